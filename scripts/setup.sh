@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Shared set-up of ./play and ./run-tests: install what is missing from Debian's
+# packages, then configure and build into build/. Safe to run again: it installs
+# nothing when everything is there, and ccache keeps rebuilds short.
+set -euo pipefail
+
+ROOT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${KRELVANE_BUILD_DIR:-$ROOT_DIR/build}"
+
+# Every package the game, its tools, tests and benchmarks need. Later work adds
+# nothing here by hand: the whole list lives in this one place.
+PACKAGES=(
+    cmake g++ make pkg-config ccache
+    libsdl2-dev
+    libglew-dev libgl-dev libglu1-mesa-dev
+    libopenal-dev libvorbis-dev libogg-dev
+    liblua5.2-dev libluabind-dev
+    libtinyxml-dev
+    libboost-dev libboost-filesystem-dev libboost-system-dev libboost-regex-dev
+    libboost-date-time-dev libboost-thread-dev
+    libpolyclipping-dev
+    libfreetype-dev fonts-dejavu-core
+    libcurl4-openssl-dev
+    librsvg2-dev libcairo2-dev
+    xvfb xauth libgl1-mesa-dri xdotool imagemagick vorbis-tools sox
+    librecast-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+done
+
+if ((${#missing[@]})); then
+    if [[ $(id -u) -ne 0 ]]; then
+        echo "Missing Debian packages: ${missing[*]}" >&2
+        echo "Run this command as root, or install them with: apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "Installing ${#missing[@]} missing Debian packages..."
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]]; then
+    cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+fi
+cmake --build "$BUILD_DIR" -j "$jobs"

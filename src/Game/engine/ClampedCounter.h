@@ -1,0 +1,42 @@
+#pragma once
+
+// The millisecond countdowns of entities and the world: a value kept between 0
+// and a maximum. A countdown calls Add(-elapsed) each update; true means it ran
+// out (or, counting up, filled), and the owner usually refills it.
+class CClampedCounter
+{
+public:
+    CClampedCounter() = default;
+    explicit CClampedCounter(int maximum) : m_maximum(maximum), m_value(maximum) {}
+
+    void Reset(int maximum)
+    {
+        m_maximum = maximum;
+        m_value = maximum;
+    }
+    int GetValue() const { return m_value; }
+    int GetMaximum() const { return m_maximum; }
+    bool IsZero() const { return m_value == 0; }
+
+    // True when the step drove the value onto 0 (going down) or the maximum
+    // (going up); a step of 0 never does.
+    bool Add(int step)
+    {
+        m_value += step;
+        if (m_value <= 0 && step < 0)
+        {
+            m_value = 0;
+            return true;
+        }
+        if (m_value >= m_maximum && step > 0)
+        {
+            m_value = m_maximum;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    int m_maximum = 0;
+    int m_value = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// The program's one log: bare lines, no prefix or time stamp, flushed after
+// every line so the file is complete up to the last line when the process dies.
+// Until a file is set (and for the whole run with logging off) lines are dropped.
+// There is no lock: lines from two threads can only interleave at line ends.
+class CLog
+{
+public:
+    static constexpr int kMaxFormattedBytes = 3072;
+
+    static CLog& GetInstance();
+
+    // The stream is not owned: the log never closes it.
+    void SetFile(FILE* file) { m_file = file; }
+    FILE* GetFile() const { return m_file; }
+
+    void Write(const std::string& line);
+    // Formats into a 3072-byte buffer; longer output is cut at the buffer's end.
+    void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+private:
+    CLog() = default;
+
+    FILE* m_file = nullptr;
+};

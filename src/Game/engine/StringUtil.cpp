@@ -1,0 +1,109 @@
+#include "engine/StringUtil.h"
+
+#include "engine/MathUtil.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+std::string IntToString(int value) { return std::to_string(value); }
+
+std::string FloatToString(float value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::string BoolToString(bool value) { return value ? "true" : "false"; }
+
+std::string FloatToHexString(float value)
+{
+    const uint32_t bits = FloatBits(value);
+    if (bits == 0)
+        return "0";
+    char buffer[16];
+    snprintf(buffer, sizeof buffer, "0x%x", bits);
+    return buffer;
+}
+
+float HexStringToFloat(const std::string& text)
+{
+    const unsigned long long parsed = std::strtoull(text.c_str(), nullptr, 16);
+    return FloatFromBits(static_cast<uint32_t>(parsed & 0xffffffffull));
+}
+
+int StringToInt(const std::string& text)
+{
+    std::istringstream in(text);
+    int value = 0;
+    // A failed read leaves 0; an out-of-range one the nearest int.
+    in >> value;
+    return value;
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string AfterPrefix(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() ? text.substr(prefix.size()) : std::string();
+}
+
+std::string FormatWithCommas(int value)
+{
+    // Widened so that the most negative int has a magnitude.
+    long long v = value;
+    std::string sign;
+    if (v < 0)
+    {
+        sign = "-";
+        v = -v;
+    }
+    std::vector<int> groups;
+    do
+    {
+        groups.push_back(static_cast<int>(v % 1000));
+        v /= 1000;
+    } while (v != 0);
+
+    std::string out = sign + std::to_string(groups.back());
+    char buffer[8];
+    for (auto it = groups.rbegin() + 1; it != groups.rend(); ++it)
+    {
+        snprintf(buffer, sizeof buffer, ",%03d", *it);
+        out += buffer;
+    }
+    return out;
+}
+
+void ParseKeyValuePairs(const std::string& text, std::map<std::string, std::string>& out, char itemSeparator,
+                        char keySeparator)
+{
+    size_t pos = 0;
+    while (pos <= text.size())
+    {
+        size_t end = text.find(itemSeparator, pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string item = text.substr(pos, end - pos);
+        const size_t split = item.find(keySeparator);
+        if (split != std::string::npos)
+        {
+            const std::string key = item.substr(0, split);
+            if (!key.empty())
+                out[key] = item.substr(split + 1);
+        }
+        else if (!item.empty())
+        {
+            out[std::string()] = item;
+        }
+        if (end == text.size())
+            break;
+        pos = end + 1;
+    }
+}
