@@ -1,0 +1,121 @@
+#include "platform/AtomicFile.h"
+
+#include "engine/Log.h"
+#include "support/TempDir.h"
+
+#include <algorithm>
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+
+namespace
+{
+namespace fs = boost::filesystem;
+
+// Every file left in the folder; a leaked temporary file shows up here.
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class AtomicFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_logPath = m_log.File("log.txt");
+        m_logFile = fopen(m_logPath.c_str(), "w");
+        CLog::GetInstance().SetFile(m_logFile);
+    }
+    void TearDown() override
+    {
+        CLog::GetInstance().SetFile(nullptr);
+        fclose(m_logFile);
+    }
+    std::string LogText() const { return CTempDir::Read(m_logPath); }
+
+    CTempDir m_dir;
+    CTempDir m_log;
+    std::string m_logPath;
+    FILE* m_logFile = nullptr;
+};
+} // namespace
+
+TEST_F(AtomicFileTest, ReplacesTheTargetAndLeavesNoTemporaryFile)
+{
+    const std::string target = m_dir.Write("pref.xml", "old contents");
+    ASSERT_TRUE(WriteFileAtomically(target, "new"));
+    EXPECT_EQ(CTempDir::Read(target), "new");
+    EXPECT_EQ(FilesIn(m_dir.Path()), std::vector<std::string>{"pref.xml"});
+    EXPECT_EQ(LogText(), "");
+}
+
+TEST_F(AtomicFileTest, TargetIsUntouchedUntilCommit)
+{
+    const std::string target = m_dir.Write("pref.xml", "old contents");
+    CAtomicFile out;
+    ASSERT_TRUE(out.Open(target));
+    fputs("half of the new", out.GetFile());
+    fflush(out.GetFile());
+    // A crash now leaves the old file whole beside the temporary one.
+    EXPECT_EQ(CTempDir::Read(target), "old contents");
+    fputs(" contents", out.GetFile());
+    ASSERT_TRUE(out.Commit());
+    EXPECT_EQ(CTempDir::Read(target), "half of the new contents");
+}
+
+TEST_F(AtomicFileTest, DroppedWriterRemovesItsTemporaryFile)
+{
+    const std::string target = m_dir.Write("pref.xml", "old");
+    {
+        CAtomicFile out;
+        ASSERT_TRUE(out.Open(target));
+        fputs("never committed", out.GetFile());
+    }
+    EXPECT_EQ(CTempDir::Read(target), "old");
+    EXPECT_EQ(FilesIn(m_dir.Path()), std::vector<std::string>{"pref.xml"});
+}
+
+TEST_F(AtomicFileTest, MissingFolderIsReportedAndLogged)
+{
+    EXPECT_FALSE(WriteFileAtomically(m_dir.File("no/such/folder/pref.xml"), "x"));
+    EXPECT_NE(LogText().find("no/such/folder/pref.xml"), std::string::npos);
+}
+
+TEST_F(AtomicFileTest, FailedRenameKeepsTheTargetAndCleansUp)
+{
+    // A non-empty folder where the file should go: the rename must fail.
+    const std::string target = m_dir.File("pref.xml");
+    fs::create_directory(target);
+    m_dir.Write("pref.xml/keep", "k");
+    EXPECT_FALSE(WriteFileAtomically(target, "x"));
+    EXPECT_TRUE(fs::is_directory(target));
+    EXPECT_EQ(FilesIn(m_dir.Path()), std::vector<std::string>{"pref.xml"});
+    EXPECT_NE(LogText().find("cannot replace"), std::string::npos);
+}
+
+TEST_F(AtomicFileTest, WriteErrorIsReportedNotCommitted)
+{
+    // /dev/full accepts the open but fails every flush, as a full disk does;
+    // the write goes through a temporary file, so point the stream there.
+    CAtomicFile out;
+    const std::string target = m_dir.Write("pref.xml", "old");
+    ASSERT_TRUE(out.Open(target));
+    ASSERT_NE(freopen("/dev/full", "wb", out.GetFile()), nullptr);
+    fputs("lost", out.GetFile());
+    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(CTempDir::Read(target), "old");
+    EXPECT_EQ(FilesIn(m_dir.Path()), std::vector<std::string>{"pref.xml"});
+    EXPECT_NE(LogText().find("writing"), std::string::npos);
+}
+
+TEST_F(AtomicFileTest, NewFileIsReadableByOthers)
+{
+    const std::string target = m_dir.File("replay.dat");
+    ASSERT_TRUE(WriteFileAtomically(target, ""));
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0644));
+    EXPECT_EQ(CTempDir::Read(target), "");
+}
