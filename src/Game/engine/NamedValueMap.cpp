@@ -1,0 +1,104 @@
+#include "engine/NamedValueMap.h"
+
+#include <sstream>
+
+namespace
+{
+template <typename T> bool ReadValue(const std::string& text, T& out, bool alphabetic = false)
+{
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    if (alphabetic)
+        stream >> std::boolalpha;
+    T value;
+    stream >> value;
+    if (stream.fail())
+        return false;
+    out = value;
+    return true;
+}
+} // namespace
+
+const std::string* CNamedValueMap::FindValue(const std::string& name) const
+{
+    const auto found = m_values.find(name);
+    if (found == m_values.end() || found->second.empty())
+        return nullptr;
+    return &found->second;
+}
+
+bool CNamedValueMap::TryGetFloat(const std::string& name, float& out) const
+{
+    const std::string* text = FindValue(name);
+    return text && ReadValue(*text, out);
+}
+
+bool CNamedValueMap::TryGetInt(const std::string& name, int& out) const
+{
+    const std::string* text = FindValue(name);
+    return text && ReadValue(*text, out);
+}
+
+bool CNamedValueMap::TryGetBool(const std::string& name, bool& out) const
+{
+    const std::string* text = FindValue(name);
+    return text && ReadValue(*text, out, true);
+}
+
+bool CNamedValueMap::TryGetVect2f(const std::string& name, vect2f& out) const
+{
+    const std::string* found = FindValue(name);
+    if (!found)
+        return false;
+    const std::string& text = *found;
+    if (text.size() < 3 || text[0] != 'v' || text[1] != '(' || text.back() != ')')
+        return false;
+
+    vect2f value;
+    size_t start = 2;
+    for (int component = 0; component < 2; ++component)
+    {
+        const size_t end = text.find_first_of(",)", start);
+        float number;
+        if (!ReadValue(text.substr(start, end == std::string::npos ? std::string::npos : end - start),
+                       number))
+            return false;
+        (component == 0 ? value.x : value.y) = number;
+        if (end == std::string::npos || text[end] == ')')
+            break;
+        start = end + 1;
+    }
+    out = value;
+    return true;
+}
+
+float CNamedValueMap::GetFloat(const std::string& name, float defaultValue) const
+{
+    TryGetFloat(name, defaultValue);
+    return defaultValue;
+}
+
+int CNamedValueMap::GetInt(const std::string& name, int defaultValue) const
+{
+    TryGetInt(name, defaultValue);
+    return defaultValue;
+}
+
+bool CNamedValueMap::GetBool(const std::string& name, bool defaultValue) const
+{
+    TryGetBool(name, defaultValue);
+    return defaultValue;
+}
+
+vect2f CNamedValueMap::GetVect2f(const std::string& name, const vect2f& defaultValue) const
+{
+    vect2f value = defaultValue;
+    TryGetVect2f(name, value);
+    return value;
+}
+
+std::string CNamedValueMap::GetString(const std::string& name, const std::string& defaultValue) const
+{
+    const auto found = m_values.find(name);
+    return found == m_values.end() ? defaultValue : found->second;
+}
