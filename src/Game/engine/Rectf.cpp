@@ -52,4 +52,15 @@ void rectf::Expand(const vect2f& p)
         maxY = p.y;
 }
 
-float rectf::GetWidth() const { return std::fabs(maxX - minX); }
+float rectf::GetWidth() const
+{
+    return std::fabs(maxX - minX);
+}
+
+bool rectf::Overlaps(const rectf& other) const
+{
+    const vect2f a = GetCentre();
+    const vect2f b = other.GetCentre();
+    return std::fabs(a.x - b.x) <= (GetWidth() + other.GetWidth()) / 2.0f &&
+           std::fabs(a.y - b.y) <= (GetHeight() + other.GetHeight()) / 2.0f;
+}

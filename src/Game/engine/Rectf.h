@@ -13,7 +13,10 @@ struct rectf
 
     rectf() = default;
     // Stored as given, not sorted.
-    rectf(float minX_, float maxX_, float minY_, float maxY_) : minX(minX_), maxX(maxX_), minY(minY_), maxY(maxY_) {}
+    rectf(float minX_, float maxX_, float minY_, float maxY_)
+        : minX(minX_), maxX(maxX_), minY(minY_), maxY(maxY_)
+    {
+    }
     // Sorted: each pair is swapped when its minimum exceeds its maximum.
     rectf(const vect2f& a, const vect2f& b);
 
@@ -24,6 +27,9 @@ struct rectf
     // 0 inside; distance to the nearest corner or edge otherwise (fast length).
     float DistanceTo(const vect2f& p) const;
     void Expand(const vect2f& p);
+    // Overlapping or touching: the centres are at most half the summed widths
+    // apart in x and half the summed heights apart in y.
+    bool Overlaps(const rectf& other) const;
     float GetWidth() const;
     // Signed.
     float GetHeight() const { return maxY - minY; }
