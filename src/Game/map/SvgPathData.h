@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/Vect2f.h"
+#include "map/BezierSegment.h"
+#include "map/Polygon.h"
+
+#include <string>
+#include <vector>
+
+class TiXmlElement;
+
+// Readers of a "path" element's data ("d") with its own "transform", in three
+// forms. All subpaths of the point forms are flattened with curve steps below
+// maxStep; a close command adds no point (outlines are closed implicitly) but
+// moves the current point back to the subpath's start, as SVG has it.
+
+// Appends the points of every subpath, joined into one outline, transformed;
+// points already in `out` are transformed too. A last point equal to the first
+// is dropped.
+void ReadSVGPathPoints(const TiXmlElement* element, std::vector<vect2f>& out, float maxStep);
+// Appends one segment per line (as a degenerate cubic) and per curve; nothing
+// for moves and closes. Every segment in `out` is transformed.
+void ReadSVGPathSegments(const TiXmlElement* element, std::vector<CBezierSegment>& out);
+// Replaces `out` by one point list per move command, preceded by the list of
+// whatever came before the first move (empty for well-formed data).
+void ReadSVGPathSubpaths(const TiXmlElement* element, std::vector<std::vector<vect2f>>& out, float maxStep);
+
+// Every "path" child of the first "g" of the document's "svg" element, each
+// read with CPolygon::ReadSVGPath. A missing or unreadable file, or one without
+// that structure, gives an empty list.
+std::vector<CPolygon> LoadPolygonsFromSVG(const std::string& path);
+// The same from SVG text already in memory.
+std::vector<CPolygon> LoadPolygonsFromSVGText(const std::string& text);

@@ -1,0 +1,279 @@
+#include "map/SvgPathData.h"
+
+#include "map/Polygon.h"
+#include "support/TempDir.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <tinyxml.h>
+
+namespace
+{
+std::unique_ptr<TiXmlElement> PathElement(const char* data, const char* transform = nullptr)
+{
+    auto element = std::make_unique<TiXmlElement>("path");
+    if (data)
+        element->SetAttribute("d", data);
+    if (transform)
+        element->SetAttribute("transform", transform);
+    return element;
+}
+
+std::vector<vect2f> Points(const char* data, float step = 8.0f, const char* transform = nullptr)
+{
+    std::vector<vect2f> points;
+    ReadSVGPathPoints(PathElement(data, transform).get(), points, step);
+    return points;
+}
+
+using PointList = std::vector<vect2f>;
+} // namespace
+
+TEST(SvgPathData, InkscapeSubsetResults)
+{
+    const struct
+    {
+        const char* data;
+        PointList points;
+    } cases[] = {
+        {"M 10,20 l 5,0 0,5 z", {{10, 20}, {15, 20}, {15, 25}}},
+        {"m 10,20 5,0 0,5 Z", {{10, 20}, {15, 20}, {15, 25}}},
+        // The closing point equal to the first is dropped.
+        {"M 0,0 L 10,0 10,10 0,0", {{0, 0}, {10, 0}, {10, 10}}},
+        // Subpaths are joined into one outline.
+        {"M 0,0 L 10,0 M 20,0 L 30,0", {{0, 0}, {10, 0}, {20, 0}, {30, 0}}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Points(c.data), c.points) << c.data;
+    std::vector<vect2f> none;
+    ReadSVGPathPoints(PathElement(nullptr).get(), none, 8.0f);
+    EXPECT_TRUE(none.empty());
+}
+
+// Every way Inkscape and hand editors spell the same rectangle.
+TEST(SvgPathData, WholeGrammarSpellingsOfOneOutline)
+{
+    const PointList rectangle{{10, 20}, {30, 20}, {30, 60}, {10, 60}};
+    const char* spellings[] = {
+        "M 10,20 L 30,20 L 30,60 L 10,60 Z", "M10 20H30V60H10Z",
+        "m 10,20 20,0 0,40 -20,0 z",         "m10,20h20v40h-20z",
+        "M10,20 30,20 30,60 10,60",          "M\t10\n20 L30 , 20 30,60,10,60 z",
+        "M1e1,2e1 l2E1-0 0 4e1-20 0",        "M10,20 30.0.2e2 3e1 60 10 6e1",
+        "M100,200 m-90,-180 20,0 V60 H10",
+    };
+    for (const char* data : spellings)
+    {
+        PointList points = Points(data);
+        // The last spelling starts with a move that draws nothing.
+        if (!points.empty() && points.front() == vect2f(100, 200))
+            points.erase(points.begin());
+        EXPECT_EQ(points, rectangle) << data;
+    }
+}
+
+TEST(SvgPathData, RelativeMoveAfterCloseStartsFromTheSubpathStart)
+{
+    const char* data = "M 0,0 l 10,0 0,10 z m 20,0 l 5,0 0,5 z";
+    EXPECT_EQ(Points(data), (PointList{{0, 0}, {10, 0}, {10, 10}, {20, 0}, {25, 0}, {25, 5}}));
+    std::vector<PointList> subpaths;
+    ReadSVGPathSubpaths(PathElement(data).get(), subpaths, 8.0f);
+    ASSERT_EQ(subpaths.size(), 3u);
+    EXPECT_TRUE(subpaths[0].empty());
+    EXPECT_EQ(subpaths[2], (PointList{{20, 0}, {25, 0}, {25, 5}}));
+}
+
+TEST(SvgPathData, CubicsAreFlattenedBelowTheStep)
+{
+    const PointList relative = Points("M 0,0 c 0,10 10,10 10,0");
+    const PointList absolute = Points("M 0,0 C 0,10 10,10 10,0");
+    EXPECT_EQ(relative, absolute);
+    ASSERT_GE(relative.size(), 4u);
+    EXPECT_EQ(relative.front(), vect2f(0, 0));
+    EXPECT_EQ(relative.back(), vect2f(10, 0));
+    for (size_t i = 1; i < relative.size(); ++i)
+        EXPECT_LT((relative[i] - relative[i - 1]).Length(), 8.0f);
+
+    // Repeated groups continue with the next cubic from the last end point.
+    const PointList two = Points("M 0,0 c 0,10 10,10 10,0 0,-10 10,-10 10,0", 100.0f);
+    ASSERT_EQ(two.size(), 7u);
+    EXPECT_EQ(two[3], vect2f(10, 0));
+    EXPECT_EQ(two[6], vect2f(20, 0));
+    // A group left incomplete is dropped; the complete cubic stays.
+    EXPECT_EQ(Points("M 0,0 C 0,10 10,10 10,0 20,10 20,0", 100.0f),
+              Points("M 0,0 C 0,10 10,10 10,0", 100.0f));
+}
+
+TEST(SvgPathData, SmoothAndQuadraticCurvesBecomeCubics)
+{
+    std::vector<CBezierSegment> segments;
+    ReadSVGPathSegments(PathElement("M0,0 C0,10 10,10 10,0 S20,-10 20,0 Q30,10 40,0 T60,0 t20,0").get(),
+                        segments);
+    ASSERT_EQ(segments.size(), 5u);
+    // S reflects the previous second control about the current point.
+    EXPECT_EQ(segments[1].GetPoint(1), vect2f(10, -10));
+    EXPECT_EQ(segments[1].GetPoint(2), vect2f(20, -10));
+    // The quadratic's midpoint is its own.
+    const vect2f mid = segments[2].Evaluate(0.5f);
+    EXPECT_NEAR(mid.x, 30.0f, 1e-4);
+    EXPECT_NEAR(mid.y, 5.0f, 1e-4);
+    // T reflects the quadratic control (30, 10) about (40, 0): (50, -10).
+    const vect2f tMid = segments[3].Evaluate(0.5f);
+    EXPECT_NEAR(tMid.x, 50.0f, 1e-4);
+    EXPECT_NEAR(tMid.y, -5.0f, 1e-4);
+    // t after T keeps reflecting: control (70, 10).
+    EXPECT_NEAR(segments[4].Evaluate(0.5f).y, 5.0f, 1e-4);
+    // S after a line has no control to reflect: the first control is the start.
+    segments.clear();
+    ReadSVGPathSegments(PathElement("M0,0 L10,0 S20,10 30,0").get(), segments);
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[1].GetPoint(1), vect2f(10, 0));
+}
+
+TEST(SvgPathData, ArcsFollowTheirEllipse)
+{
+    const struct
+    {
+        const char* data;
+        float side; // the sign of y on the arc
+    } cases[] = {
+        {"M0,0 A10,10 0 0,1 20,0", -1.0f},
+        {"M0,0 A10,10 0 0,0 20,0", 1.0f},
+        {"M0,0 a10 10 0 0120 0", -1.0f},
+        // Radii too small to reach grow to the half circle.
+        {"M0,0 A2,2 0 0,0 20,0", 1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        const PointList points = Points(c.data, 1.0f);
+        ASSERT_GT(points.size(), 20u) << c.data;
+        EXPECT_EQ(points.back(), vect2f(20, 0)) << c.data;
+        for (const vect2f& p : points)
+        {
+            EXPECT_NEAR((p - vect2f(10, 0)).Length(), 10.0f, 0.01f) << c.data;
+            EXPECT_GE(p.y * c.side, -1e-4f) << c.data;
+        }
+    }
+    // A large rotated ellipse arc: every point on the ellipse x²/400 + y²/100 = 1
+    // turned by 90 degrees.
+    for (const vect2f& p : Points("M0,-20 A20,10 90 1,1 0,20", 2.0f))
+        EXPECT_NEAR(p.y * p.y / 400.0f + p.x * p.x / 100.0f, 1.0f, 2e-3f);
+    // Zero radius: a straight line; same end point: nothing.
+    EXPECT_EQ(Points("M0,0 A0,5 0 0,1 20,0"), (PointList{{0, 0}, {20, 0}}));
+    EXPECT_EQ(Points("M5,5 L6,6 A5,5 0 0,1 6,6"), (PointList{{5, 5}, {6, 6}}));
+}
+
+TEST(SvgPathData, MalformedDataKeepsWhatCameBefore)
+{
+    const struct
+    {
+        const char* data;
+        PointList points;
+    } cases[] = {
+        {"M 0,0 L 10,0 X 5,5 L 20,20", {{0, 0}, {10, 0}}},
+        {"M 0,0 L 10,0 L 10", {{0, 0}, {10, 0}}},
+        {"M 0,0 L 10,0 z 5,5", {{0, 0}, {10, 0}}},
+        {"M 0,0 L 10,0 A 5,5 0 2 0 20,0", {{0, 0}, {10, 0}}},
+        {"L", {}},
+        // Numbers before any command are read as an absolute move.
+        {"10,20 30,40", {{10, 20}, {30, 40}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Points(c.data), c.points) << c.data;
+}
+
+TEST(SvgPathData, TransformAppliesToEveryPoint)
+{
+    EXPECT_EQ(Points("M 0,0 L 10,0", 8.0f, "translate(5,5)"), (PointList{{5, 5}, {15, 5}}));
+    EXPECT_EQ(Points("M 0,0 L 10,0", 8.0f, "matrix(0,1,-1,0,0,0)"), (PointList{{0, 0}, {0, 10}}));
+    // Points already in the list are transformed too, and the closing check
+    // comes after the transform.
+    std::vector<vect2f> points{{1, 1}};
+    ReadSVGPathPoints(PathElement("M 0,0 L 10,0 L 1,1", "translate(5,5)").get(), points, 8.0f);
+    EXPECT_EQ(points, (PointList{{6, 6}, {5, 5}, {15, 5}}));
+}
+
+TEST(SvgPathData, SegmentsForm)
+{
+    std::vector<CBezierSegment> segments;
+    ReadSVGPathSegments(PathElement("M 0,0 L 10,0").get(), segments);
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_EQ(segments[0].GetPoint(0), vect2f(0, 0));
+    EXPECT_EQ(segments[0].GetPoint(1), vect2f(0, 0));
+    EXPECT_EQ(segments[0].GetPoint(2), vect2f(10, 0));
+    EXPECT_EQ(segments[0].GetPoint(3), vect2f(10, 0));
+
+    segments.clear();
+    ReadSVGPathSegments(PathElement("m 0,0 10,0 c 0,5 5,5 5,0 z", "translate(1,2)").get(), segments);
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[1].GetPoint(0), vect2f(11, 2));
+    EXPECT_EQ(segments[1].GetPoint(1), vect2f(11, 7));
+    EXPECT_EQ(segments[1].GetPoint(3), vect2f(16, 2));
+}
+
+TEST(SvgPathData, SubpathsForm)
+{
+    std::vector<PointList> subpaths{{{9, 9}}};
+    ReadSVGPathSubpaths(PathElement("m 0,0 l 10,0 m 20,0 l 5,5").get(), subpaths, 8.0f);
+    ASSERT_EQ(subpaths.size(), 3u);
+    EXPECT_TRUE(subpaths[0].empty());
+    EXPECT_EQ(subpaths[1], (PointList{{0, 0}, {10, 0}}));
+    EXPECT_EQ(subpaths[2], (PointList{{30, 0}, {35, 5}}));
+}
+
+TEST(SvgPathData, PolygonWritesItsOwnPathForm)
+{
+    CPolygon square;
+    for (const vect2f& p : PointList{{0, 0}, {10, 0}, {10, 10}, {0, 10}})
+        square.AddPoint(p);
+    std::unique_ptr<TiXmlElement> element(square.WriteSVGPath());
+    EXPECT_STREQ(element->Value(), "svg:path");
+    EXPECT_STREQ(element->Attribute("d"), "M 0,-0 10,-0 10,-10 0,-10 z");
+    EXPECT_STREQ(
+        element->Attribute("style"),
+        "fill:#f2f2f2;fill-opacity:1;stroke:#000000;stroke-width:0.25;stroke-opacity:1;display:inline");
+    square.Reverse();
+    element.reset(square.WriteSVGPath());
+    EXPECT_STREQ(
+        element->Attribute("style"),
+        "fill:#ffffff;fill-opacity:1;stroke:#000000;stroke-width:0.25;stroke-opacity:1;display:inline");
+    // Read back (y flipped) it is the same outline.
+    CPolygon read;
+    read.ReadSVGPath(element.get());
+    read.Scale(1, -1);
+    EXPECT_EQ(read.GetPoints(), square.GetPoints());
+}
+
+namespace
+{
+const char* const kShapesSvg = R"svg(<?xml version="1.0"?>
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape">
+  <g inkscape:groupmode="layer" inkscape:label="Shapes">
+    <path d="M 0,0 L 4,0 4,4" />
+    <rect x="0" y="0" width="1" height="1" />
+    <path d="m 0,0 1,1" transform="translate(2,0)" />
+    <g><path d="M 9,9 L 8,8" /></g>
+  </g>
+  <g><path d="M 7,7 L 6,6" /></g>
+</svg>)svg";
+} // namespace
+
+TEST(SvgPathData, LoadsEveryPathOfTheFirstGroup)
+{
+    const std::vector<CPolygon> polygons = LoadPolygonsFromSVGText(kShapesSvg);
+    ASSERT_EQ(polygons.size(), 2u);
+    EXPECT_EQ(polygons[0].GetPoints(), (PointList{{0, 0}, {4, 0}, {4, 4}}));
+    EXPECT_EQ(polygons[1].GetPoints(), (PointList{{2, 0}, {3, 1}}));
+
+    const CTempDir dir;
+    EXPECT_EQ(LoadPolygonsFromSVG(dir.Write("shapes.svg", kShapesSvg)).size(), 2u);
+    EXPECT_TRUE(LoadPolygonsFromSVG(dir.File("missing.svg")).empty());
+    EXPECT_TRUE(LoadPolygonsFromSVGText("<svg><path d=\"M 0,0 1,1\"/></svg>").empty());
+    EXPECT_TRUE(LoadPolygonsFromSVGText("<svg><g>").empty());
+
+    CPolygon first;
+    EXPECT_TRUE(first.LoadFromSVGFile(dir.File("shapes.svg")));
+    EXPECT_EQ(first.GetPoints(), polygons[0].GetPoints());
+    EXPECT_FALSE(first.LoadFromSVGFile(dir.File("missing.svg")));
+}
