@@ -1,0 +1,260 @@
+#include "engine/Preferences.h"
+
+#include "engine/Log.h"
+#include "engine/PathAliases.h"
+#include "platform/AtomicFile.h"
+
+#include <boost/thread/thread.hpp>
+#include <cmath>
+#include <cstdarg>
+#include <cstdlib>
+#include <tinyxml.h>
+
+namespace
+{
+const char* BoolText(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// The texts of the file are the player's (a profile name may hold any
+// character); element names are ours.
+std::string EscapeXml(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+    {
+        switch (c)
+        {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+void AppendLine(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void AppendLine(std::string& out, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int length = vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string line(length > 0 ? length : 0, '\0');
+    vsnprintf(&line[0], line.size() + 1, format, args);
+    va_end(args);
+    out += line;
+}
+
+const char* ElementText(const TiXmlElement* root, const char* name)
+{
+    const TiXmlElement* element = root->FirstChildElement(name);
+    if (!element)
+        return nullptr;
+    const char* text = element->GetText();
+    return text && *text ? text : nullptr;
+}
+
+void ReadInt(const TiXmlElement* root, const char* name, int& field)
+{
+    if (const char* text = ElementText(root, name))
+        field = atoi(text);
+}
+
+void ReadFloat(const TiXmlElement* root, const char* name, float& field)
+{
+    if (const char* text = ElementText(root, name))
+        field = static_cast<float>(atof(text));
+}
+
+void ReadBool(const TiXmlElement* root, const char* name, bool& field)
+{
+    if (const char* text = ElementText(root, name))
+        field = std::string(text) == "true";
+}
+} // namespace
+
+Preferences& Preferences::GetInstance()
+{
+    static Preferences* instance = new Preferences();
+    return *instance;
+}
+
+Preferences::Preferences() : m_threadCount(DefaultThreadCount(boost::thread::hardware_concurrency()))
+{
+    m_toggles["OnlineAccess"] = "true";
+    m_toggles["MouseGrab"] = "true";
+    m_toggles["DoubleClickAttackMove"] = "false";
+    m_toggles["UseEntityShaders"] = "true";
+    m_toggles["DrawShadows"] = "true";
+    m_toggles["VSync"] = "true";
+}
+
+int Preferences::DefaultThreadCount(unsigned hardwareThreads)
+{
+    const int count = static_cast<int>(hardwareThreads) - 1;
+    return count < kMinThreadCount ? kMinThreadCount : (count > kMaxThreadCount ? kMaxThreadCount : count);
+}
+
+bool Preferences::Load()
+{
+    LoadFile(GetFileName());
+    return true;
+}
+
+void Preferences::LoadFile(const std::string& fileName)
+{
+    FILE* file = OpenUserFile(fileName, "rb");
+    if (!file)
+        return;
+    TiXmlDocument document;
+    const bool parsed = document.LoadFile(file);
+    fclose(file);
+    const TiXmlElement* root = document.RootElement();
+    if (parsed && root && root->ValueStr() == GetRootName())
+        Parse(root);
+}
+
+void Preferences::Parse(const TiXmlElement* root)
+{
+    ReadInt(root, "perfWidth", m_width);
+    ReadInt(root, "perfHeight", m_height);
+    ReadBool(root, "perfFullscreen", m_fullscreen);
+    ReadFloat(root, "musicVolume", m_musicVolume);
+    ReadFloat(root, "effectsVolume", m_effectsVolume);
+    ReadBool(root, "sound", m_sound);
+    ReadBool(root, "logging", m_logging);
+    ReadInt(root, "worldDetail", m_worldDetail);
+    ReadFloat(root, "particlesDetail", m_particlesDetail);
+    ReadFloat(root, "splatterDetail", m_splatterDetail);
+    ReadInt(root, "threadCount", m_threadCount);
+    ReadBool(root, "cursor", m_cursor);
+    if (const TiXmlElement* toggles = root->FirstChildElement("toggles"))
+    {
+        for (const TiXmlElement* toggle = toggles->FirstChildElement(); toggle;
+             toggle = toggle->NextSiblingElement())
+        {
+            if (const char* text = toggle->GetText())
+                m_toggles[toggle->ValueStr()] = text;
+        }
+    }
+    if (const char* text = ElementText(root, "lastProfile"))
+        m_lastProfile = text;
+    ClampLoadedValues();
+}
+
+void Preferences::Warn(const std::string& line)
+{
+    m_loadWarnings.push_back(line);
+    CLog::GetInstance().Write(line);
+}
+
+void Preferences::ClampLoadedValues()
+{
+    auto clampFloat = [this](const char* name, float& value, float low, float high, float fallback)
+    {
+        float fixed = value;
+        if (!std::isfinite(value))
+            fixed = fallback;
+        else if (value < low)
+            fixed = low;
+        else if (value > high)
+            fixed = high;
+        if (fixed != value || std::isnan(value))
+        {
+            char line[160];
+            snprintf(line, sizeof line, "Preferences: %s %g is out of range, using %g", name, value, fixed);
+            Warn(line);
+            value = fixed;
+        }
+    };
+    auto clampInt = [this](const char* name, int& value, int low, int high)
+    {
+        const int fixed = value < low ? low : (value > high ? high : value);
+        if (fixed != value)
+        {
+            char line[160];
+            snprintf(line, sizeof line, "Preferences: %s %d is out of range, using %d", name, value, fixed);
+            Warn(line);
+            value = fixed;
+        }
+    };
+    clampFloat("musicVolume", m_musicVolume, 0.0f, 1.0f, 0.3f);
+    clampFloat("effectsVolume", m_effectsVolume, 0.0f, 1.0f, 1.0f);
+    clampFloat("particlesDetail", m_particlesDetail, 0.0f, 1.0f, 1.0f);
+    clampFloat("splatterDetail", m_splatterDetail, 0.0f, 1.0f, 1.0f);
+    clampInt("worldDetail", m_worldDetail, kMinWorldDetail, kMaxWorldDetail);
+    clampInt("threadCount", m_threadCount, kMinThreadCount, kMaxThreadCount);
+}
+
+void Preferences::LogLoadWarnings() const
+{
+    for (const std::string& line : m_loadWarnings)
+        CLog::GetInstance().Write(line);
+}
+
+bool Preferences::GetToggle(const std::string& name) const
+{
+    const auto found = m_toggles.find(name);
+    return found != m_toggles.end() && found->second == "true";
+}
+
+void Preferences::SetToggle(const std::string& name, bool on)
+{
+    m_toggles[name] = BoolText(on);
+}
+
+std::string Preferences::ToXml() const
+{
+    std::string out;
+    AppendLine(out, "<%s>\n", GetRootName());
+    AppendLine(out, "\t<perfFullscreen>%s</perfFullscreen>\n", BoolText(m_fullscreen));
+    AppendLine(out, "\t<perfWidth>%d</perfWidth>\n", m_width);
+    AppendLine(out, "\t<perfHeight>%d</perfHeight>\n", m_height);
+    AppendLine(out, "\t<sound>%s</sound>\n", BoolText(m_sound));
+    AppendLine(out, "\t<musicVolume>%f</musicVolume>\n", m_musicVolume);
+    AppendLine(out, "\t<effectsVolume>%f</effectsVolume>\n", m_effectsVolume);
+    AppendLine(out, "\t<worldDetail>%d</worldDetail>\n", m_worldDetail);
+    AppendLine(out, "\t<particlesDetail>%f</particlesDetail>\n", m_particlesDetail);
+    AppendLine(out, "\t<splatterDetail>%f</splatterDetail>\n", m_splatterDetail);
+    AppendLine(out, "\t<threadCount>%d</threadCount>\n", m_threadCount);
+    AppendLine(out, "\t<cursor>%s</cursor>\n", BoolText(m_cursor));
+    AppendLine(out, "\t<logging>%s</logging>\n", BoolText(m_logging));
+    AppendLine(out, "\t<toggles>\n");
+    for (const auto& toggle : m_toggles)
+        AppendLine(out, "\t\t<%s>%s</%s>\n", toggle.first.c_str(), EscapeXml(toggle.second).c_str(),
+                   toggle.first.c_str());
+    AppendLine(out, "\t</toggles>\n");
+    AppendLine(out, "\t<lastProfile>%s</lastProfile>\n", EscapeXml(m_lastProfile).c_str());
+    AppendLine(out, "</%s>\n", GetRootName());
+    return out;
+}
+
+bool Preferences::Save() const
+{
+    const boost::filesystem::path path = CPathAliases::GetInstance().GetAliasPath("USER", GetFileName());
+    if (path.empty())
+    {
+        CLog::GetInstance().Printf("Preferences: no user folder, %s not saved", GetFileName());
+        return false;
+    }
+    return WriteFileAtomically(path, ToXml());
+}

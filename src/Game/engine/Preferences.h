@@ -1,0 +1,114 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+class TiXmlElement;
+
+// The player's machine-level settings, kept in "pref.xml" in the save folder:
+// window, sound, detail levels, simulation threads, cursor, logging, named
+// on/off toggles and the last profile used. Created with the defaults on first
+// use, read once at start-up, written back by the options and profile screens,
+// the window set-up and at program end.
+//
+// The file is hand-editable and later code divides by and scales with these
+// values, so numbers outside their meaningful range are clamped on load and
+// the change is reported (see GetLoadWarnings).
+//
+// Main thread only; loader threads may read while nothing writes.
+class Preferences
+{
+public:
+    static constexpr int kMinWorldDetail = 1;
+    static constexpr int kMaxWorldDetail = 4;
+    static constexpr int kMinThreadCount = 1;
+    static constexpr int kMaxThreadCount = 4;
+
+    static Preferences& GetInstance();
+    Preferences();
+
+    // --- the file ------------------------------------------------------------
+    // LoadFile of GetFileName(); always true.
+    bool Load();
+    // Reads the file under USER; a missing or malformed file, or another root
+    // element, changes nothing.
+    void LoadFile(const std::string& fileName);
+    // Reads every element present; an absent or empty element keeps its field.
+    void Parse(const TiXmlElement* root);
+    // Writes the whole file under USER through a temporary file; false (and a
+    // log line) when it cannot be written, the old file then stays whole.
+    bool Save() const;
+    // The file's text as Save writes it.
+    std::string ToXml() const;
+
+    static const char* GetFileName() { return "pref.xml"; }
+    static const char* GetRootName() { return "Preferences"; }
+
+    // Lines about values the last load had to clamp. The log file is opened
+    // only after the preferences are read (they say whether to log at all),
+    // so the application writes these once it has a log.
+    const std::vector<std::string>& GetLoadWarnings() const { return m_loadWarnings; }
+    void LogLoadWarnings() const;
+
+    // --- toggles -------------------------------------------------------------
+    // True only when stored as exactly "true"; unknown names are false.
+    bool GetToggle(const std::string& name) const;
+    void SetToggle(const std::string& name, bool on);
+    const std::map<std::string, std::string>& GetToggles() const { return m_toggles; }
+
+    // --- fields --------------------------------------------------------------
+    int GetWidth() const { return m_width; }
+    void SetWidth(int width) { m_width = width; }
+    int GetHeight() const { return m_height; }
+    void SetHeight(int height) { m_height = height; }
+    bool GetFullscreen() const { return m_fullscreen; }
+    void SetFullscreen(bool fullscreen) { m_fullscreen = fullscreen; }
+    // Volumes and the two detail factors run from 0 to 1.
+    float GetMusicVolume() const { return m_musicVolume; }
+    void SetMusicVolume(float volume) { m_musicVolume = volume; }
+    float GetEffectsVolume() const { return m_effectsVolume; }
+    void SetEffectsVolume(float volume) { m_effectsVolume = volume; }
+    bool GetSound() const { return m_sound; }
+    void SetSound(bool sound) { m_sound = sound; }
+    bool GetLogging() const { return m_logging; }
+    // 1 (full) to 4: the divisor of reducible textures and the camera zoom.
+    int GetWorldDetail() const { return m_worldDetail; }
+    void SetWorldDetail(int detail) { m_worldDetail = detail; }
+    float GetParticlesDetail() const { return m_particlesDetail; }
+    void SetParticlesDetail(float detail) { m_particlesDetail = detail; }
+    float GetSplatterDetail() const { return m_splatterDetail; }
+    void SetSplatterDetail(float detail) { m_splatterDetail = detail; }
+    // Simulation threads, 1 to 4.
+    int GetThreadCount() const { return m_threadCount; }
+    void SetThreadCount(int count) { m_threadCount = count; }
+    // True: the system cursor instead of the game's own.
+    bool GetCursor() const { return m_cursor; }
+    void SetCursor(bool cursor) { m_cursor = cursor; }
+    const std::string& GetLastProfile() const { return m_lastProfile; }
+    void SetLastProfile(const std::string& name) { m_lastProfile = name; }
+
+    // Hardware threads minus one, kept within 1..4 (1 when unknown).
+    static int DefaultThreadCount(unsigned hardwareThreads);
+
+private:
+    void ClampLoadedValues();
+    void Warn(const std::string& line);
+
+    int m_width = 1024;
+    int m_height = 768;
+    bool m_fullscreen = false;
+    float m_musicVolume = 0.3f;
+    float m_effectsVolume = 1.0f;
+    bool m_sound = true;
+    bool m_logging = true;
+    int m_worldDetail = 2;
+    float m_particlesDetail = 1.0f;
+    float m_splatterDetail = 1.0f;
+    int m_threadCount = 1;
+    bool m_cursor = false;
+    std::map<std::string, std::string> m_toggles;
+    std::string m_lastProfile;
+
+    std::vector<std::string> m_loadWarnings;
+};

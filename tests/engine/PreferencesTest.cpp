@@ -1,0 +1,190 @@
+#include "engine/Preferences.h"
+
+#include "engine/Log.h"
+#include "engine/PathAliases.h"
+#include "support/TempDir.h"
+
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+
+namespace
+{
+// USER points at a temporary save folder; every test works on its own
+// Preferences object, never on the process-wide one.
+class PreferencesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CPathAliases::GetInstance().SetAlias("USER", m_user.Path());
+        m_logPath = m_log.File("log.txt");
+        m_logFile = fopen(m_logPath.c_str(), "w");
+        CLog::GetInstance().SetFile(m_logFile);
+    }
+    void TearDown() override
+    {
+        CLog::GetInstance().SetFile(nullptr);
+        fclose(m_logFile);
+        CPathAliases::GetInstance().Clear();
+    }
+    std::string PrefFile() const { return m_user.File("pref.xml"); }
+    std::string LogText() const { return CTempDir::Read(m_logPath); }
+
+    CTempDir m_user;
+    CTempDir m_log;
+    std::string m_logPath;
+    FILE* m_logFile = nullptr;
+};
+
+std::string WithThreads(const std::string& text, int threads)
+{
+    const std::string marker = "<threadCount>";
+    const size_t at = text.find(marker) + marker.size();
+    return text.substr(0, at) + std::to_string(threads) + text.substr(text.find('<', at));
+}
+} // namespace
+
+TEST_F(PreferencesTest, DefaultsAreWrittenInTheFileLayout)
+{
+    Preferences prefs;
+    ASSERT_TRUE(prefs.Save());
+    const std::string expected = "<Preferences>\n"
+                                 "\t<perfFullscreen>false</perfFullscreen>\n"
+                                 "\t<perfWidth>1024</perfWidth>\n"
+                                 "\t<perfHeight>768</perfHeight>\n"
+                                 "\t<sound>true</sound>\n"
+                                 "\t<musicVolume>0.300000</musicVolume>\n"
+                                 "\t<effectsVolume>1.000000</effectsVolume>\n"
+                                 "\t<worldDetail>2</worldDetail>\n"
+                                 "\t<particlesDetail>1.000000</particlesDetail>\n"
+                                 "\t<splatterDetail>1.000000</splatterDetail>\n"
+                                 "\t<threadCount>1</threadCount>\n"
+                                 "\t<cursor>false</cursor>\n"
+                                 "\t<logging>true</logging>\n"
+                                 "\t<toggles>\n"
+                                 "\t\t<DoubleClickAttackMove>false</DoubleClickAttackMove>\n"
+                                 "\t\t<DrawShadows>true</DrawShadows>\n"
+                                 "\t\t<MouseGrab>true</MouseGrab>\n"
+                                 "\t\t<OnlineAccess>true</OnlineAccess>\n"
+                                 "\t\t<UseEntityShaders>true</UseEntityShaders>\n"
+                                 "\t\t<VSync>true</VSync>\n"
+                                 "\t</toggles>\n"
+                                 "\t<lastProfile></lastProfile>\n"
+                                 "</Preferences>\n";
+    // The thread count depends on the machine; the rest is fixed.
+    EXPECT_EQ(CTempDir::Read(PrefFile()), WithThreads(expected, prefs.GetThreadCount()));
+}
+
+TEST_F(PreferencesTest, DefaultThreadCountFollowsTheHardware)
+{
+    const std::pair<unsigned, int> cases[] = {{0, 1}, {1, 1}, {2, 1}, {4, 3}, {5, 4}, {8, 4}, {64, 4}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Preferences::DefaultThreadCount(c.first), c.second) << c.first;
+}
+
+TEST_F(PreferencesTest, EverySettingSurvivesARestart)
+{
+    Preferences prefs;
+    prefs.SetWidth(1280);
+    prefs.SetHeight(720);
+    prefs.SetFullscreen(true);
+    prefs.SetSound(false);
+    prefs.SetMusicVolume(0.5f);
+    prefs.SetEffectsVolume(0.25f);
+    prefs.SetWorldDetail(3);
+    prefs.SetParticlesDetail(0.5f);
+    prefs.SetSplatterDetail(0.75f);
+    prefs.SetThreadCount(2);
+    prefs.SetCursor(true);
+    prefs.SetToggle("VSync", false);
+    prefs.SetToggle("CompatibilityMode", true);
+    prefs.SetLastProfile("Ann <&> \"Bo\" 'C' Zoë");
+    ASSERT_TRUE(prefs.Save());
+
+    Preferences restarted;
+    restarted.Load();
+    EXPECT_EQ(restarted.ToXml(), prefs.ToXml());
+    EXPECT_EQ(restarted.GetLastProfile(), "Ann <&> \"Bo\" 'C' Zoë");
+    EXPECT_TRUE(restarted.GetToggle("CompatibilityMode"));
+    EXPECT_FALSE(restarted.GetToggle("VSync"));
+    EXPECT_TRUE(restarted.GetLoadWarnings().empty());
+}
+
+TEST_F(PreferencesTest, PartialFileKeepsOtherDefaults)
+{
+    m_user.Write("pref.xml",
+                 "<Preferences><perfWidth>1280</perfWidth><perfHeight></perfHeight>"
+                 "<sound>True</sound><lastProfile></lastProfile>"
+                 "<toggles><VSync>TRUE</VSync><Custom>x</Custom><Empty/></toggles></Preferences>");
+    Preferences prefs;
+    prefs.Load();
+    EXPECT_EQ(prefs.GetWidth(), 1280);
+    EXPECT_EQ(prefs.GetHeight(), 768);
+    EXPECT_FALSE(prefs.GetSound());
+    EXPECT_EQ(prefs.GetLastProfile(), "");
+    EXPECT_FALSE(prefs.GetToggle("VSync"));
+    EXPECT_FALSE(prefs.GetToggle("Custom"));
+    EXPECT_FALSE(prefs.GetToggle("Missing"));
+    EXPECT_TRUE(prefs.GetToggle("MouseGrab"));
+    EXPECT_EQ(prefs.GetToggles().count("Empty"), 0u);
+}
+
+TEST_F(PreferencesTest, UnusableFilesLeaveTheDefaults)
+{
+    const std::string defaults = Preferences().ToXml();
+    const char* files[] = {
+        nullptr,
+        "not xml at all <<<",
+        "<Settings><perfWidth>1280</perfWidth></Settings>",
+        "<Preferences><perfWidth>1280</perfWidth>",
+    };
+    for (const char* content : files)
+    {
+        boost::filesystem::remove(PrefFile());
+        if (content)
+            m_user.Write("pref.xml", content);
+        Preferences prefs;
+        EXPECT_TRUE(prefs.Load());
+        EXPECT_EQ(prefs.ToXml(), defaults) << (content ? content : "(no file)");
+    }
+}
+
+TEST_F(PreferencesTest, HandEditedValuesAreClampedWithALogLine)
+{
+    m_user.Write("pref.xml",
+                 "<Preferences><musicVolume>7.5</musicVolume><effectsVolume>-1</effectsVolume>"
+                 "<worldDetail>0</worldDetail><particlesDetail>nan</particlesDetail>"
+                 "<splatterDetail>0.5</splatterDetail><threadCount>9</threadCount></Preferences>");
+    Preferences prefs;
+    prefs.Load();
+    EXPECT_EQ(prefs.GetMusicVolume(), 1.0f);
+    EXPECT_EQ(prefs.GetEffectsVolume(), 0.0f);
+    EXPECT_EQ(prefs.GetWorldDetail(), 1);
+    EXPECT_EQ(prefs.GetParticlesDetail(), 1.0f);
+    EXPECT_EQ(prefs.GetSplatterDetail(), 0.5f);
+    EXPECT_EQ(prefs.GetThreadCount(), 4);
+    EXPECT_EQ(prefs.GetLoadWarnings(),
+              (std::vector<std::string>{"Preferences: musicVolume 7.5 is out of range, using 1",
+                                        "Preferences: effectsVolume -1 is out of range, using 0",
+                                        "Preferences: particlesDetail nan is out of range, using 1",
+                                        "Preferences: worldDetail 0 is out of range, using 1",
+                                        "Preferences: threadCount 9 is out of range, using 4"}));
+    // Read before the log exists at start-up: the application writes them later.
+    const std::string logged = LogText();
+    prefs.LogLoadWarnings();
+    EXPECT_EQ(LogText().size(), 2 * logged.size());
+}
+
+TEST_F(PreferencesTest, FailedSaveIsReportedAndKeepsTheOldFile)
+{
+    m_user.Write("pref.xml", "<Preferences><perfWidth>1280</perfWidth></Preferences>");
+    Preferences prefs;
+    CPathAliases::GetInstance().SetAlias("USER", m_user.File("gone"));
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_NE(LogText().find("gone/pref.xml"), std::string::npos);
+
+    CPathAliases::GetInstance().Clear();
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_NE(LogText().find("no user folder"), std::string::npos);
+    EXPECT_EQ(CTempDir::Read(PrefFile()), "<Preferences><perfWidth>1280</perfWidth></Preferences>");
+}
