@@ -1,0 +1,39 @@
+#include "engine/Colour.h"
+
+#include <GL/gl.h>
+
+void CColour::ApplyGL() const
+{
+    glColor4f(r, g, b, a);
+}
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 0;
+}
+
+namespace
+{
+float PairValue(const std::string& text, size_t at)
+{
+    return (HexDigitValue(text[at]) * 16 + HexDigitValue(text[at + 1])) / 255.0f;
+}
+} // namespace
+
+CColour ParseColour(const std::string& text)
+{
+    if (text == "none")
+        return CColour(0.0f, 0.0f, 0.0f, 0.0f);
+    if (text.size() >= 7 && text[0] == '#')
+    {
+        const float alpha = text.size() >= 9 ? PairValue(text, 7) : 1.0f;
+        return CColour(PairValue(text, 1), PairValue(text, 3), PairValue(text, 5), alpha);
+    }
+    return CColour();
+}

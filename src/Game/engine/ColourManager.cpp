@@ -1,0 +1,55 @@
+#include "engine/ColourManager.h"
+
+#include <tinyxml.h>
+
+namespace
+{
+float NumberAttribute(const TiXmlElement* element, const char* name, float fallback)
+{
+    double value = fallback;
+    element->QueryDoubleAttribute(name, &value);
+    return static_cast<float>(value);
+}
+} // namespace
+
+CColourManager& CColourManager::GetInstance()
+{
+    static CColourManager* instance = new CColourManager();
+    return *instance;
+}
+
+bool CColourManager::Initialize(const TiXmlElement* section)
+{
+    if (!section)
+        return true;
+    for (const TiXmlElement* element = section->FirstChildElement("colour"); element;
+         element = element->NextSiblingElement("colour"))
+    {
+        const char* id = element->Attribute("id");
+        if (!id || !*id)
+            continue;
+        const char* text = element->Attribute("color");
+        CColour colour =
+            text && *text ? ParseColour(text)
+                          : CColour(NumberAttribute(element, "r", 0.0f), NumberAttribute(element, "g", 0.0f),
+                                    NumberAttribute(element, "b", 0.0f), NumberAttribute(element, "a", 0.0f));
+        const float glow = NumberAttribute(element, "glow", 0.0f);
+        colour.r *= colour.a;
+        colour.g *= colour.a;
+        colour.b *= colour.a;
+        colour.a *= 1.0f - glow;
+        m_colours[id] = colour;
+    }
+    return true;
+}
+
+const CColour& CColourManager::GetColour(const std::string& id) const
+{
+    const auto found = m_colours.find(id);
+    return found == m_colours.end() ? m_default : found->second;
+}
+
+const char* GetColoursSectionName()
+{
+    return "colours";
+}
