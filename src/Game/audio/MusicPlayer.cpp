@@ -1,0 +1,301 @@
+#include "audio/MusicPlayer.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <tinyxml.h>
+
+namespace
+{
+// How often the thread refills the source, and how deep it keeps its queue.
+constexpr Uint32 kStreamPeriodMs = 100;
+constexpr ALint kQueuedBuffers = 5;
+// Switching playlists fades the old music out over this long.
+constexpr int kSwitchFadeOutMs = 1000;
+
+// A lock held for one scope.
+class CStreamLock
+{
+public:
+    explicit CStreamLock(SDL_mutex* mutex) : m_mutex(mutex)
+    {
+        if (m_mutex)
+            SDL_LockMutex(m_mutex);
+    }
+    ~CStreamLock()
+    {
+        if (m_mutex)
+            SDL_UnlockMutex(m_mutex);
+    }
+
+private:
+    SDL_mutex* m_mutex;
+};
+} // namespace
+
+CMusicPlayer& CMusicPlayer::GetInstance()
+{
+    static CMusicPlayer* instance = new CMusicPlayer();
+    return *instance;
+}
+
+CMusicPlayer::~CMusicPlayer()
+{
+    Shutdown();
+}
+
+bool CMusicPlayer::Initialize(const TiXmlElement* section)
+{
+    if (section)
+    {
+        for (const TiXmlElement* e = section->FirstChildElement("PlayList"); e;
+             e = e->NextSiblingElement("PlayList"))
+        {
+            std::unique_ptr<CPlayList> playList(new CPlayList(*this));
+            if (playList->Parse(e))
+                m_playListsById[playList->GetId()] = playList.get();
+            m_playLists.push_back(std::move(playList));
+        }
+    }
+    StartStreamThread();
+    return true;
+}
+
+void CMusicPlayer::StartStreamThread()
+{
+    if (m_streamThread)
+        return;
+    m_streamLock = SDL_CreateMutex();
+    m_streamThread = SDL_CreateThread(&CMusicPlayer::StreamThreadMain, "STREAM", this);
+    if (!m_streamThread)
+        CLog::GetInstance().Printf("SDL_CreateThread(STREAM) failed: %s", SDL_GetError());
+}
+
+void CMusicPlayer::Shutdown()
+{
+    if (m_streamThread)
+    {
+        m_stopRequest = true;
+        SDL_WaitThread(m_streamThread, nullptr);
+        m_streamThread = nullptr;
+        m_stopRequest = false;
+    }
+    if (m_streamLock)
+    {
+        SDL_DestroyMutex(m_streamLock);
+        m_streamLock = nullptr;
+    }
+    ALuint source = m_source.exchange(0);
+    if (source != 0)
+    {
+        // Stopped, every queued buffer counts as processed; hand them back to
+        // their track so that deleting the playlists deletes them too.
+        alSourceStop(source);
+        ALint processed = 0;
+        alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+        for (ALint i = 0; i < processed; ++i)
+        {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(source, 1, &buffer);
+            if (buffer != 0 && m_currentStream)
+                m_currentStream->ReturnBuffer(buffer);
+            else if (buffer != 0)
+                alDeleteBuffers(1, &buffer);
+        }
+        alDeleteSources(1, &source);
+    }
+    m_currentStream = nullptr;
+    m_currentPlayList = nullptr;
+    m_startRequest = false;
+    m_playListsById.clear();
+    m_playLists.clear();
+}
+
+CPlayList* CMusicPlayer::FindPlayList(const std::string& id) const
+{
+    auto it = m_playListsById.find(id);
+    return it != m_playListsById.end() ? it->second : nullptr;
+}
+
+void CMusicPlayer::PlayPlayList(const std::string& id, bool restart)
+{
+    CPlayList* playList = FindPlayList(id);
+    if (!playList)
+    {
+        m_currentPlayList = nullptr;
+        return;
+    }
+    if (playList == m_currentPlayList)
+        return;
+    if (m_currentPlayList)
+    {
+        StartFade(kSwitchFadeOutMs, false);
+        m_currentPlayList->SaveState();
+    }
+    m_currentPlayList = playList;
+    if (restart)
+        playList->Reset();
+}
+
+void CMusicPlayer::PlayStream(COggStream* stream, float startSeconds)
+{
+    ALuint source = m_source.load();
+    if (source == 0)
+    {
+        alGetError();
+        alGenSources(1, &source);
+        const ALenum error = alGetError();
+        if (error != AL_NO_ERROR)
+        {
+            CLog::GetInstance().Printf("OpenAL: alGenSources. (Error = %d)", error);
+            return;
+        }
+        alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        m_source = source;
+    }
+
+    CStreamLock lock(m_streamLock);
+    alSourceStop(source);
+    ALint processed = 0;
+    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint i = 0; i < processed; ++i)
+    {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(source, 1, &buffer);
+        if (buffer != 0)
+            alDeleteBuffers(1, &buffer);
+    }
+    if (m_currentStream)
+        m_currentStream->ReleaseBuffers();
+    m_timeOffset = startSeconds;
+    m_currentStream = stream;
+    if (stream)
+        stream->Seek(startSeconds);
+    alSourcef(source, AL_PITCH, 1.0f);
+    alSourcef(source, AL_GAIN, m_volume);
+    m_startRequest = true;
+}
+
+int CMusicPlayer::StreamThreadMain(void* player)
+{
+    CMusicPlayer* self = static_cast<CMusicPlayer*>(player);
+    while (!self->m_stopRequest)
+    {
+        self->StreamPass();
+        SDL_Delay(kStreamPeriodMs);
+    }
+    return 0;
+}
+
+void CMusicPlayer::StreamPass()
+{
+    CStreamLock lock(m_streamLock);
+    COggStream* stream = m_currentStream;
+    const ALuint source = m_source.load();
+    if (!stream || source == 0)
+        return;
+
+    float before = 0.0f;
+    alGetSourcef(source, AL_SEC_OFFSET, &before);
+    ALint processed = 0;
+    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint i = 0; i < processed; ++i)
+    {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(source, 1, &buffer);
+        if (buffer != 0)
+            stream->ReturnBuffer(buffer);
+    }
+    float after = 0.0f;
+    alGetSourcef(source, AL_SEC_OFFSET, &after);
+    // The source's offset counts from its first queued buffer, so what the
+    // removed buffers held moves into the offset we keep.
+    m_timeOffset = m_timeOffset.load() + (before - after);
+
+    ALint queued = 0;
+    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+    while (queued < kQueuedBuffers)
+    {
+        if (!stream->FillNext())
+            break;
+        ALuint buffer = stream->TakeReadyBuffer();
+        alSourceQueueBuffers(source, 1, &buffer);
+        ++queued;
+    }
+    if (m_startRequest)
+    {
+        alSourcePlay(source);
+        m_startRequest = false;
+    }
+}
+
+void CMusicPlayer::StartFade(int durationMs, bool fadeIn)
+{
+    m_fadeElapsed = fadeIn ? 0 : durationMs;
+    m_fadeDuration = durationMs;
+    m_fadeIn = fadeIn;
+    ApplyGain();
+}
+
+float CMusicPlayer::GetAppliedGain() const
+{
+    if (m_fadeDuration == 0)
+        return m_volume;
+    return static_cast<float>(m_fadeElapsed) / static_cast<float>(m_fadeDuration) * m_volume;
+}
+
+void CMusicPlayer::ApplyGain()
+{
+    const ALuint source = m_source.load();
+    if (source != 0)
+        alSourcef(source, AL_GAIN, GetAppliedGain());
+}
+
+void CMusicPlayer::Update(int ms)
+{
+    if (!m_currentPlayList)
+        return;
+    const ALuint source = m_source.load();
+    if (source != 0)
+    {
+        m_fadeElapsed += m_fadeIn ? ms : -ms;
+        if (!m_fadeIn && m_fadeElapsed <= 0)
+            m_fadeElapsed = 0;
+        if (m_fadeIn && m_fadeElapsed >= m_fadeDuration)
+            m_fadeElapsed = m_fadeDuration;
+        if (m_fadeIn || m_fadeElapsed != 0)
+            ApplyGain();
+        else
+            alSourceStop(source);
+    }
+    m_currentPlayList->Update();
+}
+
+bool CMusicPlayer::IsPlaying() const
+{
+    const ALuint source = m_source.load();
+    if (source == 0)
+        return false;
+    if (m_startRequest)
+        return true;
+    // A failed query leaves the state unwritten and counts as stopped.
+    ALint state = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+float CMusicPlayer::GetPlayPosition() const
+{
+    const ALuint source = m_source.load();
+    if (source == 0)
+        return 0.0f;
+    float offset = 0.0f;
+    alGetSourcef(source, AL_SEC_OFFSET, &offset);
+    return m_timeOffset.load() + offset;
+}
+
+void CMusicPlayer::SetVolume(float volume)
+{
+    m_volume = volume;
+    ApplyGain();
+}
