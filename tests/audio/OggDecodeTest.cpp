@@ -1,0 +1,219 @@
+#include "audio/OggDecode.h"
+#include "audio/OggStream.h"
+#include "audio/SoundBuffer.h"
+#include "audio/SoundManager.h"
+#include "engine/Log.h"
+
+#include "AudioTestSupport.h"
+
+#include <AL/alc.h>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace
+{
+// A log file for the test and an open OpenAL device (the suite's null output).
+class OggDecoding : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_logPath = m_dir.File("log.txt");
+        m_log = fopen(m_logPath.c_str(), "w");
+        CLog::GetInstance().SetFile(m_log);
+    }
+    void TearDown() override
+    {
+        CSoundManager::GetInstance().Shutdown();
+        CSoundManager::GetInstance().ShutdownAudio();
+        CLog::GetInstance().SetFile(nullptr);
+        fclose(m_log);
+    }
+    std::string Log() const { return CTempDir::Read(m_logPath); }
+    void OpenAudio() { ASSERT_TRUE(CSoundManager::GetInstance().InitAudio()); }
+    // The first bytes of an Ogg file, as a copy cut short would leave it.
+    std::string Truncate(const std::string& path, size_t keep)
+    {
+        const std::string bytes = CTempDir::Read(path).substr(0, keep);
+        return m_dir.Write("cut_" + std::to_string(keep) + ".ogg", bytes);
+    }
+    // The file with a stretch in the middle overwritten by junk.
+    std::string Damage(const std::string& path)
+    {
+        std::string bytes = CTempDir::Read(path);
+        for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 3000; ++i)
+            bytes[i] = static_cast<char>(i * 7);
+        return m_dir.Write("damaged.ogg", bytes);
+    }
+
+    CTempDir m_dir;
+    std::string m_logPath;
+    FILE* m_log = nullptr;
+};
+} // namespace
+
+TEST_F(OggDecoding, MatchesAnIndependentDecoderSampleForSample)
+{
+    struct Case
+    {
+        int channels;
+        int rate;
+        ALenum format;
+    };
+    const Case cases[] = {{1, 22050, AL_FORMAT_MONO16}, {2, 44100, AL_FORMAT_STEREO16}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.channels);
+        const std::string name = "tone" + std::to_string(c.channels) + ".ogg";
+        const std::string path = AudioTest::MakeToneOgg(m_dir.Path(), name, 3.0, 440.0, c.channels, c.rate);
+        std::vector<char> bytes;
+        ALenum format = 0;
+        int rate = 0;
+        ASSERT_TRUE(DecodeOggFile(path, bytes, format, rate));
+        EXPECT_EQ(format, c.format);
+        EXPECT_EQ(rate, c.rate);
+        // Far more than one read, so the appending across reads is exercised.
+        EXPECT_GT(bytes.size(), 2u * kOggReadBytes);
+        EXPECT_TRUE(bytes == AudioTest::DecodeWithOggdec(path));
+    }
+}
+
+TEST_F(OggDecoding, RefusesFilesItCannotReadWithTheDecodersMessage)
+{
+    const std::string good = AudioTest::MakeToneOgg(m_dir.Path(), "good.ogg", 0.5, 440.0);
+    struct Case
+    {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {m_dir.File("missing.ogg"), "OggVorbis: Unable to open file \"" + m_dir.File("missing.ogg") + ".\""},
+        {m_dir.Write("text.ogg", "this is not an ogg file at all, just text"),
+         "Bitstream is not Vorbis data"},
+        {m_dir.Write("empty.ogg", ""), "OggVorbis:"},
+        // Cut inside the headers.
+        {Truncate(good, 60), "OggVorbis:"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        std::vector<char> bytes;
+        ALenum format = 0;
+        int rate = 0;
+        EXPECT_FALSE(DecodeOggFile(c.path, bytes, format, rate));
+        EXPECT_NE(Log().find(c.message), std::string::npos) << Log();
+        COggStream stream;
+        stream.Open(c.path);
+        EXPECT_FALSE(stream.IsOpen());
+        EXPECT_FALSE(stream.FillNext());
+    }
+}
+
+TEST_F(OggDecoding, KeepsWhatPrecedesTheDamageOfACutOrDamagedFile)
+{
+    // Noise, so that audio pages follow the headers closely.
+    const std::string good = AudioTest::MakeOgg(m_dir.Path(), "noise.ogg", 10.0, "pinknoise");
+    const std::vector<char> whole = AudioTest::DecodeWithOggdec(good);
+    const std::string paths[] = {Truncate(good, CTempDir::Read(good).size() / 2), Damage(good)};
+    for (const std::string& path : paths)
+    {
+        SCOPED_TRACE(path);
+        std::vector<char> bytes;
+        ALenum format = 0;
+        int rate = 0;
+        ASSERT_TRUE(DecodeOggFile(path, bytes, format, rate));
+        ASSERT_GT(bytes.size(), 0u);
+        ASSERT_LT(bytes.size(), whole.size());
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), whole.begin()));
+    }
+}
+
+TEST_F(OggDecoding, StreamReadsOnPastADamagedSpotWhereTheWholeFileReaderStops)
+{
+    OpenAudio();
+    const std::string good = AudioTest::MakeOgg(m_dir.Path(), "noise.ogg", 10.0, "pinknoise");
+    const std::string damaged = Damage(good);
+    std::vector<char> bytes;
+    ALenum format = 0;
+    int rate = 0;
+    ASSERT_TRUE(DecodeOggFile(damaged, bytes, format, rate));
+    EXPECT_NE(Log().find("OggVorbis: Interruption in data."), std::string::npos) << Log();
+
+    COggStream stream;
+    stream.Open(damaged);
+    size_t streamed = 0;
+    while (stream.FillNext())
+    {
+        const ALuint buffer = stream.TakeReadyBuffer();
+        ALint size = 0;
+        alGetBufferi(buffer, AL_SIZE, &size);
+        streamed += size;
+        stream.ReturnBuffer(buffer);
+    }
+    EXPECT_GT(streamed, bytes.size());
+}
+
+TEST_F(OggDecoding, AnUndecodableSoundGetsNoBuffer)
+{
+    OpenAudio();
+    CSoundBuffer sound;
+    sound.Load(m_dir.Write("bad.ogg", "OggS but nothing after it"));
+    EXPECT_EQ(sound.GetBuffer(), 0u);
+    sound.Load(AudioTest::MakeToneOgg(m_dir.Path(), "good.ogg", 0.2, 440.0));
+    EXPECT_NE(sound.GetBuffer(), 0u);
+    sound.Release();
+    EXPECT_EQ(sound.GetBuffer(), 0u);
+}
+
+TEST_F(OggDecoding, StreamDeliversTheTrackInChunksAndEndsUntilTheNextSeek)
+{
+    OpenAudio();
+    const std::string path = AudioTest::MakeToneOgg(m_dir.Path(), "track.ogg", 3.0, 330.0, 2, 44100);
+    const size_t total = AudioTest::DecodeWithOggdec(path).size();
+
+    COggStream stream;
+    stream.Open(path);
+    ASSERT_TRUE(stream.IsOpen());
+    EXPECT_EQ(stream.GetFormat(), AL_FORMAT_STEREO16);
+    EXPECT_EQ(stream.GetRate(), 44100);
+
+    std::vector<ALint> sizes;
+    while (stream.FillNext())
+    {
+        const ALuint buffer = stream.TakeReadyBuffer();
+        ASSERT_NE(buffer, 0u);
+        ALint size = 0;
+        alGetBufferi(buffer, AL_SIZE, &size);
+        sizes.push_back(size);
+        stream.ReturnBuffer(buffer);
+    }
+    ASSERT_GT(sizes.size(), 2u);
+    size_t sum = 0;
+    for (size_t i = 0; i < sizes.size(); ++i)
+    {
+        if (i + 1 < sizes.size())
+        {
+            EXPECT_GE(sizes[i], kOggReadBytes);
+        }
+        sum += sizes[i];
+    }
+    EXPECT_EQ(sum, total);
+    // Free buffers are refilled, not generated anew.
+    EXPECT_EQ(stream.CountFreeBuffers(), 1u);
+    EXPECT_TRUE(stream.IsEnded());
+    EXPECT_FALSE(stream.FillNext());
+
+    stream.Seek(1.0f);
+    EXPECT_FALSE(stream.IsEnded());
+    EXPECT_TRUE(stream.FillNext());
+    EXPECT_EQ(stream.CountFreeBuffers(), 0u);
+    EXPECT_EQ(stream.CountReadyBuffers(), 1u);
+
+    stream.Seek(60.0f);
+    EXPECT_TRUE(stream.IsEnded());
+    EXPECT_FALSE(stream.FillNext());
+
+    stream.ReleaseBuffers();
+    EXPECT_EQ(stream.CountReadyBuffers(), 0u);
+    EXPECT_EQ(stream.TakeReadyBuffer(), 0u);
+}
