@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+struct SDL_Thread;
+
+// One named worker thread through SDL. A thread that cannot be started is
+// reported at once (one log line) and is never waited for: Join on it returns
+// straight away, so nobody blocks on work that never began.
+class CThread
+{
+public:
+    CThread() = default;
+    // Joins a thread that is still running.
+    ~CThread();
+    CThread(const CThread&) = delete;
+    CThread& operator=(const CThread&) = delete;
+
+    // Runs work on a new thread called name ("LOADREC", "LOADWORLD", ...).
+    // stackBytes 0 takes the system's default. False, with the log line
+    // "Failed to start thread %s: %s", when the thread could not be created
+    // or this object already runs one.
+    bool Start(const std::string& name, std::function<void()> work, size_t stackBytes = 0);
+    bool IsStarted() const { return m_thread != nullptr; }
+    // Waits for the work to finish; returns at once when nothing was started.
+    void Join();
+
+private:
+    SDL_Thread* m_thread = nullptr;
+};

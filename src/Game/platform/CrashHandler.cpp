@@ -1,0 +1,186 @@
+#include "platform/CrashHandler.h"
+
+#include "engine/Version.h"
+#include "platform/UserFolders.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+const int kMaxFrames = 64;
+const size_t kPathBytes = 4096;
+// Big enough for the handler, backtrace() and backtrace_symbols_fd() even
+// when the crash was a stack overflow of the main stack.
+const size_t kAltStackBytes = 256 * 1024;
+
+char g_userFolder[kPathBytes];
+char g_altStack[kAltStackBytes];
+
+// A tiny append-only string in a fixed buffer: all the handler may use.
+struct SafeText
+{
+    char text[kPathBytes + 128];
+    size_t length = 0;
+
+    void Add(const char* s)
+    {
+        while (*s && length + 1 < sizeof text)
+            text[length++] = *s++;
+        text[length] = 0;
+    }
+    void AddUnsigned(uint64_t value, int base = 10)
+    {
+        char digits[24];
+        int count = 0;
+        do
+        {
+            digits[count++] = "0123456789abcdef"[value % base];
+            value /= base;
+        } while (value);
+        char reversed[25];
+        for (int i = 0; i < count; ++i)
+            reversed[i] = digits[count - 1 - i];
+        reversed[count] = 0;
+        Add(reversed);
+    }
+};
+
+void WriteAll(int fd, const char* text, size_t length)
+{
+    while (length)
+    {
+        const ssize_t written = write(fd, text, length);
+        if (written <= 0)
+            return;
+        text += written;
+        length -= written;
+    }
+}
+
+const char* SignalName(int signal)
+{
+    switch (signal)
+    {
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGILL:
+        return "SIGILL";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGABRT:
+        return "SIGABRT";
+    }
+    return "unknown signal";
+}
+
+int OpenReport(const char* folder, const char* name)
+{
+    SafeText path;
+    path.Add(folder);
+    path.Add("/");
+    path.Add(name);
+    return open(path.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+}
+
+void CrashSignalHandler(int signal, siginfo_t* info, void*)
+{
+    const int savedErrno = errno;
+    char name[64];
+    FormatCrashReportName(static_cast<long long>(time(nullptr)), name);
+
+    int fd = g_userFolder[0] ? OpenReport(g_userFolder, name) : -1;
+    if (fd < 0)
+        fd = OpenReport("./crash_logs", name);
+    if (fd >= 0)
+    {
+        SafeText head;
+        head.Add("Krelvane crash report\nVersion: ");
+        head.Add(kVersionText);
+        head.Add("\nSignal: ");
+        head.AddUnsigned(static_cast<unsigned>(signal));
+        head.Add(" (");
+        head.Add(SignalName(signal));
+        head.Add(")\nAddress: 0x");
+        head.AddUnsigned(reinterpret_cast<uintptr_t>(info ? info->si_addr : nullptr), 16);
+        head.Add("\nBacktrace:\n");
+        WriteAll(fd, head.text, head.length);
+        void* frames[kMaxFrames];
+        const int count = backtrace(frames, kMaxFrames);
+        backtrace_symbols_fd(frames, count, fd);
+        close(fd);
+    }
+
+    // The game's window may be the broken part, so the player is told on
+    // standard error rather than through a box drawn by the game.
+    SafeText box;
+    box.Add("Bad Game!: Oh no! Something went terribly wrong and Krelvane has crashed.  Please contact ");
+    box.Add(kSupportAddress);
+    box.Add(" to get help.\n");
+    WriteAll(STDERR_FILENO, box.text, box.length);
+
+    errno = savedErrno;
+    // SA_RESETHAND has put the default action back: the re-raised signal ends
+    // the process once this handler returns.
+    raise(signal);
+}
+} // namespace
+
+int FormatCrashReportName(long long secondsSinceEpoch, char* out)
+{
+    const int32_t low = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(secondsSinceEpoch)));
+    const int kWidth = 15;
+    SafeText digits;
+    digits.AddUnsigned(low < 0 ? -static_cast<int64_t>(low) : low);
+    SafeText name;
+    name.Add("CrashReport");
+    int padding = kWidth - static_cast<int>(digits.length);
+    if (low < 0)
+    {
+        name.Add("-");
+        --padding;
+    }
+    for (; padding > 0; --padding)
+        name.Add("0");
+    name.Add(digits.text);
+    name.Add(".dmp");
+    memcpy(out, name.text, name.length + 1);
+    return static_cast<int>(name.length);
+}
+
+void InstallCrashHandler()
+{
+    const std::string folder = GetSaveFolder().string();
+    if (folder.size() < kPathBytes - 64)
+        memcpy(g_userFolder, folder.c_str(), folder.size() + 1);
+    else
+        g_userFolder[0] = 0;
+
+    // The first backtrace() loads the unwinder, which allocates: do it now,
+    // not inside the handler.
+    void* warmUp[1];
+    backtrace(warmUp, 1);
+
+    stack_t altStack;
+    altStack.ss_sp = g_altStack;
+    altStack.ss_size = sizeof g_altStack;
+    altStack.ss_flags = 0;
+    sigaltstack(&altStack, nullptr);
+
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_sigaction = CrashSignalHandler;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kCrashSignals)
+        sigaction(signal, &action, nullptr);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+// Installs the handler for SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT. It runs
+// on an alternate stack (so a stack overflow is reported too), writes a text
+// report with a backtrace as "CrashReport%015d.dmp" (the number is the crash
+// time in seconds) into the user folder, or into "./crash_logs/" when the user
+// folder cannot take it, tells the player on standard error, then re-raises the
+// signal so the process still dies of it (exit status, core dump).
+//
+// Call it first in main, after $XDG_DATA_HOME/$HOME are final: the folder is
+// worked out here, because the handler itself may only use async-signal-safe
+// calls and allocates nothing.
+void InstallCrashHandler();
+
+// The report's file name for a crash at the given time in seconds: the low 32
+// bits as a signed decimal, zero-padded to 15 characters.
+// Writes at most 64 bytes including the terminator; returns the length.
+int FormatCrashReportName(long long secondsSinceEpoch, char* out);

@@ -1,0 +1,37 @@
+#include "platform/MessageBox.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+bool HasEnv(const char* name)
+{
+    const char* value = getenv(name);
+    return value && value[0];
+}
+
+bool CanShowBoxes()
+{
+    if (HasEnv("KRELVANE_NO_MESSAGE_BOXES"))
+        return false;
+    return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY");
+}
+} // namespace
+
+void ShowMessageBox(MessageBoxKind kind, const std::string& caption, const std::string& text)
+{
+    if (CanShowBoxes())
+    {
+        const Uint32 flags = kind == MB_ERROR ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
+        if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) == 0)
+            return;
+    }
+    const std::string line = caption + ": " + text;
+    fprintf(stderr, "%s\n", line.c_str());
+    fflush(stderr);
+    CLog::GetInstance().Write(line);
+}
