@@ -1,10 +1,6 @@
-#include "engine/Log.h"
+#include "engine/ProgramEntry.h"
 
-// Stand-in entry until the application object exists: it reports that the game
-// cannot start yet and exits cleanly.
-int main()
+int main(int argc, char** argv)
 {
-    CLog::GetInstance().SetFile(stdout);
-    CLog::GetInstance().Write("Krelvane: the application is not built yet");
-    return 0;
+    return RunProgram(argc, argv);
 }

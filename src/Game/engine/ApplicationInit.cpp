@@ -1,0 +1,329 @@
+// Start-up and shutdown of the application object, in their fixed orders.
+#include "engine/Application.h"
+
+#include "engine/ConstantManager.h"
+#include "engine/FileHashChecker.h"
+#include "engine/Log.h"
+#include "engine/PathAliases.h"
+#include "engine/Preferences.h"
+#include "platform/MessageBox.h"
+
+#include <GL/glew.h>
+#include <tinyxml.h>
+
+namespace
+{
+const int kRequiredDesktopBits = 24;
+// A full-screen start that fails falls back to a window this share of the
+// desktop, kept in single precision so the size comes out the same everywhere.
+const float kFallbackWindowShare = 0.9f;
+const int kIconSize = 32;
+} // namespace
+
+bool CApplication::Init(const AppSettings& settings)
+{
+    m_settings = settings;
+    if (m_settings.logging)
+        CLog::GetInstance().SetFile(OpenUserFile("log.txt", "w"));
+
+    CLog& log = CLog::GetInstance();
+    log.Printf("System RAM: %d", SDL_GetSystemRAM());
+    log.Write("Starting Initialization");
+
+    // The constants store asks us for the "debug" option when it meets a
+    // debug-only include.
+    CConstantManager::SetDebugOptionQuery([this]() { return HasOption("debug"); });
+
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+    {
+        ReportError("SDL_Init failed: %s", SDL_GetError());
+        return false;
+    }
+    m_sdlInitialised = true;
+
+    if (m_settings.sound)
+    {
+        if (!InitAudio())
+        {
+            ReportError("InitAudio failed.");
+            return false;
+        }
+        log.Write("InitAudio Success");
+    }
+
+    if (!InitOpenGL())
+    {
+        ReportError("InitOpenGL failed.");
+        return false;
+    }
+    log.Write("InitOpenGL Success");
+
+    LoadWindowIcon();
+
+    if (!InitManagers())
+    {
+        ReportError("InitManagers failed.");
+        return false;
+    }
+    log.Write("InitManagers Success");
+
+    if (m_mouseGrab)
+        SDL_SetWindowGrab(m_window, SDL_TRUE);
+    if (CConstantManager::GetInstance().GetBool("DebugSwitchOverride", false))
+        AddOption("debug");
+
+    log.Write("Initialization Completed");
+    return true;
+}
+
+bool CApplication::InitAudio()
+{
+    // Audio hook: CSoundManager::InitOpenAL opens the OpenAL device and context
+    // here (it reports its own failures). Until the sound manager exists there
+    // is nothing to open.
+    return true;
+}
+
+bool CApplication::InitOpenGL()
+{
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BUFFER_SIZE, 32);
+
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0)
+    {
+        ReportError("InitOpenGL error (SDL_GetDesktopDisplayMode): %s", SDL_GetError());
+        return false;
+    }
+    const int desktopBits = SDL_BITSPERPIXEL(desktop.format);
+    if (!m_settings.fullscreen && desktopBits < kRequiredDesktopBits)
+    {
+        ReportError("Desktop bit depth is %d-bit.  Please set it to 32-bit to run the game.", desktopBits);
+        return false;
+    }
+    Preferences& prefs = Preferences::GetInstance();
+    if (!m_settings.fullscreen && (m_settings.width > desktop.w || m_settings.height > desktop.h))
+    {
+        m_settings.width = desktop.w;
+        m_settings.height = desktop.h;
+        prefs.SetWidth(desktop.w);
+        prefs.SetHeight(desktop.h);
+        prefs.Save();
+        CLog::GetInstance().Write("Window too large.  Scaling down to desktop.");
+    }
+
+    m_windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (m_settings.fullscreen)
+        m_windowFlags |= SDL_WINDOW_FULLSCREEN;
+    m_window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                m_settings.width, m_settings.height, m_windowFlags);
+    if (!m_window)
+    {
+        CLog::GetInstance().Printf("Failed to make window: %s", SDL_GetError());
+        if (!m_settings.fullscreen)
+            return false;
+        CLog::GetInstance().Write("Fullscreen window failed.  Scaling down to desktop.");
+        m_settings.fullscreen = false;
+        m_settings.width = static_cast<int>(desktop.w * kFallbackWindowShare);
+        m_settings.height = static_cast<int>(desktop.h * kFallbackWindowShare);
+        const bool retried = InitOpenGL();
+        if (retried)
+        {
+            prefs.SetFullscreen(false);
+            prefs.SetWidth(m_settings.width);
+            prefs.SetHeight(m_settings.height);
+            prefs.Save();
+        }
+        return retried;
+    }
+
+    m_glContext = SDL_GL_CreateContext(m_window);
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(m_window, &mode) == 0)
+        CLog::GetInstance().Printf("Initialized OpenGL with resolution: %d x %d", mode.w, mode.h);
+    SDL_GetWindowSize(m_window, &m_settings.width, &m_settings.height);
+    CLog::GetInstance().Printf("Window size: %d x %d", m_settings.width, m_settings.height);
+
+    SDL_GL_MakeCurrent(m_window, m_glContext);
+    SDL_DisableScreenSaver();
+    SetViewport();
+
+    if (!m_glContext || glewInit() != GLEW_OK)
+    {
+        ReportError("InitOpenGL error: GLEW init failed");
+        return false;
+    }
+    if (!GLEW_VERSION_2_1)
+    {
+        CLog::GetInstance().Write("GLEW_VERSION_2_1 = false");
+        ShowMessageBox(
+            MB_WARNING, "Problem",
+            "Your video card does not support OpenGL 2.1.\nKrelvane will run, but you may experience "
+            "graphical problems.  Try updating your video card drivers.");
+    }
+    SetSwapInterval(prefs.GetToggle("VSync"));
+    return true;
+}
+
+void CApplication::SetViewport()
+{
+    glViewport(0, 0, m_settings.width, m_settings.height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, m_settings.width, 0.0, m_settings.height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void CApplication::LoadWindowIcon()
+{
+    SDL_RWops* stream = SDL_RWFromFile(m_settings.iconPath.c_str(), "rb");
+    SDL_Surface* icon = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
+    if (!icon)
+    {
+        CLog::GetInstance().Write("SDL_LoadBMP icon failed.");
+        return;
+    }
+    SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 0, 0));
+    SDL_SetWindowIcon(m_window, icon);
+    SDL_FreeSurface(icon);
+    CLog::GetInstance().Write("Icon OK");
+}
+
+bool CApplication::InitIcon()
+{
+    SDL_RWops* stream = SDL_RWFromFile(m_settings.iconPath.c_str(), "rb");
+    m_Icon = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
+    if (!m_Icon)
+    {
+        ReportError("InitIcon: SDL_LoadBMP failed");
+        return false;
+    }
+    if (m_Icon->w != kIconSize || m_Icon->h != kIconSize)
+    {
+        ReportError("InitIcon: m_Icon size invalid");
+        SDL_FreeSurface(m_Icon);
+        m_Icon = nullptr;
+        return false;
+    }
+    if (!m_Icon->format->palette)
+    {
+        ReportError("InitIcon: m_Icon->format->palette invalid");
+        SDL_FreeSurface(m_Icon);
+        m_Icon = nullptr;
+        return false;
+    }
+    // The first pixel's palette index is the transparent one.
+    SDL_LockSurface(m_Icon);
+    const Uint8 firstIndex = *static_cast<const Uint8*>(m_Icon->pixels);
+    SDL_UnlockSurface(m_Icon);
+    SDL_SetColorKey(m_Icon, SDL_TRUE, firstIndex);
+    SDL_SetWindowIcon(m_window, m_Icon);
+    m_iconLoaded = true;
+    return true;
+}
+
+bool CApplication::InitManagers()
+{
+    const FileHashChecker::FileRecord* manifest = FileHashChecker::GetInstance().OpenFile("DATA:preload.xml");
+    if (!manifest->data)
+    {
+        ReportError("InitManagers(preload.xml): FileHashChecker.OpenFile() failed");
+        return false;
+    }
+    TiXmlDocument doc;
+    doc.Parse(manifest->data.get());
+    const TiXmlElement* root = doc.RootElement();
+    if (!root)
+    {
+        ReportError("InitManagers(preload.xml): doc.RootElement() invalid");
+        return false;
+    }
+    if (root->ValueStr() != "resources")
+    {
+        ReportError("InitManagers(preload.xml): RootElement != resources");
+        return false;
+    }
+
+    if (const TiXmlElement* constants = root->FirstChildElement("constants"))
+    {
+        if (!CConstantManager::GetInstance().Initialize(constants))
+        {
+            ReportError("InitManagers(preload.xml): CConstantManager Initialize failed.");
+            return false;
+        }
+    }
+
+    // Rendering hook: the preload atlases ("Data\atlases_preload\atlases.xml"
+    // under ROOT, root "assets") go here, read by CTextureManager after
+    // ReadMaxTextureSize, with their three failure reports.
+
+    if (m_settings.sound)
+    {
+        // Audio hook: the "sounds" section to CSoundManager::Initialize, the
+        // "SoundEvents" section to CAudioEngine::Initialize, then the effects
+        // and music volumes from the preferences.
+    }
+
+    // Text hook: the "fonts" section to CFontManager::Initialize with a
+    // CFlatTexGenerator made for the call.
+
+    // Colours hook: the "colours" section to CColourManager::Initialize.
+
+    // Rendering hook: the "shaders" section to CShaderManager::Initialize, only
+    // when the constant "EnableShaders" is true.
+
+    return true;
+}
+
+void CApplication::Shutdown()
+{
+    ShutdownManagers();
+    ShutdownAudio();
+    if (m_iconLoaded)
+    {
+        SDL_FreeSurface(m_Icon);
+        m_Icon = nullptr;
+        m_iconLoaded = false;
+    }
+    DestroyWindow();
+    if (m_sdlInitialised)
+    {
+        SDL_Quit();
+        m_sdlInitialised = false;
+    }
+}
+
+void CApplication::ShutdownManagers()
+{
+    // The order is fixed; later issues add their managers at their place.
+    CConstantManager::GetInstance().Clear();
+    // Colours: CColourManager::Clear.
+    // Rendering: CShaderManager::Clear; text: CFontManager::Shutdown;
+    // rendering: CTextureManager::Clear.
+    // Audio: CMusicPlayer::Shutdown, CAudioEngine::Shutdown, CSoundManager::Shutdown.
+    // Online: CEventReporter::Stop.
+}
+
+void CApplication::ShutdownAudio()
+{
+    // Audio hook: CSoundManager::CloseOpenAL.
+}
+
+void CApplication::DestroyWindow()
+{
+    if (m_glContext)
+    {
+        SDL_GL_DeleteContext(m_glContext);
+        m_glContext = nullptr;
+    }
+    if (m_window)
+    {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class CGameState;
+class CParamMap;
+
+// What the game-state stack needs of its owner. The application implements it
+// with SDL, GL and the resource managers; tests give the stack a plain object
+// and drive it with made-up time, without a window.
+class IGameStateHost
+{
+public:
+    virtual ~IGameStateHost() = default;
+
+    // Builds the state of a kind (GameStateKind), or returns null with a log
+    // line when that kind cannot be built.
+    virtual std::unique_ptr<CGameState> CreateGameState(int kind, const CParamMap& params) = 0;
+    // The window height, for turning y around to count from the bottom edge.
+    virtual uint16_t GetWindowHeight() const = 0;
+    // The mouse position in window pixels, y from the top edge.
+    virtual void GetRawMousePosition(int& x, int& y) const = 0;
+    // The last state is gone: end the run.
+    virtual void Quit() = 0;
+    // A state became current: hold or free the mouse, hide or show the cursor.
+    virtual void ApplyStateInputFlags(bool mouseGrab, bool hideSystemCursor) = 0;
+    // A switch was applied: managers drop per-state suspensions (the texture
+    // manager gives idle textures back again).
+    virtual void OnStateSwitched() = 0;
+    // The per-step ticks of music, sound, audio engine and texture manager.
+    virtual void TickManagers(int stepMs) = 0;
+    // Around the current state's draw: a fresh model-view matrix, then a flush.
+    virtual void BeginStateDraw() = 0;
+    virtual void EndStateDraw() = 0;
+};

@@ -1,0 +1,88 @@
+#include "engine/ProgramEntry.h"
+
+#include "engine/Application.h"
+#include "engine/PathAliases.h"
+#include "engine/Preferences.h"
+#include "platform/CrashHandler.h"
+#include "platform/MessageBox.h"
+#include "platform/SteamClient.h"
+
+#include <cstring>
+
+namespace
+{
+const char* const kErrorCaption = "Krelvane Error";
+const char* const kWindowTitle = "Krelvane";
+const char* const kIconFile = "QZIcon.bmp";
+} // namespace
+
+AppSettings MakeStartupSettings()
+{
+    const Preferences& prefs = Preferences::GetInstance();
+    AppSettings settings;
+    settings.sound = prefs.GetSound();
+    settings.logging = prefs.GetLogging();
+    settings.minModeWidth = 800;
+    settings.minModeHeight = 600;
+    settings.width = prefs.GetWidth();
+    settings.height = prefs.GetHeight();
+    settings.minBitsPerPixel = 24;
+    settings.fullscreen = prefs.GetFullscreen();
+    settings.iconPath = GetRootPath(kIconFile);
+    settings.title = kWindowTitle;
+    return settings;
+}
+
+void ApplyCommandLine(int argc, const char* const* argv, AppSettings& settings,
+                      std::set<std::string>& options)
+{
+    for (int i = 0; i < argc; ++i)
+    {
+        const char* argument = argv[i];
+        if (strcmp(argument, "-fullscreen") == 0)
+            settings.fullscreen = true;
+        else if (strcmp(argument, "-nosound") == 0)
+            settings.sound = false;
+        else if (strcmp(argument, "-log") == 0)
+            settings.logging = true;
+        if (argument[0] == '-')
+            options.insert(argument + 1);
+    }
+}
+
+int RunProgram(int argc, char** argv)
+{
+    // Process DPI awareness is a Windows matter; there is nothing to ask for here.
+    InstallCrashHandler();
+
+    CSteamClient& steam = CSteamClient::GetInstance();
+    if (!steam.Init())
+    {
+        ShowMessageBox(MB_ERROR, kErrorCaption, "Failed to initialize Steam API.  Exiting.");
+        return 0;
+    }
+    if (!steam.RequestCurrentStats())
+        ShowMessageBox(MB_WARNING, kErrorCaption, "Failed to fetch Steam stats.");
+
+    // A missing or broken aliases file is reported later, by the first data
+    // file that cannot be found.
+    CPathAliases::GetInstance().Load();
+    CPathAliases::GetInstance().CreateSaveFolder();
+    Preferences::GetInstance().Load();
+
+    AppSettings settings = MakeStartupSettings();
+    std::set<std::string> options;
+    ApplyCommandLine(argc, argv, settings, options);
+    CApplication& application = CApplication::GetInstance();
+    for (const std::string& option : options)
+        application.AddOption(option);
+
+    if (application.Init(settings))
+    {
+        application.Run();
+        application.Shutdown();
+    }
+    Preferences::GetInstance().Save();
+    steam.Shutdown();
+    return 0;
+}

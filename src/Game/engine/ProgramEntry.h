@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/AppSettings.h"
+
+#include <set>
+#include <string>
+
+// The whole life of the program, called by main: crash handler, Steam,
+// aliases, preferences, settings and command line, then the application's
+// Init, Run and Shutdown, then the preferences saved and Steam shut down.
+// Returns 0 on every path.
+int RunProgram(int argc, char** argv);
+
+// The settings record from the preferences, before the command line.
+AppSettings MakeStartupSettings();
+
+// "-fullscreen", "-nosound" and "-log" change the settings (never the other way
+// round), and every argument that begins with "-", those three included, goes
+// into options without its hyphen. Every argument is looked at, argv[0] too.
+void ApplyCommandLine(int argc, const char* const* argv, AppSettings& settings,
+                      std::set<std::string>& options);
