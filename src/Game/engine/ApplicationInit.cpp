@@ -237,7 +237,8 @@ bool CApplication::InitManagers()
     }
     TiXmlDocument doc;
     doc.Parse(manifest->data.get());
-    const TiXmlElement* root = doc.RootElement();
+    // A manifest cut short parses into a partial tree; it is no manifest.
+    const TiXmlElement* root = doc.Error() ? nullptr : doc.RootElement();
     if (!root)
     {
         ReportError("InitManagers(preload.xml): doc.RootElement() invalid");

@@ -1,0 +1,301 @@
+// Starts the real game binary in a temporary user folder, under the test run's
+// virtual display, and reads what it leaves behind.
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = boost::filesystem;
+
+namespace
+{
+// Only a guard against a hung game; a healthy run takes a second or two.
+const int kPatienceMs = 60000;
+const int kPollMs = 20;
+
+struct Exit
+{
+    bool exited = false;
+    int status = -1;
+    int signal = 0;
+};
+
+class GameProcess
+{
+public:
+    // env: extra variables; names mapped to "" are removed from the environment.
+    GameProcess(const std::string& home, const std::string& workDir, const std::vector<std::string>& args,
+                const std::map<std::string, std::string>& env, const std::string& stderrPath)
+    {
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            setenv("HOME", home.c_str(), 1);
+            setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+            // Nobody is there to close a box.
+            setenv("KRELVANE_NO_MESSAGE_BOXES", "1", 1);
+            for (const auto& entry : env)
+            {
+                if (entry.second.empty())
+                    unsetenv(entry.first.c_str());
+                else
+                    setenv(entry.first.c_str(), entry.second.c_str(), 1);
+            }
+            const int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(err, STDERR_FILENO);
+            if (chdir(workDir.c_str()) != 0)
+                _exit(120);
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(KRELVANE_BINARY));
+            for (const std::string& arg : args)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(KRELVANE_BINARY, argv.data());
+            _exit(121);
+        }
+    }
+    ~GameProcess()
+    {
+        if (m_pid > 0 && !m_reaped)
+        {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    pid_t Pid() const { return m_pid; }
+
+    // Waits for the process to end; kills it when it does not.
+    Exit Wait()
+    {
+        Exit result;
+        int status = 0;
+        for (int waited = 0; waited < kPatienceMs; waited += kPollMs)
+        {
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+            {
+                m_reaped = true;
+                result.exited = WIFEXITED(status);
+                result.status = result.exited ? WEXITSTATUS(status) : -1;
+                result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+                return result;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+        }
+        ADD_FAILURE() << "the game did not end";
+        return result;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_reaped = false;
+};
+
+bool WaitForText(const std::string& path, const std::string& text)
+{
+    for (int waited = 0; waited < kPatienceMs; waited += kPollMs)
+    {
+        if (CTempDir::Read(path).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+    return false;
+}
+
+void CopyFolder(const fs::path& from, const fs::path& to)
+{
+    fs::create_directories(to);
+    for (fs::recursive_directory_iterator it(from), end; it != end; ++it)
+    {
+        const fs::path target = to / fs::relative(it->path(), from);
+        if (fs::is_directory(it->path()))
+            fs::create_directories(target);
+        else
+            fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing);
+    }
+}
+
+class KrelvaneBinary : public ::testing::Test
+{
+protected:
+    std::string UserFile(const std::string& name) const
+    {
+        return m_home.Path() + "/data/Ostrelwick/Krelvane/" + name;
+    }
+    std::string Log() const { return CTempDir::Read(UserFile("log.txt")); }
+    std::string Stderr() const { return CTempDir::Read(m_home.File("stderr.txt")); }
+
+    std::unique_ptr<GameProcess> Start(const std::vector<std::string>& args,
+                                       const std::map<std::string, std::string>& env = {},
+                                       const std::string& gameDir = KRELVANE_GAME_DIR)
+    {
+        return std::make_unique<GameProcess>(m_home.Path(), gameDir, args, env, m_home.File("stderr.txt"));
+    }
+
+    // Presses Escape in the game's window (sent to the window itself, so other
+    // windows on the shared display do not matter).
+    void PressEscape(pid_t pid)
+    {
+        const std::string find = "timeout 30 xdotool search --sync --onlyvisible --pid " +
+                                 std::to_string(pid) + " > " + m_home.File("window.txt");
+        ASSERT_EQ(system(find.c_str()), 0);
+        std::string window = CTempDir::Read(m_home.File("window.txt"));
+        window = window.substr(0, window.find('\n'));
+        ASSERT_FALSE(window.empty());
+        // The window is gone before the key goes up, which xdotool reports as an error.
+        const std::string key = "xdotool key --window " + window + " Escape 2>/dev/null";
+        (void)system(key.c_str());
+    }
+
+    // The lines of a normal start, in order.
+    void ExpectNormalStartLog() const
+    {
+        const std::string log = Log();
+        size_t at = 0;
+        for (const char* line :
+             {"System RAM: ", "Starting Initialization",
+              "Initialized OpenGL with resolution: ", "Window size: 1024 x 768", "InitOpenGL Success",
+              "Icon OK", "InitManagers Success", "Initialization Completed"})
+        {
+            const size_t found = log.find(line, at);
+            ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
+            at = found;
+        }
+        EXPECT_EQ(log.rfind("System RAM: ", 0), 0u) << "the first line";
+        EXPECT_EQ(log.find("InitAudio"), std::string::npos) << "sound was off";
+    }
+
+    CTempDir m_home;
+};
+} // namespace
+
+TEST_F(KrelvaneBinary, EscapeOnTheFirstScreenEndsTheRunCleanly)
+{
+    auto game = Start({"-nosound"});
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Initialization Completed")) << Stderr();
+    PressEscape(game->Pid());
+    const Exit result = game->Wait();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0);
+    ExpectNormalStartLog();
+    EXPECT_NE(CTempDir::Read(UserFile("pref.xml")).find("<Preferences>"), std::string::npos);
+}
+
+TEST_F(KrelvaneBinary, AQuitEventEndsTheRunCleanly)
+{
+    auto game = Start({"-nosound"});
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Initialization Completed")) << Stderr();
+    // SDL turns SIGTERM into its quit event, as closing the window does.
+    kill(game->Pid(), SIGTERM);
+    const Exit result = game->Wait();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0);
+    ExpectNormalStartLog();
+    EXPECT_TRUE(fs::exists(UserFile("pref.xml")));
+}
+
+TEST_F(KrelvaneBinary, WithoutSteamTheGameSaysSoAndWritesNothing)
+{
+    auto game = Start({"-nosound"}, {{"KRELVANE_STEAM_FAIL", "init"}, {"DISPLAY", ""}});
+    const Exit result = game->Wait();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(Stderr(), "Krelvane Error: Failed to initialize Steam API.  Exiting.\n");
+    EXPECT_FALSE(fs::exists(UserFile("pref.xml")));
+    EXPECT_FALSE(fs::exists(UserFile("log.txt")));
+}
+
+TEST_F(KrelvaneBinary, RefusedStatisticsOnlyWarn)
+{
+    auto game = Start({"-nosound"}, {{"KRELVANE_STEAM_FAIL", "stats"}});
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Initialization Completed")) << Stderr();
+    kill(game->Pid(), SIGTERM);
+    EXPECT_EQ(game->Wait().status, 0);
+    EXPECT_EQ(Stderr(), "Krelvane Error: Failed to fetch Steam stats.\n");
+    EXPECT_TRUE(fs::exists(UserFile("pref.xml")));
+}
+
+TEST_F(KrelvaneBinary, BrokenDataIsReportedNeverACrash)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+        // Expected in the "Oops" text (standard error here) and, when the
+        // user folder is known, in the log; "" when start-up goes on.
+        std::string error;
+        // A line of the log for start-ups that go on.
+        std::string logLine;
+    };
+    const Case cases[] = {
+        {"no aliases", [](const fs::path& d) { fs::remove(d / "aliases.xml"); },
+         "InitManagers(preload.xml): FileHashChecker.OpenFile() failed", ""},
+        {"aliases not XML",
+         [](const fs::path& d) { std::ofstream((d / "aliases.xml").string()) << "<aliases><alias"; },
+         "InitManagers(preload.xml): FileHashChecker.OpenFile() failed", ""},
+        {"no manifest", [](const fs::path& d) { fs::remove(d / "Data/preload.xml"); },
+         "InitManagers(preload.xml): FileHashChecker.OpenFile() failed", ""},
+        {"manifest not XML",
+         [](const fs::path& d) { std::ofstream((d / "Data/preload.xml").string()) << "just words"; },
+         "InitManagers(preload.xml): doc.RootElement() invalid", ""},
+        {"manifest cut short",
+         [](const fs::path& d)
+         { std::ofstream((d / "Data/preload.xml").string()) << "<resources><constants>"; },
+         "InitManagers(preload.xml): doc.RootElement() invalid", ""},
+        {"manifest of another kind",
+         [](const fs::path& d) { std::ofstream((d / "Data/preload.xml").string()) << "<assets/>"; },
+         "InitManagers(preload.xml): RootElement != resources", ""},
+        {"no icon", [](const fs::path& d) { fs::remove(d / "QZIcon.bmp"); }, "", "SDL_LoadBMP icon failed."},
+        {"icon not a picture",
+         [](const fs::path& d) { std::ofstream((d / "QZIcon.bmp").string()) << "BMnot really"; }, "",
+         "SDL_LoadBMP icon failed."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CTempDir gameDir;
+        CopyFolder(KRELVANE_GAME_DIR, gameDir.Path());
+        c.spoil(gameDir.Path());
+        fs::remove_all(m_home.Path() + "/data");
+        auto game = Start({"-nosound"}, {}, gameDir.Path());
+        if (c.error.empty())
+        {
+            ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Initialization Completed")) << Stderr();
+            kill(game->Pid(), SIGTERM);
+        }
+        const Exit result = game->Wait();
+        EXPECT_TRUE(result.exited) << "signal " << result.signal;
+        EXPECT_EQ(result.status, 0);
+        if (c.error.empty())
+        {
+            EXPECT_NE(Log().find(c.logLine), std::string::npos) << Log();
+            EXPECT_EQ(Stderr(), "");
+            continue;
+        }
+        // Only the first, most specific error is shown to the player.
+        const std::string err = Stderr();
+        EXPECT_EQ(err.rfind("Oops: Oh no! Something went terribly wrong and Krelvane had an error.\n", 0), 0u)
+            << err;
+        EXPECT_NE(err.find("\n\n" + c.error + "\n"), std::string::npos) << err;
+        EXPECT_EQ(err.find("InitManagers failed."), std::string::npos) << err;
+        if (fs::exists(UserFile("log.txt")))
+        {
+            const std::string log = Log();
+            const size_t specific = log.find(c.error + "\n");
+            EXPECT_NE(specific, std::string::npos) << log;
+            EXPECT_NE(log.find("InitManagers failed.\n", specific), std::string::npos) << log;
+            EXPECT_EQ(log.find("Initialization Completed"), std::string::npos);
+        }
+    }
+}

@@ -1,0 +1,167 @@
+#include "platform/CrashHandler.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+enum CrashKind
+{
+    CRASH_NULL_WRITE,
+    CRASH_ABORT,
+    CRASH_RAISE_FPE,
+    CRASH_STACK_OVERFLOW,
+};
+
+__attribute__((noinline)) int Recurse(volatile int depth)
+{
+    // Never true: only keeps the compiler from calling the recursion endless.
+    if (depth < 0)
+        return 0;
+    volatile char ballast[1024];
+    ballast[0] = static_cast<char>(depth);
+    return Recurse(depth + 1) + ballast[0];
+}
+
+void Crash(CrashKind kind)
+{
+    switch (kind)
+    {
+    case CRASH_NULL_WRITE:
+        *static_cast<volatile int*>(nullptr) = 1;
+        break;
+    case CRASH_ABORT:
+        abort();
+    case CRASH_RAISE_FPE:
+        raise(SIGFPE);
+        break;
+    case CRASH_STACK_OVERFLOW:
+        Recurse(0);
+        break;
+    }
+}
+
+struct ChildResult
+{
+    int signal = 0;
+    std::string stderrText;
+};
+
+// Runs a child that installs the handler with the given data folder and
+// working directory, then crashes; returns how it died.
+ChildResult CrashChild(CrashKind kind, const std::string& dataHome, const std::string& workDir,
+                       const std::string& stderrPath)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        if (chdir(workDir.c_str()) != 0)
+            _exit(90);
+        const int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(err, STDERR_FILENO);
+        InstallCrashHandler();
+        Crash(kind);
+        _exit(91); // not reached when the crash works
+    }
+    ChildResult result;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status))
+        result.signal = WTERMSIG(status);
+    result.stderrText = CTempDir::Read(stderrPath);
+    return result;
+}
+
+std::vector<std::string> ReportsIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    boost::system::error_code error;
+    for (boost::filesystem::directory_iterator it(folder, error), end; !error && it != end; ++it)
+        names.push_back(it->path().filename().string());
+    return names;
+}
+} // namespace
+
+TEST(CrashReportName, LowThirtyTwoBitsOfTheTimeZeroPaddedToFifteen)
+{
+    const struct
+    {
+        long long seconds;
+        const char* name;
+    } cases[] = {
+        {1418390000LL, "CrashReport000001418390000.dmp"},
+        {0LL, "CrashReport000000000000000.dmp"},
+        {0x100000005LL, "CrashReport000000000000005.dmp"}, // high bits dropped
+        {0x80000000LL, "CrashReport-00002147483648.dmp"},  // past 2038 the low word is negative
+    };
+    for (const auto& c : cases)
+    {
+        char name[64];
+        EXPECT_EQ(FormatCrashReportName(c.seconds, name), static_cast<int>(strlen(c.name)));
+        EXPECT_STREQ(name, c.name);
+    }
+}
+
+TEST(CrashHandler, WritesOneReportWithABacktraceThenDiesOfTheSameSignal)
+{
+    const struct
+    {
+        CrashKind kind;
+        int signal;
+        const char* name;
+    } cases[] = {
+        {CRASH_NULL_WRITE, SIGSEGV, "SIGSEGV"},
+        {CRASH_ABORT, SIGABRT, "SIGABRT"},
+        {CRASH_RAISE_FPE, SIGFPE, "SIGFPE"},
+        {CRASH_STACK_OVERFLOW, SIGSEGV, "SIGSEGV"},
+    };
+    for (const auto& c : cases)
+    {
+        CTempDir dir;
+        const std::string userFolder = dir.Path() + "/data/Ostrelwick/Krelvane";
+        boost::filesystem::create_directories(userFolder);
+        const ChildResult result =
+            CrashChild(c.kind, dir.Path() + "/data", dir.Path(), dir.File("stderr.txt"));
+        EXPECT_EQ(result.signal, c.signal) << c.name;
+
+        const std::vector<std::string> reports = ReportsIn(userFolder);
+        ASSERT_EQ(reports.size(), 1u) << c.name;
+        EXPECT_TRUE(std::regex_match(reports[0], std::regex("CrashReport[0-9]{15}\\.dmp"))) << reports[0];
+        const std::string report = CTempDir::Read(userFolder + "/" + reports[0]);
+        EXPECT_NE(report.find(std::string("(") + c.name + ")"), std::string::npos) << report;
+        EXPECT_NE(report.find("Backtrace:\n"), std::string::npos);
+        // Frames are resolved against our own binary.
+        EXPECT_NE(report.find("test_platform("), std::string::npos) << report;
+        EXPECT_NE(result.stderrText.find(
+                      "Bad Game!: Oh no! Something went terribly wrong and Krelvane has crashed."),
+                  std::string::npos);
+    }
+}
+
+TEST(CrashHandler, FallsBackToCrashLogsUnderTheWorkingDirectoryOnlyWhenItExists)
+{
+    for (bool crashLogsExists : {true, false})
+    {
+        CTempDir dir;
+        // The user folder does not exist, so the report cannot go there.
+        if (crashLogsExists)
+            boost::filesystem::create_directory(dir.File("crash_logs"));
+        const ChildResult result =
+            CrashChild(CRASH_NULL_WRITE, dir.Path() + "/missing", dir.Path(), dir.File("stderr.txt"));
+        EXPECT_EQ(result.signal, SIGSEGV);
+        EXPECT_EQ(ReportsIn(dir.File("crash_logs")).size(), crashLogsExists ? 1u : 0u);
+        EXPECT_FALSE(boost::filesystem::exists(dir.Path() + "/missing"));
+        // The player is told either way.
+        EXPECT_NE(result.stderrText.find("Bad Game!"), std::string::npos);
+    }
+}
