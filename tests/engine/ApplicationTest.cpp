@@ -1,0 +1,174 @@
+#include "engine/Application.h"
+
+#include "engine/Log.h"
+#include "engine/PathAliases.h"
+#include "engine/Preferences.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+struct Seen
+{
+    std::vector<std::string> events;
+};
+
+class RecordingState : public CGameState
+{
+public:
+    RecordingState(Seen& seen) : CGameState(&CApplication::GetInstance(), CParamMap()), m_seen(seen) {}
+    void OnMouseButton(int button, bool pressed, uint16_t x, uint16_t y) override
+    {
+        m_seen.events.push_back("button " + std::to_string(button) + (pressed ? " down " : " up ") +
+                                std::to_string(x) + "," + std::to_string(y));
+    }
+    void OnMouseMove(uint16_t x, uint16_t y) override
+    {
+        m_seen.events.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void OnMouseWheel(int16_t x, int16_t y) override
+    {
+        m_seen.events.push_back("wheel " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void OnKey(int32_t key, uint16_t, bool pressed, bool repeat) override
+    {
+        m_seen.events.push_back("key " + std::to_string(key) + (pressed ? " down" : " up") +
+                                (repeat ? " repeat" : ""));
+    }
+    void OnTextInput(const std::string& utf8) override { m_seen.events.push_back("text " + utf8); }
+    void OnVideoModeChanged(bool fullscreen) override
+    {
+        m_seen.events.push_back(std::string("video ") + (fullscreen ? "fullscreen" : "window"));
+    }
+
+private:
+    Seen& m_seen;
+};
+
+class ModeList : public CVideoModeVisitor
+{
+public:
+    explicit ModeList(int wanted) : m_wanted(wanted) {}
+    bool Visit(int width, int height) override
+    {
+        modes.emplace_back(width, height);
+        return static_cast<int>(modes.size()) < m_wanted;
+    }
+    std::vector<std::pair<int, int>> modes;
+
+private:
+    int m_wanted;
+};
+} // namespace
+
+// One process, one application: start-up, the services that need a real
+// window, event dispatch and shutdown, in order.
+TEST(Application, RunsItsWindowFromStartUpToShutdown)
+{
+    CTempDir dir;
+    dir.Write("preload.xml", "<resources><constants>"
+                             "<constant id=\"DebugSwitchOverride\" value=\"true\"/>"
+                             "</constants></resources>");
+    CPathAliases::GetInstance().SetAlias("DATA", dir.Path());
+    CPathAliases::GetInstance().SetAlias("USER", dir.Path());
+
+    AppSettings settings;
+    settings.sound = false;
+    settings.logging = true;
+    // Larger than any desktop: the window is scaled down to the desktop.
+    settings.width = 40000;
+    settings.height = 30000;
+    settings.iconPath = dir.File("no-icon.bmp");
+    settings.title = "Krelvane";
+
+    CApplication& application = CApplication::GetInstance();
+    ASSERT_TRUE(application.Init(settings)) << CTempDir::Read(dir.File("log.txt"));
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    EXPECT_EQ(application.GetSettings().width, desktop.w);
+    EXPECT_EQ(application.GetSettings().height, desktop.h);
+    EXPECT_EQ(Preferences::GetInstance().GetWidth(), desktop.w);
+    EXPECT_EQ(Preferences::GetInstance().GetHeight(), desktop.h);
+    // The constant turns the debug option on.
+    EXPECT_TRUE(application.HasOption("debug"));
+
+    {
+        ModeList all(1000);
+        application.EnumerateDisplayModes(all);
+        ASSERT_FALSE(all.modes.empty());
+        for (const auto& mode : all.modes)
+        {
+            EXPECT_GE(mode.first, 800);
+            EXPECT_GE(mode.second, 600);
+        }
+        ModeList first(1);
+        application.EnumerateDisplayModes(first);
+        EXPECT_EQ(first.modes.size(), 1u);
+    }
+
+    // A state of our own as the current one.
+    Seen seen;
+    CGameStateStack& stack = application.GetStateStack();
+    stack.PushFirstState();
+    stack.ReplaceCurrent(std::make_unique<RecordingState>(seen));
+    stack.Update(16);
+    CGameState* state = stack.GetCurrentState();
+    ASSERT_NE(state, nullptr);
+
+    application.SwitchVideoMode(800, 600, false);
+    EXPECT_EQ(application.GetSettings().width, 800);
+    EXPECT_EQ(application.GetSettings().height, 600);
+    const rectf screen = state->GetScreenRect();
+    EXPECT_EQ(screen.maxX, 800.0f);
+    EXPECT_EQ(screen.maxY, 600.0f);
+
+    // Events as SDL delivers them; positions leave with y from the bottom.
+    SDL_Event event = {};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = 0;
+    event.button.y = 0;
+    application.HandleEvent(event);
+    event = {};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = 10;
+    event.motion.y = 599;
+    application.HandleEvent(event);
+    event = {};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = -1;
+    application.HandleEvent(event);
+    event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_a;
+    event.key.repeat = 1;
+    application.HandleEvent(event);
+    event = {};
+    event.type = SDL_TEXTINPUT;
+    strcpy(event.text.text, "a");
+    application.HandleEvent(event);
+    EXPECT_EQ(seen.events, (std::vector<std::string>{
+                               "video window",
+                               "button 1 down 0,600",
+                               "move 10,1",
+                               "wheel 0,-1",
+                               "key 97 down repeat",
+                               "text a",
+                           }));
+
+    event = {};
+    event.type = SDL_QUIT;
+    application.HandleEvent(event);
+    EXPECT_FALSE(application.IsRunning());
+
+    application.Shutdown();
+    CLog::GetInstance().SetFile(nullptr);
+    const std::string log = CTempDir::Read(dir.File("log.txt"));
+    for (const char* line : {"Window too large.  Scaling down to desktop.", "SDL_LoadBMP icon failed.",
+                             "Switching video modes: 800 x 600, fullscreen=false", "Window size: 800 x 600",
+                             "Initialization Completed"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
