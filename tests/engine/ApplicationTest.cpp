@@ -1,5 +1,7 @@
 #include "engine/Application.h"
 
+#include "engine/ColourManager.h"
+#include "engine/ConstantManager.h"
 #include "engine/Log.h"
 #include "engine/PathAliases.h"
 #include "engine/Preferences.h"
@@ -71,7 +73,9 @@ TEST(Application, RunsItsWindowFromStartUpToShutdown)
     CTempDir dir;
     dir.Write("preload.xml", "<resources><constants>"
                              "<constant id=\"DebugSwitchOverride\" value=\"true\"/>"
-                             "</constants></resources>");
+                             "</constants>"
+                             "<colours><colour id=\"Marker\" color=\"#ff000080\"/></colours>"
+                             "</resources>");
     CPathAliases::GetInstance().SetAlias("DATA", dir.Path());
     CPathAliases::GetInstance().SetAlias("USER", dir.Path());
 
@@ -92,8 +96,10 @@ TEST(Application, RunsItsWindowFromStartUpToShutdown)
     EXPECT_EQ(application.GetSettings().height, desktop.h);
     EXPECT_EQ(Preferences::GetInstance().GetWidth(), desktop.w);
     EXPECT_EQ(Preferences::GetInstance().GetHeight(), desktop.h);
-    // The constant turns the debug option on.
+    // The manifest's sections reached their managers; the constant turns the
+    // debug option on.
     EXPECT_TRUE(application.HasOption("debug"));
+    EXPECT_FLOAT_EQ(CColourManager::GetInstance().GetColour("Marker").a, 128.0f / 255.0f);
 
     {
         ModeList all(1000);
@@ -165,6 +171,9 @@ TEST(Application, RunsItsWindowFromStartUpToShutdown)
     EXPECT_FALSE(application.IsRunning());
 
     application.Shutdown();
+    // Shutdown empties the tables it filled.
+    EXPECT_EQ(CConstantManager::GetInstance().GetString("DebugSwitchOverride", "gone"), "gone");
+    EXPECT_FLOAT_EQ(CColourManager::GetInstance().GetColour("Marker").a, 1.0f);
     CLog::GetInstance().SetFile(nullptr);
     const std::string log = CTempDir::Read(dir.File("log.txt"));
     for (const char* line : {"Window too large.  Scaling down to desktop.", "SDL_LoadBMP icon failed.",

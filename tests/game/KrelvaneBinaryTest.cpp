@@ -205,6 +205,21 @@ TEST_F(KrelvaneBinary, AQuitEventEndsTheRunCleanly)
     EXPECT_TRUE(fs::exists(UserFile("pref.xml")));
 }
 
+TEST_F(KrelvaneBinary, WithSoundTheAudioDeviceOpensBeforeTheWindow)
+{
+    // OpenAL Soft's silent output stands in for a sound card.
+    auto game = Start({}, {{"ALSOFT_DRIVERS", "null"}});
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Initialization Completed")) << Stderr();
+    kill(game->Pid(), SIGTERM);
+    const Exit result = game->Wait();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0);
+    const std::string log = Log();
+    const size_t audio = log.find("InitAudio Success\n");
+    ASSERT_NE(audio, std::string::npos) << log;
+    EXPECT_LT(audio, log.find("InitOpenGL Success"));
+}
+
 TEST_F(KrelvaneBinary, WithoutSteamTheGameSaysSoAndWritesNothing)
 {
     auto game = Start({"-nosound"}, {{"KRELVANE_STEAM_FAIL", "init"}, {"DISPLAY", ""}});

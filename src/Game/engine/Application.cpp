@@ -1,5 +1,8 @@
 #include "engine/Application.h"
 
+#include "audio/AudioEngine.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundManager.h"
 #include "engine/GameStateFactory.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -175,9 +178,9 @@ void CApplication::OnStateSwitched()
 
 void CApplication::TickManagers(int stepMs)
 {
-    (void)stepMs;
-    // Audio hook: CMusicPlayer::Update, CSoundManager::Update and
-    // CAudioEngine::Update with stepMs, in this order.
+    CMusicPlayer::GetInstance().Update(stepMs);
+    CSoundManager::GetInstance().Update(stepMs);
+    CAudioEngine::GetInstance().Update(stepMs);
     // Rendering hook, after them: CTextureManager::Tick with stepMs.
 }
 

@@ -1,6 +1,10 @@
 // Start-up and shutdown of the application object, in their fixed orders.
 #include "engine/Application.h"
 
+#include "audio/AudioEngine.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundManager.h"
+#include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
 #include "engine/FileHashChecker.h"
 #include "engine/Log.h"
@@ -29,6 +33,8 @@ bool CApplication::Init(const AppSettings& settings)
     CLog& log = CLog::GetInstance();
     log.Printf("System RAM: %d", SDL_GetSystemRAM());
     log.Write("Starting Initialization");
+    // The preferences were read before there was a log to tell.
+    Preferences::GetInstance().LogLoadWarnings();
 
     // The constants store asks us for the "debug" option when it meets a
     // debug-only include.
@@ -78,10 +84,9 @@ bool CApplication::Init(const AppSettings& settings)
 
 bool CApplication::InitAudio()
 {
-    // Audio hook: CSoundManager::InitOpenAL opens the OpenAL device and context
-    // here (it reports its own failures). Until the sound manager exists there
-    // is nothing to open.
-    return true;
+    // Opens the OpenAL device and context; the sound manager logs its own
+    // failures.
+    return CSoundManager::GetInstance().InitAudio();
 }
 
 bool CApplication::InitOpenGL()
@@ -250,7 +255,7 @@ bool CApplication::InitManagers()
         return false;
     }
 
-    if (const TiXmlElement* constants = root->FirstChildElement("constants"))
+    if (const TiXmlElement* constants = root->FirstChildElement(GetConstantsSectionName()))
     {
         if (!CConstantManager::GetInstance().Initialize(constants))
         {
@@ -265,15 +270,39 @@ bool CApplication::InitManagers()
 
     if (m_settings.sound)
     {
-        // Audio hook: the "sounds" section to CSoundManager::Initialize, the
-        // "SoundEvents" section to CAudioEngine::Initialize, then the effects
-        // and music volumes from the preferences.
+        if (const TiXmlElement* sounds = root->FirstChildElement(CSoundManager::GetSoundsSectionName()))
+        {
+            // A fresh progress counter: one unit expected, none done.
+            float progress[2] = {1.0f, 0.0f};
+            if (!CSoundManager::GetInstance().Initialize(sounds, progress))
+            {
+                ReportError("InitManagers(preload.xml): CSoundManager Initialize failed.");
+                return false;
+            }
+        }
+        if (const TiXmlElement* events = root->FirstChildElement(CAudioEngine::GetSoundEventsSectionName()))
+        {
+            if (!CAudioEngine::GetInstance().Initialize(events))
+            {
+                ReportError("InitManagers(preload.xml): CAudioEngine Initialize failed.");
+                return false;
+            }
+        }
+        CSoundManager::GetInstance().SetEffectsVolume(Preferences::GetInstance().GetEffectsVolume());
+        CMusicPlayer::GetInstance().SetVolume(Preferences::GetInstance().GetMusicVolume());
     }
 
     // Text hook: the "fonts" section to CFontManager::Initialize with a
     // CFlatTexGenerator made for the call.
 
-    // Colours hook: the "colours" section to CColourManager::Initialize.
+    if (const TiXmlElement* colours = root->FirstChildElement(GetColoursSectionName()))
+    {
+        if (!CColourManager::GetInstance().Initialize(colours))
+        {
+            ReportError("InitManagers(preload.xml): CColourManager Initialize failed.");
+            return false;
+        }
+    }
 
     // Rendering hook: the "shaders" section to CShaderManager::Initialize, only
     // when the constant "EnableShaders" is true.
@@ -303,16 +332,19 @@ void CApplication::ShutdownManagers()
 {
     // The order is fixed; later issues add their managers at their place.
     CConstantManager::GetInstance().Clear();
-    // Colours: CColourManager::Clear.
-    // Rendering: CShaderManager::Clear; text: CFontManager::Shutdown;
-    // rendering: CTextureManager::Clear.
-    // Audio: CMusicPlayer::Shutdown, CAudioEngine::Shutdown, CSoundManager::Shutdown.
-    // Online: CEventReporter::Stop.
+    CColourManager::GetInstance().Clear();
+    // Rendering hook: CShaderManager::Clear here.
+    // Text hook: CFontManager::Shutdown here.
+    // Rendering hook: CTextureManager::Clear here.
+    CMusicPlayer::GetInstance().Shutdown();
+    CAudioEngine::GetInstance().Shutdown();
+    CSoundManager::GetInstance().Shutdown();
+    // Online hook: CEventReporter::Stop here.
 }
 
 void CApplication::ShutdownAudio()
 {
-    // Audio hook: CSoundManager::CloseOpenAL.
+    CSoundManager::GetInstance().ShutdownAudio();
 }
 
 void CApplication::DestroyWindow()
