@@ -4,11 +4,13 @@
 #include "engine/ConstantManager.h"
 #include "engine/Log.h"
 #include "engine/PathAliases.h"
+#include "engine/Thread.h"
 #include "engine/Preferences.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 namespace
@@ -169,6 +171,32 @@ TEST(Application, RunsItsWindowFromStartUpToShutdown)
     event.type = SDL_QUIT;
     application.HandleEvent(event);
     EXPECT_FALSE(application.IsRunning());
+
+    // Closing the window while a loader works: the loop runs on until the
+    // loader has finished, then ends.
+    std::atomic<bool> loaderSawQuit{false};
+    std::atomic<bool> loaderFinished{false};
+    CThread loader;
+    ASSERT_TRUE(application.StartLoaderThread(loader, "LOADREC",
+                                              [&]()
+                                              {
+                                                  while (!application.IsRunning())
+                                                      SDL_Delay(1);
+                                                  SDL_Event quit = {};
+                                                  quit.type = SDL_QUIT;
+                                                  SDL_PushEvent(&quit);
+                                                  while (application.IsRunning())
+                                                      SDL_Delay(1);
+                                                  loaderSawQuit = true;
+                                                  // Still working well after the quit.
+                                                  SDL_Delay(100);
+                                                  loaderFinished = true;
+                                              }));
+    application.Run();
+    EXPECT_TRUE(loaderSawQuit);
+    EXPECT_TRUE(loaderFinished);
+    EXPECT_FALSE(application.IsLoading());
+    loader.Join();
 
     application.Shutdown();
     // Shutdown empties the tables it filled.

@@ -108,7 +108,8 @@ private:
     uint32_t m_windowFlags = 0;
     SDL_GLContext m_glContext = nullptr;
     SDL_Window* m_window = nullptr;
-    bool m_running = false;
+    // Atomic only so that loader threads may read it.
+    std::atomic<bool> m_running{false};
     // Lowered by loader threads; read by the loop on every pass.
     std::atomic<bool> m_loading{false};
     bool m_firstError = true;
