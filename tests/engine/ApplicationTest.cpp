@@ -209,3 +209,23 @@ TEST(Application, RunsItsWindowFromStartUpToShutdown)
                              "Initialization Completed"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
+
+TEST(Application, FailedFullscreenFallsBackToNineTenthsOfTheDesktopRoundedDown)
+{
+    const struct
+    {
+        int desktopWidth, desktopHeight, width, height;
+    } cases[] = {
+        {1920, 1080, 1727, 971}, // 1728 x 972 if the product were taken in single precision
+        {1280, 1024, 1151, 921},
+        {800, 600, 719, 539},
+    };
+    for (const auto& c : cases)
+    {
+        int width = 0;
+        int height = 0;
+        FullscreenFallbackSize(c.desktopWidth, c.desktopHeight, width, height);
+        EXPECT_EQ(width, c.width) << c.desktopWidth;
+        EXPECT_EQ(height, c.height) << c.desktopHeight;
+    }
+}

@@ -121,6 +121,9 @@ private:
     bool m_mouseGrab = false;
 };
 
+// The window a failed full-screen start falls back to: 0.9 of the desktop in
+// each direction, truncated.
+void FullscreenFallbackSize(int desktopWidth, int desktopHeight, int& width, int& height);
 // SDL_GL_SetSwapInterval 1 or 0.
 void SetSwapInterval(bool on);
 // Opens an address in the player's browser, but only one in plain HTTP

@@ -19,10 +19,18 @@ namespace
 {
 const int kRequiredDesktopBits = 24;
 // A full-screen start that fails falls back to a window this share of the
-// desktop, kept in single precision so the size comes out the same everywhere.
+// desktop. The share is a single-precision constant (0.89999998), widened for
+// the product, so 1920 x 1080 gives 1727 x 971 on every machine.
 const float kFallbackWindowShare = 0.9f;
 const int kIconSize = 32;
 } // namespace
+
+void FullscreenFallbackSize(int desktopWidth, int desktopHeight, int& width, int& height)
+{
+    const double share = kFallbackWindowShare;
+    width = static_cast<int>(desktopWidth * share);
+    height = static_cast<int>(desktopHeight * share);
+}
 
 bool CApplication::Init(const AppSettings& settings)
 {
@@ -133,8 +141,7 @@ bool CApplication::InitOpenGL()
             return false;
         CLog::GetInstance().Write("Fullscreen window failed.  Scaling down to desktop.");
         m_settings.fullscreen = false;
-        m_settings.width = static_cast<int>(desktop.w * kFallbackWindowShare);
-        m_settings.height = static_cast<int>(desktop.h * kFallbackWindowShare);
+        FullscreenFallbackSize(desktop.w, desktop.h, m_settings.width, m_settings.height);
         const bool retried = InitOpenGL();
         if (retried)
         {
