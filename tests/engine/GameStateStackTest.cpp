@@ -328,7 +328,16 @@ TEST_F(GameStateStackTest, AKindThatCannotBeBuiltAddsNothingAndSwitchesNowhere)
     m_stack.Update(16);
     EXPECT_EQ(m_stack.GetStateCount(), 1);
     EXPECT_EQ(m_stack.GetCurrentIndex(), 0);
+
+    // Nothing below or above the only state: the switch is dropped.
+    m_stack.Back();
+    m_stack.Update(16);
+    m_stack.Forward();
+    m_stack.Update(16);
+    EXPECT_EQ(m_stack.GetCurrentIndex(), 0);
+    EXPECT_FALSE(m_stack.IsSwitchPending());
     EXPECT_EQ(J(GS_MENU).enters, (std::vector<int>{ENTER_NEW}));
+    EXPECT_EQ(J(GS_MENU).updates, 3);
 }
 
 TEST_F(GameStateStackTest, StatesGetACopyOfTheirParametersAndMessagesGoOneDown)
