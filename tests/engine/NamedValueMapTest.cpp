@@ -102,3 +102,19 @@ TEST(NamedValueMap, StringLookupKeepsStoredEmptyText)
     map.SetString("empty", "now set");
     EXPECT_EQ(map.GetString("empty", "default"), "now set");
 }
+
+TEST(NamedValueMap, ScriptNumbersReadBackThroughTheLookups)
+{
+    struct Case
+    {
+        double number;
+        const char* text;
+    } cases[] = {
+        {3, "3"},         {0.25, "0.25"}, {-7, "-7"},          {2500000, "2500000"},
+        {1e6, "1000000"}, {0.1, "0.1"},   {1.5e-7, "1.5e-07"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CNamedValueMap::NumberToText(c.number), c.text) << c.number;
+    EXPECT_EQ(MapWith(CNamedValueMap::NumberToText(2500000)).GetInt("k", 0), 2500000);
+    EXPECT_EQ(CNamedValueMap::NumberToText(-0.0), "0");
+}

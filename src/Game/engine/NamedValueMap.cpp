@@ -1,15 +1,27 @@
 #include "engine/NamedValueMap.h"
 
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace
 {
 template <typename T> bool ReadValue(const std::string& text, T& out, bool alphabetic = false)
 {
-    std::istringstream stream(text);
-    stream.imbue(std::locale::classic());
+    // Building a stream costs more than the extraction itself (locale set-up),
+    // so each thread keeps one and only resets it; the loader threads read
+    // constants while the main thread does.
+    thread_local std::istringstream stream = [] {
+        std::istringstream s;
+        s.imbue(std::locale::classic());
+        return s;
+    }();
+    stream.clear();
+    stream.str(text);
     if (alphabetic)
         stream >> std::boolalpha;
+    else
+        stream >> std::noboolalpha;
     T value;
     stream >> value;
     if (stream.fail())
@@ -101,4 +113,19 @@ std::string CNamedValueMap::GetString(const std::string& name, const std::string
 {
     const auto found = m_values.find(name);
     return found == m_values.end() ? defaultValue : found->second;
+}
+
+std::string CNamedValueMap::NumberToText(double value)
+{
+    // Scripts hand over doubles; the store works in 32-bit floats.
+    // A negative zero reads back as 0 anyway; write it as one.
+    const float number = value == 0.0 ? 0.0f : static_cast<float>(value);
+    char text[64];
+    // Beyond 2^53 a float still "is" integral but the digits would claim a
+    // precision it does not have; the stream form is honest there.
+    if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 9007199254740992.0f)
+        snprintf(text, sizeof text, "%.0f", number);
+    else
+        snprintf(text, sizeof text, "%g", number);
+    return text;
 }

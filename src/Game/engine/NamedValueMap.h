@@ -42,6 +42,11 @@ public:
     // In ascending byte order of the names.
     const Values& GetValues() const { return m_values; }
 
+    // The text a number from a script is stored as: integral values exactly
+    // (2500000, never 2.5e+06, so that the integer lookup reads them back),
+    // others with six significant digits as a stream writes them.
+    static std::string NumberToText(double value);
+
 protected:
     // The stored text when present and not empty, else null.
     const std::string* FindValue(const std::string& name) const;
