@@ -179,3 +179,22 @@ TEST_F(PathAliasesTest, RootPathIsEmptyWithoutRoot)
     CPathAliases::GetInstance().SetAlias("ROOT", "/opt/krelvane");
     EXPECT_EQ(GetRootPath("QZIcon.bmp"), "/opt/krelvane/QZIcon.bmp");
 }
+
+// The shipped aliases.xml, read the way the game starts: from the game
+// folder as working directory.
+TEST_F(PathAliasesTest, ShippedAliasesNameTheGameFolders)
+{
+    const fs::path oldCwd = fs::current_path();
+    fs::current_path(KRELVANE_GAME_DIR);
+    const bool loaded = CPathAliases::GetInstance().Load();
+    fs::current_path(oldCwd);
+    ASSERT_TRUE(loaded);
+    for (const char* name : {"DATA:preload.xml", "ROOT:Data\\preload.xml", "DATA:def_keybinds.xml"})
+    {
+        FILE* file = CPathAliases::GetInstance().OpenFile(name, "rb");
+        EXPECT_NE(file, nullptr) << name;
+        if (file)
+            fclose(file);
+    }
+    EXPECT_EQ(Resolve("USER:pref.xml"), SaveFolder() + "/pref.xml");
+}
