@@ -1,5 +1,6 @@
 #include "engine/Colour.h"
 #include "engine/ColourManager.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -57,6 +58,7 @@ TEST(Colour, Arithmetic)
 
 TEST(ColourManager, TableEntriesArePremultipliedWithGlow)
 {
+    CLogCapture log;
     TiXmlDocument document;
     document.Parse("<colours>"
                    "<colour id='White' color='#ffffff'/>"
@@ -67,6 +69,8 @@ TEST(ColourManager, TableEntriesArePremultipliedWithGlow)
                    "<colour id='Both' color='#00ff00' r='1'/>"
                    "<colour id='EmptyText' color='' r='1' a='1'/>"
                    "<colour id='BadNumber' r='lots' g='1' a='1'/>"
+                   "<colour id='Word' color='red'/>"
+                   "<colour id='Short' color='#fff'/>"
                    "<colour color='#ffffff'/>"
                    "<other id='Other' color='#ffffff'/>"
                    "</colours>");
@@ -80,8 +84,20 @@ TEST(ColourManager, TableEntriesArePremultipliedWithGlow)
     ExpectColour(colours.GetColour("Both"), 0, 1, 0, 1, "Both");
     ExpectColour(colours.GetColour("EmptyText"), 1, 0, 0, 1, "EmptyText");
     ExpectColour(colours.GetColour("BadNumber"), 0, 1, 0, 1, "BadNumber");
+    ExpectColour(colours.GetColour("Word"), 0, 0, 0, 1, "Word");
+    ExpectColour(colours.GetColour("Short"), 0, 0, 0, 1, "Short");
+    EXPECT_EQ(log.Text(), "CColourManager: colour 'Word' has the unreadable text 'red'\n"
+                          "CColourManager: colour 'Short' has the unreadable text '#fff'\n");
     ExpectColour(colours.GetColour("Other"), 0, 0, 0, 1, "unknown id");
     ExpectColour(colours.GetColour(""), 0, 0, 0, 1, "empty id");
+}
+
+TEST(Colour, RecognisesWellFormedTexts)
+{
+    for (const char* text : {"none", "#a0B1c2", "#a0b1c2d3"})
+        EXPECT_TRUE(IsColourText(text)) << text;
+    for (const char* text : {"None", "#a0b1c", "#a0b1c2d", "#a0b1c2d3e", "#g0b1c2", "red", "", "a0b1c2d"})
+        EXPECT_FALSE(IsColourText(text)) << text;
 }
 
 TEST(ColourManager, LaterManifestReplacesAndClearEmpties)

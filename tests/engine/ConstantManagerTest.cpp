@@ -84,7 +84,9 @@ TEST_F(ConstantManagerTest, MalformedIncludeGivesWhatItParsed)
 {
     m_dir.Write("broken.xml", "<root><constant id='Kept' value='1'/><constant id='Cut' value=");
     Load("<constants><include>T:broken.xml</include><constant id='Next' value='2'/></constants>");
+    EXPECT_EQ(Get("Kept"), "1");
     EXPECT_EQ(Get("Next"), "2");
+    EXPECT_NE(LogText().find("CConstantManager: T:broken.xml is malformed"), std::string::npos) << LogText();
 }
 
 TEST_F(ConstantManagerTest, DebugIncludes)

@@ -1,6 +1,7 @@
 #include "engine/KeyBindings.h"
 
 #include "engine/KeyNames.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/UIProxy.h"
 
@@ -171,6 +172,7 @@ TEST_F(KeyBindingsTest, HeldIdsCountEveryKey)
 
 TEST_F(KeyBindingsTest, LoadingRules)
 {
+    CLogCapture log;
     Load("<KeyBindings>"
          "<InEvent key='SDLK_1'><OutEvent onstart='Group:1'/></InEvent>"
          "<InEvent><OutEvent onstart='NoKey'/></InEvent>"
@@ -183,6 +185,7 @@ TEST_F(KeyBindingsTest, LoadingRules)
     EXPECT_EQ(bindings.begin()->first, 0);
     EXPECT_EQ(m_bindings.GetKeyForEvent("Unknown"), 0);
     EXPECT_EQ(m_bindings.GetKeyForId("Second"), SDLK_1);
+    EXPECT_EQ(log.Text(), "CKeyBindings: unknown key name 'SDLK_NOSUCHKEY'\n");
     // Two InEvents of one key keep document order and save as one.
     EXPECT_EQ(Saved(),
               "<KeyBindings><InEvent key=\"\"><OutEvent onstart=\"Unknown\" repeat=\"false\" /></InEvent>"
@@ -195,9 +198,12 @@ TEST_F(KeyBindingsTest, LoadingRules)
 TEST_F(KeyBindingsTest, LoadFileKeepsBindingsOnFailure)
 {
     CTempDir dir;
+    CLogCapture log;
     Load("<KeyBindings><InEvent key='SDLK_x'><OutEvent onstart='Kept'/></InEvent></KeyBindings>");
     EXPECT_FALSE(m_bindings.LoadFile(dir.File("missing.xml")));
     EXPECT_FALSE(m_bindings.LoadFile(dir.Write("broken.xml", "<KeyBindings><InEvent key='SDLK_y'>")));
+    EXPECT_TRUE(log.Contains("cannot load " + dir.File("missing.xml"))) << log.Text();
+    EXPECT_TRUE(log.Contains("cannot load " + dir.File("broken.xml"))) << log.Text();
     EXPECT_EQ(m_bindings.GetKeyForEvent("Kept"), SDLK_x);
     EXPECT_TRUE(m_bindings.LoadFile(dir.Write(
         "good.xml", "<Anything><InEvent key='SDLK_y'><OutEvent onstart='New'/></InEvent></Anything>")));

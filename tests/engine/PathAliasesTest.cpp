@@ -1,5 +1,6 @@
 #include "engine/PathAliases.h"
 
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <boost/filesystem.hpp>
@@ -144,7 +145,9 @@ TEST_F(PathAliasesTest, RejectedFilesLeaveTheMapEmpty)
     };
     for (const std::string& file : files)
     {
+        CLogCapture log;
         EXPECT_FALSE(CPathAliases::GetInstance().LoadXML(file)) << file;
+        EXPECT_TRUE(log.Contains("CPathAliases: ") && log.Contains(file)) << log.Text();
         EXPECT_FALSE(CPathAliases::GetInstance().HasAlias("DATA")) << file;
         EXPECT_FALSE(CPathAliases::GetInstance().HasAlias("USER")) << file;
     }

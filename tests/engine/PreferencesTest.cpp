@@ -132,21 +132,36 @@ TEST_F(PreferencesTest, PartialFileKeepsOtherDefaults)
 TEST_F(PreferencesTest, UnusableFilesLeaveTheDefaults)
 {
     const std::string defaults = Preferences().ToXml();
-    const char* files[] = {
-        nullptr,
-        "not xml at all <<<",
-        "<Settings><perfWidth>1280</perfWidth></Settings>",
-        "<Preferences><perfWidth>1280</perfWidth>",
+    struct Case
+    {
+        const char* content;
+        bool warned;
+    } cases[] = {
+        {nullptr, false}, // the first start: nothing to say
+        {"not xml at all <<<", true},
+        {"<Settings><perfWidth>1280</perfWidth></Settings>", true},
     };
-    for (const char* content : files)
+    for (const Case& c : cases)
     {
         boost::filesystem::remove(PrefFile());
-        if (content)
-            m_user.Write("pref.xml", content);
+        if (c.content)
+            m_user.Write("pref.xml", c.content);
         Preferences prefs;
         EXPECT_TRUE(prefs.Load());
-        EXPECT_EQ(prefs.ToXml(), defaults) << (content ? content : "(no file)");
+        EXPECT_EQ(prefs.ToXml(), defaults) << (c.content ? c.content : "(no file)");
+        EXPECT_EQ(prefs.GetLoadWarnings().empty(), !c.warned) << (c.content ? c.content : "(no file)");
     }
+}
+
+TEST_F(PreferencesTest, DamagedFileGivesWhatCanBeRead)
+{
+    m_user.Write("pref.xml", "<Preferences><perfWidth>1280</perfWidth><perfHei");
+    Preferences prefs;
+    prefs.Load();
+    EXPECT_EQ(prefs.GetWidth(), 1280);
+    EXPECT_EQ(prefs.GetHeight(), 768);
+    ASSERT_FALSE(prefs.GetLoadWarnings().empty());
+    EXPECT_NE(prefs.GetLoadWarnings()[0].find("damaged"), std::string::npos);
 }
 
 TEST_F(PreferencesTest, HandEditedValuesAreClampedWithALogLine)

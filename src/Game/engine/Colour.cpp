@@ -18,6 +18,15 @@ int HexDigitValue(char c)
     return 0;
 }
 
+bool IsColourText(const std::string& text)
+{
+    if (text == "none")
+        return true;
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+        return false;
+    return text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+}
+
 namespace
 {
 float PairValue(const std::string& text, size_t at)

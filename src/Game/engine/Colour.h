@@ -52,5 +52,8 @@ public:
 // "none" is transparent black; "#rrggbb" and "#rrggbbaa" (either case) are
 // read; anything else is opaque black. Non-hex characters count as 0.
 CColour ParseColour(const std::string& text);
+// True for the texts ParseColour reads as meant: "none", or "#" and six or
+// eight hexadecimal digits.
+bool IsColourText(const std::string& text);
 // 0..15 for a hexadecimal digit, 0 for anything else.
 int HexDigitValue(char c);

@@ -1,5 +1,7 @@
 #include "engine/ColourManager.h"
 
+#include "engine/Log.h"
+
 #include <tinyxml.h>
 
 namespace
@@ -29,6 +31,8 @@ bool CColourManager::Initialize(const TiXmlElement* section)
         if (!id || !*id)
             continue;
         const char* text = element->Attribute("color");
+        if (text && *text && !IsColourText(text))
+            CLog::GetInstance().Printf("CColourManager: colour '%s' has the unreadable text '%s'", id, text);
         CColour colour =
             text && *text ? ParseColour(text)
                           : CColour(NumberAttribute(element, "r", 0.0f), NumberAttribute(element, "g", 0.0f),

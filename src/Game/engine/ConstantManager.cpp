@@ -89,6 +89,10 @@ void CConstantManager::LoadIncludeFile(const std::string& path)
         return;
     TiXmlDocument document;
     document.Parse(record->data.get());
+    if (document.Error())
+        CLog::GetInstance().Printf(
+            "CConstantManager: %s is malformed (%s, line %d); using what could be read", path.c_str(),
+            document.ErrorDesc(), document.ErrorRow());
     const TiXmlElement* root = document.RootElement();
     if (!root)
         return;

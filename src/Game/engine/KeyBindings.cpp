@@ -1,6 +1,7 @@
 #include "engine/KeyBindings.h"
 
 #include "engine/KeyNames.h"
+#include "engine/Log.h"
 #include "ui/UIProxy.h"
 
 #include <tinyxml.h>
@@ -29,6 +30,10 @@ void CKeyBindings::Load(const TiXmlElement* element)
         if (!keyName)
             continue;
         const int32_t keyCode = KeyNameToCode(keyName);
+        // Kept as key 0 so that saving gives the entry back, but the player
+        // should learn why the key does nothing.
+        if (keyCode == 0)
+            CLog::GetInstance().Printf("CKeyBindings: unknown key name '%s'", keyName);
         for (const TiXmlElement* out = in->FirstChildElement("OutEvent"); out;
              out = out->NextSiblingElement("OutEvent"))
         {
@@ -53,7 +58,11 @@ bool CKeyBindings::LoadFile(const std::string& path)
 {
     TiXmlDocument document;
     if (!document.LoadFile(path) || !document.RootElement())
+    {
+        CLog::GetInstance().Printf("CKeyBindings: cannot load %s: %s", path.c_str(),
+                                   document.Error() ? document.ErrorDesc() : "no root element");
         return false;
+    }
     Load(document.RootElement());
     return true;
 }

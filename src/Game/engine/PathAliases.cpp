@@ -1,5 +1,6 @@
 #include "engine/PathAliases.h"
 
+#include "engine/Log.h"
 #include "platform/UserFolders.h"
 
 #include <algorithm>
@@ -51,12 +52,20 @@ bool CPathAliases::Load()
 
 bool CPathAliases::LoadXML(const boost::filesystem::path& file)
 {
+    // Written for the record: at start-up the log is not open yet (it lives
+    // under USER), and the caller reports the failure itself.
     TiXmlDocument document;
     if (!document.LoadFile(file.string()))
+    {
+        CLog::GetInstance().Printf("CPathAliases: cannot load %s: %s", file.c_str(), document.ErrorDesc());
         return false;
+    }
     const TiXmlElement* root = document.RootElement();
     if (!root || root->ValueStr() != "aliases")
+    {
+        CLog::GetInstance().Printf("CPathAliases: %s has no \"aliases\" root", file.c_str());
         return false;
+    }
     return ParseAliases(root);
 }
 

@@ -128,9 +128,15 @@ void Preferences::LoadFile(const std::string& fileName)
     TiXmlDocument document;
     const bool parsed = document.LoadFile(file);
     fclose(file);
+    // Like the other readers of hand-edited files, a damaged file still gives
+    // whatever the parser got out of it.
     const TiXmlElement* root = document.RootElement();
-    if (parsed && root && root->ValueStr() == GetRootName())
+    if (!parsed)
+        Warn("Preferences: " + fileName + " is damaged (" + document.ErrorDesc() + "), reading what is left");
+    if (root && root->ValueStr() == GetRootName())
         Parse(root);
+    else
+        Warn("Preferences: " + fileName + " holds no preferences, using the defaults");
 }
 
 void Preferences::Parse(const TiXmlElement* root)
