@@ -110,6 +110,22 @@ TEST_F(PreferencesTest, EverySettingSurvivesARestart)
     EXPECT_TRUE(restarted.GetLoadWarnings().empty());
 }
 
+TEST_F(PreferencesTest, ProfileNamesSurviveARestartWhateverTheyHold)
+{
+    const std::string names[] = {
+        "Ann <&> \"Bo\" 'C'", "  two  spaces ", "tab\there", "line\nbreak", "]]> & &amp;", "Zo\xc3\xab",
+    };
+    for (const std::string& name : names)
+    {
+        Preferences prefs;
+        prefs.SetLastProfile(name);
+        ASSERT_TRUE(prefs.Save());
+        Preferences restarted;
+        restarted.Load();
+        EXPECT_EQ(restarted.GetLastProfile(), name);
+    }
+}
+
 TEST_F(PreferencesTest, PartialFileKeepsOtherDefaults)
 {
     m_user.Write("pref.xml",
