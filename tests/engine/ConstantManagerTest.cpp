@@ -174,5 +174,6 @@ TEST(ConstantManagerShippedData, PreloadManifestLoads)
     EXPECT_FALSE(constants.GetBool("DebugSwitchOverride", true));
     EXPECT_EQ(constants.GetFloat("CameraMaxScale", 0.0f), 15.0f);
     EXPECT_EQ(constants.GetInt("StartingMarineCostBP", 0), 4);
+    EXPECT_EQ(constants.GetInt("DblClickTimeout", 0), 300);
     CPathAliases::GetInstance().Clear();
 }
