@@ -60,6 +60,9 @@ public:
     float GetVolume() const { return m_volume; }
 
     CPlayList* GetCurrentPlayList() const { return m_currentPlayList; }
+    // Main thread: the track the source was last switched to.
+    COggStream* GetCurrentStream() const { return m_currentStream; }
+    bool IsFadingIn() const { return m_fadeIn; }
     CPlayList* FindPlayList(const std::string& id) const;
     ALuint GetSource() const { return m_source.load(); }
     // The gain written to the source: fade progress x volume.

@@ -1,0 +1,197 @@
+#include "audio/MusicPlayer.h"
+#include "audio/SoundManager.h"
+#include "engine/Log.h"
+
+#include "AudioTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <tinyxml.h>
+
+namespace
+{
+// Music on the null output in real time: the stream thread runs as in the
+// game, and the test plays the game's part by stepping the player every 16 ms.
+class MusicPlayerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new CTempDir();
+        AudioTest::MakeToneOgg(s_dir->Path(), "Data/a.ogg", 0.3, 300.0);
+        AudioTest::MakeToneOgg(s_dir->Path(), "Data/b.ogg", 0.3, 500.0);
+        AudioTest::MakeToneOgg(s_dir->Path(), "Data/c.ogg", 0.3, 700.0);
+        AudioTest::MakeToneOgg(s_dir->Path(), "Data/long.ogg", 8.0, 400.0, 2, 44100);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    void SetUp() override
+    {
+        m_logPath = m_dir.File("log.txt");
+        m_log = fopen(m_logPath.c_str(), "w");
+        CLog::GetInstance().SetFile(m_log);
+        AudioTest::SetRoot(s_dir->Path());
+        ASSERT_TRUE(CSoundManager::GetInstance().InitAudio());
+        TiXmlDocument doc;
+        doc.Parse("<Music>"
+                  "<PlayList id='Two'><track filepath='Data/a.ogg'/><track filepath='Data/b.ogg'/></PlayList>"
+                  "<PlayList id='TwoLooped' loop='true'><track filepath='Data/a.ogg'/>"
+                  "<track filepath='Data/b.ogg'/></PlayList>"
+                  "<PlayList id='Shuffled' loop='true' shuffle='true'><track filepath='Data/a.ogg'/>"
+                  "<track filepath='Data/b.ogg'/><track filepath='Data/c.ogg'/></PlayList>"
+                  "<PlayList id='Resuming'><track filepath='Data/a.ogg'/><track filepath='Data/long.ogg'/>"
+                  "<track filepath='Data/b.ogg'/></PlayList>"
+                  "<PlayList id='Long'><track filepath='Data/long.ogg'/></PlayList>"
+                  "<PlayList id='Empty'><track filepath='Data/none.ogg'/><track/></PlayList>"
+                  "<PlayList><track filepath='Data/a.ogg'/></PlayList>"
+                  "</Music>");
+        Player().Initialize(doc.RootElement());
+    }
+    void TearDown() override
+    {
+        Player().Shutdown();
+        CSoundManager::GetInstance().ShutdownAudio();
+        CLog::GetInstance().SetFile(nullptr);
+        fclose(m_log);
+    }
+    static CMusicPlayer& Player() { return CMusicPlayer::GetInstance(); }
+    const COggStream* Track(const char* playList, size_t index)
+    {
+        return Player().FindPlayList(playList)->GetTrack(index);
+    }
+    // Steps the player for ms of real time; returns each track as it starts.
+    std::vector<const COggStream*> Run(int ms)
+    {
+        std::vector<const COggStream*> started;
+        for (int t = 0; t < ms; t += 16)
+        {
+            const COggStream* before = Player().GetCurrentStream();
+            const bool wasPlaying = Player().IsPlaying();
+            Player().Update(16);
+            if (Player().GetCurrentStream() != before || (!wasPlaying && Player().IsPlaying()))
+                started.push_back(Player().GetCurrentStream());
+            AudioTest::SleepMs(16);
+        }
+        return started;
+    }
+
+    static CTempDir* s_dir;
+    CTempDir m_dir;
+    std::string m_logPath;
+    FILE* m_log = nullptr;
+};
+CTempDir* MusicPlayerTest::s_dir = nullptr;
+} // namespace
+
+TEST_F(MusicPlayerTest, PlaysTracksInOrderAndStopsOrLoopsAfterTheLast)
+{
+    Player().PlayPlayList("Two", true);
+    std::vector<const COggStream*> expected = {Track("Two", 0), Track("Two", 1)};
+    EXPECT_EQ(Run(1200), expected);
+    EXPECT_FALSE(Player().IsPlaying());
+
+    Player().PlayPlayList("TwoLooped", true);
+    // The fade-out of a silent source ends at once; then the looped list runs.
+    const std::vector<const COggStream*> looped = Run(1600);
+    ASSERT_GE(looped.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(looped[i], Track("TwoLooped", i % 2)) << i;
+}
+
+TEST_F(MusicPlayerTest, AShuffledListPlaysEachTrackOncePerCycle)
+{
+    const std::vector<const COggStream*> documentOrder = {Track("Shuffled", 0), Track("Shuffled", 1),
+                                                          Track("Shuffled", 2)};
+    // Named without restart, the first cycle keeps document order; every
+    // start-over draws a new one.
+    Player().PlayPlayList("Shuffled", false);
+    const std::vector<const COggStream*> started = Run(2700);
+    ASSERT_GE(started.size(), 6u);
+    EXPECT_EQ(std::vector<const COggStream*>(started.begin(), started.begin() + 3), documentOrder);
+    EXPECT_EQ(std::set<const COggStream*>(started.begin() + 3, started.begin() + 6).size(), 3u);
+}
+
+TEST_F(MusicPlayerTest, ALeftPlaylistResumesItsTrackWhereItWasLeft)
+{
+    Player().PlayPlayList("Resuming", true);
+    Run(1000); // the short first track, then 0.6 s or so into the long one
+    ASSERT_EQ(Player().GetCurrentStream(), Track("Resuming", 1));
+    const float left = Player().GetPlayPosition();
+    EXPECT_GT(left, 0.3f);
+
+    Player().PlayPlayList("Two", false);
+    EXPECT_FALSE(Player().IsFadingIn());
+    // The old music fades out over a second before the new list starts.
+    const std::vector<const COggStream*> during = Run(700);
+    EXPECT_TRUE(during.empty());
+    EXPECT_LT(Player().GetAppliedGain(), 0.4f);
+    const std::vector<const COggStream*> after = Run(600);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.front(), Track("Two", 0));
+
+    Player().PlayPlayList("Resuming", false);
+    Run(1500);
+    EXPECT_EQ(Player().GetCurrentStream(), Track("Resuming", 1));
+    // Resumed near where it was left (plus the time it has played since).
+    const float now = Player().GetPlayPosition();
+    EXPECT_GT(now, left);
+    EXPECT_LT(now, left + 1.5f);
+}
+
+TEST_F(MusicPlayerTest, PlayPositionCountsFromTheStartTime)
+{
+    Player().PlayPlayList("Long", true);
+    Player().Update(16);
+    Player().PlayStream(Player().FindPlayList("Long")->GetTrack(0), 5.0f);
+    // Queued, not yet started by the thread: it already counts as playing.
+    EXPECT_TRUE(Player().IsPlaying());
+    Run(1000);
+    EXPECT_NEAR(Player().GetPlayPosition(), 6.0f, 0.3f);
+}
+
+TEST_F(MusicPlayerTest, FadesScaleWithTheVolumeAndAFadedOutTrackStops)
+{
+    Player().PlayPlayList("Long", true);
+    Run(160);
+    ASSERT_TRUE(Player().IsPlaying());
+    // 300 ms fade-in, about half way: changing the volume keeps the progress.
+    const float before = Player().GetAppliedGain();
+    EXPECT_GT(before, 0.2f);
+    EXPECT_LT(before, 0.8f);
+    Player().SetVolume(0.5f);
+    float gain = 0.0f;
+    alGetSourcef(Player().GetSource(), AL_GAIN, &gain);
+    EXPECT_NEAR(gain, before * 0.5f, 1e-5f);
+
+    Player().StartFade(100, false);
+    Run(200);
+    EXPECT_FALSE(Player().IsPlaying());
+    Player().SetVolume(1.0f);
+}
+
+TEST_F(MusicPlayerTest, AnUnknownNameLetsTheTrackPlayOutWithNoSuccessor)
+{
+    Player().PlayPlayList("Long", true);
+    Run(200);
+    ASSERT_TRUE(Player().IsPlaying());
+    Player().PlayPlayList("Nothing", true);
+    EXPECT_EQ(Player().GetCurrentPlayList(), nullptr);
+    Run(100);
+    EXPECT_TRUE(Player().IsPlaying());
+    EXPECT_EQ(Player().GetCurrentStream(), Track("Long", 0));
+}
+
+TEST_F(MusicPlayerTest, AnEmptyListStaysSilentWithoutErrors)
+{
+    ASSERT_NE(Player().FindPlayList("Empty"), nullptr);
+    EXPECT_EQ(Player().FindPlayList("Empty")->CountTracks(), 0u);
+    const std::string logBefore = CTempDir::Read(m_logPath);
+    Player().PlayPlayList("Empty", true);
+    Player().PlayPlayList("Empty", true); // the current one: nothing changes
+    EXPECT_TRUE(Run(300).empty());
+    EXPECT_FALSE(Player().IsPlaying());
+    EXPECT_EQ(CTempDir::Read(m_logPath), logBefore);
+}
