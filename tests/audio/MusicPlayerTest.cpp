@@ -4,6 +4,7 @@
 
 #include "AudioTestSupport.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <set>
 #include <tinyxml.h>
@@ -133,23 +134,29 @@ TEST_F(MusicPlayerTest, ALeftPlaylistResumesItsTrackWhereItWasLeft)
     EXPECT_EQ(after.front(), Track("Two", 0));
 
     Player().PlayPlayList("Resuming", false);
+    const auto start = std::chrono::steady_clock::now();
     Run(1500);
+    const float elapsed = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(Player().GetCurrentStream(), Track("Resuming", 1));
     // Resumed near where it was left (plus the time it has played since).
     const float now = Player().GetPlayPosition();
     EXPECT_GT(now, left);
-    EXPECT_LT(now, left + 1.5f);
+    EXPECT_LT(now, left + elapsed + 0.1f);
 }
 
 TEST_F(MusicPlayerTest, PlayPositionCountsFromTheStartTime)
 {
     Player().PlayPlayList("Long", true);
     Player().Update(16);
+    const auto start = std::chrono::steady_clock::now();
     Player().PlayStream(Player().FindPlayList("Long")->GetTrack(0), 5.0f);
     // Queued, not yet started by the thread: it already counts as playing.
     EXPECT_TRUE(Player().IsPlaying());
     Run(1000);
-    EXPECT_NEAR(Player().GetPlayPosition(), 6.0f, 0.3f);
+    const float elapsed = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    // The thread starts the source within one 100 ms pass.
+    EXPECT_LE(Player().GetPlayPosition(), 5.0f + elapsed + 0.05f);
+    EXPECT_GE(Player().GetPlayPosition(), 5.0f + elapsed - 0.25f);
 }
 
 TEST_F(MusicPlayerTest, FadesScaleWithTheVolumeAndAFadedOutTrackStops)
