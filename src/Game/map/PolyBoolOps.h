@@ -63,10 +63,12 @@ struct PolyStep
 // for the crossing edge at every crossing. Filters keep the loops wanted.
 //
 // Not a general boolean library: only segments that become neighbours on the
-// sweep line are tested, degenerate input (shared vertices, collinear overlaps,
-// vertical edges at event positions) is not resolved, and RemoveEnclosed keeps
-// the union only for clockwise inputs. The level import cleans outlines with
-// Clipper instead; this serves the polygon debug screen and experiments.
+// sweep line are tested, degenerate input (shared vertices, collinear overlaps)
+// is not resolved, a nearly vertical edge whose crossings lie within float
+// resolution of one x can miss some of them, and RemoveEnclosed keeps the union
+// only for clockwise inputs whose traced loops are all clockwise. The level
+// import cleans outlines with Clipper instead; this serves the polygon debug
+// screen and experiments.
 class CPolyBoolOps
 {
 public:
