@@ -1,0 +1,421 @@
+#include "map/SegmentGrid.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr float kFloatEpsilon = 1.1920929e-7f;
+
+bool IsFinite(const vect2f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// Clips the parameter range [t0, t1] of p + d * t to lo <= coordinate <= hi on
+// one axis; false when nothing is left.
+bool ClipAxis(float p, float d, float lo, float hi, float& t0, float& t1)
+{
+    if (d == 0.0f)
+        return p >= lo && p <= hi;
+    float a = (lo - p) / d;
+    float b = (hi - p) / d;
+    if (a > b)
+        std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    return t0 <= t1;
+}
+} // namespace
+
+// --- SegmentList -------------------------------------------------------------
+
+bool SegmentList::AddUnique(const Segment* segment)
+{
+    if (std::find(m_segments.begin(), m_segments.end(), segment) != m_segments.end())
+        return false;
+    m_segments.push_back(segment);
+    return true;
+}
+
+const Segment* SegmentList::Raycast(const vect2f& from, const vect2f& to, float& param, vect2f& hit) const
+{
+    const Segment* best = nullptr;
+    param = -1.0f;
+    for (const Segment* segment : m_segments)
+    {
+        vect2f point;
+        const float t = segment->IntersectParam(from, to, point);
+        if (t < 0.0f)
+            continue;
+        if (!best || t <= param)
+        {
+            best = segment;
+            param = t;
+            hit = point;
+        }
+    }
+    return best;
+}
+
+float SegmentList::GetNearestPoint(const vect2f& p, vect2f& nearest) const
+{
+    float best = std::numeric_limits<float>::infinity();
+    for (const Segment* segment : m_segments)
+    {
+        vect2f point;
+        const float d = segment->ClosestPoint(p, point);
+        if (d < best)
+        {
+            best = d;
+            nearest = point;
+        }
+    }
+    return best;
+}
+
+float SegmentList::GetMinDistance(const vect2f& p, float cap) const
+{
+    float best = cap;
+    for (const Segment* segment : m_segments)
+        best = std::min(best, segment->DistanceToPoint(p));
+    return best;
+}
+
+const Segment* SegmentList::FindCircleContact(const vect2f& centre, float radius, vect2f& normal) const
+{
+    for (const Segment* segment : m_segments)
+    {
+        if (segment->CollideCircleNormal(centre, radius, normal))
+            return segment;
+    }
+    return nullptr;
+}
+
+const Segment* SegmentList::FindByStart(const vect2f& p) const
+{
+    for (const Segment* segment : m_segments)
+    {
+        if (segment->GetStart() == p)
+            return segment;
+    }
+    return nullptr;
+}
+
+const Segment* SegmentList::FindByEnd(const vect2f& p) const
+{
+    for (const Segment* segment : m_segments)
+    {
+        if (segment->GetEnd() == p)
+            return segment;
+    }
+    return nullptr;
+}
+
+void SegmentList::CollectSpanningY(float y, std::vector<const Segment*>& out) const
+{
+    for (const Segment* segment : m_segments)
+    {
+        if (segment->SpansY(y))
+            out.push_back(segment);
+    }
+}
+
+// --- CSegmentGrid ------------------------------------------------------------
+
+void CSegmentGrid::Init(float cellSize, float width, float height)
+{
+    Clear();
+    m_cellSize = cellSize;
+    if (!(cellSize > 0.0f) || !(width > 0.0f) || !(height > 0.0f))
+        return;
+    m_columns = static_cast<int>(std::ceil(width / cellSize));
+    m_rows = static_cast<int>(std::ceil(height / cellSize));
+    m_cells.resize(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows));
+}
+
+void CSegmentGrid::Clear()
+{
+    m_cells.clear();
+    m_cells.shrink_to_fit();
+    m_cellSize = 0.0f;
+    m_columns = 0;
+    m_rows = 0;
+}
+
+void CSegmentGrid::SetCell(int column, int row, std::unique_ptr<SegmentList> list)
+{
+    m_cells[column + row * m_columns] = std::move(list);
+}
+
+void CSegmentGrid::AddToCell(int column, int row, const Segment* segment)
+{
+    std::unique_ptr<SegmentList>& cell = m_cells[column + row * m_columns];
+    if (!cell)
+        cell = std::make_unique<SegmentList>();
+    cell->AddUnique(segment);
+}
+
+template <typename Visit>
+void CSegmentGrid::WalkLine(const vect2f& from, const vect2f& to, float limit, Visit visit) const
+{
+    if (m_cells.empty() || !IsFinite(from) || !IsFinite(to))
+        return;
+
+    // A line reaching far off the grid is cut to the grid plus one cell, so a
+    // wild ray costs no more than one across the map. Lines on the grid walk
+    // exactly as given.
+    const float s = m_cellSize;
+    const float maxX = m_columns * s + s;
+    const float maxY = m_rows * s + s;
+    const vect2f d = to - from;
+    float t0 = 0.0f;
+    float t1 = 1.0f;
+    vect2f a = from;
+    vect2f b = to;
+    const auto offGrid = [&](const vect2f& p) { return p.x < -s || p.y < -s || p.x > maxX || p.y > maxY; };
+    if (offGrid(from) || offGrid(to))
+    {
+        if (!ClipAxis(from.x, d.x, -s, maxX, t0, t1) || !ClipAxis(from.y, d.y, -s, maxY, t0, t1))
+            return;
+        a = from + d * t0;
+        b = from + d * t1;
+    }
+
+    const vect2f u0 = a / s;
+    const vect2f u1 = b / s;
+    const vect2f du = u1 - u0;
+    int column = static_cast<int>(u0.x);
+    int row = static_cast<int>(u0.y);
+    const int stepX = u1.x > u0.x ? 1 : -1;
+    const int stepY = u1.y > u0.y ? 1 : -1;
+    float deltaX = stepX / du.x;
+    float nextX = (column + (stepX + 1) / 2 - u0.x) / du.x;
+    float deltaY = stepY / du.y;
+    float nextY = (row + (stepY + 1) / 2 - u0.y) / du.y;
+    if (std::fabs(du.x) < kFloatEpsilon)
+    {
+        nextX = 1.0f;
+        deltaX = 0.0f;
+    }
+    if (std::fabs(du.y) < kFloatEpsilon)
+    {
+        nextY = 1.0f;
+        deltaY = 0.0f;
+    }
+
+    // A clipped line crosses at most every column and row once; the bound only
+    // guards against rounding at the clip.
+    const int maxSteps = 2 * (m_columns + m_rows) + 8;
+    for (int steps = 0; steps < maxSteps; ++steps)
+    {
+        if (column >= 0 && column < m_columns && row >= 0 && row < m_rows)
+            limit = visit(column, row);
+        float w;
+        if (nextX < nextY)
+        {
+            column += stepX;
+            w = nextX;
+            nextX += deltaX;
+        }
+        else
+        {
+            row += stepY;
+            w = nextY;
+            nextY += deltaY;
+        }
+        if (!(w < 1.0f) || !(t0 + w * (t1 - t0) < limit))
+            break;
+    }
+}
+
+void CSegmentGrid::InsertAlongLine(const vect2f& from, const vect2f& to, const Segment* segment)
+{
+    WalkLine(from, to, 1.0f,
+             [&](int column, int row)
+             {
+                 AddToCell(column, row, segment);
+                 return 1.0f;
+             });
+}
+
+void CSegmentGrid::InsertSegment(const Segment* segment)
+{
+    if (m_cells.empty())
+        return;
+    const float h = m_cellSize * 0.5f;
+    const vect2f start = segment->GetStart();
+    const vect2f end = segment->GetEnd();
+    const vect2f offset = segment->GetNormal() * h;
+    InsertAlongLine(start, end, segment);
+    InsertAlongLine(start + offset, end + offset, segment);
+    InsertAlongLine(start - offset, end - offset, segment);
+
+    const int dx = std::fmod(start.x, m_cellSize) > h ? 1 : -1;
+    const int dy = std::fmod(start.y, m_cellSize) > h ? 1 : -1;
+    const int c = static_cast<int>(std::floor(start.x / m_cellSize));
+    const int r = static_cast<int>(std::floor(start.y / m_cellSize));
+    const int corners[3][2] = {{c + dx, r + dy}, {c, r + dy}, {c + dx, r}};
+    for (const auto& cell : corners)
+    {
+        if (cell[0] >= 0 && cell[0] < m_columns && cell[1] >= 0 && cell[1] < m_rows)
+            AddToCell(cell[0], cell[1], segment);
+    }
+}
+
+const Segment* CSegmentGrid::Raycast(const vect2f& from, const vect2f& to, vect2f& hit) const
+{
+    const Segment* result = nullptr;
+    float best = 1.0f;
+    WalkLine(from, to, 1.0f,
+             [&](int column, int row)
+             {
+                 const SegmentList* list = GetCell(column, row);
+                 if (list)
+                 {
+                     float param;
+                     vect2f point;
+                     const Segment* segment = list->Raycast(from, to, param, point);
+                     if (segment && param <= best)
+                     {
+                         result = segment;
+                         best = param;
+                         hit = point;
+                     }
+                 }
+                 return best;
+             });
+    return result;
+}
+
+void CSegmentGrid::CollectAlongLine(const vect2f& from, const vect2f& to,
+                                    std::vector<const Segment*>& out) const
+{
+    WalkLine(from, to, 1.0f,
+             [&](int column, int row)
+             {
+                 if (const SegmentList* list = GetCell(column, row))
+                 {
+                     for (const Segment* segment : list->GetSegments())
+                     {
+                         if (std::find(out.begin(), out.end(), segment) == out.end())
+                             out.push_back(segment);
+                     }
+                 }
+                 return 1.0f;
+             });
+}
+
+bool CSegmentGrid::CellOf(const vect2f& p, int& column, int& row) const
+{
+    if (m_cells.empty())
+        return false;
+    const float cx = std::floor(p.x / m_cellSize);
+    const float cy = std::floor(p.y / m_cellSize);
+    // Compared as floats first: NaN and far-off points never reach the int cast.
+    if (!(cx >= 0.0f && cx < m_columns && cy >= 0.0f && cy < m_rows))
+        return false;
+    column = static_cast<int>(cx);
+    row = static_cast<int>(cy);
+    return true;
+}
+
+const SegmentList* CSegmentGrid::CellAt(const vect2f& p) const
+{
+    int column, row;
+    if (!CellOf(p, column, row))
+        return nullptr;
+    return GetCell(column, row);
+}
+
+vect2f CSegmentGrid::GetNearestPoint(const vect2f& p) const
+{
+    vect2f nearest = MakeInfinite();
+    const SegmentList* list = CellAt(p);
+    if (list)
+        list->GetNearestPoint(p, nearest);
+    return nearest;
+}
+
+float CSegmentGrid::GetDistance(const vect2f& p, float cap) const
+{
+    int column, row;
+    if (!CellOf(p, column, row))
+        return 0.0f;
+    const SegmentList* list = GetCell(column, row);
+    return list ? list->GetMinDistance(p, cap) : cap;
+}
+
+const Segment* CSegmentGrid::FindCircleContact(const vect2f& centre, float radius, vect2f& normal) const
+{
+    const SegmentList* list = CellAt(centre);
+    return list ? list->FindCircleContact(centre, radius, normal) : nullptr;
+}
+
+const Segment* CSegmentGrid::FindSegmentStartingAt(const vect2f& p) const
+{
+    const SegmentList* list = CellAt(p);
+    return list ? list->FindByStart(p) : nullptr;
+}
+
+const Segment* CSegmentGrid::FindSegmentEndingAt(const vect2f& p) const
+{
+    const SegmentList* list = CellAt(p);
+    return list ? list->FindByEnd(p) : nullptr;
+}
+
+bool CSegmentGrid::IsInside(const vect2f& p) const
+{
+    if (m_cells.empty())
+        return true;
+    const float rowF = std::floor(p.y / m_cellSize);
+    if (!(rowF >= 0.0f && rowF < m_rows))
+        return true;
+    const int row = static_cast<int>(rowF);
+    const float columnF = std::floor(p.x / m_cellSize);
+    if (!(columnF < m_columns))
+        return true;
+    const int startColumn = columnF < 0.0f ? 0 : static_cast<int>(columnF);
+
+    // A wall listed in several cells of the row must count once.
+    std::vector<const Segment*> spanning;
+    for (int column = startColumn; column < m_columns; ++column)
+    {
+        if (const SegmentList* list = GetCell(column, row))
+            list->CollectSpanningY(p.y, spanning);
+    }
+    std::sort(spanning.begin(), spanning.end());
+    spanning.erase(std::unique(spanning.begin(), spanning.end()), spanning.end());
+
+    int crossings = 0;
+    for (const Segment* segment : spanning)
+    {
+        if (segment->PointAtY(p.y).x > p.x)
+            ++crossings;
+    }
+    return crossings % 2 == 0;
+}
+
+void CSegmentGrid::DebugDraw() const
+{
+    const float s = m_cellSize;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glColor4f(0.02f, 0.02f, 0.02f, 0.1f);
+    glBegin(GL_QUADS);
+    for (int row = 0; row < m_rows; ++row)
+    {
+        for (int column = 0; column < m_columns; ++column)
+        {
+            const SegmentList* list = GetCell(column, row);
+            if (!list || list->Empty())
+                continue;
+            glVertex2f(column * s, (row + 1) * s);
+            glVertex2f(column * s, row * s);
+            glVertex2f((column + 1) * s, row * s);
+            glVertex2f((column + 1) * s, (row + 1) * s);
+        }
+    }
+    glEnd();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "engine/Segment.h"
+#include "engine/Vect2f.h"
+
+#include <memory>
+#include <vector>
+
+// The wall segments listed in one grid cell, in the order they were first
+// added, each at most once. The segments belong to the vector map.
+class SegmentList
+{
+public:
+    // False when the segment was already listed.
+    bool AddUnique(const Segment* segment);
+    bool Empty() const { return m_segments.empty(); }
+    const std::vector<const Segment*>& GetSegments() const { return m_segments; }
+
+    // Nearest crossing with from->to (parameter >= 0); on equal parameters the
+    // later entry wins. Null and parameter -1 when nothing is crossed.
+    const Segment* Raycast(const vect2f& from, const vect2f& to, float& param, vect2f& hit) const;
+    // Smallest distance and its point; on equal distances the earlier entry wins.
+    float GetNearestPoint(const vect2f& p, vect2f& nearest) const;
+    float GetMinDistance(const vect2f& p, float cap) const;
+    const Segment* FindCircleContact(const vect2f& centre, float radius, vect2f& normal) const;
+    const Segment* FindByStart(const vect2f& p) const;
+    const Segment* FindByEnd(const vect2f& p) const;
+    void CollectSpanningY(float y, std::vector<const Segment*>& out) const;
+
+private:
+    std::vector<const Segment*> m_segments;
+};
+
+// A uniform grid over the map whose cells list the wall segments within half a
+// cell of them, so that point and circle queries read one cell and raycasts
+// the cells along their line. The vector map keeps one grid per power-of-two
+// cell size and picks the one just wider than the query's circle.
+// The grid never owns segments; it must be cleared or rebuilt before the
+// segments it lists are freed.
+class CSegmentGrid
+{
+public:
+    CSegmentGrid() = default;
+    ~CSegmentGrid() { Clear(); }
+    CSegmentGrid(const CSegmentGrid&) = delete;
+    CSegmentGrid& operator=(const CSegmentGrid&) = delete;
+
+    // Covers (0, 0) .. (columns * cellSize, rows * cellSize) with empty cells.
+    void Init(float cellSize, float width, float height);
+    void Clear();
+
+    float GetCellSize() const { return m_cellSize; }
+    int GetColumns() const { return m_columns; }
+    int GetRows() const { return m_rows; }
+
+    // No bounds check: the caller keeps 0 <= column < columns, 0 <= row < rows.
+    const SegmentList* GetCell(int column, int row) const { return m_cells[column + row * m_columns].get(); }
+    void SetCell(int column, int row, std::unique_ptr<SegmentList> list);
+    void AddToCell(int column, int row, const Segment* segment);
+
+    // Lists the segment in every in-grid cell the line from -> to passes.
+    void InsertAlongLine(const vect2f& from, const vect2f& to, const Segment* segment);
+    // The segment's half-cell band on both sides plus the three cells around
+    // the cell corner nearest its start.
+    void InsertSegment(const Segment* segment);
+
+    // Nearest wall crossed by from -> to (ends included), with its hit point;
+    // null when none.
+    const Segment* Raycast(const vect2f& from, const vect2f& to, vect2f& hit) const;
+    // Nearest point on the walls of p's cell; (+inf, +inf) when that cell is off
+    // the grid or empty.
+    vect2f GetNearestPoint(const vect2f& p) const;
+    // Distance to the nearest wall of p's cell, at most cap; cap for an empty
+    // cell, 0 for a cell off the grid.
+    float GetDistance(const vect2f& p, float cap) const;
+    // First wall of the centre's cell the circle touches, with its push-out normal.
+    const Segment* FindCircleContact(const vect2f& centre, float radius, vect2f& normal) const;
+    const Segment* FindSegmentStartingAt(const vect2f& p) const;
+    const Segment* FindSegmentEndingAt(const vect2f& p) const;
+    // Even-odd count of wall edges to the right of p: true in solid wall or
+    // off the map (above, below or right of the grid).
+    bool IsInside(const vect2f& p) const;
+
+    // Every segment listed in the cells the line from -> to passes, each once,
+    // in the order met. The path search uses it to find wall corners near a leg.
+    void CollectAlongLine(const vect2f& from, const vect2f& to, std::vector<const Segment*>& out) const;
+
+    // Shades the occupied cells (GL, main thread).
+    void DebugDraw() const;
+
+private:
+    // Cell of a point for lookups; false when it lies off the grid.
+    bool CellOf(const vect2f& p, int& column, int& row) const;
+    const SegmentList* CellAt(const vect2f& p) const;
+
+    // Visits the cells of the line in order; visit(column, row) is called for
+    // in-grid cells only and returns the parameter past which the walk may stop.
+    template <typename Visit>
+    void WalkLine(const vect2f& from, const vect2f& to, float limit, Visit visit) const;
+
+    float m_cellSize = 0.0f;
+    std::vector<std::unique_ptr<SegmentList>> m_cells;
+    int m_columns = 0;
+    int m_rows = 0;
+};

@@ -1,0 +1,269 @@
+#include "map/SegmentGrid.h"
+
+#include "engine/RandomGenerator.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+struct Walls
+{
+    std::vector<std::unique_ptr<Segment>> segments;
+
+    const Segment* Add(vect2f a, vect2f b)
+    {
+        segments.push_back(std::make_unique<Segment>(a, b));
+        return segments.back().get();
+    }
+    void FillGrid(CSegmentGrid& grid, float cellSize, float width, float height) const
+    {
+        grid.Init(cellSize, width, height);
+        for (const auto& s : segments)
+            grid.InsertSegment(s.get());
+    }
+};
+
+// Short walls scattered over a 100 x 80 field, some crossing each other.
+Walls RandomWalls(uint32_t seed, int count)
+{
+    CRandomGenerator random;
+    random.Seed(seed);
+    Walls walls;
+    for (int i = 0; i < count; ++i)
+    {
+        const vect2f a(random.GetRange(2.0f, 98.0f), random.GetRange(2.0f, 78.0f));
+        vect2f b = a + vect2f(random.GetRange(-12.0f, 12.0f), random.GetRange(-12.0f, 12.0f));
+        // Walls stay on the grid, as the map's margin keeps them.
+        b.x = Clamp(b.x, 1.0f, 99.0f);
+        b.y = Clamp(b.y, 1.0f, 79.0f);
+        walls.Add(a, b);
+    }
+    return walls;
+}
+
+// Closed triangles, as walls always come in closed outlines: a wall's end is
+// the next wall's start, whose corner cells cover the end as well.
+Walls RandomOutlines(uint32_t seed, int count)
+{
+    CRandomGenerator random;
+    random.Seed(seed);
+    Walls walls;
+    for (int i = 0; i < count; ++i)
+    {
+        const vect2f centre(random.GetRange(10.0f, 90.0f), random.GetRange(10.0f, 70.0f));
+        vect2f corners[3];
+        for (vect2f& c : corners)
+            c = centre + vect2f(random.GetRange(-8.0f, 8.0f), random.GetRange(-8.0f, 8.0f));
+        for (int k = 0; k < 3; ++k)
+            walls.Add(corners[k], corners[(k + 1) % 3]);
+    }
+    return walls;
+}
+
+float BruteRaycast(const Walls& walls, vect2f from, vect2f to)
+{
+    float best = -1.0f;
+    for (const auto& s : walls.segments)
+    {
+        vect2f hit;
+        const float t = s->IntersectParam(from, to, hit);
+        if (t >= 0.0f && (best < 0.0f || t < best))
+            best = t;
+    }
+    return best;
+}
+} // namespace
+
+TEST(SegmentGridTest, RaycastAgreesWithEveryWallCheckedByHand)
+{
+    for (uint32_t seed : {1u, 2u, 3u})
+    {
+        const Walls walls = RandomWalls(seed, 120);
+        for (float cellSize : {1.0f, 4.0f, 16.0f})
+        {
+            CSegmentGrid grid;
+            walls.FillGrid(grid, cellSize, 100.0f, 80.0f);
+            CRandomGenerator random;
+            random.Seed(seed * 77u);
+            for (int i = 0; i < 400; ++i)
+            {
+                // Rays start anywhere, also a little off the map, and run 0 to 60 long.
+                const vect2f from(random.GetRange(-5.0f, 105.0f), random.GetRange(-5.0f, 85.0f));
+                const vect2f to =
+                    from + MakePolar(random.GetRange(0.0f, 60.0f), random.GetRange(0.0f, TWO_PI));
+                const float expected = BruteRaycast(walls, from, to);
+                vect2f hit;
+                const Segment* found = grid.Raycast(from, to, hit);
+                ASSERT_EQ(found != nullptr, expected >= 0.0f)
+                    << "seed " << seed << " cell " << cellSize << " ray " << i;
+                if (found)
+                {
+                    vect2f again;
+                    EXPECT_FLOAT_EQ(found->IntersectParam(from, to, again), expected);
+                    EXPECT_NEAR((hit - (from + (to - from) * expected)).Length(), 0.0f, 1e-3f);
+                }
+            }
+        }
+    }
+}
+
+TEST(SegmentGridTest, CircleAndDistanceQueriesSeeEveryWallWithinHalfACell)
+{
+    // The map picks a grid wider than the circle's diameter; within that the
+    // centre's cell alone must answer as a scan over all walls would.
+    const Walls walls = RandomOutlines(9, 50);
+    CRandomGenerator random;
+    random.Seed(5);
+    for (float cellSize : {2.0f, 8.0f})
+    {
+        CSegmentGrid grid;
+        walls.FillGrid(grid, cellSize, 100.0f, 80.0f);
+        const float radius = cellSize * 0.5f - 0.01f;
+        for (int i = 0; i < 2000; ++i)
+        {
+            const vect2f p(random.GetRange(0.0f, 99.9f), random.GetRange(0.0f, 79.9f));
+            float exact = radius;
+            bool touches = false;
+            for (const auto& s : walls.segments)
+            {
+                exact = std::min(exact, s->DistanceToPoint(p));
+                touches = touches || s->CollideCircleSimple(p, radius);
+            }
+            vect2f normal;
+            EXPECT_EQ(grid.FindCircleContact(p, radius, normal) != nullptr, touches) << p.x << "," << p.y;
+            EXPECT_FLOAT_EQ(grid.GetDistance(p, radius), exact);
+        }
+    }
+}
+
+TEST(SegmentGridTest, RaycastEdgeCases)
+{
+    Walls walls;
+    const Segment* vertical = walls.Add({10.5f, 0.5f}, {10.5f, 9.5f});
+    CSegmentGrid grid;
+    walls.FillGrid(grid, 1.0f, 20.0f, 10.0f);
+    vect2f hit;
+
+    // Starting off the grid on the left still finds the wall inside.
+    EXPECT_EQ(grid.Raycast({-30.0f, 5.0f}, {15.0f, 5.0f}, hit), vertical);
+    EXPECT_FLOAT_EQ(hit.x, 10.5f);
+    // Ending exactly on the wall, or touching only its end point, is a hit.
+    EXPECT_EQ(grid.Raycast({5.0f, 5.0f}, {10.5f, 5.0f}, hit), vertical);
+    EXPECT_EQ(grid.Raycast({5.0f, 9.5f}, {15.0f, 9.5f}, hit), vertical);
+    // Short of the wall, zero length, or passing beyond its end: no hit.
+    EXPECT_EQ(grid.Raycast({5.0f, 5.0f}, {10.4f, 5.0f}, hit), nullptr);
+    EXPECT_EQ(grid.Raycast({10.0f, 5.0f}, {10.0f, 5.0f}, hit), nullptr);
+    EXPECT_EQ(grid.Raycast({5.0f, 9.6f}, {15.0f, 9.6f}, hit), nullptr);
+    // Broken input ends the walk instead of spinning on it.
+    const float nan = std::nanf("");
+    EXPECT_EQ(grid.Raycast({nan, 5.0f}, {15.0f, 5.0f}, hit), nullptr);
+    EXPECT_EQ(grid.Raycast({5.0f, 5.0f}, {1e30f, 5.0f}, hit), vertical);
+}
+
+TEST(SegmentGridTest, EqualHitsInOneCellGoToTheLaterWall)
+{
+    Walls walls;
+    walls.Add({2.2f, 2.1f}, {2.2f, 2.9f});
+    const Segment* second = walls.Add({2.2f, 2.9f}, {2.2f, 2.1f});
+    CSegmentGrid grid;
+    walls.FillGrid(grid, 4.0f, 8.0f, 8.0f);
+    vect2f hit;
+    EXPECT_EQ(grid.Raycast({1.0f, 2.5f}, {3.0f, 2.5f}, hit), second);
+}
+
+TEST(SegmentGridTest, PointLookupsOffTheGridAndInEmptyCells)
+{
+    Walls walls;
+    walls.Add({1.0f, 1.0f}, {3.0f, 1.0f});
+    CSegmentGrid grid;
+    walls.FillGrid(grid, 2.0f, 16.0f, 16.0f);
+
+    EXPECT_FLOAT_EQ(grid.GetDistance({12.0f, 12.0f}, 3.5f), 3.5f);
+    EXPECT_TRUE(grid.GetNearestPoint({12.0f, 12.0f}).GetIsInfinite());
+    EXPECT_FLOAT_EQ(grid.GetDistance({2.0f, 1.5f}, 3.5f), 0.5f);
+    EXPECT_EQ(grid.GetNearestPoint({2.0f, 1.5f}), vect2f(2.0f, 1.0f));
+    // The right and top edges fall on a cell boundary and so lie off the grid.
+    for (vect2f off : {vect2f(16.0f, 5.0f), vect2f(5.0f, 16.0f), vect2f(-0.1f, 5.0f)})
+    {
+        EXPECT_EQ(grid.GetDistance(off, 3.5f), 0.0f);
+        EXPECT_TRUE(grid.GetNearestPoint(off).GetIsInfinite());
+        vect2f normal;
+        EXPECT_EQ(grid.FindCircleContact(off, 1.0f, normal), nullptr);
+    }
+}
+
+TEST(SegmentGridTest, ShortSegmentLandsInItsBandAndStartCornerOnce)
+{
+    Walls walls;
+    // Start at (5.3, 6.7) in cell (1, 1) of a 4-grid: nearest cell corner (4, 8).
+    const Segment* s = walls.Add({5.3f, 6.7f}, {5.6f, 6.7f});
+    CSegmentGrid grid;
+    walls.FillGrid(grid, 4.0f, 16.0f, 16.0f);
+    grid.InsertSegment(s); // a second insertion must not list it twice
+
+    std::vector<std::pair<int, int>> listed;
+    for (int r = 0; r < grid.GetRows(); ++r)
+    {
+        for (int c = 0; c < grid.GetColumns(); ++c)
+        {
+            if (const SegmentList* list = grid.GetCell(c, r))
+            {
+                EXPECT_EQ(list->GetSegments().size(), 1u);
+                listed.emplace_back(c, r);
+            }
+        }
+    }
+    // Own cell, the band reaches row 2 above, the corner adds (0, 2) and (0, 1).
+    const std::vector<std::pair<int, int>> expected = {{0, 1}, {1, 1}, {0, 2}, {1, 2}};
+    EXPECT_EQ(listed, expected);
+}
+
+TEST(SegmentGridTest, InsideTestCountsEdgesToTheRight)
+{
+    // A floor outline (counter-clockwise) with a diamond-shaped wall block
+    // whose left and right tips sit on the height y = 10.
+    Walls walls;
+    const vect2f outline[] = {{2, 2}, {30, 2}, {30, 20}, {2, 20}};
+    const vect2f block[] = {{10, 10}, {15, 15}, {20, 10}, {15, 5}};
+    for (int i = 0; i < 4; ++i)
+    {
+        walls.Add(outline[i], outline[(i + 1) % 4]);
+        walls.Add(block[i], block[(i + 1) % 4]);
+    }
+    CSegmentGrid grid;
+    walls.FillGrid(grid, 1.0f, 32.0f, 22.0f);
+
+    struct Case
+    {
+        vect2f p;
+        bool inside;
+    } cases[] = {
+        {{5, 10}, false},  // floor, left of the block, level with its tips
+        {{25, 10}, false}, // floor, right of the block, level with its tips
+        {{15, 10}, true},  // in the block
+        {{5, 15}, false},  // floor, level with the block's top tip
+        {{1, 10}, true},   // between the map edge and the outline
+        {{5, 25}, true},   // above the grid
+        {{5, -1}, true},   // below the grid
+        {{40, 10}, true},  // right of the grid
+        {{-3, 10}, true},  // left of the grid: outside the outline
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(grid.IsInside(c.p), c.inside) << c.p.x << "," << c.p.y;
+}
+
+TEST(SegmentGridTest, FindsSegmentsByExactEnds)
+{
+    Walls walls;
+    const Segment* a = walls.Add({3.5f, 3.5f}, {6.5f, 3.5f});
+    const Segment* b = walls.Add({6.5f, 3.5f}, {6.5f, 7.5f});
+    CSegmentGrid grid;
+    walls.FillGrid(grid, 2.0f, 10.0f, 10.0f);
+    EXPECT_EQ(grid.FindSegmentStartingAt({6.5f, 3.5f}), b);
+    EXPECT_EQ(grid.FindSegmentEndingAt({6.5f, 3.5f}), a);
+    EXPECT_EQ(grid.FindSegmentStartingAt({6.5f, 3.51f}), nullptr);
+    EXPECT_EQ(grid.FindSegmentStartingAt({60.0f, 3.5f}), nullptr);
+}
