@@ -1,0 +1,422 @@
+#include "map/PathGraph.h"
+
+#include "map/CircleTangents.h"
+#include "map/FloorTriangulation.h"
+#include "map/SegmentGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace
+{
+float Cross(const vect2f& u, const vect2f& v) { return u.x * v.y - u.y * v.x; }
+
+vect2f Unit(const vect2f& v) { return vect2f(v).Normalize(); }
+
+bool IsNumber(const vect2f& v) { return !v.GetIsNan(); }
+
+// Greater in the x-then-y order of the map's geometry.
+bool IsGreater(const vect2f& a, const vect2f& b) { return a.x > b.x || (a.x == b.x && a.y > b.y); }
+
+// Turns sharper than this follow their clearance circle in steps of at most
+// this angle: a chord across it stays within cos(15 deg), 3.4 %, of the radius.
+constexpr float kMaxArcStep = PI / 6.0f;
+// A wall corner counts as grazed when a straight run passes it closer than
+// this share of the radius; the slack absorbs the fast normalisation of the
+// corner offsets.
+constexpr float kGrazeShare = 0.98f;
+// Each grazed wall corner becomes a corner once, and a path bends around at
+// most this many extra corners.
+constexpr int kMaxGrazedCorners = 48;
+
+float DistanceToSegment(const vect2f& p, const vect2f& a, const vect2f& b)
+{
+    const vect2f ab = b - a;
+    const float lengthSq = ab.LengthSq();
+    float t = lengthSq > 0.0f ? (p - a).Dot(ab) / lengthSq : 0.0f;
+    t = Clamp(t, 0.0f, 1.0f);
+    return (p - (a + ab * t)).Length();
+}
+} // namespace
+
+void CPathGraph::Clear()
+{
+    m_triangleGrid.Clear();
+    m_portals.clear();
+    m_triangles.clear();
+    m_openList.Clear();
+}
+
+void CPathGraph::Build(const CFloorTriangulation& triangulation, float width, float height)
+{
+    Clear();
+    m_triangleGrid.Init(kTriangleGridCellSize, width, height);
+    const auto& points = triangulation.GetPoints();
+    const auto& library = triangulation.GetTriangles();
+    const auto narrow = [&](int index)
+    { return vect2f(static_cast<float>(points[index].x), static_cast<float>(points[index].y)); };
+
+    for (size_t i = 0; i < library.size(); ++i)
+    {
+        auto triangle = std::make_unique<MapTriangle>();
+        // The triangulation winds counter-clockwise; map triangles run clockwise.
+        triangle->corners[0] = narrow(library[i].points[0]);
+        triangle->corners[1] = narrow(library[i].points[2]);
+        triangle->corners[2] = narrow(library[i].points[1]);
+        triangle->index = static_cast<int>(i);
+        m_triangleGrid.AddTriangle(triangle.get());
+        m_triangles.push_back(std::move(triangle));
+    }
+
+    std::set<std::pair<int, int>> seen;
+    const auto addToSlot = [](MapTriangle* triangle, PathPortal* portal)
+    {
+        for (PathPortal*& slot : triangle->portals)
+        {
+            if (!slot)
+            {
+                slot = portal;
+                return;
+            }
+        }
+    };
+    for (size_t k = 0; k < library.size(); ++k)
+    {
+        for (int j = 0; j < 3; ++j)
+        {
+            const int n = library[k].neighbours[j];
+            if (n < 0)
+                continue;
+            const int self = static_cast<int>(k);
+            if (!seen.insert(self < n ? std::make_pair(self, n) : std::make_pair(n, self)).second)
+                continue;
+            auto portal = std::make_unique<PathPortal>();
+            vect2f a = narrow(library[k].points[(j + 1) % 3]);
+            vect2f b = narrow(library[k].points[(j + 2) % 3]);
+            if (!IsGreater(b, a))
+                std::swap(a, b);
+            portal->endA = a;
+            portal->endB = b;
+            portal->triangles[0] = m_triangles[k].get();
+            portal->triangles[1] = m_triangles[n].get();
+            addToSlot(portal->triangles[0], portal.get());
+            addToSlot(portal->triangles[1], portal.get());
+            m_portals.push_back(std::move(portal));
+        }
+    }
+
+    for (const auto& portal : m_portals)
+    {
+        for (int s = 0; s < 3; ++s)
+        {
+            for (MapTriangle* triangle : portal->triangles)
+            {
+                PathPortal* other = triangle->portals[s];
+                if (other && other != portal.get())
+                    portal->neighbours.push_back(other);
+            }
+        }
+    }
+}
+
+PathPortal* CPathGraph::Search(MapTriangle* start, MapTriangle* goal, const vect2f& from, const vect2f& to)
+{
+    for (const auto& portal : m_portals)
+    {
+        portal->goal = portal->open = portal->closed = 0;
+        portal->parent = nullptr;
+        portal->f = portal->g = 0.0f;
+        portal->h = (portal->GetMidpoint() - to).Length();
+    }
+    m_openList.Clear();
+    for (int s = 0; s < 3; ++s)
+    {
+        if (PathPortal* p = start->portals[s])
+        {
+            p->g = (from - p->GetMidpoint()).Length();
+            p->f = p->g + p->h;
+            p->open = 1;
+            m_openList.Push(p);
+        }
+        if (PathPortal* q = goal->portals[s])
+            q->goal = 1;
+    }
+
+    while (!m_openList.Empty())
+    {
+        PathPortal* m = m_openList.Pop();
+        m->open = 0;
+        m->closed = 1;
+        if (m->goal)
+            return m;
+        const vect2f mid = m->GetMidpoint();
+        for (PathPortal* z : m->neighbours)
+        {
+            const float ng = m->g + (mid - z->GetMidpoint()).Length();
+            if ((!z->open && !z->closed) || ng < z->g)
+            {
+                z->g = ng;
+                z->parent = m;
+                z->f = ng + z->h;
+                if (z->open)
+                {
+                    m_openList.Update(z);
+                }
+                else
+                {
+                    z->open = 1;
+                    m_openList.Push(z);
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+void CPathGraph::Funnel(PathPortal* goalPortal, const vect2f& from, const vect2f& to, float radius)
+{
+    // The corridor: the two sides of every portal from the goal back to the
+    // start, each seen from the previous portal's midpoint.
+    m_left.assign(1, to);
+    m_right.assign(1, to);
+    vect2f ref = to;
+    for (PathPortal* m = goalPortal; m; m = m->parent)
+    {
+        vect2f a = m->endA;
+        vect2f b = m->endB;
+        if ((b.x - ref.x) * (a.y - ref.y) - (a.x - ref.x) * (b.y - ref.y) < 0.0f)
+            std::swap(a, b);
+        m_left.push_back(a);
+        m_right.push_back(b);
+        ref = m->GetMidpoint();
+    }
+    m_left.push_back(from);
+    m_right.push_back(from);
+
+    m_corners.clear();
+    m_corners.push_back({to, 0.0f, false});
+    const int count = static_cast<int>(m_left.size());
+    vect2f apex = to;
+    int iL = 1;
+    int iR = 1;
+    int j = 2;
+    // The apex only moves forward along the corridor, so this ends; the bound
+    // guards the loop against rounding all the same.
+    for (int guard = 0; j < count && guard < count * count + 8; ++guard)
+    {
+        const vect2f dL = m_left[iL] - apex;
+        const vect2f dR = m_right[iR] - apex;
+        bool ended = false;
+        const auto restart = [&](const std::vector<vect2f>& side, int from_)
+        {
+            int k = from_ + 1;
+            while (k < count && side[k] == apex)
+                ++k;
+            if (k >= count || k + 1 >= count)
+            {
+                ended = true;
+                return;
+            }
+            iL = iR = k;
+            j = k + 1;
+        };
+
+        if (m_left[j] != m_left[iL])
+        {
+            if (Cross(dR, m_left[j] - apex) < 0.0f)
+            {
+                const vect2f offset = Unit(m_left[iR] - m_right[iR]) * radius;
+                m_corners.push_back({m_right[iR], offset.Length(), false});
+                apex = m_right[iR];
+                restart(m_right, iR);
+                if (ended)
+                    break;
+                continue;
+            }
+            if (Cross(dL, m_left[j] - apex) < 0.0f)
+                iL = j;
+        }
+        if (m_right[j] != m_right[iR])
+        {
+            if (Cross(dL, m_right[j] - apex) > 0.0f)
+            {
+                const vect2f offset = Unit(m_right[iL] - m_left[iL]) * radius;
+                m_corners.push_back({m_left[iL], offset.Length(), false});
+                apex = m_left[iL];
+                restart(m_left, iL);
+                if (ended)
+                    break;
+                continue;
+            }
+            if (Cross(dR, m_right[j] - apex) > 0.0f)
+                iR = j;
+        }
+        if (m_left[j] == from || m_right[j] == from)
+            break;
+        ++j;
+    }
+    m_corners.push_back({from, 0.0f, false});
+
+    // Which way each corner turns, with the path running from the goal to the
+    // start; the last real corner turns towards no direction at all.
+    const int n = static_cast<int>(m_corners.size());
+    for (int k = 1; k + 1 < n; ++k)
+    {
+        const vect2f in = m_corners[k].point - m_corners[k - 1].point;
+        const vect2f out = m_corners[k + 1].point - m_corners[k].point;
+        m_corners[k].turn = Cross(in, out) < 0.0f;
+    }
+}
+
+void CPathGraph::Smooth(std::vector<Waypoint>& out) const
+{
+    out.clear();
+    const int n = static_cast<int>(m_corners.size());
+    if (n < 3)
+    {
+        out.push_back({m_corners.front().point, 0});
+        out.push_back({m_corners.back().point, n - 1});
+        return;
+    }
+    const auto turnAt = [&](int k) { return k > 0 && k < n - 1 && m_corners[k].turn; };
+
+    // Follows corner k's circle from the last waypoint round to p in steps,
+    // when the turn between them is sharp enough for a chord to cut the circle.
+    const auto addArcTo = [&](int k, const vect2f& p)
+    {
+        const Corner& c = m_corners[k];
+        if (out.empty() || out.back().corner != k || !(c.radius > 0.0f))
+            return;
+        const vect2f a = out.back().point - c.point;
+        const vect2f b = p - c.point;
+        if (std::fabs(a.Length() - c.radius) > c.radius * 0.05f)
+            return;
+        const float a0 = std::atan2(a.y, a.x);
+        float sweep = std::atan2(b.y, b.x) - a0;
+        // Clockwise turns run round the circle clockwise.
+        if (c.turn)
+        {
+            while (sweep > 0.0f)
+                sweep -= TWO_PI;
+        }
+        else
+        {
+            while (sweep < 0.0f)
+                sweep += TWO_PI;
+        }
+        if (std::fabs(sweep) > PI)
+            sweep = sweep > 0.0f ? sweep - TWO_PI : sweep + TWO_PI;
+        const int steps = static_cast<int>(std::ceil(std::fabs(sweep) / kMaxArcStep));
+        for (int i = 1; i < steps; ++i)
+            out.push_back({c.point + MakePolar(c.radius, a0 + sweep * i / steps), k});
+    };
+
+    for (int k = 0; k < n; ++k)
+    {
+        const Corner& c = m_corners[k];
+        if (k == 0)
+        {
+            out.push_back({c.point, 0});
+            const Corner& next = m_corners[1];
+            const vect2f t = CircleTangentOffset(next.point, next.radius, c.point, turnAt(1));
+            if (IsNumber(t))
+                out.push_back({next.point + t, 1});
+        }
+        else if (k == n - 1)
+        {
+            out.push_back({c.point, k});
+        }
+        else
+        {
+            const Corner& next = m_corners[k + 1];
+            vect2f t1, t2;
+            if (CircleCircleTangent(c.point, c.radius, next.point, next.radius, turnAt(k) != turnAt(k + 1),
+                                    !turnAt(k), t1, t2))
+            {
+                addArcTo(k, c.point + t1);
+                out.push_back({c.point + t1, k});
+                out.push_back({next.point + t2, k + 1});
+            }
+            else
+            {
+                out.push_back({next.point, k + 1});
+            }
+        }
+    }
+}
+
+bool CPathGraph::InsertGrazedCorner(const std::vector<Waypoint>& waypoints, float radius, const CSegmentGrid& walls)
+{
+    float deepest = 0.0f;
+    vect2f grazed;
+    int insertAt = -1;
+    bool turn = false;
+    for (size_t i = 0; i + 1 < waypoints.size(); ++i)
+    {
+        const Waypoint& a = waypoints[i];
+        const Waypoint& b = waypoints[i + 1];
+        // Chords round one corner's circle are that corner's business.
+        if (a.corner == b.corner)
+            continue;
+        m_nearWalls.clear();
+        walls.CollectAlongLine(a.point, b.point, m_nearWalls);
+        for (const Segment* wall : m_nearWalls)
+        {
+            const vect2f v = wall->GetStart();
+            const bool known = std::any_of(m_corners.begin(), m_corners.end(),
+                                           [&](const Corner& c) { return c.point == v; });
+            if (known)
+                continue;
+            const float depth = radius * kGrazeShare - DistanceToSegment(v, a.point, b.point);
+            if (depth <= deepest)
+                continue;
+            deepest = depth;
+            grazed = v;
+            insertAt = b.corner;
+            // The path keeps to the side of the corner it is on; a corner right
+            // on the run goes to the floor side of its wall.
+            const vect2f run = b.point - a.point;
+            const float side = Cross(run, v - a.point);
+            turn = side != 0.0f ? side < 0.0f : Cross(run, wall->GetNormal()) > 0.0f;
+        }
+    }
+    if (insertAt < 1)
+        return false;
+    m_corners.insert(m_corners.begin() + insertAt, Corner{grazed, radius, turn});
+    return true;
+}
+
+CPath CPathGraph::FindPath(const vect2f& from, const vect2f& to, float radius, const CSegmentGrid* walls)
+{
+    CPath path;
+    MapTriangle* start = m_triangleGrid.FindTriangle(from);
+    MapTriangle* goal = m_triangleGrid.FindTriangle(to);
+    if (start == goal)
+    {
+        path.AddPoint(to);
+        path.AddPoint(from);
+        return path;
+    }
+    if (!start || !goal)
+        return path;
+    PathPortal* found = Search(start, goal, from, to);
+    if (!found)
+        return path;
+
+    Funnel(found, from, to, radius);
+    std::vector<Waypoint> waypoints;
+    Smooth(waypoints);
+    if (walls && radius > 0.0f)
+    {
+        for (int extra = 0; extra < kMaxGrazedCorners; ++extra)
+        {
+            if (!InsertGrazedCorner(waypoints, radius, *walls))
+                break;
+            Smooth(waypoints);
+        }
+    }
+    for (const Waypoint& w : waypoints)
+        path.AddPoint(w.point);
+    return path;
+}

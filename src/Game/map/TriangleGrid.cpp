@@ -1,0 +1,81 @@
+#include "map/TriangleGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool TriangleList::AddUnique(MapTriangle* triangle)
+{
+    if (std::find(m_triangles.begin(), m_triangles.end(), triangle) != m_triangles.end())
+        return false;
+    m_triangles.push_back(triangle);
+    return true;
+}
+
+void CTriangleGrid::Init(float cellSize, float width, float height)
+{
+    Clear();
+    m_cellSize = cellSize;
+    if (!(cellSize > 0.0f) || !(width > 0.0f) || !(height > 0.0f))
+        return;
+    m_columns = static_cast<int>(std::ceil(width / cellSize));
+    m_rows = static_cast<int>(std::ceil(height / cellSize));
+    m_cells.resize(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows));
+}
+
+void CTriangleGrid::AddToCell(int column, int row, MapTriangle* triangle)
+{
+    m_cells[column + row * m_columns].AddUnique(triangle);
+}
+
+void CTriangleGrid::AddTriangle(MapTriangle* triangle)
+{
+    if (m_cells.empty())
+        return;
+    float minX = triangle->corners[0].x, maxX = minX;
+    float minY = triangle->corners[0].y, maxY = minY;
+    for (const vect2f& c : triangle->corners)
+    {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    const int c0 = static_cast<int>(minX / m_cellSize);
+    const int c1 = static_cast<int>(maxX / m_cellSize);
+    const int r0 = static_cast<int>(minY / m_cellSize);
+    const int r1 = static_cast<int>(maxY / m_cellSize);
+    for (int column = c0; column <= c1; ++column)
+    {
+        for (int row = r0; row <= r1; ++row)
+        {
+            if (column >= 0 && column < m_columns && row >= 0 && row < m_rows)
+                AddToCell(column, row, triangle);
+        }
+    }
+}
+
+MapTriangle* CTriangleGrid::FindTriangle(const vect2f& p) const
+{
+    // Written so that NaN fails every test.
+    if (!(p.x >= 0.0f && p.x < m_columns * m_cellSize && p.y >= 0.0f && p.y < m_rows * m_cellSize))
+        return nullptr;
+    const int column = static_cast<int>(p.x / m_cellSize);
+    const int row = static_cast<int>(p.y / m_cellSize);
+    if (column >= m_columns || row >= m_rows)
+        return nullptr;
+    for (MapTriangle* triangle : GetCell(column, row).GetTriangles())
+    {
+        if (triangle->Contains(p))
+            return triangle;
+    }
+    return nullptr;
+}
+
+void CTriangleGrid::Clear()
+{
+    m_cells.clear();
+    m_cells.shrink_to_fit();
+    m_cellSize = 0.0f;
+    m_columns = 0;
+    m_rows = 0;
+}
