@@ -11,8 +11,8 @@ vect2f CircleTangentOffset(const vect2f& c, float r, const vect2f& q, bool side)
     return u * (r * r / d) + v * (r * std::sqrt(d * d - r * r) / d);
 }
 
-bool CircleCircleTangent(const vect2f& c1, float r1, const vect2f& c2, float r2, bool crossing, bool side, vect2f& t1,
-                         vect2f& t2)
+bool CircleCircleTangent(const vect2f& c1, float r1, const vect2f& c2, float r2, bool crossing, bool side,
+                         vect2f& t1, vect2f& t2)
 {
     const vect2f between = c2 - c1;
     const float e = between.Length();
@@ -22,15 +22,14 @@ bool CircleCircleTangent(const vect2f& c1, float r1, const vect2f& c2, float r2,
     // Circles on one centre have no tangent to offer either.
     if (!(e > 0.0f) || (crossing ? e < s : e < std::fabs(s)))
         return false;
-    // Both offsets from the same unit direction, each scaled by its own radius
-    // (not t1 * r2 / r1, which divides by zero for a circle of radius 0).
-    const vect2f unit = u * (s / e) + v * std::sqrt(1.0f - s * s / (e * e));
-    t1 = unit * r1;
-    t2 = crossing ? -unit * r2 : unit * r2;
-    if (!side)
-    {
-        t1 = -t1;
-        t2 = -t2;
-    }
+    // Both offsets from the same unit normal of the tangent line, each scaled
+    // by its own radius (not t1 * r2 / r1, which divides by zero for a circle
+    // of radius 0). The other side's tangent is the mirror image across the
+    // line of centres; turning the whole pair round instead would only be a
+    // tangent for equal radii and no crossing.
+    const float across = std::sqrt(1.0f - s * s / (e * e));
+    const vect2f normal = u * (s / e) + v * (side ? across : -across);
+    t1 = normal * r1;
+    t2 = crossing ? -normal * r2 : normal * r2;
     return true;
 }

@@ -8,8 +8,8 @@ struct PathPortal;
 // edges it shares with other floor triangles.
 struct MapTriangle
 {
-    vect2f corners[3]; // clockwise, y up
-    int index = -1;    // position in the map's triangle list
+    vect2f corners[3];                                    // clockwise, y up
+    int index = -1;                                       // position in the map's triangle list
     PathPortal* portals[3] = {nullptr, nullptr, nullptr}; // first-free, null where no neighbour
 
     // Points on an edge count as inside.

@@ -10,14 +10,26 @@
 
 namespace
 {
-float Cross(const vect2f& u, const vect2f& v) { return u.x * v.y - u.y * v.x; }
+float Cross(const vect2f& u, const vect2f& v)
+{
+    return u.x * v.y - u.y * v.x;
+}
 
-vect2f Unit(const vect2f& v) { return vect2f(v).Normalize(); }
+vect2f Unit(const vect2f& v)
+{
+    return vect2f(v).Normalize();
+}
 
-bool IsNumber(const vect2f& v) { return !v.GetIsNan(); }
+bool IsNumber(const vect2f& v)
+{
+    return !v.GetIsNan();
+}
 
 // Greater in the x-then-y order of the map's geometry.
-bool IsGreater(const vect2f& a, const vect2f& b) { return a.x > b.x || (a.x == b.x && a.y > b.y); }
+bool IsGreater(const vect2f& a, const vect2f& b)
+{
+    return a.x > b.x || (a.x == b.x && a.y > b.y);
+}
 
 // Turns sharper than this follow their clearance circle in steps of at most
 // this angle: a chord across it stays within cos(15 deg), 3.4 %, of the radius.
@@ -26,9 +38,9 @@ constexpr float kMaxArcStep = PI / 6.0f;
 // this share of the radius; the slack absorbs the fast normalisation of the
 // corner offsets.
 constexpr float kGrazeShare = 0.98f;
-// Each grazed wall corner becomes a corner once, and a path bends around at
-// most this many extra corners.
-constexpr int kMaxGrazedCorners = 48;
+// Grazed wall corners are added and needless ones dropped one at a time, at
+// most this many times for one path.
+constexpr int kMaxGrazedCorners = 64;
 
 float DistanceToSegment(const vect2f& p, const vect2f& a, const vect2f& b)
 {
@@ -261,6 +273,12 @@ void CPathGraph::Funnel(PathPortal* goalPortal, const vect2f& from, const vect2f
     // Which way each corner turns, with the path running from the goal to the
     // start; the last real corner turns towards no direction at all.
     const int n = static_cast<int>(m_corners.size());
+    m_funnel.clear();
+    for (int k = 0; k < n; ++k)
+    {
+        m_corners[k].run = k;
+        m_funnel.push_back(m_corners[k].point);
+    }
     for (int k = 1; k + 1 < n; ++k)
     {
         const vect2f in = m_corners[k].point - m_corners[k - 1].point;
@@ -346,12 +364,14 @@ void CPathGraph::Smooth(std::vector<Waypoint>& out) const
     }
 }
 
-bool CPathGraph::InsertGrazedCorner(const std::vector<Waypoint>& waypoints, float radius, const CSegmentGrid& walls)
+bool CPathGraph::InsertGrazedCorner(const std::vector<Waypoint>& waypoints, float radius,
+                                    const CSegmentGrid& walls)
 {
     float deepest = 0.0f;
     vect2f grazed;
     int insertAt = -1;
     bool turn = false;
+    int run = 0;
     for (size_t i = 0; i + 1 < waypoints.size(); ++i)
     {
         const Waypoint& a = waypoints[i];
@@ -374,17 +394,55 @@ bool CPathGraph::InsertGrazedCorner(const std::vector<Waypoint>& waypoints, floa
             deepest = depth;
             grazed = v;
             insertAt = b.corner;
-            // The path keeps to the side of the corner it is on; a corner right
-            // on the run goes to the floor side of its wall.
-            const vect2f run = b.point - a.point;
-            const float side = Cross(run, v - a.point);
-            turn = side != 0.0f ? side < 0.0f : Cross(run, wall->GetNormal()) > 0.0f;
+            // The path passes the corner on the side of the funnel's straight
+            // run it belongs to: those runs never cross a wall, while the
+            // rounded run beside one may have been pushed across the corner,
+            // and a line between added corners may cut a wall block.
+            run = m_corners[a.corner].run;
+            const vect2f& r0 = m_funnel[run];
+            const vect2f& r1 = m_funnel[run + 1];
+            const float side = Cross(r1 - r0, v - r0);
+            if (side != 0.0f)
+            {
+                turn = side < 0.0f;
+            }
+            else
+            {
+                // Right on that line: the floor side of the walls meeting there.
+                vect2f floorSide = wall->GetNormal();
+                if (const Segment* incoming = walls.FindSegmentEndingAt(v))
+                    floorSide += incoming->GetNormal();
+                turn = Cross(r1 - r0, floorSide) > 0.0f;
+            }
         }
     }
     if (insertAt < 1)
         return false;
-    m_corners.insert(m_corners.begin() + insertAt, Corner{grazed, radius, turn});
+    m_corners.insert(m_corners.begin() + insertAt, Corner{grazed, radius, turn, run, true});
     return true;
+}
+
+bool CPathGraph::PruneNeedlessCorner(float radius)
+{
+    for (size_t k = 1; k + 1 < m_corners.size(); ++k)
+    {
+        if (!m_corners[k].grazed)
+            continue;
+        const Corner removed = m_corners[k];
+        m_corners.erase(m_corners.begin() + static_cast<std::ptrdiff_t>(k));
+        Smooth(m_trial);
+        bool clear = true;
+        for (size_t i = 0; clear && i + 1 < m_trial.size(); ++i)
+        {
+            if (m_trial[i].corner != m_trial[i + 1].corner)
+                clear = DistanceToSegment(removed.point, m_trial[i].point, m_trial[i + 1].point) >=
+                        radius * kGrazeShare;
+        }
+        if (clear)
+            return true;
+        m_corners.insert(m_corners.begin() + static_cast<std::ptrdiff_t>(k), removed);
+    }
+    return false;
 }
 
 CPath CPathGraph::FindPath(const vect2f& from, const vect2f& to, float radius, const CSegmentGrid* walls)
@@ -409,9 +467,9 @@ CPath CPathGraph::FindPath(const vect2f& from, const vect2f& to, float radius, c
     Smooth(waypoints);
     if (walls && radius > 0.0f)
     {
-        for (int extra = 0; extra < kMaxGrazedCorners; ++extra)
+        for (int step = 0; step < kMaxGrazedCorners; ++step)
         {
-            if (!InsertGrazedCorner(waypoints, radius, *walls))
+            if (!InsertGrazedCorner(waypoints, radius, *walls) && !PruneNeedlessCorner(radius))
                 break;
             Smooth(waypoints);
         }

@@ -51,6 +51,10 @@ public:
         vect2f point;
         float radius = 0.0f;
         bool turn = false; // the path turns clockwise here (y up)
+        // The straight run of the funnel's taut path this corner starts or
+        // was added to: the runs between funnel corners cross no wall.
+        int run = 0;
+        bool grazed = false; // added for a wall corner near a straight run
     };
     // A waypoint and the corner whose circle it lies on.
     struct Waypoint
@@ -67,6 +71,9 @@ private:
     // Adds the wall corner closest inside the clearance of a straight run as a
     // corner of its own; false when every run keeps its clearance.
     bool InsertGrazedCorner(const std::vector<Waypoint>& waypoints, float radius, const CSegmentGrid& walls);
+    // Drops one added corner that the path keeps clear of without it (a later
+    // corner of the same wall often makes an earlier one needless).
+    bool PruneNeedlessCorner(float radius);
 
     std::vector<std::unique_ptr<MapTriangle>> m_triangles;
     std::vector<std::unique_ptr<PathPortal>> m_portals;
@@ -77,5 +84,7 @@ private:
     std::vector<vect2f> m_left;
     std::vector<vect2f> m_right;
     std::vector<Corner> m_corners;
+    std::vector<vect2f> m_funnel;
+    std::vector<Waypoint> m_trial;
     std::vector<const Segment*> m_nearWalls;
 };

@@ -1,0 +1,343 @@
+#include "map/VectorMap.h"
+
+#include "engine/FileHashChecker.h"
+#include "engine/Log.h"
+#include "map/LevelSkin.h"
+
+#include <GL/gl.h>
+#include <cmath>
+#include <string>
+#include <tinyxml.h>
+
+namespace
+{
+// Outlines with fewer points enclose nothing and would only confuse the
+// floor triangulation (the first outline is the floor).
+constexpr int kMinOutlinePoints = 3;
+constexpr int kExportIdBase = 5000;
+} // namespace
+
+CVectorMap::CVectorMap(CGameWorld* world) : m_world(world) {}
+
+CVectorMap::~CVectorMap()
+{
+    Clear();
+}
+
+void CVectorMap::ResetSize()
+{
+    m_width = 0.0f;
+    m_height = 0.0f;
+}
+
+void CVectorMap::Clear()
+{
+    ResetSize();
+    m_svgTransform.SetIdentity();
+    m_offsetTransform.SetIdentity();
+    m_polygons.clear();
+    m_masks.clear();
+    ClearDerived();
+}
+
+void CVectorMap::ClearDerived()
+{
+    // The grids and the path graph point into the segments and the
+    // triangulation: they go first.
+    for (auto& grid : m_segmentGrids)
+        grid->Clear();
+    m_segmentGrids.clear();
+    m_pathGraph.Clear();
+    m_wallSegments.clear();
+    m_triangulation.reset();
+}
+
+void CVectorMap::ApplyWallMaterial(CPolygon& polygon) const
+{
+    LevelMaterial material;
+    const bool found = m_skin && m_skin->FindMaterial(kWallMaterial, material);
+    polygon.SetFlag(PF_SOLID, found && material.solid);
+}
+
+void CVectorMap::ImportSvgGroup(const TiXmlElement* element, const matrix3f& inherited,
+                                std::vector<std::unique_ptr<CPolygon>>& out) const
+{
+    matrix3f transform = inherited;
+    if (const char* text = element->Attribute("transform"))
+        transform = ParseSVGTransform(text) * inherited;
+
+    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+    {
+        const std::string name = child->ValueStr();
+        if (name == "g" || name == "svg:g")
+        {
+            ImportSvgGroup(child, transform, out);
+        }
+        else if (name == "path" || name == "svg:path")
+        {
+            auto polygon = std::make_unique<CPolygon>();
+            polygon->ReadSVGPath(child);
+            ApplyWallMaterial(*polygon);
+            polygon->Transform(transform);
+            out.push_back(std::move(polygon));
+        }
+    }
+}
+
+bool CVectorMap::ImportSvgLevel(const std::string& fileName)
+{
+    Clear();
+    const FileHashChecker::FileRecord* record = FileHashChecker::GetInstance().OpenFile(fileName);
+    if (!record || !record->data)
+    {
+        CLog::GetInstance().Printf("CVectorMap::ImportSvgLevel: cannot read the level drawing %s",
+                                   fileName.c_str());
+        return false;
+    }
+    TiXmlDocument document;
+    document.Parse(record->data.get());
+    if (document.Error() || !document.RootElement())
+    {
+        CLog::GetInstance().Printf("CVectorMap::ImportSvgLevel: %s is not XML (%s)", fileName.c_str(),
+                                   document.ErrorDesc());
+        return false;
+    }
+
+    // Only the prefixed root flips y: level files saved by our tools carry it.
+    if (const TiXmlElement* root = document.FirstChildElement("svg:svg"))
+    {
+        double height = 0.0;
+        if (root->QueryDoubleAttribute("height", &height) == TIXML_SUCCESS)
+            m_svgTransform = matrix3f(1.0f, 0.0f, 0.0f, 0.0f, -1.0f, static_cast<float>(height));
+    }
+
+    // Files written with or without the "svg:" prefixes import the same way.
+    const std::pair<const char*, const char*> passes[] = {{"svg", "g"}, {"svg:svg", "svg:g"}};
+    for (const auto& pass : passes)
+    {
+        const TiXmlElement* root = document.FirstChildElement(pass.first);
+        if (!root)
+            continue;
+        for (const TiXmlElement* group = root->FirstChildElement(pass.second); group;
+             group = group->NextSiblingElement(pass.second))
+        {
+            const char* label = group->Attribute("inkscape:label");
+            const std::string text = label ? label : "";
+            if (text == "Map")
+                ImportSvgGroup(group, matrix3f::Identity(), m_polygons);
+            else if (text == "Masks")
+                ImportSvgGroup(group, matrix3f::Identity(), m_masks);
+        }
+    }
+
+    for (auto* list : {&m_polygons, &m_masks})
+    {
+        std::vector<std::unique_ptr<CPolygon>> kept;
+        for (auto& polygon : *list)
+        {
+            polygon->Transform(m_svgTransform);
+            polygon->SimplifyByArea();
+            if (polygon->GetPointCount() < kMinOutlinePoints)
+            {
+                CLog::GetInstance().Printf("CVectorMap::ImportSvgLevel: %s: dropped an outline of %d points",
+                                           fileName.c_str(), polygon->GetPointCount());
+                continue;
+            }
+            kept.push_back(std::move(polygon));
+        }
+        list->swap(kept);
+    }
+    if (m_polygons.empty())
+        CLog::GetInstance().Printf("CVectorMap::ImportSvgLevel: %s has no outline in its \"Map\" layer",
+                                   fileName.c_str());
+
+    NormalizeWinding();
+    FitBounds();
+    if (!Rebuild())
+    {
+        CLog::GetInstance().Printf(
+            "CVectorMap::ImportSvgLevel: the level %s failed: its floor has no navigation", fileName.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CVectorMap::ImportPolygons(std::vector<CPolygon> polygons, std::vector<CPolygon> masks)
+{
+    Clear();
+    for (CPolygon& polygon : polygons)
+    {
+        if (polygon.GetPointCount() >= kMinOutlinePoints)
+            m_polygons.push_back(std::make_unique<CPolygon>(std::move(polygon)));
+    }
+    for (CPolygon& mask : masks)
+    {
+        if (mask.GetPointCount() >= kMinOutlinePoints)
+            m_masks.push_back(std::make_unique<CPolygon>(std::move(mask)));
+    }
+    for (auto* list : {&m_polygons, &m_masks})
+    {
+        for (auto& polygon : *list)
+            polygon->ComputeBounds();
+    }
+    NormalizeWinding();
+    FitBounds();
+    return Rebuild();
+}
+
+bool CVectorMap::Rebuild()
+{
+    ClearDerived();
+    // Wall trims and polygon fills join this order with the level skin's
+    // drawing; nothing below depends on them.
+    BuildWallSegments();
+    BuildSegmentGrids();
+    return BuildNavigation();
+}
+
+void CVectorMap::BuildWallSegments()
+{
+    for (const auto& polygon : m_polygons)
+    {
+        if (!polygon->HasFlag(PF_SOLID))
+            continue;
+        const int n = polygon->GetPointCount();
+        for (int i = 0; i < n; ++i)
+            m_wallSegments.push_back(
+                std::make_unique<Segment>(polygon->GetPoint(i), polygon->GetNextPoint(i)));
+    }
+}
+
+void CVectorMap::BuildSegmentGrids()
+{
+    const float largest = std::max(m_width, m_height);
+    for (float cellSize = 1.0f; cellSize <= largest; cellSize *= 2.0f)
+    {
+        auto grid = std::make_unique<CSegmentGrid>();
+        grid->Init(cellSize, m_width, m_height);
+        for (const auto& segment : m_wallSegments)
+            grid->InsertSegment(segment.get());
+        m_segmentGrids.push_back(std::move(grid));
+    }
+}
+
+bool CVectorMap::BuildNavigation()
+{
+    if (m_triangulation || m_polygons.empty())
+        return true;
+    std::vector<std::vector<vect2f>> contours;
+    contours.reserve(m_polygons.size());
+    for (const auto& polygon : m_polygons)
+        contours.push_back(polygon->GetPoints());
+    auto triangulation = std::make_unique<CFloorTriangulation>();
+    if (!triangulation->Triangulate(contours))
+    {
+        CLog::GetInstance().Printf("CVectorMap::BuildNavigation: cannot triangulate a floor of %d outlines",
+                                   static_cast<int>(contours.size()));
+        return false;
+    }
+    m_pathGraph.Build(*triangulation, m_width, m_height);
+    m_triangulation = std::move(triangulation);
+    return true;
+}
+
+void CVectorMap::NormalizeWinding()
+{
+    int largest = -1;
+    float largestArea = -1.0f;
+    for (size_t i = 0; i < m_polygons.size(); ++i)
+    {
+        CPolygon& polygon = *m_polygons[i];
+        const rectf bounds = polygon.GetBounds();
+        const float area = std::fabs(bounds.maxX - bounds.minX) * (bounds.maxY - bounds.minY);
+        if (area > largestArea)
+        {
+            largestArea = area;
+            largest = static_cast<int>(i);
+        }
+        if (!polygon.IsClockwise())
+            polygon.Reverse();
+    }
+    if (largest >= 0 && m_polygons[largest]->IsClockwise())
+        m_polygons[largest]->Reverse();
+    for (auto& mask : m_masks)
+    {
+        if (!mask->IsClockwise())
+            mask->Reverse();
+    }
+}
+
+void CVectorMap::FitBounds()
+{
+    rectf r;
+    for (size_t i = 0; i < m_polygons.size(); ++i)
+    {
+        const rectf b = m_polygons[i]->GetBounds();
+        if (i == 0)
+        {
+            r = b;
+            continue;
+        }
+        r.minX = std::min(r.minX, b.minX);
+        r.maxX = std::max(r.maxX, b.maxX);
+        r.minY = std::min(r.minY, b.minY);
+        r.maxY = std::max(r.maxY, b.maxY);
+    }
+    r.minX -= kFitMargin;
+    r.maxX += kFitMargin;
+    r.minY -= kFitMargin;
+    r.maxY += kFitMargin;
+    const matrix3f shift = MakeTranslation(-r.minX, -r.minY);
+    m_offsetTransform = m_offsetTransform * shift;
+    for (auto* list : {&m_polygons, &m_masks})
+    {
+        for (auto& polygon : *list)
+            polygon->Transform(shift);
+    }
+    m_width = std::fabs(r.maxX - r.minX);
+    m_height = r.maxY - r.minY;
+}
+
+TiXmlElement* CVectorMap::WriteXML() const
+{
+    TiXmlElement* element = new TiXmlElement("VectorMap");
+    for (const auto& polygon : m_polygons)
+        element->LinkEndChild(polygon->WriteXML());
+    return element;
+}
+
+void CVectorMap::ExportSvgPaths(TiXmlElement* element) const
+{
+    for (bool clockwise : {false, true})
+    {
+        for (size_t i = 0; i < m_polygons.size(); ++i)
+        {
+            if (m_polygons[i]->IsClockwise() != clockwise)
+                continue;
+            TiXmlElement* path = m_polygons[i]->WriteSVGPath();
+            path->SetAttribute("id", "path" + std::to_string(static_cast<int>(i) + kExportIdBase));
+            element->LinkEndChild(path);
+        }
+    }
+}
+
+void CVectorMap::DrawTriangulation() const
+{
+    if (!m_triangulation)
+        return;
+    const auto& points = m_triangulation->GetPoints();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glColor4f(0.9f, 0.9f, 1.0f, 1.0f);
+    glBegin(GL_LINES);
+    for (const auto& triangle : m_triangulation->GetTriangles())
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            const auto& a = points[triangle.points[k]];
+            const auto& b = points[triangle.points[(k + 1) % 3]];
+            glVertex2d(a.x, a.y);
+            glVertex2d(b.x, b.y);
+        }
+    }
+    glEnd();
+}

@@ -1,0 +1,245 @@
+#include "MapFixtures.h"
+
+#include "map/CircleTangents.h"
+#include "map/PathOpenList.h"
+#include "map/PathPortal.h"
+#include "map/VectorMap.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+
+using namespace mapfixtures;
+
+namespace
+{
+// Everything of a path's legs, seen through the map's own queries: no leg
+// crosses a wall, and every point along it is open floor at least
+// `clearance` from the walls.
+void ExpectClearPath(const CVectorMap& map, const CPath& path, float clearance)
+{
+    for (int i = 0; i + 1 < path.GetPointCount(); ++i)
+    {
+        const vect2f a = path.GetPoint(i);
+        const vect2f b = path.GetPoint(i + 1);
+        ASSERT_FALSE(map.RaycastNoHitPoint(a, b)) << "leg " << i << " crosses a wall";
+        const float length = (b - a).Length();
+        const int steps = std::max(1, static_cast<int>(length / 0.25f));
+        for (int s = 0; s <= steps; ++s)
+        {
+            const vect2f p = Lerp(a, b, static_cast<float>(s) / steps);
+            ASSERT_FALSE(map.IsInsideWall(p)) << "leg " << i << " at " << p.x << "," << p.y;
+            ASSERT_FALSE(map.CircleHitsWall(p, clearance))
+                << "leg " << i << " at " << p.x << "," << p.y << " keeps "
+                << map.GetWallDistance(p, 2 * clearance);
+        }
+    }
+}
+} // namespace
+
+TEST(PathSearchTest, RandomMapsGiveClearPathsCloseToTheShortest)
+{
+    const float radius = CVectorMap::kDefaultPathRadius;
+    double ratioSum = 0.0;
+    int count = 0;
+    for (uint32_t seed : {101u, 102u, 103u, 104u, 105u})
+    {
+        CVectorMap map;
+        // Passages at least 2.5 radii wide, so the clearance always fits.
+        ASSERT_TRUE(map.ImportPolygons(RandomFloor(seed, 300.0f, 220.0f, 40, 2.5f * radius), {}));
+        const CVisibilityReference reference(map);
+        CRandomGenerator random;
+        random.Seed(seed);
+        for (int q = 0; q < 25; ++q)
+        {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " query " << q);
+            const vect2f from = RandomFloorPoint(map, random, radius + 0.5f);
+            const vect2f to = RandomFloorPoint(map, random, radius + 0.5f);
+            const CPath path = map.FindPathWithRadius(from, to, radius);
+            ASSERT_GE(path.GetPointCount(), 2);
+            EXPECT_EQ(path.GetPoint(0), from);
+            EXPECT_EQ(path.GetPoint(path.GetPointCount() - 1), to);
+            ExpectClearPath(map, path, radius * 0.95f);
+
+            const double shortest = reference.ShortestLength(from, to);
+            ASSERT_TRUE(std::isfinite(shortest));
+            // The clearance costs a little at every corner, and the search
+            // over portal midpoints now and then takes the far side of a
+            // block; on the whole the paths must stay close to the shortest.
+            EXPECT_LE(path.GetLength(), 1.5 * shortest + 2.0 * radius);
+            ratioSum += path.GetLength() / shortest;
+            ++count;
+        }
+    }
+    EXPECT_LT(ratioSum / count, 1.1);
+}
+
+TEST(PathSearchTest, EndsOnAndOffTheFloor)
+{
+    CVectorMap map;
+    ASSERT_TRUE(map.ImportPolygons({MakeBox(0, 0, 100, 60), MakeBox(40, 20, 60, 40)}, {}));
+    // After the fit the floor spans (30, 30) .. (130, 90), the block (70, 50) .. (90, 70).
+    const vect2f floor(40, 40);
+    const vect2f inBlock(80, 60);
+    const vect2f offMap(10, 10);
+    const vect2f otherOff(10, 110);
+
+    const CPath fromBlock = map.FindPath(inBlock, floor);
+    EXPECT_TRUE(fromBlock.IsEmpty());
+    EXPECT_EQ(fromBlock.GetLength(), 0.0f);
+    EXPECT_TRUE(map.FindPath(floor, offMap).IsEmpty());
+
+    // Both ends off the floor: the straight two-point path, walls or not.
+    const CPath outside = map.FindPath(offMap, otherOff);
+    ASSERT_EQ(outside.GetPointCount(), 2);
+    EXPECT_EQ(outside.m_points[0], otherOff);
+    EXPECT_EQ(outside.m_points[1], offMap);
+    EXPECT_FLOAT_EQ(outside.GetLength(), 100.0f);
+
+    // Both in one triangle: goal then start, and their distance.
+    const MapTriangle* triangle = map.GetTriangleGrid().FindTriangle(floor);
+    ASSERT_NE(triangle, nullptr);
+    const vect2f centre = (triangle->corners[0] + triangle->corners[1] + triangle->corners[2]) / 3.0f;
+    const CPath same = map.FindPath(floor, centre);
+    ASSERT_EQ(same.GetPointCount(), 2);
+    EXPECT_EQ(same.GetPoint(0), floor);
+    EXPECT_EQ(same.GetPoint(1), centre);
+    EXPECT_FLOAT_EQ(same.GetLength(), (centre - floor).Length());
+}
+
+TEST(PathSearchTest, StraightRunsAndOneCorner)
+{
+    CVectorMap map;
+    // A floor with a wall block sticking up from the bottom edge.
+    ASSERT_TRUE(map.ImportPolygons({MakeBox(0, 0, 200, 100), MakeBox(95, -1, 105, 50)}, {}));
+    // Fit: the floor spans (30, 31) .. (230, 131), the block's top corners at
+    // (125, 81) and (135, 81).
+
+    // In plain sight: only the two ends, however many triangles lie between.
+    const CPath straight = map.FindPath({40, 110}, {220, 115});
+    ASSERT_EQ(straight.GetPointCount(), 2);
+
+    // Low on both sides of the block, the path bends over its top corners
+    // and keeps its clearance there.
+    const vect2f from(50, 60);
+    const vect2f to(210, 60);
+    const CPath around = map.FindPath(from, to);
+    ASSERT_GE(around.GetPointCount(), 5);
+    ExpectClearPath(map, around, CVectorMap::kDefaultPathRadius * 0.95f);
+    float highest = 0.0f;
+    for (const vect2f& p : around.m_points)
+        highest = std::max(highest, p.y);
+    EXPECT_GT(highest, 81.0f + CVectorMap::kDefaultPathRadius * 0.9f);
+
+    // A gentle bend around one corner: goal, the touching point seen from the
+    // goal, the one towards the start, one within rounding of the start, start.
+    const CPath gentle = map.FindPath({40, 70}, {225, 85});
+    ASSERT_EQ(gentle.GetPointCount(), 5);
+    EXPECT_LT((gentle.m_points[3] - gentle.m_points[4]).Length(), 1e-3f);
+
+    // The search leaves nothing behind for the next one.
+    const CPath again = map.FindPath(from, to);
+    EXPECT_EQ(again.m_points, around.m_points);
+    EXPECT_EQ(again.GetLength(), around.GetLength());
+}
+
+TEST(PathSearchTest, WallCornersNearAStraightRunBecomeCorners)
+{
+    // The funnel only bends where the straight line would cut a wall; a line
+    // that merely grazes a corner must still swing out to the clearance.
+    CVectorMap map;
+    ASSERT_TRUE(map.ImportPolygons({MakeBox(0, 0, 200, 100), MakeBox(95, -1, 105, 50)}, {}));
+    const vect2f from(50, 83);
+    const vect2f to(210, 83); // passes the block's top (y 81) 2 units above
+    const CPath path = map.FindPath(from, to);
+    ASSERT_GT(path.GetPointCount(), 2);
+    ExpectClearPath(map, path, CVectorMap::kDefaultPathRadius * 0.95f);
+}
+
+TEST(PathSearchTest, PathReadsFromTheStart)
+{
+    CPath path;
+    path.AddPoint({10, 0});
+    path.AddPoint({10, 5});
+    path.AddPoint({0, 5});
+    EXPECT_FLOAT_EQ(path.GetLength(), 15.0f);
+    EXPECT_EQ(path.GetPoint(0), vect2f(0, 5));
+    EXPECT_EQ(path.GetPoint(2), vect2f(10, 0));
+    EXPECT_EQ(path.GetPoint(3), vect2f(10, 0)); // past the end: the goal
+}
+
+TEST(PathSearchTest, OpenListPopsInOrderOfCost)
+{
+    CRandomGenerator random;
+    random.Seed(3);
+    std::vector<PathPortal> portals(300);
+    PathOpenList list;
+    for (PathPortal& p : portals)
+    {
+        p.f = static_cast<float>(random.GetRangeInt(0, 50)); // plenty of ties
+        list.Push(&p);
+    }
+    // Lower some costs while they wait, as the search does.
+    for (int i = 0; i < 100; ++i)
+    {
+        PathPortal& p = portals[random.GetRangeInt(0, 299)];
+        p.f -= random.GetRange(0.0f, 20.0f);
+        list.Update(&p);
+    }
+    float last = -1e9f;
+    size_t popped = 0;
+    while (!list.Empty())
+    {
+        const PathPortal* p = list.Pop();
+        EXPECT_GE(p->f, last);
+        last = p->f;
+        ++popped;
+    }
+    EXPECT_EQ(popped, portals.size());
+}
+
+TEST(PathSearchTest, TangentsTouchTheirCircles)
+{
+    const vect2f c(3, 4);
+    const float r = 2.0f;
+    const vect2f q(11, 1);
+    for (bool side : {false, true})
+    {
+        const vect2f t = CircleTangentOffset(c, r, q, side);
+        EXPECT_NEAR(t.Length(), r, 1e-2f);
+        EXPECT_NEAR(t.Dot(q - (c + t)), 0.0f, 5e-2f); // the radius meets the tangent square
+    }
+    EXPECT_TRUE(CircleTangentOffset(c, r, {3.5f, 4}, true).GetIsNan());
+
+    struct Case
+    {
+        float r1, r2;
+        bool crossing;
+        bool exists;
+    } cases[] = {{2, 2, false, true}, {2, 3, true, true},    {2, 0, true, true}, {0, 3, false, true},
+                 {5, 6, true, false}, {1, 12, false, false}, {0, 0, false, true}};
+    const vect2f c1(0, 0), c2(10, 0);
+    for (const Case& k : cases)
+    {
+        for (bool side : {false, true})
+        {
+            vect2f t1, t2;
+            const bool ok = CircleCircleTangent(c1, k.r1, c2, k.r2, k.crossing, side, t1, t2);
+            ASSERT_EQ(ok, k.exists) << k.r1 << " " << k.r2;
+            if (!ok)
+                continue;
+            EXPECT_FALSE(t1.GetIsNan() || t2.GetIsNan());
+            EXPECT_NEAR(t1.Length(), k.r1, 1e-2f);
+            EXPECT_NEAR(t2.Length(), k.r2, 1e-2f);
+            // The line through both touching points is square to each radius.
+            const vect2f line = (c2 + t2) - (c1 + t1);
+            EXPECT_NEAR(line.Dot(t1), 0.0f, 0.05f);
+            EXPECT_NEAR(line.Dot(t2), 0.0f, 0.05f);
+            // Crossing tangents have the circles on opposite sides of the line.
+            EXPECT_EQ(t1.Dot(t2) < 0.0f, k.crossing && k.r1 > 0 && k.r2 > 0);
+        }
+    }
+    // Two circles on one centre have no tangent.
+    vect2f t1, t2;
+    EXPECT_FALSE(CircleCircleTangent(c1, 2, c1, 2, false, true, t1, t2));
+}
