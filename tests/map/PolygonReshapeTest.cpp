@@ -1,7 +1,10 @@
 #include "map/Polygon.h"
 
 #include "engine/MathUtil.h"
+#include "engine/PathAliases.h"
 #include "engine/RandomGenerator.h"
+
+#include "support/TempDir.h"
 
 #include <clipper.hpp>
 #include <cmath>
@@ -415,4 +418,17 @@ TEST(PolygonReshape, MergeClosePointsJoinsNeighbours)
     CPolygon empty;
     empty.MergeClosePoints();
     EXPECT_TRUE(empty.IsEmpty());
+}
+
+TEST(PolygonReshape, FractalEdgesFromAnEdgeShapeFile)
+{
+    const CTempDir dir;
+    dir.Write("tooth.svg", R"svg(<?xml version="1.0"?>
+<svg xmlns="http://www.w3.org/2000/svg"><g><path d="m 0,0 0.4,0 0.1,-0.2 0.1,0.2 h 0.4" /></g></svg>)svg");
+    CPathAliases::GetInstance().SetAlias("DATA", dir.Path());
+    CPolygon p = kSquare;
+    p.Scale(10, 10);
+    CRandomGenerator::GetInstance().Seed(11);
+    ASSERT_TRUE(p.ApplyFractalEdges("DATA:tooth.svg"));
+    EXPECT_NEAR(p.GetArea(), 10000.0f - 4 * 200.0f, 10.0f);
 }

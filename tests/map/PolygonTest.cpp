@@ -1,5 +1,6 @@
 #include "map/Polygon.h"
 
+#include "engine/ColourManager.h"
 #include "engine/MathUtil.h"
 #include "engine/Matrix3f.h"
 #include "engine/RandomGenerator.h"
@@ -95,6 +96,7 @@ TEST(Polygon, CopiesTakeOutlineFlagsButNotVertexLists)
 {
     CPolygon source = kSquare;
     source.SetFlag(PF_SOLID, true);
+    source.SetColour(CColour(0.25f, 0.5f, 0.75f, 0.5f));
     source.AddQuad({{0, 0}, {0, 0}}, {{1, 0}, {1, 0}}, {{1, 1}, {1, 1}}, {{0, 1}, {0, 1}});
     source.GetTrimStrip().push_back(PolyVertex({0, 0}, {0, 0}, 0.5f));
     ASSERT_EQ(source.GetFillTriangles().size(), 6u);
@@ -102,6 +104,7 @@ TEST(Polygon, CopiesTakeOutlineFlagsButNotVertexLists)
     const CPolygon copy(source);
     EXPECT_EQ(copy.GetPoints(), source.GetPoints());
     EXPECT_TRUE(copy.HasFlag(PF_SOLID));
+    EXPECT_EQ(copy.GetColour(), CColour(0.25f, 0.5f, 0.75f, 0.5f));
     ExpectBounds(copy, 0, 10, 0, 10);
     EXPECT_TRUE(copy.GetFillTriangles().empty());
     EXPECT_TRUE(copy.GetTrimStrip().empty());
@@ -110,6 +113,7 @@ TEST(Polygon, CopiesTakeOutlineFlagsButNotVertexLists)
     target.GetTrimStrip().push_back(PolyVertex({5, 5}, {0, 0}));
     target = source;
     EXPECT_EQ(target.GetPoints(), source.GetPoints());
+    EXPECT_EQ(target.GetColour(), source.GetColour());
     ASSERT_EQ(target.GetTrimStrip().size(), 1u);
     EXPECT_EQ(target.GetTrimStrip()[0].position, vect2f(5, 5));
     EXPECT_TRUE(target.GetFillTriangles().empty());
@@ -359,4 +363,18 @@ TEST(Polygon, SaveXmlReportsAnUnwritablePath)
 {
     const CTempDir dir;
     EXPECT_FALSE(kSquare.SaveXML(dir.File("missing/poly.xml")));
+}
+
+TEST(Polygon, ColourByName)
+{
+    TiXmlDocument document;
+    document.Parse("<colours><colour id=\"WallTint\" color=\"#336699\"/></colours>");
+    CColourManager::GetInstance().Initialize(document.RootElement());
+    CPolygon p;
+    EXPECT_EQ(p.GetColour(), CColour(0.0f, 0.0f, 0.0f, 1.0f));
+    p.SetColourByName("WallTint");
+    EXPECT_EQ(p.GetColour(), CColourManager::GetInstance().GetColour("WallTint"));
+    EXPECT_NE(p.GetColour(), CColour(0.0f, 0.0f, 0.0f, 1.0f));
+    p.SetColourByName("NoSuchColour");
+    EXPECT_EQ(p.GetColour(), CColour(0.0f, 0.0f, 0.0f, 1.0f));
 }

@@ -1,5 +1,6 @@
 #include "map/SvgPathData.h"
 
+#include "engine/PathAliases.h"
 #include "map/Polygon.h"
 #include "support/TempDir.h"
 
@@ -267,8 +268,10 @@ TEST(SvgPathData, LoadsEveryPathOfTheFirstGroup)
     EXPECT_EQ(polygons[1].GetPoints(), (PointList{{2, 0}, {3, 1}}));
 
     const CTempDir dir;
-    EXPECT_EQ(LoadPolygonsFromSVG(dir.Write("shapes.svg", kShapesSvg)).size(), 2u);
-    EXPECT_TRUE(LoadPolygonsFromSVG(dir.File("missing.svg")).empty());
+    dir.Write("shapes.svg", kShapesSvg);
+    CPathAliases::GetInstance().SetAlias("DATA", dir.Path());
+    EXPECT_EQ(LoadPolygonsFromSVG("DATA:shapes.svg").size(), 2u);
+    EXPECT_TRUE(LoadPolygonsFromSVG("DATA:missing.svg").empty());
     EXPECT_TRUE(LoadPolygonsFromSVGText("<svg><path d=\"M 0,0 1,1\"/></svg>").empty());
     EXPECT_TRUE(LoadPolygonsFromSVGText("<svg><g>").empty());
 

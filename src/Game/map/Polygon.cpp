@@ -1,5 +1,6 @@
 #include "map/Polygon.h"
 
+#include "engine/ColourManager.h"
 #include "engine/Log.h"
 #include "engine/Matrix3f.h"
 #include "engine/RandomGenerator.h"
@@ -27,6 +28,7 @@ CPolygon& CPolygon::operator=(const CPolygon& other)
     // The vertex lists stay: they belong to whoever built them for this one.
     AssignShape(other);
     m_flags = other.m_flags;
+    m_colour = other.m_colour;
     return *this;
 }
 
@@ -368,6 +370,11 @@ void CPolygon::FitToRect(float x0, float x1, float y0, float y1)
     Translate(-b.minX, -b.minY);
     Scale(std::fabs(x1 - x0) / std::fabs(b.maxX - b.minX), (y1 - y0) / (b.maxY - b.minY));
     Translate(x0, y0);
+}
+
+void CPolygon::SetColourByName(const std::string& name)
+{
+    m_colour = CColourManager::GetInstance().GetColour(name);
 }
 
 void CPolygon::AddQuad(const PolyVertex& a, const PolyVertex& b, const PolyVertex& c, const PolyVertex& d)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Colour.h"
 #include "engine/Rectf.h"
 #include "engine/Vect2f.h"
 
@@ -213,6 +214,13 @@ public:
     TiXmlElement* WriteXML() const;
     bool SaveXML(const std::string& path) const;
 
+    // --- material ---------------------------------------------------------------
+    // The colour the fill and trims are drawn with; opaque black by default.
+    const CColour& GetColour() const { return m_colour; }
+    void SetColour(const CColour& colour) { m_colour = colour; }
+    // The colour table's colour of that name (opaque black for an unknown one).
+    void SetColourByName(const std::string& name);
+
     // --- vertex lists (built by triangulation and trims) ------------------------
     std::vector<PolyVertex>& GetFillTriangles() { return m_fillTriangles; }
     const std::vector<PolyVertex>& GetFillTriangles() const { return m_fillTriangles; }
@@ -230,6 +238,7 @@ private:
     std::vector<vect2f> m_points;
     rectf m_bounds;
     uint32_t m_flags = 0;
+    CColour m_colour;
 };
 
 // Midpoint displacement noise: n values within base +- amplitude, drawn from

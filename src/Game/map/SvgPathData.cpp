@@ -1,5 +1,6 @@
 #include "map/SvgPathData.h"
 
+#include "engine/FileHashChecker.h"
 #include "engine/Log.h"
 #include "engine/Matrix3f.h"
 #include "map/SvgPathParser.h"
@@ -130,15 +131,11 @@ void ReadSVGPathSubpaths(const TiXmlElement* element, std::vector<std::vector<ve
 
 std::vector<CPolygon> LoadPolygonsFromSVG(const std::string& path)
 {
-    // Stand-in until the cached data-file reader and the path aliases exist:
-    // the file is read straight from disk, and the path is taken as it is.
-    TiXmlDocument document;
-    if (!document.LoadFile(path.c_str()))
-    {
-        CLog::GetInstance().Printf("LoadPolygonsFromSVG: cannot read %s", path.c_str());
+    // The data-file reader logs missing and changed files itself.
+    const FileHashChecker::FileRecord* record = FileHashChecker::GetInstance().OpenFile(path);
+    if (!record || !record->data)
         return {};
-    }
-    return PolygonsFromDocument(document);
+    return LoadPolygonsFromSVGText(record->data.get());
 }
 
 std::vector<CPolygon> LoadPolygonsFromSVGText(const std::string& text)

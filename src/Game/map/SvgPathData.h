@@ -26,7 +26,8 @@ void ReadSVGPathSegments(const TiXmlElement* element, std::vector<CBezierSegment
 void ReadSVGPathSubpaths(const TiXmlElement* element, std::vector<std::vector<vect2f>>& out, float maxStep);
 
 // Every "path" child of the first "g" of the document's "svg" element, each
-// read with CPolygon::ReadSVGPath. A missing or unreadable file, or one without
+// read with CPolygon::ReadSVGPath, from an aliased data file ("DATA:...")
+// through the data-file reader. A missing or unreadable file, or one without
 // that structure, gives an empty list.
 std::vector<CPolygon> LoadPolygonsFromSVG(const std::string& path);
 // The same from SVG text already in memory.
