@@ -1,0 +1,115 @@
+#include "render/RawTextureFile.h"
+
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <new>
+
+namespace
+{
+int32_t ReadLittleEndian32(const uint8_t* bytes)
+{
+    const uint32_t value = uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
+                           (uint32_t(bytes[3]) << 24);
+    return int32_t(value);
+}
+
+void WriteLittleEndian32(uint8_t* bytes, int32_t signedValue)
+{
+    const uint32_t value = uint32_t(signedValue);
+    bytes[0] = uint8_t(value);
+    bytes[1] = uint8_t(value >> 8);
+    bytes[2] = uint8_t(value >> 16);
+    bytes[3] = uint8_t(value >> 24);
+}
+
+struct FileCloser
+{
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+} // namespace
+
+CRawTextureFile::ReadResult CRawTextureFile::Read(const std::string& path, int32_t& width, int32_t& height,
+                                                  std::unique_ptr<uint8_t[]>* pixels)
+{
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+    {
+        return RTF_CANNOT_OPEN;
+    }
+
+    uint8_t header[8];
+    if (std::fread(header, 1, sizeof(header), file.get()) != sizeof(header))
+    {
+        CLog::GetInstance().Printf("Raw texture \"%s\": header is shorter than 8 bytes", path.c_str());
+        return RTF_BAD_HEADER;
+    }
+    const int32_t fileWidth = ReadLittleEndian32(header);
+    const int32_t fileHeight = ReadLittleEndian32(header + 4);
+    if (fileWidth < 0 || fileHeight < 0 || fileWidth > kMaxSide || fileHeight > kMaxSide)
+    {
+        CLog::GetInstance().Printf("Raw texture \"%s\": refused size %d x %d", path.c_str(), int(fileWidth),
+                                   int(fileHeight));
+        return RTF_BAD_HEADER;
+    }
+
+    if (pixels != nullptr)
+    {
+        // Both sides are at most kMaxSide, so this fits comfortably in size_t.
+        const size_t byteCount = size_t(fileWidth) * size_t(fileHeight) * 4;
+        std::unique_ptr<uint8_t[]> buffer(new uint8_t[byteCount > 0 ? byteCount : 1]);
+        if (std::fread(buffer.get(), 1, byteCount, file.get()) != byteCount)
+        {
+            CLog::GetInstance().Printf("Raw texture \"%s\": file is shorter than its %d x %d header promises",
+                                       path.c_str(), int(fileWidth), int(fileHeight));
+            return RTF_SHORT_PIXELS;
+        }
+        *pixels = std::move(buffer);
+    }
+    width = fileWidth;
+    height = fileHeight;
+    return RTF_OK;
+}
+
+bool CRawTextureFile::Write(const std::string& path, int32_t width, int32_t height, const uint8_t* pixels)
+{
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide)
+    {
+        CLog::GetInstance().Printf("Raw texture \"%s\": cannot write size %d x %d", path.c_str(), int(width),
+                                   int(height));
+        return false;
+    }
+    // Written beside the target and renamed into place, so a reader never sees half a file.
+    const std::string temporary = path + ".tmp";
+    {
+        FilePtr file(std::fopen(temporary.c_str(), "wb"));
+        if (!file)
+        {
+            CLog::GetInstance().Printf("Raw texture \"%s\": cannot open for writing", temporary.c_str());
+            return false;
+        }
+        uint8_t header[8];
+        WriteLittleEndian32(header, width);
+        WriteLittleEndian32(header + 4, height);
+        const size_t byteCount = size_t(width) * size_t(height) * 4;
+        bool ok = std::fwrite(header, 1, sizeof(header), file.get()) == sizeof(header);
+        ok = ok && (byteCount == 0 || std::fwrite(pixels, 1, byteCount, file.get()) == byteCount);
+        ok = (std::fflush(file.get()) == 0) && ok;
+        if (!ok)
+        {
+            CLog::GetInstance().Printf("Raw texture \"%s\": write failed", temporary.c_str());
+            file.reset();
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        CLog::GetInstance().Printf("Raw texture \"%s\": cannot move the written file into place",
+                                   path.c_str());
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Reader and writer of the game's raw texture files: a little-endian signed
+// 32-bit width and height, then width x height RGBA pixels, first row first.
+// The reader trusts nothing in the header: the game folder is the player's to
+// edit, and a wrong size must not turn into a huge allocation or a read past
+// the end of the file.
+class CRawTextureFile
+{
+public:
+    // The largest side we accept; far beyond any atlas the game ships, and
+    // small enough that width x height x 4 cannot overflow.
+    static constexpr int32_t kMaxSide = 16384;
+
+    enum ReadResult
+    {
+        RTF_OK,
+        RTF_CANNOT_OPEN,  // missing or unreadable: the caller stays silent
+        RTF_BAD_HEADER,   // short, negative or absurd sizes: logged here
+        RTF_SHORT_PIXELS, // fewer pixel bytes than the header promises: logged here
+    };
+
+    // Reads the header and, when pixels is not null, the pixels as well. On any
+    // result but RTF_OK the outputs are left untouched.
+    static ReadResult Read(const std::string& path, int32_t& width, int32_t& height,
+                           std::unique_ptr<uint8_t[]>* pixels);
+
+    // Writes a file (the asset tool and tests use it); false with a log line on failure.
+    static bool Write(const std::string& path, int32_t width, int32_t height, const uint8_t* pixels);
+};

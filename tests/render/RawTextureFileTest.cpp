@@ -1,0 +1,122 @@
+#include "render/RawTextureFile.h"
+
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace
+{
+std::string Int32(int32_t value)
+{
+    const uint32_t bits = uint32_t(value);
+    std::string bytes;
+    for (int i = 0; i < 4; ++i)
+    {
+        bytes.push_back(char((bits >> (8 * i)) & 0xFF));
+    }
+    return bytes;
+}
+
+std::string Header(int32_t width, int32_t height)
+{
+    return Int32(width) + Int32(height);
+}
+} // namespace
+
+TEST(RawTextureFileTest, WrittenFileReadsBackLittleEndianAndFirstRowFirst)
+{
+    CTempDir dir;
+    const uint8_t pixels[2 * 3 * 4] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                       13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    ASSERT_TRUE(CRawTextureFile::Write(dir.File("a.raw"), 2, 3, pixels));
+
+    const std::string bytes = CTempDir::Read(dir.File("a.raw"));
+    ASSERT_EQ(8u + sizeof(pixels), bytes.size());
+    EXPECT_EQ(Header(2, 3), bytes.substr(0, 8));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(pixels), sizeof(pixels)), bytes.substr(8));
+
+    int32_t width = 0, height = 0;
+    std::unique_ptr<uint8_t[]> read;
+    ASSERT_EQ(CRawTextureFile::RTF_OK, CRawTextureFile::Read(dir.File("a.raw"), width, height, &read));
+    EXPECT_EQ(2, width);
+    EXPECT_EQ(3, height);
+    EXPECT_EQ(0, std::memcmp(pixels, read.get(), sizeof(pixels)));
+}
+
+TEST(RawTextureFileTest, MissingFileIsQuiet)
+{
+    CLogCapture log;
+    int32_t width = 7, height = 9;
+    EXPECT_EQ(CRawTextureFile::RTF_CANNOT_OPEN,
+              CRawTextureFile::Read("/nonexistent/x.raw", width, height, nullptr));
+    EXPECT_EQ(7, width);
+    EXPECT_EQ(9, height);
+    EXPECT_EQ("", log.Text());
+}
+
+// Files a player or a broken tool could leave in the game folder: each is
+// refused with a log line, without allocating what the header claims and
+// without touching the caller's sizes.
+TEST(RawTextureFileTest, MalformedFilesAreRefusedWithALogLine)
+{
+    struct Case
+    {
+        const char* name;
+        std::string content;
+        bool withPixels;
+        CRawTextureFile::ReadResult expected;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"empty file", "", false, CRawTextureFile::RTF_BAD_HEADER, "header is shorter"},
+        {"half a header", Int32(4), false, CRawTextureFile::RTF_BAD_HEADER, "header is shorter"},
+        {"negative width", Header(-1, 4), false, CRawTextureFile::RTF_BAD_HEADER, "refused size -1 x 4"},
+        {"negative height", Header(4, -2147483647 - 1), true, CRawTextureFile::RTF_BAD_HEADER,
+         "refused size 4 x -2147483648"},
+        {"side above the limit", Header(CRawTextureFile::kMaxSide + 1, 1), true,
+         CRawTextureFile::RTF_BAD_HEADER, "refused size 16385 x 1"},
+        {"product that overflows 32 bits", Header(0x10000, 0x10000), true, CRawTextureFile::RTF_BAD_HEADER,
+         "refused size 65536 x 65536"},
+        {"fewer pixels than promised", Header(2, 2) + std::string(15, 'x'), true,
+         CRawTextureFile::RTF_SHORT_PIXELS, "shorter than its 2 x 2 header promises"},
+        {"huge but allowed header over a tiny file", Header(16384, 16384) + "abcd", true,
+         CRawTextureFile::RTF_SHORT_PIXELS, "shorter than its 16384 x 16384 header promises"},
+    };
+    CTempDir dir;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CLogCapture log;
+        const std::string path = dir.Write("bad.raw", c.content);
+        int32_t width = 5, height = 6;
+        std::unique_ptr<uint8_t[]> pixels;
+        EXPECT_EQ(c.expected, CRawTextureFile::Read(path, width, height, c.withPixels ? &pixels : nullptr));
+        EXPECT_EQ(5, width);
+        EXPECT_EQ(6, height);
+        EXPECT_EQ(nullptr, pixels.get());
+        EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+    }
+}
+
+TEST(RawTextureFileTest, HeaderOnlyReadDoesNotNeedThePixels)
+{
+    CTempDir dir;
+    const std::string path = dir.Write("header.raw", Header(64, 32));
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(CRawTextureFile::RTF_OK, CRawTextureFile::Read(path, width, height, nullptr));
+    EXPECT_EQ(64, width);
+    EXPECT_EQ(32, height);
+}
+
+TEST(RawTextureFileTest, ZeroSizedImageIsValid)
+{
+    CTempDir dir;
+    const std::string path = dir.Write("zero.raw", Header(0, 0));
+    int32_t width = 1, height = 1;
+    std::unique_ptr<uint8_t[]> pixels;
+    EXPECT_EQ(CRawTextureFile::RTF_OK, CRawTextureFile::Read(path, width, height, &pixels));
+    EXPECT_EQ(0, width);
+    EXPECT_EQ(0, height);
+}
