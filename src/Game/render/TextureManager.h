@@ -34,6 +34,8 @@ public:
     // --- start-up and loading ----------------------------------------------
     // Main thread, GL context current; before the first load.
     void ReadMaxTextureSize();
+    // The asset tool and tests set the limit directly; 0 means none.
+    void SetMaxTextureSize(int size) { m_maxTextureSize = size; }
     int GetMaxTextureSize() const { return m_maxTextureSize; }
     // For the small-window rule (mipmaps on below 1024 x 720); the application
     // sets it whenever the window changes size. Before any call the window counts as large.

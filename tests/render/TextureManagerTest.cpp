@@ -1,0 +1,330 @@
+#include "render/TextureManager.h"
+
+#include "render/Animation.h"
+#include "render/Sprite.h"
+#include "render/SpriteGroup.h"
+#include "render/Texture.h"
+
+#include "RenderTestData.h"
+#include "support/GLTestContext.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+#include <tinyxml.h>
+
+namespace
+{
+// Two atlases (ids 0 and 1) with sprites 0..3, names, an animation and a group.
+const char* kMainAtlases = R"(<assets>
+  <atlases>
+    <atlas id="0" filename="a0.raw" wrapS="GL_REPEAT" wrapT="GL_CLAMP" mipmaps="True" donotcache="no" priority="0.5">
+      <sprite id="0" tx="0" ty="0" width="16" height="16" offset_x="-8" offset_y="-8" radius="8" raw_width="16" raw_height="16"/>
+      <sprite id="1" tx="16" ty="0" width="16" height="16" radius="6"/>
+    </atlas>
+    <atlas id="1" filename="a1.raw" mipmaps="true" compress="true" donotcache="Yes">
+      <sprite id="2" tx="0" ty="0" width="8" height="8"/>
+      <sprite id="3" tx="8" ty="0" width="8" height="8" scale="2"/>
+    </atlas>
+  </atlases>
+  <names>
+    <atlas id="1" name="Second"/>
+    <atlas id="7" name="Nowhere"/>
+    <animation name="Spin" framelen="50" loop="true"><id>0</id><id>99</id><id>1</id></animation>
+    <sprite id="0" name="Shadow"/>
+    <sprite id="1" name="Spin"/>
+    <sprite id="3" name="Wedge"/>
+    <sprite id="42" name="Ghost"/>
+  </names>
+  <groups>
+    <group name="Splats"><id threshold="0.5">2</id><id threshold="0.25">3</id><id>77</id></group>
+  </groups>
+</assets>)";
+
+class TextureManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Manager().Clear();
+        Manager().SetMaxTextureSize(0);
+        Manager().SetWindowSize(1280, 1024);
+        rendertest::WriteSolid(m_dir.File("a0.raw"), 32, 16, 10, 20, 30, 255);
+        rendertest::WriteSolid(m_dir.File("a1.raw"), 16, 8, 1, 2, 3, 4);
+    }
+    void TearDown() override { Manager().Clear(); }
+
+    static CTextureManager& Manager() { return CTextureManager::GetInstance(); }
+
+    bool Load(const char* xml, bool deferred = false)
+    {
+        TiXmlDocument document;
+        document.Parse(xml);
+        EXPECT_FALSE(document.Error()) << document.ErrorDesc();
+        return deferred ? Manager().LoadAtlasesDeferred(document.RootElement(), m_dir.Path())
+                        : Manager().LoadAtlases(document.RootElement(), m_dir.Path());
+    }
+
+    CTempDir m_dir;
+};
+} // namespace
+
+TEST_F(TextureManagerTest, ResolvesNamesAnimationsAndGroupsOfAFile)
+{
+    ASSERT_TRUE(Load(kMainAtlases));
+
+    CSprite* shadow = Manager().GetSprite("Shadow");
+    ASSERT_NE(CSprite::GetEmpty(), shadow);
+    EXPECT_EQ(0, shadow->GetId());
+    EXPECT_FLOAT_EQ(16.0f, shadow->GetWidth());
+    EXPECT_EQ(Manager().GetSpriteById(0), shadow);
+    EXPECT_EQ(32, shadow->GetTexture()->GetWidth());
+
+    // The explicit animation keeps its name; the id without a sprite is skipped.
+    CAnimation* spin = Manager().GetAnimation("Spin");
+    EXPECT_EQ(50, spin->GetFrameLength());
+    EXPECT_TRUE(spin->GetLoop());
+    ASSERT_EQ(2, spin->GetFrameCount());
+    EXPECT_EQ(Manager().GetSpriteById(1), spin->GetFrame(1));
+    EXPECT_FLOAT_EQ(8.0f, spin->GetRadius());
+
+    // A named sprite is also a one-frame animation of its name.
+    CAnimation* shadowAnimation = Manager().GetAnimation("Shadow");
+    EXPECT_EQ(1, shadowAnimation->GetFrameCount());
+    EXPECT_EQ(33, shadowAnimation->GetFrameLength());
+    EXPECT_FALSE(shadowAnimation->GetLoop());
+    EXPECT_EQ(shadow, shadowAnimation->GetFrame(0));
+
+    CSpriteGroup* splats = Manager().GetSpriteGroup("Splats");
+    ASSERT_EQ(2, splats->GetCount());
+    EXPECT_EQ(Manager().GetSpriteById(3), splats->GetMembers()[0]) << "sorted by threshold";
+    EXPECT_EQ(Manager().GetSpriteById(2)->GetTexture(), splats->GetCommonTexture());
+
+    EXPECT_EQ(Manager().GetSpriteById(2)->GetTexture(), Manager().GetTexture("Second"));
+    EXPECT_EQ(2, Manager().GetTextureCount());
+}
+
+TEST_F(TextureManagerTest, UnknownNamesYieldTheSharedEmptyObjectsQuietly)
+{
+    ASSERT_TRUE(Load(kMainAtlases));
+    CLogCapture log;
+    EXPECT_EQ(CSprite::GetEmpty(), Manager().GetSprite("Ghost")) << "named id without a sprite";
+    EXPECT_EQ(CSprite::GetEmpty(), Manager().GetSprite("shadow")) << "names are case-sensitive";
+    EXPECT_EQ(Manager().GetSprite("nobody"), Manager().GetSprite("nobody"));
+    EXPECT_EQ(CAnimation::GetEmpty(), Manager().GetAnimation("nobody"));
+    EXPECT_EQ(CTexture::GetEmpty(), Manager().GetTexture("Nowhere"));
+    EXPECT_EQ(CSpriteGroup::GetDummy(), Manager().GetSpriteGroup("nobody"));
+    EXPECT_EQ(CSprite::GetEmpty(), Manager().GetSpriteById(-1));
+    EXPECT_EQ(CSprite::GetEmpty(), Manager().GetSpriteById(1 << 30));
+    EXPECT_EQ("", log.Text());
+}
+
+TEST_F(TextureManagerTest, AtlasAttributesFollowTheirExactSpelling)
+{
+    ASSERT_TRUE(Load(kMainAtlases));
+    CTexture* first = Manager().GetTextureAt(0);
+    CTexture* second = Manager().GetTextureAt(1);
+
+    EXPECT_EQ(GLenum(GL_REPEAT), first->GetWrapS());
+    EXPECT_EQ(GLenum(GL_CLAMP), first->GetWrapT());
+    EXPECT_EQ(GLenum(GL_CLAMP_TO_EDGE), second->GetWrapS());
+    EXPECT_FALSE(first->GetMipmaps()) << "only the exact text \"true\" turns mipmaps on";
+    EXPECT_TRUE(second->GetMipmaps());
+    EXPECT_FALSE(first->GetDoNotCache());
+    EXPECT_TRUE(first->HasPixels());
+    EXPECT_TRUE(second->GetDoNotCache()) << "\"Yes\" reads as a boolean true";
+    EXPECT_FALSE(second->HasPixels());
+    EXPECT_EQ(GLenum(GL_RGBA), first->GetInternalFormat());
+    EXPECT_EQ(GLenum(GL_COMPRESSED_RGBA), second->GetInternalFormat());
+    EXPECT_FLOAT_EQ(0.5f, first->GetPriority());
+    EXPECT_FLOAT_EQ(-1.0f, second->GetPriority());
+}
+
+TEST_F(TextureManagerTest, SmallWindowTurnsMipmapsOnForEveryAtlas)
+{
+    Manager().SetWindowSize(1023, 768);
+    ASSERT_TRUE(Load(kMainAtlases));
+    EXPECT_TRUE(Manager().GetTextureAt(0)->GetMipmaps());
+}
+
+TEST_F(TextureManagerTest, LaterFileWinsNamesButEarlierSpritesStayAlive)
+{
+    const char* preload = R"(<assets><atlases><atlas id="0" filename="a1.raw">
+        <sprite id="0" width="4" height="4"/><sprite id="1" width="6" height="6"/></atlas></atlases>
+      <names><sprite id="0" name="Shadow"/><sprite id="1" name="Boom"/>
+        <animation name="Pulse" framelen="80"><id>1</id></animation></names></assets>)";
+    ASSERT_TRUE(Load(preload));
+    CSprite* early = Manager().GetSprite("Shadow");
+    ASSERT_FLOAT_EQ(4.0f, early->GetWidth());
+    EXPECT_EQ(1, Manager().GetAnimation("Boom")->GetFrameCount()) << "implicit one-frame animation";
+
+    const char* full = R"(<assets><atlases><atlas id="0" filename="a0.raw">
+        <sprite id="0" width="12" height="12"/><sprite id="5" width="2" height="2"/>
+        <sprite id="6" width="3" height="3"/></atlas></atlases>
+      <names><sprite id="0" name="Shadow"/><sprite id="5" name="Pulse"/>
+        <animation name="Boom" framelen="40"><id>5</id><id>6</id></animation></names></assets>)";
+    ASSERT_TRUE(Load(full));
+    EXPECT_FLOAT_EQ(12.0f, Manager().GetSprite("Shadow")->GetWidth());
+    // The displaced sprite is still a valid object for anyone who cached it.
+    EXPECT_FLOAT_EQ(4.0f, early->GetWidth());
+    EXPECT_EQ(16, early->GetTexture()->GetWidth());
+    // The explicit animation replaces the implicit one across files ...
+    EXPECT_EQ(2, Manager().GetAnimation("Boom")->GetFrameCount());
+    // ... and an earlier explicit one is not replaced by a later plain sprite name.
+    EXPECT_EQ(80, Manager().GetAnimation("Pulse")->GetFrameLength());
+    EXPECT_EQ(2, Manager().GetTextureCount());
+}
+
+TEST_F(TextureManagerTest, BadIdsAreRefusedWithALogLineAndTheRestLoads)
+{
+    const char* xml = R"(<assets><atlases>
+      <atlas id="0" filename="a0.raw">
+        <sprite width="1" height="1"/>
+        <sprite id="-1" width="1" height="1"/>
+        <sprite id="abc" width="1" height="1"/>
+        <sprite id="12abc" width="1" height="1"/>
+        <sprite id="1048577" width="1" height="1"/>
+        <sprite id="99999999999999999999" width="1" height="1"/>
+        <sprite id="3" width="5" height="5"/>
+      </atlas>
+      <atlas id="-2" filename="a1.raw"><sprite id="4" width="1" height="1"/></atlas>
+      <atlas id="100000" filename="a1.raw"><sprite id="4" width="1" height="1"/></atlas>
+      </atlases><names><sprite id="3" name="Kept"/></names></assets>)";
+    CLogCapture log;
+    ASSERT_TRUE(Load(xml));
+    EXPECT_FLOAT_EQ(5.0f, Manager().GetSprite("Kept")->GetWidth());
+    EXPECT_EQ(1, Manager().GetTextureCount());
+    EXPECT_EQ(CSprite::GetEmpty(), Manager().GetSpriteById(4));
+    for (const char* refused : {"sprite id \"\" refused", "sprite id \"-1\" refused",
+                                "sprite id \"abc\" refused", "sprite id \"12abc\" refused",
+                                "sprite id \"1048577\" refused", "sprite id \"99999999999999999999\" refused",
+                                "atlas id \"-2\" refused", "atlas id \"100000\" refused"})
+    {
+        EXPECT_TRUE(log.Contains(refused)) << refused << "\n" << log.Text();
+    }
+}
+
+TEST_F(TextureManagerTest, FileWithoutAtlasesReadsNothing)
+{
+    EXPECT_FALSE(Load("<assets><names><sprite id=\"0\" name=\"Shadow\"/></names></assets>"));
+    EXPECT_EQ(CSprite::GetEmpty(), Manager().GetSprite("Shadow"));
+    EXPECT_FALSE(Manager().LoadAtlases(nullptr, m_dir.Path()));
+}
+
+TEST_F(TextureManagerTest, MissingImageStillMakesItsSpritesQuietly)
+{
+    CLogCapture log;
+    ASSERT_TRUE(
+        Load(R"(<assets><atlases><atlas id="0" filename="gone.raw"><sprite id="0" width="8" height="8"/>
+        </atlas></atlases><names><sprite id="0" name="Lonely"/></names></assets>)"));
+    CSprite* sprite = Manager().GetSprite("Lonely");
+    ASSERT_NE(CSprite::GetEmpty(), sprite);
+    EXPECT_FALSE(sprite->GetTexture()->HasPixels());
+    EXPECT_FLOAT_EQ(8.0f, sprite->GetWidth());
+    EXPECT_EQ("", log.Text());
+}
+
+TEST_F(TextureManagerTest, OversizedAtlasIsHalvedToTheLimitUnlessItKeepsNoPixels)
+{
+    rendertest::WriteSolid(m_dir.File("big.raw"), 64, 32, 0, 0, 0, 0);
+    Manager().SetMaxTextureSize(16);
+    ASSERT_TRUE(Load(R"(<assets><atlases><atlas id="0" filename="big.raw"/>
+        <atlas id="1" filename="big.raw" donotcache="true"/></atlases></assets>)"));
+    EXPECT_EQ(16, Manager().GetTextureAt(0)->GetPixelWidth());
+    EXPECT_EQ(8, Manager().GetTextureAt(0)->GetPixelHeight());
+    EXPECT_EQ(64, Manager().GetTextureAt(0)->GetWidth());
+    EXPECT_EQ(64, Manager().GetTextureAt(1)->GetPixelWidth());
+}
+
+TEST_F(TextureManagerTest, LoaderThreadBatchIsInvisibleUntilTheMainThreadMerges)
+{
+    bool loaded = false;
+    std::thread loader([&] { loaded = Load(kMainAtlases, true); });
+    loader.join();
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(Manager().HasPendingAtlases());
+    EXPECT_EQ(CSprite::GetEmpty(), Manager().GetSprite("Shadow"));
+    EXPECT_EQ(0, Manager().GetTextureCount());
+
+    Manager().MergePendingAtlases();
+    EXPECT_FALSE(Manager().HasPendingAtlases());
+    EXPECT_NE(CSprite::GetEmpty(), Manager().GetSprite("Shadow"));
+    EXPECT_EQ(2, Manager().GetSpriteGroup("Splats")->GetCount());
+    EXPECT_EQ(2, Manager().GetTextureCount());
+}
+
+TEST_F(TextureManagerTest, PackGroupSpritesAreCounted)
+{
+    TiXmlDocument document;
+    document.Parse("<s><packgroup><sprite/><sprite/></packgroup><other><sprite/></other>"
+                   "<packgroup><sprite/></packgroup></s>");
+    EXPECT_EQ(3, CTextureManager::CountPackGroupSprites(document.RootElement()));
+    EXPECT_EQ("", CTextureManager::GetSectionName());
+}
+
+class TextureManagerGLTest : public CGLTest
+{
+protected:
+    void SetUp() override
+    {
+        CGLTest::SetUp();
+        CTextureManager::GetInstance().Clear();
+        CTextureManager::GetInstance().SetTexturesUnloaded(false);
+        rendertest::WriteSolid(m_dir.File("a0.raw"), 32, 16, 10, 20, 30, 255);
+        rendertest::WriteSolid(m_dir.File("a1.raw"), 16, 8, 1, 2, 3, 4);
+        TiXmlDocument document;
+        document.Parse(kMainAtlases);
+        CTextureManager::GetInstance().LoadAtlases(document.RootElement(), m_dir.Path());
+    }
+    void TearDown() override
+    {
+        CTextureManager::GetInstance().Clear();
+        CTextureManager::GetInstance().SetTexturesUnloaded(false);
+        CGLTest::TearDown();
+    }
+    CTempDir m_dir;
+};
+
+TEST_F(TextureManagerGLTest, IdleEvictionIsSuspendedFromLevelEntryUntilTheNextStateSwitch)
+{
+    CTextureManager& manager = CTextureManager::GetInstance();
+    CTexture* texture = manager.GetTextureAt(0);
+    texture->Bind();
+    ASSERT_TRUE(texture->IsUploaded());
+
+    // Entering a level: everything is given back and eviction stops.
+    manager.UnloadAll();
+    manager.SetTexturesUnloaded(true);
+    EXPECT_FALSE(texture->IsUploaded());
+    texture->Bind();
+    for (int i = 0; i < 20; ++i)
+    {
+        manager.Tick(16);
+    }
+    EXPECT_TRUE(texture->IsUploaded());
+
+    // Next state switch: idle textures are given back again.
+    manager.SetTexturesUnloaded(false);
+    for (int i = 0; i < 9; ++i)
+    {
+        manager.Tick(16);
+    }
+    EXPECT_FALSE(texture->IsUploaded());
+}
+
+TEST_F(TextureManagerGLTest, ReadsTheGLTextureLimitAndReportsVideoMemory)
+{
+    CTextureManager& manager = CTextureManager::GetInstance();
+    manager.ReadMaxTextureSize();
+    EXPECT_GE(manager.GetMaxTextureSize(), 2048);
+
+    CLogCapture log;
+    manager.LogResidency();
+    manager.LogVideoMemory();
+    const std::string text = log.Text();
+    EXPECT_NE(std::string::npos,
+              text.find("Texture Residence Status:\nVideo Memory\n\tDedicated mem:         "));
+    EXPECT_NE(std::string::npos, text.find("\tEviction count:        0\n"));
+    EXPECT_NE(std::string::npos, text.find("\tEvicted mem:           0[kb]"));
+}
