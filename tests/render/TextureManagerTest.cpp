@@ -1,5 +1,7 @@
 #include "render/TextureManager.h"
 
+#include "engine/Preferences.h"
+
 #include "render/Animation.h"
 #include "render/Sprite.h"
 #include "render/SpriteGroup.h"
@@ -327,4 +329,37 @@ TEST_F(TextureManagerGLTest, ReadsTheGLTextureLimitAndReportsVideoMemory)
               text.find("Texture Residence Status:\nVideo Memory\n\tDedicated mem:         "));
     EXPECT_NE(std::string::npos, text.find("\tEviction count:        0\n"));
     EXPECT_NE(std::string::npos, text.find("\tEvicted mem:           0[kb]"));
+}
+
+TEST_F(TextureManagerTest, ReducibleAtlasFollowsTheClampedWorldDetail)
+{
+    rendertest::WriteSolid(m_dir.File("big.raw"), 96, 48, 0, 0, 0, 0);
+    const int savedDetail = Preferences::GetInstance().GetWorldDetail();
+    struct Case
+    {
+        int detail;
+        int width;
+        int height;
+    };
+    // 0 and below count as 1, above 4 as 4; a third truncates each side.
+    const Case cases[] = {{-3, 96, 48}, {0, 96, 48}, {1, 96, 48}, {2, 48, 24},
+                          {3, 32, 16},  {4, 24, 12}, {9, 24, 12}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.detail);
+        Manager().Clear();
+        Preferences::GetInstance().SetWorldDetail(c.detail);
+        ASSERT_TRUE(Load(R"(<assets><atlases><atlas id="0" filename="big.raw" reducible="true"/>
+            <atlas id="1" filename="big.raw" reducible="True"/></atlases></assets>)"));
+        EXPECT_EQ(c.width, Manager().GetTextureAt(0)->GetPixelWidth());
+        EXPECT_EQ(c.height, Manager().GetTextureAt(0)->GetPixelHeight());
+        EXPECT_EQ(96, Manager().GetTextureAt(1)->GetPixelWidth())
+            << "only the exact text \"true\" makes it reducible";
+    }
+
+    // A changed setting is applied again from the file, not from the reduced pixels.
+    Preferences::GetInstance().SetWorldDetail(1);
+    Manager().ReapplyDetail();
+    EXPECT_EQ(96, Manager().GetTextureAt(0)->GetPixelWidth());
+    Preferences::GetInstance().SetWorldDetail(savedDetail);
 }

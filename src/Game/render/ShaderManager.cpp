@@ -1,10 +1,7 @@
 #include "render/ShaderManager.h"
 
 #include "engine/Log.h"
-#if __has_include("engine/PathAliases.h")
 #include "engine/PathAliases.h"
-#define KRELVANE_HAVE_ALIASES 1
-#endif
 #include "render/Shader.h"
 
 #include <cstdio>
@@ -15,12 +12,7 @@ namespace
 // The whole file as one string; false when it cannot be opened or is empty.
 bool ReadShaderSource(const std::string& filepath, std::string& source)
 {
-#ifdef KRELVANE_HAVE_ALIASES
     FILE* file = CPathAliases::GetInstance().OpenFile("ROOT:" + filepath, "rb");
-#else
-    // Temporary until the alias registry lands: paths relative to the working directory.
-    FILE* file = std::fopen(filepath.c_str(), "rb");
-#endif
     if (file == nullptr)
     {
         return false;

@@ -1,10 +1,7 @@
 #include "render/TextureManager.h"
 
 #include "engine/Log.h"
-#if __has_include("engine/Preferences.h")
 #include "engine/Preferences.h"
-#define KRELVANE_HAVE_PREFERENCES 1
-#endif
 #include "render/Animation.h"
 #include "render/GL.h"
 #include "render/Sprite.h"
@@ -140,12 +137,7 @@ void CTextureManager::SetWindowSize(int width, int height)
 
 int CTextureManager::GetDetailFactor()
 {
-#ifdef KRELVANE_HAVE_PREFERENCES
     const int detail = Preferences::GetInstance().GetWorldDetail();
-#else
-    // Stand-in until the preferences store exists: the preference's default.
-    const int detail = 2;
-#endif
     return detail < 1 ? 1 : (detail > 4 ? 4 : detail);
 }
 
