@@ -156,6 +156,21 @@ TEST(PathSearchTest, WallCornersNearAStraightRunBecomeCorners)
     ExpectClearPath(map, path, CVectorMap::kDefaultPathRadius * 0.95f);
 }
 
+TEST(PathSearchTest, ClearanceOfZeroGivesTheTautPath)
+{
+    // Every corner circle has radius 0: nothing may divide by it.
+    CVectorMap map;
+    ASSERT_TRUE(map.ImportPolygons({MakeBox(0, 0, 200, 100), MakeBox(95, -1, 105, 50)}, {}));
+    const CPath path = map.FindPathWithRadius({50, 60}, {210, 60}, 0.0f);
+    ASSERT_GE(path.GetPointCount(), 3);
+    for (const vect2f& p : path.m_points)
+        EXPECT_FALSE(p.GetIsNan() || p.GetIsInfinite());
+    // Over the block's two top corners and no further.
+    const float taut =
+        (vect2f(125, 81) - vect2f(50, 60)).Length() + 10.0f + (vect2f(210, 60) - vect2f(135, 81)).Length();
+    EXPECT_NEAR(path.GetLength(), taut, 0.05f);
+}
+
 TEST(PathSearchTest, PathReadsFromTheStart)
 {
     CPath path;
