@@ -223,10 +223,19 @@ TEST_F(SoundManagerTest, WhenOpenALRefusesAnotherSourceThePlayIsEmptyAndLogged)
 
 TEST(SoundManagerAudio, OpeningTwiceIsRefused)
 {
+    // The refusal is reported to the player; keep the box out of the test.
+    setenv("KRELVANE_NO_MESSAGE_BOXES", "1", 1);
+    CTempDir dir;
+    const std::string logPath = dir.File("log.txt");
+    FILE* log = fopen(logPath.c_str(), "w");
+    CLog::GetInstance().SetFile(log);
     CSoundManager& manager = CSoundManager::GetInstance();
     ASSERT_TRUE(manager.InitAudio());
     EXPECT_FALSE(manager.InitAudio());
     EXPECT_TRUE(manager.IsAudioOpen());
     manager.ShutdownAudio();
     EXPECT_FALSE(manager.IsAudioOpen());
+    CLog::GetInstance().SetFile(nullptr);
+    fclose(log);
+    EXPECT_NE(CTempDir::Read(logPath).find("InitAudio failed."), std::string::npos);
 }

@@ -63,21 +63,20 @@ bool CMusicPlayer::Initialize(const TiXmlElement* section)
 
 void CMusicPlayer::StartStreamThread()
 {
-    if (m_streamThread)
+    if (m_streamThread.IsStarted())
         return;
-    m_streamLock = SDL_CreateMutex();
-    m_streamThread = SDL_CreateThread(&CMusicPlayer::StreamThreadMain, "STREAM", this);
-    if (!m_streamThread)
-        CLog::GetInstance().Printf("SDL_CreateThread(STREAM) failed: %s", SDL_GetError());
+    if (!m_streamLock)
+        m_streamLock = SDL_CreateMutex();
+    // A thread that cannot start is logged by CThread; music then stays silent.
+    m_streamThread.Start("STREAM", [this]() { StreamThreadMain(); });
 }
 
 void CMusicPlayer::Shutdown()
 {
-    if (m_streamThread)
+    if (m_streamThread.IsStarted())
     {
         m_stopRequest = true;
-        SDL_WaitThread(m_streamThread, nullptr);
-        m_streamThread = nullptr;
+        m_streamThread.Join();
         m_stopRequest = false;
     }
     if (m_streamLock)
@@ -176,15 +175,13 @@ void CMusicPlayer::PlayStream(COggStream* stream, float startSeconds)
     m_startRequest = true;
 }
 
-int CMusicPlayer::StreamThreadMain(void* player)
+void CMusicPlayer::StreamThreadMain()
 {
-    CMusicPlayer* self = static_cast<CMusicPlayer*>(player);
-    while (!self->m_stopRequest)
+    while (!m_stopRequest)
     {
-        self->StreamPass();
+        StreamPass();
         SDL_Delay(kStreamPeriodMs);
     }
-    return 0;
 }
 
 void CMusicPlayer::StreamPass()

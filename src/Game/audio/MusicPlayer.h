@@ -2,6 +2,7 @@
 
 #include "audio/OggStream.h"
 #include "audio/PlayList.h"
+#include "engine/Thread.h"
 
 #include <AL/al.h>
 
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-struct SDL_Thread;
 struct SDL_mutex;
 class TiXmlElement;
 
@@ -69,7 +69,7 @@ public:
     float GetAppliedGain() const;
 
 private:
-    static int StreamThreadMain(void* player);
+    void StreamThreadMain();
     void StreamPass();
     void ApplyGain();
 
@@ -81,7 +81,7 @@ private:
     int m_fadeDuration = 100;
     int m_fadeElapsed = 100;
     bool m_fadeIn = true;
-    SDL_Thread* m_streamThread = nullptr;
+    CThread m_streamThread;
     SDL_mutex* m_streamLock = nullptr;
     COggStream* m_currentStream = nullptr; // under the stream lock
     std::atomic<bool> m_stopRequest{false};

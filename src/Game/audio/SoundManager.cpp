@@ -1,6 +1,7 @@
 #include "audio/SoundManager.h"
 
 #include "engine/PathAliases.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
 
 #include <tinyxml.h>
