@@ -7,6 +7,7 @@
 #include "AudioTestSupport.h"
 
 #include <AL/alc.h>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -36,6 +37,20 @@ protected:
     {
         const std::string bytes = CTempDir::Read(path).substr(0, keep);
         return m_dir.Write("cut_" + std::to_string(keep) + ".ogg", bytes);
+    }
+    // The headers alone: cut where the first page of sound begins (the first
+    // page with a granule position above 0).
+    std::string CutBeforeSound(const std::string& path)
+    {
+        const std::string bytes = CTempDir::Read(path);
+        for (size_t at = bytes.find("OggS"); at != std::string::npos; at = bytes.find("OggS", at + 4))
+        {
+            int64_t granule = 0;
+            memcpy(&granule, bytes.data() + at + 6, sizeof granule);
+            if (granule > 0)
+                return m_dir.Write("headers_only.ogg", bytes.substr(0, at));
+        }
+        return std::string();
     }
     // The file with a stretch in the middle overwritten by junk.
     std::string Damage(const std::string& path)
@@ -86,13 +101,18 @@ TEST_F(OggDecoding, RefusesFilesItCannotReadWithTheDecodersMessage)
         std::string path;
         std::string message;
     };
+    const std::string notVorbis = "OggVorbis: Bitstream is not Vorbis data. (File = ";
+    const std::string text = m_dir.Write("text.ogg", "this is not an ogg file at all, just text");
+    const std::string empty = m_dir.Write("empty.ogg", "");
+    const std::string cutInHeaders = Truncate(good, 60);
+    const std::string headersOnly = CutBeforeSound(good);
+    ASSERT_FALSE(headersOnly.empty());
     const Case cases[] = {
         {m_dir.File("missing.ogg"), "OggVorbis: Unable to open file \"" + m_dir.File("missing.ogg") + ".\""},
-        {m_dir.Write("text.ogg", "this is not an ogg file at all, just text"),
-         "Bitstream is not Vorbis data"},
-        {m_dir.Write("empty.ogg", ""), "OggVorbis:"},
-        // Cut inside the headers.
-        {Truncate(good, 60), "OggVorbis:"},
+        {text, notVorbis + text + ")"},
+        {empty, notVorbis + empty + ")"},
+        {cutInHeaders, notVorbis + cutInHeaders + ")"},
+        {headersOnly, "OggVorbis: No sound decoded. (File = " + headersOnly + ")"},
     };
     for (const Case& c : cases)
     {
@@ -102,9 +122,10 @@ TEST_F(OggDecoding, RefusesFilesItCannotReadWithTheDecodersMessage)
         int rate = 0;
         EXPECT_FALSE(DecodeOggFile(c.path, bytes, format, rate));
         EXPECT_NE(Log().find(c.message), std::string::npos) << Log();
+        // A stream opens on the headers alone and simply has nothing to give.
         COggStream stream;
         stream.Open(c.path);
-        EXPECT_FALSE(stream.IsOpen());
+        EXPECT_EQ(stream.IsOpen(), c.path == headersOnly);
         EXPECT_FALSE(stream.FillNext());
     }
 }

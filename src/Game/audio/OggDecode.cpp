@@ -98,9 +98,10 @@ bool DecodeOggFile(const std::string& path, std::vector<char>& bytes, ALenum& fo
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + result);
     ov_clear(&decoder);
 
-    if (result < 0 && bytes.empty())
+    if (bytes.empty())
     {
-        // Damage before the first sample: nothing worth a buffer.
+        // Headers but no sound (cut short after them, or damaged before the
+        // first sample): nothing worth a buffer.
         CLog::GetInstance().Printf("OggVorbis: No sound decoded. (File = %s)", path.c_str());
         return false;
     }

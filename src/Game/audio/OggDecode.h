@@ -28,7 +28,7 @@ int GetOggRate(OggVorbis_File* decoder);
 // vorbisfile code (already logged when it is one we have words for).
 long ReadOggBytes(OggVorbis_File* decoder, char* out, int size);
 
-// Decodes a whole file. False only when it cannot be opened, or when damage
-// left nothing to play; a damaged spot later in the file ends the sound there
+// Decodes a whole file. False (logged) when it cannot be opened or holds no
+// sound at all; a damaged spot later in the file ends the sound there
 // (logged) and what came before it is kept.
 bool DecodeOggFile(const std::string& path, std::vector<char>& bytes, ALenum& format, int& rate);
