@@ -6,11 +6,14 @@
 #include "engine/PathAliases.h"
 #include "engine/Thread.h"
 #include "engine/Preferences.h"
+#include "render/Sprite.h"
+#include "render/TextureManager.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <boost/filesystem/operations.hpp>
 #include <vector>
 
 namespace
@@ -80,6 +83,13 @@ TEST(Application, RunsItsWindowFromStartUpToShutdown)
                              "</resources>");
     CPathAliases::GetInstance().SetAlias("DATA", dir.Path());
     CPathAliases::GetInstance().SetAlias("USER", dir.Path());
+    // The preload atlases live under ROOT; one sprite without an image is enough.
+    CPathAliases::GetInstance().SetAlias("ROOT", dir.Path());
+    boost::filesystem::create_directories(dir.Path() + "/Data/atlases_preload");
+    dir.Write("Data/atlases_preload/atlases.xml",
+              "<assets><atlases><atlas id=\"0\" filename=\"none.raw\">"
+              "<sprite id=\"0\" width=\"4\" height=\"4\"/></atlas></atlases>"
+              "<names><sprite id=\"0\" name=\"Marker\"/></names></assets>");
 
     AppSettings settings;
     settings.sound = false;
@@ -102,6 +112,7 @@ TEST(Application, RunsItsWindowFromStartUpToShutdown)
     // debug option on.
     EXPECT_TRUE(application.HasOption("debug"));
     EXPECT_FLOAT_EQ(CColourManager::GetInstance().GetColour("Marker").a, 128.0f / 255.0f);
+    EXPECT_NE(CTextureManager::GetInstance().GetSprite("Marker"), CSprite::GetEmpty());
 
     {
         ModeList all(1000);

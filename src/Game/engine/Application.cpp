@@ -10,6 +10,7 @@
 #include "engine/Version.h"
 #include "platform/MessageBox.h"
 #include "platform/WebBrowser.h"
+#include "render/TextureManager.h"
 
 #include <GL/glew.h>
 #include <cstdarg>
@@ -83,11 +84,13 @@ void CApplication::SwitchVideoMode(int width, int height, bool fullscreen)
     SDL_GetWindowSize(m_window, &m_settings.width, &m_settings.height);
     CLog::GetInstance().Printf("Window size: %d x %d", m_settings.width, m_settings.height);
     SetViewport();
+    // Atlases loaded from now on follow the small-window mipmap rule of the new size.
+    CTextureManager::GetInstance().SetWindowSize(m_settings.width, m_settings.height);
 
     if (m_settings.width < kMipmapBelowWidth || m_settings.height < kMipmapBelowHeight)
     {
-        // Rendering hook: CTextureManager::EnableMipmaps and
-        // CFontManager::EnableMipmaps go here once those managers exist.
+        CTextureManager::GetInstance().EnableMipmaps();
+        // Text hook: CFontManager::EnableMipmaps goes here once that manager exists.
     }
     m_stack.NotifyVideoModeChanged(fullscreen);
 }
@@ -172,8 +175,8 @@ void CApplication::ApplyStateInputFlags(bool mouseGrab, bool hideSystemCursor)
 
 void CApplication::OnStateSwitched()
 {
-    // Rendering hook: CTextureManager::SetTexturesUnloaded(false) goes here, so
-    // that idle textures are given back again until a level suspends eviction.
+    // Idle textures are given back again until a level suspends eviction.
+    CTextureManager::GetInstance().SetTexturesUnloaded(false);
 }
 
 void CApplication::TickManagers(int stepMs)
@@ -181,7 +184,10 @@ void CApplication::TickManagers(int stepMs)
     CMusicPlayer::GetInstance().Update(stepMs);
     CSoundManager::GetInstance().Update(stepMs);
     CAudioEngine::GetInstance().Update(stepMs);
-    // Rendering hook, after them: CTextureManager::Tick with stepMs.
+    // Atlases the resource loader read on its thread become visible here, on
+    // the main thread, once the loader has finished and unpaused the managers.
+    CTextureManager::GetInstance().MergePendingAtlases();
+    CTextureManager::GetInstance().Tick(stepMs);
 }
 
 void CApplication::BeginStateDraw()

@@ -11,6 +11,8 @@
 #include "engine/PathAliases.h"
 #include "engine/Preferences.h"
 #include "platform/MessageBox.h"
+#include "render/ShaderManager.h"
+#include "render/TextureManager.h"
 
 #include <GL/glew.h>
 #include <tinyxml.h>
@@ -271,9 +273,30 @@ bool CApplication::InitManagers()
         }
     }
 
-    // Rendering hook: the preload atlases ("Data\atlases_preload\atlases.xml"
-    // under ROOT, root "assets") go here, read by CTextureManager after
-    // ReadMaxTextureSize, with their three failure reports.
+    // The preload atlases: plain XML under ROOT, not through the integrity table.
+    {
+        TiXmlDocument atlasDoc;
+        if (!atlasDoc.LoadFile(GetRootPath("Data\\atlases_preload\\atlases.xml").c_str()))
+        {
+            ReportError("InitManagers(atlases.xml): doc.LoadFile() failed");
+            return false;
+        }
+        const TiXmlElement* atlasRoot = atlasDoc.RootElement();
+        if (!atlasRoot)
+        {
+            ReportError("InitManagers(atlases.xml): doc.RootElement() invalid");
+            return false;
+        }
+        if (atlasRoot->ValueStr() != "assets")
+        {
+            ReportError("InitManagers(atlases.xml): RootElement != assets");
+            return false;
+        }
+        CTextureManager& textures = CTextureManager::GetInstance();
+        textures.SetWindowSize(m_settings.width, m_settings.height);
+        textures.ReadMaxTextureSize();
+        textures.LoadAtlases(atlasRoot, GetRootPath("Data\\atlases_preload"));
+    }
 
     if (m_settings.sound)
     {
@@ -311,8 +334,15 @@ bool CApplication::InitManagers()
         }
     }
 
-    // Rendering hook: the "shaders" section to CShaderManager::Initialize, only
-    // when the constant "EnableShaders" is true.
+    const TiXmlElement* shaders = root->FirstChildElement("shaders");
+    if (shaders && CConstantManager::GetInstance().GetBool("EnableShaders", false))
+    {
+        if (!CShaderManager::GetInstance().Initialize(shaders))
+        {
+            ReportError("InitManagers(preload.xml): CShaderManager Initialize failed.");
+            return false;
+        }
+    }
 
     return true;
 }
@@ -340,9 +370,9 @@ void CApplication::ShutdownManagers()
     // The order is fixed; later issues add their managers at their place.
     CConstantManager::GetInstance().Clear();
     CColourManager::GetInstance().Clear();
-    // Rendering hook: CShaderManager::Clear here.
+    CShaderManager::GetInstance().Clear();
     // Text hook: CFontManager::Shutdown here.
-    // Rendering hook: CTextureManager::Clear here.
+    CTextureManager::GetInstance().Clear();
     CMusicPlayer::GetInstance().Shutdown();
     CAudioEngine::GetInstance().Shutdown();
     CSoundManager::GetInstance().Shutdown();

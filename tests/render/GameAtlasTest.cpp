@@ -1,0 +1,137 @@
+#include "render/Animation.h"
+#include "render/Sprite.h"
+#include "render/SpriteGroup.h"
+#include "render/Texture.h"
+#include "render/TextureManager.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+// The atlases the build packs from our SVG art, read as the game reads them.
+class GameAtlasTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Manager().Clear();
+        Manager().SetMaxTextureSize(0);
+        for (const char* folder : {"atlases_preload", "atlases"})
+        {
+            const std::string path = std::string(KRELVANE_GAME_DIR) + "/Data/" + folder;
+            TiXmlDocument document;
+            ASSERT_TRUE(document.LoadFile((path + "/atlases.xml").c_str())) << path;
+            ASSERT_STREQ("assets", document.RootElement()->Value());
+            ASSERT_TRUE(Manager().LoadAtlases(document.RootElement(), path));
+        }
+    }
+    void TearDown() override { Manager().Clear(); }
+    static CTextureManager& Manager() { return CTextureManager::GetInstance(); }
+
+    // Some pixel of the sprite's rectangle is not transparent.
+    static bool HasInk(const CSprite& sprite)
+    {
+        const CTexture* texture = sprite.GetTexture();
+        const rectf tex = sprite.GetTexRect();
+        const int x0 = int(tex.minX * float(texture->GetWidth()));
+        const int x1 = int(tex.maxX * float(texture->GetWidth()));
+        const int y0 = int(tex.maxY * float(texture->GetHeight())); // vtop: first row
+        const int y1 = int(tex.minY * float(texture->GetHeight()));
+        for (int y = y0; y < y1; ++y)
+        {
+            for (int x = x0; x < x1; ++x)
+            {
+                if (texture->GetPixels()[(size_t(y) * size_t(texture->GetPixelWidth()) + size_t(x)) * 4 + 3] >
+                    0)
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(GameAtlasTest, EverySpriteTheGameAsksForResolvesToInk)
+{
+    const char* names[] = {"Shadow",
+                           "Wedge",
+                           "AmmoPt",
+                           "AmmoPtLarge",
+                           "NoticeAttention",
+                           "NoticeSoldierIdle",
+                           "NoticeBuildIdle",
+                           "NoticeCapture",
+                           "NoticeBuildRuin",
+                           "NoticeBuildDmg",
+                           "NoticeBuildComplete",
+                           "NoticeAlienDanger",
+                           "NoticeAlienAttention",
+                           "NoticeSoldierDead",
+                           "NoticeScout",
+                           "NoticeSarge",
+                           "NoticeGeneral",
+                           "NoticeGeneralInfested",
+                           "Cursor",
+                           "LoadingBar",
+                           "LoadingBarFill"};
+    for (const char* name : names)
+    {
+        const CSprite* sprite = Manager().GetSprite(name);
+        ASSERT_NE(CSprite::GetEmpty(), sprite) << name;
+        ASSERT_TRUE(sprite->GetTexture()->HasPixels()) << name;
+        EXPECT_GT(sprite->GetWidth(), 0.0f) << name;
+        EXPECT_GT(sprite->GetRadius(), 0.0f) << name;
+        EXPECT_TRUE(HasInk(*sprite)) << name;
+    }
+    // The pick-up counter's two sizes really differ.
+    EXPECT_GT(Manager().GetSprite("AmmoPtLarge")->GetHeight(), Manager().GetSprite("AmmoPt")->GetHeight());
+}
+
+TEST_F(GameAtlasTest, SpritesStayInsideTheirPageWithoutOverlapping)
+{
+    std::vector<const CSprite*> all;
+    for (int id = 0; id < 4096; ++id)
+    {
+        const CSprite* sprite = Manager().GetSpriteById(id);
+        if (sprite != CSprite::GetEmpty())
+        {
+            all.push_back(sprite);
+        }
+    }
+    ASSERT_GT(all.size(), 30u);
+    for (size_t i = 0; i < all.size(); ++i)
+    {
+        const rectf a = all[i]->GetTexRect();
+        EXPECT_GE(a.minX, 0.0f);
+        EXPECT_LE(a.maxX, 1.0f);
+        EXPECT_GE(a.maxY, 0.0f);
+        EXPECT_LE(a.minY, 1.0f);
+        for (size_t j = i + 1; j < all.size(); ++j)
+        {
+            if (all[i]->GetTexture() != all[j]->GetTexture())
+            {
+                continue;
+            }
+            const rectf b = all[j]->GetTexRect();
+            const bool apart = a.maxX <= b.minX || b.maxX <= a.minX || a.minY <= b.maxY || b.minY <= a.maxY;
+            EXPECT_TRUE(apart) << "sprites " << all[i]->GetId() << " and " << all[j]->GetId();
+        }
+    }
+}
+
+TEST_F(GameAtlasTest, DecalGroupsAndTheBeaconAnimationExist)
+{
+    for (const char* group :
+         {"Splats", "WallShadows", "FloorNoise", "WallContour", "FloorInfest", "WallInfest"})
+    {
+        const CSpriteGroup* found = Manager().GetSpriteGroup(group);
+        EXPECT_GE(found->GetCount(), 3) << group;
+        // A decal layer draws a whole group with one texture.
+        EXPECT_NE(nullptr, found->GetCommonTexture()) << group;
+        EXPECT_NE(nullptr, found->GetSpriteForValue(0.0f)) << group;
+    }
+    const CAnimation* beacon = Manager().GetAnimation("CaptureBeacon");
+    EXPECT_EQ(4, beacon->GetFrameCount());
+    EXPECT_TRUE(beacon->GetLoop());
+    EXPECT_EQ(80, beacon->GetFrameLength());
+}
