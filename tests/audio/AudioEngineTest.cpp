@@ -130,15 +130,15 @@ TEST_F(AudioEngineTest, EveryNameTheGamePlaysResolvesToASound)
         // Weapons and impacts.
         "AutorifleShotVolley", "MinigunShot", "BunkerTurretShot", "TurretShot", "SilencerShot",
         "FusiongunShot", "SniperShot", "FlamethrowerVolleyShot", "GrenadeLauncherShot", "ChopperGunShot",
-        "ChopperMissileLaunch", "SiegeGunShot", "RobotMeleeStrike", "BlastExplosion", "ConcussionExplosion",
-        "SapExplosion", "FusionExplosion", "StickyExplosion", "MineExplosion", "BulletImpactFlesh",
-        "BulletImpactBuilding", "BulletImpactSoftBuilding", "FusionImpactFlesh", "FusionImpactBuilding",
-        "FusionImpactSoftBuilding", "SmallSpikeImpact", "MediumSpikeImpact", "LargeSpikeImpact",
-        "SharpSpikeImpact", "ImpactShield", "ImpactHardened",
+        "ChopperMissileLaunch", "SiegeGunShot", "MortarShot", "RobotMeleeStrike", "BlastExplosion",
+        "ConcussionExplosion", "SapExplosion", "FusionExplosion", "StickyExplosion", "MineExplosion",
+        "StickyMineAttack", "BulletImpactFlesh", "BulletImpactBuilding", "BulletImpactSoftBuilding",
+        "FusionImpactFlesh", "FusionImpactBuilding", "FusionImpactSoftBuilding", "SmallSpikeImpact",
+        "MediumSpikeImpact", "LargeSpikeImpact", "SharpSpikeImpact", "ImpactShield", "ImpactHardened",
         // Buildings.
         "PlanBuilding", "CompletedBuilding", "RecycleBuilding", "BuildingDeath", "BuildingDamageDirect",
-        "BuildingDamageDrain", "RobotProduced", "RobotDeath", "HealBotHeal", "AlienBotHeal", "BonusBPGain",
-        "BonusAmmoGain",
+        "BuildingDamageDrain", "RobotProduced", "RobotDeath", "HealBotHeal", "AlienBotHeal",
+        "ShieldProjectorUsed", "BonusBPGain", "BonusAmmoGain",
         // Aliens.
         "AlienDeath", "AlienMeleeStrike", "SpitterShot", "AlienEggDeath", "AlienMineSpawned", "BonesSpawned",
         "HiveSpawned", "HiveSpawnsOffensive", "HiveUpgraded", "HiveTowerConsume", "HiveDamage", "HiveDeath",
