@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace
@@ -367,10 +368,14 @@ void CPathGraph::Smooth(std::vector<Waypoint>& out) const
 bool CPathGraph::InsertGrazedCorner(const std::vector<Waypoint>& waypoints, float radius,
                                     const CSegmentGrid& walls)
 {
-    float deepest = 0.0f;
+    // Of the wall corners a rounded run passes too closely, the one nearest
+    // the funnel's taut line goes first: a run pushed into a wall block comes
+    // near the corners on its far side as well, and bending round those would
+    // send the path round the whole block.
+    float nearest = std::numeric_limits<float>::infinity();
     vect2f grazed;
+    const Segment* grazedWall = nullptr;
     int insertAt = -1;
-    bool turn = false;
     int run = 0;
     for (size_t i = 0; i + 1 < waypoints.size(); ++i)
     {
@@ -379,45 +384,51 @@ bool CPathGraph::InsertGrazedCorner(const std::vector<Waypoint>& waypoints, floa
         // Chords round one corner's circle are that corner's business.
         if (a.corner == b.corner)
             continue;
+        const int legRun = m_corners[a.corner].run;
         m_nearWalls.clear();
         walls.CollectAlongLine(a.point, b.point, m_nearWalls);
         for (const Segment* wall : m_nearWalls)
         {
             const vect2f v = wall->GetStart();
+            if (DistanceToSegment(v, a.point, b.point) >= radius * kGrazeShare)
+                continue;
             const bool known = std::any_of(m_corners.begin(), m_corners.end(),
                                            [&](const Corner& c) { return c.point == v; });
             if (known)
                 continue;
-            const float depth = radius * kGrazeShare - DistanceToSegment(v, a.point, b.point);
-            if (depth <= deepest)
+            const float toRun = DistanceToSegment(v, m_funnel[legRun], m_funnel[legRun + 1]);
+            if (toRun >= nearest)
                 continue;
-            deepest = depth;
+            nearest = toRun;
             grazed = v;
+            grazedWall = wall;
             insertAt = b.corner;
-            // The path passes the corner on the side of the funnel's straight
-            // run it belongs to: those runs never cross a wall, while the
-            // rounded run beside one may have been pushed across the corner,
-            // and a line between added corners may cut a wall block.
-            run = m_corners[a.corner].run;
-            const vect2f& r0 = m_funnel[run];
-            const vect2f& r1 = m_funnel[run + 1];
-            const float side = Cross(r1 - r0, v - r0);
-            if (side != 0.0f)
-            {
-                turn = side < 0.0f;
-            }
-            else
-            {
-                // Right on that line: the floor side of the walls meeting there.
-                vect2f floorSide = wall->GetNormal();
-                if (const Segment* incoming = walls.FindSegmentEndingAt(v))
-                    floorSide += incoming->GetNormal();
-                turn = Cross(r1 - r0, floorSide) > 0.0f;
-            }
+            run = legRun;
         }
     }
     if (insertAt < 1)
         return false;
+
+    // The path passes the corner on the side of the funnel's straight run it
+    // belongs to: those runs never cross a wall, while the rounded run beside
+    // one may have been pushed across the corner, and a line between added
+    // corners may cut a wall block.
+    const vect2f& r0 = m_funnel[run];
+    const vect2f& r1 = m_funnel[run + 1];
+    const float side = Cross(r1 - r0, grazed - r0);
+    bool turn;
+    if (side != 0.0f)
+    {
+        turn = side < 0.0f;
+    }
+    else
+    {
+        // Right on that line: the floor side of the walls meeting there.
+        vect2f floorSide = grazedWall->GetNormal();
+        if (const Segment* incoming = walls.FindSegmentEndingAt(grazed))
+            floorSide += incoming->GetNormal();
+        turn = Cross(r1 - r0, floorSide) > 0.0f;
+    }
     m_corners.insert(m_corners.begin() + insertAt, Corner{grazed, radius, turn, run, true});
     return true;
 }
