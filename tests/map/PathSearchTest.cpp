@@ -42,7 +42,8 @@ TEST(PathSearchTest, RandomMapsGiveClearPathsCloseToTheShortest)
     const float radius = CVectorMap::kDefaultPathRadius;
     double ratioSum = 0.0;
     int count = 0;
-    for (uint32_t seed : {101u, 102u, 103u, 104u, 105u})
+    // Seed 305 once sent a path round a whole block it only grazed.
+    for (uint32_t seed : {101u, 102u, 103u, 104u, 105u, 305u})
     {
         CVectorMap map;
         // Passages at least 2.5 radii wide, so the clearance always fits.
@@ -50,7 +51,7 @@ TEST(PathSearchTest, RandomMapsGiveClearPathsCloseToTheShortest)
         const CVisibilityReference reference(map);
         CRandomGenerator random;
         random.Seed(seed);
-        for (int q = 0; q < 25; ++q)
+        for (int q = 0; q < 40; ++q)
         {
             SCOPED_TRACE(testing::Message() << "seed " << seed << " query " << q);
             const vect2f from = RandomFloorPoint(map, random, radius + 0.5f);
