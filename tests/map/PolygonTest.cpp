@@ -378,3 +378,31 @@ TEST(Polygon, ColourByName)
     p.SetColourByName("NoSuchColour");
     EXPECT_EQ(p.GetColour(), CColour(0.0f, 0.0f, 0.0f, 1.0f));
 }
+
+// Every walk over the points ends, and nothing turns into NaN, on outlines
+// without points, with one point, or without area.
+TEST(Polygon, DegenerateOutlinesAreSafe)
+{
+    const CPolygon outlines[] = {CPolygon(), MakePolygon({{3, 4}}), MakePolygon({{0, 0}, {10, 0}, {5, 0}}),
+                                 MakePolygon({{2, 2}, {2, 2}, {2, 2}})};
+    for (const CPolygon& outline : outlines)
+    {
+        const int n = outline.GetPointCount();
+        EXPECT_EQ(outline.GetArea(), 0.0f) << n;
+        EXPECT_FALSE(outline.IsPointInside(outline.GetCentre())) << n;
+        EXPECT_FALSE(std::isnan(outline.GetPerimeter())) << n;
+        EXPECT_TRUE(outline.Merge(kSquare).IsEmpty() || outline.IsEmpty()) << n;
+        EXPECT_TRUE(kSquare.Merge(outline).IsEmpty() || !outline.IsEmpty()) << n;
+
+        CPolygon p = outline;
+        p.Offset(1.0f);
+        p.FitToRect(0, 10, 0, 10);
+        p.Rotate(1.0f);
+        for (const vect2f& q : p.GetPoints())
+            EXPECT_FALSE(q.GetIsNan() || q.GetIsInfinite()) << n;
+        vect2f hit;
+        const int edge = outline.IntersectSegment({-100, -100}, {100, 100}, hit, -1);
+        EXPECT_FALSE(hit.GetIsNan()) << n;
+        EXPECT_LT(edge, std::max(n, 1)) << n;
+    }
+}

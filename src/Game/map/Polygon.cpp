@@ -367,8 +367,11 @@ bool CPolygon::NormalizeToUnitEdge()
 void CPolygon::FitToRect(float x0, float x1, float y0, float y1)
 {
     const rectf b = m_bounds;
+    const float width = std::fabs(b.maxX - b.minX);
+    const float height = b.maxY - b.minY;
     Translate(-b.minX, -b.minY);
-    Scale(std::fabs(x1 - x0) / std::fabs(b.maxX - b.minX), (y1 - y0) / (b.maxY - b.minY));
+    // An axis without extent cannot be stretched; it is only moved.
+    Scale(width > 0.0f ? std::fabs(x1 - x0) / width : 1.0f, height != 0.0f ? (y1 - y0) / height : 1.0f);
     Translate(x0, y0);
 }
 

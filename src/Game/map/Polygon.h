@@ -147,6 +147,8 @@ public:
     // Open edge shapes: point 0 to (0, 0), the last point to (1, 0). A shape
     // whose ends coincide cannot be normalised: false (logged), unchanged.
     bool NormalizeToUnitEdge();
+    // Moves and stretches the outline onto the rectangle; an axis without
+    // extent is only moved.
     void FitToRect(float x0, float x1, float y0, float y1);
 
     // --- outline reshaping ----------------------------------------------------
