@@ -5,6 +5,8 @@
 #include "engine/Matrix3f.h"
 #include "engine/RandomGenerator.h"
 #include "engine/Segment.h"
+#include "render/SpriteGroup.h"
+#include "render/Texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +18,9 @@ namespace
 constexpr float kPointEpsilon = 1.1920929e-7f;
 } // namespace
 
-CPolygon::CPolygon(const CPolygon& other)
+CPolygon::CPolygon() : m_trimGroup(CSpriteGroup::GetDummy()), m_texture(CTexture::GetEmpty()) {}
+
+CPolygon::CPolygon(const CPolygon& other) : CPolygon()
 {
     *this = other;
 }
@@ -28,6 +32,8 @@ CPolygon& CPolygon::operator=(const CPolygon& other)
     // The vertex lists stay: they belong to whoever built them for this one.
     AssignShape(other);
     m_flags = other.m_flags;
+    m_trimGroup = other.m_trimGroup;
+    m_texture = other.m_texture;
     m_colour = other.m_colour;
     return *this;
 }

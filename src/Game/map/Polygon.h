@@ -5,9 +5,12 @@
 #include "engine/Vect2f.h"
 
 #include <cstdint>
+#include <luabind/object_fwd.hpp>
 #include <string>
 #include <vector>
 
+class CSpriteGroup;
+class CTexture;
 class TiXmlElement;
 class matrix3f;
 class Segment;
@@ -63,7 +66,8 @@ struct EdgeSample
 class CPolygon
 {
 public:
-    CPolygon() = default;
+    // No points, no flags, the empty texture and trim group, opaque black.
+    CPolygon();
     CPolygon(const CPolygon& other);
     CPolygon& operator=(const CPolygon& other);
     // Moves take everything, vertex lists included.
@@ -217,11 +221,34 @@ public:
     bool SaveXML(const std::string& path) const;
 
     // --- material ---------------------------------------------------------------
+    // Reads the named material of the level skin's "LevelSkin" table: its
+    // "TrimGroup", "Texture", "Colour" and "Solid". A material (or table) the
+    // skin lacks gives the empty group and texture, opaque black, not solid.
+    void ApplyMaterial(const std::string& name, const luabind::object& levelSkin);
+    // The texture manager's texture or group of that name; the empty one for
+    // a name it does not hold. Never null; owned by the texture manager.
+    void SetTexture(const std::string& name);
+    void SetTrimGroup(const std::string& name);
+    CTexture* GetTexture() const { return m_texture; }
+    CSpriteGroup* GetTrimGroup() const { return m_trimGroup; }
     // The colour the fill and trims are drawn with; opaque black by default.
     const CColour& GetColour() const { return m_colour; }
     void SetColour(const CColour& colour) { m_colour = colour; }
     // The colour table's colour of that name (opaque black for an unknown one).
     void SetColourByName(const std::string& name);
+
+    // --- drawing (main thread, GL context current) --------------------------------
+    // The fill triangles and the trim strip, each in one call through the
+    // "Poly_Col" program with the polygon's colour and texture bound. An empty
+    // list draws nothing and touches no GL state.
+    void DrawFill() const;
+    void DrawTrimStrip() const;
+    // Fixed-function, in the current colour: the outline as a line loop of the
+    // given width and a filled circle of the radius on every point.
+    void DrawOutline(int lineWidth, float markerRadius) const;
+    // Fixed-function debug lines: fill triangle edges in black, trim-strip
+    // rungs in half-transparent black.
+    void DrawTriangulationWireframe() const;
 
     // --- vertex lists (built by triangulation and trims) ------------------------
     std::vector<PolyVertex>& GetFillTriangles() { return m_fillTriangles; }
@@ -240,6 +267,8 @@ private:
     std::vector<vect2f> m_points;
     rectf m_bounds;
     uint32_t m_flags = 0;
+    CSpriteGroup* m_trimGroup = nullptr;
+    CTexture* m_texture = nullptr;
     CColour m_colour;
 };
 
