@@ -143,7 +143,11 @@ TEST(RectPacker, ManyRectanglesNeverOverlapAndStayInside)
         EXPECT_LE(r.x + r.width, size);
         EXPECT_LE(r.y + r.height, size);
         for (size_t j = i + 1; j < rects.size(); ++j)
+        {
             if (r.width && r.height && rects[j].width && rects[j].height)
+            {
                 ASSERT_FALSE(Overlap(r, rects[j], 1)) << i << " and " << j;
+            }
+        }
     }
 }

@@ -1,0 +1,171 @@
+#include "render/FontManager.h"
+
+#include "engine/Log.h"
+#include "engine/PathAliases.h"
+#include "engine/StringUtil.h"
+#include "render/GLTexGenerator.h"
+
+#include <tinyxml.h>
+
+const char* GetFontsSectionName()
+{
+    return "fonts";
+}
+
+CFontManager& CFontManager::GetInstance()
+{
+    static CFontManager* instance = new CFontManager();
+    return *instance;
+}
+
+int CFontManager::CountFontElements(const TiXmlElement* section)
+{
+    int count = 0;
+    if (!section)
+        return 0;
+    for (const TiXmlElement* e = section->FirstChildElement("font"); e; e = e->NextSiblingElement("font"))
+        ++count;
+    return count;
+}
+
+FT_Library CFontManager::GetLibrary()
+{
+    // Both manifests load through one library: a second FT_Init_FreeType would
+    // orphan the first together with every face opened with it.
+    if (!m_library && FT_Init_FreeType(&m_library) != 0)
+    {
+        m_library = nullptr;
+        CLog::GetInstance().Write("FT_Init_FreeType failed");
+    }
+    return m_library;
+}
+
+bool CFontManager::Initialize(const TiXmlElement* section, IGLTexGenerator& generator)
+{
+    GetLibrary();
+    if (!section)
+        return true;
+    for (const TiXmlElement* e = section->FirstChildElement("font"); e; e = e->NextSiblingElement("font"))
+    {
+        const char* filepath = e->Attribute("filepath");
+        const char* id = e->Attribute("id");
+        double size = 0.0;
+        if (e->QueryDoubleAttribute("size", &size) != TIXML_SUCCESS)
+            size = 0.0;
+        generator.AddDone(1.0f);
+        if (!filepath || !id || size == 0.0)
+            continue;
+        bool mipmaps = false;
+        e->QueryBoolAttribute("mipmaps", &mipmaps);
+        std::vector<std::pair<int, int>> remaps;
+        for (const TiXmlElement* r = e->FirstChildElement("remap"); r; r = r->NextSiblingElement("remap"))
+        {
+            int from = 0;
+            int to = 0;
+            if (r->QueryIntAttribute("from", &from) == TIXML_SUCCESS && r->QueryIntAttribute("to", &to) == TIXML_SUCCESS)
+                remaps.emplace_back(from, to);
+        }
+        if (!CreateFont(GetRootPath(filepath), static_cast<float>(size), id, generator, mipmaps, remaps))
+            CLog::GetInstance().Printf("Font Load Failed: %s", id);
+    }
+
+    // After every font of the section, so an alias may name a font listed later.
+    std::vector<std::pair<std::string, std::string>> aliases;
+    for (const TiXmlElement* e = section->FirstChildElement("fontalias"); e; e = e->NextSiblingElement("fontalias"))
+    {
+        const char* id = e->Attribute("id");
+        const char* remap = e->Attribute("remap");
+        if (id && remap && *id && *remap)
+            aliases.emplace_back(id, remap);
+    }
+    generator.RunOnMainThread([this, &aliases]() {
+        for (const auto& alias : aliases)
+        {
+            const auto target = m_fonts.find(alias.second);
+            if (target != m_fonts.end())
+                m_fonts[alias.first] = target->second;
+        }
+    });
+    return true;
+}
+
+CFont* CFontManager::CreateFont(const std::string& path, float size, const std::string& id,
+                                IGLTexGenerator& generator, bool mipmaps,
+                                const std::vector<std::pair<int, int>>& remaps)
+{
+    // Built in a private object on the calling thread, so that nothing the main
+    // thread may be drawing changes until the swap below.
+    auto fresh = std::make_unique<CFont>();
+    fresh->Load(path, size, GetLibrary(), generator, mipmaps);
+    const bool valid = fresh->IsValid();
+    if (valid)
+        for (const auto& remap : remaps)
+            fresh->Remap(remap.first, remap.second);
+
+    CFont* result = nullptr;
+    generator.RunOnMainThread([&]() {
+        const auto existing = m_fonts.find(id);
+        if (existing != m_fonts.end())
+        {
+            // Keep the object, which text objects and widgets point at.
+            if (valid)
+            {
+                existing->second->Swap(*fresh);
+                result = existing->second;
+            }
+            // The loser (the earlier face or the failed load) goes here, where
+            // its GL texture may be deleted.
+            fresh->Unload();
+            return;
+        }
+        if (valid)
+            result = fresh.get();
+        else
+            fresh->Unload();
+        // A failed font stays mapped as an empty font, not the default one.
+        m_fonts[id] = fresh.get();
+        m_owned.push_back(std::move(fresh));
+    });
+    return result;
+}
+
+CFont* CFontManager::GetFont(const char* id)
+{
+    const auto it = m_fonts.find(id ? id : "");
+    return it == m_fonts.end() ? &m_default : it->second;
+}
+
+void CFontManager::EnableMipmaps()
+{
+    for (auto& entry : m_fonts)
+        entry.second->EnableMipmaps();
+}
+
+void CFontManager::Shutdown()
+{
+    m_owned.clear();
+    m_fonts.clear();
+    if (m_library)
+    {
+        FT_Done_FreeType(m_library);
+        m_library = nullptr;
+    }
+}
+
+void CFontManager::DumpResidency()
+{
+    CLog::GetInstance().Write("Font Residence Status:");
+    for (const auto& entry : m_fonts)
+    {
+        const CFont* font = entry.second;
+        font->BindTexture();
+        GLint resident = 0;
+        GLint width = 0;
+        GLint height = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_RESIDENT, &resident);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        CLog::GetInstance().Write("\t" + IntToString(static_cast<int>(font->GetTexture())) + ":" + entry.first + "(" +
+                                  IntToString(width) + "," + IntToString(height) + ")=" + IntToString(resident));
+    }
+}

@@ -1,0 +1,209 @@
+#include "render/Font.h"
+#include "render/FontManager.h"
+#include "render/GLTexGenerator.h"
+
+#include "engine/Log.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+const std::string kSansPath = std::string(KRELVANE_GAME_DIR) + "/Data/fonts/DejaVuSans.ttf";
+
+// Keeps the pixels it is handed instead of making a GL texture. Answers 0, so a
+// font loaded through it holds no GL texture (and counts as invalid) while its
+// glyph table and texture pixels can be checked without a GL context.
+class CCapturingGenerator : public IGLTexGenerator
+{
+public:
+    explicit CCapturingGenerator(int maxTextureSize) : IGLTexGenerator(maxTextureSize) {}
+
+    GLuint Generate(bool mipmaps, GLenum wrapS, GLenum wrapT, GLenum internalFormat, GLenum pixelFormat,
+                    float priority, int width, int height, const unsigned char* pixels) override
+    {
+        ++calls;
+        this->mipmaps = mipmaps;
+        this->wrapS = wrapS;
+        this->wrapT = wrapT;
+        this->internalFormat = internalFormat;
+        this->pixelFormat = pixelFormat;
+        this->priority = priority;
+        this->width = width;
+        this->height = height;
+        this->pixels.assign(pixels, pixels + static_cast<size_t>(width) * height);
+        return 0;
+    }
+    void RunOnMainThread(const std::function<void()>& task) override { task(); }
+
+    unsigned char At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+
+    int calls = 0;
+    bool mipmaps = false;
+    GLenum wrapS = 0, wrapT = 0, internalFormat = 0, pixelFormat = 0;
+    float priority = 0;
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+};
+
+class FontLoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_logPath = m_dir.File("log.txt");
+        m_log = fopen(m_logPath.c_str(), "w");
+        CLog::GetInstance().SetFile(m_log);
+        m_library = CFontManager::GetInstance().GetLibrary();
+        ASSERT_NE(m_library, nullptr);
+    }
+    void TearDown() override
+    {
+        CLog::GetInstance().SetFile(nullptr);
+        fclose(m_log);
+    }
+    std::string Log() const { return CTempDir::Read(m_logPath); }
+
+    CTempDir m_dir;
+    std::string m_logPath;
+    FILE* m_log = nullptr;
+    FT_Library m_library = nullptr;
+};
+
+bool Overlap(const GlyphInfo& a, const GlyphInfo& b, float size)
+{
+    const float ax = a.u * size, ay = a.v * size, bx = b.u * size, by = b.v * size;
+    return ax < bx + b.width && bx < ax + a.width && ay < by + b.height && by < ay + a.height;
+}
+} // namespace
+
+TEST_F(FontLoad, RendersEveryCharacterIntoOneUprightAlphaTexture)
+{
+    CCapturingGenerator generator(4096);
+    CFont font;
+    font.Load(kSansPath, 20.0f, m_library, generator, false);
+
+    ASSERT_EQ(generator.calls, 1);
+    EXPECT_EQ(generator.internalFormat, static_cast<GLenum>(GL_ALPHA8));
+    EXPECT_EQ(generator.pixelFormat, static_cast<GLenum>(GL_ALPHA));
+    EXPECT_EQ(generator.wrapS, static_cast<GLenum>(GL_REPEAT));
+    EXPECT_EQ(generator.wrapT, static_cast<GLenum>(GL_REPEAT));
+    EXPECT_LT(generator.priority, 0.0f);
+    const int size = static_cast<int>(font.GetTextureSize());
+    EXPECT_EQ(generator.width, size);
+    EXPECT_EQ(generator.height, size);
+    EXPECT_EQ(size & (size - 1), 0) << "a power of two";
+    EXPECT_GT(font.GetGlyphCount(), 1000u); // DejaVu covers far more than ASCII
+
+    // Compare the stored image of A with FreeType's own bitmap, flipped.
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Face(m_library, kSansPath.c_str(), 0, &face), 0);
+    FT_Set_Char_Size(face, 0, 20 * 64, 72, 0);
+    ASSERT_EQ(FT_Load_Char(face, 'A', FT_LOAD_RENDER), 0);
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    const GlyphInfo* a = font.FindGlyph('A');
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->width, bitmap.width);
+    EXPECT_EQ(a->height, bitmap.rows);
+    EXPECT_EQ(a->left, face->glyph->bitmap_left);
+    EXPECT_EQ(a->top, face->glyph->bitmap_top);
+    EXPECT_EQ(a->advanceX, face->glyph->advance.x >> 6);
+    const int x = static_cast<int>(a->u * size);
+    const int y = static_cast<int>(a->v * size);
+    int ink = 0;
+    for (int r = 0; r < static_cast<int>(bitmap.rows); ++r)
+        for (int c = 0; c < static_cast<int>(bitmap.width); ++c)
+        {
+            const unsigned char expected = bitmap.buffer[r * bitmap.pitch + c];
+            ASSERT_EQ(generator.At(x + c, y + static_cast<int>(bitmap.rows) - 1 - r), expected) << r << "," << c;
+            ink += expected;
+        }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(font.GetLineHeight(), face->size->metrics.height >> 6);
+    FT_Done_Face(face);
+
+    // The one-pixel margin: the first row and column stay empty.
+    for (int i = 0; i < size; ++i)
+    {
+        ASSERT_EQ(generator.At(i, 0), 0) << i;
+        ASSERT_EQ(generator.At(0, i), 0) << i;
+    }
+}
+
+TEST_F(FontLoad, GlyphsThatDoNotFitAreLeftOutNotDrawnOverTheCorner)
+{
+    // 64 pixels hold only a small part of the face at 20 pixels.
+    CCapturingGenerator generator(64);
+    CFont font;
+    font.Load(kSansPath, 20.0f, m_library, generator, false);
+    ASSERT_EQ(generator.calls, 1);
+    const float size = static_cast<float>(font.GetTextureSize());
+    EXPECT_LE(size, 64.0f);
+    EXPECT_NE(Log().find("did not fit"), std::string::npos) << Log();
+
+    std::vector<const GlyphInfo*> images;
+    for (int code = 0; code < 0x10000; ++code)
+        if (const GlyphInfo* g = font.FindGlyph(code))
+            if (g->width > 0 && g->height > 0)
+                images.push_back(g);
+    ASSERT_FALSE(images.empty());
+    EXPECT_LT(images.size(), 100u);
+    for (size_t i = 0; i < images.size(); ++i)
+    {
+        EXPECT_GE(images[i]->u * size, 1.0f) << "inside the margin";
+        EXPECT_GE(images[i]->v * size, 1.0f);
+        for (size_t j = i + 1; j < images.size(); ++j)
+            ASSERT_FALSE(Overlap(*images[i], *images[j], size)) << i << " and " << j;
+    }
+    for (int i = 0; i < generator.width; ++i)
+        ASSERT_EQ(generator.At(i, 0), 0) << i;
+}
+
+TEST_F(FontLoad, MissingFileLeavesTheFontEmpty)
+{
+    CCapturingGenerator generator(4096);
+    CFont font;
+    font.Load(m_dir.File("missing.ttf"), 20.0f, m_library, generator, false);
+    EXPECT_FALSE(font.IsValid());
+    EXPECT_EQ(generator.calls, 0);
+    EXPECT_EQ(font.GetGlyphCount(), 0u);
+    EXPECT_EQ(font.GetLineHeight(), 0);
+
+    const std::string notAFont = m_dir.Write("notafont.ttf", "this is not a font file");
+    font.Load(notAFont, 20.0f, m_library, generator, false);
+    EXPECT_FALSE(font.IsValid());
+    EXPECT_EQ(generator.calls, 0);
+}
+
+TEST_F(FontLoad, MeasuringRemappingAndHighBytes)
+{
+    CCapturingGenerator generator(4096);
+    CFont font;
+    font.Load(kSansPath, 20.0f, m_library, generator, false);
+    const int a = static_cast<int>(font.GetGlyphAdvance('a'));
+    const int b = static_cast<int>(font.GetGlyphAdvance('b'));
+    ASSERT_GT(a, 0);
+    EXPECT_EQ(font.MeasureWidth("ab"), a + b);
+    EXPECT_EQ(font.MeasureWidth("a\nabb"), a + 2 * b);
+    EXPECT_EQ(font.MeasureWidth("abb\na"), a + 2 * b);
+    EXPECT_EQ(font.MeasureWidth(""), 0);
+
+    // Latin-1 e-acute: found by the unsigned lookups, skipped by the signed ones.
+    EXPECT_GT(font.GetGlyphAdvance(0xE9), 0.0f);
+    EXPECT_EQ(font.MeasureWidth("\xE9"), 0);
+
+    // Remapping copies the whole record; a source without a record changes nothing.
+    font.Remap('A', 192);
+    const GlyphInfo* from = font.FindGlyph('A');
+    const GlyphInfo* to = font.FindGlyph(192);
+    ASSERT_NE(to, nullptr);
+    EXPECT_EQ(to->u, from->u);
+    EXPECT_EQ(to->advanceX, from->advanceX);
+    const size_t count = font.GetGlyphCount();
+    font.Remap(0x10FFFF, 'B');
+    EXPECT_EQ(font.GetGlyphCount(), count);
+    EXPECT_NE(font.FindGlyph('B')->u, from->u);
+}
