@@ -104,7 +104,7 @@ void CSyncTexGenerator::Service()
 
 GLuint CSyncTexGenerator::UploadRequest()
 {
-    return CFlatTexGenerator::Upload(m_request.mipmaps, m_request.wrapS, m_request.wrapT, m_request.internalFormat,
-                                     m_request.pixelFormat, m_request.priority, m_request.width, m_request.height,
-                                     m_request.pixels);
+    return CFlatTexGenerator::Upload(m_request.mipmaps, m_request.wrapS, m_request.wrapT,
+                                     m_request.internalFormat, m_request.pixelFormat, m_request.priority,
+                                     m_request.width, m_request.height, m_request.pixels);
 }
