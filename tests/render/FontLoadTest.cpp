@@ -118,7 +118,8 @@ TEST_F(FontLoad, RendersEveryCharacterIntoOneUprightAlphaTexture)
         for (int c = 0; c < static_cast<int>(bitmap.width); ++c)
         {
             const unsigned char expected = bitmap.buffer[r * bitmap.pitch + c];
-            ASSERT_EQ(generator.At(x + c, y + static_cast<int>(bitmap.rows) - 1 - r), expected) << r << "," << c;
+            ASSERT_EQ(generator.At(x + c, y + static_cast<int>(bitmap.rows) - 1 - r), expected)
+                << r << "," << c;
             ink += expected;
         }
     EXPECT_GT(ink, 0);

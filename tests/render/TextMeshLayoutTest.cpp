@@ -81,23 +81,64 @@ TEST_F(TextLayout, WrapsNewlinesAndOverWideWords)
         std::vector<Placed> expected;
     } cases[] = {
         {"newline", "ab\nc", 0, {{0, 0}, {10, 0}, {0, 1}}},
-        {"no wrap width", "abcdefgh ijkl", 0,
-         {{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}, {50, 0}, {60, 0}, {70, 0}, {80, 0}, {85, 0}, {95, 0},
-          {105, 0}, {115, 0}}},
+        {"no wrap width",
+         "abcdefgh ijkl",
+         0,
+         {{0, 0},
+          {10, 0},
+          {20, 0},
+          {30, 0},
+          {40, 0},
+          {50, 0},
+          {60, 0},
+          {70, 0},
+          {80, 0},
+          {85, 0},
+          {95, 0},
+          {105, 0},
+          {115, 0}}},
         // e ends at 45 and f at 55: the word moves down, the space stays above.
         {"word moves down", "abc efg", 50, {{0, 0}, {10, 0}, {20, 0}, {30, 0}, {0, 1}, {10, 1}, {20, 1}}},
         // A glyph that ends exactly on the width stays.
         {"ends on the width", "abcde", 50, {{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}}},
-        {"spaces never wrap", "abcd      ", 40,
+        {"spaces never wrap",
+         "abcd      ",
+         40,
          {{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}, {45, 0}, {50, 0}, {55, 0}, {60, 0}, {65, 0}}},
         // The break of the line above must not pull it along: the long word after
         // the newline breaks on its own lines.
-        {"break resets at newline", "ab cd\nefghijkl", 50,
-         {{0, 0}, {10, 0}, {20, 0}, {25, 0}, {35, 0}, {0, 1}, {10, 1}, {20, 1}, {30, 1}, {40, 1}, {0, 2}, {10, 2},
+        {"break resets at newline",
+         "ab cd\nefghijkl",
+         50,
+         {{0, 0},
+          {10, 0},
+          {20, 0},
+          {25, 0},
+          {35, 0},
+          {0, 1},
+          {10, 1},
+          {20, 1},
+          {30, 1},
+          {40, 1},
+          {0, 2},
+          {10, 2},
           {20, 2}}},
         // Moved once as a word, then broken where it passes the width again.
-        {"over-wide word after others", "ab cdefghijkl", 50,
-         {{0, 0}, {10, 0}, {20, 0}, {0, 1}, {10, 1}, {20, 1}, {30, 1}, {40, 1}, {0, 2}, {10, 2}, {20, 2}, {30, 2},
+        {"over-wide word after others",
+         "ab cdefghijkl",
+         50,
+         {{0, 0},
+          {10, 0},
+          {20, 0},
+          {0, 1},
+          {10, 1},
+          {20, 1},
+          {30, 1},
+          {40, 1},
+          {0, 2},
+          {10, 2},
+          {20, 2},
+          {30, 2},
           {40, 2}}},
         // Each glyph is wider than the line: one per line, none lost.
         {"glyphs wider than the line", "abc", 5, {{0, 0}, {0, 1}, {0, 2}}},
@@ -151,8 +192,8 @@ TEST_F(TextLayout, QuadsCarryTheGlyphTextureCorner)
     CTextMesh mesh(&m_font, "Q", 0);
     const float* q = mesh.GetQuads();
     // Lower left, upper left, upper right, lower right.
-    const float expected[16] = {0, -26, 0.25f, 0.5f, 0, -10, 0.25f, 0.5625f, 32, -10, 0.375f, 0.5625f,
-                                32, -26, 0.375f, 0.5f};
+    const float expected[16] = {0,  -26, 0.25f,  0.5f,    0,  -10, 0.25f,  0.5625f,
+                                32, -10, 0.375f, 0.5625f, 32, -26, 0.375f, 0.5f};
     for (int i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ(q[i], expected[i]) << i;
 }
@@ -167,7 +208,7 @@ TEST_F(TextLayout, AlignmentShiftsEachLine)
         int firstLineShift;
         int secondLineShift;
     } cases[] = {
-        {TEXT_ALIGN_LEFT, 0, 0, 0},   {TEXT_ALIGN_RIGHT, 0, 20, 0},   {TEXT_ALIGN_CENTRE, 0, 10, 0},
+        {TEXT_ALIGN_LEFT, 0, 0, 0},      {TEXT_ALIGN_RIGHT, 0, 20, 0},     {TEXT_ALIGN_CENTRE, 0, 10, 0},
         {TEXT_ALIGN_RIGHT, 100, 81, 61}, {TEXT_ALIGN_CENTRE, 100, 40, 30},
     };
     for (const auto& c : cases)

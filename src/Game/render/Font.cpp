@@ -52,7 +52,8 @@ void CFont::SetMetrics(int lineHeight, unsigned int textureSize)
     m_textureSize = textureSize;
 }
 
-void CFont::Load(const std::string& path, float size, FT_Library library, IGLTexGenerator& generator, bool mipmaps)
+void CFont::Load(const std::string& path, float size, FT_Library library, IGLTexGenerator& generator,
+                 bool mipmaps)
 {
     if (m_face || m_texture)
         Unload();
@@ -153,8 +154,9 @@ void CFont::Load(const std::string& path, float size, FT_Library library, IGLTex
     m_textureSize = textureSize;
     // No glyph at all leaves nothing to upload; the font stays invalid.
     if (textureSize > 0)
-        m_texture = generator.Generate(mipmaps || IsSmallWindow(), GL_REPEAT, GL_REPEAT, GL_ALPHA8, GL_ALPHA, -1.0f,
-                                       static_cast<int>(textureSize), static_cast<int>(textureSize), buffer.data());
+        m_texture =
+            generator.Generate(mipmaps || IsSmallWindow(), GL_REPEAT, GL_REPEAT, GL_ALPHA8, GL_ALPHA, -1.0f,
+                               static_cast<int>(textureSize), static_cast<int>(textureSize), buffer.data());
     m_lineHeight = static_cast<int>(face->size->metrics.height >> 6);
 }
 

@@ -43,7 +43,8 @@ public:
     // Opens the face and renders its glyphs at size pixels. Expects an empty font.
     // On failure the font stays invalid; glyphs that do not fit into the
     // generator's largest texture are left out with one log line.
-    void Load(const std::string& path, float size, FT_Library library, IGLTexGenerator& generator, bool mipmaps);
+    void Load(const std::string& path, float size, FT_Library library, IGLTexGenerator& generator,
+              bool mipmaps);
     // Face, texture and texture size all present.
     bool IsValid() const { return m_face != nullptr && m_texture != 0 && m_textureSize != 0; }
     // Back to empty: texture deleted, face closed, glyphs dropped. Main thread.

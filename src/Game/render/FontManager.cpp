@@ -62,7 +62,8 @@ bool CFontManager::Initialize(const TiXmlElement* section, IGLTexGenerator& gene
         {
             int from = 0;
             int to = 0;
-            if (r->QueryIntAttribute("from", &from) == TIXML_SUCCESS && r->QueryIntAttribute("to", &to) == TIXML_SUCCESS)
+            if (r->QueryIntAttribute("from", &from) == TIXML_SUCCESS &&
+                r->QueryIntAttribute("to", &to) == TIXML_SUCCESS)
                 remaps.emplace_back(from, to);
         }
         if (!CreateFont(GetRootPath(filepath), static_cast<float>(size), id, generator, mipmaps, remaps))
@@ -71,21 +72,24 @@ bool CFontManager::Initialize(const TiXmlElement* section, IGLTexGenerator& gene
 
     // After every font of the section, so an alias may name a font listed later.
     std::vector<std::pair<std::string, std::string>> aliases;
-    for (const TiXmlElement* e = section->FirstChildElement("fontalias"); e; e = e->NextSiblingElement("fontalias"))
+    for (const TiXmlElement* e = section->FirstChildElement("fontalias"); e;
+         e = e->NextSiblingElement("fontalias"))
     {
         const char* id = e->Attribute("id");
         const char* remap = e->Attribute("remap");
         if (id && remap && *id && *remap)
             aliases.emplace_back(id, remap);
     }
-    generator.RunOnMainThread([this, &aliases]() {
-        for (const auto& alias : aliases)
+    generator.RunOnMainThread(
+        [this, &aliases]()
         {
-            const auto target = m_fonts.find(alias.second);
-            if (target != m_fonts.end())
-                m_fonts[alias.first] = target->second;
-        }
-    });
+            for (const auto& alias : aliases)
+            {
+                const auto target = m_fonts.find(alias.second);
+                if (target != m_fonts.end())
+                    m_fonts[alias.first] = target->second;
+            }
+        });
     return true;
 }
 
@@ -103,29 +107,31 @@ CFont* CFontManager::CreateFont(const std::string& path, float size, const std::
             fresh->Remap(remap.first, remap.second);
 
     CFont* result = nullptr;
-    generator.RunOnMainThread([&]() {
-        const auto existing = m_fonts.find(id);
-        if (existing != m_fonts.end())
+    generator.RunOnMainThread(
+        [&]()
         {
-            // Keep the object, which text objects and widgets point at.
-            if (valid)
+            const auto existing = m_fonts.find(id);
+            if (existing != m_fonts.end())
             {
-                existing->second->Swap(*fresh);
-                result = existing->second;
+                // Keep the object, which text objects and widgets point at.
+                if (valid)
+                {
+                    existing->second->Swap(*fresh);
+                    result = existing->second;
+                }
+                // The loser (the earlier face or the failed load) goes here, where
+                // its GL texture may be deleted.
+                fresh->Unload();
+                return;
             }
-            // The loser (the earlier face or the failed load) goes here, where
-            // its GL texture may be deleted.
-            fresh->Unload();
-            return;
-        }
-        if (valid)
-            result = fresh.get();
-        else
-            fresh->Unload();
-        // A failed font stays mapped as an empty font, not the default one.
-        m_fonts[id] = fresh.get();
-        m_owned.push_back(std::move(fresh));
-    });
+            if (valid)
+                result = fresh.get();
+            else
+                fresh->Unload();
+            // A failed font stays mapped as an empty font, not the default one.
+            m_fonts[id] = fresh.get();
+            m_owned.push_back(std::move(fresh));
+        });
     return result;
 }
 
@@ -165,7 +171,8 @@ void CFontManager::DumpResidency()
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_RESIDENT, &resident);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-        CLog::GetInstance().Write("\t" + IntToString(static_cast<int>(font->GetTexture())) + ":" + entry.first + "(" +
-                                  IntToString(width) + "," + IntToString(height) + ")=" + IntToString(resident));
+        CLog::GetInstance().Write("\t" + IntToString(static_cast<int>(font->GetTexture())) + ":" +
+                                  entry.first + "(" + IntToString(width) + "," + IntToString(height) +
+                                  ")=" + IntToString(resident));
     }
 }

@@ -18,8 +18,9 @@ public:
     // A new 2D texture holding the pixels (GL_UNSIGNED_BYTE rows of width pixels
     // in pixelFormat); 0 when GL gave no texture name. A negative priority sets
     // none. The pixels stay the caller's and may be freed when this returns.
-    virtual GLuint Generate(bool mipmaps, GLenum wrapS, GLenum wrapT, GLenum internalFormat, GLenum pixelFormat,
-                            float priority, int width, int height, const unsigned char* pixels) = 0;
+    virtual GLuint Generate(bool mipmaps, GLenum wrapS, GLenum wrapT, GLenum internalFormat,
+                            GLenum pixelFormat, float priority, int width, int height,
+                            const unsigned char* pixels) = 0;
     // Runs the task on the main thread and returns once it has run: GL deletions
     // and anything the main thread may be reading while it draws.
     virtual void RunOnMainThread(const std::function<void()>& task) = 0;

@@ -84,7 +84,8 @@ void CTextMesh::Layout(int wrapWidth, int align)
             continue;
         }
         const int penBefore = penX;
-        if (!m_font->BuildGlyphQuad(byte, penX, penY, &m_quads[static_cast<size_t>(m_quadCount) * kFloatsPerQuad]))
+        if (!m_font->BuildGlyphQuad(byte, penX, penY,
+                                    &m_quads[static_cast<size_t>(m_quadCount) * kFloatsPerQuad]))
             continue;
         const int advance = penX - penBefore;
         lineOfQuad.push_back(line);

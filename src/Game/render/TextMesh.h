@@ -43,7 +43,8 @@ public:
     // passes it.
     void SetTextWithFont(CFont* font, const std::string& text, int wrapWidth, int align = TEXT_ALIGN_LEFT);
     // With the font manager's font for the id (its empty default font for an unknown id).
-    void SetText(const std::string& fontId, const std::string& text, int wrapWidth, int align = TEXT_ALIGN_LEFT);
+    void SetText(const std::string& fontId, const std::string& text, int wrapWidth,
+                 int align = TEXT_ALIGN_LEFT);
     // Keeps the current font; does nothing while there is none.
     void SetText(const std::string& text, int wrapWidth, int align = TEXT_ALIGN_LEFT);
 

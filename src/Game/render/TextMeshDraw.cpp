@@ -95,7 +95,8 @@ void CTextMesh::Draw()
         glUniform4fv(text.colour, 1, colour);
         glUniformMatrix4fv(text.mvMatrix, 1, GL_FALSE, modelView);
         glUniformMatrix4fv(text.pMatrix, 1, GL_FALSE, projection);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_INT, m_indices.data());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_INT,
+                       m_indices.data());
     }
 
     if (text.position >= 0)
