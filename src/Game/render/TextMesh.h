@@ -50,6 +50,9 @@ public:
 
     // At the current origin, in the current GL colour, with the current matrices.
     void Draw();
+    // The "Text" program is looked up on the first draw and kept; after the
+    // shader programs were loaded anew (a new GL context) it must be looked up again.
+    static void ForgetProgram();
 
     rectf GetBounds() const { return m_bounds; }
     CFont* GetFont() const { return m_font; }

@@ -18,9 +18,11 @@ struct TextProgram
     GLint texCoord = -1;
 };
 
+TextProgram g_textProgram;
+
 const TextProgram& GetTextProgram()
 {
-    static TextProgram text;
+    TextProgram& text = g_textProgram;
     if (!text.program)
     {
         text.program = CShaderManager::GetInstance().GetProgram("Text");
@@ -34,6 +36,11 @@ const TextProgram& GetTextProgram()
     return text;
 }
 } // namespace
+
+void CTextMesh::ForgetProgram()
+{
+    g_textProgram = TextProgram();
+}
 
 CTextMesh::~CTextMesh()
 {

@@ -1,0 +1,186 @@
+#include "render/FlatTexGenerator.h"
+#include "render/Font.h"
+#include "render/FontManager.h"
+#include "render/SyncTexGenerator.h"
+
+#include "TextTestSupport.h"
+#include "support/GLTestContext.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <atomic>
+#include <regex>
+#include <thread>
+
+namespace
+{
+class FontManager : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_gl.Create(64, 64)) << m_gl.Error();
+        texttest::UseGameFolderAsRoot();
+    }
+    void TearDown() override
+    {
+        texttest::ReleaseTextState();
+        m_gl.Destroy();
+    }
+
+    // Parses a "fonts" section; the document lives as long as the test.
+    const TiXmlElement* Section(const std::string& xml)
+    {
+        m_doc.Clear();
+        m_doc.Parse(xml.c_str());
+        return m_doc.RootElement();
+    }
+
+    CFontManager& Fonts() { return CFontManager::GetInstance(); }
+
+    CGLTestContext m_gl;
+    TiXmlDocument m_doc;
+};
+
+const char* kSection = R"(<fonts>
+    <fontalias id="Early" remap="Body"/>
+    <font filepath="Data/fonts/DejaVuSans.ttf" id="Body" size="14"><remap from="65" to="200"/><remap from="66"/></font>
+    <font filepath="Data/fonts/NoSuchFace.ttf" id="Broken" size="14"/>
+    <font filepath="Data/fonts/DejaVuSans.ttf" id="NoSize"/>
+    <fontalias id="Late" remap="Body"/>
+    <fontalias id="Dangling" remap="Nowhere"/>
+    <fontalias remap="Body"/>
+</fonts>)";
+} // namespace
+
+TEST_F(FontManager, LoadsASectionWithAliasesRemapsAndFailures)
+{
+    CFont* unknown = Fonts().GetFont("NeverLoaded");
+    EXPECT_EQ(Fonts().GetFont("AlsoNeverLoaded"), unknown);
+    EXPECT_EQ(unknown->GetLineHeight(), 0);
+
+    CLogCapture log;
+    CFlatTexGenerator generator;
+    const TiXmlElement* section = Section(kSection);
+    EXPECT_EQ(CFontManager::CountFontElements(section), 3);
+    const float doneBefore = generator.GetDone();
+    EXPECT_TRUE(Fonts().Initialize(section, generator));
+    EXPECT_EQ(generator.GetDone() - doneBefore, 3.0f);
+
+    CFont* body = Fonts().GetFont("Body");
+    ASSERT_NE(body, unknown);
+    EXPECT_TRUE(body->IsValid());
+    EXPECT_TRUE(glIsTexture(body->GetTexture()));
+    EXPECT_EQ(Fonts().GetFont("Early"), body); // an alias may come before its font
+    EXPECT_EQ(Fonts().GetFont("Late"), body);
+    EXPECT_EQ(Fonts().GetFont("Dangling"), unknown);
+    EXPECT_EQ(Fonts().GetFont("NoSize"), unknown);
+    // remap from 65 (A) to 200; the remap without "to" is ignored.
+    ASSERT_NE(body->FindGlyph(200), nullptr);
+    EXPECT_EQ(body->FindGlyph(200)->u, body->FindGlyph('A')->u);
+    EXPECT_NE(body->FindGlyph('B')->u, body->FindGlyph('A')->u);
+
+    // A face that does not load: logged, and its id names an empty font of its own.
+    EXPECT_TRUE(log.Contains("Font Load Failed: Broken\n")) << log.Text();
+    EXPECT_FALSE(log.Contains("Font Load Failed: NoSize"));
+    CFont* broken = Fonts().GetFont("Broken");
+    EXPECT_NE(broken, unknown);
+    EXPECT_FALSE(broken->IsValid());
+
+    // The residency report: one line per id, in id order.
+    log.Reset();
+    Fonts().DumpResidency();
+    const std::string report = log.Text();
+    EXPECT_EQ(report.rfind("Font Residence Status:\n", 0), 0u) << report;
+    EXPECT_TRUE(std::regex_search(
+        report, std::regex("\n\t" + std::to_string(body->GetTexture()) + ":Body\\(\\d+,\\d+\\)=[01]\n")))
+        << report;
+    EXPECT_LT(report.find(":Body("), report.find(":Early("));
+
+    Fonts().EnableMipmaps();
+    body->BindTexture();
+    GLint filter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    EXPECT_EQ(filter, GL_LINEAR_MIPMAP_LINEAR);
+
+    Fonts().Shutdown();
+    EXPECT_EQ(Fonts().GetFont("Body"), unknown);
+    EXPECT_EQ(Fonts().GetFont("Early"), unknown);
+}
+
+TEST_F(FontManager, AReloadKeepsTheObjectAndAFailedOneKeepsTheFont)
+{
+    CFlatTexGenerator generator;
+    const std::string path = GetRootPath(texttest::SansFile());
+    CFont* first = Fonts().CreateFont(path, 14.0f, "Body", generator, false);
+    ASSERT_NE(first, nullptr);
+    const GLuint oldTexture = first->GetTexture();
+    const int oldHeight = first->GetLineHeight();
+
+    CFont* second = Fonts().CreateFont(path, 28.0f, "Body", generator, false);
+    EXPECT_EQ(second, first);
+    EXPECT_GT(first->GetLineHeight(), oldHeight);
+    EXPECT_TRUE(glIsTexture(first->GetTexture()));
+    EXPECT_FALSE(glIsTexture(oldTexture)) << "the replaced texture is deleted";
+
+    const GLuint texture = first->GetTexture();
+    EXPECT_EQ(Fonts().CreateFont(GetRootPath("Data/fonts/NoSuchFace.ttf"), 14.0f, "Body", generator, false),
+              nullptr);
+    EXPECT_EQ(Fonts().GetFont("Body"), first);
+    EXPECT_TRUE(first->IsValid());
+    EXPECT_EQ(first->GetTexture(), texture);
+}
+
+TEST_F(FontManager, TheLoaderThreadsFontsAreSwappedInOnTheMainThread)
+{
+    CFlatTexGenerator flat;
+    ASSERT_TRUE(
+        Fonts().Initialize(Section(R"(<fonts><font filepath="Data/fonts/DejaVuSans.ttf" id="Body" size="14"/>
+        </fonts>)"),
+                           flat));
+    CFont* body = Fonts().GetFont("Body");
+    const GLuint oldTexture = body->GetTexture();
+    const int oldHeight = body->GetLineHeight();
+    const FT_Library library = Fonts().GetLibrary();
+
+    // The resource manifest names Body again at another size, and a new font.
+    const TiXmlElement* resources = Section(R"(<fonts>
+        <font filepath="Data/fonts/DejaVuSans.ttf" id="Body" size="24"/>
+        <font filepath="Data/fonts/DejaVuSans-Bold.ttf" id="Title" size="20"/>
+        <fontalias id="Heading" remap="Title"/>
+    </fonts>)");
+    CSyncTexGenerator sync;
+    std::atomic<bool> finished{false};
+    std::thread loader(
+        [&]()
+        {
+            Fonts().Initialize(resources, sync);
+            finished = true;
+        });
+    // The loading screen's updates: serve the generator, and meanwhile use the
+    // font as drawing would. It must be whole at every update.
+    int updates = 0;
+    while (!finished)
+    {
+        sync.Service();
+        ++updates;
+        ASSERT_TRUE(body->IsValid());
+        ASSERT_TRUE(glIsTexture(body->GetTexture()));
+        const int height = body->GetLineHeight();
+        ASSERT_TRUE(height == oldHeight || body->GetTexture() != oldTexture);
+    }
+    loader.join();
+    EXPECT_GT(updates, 0);
+
+    EXPECT_EQ(Fonts().GetFont("Body"), body);
+    EXPECT_GT(body->GetLineHeight(), oldHeight);
+    EXPECT_NE(body->GetTexture(), oldTexture);
+    EXPECT_FALSE(glIsTexture(oldTexture));
+    EXPECT_TRUE(Fonts().GetFont("Title")->IsValid());
+    EXPECT_EQ(Fonts().GetFont("Heading"), Fonts().GetFont("Title"));
+    EXPECT_EQ(sync.GetDone(), 2.0f);
+    // Both manifests load through the one FreeType library.
+    EXPECT_EQ(Fonts().GetLibrary(), library);
+}
