@@ -7,7 +7,7 @@
 
 #include "engine/PathAliases.h"
 
-#include <GL/glew.h>
+#include "render/GL.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>

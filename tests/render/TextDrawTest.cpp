@@ -1,12 +1,15 @@
 #include "render/FlatTexGenerator.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
+#include "render/ShaderManager.h"
+#include "render/ShaderProgram.h"
 #include "render/TextMesh.h"
 
 #include "TextTestSupport.h"
 #include "support/GLTestContext.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 namespace
 {
@@ -166,4 +169,23 @@ TEST_F(TextDraw, ImmediateDrawingRunsLinesDownward)
     ASSERT_NE(a, nullptr);
     const int wrap = a->advanceX + a->left + static_cast<int>(a->width);
     EXPECT_EQ(m_font->DrawText("AAAA", wrap), 2 * lineHeight);
+}
+
+TEST_F(TextDraw, TheGamesOwnTextProgramDrawsIt)
+{
+    CShaderManager::GetInstance().Clear();
+    TiXmlDocument manifest;
+    ASSERT_TRUE(manifest.LoadFile(std::string(KRELVANE_GAME_DIR) + "/Data/preload.xml"));
+    const TiXmlElement* shaders = manifest.RootElement()->FirstChildElement("shaders");
+    ASSERT_NE(shaders, nullptr);
+    CShaderManager::GetInstance().Initialize(shaders);
+    CTextMesh::ForgetProgram();
+    ASSERT_TRUE(CShaderManager::GetInstance().GetProgram("Text")->IsValid());
+
+    CTextMesh mesh(m_font, "Krelvane", 0);
+    Box ink;
+    ASSERT_TRUE(DrawAt(mesh, 30.0f, 120.0f, ink));
+    const rectf bounds = mesh.GetBounds();
+    EXPECT_NEAR(ink.minX, 30 + bounds.minX, 2);
+    EXPECT_NEAR(ink.maxY + 1, 120 + bounds.maxY, 2);
 }

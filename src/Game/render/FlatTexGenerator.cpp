@@ -1,7 +1,7 @@
 #include "render/FlatTexGenerator.h"
 
 #include "engine/Log.h"
-#include "render/GLHelpers.h"
+#include "render/GLDraw.h"
 
 #include <string>
 

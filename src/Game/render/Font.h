@@ -1,6 +1,6 @@
 #pragma once
 
-#include <GL/glew.h>
+#include "render/GL.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -2,7 +2,7 @@
 
 #include "render/WorkProgressCounter.h"
 
-#include <GL/glew.h>
+#include "render/GL.h"
 
 #include <functional>
 

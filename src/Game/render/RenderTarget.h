@@ -2,7 +2,7 @@
 
 #include "engine/Rectf.h"
 
-#include <GL/glew.h>
+#include "render/GL.h"
 
 // A texture with a framebuffer object: draw into it between Begin and End, then
 // draw it as a quad. Main thread only. Without framebuffer objects it stays

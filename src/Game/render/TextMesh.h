@@ -2,7 +2,7 @@
 
 #include "engine/Rectf.h"
 
-#include <GL/glew.h>
+#include "render/GL.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 #include "engine/ConstantManager.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
-#include "render/GLHelpers.h"
+#include "render/GLDraw.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "engine/Colour.h"
 #include "engine/Rectf.h"
 
-#include <GL/glew.h>
+#include "render/GL.h"
 
 #include <vector>
 
