@@ -50,14 +50,16 @@ public:
     std::vector<rectf> rects;
 };
 
-class TextureCache : public CGLTest
+// A surface exactly as large as the test level, so one world unit is one pixel.
+class TextureCache : public ::testing::Test
 {
 protected:
+    void SetUp() override { ASSERT_TRUE(m_gl.Create(kSize, kSize)) << m_gl.Error(); }
     void TearDown() override
     {
         CConstantManager::GetInstance().Clear();
         Preferences::GetInstance().SetToggle("CompatibilityMode", false);
-        CGLTest::TearDown();
+        m_gl.Destroy();
     }
 
     std::vector<unsigned char> ReadAll()
@@ -76,6 +78,8 @@ protected:
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
     }
+
+    CGLTestContext m_gl;
 };
 } // namespace
 
@@ -132,10 +136,11 @@ TEST_F(TextureCache, RendersTilesAndDrawsThemBackIdentically)
     EXPECT_TRUE(cache.IsComplete());
     // Row-major from the lower left.
     ASSERT_EQ(level.rects.size(), 5u);
-    EXPECT_EQ(level.rects[1].minX, 32);
-    EXPECT_EQ(level.rects[1].minY, 0);
-    EXPECT_EQ(level.rects[2].minX, 0);
-    EXPECT_EQ(level.rects[2].minY, 32);
+    // (The first call was the direct draw.)
+    EXPECT_EQ(level.rects[2].minX, 32);
+    EXPECT_EQ(level.rects[2].minY, 0);
+    EXPECT_EQ(level.rects[3].minX, 0);
+    EXPECT_EQ(level.rects[3].minY, 32);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], m_gl.Width());
