@@ -96,7 +96,12 @@ TEST_F(FontLoad, RendersEveryCharacterIntoOneUprightAlphaTexture)
     EXPECT_EQ(generator.width, size);
     EXPECT_EQ(generator.height, size);
     EXPECT_EQ(size & (size - 1), 0) << "a power of two";
-    EXPECT_GT(font.GetGlyphCount(), 1000u); // DejaVu covers far more than ASCII
+    // Every code a byte can name that the face has; nothing a byte cannot name.
+    EXPECT_GT(font.GetGlyphCount(), 180u);
+    EXPECT_LE(font.GetGlyphCount(), 256u);
+    EXPECT_NE(font.FindGlyph(0xE9), nullptr);
+    EXPECT_EQ(font.FindGlyph(0x416), nullptr);
+    EXPECT_LE(size, 512);
 
     // Compare the stored image of A with FreeType's own bitmap, flipped.
     FT_Face face = nullptr;
@@ -161,6 +166,20 @@ TEST_F(FontLoad, GlyphsThatDoNotFitAreLeftOutNotDrawnOverTheCorner)
     }
     for (int i = 0; i < generator.width; ++i)
         ASSERT_EQ(generator.At(i, 0), 0) << i;
+}
+
+TEST_F(FontLoad, CodesBeyondAByteAreRenderedOnlyWhenAskedFor)
+{
+    CCapturingGenerator generator(4096);
+    CFont font;
+    // The euro sign and a Cyrillic letter, as remap sources would name them.
+    font.Load(kSansPath, 20.0f, m_library, generator, false, {0x20AC, 0x416});
+    ASSERT_NE(font.FindGlyph(0x20AC), nullptr);
+    ASSERT_NE(font.FindGlyph(0x416), nullptr);
+    EXPECT_GT(font.FindGlyph(0x416)->width, 0.0f);
+    EXPECT_EQ(font.FindGlyph(0x417), nullptr);
+    font.Remap(0x20AC, 128);
+    EXPECT_EQ(font.GetGlyphAdvance(128), font.FindGlyph(0x20AC)->advanceX);
 }
 
 TEST_F(FontLoad, MissingFileLeavesTheFontEmpty)

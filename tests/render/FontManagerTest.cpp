@@ -46,7 +46,7 @@ protected:
 
 const char* kSection = R"(<fonts>
     <fontalias id="Early" remap="Body"/>
-    <font filepath="Data/fonts/DejaVuSans.ttf" id="Body" size="14"><remap from="65" to="200"/><remap from="66"/></font>
+    <font filepath="Data/fonts/DejaVuSans.ttf" id="Body" size="14"><remap from="65" to="200"/><remap from="66"/><remap from="8364" to="128"/></font>
     <font filepath="Data/fonts/NoSuchFace.ttf" id="Broken" size="14"/>
     <font filepath="Data/fonts/DejaVuSans.ttf" id="NoSize"/>
     <fontalias id="Late" remap="Body"/>
@@ -81,6 +81,8 @@ TEST_F(FontManager, LoadsASectionWithAliasesRemapsAndFailures)
     ASSERT_NE(body->FindGlyph(200), nullptr);
     EXPECT_EQ(body->FindGlyph(200)->u, body->FindGlyph('A')->u);
     EXPECT_NE(body->FindGlyph('B')->u, body->FindGlyph('A')->u);
+    // A source beyond a byte (the euro sign) is rendered for its remap.
+    EXPECT_GT(body->GetGlyphAdvance(128), 0.0f);
 
     // A face that does not load: logged, and its id names an empty font of its own.
     EXPECT_TRUE(log.Contains("Font Load Failed: Broken\n")) << log.Text();

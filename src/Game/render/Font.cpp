@@ -14,6 +14,8 @@ namespace
 // The video-mode switch's threshold below which text is drawn shrunk.
 constexpr int kSmallWindowWidth = 1024;
 constexpr int kSmallWindowHeight = 720;
+// Text is bytes: these are the only codes a string can name.
+constexpr FT_ULong kByteCodes = 256;
 // 0 until the application reports its window: unknown counts as large.
 std::atomic<int> g_windowWidth{0};
 std::atomic<int> g_windowHeight{0};
@@ -53,7 +55,7 @@ void CFont::SetMetrics(int lineHeight, unsigned int textureSize)
 }
 
 void CFont::Load(const std::string& path, float size, FT_Library library, IGLTexGenerator& generator,
-                 bool mipmaps)
+                 bool mipmaps, const std::vector<int>& extraCodes)
 {
     if (m_face || m_texture)
         Unload();
@@ -78,6 +80,9 @@ void CFont::Load(const std::string& path, float size, FT_Library library, IGLTex
     for (FT_ULong code = FT_Get_First_Char(face, &glyphIndex); glyphIndex != 0;
          code = FT_Get_Next_Char(face, code, &glyphIndex))
     {
+        if (code >= kByteCodes &&
+            std::find(extraCodes.begin(), extraCodes.end(), static_cast<int>(code)) == extraCodes.end())
+            continue;
         if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_DEFAULT) != 0 ||
             FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
             continue;

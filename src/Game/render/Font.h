@@ -7,6 +7,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class IGLTexGenerator;
 
@@ -41,10 +42,14 @@ public:
 
     // --- loading ------------------------------------------------------------
     // Opens the face and renders its glyphs at size pixels. Expects an empty font.
-    // On failure the font stays invalid; glyphs that do not fit into the
-    // generator's largest texture are left out with one log line.
+    // Only characters a byte of text can name (codes below 256) are rendered, and
+    // those in extraCodes (the sources of the font's remaps): no other glyph can
+    // ever be drawn, and a face as large as DejaVu's (some 6000 characters) would
+    // otherwise fill a 4096-pixel texture per font. On failure the font stays
+    // invalid; glyphs that do not fit into the generator's largest texture are
+    // left out with one log line.
     void Load(const std::string& path, float size, FT_Library library, IGLTexGenerator& generator,
-              bool mipmaps);
+              bool mipmaps, const std::vector<int>& extraCodes = {});
     // Face, texture and texture size all present.
     bool IsValid() const { return m_face != nullptr && m_texture != 0 && m_textureSize != 0; }
     // Back to empty: texture deleted, face closed, glyphs dropped. Main thread.

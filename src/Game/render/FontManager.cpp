@@ -100,7 +100,10 @@ CFont* CFontManager::CreateFont(const std::string& path, float size, const std::
     // Built in a private object on the calling thread, so that nothing the main
     // thread may be drawing changes until the swap below.
     auto fresh = std::make_unique<CFont>();
-    fresh->Load(path, size, GetLibrary(), generator, mipmaps);
+    std::vector<int> remapSources;
+    for (const auto& remap : remaps)
+        remapSources.push_back(remap.first);
+    fresh->Load(path, size, GetLibrary(), generator, mipmaps, remapSources);
     const bool valid = fresh->IsValid();
     if (valid)
         for (const auto& remap : remaps)
