@@ -92,9 +92,12 @@ TEST_F(FontManager, LoadsASectionWithAliasesRemapsAndFailures)
     EXPECT_FALSE(broken->IsValid());
 
     // The residency report: one line per id, in id order.
-    log.Reset();
-    Fonts().DumpResidency();
-    const std::string report = log.Text();
+    std::string report;
+    {
+        CLogCapture residency;
+        Fonts().DumpResidency();
+        report = residency.Text();
+    }
     EXPECT_EQ(report.rfind("Font Residence Status:\n", 0), 0u) << report;
     EXPECT_TRUE(std::regex_search(
         report, std::regex("\n\t" + std::to_string(body->GetTexture()) + ":Body\\(\\d+,\\d+\\)=[01]\n")))
