@@ -10,6 +10,8 @@
 #include "engine/Version.h"
 #include "platform/MessageBox.h"
 #include "platform/WebBrowser.h"
+#include "render/Font.h"
+#include "render/FontManager.h"
 #include "render/TextureManager.h"
 
 #include <GL/glew.h>
@@ -86,11 +88,12 @@ void CApplication::SwitchVideoMode(int width, int height, bool fullscreen)
     SetViewport();
     // Atlases loaded from now on follow the small-window mipmap rule of the new size.
     CTextureManager::GetInstance().SetWindowSize(m_settings.width, m_settings.height);
+    CFont::SetWindowSize(m_settings.width, m_settings.height);
 
     if (m_settings.width < kMipmapBelowWidth || m_settings.height < kMipmapBelowHeight)
     {
         CTextureManager::GetInstance().EnableMipmaps();
-        // Text hook: CFontManager::EnableMipmaps goes here once that manager exists.
+        CFontManager::GetInstance().EnableMipmaps();
     }
     m_stack.NotifyVideoModeChanged(fullscreen);
 }

@@ -11,6 +11,9 @@
 #include "engine/PathAliases.h"
 #include "engine/Preferences.h"
 #include "platform/MessageBox.h"
+#include "render/FlatTexGenerator.h"
+#include "render/Font.h"
+#include "render/FontManager.h"
 #include "render/ShaderManager.h"
 #include "render/TextureManager.h"
 
@@ -322,8 +325,17 @@ bool CApplication::InitManagers()
         CMusicPlayer::GetInstance().SetVolume(Preferences::GetInstance().GetMusicVolume());
     }
 
-    // Text hook: the "fonts" section to CFontManager::Initialize with a
-    // CFlatTexGenerator made for the call.
+    if (const TiXmlElement* fonts = root->FirstChildElement(GetFontsSectionName()))
+    {
+        // Glyph textures made for a small window are mipmapped.
+        CFont::SetWindowSize(m_settings.width, m_settings.height);
+        CFlatTexGenerator generator;
+        if (!CFontManager::GetInstance().Initialize(fonts, generator))
+        {
+            ReportError("InitManagers(preload.xml): CFontManager Initialize failed.");
+            return false;
+        }
+    }
 
     if (const TiXmlElement* colours = root->FirstChildElement(GetColoursSectionName()))
     {
@@ -371,7 +383,7 @@ void CApplication::ShutdownManagers()
     CConstantManager::GetInstance().Clear();
     CColourManager::GetInstance().Clear();
     CShaderManager::GetInstance().Clear();
-    // Text hook: CFontManager::Shutdown here.
+    CFontManager::GetInstance().Shutdown();
     CTextureManager::GetInstance().Clear();
     CMusicPlayer::GetInstance().Shutdown();
     CAudioEngine::GetInstance().Shutdown();
