@@ -107,7 +107,7 @@ TEST_F(TextureManagerTest, ResolvesNamesAnimationsAndGroupsOfAFile)
     EXPECT_EQ(2, Manager().GetTextureCount());
 }
 
-TEST_F(TextureManagerTest, UnknownNamesYieldTheSharedEmptyObjectsQuietly)
+TEST_F(TextureManagerTest, UnknownNamesYieldTheSharedEmptyObjectsWithOneLogLineEach)
 {
     ASSERT_TRUE(Load(kMainAtlases));
     CLogCapture log;
@@ -119,7 +119,26 @@ TEST_F(TextureManagerTest, UnknownNamesYieldTheSharedEmptyObjectsQuietly)
     EXPECT_EQ(CSpriteGroup::GetDummy(), Manager().GetSpriteGroup("nobody"));
     EXPECT_EQ(CSprite::GetEmpty(), Manager().GetSpriteById(-1));
     EXPECT_EQ(CSprite::GetEmpty(), Manager().GetSpriteById(1 << 30));
-    EXPECT_EQ("", log.Text());
+    EXPECT_EQ("Unknown sprite name \"Ghost\"; it draws nothing\n"
+              "Unknown sprite name \"shadow\"; it draws nothing\n"
+              "Unknown sprite name \"nobody\"; it draws nothing\n"
+              "Unknown animation name \"nobody\"; it draws nothing\n"
+              "Unknown atlas name \"Nowhere\"; it draws nothing\n"
+              "Unknown sprite group name \"nobody\"; it draws nothing\n",
+              log.Text())
+        << "each unknown name is reported once, however often it is asked for";
+}
+
+TEST_F(TextureManagerTest, AtlasReplacedByTheSameIdKeepsItsSpritesDrawable)
+{
+    ASSERT_TRUE(Load(R"(<assets><atlases>
+        <atlas id="0" filename="a0.raw"><sprite id="0" width="4" height="4"/></atlas>
+        <atlas id="0" filename="a1.raw"><sprite id="1" width="4" height="4"/></atlas>
+      </atlases></assets>)"));
+    // The first atlas lost its id; its sprite must still point at a live texture.
+    EXPECT_EQ(32, Manager().GetSpriteById(0)->GetTexture()->GetWidth());
+    EXPECT_EQ(16, Manager().GetSpriteById(1)->GetTexture()->GetWidth());
+    EXPECT_EQ(2, Manager().GetTextureCount()) << "both are ticked and cleared";
 }
 
 TEST_F(TextureManagerTest, AtlasAttributesFollowTheirExactSpelling)
@@ -214,7 +233,7 @@ TEST_F(TextureManagerTest, FileWithoutAtlasesReadsNothing)
     EXPECT_FALSE(Manager().LoadAtlases(nullptr, m_dir.Path()));
 }
 
-TEST_F(TextureManagerTest, MissingImageStillMakesItsSpritesQuietly)
+TEST_F(TextureManagerTest, MissingImageStillMakesItsSprites)
 {
     CLogCapture log;
     ASSERT_TRUE(
@@ -224,7 +243,7 @@ TEST_F(TextureManagerTest, MissingImageStillMakesItsSpritesQuietly)
     ASSERT_NE(CSprite::GetEmpty(), sprite);
     EXPECT_FALSE(sprite->GetTexture()->HasPixels());
     EXPECT_FLOAT_EQ(8.0f, sprite->GetWidth());
-    EXPECT_EQ("", log.Text());
+    EXPECT_TRUE(log.Contains("gone.raw\" cannot be read; its sprites draw untextured")) << log.Text();
 }
 
 TEST_F(TextureManagerTest, OversizedAtlasIsHalvedToTheLimitUnlessItKeepsNoPixels)
@@ -357,9 +376,13 @@ TEST_F(TextureManagerTest, ReducibleAtlasFollowsTheClampedWorldDetail)
             << "only the exact text \"true\" makes it reducible";
     }
 
-    // A changed setting is applied again from the file, not from the reduced pixels.
+    // A changed setting is applied again from the file, not from the reduced pixels ...
     Preferences::GetInstance().SetWorldDetail(1);
     Manager().ReapplyDetail();
     EXPECT_EQ(96, Manager().GetTextureAt(0)->GetPixelWidth());
+    // ... and never past the GL limit that held at load.
+    Manager().SetMaxTextureSize(64);
+    Manager().ReapplyDetail();
+    EXPECT_EQ(48, Manager().GetTextureAt(0)->GetPixelWidth());
     Preferences::GetInstance().SetWorldDetail(savedDetail);
 }

@@ -134,6 +134,12 @@ TEST_F(TextureGLTest, UploadsOnFirstBindAndReleasesAfter128MsUnbound)
 
     texture.Bind();
     EXPECT_TRUE(texture.IsUploaded());
+
+    // Weeks without a bind: the idle time saturates instead of wrapping to "just used".
+    CTexture idle;
+    idle.Tick(0x7FFFFFF0);
+    idle.Tick(0x7FFFFFF0);
+    EXPECT_GT(idle.GetIdleTime(), CTexture::kIdleReleaseMs);
 }
 
 TEST_F(TextureGLTest, UncachedTextureReadsItsFileOnEachUploadAndDropsThePixels)

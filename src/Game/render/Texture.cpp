@@ -2,6 +2,7 @@
 
 #include "render/RawTextureFile.h"
 
+#include <limits>
 #include <vector>
 
 CTexture::~CTexture()
@@ -117,7 +118,10 @@ void CTexture::Release()
 
 void CTexture::Tick(int elapsedMs)
 {
-    m_idleMs += elapsedMs;
+    // Saturates: a texture nobody binds for weeks must not wrap round to "just used".
+    m_idleMs = elapsedMs > std::numeric_limits<int32_t>::max() - m_idleMs
+                   ? std::numeric_limits<int32_t>::max()
+                   : m_idleMs + elapsedMs;
     if (m_glName != 0 && m_idleMs > kIdleReleaseMs)
     {
         Release();

@@ -110,6 +110,8 @@ struct CTextureManager::PendingBatch
     };
 
     std::vector<std::unique_ptr<CTexture>> textures; // by atlas id
+    // Earlier atlases of the file that a later one with the same id replaced.
+    std::vector<std::unique_ptr<CTexture>> displacedTextures;
     std::vector<std::pair<int, std::unique_ptr<CSprite>>> sprites;
     std::vector<std::pair<long, std::string>> atlasNames;
     std::vector<AnimationRecord> animations;
@@ -166,7 +168,12 @@ std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const 
 
         auto texture = std::make_unique<CTexture>();
         texture->SetDoNotCache(ReadBool(atlas, "donotcache", false));
-        texture->Load(JoinPath(folder, filename ? filename : ""));
+        const std::string imagePath = JoinPath(folder, filename ? filename : "");
+        texture->Load(imagePath);
+        if (texture->GetWidth() == 0 && texture->GetHeight() == 0)
+        {
+            log.Printf("Atlas image \"%s\" cannot be read; its sprites draw untextured", imagePath.c_str());
+        }
         texture->SetWrap(ParseWrap(atlas->Attribute("wrapS")), ParseWrap(atlas->Attribute("wrapT")));
         texture->SetInternalFormat(IsExactlyTrue(atlas->Attribute("compress")) ? GL_COMPRESSED_RGBA
                                                                                : GL_RGBA);
@@ -178,19 +185,17 @@ std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const 
         {
             texture->Reduce(float(GetDetailFactor()));
         }
-        if (m_maxTextureSize > 0)
-        {
-            while (texture->HasPixels() && (texture->GetPixelWidth() > m_maxTextureSize ||
-                                            texture->GetPixelHeight() > m_maxTextureSize))
-            {
-                texture->Reduce(2.0f);
-            }
-        }
+        FitToMaxTextureSize(*texture);
 
         CTexture* texturePtr = texture.get();
         if (batch->textures.size() <= size_t(atlasId))
         {
             batch->textures.resize(size_t(atlasId) + 1);
+        }
+        if (batch->textures[size_t(atlasId)])
+        {
+            // Sprites of the earlier atlas with this id already point at it.
+            batch->displacedTextures.push_back(std::move(batch->textures[size_t(atlasId)]));
         }
         batch->textures[size_t(atlasId)] = std::move(texture);
 
@@ -297,6 +302,13 @@ void CTextureManager::Merge(PendingBatch& batch)
         }
     }
 
+    // A displaced atlas loses its id but not its sprites: it stays in the list,
+    // after the others, so its sprites keep drawing and it is still ticked.
+    for (auto& texture : batch.displacedTextures)
+    {
+        m_textures.push_back(std::move(texture));
+    }
+
     for (auto& [id, sprite] : batch.sprites)
     {
         if (m_sprites.size() <= size_t(id))
@@ -366,6 +378,19 @@ void CTextureManager::Merge(PendingBatch& batch)
     }
 }
 
+void CTextureManager::FitToMaxTextureSize(CTexture& texture) const
+{
+    if (m_maxTextureSize <= 0)
+    {
+        return;
+    }
+    while (texture.HasPixels() &&
+           (texture.GetPixelWidth() > m_maxTextureSize || texture.GetPixelHeight() > m_maxTextureSize))
+    {
+        texture.Reduce(2.0f);
+    }
+}
+
 bool CTextureManager::LoadAtlases(const TiXmlElement* root, const std::string& folder)
 {
     std::unique_ptr<PendingBatch> batch = ReadBatch(root, folder);
@@ -415,28 +440,58 @@ bool CTextureManager::HasPendingAtlases() const
     return m_hasPending;
 }
 
+void CTextureManager::ReportUnknownName(const char* kind, const std::string& name) const
+{
+    // Once per name and kind: a state entered again would otherwise repeat the line.
+    std::lock_guard<std::mutex> lock(m_unknownLock);
+    if (m_reportedUnknown.insert(std::string(kind) + ":" + name).second)
+    {
+        CLog::GetInstance().Printf("Unknown %s name \"%s\"; it draws nothing", kind, name.c_str());
+    }
+}
+
 CSprite* CTextureManager::GetSprite(const std::string& name) const
 {
     const auto found = m_spritesByName.find(name);
-    return found != m_spritesByName.end() ? found->second : CSprite::GetEmpty();
+    if (found != m_spritesByName.end())
+    {
+        return found->second;
+    }
+    ReportUnknownName("sprite", name);
+    return CSprite::GetEmpty();
 }
 
 CAnimation* CTextureManager::GetAnimation(const std::string& name) const
 {
     const auto found = m_animationsByName.find(name);
-    return found != m_animationsByName.end() ? found->second : CAnimation::GetEmpty();
+    if (found != m_animationsByName.end())
+    {
+        return found->second;
+    }
+    ReportUnknownName("animation", name);
+    return CAnimation::GetEmpty();
 }
 
 CTexture* CTextureManager::GetTexture(const std::string& name) const
 {
     const auto found = m_texturesByName.find(name);
-    return found != m_texturesByName.end() ? found->second : CTexture::GetEmpty();
+    if (found != m_texturesByName.end())
+    {
+        return found->second;
+    }
+    ReportUnknownName("atlas", name);
+    return CTexture::GetEmpty();
 }
 
 CSpriteGroup* CTextureManager::GetSpriteGroup(const std::string& name) const
 {
     const auto found = m_groupsByName.find(name);
-    return found != m_groupsByName.end() ? found->second : CSpriteGroup::GetDummy();
+    if (found != m_groupsByName.end())
+    {
+        return found->second;
+    }
+    ReportUnknownName("sprite group", name);
+    return CSpriteGroup::GetDummy();
 }
 
 CSprite* CTextureManager::GetSpriteById(int id) const
@@ -494,6 +549,8 @@ void CTextureManager::ReapplyDetail()
         {
             texture->Reload();
             texture->Reduce(factor);
+            // A finer detail must not bring back an image GL cannot hold.
+            FitToMaxTextureSize(*texture);
         }
     }
 }
@@ -574,6 +631,10 @@ void CTextureManager::Clear()
     m_groupsByName.clear();
     m_sprites.clear();
     m_displacedSprites.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_unknownLock);
+        m_reportedUnknown.clear();
+    }
     m_textures.clear();
     m_animations.clear();
     m_groups.clear();

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,9 @@ public:
     void MergePendingAtlases();
     bool HasPendingAtlases() const;
 
-    // --- lookups (main thread; never null, nothing logged) ---------------------
+    // --- lookups (never null) ----------------------------------------------------
+    // An unknown name yields the shared empty object and one log line per name,
+    // so a misspelt name draws nothing but still shows up in the log.
     CSprite* GetSprite(const std::string& name) const;
     CAnimation* GetAnimation(const std::string& name) const;
     CTexture* GetTexture(const std::string& name) const;
@@ -91,6 +94,9 @@ private:
     CTextureManager() = default;
     ~CTextureManager() = delete;
 
+    void ReportUnknownName(const char* kind, const std::string& name) const;
+    // Halves cached pixels until they fit the GL limit read at start-up.
+    void FitToMaxTextureSize(CTexture& texture) const;
     std::unique_ptr<PendingBatch> ReadBatch(const TiXmlElement* root, const std::string& folder) const;
     void Merge(PendingBatch& batch);
 
@@ -112,6 +118,10 @@ private:
     bool m_evictionSuspended = false;
 
     mutable std::mutex m_pendingLock;
+    // Lookups may also come from the world-building thread, so the set of
+    // names already reported has its own lock.
+    mutable std::mutex m_unknownLock;
+    mutable std::set<std::string> m_reportedUnknown;
     std::vector<std::unique_ptr<PendingBatch>> m_pending; // under m_pendingLock
     std::atomic<bool> m_hasPending{false};
 };
