@@ -107,6 +107,41 @@ TEST(PolyBoolOps, ClockwiseRectanglesGiveTheirUnion)
     }
 }
 
+// A union with a hole: the hole's outline is traced counter-clockwise. By the
+// enclosure rule a counter-clockwise loop that does not hold a loop's test
+// point encloses that loop, so the union's outer outline goes; and the hole
+// lies inside the clockwise outer outline. Loops go one at a time, and once
+// the outer outline has gone the hole is no longer enclosed: only the hole
+// stays, the opposite of the union.
+TEST(PolyBoolOps, HoleInTheUnionTakesTheOuterOutlineWithIt)
+{
+    auto bar = [](float x0, float y0, float x1, float y1)
+    {
+        return MakePolygon({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}); // clockwise
+    };
+    CPolyBoolOps ops(bar(-1, 0, 31, 5));
+    ops.AddPolygon(bar(0, -1, 5, 31));
+    ops.AddPolygon(bar(-1, 25, 31, 30));
+    ops.AddPolygon(bar(25, -1, 30, 31));
+    ops.Compute();
+    int hole = -1, outer = -1;
+    for (int i = 0; i < ops.GetLoopCount(); ++i)
+    {
+        const float area = ops.GetLoop(i)->GetSignedArea();
+        if (area == 400.0f)
+            hole = i;
+        if (area < -900.0f)
+            outer = i;
+    }
+    ASSERT_GE(hole, 0);
+    ASSERT_GE(outer, 0);
+    EXPECT_TRUE(ops.IsEnclosed(hole));
+    EXPECT_TRUE(ops.IsEnclosed(outer));
+    ops.RemoveEnclosed();
+    ASSERT_EQ(ops.GetLoopCount(), 1);
+    EXPECT_EQ(ops.GetLoop(0)->GetSignedArea(), 400.0f);
+}
+
 // The enclosure rule is written for clockwise outlines: with counter-clockwise
 // ones the overlap is what stays.
 TEST(PolyBoolOps, CounterClockwiseSquaresKeepTheOverlap)
