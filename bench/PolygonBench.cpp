@@ -9,10 +9,8 @@ namespace
 constexpr int kOutlinePoints = 10000;
 
 // A wall-sized ring of 10,000 points (about 0.8 units apart), bent by midpoint
-// noise and then roughened point by point by up to 2 units in any direction,
-// more than the spacing, so the outline doubles back and crosses itself all
-// along: what simplification is there to mend.
-CPolygon MakeRoughOutline()
+// noise only: the ordinary case, an outline that does not cross itself.
+CPolygon MakeNoisyOutline()
 {
     CPolygon outline;
     for (int i = 0; i < kOutlinePoints; ++i)
@@ -20,9 +18,19 @@ CPolygon MakeRoughOutline()
         const float a = 6.2831853f * static_cast<float>(i) / kOutlinePoints;
         outline.AddPoint(vect2f(2000.0f + 1500.0f * std::cos(a), 2000.0f + 1000.0f * std::sin(a)));
     }
-    CRandomGenerator& random = CRandomGenerator::GetInstance();
-    random.Seed(2024);
+    CRandomGenerator::GetInstance().Seed(2024);
     outline.Displace(0.0f, 60.0f);
+    return outline;
+}
+
+// The same ring, bent by midpoint
+// noise and then roughened point by point by up to 2 units in any direction,
+// more than the spacing, so the outline doubles back and crosses itself all
+// along: what simplification is there to mend.
+CPolygon MakeRoughOutline()
+{
+    const CPolygon outline = MakeNoisyOutline();
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
     CPolygon rough;
     for (int i = 0; i < outline.GetPointCount(); ++i)
     {
@@ -32,6 +40,18 @@ CPolygon MakeRoughOutline()
     }
     return rough;
 }
+
+void BM_SimplifyNoisyOutline(benchmark::State& state)
+{
+    const CPolygon source = MakeNoisyOutline();
+    for (auto _ : state)
+    {
+        CPolygon work = source;
+        work.Simplify();
+        benchmark::DoNotOptimize(work.GetPointCount());
+    }
+}
+BENCHMARK(BM_SimplifyNoisyOutline)->Unit(benchmark::kMillisecond);
 
 void BM_SimplifyRoughOutline(benchmark::State& state)
 {
