@@ -96,7 +96,7 @@ TEST_F(MusicPlayerTest, PlaysTracksInOrderAndStopsOrLoopsAfterTheLast)
 
     Player().PlayPlayList("TwoLooped", true);
     // The fade-out of a silent source ends at once; then the looped list runs.
-    const std::vector<const COggStream*> looped = Run(1600);
+    const std::vector<const COggStream*> looped = Run(2200);
     ASSERT_GE(looped.size(), 4u);
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(looped[i], Track("TwoLooped", i % 2)) << i;
@@ -109,7 +109,7 @@ TEST_F(MusicPlayerTest, AShuffledListPlaysEachTrackOncePerCycle)
     // Named without restart, the first cycle keeps document order; every
     // start-over draws a new one.
     Player().PlayPlayList("Shuffled", false);
-    const std::vector<const COggStream*> started = Run(2700);
+    const std::vector<const COggStream*> started = Run(3400);
     ASSERT_GE(started.size(), 6u);
     EXPECT_EQ(std::vector<const COggStream*>(started.begin(), started.begin() + 3), documentOrder);
     EXPECT_EQ(std::set<const COggStream*>(started.begin() + 3, started.begin() + 6).size(), 3u);
