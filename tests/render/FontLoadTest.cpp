@@ -182,6 +182,27 @@ TEST_F(FontLoad, CodesBeyondAByteAreRenderedOnlyWhenAskedFor)
     EXPECT_EQ(font.GetGlyphAdvance(128), font.FindGlyph(0x20AC)->advanceX);
 }
 
+TEST_F(FontLoad, ASmallWindowGetsMipmappedGlyphs)
+{
+    const struct
+    {
+        int width, height;
+        bool asked, expected;
+    } cases[] = {
+        {1280, 1024, false, false}, {1280, 1024, true, true},  {1023, 768, false, true},
+        {1024, 719, false, true},   {1024, 720, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        CFont::SetWindowSize(c.width, c.height);
+        CCapturingGenerator generator(4096);
+        CFont font;
+        font.Load(kSansPath, 12.0f, m_library, generator, c.asked);
+        EXPECT_EQ(generator.mipmaps, c.expected) << c.width << " x " << c.height;
+    }
+    CFont::SetWindowSize(0, 0);
+}
+
 TEST_F(FontLoad, MissingFileLeavesTheFontEmpty)
 {
     CCapturingGenerator generator(4096);

@@ -241,3 +241,28 @@ TEST_F(TextureCache, AnOffscreenStencilIsAttachedWhenAsked)
     cache.ReleaseFramebuffer();
     EXPECT_EQ(cache.GetStencilBuffer(), 0u);
 }
+
+TEST_F(TextureCache, AnUnusableTileClearsTheCacheWithALogLine)
+{
+    // A tile larger than GL allows: its texture gets no storage, so the
+    // framebuffer cannot be complete.
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    CConstantManager::GetInstance().SetString("MaxMapTextureSize", std::to_string(limit * 2));
+    CTextureCache cache;
+    cache.StartCaching(rectf(0, static_cast<float>(limit) * 2, 0, 16), 1.0f);
+    ASSERT_TRUE(cache.HasTiles());
+    CLogCapture log;
+    CPatternLevel level;
+    EXPECT_FALSE(cache.DrawMapTexture(level));
+    EXPECT_EQ(level.calls, 0);
+    EXPECT_TRUE(log.Contains("DrawMapTexture glTexImage2D Failed: Texture 1; GL_INVALID_VALUE\n"))
+        << log.Text();
+    EXPECT_TRUE(log.Contains("DrawMapTexture glCheckFramebufferStatusEXT Failed: GL_FRAMEBUFFER_INCOMPLETE_"))
+        << log.Text();
+    EXPECT_FALSE(cache.HasTiles());
+    EXPECT_EQ(cache.GetFramebuffer(), 0u);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], m_gl.Width());
+}
