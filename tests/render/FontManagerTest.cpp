@@ -189,3 +189,25 @@ TEST_F(FontManager, TheLoaderThreadsFontsAreSwappedInOnTheMainThread)
     // Both manifests load through the one FreeType library.
     EXPECT_EQ(Fonts().GetLibrary(), library);
 }
+
+TEST_F(FontManager, TheGamesManifestsGiveEveryFontTheCodeNames)
+{
+    CLogCapture log;
+    CFlatTexGenerator generator;
+    for (const char* manifest : {"preload.xml", "resources.xml"})
+    {
+        TiXmlDocument doc;
+        ASSERT_TRUE(doc.LoadFile(std::string(KRELVANE_GAME_DIR) + "/Data/" + manifest)) << manifest;
+        const TiXmlElement* fonts = doc.RootElement()->FirstChildElement(GetFontsSectionName());
+        ASSERT_NE(fonts, nullptr) << manifest;
+        Fonts().Initialize(fonts, generator);
+    }
+    EXPECT_FALSE(log.Contains("Font Load Failed")) << log.Text();
+    for (const char* id : {"TooltipFont", "SystemFont", "SystemFontSmall", "CursorText", "Notices",
+                           "Orbitron-normal-normal-bold-20px", "Orbitron-normal-normal-bold-12px"})
+    {
+        const CFont* font = Fonts().GetFont(id);
+        EXPECT_TRUE(font->IsValid()) << id;
+        EXPECT_GT(font->GetGlyphAdvance('A'), 0.0f) << id;
+    }
+}
