@@ -80,6 +80,8 @@ bool CFontManager::Initialize(const TiXmlElement* section, IGLTexGenerator& gene
         if (id && remap && *id && *remap)
             aliases.emplace_back(id, remap);
     }
+    if (aliases.empty())
+        return true;
     generator.RunOnMainThread(
         [this, &aliases]()
         {
