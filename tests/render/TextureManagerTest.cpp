@@ -13,6 +13,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <thread>
 #include <tinyxml.h>
 
@@ -385,4 +386,50 @@ TEST_F(TextureManagerTest, ReducibleAtlasFollowsTheClampedWorldDetail)
     Manager().ReapplyDetail();
     EXPECT_EQ(48, Manager().GetTextureAt(0)->GetPixelWidth());
     Preferences::GetInstance().SetWorldDetail(savedDetail);
+}
+
+// The resource loader reads the full atlas file on its own thread while the
+// main thread keeps drawing and ticking what the preload gave it; nothing the
+// main thread reads changes until it merges.
+TEST_F(TextureManagerGLTest, LoaderThreadReadsWhileTheMainThreadDraws)
+{
+    CTextureManager& manager = CTextureManager::GetInstance();
+    CSprite* shadow = manager.GetSprite("Shadow");
+    ASSERT_NE(CSprite::GetEmpty(), shadow);
+    const int texturesBefore = manager.GetTextureCount();
+
+    TiXmlDocument document;
+    document.Parse(kMainAtlases);
+    std::atomic<bool> done{false};
+    int loads = 0;
+    std::thread loader(
+        [&]
+        {
+            for (int i = 0; i < 20; ++i)
+            {
+                loads += manager.LoadAtlasesDeferred(document.RootElement(), m_dir.Path()) ? 1 : 0;
+            }
+            done = true;
+        });
+    int frames = 0;
+    while (!done || frames < 5)
+    {
+        m_gl.ResetState();
+        glTranslatef(64.0f, 64.0f, 0.0f);
+        EXPECT_EQ(shadow, manager.GetSprite("Shadow"));
+        manager.GetSprite("Shadow")->DrawScaled(1.0f);
+        manager.Tick(16);
+        EXPECT_EQ(texturesBefore, manager.GetTextureCount());
+        ++frames;
+    }
+    loader.join();
+    EXPECT_EQ(20, loads);
+    EXPECT_GT(m_gl.CountLit(0, 0, 128, 128), 0);
+
+    manager.MergePendingAtlases();
+    EXPECT_EQ(texturesBefore + 20 * 2, manager.GetTextureCount());
+    EXPECT_NE(shadow, manager.GetSprite("Shadow")) << "the last file read wins the name";
+    // The first sprite stays alive for whoever cached it.
+    EXPECT_FLOAT_EQ(16.0f, shadow->GetWidth());
+    EXPECT_EQ(32, shadow->GetTexture()->GetWidth());
 }
