@@ -1,7 +1,12 @@
 #include "render/ShaderManager.h"
 
+#include "engine/Colour.h"
 #include "engine/PathAliases.h"
 #include "render/Shader.h"
+#include "render/Sprite.h"
+#include "render/Texture.h"
+
+#include "RenderTestData.h"
 
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
@@ -256,5 +261,56 @@ TEST_F(ShaderManagerTest, GameProgramsLinkWithTheirVariables)
         {
             EXPECT_NE(-1, program->GetAttribLocation(attribute)) << c.id << " " << attribute;
         }
+    }
+}
+
+// The shipped sprite programs drawn through a sprite: the silhouette keeps only
+// the shape in the given colour, the marine variant turns colour to a tinted grey.
+TEST_F(ShaderManagerTest, GameSpriteProgramsDrawWhatTheyPromise)
+{
+    CPathAliases::GetInstance().SetAlias("ROOT", KRELVANE_GAME_DIR);
+    TiXmlDocument document;
+    ASSERT_TRUE(document.LoadFile(KRELVANE_GAME_DIR "/Data/preload.xml"));
+    ASSERT_TRUE(
+        CShaderManager::GetInstance().Initialize(document.RootElement()->FirstChildElement("shaders")));
+
+    // A 4 x 4 image: opaque red on the left half, transparent on the right.
+    const std::vector<uint8_t> pixels = rendertest::MakePixels(
+        4, 4,
+        [](int x, int) {
+            return x < 2 ? std::vector<int>{255, 0, 0, 255} : std::vector<int>{0, 0, 0, 0};
+        });
+    CRawTextureFile::Write(m_dir.File("half.raw"), 4, 4, pixels.data());
+    CTexture texture;
+    texture.Load(m_dir.File("half.raw"));
+    CSprite sprite;
+    sprite.Setup(0, 0, 4, 4, 8.0f, -2, -2, 4, 4, 2, &texture);
+
+    struct Case
+    {
+        const char* program;
+        CColour colour;
+        int r, g, b; // expected on the opaque half
+    };
+    const Case cases[] = {
+        {"Sprite", CColour(1.0f, 1.0f, 1.0f, 1.0f), 255, 0, 0},
+        {"Sprite", CColour(0.5f, 1.0f, 1.0f, 1.0f), 128, 0, 0},
+        {"Silhouette", CColour(0.0f, 1.0f, 0.0f, 1.0f), 0, 255, 0},
+        // Red's luma 0.299 lifted by 1.35: a grey of about 103, tinted white.
+        {"MonoBright", CColour(1.0f, 1.0f, 1.0f, 1.0f), 103, 103, 103},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.program);
+        m_gl.ResetState(0.0f, 0.0f, 0.0f, 0.0f);
+        glTranslatef(64.0f, 64.0f, 0.0f);
+        glColor4f(c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+        sprite.DrawWithProgram(CShaderManager::GetInstance().GetProgram(c.program), true);
+        const CGLTestContext::Pixel opaque = m_gl.ReadPixel(64 - 8, 64);
+        EXPECT_NEAR(c.r, opaque.r, 3);
+        EXPECT_NEAR(c.g, opaque.g, 3);
+        EXPECT_NEAR(c.b, opaque.b, 3);
+        const CGLTestContext::Pixel clear = m_gl.ReadPixel(64 + 8, 64);
+        EXPECT_EQ(0, clear.r + clear.g + clear.b + clear.a) << "transparent texels stay transparent";
     }
 }
