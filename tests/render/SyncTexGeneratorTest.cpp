@@ -17,13 +17,11 @@ public:
     CCountingSyncGenerator() : CSyncTexGenerator(4096) {}
 
     // A wake-up that Service did not cause, as a condition variable may give.
-    void WakeWithoutServing() { SDL_CondBroadcast(m_cond); }
+    void WakeWithoutServing() { m_cond.Broadcast(); }
     bool IsPosted()
     {
-        SDL_LockMutex(m_mutex);
-        const bool posted = GetRequest().pixels != nullptr;
-        SDL_UnlockMutex(m_mutex);
-        return posted;
+        CMutexLock lock(m_mutex);
+        return GetRequest().pixels != nullptr;
     }
 
     std::atomic<int> uploads{0};
@@ -130,4 +128,34 @@ TEST(SyncTexGenerator, MainThreadTasksRunOnTheMainThread)
     bool ran = false;
     generator.RunOnMainThread([&]() { ran = true; });
     EXPECT_TRUE(ran);
+}
+
+TEST(SyncTexGenerator, TwoLoadersPostingAtOnceEachGetTheirOwnTexture)
+{
+    CCountingSyncGenerator generator;
+    GLuint results[2] = {0, 0};
+    std::atomic<int> finished{0};
+    std::vector<std::thread> loaders;
+    for (int i = 0; i < 2; ++i)
+        loaders.emplace_back(
+            [&, i]()
+            {
+                results[i] = Post(generator, i);
+                ++finished;
+            });
+    while (finished < 2)
+        generator.Service();
+    for (std::thread& loader : loaders)
+        loader.join();
+
+    ASSERT_EQ(generator.uploads, 2);
+    // Upload n answered 100 + n; each loader's answer must be the upload of its
+    // own pixels, whichever went first.
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_GE(results[i], 101u);
+        ASSERT_LE(results[i], 102u);
+        EXPECT_EQ(generator.firstPixels[results[i] - 101], kPixels[i][0]) << "loader " << i;
+    }
+    EXPECT_NE(results[0], results[1]);
 }

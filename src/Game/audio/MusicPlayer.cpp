@@ -2,35 +2,17 @@
 
 #include "engine/Log.h"
 
-#include <SDL.h>
+#include "engine/Clock.h"
 #include <tinyxml.h>
 
 namespace
 {
 // How often the thread refills the source, and how deep it keeps its queue.
-constexpr Uint32 kStreamPeriodMs = 100;
+constexpr uint32_t kStreamPeriodMs = 100;
 constexpr ALint kQueuedBuffers = 5;
 // Switching playlists fades the old music out over this long.
 constexpr int kSwitchFadeOutMs = 1000;
 
-// A lock held for one scope.
-class CStreamLock
-{
-public:
-    explicit CStreamLock(SDL_mutex* mutex) : m_mutex(mutex)
-    {
-        if (m_mutex)
-            SDL_LockMutex(m_mutex);
-    }
-    ~CStreamLock()
-    {
-        if (m_mutex)
-            SDL_UnlockMutex(m_mutex);
-    }
-
-private:
-    SDL_mutex* m_mutex;
-};
 } // namespace
 
 CMusicPlayer& CMusicPlayer::GetInstance()
@@ -65,8 +47,6 @@ void CMusicPlayer::StartStreamThread()
 {
     if (m_streamThread.IsStarted())
         return;
-    if (!m_streamLock)
-        m_streamLock = SDL_CreateMutex();
     // A thread that cannot start is logged by CThread; music then stays silent.
     m_streamThread.Start("STREAM", [this]() { StreamThreadMain(); });
 }
@@ -78,11 +58,6 @@ void CMusicPlayer::Shutdown()
         m_stopRequest = true;
         m_streamThread.Join();
         m_stopRequest = false;
-    }
-    if (m_streamLock)
-    {
-        SDL_DestroyMutex(m_streamLock);
-        m_streamLock = nullptr;
     }
     ALuint source = m_source.exchange(0);
     if (source != 0)
@@ -153,7 +128,7 @@ void CMusicPlayer::PlayStream(COggStream* stream, float startSeconds)
         m_source = source;
     }
 
-    CStreamLock lock(m_streamLock);
+    CMutexLock lock(m_streamLock);
     alSourceStop(source);
     ALint processed = 0;
     alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
@@ -180,13 +155,13 @@ void CMusicPlayer::StreamThreadMain()
     while (!m_stopRequest)
     {
         StreamPass();
-        SDL_Delay(kStreamPeriodMs);
+        SleepMs(kStreamPeriodMs);
     }
 }
 
 void CMusicPlayer::StreamPass()
 {
-    CStreamLock lock(m_streamLock);
+    CMutexLock lock(m_streamLock);
     COggStream* stream = m_currentStream;
     const ALuint source = m_source.load();
     if (!stream || source == 0)

@@ -2,6 +2,7 @@
 
 #include "audio/OggStream.h"
 #include "audio/PlayList.h"
+#include "engine/Mutex.h"
 #include "engine/Thread.h"
 
 #include <AL/al.h>
@@ -12,7 +13,6 @@
 #include <string>
 #include <vector>
 
-struct SDL_mutex;
 class TiXmlElement;
 
 // Background music: one OpenAL source fed by the "STREAM" thread, which every
@@ -82,7 +82,7 @@ private:
     int m_fadeElapsed = 100;
     bool m_fadeIn = true;
     CThread m_streamThread;
-    SDL_mutex* m_streamLock = nullptr;
+    CMutex m_streamLock;
     COggStream* m_currentStream = nullptr; // under the stream lock
     std::atomic<bool> m_stopRequest{false};
     std::atomic<bool> m_startRequest{false};

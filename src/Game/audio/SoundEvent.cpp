@@ -3,9 +3,9 @@
 #include "audio/AudioEngine.h"
 #include "audio/SoundBuffer.h"
 #include "audio/SoundManager.h"
+#include "engine/Clock.h"
 #include "engine/RandomGenerator.h"
 
-#include <SDL.h>
 #include <cmath>
 #include <tinyxml.h>
 
@@ -69,7 +69,7 @@ bool CSoundEvent::Parse(const TiXmlElement* element)
 
 SoundHandle CSoundEvent::Trigger()
 {
-    return Trigger(SDL_GetTicks());
+    return Trigger(GetTicksMs());
 }
 
 SoundHandle CSoundEvent::Trigger(uint32_t now)

@@ -16,18 +16,21 @@ CSyncTexGenerator::CSyncTexGenerator(int maxTextureSize) : IGLTexGenerator(maxTe
 void CSyncTexGenerator::Create()
 {
     m_mainThread = std::this_thread::get_id();
-    m_mutex = SDL_CreateMutex();
-    m_cond = SDL_CreateCond();
-    if (!m_mutex || !m_cond)
-        CLog::GetInstance().Printf("CSyncTexGenerator: SDL mutex or condition failed: %s", SDL_GetError());
+    if (!m_mutex.IsValid() || !m_cond.IsValid())
+        CLog::GetInstance().Write("CSyncTexGenerator: no lock; textures are uploaded by the caller");
 }
 
-CSyncTexGenerator::~CSyncTexGenerator()
+CSyncTexGenerator::~CSyncTexGenerator() = default;
+
+bool CSyncTexGenerator::CanHandOver() const
 {
-    if (m_cond)
-        SDL_DestroyCond(m_cond);
-    if (m_mutex)
-        SDL_DestroyMutex(m_mutex);
+    return m_mutex.IsValid() && m_cond.IsValid();
+}
+
+void CSyncTexGenerator::WaitForFreeSlot()
+{
+    while (m_request.pixels || m_request.task)
+        m_cond.Wait(m_mutex);
 }
 
 GLuint CSyncTexGenerator::Generate(bool mipmaps, GLenum wrapS, GLenum wrapT, GLenum internalFormat,
@@ -35,10 +38,11 @@ GLuint CSyncTexGenerator::Generate(bool mipmaps, GLenum wrapS, GLenum wrapT, GLe
                                    const unsigned char* pixels)
 {
     // Posting from the main thread would wait for a Service that can never run.
-    if (IsMainThread() || !m_mutex || !m_cond)
+    if (IsMainThread() || !CanHandOver())
         return CFlatTexGenerator::Upload(mipmaps, wrapS, wrapT, internalFormat, pixelFormat, priority, width,
                                          height, pixels);
-    SDL_LockMutex(m_mutex);
+    m_mutex.Lock();
+    WaitForFreeSlot();
     m_request.priority = priority;
     m_request.mipmaps = mipmaps;
     m_request.wrapS = wrapS;
@@ -54,12 +58,13 @@ GLuint CSyncTexGenerator::Generate(bool mipmaps, GLenum wrapS, GLenum wrapT, GLe
 
 void CSyncTexGenerator::RunOnMainThread(const std::function<void()>& task)
 {
-    if (IsMainThread() || !m_mutex || !m_cond)
+    if (IsMainThread() || !CanHandOver())
     {
         task();
         return;
     }
-    SDL_LockMutex(m_mutex);
+    m_mutex.Lock();
+    WaitForFreeSlot();
     m_request.served = false;
     m_request.task = &task;
     WaitAndTake();
@@ -70,18 +75,20 @@ GLuint CSyncTexGenerator::WaitAndTake()
     // The wait releases the mutex and takes it back on waking; only the served
     // flag says the wake-up was Service's.
     while (!m_request.served)
-        SDL_CondWait(m_cond, m_mutex);
+        m_cond.Wait(m_mutex);
     const GLuint result = m_request.result;
     m_request = Request();
-    SDL_UnlockMutex(m_mutex);
+    m_mutex.Unlock();
+    // A second poster may be waiting for the slot.
+    m_cond.Broadcast();
     return result;
 }
 
 void CSyncTexGenerator::Service()
 {
-    if (!m_mutex || !m_cond)
+    if (!CanHandOver())
         return;
-    SDL_LockMutex(m_mutex);
+    m_mutex.Lock();
     bool servedNow = false;
     if (!m_request.served)
     {
@@ -97,9 +104,11 @@ void CSyncTexGenerator::Service()
         }
         m_request.served = servedNow;
     }
-    SDL_UnlockMutex(m_mutex);
+    m_mutex.Unlock();
+    // Broadcast: a poster waiting for the slot shares the condition with the
+    // one waiting to be served.
     if (servedNow)
-        SDL_CondSignal(m_cond);
+        m_cond.Broadcast();
 }
 
 GLuint CSyncTexGenerator::UploadRequest()

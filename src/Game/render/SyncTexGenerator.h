@@ -1,14 +1,14 @@
 #pragma once
 
+#include "engine/Mutex.h"
 #include "render/GLTexGenerator.h"
-
-#include <SDL.h>
 
 #include <thread>
 
 // The generator for the resource loader's thread: the loader posts its pixels
 // and waits; the main thread uploads them in Service, once per update of the
-// loading screen, and wakes the loader. One request slot: one loader at a time.
+// loading screen, and wakes the loader. One request slot: a second poster waits
+// until the slot is free.
 class CSyncTexGenerator : public IGLTexGenerator
 {
 public:
@@ -54,13 +54,16 @@ protected:
     };
     const Request& GetRequest() const { return m_request; }
 
-    SDL_mutex* m_mutex = nullptr;
-    SDL_cond* m_cond = nullptr;
+    CMutex m_mutex;
+    CCondition m_cond;
 
 private:
     void Create();
+    // Loader side, mutex held: wait until no other request is pending.
+    void WaitForFreeSlot();
     // Loader side: wait under the mutex until served, then empty the slot.
     GLuint WaitAndTake();
+    bool CanHandOver() const;
     bool IsMainThread() const { return std::this_thread::get_id() == m_mainThread; }
 
     Request m_request;

@@ -411,7 +411,7 @@ bool CTextureManager::LoadAtlasesDeferred(const TiXmlElement* root, const std::s
     {
         return false;
     }
-    std::lock_guard<std::mutex> lock(m_pendingLock);
+    CMutexLock lock(m_pendingLock);
     m_pending.push_back(std::move(batch));
     m_hasPending = true;
     return true;
@@ -425,7 +425,7 @@ void CTextureManager::MergePendingAtlases()
     }
     std::vector<std::unique_ptr<PendingBatch>> batches;
     {
-        std::lock_guard<std::mutex> lock(m_pendingLock);
+        CMutexLock lock(m_pendingLock);
         batches.swap(m_pending);
         m_hasPending = false;
     }
@@ -443,7 +443,7 @@ bool CTextureManager::HasPendingAtlases() const
 void CTextureManager::ReportUnknownName(const char* kind, const std::string& name) const
 {
     // Once per name and kind: a state entered again would otherwise repeat the line.
-    std::lock_guard<std::mutex> lock(m_unknownLock);
+    CMutexLock lock(m_unknownLock);
     if (m_reportedUnknown.insert(std::string(kind) + ":" + name).second)
     {
         CLog::GetInstance().Printf("Unknown %s name \"%s\"; it draws nothing", kind, name.c_str());
@@ -632,13 +632,13 @@ void CTextureManager::Clear()
     m_sprites.clear();
     m_displacedSprites.clear();
     {
-        std::lock_guard<std::mutex> lock(m_unknownLock);
+        CMutexLock lock(m_unknownLock);
         m_reportedUnknown.clear();
     }
     m_textures.clear();
     m_animations.clear();
     m_groups.clear();
-    std::lock_guard<std::mutex> lock(m_pendingLock);
+    CMutexLock lock(m_pendingLock);
     m_pending.clear();
     m_hasPending = false;
 }

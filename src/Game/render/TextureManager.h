@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/Mutex.h"
+
 #include <atomic>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -117,10 +118,10 @@ private:
     std::atomic<bool> m_smallWindow{false};
     bool m_evictionSuspended = false;
 
-    mutable std::mutex m_pendingLock;
+    mutable CMutex m_pendingLock;
     // Lookups may also come from the world-building thread, so the set of
     // names already reported has its own lock.
-    mutable std::mutex m_unknownLock;
+    mutable CMutex m_unknownLock;
     mutable std::set<std::string> m_reportedUnknown;
     std::vector<std::unique_ptr<PendingBatch>> m_pending; // under m_pendingLock
     std::atomic<bool> m_hasPending{false};
