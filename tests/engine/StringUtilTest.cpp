@@ -5,6 +5,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 #include <limits>
+#include <tinyxml.h>
 
 TEST(StringUtil, NumbersAndFlagsToText)
 {
@@ -84,4 +85,23 @@ TEST(StringUtil, KeyValuePairs)
     std::map<std::string, std::string> empty;
     ParseKeyValuePairs("", empty, ';', ':');
     EXPECT_TRUE(empty.empty());
+}
+
+TEST(StringUtil, EscapedTextReadsBackExactlyAsAttributeAndElement)
+{
+    for (const std::string text : {"plain", "<Tom & \"Jerry\">", "it's", "  two  blanks  ", "tab\there",
+                                   "line\nbreak\r\n", " ", ""})
+    {
+        const std::string xml = "<a v=\"" + EscapeXml(text) + "\">" + EscapeXml(text) + "</a>";
+        TiXmlDocument document;
+        document.Parse(xml.c_str());
+        ASSERT_FALSE(document.Error()) << xml;
+        const TiXmlElement* a = document.RootElement();
+        EXPECT_EQ(a->Attribute("v"), text) << xml;
+        // TinyXML drops element text made of blanks alone, however it is written.
+        if (text.find_first_not_of(" ") != std::string::npos)
+        {
+            EXPECT_EQ(a->GetText() ? std::string(a->GetText()) : std::string(), text) << xml;
+        }
+    }
 }

@@ -18,6 +18,7 @@
 
 #include "AtlasPacker.h"
 
+#include "engine/StringUtil.h"
 #include "render/RawTextureFile.h"
 
 #include <cairo.h>
@@ -79,32 +80,6 @@ struct Manifest
     };
     std::vector<Group> groups;
 };
-
-std::string Escape(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-    {
-        switch (c)
-        {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::string Number(float value)
 {
@@ -359,7 +334,7 @@ bool WriteAtlases(const std::string& outFolder, Manifest& manifest, int& nextId)
     xml << "  </atlases>\n  <names>\n";
     for (const auto& animation : manifest.animations)
     {
-        xml << "    <animation name=\"" << Escape(animation.name) << "\" framelen=\"" << animation.framelen
+        xml << "    <animation name=\"" << EscapeXml(animation.name) << "\" framelen=\"" << animation.framelen
             << "\" loop=\"" << (animation.loop ? "true" : "false") << "\">";
         for (int frame : animation.frames)
         {
@@ -369,13 +344,13 @@ bool WriteAtlases(const std::string& outFolder, Manifest& manifest, int& nextId)
     }
     for (const auto& [name, image] : manifest.names)
     {
-        xml << "    <sprite id=\"" << manifest.images[size_t(image)].id << "\" name=\"" << Escape(name)
+        xml << "    <sprite id=\"" << manifest.images[size_t(image)].id << "\" name=\"" << EscapeXml(name)
             << "\"/>\n";
     }
     xml << "  </names>\n  <groups>\n";
     for (const auto& group : manifest.groups)
     {
-        xml << "    <group name=\"" << Escape(group.name) << "\">";
+        xml << "    <group name=\"" << EscapeXml(group.name) << "\">";
         for (const auto& [image, threshold] : group.members)
         {
             xml << "<id threshold=\"" << Number(threshold) << "\">" << manifest.images[size_t(image)].id

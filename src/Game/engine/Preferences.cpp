@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/PathAliases.h"
+#include "engine/StringUtil.h"
 #include "platform/AtomicFile.h"
 
 #include <boost/thread/thread.hpp>
@@ -15,53 +16,6 @@ namespace
 const char* BoolText(bool value)
 {
     return value ? "true" : "false";
-}
-
-// The texts of the file are the player's (a profile name may hold any
-// character); element names are ours. The reader folds runs of white space
-// into one blank and drops it at the ends, so every blank that would be lost
-// that way is written as a character reference, which it keeps.
-std::string EscapeXml(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        switch (c)
-        {
-        case ' ':
-            out += (i == 0 || i + 1 == text.size() || text[i - 1] == ' ') ? "&#32;" : " ";
-            break;
-        case '\t':
-            out += "&#9;";
-            break;
-        case '\n':
-            out += "&#10;";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 void AppendLine(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -8,7 +8,10 @@
 #include <sstream>
 #include <vector>
 
-std::string IntToString(int value) { return std::to_string(value); }
+std::string IntToString(int value)
+{
+    return std::to_string(value);
+}
 
 std::string FloatToString(float value)
 {
@@ -17,7 +20,10 @@ std::string FloatToString(float value)
     return out.str();
 }
 
-std::string BoolToString(bool value) { return value ? "true" : "false"; }
+std::string BoolToString(bool value)
+{
+    return value ? "true" : "false";
+}
 
 std::string FloatToHexString(float value)
 {
@@ -106,4 +112,47 @@ void ParseKeyValuePairs(const std::string& text, std::map<std::string, std::stri
             break;
         pos = end + 1;
     }
+}
+
+std::string EscapeXml(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        switch (c)
+        {
+        case ' ':
+            out += (i == 0 || i + 1 == text.size() || text[i - 1] == ' ') ? "&#32;" : " ";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
 }

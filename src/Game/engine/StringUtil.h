@@ -7,11 +7,17 @@
 // maps, XML attributes, SVG styles). Stateless and safe on any thread.
 
 std::string IntToString(int value);
-inline std::string IntToStringB(int value) { return IntToString(value); }
+inline std::string IntToStringB(int value)
+{
+    return IntToString(value);
+}
 // The default stream form: at most six significant digits, as %g chooses.
 std::string FloatToString(float value);
 std::string BoolToString(bool value);
-inline std::string BoolToStringB(bool value) { return BoolToString(value); }
+inline std::string BoolToStringB(bool value)
+{
+    return BoolToString(value);
+}
 
 // The float's bit pattern in lower-case hex with "0x"; the pattern 0 is "0".
 std::string FloatToHexString(float value);
@@ -36,3 +42,9 @@ std::string FormatWithCommas(int value);
 // Nothing is trimmed.
 void ParseKeyValuePairs(const std::string& text, std::map<std::string, std::string>& out, char itemSeparator,
                         char keySeparator);
+
+// Text made safe for an XML attribute or element: the five special characters
+// become entities, and every blank, tab or line break that a reader would fold
+// or drop is written as a character reference, so the text reads back exactly
+// (a profile name may hold any character).
+std::string EscapeXml(const std::string& text);
