@@ -1,8 +1,8 @@
 #include "audio/MusicPlayer.h"
 #include "audio/SoundManager.h"
-#include "engine/Log.h"
 
 #include "AudioTestSupport.h"
+#include "support/LogCapture.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -31,9 +31,6 @@ protected:
     }
     void SetUp() override
     {
-        m_logPath = m_dir.File("log.txt");
-        m_log = fopen(m_logPath.c_str(), "w");
-        CLog::GetInstance().SetFile(m_log);
         AudioTest::SetRoot(s_dir->Path());
         ASSERT_TRUE(CSoundManager::GetInstance().InitAudio());
         TiXmlDocument doc;
@@ -55,8 +52,6 @@ protected:
     {
         Player().Shutdown();
         CSoundManager::GetInstance().ShutdownAudio();
-        CLog::GetInstance().SetFile(nullptr);
-        fclose(m_log);
     }
     static CMusicPlayer& Player() { return CMusicPlayer::GetInstance(); }
     const COggStream* Track(const char* playList, size_t index)
@@ -80,9 +75,7 @@ protected:
     }
 
     static CTempDir* s_dir;
-    CTempDir m_dir;
-    std::string m_logPath;
-    FILE* m_log = nullptr;
+    CLogCapture m_log;
 };
 CTempDir* MusicPlayerTest::s_dir = nullptr;
 } // namespace
@@ -195,10 +188,10 @@ TEST_F(MusicPlayerTest, AnEmptyListStaysSilentWithoutErrors)
 {
     ASSERT_NE(Player().FindPlayList("Empty"), nullptr);
     EXPECT_EQ(Player().FindPlayList("Empty")->CountTracks(), 0u);
-    const std::string logBefore = CTempDir::Read(m_logPath);
+    const std::string logBefore = m_log.Text();
     Player().PlayPlayList("Empty", true);
     Player().PlayPlayList("Empty", true); // the current one: nothing changes
     EXPECT_TRUE(Run(300).empty());
     EXPECT_FALSE(Player().IsPlaying());
-    EXPECT_EQ(CTempDir::Read(m_logPath), logBefore);
+    EXPECT_EQ(m_log.Text(), logBefore);
 }

@@ -2,9 +2,9 @@
 #include "audio/OggStream.h"
 #include "audio/SoundBuffer.h"
 #include "audio/SoundManager.h"
-#include "engine/Log.h"
 
 #include "AudioTestSupport.h"
+#include "support/LogCapture.h"
 
 #include <AL/alc.h>
 #include <cstring>
@@ -17,20 +17,12 @@ namespace
 class OggDecoding : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_logPath = m_dir.File("log.txt");
-        m_log = fopen(m_logPath.c_str(), "w");
-        CLog::GetInstance().SetFile(m_log);
-    }
     void TearDown() override
     {
         CSoundManager::GetInstance().Shutdown();
         CSoundManager::GetInstance().ShutdownAudio();
-        CLog::GetInstance().SetFile(nullptr);
-        fclose(m_log);
     }
-    std::string Log() const { return CTempDir::Read(m_logPath); }
+    std::string Log() const { return m_log.Text(); }
     void OpenAudio() { ASSERT_TRUE(CSoundManager::GetInstance().InitAudio()); }
     // The first bytes of an Ogg file, as a copy cut short would leave it.
     std::string Truncate(const std::string& path, size_t keep)
@@ -62,8 +54,7 @@ protected:
     }
 
     CTempDir m_dir;
-    std::string m_logPath;
-    FILE* m_log = nullptr;
+    CLogCapture m_log;
 };
 } // namespace
 

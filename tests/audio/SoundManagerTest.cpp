@@ -1,7 +1,7 @@
 #include "audio/SoundManager.h"
-#include "engine/Log.h"
 
 #include "AudioTestSupport.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -29,9 +29,6 @@ class SoundManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_logPath = m_dir.File("log.txt");
-        m_log = fopen(m_logPath.c_str(), "w");
-        CLog::GetInstance().SetFile(m_log);
         AudioTest::SetRoot(m_dir.Path());
         AudioTest::MakeToneOgg(m_dir.Path(), "Data/short.ogg", 0.05, 880.0);
         AudioTest::MakeToneOgg(m_dir.Path(), "Data/long.ogg", 3.0, 440.0);
@@ -46,17 +43,14 @@ protected:
         Manager().SetEffectsVolume(1.0f);
         Manager().Shutdown();
         Manager().ShutdownAudio();
-        CLog::GetInstance().SetFile(nullptr);
-        fclose(m_log);
     }
     static CSoundManager& Manager() { return CSoundManager::GetInstance(); }
-    std::string Log() const { return CTempDir::Read(m_logPath); }
+    std::string Log() const { return m_log.Text(); }
     // Real time for a short voice to run out.
     void LetShortVoicesEnd() { AudioTest::SleepMs(250); }
 
     CTempDir m_dir;
-    std::string m_logPath;
-    FILE* m_log = nullptr;
+    CLogCapture m_log;
     CSoundBuffer* m_short = nullptr;
     CSoundBuffer* m_long = nullptr;
 };
@@ -225,17 +219,12 @@ TEST(SoundManagerAudio, OpeningTwiceIsRefused)
 {
     // The refusal is reported to the player; keep the box out of the test.
     setenv("KRELVANE_NO_MESSAGE_BOXES", "1", 1);
-    CTempDir dir;
-    const std::string logPath = dir.File("log.txt");
-    FILE* log = fopen(logPath.c_str(), "w");
-    CLog::GetInstance().SetFile(log);
+    CLogCapture log;
     CSoundManager& manager = CSoundManager::GetInstance();
     ASSERT_TRUE(manager.InitAudio());
     EXPECT_FALSE(manager.InitAudio());
     EXPECT_TRUE(manager.IsAudioOpen());
     manager.ShutdownAudio();
     EXPECT_FALSE(manager.IsAudioOpen());
-    CLog::GetInstance().SetFile(nullptr);
-    fclose(log);
-    EXPECT_NE(CTempDir::Read(logPath).find("InitAudio failed."), std::string::npos);
+    EXPECT_NE(log.Text().find("InitAudio failed."), std::string::npos);
 }

@@ -1,7 +1,7 @@
 #include "engine/ConstantManager.h"
 
-#include "engine/Log.h"
 #include "engine/PathAliases.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,18 +14,10 @@ namespace
 class ConstantManagerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CPathAliases::GetInstance().SetAlias("T", m_dir.Path());
-        m_logPath = m_log.File("log.txt");
-        m_logFile = fopen(m_logPath.c_str(), "w");
-        CLog::GetInstance().SetFile(m_logFile);
-    }
+    void SetUp() override { CPathAliases::GetInstance().SetAlias("T", m_dir.Path()); }
     void TearDown() override
     {
         CConstantManager::SetDebugOptionQuery(nullptr);
-        CLog::GetInstance().SetFile(nullptr);
-        fclose(m_logFile);
         CPathAliases::GetInstance().Clear();
     }
     void Load(const std::string& xml)
@@ -36,13 +28,11 @@ protected:
         EXPECT_TRUE(m_constants.Initialize(document.RootElement()));
     }
     std::string Get(const std::string& name) { return m_constants.GetString(name, "<missing>"); }
-    std::string LogText() const { return CTempDir::Read(m_logPath); }
+    std::string LogText() const { return m_log.Text(); }
 
     CTempDir m_dir;
-    CTempDir m_log;
+    CLogCapture m_log;
     CConstantManager m_constants;
-    std::string m_logPath;
-    FILE* m_logFile = nullptr;
 };
 } // namespace
 

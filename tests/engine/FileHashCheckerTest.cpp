@@ -1,8 +1,8 @@
 #include "engine/FileHashChecker.h"
 
 #include "engine/Hash.h"
-#include "engine/Log.h"
 #include "engine/PathAliases.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <fstream>
@@ -26,23 +26,13 @@ protected:
         m_data.Write("listed.xml", "<a/>");
         m_data.Write("other.lua", "return 1");
         m_checker.reset(new FileHashChecker({{"T:listed.xml", HashOf("<a/>")}, {"T:gone.xml", 0}}));
-        m_logPath = m_log.File("log.txt");
-        m_logFile = fopen(m_logPath.c_str(), "w");
-        CLog::GetInstance().SetFile(m_logFile);
     }
-    void TearDown() override
-    {
-        CLog::GetInstance().SetFile(nullptr);
-        fclose(m_logFile);
-        CPathAliases::GetInstance().Clear();
-    }
-    std::string LogText() const { return CTempDir::Read(m_logPath); }
+    void TearDown() override { CPathAliases::GetInstance().Clear(); }
+    std::string LogText() const { return m_log.Text(); }
 
     CTempDir m_data;
-    CTempDir m_log;
+    CLogCapture m_log;
     std::unique_ptr<FileHashChecker> m_checker;
-    std::string m_logPath;
-    FILE* m_logFile = nullptr;
 };
 } // namespace
 

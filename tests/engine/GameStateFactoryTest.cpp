@@ -1,27 +1,23 @@
 #include "engine/GameStateFactory.h"
 
 #include "engine/Application.h"
-#include "engine/Log.h"
 #include "frontend/ResourceLoadPlaceholderState.h"
-#include "support/TempDir.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 TEST(GameStateFactory, BuildsTheLoaderAndRefusesEveryOtherKindWithALogLine)
 {
-    CTempDir dir;
-    const std::string logPath = dir.File("log.txt");
-    FILE* log = fopen(logPath.c_str(), "w");
-    CLog::GetInstance().SetFile(log);
+    CLogCapture log;
     CParamMap params;
     params.SetParam("key", "value");
     CApplication* application = &CApplication::GetInstance();
 
     for (int kind = -1; kind <= GS_KIND_COUNT; ++kind)
     {
-        const size_t logBefore = CTempDir::Read(logPath).size();
+        const size_t logBefore = log.Text().size();
         std::unique_ptr<CGameState> state = CreateGameStateOfKind(application, kind, params);
-        const std::string logged = CTempDir::Read(logPath).substr(logBefore);
+        const std::string logged = log.Text().substr(logBefore);
         if (kind == GS_RESOURCE_LOADING)
         {
             ASSERT_NE(dynamic_cast<CResourceLoadPlaceholderState*>(state.get()), nullptr);
@@ -37,6 +33,4 @@ TEST(GameStateFactory, BuildsTheLoaderAndRefusesEveryOtherKindWithALogLine)
                 : "CreateState: game-state kind " + std::to_string(kind) + " is not in the game yet\n";
         EXPECT_EQ(logged, expected);
     }
-    CLog::GetInstance().SetFile(nullptr);
-    fclose(log);
 }

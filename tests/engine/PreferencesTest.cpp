@@ -1,7 +1,7 @@
 #include "engine/Preferences.h"
 
-#include "engine/Log.h"
 #include "engine/PathAliases.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <boost/filesystem.hpp>
@@ -14,26 +14,13 @@ namespace
 class PreferencesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CPathAliases::GetInstance().SetAlias("USER", m_user.Path());
-        m_logPath = m_log.File("log.txt");
-        m_logFile = fopen(m_logPath.c_str(), "w");
-        CLog::GetInstance().SetFile(m_logFile);
-    }
-    void TearDown() override
-    {
-        CLog::GetInstance().SetFile(nullptr);
-        fclose(m_logFile);
-        CPathAliases::GetInstance().Clear();
-    }
+    void SetUp() override { CPathAliases::GetInstance().SetAlias("USER", m_user.Path()); }
+    void TearDown() override { CPathAliases::GetInstance().Clear(); }
     std::string PrefFile() const { return m_user.File("pref.xml"); }
-    std::string LogText() const { return CTempDir::Read(m_logPath); }
+    std::string LogText() const { return m_log.Text(); }
 
     CTempDir m_user;
-    CTempDir m_log;
-    std::string m_logPath;
-    FILE* m_logFile = nullptr;
+    CLogCapture m_log;
 };
 
 std::string WithThreads(const std::string& text, int threads)

@@ -1,8 +1,7 @@
 #include "engine/Thread.h"
 
 #include "engine/Application.h"
-#include "engine/Log.h"
-#include "support/TempDir.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +17,9 @@ const size_t kImpossibleStack = SIZE_MAX / 2;
 class ThreadTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_logPath = m_dir.File("log.txt");
-        m_log = fopen(m_logPath.c_str(), "w");
-        CLog::GetInstance().SetFile(m_log);
-    }
-    void TearDown() override
-    {
-        CLog::GetInstance().SetFile(nullptr);
-        fclose(m_log);
-    }
-    std::string Log() const { return CTempDir::Read(m_logPath); }
+    std::string Log() const { return m_log.Text(); }
 
-    CTempDir m_dir;
-    std::string m_logPath;
-    FILE* m_log = nullptr;
+    CLogCapture m_log;
 };
 } // namespace
 

@@ -1,12 +1,10 @@
 #include "map/FloorTriangulation.h"
 
-#include "engine/Log.h"
 #include "engine/RandomGenerator.h"
-#include "support/TempDir.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace
@@ -217,13 +215,9 @@ TEST(FloorTriangulationTest, BrokenOutlinesAreCleanedOrRefused)
     };
     for (const Case& c : cases)
     {
-        CTempDir dir;
-        FILE* log = std::fopen(dir.File("log.txt").c_str(), "w");
-        CLog::GetInstance().SetFile(log);
+        CLogCapture log;
         CFloorTriangulation mesh;
         const bool ok = mesh.Triangulate(c.contours);
-        CLog::GetInstance().SetFile(nullptr);
-        std::fclose(log);
         EXPECT_EQ(ok, c.ok) << c.name;
         if (ok)
         {
@@ -233,8 +227,7 @@ TEST(FloorTriangulationTest, BrokenOutlinesAreCleanedOrRefused)
         else
         {
             EXPECT_TRUE(mesh.GetTriangles().empty()) << c.name;
-            EXPECT_NE(CTempDir::Read(dir.File("log.txt")).find("Floor triangulation"), std::string::npos)
-                << c.name;
+            EXPECT_NE(log.Text().find("Floor triangulation"), std::string::npos) << c.name;
         }
     }
 }

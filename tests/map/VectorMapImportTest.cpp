@@ -1,10 +1,10 @@
 #include "MapFixtures.h"
-#include "MapTestLog.h"
 
 #include "engine/FileHashChecker.h"
 #include "engine/PathAliases.h"
 #include "map/LevelSkin.h"
 #include "map/VectorMap.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -158,7 +158,7 @@ TEST_F(VectorMapImportTest, BrokenDrawingsNeverCrashAndFailLoudly)
     int index = 0;
     for (const Case& c : cases)
     {
-        CCapturedLog log;
+        CLogCapture log;
         const std::string name = "broken" + std::to_string(index++) + ".svg";
         const std::string file = c.text.empty() ? "MAPTMP:missing.svg" : WriteLevel(name, c.text);
         EXPECT_EQ(m_map.ImportSvgLevel(file), c.loads) << c.name;
@@ -178,7 +178,7 @@ TEST_F(VectorMapImportTest, BrokenDrawingsNeverCrashAndFailLoudly)
 
 TEST_F(VectorMapImportTest, ADrawingWithoutAMapLayerGivesAnEmptyMapOfTheMargin)
 {
-    CCapturedLog log;
+    CLogCapture log;
     EXPECT_TRUE(m_map.ImportSvgLevel(WriteLevel("nomap.svg", "<svg><g inkscape:label=\"Objects\"/></svg>")));
     EXPECT_TRUE(log.Contains("has no outline"));
     EXPECT_FLOAT_EQ(m_map.GetWidth(), 60.0f);

@@ -1,7 +1,7 @@
 #include "MapFixtures.h"
-#include "MapTestLog.h"
 
 #include "map/VectorMap.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -185,7 +185,7 @@ TEST(VectorMapTest, RefusesOpenSpotSearchesWithoutARadius)
     BuildBoxMap(map);
     for (float radius : {0.0f, -1.0f, std::nanf("")})
     {
-        CCapturedLog log;
+        CLogCapture log;
         vect2f spot(7, 7);
         EXPECT_FALSE(map.FindOpenSpotNear({50, 40}, radius, 5.0f, spot));
         EXPECT_EQ(spot, vect2f(7, 7));

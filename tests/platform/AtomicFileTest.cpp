@@ -1,6 +1,6 @@
 #include "platform/AtomicFile.h"
 
-#include "engine/Log.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -24,23 +24,10 @@ std::vector<std::string> FilesIn(const std::string& folder)
 class AtomicFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_logPath = m_log.File("log.txt");
-        m_logFile = fopen(m_logPath.c_str(), "w");
-        CLog::GetInstance().SetFile(m_logFile);
-    }
-    void TearDown() override
-    {
-        CLog::GetInstance().SetFile(nullptr);
-        fclose(m_logFile);
-    }
-    std::string LogText() const { return CTempDir::Read(m_logPath); }
+    std::string LogText() const { return m_log.Text(); }
 
     CTempDir m_dir;
-    CTempDir m_log;
-    std::string m_logPath;
-    FILE* m_logFile = nullptr;
+    CLogCapture m_log;
 };
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "platform/MessageBox.h"
 
-#include "engine/Log.h"
-#include "support/TempDir.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +8,7 @@
 
 TEST(MessageBox, WithoutADisplayTheTextGoesToStandardErrorAndTheLog)
 {
-    CTempDir dir;
-    const std::string logPath = dir.File("log.txt");
-    FILE* log = fopen(logPath.c_str(), "w");
-    CLog::GetInstance().SetFile(log);
+    CLogCapture log;
     const char* display = getenv("DISPLAY");
     const std::string savedDisplay = display ? display : "";
     unsetenv("DISPLAY");
@@ -24,8 +20,6 @@ TEST(MessageBox, WithoutADisplayTheTextGoesToStandardErrorAndTheLog)
 
     if (!savedDisplay.empty())
         setenv("DISPLAY", savedDisplay.c_str(), 1);
-    CLog::GetInstance().SetFile(nullptr);
-    fclose(log);
     EXPECT_EQ(err, "Krelvane Error: Failed to fetch Steam stats.\n");
-    EXPECT_EQ(CTempDir::Read(logPath), "Krelvane Error: Failed to fetch Steam stats.\n");
+    EXPECT_EQ(log.Text(), "Krelvane Error: Failed to fetch Steam stats.\n");
 }

@@ -2,7 +2,7 @@
 #include "render/FontManager.h"
 #include "render/GLTexGenerator.h"
 
-#include "engine/Log.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -54,22 +54,13 @@ class FontLoad : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_logPath = m_dir.File("log.txt");
-        m_log = fopen(m_logPath.c_str(), "w");
-        CLog::GetInstance().SetFile(m_log);
         m_library = CFontManager::GetInstance().GetLibrary();
         ASSERT_NE(m_library, nullptr);
     }
-    void TearDown() override
-    {
-        CLog::GetInstance().SetFile(nullptr);
-        fclose(m_log);
-    }
-    std::string Log() const { return CTempDir::Read(m_logPath); }
+    std::string Log() const { return m_log.Text(); }
 
     CTempDir m_dir;
-    std::string m_logPath;
-    FILE* m_log = nullptr;
+    CLogCapture m_log;
     FT_Library m_library = nullptr;
 };
 
