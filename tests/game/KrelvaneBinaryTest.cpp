@@ -183,7 +183,7 @@ protected:
 TEST_F(KrelvaneBinary, EscapeOnTheFirstScreenEndsTheRunCleanly)
 {
     auto game = Start({"-nosound"});
-    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Initialization Completed")) << Stderr();
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Initialization Completed")) << Stderr() << Log();
     PressEscape(game->Pid());
     const Exit result = game->Wait();
     EXPECT_TRUE(result.exited);
@@ -195,7 +195,7 @@ TEST_F(KrelvaneBinary, EscapeOnTheFirstScreenEndsTheRunCleanly)
 TEST_F(KrelvaneBinary, AQuitEventEndsTheRunCleanly)
 {
     auto game = Start({"-nosound"});
-    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Initialization Completed")) << Stderr();
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Initialization Completed")) << Stderr() << Log();
     // SDL turns SIGTERM into its quit event, as closing the window does.
     kill(game->Pid(), SIGTERM);
     const Exit result = game->Wait();
@@ -209,7 +209,7 @@ TEST_F(KrelvaneBinary, WithSoundTheAudioDeviceOpensBeforeTheWindow)
 {
     // OpenAL Soft's silent output stands in for a sound card.
     auto game = Start({}, {{"ALSOFT_DRIVERS", "null"}});
-    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Initialization Completed")) << Stderr();
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Initialization Completed")) << Stderr() << Log();
     kill(game->Pid(), SIGTERM);
     const Exit result = game->Wait();
     EXPECT_TRUE(result.exited);
@@ -234,7 +234,7 @@ TEST_F(KrelvaneBinary, WithoutSteamTheGameSaysSoAndWritesNothing)
 TEST_F(KrelvaneBinary, RefusedStatisticsOnlyWarn)
 {
     auto game = Start({"-nosound"}, {{"KRELVANE_STEAM_FAIL", "stats"}});
-    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Initialization Completed")) << Stderr();
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Initialization Completed")) << Stderr() << Log();
     kill(game->Pid(), SIGTERM);
     EXPECT_EQ(game->Wait().status, 0);
     EXPECT_EQ(Stderr(), "Krelvane Error: Failed to fetch Steam stats.\n");
@@ -286,7 +286,7 @@ TEST_F(KrelvaneBinary, BrokenDataIsReportedNeverACrash)
         auto game = Start({"-nosound"}, {}, gameDir.Path());
         if (c.error.empty())
         {
-            ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Initialization Completed")) << Stderr();
+            ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Initialization Completed")) << Stderr() << Log();
             kill(game->Pid(), SIGTERM);
         }
         const Exit result = game->Wait();

@@ -169,8 +169,16 @@ bool CApplication::InitOpenGL()
     SDL_DisableScreenSaver();
     SetViewport();
 
-    if (!m_glContext || glewInit() != GLEW_OK)
+    if (!m_glContext)
     {
+        CLog::GetInstance().Printf("Failed to create the GL context: %s", SDL_GetError());
+        ReportError("InitOpenGL error: GLEW init failed");
+        return false;
+    }
+    const GLenum glewStatus = glewInit();
+    if (glewStatus != GLEW_OK)
+    {
+        CLog::GetInstance().Printf("glewInit: %s", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
         ReportError("InitOpenGL error: GLEW init failed");
         return false;
     }
