@@ -90,7 +90,9 @@ TEST(VectorMapTest, RaycastsAgreeWithEveryWallCheckedByHand)
                 vect2f hit;
                 ASSERT_EQ(map.Raycast(from, to, hit), best >= 0.0f) << "length " << length << " ray " << i;
                 if (best >= 0.0f)
+                {
                     EXPECT_LT((hit - expected).Length(), 1e-3f);
+                }
                 EXPECT_EQ(map.ThickRaycast(from, to, 0.0f), best >= 0.0f);
             }
         }
@@ -110,7 +112,9 @@ TEST(VectorMapTest, PointQueriesAgreeWithTheOutlines)
         const float exact = ExactWallDistance(map, p);
         // Points right on a wall may fall either way.
         if (exact > 1e-3f)
+        {
             EXPECT_EQ(map.IsInsideWall(p), IsInsideWallByHand(map, p)) << p.x << "," << p.y;
+        }
 
         const float radius = random.GetRange(0.5f, 6.0f);
         const bool onMap = p.x >= 0 && p.x <= map.GetWidth() && p.y >= 0 && p.y <= map.GetHeight();
@@ -124,7 +128,9 @@ TEST(VectorMapTest, PointQueriesAgreeWithTheOutlines)
         EXPECT_LT(ExactWallDistance(map, nearest), 1e-3f);
         EXPECT_GE((nearest - p).Length(), exact - 1e-3f);
         if (exact <= 1.0f)
+        {
             EXPECT_NEAR((nearest - p).Length(), exact, 1e-3f) << p.x << "," << p.y;
+        }
     }
 }
 
