@@ -129,11 +129,8 @@ void CSegmentGrid::Init(float cellSize, float width, float height)
 {
     Clear();
     m_cellSize = cellSize;
-    if (!(cellSize > 0.0f) || !(width > 0.0f) || !(height > 0.0f))
-        return;
-    m_columns = static_cast<int>(std::ceil(width / cellSize));
-    m_rows = static_cast<int>(std::ceil(height / cellSize));
-    m_cells.resize(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows));
+    m_size = UniformGridSize::Cover(cellSize, width, height);
+    m_cells.resize(m_size.CellCount());
 }
 
 void CSegmentGrid::Clear()
@@ -141,18 +138,17 @@ void CSegmentGrid::Clear()
     m_cells.clear();
     m_cells.shrink_to_fit();
     m_cellSize = 0.0f;
-    m_columns = 0;
-    m_rows = 0;
+    m_size = UniformGridSize();
 }
 
 void CSegmentGrid::SetCell(int column, int row, std::unique_ptr<SegmentList> list)
 {
-    m_cells[column + row * m_columns] = std::move(list);
+    m_cells[m_size.Index(column, row)] = std::move(list);
 }
 
 void CSegmentGrid::AddToCell(int column, int row, const Segment* segment)
 {
-    std::unique_ptr<SegmentList>& cell = m_cells[column + row * m_columns];
+    std::unique_ptr<SegmentList>& cell = m_cells[m_size.Index(column, row)];
     if (!cell)
         cell = std::make_unique<SegmentList>();
     cell->AddUnique(segment);
@@ -168,8 +164,8 @@ void CSegmentGrid::WalkLine(const vect2f& from, const vect2f& to, float limit, V
     // wild ray costs no more than one across the map. Lines on the grid walk
     // exactly as given.
     const float s = m_cellSize;
-    const float maxX = m_columns * s + s;
-    const float maxY = m_rows * s + s;
+    const float maxX = m_size.columns * s + s;
+    const float maxY = m_size.rows * s + s;
     const vect2f d = to - from;
     float t0 = 0.0f;
     float t1 = 1.0f;
@@ -208,10 +204,10 @@ void CSegmentGrid::WalkLine(const vect2f& from, const vect2f& to, float limit, V
 
     // A clipped line crosses at most every column and row once; the bound only
     // guards against rounding at the clip.
-    const int maxSteps = 2 * (m_columns + m_rows) + 8;
+    const int maxSteps = 2 * (m_size.columns + m_size.rows) + 8;
     for (int steps = 0; steps < maxSteps; ++steps)
     {
-        if (column >= 0 && column < m_columns && row >= 0 && row < m_rows)
+        if (column >= 0 && column < m_size.columns && row >= 0 && row < m_size.rows)
             limit = visit(column, row);
         float w;
         if (nextX < nextY)
@@ -260,7 +256,7 @@ void CSegmentGrid::InsertSegment(const Segment* segment)
     const int corners[3][2] = {{c + dx, r + dy}, {c, r + dy}, {c + dx, r}};
     for (const auto& cell : corners)
     {
-        if (cell[0] >= 0 && cell[0] < m_columns && cell[1] >= 0 && cell[1] < m_rows)
+        if (cell[0] >= 0 && cell[0] < m_size.columns && cell[1] >= 0 && cell[1] < m_size.rows)
             AddToCell(cell[0], cell[1], segment);
     }
 }
@@ -315,7 +311,7 @@ bool CSegmentGrid::CellOf(const vect2f& p, int& column, int& row) const
     const float cx = std::floor(p.x / m_cellSize);
     const float cy = std::floor(p.y / m_cellSize);
     // Compared as floats first: NaN and far-off points never reach the int cast.
-    if (!(cx >= 0.0f && cx < m_columns && cy >= 0.0f && cy < m_rows))
+    if (!(cx >= 0.0f && cx < m_size.columns && cy >= 0.0f && cy < m_size.rows))
         return false;
     column = static_cast<int>(cx);
     row = static_cast<int>(cy);
@@ -371,17 +367,17 @@ bool CSegmentGrid::IsInside(const vect2f& p) const
     if (m_cells.empty())
         return true;
     const float rowF = std::floor(p.y / m_cellSize);
-    if (!(rowF >= 0.0f && rowF < m_rows))
+    if (!(rowF >= 0.0f && rowF < m_size.rows))
         return true;
     const int row = static_cast<int>(rowF);
     const float columnF = std::floor(p.x / m_cellSize);
-    if (!(columnF < m_columns))
+    if (!(columnF < m_size.columns))
         return true;
     const int startColumn = columnF < 0.0f ? 0 : static_cast<int>(columnF);
 
     // A wall listed in several cells of the row must count once.
     std::vector<const Segment*> spanning;
-    for (int column = startColumn; column < m_columns; ++column)
+    for (int column = startColumn; column < m_size.columns; ++column)
     {
         if (const SegmentList* list = GetCell(column, row))
             list->CollectSpanningY(p.y, spanning);
@@ -404,9 +400,9 @@ void CSegmentGrid::DebugDraw() const
     glBindTexture(GL_TEXTURE_2D, 0);
     glColor4f(0.02f, 0.02f, 0.02f, 0.1f);
     glBegin(GL_QUADS);
-    for (int row = 0; row < m_rows; ++row)
+    for (int row = 0; row < m_size.rows; ++row)
     {
-        for (int column = 0; column < m_columns; ++column)
+        for (int column = 0; column < m_size.columns; ++column)
         {
             const SegmentList* list = GetCell(column, row);
             if (!list || list->Empty())

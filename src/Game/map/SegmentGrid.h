@@ -2,6 +2,7 @@
 
 #include "engine/Segment.h"
 #include "engine/Vect2f.h"
+#include "map/UniformGrid.h"
 
 #include <memory>
 #include <vector>
@@ -50,11 +51,11 @@ public:
     void Clear();
 
     float GetCellSize() const { return m_cellSize; }
-    int GetColumns() const { return m_columns; }
-    int GetRows() const { return m_rows; }
+    int GetColumns() const { return m_size.columns; }
+    int GetRows() const { return m_size.rows; }
 
     // No bounds check: the caller keeps 0 <= column < columns, 0 <= row < rows.
-    const SegmentList* GetCell(int column, int row) const { return m_cells[column + row * m_columns].get(); }
+    const SegmentList* GetCell(int column, int row) const { return m_cells[m_size.Index(column, row)].get(); }
     void SetCell(int column, int row, std::unique_ptr<SegmentList> list);
     void AddToCell(int column, int row, const Segment* segment);
 
@@ -100,6 +101,5 @@ private:
 
     float m_cellSize = 0.0f;
     std::vector<std::unique_ptr<SegmentList>> m_cells;
-    int m_columns = 0;
-    int m_rows = 0;
+    UniformGridSize m_size;
 };

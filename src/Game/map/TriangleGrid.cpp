@@ -15,16 +15,13 @@ void CTriangleGrid::Init(float cellSize, float width, float height)
 {
     Clear();
     m_cellSize = cellSize;
-    if (!(cellSize > 0.0f) || !(width > 0.0f) || !(height > 0.0f))
-        return;
-    m_columns = static_cast<int>(std::ceil(width / cellSize));
-    m_rows = static_cast<int>(std::ceil(height / cellSize));
-    m_cells.resize(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows));
+    m_size = UniformGridSize::Cover(cellSize, width, height);
+    m_cells.resize(m_size.CellCount());
 }
 
 void CTriangleGrid::AddToCell(int column, int row, MapTriangle* triangle)
 {
-    m_cells[column + row * m_columns].AddUnique(triangle);
+    m_cells[m_size.Index(column, row)].AddUnique(triangle);
 }
 
 void CTriangleGrid::AddTriangle(MapTriangle* triangle)
@@ -48,7 +45,7 @@ void CTriangleGrid::AddTriangle(MapTriangle* triangle)
     {
         for (int row = r0; row <= r1; ++row)
         {
-            if (column >= 0 && column < m_columns && row >= 0 && row < m_rows)
+            if (column >= 0 && column < m_size.columns && row >= 0 && row < m_size.rows)
                 AddToCell(column, row, triangle);
         }
     }
@@ -57,11 +54,11 @@ void CTriangleGrid::AddTriangle(MapTriangle* triangle)
 MapTriangle* CTriangleGrid::FindTriangle(const vect2f& p) const
 {
     // Written so that NaN fails every test.
-    if (!(p.x >= 0.0f && p.x < m_columns * m_cellSize && p.y >= 0.0f && p.y < m_rows * m_cellSize))
+    if (!(p.x >= 0.0f && p.x < m_size.columns * m_cellSize && p.y >= 0.0f && p.y < m_size.rows * m_cellSize))
         return nullptr;
     const int column = static_cast<int>(p.x / m_cellSize);
     const int row = static_cast<int>(p.y / m_cellSize);
-    if (column >= m_columns || row >= m_rows)
+    if (column >= m_size.columns || row >= m_size.rows)
         return nullptr;
     for (MapTriangle* triangle : GetCell(column, row).GetTriangles())
     {
@@ -76,6 +73,5 @@ void CTriangleGrid::Clear()
     m_cells.clear();
     m_cells.shrink_to_fit();
     m_cellSize = 0.0f;
-    m_columns = 0;
-    m_rows = 0;
+    m_size = UniformGridSize();
 }

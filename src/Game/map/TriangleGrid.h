@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/MapTriangle.h"
+#include "map/UniformGrid.h"
 
 #include <vector>
 
@@ -29,16 +30,15 @@ public:
     void Clear();
 
     float GetCellSize() const { return m_cellSize; }
-    int GetColumns() const { return m_columns; }
-    int GetRows() const { return m_rows; }
+    int GetColumns() const { return m_size.columns; }
+    int GetRows() const { return m_size.rows; }
     // No bounds check: the caller keeps the cell on the grid.
-    const TriangleList& GetCell(int column, int row) const { return m_cells[column + row * m_columns]; }
-    void SetCell(int column, int row, const TriangleList& list) { m_cells[column + row * m_columns] = list; }
+    const TriangleList& GetCell(int column, int row) const { return m_cells[m_size.Index(column, row)]; }
+    void SetCell(int column, int row, const TriangleList& list) { m_cells[m_size.Index(column, row)] = list; }
     void AddToCell(int column, int row, MapTriangle* triangle);
 
 private:
     float m_cellSize = 0.0f;
     std::vector<TriangleList> m_cells;
-    int m_columns = 0;
-    int m_rows = 0;
+    UniformGridSize m_size;
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+
+// Sizing and cell indexing shared by the map's uniform grids, so that every
+// grid over the same map agrees on which cell a point falls in.
+struct UniformGridSize
+{
+    int columns = 0;
+    int rows = 0;
+
+    // Enough cells to cover (0, 0) .. (width, height); none when any size is
+    // not positive (written so that NaN gives none as well).
+    static UniformGridSize Cover(float cellSize, float width, float height)
+    {
+        UniformGridSize size;
+        if (!(cellSize > 0.0f) || !(width > 0.0f) || !(height > 0.0f))
+            return size;
+        size.columns = static_cast<int>(std::ceil(width / cellSize));
+        size.rows = static_cast<int>(std::ceil(height / cellSize));
+        return size;
+    }
+
+    size_t CellCount() const { return static_cast<size_t>(columns) * static_cast<size_t>(rows); }
+    // Row-major; no bounds check.
+    int Index(int column, int row) const { return column + row * columns; }
+};
