@@ -1,10 +1,9 @@
 #include "engine/RandomGenerator.h"
 #include "map/PolyBoolOps.h"
+#include "support/RandomOutline.h"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <clipper.hpp>
-#include <cmath>
 #include <vector>
 
 namespace
@@ -21,19 +20,7 @@ std::vector<CPolygon> MakeOverlappingOutlines()
     for (int i = 0; i < kPolygons; ++i)
     {
         const vect2f centre(random.GetRange(0.0f, 600.0f), random.GetRange(0.0f, 600.0f));
-        const bool convex = random.GetCoinFlip();
-        const int n = random.GetRangeInt(3, 12);
-        std::vector<float> angles;
-        for (int k = 0; k < n; ++k)
-            angles.push_back(random.GetRange(0.0f, 6.2831853f));
-        std::sort(angles.begin(), angles.end());
-        const float radius = random.GetRange(20.0f, 60.0f);
-        CPolygon p;
-        for (float a : angles)
-        {
-            const float r = convex ? radius : random.GetRange(10.0f, 60.0f);
-            p.AddPoint(centre + vect2f(std::cos(a) * r, std::sin(a) * r));
-        }
+        CPolygon p = RandomStarOutline(random, centre);
         if (!p.IsClockwise())
             p.Reverse();
         outlines.push_back(p);

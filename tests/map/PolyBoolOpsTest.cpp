@@ -1,9 +1,9 @@
 #include "map/PolyBoolOps.h"
 
 #include "engine/RandomGenerator.h"
+#include "support/RandomOutline.h"
 #include "support/TempDir.h"
 
-#include <algorithm>
 #include <clipper.hpp>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -396,26 +396,6 @@ double GridArea(const ClipperLib::Paths& paths)
         area += ClipperLib::Area(path);
     return area / (kGrid * kGrid);
 }
-
-// A star-shaped outline around the centre: convex (one radius) or concave
-// (a radius per point), 3 to 12 points at random angles.
-CPolygon RandomOutline(CRandomGenerator& random, const vect2f& centre)
-{
-    const bool convex = random.GetCoinFlip();
-    const int n = random.GetRangeInt(3, 12);
-    std::vector<float> angles;
-    for (int i = 0; i < n; ++i)
-        angles.push_back(random.GetRange(0.0f, 6.2831853f));
-    std::sort(angles.begin(), angles.end());
-    const float radius = random.GetRange(20.0f, 60.0f);
-    CPolygon p;
-    for (float a : angles)
-    {
-        const float r = convex ? radius : random.GetRange(10.0f, 60.0f);
-        p.AddPoint(centre + vect2f(std::cos(a) * r, std::sin(a) * r));
-    }
-    return p;
-}
 } // namespace
 
 // The overlay checked against Clipper's union of the same outlines. The
@@ -437,7 +417,7 @@ TEST(PolyBoolOps, ClockwiseOverlayMatchesClipperUnion)
         for (int i = 0; i < count; ++i)
         {
             const vect2f centre(200 + random.GetRange(-30, 30), 200 + random.GetRange(-30, 30));
-            CPolygon outline = RandomOutline(random, centre);
+            CPolygon outline = RandomStarOutline(random, centre);
             // Both windings are drawn; the overlay is given the clockwise form.
             if (random.GetCoinFlip())
                 outline.Reverse();
