@@ -1,5 +1,7 @@
 #include "map/PolyBoolOps.h"
 
+#include "PolygonTestSupport.h"
+
 #include "engine/RandomGenerator.h"
 #include "support/RandomOutline.h"
 #include "support/TempDir.h"
@@ -12,14 +14,6 @@
 
 namespace
 {
-CPolygon MakePolygon(std::initializer_list<vect2f> points)
-{
-    CPolygon polygon;
-    for (const vect2f& p : points)
-        polygon.AddPoint(p);
-    return polygon;
-}
-
 CPolygon Square(float x, float y, float side, bool clockwise)
 {
     CPolygon p = MakePolygon({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}});

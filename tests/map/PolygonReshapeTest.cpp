@@ -1,5 +1,7 @@
 #include "map/Polygon.h"
 
+#include "PolygonTestSupport.h"
+
 #include "engine/MathUtil.h"
 #include "engine/PathAliases.h"
 #include "engine/RandomGenerator.h"
@@ -13,16 +15,6 @@
 
 namespace
 {
-CPolygon MakePolygon(std::initializer_list<vect2f> points)
-{
-    CPolygon polygon;
-    for (const vect2f& p : points)
-        polygon.AddPoint(p);
-    return polygon;
-}
-
-const CPolygon kSquare = MakePolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-
 // The square of side 10 with a point on its outline every unit.
 CPolygon DenseSquare()
 {

@@ -1,5 +1,7 @@
 #include "map/Polygon.h"
 
+#include "PolygonTestSupport.h"
+
 #include "engine/ColourManager.h"
 #include "engine/MathUtil.h"
 #include "engine/Matrix3f.h"
@@ -14,16 +16,6 @@
 
 namespace
 {
-CPolygon MakePolygon(std::initializer_list<vect2f> points)
-{
-    CPolygon polygon;
-    for (const vect2f& p : points)
-        polygon.AddPoint(p);
-    return polygon;
-}
-
-const CPolygon kSquare = MakePolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-
 void ExpectBounds(const CPolygon& polygon, float minX, float maxX, float minY, float maxY)
 {
     const rectf b = polygon.GetBounds();
