@@ -6,9 +6,24 @@
 #include <string>
 #include <vector>
 
-// Small raw images for render tests, made in code so each test shows its own data.
+// Small raw images and shader sources for render tests, made in code so each
+// test shows its own data.
 namespace rendertest
 {
+// The vertex stage the game's textured programs share: the quad's texture
+// coordinates passed through, the position through the GL matrices.
+inline const char* const kTexturedVertex = R"(#version 120
+uniform mat4 u_mvMatrix;
+uniform mat4 u_pMatrix;
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+varying vec2 v_texCoord;
+void main()
+{
+    v_texCoord = a_texCoord;
+    gl_Position = u_pMatrix * u_mvMatrix * vec4(a_position, 0.0, 1.0);
+})";
+
 // width x height pixels, each (r, g, b, a) = fill(x, y).
 template <typename Fill> std::vector<uint8_t> MakePixels(int width, int height, Fill fill)
 {

@@ -50,18 +50,6 @@ Colour Classify(const CGLTestContext::Pixel& p)
     return NONE;
 }
 
-const char* kVertex = R"(#version 120
-uniform mat4 u_mvMatrix;
-uniform mat4 u_pMatrix;
-attribute vec2 a_position;
-attribute vec2 a_texCoord;
-varying vec2 v_texCoord;
-void main()
-{
-    v_texCoord = a_texCoord;
-    gl_Position = u_pMatrix * u_mvMatrix * vec4(a_position, 0.0, 1.0);
-})";
-
 const char* kModulate = R"(#version 120
 uniform sampler2D s_texture;
 uniform vec4 u_colour;
@@ -208,7 +196,7 @@ TEST_F(SpriteDrawTest, ShaderPathDrawsWhatFixedFunctionDraws)
 {
     CShader vertex, fragment;
     ASSERT_TRUE(vertex.Create(CShader::ST_VERTEX));
-    vertex.SetSource(kVertex);
+    vertex.SetSource(rendertest::kTexturedVertex);
     ASSERT_TRUE(vertex.Compile()) << vertex.GetInfoLog();
     ASSERT_TRUE(fragment.Create(CShader::ST_FRAGMENT));
     fragment.SetSource(kModulate);

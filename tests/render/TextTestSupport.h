@@ -5,6 +5,8 @@
 #include "render/ShaderManager.h"
 #include "render/TextMesh.h"
 
+#include "RenderTestData.h"
+
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -34,17 +36,7 @@ inline void UseGameFolderAsRoot()
 
 inline void LoadTextProgram(const CTempDir& dir)
 {
-    dir.Write("text.vert", R"(#version 120
-uniform mat4 u_mvMatrix;
-uniform mat4 u_pMatrix;
-attribute vec2 a_position;
-attribute vec2 a_texCoord;
-varying vec2 v_texCoord;
-void main()
-{
-    v_texCoord = a_texCoord;
-    gl_Position = u_pMatrix * u_mvMatrix * vec4(a_position, 0.0, 1.0);
-})");
+    dir.Write("text.vert", rendertest::kTexturedVertex);
     dir.Write("text.frag", R"(#version 120
 uniform sampler2D s_texture;
 uniform vec4 u_colour;
