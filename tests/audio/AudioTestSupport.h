@@ -1,8 +1,11 @@
 #pragma once
 
+#include "audio/SoundManager.h"
 #include "support/TempDir.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,4 +51,27 @@ double ToneLevel(const std::vector<int16_t>& samples, size_t first, size_t count
 
 // Sleeps in real time; playback and the stream thread run on the clock.
 void SleepMs(int ms);
+
+// A suite whose tones are encoded once (the encoders are slow) into a folder
+// that lives as long as the suite, with ROOT on that folder and the audio
+// device open for every test. The suite's SetUpTestSuite writes its tones into
+// MakeSuiteFolder().
+class ToneSuite : public ::testing::Test
+{
+protected:
+    static CTempDir& MakeSuiteFolder()
+    {
+        s_dir = std::make_unique<CTempDir>();
+        return *s_dir;
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+    void SetUp() override
+    {
+        SetRoot(s_dir->Path());
+        ASSERT_TRUE(CSoundManager::GetInstance().InitAudio());
+    }
+
+private:
+    inline static std::unique_ptr<CTempDir> s_dir;
+};
 } // namespace AudioTest

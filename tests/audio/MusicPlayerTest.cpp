@@ -13,26 +13,22 @@ namespace
 {
 // Music on the null output in real time: the stream thread runs as in the
 // game, and the test plays the game's part by stepping the player every 16 ms.
-class MusicPlayerTest : public ::testing::Test
+class MusicPlayerTest : public AudioTest::ToneSuite
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_dir = new CTempDir();
-        AudioTest::MakeToneOgg(s_dir->Path(), "Data/a.ogg", 0.3, 300.0);
-        AudioTest::MakeToneOgg(s_dir->Path(), "Data/b.ogg", 0.3, 500.0);
-        AudioTest::MakeToneOgg(s_dir->Path(), "Data/c.ogg", 0.3, 700.0);
-        AudioTest::MakeToneOgg(s_dir->Path(), "Data/long.ogg", 8.0, 400.0, 2, 44100);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
+        const std::string folder = MakeSuiteFolder().Path();
+        AudioTest::MakeToneOgg(folder, "Data/a.ogg", 0.3, 300.0);
+        AudioTest::MakeToneOgg(folder, "Data/b.ogg", 0.3, 500.0);
+        AudioTest::MakeToneOgg(folder, "Data/c.ogg", 0.3, 700.0);
+        AudioTest::MakeToneOgg(folder, "Data/long.ogg", 8.0, 400.0, 2, 44100);
     }
     void SetUp() override
     {
-        AudioTest::SetRoot(s_dir->Path());
-        ASSERT_TRUE(CSoundManager::GetInstance().InitAudio());
+        ToneSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         TiXmlDocument doc;
         doc.Parse("<Music>"
                   "<PlayList id='Two'><track filepath='Data/a.ogg'/><track filepath='Data/b.ogg'/></PlayList>"
@@ -74,10 +70,8 @@ protected:
         return started;
     }
 
-    static CTempDir* s_dir;
     CLogCapture m_log;
 };
-CTempDir* MusicPlayerTest::s_dir = nullptr;
 } // namespace
 
 TEST_F(MusicPlayerTest, PlaysTracksInOrderAndStopsOrLoopsAfterTheLast)

@@ -27,25 +27,14 @@ float SourcePitch(const SoundHandle& handle)
 
 // Audio open on the null output, three distinct one-second tones under ROOT,
 // and a helper that reads a "SoundEvents" section into the engine.
-class SoundEventTest : public ::testing::Test
+class SoundEventTest : public AudioTest::ToneSuite
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_dir = new CTempDir();
+        const std::string folder = MakeSuiteFolder().Path();
         for (int i = 0; i < 3; ++i)
-            AudioTest::MakeToneOgg(s_dir->Path(), "Data/v" + std::to_string(i) + ".ogg", 1.0,
-                                   300.0 + 200.0 * i);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
-    }
-    void SetUp() override
-    {
-        AudioTest::SetRoot(s_dir->Path());
-        ASSERT_TRUE(CSoundManager::GetInstance().InitAudio());
+            AudioTest::MakeToneOgg(folder, "Data/v" + std::to_string(i) + ".ogg", 1.0, 300.0 + 200.0 * i);
     }
     void TearDown() override
     {
@@ -68,10 +57,7 @@ protected:
         EXPECT_NE(event, nullptr) << name;
         return *event;
     }
-
-    static CTempDir* s_dir;
 };
-CTempDir* SoundEventTest::s_dir = nullptr;
 } // namespace
 
 TEST_F(SoundEventTest, VoiceTokensAndTheMinimumWaitRefusePlays)
