@@ -4,6 +4,9 @@
 #include "engine/PathAliases.h"
 #include "map/LevelSkin.h"
 #include "map/VectorMap.h"
+#include "render/SpriteGroup.h"
+#include "render/Texture.h"
+#include "render/TextureManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -135,6 +138,74 @@ TEST_F(VectorMapImportTest, OutlinesTakeTheirSolidityFromTheSkin)
     // The floor is triangulated all the same, the blocks cut out of it.
     EXPECT_FALSE(m_map.GetTriangles().empty());
     EXPECT_EQ(m_map.GetTriangleGrid().FindTriangle({130.0f, 125.0f}), nullptr);
+}
+
+TEST_F(VectorMapImportTest, OutlinesAndMasksTakeTheWholeWallMaterial)
+{
+    // A texture and a trim group under the names the skin uses; the image file
+    // is never read.
+    TiXmlDocument atlases;
+    atlases.Parse(R"(<assets>
+      <atlases><atlas id="0" filename="walls.raw"><sprite id="0" tx="0" ty="0" width="8" height="8"/></atlas></atlases>
+      <names><atlas id="0" name="WallTexture"/></names>
+      <groups><group name="WallTrims"><id>0</id></group></groups>
+    </assets>)");
+    ASSERT_TRUE(CTextureManager::GetInstance().LoadAtlases(atlases.RootElement(), m_dir.Path()));
+    CTexture* wallTexture = CTextureManager::GetInstance().GetTexture("WallTexture");
+    CSpriteGroup* wallTrims = CTextureManager::GetInstance().GetSpriteGroup("WallTrims");
+    ASSERT_NE(wallTexture, nullptr);
+    ASSERT_NE(wallTrims, nullptr);
+
+    LevelMaterial wall;
+    wall.texture = "WallTexture";
+    wall.trimGroup = "WallTrims";
+    wall.colour[0] = 0.5f;
+    wall.colour[1] = 0.25f;
+    wall.colour[2] = 0.125f;
+    wall.colour[3] = 0.75f;
+    wall.solid = true;
+    CLevelSkinTable otherOnly;
+    otherOnly.SetMaterial("Floor", wall);
+
+    struct Case
+    {
+        const char* name;
+        const ILevelSkin* skin;
+        bool expectWall;
+    };
+    CLevelSkinTable full;
+    full.SetMaterial("SolidWall", wall);
+    const Case cases[] = {
+        {"the skin's wall material", &full, true},
+        {"a skin without it", &otherOnly, false},
+        {"no skin", nullptr, false},
+    };
+    // Every case imports after a wall-material import, so nothing of the
+    // previous material may survive into the defaults.
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_map.SetLevelSkin(&full);
+        ASSERT_TRUE(m_map.ImportSvgLevel("MAPTEST:small_level.svg"));
+        m_map.SetLevelSkin(c.skin);
+        ASSERT_TRUE(m_map.ImportSvgLevel("MAPTEST:small_level.svg"));
+        std::vector<const CPolygon*> outlines;
+        for (const auto* list : {&m_map.GetPolygons(), &m_map.GetMasks()})
+        {
+            for (const auto& polygon : *list)
+                outlines.push_back(polygon.get());
+        }
+        ASSERT_EQ(outlines.size(), 4u);
+        for (const CPolygon* polygon : outlines)
+        {
+            EXPECT_EQ(polygon->GetTexture(), c.expectWall ? wallTexture : CTexture::GetEmpty());
+            EXPECT_EQ(polygon->GetTrimGroup(), c.expectWall ? wallTrims : CSpriteGroup::GetDummy());
+            EXPECT_EQ(polygon->GetColour(),
+                      c.expectWall ? CColour(0.5f, 0.25f, 0.125f, 0.75f) : CColour(0.0f, 0.0f, 0.0f, 1.0f));
+            EXPECT_EQ(polygon->HasFlag(PF_SOLID), c.expectWall);
+        }
+    }
+    CTextureManager::GetInstance().Clear();
 }
 
 TEST_F(VectorMapImportTest, BrokenDrawingsNeverCrashAndFailLoudly)

@@ -54,9 +54,16 @@ void CVectorMap::ClearDerived()
 
 void CVectorMap::ApplyWallMaterial(CPolygon& polygon) const
 {
+    // A skin without the material leaves every default: the empty group and
+    // texture, opaque black, not solid.
     LevelMaterial material;
-    const bool found = m_skin && m_skin->FindMaterial(kWallMaterial, material);
-    polygon.SetFlag(PF_SOLID, found && material.solid);
+    if (!m_skin || !m_skin->FindMaterial(kWallMaterial, material))
+        material = LevelMaterial();
+    polygon.SetTrimGroup(material.trimGroup);
+    polygon.SetTexture(material.texture);
+    polygon.SetColour(
+        CColour(material.colour[0], material.colour[1], material.colour[2], material.colour[3]));
+    polygon.SetFlag(PF_SOLID, material.solid);
 }
 
 void CVectorMap::ImportSvgGroup(const TiXmlElement* element, const matrix3f& inherited,
