@@ -37,6 +37,7 @@ void CVectorMap::Clear()
     m_offsetTransform.SetIdentity();
     m_polygons.clear();
     m_masks.clear();
+    m_wallCorners.clear();
     ClearDerived();
 }
 

@@ -9,6 +9,7 @@
 #include "map/PathGraph.h"
 #include "map/Polygon.h"
 #include "map/SegmentGrid.h"
+#include "map/WallCornerRecord.h"
 
 #include <memory>
 #include <string>
@@ -121,8 +122,25 @@ public:
     void MoveVertexNear(const vect2f& centre, const vect2f& position, float radius);
     bool FindVertexNear(const vect2f& centre, float radius, vect2f& vertex) const;
 
+    // --- drawing (GL, main thread) -----------------------------------------------------------
+    // Each polygon draws its own fill and trims with its material; the map only
+    // picks which polygons and in what order (list order throughout).
+    void DrawPolygons() const;
+    // Fill, then trims, of every outline units walk through.
+    void DrawOpenPolygons() const;
+    void DrawPolygonEdges() const;
+    void DrawMasks() const;
+
     // --- debug drawing (GL, main thread) ---------------------------------------------------
     void DrawTriangulation() const;
+    // Solid outlines thin, open ones thick, so the two read apart.
+    void DrawPolygonOutlines() const;
+    // Solid outlines tinted by winding: a wrongly wound block stands out.
+    void DrawPolygonsDebug() const;
+    // The wall-corner records, the wall normals and every fill wireframe.
+    void DrawWallCornerDebug() const;
+    // Filled only by tools that inspect corners; the level build leaves it empty.
+    std::vector<std::unique_ptr<WallCornerRecord>>& GetWallCorners() { return m_wallCorners; }
 
     // --- contents ---------------------------------------------------------------------------
     const std::vector<std::unique_ptr<CPolygon>>& GetPolygons() const { return m_polygons; }
@@ -154,6 +172,7 @@ private:
     std::vector<std::unique_ptr<CSegmentGrid>> m_segmentGrids;
     std::vector<std::unique_ptr<CPolygon>> m_masks;
     std::unique_ptr<CFloorTriangulation> m_triangulation;
+    std::vector<std::unique_ptr<WallCornerRecord>> m_wallCorners;
     // The navigation triangles, their grid and the portals.
     CPathGraph m_pathGraph;
 };
