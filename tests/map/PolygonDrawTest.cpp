@@ -1,11 +1,10 @@
 #include "map/Polygon.h"
 
-#include "engine/PathAliases.h"
 #include "render/ShaderManager.h"
 #include "support/GLTestContext.h"
+#include "support/GameShaders.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 namespace
 {
@@ -38,11 +37,7 @@ protected:
     void SetUp() override
     {
         CGLTest::SetUp();
-        CPathAliases::GetInstance().SetAlias("ROOT", KRELVANE_GAME_DIR);
-        TiXmlDocument document;
-        ASSERT_TRUE(document.LoadFile(KRELVANE_GAME_DIR "/Data/preload.xml"));
-        ASSERT_TRUE(
-            CShaderManager::GetInstance().Initialize(document.RootElement()->FirstChildElement("shaders")));
+        ASSERT_TRUE(LoadGameShaders());
         ASSERT_TRUE(CShaderManager::GetInstance().GetProgram("Poly_Col")->IsValid());
     }
 };

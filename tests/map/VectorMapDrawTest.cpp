@@ -1,14 +1,13 @@
 #include "MapFixtures.h"
 
-#include "engine/PathAliases.h"
 #include "map/VectorMap.h"
 #include "render/ShaderManager.h"
 #include "support/GLTestContext.h"
+#include "support/GameShaders.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 using mapfixtures::MakeBox;
 
@@ -44,11 +43,7 @@ protected:
     void SetUp() override
     {
         CGLTest::SetUp();
-        CPathAliases::GetInstance().SetAlias("ROOT", KRELVANE_GAME_DIR);
-        TiXmlDocument document;
-        ASSERT_TRUE(document.LoadFile(KRELVANE_GAME_DIR "/Data/preload.xml"));
-        ASSERT_TRUE(
-            CShaderManager::GetInstance().Initialize(document.RootElement()->FirstChildElement("shaders")));
+        ASSERT_TRUE(LoadGameShaders());
 
         CPolygon open = MakeBox(40, 40, 50, 50);
         open.SetFlag(PF_SOLID, false);

@@ -9,6 +9,7 @@
 #include "RenderTestData.h"
 
 #include "support/GLTestContext.h"
+#include "support/GameShaders.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -268,11 +269,7 @@ TEST_F(ShaderManagerTest, GameProgramsLinkWithTheirVariables)
 // the shape in the given colour, the marine variant turns colour to a tinted grey.
 TEST_F(ShaderManagerTest, GameSpriteProgramsDrawWhatTheyPromise)
 {
-    CPathAliases::GetInstance().SetAlias("ROOT", KRELVANE_GAME_DIR);
-    TiXmlDocument document;
-    ASSERT_TRUE(document.LoadFile(KRELVANE_GAME_DIR "/Data/preload.xml"));
-    ASSERT_TRUE(
-        CShaderManager::GetInstance().Initialize(document.RootElement()->FirstChildElement("shaders")));
+    ASSERT_TRUE(LoadGameShaders());
 
     // A 4 x 4 image: opaque red on the left half, transparent on the right.
     const std::vector<uint8_t> pixels = rendertest::MakePixels(

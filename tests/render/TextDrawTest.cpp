@@ -7,6 +7,7 @@
 
 #include "TextTestSupport.h"
 #include "support/GLTestContext.h"
+#include "support/GameShaders.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -174,11 +175,7 @@ TEST_F(TextDraw, ImmediateDrawingRunsLinesDownward)
 TEST_F(TextDraw, TheGamesOwnTextProgramDrawsIt)
 {
     CShaderManager::GetInstance().Clear();
-    TiXmlDocument manifest;
-    ASSERT_TRUE(manifest.LoadFile(std::string(KRELVANE_GAME_DIR) + "/Data/preload.xml"));
-    const TiXmlElement* shaders = manifest.RootElement()->FirstChildElement("shaders");
-    ASSERT_NE(shaders, nullptr);
-    CShaderManager::GetInstance().Initialize(shaders);
+    ASSERT_TRUE(LoadGameShaders());
     CTextMesh::ForgetProgram();
     ASSERT_TRUE(CShaderManager::GetInstance().GetProgram("Text")->IsValid());
 
