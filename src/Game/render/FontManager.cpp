@@ -140,6 +140,14 @@ CFont* CFontManager::CreateFont(const std::string& path, float size, const std::
     return result;
 }
 
+CFont* CFontManager::AddFont(const std::string& id, std::unique_ptr<CFont> font)
+{
+    CFont* added = font.get();
+    m_owned.push_back(std::move(font));
+    m_fonts[id] = added;
+    return added;
+}
+
 CFont* CFontManager::GetFont(const char* id)
 {
     const auto it = m_fonts.find(id ? id : "");

@@ -39,6 +39,9 @@ public:
     // earlier font. Null when the font did not load.
     CFont* CreateFont(const std::string& path, float size, const std::string& id, IGLTexGenerator& generator,
                       bool mipmaps, const std::vector<std::pair<int, int>>& remaps = {});
+    // Takes a font built in code (a test font with exact metrics) under an id,
+    // replacing the lookup of an earlier font of that id. Main thread.
+    CFont* AddFont(const std::string& id, std::unique_ptr<CFont> font);
     // The FreeType library every face is opened with, made once per process.
     FT_Library GetLibrary();
 

@@ -4,6 +4,7 @@
 #include "render/FontManager.h"
 
 #include <algorithm>
+#include <atomic>
 
 CTextMesh::CTextMesh(CFont* font, const std::string& text, int wrapWidth)
 {
@@ -15,8 +16,20 @@ CTextMesh::CTextMesh(const std::string& fontId, const std::string& text, int wra
     SetText(fontId, text, wrapWidth);
 }
 
+namespace
+{
+// Relaxed: a statistic, and text is laid out on the main thread only.
+std::atomic<uint64_t> s_layoutCount{0};
+} // namespace
+
+uint64_t CTextMesh::GetLayoutCount()
+{
+    return s_layoutCount.load(std::memory_order_relaxed);
+}
+
 void CTextMesh::SetTextWithFont(CFont* font, const std::string& text, int wrapWidth, int align)
 {
+    s_layoutCount.fetch_add(1, std::memory_order_relaxed);
     m_text = text;
     m_bounds = rectf();
     m_font = font;

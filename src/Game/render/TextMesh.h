@@ -53,6 +53,9 @@ public:
     // The "Text" program is looked up on the first draw and kept; after the
     // shader programs were loaded anew (a new GL context) it must be looked up again.
     static void ForgetProgram();
+    // How many layouts have run in the process: callers that promise to lay
+    // text out only when it changes (the UI's idle frames) are checked with it.
+    static uint64_t GetLayoutCount();
 
     rectf GetBounds() const { return m_bounds; }
     CFont* GetFont() const { return m_font; }
