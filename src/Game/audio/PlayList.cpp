@@ -1,6 +1,7 @@
 #include "audio/PlayList.h"
 
 #include "engine/PathAliases.h"
+#include "engine/XmlValue.h"
 #include "audio/MusicPlayer.h"
 
 #include <cstdlib>
@@ -9,11 +10,6 @@
 
 namespace
 {
-bool IsTrue(const char* text)
-{
-    return text && std::string(text) == "true";
-}
-
 // Music fades in over this long whenever a track starts or resumes.
 constexpr int kTrackFadeInMs = 300;
 } // namespace
@@ -24,8 +20,8 @@ bool CPlayList::Parse(const TiXmlElement* element)
     m_id = id ? id : "";
     if (m_id.empty())
         return false;
-    m_loop = IsTrue(element->Attribute("loop"));
-    m_shuffle = IsTrue(element->Attribute("shuffle"));
+    m_loop = IsTrueText(element->Attribute("loop"));
+    m_shuffle = IsTrueText(element->Attribute("shuffle"));
     for (const TiXmlElement* e = element->FirstChildElement("track"); e; e = e->NextSiblingElement("track"))
     {
         const char* filePath = e->Attribute("filepath");

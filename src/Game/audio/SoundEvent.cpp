@@ -5,17 +5,10 @@
 #include "audio/SoundManager.h"
 #include "engine/Clock.h"
 #include "engine/RandomGenerator.h"
+#include "engine/XmlValue.h"
 
 #include <cmath>
 #include <tinyxml.h>
-
-namespace
-{
-bool IsTrue(const char* text)
-{
-    return text && std::string(text) == "true";
-}
-} // namespace
 
 bool CSoundEvent::Parse(const TiXmlElement* element)
 {
@@ -35,8 +28,8 @@ bool CSoundEvent::Parse(const TiXmlElement* element)
         m_recoveryCountdown = 0;
 
     if (element->Attribute("framefalloff"))
-        m_frameFalloff = IsTrue(element->Attribute("framefalloff"));
-    if (IsTrue(element->Attribute("norepeat")))
+        m_frameFalloff = IsTrueText(element->Attribute("framefalloff"));
+    if (IsTrueText(element->Attribute("norepeat")))
         m_noRepeat = true;
 
     const char* profile = element->Attribute("pitchprofile");
@@ -56,7 +49,7 @@ bool CSoundEvent::Parse(const TiXmlElement* element)
         if (e->QueryFloatAttribute("volume", &volume) == TIXML_SUCCESS)
             sound->SetVolume(volume);
         if (e->Attribute("loop"))
-            sound->SetLoop(IsTrue(e->Attribute("loop")));
+            sound->SetLoop(IsTrueText(e->Attribute("loop")));
         m_allVariants.push_back(sound);
     }
     m_remaining = m_allVariants;

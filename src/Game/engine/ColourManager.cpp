@@ -1,18 +1,9 @@
 #include "engine/ColourManager.h"
 
 #include "engine/Log.h"
+#include "engine/XmlValue.h"
 
 #include <tinyxml.h>
-
-namespace
-{
-float NumberAttribute(const TiXmlElement* element, const char* name, float fallback)
-{
-    double value = fallback;
-    element->QueryDoubleAttribute(name, &value);
-    return static_cast<float>(value);
-}
-} // namespace
 
 CColourManager& CColourManager::GetInstance()
 {
@@ -34,10 +25,11 @@ bool CColourManager::Initialize(const TiXmlElement* section)
         if (text && *text && !IsColourText(text))
             CLog::GetInstance().Printf("CColourManager: colour '%s' has the unreadable text '%s'", id, text);
         CColour colour =
-            text && *text ? ParseColour(text)
-                          : CColour(NumberAttribute(element, "r", 0.0f), NumberAttribute(element, "g", 0.0f),
-                                    NumberAttribute(element, "b", 0.0f), NumberAttribute(element, "a", 0.0f));
-        const float glow = NumberAttribute(element, "glow", 0.0f);
+            text && *text
+                ? ParseColour(text)
+                : CColour(XmlFloatAttribute(element, "r", 0.0f), XmlFloatAttribute(element, "g", 0.0f),
+                          XmlFloatAttribute(element, "b", 0.0f), XmlFloatAttribute(element, "a", 0.0f));
+        const float glow = XmlFloatAttribute(element, "glow", 0.0f);
         colour.r *= colour.a;
         colour.g *= colour.a;
         colour.b *= colour.a;

@@ -1,6 +1,7 @@
 #include "engine/StringUtil.h"
 
 #include "engine/MathUtil.h"
+#include "engine/XmlValue.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -43,11 +44,7 @@ float HexStringToFloat(const std::string& text)
 
 int StringToInt(const std::string& text)
 {
-    std::istringstream in(text);
-    int value = 0;
-    // A failed read leaves 0; an out-of-range one the nearest int.
-    in >> value;
-    return value;
+    return TextToInt(text.c_str(), 0);
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix)

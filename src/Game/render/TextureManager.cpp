@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/XmlValue.h"
 #include "render/Animation.h"
 #include "render/GL.h"
 #include "render/Sprite.h"
@@ -28,56 +29,6 @@ GLenum ParseWrap(const char* text)
         return GL_REPEAT;
     }
     return GL_CLAMP_TO_EDGE;
-}
-
-bool IsExactlyTrue(const char* text)
-{
-    return text != nullptr && std::strcmp(text, "true") == 0;
-}
-
-// TinyXML's reading of a boolean attribute: a prefix of true/yes/1 or
-// false/no/0 in any letter case; anything else keeps the default.
-bool ReadBool(const TiXmlElement* element, const char* name, bool fallback)
-{
-    const char* text = element->Attribute(name);
-    if (text == nullptr)
-    {
-        return fallback;
-    }
-    const auto startsWith = [text](const char* prefix)
-    { return strncasecmp(text, prefix, std::strlen(prefix)) == 0; };
-    if (startsWith("true") || startsWith("yes") || startsWith("1"))
-    {
-        return true;
-    }
-    if (startsWith("false") || startsWith("no") || startsWith("0"))
-    {
-        return false;
-    }
-    return fallback;
-}
-
-float ReadFloat(const TiXmlElement* element, const char* name, float fallback)
-{
-    double value = fallback;
-    return element->QueryDoubleAttribute(name, &value) == TIXML_SUCCESS ? float(value) : fallback;
-}
-
-// Strict integer text: digits with an optional sign and nothing else, so that
-// "12abc" or "" never turns into an id by accident.
-bool ParseInt(const char* text, long& value)
-{
-    if (text == nullptr || *text == '\0')
-    {
-        return false;
-    }
-    char* end = nullptr;
-    value = std::strtol(text, &end, 10);
-    while (end != nullptr && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r'))
-    {
-        ++end;
-    }
-    return end != nullptr && *end == '\0';
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name)
@@ -159,7 +110,7 @@ std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const 
     {
         long atlasId = 0;
         const char* idText = atlas->Attribute("id");
-        if (idText != nullptr && (!ParseInt(idText, atlasId) || atlasId < 0 || atlasId > kMaxAtlasId))
+        if (idText != nullptr && (!TextToWholeInt(idText, atlasId) || atlasId < 0 || atlasId > kMaxAtlasId))
         {
             log.Printf("Atlas file \"%s\": atlas id \"%s\" refused", folder.c_str(), idText);
             continue;
@@ -167,7 +118,7 @@ std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const 
         const char* filename = atlas->Attribute("filename");
 
         auto texture = std::make_unique<CTexture>();
-        texture->SetDoNotCache(ReadBool(atlas, "donotcache", false));
+        texture->SetDoNotCache(XmlBoolAttribute(atlas, "donotcache", false));
         const std::string imagePath = JoinPath(folder, filename ? filename : "");
         texture->Load(imagePath);
         if (texture->GetWidth() == 0 && texture->GetHeight() == 0)
@@ -175,12 +126,10 @@ std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const 
             log.Printf("Atlas image \"%s\" cannot be read; its sprites draw untextured", imagePath.c_str());
         }
         texture->SetWrap(ParseWrap(atlas->Attribute("wrapS")), ParseWrap(atlas->Attribute("wrapT")));
-        texture->SetInternalFormat(IsExactlyTrue(atlas->Attribute("compress")) ? GL_COMPRESSED_RGBA
-                                                                               : GL_RGBA);
-        const char* priority = atlas->Attribute("priority");
-        texture->SetPriority(priority != nullptr && *priority != '\0' ? float(std::atof(priority)) : -1.0f);
-        texture->SetMipmaps(IsExactlyTrue(atlas->Attribute("mipmaps")) || m_smallWindow);
-        texture->SetReducible(IsExactlyTrue(atlas->Attribute("reducible")));
+        texture->SetInternalFormat(IsTrueText(atlas->Attribute("compress")) ? GL_COMPRESSED_RGBA : GL_RGBA);
+        texture->SetPriority(XmlFloatAttribute(atlas, "priority", -1.0f));
+        texture->SetMipmaps(IsTrueText(atlas->Attribute("mipmaps")) || m_smallWindow);
+        texture->SetReducible(IsTrueText(atlas->Attribute("reducible")));
         if (texture->IsReducible())
         {
             texture->Reduce(float(GetDetailFactor()));
@@ -204,18 +153,20 @@ std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const 
         {
             long spriteId = 0;
             const char* spriteIdText = sprite->Attribute("id");
-            if (!ParseInt(spriteIdText, spriteId) || spriteId < 0 || spriteId > kMaxSpriteId)
+            if (!TextToWholeInt(spriteIdText, spriteId) || spriteId < 0 || spriteId > kMaxSpriteId)
             {
                 log.Printf("Atlas file \"%s\": sprite id \"%s\" refused", folder.c_str(),
                            spriteIdText ? spriteIdText : "");
                 continue;
             }
             auto made = std::make_unique<CSprite>();
-            made->Setup(ReadFloat(sprite, "tx", 0.0f), ReadFloat(sprite, "ty", 0.0f),
-                        ReadFloat(sprite, "width", 0.0f), ReadFloat(sprite, "height", 0.0f),
-                        ReadFloat(sprite, "scale", 1.0f), ReadFloat(sprite, "offset_x", 0.0f),
-                        ReadFloat(sprite, "offset_y", 0.0f), ReadFloat(sprite, "raw_width", 0.0f),
-                        ReadFloat(sprite, "raw_height", 0.0f), ReadFloat(sprite, "radius", 0.0f), texturePtr);
+            made->Setup(XmlFloatAttribute(sprite, "tx", 0.0f), XmlFloatAttribute(sprite, "ty", 0.0f),
+                        XmlFloatAttribute(sprite, "width", 0.0f), XmlFloatAttribute(sprite, "height", 0.0f),
+                        XmlFloatAttribute(sprite, "scale", 1.0f), XmlFloatAttribute(sprite, "offset_x", 0.0f),
+                        XmlFloatAttribute(sprite, "offset_y", 0.0f),
+                        XmlFloatAttribute(sprite, "raw_width", 0.0f),
+                        XmlFloatAttribute(sprite, "raw_height", 0.0f),
+                        XmlFloatAttribute(sprite, "radius", 0.0f), texturePtr);
             made->SetId(int(spriteId));
             batch->sprites.emplace_back(int(spriteId), std::move(made));
         }
@@ -228,7 +179,7 @@ std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const 
         {
             long id = 0;
             const char* name = atlas->Attribute("name");
-            if (ParseInt(atlas->Attribute("id"), id) && name != nullptr)
+            if (TextToWholeInt(atlas->Attribute("id"), id) && name != nullptr)
             {
                 batch->atlasNames.emplace_back(id, name);
             }
@@ -240,14 +191,14 @@ std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const 
             const char* name = animation->Attribute("name");
             record.name = name ? name : "";
             int frameLength = CAnimation::kDefaultFrameLengthMs;
-            animation->QueryIntAttribute("framelen", &frameLength);
+            frameLength = XmlIntAttribute(animation, "framelen", frameLength);
             record.frameLength = frameLength;
-            record.loop = ReadBool(animation, "loop", false);
+            record.loop = XmlBoolAttribute(animation, "loop", false);
             for (const TiXmlElement* frame = animation->FirstChildElement("id"); frame != nullptr;
                  frame = frame->NextSiblingElement("id"))
             {
                 long id = 0;
-                if (ParseInt(frame->GetText(), id))
+                if (TextToWholeInt(frame->GetText(), id))
                 {
                     record.frameIds.push_back(id);
                 }
@@ -259,7 +210,7 @@ std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const 
         {
             long id = 0;
             const char* name = sprite->Attribute("name");
-            if (ParseInt(sprite->Attribute("id"), id) && name != nullptr)
+            if (TextToWholeInt(sprite->Attribute("id"), id) && name != nullptr)
             {
                 batch->spriteNames.emplace_back(id, name);
             }
@@ -278,9 +229,9 @@ std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const 
                  member = member->NextSiblingElement("id"))
             {
                 long id = 0;
-                if (ParseInt(member->GetText(), id))
+                if (TextToWholeInt(member->GetText(), id))
                 {
-                    record.members.emplace_back(id, ReadFloat(member, "threshold", 0.0f));
+                    record.members.emplace_back(id, XmlFloatAttribute(member, "threshold", 0.0f));
                 }
             }
             batch->groups.push_back(std::move(record));

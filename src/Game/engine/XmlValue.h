@@ -1,0 +1,43 @@
+#pragma once
+
+class TiXmlElement;
+
+// The one reading of numbers and flags in our XML files (manifests, atlases,
+// preferences, sounds, tables), so that every loader agrees on what a value
+// means.
+//
+// Flags: true exactly when the text is "true", the form every writer of ours
+// uses; "True", "yes" and "1" are false.
+// Numbers: the leading number of the text as the C library reads it (blanks
+// skipped, an optional sign, digits up to the first other character), so
+// "12px" is 12. A value that is missing, empty or does not begin with a
+// number keeps the caller's default: a typo in a hand-edited file never turns
+// a size or a volume into 0.
+//
+// A few attributes are declared as the XML library's own booleans (an atlas's
+// "donotcache", an include's "debug", a binding's "repeat", a font's
+// "mipmaps"): those keep TinyXML's reading, which XmlBoolAttribute hands over
+// to the library rather than copy.
+//
+// Stateless and safe on any thread.
+
+// --- texts (null is a missing value) ----------------------------------------
+bool IsTrueText(const char* text);
+int TextToInt(const char* text, int fallback);
+float TextToFloat(const char* text, float fallback);
+// True when the whole text (blanks around it aside) is one decimal integer:
+// ids, where "12abc" must not name sprite 12.
+bool TextToWholeInt(const char* text, long& value);
+
+// --- attributes --------------------------------------------------------------
+bool XmlFlagAttribute(const TiXmlElement* element, const char* name, bool fallback);
+int XmlIntAttribute(const TiXmlElement* element, const char* name, int fallback);
+float XmlFloatAttribute(const TiXmlElement* element, const char* name, float fallback);
+// TinyXML's boolean attribute: a prefix of true/yes/1 or false/no/0 in any
+// letter case; other text keeps the fallback.
+bool XmlBoolAttribute(const TiXmlElement* element, const char* name, bool fallback);
+
+// --- child elements ------------------------------------------------------------
+// The text of the first child element with that name; null when there is no
+// such child or its text is empty.
+const char* XmlChildText(const TiXmlElement* parent, const char* name);
