@@ -2,6 +2,7 @@
 
 #include "engine/Hash.h"
 #include "engine/PathAliases.h"
+#include "support/AliasScope.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -22,15 +23,14 @@ class FileHashCheckerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CPathAliases::GetInstance().SetAlias("T", m_data.Path());
         m_data.Write("listed.xml", "<a/>");
         m_data.Write("other.lua", "return 1");
         m_checker.reset(new FileHashChecker({{"T:listed.xml", HashOf("<a/>")}, {"T:gone.xml", 0}}));
     }
-    void TearDown() override { CPathAliases::GetInstance().Clear(); }
     std::string LogText() const { return m_log.Text(); }
 
     CTempDir m_data;
+    CAliasScope m_alias{"T", m_data.Path()};
     CLogCapture m_log;
     std::unique_ptr<FileHashChecker> m_checker;
 };
@@ -138,11 +138,15 @@ TEST_F(FileHashCheckerTest, EmptyAndBinaryFilesHashWhole)
 }
 
 // The built-in table comes from the data we ship: every file it lists must
-// load from the assembled game folder without a mismatch.
+// load from the assembled game folder without a mismatch. The check uses a
+// reader of its own: the shared one may hold files that other tests of the
+// same process read under another DATA folder.
 TEST(FileHashCheckerShippedData, TableMatchesTheGameFolder)
 {
-    CPathAliases::GetInstance().SetAlias("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
-    FileHashChecker& checker = FileHashChecker::GetInstance();
+    CAliasScope data("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
+    std::map<std::string, int32_t> table;
+    FileHashChecker::InitHashTable(table);
+    FileHashChecker checker(table);
     ASSERT_GT(checker.GetExpectedHashes().count("DATA:preload.xml"), 0u);
     for (const auto& entry : checker.GetExpectedHashes())
     {
@@ -151,5 +155,4 @@ TEST(FileHashCheckerShippedData, TableMatchesTheGameFolder)
         EXPECT_FALSE(record->mismatch) << entry.first;
     }
     EXPECT_FALSE(checker.IsModified());
-    CPathAliases::GetInstance().Clear();
 }

@@ -1,6 +1,8 @@
 #include "engine/KeyBindings.h"
 
 #include "engine/KeyNames.h"
+#include "engine/XmlFile.h"
+#include "support/AliasScope.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/UIProxy.h"
@@ -198,15 +200,17 @@ TEST_F(KeyBindingsTest, LoadingRules)
 TEST_F(KeyBindingsTest, LoadFileKeepsBindingsOnFailure)
 {
     CTempDir dir;
+    CAliasScope alias("KEYTEST", dir.Path());
     CLogCapture log;
     Load("<KeyBindings><InEvent key='SDLK_x'><OutEvent onstart='Kept'/></InEvent></KeyBindings>");
-    EXPECT_FALSE(m_bindings.LoadFile(dir.File("missing.xml")));
-    EXPECT_FALSE(m_bindings.LoadFile(dir.Write("broken.xml", "<KeyBindings><InEvent key='SDLK_y'>")));
-    EXPECT_TRUE(log.Contains("cannot load " + dir.File("missing.xml"))) << log.Text();
-    EXPECT_TRUE(log.Contains("cannot load " + dir.File("broken.xml"))) << log.Text();
+    dir.Write("broken.xml", "<KeyBindings><InEvent key='SDLK_y'>");
+    EXPECT_FALSE(m_bindings.LoadFile("KEYTEST:missing.xml"));
+    EXPECT_FALSE(m_bindings.LoadFile("KEYTEST:broken.xml"));
+    EXPECT_TRUE(log.Contains("cannot load KEYTEST:missing.xml: Failed to open file")) << log.Text();
+    EXPECT_TRUE(log.Contains("cannot load KEYTEST:broken.xml")) << log.Text();
     EXPECT_EQ(m_bindings.GetKeyForEvent("Kept"), SDLK_x);
-    EXPECT_TRUE(m_bindings.LoadFile(dir.Write(
-        "good.xml", "<Anything><InEvent key='SDLK_y'><OutEvent onstart='New'/></InEvent></Anything>")));
+    dir.Write("good.xml", "<Anything><InEvent key='SDLK_y'><OutEvent onstart='New'/></InEvent></Anything>");
+    EXPECT_TRUE(m_bindings.LoadFile("KEYTEST:good.xml"));
     EXPECT_EQ(m_bindings.GetKeyForEvent("Kept"), 0);
     EXPECT_EQ(m_bindings.GetKeyForEvent("New"), SDLK_y);
 }
@@ -281,11 +285,11 @@ TEST(KeyBindingsReentry, OwnerMayReplaceBindingsDuringAnEvent)
 // two actions in one context.
 TEST(KeyBindingsShippedData, EveryListedActionHasADefaultKey)
 {
-    const std::string data = std::string(KRELVANE_GAME_DIR) + "/Data/";
+    CAliasScope alias("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
     CKeyBindings defaults(nullptr);
-    ASSERT_TRUE(defaults.LoadFile(data + "def_keybinds.xml"));
+    ASSERT_TRUE(defaults.LoadFile("DATA:def_keybinds.xml"));
     TiXmlDocument list;
-    ASSERT_TRUE(list.LoadFile(data + "keybinds.xml"));
+    ASSERT_TRUE(LoadXmlFile("DATA:keybinds.xml", list));
     int actions = 0;
     for (const TiXmlElement* action = list.RootElement()->FirstChildElement("Action"); action;
          action = action->NextSiblingElement("Action"))

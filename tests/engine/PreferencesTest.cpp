@@ -132,6 +132,19 @@ TEST_F(PreferencesTest, PartialFileKeepsOtherDefaults)
     EXPECT_EQ(prefs.GetToggles().count("Empty"), 0u);
 }
 
+// Numbers are read as every XML file of ours is read: the leading number,
+// and a value with none keeps the default instead of becoming 0.
+TEST_F(PreferencesTest, HandEditedNumbersReadTheirLeadingNumber)
+{
+    m_user.Write("pref.xml", "<Preferences><perfWidth>wide</perfWidth><perfHeight> 900px</perfHeight>"
+                             "<musicVolume>.5</musicVolume></Preferences>");
+    Preferences prefs;
+    prefs.Load();
+    EXPECT_EQ(prefs.GetWidth(), 1024);
+    EXPECT_EQ(prefs.GetHeight(), 900);
+    EXPECT_EQ(prefs.GetMusicVolume(), 0.5f);
+}
+
 TEST_F(PreferencesTest, UnusableFilesLeaveTheDefaults)
 {
     const std::string defaults = Preferences().ToXml();

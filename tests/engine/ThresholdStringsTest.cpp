@@ -1,5 +1,7 @@
 #include "engine/ThresholdStrings.h"
 
+#include "support/AliasScope.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,8 @@ std::vector<std::string> Collect(const CThresholdStrings& table, float value)
 TEST(ThresholdStrings, SortsAndCollectsReachedTexts)
 {
     CTempDir dir;
-    const std::string path = dir.Write("t.xml", R"(<?xml version="1.0"?>
+    CAliasScope alias("TS", dir.Path());
+    dir.Write("t.xml", R"(<?xml version="1.0"?>
 <ThresholdStrings>
   <String threshold="10">ten</String>
   <String threshold="0">zero</String>
@@ -27,7 +30,7 @@ TEST(ThresholdStrings, SortsAndCollectsReachedTexts)
   <String>none</String>
 </ThresholdStrings>)");
     CThresholdStrings table;
-    table.LoadFile(path);
+    ASSERT_TRUE(table.LoadFile("TS:t.xml"));
     ASSERT_EQ(table.GetCount(), 5u);
 
     EXPECT_EQ(Collect(table, -1).size(), 0u);
@@ -43,16 +46,33 @@ TEST(ThresholdStrings, SortsAndCollectsReachedTexts)
     EXPECT_EQ(appended.front(), "kept");
 }
 
-TEST(ThresholdStrings, ReloadReplacesAndBadFilesLeaveItEmpty)
+// Every file that gives no table is reported, so a typo in a name or a
+// damaged file is never mistaken for an empty table.
+TEST(ThresholdStrings, ReloadReplacesAndBadFilesLeaveItEmptyWithALogLine)
 {
     CTempDir dir;
-    CThresholdStrings table;
-    table.LoadFile(dir.Write("a.xml", "<ThresholdStrings><String threshold=\"1\">a</String></ThresholdStrings>"));
-    EXPECT_EQ(table.GetCount(), 1u);
-    table.LoadFile(dir.File("missing.xml"));
-    EXPECT_EQ(table.GetCount(), 0u);
-    table.LoadFile(dir.Write("b.xml", "<Other><String threshold=\"1\">a</String></Other>"));
-    EXPECT_EQ(table.GetCount(), 0u);
-    table.LoadFile(dir.Write("c.xml", "<ThresholdStrings><String threshold="));
-    EXPECT_EQ(table.GetCount(), 0u);
+    CAliasScope alias("TS", dir.Path());
+    dir.Write("a.xml", "<ThresholdStrings><String threshold=\"1\">a</String></ThresholdStrings>");
+    dir.Write("b.xml", "<Other><String threshold=\"1\">a</String></Other>");
+    dir.Write("c.xml", "<ThresholdStrings><String threshold=");
+    const struct
+    {
+        const char* name;
+        const char* logged;
+    } failures[] = {
+        {"TS:missing.xml", "cannot load TS:missing.xml: Failed to open file"},
+        {"TS:b.xml", "TS:b.xml holds no ThresholdStrings table"},
+        {"TS:c.xml", "cannot load TS:c.xml"},
+        {"NOALIAS:a.xml", "cannot load NOALIAS:a.xml"},
+    };
+    for (const auto& failure : failures)
+    {
+        CThresholdStrings table;
+        ASSERT_TRUE(table.LoadFile("TS:a.xml"));
+        EXPECT_EQ(table.GetCount(), 1u);
+        CLogCapture log;
+        EXPECT_FALSE(table.LoadFile(failure.name)) << failure.name;
+        EXPECT_EQ(table.GetCount(), 0u) << failure.name;
+        EXPECT_TRUE(log.Contains(failure.logged)) << log.Text();
+    }
 }

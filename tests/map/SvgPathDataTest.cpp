@@ -2,6 +2,7 @@
 
 #include "engine/PathAliases.h"
 #include "map/Polygon.h"
+#include "support/AliasScope.h"
 #include "support/TempDir.h"
 
 #include <cmath>
@@ -269,14 +270,14 @@ TEST(SvgPathData, LoadsEveryPathOfTheFirstGroup)
 
     const CTempDir dir;
     dir.Write("shapes.svg", kShapesSvg);
-    CPathAliases::GetInstance().SetAlias("DATA", dir.Path());
-    EXPECT_EQ(LoadPolygonsFromSVG("DATA:shapes.svg").size(), 2u);
-    EXPECT_TRUE(LoadPolygonsFromSVG("DATA:missing.svg").empty());
+    const CAliasScope alias("SVGTEST", dir.Path());
+    EXPECT_EQ(LoadPolygonsFromSVG("SVGTEST:shapes.svg").size(), 2u);
+    EXPECT_TRUE(LoadPolygonsFromSVG("SVGTEST:missing.svg").empty());
     EXPECT_TRUE(LoadPolygonsFromSVGText("<svg><path d=\"M 0,0 1,1\"/></svg>").empty());
     EXPECT_TRUE(LoadPolygonsFromSVGText("<svg><g>").empty());
 
     CPolygon first;
-    EXPECT_TRUE(first.LoadFromSVGFile(dir.File("shapes.svg")));
+    EXPECT_TRUE(first.LoadFromSVGFile("SVGTEST:shapes.svg"));
     EXPECT_EQ(first.GetPoints(), polygons[0].GetPoints());
-    EXPECT_FALSE(first.LoadFromSVGFile(dir.File("missing.svg")));
+    EXPECT_FALSE(first.LoadFromSVGFile("SVGTEST:missing.svg"));
 }

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/PathAliases.h"
 #include "engine/Preferences.h"
+#include "engine/XmlFile.h"
 #include "platform/MessageBox.h"
 #include "render/FlatTexGenerator.h"
 #include "render/Font.h"
@@ -178,7 +179,8 @@ bool CApplication::InitOpenGL()
     const GLenum glewStatus = glewInit();
     if (glewStatus != GLEW_OK)
     {
-        CLog::GetInstance().Printf("glewInit: %s", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
+        CLog::GetInstance().Printf("glewInit: %s",
+                                   reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
         ReportError("InitOpenGL error: GLEW init failed");
         return false;
     }
@@ -254,16 +256,15 @@ bool CApplication::InitIcon()
 
 bool CApplication::InitManagers()
 {
-    const FileHashChecker::FileRecord* manifest = FileHashChecker::GetInstance().OpenFile("DATA:preload.xml");
-    if (!manifest->data)
+    TiXmlDocument doc;
+    const bool parsed = LoadXmlDataFile("DATA:preload.xml", doc);
+    if (!parsed && doc.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
     {
         ReportError("InitManagers(preload.xml): FileHashChecker.OpenFile() failed");
         return false;
     }
-    TiXmlDocument doc;
-    doc.Parse(manifest->data.get());
     // A manifest cut short parses into a partial tree; it is no manifest.
-    const TiXmlElement* root = doc.Error() ? nullptr : doc.RootElement();
+    const TiXmlElement* root = parsed ? doc.RootElement() : nullptr;
     if (!root)
     {
         ReportError("InitManagers(preload.xml): doc.RootElement() invalid");
@@ -287,7 +288,8 @@ bool CApplication::InitManagers()
     // The preload atlases: plain XML under ROOT, not through the integrity table.
     {
         TiXmlDocument atlasDoc;
-        if (!atlasDoc.LoadFile(GetRootPath("Data\\atlases_preload\\atlases.xml").c_str()))
+        if (!LoadXmlFile("ROOT:Data/atlases_preload/atlases.xml", atlasDoc) &&
+            atlasDoc.ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY)
         {
             ReportError("InitManagers(atlases.xml): doc.LoadFile() failed");
             return false;

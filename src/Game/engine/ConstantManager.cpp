@@ -1,7 +1,7 @@
 #include "engine/ConstantManager.h"
 
-#include "engine/FileHashChecker.h"
 #include "engine/Log.h"
+#include "engine/XmlFile.h"
 #include "engine/PathAliases.h"
 
 #include <tinyxml.h>
@@ -84,11 +84,10 @@ void CConstantManager::LoadIncludeFile(const std::string& path)
                                    path.c_str());
         return;
     }
-    const FileHashChecker::FileRecord* record = FileHashChecker::GetInstance().OpenFile(path);
-    if (!record->data)
-        return;
     TiXmlDocument document;
-    document.Parse(record->data.get());
+    // The data-file reader has already logged a file it cannot read.
+    if (!LoadXmlDataFile(path, document) && document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
+        return;
     if (document.Error())
         CLog::GetInstance().Printf(
             "CConstantManager: %s is malformed (%s, line %d); using what could be read", path.c_str(),

@@ -20,16 +20,29 @@ FileHashChecker& FileHashChecker::GetInstance()
 
 FileHashChecker::FileHashChecker(std::map<std::string, int32_t> expected) : m_expected(std::move(expected)) {}
 
+namespace
+{
+// The length of an open file, rewound; -1 for a folder (which opens on Linux
+// but has no length) and for anything beyond a record's 32-bit length, which
+// is not one of our files either.
+long FileLength(FILE* file)
+{
+    if (fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    const long length = ftell(file);
+    if (length < 0 || length >= INT_MAX || fseek(file, 0, SEEK_SET) != 0)
+        return -1;
+    return length;
+}
+} // namespace
+
 bool FileHashChecker::ReadWhole(const std::string& name, FileRecord& record)
 {
     FILE* file = CPathAliases::GetInstance().OpenFile(name, "rb");
     if (!file)
         return false;
-    // A folder opens on Linux but has no length; anything beyond the 32-bit
-    // length of a record is not one of our data files either.
-    bool ok = fseek(file, 0, SEEK_END) == 0;
-    const long length = ok ? ftell(file) : -1;
-    ok = ok && length >= 0 && length < INT_MAX && fseek(file, 0, SEEK_SET) == 0;
+    const long length = FileLength(file);
+    bool ok = length >= 0;
     if (ok)
     {
         record.data.reset(new char[length + 1]);
@@ -43,6 +56,24 @@ bool FileHashChecker::ReadWhole(const std::string& name, FileRecord& record)
         record.data.reset();
         record.length = 0;
     }
+    return ok;
+}
+
+bool FileHashChecker::ReadFile(const std::string& name, std::string& contents)
+{
+    FILE* file = CPathAliases::GetInstance().OpenFile(name, "rb");
+    if (!file)
+        return false;
+    const long length = FileLength(file);
+    bool ok = length >= 0;
+    if (ok)
+    {
+        contents.resize(static_cast<size_t>(length));
+        ok = length == 0 || fread(&contents[0], 1, length, file) == static_cast<size_t>(length);
+    }
+    fclose(file);
+    if (!ok)
+        contents.clear();
     return ok;
 }
 

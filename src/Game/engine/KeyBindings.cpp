@@ -2,6 +2,8 @@
 
 #include "engine/KeyNames.h"
 #include "engine/Log.h"
+#include "engine/XmlFile.h"
+#include "engine/XmlValue.h"
 #include "ui/UIProxy.h"
 
 #include <tinyxml.h>
@@ -46,7 +48,7 @@ void CKeyBindings::Load(const TiXmlElement* element)
                 binding.context = context;
                 binding.contextFree = false;
             }
-            out->QueryBoolAttribute("repeat", &binding.repeat);
+            binding.repeat = XmlBoolAttribute(out, "repeat", binding.repeat);
             if (binding.id.empty() && binding.onstart.empty() && binding.onend.empty())
                 continue;
             m_bindings.emplace(keyCode, std::make_pair(uint16_t(0), binding));
@@ -57,10 +59,9 @@ void CKeyBindings::Load(const TiXmlElement* element)
 bool CKeyBindings::LoadFile(const std::string& path)
 {
     TiXmlDocument document;
-    if (!document.LoadFile(path) || !document.RootElement())
+    if (!LoadXmlFile(path, document))
     {
-        CLog::GetInstance().Printf("CKeyBindings: cannot load %s: %s", path.c_str(),
-                                   document.Error() ? document.ErrorDesc() : "no root element");
+        CLog::GetInstance().Printf("CKeyBindings: cannot load %s: %s", path.c_str(), document.ErrorDesc());
         return false;
     }
     Load(document.RootElement());

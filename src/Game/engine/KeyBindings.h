@@ -41,9 +41,9 @@ public:
     // Replaces every binding by those of the element (its name is not checked).
     // Active contexts and held counts stay.
     void Load(const TiXmlElement* element);
-    // Load of a plain file's root; a missing or malformed file changes nothing.
-    // False then.
-    bool LoadFile(const std::string& path);
+    // Load of an aliased file's root ("DATA:def_keybinds.xml"); a missing or
+    // malformed file changes nothing. False then, with a log line.
+    bool LoadFile(const std::string& name);
     // A new "KeyBindings" element holding every binding, for the profile.
     std::unique_ptr<TiXmlElement> Save() const;
 

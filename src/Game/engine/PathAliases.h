@@ -39,6 +39,7 @@ public:
     // Sets one alias directly (tools and tests); replaces any earlier one.
     void SetAlias(const std::string& alias, const boost::filesystem::path& folder);
     bool HasAlias(const std::string& alias) const { return m_aliases.count(alias) != 0; }
+    void RemoveAlias(const std::string& alias) { m_aliases.erase(alias); }
     void Clear() { m_aliases.clear(); }
 
     // --- resolving ---------------------------------------------------------

@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 #include "engine/PathAliases.h"
 #include "engine/StringUtil.h"
+#include "engine/XmlFile.h"
+#include "engine/XmlValue.h"
 #include "platform/AtomicFile.h"
 
 #include <boost/thread/thread.hpp>
@@ -33,31 +35,20 @@ void AppendLine(std::string& out, const char* format, ...)
     out += line;
 }
 
-const char* ElementText(const TiXmlElement* root, const char* name)
-{
-    const TiXmlElement* element = root->FirstChildElement(name);
-    if (!element)
-        return nullptr;
-    const char* text = element->GetText();
-    return text && *text ? text : nullptr;
-}
-
 void ReadInt(const TiXmlElement* root, const char* name, int& field)
 {
-    if (const char* text = ElementText(root, name))
-        field = atoi(text);
+    field = TextToInt(XmlChildText(root, name), field);
 }
 
 void ReadFloat(const TiXmlElement* root, const char* name, float& field)
 {
-    if (const char* text = ElementText(root, name))
-        field = static_cast<float>(atof(text));
+    field = TextToFloat(XmlChildText(root, name), field);
 }
 
 void ReadBool(const TiXmlElement* root, const char* name, bool& field)
 {
-    if (const char* text = ElementText(root, name))
-        field = std::string(text) == "true";
+    if (const char* text = XmlChildText(root, name))
+        field = IsTrueText(text);
 }
 } // namespace
 
@@ -91,12 +82,10 @@ bool Preferences::Load()
 
 void Preferences::LoadFile(const std::string& fileName)
 {
-    FILE* file = OpenUserFile(fileName, "rb");
-    if (!file)
-        return;
     TiXmlDocument document;
-    const bool parsed = document.LoadFile(file);
-    fclose(file);
+    const bool parsed = LoadXmlFile("USER:" + fileName, document);
+    if (!parsed && document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
+        return;
     // Like the other readers of hand-edited files, a damaged file still gives
     // whatever the parser got out of it.
     const TiXmlElement* root = document.RootElement();
@@ -131,7 +120,7 @@ void Preferences::Parse(const TiXmlElement* root)
                 m_toggles[toggle->ValueStr()] = text;
         }
     }
-    if (const char* text = ElementText(root, "lastProfile"))
+    if (const char* text = XmlChildText(root, "lastProfile"))
         m_lastProfile = text;
     ClampLoadedValues();
 }
@@ -189,7 +178,7 @@ void Preferences::LogLoadWarnings() const
 bool Preferences::GetToggle(const std::string& name) const
 {
     const auto found = m_toggles.find(name);
-    return found != m_toggles.end() && found->second == "true";
+    return found != m_toggles.end() && IsTrueText(found->second.c_str());
 }
 
 void Preferences::SetToggle(const std::string& name, bool on)

@@ -8,8 +8,10 @@
 class CThresholdStrings
 {
 public:
-    // Replaces the table. A missing or malformed file leaves it empty.
-    void LoadFile(const std::string& path);
+    // Replaces the table from an aliased file ("DATA:..."). A file that
+    // cannot be read, is malformed or holds no "ThresholdStrings" element
+    // leaves it empty and is reported: false and one log line.
+    bool LoadFile(const std::string& name);
     // Appends (never clears) the texts with threshold <= value, in table order.
     void GetStrings(float value, std::vector<std::string>& out) const;
 

@@ -207,7 +207,8 @@ public:
     // steps below 8 units); the bounds are left for the caller to recompute.
     void ReadSVGPath(const TiXmlElement* pathElement);
     static constexpr float kSvgCurveStep = 8.0f;
-    // First path of the first group of an SVG file, read straight from disk.
+    // First path of the first group of an aliased SVG data file
+    // ("DATA:fractals/round.svg"), through the data-file reader.
     bool LoadFromSVGFile(const std::string& path);
     // A new "svg:path" element, y negated (SVG's y points down); caller owns it.
     TiXmlElement* WriteSVGPath() const;

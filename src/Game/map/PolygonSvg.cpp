@@ -1,6 +1,7 @@
 #include "map/Polygon.h"
 
 #include "engine/Log.h"
+#include "engine/XmlFile.h"
 #include "map/SvgPathData.h"
 
 #include <cstdio>
@@ -32,9 +33,10 @@ void CPolygon::ReadSVGPath(const TiXmlElement* pathElement)
 bool CPolygon::LoadFromSVGFile(const std::string& path)
 {
     TiXmlDocument document;
-    if (!document.LoadFile(path.c_str()) || !document.RootElement())
+    if (!LoadXmlDataFile(path, document))
     {
-        CLog::GetInstance().Printf("CPolygon::LoadFromSVGFile: cannot read %s", path.c_str());
+        CLog::GetInstance().Printf("CPolygon::LoadFromSVGFile: cannot read %s: %s", path.c_str(),
+                                   document.ErrorDesc());
         return false;
     }
     const TiXmlElement* svg = document.FirstChildElement("svg");

@@ -1,8 +1,8 @@
 #include "map/SvgPathData.h"
 
-#include "engine/FileHashChecker.h"
 #include "engine/Log.h"
 #include "engine/Matrix3f.h"
+#include "engine/XmlFile.h"
 #include "map/SvgPathParser.h"
 
 #include <tinyxml.h>
@@ -131,18 +131,23 @@ void ReadSVGPathSubpaths(const TiXmlElement* element, std::vector<std::vector<ve
 
 std::vector<CPolygon> LoadPolygonsFromSVG(const std::string& path)
 {
+    TiXmlDocument document;
     // The data-file reader logs missing and changed files itself.
-    const FileHashChecker::FileRecord* record = FileHashChecker::GetInstance().OpenFile(path);
-    if (!record || !record->data)
+    if (!LoadXmlDataFile(path, document) && document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
         return {};
-    return LoadPolygonsFromSVGText(record->data.get());
+    if (document.Error())
+    {
+        CLog::GetInstance().Printf("LoadPolygonsFromSVG: %s is malformed XML (%s)", path.c_str(),
+                                   document.ErrorDesc());
+        return {};
+    }
+    return PolygonsFromDocument(document);
 }
 
 std::vector<CPolygon> LoadPolygonsFromSVGText(const std::string& text)
 {
     TiXmlDocument document;
-    document.Parse(text.c_str());
-    if (document.Error())
+    if (!ParseXmlText(text.c_str(), document))
     {
         CLog::GetInstance().Printf("LoadPolygonsFromSVGText: malformed XML (%s)", document.ErrorDesc());
         return {};

@@ -1,6 +1,6 @@
 #include "map/VectorMap.h"
 
-#include "engine/FileHashChecker.h"
+#include "engine/XmlFile.h"
 #include "engine/Log.h"
 #include "map/LevelSkin.h"
 
@@ -95,16 +95,14 @@ void CVectorMap::ImportSvgGroup(const TiXmlElement* element, const matrix3f& inh
 bool CVectorMap::ImportSvgLevel(const std::string& fileName)
 {
     Clear();
-    const FileHashChecker::FileRecord* record = FileHashChecker::GetInstance().OpenFile(fileName);
-    if (!record || !record->data)
+    TiXmlDocument document;
+    if (!LoadXmlDataFile(fileName, document) && document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
     {
         CLog::GetInstance().Printf("CVectorMap::ImportSvgLevel: cannot read the level drawing %s",
                                    fileName.c_str());
         return false;
     }
-    TiXmlDocument document;
-    document.Parse(record->data.get());
-    if (document.Error() || !document.RootElement())
+    if (document.Error())
     {
         CLog::GetInstance().Printf("CVectorMap::ImportSvgLevel: %s is not XML (%s)", fileName.c_str(),
                                    document.ErrorDesc());

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+class TiXmlDocument;
+
+// XML documents of game and user files, read the one way every file is read:
+// by aliased name ("DATA:preload.xml", "USER:pref.xml") through the
+// data-file reader.
+//
+// Each returns false when the file cannot be read or is not well-formed XML.
+// Nothing is logged here; the document's ErrorDesc says which ("Failed to
+// open file" for one that cannot be read), so the caller's one log line names
+// the file and the reason. A malformed document still holds the tree read up
+// to the fault, for readers of hand-edited files that use what is left.
+//
+//   TiXmlDocument document;
+//   if (!LoadXmlDataFile("DATA:includes/game/tweaks.xml", document))
+//       log.Printf("Tweaks: %s", document.ErrorDesc());
+
+// A shipped data file through the cached, hash-checked reader: read once per
+// run, shared by every later load of the same name.
+bool LoadXmlDataFile(const std::string& aliased, TiXmlDocument& document);
+// A file read fresh on every call: user files and files rewritten during a
+// run.
+bool LoadXmlFile(const std::string& aliased, TiXmlDocument& document);
+// Parses text already in memory. Line ends are folded to "\n" first, as
+// TinyXML's own file loader does, so a file saved with CR LF reads the same.
+bool ParseXmlText(const char* text, TiXmlDocument& document);
