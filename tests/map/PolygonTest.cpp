@@ -6,6 +6,7 @@
 #include "engine/MathUtil.h"
 #include "engine/Matrix3f.h"
 #include "engine/RandomGenerator.h"
+#include "support/RandomOutline.h"
 #include "support/TempDir.h"
 
 #include <cmath>
@@ -49,6 +50,62 @@ TEST(Polygon, SquareQueries)
     EXPECT_EQ(reversed.GetSignedArea(), -100.0f);
     EXPECT_TRUE(reversed.IsClockwise());
     EXPECT_EQ(reversed.GetArea(), 100.0f);
+}
+
+namespace
+{
+// The shoelace sum of the points as stored, in long double at full
+// coordinates: the reference the game's result must agree with in sign and,
+// to float rounding, in value.
+double ReferenceArea(const CPolygon& polygon)
+{
+    const int n = polygon.GetPointCount();
+    long double sum = 0.0L;
+    for (int i = 0; i < n; ++i)
+    {
+        const vect2f a = polygon.GetPoint(i);
+        const vect2f b = polygon.GetNextPoint(i);
+        sum += static_cast<long double>(a.x) * b.y - static_cast<long double>(b.x) * a.y;
+    }
+    return static_cast<double>(sum * 0.5L);
+}
+} // namespace
+
+// A sliver of area 0.004 near (480, 500), as the overlay makes where outlines
+// nearly touch: its cross products at full coordinates are about 10^5, so a
+// float sum lost the sign and the overlay dropped a union as enclosed.
+TEST(Polygon, SmallLoopFarFromTheOriginKeepsItsWinding)
+{
+    const CPolygon sliver = MakePolygon({{480.0f, 500.0f}, {480.1f, 500.0f}, {480.1f, 500.08f}});
+    const double expected = ReferenceArea(sliver);
+    ASSERT_GT(expected, 0.0039);
+    EXPECT_NEAR(sliver.GetSignedArea(), expected, 1e-6);
+    EXPECT_FALSE(sliver.IsClockwise());
+    CPolygon reversed = sliver;
+    reversed.Reverse();
+    EXPECT_NEAR(reversed.GetSignedArea(), -expected, 1e-6);
+    EXPECT_TRUE(reversed.IsClockwise());
+}
+
+TEST(Polygon, RandomOutlinesFarFromTheOriginKeepTheirArea)
+{
+    CRandomGenerator random;
+    random.Seed(20261213);
+    const vect2f offsets[] = {{480.0f, 500.0f}, {20000.0f, -15000.0f}, {-65000.0f, 70000.0f}};
+    for (int i = 0; i < 200; ++i)
+    {
+        CPolygon outline = RandomStarOutline(random, vect2f(0.0f, 0.0f));
+        outline.Scale(0.01f, 0.01f);
+        for (const vect2f& offset : offsets)
+        {
+            CPolygon moved = outline;
+            moved.Translate(offset.x, offset.y);
+            const double expected = ReferenceArea(moved);
+            EXPECT_NEAR(moved.GetSignedArea(), expected, 1e-6 + std::fabs(expected) * 1e-5)
+                << "outline " << i << " at " << offset.x << "," << offset.y;
+            EXPECT_EQ(moved.IsClockwise(), expected < 0.0) << "outline " << i;
+        }
+    }
 }
 
 TEST(Polygon, ReflexPointsTurnClockwise)

@@ -88,15 +88,25 @@ bool CPolygon::TurnsClockwise(int i) const
 
 float CPolygon::GetSignedArea() const
 {
+    // Summed relative to the first point and in double: at full coordinates
+    // the cross products of a small loop far from the origin (area 0.004 near
+    // (480, 500)) are about 10^5 each and cancel to below float's rounding,
+    // which gave such loops the wrong winding.
     const int n = GetPointCount();
-    float sum = 0.0f;
-    for (int i = 0; i < n; ++i)
+    if (n < 3)
+        return 0.0f;
+    const double originX = m_points[0].x;
+    const double originY = m_points[0].y;
+    double sum = 0.0;
+    for (int i = 1; i + 1 < n; ++i)
     {
-        const vect2f& a = m_points[i];
-        const vect2f& b = m_points[(i + 1) % n];
-        sum += a.x * b.y - b.x * a.y;
+        const double ax = m_points[i].x - originX;
+        const double ay = m_points[i].y - originY;
+        const double bx = m_points[i + 1].x - originX;
+        const double by = m_points[i + 1].y - originY;
+        sum += ax * by - bx * ay;
     }
-    return sum * 0.5f;
+    return static_cast<float>(sum * 0.5);
 }
 
 float CPolygon::GetArea() const
