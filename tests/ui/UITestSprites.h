@@ -1,0 +1,35 @@
+#pragma once
+
+#include "render/RawTextureFile.h"
+#include "render/TextureManager.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <vector>
+
+// Sprites the widget tests look up by name, from one solid white atlas page
+// written into a temporary folder: "Square" (16 x 16 units, centred on its
+// pivot, raw 16 x 16) and "Wide" (64 x 32, raw 64 x 32). White ink takes
+// whatever colour the widget applies.
+namespace uitest
+{
+inline void LoadTestSprites(const CTempDir& dir)
+{
+    std::vector<uint8_t> white(64 * 48 * 4, 255);
+    CRawTextureFile::Write(dir.File("ui.raw"), 64, 48, white.data());
+    TiXmlDocument document;
+    document.Parse(R"(<assets><atlases>
+  <atlas id="0" filename="ui.raw">
+    <sprite id="0" tx="0" ty="0" width="64" height="32" offset_x="-32" offset_y="-16" raw_width="64" raw_height="32"/>
+    <sprite id="1" tx="0" ty="32" width="16" height="16" offset_x="-8" offset_y="-8" raw_width="16" raw_height="16"/>
+  </atlas></atlases>
+  <names><sprite id="0" name="Wide"/><sprite id="1" name="Square"/></names>
+</assets>)");
+    ASSERT_FALSE(document.Error()) << document.ErrorDesc();
+    CTextureManager::GetInstance().Clear();
+    ASSERT_TRUE(CTextureManager::GetInstance().LoadAtlases(document.RootElement(), dir.Path()));
+}
+} // namespace uitest
