@@ -8,12 +8,17 @@ class CClampedCounter
 public:
     CClampedCounter() = default;
     explicit CClampedCounter(int maximum) : m_maximum(maximum), m_value(maximum) {}
+    CClampedCounter(int maximum, int value) : m_maximum(maximum), m_value(value) {}
 
     void Reset(int maximum)
     {
         m_maximum = maximum;
         m_value = maximum;
     }
+    // Stored as given, not clamped (an ignition may run longer than the maximum).
+    void SetValue(int value) { m_value = value; }
+    // The value stays as it is.
+    void SetMaximum(int maximum) { m_maximum = maximum; }
     int GetValue() const { return m_value; }
     int GetMaximum() const { return m_maximum; }
     bool IsZero() const { return m_value == 0; }
@@ -35,6 +40,10 @@ public:
         }
         return false;
     }
+
+    // Add with a step of maximum x factor, truncated toward zero: the share of
+    // a full count that a timer of this length gains.
+    bool AddFraction(float factor) { return Add(static_cast<int>(static_cast<float>(m_maximum) * factor)); }
 
 private:
     int m_maximum = 0;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/Vect2f.h"
+
+// The circle every level object occupies: its position and radius, plus the
+// query stamps the spatial grid uses to hand each entity out once per query.
+// There is one stamp per thread slot (the main thread is slot 0, the worker
+// threads slots 1 to 3), so neighbour scans on several threads never write the
+// same stamp.
+class CircleProxy
+{
+public:
+    static constexpr int kQuerySlots = 4;
+
+    const vect2f& GetPos() const { return m_pos; }
+    void SetPos(const vect2f& pos) { m_pos = pos; }
+    float GetRadius() const { return m_radius; }
+    void SetRadius(float radius) { m_radius = radius; }
+
+    // The grid's bookkeeping (CSpatialGrid); nothing else touches these.
+    int GetQueryStamp(int slot) const { return m_queryStamps[slot]; }
+    void SetQueryStamp(int slot, int stamp) { m_queryStamps[slot] = stamp; }
+    void ClearQueryStamps()
+    {
+        for (int& stamp : m_queryStamps)
+            stamp = 0;
+    }
+
+protected:
+    vect2f m_pos;
+    float m_radius = 0.0f;
+
+private:
+    int m_queryStamps[kQuerySlots] = {0, 0, 0, 0};
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+class CGameWorld;
+
+// Registered with its world for its whole life. Nothing in the game
+// broadcasts deaths yet; the interface and the world's empty broadcast stay
+// for the units that will want it.
+class CDeathListener
+{
+public:
+    explicit CDeathListener(CGameWorld* world);
+    virtual ~CDeathListener();
+    CDeathListener(const CDeathListener&) = delete;
+    CDeathListener& operator=(const CDeathListener&) = delete;
+
+    virtual void OnDeath(int first, int second) = 0;
+
+protected:
+    CGameWorld* m_world;
+};

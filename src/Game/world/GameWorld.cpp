@@ -1,0 +1,106 @@
+#include "world/GameWorld.h"
+
+#include "engine/Application.h"
+#include "engine/KeyBindings.h"
+#include "engine/Log.h"
+#include "engine/Mutex.h"
+#include "engine/Thread.h"
+#include "map/VectorMap.h"
+#include "world/Entity.h"
+#include "world/NotificationSink.h"
+#include "world/StatSink.h"
+#include "world/UpgradeUnlocker.h"
+
+namespace
+{
+// Camera limits and sprite scale, tunable through the constants table.
+constexpr float kDefaultMaxCameraScale = 15.0f;
+constexpr float kDefaultMinCameraScale = 1.8f;
+} // namespace
+
+CGameWorld::CGameWorld(CApplication* application, const CParamMap& params, float* loadProgress)
+    : CGameState(application, params), m_loadProgress(loadProgress)
+{
+    if (application)
+    {
+        m_screenWidth = application->GetSettings().width;
+        m_screenHeight = application->GetSettings().height;
+    }
+    const CConstantManager& constants = CConstantManager::GetInstance();
+    m_maxCameraScale = constants.GetFloat("CameraMaxScale", kDefaultMaxCameraScale);
+    m_minCameraScale = constants.GetFloat("CameraMinScale", kDefaultMinCameraScale);
+    m_baseSpriteScale = constants.GetFloat("BaseSpriteScale", 1.0f / m_maxCameraScale);
+    m_keyBindings = std::make_unique<CKeyBindings>(this);
+    m_vectorMap = std::make_unique<CVectorMap>(this);
+}
+
+CGameWorld::~CGameWorld()
+{
+    Shutdown();
+    for (WorkerRecord& record : m_workers)
+        StopWorker(record);
+    DestroyWorkerSync();
+}
+
+void CGameWorld::Shutdown()
+{
+    ClearEntities();
+}
+
+void CGameWorld::OnVideoModeChanged(bool)
+{
+    if (CApplication* application = GetApplication())
+        SetScreenSize(application->GetSettings().width, application->GetSettings().height);
+}
+
+void CGameWorld::SetScreenSize(int width, int height)
+{
+    m_screenWidth = width;
+    m_screenHeight = height;
+}
+
+void CGameWorld::OnUIEvent(std::string, CUIElement*)
+{
+    // The HUD's and the key bindings' events are handled by the world's
+    // input concern; until it exists they are dropped.
+}
+
+void CGameWorld::VisitParam(const std::string& key, const std::string& value)
+{
+    static const std::string kUnlockPrefix = "UnlockUpgrade:";
+    if (key.compare(0, kUnlockPrefix.size(), kUnlockPrefix) != 0 || value != "Yes")
+        return;
+    if (m_upgradeUnlocker)
+        m_upgradeUnlocker->UnlockUpgradeByName(key.substr(kUnlockPrefix.size()));
+}
+
+std::string CGameWorld::GetStateParam(const std::string& key) const
+{
+    return GetParams().GetParam(key);
+}
+
+// --- services of the neighbouring subsystems ------------------------------------------
+
+void CGameWorld::PostNotification(NotificationType type, const std::string& text, const vect2f* position,
+                                  const std::string& text2)
+{
+    if (m_notificationSink)
+        m_notificationSink->PostNotification(type, text, position, text2);
+}
+
+void CGameWorld::ChangeStat(int statistic, float delta)
+{
+    if (m_statSink)
+        m_statSink->ChangeStat(statistic, delta);
+}
+
+float CGameWorld::GetStat(int statistic) const
+{
+    return m_statSink ? m_statSink->GetStat(statistic) : 0.0f;
+}
+
+void CGameWorld::SetStat(int statistic, float value)
+{
+    if (m_statSink)
+        m_statSink->SetStat(statistic, value);
+}

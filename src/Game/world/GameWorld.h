@@ -1,0 +1,353 @@
+#pragma once
+
+#include "engine/ClampedCounter.h"
+#include "engine/ConstantManager.h"
+#include "engine/GameState.h"
+#include "engine/Rectf.h"
+#include "engine/Vect2f.h"
+#include "ui/UIProxy.h"
+#include "world/EHandle.h"
+#include "world/EntityHandleTable.h"
+#include "world/NotificationType.h"
+#include "world/SpatialGrid.h"
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CApplication;
+class CDamageListener;
+class CDeathListener;
+class CEntity;
+class CKeyBindings;
+class CMutex;
+class CCondition;
+class CThread;
+class CVectorMap;
+class INotificationSink;
+class IStatSink;
+class IUpgradeUnlocker;
+
+// The game state that runs a level (game-state kind 3): it owns every entity
+// of the level, the level's geometry and managers, the camera and the AP and
+// BP counters, and steps and draws the level.
+//
+// One class with one header; its definitions are split by concern:
+//   GameWorld.cpp          construction, teardown, accessors, seams
+//   GameWorldEntities.cpp  entity lists, registration, lookups, listeners
+//   GameWorldWorkers.cpp   the worker pool of the parallel entity pass
+//   GameWorldCamera.cpp    camera and coordinate conversions
+//   GameWorldCounters.cpp  AP and BP counters, loading progress, parameters
+//   GameWorldEnter.cpp     entering the state
+// Later concerns (the step, input records, HUD, drawing, mission rules) add
+// their own GameWorld<Concern>.cpp files and sections below.
+//
+// A world needs no window: built with a null application it is headless, with
+// a fixed screen size (SetScreenSize), and every operation but Enter and the
+// drawing runs without a GL context. Tests and CI build whole levels that way.
+//
+// Threads: everything runs on the main thread, except construction (on the
+// "LOADWORLD" thread before the main thread sees the world) and the parallel
+// entity pass, whose "WORKER" threads only call CEntity::ThreadedUpdate.
+class CGameWorld : public CGameState, public CUIProxy
+{
+public:
+    // Where the world's grid cells are this many units wide.
+    static constexpr float kSpatialCellSize = 5.0f;
+    static constexpr int kMaxThreads = 4;
+    static constexpr int kMaxWorkers = kMaxThreads - 1;
+    // The screen of a headless world until SetScreenSize.
+    static constexpr int kHeadlessScreenWidth = 1280;
+    static constexpr int kHeadlessScreenHeight = 720;
+
+    // application may be null (a headless world). loadProgress, when given,
+    // receives the loading fraction (SetLoadProgress); it must outlive the
+    // world's construction.
+    CGameWorld(CApplication* application, const CParamMap& params, float* loadProgress = nullptr);
+    ~CGameWorld() override;
+    CGameWorld(const CGameWorld&) = delete;
+    CGameWorld& operator=(const CGameWorld&) = delete;
+
+    // --- game-state slots -------------------------------------------------------------
+    // Becoming the current state: GL state, the level texture, music, the
+    // worker pool, the camera limit, the mouse and the entity draw switches.
+    void Enter(int mode) override;
+    // Deletes every entity (the destructor calls it).
+    void Shutdown() override;
+    void OnVideoModeChanged(bool fullscreen) override;
+    // "UnlockUpgrade:<name>" = "Yes" unlocks that marine upgrade.
+    void VisitParam(const std::string& key, const std::string& value) override;
+    // HUD and key-binding events.
+    void OnUIEvent(std::string text, CUIElement* sender) override;
+
+    // --- screen -------------------------------------------------------------------------
+    // The window size in pixels; a headless world keeps what SetScreenSize gave.
+    int GetViewWidth() const { return m_screenWidth; }
+    int GetViewHeight() const { return m_screenHeight; }
+    void SetScreenSize(int width, int height);
+
+    // --- entity lists (GameWorldEntities.cpp) ------------------------------------------
+    // Takes ownership of a newly built entity: it waits in the pending list
+    // (and is not stepped) until MergePendingEntities; OnAddedToWorld is called
+    // at once; with insertIntoGrid it enters the spatial grid at once too.
+    void AddEntity(CEntity* entity, bool insertIntoGrid);
+    // Moves the pending entities into the main list, which stays in ascending
+    // draw layer with older entities first among equal layers.
+    void MergePendingEntities();
+    int GetEntityCount() const { return static_cast<int>(m_entities.size()); }
+    // Null outside 0 .. count - 1.
+    CEntity* GetEntityByIndex(int index) const;
+    const std::vector<CEntity*>& GetEntities() const { return m_entities; }
+    const std::vector<CEntity*>& GetPendingEntities() const { return m_pendingEntities; }
+    // The first entity of the main list, then of the pending list, with exactly that id.
+    CEntity* GetEntityById(const std::string& id) const;
+    void KillEntity(const std::string& id);
+    void NotifyMutationActivated(int mutation);
+    void NotifyMutationDeactivated(int mutation);
+    // Deletes every entity (main and pending), forgets their keys, empties the
+    // grid's cells and the per-level lists (the raid targets and the damage
+    // listeners stay).
+    void ClearEntities();
+    // Lays the spatial grid out anew over the map (cells of 5 units), empty.
+    void RebuildSpatialGrid();
+
+    // --- registration (GameWorldEntities.cpp) --------------------------------------------
+    // heldByMarines: the point's IsLocked at registration.
+    void RegisterCapturePoint(CEntity* point, bool heldByMarines);
+    void RegisterGrenade(CEntity* grenade);
+    // Lua-bound: a null entity is ignored; duplicates stay.
+    void RegisterRaidTarget(CEntity* entity);
+    void RegisterRespawnSource(CEntity* entity);
+    const std::vector<int>& GetCapturePointKeys() const { return m_capturePoints; }
+    const std::vector<int>& GetHeldPointKeys() const { return m_heldPoints; }
+    std::vector<int>& GetHeldPointKeys() { return m_heldPoints; }
+    const std::vector<int>& GetGrenadeKeys() const { return m_grenades; }
+    const std::vector<EHandle<>>& GetRaidTargets() const { return m_raidTargets; }
+    const std::vector<EHandle<>>& GetRespawnSources() const { return m_respawnSources; }
+    // The entity of a key when it lives and is a T, else null. FindHuman,
+    // FindCapturePoint and FindGrenade are this for their classes.
+    template <class T> T* FindEntityOfClass(int key) const
+    {
+        return dynamic_cast<T*>(m_handleTable.Find(key));
+    }
+
+    // --- listeners (GameWorldEntities.cpp) -------------------------------------------------
+    void AddDeathListener(CDeathListener* listener);
+    void RemoveDeathListener(CDeathListener* listener);
+    void AddDamageListener(CDamageListener* listener);
+    void RemoveDamageListener(CDamageListener* listener);
+    // Every damage listener, in registration order. A listener that leaves
+    // during the broadcast is not called again.
+    void BroadcastDamage(CEntity* victim, int amount, int type, int attackerKey);
+    void BroadcastDeath(int first, int second);
+    int GetDamageListenerCount() const { return static_cast<int>(m_damageListeners.size()); }
+    int GetDeathListenerCount() const { return static_cast<int>(m_deathListeners.size()); }
+
+    // --- selection ---------------------------------------------------------------------------
+    const std::vector<EHandle<>>& GetSelectedEntityHandles() const { return m_selection; }
+    std::vector<EHandle<>>& GetSelection() { return m_selection; }
+    // Removes the handles whose entity is gone, keeping the order of the rest;
+    // true when any was removed.
+    static bool PruneHandleList(std::vector<EHandle<>>& handles);
+
+    // --- worker pool (GameWorldWorkers.cpp) ---------------------------------------------------
+    // threadCount clamped to 1..4; grows or shrinks the pool, keeping threads
+    // that stay. A thread that fails to start is never counted or waited for.
+    void SetupWorkerPool(int threadCount);
+    // Calls every main-list entity's ThreadedUpdate once: entity i on thread
+    // i mod (workers + 1), the main thread taking stripe 0. Returns when all
+    // stripes are done. dt must be positive.
+    void RunThreadedUpdates(int dt);
+    // Worker threads actually running (the thread count minus one).
+    int GetWorkerCount() const { return m_workerCount; }
+    // Tests set an impossible stack size to see threads fail to start.
+    void SetWorkerStackBytes(size_t bytes) { m_workerStackBytes = bytes; }
+
+    // --- camera (GameWorldCamera.cpp) -----------------------------------------------------------
+    // The camera looks at its position with its scale in screen pixels per
+    // world unit. Screen coordinates count y upwards from the window's bottom.
+    vect2f ScreenToWorld(uint16_t x, uint16_t y) const;
+    vect2f WorldToScreen(const vect2f& point) const;
+    rectf GetViewRect() const;
+    float ScreenToWorldLength(float pixels) const;
+    float WorldToScreenLength(float length) const;
+    // World units per pixel; 0 before the camera has a scale.
+    float GetInvCameraScale() const;
+    // Centres on p, with the whole map on screen around it.
+    void ResetCamera(const vect2f& p);
+    // Sets the camera's target; the step glides the camera there.
+    void MoveCameraTo(const vect2f& p, float scale, float speed, bool flag);
+    void FocusCameraOn(const CEntity* entity);
+    void FitCameraToRect(const rectf& rect);
+    // The mouse wheel: zooms by 1.25 per notch about the point under the pointer.
+    void ZoomAtPointer(int notches);
+    const vect2f& GetCameraPos() const { return m_cameraPos; }
+    float GetCameraScale() const { return m_cameraScale; }
+    const vect2f& GetCameraTargetPos() const { return m_cameraTargetPos; }
+    float GetCameraTargetScale() const { return m_cameraTargetScale; }
+    float GetCameraSpeed() const { return m_cameraSpeed; }
+    bool GetCameraMoveFlag() const { return m_cameraMoveFlag; }
+    float GetMinCameraScale() const { return m_minCameraScale; }
+    float GetMaxCameraScale() const { return m_maxCameraScale; }
+    // The camera as the step and the level-object import set it.
+    void SetCamera(const vect2f& pos, float scale);
+    float GetBaseSpriteScale() const { return m_baseSpriteScale; }
+    // The pointer as the last mouse-motion record left it.
+    const vect2f& GetMouseScreenPos() const { return m_mouseScreenPos; }
+    const vect2f& GetMouseWorldPos() const { return m_mouseWorldPos; }
+    void SetMousePosition(uint16_t x, uint16_t y);
+
+    // --- AP and BP counters (GameWorldCounters.cpp) ----------------------------------------------
+    int GetResources() const { return m_resources; }
+    int GetMaxResources() const { return m_maxResources; }
+    void SetMaxResources(int maximum) { m_maxResources = maximum; }
+    void ChangeResources(int delta);
+    // Whole AP gained (negative when spent).
+    int ChangeResourcesFraction(float delta);
+    float GetResourcesWithCharge() const;
+    bool GetIsResourcesFull() const;
+    CClampedCounter& GetResourceCharge() { return m_resourceCharge; }
+    int GetResourceCooldown() const { return m_resourceCooldown; }
+    void FreezeAmmoRecharge(bool frozen) { m_ammoRechargeFrozen = frozen; }
+    bool GetIsAmmoRechargeFrozen() const { return m_ammoRechargeFrozen; }
+    int GetBuildPoints() const { return m_buildPoints; }
+    int GetMaxBuildPoints() const { return m_maxBuildPoints; }
+    int GetBuildPointsInUse() const { return m_buildPointsInUse; }
+    void ChangeBuildPoints(int delta);
+    void RefundBuildPoints(int amount);
+    int GetStartingTeamSize() const;
+    void SetStartingTeamSizeBase(int size) { m_startingTeamSizeBase = size; }
+    int GetMaxHiveLevel() const { return m_maxHiveLevel; }
+    void SetMaxHiveLevel(int level) { m_maxHiveLevel = level; }
+    float GetMaxSpawnRate() const { return m_maxSpawnRate; }
+    void SetSpawnRateScalingOn(bool on) { m_spawnRateScalingOn = on; }
+    bool GetSpawnRateScalingOn() const { return m_spawnRateScalingOn; }
+    // Stages 0 to 10 of level loading, as a fraction into the progress target.
+    void SetLoadProgress(int stage);
+    // The world's own bus subscription: a berserk signal makes every current
+    // BP count as in use.
+    void OnNotification(NotificationType type, const std::string& text, const vect2f* position,
+                        const std::string& text2);
+
+    // --- level state -------------------------------------------------------------------------------
+    int GetGameTime() const { return m_gameTime; }
+    // 0 before the start, 1 playing, 2 won, 3 lost.
+    int GetGamePhase() const { return m_gamePhase; }
+    bool GetIsGameOver() const { return m_gamePhase != 1; }
+    std::string GetLevelFile() const { return m_levelFile; }
+    // The launch parameter's value; empty when missing.
+    std::string GetStateParam(const std::string& key) const;
+    // Marks the state failed, so that the level does not start.
+    void ReportInitFailure() { SetFailed(true); }
+
+    // --- owned parts ----------------------------------------------------------------------------------
+    CVectorMap& GetVectorMap() { return *m_vectorMap; }
+    const CVectorMap& GetVectorMap() const { return *m_vectorMap; }
+    CSpatialGrid& GetSpatialGrid() { return m_spatialGrid; }
+    CEntityHandleTable& GetEntityHandleTable() { return m_handleTable; }
+    CKeyBindings& GetKeyBindings() { return *m_keyBindings; }
+    CConstantManager& GetLevelParams() { return m_levelParams; }
+    CConstantManager& GetLevelRules() { return m_levelRules; }
+
+    // --- services of the neighbouring subsystems ------------------------------------------------------
+    // Each forwards to its sink once one is attached and does nothing before.
+    // The sinks are not owned and must outlive their use.
+    void SetNotificationSink(INotificationSink* sink) { m_notificationSink = sink; }
+    void PostNotification(NotificationType type, const std::string& text, const vect2f* position,
+                          const std::string& text2);
+    void SetStatSink(IStatSink* sink) { m_statSink = sink; }
+    void ChangeStat(int statistic, float delta);
+    // 0 without a statistics manager.
+    float GetStat(int statistic) const;
+    void SetStat(int statistic, float value);
+    void SetUpgradeUnlocker(IUpgradeUnlocker* unlocker) { m_upgradeUnlocker = unlocker; }
+
+private:
+    struct WorkerRecord
+    {
+        std::unique_ptr<CThread> thread;
+        CGameWorld* world = nullptr;
+        int index = 0; // 1 to 3: the stripe and grid slot
+        int frame = 0; // dt of the pass to run; 0 means no work
+        bool stop = false;
+    };
+
+    void WorkerLoop(WorkerRecord& record);
+    void StopWorker(WorkerRecord& record);
+    void RunStripe(int dt, int stripe, int stripeCount);
+    void DestroyWorkerSync();
+    void ClampCameraToMap();
+    vect2f GetMapSize() const;
+
+    // --- screen
+    int m_screenWidth = kHeadlessScreenWidth;
+    int m_screenHeight = kHeadlessScreenHeight;
+
+    // --- entities
+    CEntityHandleTable m_handleTable;
+    CSpatialGrid m_spatialGrid;
+    std::vector<CEntity*> m_entities;        // owned
+    std::vector<CEntity*> m_pendingEntities; // owned
+    std::vector<int> m_capturePoints;
+    std::vector<int> m_heldPoints;
+    std::vector<int> m_grenades;
+    std::vector<EHandle<>> m_respawnSources;
+    std::vector<EHandle<>> m_raidTargets;
+    std::vector<CDeathListener*> m_deathListeners;
+    std::vector<CDamageListener*> m_damageListeners;
+    std::vector<EHandle<>> m_selection;
+
+    // --- worker pool
+    int m_workerCount = 0;
+    int m_doneCount = 0;
+    WorkerRecord m_workers[kMaxWorkers];
+    std::unique_ptr<CCondition> m_workCondition;
+    std::unique_ptr<CCondition> m_doneCondition;
+    std::unique_ptr<CMutex> m_workerMutex;
+    size_t m_workerStackBytes = 0;
+
+    // --- camera
+    vect2f m_cameraPos;
+    float m_cameraScale = 0.0f;
+    vect2f m_cameraTargetPos;
+    float m_cameraTargetScale = 0.0f;
+    float m_cameraSpeed = 20.0f;
+    bool m_cameraMoveFlag = false;
+    float m_maxCameraScale;
+    float m_minCameraScale;
+    float m_baseSpriteScale;
+    vect2f m_mouseScreenPos;
+    vect2f m_mouseWorldPos;
+
+    // --- counters and level state
+    int m_gameTime = 0;
+    int m_gamePhase = 0;
+    int m_maxResources = 10;
+    int m_resources = 10;
+    CClampedCounter m_resourceCharge{100, 100};
+    int m_resourceCooldownPeriod = 36000;
+    int m_resourceCooldown = 0;
+    bool m_ammoRechargeFrozen = false;
+    int m_maxBuildPoints = 999;
+    int m_buildPoints = 12;
+    int m_buildPointsInUse = 0;
+    int m_startingTeamSizeBase = 5;
+    int m_maxHiveLevel = 0;
+    float m_maxSpawnRate = 30.0f;
+    bool m_spawnRateScalingOn = true;
+    float* m_loadProgress;
+    std::string m_levelFile;
+
+    // --- owned parts
+    std::unique_ptr<CKeyBindings> m_keyBindings;
+    CConstantManager m_levelParams;
+    CConstantManager m_levelRules;
+    std::unique_ptr<CVectorMap> m_vectorMap;
+
+    // --- seams
+    INotificationSink* m_notificationSink = nullptr;
+    IStatSink* m_statSink = nullptr;
+    IUpgradeUnlocker* m_upgradeUnlocker = nullptr;
+};

@@ -1,0 +1,70 @@
+#include "world/GameWorld.h"
+
+#include "audio/MusicPlayer.h"
+#include "engine/Application.h"
+#include "engine/GameStateStack.h"
+#include "engine/MathUtil.h"
+#include "engine/Preferences.h"
+#include "render/GL.h"
+#include "render/TextureManager.h"
+#include "world/Entity.h"
+
+#include <algorithm>
+
+namespace
+{
+// The largest world detail setting: a quarter of the camera's zoom.
+constexpr int kMaxWorldDetail = 4;
+} // namespace
+
+void CGameWorld::Enter(int mode)
+{
+    // Every texture uploads again on its next bind; eviction waits until the
+    // next state switch.
+    CTextureManager& textures = CTextureManager::GetInstance();
+    textures.UnloadAll();
+    textures.SetTexturesUnloaded(true);
+
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    glAlphaFunc(GL_GREATER, 0.3f);
+    glDisable(GL_ALPHA_TEST);
+
+    // The light map, the decal layers' buffers and the cached level texture
+    // are prepared here by their own concerns once they are part of the world.
+
+    glViewport(0, 0, m_screenWidth, m_screenHeight);
+
+    CMusicPlayer::GetInstance().PlayPlayList("Battle", mode == ENTER_NEW);
+
+    const Preferences& preferences = Preferences::GetInstance();
+    SetupWorkerPool(preferences.GetThreadCount());
+
+    SetHideSystemCursor(!preferences.GetCursor());
+    CApplication* application = GetApplication();
+    if (application)
+        GetStateStack().ResendMousePosition();
+
+    const int detail = ClampInt(preferences.GetWorldDetail(), 1, kMaxWorldDetail);
+    m_maxCameraScale = std::min(m_maxCameraScale,
+                                CConstantManager::GetInstance().GetFloat("CameraMaxScale", 15.0f) / detail);
+
+    if (application)
+    {
+        int x = 0;
+        int y = 0;
+        application->GetRawMousePosition(x, y);
+        const int height = application->GetSettings().height;
+        m_mouseScreenPos.Set(static_cast<float>(static_cast<int16_t>(x)),
+                             static_cast<float>(static_cast<int16_t>(height - y)));
+    }
+
+    // The player profile's own key bindings are loaded here once profiles
+    // are part of the game.
+
+    CEntity::SetUseEntityShaders(preferences.GetToggle("UseEntityShaders"));
+    CEntity::SetDrawShadows(preferences.GetToggle("DrawShadows"));
+}

@@ -1,0 +1,111 @@
+#include "world/SpatialGrid.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// A coordinate's cell index, truncated toward zero and bounded to [low, high]
+// before any conversion to int, so far-off or huge coordinates are safe.
+int BoundedCell(float coordinate, float cellSize, int low, int high)
+{
+    const float cell = std::trunc(coordinate / cellSize);
+    if (cell <= static_cast<float>(low))
+        return low;
+    if (cell >= static_cast<float>(high))
+        return high;
+    return static_cast<int>(cell);
+}
+} // namespace
+
+void CSpatialGrid::Init(float width, float height, float cellSize)
+{
+    Reset();
+    const bool usable = std::isfinite(width) && std::isfinite(height) && std::isfinite(cellSize) &&
+                        width > 0.0f && height > 0.0f && cellSize > 0.0f;
+    if (!usable)
+    {
+        CLog::GetInstance().Printf("CSpatialGrid: no grid for a %g x %g map with cells of %g", width, height,
+                                   cellSize);
+        return;
+    }
+    m_cellSize = cellSize;
+    m_columns = static_cast<int>(std::ceil(width / cellSize));
+    m_rows = static_cast<int>(std::ceil(height / cellSize));
+    m_cells.assign(static_cast<size_t>(m_columns) * m_rows, std::vector<CEntity*>());
+}
+
+void CSpatialGrid::Reset()
+{
+    m_cells.clear();
+    m_cells.shrink_to_fit();
+    m_columns = 0;
+    m_rows = 0;
+    m_cellSize = 0.0f;
+    std::fill(std::begin(m_stamps), std::end(m_stamps), 1);
+}
+
+void CSpatialGrid::ClearCells()
+{
+    for (std::vector<CEntity*>& cell : m_cells)
+        cell.clear();
+    // Every entity that enters the grid again has its stamps cleared, so the
+    // counters can start over: they never run into overflow, however long
+    // the level lasts.
+    std::fill(std::begin(m_stamps), std::end(m_stamps), 1);
+}
+
+void CSpatialGrid::Insert(CEntity* entity)
+{
+    entity->ClearQueryStamps();
+    if (m_cells.empty())
+        return;
+    const vect2f& p = entity->GetPos();
+    const float r = entity->GetRadius();
+    if (std::isnan(p.x) || std::isnan(p.y) || std::isnan(r))
+        return;
+    // An entity off the map sits in the border cells.
+    const int firstColumn = BoundedCell(p.x - r, m_cellSize, 0, m_columns - 1);
+    const int lastColumn = BoundedCell(p.x + r, m_cellSize, 0, m_columns - 1);
+    const int firstRow = BoundedCell(p.y - r, m_cellSize, 0, m_rows - 1);
+    const int lastRow = BoundedCell(p.y + r, m_cellSize, 0, m_rows - 1);
+    for (int column = firstColumn; column <= lastColumn; ++column)
+        for (int row = firstRow; row <= lastRow; ++row)
+            m_cells[column + row * m_columns].push_back(entity);
+}
+
+bool CSpatialGrid::GetCellRange(float x0, float x1, float y0, float y1, CellRange& range) const
+{
+    if (m_cells.empty() || std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1))
+        return false;
+    // Both edges are clamped to the grid, as Insert clamps entities: an entity
+    // overhanging the right or top edge sits in the border cells, and a query
+    // beyond that edge must still reach it.
+    range.firstColumn = BoundedCell(x0, m_cellSize, 0, m_columns - 1);
+    range.lastColumn = BoundedCell(x1, m_cellSize, 0, m_columns - 1);
+    range.firstRow = BoundedCell(y0, m_cellSize, 0, m_rows - 1);
+    range.lastRow = BoundedCell(y1, m_cellSize, 0, m_rows - 1);
+    return true;
+}
+
+int CSpatialGrid::NextStamp(int slot)
+{
+    return m_stamps[slot]++;
+}
+
+void CSpatialGrid::QueryRect(float x0, float x1, float y0, float y1, std::vector<CEntity*>& out)
+{
+    VisitRect(x0, x1, y0, y1, 0,
+              [&out](CEntity* entity)
+              {
+                  out.push_back(entity);
+                  return true;
+              });
+}
+
+void CSpatialGrid::QueryCircle(const vect2f& centre, float radius, std::vector<CEntity*>& out)
+{
+    QueryRect(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius, out);
+}

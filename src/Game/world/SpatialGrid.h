@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/Vect2f.h"
+#include "world/CircleProxy.h"
+
+#include <vector>
+
+class CEntity;
+
+// The uniform grid that answers "who is near here" for entities. The world
+// empties and refills it every step, after movement, and sizes it to the map
+// with cells of 5 units.
+//
+// Queries hand each entity out once however many cells it covers, using the
+// per-entity query stamps of one thread slot: slot 0 for the main thread,
+// slot k for worker k. Filling and emptying happen on the main thread only;
+// during the parallel pass each thread queries through its own slot, so no
+// lock is needed. QueryRect and QueryCircle use slot 0: never call them from a
+// worker thread.
+class CSpatialGrid
+{
+public:
+    static constexpr int kSlots = CircleProxy::kQuerySlots;
+
+    CSpatialGrid() = default;
+
+    // Empties the grid and lays out ceil(width / cellSize) x ceil(height /
+    // cellSize) empty cells. A size or cell size that is not positive and
+    // finite leaves an empty grid of no cells (logged).
+    void Init(float width, float height, float cellSize);
+    // Forgets every cell: no columns, no rows.
+    void Reset();
+    // Empties every cell, keeping the layout.
+    void ClearCells();
+    // Appends the entity to every cell its bounding square covers (clamped to
+    // the border cells) and clears its query stamps.
+    void Insert(CEntity* entity);
+
+    // Candidates from the cells that the rectangle covers (clamped to the
+    // border cells), column by column, each entity once in the order of its
+    // first cell. The rectangle itself is not tested.
+    void QueryRect(float x0, float x1, float y0, float y1, std::vector<CEntity*>& out);
+    // The square around the circle: callers test the exact distance.
+    void QueryCircle(const vect2f& centre, float radius, std::vector<CEntity*>& out);
+
+    // The same cells and order, handing each new entity to visit (CEntity* ->
+    // bool) at once; false ends the query. slot is the calling thread's.
+    template <class Visitor>
+    void VisitRect(float x0, float x1, float y0, float y1, int slot, Visitor&& visit);
+    template <class Visitor> void VisitCircle(const vect2f& centre, float radius, int slot, Visitor&& visit)
+    {
+        VisitRect(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius, slot, visit);
+    }
+
+    const std::vector<CEntity*>& GetCell(int column, int row) const
+    {
+        return m_cells[column + row * m_columns];
+    }
+    int GetColumns() const { return m_columns; }
+    int GetRows() const { return m_rows; }
+    float GetCellSize() const { return m_cellSize; }
+
+private:
+    struct CellRange
+    {
+        int firstColumn, lastColumn, firstRow, lastRow;
+    };
+    // False when the grid has no cells or the rectangle is not a number.
+    bool GetCellRange(float x0, float x1, float y0, float y1, CellRange& range) const;
+    int NextStamp(int slot);
+
+    int m_columns = 0;
+    int m_rows = 0;
+    float m_cellSize = 0.0f;
+    int m_stamps[kSlots] = {1, 1, 1, 1};
+    std::vector<std::vector<CEntity*>> m_cells;
+};
+
+#include "world/Entity.h"
+
+template <class Visitor>
+void CSpatialGrid::VisitRect(float x0, float x1, float y0, float y1, int slot, Visitor&& visit)
+{
+    CellRange range;
+    if (!GetCellRange(x0, x1, y0, y1, range))
+        return;
+    const int stamp = NextStamp(slot);
+    for (int column = range.firstColumn; column <= range.lastColumn; ++column)
+    {
+        for (int row = range.firstRow; row <= range.lastRow; ++row)
+        {
+            for (CEntity* entity : m_cells[column + row * m_columns])
+            {
+                if (entity->GetQueryStamp(slot) >= stamp)
+                    continue;
+                entity->SetQueryStamp(slot, stamp);
+                if (!visit(entity))
+                    return;
+            }
+        }
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// The statistics the world and its entities record. The numbers index the
+// statistics manager's table.
+enum WorldStatId
+{
+    ST_MAX_BP_USED = 5,
+    ST_AP_USED = 6,
+    ST_BP_RECYCLED = 7,
+    ST_KILLS_FLAMER_BULWARKS = 15,
+    ST_KILLS_FLAMER_CLONES = 16,
+    ST_KILLS_FLAMER_TOWERS = 17,
+    ST_KILLS_SNIPER_CLONES = 18,
+    ST_KILLS_SNIPER_TOWERS = 19,
+    ST_KILLS_SNIPER_GUARDIANS = 20,
+    ST_KILLS_MINIGUN_MOBILES = 21,
+    ST_KILLS_FUSION_HIVES = 22,
+    ST_NO_STATISTIC = 51, // one past the last: recorded nowhere
+};
+
+// The statistics manager as the world sees it. CGameWorld::ChangeStat and
+// CGameWorld::GetStat forward here when one is attached.
+class IStatSink
+{
+public:
+    virtual ~IStatSink() = default;
+    virtual void ChangeStat(int statistic, float delta) = 0;
+    virtual float GetStat(int statistic) const = 0;
+    virtual void SetStat(int statistic, float value) = 0;
+};

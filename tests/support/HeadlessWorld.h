@@ -1,0 +1,13 @@
+#pragma once
+
+#include "world/GameWorld.h"
+
+#include <memory>
+
+// A level without a window or GL context, for the tests of everything that
+// lives in the world: no application, a fixed 1280 x 720 screen, a map of
+// exactly mapWidth x mapHeight units (a plain rectangular floor inset by the
+// map's fit margin, no walls inside) and the spatial grid laid over it. The
+// camera is reset onto the map's centre. The map sides must exceed twice the
+// fit margin (60 units).
+std::unique_ptr<CGameWorld> MakeHeadlessWorld(float mapWidth = 200.0f, float mapHeight = 200.0f);

@@ -1,0 +1,180 @@
+#include "world/EHandle.h"
+
+#include "support/HeadlessWorld.h"
+#include "world/DamageListener.h"
+#include "world/DeathListener.h"
+#include "world/WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+class CCountingListener : public CDamageListener
+{
+public:
+    explicit CCountingListener(CGameWorld* world) : CDamageListener(world) {}
+    void OnDamage(CEntity*, int amount, int, int) override
+    {
+        ++calls;
+        total += amount;
+        if (leaveOnDamage)
+            leaveOnDamage->Unregister();
+    }
+    int calls = 0;
+    int total = 0;
+    CDamageListener* leaveOnDamage = nullptr;
+};
+
+class CSilentDeathListener : public CDeathListener
+{
+public:
+    explicit CSilentDeathListener(CGameWorld* world) : CDeathListener(world) {}
+    void OnDeath(int, int) override { ++calls; }
+    int calls = 0;
+};
+} // namespace
+
+TEST(EntityHandle, AHandleFindsItsEntityUntilTheWorldRemovesTheKey)
+{
+    auto world = MakeHeadlessWorld();
+    auto* first = new CTestEntity(world.get());
+    auto* second = new CTestEntity(world.get());
+    world->AddEntity(first, false);
+    world->AddEntity(second, false);
+    EXPECT_EQ(first->GetHandleKey(), 1);
+    EXPECT_EQ(second->GetHandleKey(), 2);
+
+    EHandle<CTestEntity> handle(first);
+    EXPECT_EQ(handle.GetPtr(), first);
+    EXPECT_TRUE(handle.GetIsValid());
+    EXPECT_EQ(handle.GetId(), 1);
+    // Dead but not yet removed: still found.
+    first->Kill();
+    EXPECT_EQ(handle.GetPtr(), first);
+
+    world->GetEntityHandleTable().Remove(1);
+    EXPECT_EQ(handle.GetPtr(), nullptr);
+    EXPECT_FALSE(handle.GetIsValid());
+    EXPECT_TRUE(handle.GetWasValid());
+    EXPECT_EQ(EHandle<>(second).GetPtr(), second);
+}
+
+TEST(EntityHandle, AnEmptyHandleFindsNothing)
+{
+    auto world = MakeHeadlessWorld();
+    auto* entity = new CTestEntity(world.get());
+    world->AddEntity(entity, false);
+    EHandle<> handle(entity);
+    handle.Set(nullptr);
+    EXPECT_EQ(handle.GetPtr(), nullptr);
+    EXPECT_FALSE(handle.GetIsValid());
+    EXPECT_FALSE(handle.GetWasValid());
+    EXPECT_EQ(handle.GetId(), 0);
+    EXPECT_EQ(EHandle<>(), handle);
+    EXPECT_EQ(world->GetEntityHandleTable().Find(0), nullptr);
+}
+
+TEST(EntityHandle, HandlesOfRemovedEntitiesNeverNameAnotherOne)
+{
+    auto world = MakeHeadlessWorld();
+    std::vector<EHandle<>> old;
+    for (int i = 0; i < 20; ++i)
+    {
+        auto* entity = new CTestEntity(world.get());
+        world->AddEntity(entity, false);
+        old.emplace_back(entity);
+    }
+    // A level reset and a table reset: whatever is built afterwards gets new keys.
+    world->ClearEntities();
+    world->GetEntityHandleTable().Clear();
+    for (int i = 0; i < 40; ++i)
+        world->AddEntity(new CTestEntity(world.get()), false);
+    for (const EHandle<>& handle : old)
+    {
+        EXPECT_EQ(handle.GetPtr(), nullptr) << "key " << handle.GetId();
+        EXPECT_TRUE(handle.GetWasValid());
+    }
+    EXPECT_EQ(world->GetEntityHandleTable().GetCount(), 40);
+    EXPECT_EQ(world->GetEntityHandleTable().GetNextKey(), 61);
+}
+
+TEST(EntityHandle, PruningDropsTheGoneAndKeepsTheOrder)
+{
+    auto world = MakeHeadlessWorld();
+    std::vector<EHandle<>> handles;
+    std::vector<CTestEntity*> entities;
+    for (int i = 0; i < 5; ++i)
+    {
+        entities.push_back(new CTestEntity(world.get()));
+        world->AddEntity(entities.back(), false);
+        handles.emplace_back(entities.back());
+    }
+    EXPECT_FALSE(CGameWorld::PruneHandleList(handles));
+    world->GetEntityHandleTable().Remove(entities[1]->GetHandleKey());
+    world->GetEntityHandleTable().Remove(entities[3]->GetHandleKey());
+    EXPECT_TRUE(CGameWorld::PruneHandleList(handles));
+    ASSERT_EQ(handles.size(), 3u);
+    EXPECT_EQ(handles[0].GetPtr(), entities[0]);
+    EXPECT_EQ(handles[1].GetPtr(), entities[2]);
+    EXPECT_EQ(handles[2].GetPtr(), entities[4]);
+}
+
+TEST(DamageListener, RegistersOnceAndHearsEveryHitTheModelTakes)
+{
+    auto world = MakeHeadlessWorld();
+    CCountingListener listener(world.get());
+    listener.Unregister(); // not registered: nothing happens
+    listener.Register();
+    listener.Register();
+    EXPECT_EQ(world->GetDamageListenerCount(), 1);
+
+    auto* entity = new CTestEntity(world.get());
+    world->AddEntity(entity, false);
+    entity->SetImmunity(DT_BURN, true);
+    entity->Damage(7, DT_NORMAL, 0, vect2f());
+    entity->Damage(-4, DT_HEAL, 0, vect2f());
+    entity->Damage(9, DT_BURN, 0, vect2f()); // refused: not heard
+    EXPECT_EQ(listener.calls, 2);
+    EXPECT_EQ(listener.total, 3);
+
+    {
+        CCountingListener temporary(world.get());
+        temporary.Register();
+        EXPECT_EQ(world->GetDamageListenerCount(), 2);
+    }
+    EXPECT_EQ(world->GetDamageListenerCount(), 1);
+}
+
+TEST(DamageListener, AListenerLeavingDuringABroadcastNeitherSkipsNorRepeatsTheOthers)
+{
+    auto world = MakeHeadlessWorld();
+    CCountingListener a(world.get());
+    CCountingListener b(world.get());
+    CCountingListener c(world.get());
+    a.Register();
+    b.Register();
+    c.Register();
+    // a removes b, which the swap-with-last removal replaces by c.
+    a.leaveOnDamage = &b;
+    world->BroadcastDamage(nullptr, 1, DT_NORMAL, 0);
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_EQ(b.calls, 0);
+    EXPECT_EQ(c.calls, 1);
+}
+
+TEST(DeathListener, ListsItselfForItsLifeAndADoubleEntryGoesAtOnce)
+{
+    auto world = MakeHeadlessWorld();
+    auto listener = std::make_unique<CSilentDeathListener>(world.get());
+    CSilentDeathListener other(world.get());
+    world->AddDeathListener(listener.get()); // now listed twice
+    EXPECT_EQ(world->GetDeathListenerCount(), 3);
+    world->BroadcastDeath(1, 2);
+    EXPECT_EQ(listener->calls, 2);
+    listener.reset();
+    EXPECT_EQ(world->GetDeathListenerCount(), 1);
+    world->BroadcastDeath(1, 2);
+    EXPECT_EQ(other.calls, 2);
+}

@@ -1,0 +1,193 @@
+#include "world/SpatialGrid.h"
+
+#include "engine/RandomGenerator.h"
+#include "support/HeadlessWorld.h"
+#include "support/LogCapture.h"
+#include "world/WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace
+{
+class SpatialGridTest : public ::testing::Test
+{
+protected:
+    SpatialGridTest() : m_world(MakeHeadlessWorld()) {}
+
+    CTestEntity* Insert(const vect2f& pos, float radius)
+    {
+        m_entities.push_back(std::make_unique<CTestEntity>(m_world.get(), pos, radius));
+        m_grid.Insert(m_entities.back().get());
+        return m_entities.back().get();
+    }
+
+    std::vector<CEntity*> Query(float x0, float x1, float y0, float y1)
+    {
+        std::vector<CEntity*> out;
+        m_grid.QueryRect(x0, x1, y0, y1, out);
+        return out;
+    }
+
+    std::unique_ptr<CGameWorld> m_world;
+    CSpatialGrid m_grid;
+    std::vector<std::unique_ptr<CTestEntity>> m_entities;
+};
+} // namespace
+
+TEST_F(SpatialGridTest, InitLaysOutCeiledColumnsAndRows)
+{
+    m_grid.Init(101.0f, 50.0f, 5.0f);
+    EXPECT_EQ(m_grid.GetColumns(), 21);
+    EXPECT_EQ(m_grid.GetRows(), 10);
+    EXPECT_EQ(m_grid.GetCellSize(), 5.0f);
+}
+
+TEST_F(SpatialGridTest, AnEntityLiesInEveryCellItsSquareCoversAndIsReturnedOnce)
+{
+    m_grid.Init(50.0f, 50.0f, 5.0f);
+    CTestEntity* entity = Insert(vect2f(4, 4), 2.0f);
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(m_grid.GetCell(column, row).size(), (column < 2 && row < 2) ? 1u : 0u)
+                << column << "," << row;
+    EXPECT_EQ(Query(0, 1, 0, 1), std::vector<CEntity*>{entity});
+    EXPECT_EQ(Query(0, 9, 0, 9), std::vector<CEntity*>{entity});
+}
+
+TEST_F(SpatialGridTest, RectanglesBeyondTheGridAreClampedToItsBorderOnEverySide)
+{
+    m_grid.Init(50.0f, 50.0f, 5.0f);
+    CTestEntity* corner = Insert(vect2f(1, 1), 0.5f);
+    CTestEntity* far = Insert(vect2f(48, 48), 0.5f);
+    CTestEntity* offMap = Insert(vect2f(80, 20), 1.0f); // sits in the last column
+    struct Case
+    {
+        const char* what;
+        float x0, x1, y0, y1;
+        std::vector<CEntity*> expected;
+    };
+    const std::vector<Case> cases = {
+        {"partly outside", -100, 3, -100, 3, {corner}},
+        {"wholly left, edge truncating to column 0", -4, -1, 0, 3, {corner}},
+        {"wholly below, edge truncating to row 0", 0, 3, -4.5f, -0.1f, {corner}},
+        {"far to the left", -40, -10, 0, 3, {corner}},
+        {"the last column from beyond", 47, 1e9f, 46, 1e9f, {far}},
+        {"the border column holds the off-map entity", 46, 49, 19, 21, {offMap}},
+        {"wholly right, where the off-map entities sit", 60, 90, 0, 50, {offMap, far}},
+        {"not a number", NAN, 5, 0, 5, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Query(c.x0, c.x1, c.y0, c.y1), c.expected) << c.what;
+}
+
+TEST_F(SpatialGridTest, QueriesAgreeWithABruteForceScan)
+{
+    m_grid.Init(300.0f, 200.0f, 5.0f);
+    CRandomGenerator random;
+    random.Seed(1234);
+    for (int i = 0; i < 1500; ++i)
+        Insert(vect2f(random.GetRange(0, 300), random.GetRange(0, 200)), random.GetRange(0.2f, 6.0f));
+    for (int q = 0; q < 300; ++q)
+    {
+        const vect2f centre(random.GetRange(-20, 320), random.GetRange(-20, 220));
+        const float radius = random.GetRange(0.0f, 25.0f);
+        std::vector<CEntity*> candidates;
+        m_grid.QueryCircle(centre, radius, candidates);
+        const std::set<CEntity*> unique(candidates.begin(), candidates.end());
+        ASSERT_EQ(unique.size(), candidates.size()) << "an entity came twice";
+        // Everything whose circle meets the query circle is among the candidates.
+        for (const auto& entity : m_entities)
+        {
+            const float reach = radius + entity->GetRadius();
+            if ((entity->GetPos() - centre).LengthSq() <= reach * reach)
+            {
+                ASSERT_TRUE(unique.count(entity.get())) << "query " << q << " missed an entity";
+            }
+        }
+        // And exactly the entities whose cells meet the square's cells (both
+        // clamped to the grid): nothing from elsewhere.
+        auto cell = [this](float v, int count)
+        { return std::min(std::max(static_cast<int>(std::trunc(v / m_grid.GetCellSize())), 0), count - 1); };
+        const int columns = m_grid.GetColumns();
+        const int rows = m_grid.GetRows();
+        std::set<CEntity*> expected;
+        for (const auto& entity : m_entities)
+        {
+            const vect2f& p = entity->GetPos();
+            const float r = entity->GetRadius();
+            const bool meets = cell(p.x - r, columns) <= cell(centre.x + radius, columns) &&
+                               cell(centre.x - radius, columns) <= cell(p.x + r, columns) &&
+                               cell(p.y - r, rows) <= cell(centre.y + radius, rows) &&
+                               cell(centre.y - radius, rows) <= cell(p.y + r, rows);
+            if (meets)
+                expected.insert(entity.get());
+        }
+        EXPECT_EQ(unique, expected) << "query " << q;
+    }
+}
+
+TEST_F(SpatialGridTest, VisitorsStopOnFalseAndSlotsDoNotDisturbEachOther)
+{
+    m_grid.Init(50.0f, 50.0f, 5.0f);
+    for (int i = 0; i < 6; ++i)
+        Insert(vect2f(10.0f + i, 10.0f), 3.0f);
+    int seen = 0;
+    m_grid.VisitCircle(vect2f(12, 10), 5.0f, 1,
+                       [&seen](CEntity*)
+                       {
+                           ++seen;
+                           return seen < 3;
+                       });
+    EXPECT_EQ(seen, 3);
+    // A visit of slot 2 nested inside one of slot 1 still sees everything once.
+    int outer = 0;
+    int inner = 0;
+    m_grid.VisitCircle(vect2f(12, 10), 5.0f, 1,
+                       [&](CEntity*)
+                       {
+                           ++outer;
+                           m_grid.VisitCircle(vect2f(12, 10), 5.0f, 2,
+                                              [&inner](CEntity*)
+                                              {
+                                                  ++inner;
+                                                  return true;
+                                              });
+                           return true;
+                       });
+    EXPECT_EQ(outer, 6);
+    EXPECT_EQ(inner, 36);
+}
+
+TEST_F(SpatialGridTest, ARefillStartsTheStampsOverAndStillFindsEveryEntity)
+{
+    m_grid.Init(50.0f, 50.0f, 5.0f);
+    CTestEntity* entity = Insert(vect2f(20, 20), 4.0f);
+    for (int step = 0; step < 3; ++step)
+    {
+        for (int q = 0; q < 10; ++q)
+            EXPECT_EQ(Query(15, 25, 15, 25).size(), 1u);
+        m_grid.ClearCells();
+        EXPECT_TRUE(Query(0, 50, 0, 50).empty());
+        m_grid.Insert(entity);
+    }
+    EXPECT_EQ(Query(15, 25, 15, 25), std::vector<CEntity*>{entity});
+}
+
+TEST_F(SpatialGridTest, AnUnusableSizeLeavesAnEmptyGridThatAnswersNothing)
+{
+    CLogCapture log;
+    for (float width : {0.0f, -5.0f, NAN, INFINITY})
+    {
+        m_grid.Init(width, 50.0f, 5.0f);
+        EXPECT_EQ(m_grid.GetColumns(), 0);
+        Insert(vect2f(1, 1), 1.0f);
+        EXPECT_TRUE(Query(0, 10, 0, 10).empty());
+    }
+    EXPECT_TRUE(log.Contains("CSpatialGrid: no grid"));
+}

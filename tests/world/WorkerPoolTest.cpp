@@ -1,0 +1,195 @@
+#include "engine/RandomGenerator.h"
+#include "support/HeadlessWorld.h"
+#include "support/LogCapture.h"
+#include "world/SpatialGrid.h"
+#include "world/WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// Records which stripe updated it, on which thread, with which dt.
+class CStripeProbe : public CTestEntity
+{
+public:
+    using CTestEntity::CTestEntity;
+    void ThreadedUpdate(int dt, int workerIndex) override
+    {
+        ++calls;
+        lastDt = dt;
+        stripe = workerIndex;
+        thread = SDL_ThreadID();
+    }
+    int calls = 0;
+    int lastDt = 0;
+    int stripe = -1;
+    SDL_threadID thread = 0;
+};
+
+// The separation steering the aliens do on the workers: sum the pushes of the
+// neighbours found through the grid with the thread's own slot.
+class CSeparatingEntity : public CTestEntity
+{
+public:
+    using CTestEntity::CTestEntity;
+    void ThreadedUpdate(int dt, int workerIndex) override
+    {
+        vect2f push;
+        int count = 0;
+        GetWorld()->GetSpatialGrid().VisitCircle(GetPos(), 6.0f, workerIndex,
+                                                 [&](CEntity* other)
+                                                 {
+                                                     if (other == this)
+                                                         return true;
+                                                     const vect2f away = GetPos() - other->GetPos();
+                                                     const float d2 = away.LengthSq();
+                                                     if (d2 > 0.0f && d2 < 36.0f)
+                                                     {
+                                                         push += away * (1.0f / d2);
+                                                         ++count;
+                                                     }
+                                                     return true;
+                                                 });
+        separation = push * static_cast<float>(dt);
+        neighbours = count;
+    }
+    vect2f separation;
+    int neighbours = 0;
+};
+
+std::vector<CStripeProbe*> AddProbes(CGameWorld& world, int count)
+{
+    std::vector<CStripeProbe*> probes;
+    for (int i = 0; i < count; ++i)
+    {
+        probes.push_back(new CStripeProbe(&world));
+        world.AddEntity(probes.back(), false);
+    }
+    world.MergePendingEntities();
+    return probes;
+}
+} // namespace
+
+TEST(WorkerPool, TheThreadCountIsClampedToOneToFour)
+{
+    auto world = MakeHeadlessWorld();
+    struct Case
+    {
+        int threads, workers;
+    };
+    for (const Case& c : {Case{0, 0}, Case{-3, 0}, Case{1, 0}, Case{2, 1}, Case{4, 3}, Case{8, 3}})
+    {
+        world->SetupWorkerPool(c.threads);
+        EXPECT_EQ(world->GetWorkerCount(), c.workers) << c.threads;
+    }
+    world->SetupWorkerPool(1);
+}
+
+TEST(WorkerPool, EntitiesAreStripedByIndexOverTheThreads)
+{
+    auto world = MakeHeadlessWorld();
+    const std::vector<CStripeProbe*> probes = AddProbes(*world, 7);
+    world->SetupWorkerPool(3);
+    world->RunThreadedUpdates(16);
+    const int expected[] = {0, 1, 2, 0, 1, 2, 0};
+    const SDL_threadID main = SDL_ThreadID();
+    for (int i = 0; i < 7; ++i)
+    {
+        EXPECT_EQ(probes[i]->calls, 1) << i;
+        EXPECT_EQ(probes[i]->lastDt, 16);
+        EXPECT_EQ(probes[i]->stripe, expected[i]) << i;
+        EXPECT_EQ(probes[i]->thread == main, expected[i] == 0) << i;
+    }
+    // Each worker is one thread for all of its stripe.
+    EXPECT_EQ(probes[1]->thread, probes[4]->thread);
+    EXPECT_NE(probes[1]->thread, probes[2]->thread);
+}
+
+TEST(WorkerPool, ShrinkingKeepsTheFirstWorkerRunning)
+{
+    auto world = MakeHeadlessWorld();
+    const std::vector<CStripeProbe*> probes = AddProbes(*world, 8);
+    world->SetupWorkerPool(4);
+    world->RunThreadedUpdates(16);
+    const SDL_threadID firstWorker = probes[1]->thread;
+    world->SetupWorkerPool(2);
+    EXPECT_EQ(world->GetWorkerCount(), 1);
+    world->RunThreadedUpdates(10);
+    EXPECT_EQ(probes[1]->thread, firstWorker);
+    EXPECT_EQ(probes[3]->thread, firstWorker);
+    EXPECT_EQ(probes[2]->stripe, 0);
+    for (CStripeProbe* probe : probes)
+        EXPECT_EQ(probe->calls, 2);
+    // Many passes in a row: nothing is lost or run twice.
+    for (int pass = 0; pass < 200; ++pass)
+        world->RunThreadedUpdates(16);
+    for (CStripeProbe* probe : probes)
+        EXPECT_EQ(probe->calls, 202);
+}
+
+TEST(WorkerPool, ThreadsThatFailToStartAreNeitherCountedNorWaitedFor)
+{
+    CLogCapture log;
+    auto world = MakeHeadlessWorld();
+    const std::vector<CStripeProbe*> probes = AddProbes(*world, 5);
+    world->SetWorkerStackBytes(SIZE_MAX / 2);
+    world->SetupWorkerPool(4);
+    EXPECT_EQ(world->GetWorkerCount(), 0);
+    EXPECT_TRUE(log.Contains("0 of 3 worker threads started")) << log.Text();
+    world->RunThreadedUpdates(16); // would wait forever on a worker that never ran
+    for (CStripeProbe* probe : probes)
+        EXPECT_EQ(probe->calls, 1);
+
+    // The threads already running stay counted when a later one fails.
+    world->SetWorkerStackBytes(0);
+    world->SetupWorkerPool(2);
+    world->SetWorkerStackBytes(SIZE_MAX / 2);
+    world->SetupWorkerPool(4);
+    EXPECT_EQ(world->GetWorkerCount(), 1);
+    world->RunThreadedUpdates(16);
+    EXPECT_EQ(probes[1]->stripe, 1);
+    EXPECT_EQ(probes[2]->stripe, 0);
+    for (CStripeProbe* probe : probes)
+        EXPECT_EQ(probe->calls, 2);
+}
+
+TEST(WorkerPool, NeighbourScansGiveTheSameResultsWithOneToFourThreads)
+{
+    std::vector<std::vector<vect2f>> results;
+    for (int threads = 1; threads <= 4; ++threads)
+    {
+        auto world = MakeHeadlessWorld(300.0f, 300.0f);
+        CRandomGenerator random;
+        random.Seed(99);
+        std::vector<CSeparatingEntity*> crowd;
+        for (int i = 0; i < 2000; ++i)
+        {
+            crowd.push_back(new CSeparatingEntity(world.get(),
+                                                  vect2f(random.GetRange(0, 300), random.GetRange(0, 300)),
+                                                  random.GetRange(0.5f, 2.0f)));
+            world->AddEntity(crowd.back(), true);
+        }
+        world->MergePendingEntities();
+        world->SetupWorkerPool(threads);
+        ASSERT_EQ(world->GetWorkerCount(), threads - 1);
+        world->RunThreadedUpdates(16);
+        world->RunThreadedUpdates(16);
+        std::vector<vect2f> separations;
+        int withNeighbours = 0;
+        for (CSeparatingEntity* entity : crowd)
+        {
+            separations.push_back(entity->separation);
+            withNeighbours += entity->neighbours > 0;
+        }
+        EXPECT_GT(withNeighbours, 1000);
+        results.push_back(separations);
+    }
+    for (size_t t = 1; t < results.size(); ++t)
+        EXPECT_EQ(results[t], results[0]) << t + 1 << " threads";
+}

@@ -1,0 +1,174 @@
+#include "engine/ParamMap.h"
+#include "support/HeadlessWorld.h"
+#include "support/LogCapture.h"
+#include "world/CommandType.h"
+#include "world/UpgradeUnlocker.h"
+#include "world/WeaponType.h"
+#include "world/WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+class CUnlockLog : public IUpgradeUnlocker
+{
+public:
+    void UnlockUpgradeByName(const std::string& name) override { unlocked.push_back(name); }
+    std::vector<std::string> unlocked;
+};
+
+class WorldCountersTest : public ::testing::Test
+{
+protected:
+    WorldCountersTest() : m_world(MakeHeadlessWorld()) { m_world->SetStatSink(&m_stats); }
+
+    std::unique_ptr<CGameWorld> m_world;
+    CRecordingStats m_stats;
+};
+} // namespace
+
+TEST_F(WorldCountersTest, SpendingBuildPointsBelowZeroStillCountsTheWholeSpend)
+{
+    EXPECT_EQ(m_world->GetBuildPoints(), 12);
+    m_world->ChangeBuildPoints(-9);
+    m_world->ChangeBuildPoints(-5); // 3 left
+    EXPECT_EQ(m_world->GetBuildPoints(), 0);
+    EXPECT_EQ(m_world->GetBuildPointsInUse(), 14);
+    EXPECT_EQ(m_stats.GetStat(ST_MAX_BP_USED), 14.0f);
+    m_world->RefundBuildPoints(4);
+    EXPECT_EQ(m_world->GetBuildPoints(), 4);
+    EXPECT_EQ(m_world->GetBuildPointsInUse(), 10);
+    EXPECT_EQ(m_stats.GetStat(ST_BP_RECYCLED), 4.0f);
+    EXPECT_EQ(m_stats.GetStat(ST_MAX_BP_USED), 14.0f);
+    m_world->ChangeBuildPoints(5000);
+    EXPECT_EQ(m_world->GetBuildPoints(), 999);
+    // The aliens' berserk signal makes every current BP count as in use.
+    m_world->OnNotification(NT_ALIEN_BESERK_SIGNAL, "", nullptr, "");
+    EXPECT_EQ(m_world->GetBuildPointsInUse(), 999);
+    m_world->OnNotification(NT_MAP_ZOOM, "", nullptr, "");
+    EXPECT_EQ(m_world->GetBuildPointsInUse(), 999);
+}
+
+TEST_F(WorldCountersTest, SpendingAmmunitionRestartsTheCooldownAndSlowsTheCharge)
+{
+    m_world->ChangeResources(3);
+    EXPECT_EQ(m_world->GetResources(), 10);
+    EXPECT_EQ(m_world->GetResourceCooldown(), 0);
+    m_world->ChangeResources(-4);
+    EXPECT_EQ(m_world->GetResources(), 6);
+    EXPECT_EQ(m_world->GetResourceCooldown(), 36000);
+    EXPECT_EQ(m_world->GetResourceCharge().GetMaximum(), 6000);
+    EXPECT_EQ(m_stats.GetStat(ST_AP_USED), 4.0f);
+    m_world->ChangeResources(-40);
+    EXPECT_EQ(m_world->GetResources(), 0);
+    EXPECT_EQ(m_stats.GetStat(ST_AP_USED), 44.0f);
+}
+
+TEST_F(WorldCountersTest, FractionalSpendingCountsTheChargeAsPartOfAnAP)
+{
+    // 3 AP and a completed charge (value 0 of 100): 4.0 with the charge.
+    m_world->ChangeResources(-7);
+    m_world->GetResourceCharge().Reset(100);
+    m_world->GetResourceCharge().SetValue(0);
+    EXPECT_FLOAT_EQ(m_world->GetResourcesWithCharge(), 4.0f);
+    EXPECT_EQ(m_world->ChangeResourcesFraction(-0.5f), 0);
+    EXPECT_EQ(m_world->GetResources(), 3);
+    EXPECT_EQ(m_world->GetResourceCharge().GetValue(), 50);
+    EXPECT_EQ(m_world->GetResourceCharge().GetMaximum(), 6000);
+    EXPECT_EQ(m_stats.GetStat(ST_AP_USED), 7.5f);
+
+    // Gaining: 3 + (1 - 50/6000) + 2.25 = 6.24, so 6 AP and a charge of 0.24 left to fill.
+    EXPECT_EQ(m_world->ChangeResourcesFraction(2.25f), 3);
+    EXPECT_EQ(m_world->GetResources(), 6);
+    EXPECT_NEAR(m_world->GetResourceCharge().GetValue(), (1.0f - 0.2416667f) * 6000, 2);
+    EXPECT_FALSE(m_world->GetIsResourcesFull());
+    EXPECT_EQ(m_world->ChangeResourcesFraction(50.0f), 4);
+    EXPECT_EQ(m_world->GetResources(), 10);
+
+    CLogCapture log;
+    EXPECT_EQ(m_world->ChangeResourcesFraction(NAN), 0);
+    EXPECT_EQ(m_world->GetResources(), 10);
+    EXPECT_TRUE(log.Contains("ChangeResourcesFraction"));
+}
+
+TEST_F(WorldCountersTest, FullMeansAllAPAndNoChargeOutstanding)
+{
+    m_world->GetResourceCharge().SetValue(0);
+    EXPECT_TRUE(m_world->GetIsResourcesFull());
+    m_world->GetResourceCharge().SetValue(1);
+    EXPECT_FALSE(m_world->GetIsResourcesFull());
+}
+
+TEST_F(WorldCountersTest, TheChargeTimerGainsItsShareOfAFullCount)
+{
+    CClampedCounter charge(6000, 0);
+    EXPECT_FALSE(charge.AddFraction(0.25f));
+    EXPECT_EQ(charge.GetValue(), 1500);
+    EXPECT_TRUE(charge.AddFraction(1.0f));
+    EXPECT_EQ(charge.GetValue(), 6000);
+    EXPECT_FALSE(charge.AddFraction(-0.00001f)); // truncates to a step of 0
+}
+
+TEST(WorldParams, ExtraMarinesAndUnlocksFollowTheirParametersExactly)
+{
+    CParamMap params;
+    params.SetParam("CampaignBuff:BUFF_EXTRAMARINE1", "Yes");
+    params.SetParam("CampaignBuff:BUFF_EXTRAMARINE2", "yes");
+    params.SetParam("UnlockUpgrade:MU_SNIPER", "Yes");
+    params.SetParam("UnlockUpgrade:MU_MINIGUN", "yes");
+    params.SetParam("Unlock:MU_OFFICER", "Yes");
+    CGameWorld world(nullptr, params);
+    EXPECT_EQ(world.GetStartingTeamSize(), 6);
+    EXPECT_EQ(world.GetStateParam("UnlockUpgrade:MU_MINIGUN"), "yes");
+    EXPECT_EQ(world.GetStateParam("Missing"), "");
+
+    CUnlockLog unlocks;
+    world.SetUpgradeUnlocker(&unlocks);
+    params.Visit(world);
+    EXPECT_EQ(unlocks.unlocked, std::vector<std::string>{"MU_SNIPER"});
+}
+
+TEST(WorldParams, LoadingStagesReportTheirFractions)
+{
+    float progress = -1.0f;
+    CGameWorld world(nullptr, CParamMap(), &progress);
+    const float expected[] = {0.0f,      0.001985f, 0.001985f, 0.087841f, 0.087841f, 0.144251f,
+                              0.145244f, 0.908519f, 0.930190f, 0.962448f, 1.0f};
+    for (int stage = 0; stage <= 10; ++stage)
+    {
+        world.SetLoadProgress(stage);
+        EXPECT_EQ(progress, expected[stage]) << stage;
+    }
+    CLogCapture log;
+    world.SetLoadProgress(11);
+    EXPECT_EQ(progress, 1.0f);
+    EXPECT_TRUE(log.Contains("no loading stage 11"));
+    CGameWorld silent(nullptr, CParamMap());
+    silent.SetLoadProgress(3); // no target: nothing to write
+}
+
+TEST(WorldNames, CommandAndWeaponNamesMapExactly)
+{
+    const char* commands[] = {"Command:Move",    "Command:Attack",   "Command:AttackMove",
+                              "Command:Stop",    "Command:Rest",     "Command:GrenadeAttack",
+                              "Command:Recycle", "Command:Activate", "Command:ChopperAttack"};
+    for (int type = 1; type <= 9; ++type)
+    {
+        EXPECT_EQ(ParseCommandType(commands[type - 1]), type);
+        EXPECT_EQ(GetCommandName(type), commands[type - 1]);
+    }
+    for (int type : {0, 10, -1})
+        EXPECT_EQ(GetCommandName(type), "");
+    EXPECT_EQ(ParseCommandType("command:Move"), CT_INVALID);
+    EXPECT_EQ(ParseCommandType(""), CT_INVALID);
+
+    const char* weapons[] = {"WT_AUTORIFLE", "WT_FUSIONRIFLE", "WT_SNIPERRIFLE", "WT_FLAMETHROWER",
+                             "WT_SABOTEUR",  "WT_MEDIC",       "WT_MINIGUN",     "WT_OFFICER"};
+    for (int type = 1; type <= 8; ++type)
+        EXPECT_EQ(ParseWeaponType(weapons[type - 1]), type);
+    EXPECT_EQ(ParseWeaponType("WT_NONE"), WT_NONE);
+    EXPECT_EQ(ParseWeaponType("wt_medic"), WT_NONE);
+}

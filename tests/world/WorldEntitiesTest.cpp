@@ -1,0 +1,178 @@
+#include "support/HeadlessWorld.h"
+#include "world/DamageListener.h"
+#include "world/WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+class CLayered : public CTestEntity
+{
+public:
+    CLayered(CGameWorld* world, int layer, const char* name) : CTestEntity(world)
+    {
+        SetDrawLayer(layer);
+        SetName(name);
+    }
+};
+
+class CMarkerLike : public CTestEntity
+{
+public:
+    using CTestEntity::CTestEntity;
+};
+
+class CNullListener : public CDamageListener
+{
+public:
+    using CDamageListener::CDamageListener;
+    void OnDamage(CEntity*, int, int, int) override {}
+};
+
+std::string Order(const CGameWorld& world)
+{
+    std::string order;
+    for (CEntity* entity : world.GetEntities())
+        order += entity->GetId();
+    return order;
+}
+} // namespace
+
+TEST(WorldEntities, NewEntitiesWaitInThePendingListUntilTheMerge)
+{
+    auto world = MakeHeadlessWorld();
+    auto* entity = new CTestEntity(world.get(), vect2f(20, 20), 2.0f);
+    world->AddEntity(entity, false);
+    EXPECT_EQ(entity->addedTo, world.get());
+    EXPECT_EQ(world->GetEntityCount(), 0);
+    EXPECT_EQ(world->GetPendingEntities().size(), 1u);
+    std::vector<CEntity*> found;
+    world->GetSpatialGrid().QueryCircle(vect2f(20, 20), 1.0f, found);
+    EXPECT_TRUE(found.empty());
+
+    auto* inGrid = new CTestEntity(world.get(), vect2f(40, 40), 2.0f);
+    world->AddEntity(inGrid, true);
+    world->GetSpatialGrid().QueryCircle(vect2f(40, 40), 1.0f, found);
+    EXPECT_EQ(found, std::vector<CEntity*>{inGrid});
+
+    world->MergePendingEntities();
+    EXPECT_EQ(world->GetEntityCount(), 2);
+    EXPECT_TRUE(world->GetPendingEntities().empty());
+}
+
+TEST(WorldEntities, TheMainListStaysInDrawLayerOrderWithOlderEntitiesFirst)
+{
+    auto world = MakeHeadlessWorld();
+    world->AddEntity(new CLayered(world.get(), 6, "a"), false);
+    world->AddEntity(new CLayered(world.get(), 20, "b"), false);
+    world->AddEntity(new CLayered(world.get(), 6, "c"), false);
+    world->MergePendingEntities();
+    EXPECT_EQ(Order(*world), "acb");
+    world->AddEntity(new CLayered(world.get(), 25, "d"), false);
+    world->AddEntity(new CLayered(world.get(), 6, "e"), false);
+    world->AddEntity(new CLayered(world.get(), 2, "f"), false);
+    world->AddEntity(new CLayered(world.get(), 20, "g"), false);
+    world->MergePendingEntities();
+    EXPECT_EQ(Order(*world), "faceb"
+                             "gd");
+}
+
+TEST(WorldEntities, LookupsByIdAndIndexCoverBothListsAndTheirEdges)
+{
+    auto world = MakeHeadlessWorld();
+    auto* old = new CLayered(world.get(), 6, "old");
+    world->AddEntity(old, false);
+    world->MergePendingEntities();
+    auto* fresh = new CLayered(world.get(), 6, "fresh");
+    world->AddEntity(fresh, false);
+    EXPECT_EQ(world->GetEntityById("old"), old);
+    EXPECT_EQ(world->GetEntityById("fresh"), fresh);
+    EXPECT_EQ(world->GetEntityById("Fresh"), nullptr);
+    EXPECT_EQ(world->GetEntityByIndex(0), old);
+    EXPECT_EQ(world->GetEntityByIndex(-1), nullptr);
+    EXPECT_EQ(world->GetEntityByIndex(1), nullptr);
+    world->KillEntity("fresh");
+    world->KillEntity("nobody");
+    EXPECT_TRUE(fresh->GetIsDead());
+    EXPECT_FALSE(old->GetIsDead());
+
+    world->NotifyMutationActivated(3);
+    world->NotifyMutationDeactivated(4);
+    EXPECT_EQ(old->mutations, (std::vector<int>{3, -4}));
+    EXPECT_EQ(fresh->mutations, (std::vector<int>{3, -4}));
+
+    EXPECT_EQ(world->FindEntityOfClass<CLayered>(old->GetHandleKey()), old);
+    EXPECT_EQ(world->FindEntityOfClass<CMarkerLike>(old->GetHandleKey()), nullptr);
+    EXPECT_EQ(world->FindEntityOfClass<CLayered>(999), nullptr);
+}
+
+TEST(WorldEntities, RegistrationListsKeepWhatTheyAreGiven)
+{
+    auto world = MakeHeadlessWorld();
+    auto* alienPoint = new CTestEntity(world.get());
+    auto* heldPoint = new CTestEntity(world.get());
+    auto* grenade = new CTestEntity(world.get());
+    for (CEntity* entity : {static_cast<CEntity*>(alienPoint), static_cast<CEntity*>(heldPoint),
+                            static_cast<CEntity*>(grenade)})
+        world->AddEntity(entity, false);
+    world->RegisterCapturePoint(alienPoint, false);
+    world->RegisterCapturePoint(heldPoint, true);
+    world->RegisterGrenade(grenade);
+    world->RegisterRaidTarget(nullptr);
+    world->RegisterRaidTarget(grenade);
+    world->RegisterRaidTarget(grenade);
+    world->RegisterRespawnSource(nullptr);
+    world->RegisterRespawnSource(heldPoint);
+    EXPECT_EQ(world->GetCapturePointKeys(),
+              (std::vector<int>{alienPoint->GetHandleKey(), heldPoint->GetHandleKey()}));
+    EXPECT_EQ(world->GetHeldPointKeys(), std::vector<int>{heldPoint->GetHandleKey()});
+    EXPECT_EQ(world->GetGrenadeKeys(), std::vector<int>{grenade->GetHandleKey()});
+    EXPECT_EQ(world->GetRaidTargets().size(), 2u);
+    EXPECT_EQ(world->GetRespawnSources().size(), 1u);
+}
+
+TEST(WorldEntities, ClearingDeletesEveryEntityAndEmptiesThePerLevelLists)
+{
+    auto world = MakeHeadlessWorld();
+    CNullListener damageListener(world.get());
+    damageListener.Register();
+    auto* kept = new CTestEntity(world.get(), vect2f(30, 30));
+    world->AddEntity(kept, true);
+    world->MergePendingEntities();
+    auto* pending = new CTestEntity(world.get(), vect2f(40, 40));
+    world->AddEntity(pending, true);
+    world->RegisterCapturePoint(kept, true);
+    world->RegisterGrenade(pending);
+    world->RegisterRaidTarget(kept);
+    world->RegisterRespawnSource(kept);
+    world->GetSelection().emplace_back(kept);
+    const int keptKey = kept->GetHandleKey();
+
+    world->ClearEntities();
+    EXPECT_EQ(world->GetEntityCount(), 0);
+    EXPECT_TRUE(world->GetPendingEntities().empty());
+    EXPECT_EQ(world->GetEntityHandleTable().Find(keptKey), nullptr);
+    EXPECT_EQ(world->GetEntityHandleTable().GetCount(), 0);
+    std::vector<CEntity*> found;
+    world->GetSpatialGrid().QueryRect(0, 200, 0, 200, found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_TRUE(world->GetCapturePointKeys().empty());
+    EXPECT_TRUE(world->GetHeldPointKeys().empty());
+    EXPECT_TRUE(world->GetGrenadeKeys().empty());
+    EXPECT_TRUE(world->GetRespawnSources().empty());
+    EXPECT_TRUE(world->GetSelectedEntityHandles().empty());
+    // These two outlive a clear; the raid target's handle no longer resolves.
+    ASSERT_EQ(world->GetRaidTargets().size(), 1u);
+    EXPECT_FALSE(world->GetRaidTargets()[0].GetIsValid());
+    EXPECT_EQ(world->GetDamageListenerCount(), 1);
+}
+
+TEST(WorldEntities, RebuildingTheGridFollowsTheMapSize)
+{
+    auto world = MakeHeadlessWorld(203.0f, 100.0f);
+    EXPECT_EQ(world->GetSpatialGrid().GetColumns(), 41);
+    EXPECT_EQ(world->GetSpatialGrid().GetRows(), 20);
+    EXPECT_EQ(world->GetSpatialGrid().GetCellSize(), 5.0f);
+}
