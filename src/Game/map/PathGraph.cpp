@@ -59,6 +59,7 @@ void CPathGraph::Clear()
     m_portals.clear();
     m_triangles.clear();
     m_openList.Clear();
+    m_searchNumber = 0;
 }
 
 void CPathGraph::Build(const CFloorTriangulation& triangulation, float width, float height)
@@ -94,6 +95,11 @@ void CPathGraph::Build(const CFloorTriangulation& triangulation, float width, fl
             }
         }
     };
+    // The portals lie in one block, in the order they are made, so a search
+    // walks memory rather than chasing scattered allocations. Every portal
+    // takes two of the triangles' 3 x count slots, which bounds the count and
+    // keeps the block from moving while pointers into it are handed out.
+    m_portals.reserve(library.size() * 3 / 2 + 1);
     for (size_t k = 0; k < library.size(); ++k)
     {
         for (int j = 0; j < 3; ++j)
@@ -104,45 +110,73 @@ void CPathGraph::Build(const CFloorTriangulation& triangulation, float width, fl
             const int self = static_cast<int>(k);
             if (!seen.insert(self < n ? std::make_pair(self, n) : std::make_pair(n, self)).second)
                 continue;
-            auto portal = std::make_unique<PathPortal>();
+            if (m_portals.size() == m_portals.capacity())
+                break;
+            PathPortal& portal = m_portals.emplace_back();
             vect2f a = narrow(library[k].points[(j + 1) % 3]);
             vect2f b = narrow(library[k].points[(j + 2) % 3]);
             if (!IsGreater(b, a))
                 std::swap(a, b);
-            portal->endA = a;
-            portal->endB = b;
-            portal->triangles[0] = m_triangles[k].get();
-            portal->triangles[1] = m_triangles[n].get();
-            addToSlot(portal->triangles[0], portal.get());
-            addToSlot(portal->triangles[1], portal.get());
-            m_portals.push_back(std::move(portal));
+            portal.SetEnds(a, b);
+            portal.triangles[0] = m_triangles[k].get();
+            portal.triangles[1] = m_triangles[n].get();
+            addToSlot(portal.triangles[0], &portal);
+            addToSlot(portal.triangles[1], &portal);
         }
     }
 
-    for (const auto& portal : m_portals)
+    for (PathPortal& portal : m_portals)
     {
         for (int s = 0; s < 3; ++s)
         {
-            for (MapTriangle* triangle : portal->triangles)
+            for (MapTriangle* triangle : portal.triangles)
             {
                 PathPortal* other = triangle->portals[s];
-                if (other && other != portal.get())
-                    portal->neighbours.push_back(other);
+                if (other && other != &portal && portal.neighbourCount < PathPortal::kMaxNeighbours)
+                {
+                    portal.neighbours[portal.neighbourCount] = other;
+                    portal.neighbourCosts[portal.neighbourCount] =
+                        (portal.GetMidpoint() - other->GetMidpoint()).Length();
+                    ++portal.neighbourCount;
+                }
             }
         }
     }
+    m_searchNumber = 0;
 }
 
 PathPortal* CPathGraph::Search(MapTriangle* start, MapTriangle* goal, const vect2f& from, const vect2f& to)
 {
-    for (const auto& portal : m_portals)
+    // Only the portals this search reaches are reset, each when first met;
+    // to the search they look exactly as if every portal had been reset.
+    if (++m_searchNumber == 0)
     {
+        // After four billion searches the numbers come round again: clear
+        // them all once so no portal looks touched by an old search.
+        for (PathPortal& portal : m_portals)
+            portal.search = 0;
+        m_searchNumber = 1;
+    }
+    const uint32_t number = m_searchNumber;
+    const auto touch = [number, &to](PathPortal* portal)
+    {
+        if (portal->search == number)
+            return;
+        portal->search = number;
         portal->goal = portal->open = portal->closed = 0;
         portal->parent = nullptr;
         portal->f = portal->g = 0.0f;
         portal->h = (portal->GetMidpoint() - to).Length();
-    }
+    };
+
     m_openList.Clear();
+    for (int s = 0; s < 3; ++s)
+    {
+        if (PathPortal* p = start->portals[s])
+            touch(p);
+        if (PathPortal* q = goal->portals[s])
+            touch(q);
+    }
     for (int s = 0; s < 3; ++s)
     {
         if (PathPortal* p = start->portals[s])
@@ -163,10 +197,13 @@ PathPortal* CPathGraph::Search(MapTriangle* start, MapTriangle* goal, const vect
         m->closed = 1;
         if (m->goal)
             return m;
-        const vect2f mid = m->GetMidpoint();
-        for (PathPortal* z : m->neighbours)
+        const float g = m->g;
+        const int count = m->neighbourCount;
+        for (int i = 0; i < count; ++i)
         {
-            const float ng = m->g + (mid - z->GetMidpoint()).Length();
+            PathPortal* z = m->neighbours[i];
+            touch(z);
+            const float ng = g + m->neighbourCosts[i];
             if ((!z->open && !z->closed) || ng < z->g)
             {
                 z->g = ng;
@@ -186,7 +223,6 @@ PathPortal* CPathGraph::Search(MapTriangle* start, MapTriangle* goal, const vect
     }
     return nullptr;
 }
-
 void CPathGraph::Funnel(PathPortal* goalPortal, const vect2f& from, const vect2f& to, float radius)
 {
     // The corridor: the two sides of every portal from the goal back to the
@@ -385,25 +421,31 @@ bool CPathGraph::InsertGrazedCorner(const std::vector<Waypoint>& waypoints, floa
         if (a.corner == b.corner)
             continue;
         const int legRun = m_corners[a.corner].run;
-        m_nearWalls.clear();
-        walls.CollectAlongLine(a.point, b.point, m_nearWalls);
-        for (const Segment* wall : m_nearWalls)
+        m_nearCells.clear();
+        walls.CollectCellsAlongLine(a.point, b.point, m_nearCells);
+        // A wall met again in a later cell is judged as it was the first
+        // time, and only a strictly nearer corner replaces the choice, so
+        // repeats change nothing.
+        for (const SegmentList* cell : m_nearCells)
         {
-            const vect2f v = wall->GetStart();
-            if (DistanceToSegment(v, a.point, b.point) >= radius * kGrazeShare)
-                continue;
-            const bool known = std::any_of(m_corners.begin(), m_corners.end(),
-                                           [&](const Corner& c) { return c.point == v; });
-            if (known)
-                continue;
-            const float toRun = DistanceToSegment(v, m_funnel[legRun], m_funnel[legRun + 1]);
-            if (toRun >= nearest)
-                continue;
-            nearest = toRun;
-            grazed = v;
-            grazedWall = wall;
-            insertAt = b.corner;
-            run = legRun;
+            for (const Segment* wall : cell->GetSegments())
+            {
+                const vect2f v = wall->GetStart();
+                if (DistanceToSegment(v, a.point, b.point) >= radius * kGrazeShare)
+                    continue;
+                const bool known = std::any_of(m_corners.begin(), m_corners.end(),
+                                               [&](const Corner& c) { return c.point == v; });
+                if (known)
+                    continue;
+                const float toRun = DistanceToSegment(v, m_funnel[legRun], m_funnel[legRun + 1]);
+                if (toRun >= nearest)
+                    continue;
+                nearest = toRun;
+                grazed = v;
+                grazedWall = wall;
+                insertAt = b.corner;
+                run = legRun;
+            }
         }
     }
     if (insertAt < 1)
@@ -474,7 +516,7 @@ CPath CPathGraph::FindPath(const vect2f& from, const vect2f& to, float radius, c
         return path;
 
     Funnel(found, from, to, radius);
-    std::vector<Waypoint> waypoints;
+    std::vector<Waypoint>& waypoints = m_waypoints;
     Smooth(waypoints);
     if (walls && radius > 0.0f)
     {
@@ -485,6 +527,7 @@ CPath CPathGraph::FindPath(const vect2f& from, const vect2f& to, float radius, c
             Smooth(waypoints);
         }
     }
+    path.m_points.reserve(waypoints.size());
     for (const Waypoint& w : waypoints)
         path.AddPoint(w.point);
     return path;

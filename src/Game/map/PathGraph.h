@@ -6,17 +6,21 @@
 #include "map/PathPortal.h"
 #include "map/TriangleGrid.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class CFloorTriangulation;
 class CSegmentGrid;
 class Segment;
+class SegmentList;
 
 // The navigation half of the vector map: the floor triangles, the grid that
 // finds the triangle under a point, and the graph of portals (edges shared by
 // two floor triangles) that the path search walks. The search keeps its state
 // in the portals: one search at a time, on the thread that owns the map.
+// A search allocates nothing but its result once the scratch lists below have
+// grown to the size of the largest path asked for.
 class CPathGraph
 {
 public:
@@ -40,7 +44,7 @@ public:
     CPath FindPath(const vect2f& from, const vect2f& to, float radius, const CSegmentGrid* walls);
 
     const std::vector<std::unique_ptr<MapTriangle>>& GetTriangles() const { return m_triangles; }
-    const std::vector<std::unique_ptr<PathPortal>>& GetPortals() const { return m_portals; }
+    const std::vector<PathPortal>& GetPortals() const { return m_portals; }
     const CTriangleGrid& GetTriangleGrid() const { return m_triangleGrid; }
     MapTriangle* FindTriangle(const vect2f& p) const { return m_triangleGrid.FindTriangle(p); }
 
@@ -76,15 +80,20 @@ private:
     bool PruneNeedlessCorner(float radius);
 
     std::vector<std::unique_ptr<MapTriangle>> m_triangles;
-    std::vector<std::unique_ptr<PathPortal>> m_portals;
+    std::vector<PathPortal> m_portals;
     CTriangleGrid m_triangleGrid;
+
+    // Numbers the searches, so a portal can tell whether the current one has
+    // written its state yet.
+    uint32_t m_searchNumber = 0;
 
     // Scratch of one search, kept to spare allocations.
     PathOpenList m_openList;
+    std::vector<Waypoint> m_waypoints;
     std::vector<vect2f> m_left;
     std::vector<vect2f> m_right;
     std::vector<Corner> m_corners;
     std::vector<vect2f> m_funnel;
     std::vector<Waypoint> m_trial;
-    std::vector<const Segment*> m_nearWalls;
+    std::vector<const SegmentList*> m_nearCells;
 };

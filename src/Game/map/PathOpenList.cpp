@@ -2,31 +2,34 @@
 
 #include "map/PathPortal.h"
 
-#include <algorithm>
-
-void PathOpenList::MoveUp(size_t index)
+void PathOpenList::Place(size_t index, const Entry& entry)
 {
-    PathPortal* portal = m_heap[index];
+    m_heap[index] = entry;
+    entry.portal->heapIndex = static_cast<uint32_t>(index);
+}
+
+void PathOpenList::MoveUp(size_t index, Entry entry)
+{
     while (index > 0)
     {
         const size_t parent = (index - 1) / 2;
-        if (!(portal->f < m_heap[parent]->f))
+        if (!(entry.f < m_heap[parent].f))
             break;
-        m_heap[index] = m_heap[parent];
+        Place(index, m_heap[parent]);
         index = parent;
     }
-    m_heap[index] = portal;
+    Place(index, entry);
 }
 
 void PathOpenList::Push(PathPortal* portal)
 {
-    m_heap.push_back(portal);
-    MoveUp(m_heap.size() - 1);
+    m_heap.push_back({portal->f, portal});
+    MoveUp(m_heap.size() - 1, m_heap.back());
 }
 
 PathPortal* PathOpenList::Pop()
 {
-    PathPortal* top = m_heap.front();
+    PathPortal* top = m_heap.front().portal;
     const size_t count = m_heap.size();
     // Carry the hole down to a leaf along the smaller children (the right one
     // on a tie), then fill it with the last entry.
@@ -38,24 +41,26 @@ PathPortal* PathOpenList::Pop()
         if (left >= count)
             break;
         size_t child = left;
-        if (right < count && !(m_heap[left]->f < m_heap[right]->f))
+        if (right < count && !(m_heap[left].f < m_heap[right].f))
             child = right;
-        m_heap[hole] = m_heap[child];
+        Place(hole, m_heap[child]);
         hole = child;
     }
-    PathPortal* last = m_heap.back();
+    const Entry last = m_heap.back();
     m_heap.pop_back();
     if (hole < m_heap.size())
-    {
-        m_heap[hole] = last;
-        MoveUp(hole);
-    }
+        MoveUp(hole, last);
     return top;
 }
 
 void PathOpenList::Update(PathPortal* portal)
 {
-    const auto found = std::find(m_heap.begin(), m_heap.end(), portal);
-    if (found != m_heap.end() && found != m_heap.begin())
-        MoveUp(static_cast<size_t>(found - m_heap.begin()));
+    const size_t index = portal->heapIndex;
+    // A portal not in this list is left alone, as a search through the array
+    // would leave it.
+    if (index >= m_heap.size() || m_heap[index].portal != portal)
+        return;
+    m_heap[index].f = portal->f;
+    if (index > 0)
+        MoveUp(index, m_heap[index]);
 }

@@ -286,20 +286,15 @@ const Segment* CSegmentGrid::Raycast(const vect2f& from, const vect2f& to, vect2
     return result;
 }
 
-void CSegmentGrid::CollectAlongLine(const vect2f& from, const vect2f& to,
-                                    std::vector<const Segment*>& out) const
+void CSegmentGrid::CollectCellsAlongLine(const vect2f& from, const vect2f& to,
+                                         std::vector<const SegmentList*>& out) const
 {
     WalkLine(from, to, 1.0f,
              [&](int column, int row)
              {
-                 if (const SegmentList* list = GetCell(column, row))
-                 {
-                     for (const Segment* segment : list->GetSegments())
-                     {
-                         if (std::find(out.begin(), out.end(), segment) == out.end())
-                             out.push_back(segment);
-                     }
-                 }
+                 const SegmentList* list = GetCell(column, row);
+                 if (list && !list->Empty())
+                     out.push_back(list);
                  return 1.0f;
              });
 }

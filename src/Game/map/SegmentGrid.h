@@ -82,9 +82,12 @@ public:
     // off the map (above, below or right of the grid).
     bool IsInside(const vect2f& p) const;
 
-    // Every segment listed in the cells the line from -> to passes, each once,
-    // in the order met. The path search uses it to find wall corners near a leg.
-    void CollectAlongLine(const vect2f& from, const vect2f& to, std::vector<const Segment*>& out) const;
+    // The non-empty cells the line from -> to passes, in the order met; a
+    // segment listed in several of them comes once per cell. The path search
+    // reads them for the wall corners near a leg, where seeing one twice
+    // costs less than weeding out repeats.
+    void CollectCellsAlongLine(const vect2f& from, const vect2f& to,
+                               std::vector<const SegmentList*>& out) const;
 
     // Shades the occupied cells (GL, main thread).
     void DebugDraw() const;

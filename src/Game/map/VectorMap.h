@@ -151,7 +151,7 @@ public:
     {
         return m_pathGraph.GetTriangles();
     }
-    const std::vector<std::unique_ptr<PathPortal>>& GetPortals() const { return m_pathGraph.GetPortals(); }
+    const std::vector<PathPortal>& GetPortals() const { return m_pathGraph.GetPortals(); }
     const CTriangleGrid& GetTriangleGrid() const { return m_pathGraph.GetTriangleGrid(); }
     const CFloorTriangulation* GetTriangulation() const { return m_triangulation.get(); }
 
