@@ -134,7 +134,8 @@ void CPathGraph::Build(const CFloorTriangulation& triangulation, float width, fl
                 PathPortal* other = triangle->portals[s];
                 if (other && other != &portal && portal.neighbourCount < PathPortal::kMaxNeighbours)
                 {
-                    portal.neighbours[portal.neighbourCount] = other;
+                    portal.neighbours[portal.neighbourCount] =
+                        static_cast<uint32_t>(other - m_portals.data());
                     portal.neighbourCosts[portal.neighbourCount] =
                         (portal.GetMidpoint() - other->GetMidpoint()).Length();
                     ++portal.neighbourCount;
@@ -169,6 +170,7 @@ PathPortal* CPathGraph::Search(MapTriangle* start, MapTriangle* goal, const vect
         portal->h = (portal->GetMidpoint() - to).Length();
     };
 
+    PathPortal* const portals = m_portals.data();
     m_openList.Clear();
     for (int s = 0; s < 3; ++s)
     {
@@ -201,9 +203,22 @@ PathPortal* CPathGraph::Search(MapTriangle* start, MapTriangle* goal, const vect
         const int count = m->neighbourCount;
         for (int i = 0; i < count; ++i)
         {
-            PathPortal* z = m->neighbours[i];
-            touch(z);
+            PathPortal* z = portals + m->neighbours[i];
             const float ng = g + m->neighbourCosts[i];
+            if (z->search != number)
+            {
+                // First met: what the reset would have left (neither open,
+                // closed nor goal) takes any cost, so it goes straight in.
+                z->search = number;
+                z->goal = z->closed = 0;
+                z->open = 1;
+                z->h = (z->GetMidpoint() - to).Length();
+                z->g = ng;
+                z->parent = m;
+                z->f = ng + z->h;
+                m_openList.Push(z);
+                continue;
+            }
             if ((!z->open && !z->closed) || ng < z->g)
             {
                 z->g = ng;
@@ -423,6 +438,12 @@ bool CPathGraph::InsertGrazedCorner(const std::vector<Waypoint>& waypoints, floa
         const int legRun = m_corners[a.corner].run;
         m_nearCells.clear();
         walls.CollectCellsAlongLine(a.point, b.point, m_nearCells);
+        // Corners outside the leg's box grown by the whole radius are farther
+        // than the graze distance, and most of the cells' corners are.
+        const float minX = std::min(a.point.x, b.point.x) - radius;
+        const float maxX = std::max(a.point.x, b.point.x) + radius;
+        const float minY = std::min(a.point.y, b.point.y) - radius;
+        const float maxY = std::max(a.point.y, b.point.y) + radius;
         // A wall met again in a later cell is judged as it was the first
         // time, and only a strictly nearer corner replaces the choice, so
         // repeats change nothing.
@@ -431,6 +452,8 @@ bool CPathGraph::InsertGrazedCorner(const std::vector<Waypoint>& waypoints, floa
             for (const Segment* wall : cell->GetSegments())
             {
                 const vect2f v = wall->GetStart();
+                if (v.x < minX || v.x > maxX || v.y < minY || v.y > maxY)
+                    continue;
                 if (DistanceToSegment(v, a.point, b.point) >= radius * kGrazeShare)
                     continue;
                 const bool known = std::any_of(m_corners.begin(), m_corners.end(),

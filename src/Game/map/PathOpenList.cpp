@@ -32,19 +32,22 @@ PathPortal* PathOpenList::Pop()
     PathPortal* top = m_heap.front().portal;
     const size_t count = m_heap.size();
     // Carry the hole down to a leaf along the smaller children (the right one
-    // on a tie), then fill it with the last entry.
+    // on a tie), then fill it with the last entry. Which child is smaller is
+    // a coin toss the processor cannot predict, so it is picked by
+    // arithmetic rather than by a branch.
     size_t hole = 0;
-    for (;;)
+    size_t right = 2;
+    while (right < count)
     {
-        const size_t left = hole * 2 + 1;
-        const size_t right = left + 1;
-        if (left >= count)
-            break;
-        size_t child = left;
-        if (right < count && !(m_heap[left].f < m_heap[right].f))
-            child = right;
+        const size_t child = right - static_cast<size_t>(m_heap[right - 1].f < m_heap[right].f);
         Place(hole, m_heap[child]);
         hole = child;
+        right = hole * 2 + 2;
+    }
+    if (right - 1 < count)
+    {
+        Place(hole, m_heap[right - 1]);
+        hole = right - 1;
     }
     const Entry last = m_heap.back();
     m_heap.pop_back();
