@@ -168,7 +168,7 @@ TEST_F(OggDecoding, StreamReadsOnPastADamagedSpotWhereTheWholeFileReaderStops)
 TEST_F(OggDecoding, AnUndecodableSoundGetsNoBuffer)
 {
     OpenAudio();
-    CSoundBuffer sound;
+    CSoundBuffer sound(CSoundManager::GetInstance());
     sound.Load(m_dir.Write("bad.ogg", "OggS but nothing after it"));
     EXPECT_EQ(sound.GetBuffer(), 0u);
     sound.Load(AudioTest::MakeToneOgg(m_dir.Path(), "good.ogg", 0.2, 440.0));

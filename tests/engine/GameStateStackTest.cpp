@@ -1,6 +1,5 @@
 #include "engine/GameStateStack.h"
 
-#include "engine/Application.h"
 #include "engine/GameStateHost.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +26,19 @@ public:
     int drawsEnded = 0;
     std::vector<std::pair<bool, bool>> inputFlags;
 
+    // The states of these tests never reach back to their host.
+    CGameStateStack& GetStateStack() override
+    {
+        ADD_FAILURE() << "a test state asked for the stack";
+        static CGameStateStack unused(nullptr);
+        return unused;
+    }
+    void GetWindowSize(int& width, int& height) const override
+    {
+        width = 1024;
+        height = windowHeight;
+    }
+    bool HasOption(const std::string&) const override { return false; }
     std::unique_ptr<CGameState> CreateGameState(int kind, const CParamMap& params) override
     {
         auto found = factories.find(kind);
@@ -66,7 +78,7 @@ class ProbeState : public CGameState
 {
 public:
     ProbeState(Journal& journal, const CParamMap& params = CParamMap())
-        : CGameState(&CApplication::GetInstance(), params), m_journal(journal)
+        : CGameState(nullptr, params), m_journal(journal)
     {
     }
     ~ProbeState() override { m_journal.deleted = true; }
@@ -436,7 +448,7 @@ TEST_F(GameStateStackTest, VideoModeChangesReachEveryState)
     struct ModeState : CGameState
     {
         std::vector<bool>& seen;
-        ModeState(std::vector<bool>& s) : CGameState(&CApplication::GetInstance(), CParamMap()), seen(s) {}
+        ModeState(std::vector<bool>& s) : CGameState(nullptr, CParamMap()), seen(s) {}
         void OnVideoModeChanged(bool fullscreen) override { seen.push_back(fullscreen); }
     };
     std::vector<bool> seen;

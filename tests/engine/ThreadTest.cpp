@@ -1,6 +1,5 @@
 #include "engine/Thread.h"
 
-#include "engine/Application.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -44,35 +43,4 @@ TEST_F(ThreadTest, AThreadThatCannotStartIsReportedAndNeverWaitedFor)
     thread.Join(); // must return at once
     EXPECT_FALSE(ran);
     EXPECT_NE(Log().find("Failed to start thread LOADREC: "), std::string::npos) << Log();
-}
-
-TEST_F(ThreadTest, LoaderThreadHoldsTheLoadingFlagExactlyWhileItWorks)
-{
-    CApplication& application = CApplication::GetInstance();
-    SDL_sem* release = SDL_CreateSemaphore(0);
-    std::atomic<bool> sawLoading{false};
-    CThread thread;
-    ASSERT_TRUE(application.StartLoaderThread(thread, "LOADWORLD",
-                                              [&]()
-                                              {
-                                                  sawLoading = application.IsLoading();
-                                                  SDL_SemWait(release);
-                                              }));
-    EXPECT_TRUE(application.IsLoading());
-    SDL_SemPost(release);
-    thread.Join();
-    EXPECT_TRUE(sawLoading);
-    EXPECT_FALSE(application.IsLoading());
-    SDL_DestroySemaphore(release);
-}
-
-TEST_F(ThreadTest, ALoaderThatCannotStartLeavesTheLoopFreeToEnd)
-{
-    CApplication& application = CApplication::GetInstance();
-    CThread thread;
-    EXPECT_FALSE(application.StartLoaderThread(
-        thread, "LOADREC", []() {}, kImpossibleStack));
-    // Nothing keeps the loop alive for a loader that never began.
-    EXPECT_FALSE(application.IsLoading());
-    EXPECT_NE(Log().find("Failed to start thread LOADREC"), std::string::npos);
 }

@@ -220,6 +220,25 @@ TEST_F(KrelvaneBinary, WithSoundTheAudioDeviceOpensBeforeTheWindow)
     EXPECT_LT(audio, log.find("InitOpenGL Success"));
 }
 
+// A player without an audio device is told which OpenAL step failed: that
+// report is the first of the run, so it is the one in the "Oops" box, and the
+// application's general line follows in the log only.
+TEST_F(KrelvaneBinary, WithoutAnAudioDeviceTheBoxNamesTheOpenALStep)
+{
+    auto game = Start({}, {{"ALSOFT_DRIVERS", "no-such-driver"}});
+    const Exit result = game->Wait();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0);
+    const std::string stderrText = Stderr();
+    EXPECT_NE(stderrText.find("Oops"), std::string::npos) << stderrText;
+    EXPECT_NE(stderrText.find("OpenAL: alcOpenDevice failed."), std::string::npos) << stderrText;
+    EXPECT_EQ(stderrText.find("InitAudio failed."), std::string::npos) << stderrText;
+    const std::string log = Log();
+    const size_t specific = log.find("OpenAL: alcOpenDevice failed.\n");
+    ASSERT_NE(specific, std::string::npos) << log;
+    EXPECT_NE(log.find("InitAudio failed.\n", specific), std::string::npos) << log;
+}
+
 TEST_F(KrelvaneBinary, WithoutSteamTheGameSaysSoAndWritesNothing)
 {
     auto game = Start({"-nosound"}, {{"KRELVANE_STEAM_FAIL", "init"}, {"DISPLAY", ""}});

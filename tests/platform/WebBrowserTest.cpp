@@ -1,4 +1,4 @@
-#include "engine/Application.h"
+#include "engine/OpenURL.h"
 #include "platform/WebBrowser.h"
 
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 #include "ui/TooltipBox.h"
 
-#include "engine/Application.h"
+#include "app/Application.h"
 #include "engine/GameState.h"
 #include "engine/ParamMap.h"
 #include "render/FlatTexGenerator.h"

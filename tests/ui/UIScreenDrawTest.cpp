@@ -7,7 +7,7 @@
 #include "ui/UITextMenu.h"
 #include "ui/UITextRect.h"
 
-#include "engine/Application.h"
+#include "app/Application.h"
 #include "engine/GameState.h"
 #include "engine/ParamMap.h"
 #include "render/FlatTexGenerator.h"

@@ -43,7 +43,7 @@ bool CAudioEngine::Initialize(const TiXmlElement* section)
             aliases.insert(std::make_pair(std::string(id), std::string(redirect)));
             continue;
         }
-        std::unique_ptr<CSoundEvent> event(new CSoundEvent());
+        std::unique_ptr<CSoundEvent> event(new CSoundEvent(*this, CSoundManager::GetInstance()));
         event->Parse(e);
         if (!event->GetId().empty())
             m_eventsByName[event->GetId()] = event.get();

@@ -44,5 +44,5 @@ void CSoundBuffer::Release()
 
 SoundHandle CSoundBuffer::Play() const
 {
-    return CSoundManager::GetInstance().StartVoice(*this);
+    return m_owner.StartVoice(*this);
 }

@@ -6,13 +6,16 @@
 
 #include <string>
 
+class CSoundManager;
+
 // One sound effect decoded whole into one OpenAL buffer, with the gain and
 // loop flag its voices start with. Owned by CSoundManager, which releases it
 // at shutdown.
 class CSoundBuffer
 {
 public:
-    CSoundBuffer() = default;
+    // The manager that owns the buffer and plays its voices.
+    explicit CSoundBuffer(CSoundManager& owner) : m_owner(owner) {}
     CSoundBuffer(const CSoundBuffer&) = delete;
     CSoundBuffer& operator=(const CSoundBuffer&) = delete;
 
@@ -33,6 +36,7 @@ public:
     void SetLoop(bool loop) { m_loop = loop; }
 
 private:
+    CSoundManager& m_owner;
     ALuint m_buffer = 0;
     float m_volume = 1.0f;
     bool m_loop = false;

@@ -34,7 +34,7 @@ bool CSoundEvent::Parse(const TiXmlElement* element)
 
     const char* profile = element->Attribute("pitchprofile");
     if (profile && *profile)
-        m_pitchProfile = CAudioEngine::GetInstance().GetPitchProfile(profile);
+        m_pitchProfile = m_engine.GetPitchProfile(profile);
 
     for (const TiXmlElement* e = element->FirstChildElement("sound"); e; e = e->NextSiblingElement("sound"))
     {
@@ -42,7 +42,7 @@ bool CSoundEvent::Parse(const TiXmlElement* element)
         if (!filePath)
             continue;
         // Each event loads its own buffer, even of a file another event names.
-        CSoundBuffer* sound = CSoundManager::GetInstance().LoadSound("", filePath);
+        CSoundBuffer* sound = m_sounds.LoadSound("", filePath);
         if (!sound)
             continue;
         float volume = 1.0f;

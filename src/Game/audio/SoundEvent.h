@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+class CAudioEngine;
 class CSoundBuffer;
+class CSoundManager;
 class TiXmlElement;
 
 // A named recipe for a short sound: variants to choose from, a pitch profile,
@@ -20,6 +22,10 @@ class TiXmlElement;
 class CSoundEvent
 {
 public:
+    // The engine that owns the event (its pitch profiles) and the manager
+    // that loads and plays its sounds.
+    CSoundEvent(CAudioEngine& engine, CSoundManager& sounds) : m_engine(engine), m_sounds(sounds) {}
+
     // Reads the attributes and loads each "sound" child's file. False without id.
     bool Parse(const TiXmlElement* element);
 
@@ -43,6 +49,8 @@ public:
     bool GetNoRepeat() const { return m_noRepeat; }
 
 private:
+    CAudioEngine& m_engine;
+    CSoundManager& m_sounds;
     std::string m_id;
     CPitchProfile m_pitchProfile;
     std::vector<const CSoundBuffer*> m_remaining;

@@ -1,7 +1,7 @@
 #include "audio/SoundManager.h"
 
 #include "engine/PathAliases.h"
-#include "engine/Application.h"
+#include "engine/ErrorReport.h"
 #include "engine/Log.h"
 
 #include <tinyxml.h>
@@ -25,36 +25,39 @@ CSoundManager& CSoundManager::GetInstance()
     return *instance;
 }
 
-void CSoundManager::ReportError(const std::string& text)
+void CSoundManager::ReportError(IErrorReport* report, const std::string& text)
 {
-    CLog::GetInstance().Write(text);
+    if (report)
+        report->ReportErrorText(text);
+    else
+        CLog::GetInstance().Write(text);
 }
 
-bool CSoundManager::InitAudio()
+bool CSoundManager::InitAudio(IErrorReport* report)
 {
     if (m_context)
     {
-        ReportError("InitAudio failed.");
+        ReportError(report, "InitAudio failed.");
         return false;
     }
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device)
     {
-        ReportError("OpenAL: alcOpenDevice failed.");
+        ReportError(report, "OpenAL: alcOpenDevice failed.");
         return false;
     }
     alGetError();
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context)
     {
-        ReportError("OpenAL: alcCreateContext. (Error = " + std::to_string(alGetError()) + ")");
+        ReportError(report, "OpenAL: alcCreateContext. (Error = " + std::to_string(alGetError()) + ")");
         alcCloseDevice(device);
         return false;
     }
     alGetError();
     if (!alcMakeContextCurrent(context))
     {
-        ReportError("OpenAL: alcMakeContextCurrent. (Error = " + std::to_string(alGetError()) + ")");
+        ReportError(report, "OpenAL: alcMakeContextCurrent. (Error = " + std::to_string(alGetError()) + ")");
         alcDestroyContext(context);
         alcCloseDevice(device);
         return false;
@@ -107,7 +110,7 @@ bool CSoundManager::Initialize(const TiXmlElement* section, float* progress)
 
 CSoundBuffer* CSoundManager::LoadSound(const std::string& id, const std::string& filePath)
 {
-    std::unique_ptr<CSoundBuffer> sound(new CSoundBuffer());
+    std::unique_ptr<CSoundBuffer> sound(new CSoundBuffer(*this));
     sound->Load(GetRootPath(filePath));
     if (sound->GetBuffer() == 0)
     {

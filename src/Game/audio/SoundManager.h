@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class IErrorReport;
+
 class TiXmlElement;
 
 // Owns the OpenAL device and context, every decoded sound-effect buffer and the
@@ -23,9 +25,11 @@ public:
     static CSoundManager& GetInstance();
 
     // --- audio device: start-up and shutdown of the application ---
-    // Opens the default device and makes a context current. False (reported)
-    // ends start-up.
-    bool InitAudio();
+    // Opens the default device and makes a context current. False ends
+    // start-up; the failure goes to the report when one is given (the
+    // application's, so the player sees which OpenAL step failed), else to
+    // the log.
+    bool InitAudio(IErrorReport* report = nullptr);
     // Destroys the context and closes the device; after Shutdown.
     void ShutdownAudio();
     bool IsAudioOpen() const { return m_context != nullptr; }
@@ -74,12 +78,12 @@ private:
     int FindFreeSource() const;
     // Appends a slot with a new source; -1 (logged) when OpenAL refuses.
     int NewSource();
-    void ReportError(const std::string& text);
+    void ReportError(IErrorReport* report, const std::string& text);
 
     ALCcontext* m_context = nullptr;
     std::map<std::string, CSoundBuffer*> m_soundsById;
     std::vector<std::unique_ptr<CSoundBuffer>> m_sounds;
-    CSoundBuffer m_emptySound;
+    CSoundBuffer m_emptySound{*this};
     float m_effectsVolume = 1.0f;
     std::vector<SourceSlot> m_pool;
 };

@@ -1,11 +1,8 @@
 #include "engine/GameState.h"
 
-#include "engine/Application.h"
+#include "engine/GameStateHost.h"
 
-CGameState::CGameState(CApplication* application, const CParamMap& params)
-    : m_application(application), m_params(params)
-{
-}
+CGameState::CGameState(IGameStateHost* host, const CParamMap& params) : m_host(host), m_params(params) {}
 
 CGameState::~CGameState() = default;
 
@@ -30,17 +27,23 @@ void CGameState::OnMessage(const CParamMap&) {}
 
 CGameStateStack& CGameState::GetStateStack() const
 {
-    return m_application->GetStateStack();
+    return m_host->GetStateStack();
 }
 
 int CGameState::GetScreenWidth() const
 {
-    return m_application->GetSettings().width;
+    int width = 0;
+    int height = 0;
+    m_host->GetWindowSize(width, height);
+    return width;
 }
 
 int CGameState::GetScreenHeight() const
 {
-    return m_application->GetSettings().height;
+    int width = 0;
+    int height = 0;
+    m_host->GetWindowSize(width, height);
+    return height;
 }
 
 rectf CGameState::GetScreenRect() const
@@ -50,5 +53,5 @@ rectf CGameState::GetScreenRect() const
 
 bool CGameState::IsDebug() const
 {
-    return m_application->HasOption("debug");
+    return m_host->HasOption("debug");
 }

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-class CApplication;
 class CGameStateStack;
+class IGameStateHost;
 
 // How a state became current (the argument of CGameState::Enter).
 enum GameStateEnterMode
@@ -29,8 +29,9 @@ enum GameStateEnterMode
 class CGameState : public StateParamVisitor
 {
 public:
-    // Keeps the application and a copy of the launch parameters.
-    CGameState(CApplication* application, const CParamMap& params);
+    // Keeps the host (the application, or a test's stand-in) and a copy of the
+    // launch parameters.
+    CGameState(IGameStateHost* host, const CParamMap& params);
     ~CGameState() override;
 
     // --- frame, called by the stack -------------------------------------------
@@ -59,7 +60,7 @@ public:
     virtual void OnMessage(const CParamMap& message);
 
     // --- services ---------------------------------------------------------------
-    CApplication* GetApplication() const { return m_application; }
+    IGameStateHost* GetHost() const { return m_host; }
     CGameStateStack& GetStateStack() const;
     const CParamMap& GetParams() const { return m_params; }
     CParamMap& GetParams() { return m_params; }
@@ -82,7 +83,7 @@ public:
     void SetHideSystemCursor(bool hide) { m_hideSystemCursor = hide; }
 
 private:
-    CApplication* m_application;
+    IGameStateHost* m_host;
     CParamMap m_params;
     bool m_hideSystemCursor = false;
     bool m_mouseGrab = false;

@@ -2,17 +2,30 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CGameState;
+class CGameStateStack;
 class CParamMap;
 
-// What the game-state stack needs of its owner. The application implements it
-// with SDL, GL and the resource managers; tests give the stack a plain object
-// and drive it with made-up time, without a window.
+// What the game-state stack and the states need of the application, so that
+// neither reaches up into it. The application implements it with SDL, GL and
+// the resource managers; tests give the stack a plain object and drive it
+// with made-up time, without a window.
 class IGameStateHost
 {
 public:
     virtual ~IGameStateHost() = default;
+
+    // --- for the states ----------------------------------------------------------
+    // The stack that holds the states.
+    virtual CGameStateStack& GetStateStack() = 0;
+    // The window's size in pixels.
+    virtual void GetWindowSize(int& width, int& height) const = 0;
+    // A named command-line option ("debug", "nointro", ...).
+    virtual bool HasOption(const std::string& name) const = 0;
+
+    // --- for the stack -----------------------------------------------------------
 
     // Builds the state of a kind (GameStateKind), or returns null with a log
     // line when that kind cannot be built.

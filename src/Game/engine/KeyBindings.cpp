@@ -4,7 +4,7 @@
 #include "engine/Log.h"
 #include "engine/XmlFile.h"
 #include "engine/XmlValue.h"
-#include "ui/UIProxy.h"
+#include "engine/UIProxy.h"
 
 #include <tinyxml.h>
 

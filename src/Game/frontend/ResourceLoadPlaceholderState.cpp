@@ -12,9 +12,8 @@ namespace
 const float kBackdrop[3] = {0.05f, 0.07f, 0.09f};
 } // namespace
 
-CResourceLoadPlaceholderState::CResourceLoadPlaceholderState(CApplication* application,
-                                                             const CParamMap& params)
-    : CGameState(application, params)
+CResourceLoadPlaceholderState::CResourceLoadPlaceholderState(IGameStateHost* host, const CParamMap& params)
+    : CGameState(host, params)
 {
 }
 

@@ -10,7 +10,7 @@
 class CResourceLoadPlaceholderState : public CGameState
 {
 public:
-    CResourceLoadPlaceholderState(CApplication* application, const CParamMap& params);
+    CResourceLoadPlaceholderState(IGameStateHost* host, const CParamMap& params);
 
     void Enter(int mode) override;
     bool Draw(int elapsedMs) override;

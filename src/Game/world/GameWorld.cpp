@@ -1,6 +1,6 @@
 #include "world/GameWorld.h"
 
-#include "engine/Application.h"
+#include "engine/GameStateHost.h"
 #include "engine/KeyBindings.h"
 #include "engine/Log.h"
 #include "engine/Mutex.h"
@@ -18,14 +18,11 @@ constexpr float kDefaultMaxCameraScale = 15.0f;
 constexpr float kDefaultMinCameraScale = 1.8f;
 } // namespace
 
-CGameWorld::CGameWorld(CApplication* application, const CParamMap& params, float* loadProgress)
-    : CGameState(application, params), m_loadProgress(loadProgress)
+CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, float* loadProgress)
+    : CGameState(host, params), m_loadProgress(loadProgress)
 {
-    if (application)
-    {
-        m_screenWidth = application->GetSettings().width;
-        m_screenHeight = application->GetSettings().height;
-    }
+    if (host)
+        host->GetWindowSize(m_screenWidth, m_screenHeight);
     const CConstantManager& constants = CConstantManager::GetInstance();
     m_maxCameraScale = constants.GetFloat("CameraMaxScale", kDefaultMaxCameraScale);
     m_minCameraScale = constants.GetFloat("CameraMinScale", kDefaultMinCameraScale);
@@ -49,8 +46,13 @@ void CGameWorld::Shutdown()
 
 void CGameWorld::OnVideoModeChanged(bool)
 {
-    if (CApplication* application = GetApplication())
-        SetScreenSize(application->GetSettings().width, application->GetSettings().height);
+    if (IGameStateHost* host = GetHost())
+    {
+        int width = 0;
+        int height = 0;
+        host->GetWindowSize(width, height);
+        SetScreenSize(width, height);
+    }
 }
 
 void CGameWorld::SetScreenSize(int width, int height)

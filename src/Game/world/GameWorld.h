@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class CApplication;
+class IGameStateHost;
 class CDamageListener;
 class CDeathListener;
 class CEntity;
@@ -65,7 +65,7 @@ public:
     // application may be null (a headless world). loadProgress, when given,
     // receives the loading fraction (SetLoadProgress); it must outlive the
     // world's construction.
-    CGameWorld(CApplication* application, const CParamMap& params, float* loadProgress = nullptr);
+    CGameWorld(IGameStateHost* host, const CParamMap& params, float* loadProgress = nullptr);
     ~CGameWorld() override;
     CGameWorld(const CGameWorld&) = delete;
     CGameWorld& operator=(const CGameWorld&) = delete;

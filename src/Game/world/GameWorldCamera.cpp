@@ -1,6 +1,5 @@
 #include "world/GameWorld.h"
 
-#include "engine/Application.h"
 #include "engine/GameStateStack.h"
 #include "engine/MathUtil.h"
 #include "map/VectorMap.h"
@@ -148,7 +147,7 @@ void CGameWorld::ZoomAtPointer(int notches)
     m_cameraMoveFlag = false;
     m_cameraSpeed = kDefaultCameraSpeed;
     // Hover effects follow the zoom.
-    if (GetApplication())
+    if (GetHost())
         GetStateStack().ResendMousePosition();
 }
 

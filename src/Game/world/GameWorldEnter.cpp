@@ -1,7 +1,7 @@
 #include "world/GameWorld.h"
 
 #include "audio/MusicPlayer.h"
-#include "engine/Application.h"
+#include "engine/GameStateHost.h"
 #include "engine/GameStateStack.h"
 #include "engine/MathUtil.h"
 #include "engine/Preferences.h"
@@ -44,20 +44,22 @@ void CGameWorld::Enter(int mode)
     SetupWorkerPool(preferences.GetThreadCount());
 
     SetHideSystemCursor(!preferences.GetCursor());
-    CApplication* application = GetApplication();
-    if (application)
+    IGameStateHost* host = GetHost();
+    if (host)
         GetStateStack().ResendMousePosition();
 
     const int detail = ClampInt(preferences.GetWorldDetail(), 1, kMaxWorldDetail);
     m_maxCameraScale = std::min(m_maxCameraScale,
                                 CConstantManager::GetInstance().GetFloat("CameraMaxScale", 15.0f) / detail);
 
-    if (application)
+    if (host)
     {
         int x = 0;
         int y = 0;
-        application->GetRawMousePosition(x, y);
-        const int height = application->GetSettings().height;
+        host->GetRawMousePosition(x, y);
+        int width = 0;
+        int height = 0;
+        host->GetWindowSize(width, height);
         m_mouseScreenPos.Set(static_cast<float>(static_cast<int16_t>(x)),
                              static_cast<float>(static_cast<int16_t>(height - y)));
     }

@@ -1,5 +1,5 @@
 // The event loop, the frame pass and event dispatch.
-#include "engine/Application.h"
+#include "app/Application.h"
 
 #include "platform/SteamClient.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/AppSettings.h"
+#include "app/AppSettings.h"
 
 #include <set>
 #include <string>

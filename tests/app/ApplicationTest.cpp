@@ -1,4 +1,4 @@
-#include "engine/Application.h"
+#include "app/Application.h"
 
 #include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
@@ -8,11 +8,14 @@
 #include "engine/Preferences.h"
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <atomic>
+#include <cstdint>
 #include <boost/filesystem/operations.hpp>
 #include <vector>
 
@@ -239,4 +242,49 @@ TEST(Application, FailedFullscreenFallsBackToNineTenthsOfTheDesktopRoundedDown)
         EXPECT_EQ(width, c.width) << c.desktopWidth;
         EXPECT_EQ(height, c.height) << c.desktopHeight;
     }
+}
+
+namespace
+{
+// More stack than any machine can give: the thread cannot be created.
+const size_t kImpossibleStack = SIZE_MAX / 2;
+
+class ApplicationLoaderThreadTest : public ::testing::Test
+{
+protected:
+    std::string Log() const { return m_log.Text(); }
+
+    CLogCapture m_log;
+};
+} // namespace
+
+TEST_F(ApplicationLoaderThreadTest, LoaderThreadHoldsTheLoadingFlagExactlyWhileItWorks)
+{
+    CApplication& application = CApplication::GetInstance();
+    SDL_sem* release = SDL_CreateSemaphore(0);
+    std::atomic<bool> sawLoading{false};
+    CThread thread;
+    ASSERT_TRUE(application.StartLoaderThread(thread, "LOADWORLD",
+                                              [&]()
+                                              {
+                                                  sawLoading = application.IsLoading();
+                                                  SDL_SemWait(release);
+                                              }));
+    EXPECT_TRUE(application.IsLoading());
+    SDL_SemPost(release);
+    thread.Join();
+    EXPECT_TRUE(sawLoading);
+    EXPECT_FALSE(application.IsLoading());
+    SDL_DestroySemaphore(release);
+}
+
+TEST_F(ApplicationLoaderThreadTest, ALoaderThatCannotStartLeavesTheLoopFreeToEnd)
+{
+    CApplication& application = CApplication::GetInstance();
+    CThread thread;
+    EXPECT_FALSE(application.StartLoaderThread(
+        thread, "LOADREC", []() {}, kImpossibleStack));
+    // Nothing keeps the loop alive for a loader that never began.
+    EXPECT_FALSE(application.IsLoading());
+    EXPECT_NE(Log().find("Failed to start thread LOADREC"), std::string::npos);
 }

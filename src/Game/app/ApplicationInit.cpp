@@ -1,5 +1,5 @@
 // Start-up and shutdown of the application object, in their fixed orders.
-#include "engine/Application.h"
+#include "app/Application.h"
 
 #include "audio/AudioEngine.h"
 #include "audio/MusicPlayer.h"
@@ -98,9 +98,9 @@ bool CApplication::Init(const AppSettings& settings)
 
 bool CApplication::InitAudio()
 {
-    // Opens the OpenAL device and context; the sound manager logs its own
-    // failures.
-    return CSoundManager::GetInstance().InitAudio();
+    // Opens the OpenAL device and context; the sound manager reports which
+    // step failed through our error report, so that is what the box shows.
+    return CSoundManager::GetInstance().InitAudio(this);
 }
 
 bool CApplication::InitOpenGL()

@@ -1,15 +1,14 @@
-#include "engine/Application.h"
+#include "app/Application.h"
 
 #include "audio/AudioEngine.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundManager.h"
-#include "engine/GameStateFactory.h"
+#include "app/GameStateFactory.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Thread.h"
 #include "engine/Version.h"
 #include "platform/MessageBox.h"
-#include "platform/WebBrowser.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/TextureManager.h"
@@ -207,16 +206,4 @@ void CApplication::EndStateDraw()
 void SetSwapInterval(bool on)
 {
     SDL_GL_SetSwapInterval(on ? 1 : 0);
-}
-
-bool OpenURL(const std::string& address)
-{
-    static const std::string kPlainHttp = "http://";
-    if (address.compare(0, kPlainHttp.size(), kPlainHttp) != 0)
-    {
-        CLog::GetInstance().Printf("OpenURL: not opening %s (only http:// addresses are opened)",
-                                   address.c_str());
-        return false;
-    }
-    return LaunchWebBrowser(address);
 }

@@ -1,17 +1,16 @@
-#include "engine/GameStateFactory.h"
+#include "app/GameStateFactory.h"
 
 #include "engine/GameStateStack.h"
 #include "engine/Log.h"
 #include "frontend/ResourceLoadPlaceholderState.h"
 
-std::unique_ptr<CGameState> CreateGameStateOfKind(CApplication* application, int kind,
-                                                  const CParamMap& params)
+std::unique_ptr<CGameState> CreateGameStateOfKind(IGameStateHost* host, int kind, const CParamMap& params)
 {
     switch (kind)
     {
     case GS_RESOURCE_LOADING:
         // Until the real resource loader exists the run starts on this.
-        return std::make_unique<CResourceLoadPlaceholderState>(application, params);
+        return std::make_unique<CResourceLoadPlaceholderState>(host, params);
     default:
         break;
     }

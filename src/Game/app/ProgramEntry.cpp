@@ -1,6 +1,6 @@
-#include "engine/ProgramEntry.h"
+#include "app/ProgramEntry.h"
 
-#include "engine/Application.h"
+#include "app/Application.h"
 #include "engine/PathAliases.h"
 #include "engine/Preferences.h"
 #include "platform/CrashHandler.h"

@@ -1,4 +1,4 @@
-#include "engine/ProgramEntry.h"
+#include "app/ProgramEntry.h"
 
 #include <gtest/gtest.h>
 

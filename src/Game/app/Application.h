@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/AppSettings.h"
+#include "app/AppSettings.h"
+#include "engine/ErrorReport.h"
 #include "engine/GameStateHost.h"
 #include "engine/GameStateStack.h"
 
@@ -26,7 +27,7 @@ public:
 // game-state stack; brings SDL, sound, GL and the resource managers up in a
 // fixed order, runs the event loop and the frame, and tears it all down in a
 // fixed order. Main thread only, except SetLoading (loader threads).
-class CApplication : public IGameStateHost
+class CApplication : public IGameStateHost, public IErrorReport
 {
 public:
     static CApplication& GetInstance();
@@ -45,9 +46,9 @@ public:
 
     // --- services ---------------------------------------------------------------
     const AppSettings& GetSettings() const { return m_settings; }
-    CGameStateStack& GetStateStack() { return m_stack; }
+    CGameStateStack& GetStateStack() override { return m_stack; }
     // Named command-line options ("debug", "nointro", ...).
-    bool HasOption(const std::string& name) const { return m_options.count(name) != 0; }
+    bool HasOption(const std::string& name) const override { return m_options.count(name) != 0; }
     void AddOption(const std::string& name) { m_options.insert(name); }
     void Quit() override { m_running = false; }
     bool IsRunning() const { return m_running; }
@@ -71,6 +72,7 @@ public:
     float GetFPS() const { return 1000.0f / m_frameTime; }
     // Logs the message; the first one of the run is also shown in a box.
     void ReportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void ReportErrorText(const std::string& text) override { ReportError("%s", text.c_str()); }
 
     // --- input forwarders (HandleEvent) -------------------------------------------
     void OnKey(int32_t key, uint16_t modifiers, bool pressed, bool repeat);
@@ -82,6 +84,11 @@ public:
     std::unique_ptr<CGameState> CreateGameState(int kind, const CParamMap& params) override;
     void GetRawMousePosition(int& x, int& y) const override;
     uint16_t GetWindowHeight() const override { return static_cast<uint16_t>(m_settings.height); }
+    void GetWindowSize(int& width, int& height) const override
+    {
+        width = m_settings.width;
+        height = m_settings.height;
+    }
     void ApplyStateInputFlags(bool mouseGrab, bool hideSystemCursor) override;
     void OnStateSwitched() override;
     void TickManagers(int stepMs) override;
@@ -126,7 +133,3 @@ private:
 void FullscreenFallbackSize(int desktopWidth, int desktopHeight, int& width, int& height);
 // SDL_GL_SetSwapInterval 1 or 0.
 void SetSwapInterval(bool on);
-// Opens an address in the player's browser, but only one in plain HTTP
-// ("http://", lower case); anything else, HTTPS included, is not opened and
-// gives false.
-bool OpenURL(const std::string& address);

@@ -1,6 +1,6 @@
-#include "engine/GameStateFactory.h"
+#include "app/GameStateFactory.h"
 
-#include "engine/Application.h"
+#include "app/Application.h"
 #include "frontend/ResourceLoadPlaceholderState.h"
 #include "support/LogCapture.h"
 
@@ -22,7 +22,7 @@ TEST(GameStateFactory, BuildsTheLoaderAndRefusesEveryOtherKindWithALogLine)
         {
             ASSERT_NE(dynamic_cast<CResourceLoadPlaceholderState*>(state.get()), nullptr);
             EXPECT_EQ(state->GetParams().GetParam("key"), "value");
-            EXPECT_EQ(state->GetApplication(), application);
+            EXPECT_EQ(state->GetHost(), application);
             EXPECT_EQ(logged, "");
             continue;
         }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+class CUIElement;
+
+// The event sink of the UI: widgets, key bindings and composite widgets hand
+// their owner a short event text ("Command:Attack", "MenuResume", ...) and the
+// element that raised it (null for key bindings). Owners compare the text
+// with the commands they know and ignore the rest.
+class CUIProxy
+{
+public:
+    virtual void OnUIEvent(std::string text, CUIElement* sender) = 0;
+    virtual ~CUIProxy() = default;
+};
