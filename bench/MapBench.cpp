@@ -1,8 +1,11 @@
 // Wall raycasts and path searches on random maps of about 500 and 5,000 wall
-// segments, and the same floors and path queries through Recast/Detour, the
-// navigation library most games use, for comparison. Run by hand for figures:
-//   build/bench/bench_map
-// The counters give the mean path length of each side's answers.
+// segments, path searches also on a larger one of about 20,000, and the same
+// floors and path queries through Recast/Detour, the navigation library most
+// games use, for comparison. Run by hand for figures:
+//   build/bench/bench_map --benchmark_filter=FindPath --benchmark_repetitions=5
+// Both sides run in the same process, one after the other, so a busy machine
+// slows them alike; compare their rates from one run. The counters give the
+// mean path length of each side's answers.
 
 #include "engine/RandomGenerator.h"
 #include "map/Polygon.h"
@@ -318,7 +321,7 @@ void BM_MapFindPath(benchmark::State& state)
         static_cast<double>(found) /
         std::max<int64_t>(1, state.iterations() * static_cast<int64_t>(bench.queries.size()));
 }
-BENCHMARK(BM_MapFindPath)->Arg(500)->Arg(5000);
+BENCHMARK(BM_MapFindPath)->Arg(500)->Arg(5000)->Arg(20000);
 
 void BM_DetourFindPath(benchmark::State& state)
 {
@@ -348,5 +351,5 @@ void BM_DetourFindPath(benchmark::State& state)
         static_cast<double>(found) /
         std::max<int64_t>(1, state.iterations() * static_cast<int64_t>(bench.queries.size()));
 }
-BENCHMARK(BM_DetourFindPath)->Arg(500)->Arg(5000);
+BENCHMARK(BM_DetourFindPath)->Arg(500)->Arg(5000)->Arg(20000);
 } // namespace

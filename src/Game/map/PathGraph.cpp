@@ -217,6 +217,11 @@ PathPortal* CPathGraph::Search(MapTriangle* start, MapTriangle* goal, const vect
                 z->parent = m;
                 z->f = ng + z->h;
                 m_openList.Push(z);
+                // Nearly every portal put on the list is taken off it later
+                // and its neighbours read at once: ask for them now, so
+                // they are in the cache by then.
+                for (int k = 0; k < z->neighbourCount; ++k)
+                    __builtin_prefetch(portals + z->neighbours[k]);
                 continue;
             }
             if ((!z->open && !z->closed) || ng < z->g)
