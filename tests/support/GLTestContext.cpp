@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <vector>
 
 bool CGLTestContext::Create(int width, int height)
@@ -189,4 +191,18 @@ void CGLTest::SetUp()
     // No skipping without a display: the suite always runs under xvfb-run,
     // and a GL test that silently skips proves nothing.
     ASSERT_TRUE(m_gl.Create()) << m_gl.Error();
+}
+
+void CGLTestContext::SaveScreenshotIfAsked(const char* variable)
+{
+    const char* path = std::getenv(variable);
+    if (path == nullptr || *path == '\0')
+        return;
+    std::vector<unsigned char> pixels(size_t(m_width) * size_t(m_height) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << m_width << " " << m_height << "\n255\n";
+    for (int y = m_height - 1; y >= 0; --y)
+        out.write(reinterpret_cast<const char*>(&pixels[size_t(y) * size_t(m_width) * 3]), m_width * 3);
 }

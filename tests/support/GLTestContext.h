@@ -44,6 +44,10 @@ public:
     int CountLit(int x0, int y0, int x1, int y1, int channel = 3, int threshold = 0);
     // Bounding box of the lit pixels of the whole surface; false when none is lit.
     bool LitBounds(int& minX, int& minY, int& maxX, int& maxY, int channel = 3, int threshold = 0);
+    // Writes what is drawn now as a binary PPM (top row first) when the
+    // environment variable names a file, so that a test's picture can be
+    // looked at by eye; does nothing otherwise.
+    void SaveScreenshotIfAsked(const char* variable);
 
 private:
     void ReadAll();

@@ -1,0 +1,79 @@
+#include "engine/Preferences.h"
+#include "support/GLTestContext.h"
+#include "support/HeadlessWorld.h"
+#include "world/Entity.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+// Entering needs a GL context but no window of the game's own.
+class WorldEnterTest : public CGLTest
+{
+protected:
+    void SetUp() override
+    {
+        CGLTest::SetUp();
+        m_saved = Preferences::GetInstance();
+    }
+    void TearDown() override
+    {
+        Preferences::GetInstance() = m_saved;
+        CEntity::SetUseEntityShaders(true);
+        CEntity::SetDrawShadows(true);
+        CGLTest::TearDown();
+    }
+
+    Preferences m_saved;
+};
+} // namespace
+
+TEST_F(WorldEnterTest, EnteringSetsTheDrawingStateThePoolTheZoomLimitAndTheSwitches)
+{
+    Preferences& preferences = Preferences::GetInstance();
+    preferences.SetThreadCount(3);
+    preferences.SetWorldDetail(4);
+    preferences.SetCursor(false);
+    preferences.SetToggle("UseEntityShaders", false);
+    preferences.SetToggle("DrawShadows", true);
+    glDisable(GL_BLEND);
+    glClearColor(0, 0, 0, 0);
+
+    auto world = MakeHeadlessWorld();
+    world->Enter(ENTER_NEW);
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(clear[0] + clear[1] + clear[2] + clear[3], 4.0f);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+    GLint source = 0;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    EXPECT_EQ(source, GL_ONE);
+    EXPECT_EQ(world->GetWorkerCount(), 2);
+    EXPECT_FLOAT_EQ(world->GetMaxCameraScale(), 15.0f / 4.0f);
+    EXPECT_TRUE(world->GetHideSystemCursor());
+    EXPECT_FALSE(CEntity::GetUseEntityShaders());
+    EXPECT_TRUE(CEntity::GetDrawShadows());
+
+    // Entering again (back from the game menu) with other settings: the pool
+    // follows, the zoom limit only ever comes down, a detail of 0 counts as 1.
+    preferences.SetThreadCount(1);
+    preferences.SetWorldDetail(0);
+    preferences.SetToggle("DrawShadows", false);
+    world->Enter(ENTER_AFTER_POP);
+    EXPECT_EQ(world->GetWorkerCount(), 0);
+    EXPECT_FLOAT_EQ(world->GetMaxCameraScale(), 15.0f / 4.0f);
+    EXPECT_FALSE(CEntity::GetDrawShadows());
+
+    preferences.SetWorldDetail(9);
+    auto other = MakeHeadlessWorld();
+    other->Enter(ENTER_NEW);
+    EXPECT_FLOAT_EQ(other->GetMaxCameraScale(), 15.0f / 4.0f);
+    preferences.SetWorldDetail(2);
+    auto third = MakeHeadlessWorld();
+    third->Enter(ENTER_NEW);
+    EXPECT_FLOAT_EQ(third->GetMaxCameraScale(), 7.5f);
+}
