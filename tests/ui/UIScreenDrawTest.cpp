@@ -22,8 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <vector>
 
 namespace
@@ -36,26 +34,6 @@ class CScreenState : public CGameState
 public:
     CScreenState() : CGameState(&CApplication::GetInstance(), CParamMap()) {}
 };
-
-// Writes what was drawn as a binary PPM when KRELVANE_UI_SCREENSHOT names a
-// file, so the screen can be looked at by eye (convert it to PNG to view).
-void SaveScreenshotIfAsked(int width, int height)
-{
-    const char* path = std::getenv("KRELVANE_UI_SCREENSHOT");
-    if (path == nullptr || *path == '\0')
-    {
-        return;
-    }
-    std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << width << " " << height << "\n255\n";
-    for (int y = height - 1; y >= 0; --y)
-    {
-        out.write(reinterpret_cast<const char*>(&pixels[size_t(y) * size_t(width) * 3]), width * 3);
-    }
-}
 
 class UIScreenDraw : public ::testing::Test
 {
@@ -135,7 +113,8 @@ TEST_F(UIScreenDraw, EveryWidgetKindDrawsOnOneScreen)
     m_gl.ResetState(0.02f, 0.02f, 0.02f, 1.0f);
     m_root.DrawChildren();
     tip.Draw();
-    SaveScreenshotIfAsked(kWidth, kHeight);
+    // KRELVANE_UI_SCREENSHOT names a PPM file to look at (convert it to PNG to view).
+    m_gl.SaveScreenshotIfAsked("KRELVANE_UI_SCREENSHOT");
 
     // Panel frame and fill; the portrait; the toggled round button in "Toggle";
     // the hovered square button in yellow.
