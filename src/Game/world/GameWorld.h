@@ -5,7 +5,7 @@
 #include "engine/GameState.h"
 #include "engine/Rectf.h"
 #include "engine/Vect2f.h"
-#include "ui/UIProxy.h"
+#include "engine/UIProxy.h"
 #include "world/EHandle.h"
 #include "world/EntityHandleTable.h"
 #include "world/NotificationType.h"
