@@ -157,6 +157,33 @@ TEST(PathSearchTest, WallCornersNearAStraightRunBecomeCorners)
     ExpectClearPath(map, path, CVectorMap::kDefaultPathRadius * 0.95f);
 }
 
+TEST(PathSearchTest, EarlierSearchesLeaveNoTraceInLaterOnes)
+{
+    // A search resets only the portals it meets; stale state from any
+    // earlier search must still never show. The same query on a map fresh
+    // from the build and on one that has answered many others gives the
+    // same path bit for bit.
+    const auto floor = RandomFloor(211u, 300.0f, 220.0f, 40, 2.5f * CVectorMap::kDefaultPathRadius);
+    CVectorMap busy;
+    ASSERT_TRUE(busy.ImportPolygons(floor, {}));
+    CRandomGenerator random;
+    random.Seed(17);
+    std::vector<std::pair<vect2f, vect2f>> queries;
+    for (int q = 0; q < 30; ++q)
+        queries.emplace_back(RandomFloorPoint(busy, random, 1.0f), RandomFloorPoint(busy, random, 1.0f));
+    for (const auto& q : queries)
+        busy.FindPathWithRadius(q.first, q.second, 3.0f);
+    for (const auto& q : queries)
+    {
+        CVectorMap fresh;
+        ASSERT_TRUE(fresh.ImportPolygons(floor, {}));
+        const CPath expected = fresh.FindPathWithRadius(q.second, q.first, 4.0f);
+        const CPath path = busy.FindPathWithRadius(q.second, q.first, 4.0f);
+        EXPECT_EQ(path.m_points, expected.m_points);
+        EXPECT_EQ(path.GetLength(), expected.GetLength());
+    }
+}
+
 TEST(PathSearchTest, ClearanceOfZeroGivesTheTautPath)
 {
     // Every corner circle has radius 0: nothing may divide by it.
@@ -202,8 +229,18 @@ TEST(PathSearchTest, OpenListPopsInOrderOfCost)
         p.f -= random.GetRange(0.0f, 20.0f);
         list.Update(&p);
     }
+    // A portal already taken off the list is not in it any more: lowering
+    // its cost must not move whatever entry now holds its old place.
+    PathPortal* gone = list.Pop();
+    gone->f = -1000.0f;
+    list.Update(gone);
+    // A newcomer cheaper than every waiting portal must come off first.
+    PathPortal newcomer;
+    newcomer.f = -500.0f;
+    list.Push(&newcomer);
+    EXPECT_EQ(list.Pop(), &newcomer);
     float last = -1e9f;
-    size_t popped = 0;
+    size_t popped = 1;
     while (!list.Empty())
     {
         const PathPortal* p = list.Pop();

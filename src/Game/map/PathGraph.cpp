@@ -449,6 +449,10 @@ bool CPathGraph::InsertGrazedCorner(const std::vector<Waypoint>& waypoints, floa
         const float maxX = std::max(a.point.x, b.point.x) + radius;
         const float minY = std::min(a.point.y, b.point.y) - radius;
         const float maxY = std::max(a.point.y, b.point.y) + radius;
+        // So are corners a whole radius or more from the leg's line, which
+        // weeds out the rest of a long slanted leg's box for one product.
+        const vect2f leg = b.point - a.point;
+        const float lineReach = radius * leg.Length();
         // A wall met again in a later cell is judged as it was the first
         // time, and only a strictly nearer corner replaces the choice, so
         // repeats change nothing.
@@ -458,6 +462,8 @@ bool CPathGraph::InsertGrazedCorner(const std::vector<Waypoint>& waypoints, floa
             {
                 const vect2f v = wall->GetStart();
                 if (v.x < minX || v.x > maxX || v.y < minY || v.y > maxY)
+                    continue;
+                if (lineReach > 0.0f && std::fabs(Cross(leg, v - a.point)) >= lineReach)
                     continue;
                 if (DistanceToSegment(v, a.point, b.point) >= radius * kGrazeShare)
                     continue;
