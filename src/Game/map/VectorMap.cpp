@@ -1,5 +1,6 @@
 #include "map/VectorMap.h"
 
+#include "engine/ConstantManager.h"
 #include "engine/XmlFile.h"
 #include "engine/Log.h"
 #include "map/LevelSkin.h"
@@ -51,6 +52,14 @@ void CVectorMap::ClearDerived()
     m_pathGraph.Clear();
     m_wallSegments.clear();
     m_triangulation.reset();
+}
+
+std::string CVectorMap::GetTrimMethod() const
+{
+    std::string method;
+    if (m_skin && m_skin->FindTrimMethod(method))
+        return method;
+    return CConstantManager::GetInstance().GetString("TrimMethod", "");
 }
 
 void CVectorMap::ApplyWallMaterial(CPolygon& polygon) const

@@ -42,6 +42,9 @@ public:
     // owned. Without a skin (or without that material) outlines are not solid.
     void SetLevelSkin(const ILevelSkin* skin) { m_skin = skin; }
     const ILevelSkin* GetLevelSkin() const { return m_skin; }
+    // The wall-trim method of the next rebuild: the skin's own when it names
+    // one, else the constant "TrimMethod" (empty by default: no trims).
+    std::string GetTrimMethod() const;
 
     // --- building ---------------------------------------------------------------
     // Replaces the map by the "Map" and "Masks" layers of a level drawing (an
