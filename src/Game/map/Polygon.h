@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CSprite;
 class CSpriteGroup;
 class CTexture;
 class TiXmlElement;
@@ -190,10 +191,11 @@ public:
     void Decimate(float tolerance);
     void MergeClosePoints();
 
-    // Integer form for Clipper relative to r: each coordinate divided by the
-    // rectangle's largest magnitude on its axis, times kClipperScale. Refuses
-    // (false, logged, path empty) coordinates that are not finite or would
-    // not fit Clipper's range.
+    // Integer form for Clipper relative to r: each coordinate measured from
+    // the rectangle's minimum on its axis, divided by the axis' extent (1 for
+    // an axis without extent), times kClipperScale. Refuses (false, logged,
+    // path empty) coordinates that are not finite or would not fit Clipper's
+    // range.
     bool ToClipperPath(std::vector<ClipperLib::IntPoint>& path, const rectf& r) const;
     void SetFromClipperPath(const std::vector<ClipperLib::IntPoint>& path, const rectf& r);
     // Removes self-crossings with Clipper (even-odd), keeping the piece with
@@ -251,6 +253,35 @@ public:
     // rungs in half-transparent black.
     void DrawTriangulationWireframe() const;
 
+    // --- fill and trim building (level load, never per frame) -------------------
+    // Each builder first empties the list it builds. Trim sprites come from the
+    // trim group through the presentation generator; the gaps of the sparse
+    // trims from the simulation generator.
+    //
+    // Triangles over the solid side: the whole inside of a clockwise wall; for
+    // the counter-clockwise floor outline the pockets outside it plus a band
+    // kFillBandWidth wide beyond it. Texture coordinates repeat every
+    // texture width / kTexelsPerUnit units (zero for a texture without width).
+    void BuildFillTriangles();
+    static constexpr float kFillBandWidth = 600.0f;
+    static constexpr float kTexelsPerUnit = 15.0f;
+    // Every edge cut into equal pieces no longer than pieceLength, each a
+    // square of its length across the edge, stretched by a tenth at both ends;
+    // offset 1 puts the squares left of the edge, 0 right of it, 0.5 centred.
+    void BuildEdgeTrims(float offset, float pieceLength);
+    // 7 x 7 squares over chords between samples about every 3 units of arc.
+    void BuildOverlappedTrims();
+    static constexpr float kOverlappedTrimSpacing = 3.0f;
+    static constexpr float kTrimPieceSize = 7.0f;
+    // Pieces as wide as their sprites ("BaseSpriteScale" units per pixel),
+    // spaced by their mean size plus a gap drawn from the "SparseTrim..."
+    // paddings.
+    void BuildSparseTrims();
+    // A band kMaskBandWidth wide outside a clockwise mask, opaque at the
+    // outline and clear at its outer edge; rounded at convex corners.
+    void BuildMaskBand();
+    static constexpr float kMaskBandWidth = 25.0f;
+
     // --- vertex lists (built by triangulation and trims) ------------------------
     std::vector<PolyVertex>& GetFillTriangles() { return m_fillTriangles; }
     const std::vector<PolyVertex>& GetFillTriangles() const { return m_fillTriangles; }
@@ -262,6 +293,12 @@ public:
 private:
     // Fast inverse square root normalisation, as every normal here uses.
     static vect2f LeftNormal(const vect2f& direction);
+    // One trim piece: the quad start - below .. end + above, stretched along
+    // by extend at both ends, textured with the whole sprite.
+    void AddTrimQuad(const CSprite* sprite, const vect2f& start, const vect2f& end, const vect2f& above,
+                     const vect2f& below, const vect2f& extend);
+    // A size x size square centred on the chord p..q and turned along it.
+    void AddCentredTrimQuad(const CSprite* sprite, const vect2f& p, const vect2f& q, float size);
 
     std::vector<PolyVertex> m_trimStrip;
     std::vector<PolyVertex> m_fillTriangles;

@@ -16,6 +16,11 @@ namespace
 // floor triangulation (the first outline is the floor).
 constexpr int kMinOutlinePoints = 3;
 constexpr int kExportIdBase = 5000;
+// Where the edge trims sit across a wall edge: wholly outside the clockwise
+// block, centred on the edge, or wholly inside.
+constexpr float kOuterTrimOffset = 1.0f;
+constexpr float kMiddleTrimOffset = 0.5f;
+constexpr float kInnerTrimOffset = 0.0f;
 } // namespace
 
 CVectorMap::CVectorMap(CGameWorld* world) : m_world(world) {}
@@ -203,11 +208,38 @@ bool CVectorMap::ImportPolygons(std::vector<CPolygon> polygons, std::vector<CPol
 bool CVectorMap::Rebuild()
 {
     ClearDerived();
-    // Wall trims and polygon fills join this order with the level skin's
-    // drawing; nothing below depends on them.
+    ApplyWallTrims();
     BuildWallSegments();
     BuildSegmentGrids();
     return BuildNavigation();
+}
+
+void CVectorMap::ApplyWallTrims()
+{
+    // Read at every rebuild, so a changed method shows on the next one. Any
+    // text but the five (letter case included) dresses nothing.
+    const std::string method = GetTrimMethod();
+    for (auto& polygon : m_polygons)
+    {
+        polygon->BuildFillTriangles();
+        if (method == "overlapped")
+            polygon->BuildOverlappedTrims();
+        else if (method == "outer")
+            polygon->BuildEdgeTrims(kOuterTrimOffset, CPolygon::kTrimPieceSize);
+        else if (method == "middle")
+            polygon->BuildEdgeTrims(kMiddleTrimOffset, CPolygon::kTrimPieceSize);
+        else if (method == "inner")
+            polygon->BuildEdgeTrims(kInnerTrimOffset, CPolygon::kTrimPieceSize);
+        else if (method == "sparse")
+            polygon->BuildSparseTrims();
+        else
+            polygon->GetTrimStrip().clear();
+    }
+    for (auto& mask : m_masks)
+    {
+        mask->BuildFillTriangles();
+        mask->BuildMaskBand();
+    }
 }
 
 void CVectorMap::BuildWallSegments()

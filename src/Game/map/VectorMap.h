@@ -57,11 +57,27 @@ public:
     // and rebuilds them as an import does. False when the floor cannot be
     // triangulated.
     bool ImportPolygons(std::vector<CPolygon> polygons, std::vector<CPolygon> masks);
+    // Replaces the map by a random one from the simulation generator: a
+    // roughened floor outline enclosing about `size` square units with wall
+    // blocks cut out of it, one connected floor region. t (0..1) is the share
+    // of the generation done at full size: below 1, maps above 10000 are made
+    // smaller and scaled up at the end. The same seed gives the same map.
+    // False (logged) for a size that is not positive, or when no floor is
+    // left or it cannot be triangulated. The script's "Randomize"; the world
+    // resizes its spatial grid afterwards.
+    bool Randomize(float size, float t = 1.0f);
+    bool RandomizeWalls(float size, float t);
+    // Subtracts every later outline from the first and keeps the largest
+    // floor region left, with its holes as the new wall blocks.
+    void RebuildSolidOutlines();
     void Clear();
     void ClearDerived();
     // Segments, grids and navigation, always as a whole. False when the floor
     // cannot be triangulated (logged); walls and grids are built all the same.
     bool Rebuild();
+    // Fill triangles and the trims of GetTrimMethod on every outline, fill
+    // and band on every mask: what the level drawing shows of the geometry.
+    void ApplyWallTrims();
     void BuildWallSegments();
     void BuildSegmentGrids();
     bool BuildNavigation();
