@@ -6,6 +6,7 @@
 #include "engine/PathAliases.h"
 #include "engine/RandomGenerator.h"
 
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <clipper.hpp>
@@ -423,4 +424,63 @@ TEST(PolygonReshape, FractalEdgesFromAnEdgeShapeFile)
     CRandomGenerator::GetInstance().Seed(11);
     ASSERT_TRUE(p.ApplyFractalEdges("DATA:tooth.svg"));
     EXPECT_NEAR(p.GetArea(), 10000.0f - 4 * 200.0f, 10.0f);
+}
+
+TEST(PolygonReshape, ClipperFormKeepsDetailFarFromTheOriginAndCopesWithoutExtent)
+{
+    {
+        SCOPED_TRACE("a small outline far from the origin keeps its detail");
+        // Measured from the rectangle's corner, a 0.01-unit notch 5000 units
+        // out still spans millions of integer steps.
+        const CPolygon p =
+            MakePolygon({{5000, 5000}, {5000.5f, 5000}, {5000.5f, 5000.01f}, {5000, 5000.01f}});
+        ClipperLib::Path path;
+        ASSERT_TRUE(p.ToClipperPath(path, p.GetBounds()));
+        EXPECT_EQ(path[2].X, 4000000000LL);
+        EXPECT_EQ(path[2].Y, 4000000000LL);
+        CPolygon back;
+        back.SetFromClipperPath(path, p.GetBounds());
+        EXPECT_EQ(back.GetPoints(), p.GetPoints());
+    }
+    {
+        SCOPED_TRACE("an outline around the origin and one without extent");
+        for (const CPolygon& p :
+             {MakePolygon({{-3, -2}, {4, -2}, {4, 5}}), MakePolygon({{7, 7}, {7, 7}, {7, 7}}),
+              MakePolygon({{-1, 0}, {1, 0}, {3, 0}})})
+        {
+            ClipperLib::Path path;
+            ASSERT_TRUE(p.ToClipperPath(path, p.GetBounds()));
+            CPolygon back;
+            back.SetFromClipperPath(path, p.GetBounds());
+            EXPECT_EQ(back.GetPoints(), p.GetPoints());
+        }
+    }
+    {
+        SCOPED_TRACE("coordinates beyond Clipper's range are refused");
+        CLogCapture log;
+        const CPolygon p = MakePolygon({{0, 0}, {1e30f, 0}, {0, 1}});
+        ClipperLib::Path path;
+        EXPECT_FALSE(p.ToClipperPath(path, rectf(0, 1, 0, 1)));
+        EXPECT_TRUE(path.empty());
+        EXPECT_FALSE(p.ToClipperPath(path, rectf(0, INFINITY, 0, 1)));
+    }
+}
+
+TEST(PolygonReshape, SpacingsAndTolerancesThatMeasureNothingLeaveTheOutline)
+{
+    CLogCapture log;
+    for (float spacing : {0.0f, -1.0f, std::nanf("")})
+    {
+        CPolygon p = kSquare;
+        p.ResampleEdges(spacing);
+        EXPECT_EQ(p.GetPoints(), kSquare.GetPoints()) << spacing;
+    }
+    for (float tolerance : {-1.0f, std::nanf("")})
+    {
+        CPolygon p = kSquare;
+        p.Decimate(tolerance);
+        EXPECT_EQ(p.GetPoints(), kSquare.GetPoints()) << tolerance;
+    }
+    EXPECT_TRUE(log.Contains("CPolygon::ResampleEdges: spacing"));
+    EXPECT_TRUE(log.Contains("CPolygon::Decimate: tolerance"));
 }

@@ -21,15 +21,32 @@ float Cross(const vect2f& u, const vect2f& v)
     return u.x * v.y - u.y * v.x;
 }
 
-// The divisor of one axis: the largest magnitude of the rectangle on it. For
-// the map's positive coordinates this is simply the maximum; it keeps negative
-// and tiny coordinates within range, and an axis without extent at zero maps
-// every coordinate (all zero then) to zero without dividing by it.
-double AxisDivisor(float a, float b)
+// One axis of the integer form: coordinates are measured from the
+// rectangle's minimum and divided by its extent, so an outline far from the
+// origin keeps the full integer resolution and one around it never divides by
+// a near-zero magnitude. An axis without extent (or an inverted one) divides
+// by 1 instead of 0.
+struct ClipperAxis
 {
-    const double d = std::max(std::fabs(static_cast<double>(a)), std::fabs(static_cast<double>(b)));
-    return d > 0.0 ? d : 1.0;
-}
+    double origin = 0.0;
+    double extent = 1.0;
+
+    ClipperAxis(float low, float high)
+        : origin(low), extent(static_cast<double>(high) - static_cast<double>(low) > 0.0
+                                  ? static_cast<double>(high) - static_cast<double>(low)
+                                  : 1.0)
+    {
+    }
+    bool IsFinite() const { return std::isfinite(origin) && std::isfinite(extent); }
+    double ToInteger(float v) const
+    {
+        return CPolygon::kClipperScale * ((static_cast<double>(v) - origin) / extent);
+    }
+    float FromInteger(ClipperLib::cInt v) const
+    {
+        return static_cast<float>(static_cast<double>(v) / CPolygon::kClipperScale * extent + origin);
+    }
+};
 
 float BoundsArea(const rectf& r)
 {
@@ -127,6 +144,12 @@ void CPolygon::SampleEdges(std::vector<EdgeSample>& out, float spacing) const
 
 void CPolygon::ResampleEdges(float spacing)
 {
+    if (!(spacing > 0.0f) || !std::isfinite(spacing))
+    {
+        CLog::GetInstance().Printf("CPolygon::ResampleEdges: spacing %g is not positive; the outline stays",
+                                   static_cast<double>(spacing));
+        return;
+    }
     std::vector<EdgeSample> samples;
     SampleEdges(samples, spacing);
     if (samples.size() < 3)
@@ -290,6 +313,13 @@ void CPolygon::Decimate(float tolerance)
     const int n = GetPointCount();
     if (n == 0)
         return;
+    if (!(tolerance >= 0.0f))
+    {
+        // A NaN tolerance would keep only the first point.
+        CLog::GetInstance().Printf("CPolygon::Decimate: tolerance %g is not a distance; the outline stays",
+                                   static_cast<double>(tolerance));
+        return;
+    }
     const float w = m_bounds.GetWidth();
     const float h = std::fabs(m_bounds.GetHeight());
     // An axis without extent has no offsets along it either.
@@ -333,9 +363,9 @@ void CPolygon::MergeClosePoints()
 bool CPolygon::ToClipperPath(std::vector<ClipperLib::IntPoint>& path, const rectf& r) const
 {
     path.clear();
-    const double sx = AxisDivisor(r.minX, r.maxX);
-    const double sy = AxisDivisor(r.minY, r.maxY);
-    if (!std::isfinite(sx) || !std::isfinite(sy))
+    const ClipperAxis ax(r.minX, r.maxX);
+    const ClipperAxis ay(r.minY, r.maxY);
+    if (!ax.IsFinite() || !ay.IsFinite())
     {
         CLog::GetInstance().Write("CPolygon::ToClipperPath: reference rectangle is not finite");
         return false;
@@ -343,8 +373,8 @@ bool CPolygon::ToClipperPath(std::vector<ClipperLib::IntPoint>& path, const rect
     path.reserve(m_points.size());
     for (const vect2f& p : m_points)
     {
-        const double x = kClipperScale * (static_cast<double>(p.x) / sx);
-        const double y = kClipperScale * (static_cast<double>(p.y) / sy);
+        const double x = ax.ToInteger(p.x);
+        const double y = ay.ToInteger(p.y);
         if (!(std::fabs(x) < kClipperLimit) || !(std::fabs(y) < kClipperLimit))
         {
             CLog::GetInstance().Printf("CPolygon::ToClipperPath: point (%g, %g) lies too far outside the "
@@ -362,11 +392,10 @@ void CPolygon::SetFromClipperPath(const std::vector<ClipperLib::IntPoint>& path,
 {
     m_points.clear();
     ComputeBounds();
-    const double sx = AxisDivisor(r.minX, r.maxX);
-    const double sy = AxisDivisor(r.minY, r.maxY);
+    const ClipperAxis ax(r.minX, r.maxX);
+    const ClipperAxis ay(r.minY, r.maxY);
     for (const ClipperLib::IntPoint& p : path)
-        AddPoint(vect2f(static_cast<float>(static_cast<double>(p.X) / kClipperScale * sx),
-                        static_cast<float>(static_cast<double>(p.Y) / kClipperScale * sy)));
+        AddPoint(vect2f(ax.FromInteger(p.X), ay.FromInteger(p.Y)));
 }
 
 bool CPolygon::Simplify()
