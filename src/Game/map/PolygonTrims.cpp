@@ -34,6 +34,37 @@ vect2f Normalised(vect2f v)
     return v.Normalize();
 }
 
+// Sample points along the closed outline, as the overlapped and sparse trims
+// lay their pieces: the first `step` past point 0 along the edges, each next
+// one as far on as `visit` (given the sample) answers, the rest of a step
+// carried round corners. Returns what is left of the step on reaching point 0
+// again, or NaN when `visit` answered a step that does not advance (the walk
+// ends there rather than never leaving its edge).
+template <typename Visit> float WalkOutline(const CPolygon& polygon, float step, Visit visit)
+{
+    const int n = polygon.GetPointCount();
+    for (int i = 0; i < n; ++i)
+    {
+        const vect2f start = polygon.GetPoint(i);
+        const vect2f d = polygon.GetNextPoint(i) - start;
+        const float length = d.Length();
+        const vect2f u = Normalised(d);
+        float t = 0.0f;
+        if (length >= step)
+        {
+            do
+            {
+                t += step;
+                step = visit(start + u * t);
+                if (!(step > 0.0f) || !std::isfinite(step))
+                    return std::nanf("");
+            } while (t + step <= length);
+        }
+        step -= length - t;
+    }
+    return step;
+}
+
 // No other point of the outline may lie in (or on the edge of) an ear.
 bool IsEar(const std::vector<vect2f>& points, const vect2f& a, const vect2f& b, const vect2f& c)
 {
@@ -201,28 +232,14 @@ void CPolygon::BuildOverlappedTrims()
     const float count = std::ceil(perimeter / kOverlappedTrimSpacing);
     const float spacing = perimeter / count;
     vect2f prev = m_points[0];
-    float step = spacing;
-    for (int i = 0; i < n; ++i)
-    {
-        const vect2f start = m_points[i];
-        const vect2f d = GetNextPoint(i) - start;
-        const float length = d.Length();
-        const vect2f u = Normalised(d);
-        float t = 0.0f;
-        if (length >= step)
-        {
-            do
-            {
-                t += step;
-                step = spacing;
-                const vect2f p = start + u * t;
-                AddCentredTrimQuad(group->GetRandomSprite(), prev, p, kTrimPieceSize);
-                prev = p;
-            } while (t + spacing <= length);
-        }
-        step -= length - t;
-    }
-    if (spacing / 2.0f > step)
+    const float rest = WalkOutline(*this, spacing,
+                                   [&](const vect2f& p)
+                                   {
+                                       AddCentredTrimQuad(group->GetRandomSprite(), prev, p, kTrimPieceSize);
+                                       prev = p;
+                                       return spacing;
+                                   });
+    if (spacing / 2.0f > rest)
         AddCentredTrimQuad(group->GetRandomSprite(), prev, m_points[0], kTrimPieceSize);
 }
 
@@ -258,41 +275,27 @@ void CPolygon::BuildSparseTrims()
         return true;
     };
 
-    const int n = GetPointCount();
     vect2f prev = m_points[0];
     const CSprite* sprite = m_trimGroup->GetRandomSprite();
     float size = sprite->GetWidth() * scale;
-    float step = size;
-    if (stalls(step))
+    if (stalls(size))
         return;
-    for (int i = 0; i < n; ++i)
-    {
-        const vect2f start = m_points[i];
-        const vect2f d = GetNextPoint(i) - start;
-        const float length = d.Length();
-        const vect2f u = Normalised(d);
-        float t = 0.0f;
-        if (length >= step)
-        {
-            do
-            {
-                t += step;
-                const vect2f p = start + u * t;
-                AddCentredTrimQuad(sprite, prev, p, size);
-                prev = p;
-                const CSprite* next = m_trimGroup->GetRandomSprite();
-                const float nextSize = next->GetWidth() * scale;
-                const float gap = random.GetRangeBell(static_cast<unsigned>(spread), minPadding, maxPadding);
-                step = gap + (size + nextSize) / 2.0f;
-                sprite = next;
-                size = nextSize;
-                if (stalls(step))
-                    return;
-            } while (t + step <= length);
-        }
-        step -= length - t;
-    }
-    if (size / 2.0f > step)
+    const float rest = WalkOutline(*this, size,
+                                   [&](const vect2f& p)
+                                   {
+                                       AddCentredTrimQuad(sprite, prev, p, size);
+                                       prev = p;
+                                       const CSprite* next = m_trimGroup->GetRandomSprite();
+                                       const float nextSize = next->GetWidth() * scale;
+                                       const float gap = random.GetRangeBell(static_cast<unsigned>(spread),
+                                                                             minPadding, maxPadding);
+                                       const float step = gap + (size + nextSize) / 2.0f;
+                                       sprite = next;
+                                       size = nextSize;
+                                       stalls(step);
+                                       return step;
+                                   });
+    if (size / 2.0f > rest)
         AddCentredTrimQuad(sprite, prev, m_points[0], size);
 }
 
