@@ -8,6 +8,7 @@
 #include "support/GLTestContext.h"
 #include "support/GameShaders.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -37,10 +38,9 @@ void WriteScreenshot(const char* path)
 }
 } // namespace
 
-// The level in the game folder, dressed by a skin of ours: walls filled in the
-// wall colour, trims along their edges, masks banded, open floor left to the
-// floor pass.
-class ShippedLevelDrawTest : public CGLTest
+// Maps dressed by a skin of ours: walls filled in the wall colour, trims
+// along their edges, masks banded, open floor left to the floor pass.
+class MapDressingDrawTest : public CGLTest
 {
 protected:
     void SetUp() override
@@ -49,6 +49,7 @@ protected:
         ASSERT_TRUE(LoadGameShaders());
         const std::string data = std::string(KRELVANE_GAME_DIR) + "/Data";
         CPathAliases::GetInstance().SetAlias("GAMEDATA", data);
+        CPathAliases::GetInstance().SetAlias("DATA", data);
         for (const char* folder : {"atlases_preload", "atlases"})
         {
             TiXmlDocument document;
@@ -74,7 +75,7 @@ protected:
     void Draw()
     {
         m_gl.ResetState();
-        glScalef(kScale, kScale, 1.0f);
+        glScalef(m_scale, m_scale, 1.0f);
         // The level's own order: fills, then wall edges, then masks.
         m_map.DrawPolygons();
         m_map.DrawPolygonEdges();
@@ -82,14 +83,15 @@ protected:
     }
     CGLTestContext::Pixel At(const vect2f& p)
     {
-        return m_gl.ReadPixel(static_cast<int>(p.x * kScale), static_cast<int>(p.y * kScale));
+        return m_gl.ReadPixel(static_cast<int>(p.x * m_scale), static_cast<int>(p.y * m_scale));
     }
 
     CLevelSkinTable m_skin;
     CVectorMap m_map;
+    float m_scale = kScale;
 };
 
-TEST_F(ShippedLevelDrawTest, WallsTrimsAndMasksOfTheCrossingLevelDraw)
+TEST_F(MapDressingDrawTest, WallsTrimsAndMasksOfTheCrossingLevelDraw)
 {
     m_skin.SetTrimMethod("outer");
     ASSERT_TRUE(m_map.ImportSvgLevel("GAMEDATA:levels/crossing/crossing.svg"));
@@ -179,4 +181,38 @@ TEST_F(ShippedLevelDrawTest, WallsTrimsAndMasksOfTheCrossingLevelDraw)
         }
         EXPECT_GT(edges, 0);
     }
+}
+
+TEST_F(MapDressingDrawTest, ARandomMapDrawsItsRockAndLeavesItsFloorOpen)
+{
+    m_skin.SetTrimMethod("overlapped");
+    CRandomGenerator::GetInstance().Seed(2026);
+    ASSERT_TRUE(m_map.Randomize(40000.0f, 0.0f));
+    // The whole map on screen, as large as it fits.
+    m_scale = std::min(kWidth / m_map.GetWidth(), kHeight / m_map.GetHeight());
+    ASSERT_GT(m_map.GetPolygons().size(), 1u) << "a map this size has wall blocks";
+    Draw();
+    if (const char* path = std::getenv("KRELVANE_RANDOM_SCREENSHOT"))
+        WriteScreenshot(path);
+
+    // Floor triangles well away from every wall stay clear; the rock outside
+    // the floor and inside the blocks is drawn.
+    int open = 0;
+    for (const auto& triangle : m_map.GetTriangles())
+    {
+        const vect2f c = (triangle->corners[0] + triangle->corners[1] + triangle->corners[2]) / 3.0f;
+        if (m_map.GetWallDistance(c, 12.0f) < 12.0f)
+            continue;
+        ++open;
+        EXPECT_EQ(At(c).a, 0) << c.x << "," << c.y;
+    }
+    EXPECT_GT(open, 10);
+    for (size_t i = 1; i < m_map.GetPolygons().size(); ++i)
+    {
+        const vect2f centre = m_map.GetPolygons()[i]->GetCentre();
+        if (!m_map.IsInsideWall(centre) || m_map.GetWallDistance(centre, 4.0f) < 4.0f)
+            continue;
+        EXPECT_EQ(At(centre).r, 128) << "block " << i;
+    }
+    EXPECT_EQ(At({1.0f, 1.0f}).r, 128) << "beyond the floor outline";
 }
