@@ -9,8 +9,6 @@
 #include "support/GameShaders.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 #include <vector>
@@ -20,22 +18,6 @@ namespace
 constexpr int kWidth = 600;
 constexpr int kHeight = 450;
 constexpr float kScale = 0.5f; // pixels per world unit: the whole level fits
-
-// Writes what was drawn as a binary PPM, for looking at by eye.
-void WriteScreenshot(const char* path)
-{
-    std::vector<unsigned char> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    FILE* file = std::fopen(path, "wb");
-    ASSERT_NE(file, nullptr) << path;
-    std::fprintf(file, "P6\n%d %d\n255\n", kWidth, kHeight);
-    for (int y = kHeight - 1; y >= 0; --y)
-    {
-        for (int x = 0; x < kWidth; ++x)
-            std::fwrite(&pixels[(static_cast<size_t>(y) * kWidth + x) * 4], 1, 3, file);
-    }
-    std::fclose(file);
-}
 } // namespace
 
 // Maps dressed by a skin of ours: walls filled in the wall colour, trims
@@ -98,8 +80,7 @@ TEST_F(MapDressingDrawTest, WallsTrimsAndMasksOfTheCrossingLevelDraw)
     ASSERT_LE(m_map.GetWidth() * kScale, kWidth);
     ASSERT_LE(m_map.GetHeight() * kScale, kHeight);
     Draw();
-    if (const char* path = std::getenv("KRELVANE_SCREENSHOT"))
-        WriteScreenshot(path);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_SCREENSHOT");
 
     const auto& polygons = m_map.GetPolygons();
     {
@@ -192,8 +173,7 @@ TEST_F(MapDressingDrawTest, ARandomMapDrawsItsRockAndLeavesItsFloorOpen)
     m_scale = std::min(kWidth / m_map.GetWidth(), kHeight / m_map.GetHeight());
     ASSERT_GT(m_map.GetPolygons().size(), 1u) << "a map this size has wall blocks";
     Draw();
-    if (const char* path = std::getenv("KRELVANE_RANDOM_SCREENSHOT"))
-        WriteScreenshot(path);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_RANDOM_SCREENSHOT");
 
     // Floor triangles well away from every wall stay clear; the rock outside
     // the floor and inside the blocks is drawn.
