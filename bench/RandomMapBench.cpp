@@ -2,8 +2,10 @@
 #include "engine/RandomGenerator.h"
 #include "map/LevelSkin.h"
 #include "map/VectorMap.h"
+#include "render/TextureManager.h"
 
 #include <benchmark/benchmark.h>
+#include <tinyxml.h>
 
 namespace
 {
@@ -12,6 +14,22 @@ namespace
 void UseGameFolder()
 {
     CPathAliases::GetInstance().SetAlias("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
+}
+
+// The built game's atlases, so that trims have sprites to lay (reading only:
+// nothing is uploaded).
+bool LoadGameAtlases()
+{
+    CTextureManager::GetInstance().Clear();
+    for (const char* folder : {"atlases_preload", "atlases"})
+    {
+        const std::string path = std::string(KRELVANE_GAME_DIR) + "/Data/" + folder;
+        TiXmlDocument document;
+        if (!document.LoadFile((path + "/atlases.xml").c_str()) ||
+            !CTextureManager::GetInstance().LoadAtlases(document.RootElement(), path))
+            return false;
+    }
+    return true;
 }
 
 // A whole random map: outline, holes, subtraction, fills and trims, segment
@@ -43,13 +61,20 @@ void BM_Randomize(benchmark::State& state)
 }
 BENCHMARK(BM_Randomize)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
-// Fills and trims of the level in the game folder, as every rebuild makes them.
+// Fills and trims of the level in the game folder, as every rebuild makes
+// them, with the game's "WallContour" sprites as the trim group.
 void BM_ShippedLevelFillsAndTrims(benchmark::State& state)
 {
     UseGameFolder();
+    if (!LoadGameAtlases())
+    {
+        state.SkipWithError("the game's atlases did not load");
+        return;
+    }
     static const char* const kMethods[] = {"", "overlapped", "outer", "sparse"};
     CLevelSkinTable skin;
     LevelMaterial wall;
+    wall.trimGroup = "WallContour";
     wall.solid = true;
     skin.SetMaterial(CVectorMap::kWallMaterial, wall);
     skin.SetTrimMethod(kMethods[state.range(0)]);
