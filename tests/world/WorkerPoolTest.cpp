@@ -111,6 +111,22 @@ TEST(WorkerPool, EntitiesAreStripedByIndexOverTheThreads)
     EXPECT_NE(probes[1]->thread, probes[2]->thread);
 }
 
+TEST(WorkerPool, APassOfNoTimeReturnsAndUpdatesEveryEntityOnce)
+{
+    auto world = MakeHeadlessWorld();
+    const std::vector<CStripeProbe*> probes = AddProbes(*world, 5);
+    world->SetupWorkerPool(3);
+    world->RunThreadedUpdates(0); // to a worker, a frame of 0 means no work
+    for (CStripeProbe* probe : probes)
+    {
+        EXPECT_EQ(probe->calls, 1);
+        EXPECT_EQ(probe->lastDt, 0);
+    }
+    world->RunThreadedUpdates(16);
+    for (CStripeProbe* probe : probes)
+        EXPECT_EQ(probe->calls, 2);
+}
+
 TEST(WorkerPool, ShrinkingKeepsTheFirstWorkerRunning)
 {
     auto world = MakeHeadlessWorld();

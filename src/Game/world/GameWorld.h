@@ -158,7 +158,7 @@ public:
     void SetupWorkerPool(int threadCount);
     // Calls every main-list entity's ThreadedUpdate once: entity i on thread
     // i mod (workers + 1), the main thread taking stripe 0. Returns when all
-    // stripes are done. dt must be positive.
+    // stripes are done. A dt that is not positive runs on the main thread alone.
     void RunThreadedUpdates(int dt);
     // Worker threads actually running (the thread count minus one).
     int GetWorkerCount() const { return m_workerCount; }

@@ -133,7 +133,9 @@ void CGameWorld::RunStripe(int dt, int stripe, int stripeCount)
 
 void CGameWorld::RunThreadedUpdates(int dt)
 {
-    if (m_workerCount == 0)
+    // A frame value of 0 means "no work" to a worker: a pass of no time would
+    // wait forever for workers that never started it, so it runs here alone.
+    if (m_workerCount == 0 || dt <= 0)
     {
         RunStripe(dt, 0, 1);
         return;
