@@ -1,10 +1,24 @@
 #include "engine/Colour.h"
 
+#include "engine/LuaTable.h"
+
 #include <GL/gl.h>
 
 void CColour::ApplyGL() const
 {
     glColor4f(r, g, b, a);
+}
+
+CColour CColour::LoadFromTable(const luabind::object& table)
+{
+    const std::string text = LuaTable::GetString(table, "color");
+    if (!text.empty())
+        return ParseColour(text);
+    // Alpha keeps 1 unless the table really has a number for it.
+    float alpha = 1.0f;
+    LuaTable::TryGetFloat(table, "a", alpha);
+    return CColour(LuaTable::GetFloat(table, "r"), LuaTable::GetFloat(table, "g"),
+                   LuaTable::GetFloat(table, "b"), alpha);
 }
 
 int HexDigitValue(char c)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <luabind/object_fwd.hpp>
 #include <string>
 
 // The colour value of the whole game: four floats r, g, b, a, default opaque
@@ -31,6 +32,12 @@ public:
 
     // Makes this the current GL drawing colour.
     void ApplyGL() const;
+
+    // A colour table of a script (skin materials, decal colours): its text
+    // field "color" read by ParseColour when not empty, else the number fields
+    // "r", "g", "b" (0 when missing) and "a" (1 when missing). No
+    // premultiplication. A nil or non-table object gives opaque black.
+    static CColour LoadFromTable(const luabind::object& table);
 
     bool operator==(const CColour& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     bool operator!=(const CColour& o) const { return !(*this == o); }
