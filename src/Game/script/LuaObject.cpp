@@ -1,0 +1,108 @@
+#include "script/LuaObject.h"
+
+#include "engine/Log.h"
+#include "engine/LuaTable.h"
+
+#include <cstring>
+#include <luabind/object.hpp>
+#include <luabind/open.hpp>
+
+namespace
+{
+// Source text only: a chunk that starts with the bytecode signature is refused
+// by the loader itself with its own message.
+const char* const kTextOnly = "t";
+
+// The message on the top of the stack, popped; Lua errors may be any value.
+std::string PopErrorMessage(lua_State* L)
+{
+    const char* message = lua_tostring(L, -1);
+    std::string text = message ? message : "(error object is not a string)";
+    lua_pop(L, 1);
+    return text;
+}
+} // namespace
+
+LuaObject::LuaObject()
+{
+    ResetState();
+}
+
+LuaObject::LuaObject(const std::string& path)
+{
+    ResetState();
+    LoadFile(path);
+}
+
+LuaObject::~LuaObject()
+{
+    CloseState();
+}
+
+void LuaObject::ResetState()
+{
+    CloseState();
+    m_state = luaL_newstate();
+    if (!m_state)
+    {
+        CLog::GetInstance().Write("LuaObject::ResetState failed: out of memory");
+        return;
+    }
+    luabind::open(m_state);
+}
+
+void LuaObject::CloseState()
+{
+    if (m_state)
+        lua_close(m_state);
+    m_state = nullptr;
+}
+
+bool LuaObject::LoadFile(const std::string& path)
+{
+    if (!m_state)
+        return false;
+    const int top = lua_gettop(m_state);
+    if (luaL_loadfilex(m_state, path.c_str(), kTextOnly) == LUA_OK &&
+        lua_pcall(m_state, 0, LUA_MULTRET, 0) == LUA_OK)
+    {
+        lua_settop(m_state, top); // what the chunk returned is not used
+        return true;
+    }
+    CLog::GetInstance().Printf("LuaObject::LoadFile failed: %s", PopErrorMessage(m_state).c_str());
+    return false;
+}
+
+bool LuaObject::LoadBuffer(const char* text)
+{
+    if (!text)
+        return false;
+    // Named after its own text, as string chunks always are: messages read
+    // [string "..."]:line:.
+    return LoadBuffer(text, std::strlen(text), text);
+}
+
+bool LuaObject::LoadBuffer(const char* text, size_t length, const std::string& chunkName)
+{
+    if (!m_state || !text)
+        return false;
+    const int top = lua_gettop(m_state);
+    if (luaL_loadbufferx(m_state, text, length, chunkName.c_str(), kTextOnly) == LUA_OK &&
+        lua_pcall(m_state, 0, LUA_MULTRET, 0) == LUA_OK)
+    {
+        lua_settop(m_state, top);
+        return true;
+    }
+    CLog::GetInstance().Printf("LuaObject::LoadBuffer failed: %s", PopErrorMessage(m_state).c_str());
+    return false;
+}
+
+luabind::object LuaObject::GetGlobals() const
+{
+    if (!m_state)
+        return luabind::object();
+    lua_pushglobaltable(m_state);
+    luabind::object globals{luabind::from_stack(m_state, -1)};
+    lua_pop(m_state, 1);
+    return LuaTable::AsTable(globals);
+}

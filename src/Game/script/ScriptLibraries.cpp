@@ -1,0 +1,106 @@
+#include "script/ScriptLibraries.h"
+
+#include "engine/FileHashChecker.h"
+#include "engine/Log.h"
+
+#include <string>
+
+extern "C"
+{
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+namespace
+{
+const char* const kTextOnly = "t";
+
+// "load" with its mode forced to text. The original function is the closure's
+// upvalue; its other arguments (source name, environment) pass unchanged.
+int LoadTextOnly(lua_State* L)
+{
+    const int arguments = lua_gettop(L);
+    // The environment argument counts by presence, even when nil: keep the
+    // argument count unless the mode slot has to be added.
+    if (arguments < 3)
+        lua_settop(L, 3);
+    lua_pushstring(L, kTextOnly);
+    lua_replace(L, 3);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+void WrapLoad(lua_State* L, const char* name)
+{
+    lua_getglobal(L, name);
+    if (!lua_isfunction(L, -1))
+    {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushcclosure(L, LoadTextOnly, 1);
+    lua_setglobal(L, name);
+}
+
+int LuaLog(lua_State* L)
+{
+    CLog::GetInstance().Write(luaL_checkstring(L, 1));
+    return 0;
+}
+} // namespace
+
+void OpenLevelScriptLibraries(lua_State* L)
+{
+    static const luaL_Reg kLibraries[] = {
+        {"_G", luaopen_base},
+        {LUA_COLIBNAME, luaopen_coroutine},
+        {LUA_MATHLIBNAME, luaopen_math},
+        {LUA_STRLIBNAME, luaopen_string},
+        {LUA_TABLIBNAME, luaopen_table},
+    };
+    for (const luaL_Reg& library : kLibraries)
+    {
+        luaL_requiref(L, library.name, library.func, 1);
+        lua_pop(L, 1);
+    }
+    // Both read any file the process can read.
+    lua_pushnil(L);
+    lua_setglobal(L, "dofile");
+    lua_pushnil(L);
+    lua_setglobal(L, "loadfile");
+    WrapLoad(L, "load");
+    WrapLoad(L, "loadstring");
+}
+
+void RegisterLogAndInclude(lua_State* L)
+{
+    lua_pushcfunction(L, LuaLog);
+    lua_setglobal(L, "Log");
+    lua_pushcfunction(L, LuaInclude);
+    lua_setglobal(L, "Include");
+}
+
+int LuaInclude(lua_State* L)
+{
+    const int type = lua_gettop(L) == 1 ? lua_type(L, 1) : LUA_TNONE;
+    if (type != LUA_TSTRING && type != LUA_TNUMBER)
+        return luaL_error(L, "incorrect argument to function `LoadFile'");
+    const std::string path = lua_tostring(L, 1);
+
+    const FileHashChecker::FileRecord* file = FileHashChecker::GetInstance().OpenFile(path);
+    const char* text = file->data ? file->data.get() : "";
+    const size_t length = file->data ? static_cast<size_t>(file->length) : 0;
+    // Named after the file, so that its messages carry the path and line.
+    const std::string chunkName = "@" + path;
+    if (luaL_loadbufferx(L, text, length, chunkName.c_str(), kTextOnly) != LUA_OK ||
+        lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK)
+    {
+        const char* message = lua_tostring(L, -1);
+        CLog::GetInstance().Printf("LUA Include() failed: %s",
+                                   message ? message : "(error object is not a string)");
+    }
+    return 0;
+}

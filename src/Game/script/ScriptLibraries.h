@@ -1,0 +1,24 @@
+#pragma once
+
+struct lua_State;
+
+// What a script state may use beyond the bare language. Level and skin
+// scripts are data that players download and edit: they must not reach files,
+// commands or the interpreter's internals, and must not run bytecode.
+
+// The libraries of a level script: base, coroutine, math, string and table.
+// No io, os, package or debug. From the base library, "dofile" and "loadfile"
+// are removed, and "load" and "loadstring" accept source text only.
+void OpenLevelScriptLibraries(lua_State* L);
+
+// The global functions that every script state offers: "Log" (text) writes
+// one log line; "Include" (path) runs a data file, read through the data-file
+// reader, in the calling state.
+void RegisterLogAndInclude(lua_State* L);
+
+// "Include" as a raw Lua function (the skin state and the level state share
+// it). Raises "incorrect argument to function `LoadFile'" unless given exactly
+// one string or number; an unreadable file runs as the empty chunk; a file
+// that fails to compile or run is logged ("LUA Include() failed: %s") and the
+// caller goes on.
+int LuaInclude(lua_State* L);

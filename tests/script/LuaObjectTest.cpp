@@ -1,0 +1,123 @@
+#include "engine/LuaTable.h"
+#include "script/LuaObject.h"
+#include "support/LogCapture.h"
+#include "support/ScriptBytecode.h"
+#include "support/TempDir.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <luabind/object.hpp>
+
+extern "C"
+{
+#include <lualib.h>
+}
+
+namespace
+{
+// The host opens no library; these tests raise errors with the base one.
+void OpenBase(LuaObject& lua)
+{
+    luaL_requiref(lua.GetState(), "_G", luaopen_base, 1);
+    lua_pop(lua.GetState(), 1);
+}
+
+int CountLines(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+} // namespace
+
+TEST(LuaObjectTest, RunsFilesAndTextIntoOneState)
+{
+    CTempDir dir;
+    const std::string path = dir.Write("first.lua", "A = 1\nreturn 'ignored', 'values'\n");
+    LuaObject lua;
+    EXPECT_TRUE(lua.LoadFile(path));
+    EXPECT_TRUE(lua.LoadBuffer("B = A + 1"));
+    EXPECT_EQ(LuaTable::GetInt(lua.GetGlobals(), "B"), 2);
+    // Returned values are dropped, not left to pile up on the stack.
+    EXPECT_EQ(lua_gettop(lua.GetState()), 0);
+
+    // The constructor with a path runs the file at once.
+    LuaObject fromFile(path);
+    EXPECT_EQ(LuaTable::GetInt(fromFile.GetGlobals(), "A"), 1);
+}
+
+TEST(LuaObjectTest, FailuresLogTheScriptsMessageAndLineAndKeepTheState)
+{
+    CTempDir dir;
+    const std::string broken =
+        dir.Write("broken.lua", "Before = true\n\nerror('wall table missing')\nAfter = true\n");
+    const struct
+    {
+        const char* what;
+        std::function<bool(LuaObject&)> run;
+        std::vector<std::string> logged;
+    } cases[] = {
+        {"missing file",
+         [&](LuaObject& l) { return l.LoadFile(dir.File("nowhere.lua")); },
+         {"LuaObject::LoadFile failed: ", "nowhere.lua"}},
+        {"run-time error in a file",
+         [&](LuaObject& l) { return l.LoadFile(broken); },
+         {"LuaObject::LoadFile failed: ", "broken.lua:3: wall table missing"}},
+        {"syntax error in text",
+         [](LuaObject& l) { return l.LoadBuffer("Before = true\nx = = 1"); },
+         {"LuaObject::LoadBuffer failed: ", "[string \"Before = true...\"]:2:"}},
+        {"error value that is no text",
+         [](LuaObject& l) { return l.LoadBuffer("Before = true error({})"); },
+         {"LuaObject::LoadBuffer failed: (error object is not a string)"}},
+    };
+    for (const auto& c : cases)
+    {
+        CLogCapture log;
+        LuaObject lua;
+        OpenBase(lua);
+        ASSERT_TRUE(lua.LoadBuffer("Earlier = 5"));
+        EXPECT_FALSE(c.run(lua)) << c.what;
+        for (const std::string& part : c.logged)
+            EXPECT_TRUE(log.Contains(part)) << c.what << ": " << log.Text();
+        EXPECT_EQ(CountLines(log.Text(), "LuaObject::"), 1) << c.what;
+        EXPECT_EQ(lua_gettop(lua.GetState()), 0) << c.what;
+        // What ran before the failure stays; the state goes on.
+        EXPECT_EQ(LuaTable::GetInt(lua.GetGlobals(), "Earlier"), 5) << c.what;
+        EXPECT_FALSE(LuaTable::GetBool(lua.GetGlobals(), "After")) << c.what;
+        EXPECT_TRUE(lua.LoadBuffer("Later = 1")) << c.what;
+    }
+    // A run-time error keeps what the chunk defined before it.
+    LuaObject lua;
+    OpenBase(lua);
+    lua.LoadFile(broken);
+    EXPECT_TRUE(LuaTable::GetBool(lua.GetGlobals(), "Before"));
+}
+
+TEST(LuaObjectTest, RefusesPrecompiledChunks)
+{
+    CTempDir dir;
+    const std::string bytecode = CompileToBytecode("Ran = true");
+    ASSERT_EQ(bytecode[0], '\x1b');
+    const std::string path = dir.Write("compiled.lua", bytecode);
+
+    CLogCapture log;
+    LuaObject lua;
+    EXPECT_FALSE(lua.LoadFile(path));
+    EXPECT_FALSE(lua.LoadBuffer(bytecode.c_str()));
+    EXPECT_FALSE(LuaTable::GetBool(lua.GetGlobals(), "Ran"));
+    EXPECT_EQ(CountLines(log.Text(), "attempt to load a binary chunk"), 2) << log.Text();
+}
+
+TEST(LuaObjectTest, ResetStateStartsEmpty)
+{
+    LuaObject lua;
+    ASSERT_TRUE(lua.LoadBuffer("Old = 1"));
+    lua.ResetState();
+    ASSERT_NE(lua.GetState(), nullptr);
+    EXPECT_TRUE(LuaTable::IsTable(lua.GetGlobals()));
+    int old = 0;
+    EXPECT_FALSE(LuaTable::TryGetInt(lua.GetGlobals(), "Old", old));
+    // No library is opened by the host itself.
+    EXPECT_FALSE(LuaTable::IsTable(LuaTable::GetTable(lua.GetGlobals(), "string")));
+}
