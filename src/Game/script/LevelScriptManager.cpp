@@ -1,0 +1,277 @@
+#include "script/LevelScriptManager.h"
+
+#include "engine/FileHashChecker.h"
+#include "engine/Log.h"
+#include "engine/LuaTable.h"
+#include "engine/Vect2f.h"
+#include "script/LevelScriptHost.h"
+#include "script/LuaCall.h"
+#include "script/LuaDelayedCall.h"
+#include "script/LuaNotificationDelegate.h"
+#include "script/NotificationNames.h"
+#include "script/ScriptLibraries.h"
+
+namespace
+{
+// A script's number where an integer is wanted; false for anything else.
+bool ObjectToInt(const luabind::object& value, int& out)
+{
+    if (!value.is_valid() || luabind::type(value) != LUA_TNUMBER)
+        return false;
+    lua_State* L = value.interpreter();
+    value.push(L);
+    const double number = lua_tonumber(L, -1);
+    lua_pop(L, 1);
+    return LuaTable::NumberToInt(number, out);
+}
+
+// Removes each entry for which remove() holds by moving the last entry into
+// its place: order is not kept, as the lists never promised one after a
+// removal.
+template <typename T, typename Predicate> void RemoveUnordered(std::vector<T>& list, Predicate remove)
+{
+    for (size_t i = 0; i < list.size();)
+    {
+        if (remove(list[i]))
+        {
+            list[i] = std::move(list.back());
+            list.pop_back();
+        }
+        else
+        {
+            ++i;
+        }
+    }
+}
+} // namespace
+
+LevelScriptManager::LevelScriptManager(ILevelScriptHost* host) : m_host(host)
+{
+    RegisterScriptApi();
+}
+
+LevelScriptManager::~LevelScriptManager()
+{
+    // Every Lua object refers to the state the base destructor closes.
+    m_newDelegates.clear();
+    m_delegates.clear();
+    m_delayedCalls.clear();
+    m_callbacksToRemove.clear();
+    m_updateCallbacks.clear();
+}
+
+void LevelScriptManager::RegisterScriptApi()
+{
+    if (!m_state)
+        return;
+    OpenLevelScriptLibraries(m_state);
+    RegisterLogAndInclude(m_state);
+    RegisterBindings();
+    if (m_host)
+        m_host->RegisterScriptApi(*this);
+    luabind::globals(m_state)["ScriptMgr"] = this;
+}
+
+bool LevelScriptManager::LoadBuffer(const char* text)
+{
+    if (!LuaObject::LoadBuffer(text))
+        return false;
+    PurgeDelegates();
+    return true;
+}
+
+bool LevelScriptManager::LoadFile(const std::string& path)
+{
+    if (!LuaObject::LoadFile(path))
+        return false;
+    PurgeDelegates();
+    return true;
+}
+
+bool LevelScriptManager::LoadScriptFile(const std::string& aliasedPath)
+{
+    static const std::string kExtension = ".lua";
+    if (aliasedPath.size() < kExtension.size() ||
+        aliasedPath.compare(aliasedPath.size() - kExtension.size(), kExtension.size(), kExtension) != 0)
+    {
+        CLog::GetInstance().Printf("LevelScriptManager: \"%s\" is no .lua script", aliasedPath.c_str());
+        return false;
+    }
+    const FileHashChecker::FileRecord* file = FileHashChecker::GetInstance().OpenFile(aliasedPath);
+    if (!file->data)
+    {
+        CLog::GetInstance().Printf("LevelScriptManager: cannot read the script \"%s\"", aliasedPath.c_str());
+        return false;
+    }
+    if (!LuaObject::LoadBuffer(file->data.get(), static_cast<size_t>(file->length), "@" + aliasedPath))
+        return false;
+    PurgeDelegates();
+    return true;
+}
+
+void LevelScriptManager::PurgeDelegates()
+{
+    RemoveUnordered(m_delegates, [](const auto& delegate) { return !delegate->GetIsActive(); });
+    // Inactive newcomers join too: they ignore everything and go next time.
+    for (auto& delegate : m_newDelegates)
+    {
+        delegate->Subscribe(m_host);
+        m_delegates.push_back(delegate);
+    }
+    m_newDelegates.clear();
+}
+
+void LevelScriptManager::Update(int stepMs)
+{
+    PurgeDelegates();
+
+    for (const luabind::object& removed : m_callbacksToRemove)
+        RemoveUnordered(m_updateCallbacks, [&](const luabind::object& f) { return LuaEquals(f, removed); });
+    m_callbacksToRemove.clear();
+
+    // The length is read afresh each time: a callback added by a callback
+    // runs in this same pass.
+    for (size_t i = 0; i < m_updateCallbacks.size(); ++i)
+    {
+        lua_State* L = m_updateCallbacks[i].interpreter();
+        m_updateCallbacks[i].push(L);
+        lua_pushinteger(L, stepMs);
+        CallLuaProtected(L, 1, 0, "Lua error in an update callback");
+    }
+
+    UpdateDelayedCalls(stepMs);
+}
+
+void LevelScriptManager::UpdateDelayedCalls(int stepMs)
+{
+    for (size_t i = 0; i < m_delayedCalls.size(); ++i)
+    {
+        // Held here: the list may grow (and move) while the call runs.
+        const std::shared_ptr<LuaDelayedCall> call = m_delayedCalls[i];
+        call->Update(stepMs);
+    }
+    RemoveUnordered(m_delayedCalls, [](const auto& call) { return call->GetIsFinished(); });
+}
+
+luabind::object LevelScriptManager::GetLevelTable(const std::string& field) const
+{
+    return LuaTable::GetField(LuaTable::GetTable(GetGlobals(), "Level"), field);
+}
+
+bool LevelScriptManager::PushLevelFunction(const std::string& name)
+{
+    const luabind::object function = GetLevelTable(name);
+    if (!IsLuaFunction(function))
+        return false;
+    function.push(m_state);
+    return true;
+}
+
+bool LevelScriptManager::CallLevelFunction(const std::string& name)
+{
+    if (!PushLevelFunction(name))
+        return false;
+    return CallLuaProtected(m_state, 0, 0, "Lua error in Level." + name);
+}
+
+bool LevelScriptManager::CallLevelFunctionWithPos(const std::string& name, const vect2f& position)
+{
+    if (!PushLevelFunction(name))
+        return false;
+    luabind::object(m_state, position).push(m_state);
+    return CallLuaProtected(m_state, 1, 0, "Lua error in Level." + name);
+}
+
+bool LevelScriptManager::CallLevelFunctionNumber(const std::string& name, double& out)
+{
+    if (!PushLevelFunction(name) || !CallLuaProtected(m_state, 0, 1, "Lua error in Level." + name))
+        return false;
+    const bool isNumber = lua_type(m_state, -1) == LUA_TNUMBER;
+    if (isNumber)
+        out = lua_tonumber(m_state, -1);
+    lua_pop(m_state, 1);
+    return isNumber;
+}
+
+bool LevelScriptManager::CallLevelFunctionInt(const std::string& name, int& out)
+{
+    double number = 0.0;
+    return CallLevelFunctionNumber(name, number) && LuaTable::NumberToInt(number, out);
+}
+
+bool LevelScriptManager::CallLevelFunctionFloat(const std::string& name, float& out)
+{
+    double number = 0.0;
+    if (!CallLevelFunctionNumber(name, number))
+        return false;
+    out = static_cast<float>(number);
+    return true;
+}
+
+void LevelScriptManager::SubscribeToEvent(const luabind::object& typeName, const luabind::object& table)
+{
+    if (!LuaTable::IsTable(table) || !typeName.is_valid() || luabind::type(typeName) != LUA_TSTRING)
+        return;
+    const int type = FindNotificationType(luabind::object_cast<std::string>(typeName));
+    if (type <= 0)
+        return;
+    m_newDelegates.push_back(std::make_shared<LuaNotificationDelegate>(type, table));
+}
+
+void LevelScriptManager::UnsubscribeEvent(const luabind::object& table)
+{
+    for (const auto& delegate : m_delegates)
+    {
+        if (LuaEquals(delegate->GetTable(), table))
+            delegate->Deactivate();
+    }
+}
+
+void LevelScriptManager::SetUpdateCallback(const luabind::object& function)
+{
+    if (!IsLuaFunction(function))
+        return;
+    for (const luabind::object& present : m_updateCallbacks)
+    {
+        if (LuaEquals(present, function))
+            return;
+    }
+    m_updateCallbacks.push_back(function);
+}
+
+void LevelScriptManager::RemoveUpdateCallback(const luabind::object& function)
+{
+    if (IsLuaFunction(function))
+        m_callbacksToRemove.push_back(function);
+}
+
+void LevelScriptManager::DoDelayedCall(const luabind::object& delay, const luabind::object& function)
+{
+    int ms = 0;
+    if (!ObjectToInt(delay, ms) || ms <= 0 || !IsLuaFunction(function))
+        return;
+    m_delayedCalls.push_back(std::make_shared<LuaDelayedCall>(ms, function));
+}
+
+void LevelScriptManager::DoImmideateLoopedCall(const luabind::object& period, const luabind::object& function)
+{
+    const size_t before = m_delayedCalls.size();
+    DoDelayedCall(period, function);
+    if (m_delayedCalls.size() > before)
+        m_delayedCalls.back()->FireNextUpdate();
+}
+
+size_t LevelScriptManager::GetUpdateCallbackCount() const
+{
+    return m_updateCallbacks.size();
+}
+
+size_t LevelScriptManager::GetDelayedCallCount() const
+{
+    return m_delayedCalls.size();
+}
+
+size_t LevelScriptManager::GetSubscriptionCount() const
+{
+    return m_delegates.size() + m_newDelegates.size();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "script/LuaObject.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ILevelScriptHost;
+class LuaDelayedCall;
+class LuaNotificationDelegate;
+struct vect2f;
+
+// The Lua runtime of a level: the state in which a level script (or an
+// additional script the level loads) runs, and the three ways the script acts
+// over time, offered to it through the global "ScriptMgr":
+//  - event subscriptions: a table's OnEvent called for each notification of a
+//    named type (SubscribeToEvent, UnsubscribeEvent);
+//  - update callbacks: functions called every step with the step in ms
+//    (SetUpdateCallback, RemoveUpdateCallback);
+//  - delayed calls: a function called after a delay and again every period
+//    while it returns true (DoDelayedCall, DoImmideateLoopedCall).
+// The level's own table, "Level", is read and called through GetLevelTable
+// and the CallLevelFunction family.
+//
+// The state opens only the language libraries (base without file access,
+// coroutine, math, string, table) plus "Log" and "Include"; the host adds the
+// game's API. Every call into Lua is protected: a script's error is one log
+// line and the manager goes on.
+//
+// One thread at a time: the level-loading thread while the level is built,
+// then the main thread. A Lua call can reach back into the manager (a
+// notification posted inside a call runs OnEvent at once), so the lists are
+// only appended to during calls; removals wait for the next Update.
+class LevelScriptManager : public LuaObject
+{
+public:
+    // The host is not owned and may be null.
+    explicit LevelScriptManager(ILevelScriptHost* host);
+    ~LevelScriptManager() override;
+
+    // Libraries, Log and Include, vect2f, the host's API, the Lua class
+    // LevelScriptManager and the global "ScriptMgr" (this object, not owned by
+    // Lua).
+    void RegisterScriptApi();
+
+    // LuaObject's loaders, then subscriptions made by the script join the bus.
+    bool LoadBuffer(const char* text);
+    bool LoadFile(const std::string& path);
+    // A level or additional script read through the data-file reader (path
+    // aliases resolve). Only ".lua" files; an unreadable file, another
+    // extension or a failing script give false with a log line naming it.
+    bool LoadScriptFile(const std::string& aliasedPath);
+
+    // One world step: subscriptions purged and joined, removals applied, the
+    // update callbacks called with the step, then the delayed calls.
+    void Update(int stepMs);
+    bool GetIsTerminated() const { return m_terminated; }
+
+    // --- the level's table -----------------------------------------------------
+    // The field of the global "Level", of whatever type; nil when "Level" is
+    // no table.
+    luabind::object GetLevelTable(const std::string& field) const;
+    // Calls Level[name] without arguments. False when "Level" or the field is
+    // missing or no function, or when the call raised (logged); the out value
+    // is then untouched, as it is when the result is no number.
+    bool CallLevelFunction(const std::string& name);
+    bool CallLevelFunctionInt(const std::string& name, int& out);
+    bool CallLevelFunctionFloat(const std::string& name, float& out);
+    bool CallLevelFunctionWithPos(const std::string& name, const vect2f& position);
+
+    // --- the Lua class LevelScriptManager ("ScriptMgr") ----------------------------
+    // Wrong argument types, an unknown type name or a delay of 0 or less are
+    // ignored without a word, as scripts have always relied on.
+    void SubscribeToEvent(const luabind::object& typeName, const luabind::object& table);
+    // Deactivates the subscriptions of the table that already joined the bus;
+    // one made since the last purge stays.
+    void UnsubscribeEvent(const luabind::object& table);
+    void SetUpdateCallback(const luabind::object& function);
+    // Takes effect at the start of the next update.
+    void RemoveUpdateCallback(const luabind::object& function);
+    void DoDelayedCall(const luabind::object& delay, const luabind::object& function);
+    // As DoDelayedCall, but the first call comes at the next pass over the
+    // delayed calls (within the same update when made from a callback).
+    void DoImmideateLoopedCall(const luabind::object& period, const luabind::object& function);
+    void TerminateScript() { m_terminated = true; }
+
+    // --- state for tests and the world's debug views ------------------------------------
+    size_t GetUpdateCallbackCount() const;
+    size_t GetDelayedCallCount() const;
+    size_t GetSubscriptionCount() const;
+
+private:
+    // Registers the Lua classes of this manager and of vect2f; the one source
+    // file that compiles luabind's class machinery.
+    void RegisterBindings();
+    void PurgeDelegates();
+    void UpdateDelayedCalls(int stepMs);
+    // Pushes Level[name] when it is a function; false (nothing pushed)
+    // otherwise.
+    bool PushLevelFunction(const std::string& name);
+    bool CallLevelFunctionNumber(const std::string& name, double& out);
+
+    ILevelScriptHost* m_host;
+    std::vector<luabind::object> m_updateCallbacks;
+    std::vector<luabind::object> m_callbacksToRemove;
+    std::vector<std::shared_ptr<LuaDelayedCall>> m_delayedCalls;
+    std::vector<std::shared_ptr<LuaNotificationDelegate>> m_delegates;
+    std::vector<std::shared_ptr<LuaNotificationDelegate>> m_newDelegates;
+    bool m_terminated = false;
+};

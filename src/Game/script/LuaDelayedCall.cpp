@@ -1,0 +1,48 @@
+#include "script/LuaDelayedCall.h"
+
+#include "script/LuaCall.h"
+
+LuaDelayedCall::LuaDelayedCall(int delay, const luabind::object& function)
+    : m_delay(delay), m_remaining(delay), m_function(function)
+{
+}
+
+void LuaDelayedCall::Update(int step)
+{
+    m_remaining -= step;
+    if (m_remaining <= 0 && step > 0)
+    {
+        m_remaining = 0;
+        Fire();
+    }
+    else if (step < 0 && m_remaining >= m_delay)
+    {
+        m_remaining = m_delay;
+        Fire();
+    }
+}
+
+void LuaDelayedCall::Fire()
+{
+    bool again = false;
+    if (IsLuaFunction(m_function))
+    {
+        lua_State* L = m_function.interpreter();
+        m_function.push(L);
+        if (CallLuaProtected(L, 0, 1, "Lua error in a delayed call"))
+        {
+            // Only the boolean true re-arms: 1 or "yes" end the call.
+            again = lua_type(L, -1) == LUA_TBOOLEAN && lua_toboolean(L, -1);
+            lua_pop(L, 1);
+        }
+    }
+    if (again)
+    {
+        m_remaining = m_delay; // the overshoot of the step is not carried over
+    }
+    else
+    {
+        m_function = luabind::object();
+        m_remaining = 0;
+    }
+}
