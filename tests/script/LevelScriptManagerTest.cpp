@@ -70,13 +70,6 @@ protected:
     LevelScriptManager m_manager{&m_host};
 };
 
-int CountOf(const std::string& text, const std::string& part)
-{
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 } // namespace
 
 TEST_F(LevelScriptManagerTest, StateHasTheHostsApiAndScriptMgrButNoSystemAccess)
@@ -115,7 +108,7 @@ ScriptMgr:SetUpdateCallback("not a function")
     EXPECT_TRUE(m_log.Contains("callback broke"));
     Steps(1);
     EXPECT_EQ(Text("Calls"), "F16SLF16SL");
-    EXPECT_EQ(CountOf(m_log.Text(), "callback broke"), 2);
+    EXPECT_EQ(m_log.Count("callback broke"), 2);
 }
 
 TEST_F(LevelScriptManagerTest, RemovalsTakeEffectAtTheNextUpdate)
@@ -211,7 +204,7 @@ ScriptMgr:DoImmideateLoopedCall(0, function() end)
     // 2.5 rounds to 2 ms, ties to even: due in the first 16 ms step.
     Run("ScriptMgr:DoDelayedCall(2.5, function() error('delayed broke') end)");
     Steps(1);
-    EXPECT_EQ(CountOf(m_log.Text(), "Lua error in a delayed call: "), 1);
+    EXPECT_EQ(m_log.Count("Lua error in a delayed call: "), 1);
     EXPECT_TRUE(m_log.Contains("delayed broke"));
     EXPECT_EQ(m_manager.GetDelayedCallCount(), 0u);
 }
@@ -262,7 +255,7 @@ Early.OnEvent = function() Calls = Calls + 1000 end
     m_host.Post(2, "win", vect2f(), "");
     EXPECT_EQ(Global("Calls"), 202);
     // An error is logged per notification; the handler stays subscribed.
-    EXPECT_EQ(CountOf(m_log.Text(), "Lua error in OnEvent for NT_GAME_OVER: "), 2);
+    EXPECT_EQ(m_log.Count("Lua error in OnEvent for NT_GAME_OVER: "), 2);
 
     // The table without a handler never was active: gone at the next purge,
     // as is the one unsubscribed now; both leave the bus.

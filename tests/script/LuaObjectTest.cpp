@@ -21,14 +21,6 @@ void OpenBase(LuaObject& lua)
     luaL_requiref(lua.GetState(), "_G", luaopen_base, 1);
     lua_pop(lua.GetState(), 1);
 }
-
-int CountLines(const std::string& text, const std::string& part)
-{
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 } // namespace
 
 TEST(LuaObjectTest, RunsFilesAndTextIntoOneState)
@@ -80,7 +72,7 @@ TEST(LuaObjectTest, FailuresLogTheScriptsMessageAndLineAndKeepTheState)
         EXPECT_FALSE(c.run(lua)) << c.what;
         for (const std::string& part : c.logged)
             EXPECT_TRUE(log.Contains(part)) << c.what << ": " << log.Text();
-        EXPECT_EQ(CountLines(log.Text(), "LuaObject::"), 1) << c.what;
+        EXPECT_EQ(log.Count("LuaObject::"), 1) << c.what;
         EXPECT_EQ(lua_gettop(lua.GetState()), 0) << c.what;
         // What ran before the failure stays; the state goes on.
         EXPECT_EQ(LuaTable::GetInt(lua.GetGlobals(), "Earlier"), 5) << c.what;
@@ -106,7 +98,7 @@ TEST(LuaObjectTest, RefusesPrecompiledChunks)
     EXPECT_FALSE(lua.LoadFile(path));
     EXPECT_FALSE(lua.LoadBuffer(bytecode.c_str()));
     EXPECT_FALSE(LuaTable::GetBool(lua.GetGlobals(), "Ran"));
-    EXPECT_EQ(CountLines(log.Text(), "attempt to load a binary chunk"), 2) << log.Text();
+    EXPECT_EQ(log.Count("attempt to load a binary chunk"), 2) << log.Text();
 }
 
 TEST(LuaObjectTest, ResetStateStartsEmpty)

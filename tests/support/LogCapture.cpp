@@ -21,3 +21,11 @@ std::string CLogCapture::Text() const
 {
     return CTempDir::Read(m_path);
 }
+
+int CountOccurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}

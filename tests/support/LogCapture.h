@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+// How often part stands in text (overlapping places counted).
+int CountOccurrences(const std::string& text, const std::string& part);
+
 // Points the process-wide log at a temporary file for the object's life, so a
 // test can check which lines a failure wrote; detaches it afterwards.
 class CLogCapture
@@ -18,6 +21,8 @@ public:
     // Everything written so far (every line is flushed at once).
     std::string Text() const;
     bool Contains(const std::string& part) const { return Text().find(part) != std::string::npos; }
+    // How often the part stands in the log (one line a failure shows as one).
+    int Count(const std::string& part) const { return CountOccurrences(Text(), part); }
 
 private:
     CTempDir m_dir;
