@@ -1,10 +1,10 @@
 #include "engine/FileHashChecker.h"
 #include "engine/LuaTable.h"
-#include "engine/PathAliases.h"
 #include "engine/Vect2f.h"
 #include "script/LevelScriptHost.h"
 #include "script/LevelScriptManager.h"
 #include "script/LuaNotificationDelegate.h"
+#include "support/AliasScope.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -343,7 +343,7 @@ TEST_F(LevelScriptManagerTest, TerminateScriptIsFinal)
 TEST_F(LevelScriptManagerTest, ScriptFilesComeThroughTheDataReaderWithTheirNames)
 {
     CTempDir dir;
-    CPathAliases::GetInstance().SetAlias("LEVELTEST", dir.Path());
+    CAliasScope alias("LEVELTEST", dir.Path());
     dir.Write("level.lua",
               "Level = {}\nScriptMgr:SubscribeToEvent('NT_GAME_OVER', { OnEvent = function() end })\n");
     dir.Write("broken.lua", "Level = {}\n\nerror('no map')\n");

@@ -1,8 +1,8 @@
 #include "engine/FileHashChecker.h"
 #include "engine/LuaTable.h"
-#include "engine/PathAliases.h"
 #include "map/VectorMap.h"
 #include "script/LevelSkinManager.h"
+#include "support/AliasScope.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -16,12 +16,7 @@ namespace
 class LevelSkinManagerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CPathAliases::GetInstance().SetAlias("ROOT", m_root.Path());
-        CPathAliases::GetInstance().SetAlias("DATA", m_root.Path() + "/Data");
-        FileHashChecker::GetInstance().ClearCache();
-    }
+    void SetUp() override { FileHashChecker::GetInstance().ClearCache(); }
     void TearDown() override { FileHashChecker::GetInstance().ClearCache(); }
 
     void WriteSkin(const std::string& name, const std::string& text)
@@ -35,13 +30,15 @@ protected:
     }
 
     CTempDir m_root;
+    CAliasScope m_rootAlias{"ROOT", m_root.Path()};
+    CAliasScope m_dataAlias{"DATA", m_root.Path() + "/Data"};
 };
 } // namespace
 
 TEST_F(LevelSkinManagerTest, ShippedSkinsGiveEveryFieldItsType)
 {
-    CPathAliases::GetInstance().SetAlias("ROOT", KRELVANE_GAME_DIR);
-    CPathAliases::GetInstance().SetAlias("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
+    CAliasScope root("ROOT", KRELVANE_GAME_DIR);
+    CAliasScope data("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
     const char* const strings[] = {"FloorTexture",     "WallTexture",       "WallColour",
                                    "FloorNoiseDecals", "WallContourDecals", "FloorInfestDecals",
                                    "WallInfestDecals"};
@@ -171,7 +168,7 @@ LevelSkin.After = true
 
 TEST_F(LevelSkinManagerTest, MaterialsReachTheVectorMap)
 {
-    CPathAliases::GetInstance().SetAlias("MAPTEST", std::string(KRELVANE_TEST_DATA) + "/map");
+    CAliasScope maps("MAPTEST", std::string(KRELVANE_TEST_DATA) + "/map");
     const struct
     {
         const char* what;

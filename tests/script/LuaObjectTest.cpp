@@ -1,5 +1,6 @@
 #include "engine/LuaTable.h"
 #include "script/LuaObject.h"
+#include "support/AliasScope.h"
 #include "support/LogCapture.h"
 #include "support/ScriptBytecode.h"
 #include "support/TempDir.h"
@@ -26,7 +27,9 @@ void OpenBase(LuaObject& lua)
 TEST(LuaObjectTest, RunsFilesAndTextIntoOneState)
 {
     CTempDir dir;
-    const std::string path = dir.Write("first.lua", "A = 1\nreturn 'ignored', 'values'\n");
+    CAliasScope alias("LUATEST", dir.Path());
+    dir.Write("first.lua", "A = 1\nreturn 'ignored', 'values'\n");
+    const std::string path = "LUATEST:first.lua";
     LuaObject lua;
     EXPECT_TRUE(lua.LoadFile(path));
     EXPECT_TRUE(lua.LoadBuffer("B = A + 1"));
@@ -42,8 +45,9 @@ TEST(LuaObjectTest, RunsFilesAndTextIntoOneState)
 TEST(LuaObjectTest, FailuresLogTheScriptsMessageAndLineAndKeepTheState)
 {
     CTempDir dir;
-    const std::string broken =
-        dir.Write("broken.lua", "Before = true\n\nerror('wall table missing')\nAfter = true\n");
+    CAliasScope alias("LUATEST", dir.Path());
+    dir.Write("broken.lua", "Before = true\n\nerror('wall table missing')\nAfter = true\n");
+    const std::string broken = "LUATEST:broken.lua";
     const struct
     {
         const char* what;
@@ -51,11 +55,11 @@ TEST(LuaObjectTest, FailuresLogTheScriptsMessageAndLineAndKeepTheState)
         std::vector<std::string> logged;
     } cases[] = {
         {"missing file",
-         [&](LuaObject& l) { return l.LoadFile(dir.File("nowhere.lua")); },
-         {"LuaObject::LoadFile failed: ", "nowhere.lua"}},
+         [&](LuaObject& l) { return l.LoadFile("LUATEST:nowhere.lua"); },
+         {"LuaObject::LoadFile failed: cannot open LUATEST:nowhere.lua"}},
         {"run-time error in a file",
          [&](LuaObject& l) { return l.LoadFile(broken); },
-         {"LuaObject::LoadFile failed: ", "broken.lua:3: wall table missing"}},
+         {"LuaObject::LoadFile failed: LUATEST:broken.lua:3: wall table missing"}},
         {"syntax error in text",
          [](LuaObject& l) { return l.LoadBuffer("Before = true\nx = = 1"); },
          {"LuaObject::LoadBuffer failed: ", "[string \"Before = true...\"]:2:"}},
@@ -89,9 +93,11 @@ TEST(LuaObjectTest, FailuresLogTheScriptsMessageAndLineAndKeepTheState)
 TEST(LuaObjectTest, RefusesPrecompiledChunks)
 {
     CTempDir dir;
+    CAliasScope alias("LUATEST", dir.Path());
     const std::string bytecode = CompileToBytecode("Ran = true");
     ASSERT_EQ(bytecode[0], '\x1b');
-    const std::string path = dir.Write("compiled.lua", bytecode);
+    dir.Write("compiled.lua", bytecode);
+    const std::string path = "LUATEST:compiled.lua";
 
     CLogCapture log;
     LuaObject lua;

@@ -1,8 +1,8 @@
 #include "engine/FileHashChecker.h"
 #include "engine/LuaTable.h"
-#include "engine/PathAliases.h"
 #include "script/LuaObject.h"
 #include "script/ScriptLibraries.h"
+#include "support/AliasScope.h"
 #include "support/LogCapture.h"
 #include "support/ScriptBytecode.h"
 #include "support/TempDir.h"
@@ -18,7 +18,6 @@ class ScriptLibrariesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CPathAliases::GetInstance().SetAlias("T", m_dir.Path());
         OpenLevelScriptLibraries(m_lua.GetState());
         RegisterLogAndInclude(m_lua.GetState());
     }
@@ -27,6 +26,7 @@ protected:
     luabind::object Globals() { return m_lua.GetGlobals(); }
 
     CTempDir m_dir;
+    CAliasScope m_alias{"T", m_dir.Path()};
     LuaObject m_lua;
 };
 } // namespace

@@ -2,14 +2,13 @@
 
 #include "engine/Log.h"
 #include "engine/LuaTable.h"
-#include "engine/PathAliases.h"
 #include "map/LevelMaterialReader.h"
 #include "script/ScriptLibraries.h"
 
 #include <luabind/object.hpp>
 
-const char* const LevelSkinManager::kDefaultSkin = "Data\\levels\\skins\\caves.lua";
-const char* const LevelSkinManager::kSkinFolder = "Data\\levels\\skins\\";
+const char* const LevelSkinManager::kDefaultSkin = "ROOT:Data\\levels\\skins\\caves.lua";
+const char* const LevelSkinManager::kSkinFolder = "ROOT:Data\\levels\\skins\\";
 
 LevelSkinManager::LevelSkinManager()
 {
@@ -30,7 +29,7 @@ void LevelSkinManager::Reset()
 
 bool LevelSkinManager::LoadDefaultSkin()
 {
-    return LoadFile(GetRootPath(kDefaultSkin));
+    return LoadFile(kDefaultSkin);
 }
 
 bool LevelSkinManager::IsSkinFileName(const std::string& fileName)
@@ -57,7 +56,7 @@ bool LevelSkinManager::LoadLevelSkin(const std::string& fileName)
         return false;
     }
     Reset();
-    return LoadFile(GetRootPath(kSkinFolder + fileName));
+    return LoadFile(kSkinFolder + fileName);
 }
 
 luabind::object LevelSkinManager::GetLevelSkin() const

@@ -19,7 +19,7 @@
 class LevelSkinManager : public LuaObject, public ILevelSkin
 {
 public:
-    // The skin every level starts with, relative to the game's root folder.
+    // The skin every level starts with, in the game's root folder.
     static const char* const kDefaultSkin;
     // Where a level's own skin file ("MapSkinFilename" of its script) lives.
     static const char* const kSkinFolder;

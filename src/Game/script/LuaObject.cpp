@@ -1,5 +1,6 @@
 #include "script/LuaObject.h"
 
+#include "engine/FileHashChecker.h"
 #include "engine/Log.h"
 #include "engine/LuaTable.h"
 
@@ -62,8 +63,15 @@ bool LuaObject::LoadFile(const std::string& path)
 {
     if (!m_state)
         return false;
+    std::string text;
+    if (!FileHashChecker::ReadFile(path, text))
+    {
+        CLog::GetInstance().Printf("LuaObject::LoadFile failed: cannot open %s", path.c_str());
+        return false;
+    }
+    // Named after the file, so that messages carry its name and line.
     const int top = lua_gettop(m_state);
-    if (luaL_loadfilex(m_state, path.c_str(), kTextOnly) == LUA_OK &&
+    if (luaL_loadbufferx(m_state, text.data(), text.size(), ("@" + path).c_str(), kTextOnly) == LUA_OK &&
         lua_pcall(m_state, 0, LUA_MULTRET, 0) == LUA_OK)
     {
         lua_settop(m_state, top); // what the chunk returned is not used

@@ -36,7 +36,8 @@ public:
     // Compile the source and run it in protected mode. False, with one log
     // line carrying the script's message (file or text, and line), when it
     // fails to compile or raises; what it defined before the error stays.
-    // The path is used as given (no alias is resolved).
+    // The path is an aliased name ("ROOT:...", "DATA:..."), read fresh on
+    // every call: skins and scripts are not cached or hash-checked here.
     bool LoadFile(const std::string& path);
     bool LoadBuffer(const char* text);
     // Text read from a data file: length-delimited, and named after the file
