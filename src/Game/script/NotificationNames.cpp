@@ -1,5 +1,7 @@
 #include "script/NotificationNames.h"
 
+#include "world/NotificationType.h"
+
 #include <cctype>
 #include <iterator>
 
@@ -55,6 +57,7 @@ const char* const kNames[] = {
     "NT_ALIEN_HIVE_KILLED",
 };
 const int kNameCount = static_cast<int>(std::size(kNames));
+static_assert(std::size(kNames) == NT_ALIEN_HIVE_KILLED + 1, "one name for every notification type");
 
 bool EqualNoCase(const std::string& a, const char* b)
 {
