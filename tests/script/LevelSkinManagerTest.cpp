@@ -205,3 +205,26 @@ TEST_F(LevelSkinManagerTest, MaterialsReachTheVectorMap)
         EXPECT_EQ(map.GetWallSegments().empty(), !c.solid);
     }
 }
+
+TEST_F(LevelSkinManagerTest, TheSkinMayNameItsTrimMethod)
+{
+    const struct
+    {
+        const char* skin;
+        bool named;
+        const char* method;
+    } cases[] = {
+        {"LevelSkin = { TrimMethod = 'sparse' }", true, "sparse"},
+        {"LevelSkin = { TrimMethod = 3 }", false, "kept"}, // no text: the map's constant decides
+        {"LevelSkin = {}", false, "kept"},
+        {"", false, "kept"},
+    };
+    for (const auto& c : cases)
+    {
+        LevelSkinManager skins;
+        ASSERT_TRUE(skins.LoadBuffer(c.skin)) << c.skin;
+        std::string method = "kept";
+        EXPECT_EQ(skins.FindTrimMethod(method), c.named) << c.skin;
+        EXPECT_EQ(method, c.method) << c.skin;
+    }
+}

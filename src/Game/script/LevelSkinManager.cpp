@@ -68,3 +68,8 @@ bool LevelSkinManager::FindMaterial(const std::string& name, LevelMaterial& out)
 {
     return ReadLevelMaterial(GetLevelSkin(), name, out);
 }
+
+bool LevelSkinManager::FindTrimMethod(std::string& out) const
+{
+    return LuaTable::TryGetString(GetLevelSkin(), "TrimMethod", out);
+}

@@ -48,4 +48,7 @@ public:
     // ILevelSkin: "Materials"[name] of "LevelSkin" (ReadLevelMaterial); false
     // when the skin has no such table.
     bool FindMaterial(const std::string& name, LevelMaterial& out) const override;
+    // ILevelSkin: the text field "TrimMethod" of "LevelSkin"; false when the
+    // skin gives no text there.
+    bool FindTrimMethod(std::string& out) const override;
 };
