@@ -47,7 +47,9 @@ fi
 
 jobs=${KRELVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]]; then
+    # KRELVANE_SANITIZE is set by ./run-tests --sanitize/--tsan for their own folders.
     cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+        -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
+        -DKRELVANE_SANITIZE="${KRELVANE_SANITIZE:-}"
 fi
 cmake --build "$BUILD_DIR" -j "$jobs"

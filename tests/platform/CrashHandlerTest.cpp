@@ -32,7 +32,10 @@ __attribute__((noinline)) int Recurse(volatile int depth)
     return Recurse(depth + 1) + ballast[0];
 }
 
-void Crash(CrashKind kind)
+// Out of line and uninstrumented by UBSan: the null write must reach the
+// handler as the SIGSEGV it is, not be reported (and aborted on) by the
+// sanitizer first, nor folded into a trap by the optimiser at the call site.
+__attribute__((noinline, no_sanitize("undefined"))) void Crash(CrashKind kind)
 {
     switch (kind)
     {
