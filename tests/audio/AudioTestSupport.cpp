@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -49,62 +48,6 @@ std::vector<char> DecodeWithOggdec(const std::string& oggPath)
 void SetRoot(const std::string& folder)
 {
     CPathAliases::GetInstance().SetAlias("ROOT", folder);
-}
-
-void UseWaveWriter(const CTempDir& dir, const std::string& wavPath)
-{
-    const std::string conf = dir.Write("alsoft.conf", "[general]\n"
-                                                      "drivers = wave\n"
-                                                      "channels = mono\n"
-                                                      "sample-type = int16\n"
-                                                      "frequency = 22050\n"
-                                                      "[wave]\n"
-                                                      "file = " +
-                                                          wavPath + "\n");
-    setenv("ALSOFT_CONF", conf.c_str(), 1);
-    // The suite runs with the null output forced; the wave writer must win.
-    setenv("ALSOFT_DRIVERS", "wave", 1);
-}
-
-std::vector<int16_t> ReadWaveSamples(const std::string& wavPath, int& rate)
-{
-    std::ifstream in(wavPath, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<int16_t> samples;
-    rate = 0;
-    if (bytes.size() < 12 || memcmp(bytes.data(), "RIFF", 4) != 0)
-        return samples;
-    size_t at = 12;
-    int channels = 1;
-    while (at + 8 <= bytes.size())
-    {
-        uint32_t size = 0;
-        memcpy(&size, &bytes[at + 4], 4);
-        const std::string id(&bytes[at], 4);
-        if (id == "fmt ")
-        {
-            int16_t ch = 0;
-            int32_t r = 0;
-            memcpy(&ch, &bytes[at + 10], 2);
-            memcpy(&r, &bytes[at + 12], 4);
-            channels = ch;
-            rate = r;
-        }
-        else if (id == "data")
-        {
-            // The writer may not have patched the size: take what is there.
-            const size_t end = bytes.size();
-            for (size_t i = at + 8; i + 2 * channels <= end; i += 2 * channels)
-            {
-                int16_t s = 0;
-                memcpy(&s, &bytes[i], 2);
-                samples.push_back(s);
-            }
-            return samples;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return samples;
 }
 
 std::vector<std::pair<size_t, size_t>> FindBursts(const std::vector<int16_t>& samples, int threshold,

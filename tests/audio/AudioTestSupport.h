@@ -11,7 +11,7 @@
 
 // Helpers for the audio tests: Ogg fixtures made by independent encoders
 // (sox synthesises a WAV, oggenc encodes it), a ROOT alias on a temporary
-// folder, and a reader for the WAV files OpenAL Soft's wave writer records.
+// folder, and measures of recorded output.
 namespace AudioTest
 {
 // Runs a shell command; true when it exits with 0.
@@ -32,13 +32,6 @@ std::vector<char> DecodeWithOggdec(const std::string& oggPath);
 
 // Points ROOT at a folder for this process.
 void SetRoot(const std::string& folder);
-
-// Routes OpenAL Soft to its wave writer (mono, 16-bit, 22050 Hz) recording
-// into wavPath. Call before the device opens: once per process.
-void UseWaveWriter(const CTempDir& dir, const std::string& wavPath);
-
-// Mono 16-bit samples of a recorded WAV file, empty when unreadable.
-std::vector<int16_t> ReadWaveSamples(const std::string& wavPath, int& rate);
 
 // Spans of sound: runs of samples above threshold, merged across gaps
 // shorter than gapSamples. Returns {first, last} sample indices.

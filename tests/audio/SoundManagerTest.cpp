@@ -46,8 +46,15 @@ protected:
     }
     static CSoundManager& Manager() { return CSoundManager::GetInstance(); }
     std::string Log() const { return m_log.Text(); }
-    // Real time for a short voice to run out.
-    void LetShortVoicesEnd() { AudioTest::SleepMs(250); }
+    // The null output plays in real time on OpenAL's mixer thread: wait for
+    // the voice to run out rather than for a fixed time a loaded machine may
+    // not give it.
+    static void LetShortVoiceEnd(ALuint source)
+    {
+        for (int waited = 0; SourceState(source) == AL_PLAYING && waited < 10000; waited += 5)
+            AudioTest::SleepMs(5);
+        ASSERT_NE(SourceState(source), AL_PLAYING) << "a 50 ms voice still plays after 10 s";
+    }
 
     CTempDir m_dir;
     CLogCapture m_log;
@@ -83,7 +90,7 @@ TEST_F(SoundManagerTest, AVoiceThatEndsIsDetachedAtTheNextPassAndItsHandleGoesSi
     ASSERT_TRUE(handle);
     const ALuint source = handle->GetSource();
     WeakSoundHandle weak = handle;
-    LetShortVoicesEnd();
+    LetShortVoiceEnd(source);
     EXPECT_TRUE(handle->IsAttached());
     Manager().Update(16);
     EXPECT_FALSE(handle->IsAttached());
@@ -103,7 +110,7 @@ TEST_F(SoundManagerTest, AStaleHandleNeverSteersTheVoiceThatReusedItsSource)
     SoundHandle stale = m_short->Play();
     ASSERT_TRUE(stale);
     const ALuint source = stale->GetSource();
-    LetShortVoicesEnd();
+    LetShortVoiceEnd(source);
     // No pass in between: the next voice takes the stopped source at once.
     SoundHandle fresh = m_long->Play();
     ASSERT_TRUE(fresh);

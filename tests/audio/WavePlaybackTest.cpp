@@ -1,19 +1,25 @@
-// What the game really plays, recorded by OpenAL Soft's wave writer. The
-// writer must be chosen before the process first opens a device, so each of
-// these tests needs a process of its own (as the suite runs them).
+// What the game really plays, recorded through OpenAL Soft's loopback device.
+// Time passes only as the test renders it: plays fall at exact points of the
+// recording and the sound events' rules run on the recording's clock, so
+// neither a loaded machine nor a sanitizer's slowdown moves a burst.
 #include "audio/AudioEngine.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundManager.h"
 
 #include "AudioTestSupport.h"
+#include "LoopbackRecorder.h"
 
-#include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace
 {
-constexpr int kRate = 22050;
+constexpr int kRate = AudioTest::CLoopbackRecorder::kRate;
+// The game's step.
+constexpr int kStepMs = 16;
 // Sound above this is a burst; a quieter stretch longer than kGap ends one.
 constexpr int kThreshold = 600;
 constexpr size_t kGap = kRate * 30 / 1000;
@@ -23,20 +29,12 @@ class WavePlayback : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_wav = m_dir.File("out.wav");
-        AudioTest::UseWaveWriter(m_dir, m_wav);
         AudioTest::SetRoot(m_dir.Path());
         AudioTest::MakeToneOgg(m_dir.Path(), "Data/beep.ogg", 0.1, 1000.0);
         AudioTest::MakeToneOgg(m_dir.Path(), "Data/loop.ogg", 0.4, 700.0);
-        ASSERT_TRUE(CSoundManager::GetInstance().InitAudio());
-        // The writer creates its file as the device opens.
-        if (!boost::filesystem::exists(m_wav))
-            GTEST_SKIP() << "a device was opened earlier in this process; run this test on its own";
-        m_open = true;
+        ASSERT_TRUE(m_recorder.Open());
     }
-    void TearDown() override { Close(); }
-    // Ends playback and flushes the recording.
-    void Close()
+    void TearDown() override
     {
         CMusicPlayer::GetInstance().Shutdown();
         CAudioEngine::GetInstance().Shutdown();
@@ -49,32 +47,58 @@ protected:
         doc.Parse(xml.c_str());
         CAudioEngine::GetInstance().Initialize(doc.RootElement());
     }
-    // Plays an event at each of the given times (ms from now), stepping the
-    // sound manager as the game does, then lets the last voice finish.
+    // Lets ms of the game pass: the sound manager steps as the game steps it
+    // and the output is mixed onto the recording.
+    void Advance(int ms)
+    {
+        for (int left = ms; left > 0; left -= kStepMs)
+        {
+            const int step = std::min(left, kStepMs);
+            m_recorder.Render(step);
+            CSoundManager::GetInstance().Update(step);
+        }
+    }
+    // Plays an event at each of the given times (ms from now) on the
+    // recording's clock, then lets the last voice finish.
     void PlayAt(const std::string& name, const std::vector<int>& times)
     {
+        CSoundEvent* event = CAudioEngine::GetInstance().FindEvent(name);
+        ASSERT_NE(event, nullptr) << name;
         int now = 0;
         for (int at : times)
         {
-            AudioTest::SleepMs(at - now);
+            Advance(at - now);
             now = at;
-            CAudioEngine::GetInstance().PlaySoundEvent(name);
-            CSoundManager::GetInstance().Update(16);
+            event->Trigger(m_recorder.GetTimeMs());
         }
-        AudioTest::SleepMs(300);
+        Advance(300);
     }
-    std::vector<int16_t> Recording()
+    // The stream thread starts a switched track at its next pass, on the wall
+    // clock; the recording waits for that, so no silence in it depends on
+    // when the thread ran. False when the music does not play within seconds.
+    static bool WaitUntilMusicPlays(const CMusicPlayer& player)
     {
-        Close();
-        int rate = 0;
-        std::vector<int16_t> samples = AudioTest::ReadWaveSamples(m_wav, rate);
-        EXPECT_EQ(rate, kRate);
-        return samples;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;)
+        {
+            const ALuint source = player.GetSource();
+            ALint state = 0;
+            if (source != 0)
+                alGetSourcei(source, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING)
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            AudioTest::SleepMs(1);
+        }
+    }
+    std::vector<std::pair<size_t, size_t>> Bursts() const
+    {
+        return AudioTest::FindBursts(m_recorder.GetSamples(), kThreshold, kGap);
     }
 
     CTempDir m_dir;
-    std::string m_wav;
-    bool m_open = false;
+    AudioTest::CLoopbackRecorder m_recorder;
 };
 } // namespace
 
@@ -82,11 +106,14 @@ TEST_F(WavePlayback, APlayedEventIsHeardInTheRecording)
 {
     ReadEvents(
         "<SoundEvents><SoundEvent id='Beep'><sound filepath='Data/beep.ogg'/></SoundEvent></SoundEvents>");
-    AudioTest::SleepMs(100);
-    PlayAt("Beep", {0});
-    const std::vector<int16_t> samples = Recording();
-    const auto bursts = AudioTest::FindBursts(samples, kThreshold, kGap);
+    Advance(100);
+    ASSERT_TRUE(CAudioEngine::GetInstance().PlaySoundEvent("Beep"));
+    Advance(300);
+    const std::vector<int16_t>& samples = m_recorder.GetSamples();
+    const auto bursts = Bursts();
     ASSERT_EQ(bursts.size(), 1u);
+    // Heard from the moment it was played, for as long as the sound lasts.
+    EXPECT_NEAR(static_cast<double>(bursts[0].first), 0.1 * kRate, 0.005 * kRate);
     const size_t length = bursts[0].second - bursts[0].first;
     EXPECT_NEAR(static_cast<double>(length), 0.1 * kRate, 0.02 * kRate);
     // It is our beep: 1000 Hz, not some other tone.
@@ -110,14 +137,13 @@ TEST_F(WavePlayback, TheVoiceLimitAndTheMinimumWaitDropPlays)
     PlayAt("Free", {0, 250, 500});
     PlayAt("OneVoice", {0, 250, 500});
     PlayAt("Waiting", {0, 250, 750});
-    const auto bursts = AudioTest::FindBursts(Recording(), kThreshold, kGap);
+    const auto bursts = Bursts();
     ASSERT_EQ(bursts.size(), 6u);
-    // Gaps between bursts show which plays were dropped: the free event's
-    // bursts are 250 ms apart; the waiting event's two are 750 ms apart.
-    const double secondGap = static_cast<double>(bursts[5].first - bursts[4].first) / kRate;
-    EXPECT_NEAR(secondGap, 0.75, 0.1);
-    const double freeGap = static_cast<double>(bursts[1].first - bursts[0].first) / kRate;
-    EXPECT_NEAR(freeGap, 0.25, 0.1);
+    // Each burst starts where its play fell: 800 ms per event (its plays
+    // plus the 300 ms to let the last one finish).
+    const int heardAtMs[] = {0, 250, 500, 800, 1600, 2350};
+    for (size_t i = 0; i < bursts.size(); ++i)
+        EXPECT_NEAR(static_cast<double>(bursts[i].first) / kRate, heardAtMs[i] / 1000.0, 0.005) << i;
 }
 
 TEST_F(WavePlayback, MusicStreamsAndLoops)
@@ -127,16 +153,19 @@ TEST_F(WavePlayback, MusicStreamsAndLoops)
     CMusicPlayer& player = CMusicPlayer::GetInstance();
     player.Initialize(doc.RootElement());
     player.PlayPlayList("Loop", true);
-    for (int t = 0; t < 1700; t += 16)
+    for (int t = 0; t < 1700; t += kStepMs)
     {
-        player.Update(16);
-        AudioTest::SleepMs(16);
+        player.Update(kStepMs);
+        ASSERT_TRUE(WaitUntilMusicPlays(player))
+            << "the music stopped at " << t << " ms and did not start again";
+        m_recorder.Render(kStepMs);
     }
-    const std::vector<int16_t> samples = Recording();
-    // The 400 ms track is started over each time it runs dry, so the
-    // recording holds well over two tracks' worth of its tone (restarts may
-    // follow so closely that bursts merge, so the time is what counts).
-    const auto bursts = AudioTest::FindBursts(samples, kThreshold, kGap);
+    const std::vector<int16_t>& samples = m_recorder.GetSamples();
+    // The 400 ms track is started over each time it runs dry, within a step,
+    // so the recording holds its tone almost throughout: four times over,
+    // less the quiet start of each fade-in (restarts follow so closely that
+    // bursts merge, so the time is what counts).
+    const auto bursts = Bursts();
     ASSERT_FALSE(bursts.empty());
     size_t heard = 0;
     for (const auto& burst : bursts)
@@ -147,5 +176,5 @@ TEST_F(WavePlayback, MusicStreamsAndLoops)
         const double other = AudioTest::ToneLevel(samples, burst.first, length, 1000.0, kRate);
         EXPECT_GT(tone, 5.0 * other);
     }
-    EXPECT_GT(static_cast<double>(heard) / kRate, 2.2 * 0.4);
+    EXPECT_GT(static_cast<double>(heard) / kRate, 1.5);
 }

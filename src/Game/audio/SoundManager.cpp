@@ -40,14 +40,24 @@ bool CSoundManager::InitAudio(IErrorReport* report)
         ReportError(report, "InitAudio failed.");
         return false;
     }
-    ALCdevice* device = alcOpenDevice(nullptr);
+    return InitAudio(alcOpenDevice(nullptr), nullptr, report);
+}
+
+bool CSoundManager::InitAudio(ALCdevice* device, const ALCint* attributes, IErrorReport* report)
+{
     if (!device)
     {
         ReportError(report, "OpenAL: alcOpenDevice failed.");
         return false;
     }
+    if (m_context)
+    {
+        ReportError(report, "InitAudio failed.");
+        alcCloseDevice(device);
+        return false;
+    }
     alGetError();
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (!context)
     {
         ReportError(report, "OpenAL: alcCreateContext. (Error = " + std::to_string(alGetError()) + ")");

@@ -30,6 +30,11 @@ public:
     // application's, so the player sees which OpenAL step failed), else to
     // the log.
     bool InitAudio(IErrorReport* report = nullptr);
+    // The same on a device the caller opened, with these context attributes
+    // (null for the defaults). Tests record through OpenAL Soft's loopback
+    // device this way. The manager owns the device from this call on and
+    // closes it when start-up fails too.
+    bool InitAudio(ALCdevice* device, const ALCint* attributes, IErrorReport* report = nullptr);
     // Destroys the context and closes the device; after Shutdown.
     void ShutdownAudio();
     bool IsAudioOpen() const { return m_context != nullptr; }
