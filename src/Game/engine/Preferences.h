@@ -62,6 +62,8 @@ public:
     void SetWidth(int width) { m_width = width; }
     int GetHeight() const { return m_height; }
     void SetHeight(int height) { m_height = height; }
+    // Screens drawn for a large window are scaled down below 1024 x 720.
+    bool IsLowResolution() const { return m_width < 1024 || m_height < 720; }
     bool GetFullscreen() const { return m_fullscreen; }
     void SetFullscreen(bool fullscreen) { m_fullscreen = fullscreen; }
     // Volumes and the two detail factors run from 0 to 1.

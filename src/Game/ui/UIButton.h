@@ -38,6 +38,8 @@ public:
     void SetHighliteColour(const CColour& colour) { SetNamedColour("Highlite", colour); }
     void SetToggleColour(const CColour& colour) { SetNamedColour("Toggle", colour); }
     const std::string& GetTipText() const { return m_tipText; }
+    vect2f GetCentre() const { return m_centre; }
+    float GetRadius() const { return m_radius; }
     bool IsToggled() const { return m_toggled; }
     bool IsHovered() const { return m_hovered; }
     // The colour the next Draw uses.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Colour.h"
+#include "engine/Matrix3f.h"
 #include "engine/Rectf.h"
 #include "engine/Vect2f.h"
 #include "ui/UIElement.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 class CUIProxy;
+class TiXmlElement;
 
 // How a container's tween eases from its start offset to its target.
 enum EasingType
@@ -72,6 +74,28 @@ public:
     // empties the lookup and the swatches, resets the scale and forgets the
     // hover and capture children. The offset, named positions and tween stay.
     void Clear();
+
+    // --- screen files ---------------------------------------------------------------
+    // Adds the widgets of an Inkscape screen drawing (aliased name, as
+    // "DATA:ui/menu.svg") to the container; existing children stay. A target
+    // size of 0 x 0 keeps the drawing's size; a larger or smaller target moves
+    // and stretches the anchored widgets, and a low-resolution window scales a
+    // larger drawing down. A file that cannot be read, or whose root is not an
+    // "svg" with a numeric width and height, is logged with its name and adds
+    // nothing; a malformed file adds what was read before the fault.
+    void LoadSVG(const std::string& file, float targetWidth, float targetHeight);
+    // Composite widgets load their templates at the drawing's own size.
+    void LoadSVGUnscaled(const std::string& file) { LoadSVG(file, 0.0f, 0.0f); }
+    // The named colours of a "Swatches" layer.
+    void LoadSwatches(const TiXmlElement* layer);
+    // Builds the widgets of a layer or group; inherited is the description
+    // text its ancestors pass on, dx and dy how much larger the target is than
+    // the drawing.
+    void CreateWidgetsFromSvg(const TiXmlElement* element, const matrix3f& transform,
+                              const std::string& inherited, float dx, float dy);
+    // Copies "onclick", "onactivate", "onmouseover", "onmouseout" and
+    // "onmousemove" into the widget's handler texts.
+    static void ReadEventAttributes(const TiXmlElement* element, CUIElement* widget);
 
     // --- swatches and named positions ---------------------------------------------
     void SetSwatchColour(const std::string& name, const CColour& colour) { m_swatches[name] = colour; }
@@ -152,6 +176,11 @@ private:
     // Drops every reference the container holds to a child it is about to delete.
     void Forget(CUIElement* element);
     void UpdateTween(int dt);
+    void CreateCompositeGroup(const TiXmlElement* group, const std::string& classKey,
+                              const std::map<std::string, std::string>& desc, const matrix3f& transform,
+                              float dx, float dy);
+    void CreateLeaf(const TiXmlElement* element, const matrix3f& transform, const std::string& descText,
+                    float dx, float dy);
     void StoreCapture(int button, bool pressed, CUIElement* taker);
 
     CUIProxy* m_proxy = nullptr;

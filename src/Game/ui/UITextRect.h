@@ -61,10 +61,13 @@ public:
     // Re-place without laying out again; unknown numbers leave that coordinate.
     void SetHorizontalAlign(int align);
     void SetVerticalAlign(int align);
+    int GetHorizontalAlign() const { return m_hAlign; }
+    int GetVerticalAlign() const { return m_vAlign; }
     // Takes effect at the next placement. 0 or less: no limit.
     void SetMaxWidth(float width) { m_maxWidth = width; }
     // Turning it off does not bring converted letters back.
     void SetUppercase(bool uppercase);
+    bool IsUppercase() const { return m_uppercase; }
     void SetEditable(bool editable) { m_editable = editable; }
     bool IsEditable() const { return m_editable; }
     // Clamped to 0 .. length; restarts the caret's bright phase.
@@ -73,6 +76,8 @@ public:
     void SetDropShadow(bool shadow) { m_dropShadow = shadow; }
     void SetShadowColour(const CColour& colour) { m_shadowColour = colour; }
     void SetShadowOffset(const vect2f& offset) { m_shadowOffset = offset; }
+    bool HasDropShadow() const { return m_dropShadow; }
+    vect2f GetShadowOffset() const { return m_shadowOffset; }
 
     // Read by tests and by owners that line other widgets up with the text.
     vect2f GetTextOrigin() const { return m_textOrigin; }
