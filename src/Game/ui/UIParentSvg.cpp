@@ -118,12 +118,15 @@ void CheckAnchorKeywords(const KeyMap& desc)
     CheckKeyword(desc, "layer", {"UIL_SELECTIONBOX", "UIL_INFO_ARROWS", "UIL_OVERLAY"});
 }
 
-// How far the named positions of a container move with the window; growth is
-// the container's own stretch (zero for groups).
-vect2f NamedPositionAnchor(const KeyMap& desc, float dx, float dy, const vect2f& growth)
+// How far an element moves with the window: its corner for "anchorX" and
+// "anchorY", a container's named positions for "tposAnchorX" and
+// "tposAnchorY". growth is the element's own stretch (zero for groups), so
+// "right" keeps the right edge and "bottom" the bottom edge where they were.
+vect2f AnchorOffset(const KeyMap& desc, const char* keyX, const char* keyY, float dx, float dy,
+                    const vect2f& growth)
 {
     vect2f anchor;
-    const std::string anchorX = Value(desc, "tposAnchorX");
+    const std::string anchorX = Value(desc, keyX);
     if (anchorX == "right")
     {
         anchor.x = dx - growth.x;
@@ -132,7 +135,7 @@ vect2f NamedPositionAnchor(const KeyMap& desc, float dx, float dy, const vect2f&
     {
         anchor.x = dx * 0.5f - growth.x * 0.5f;
     }
-    const std::string anchorY = Value(desc, "tposAnchorY");
+    const std::string anchorY = Value(desc, keyY);
     if (anchorY == "top")
     {
         anchor.y = dy;
@@ -146,6 +149,11 @@ vect2f NamedPositionAnchor(const KeyMap& desc, float dx, float dy, const vect2f&
         anchor.y = growth.y;
     }
     return anchor;
+}
+
+vect2f NamedPositionAnchor(const KeyMap& desc, float dx, float dy, const vect2f& growth)
+{
+    return AnchorOffset(desc, "tposAnchorX", "tposAnchorY", dx, dy, growth);
 }
 
 // Items "tpos(NAME)={X,Y}".
@@ -417,29 +425,7 @@ void CUIParent::CreateLeaf(const TiXmlElement* element, const matrix3f& transfor
         }
     }
 
-    vect2f shift;
-    const std::string anchorX = leaf.Desc("anchorX");
-    if (anchorX == "right")
-    {
-        shift.x = dx - growth.x;
-    }
-    else if (anchorX == "center")
-    {
-        shift.x = dx * 0.5f - growth.x * 0.5f;
-    }
-    const std::string anchorY = leaf.Desc("anchorY");
-    if (anchorY == "top")
-    {
-        shift.y = dy;
-    }
-    else if (anchorY == "center")
-    {
-        shift.y = growth.y * 0.5f + dy * 0.5f;
-    }
-    else if (anchorY == "bottom")
-    {
-        shift.y = growth.y;
-    }
+    const vect2f shift = AnchorOffset(leaf.desc, "anchorX", "anchorY", dx, dy, growth);
 
     leaf.transform = transform * MakeTranslation(shift.x, shift.y);
     leaf.growth = growth;
