@@ -239,6 +239,22 @@ TEST_F(KrelvaneBinary, WithoutAnAudioDeviceTheBoxNamesTheOpenALStep)
     EXPECT_NE(log.find("InitAudio failed.\n", specific), std::string::npos) << log;
 }
 
+// Without HOME or XDG_DATA_HOME there is no user folder: no log, no
+// preferences, no statistics, but the game starts from its own folder and
+// ends cleanly.
+TEST_F(KrelvaneBinary, WithoutAUserFolderTheGameStillStarts)
+{
+    auto game = Start({"-nosound"}, {{"HOME", ""}, {"XDG_DATA_HOME", ""}});
+    PressEscape(game->Pid());
+    const Exit result = game->Wait();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0);
+    const std::string stderrText = Stderr();
+    EXPECT_EQ(stderrText.find("Krelvane Error"), std::string::npos) << stderrText;
+    EXPECT_EQ(stderrText.find("Oops"), std::string::npos) << stderrText;
+    EXPECT_FALSE(fs::exists(UserFile("log.txt")));
+}
+
 TEST_F(KrelvaneBinary, WithoutSteamTheGameSaysSoAndWritesNothing)
 {
     auto game = Start({"-nosound"}, {{"KRELVANE_STEAM_FAIL", "init"}, {"DISPLAY", ""}});

@@ -414,6 +414,21 @@ TEST(Polygon, SaveXmlReportsAnUnwritablePath)
     EXPECT_FALSE(kSquare.SaveXML(dir.File("missing/poly.xml")));
 }
 
+// Saved through the atomic-file helper in the XML library's own layout: a
+// rewrite replaces the whole file, byte for byte what the library writes.
+TEST(Polygon, SaveXmlReplacesTheFileInTheLibrarysLayout)
+{
+    const CTempDir dir;
+    const std::string file = dir.File("poly.xml");
+    dir.Write("poly.xml", std::string(4096, 'x'));
+    ASSERT_TRUE(kSquare.SaveXML(file));
+    TiXmlDocument expected;
+    expected.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+    expected.LinkEndChild(kSquare.WriteXML());
+    ASSERT_TRUE(expected.SaveFile(dir.File("reference.xml")));
+    EXPECT_EQ(CTempDir::Read(file), CTempDir::Read(dir.File("reference.xml")));
+}
+
 TEST(Polygon, ColourByName)
 {
     TiXmlDocument document;

@@ -1,5 +1,6 @@
 #include "platform/SteamClient.h"
 
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -70,13 +71,20 @@ TEST_F(SteamClientTest, ForcedFailuresFromTestsOrTheEnvironment)
     }
 }
 
-TEST_F(SteamClientTest, WithoutAUserFolderThereIsNoClient)
+// A machine without HOME or XDG_DATA_HOME still plays: the client starts with
+// no stored statistics instead of refusing, which would end the run.
+TEST_F(SteamClientTest, WithoutAUserFolderTheClientStartsWithNothingStored)
 {
     unsetenv("XDG_DATA_HOME");
     const std::string home = getenv("HOME") ? getenv("HOME") : "";
     unsetenv("HOME");
+    CLogCapture log;
     CSteamClient client;
-    EXPECT_FALSE(client.Init());
+    EXPECT_EQ(RequestAndCollect(client), (std::vector<bool>{true}));
+    EXPECT_EQ(client.GetFolder(), "");
+    int value = 0;
+    EXPECT_FALSE(client.GetStat("MissionsWon", value));
+    EXPECT_TRUE(log.Contains("Steam stand-in: no user folder")) << log.Text();
     if (!home.empty())
         setenv("HOME", home.c_str(), 1);
 }

@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include <cstring>
+#include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
 namespace
@@ -43,6 +44,26 @@ TEST(RawTextureFileTest, WrittenFileReadsBackLittleEndianAndFirstRowFirst)
     EXPECT_EQ(2, width);
     EXPECT_EQ(3, height);
     EXPECT_EQ(0, std::memcmp(pixels, read.get(), sizeof(pixels)));
+}
+
+// The file is written under a temporary name of its own: a leftover
+// "a.raw.tmp" (a folder here, that no fopen can replace) neither stops the
+// write nor is touched by it, and nothing is left beside the target.
+TEST(RawTextureFileTest, RewriteReplacesTheFileWhateverLiesBesideIt)
+{
+    CTempDir dir;
+    const uint8_t first[4] = {1, 2, 3, 4};
+    const uint8_t second[8] = {5, 6, 7, 8, 9, 10, 11, 12};
+    ASSERT_TRUE(CRawTextureFile::Write(dir.File("a.raw"), 1, 1, first));
+    boost::filesystem::create_directory(dir.File("a.raw.tmp"));
+    ASSERT_TRUE(CRawTextureFile::Write(dir.File("a.raw"), 2, 1, second));
+    EXPECT_EQ(Header(2, 1) + std::string(reinterpret_cast<const char*>(second), sizeof(second)),
+              CTempDir::Read(dir.File("a.raw")));
+    EXPECT_TRUE(boost::filesystem::is_directory(dir.File("a.raw.tmp")));
+    int entries = 0;
+    for (boost::filesystem::directory_iterator it(dir.Path()), end; it != end; ++it)
+        ++entries;
+    EXPECT_EQ(entries, 2); // the file and the leftover folder, no temporary
 }
 
 TEST(RawTextureFileTest, MissingFileIsQuiet)

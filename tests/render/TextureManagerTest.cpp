@@ -247,16 +247,22 @@ TEST_F(TextureManagerTest, MissingImageStillMakesItsSprites)
     EXPECT_TRUE(log.Contains("gone.raw\" cannot be read; its sprites draw untextured")) << log.Text();
 }
 
-TEST_F(TextureManagerTest, OversizedAtlasIsHalvedToTheLimitUnlessItKeepsNoPixels)
+// An atlas that keeps no pixels is halved like the others: it reads them at
+// each upload and reduces them then, so a small GPU still gets an image.
+TEST_F(TextureManagerTest, OversizedAtlasIsHalvedToTheLimitWhetherItKeepsPixelsOrNot)
 {
     rendertest::WriteSolid(m_dir.File("big.raw"), 64, 32, 0, 0, 0, 0);
     Manager().SetMaxTextureSize(16);
     ASSERT_TRUE(Load(R"(<assets><atlases><atlas id="0" filename="big.raw"/>
         <atlas id="1" filename="big.raw" donotcache="true"/></atlases></assets>)"));
-    EXPECT_EQ(16, Manager().GetTextureAt(0)->GetPixelWidth());
-    EXPECT_EQ(8, Manager().GetTextureAt(0)->GetPixelHeight());
-    EXPECT_EQ(64, Manager().GetTextureAt(0)->GetWidth());
-    EXPECT_EQ(64, Manager().GetTextureAt(1)->GetPixelWidth());
+    for (int id : {0, 1})
+    {
+        const CTexture* texture = Manager().GetTextureAt(id);
+        EXPECT_EQ(16, texture->GetPixelWidth()) << id;
+        EXPECT_EQ(8, texture->GetPixelHeight()) << id;
+        EXPECT_EQ(64, texture->GetWidth()) << id;
+    }
+    EXPECT_FALSE(Manager().GetTextureAt(1)->HasPixels());
 }
 
 TEST_F(TextureManagerTest, LoaderThreadBatchIsInvisibleUntilTheMainThreadMerges)
@@ -333,6 +339,39 @@ TEST_F(TextureManagerGLTest, IdleEvictionIsSuspendedFromLevelEntryUntilTheNextSt
         manager.Tick(16);
     }
     EXPECT_FALSE(texture->IsUploaded());
+}
+
+TEST_F(TextureManagerGLTest, AtlasKeepingNoPixelsUploadsReducedUnderTheLimit)
+{
+    CTextureManager& manager = CTextureManager::GetInstance();
+    manager.Clear();
+    rendertest::WriteSolid(m_dir.File("big.raw"), 64, 32, 200, 100, 50, 255);
+    manager.SetMaxTextureSize(16);
+    TiXmlDocument document;
+    document.Parse(
+        R"(<assets><atlases><atlas id="0" filename="big.raw" donotcache="true"/></atlases></assets>)");
+    ASSERT_TRUE(manager.LoadAtlases(document.RootElement(), m_dir.Path()));
+    manager.SetMaxTextureSize(0);
+    CTexture* texture = manager.GetTextureAt(0);
+    ASSERT_EQ(texture->GetWidth(), 64) << texture->GetPath();
+    ASSERT_TRUE(texture->GetDoNotCache());
+    for (int upload = 0; upload < 2; ++upload) // again after a release: reduced again
+    {
+        texture->Bind();
+        ASSERT_TRUE(texture->IsUploaded());
+        GLint width = 0;
+        GLint height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        EXPECT_EQ(width, 16) << "upload " << upload;
+        EXPECT_EQ(height, 8) << "upload " << upload;
+        uint8_t texel[16 * 8 * 4] = {};
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+        EXPECT_EQ(texel[0], 200);
+        EXPECT_EQ(texel[1], 100);
+        EXPECT_FALSE(texture->HasPixels());
+        texture->Release();
+    }
 }
 
 TEST_F(TextureManagerGLTest, ReadsTheGLTextureLimitAndReportsVideoMemory)

@@ -67,7 +67,7 @@ TEST(TextureTest, ReduceByThreeDropsTheLastRowAndColumn)
     }
 }
 
-TEST(TextureTest, ReduceLeavesTextureAloneForFactorOneOrWithoutPixels)
+TEST(TextureTest, ReduceLeavesTextureAloneForFactorOneAndDefersItWithoutPixels)
 {
     CTempDir dir;
     rendertest::WriteSolid(dir.File("t.raw"), 4, 4, 1, 2, 3, 4);
@@ -82,8 +82,13 @@ TEST(TextureTest, ReduceLeavesTextureAloneForFactorOneOrWithoutPixels)
     streamed.Load(dir.File("t.raw"));
     EXPECT_FALSE(streamed.HasPixels());
     EXPECT_EQ(4, streamed.GetWidth()) << "the header is read even when pixels are not kept";
+    // Applied to the pixels it reads for its upload; the size says so now.
     streamed.Reduce(2.0f);
-    EXPECT_EQ(4, streamed.GetPixelWidth());
+    EXPECT_FALSE(streamed.HasPixels());
+    EXPECT_EQ(2, streamed.GetPixelWidth());
+    EXPECT_EQ(4, streamed.GetWidth());
+    streamed.Load(dir.File("t.raw"));
+    EXPECT_EQ(4, streamed.GetPixelWidth()) << "a new load starts from the file's size";
 }
 
 TEST(TextureTest, UnreadableFileKeepsEarlierSizesAndNoPixels)

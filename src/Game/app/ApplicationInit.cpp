@@ -160,6 +160,13 @@ bool CApplication::InitOpenGL()
     }
 
     m_glContext = SDL_GL_CreateContext(m_window);
+    // Checked before any GL call: without a context even the viewport would
+    // be a call into nothing.
+    if (!m_glContext)
+    {
+        ReportError("InitOpenGL error: SDL_GL_CreateContext failed: %s", SDL_GetError());
+        return false;
+    }
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(m_window, &mode) == 0)
         CLog::GetInstance().Printf("Initialized OpenGL with resolution: %d x %d", mode.w, mode.h);
@@ -170,12 +177,6 @@ bool CApplication::InitOpenGL()
     SDL_DisableScreenSaver();
     SetViewport();
 
-    if (!m_glContext)
-    {
-        CLog::GetInstance().Printf("Failed to create the GL context: %s", SDL_GetError());
-        ReportError("InitOpenGL error: GLEW init failed");
-        return false;
-    }
     const GLenum glewStatus = glewInit();
     if (glewStatus != GLEW_OK)
     {

@@ -1,6 +1,7 @@
 #include "engine/XmlFile.h"
 
 #include "engine/FileHashChecker.h"
+#include "platform/AtomicFile.h"
 
 #include <cstring>
 #include <tinyxml.h>
@@ -75,4 +76,13 @@ bool LoadXmlFile(const std::string& aliased, TiXmlDocument& document)
         return false;
     }
     return ParseXmlText(contents.c_str(), document);
+}
+
+bool SaveXmlFile(const std::string& path, const TiXmlDocument& document)
+{
+    CAtomicFile out;
+    if (!out.Open(path))
+        return false;
+    document.Print(out.GetFile());
+    return out.Commit();
 }

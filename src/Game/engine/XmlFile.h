@@ -24,6 +24,10 @@ bool LoadXmlDataFile(const std::string& aliased, TiXmlDocument& document);
 // A file read fresh on every call: user files and files rewritten during a
 // run.
 bool LoadXmlFile(const std::string& aliased, TiXmlDocument& document);
+// Writes the document as TinyXML's file writer lays it out, through the
+// atomic-file helper: a crash leaves the old file or the new one, never half.
+// False (logged) when it cannot be written.
+bool SaveXmlFile(const std::string& path, const TiXmlDocument& document);
 // Parses text already in memory. Line ends are folded to "\n" first, as
 // TinyXML's own file loader does, so a file saved with CR LF reads the same.
 bool ParseXmlText(const char* text, TiXmlDocument& document);

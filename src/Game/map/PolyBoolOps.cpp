@@ -1,6 +1,7 @@
 #include "map/PolyBoolOps.h"
 
 #include "engine/Log.h"
+#include "engine/XmlFile.h"
 #include "engine/StringUtil.h"
 
 #include <algorithm>
@@ -444,7 +445,7 @@ bool CPolyBoolOps::SaveDebugXML(const std::string& path) const
     }
     for (const auto& loop : m_loops)
         root->LinkEndChild(loop->WriteXML());
-    if (!document.SaveFile(path.c_str()))
+    if (!SaveXmlFile(path, document))
     {
         CLog::GetInstance().Printf("CPolyBoolOps::SaveDebugXML: cannot write %s", path.c_str());
         return false;

@@ -2,6 +2,7 @@
 
 #include "engine/ColourManager.h"
 #include "engine/Log.h"
+#include "engine/XmlFile.h"
 #include "engine/Matrix3f.h"
 #include "engine/RandomGenerator.h"
 #include "engine/Segment.h"
@@ -445,7 +446,7 @@ bool CPolygon::SaveXML(const std::string& path) const
     TiXmlDocument document;
     document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
     document.LinkEndChild(WriteXML());
-    if (!document.SaveFile(path.c_str()))
+    if (!SaveXmlFile(path, document))
     {
         CLog::GetInstance().Printf("CPolygon::SaveXML: cannot write %s", path.c_str());
         return false;

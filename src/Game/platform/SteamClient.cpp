@@ -42,9 +42,12 @@ bool CSteamClient::Init()
     m_injected |= FailuresFromEnvironment();
     if (m_injected & STEAM_FAIL_INIT)
         return false;
+    // Without a user folder (no HOME, no XDG_DATA_HOME) the game still runs
+    // from its own folder: the stand-in starts without stored statistics or
+    // cloud storage rather than refusing, which would end the run at once.
     m_folder = GetSaveFolder().string();
     if (m_folder.empty())
-        return false;
+        CLog::GetInstance().Write("Steam stand-in: no user folder, statistics and cloud storage are off");
     m_initialized = true;
     return true;
 }
@@ -91,6 +94,11 @@ bool CSteamClient::GetStat(const std::string& name, int& value) const
 
 bool CSteamClient::LoadStats()
 {
+    if (m_folder.empty())
+    {
+        m_stats.clear();
+        return true;
+    }
     const std::string path = m_folder + "/" + kStatsFile;
     FILE* file = fopen(path.c_str(), "rb");
     if (!file)

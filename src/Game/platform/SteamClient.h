@@ -33,8 +33,9 @@ public:
     static CSteamClient& GetInstance();
     CSteamClient() = default;
 
-    // Connects to the "client": the save folder must be known. False when it is
-    // not, or when the failure was forced.
+    // Connects to the "client". Without a save folder it still connects, with
+    // no stored statistics and no cloud storage (logged). False only when the
+    // failure was forced.
     bool Init();
     // Forgets pending answers and disconnects. Safe to call when not initialised.
     void Shutdown();
@@ -55,6 +56,7 @@ public:
     // Tests: the failures to force from now on (STEAM_FAIL_* bits).
     void InjectFailures(unsigned mask) { m_injected = mask; }
     // The folder the client reads from ("" before Init).
+    // Empty without a user folder: then nothing is stored.
     const std::string& GetFolder() const { return m_folder; }
 
 private:

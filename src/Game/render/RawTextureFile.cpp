@@ -1,6 +1,7 @@
 #include "render/RawTextureFile.h"
 
 #include "engine/Log.h"
+#include "platform/AtomicFile.h"
 
 #include <cstdio>
 #include <new>
@@ -80,35 +81,21 @@ bool CRawTextureFile::Write(const std::string& path, int32_t width, int32_t heig
                                    int(height));
         return false;
     }
-    // Written beside the target and renamed into place, so a reader never sees half a file.
-    const std::string temporary = path + ".tmp";
+    // Through the atomic-file helper: synced before it is renamed into place,
+    // and a temporary name of its own, so a reader or a crash never sees half
+    // a file and two writers never share one temporary.
+    CAtomicFile file;
+    if (!file.Open(path))
+        return false;
+    uint8_t header[8];
+    WriteLittleEndian32(header, width);
+    WriteLittleEndian32(header + 4, height);
+    const size_t byteCount = size_t(width) * size_t(height) * 4;
+    bool ok = std::fwrite(header, 1, sizeof(header), file.GetFile()) == sizeof(header);
+    ok = ok && (byteCount == 0 || std::fwrite(pixels, 1, byteCount, file.GetFile()) == byteCount);
+    if (!ok || !file.Commit())
     {
-        FilePtr file(std::fopen(temporary.c_str(), "wb"));
-        if (!file)
-        {
-            CLog::GetInstance().Printf("Raw texture \"%s\": cannot open for writing", temporary.c_str());
-            return false;
-        }
-        uint8_t header[8];
-        WriteLittleEndian32(header, width);
-        WriteLittleEndian32(header + 4, height);
-        const size_t byteCount = size_t(width) * size_t(height) * 4;
-        bool ok = std::fwrite(header, 1, sizeof(header), file.get()) == sizeof(header);
-        ok = ok && (byteCount == 0 || std::fwrite(pixels, 1, byteCount, file.get()) == byteCount);
-        ok = (std::fflush(file.get()) == 0) && ok;
-        if (!ok)
-        {
-            CLog::GetInstance().Printf("Raw texture \"%s\": write failed", temporary.c_str());
-            file.reset();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        CLog::GetInstance().Printf("Raw texture \"%s\": cannot move the written file into place",
-                                   path.c_str());
-        std::remove(temporary.c_str());
+        CLog::GetInstance().Printf("Raw texture \"%s\": write failed", path.c_str());
         return false;
     }
     return true;

@@ -21,6 +21,7 @@ void CTexture::Load(const std::string& path)
 {
     Release();
     m_pixels.reset();
+    m_deferredReductions.clear();
     m_path = path;
     ReadFile(!m_doNotCache);
 }
@@ -74,6 +75,10 @@ void CTexture::Upload()
     if (!m_pixels && m_doNotCache)
     {
         ReadFile(true);
+        // The reductions asked for while only the header was known (world
+        // detail, the GL size limit), applied to the pixels as they arrive.
+        for (const float factor : m_deferredReductions)
+            ReducePixels(factor);
     }
     if (!m_pixels)
     {
@@ -130,14 +135,30 @@ void CTexture::Tick(int elapsedMs)
 
 void CTexture::Reduce(float factor)
 {
-    if (factor == 1.0f || !m_pixels)
+    if (factor == 1.0f || !(factor > 0.0f))
     {
         return;
     }
-    if (!(factor > 0.0f))
+    if (!m_pixels)
     {
+        // A texture that keeps no pixels is reduced when it reads them for its
+        // upload; its size says now what it will upload at, so an atlas above
+        // the GL limit is brought under it like the others.
+        if (m_doNotCache && m_width > 0 && m_height > 0)
+        {
+            m_deferredReductions.push_back(factor);
+            m_width = int(float(m_width) / factor);
+            m_height = int(float(m_height) / factor);
+        }
         return;
     }
+    ReducePixels(factor);
+    // The GL texture holds the old size; the next bind uploads the new one.
+    Release();
+}
+
+void CTexture::ReducePixels(float factor)
+{
     const int newWidth = int(float(m_width) / factor);
     const int newHeight = int(float(m_height) / factor);
     std::unique_ptr<uint8_t[]> reduced(new uint8_t[size_t(newWidth) * size_t(newHeight) * 4 + 1]);
@@ -171,7 +192,6 @@ void CTexture::Reduce(float factor)
             }
         }
     }
-    Release();
     m_pixels = std::move(reduced);
     m_width = newWidth;
     m_height = newHeight;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // One atlas image. It remembers the raw file it came from, keeps the pixels in
 // memory unless told not to, uploads them to GL on the first bind and gives
@@ -33,6 +34,8 @@ public:
     // Load with its own path (after a change of the detail setting).
     void Reload();
     // Box-filters the pixels in memory down by the factor (1 changes nothing).
+    // A texture that keeps no pixels applies it to the pixels it reads for
+    // each upload.
     void Reduce(float factor);
 
     void SetMipmaps(bool on) { m_mipmaps = on; }
@@ -81,12 +84,16 @@ public:
 
 private:
     void ReadFile(bool withPixels);
+    // The box filter of Reduce on the pixels held, without touching GL.
+    void ReducePixels(float factor);
     void Upload();
 
     std::string m_path;
     int32_t m_idleMs = 0;
     GLuint m_glName = 0;
     std::unique_ptr<uint8_t[]> m_pixels;
+    // Reductions of a texture that keeps no pixels, in the order asked.
+    std::vector<float> m_deferredReductions;
     bool m_mipmaps = false;
     bool m_reducible = false;
     bool m_doNotCache = false;

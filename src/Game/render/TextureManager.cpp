@@ -335,7 +335,8 @@ void CTextureManager::FitToMaxTextureSize(CTexture& texture) const
     {
         return;
     }
-    while (texture.HasPixels() &&
+    // A texture that keeps no pixels is reduced as it uploads, by the same steps.
+    while ((texture.HasPixels() || texture.GetDoNotCache()) &&
            (texture.GetPixelWidth() > m_maxTextureSize || texture.GetPixelHeight() > m_maxTextureSize))
     {
         texture.Reduce(2.0f);
