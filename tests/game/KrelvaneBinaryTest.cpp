@@ -255,6 +255,20 @@ TEST_F(KrelvaneBinary, WithoutAUserFolderTheGameStillStarts)
     EXPECT_FALSE(fs::exists(UserFile("log.txt")));
 }
 
+// The mode the crash handler starts the game in: the "Bad Game!" box alone
+// (on standard error here), no Steam, no log, no preferences.
+TEST_F(KrelvaneBinary, CrashBoxModeOnlyShowsTheBox)
+{
+    auto game = Start({"--crash-box"}, {{"KRELVANE_STEAM_FAIL", "init"}});
+    const Exit result = game->Wait();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(Stderr(), "Bad Game!: Oh no! Something went terribly wrong and Krelvane has crashed.  Please "
+                        "contact support@ostrelwick.example to get help.\n");
+    EXPECT_FALSE(fs::exists(UserFile("log.txt")));
+    EXPECT_FALSE(fs::exists(UserFile("pref.xml")));
+}
+
 TEST_F(KrelvaneBinary, WithoutSteamTheGameSaysSoAndWritesNothing)
 {
     auto game = Start({"-nosound"}, {{"KRELVANE_STEAM_FAIL", "init"}, {"DISPLAY", ""}});

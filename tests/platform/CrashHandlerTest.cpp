@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <regex>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,7 +63,7 @@ struct ChildResult
 // Runs a child that installs the handler with the given data folder and
 // working directory, then crashes; returns how it died.
 ChildResult CrashChild(CrashKind kind, const std::string& dataHome, const std::string& workDir,
-                       const std::string& stderrPath)
+                       const std::string& stderrPath, const std::string& boxProgram = "")
 {
     const pid_t pid = fork();
     if (pid == 0)
@@ -73,6 +74,8 @@ ChildResult CrashChild(CrashKind kind, const std::string& dataHome, const std::s
         const int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(err, STDERR_FILENO);
         InstallCrashHandler();
+        if (!boxProgram.empty())
+            SetCrashBoxProgram(boxProgram.c_str());
         Crash(kind);
         _exit(91); // not reached when the crash works
     }
@@ -167,4 +170,32 @@ TEST(CrashHandler, FallsBackToCrashLogsUnderTheWorkingDirectoryOnlyWhenItExists)
         // The player is told either way.
         EXPECT_NE(result.stderrText.find("Bad Game!"), std::string::npos);
     }
+}
+
+// The box is drawn by a fresh process, not inside the crashed one: the
+// handler starts the box program with the box argument, waits for it, and
+// still dies of the signal with the report on standard error.
+TEST(CrashHandler, StartsTheBoxProgramAndWaitsForIt)
+{
+    CTempDir dir;
+    boost::filesystem::create_directories(dir.Path() + "/data/Ostrelwick/Krelvane");
+    const std::string box = dir.Write("box.sh", "#!/bin/sh\nsleep 0.2\necho \"$@\" > \"$0.args\"\n");
+    chmod(box.c_str(), 0700);
+    const ChildResult result =
+        CrashChild(CRASH_ABORT, dir.Path() + "/data", dir.Path(), dir.File("stderr.txt"), box);
+    EXPECT_EQ(result.signal, SIGABRT);
+    // Written before the handler re-raised: it waited for the box to close.
+    EXPECT_EQ(CTempDir::Read(box + ".args"), std::string(kCrashBoxArgument) + "\n");
+    EXPECT_NE(result.stderrText.find("Bad Game!: Oh no!"), std::string::npos) << result.stderrText;
+}
+
+TEST(CrashHandler, OnlyTheLoneBoxArgumentAsksForTheBox)
+{
+    const char* box[] = {"krelvane", kCrashBoxArgument};
+    const char* more[] = {"krelvane", kCrashBoxArgument, "-log"};
+    const char* other[] = {"krelvane", "-crash-box"};
+    EXPECT_TRUE(IsCrashBoxRun(2, box));
+    EXPECT_FALSE(IsCrashBoxRun(3, more));
+    EXPECT_FALSE(IsCrashBoxRun(2, other));
+    EXPECT_FALSE(IsCrashBoxRun(1, box));
 }

@@ -52,8 +52,16 @@ void ApplyCommandLine(int argc, const char* const* argv, AppSettings& settings,
 
 int RunProgram(int argc, char** argv)
 {
+    // Started again by our own crash handler: the box, and nothing else.
+    if (IsCrashBoxRun(argc, argv))
+    {
+        ShowCrashBox();
+        return 0;
+    }
     // Process DPI awareness is a Windows matter; there is nothing to ask for here.
     InstallCrashHandler();
+    // A crash shows its box from a fresh copy of this program.
+    SetCrashBoxProgram("/proc/self/exe");
 
     CSteamClient& steam = CSteamClient::GetInstance();
     if (!steam.Init())

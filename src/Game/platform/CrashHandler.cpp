@@ -1,6 +1,7 @@
 #include "platform/CrashHandler.h"
 
 #include "engine/Version.h"
+#include "platform/MessageBox.h"
 #include "platform/UserFolders.h"
 
 #include <cerrno>
@@ -10,6 +11,8 @@
 #include <ctime>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -22,6 +25,9 @@ const size_t kPathBytes = 4096;
 const size_t kAltStackBytes = 256 * 1024;
 
 char g_userFolder[kPathBytes];
+char g_boxProgram[kPathBytes];
+char g_boxArgument[32];
+static_assert(sizeof("--crash-box") <= sizeof(g_boxArgument), "the box argument must fit");
 char g_altStack[kAltStackBytes];
 
 // A tiny append-only string in a fixed buffer: all the handler may use.
@@ -92,6 +98,36 @@ int OpenReport(const char* folder, const char* name)
     return open(path.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 }
 
+const char* CrashText()
+{
+    return "Oh no! Something went terribly wrong and Krelvane has crashed.  Please contact ";
+}
+
+// Starts the box program and waits until the player has closed its box.
+// Its standard error goes nowhere: ours already holds the same words, and
+// without a display the box would only repeat them there.
+void ShowBoxFromNewProcess()
+{
+    if (!g_boxProgram[0])
+        return;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0)
+            dup2(devNull, STDERR_FILENO);
+        char* const argv[] = {g_boxProgram, g_boxArgument, nullptr};
+        execv(g_boxProgram, argv);
+        _exit(127);
+    }
+    if (child < 0)
+        return;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+}
+
 void CrashSignalHandler(int signal, siginfo_t* info, void*)
 {
     const int savedErrno = errno;
@@ -123,10 +159,12 @@ void CrashSignalHandler(int signal, siginfo_t* info, void*)
     // The game's window may be the broken part, so the player is told on
     // standard error rather than through a box drawn by the game.
     SafeText box;
-    box.Add("Bad Game!: Oh no! Something went terribly wrong and Krelvane has crashed.  Please contact ");
+    box.Add("Bad Game!: ");
+    box.Add(CrashText());
     box.Add(kSupportAddress);
     box.Add(" to get help.\n");
     WriteAll(STDERR_FILENO, box.text, box.length);
+    ShowBoxFromNewProcess();
 
     errno = savedErrno;
     // SA_RESETHAND has put the default action back: the re-raised signal ends
@@ -183,4 +221,26 @@ void InstallCrashHandler()
     sigemptyset(&action.sa_mask);
     for (int signal : kCrashSignals)
         sigaction(signal, &action, nullptr);
+}
+
+void SetCrashBoxProgram(const char* path)
+{
+    const size_t length = path ? strlen(path) : 0;
+    if (length >= kPathBytes)
+    {
+        g_boxProgram[0] = 0;
+        return;
+    }
+    memcpy(g_boxProgram, path ? path : "", length + 1);
+    memcpy(g_boxArgument, kCrashBoxArgument, strlen(kCrashBoxArgument) + 1);
+}
+
+bool IsCrashBoxRun(int argc, const char* const* argv)
+{
+    return argc == 2 && strcmp(argv[1], kCrashBoxArgument) == 0;
+}
+
+void ShowCrashBox()
+{
+    ShowMessageBox(MB_ERROR, "Bad Game!", std::string(CrashText()) + kSupportAddress + " to get help.");
 }

@@ -4,13 +4,27 @@
 // on an alternate stack (so a stack overflow is reported too), writes a text
 // report with a backtrace as "CrashReport%015d.dmp" (the number is the crash
 // time in seconds) into the user folder, or into "./crash_logs/" when the user
-// folder cannot take it, tells the player on standard error, then re-raises the
-// signal so the process still dies of it (exit status, core dump).
+// folder cannot take it, tells the player on standard error (and in a box, see
+// SetCrashBoxProgram), then re-raises the signal so the process still dies of
+// it (exit status, core dump).
 //
 // Call it first in main, after $XDG_DATA_HOME/$HOME are final: the folder is
 // worked out here, because the handler itself may only use async-signal-safe
 // calls and allocates nothing.
 void InstallCrashHandler();
+
+// After the report, the handler starts this program (fork and exec, both safe
+// in a signal handler) with the single argument kCrashBoxArgument and waits
+// for it: the game passes its own binary, which then only shows the "Bad
+// Game!" box (ShowCrashBox), since drawing a box inside the crashed process
+// is not safe. Without a program (the default) only standard error is told.
+// Call after InstallCrashHandler; the path is copied.
+void SetCrashBoxProgram(const char* path);
+constexpr const char* kCrashBoxArgument = "--crash-box";
+// True when argv asks for the crash box mode above.
+bool IsCrashBoxRun(int argc, const char* const* argv);
+// Shows the "Bad Game!" box and returns when the player has closed it.
+void ShowCrashBox();
 
 // The report's file name for a crash at the given time in seconds: the low 32
 // bits as a signed decimal, zero-padded to 15 characters.
