@@ -74,6 +74,8 @@ void CAudioEngine::Shutdown()
     m_events.clear();
     m_pitchProfilesByName.clear();
     m_pitchProfiles.clear();
+    m_cameraFrameGainFloor = kDefaultFrameGainFloor;
+    m_cameraFrameFalloff = kDefaultFrameFalloff;
 }
 
 CSoundEvent* CAudioEngine::FindEvent(const std::string& name) const

@@ -29,7 +29,9 @@ public:
     bool Initialize(const TiXmlElement* section);
     // The profile of that name, or a shared empty one.
     const CPitchProfile& GetPitchProfile(const std::string& name) const;
-    // Forgets every event and profile (the buffers are the sound manager's).
+    // Forgets every event and profile (the buffers are the sound manager's);
+    // the frame gain goes back to its defaults, so a later start reads its
+    // manifest from them.
     void Shutdown();
 
     // --- playing ---
@@ -65,6 +67,8 @@ private:
     std::map<std::string, CPitchProfile*> m_pitchProfilesByName;
     std::vector<std::unique_ptr<CPitchProfile>> m_pitchProfiles;
     float m_cameraFrame[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    float m_cameraFrameGainFloor = 0.2f;
-    float m_cameraFrameFalloff = 1.0f / 30.0f; // per world unit
+    static constexpr float kDefaultFrameGainFloor = 0.2f;
+    static constexpr float kDefaultFrameFalloff = 1.0f / 30.0f; // per world unit
+    float m_cameraFrameGainFloor = kDefaultFrameGainFloor;
+    float m_cameraFrameFalloff = kDefaultFrameFalloff;
 };

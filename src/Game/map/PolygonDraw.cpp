@@ -10,11 +10,13 @@
 
 namespace
 {
-// The program and its locations, looked up on the first draw and kept for
-// the run (the shader manager keeps its programs until shutdown).
+// The program and its locations, looked up on the first draw and kept until
+// the shader manager loads or clears its programs (a new GL context brings new
+// programs whose names the old locations do not fit).
 struct PolyProgram
 {
     CShaderProgram* program = nullptr;
+    unsigned generation = 0;
     GLint mvMatrix = -1;
     GLint pMatrix = -1;
     GLint colour = -1;
@@ -23,9 +25,11 @@ struct PolyProgram
 
     void LookUp()
     {
-        if (program)
+        const CShaderManager& shaders = CShaderManager::GetInstance();
+        if (program && generation == shaders.GetGeneration())
             return;
-        program = CShaderManager::GetInstance().GetProgram("Poly_Col");
+        generation = shaders.GetGeneration();
+        program = shaders.GetProgram("Poly_Col");
         mvMatrix = program->GetUniformLocation("u_mvMatrix");
         pMatrix = program->GetUniformLocation("u_pMatrix");
         colour = program->GetUniformLocation("u_colour");

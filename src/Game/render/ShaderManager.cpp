@@ -77,6 +77,7 @@ CShader* CShaderManager::GetShader(const std::string& type, const std::string& f
 
 bool CShaderManager::Initialize(const TiXmlElement* section)
 {
+    ++m_generation;
     CLog& log = CLog::GetInstance();
     for (const TiXmlElement* program = section ? section->FirstChildElement("program") : nullptr;
          program != nullptr; program = program->NextSiblingElement("program"))
@@ -134,6 +135,7 @@ CShaderProgram* CShaderManager::GetProgram(const std::string& id) const
 
 void CShaderManager::Clear()
 {
+    ++m_generation;
     m_programsById.clear();
     m_programs.clear();
     m_shadersByPath.clear();

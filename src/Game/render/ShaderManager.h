@@ -25,6 +25,9 @@ public:
     CShaderProgram* GetProgram(const std::string& id) const;
     // Deletes every program and shader (application shutdown, GL context still current).
     void Clear();
+    // Changes whenever programs are loaded or cleared: drawing code that keeps
+    // a program and its locations looks them up again when it differs.
+    unsigned GetGeneration() const { return m_generation; }
 
 private:
     CShaderManager() = default;
@@ -37,4 +40,5 @@ private:
     std::vector<std::unique_ptr<CShaderProgram>> m_programs;
     std::map<std::string, CShader*> m_shadersByPath;
     std::vector<std::unique_ptr<CShader>> m_shaders;
+    unsigned m_generation = 0;
 };
