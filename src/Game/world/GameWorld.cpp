@@ -7,6 +7,7 @@
 #include "engine/Thread.h"
 #include "map/VectorMap.h"
 #include "world/Entity.h"
+#include "world/NotificationCenter.h"
 #include "world/NotificationSink.h"
 #include "world/StatSink.h"
 #include "world/UpgradeUnlocker.h"
@@ -21,6 +22,10 @@ constexpr float kDefaultMinCameraScale = 1.8f;
 CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, float* loadProgress)
     : CGameState(host, params), m_loadProgress(loadProgress)
 {
+    m_notificationCenter = std::make_unique<CNotificationCenter>();
+    m_notificationSink = m_notificationCenter.get();
+    // A berserk signal makes every current BP count as in use.
+    Subscribe(m_notificationCenter.get(), NT_ALIEN_BESERK_SIGNAL);
     if (host)
         host->GetWindowSize(m_screenWidth, m_screenHeight);
     const CConstantManager& constants = CConstantManager::GetInstance();
@@ -41,6 +46,9 @@ CGameWorld::~CGameWorld()
 
 void CGameWorld::Shutdown()
 {
+    // The world leaves the bus before its entities go, so no post reaches it
+    // half torn down.
+    UnsubscribeAll();
     ClearEntities();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/UIProxy.h"
 #include "world/EHandle.h"
 #include "world/EntityHandleTable.h"
+#include "world/NotificationSubscriber.h"
 #include "world/NotificationType.h"
 #include "world/SpatialGrid.h"
 
@@ -23,6 +24,7 @@ class CDeathListener;
 class CEntity;
 class CKeyBindings;
 class CMutex;
+class CNotificationCenter;
 class CCondition;
 class CThread;
 class CVectorMap;
@@ -51,7 +53,7 @@ class IUpgradeUnlocker;
 // Threads: everything runs on the main thread, except construction (on the
 // "LOADWORLD" thread before the main thread sees the world) and the parallel
 // entity pass, whose "WORKER" threads only call CEntity::ThreadedUpdate.
-class CGameWorld : public CGameState, public CUIProxy
+class CGameWorld : public CGameState, public CUIProxy, public CNotificationSubscriber
 {
 public:
     // Where the world's grid cells are this many units wide.
@@ -229,7 +231,7 @@ public:
     // The world's own bus subscription: a berserk signal makes every current
     // BP count as in use.
     void OnNotification(NotificationType type, const std::string& text, const vect2f* position,
-                        const std::string& text2);
+                        const std::string& text2) override;
 
     // --- level state -------------------------------------------------------------------------------
     int GetGameTime() const { return m_gameTime; }
@@ -252,8 +254,11 @@ public:
     CConstantManager& GetLevelRules() { return m_levelRules; }
 
     // --- services of the neighbouring subsystems ------------------------------------------------------
+    // The level's notification bus, built with the world and destroyed with it.
+    CNotificationCenter* GetNotificationCenter() const { return m_notificationCenter.get(); }
     // Each forwards to its sink once one is attached and does nothing before.
-    // The sinks are not owned and must outlive their use.
+    // The sinks are not owned and must outlive their use. Posts go to the
+    // world's own bus until a test attaches another sink.
     void SetNotificationSink(INotificationSink* sink) { m_notificationSink = sink; }
     void PostNotification(NotificationType type, const std::string& text, const vect2f* position,
                           const std::string& text2);
@@ -347,6 +352,7 @@ private:
     std::unique_ptr<CVectorMap> m_vectorMap;
 
     // --- seams
+    std::unique_ptr<CNotificationCenter> m_notificationCenter;
     INotificationSink* m_notificationSink = nullptr;
     IStatSink* m_statSink = nullptr;
     IUpgradeUnlocker* m_upgradeUnlocker = nullptr;

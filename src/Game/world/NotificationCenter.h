@@ -1,0 +1,62 @@
+#pragma once
+
+#include "world/NotificationSink.h"
+#include "world/NotificationType.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CNotificationSubscriber;
+
+// The bus of a level's game events: one per world. Posting is synchronous and
+// delivers to the subscribers of the type oldest first; a handler may post in
+// turn, and that post is delivered completely before the outer one goes on.
+//
+// Delivery runs over a snapshot of the type's entries, so a handler may
+// subscribe, unsubscribe or destroy subscribers while a post runs: one that
+// has left is not called again, one that joined hears the next post only.
+// Clear and the destructor detach every subscriber, so none keeps a pointer
+// to a bus that is gone.
+//
+// No lock: posting, subscribing and removing stay on one thread.
+class CNotificationCenter : public INotificationSink
+{
+public:
+    CNotificationCenter() = default;
+    ~CNotificationCenter() override;
+    CNotificationCenter(const CNotificationCenter&) = delete;
+    CNotificationCenter& operator=(const CNotificationCenter&) = delete;
+
+    // Drops every entry and detaches their subscribers.
+    void Clear();
+    void PostNotification(NotificationType type, const std::string& text, const vect2f* position,
+                          const std::string& text2) override;
+    // Removes every entry of the subscriber, whatever its type.
+    void RemoveSubscriber(CNotificationSubscriber* subscriber);
+    // CNotificationSubscriber::Subscribe calls this.
+    void AddSubscriber(NotificationType type, CNotificationSubscriber* subscriber);
+    // Entries of one type (a subscriber subscribed twice counts twice).
+    int GetSubscriberCount(NotificationType type) const;
+
+private:
+    struct Entry
+    {
+        CNotificationSubscriber* subscriber;
+        bool active;
+    };
+    // Shared with the snapshots of running posts, which see 'active' drop
+    // when the subscriber leaves mid-post.
+    using EntryPtr = std::shared_ptr<Entry>;
+
+    void DetachAll();
+
+    std::unordered_map<int, std::vector<EntryPtr>> m_entries;
+};
+
+// "NT_..." for 0 to 45, "Unknown" for any other number.
+const char* NotificationTypeName(int type);
+// The number of the name, compared in ASCII upper case as a whole; 0 (NT_NONE)
+// when none matches.
+NotificationType ParseNotificationType(const std::string& name);
