@@ -6,9 +6,12 @@
 #include "engine/Mutex.h"
 #include "engine/Thread.h"
 #include "map/VectorMap.h"
+#include "world/DebugPositionTrace.h"
 #include "world/Entity.h"
 #include "world/NotificationCenter.h"
 #include "world/NotificationSink.h"
+#include "world/ReplayReader.h"
+#include "world/ReplayWriter.h"
 #include "world/StatSink.h"
 #include "world/UpgradeUnlocker.h"
 
@@ -34,11 +37,13 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, float* loa
     m_baseSpriteScale = constants.GetFloat("BaseSpriteScale", 1.0f / m_maxCameraScale);
     m_keyBindings = std::make_unique<CKeyBindings>(this);
     m_vectorMap = std::make_unique<CVectorMap>(this);
+    SetUpSeedAndReplay();
 }
 
 CGameWorld::~CGameWorld()
 {
     Shutdown();
+    CloseReplay();
     for (WorkerRecord& record : m_workers)
         StopWorker(record);
     DestroyWorkerSync();

@@ -8,12 +8,14 @@
 #include "engine/UIProxy.h"
 #include "world/EHandle.h"
 #include "world/EntityHandleTable.h"
+#include "world/InputRecord.h"
 #include "world/NotificationSubscriber.h"
 #include "world/NotificationType.h"
 #include "world/SpatialGrid.h"
 
 #include <atomic>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ class CDamageListener;
 class CDeathListener;
 class CEntity;
 class CKeyBindings;
+class CDebugPositionTrace;
 class CMutex;
 class CNotificationCenter;
 class CCondition;
@@ -31,6 +34,17 @@ class CVectorMap;
 class INotificationSink;
 class IStatSink;
 class IUpgradeUnlocker;
+class CReplayReader;
+class CReplayWriter;
+
+// Whether the world records its input to a replay or plays one back.
+enum ReplayMode
+{
+    RM_NONE = 0,
+    RM_RECORDING = 1,
+    RM_PLAYING = 2,
+    RM_PAUSED = 3, // playback held by the P key
+};
 
 // The game state that runs a level (game-state kind 3): it owns every entity
 // of the level, the level's geometry and managers, the camera and the AP and
@@ -43,6 +57,7 @@ class IUpgradeUnlocker;
 //   GameWorldCamera.cpp    camera and coordinate conversions
 //   GameWorldCounters.cpp  AP and BP counters, loading progress, parameters
 //   GameWorldEnter.cpp     entering the state
+//   GameWorldReplay.cpp    level seed, input slots, replays and the desync trace
 // Later concerns (the step, input records, HUD, drawing, mission rules) add
 // their own GameWorld<Concern>.cpp files and sections below.
 //
@@ -269,7 +284,50 @@ public:
     void SetStat(int statistic, float value);
     void SetUpgradeUnlocker(IUpgradeUnlocker* unlocker) { m_upgradeUnlocker = unlocker; }
 
+    // --- level seed, input and replays (GameWorldReplay.cpp) ---------------------------------------------
+    // Input never acts when it arrives: the slots queue time-stamped records
+    // that the next step drains, so a recording of the queue replays the game.
+    // Nothing is queued while a replay plays (keys also not while it is
+    // paused), nor when the state parameter "Server" is exactly "false".
+    void OnMouseButton(int button, bool pressed, uint16_t x, uint16_t y) override;
+    // At most one motion record per step: the first motion after a step counts.
+    void OnMouseMove(uint16_t x, uint16_t y) override;
+    void OnMouseWheel(int16_t x, int16_t y) override;
+    // Auto-repeats are ignored. With the option "debug" during playback,
+    // Escape goes back, Space ends the replay (and is then queued as live
+    // input), F toggles fast-forward and P pauses or resumes.
+    void OnKey(int32_t key, uint16_t modifiers, bool pressed, bool repeat) override;
+    std::deque<InputRecord>& GetInputQueue() { return m_inputQueue; }
+    // The step clears it, letting the next motion be queued.
+    void ClearMouseMotionQueued() { m_mouseMotionQueued = false; }
+    int GetReplayMode() const { return m_replayMode; }
+    // Recording: one frame from the whole queue (every record is due in the
+    // step that writes it).
+    void WriteReplayFrame();
+    // Playing: queues the next frame's records; false, with playback stopped
+    // by its own notice, when the file has no further whole frame.
+    bool ReadReplayFrame();
+    // Ends recording or playback: the mode becomes RM_NONE, the world pauses
+    // and the notice is logged and kept for the HUD.
+    void StopReplay(const std::string& notice);
+    const std::string& GetReplayNotice() const { return m_replayNotice; }
+    bool GetIsPaused() const { return m_paused; }
+    void SetPaused(bool paused) { m_paused = paused; }
+    uint32_t GetReplayCheckWord() const { return m_replayCheckWord; }
+    uint32_t GetReplayRecordedCheckWord() const { return m_replayRecordedCheckWord; }
+    // Null unless "debugtrace" runs with a recording or a playback.
+    CDebugPositionTrace* GetDebugTrace() const { return m_debugTrace.get(); }
+    // The simulation seed as eight lower-case hex digits.
+    const std::string& GetSeedText() const { return m_seedText; }
+    void SetGameTime(int time) { m_gameTime = time; }
+
 private:
+    // Seeds the simulation from "LevelSeed" (or the clock, written back), then
+    // opens the replay and the trace the options and parameters ask for.
+    void SetUpSeedAndReplay();
+    void CloseReplay();
+    bool IsInputQueued(bool isKey) const;
+
     struct WorkerRecord
     {
         std::unique_ptr<CThread> thread;
@@ -344,6 +402,21 @@ private:
     bool m_spawnRateScalingOn = true;
     float* m_loadProgress;
     std::string m_levelFile;
+
+    // --- input and replays
+    std::deque<InputRecord> m_inputQueue;
+    int m_replayMode = RM_NONE;
+    std::unique_ptr<CReplayWriter> m_replayWriter;
+    std::unique_ptr<CReplayReader> m_replayReader;
+    std::unique_ptr<CDebugPositionTrace> m_debugTrace;
+    uint32_t m_replayCheckWord = 0;
+    uint32_t m_replayRecordedCheckWord = 0;
+    bool m_mouseMotionQueued = false;
+    int16_t m_lastMotionX = 0;
+    int16_t m_lastMotionY = 0;
+    bool m_paused = false;
+    std::string m_replayNotice;
+    std::string m_seedText;
 
     // --- owned parts
     std::unique_ptr<CKeyBindings> m_keyBindings;

@@ -1,0 +1,228 @@
+#include "world/GameWorld.h"
+
+#include "engine/GameStateHost.h"
+#include "engine/GameStateStack.h"
+#include "engine/Log.h"
+#include "engine/PathAliases.h"
+#include "engine/RandomGenerator.h"
+#include "world/DebugPositionTrace.h"
+#include "world/ReplayReader.h"
+#include "world/ReplayWriter.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace
+{
+constexpr int32_t kKeyEscape = 27;
+constexpr int32_t kKeySpace = 32;
+constexpr int32_t kKeyF = 102;
+constexpr int32_t kKeyP = 112;
+
+// "LevelSeed" as an unsigned 32-bit decimal; false for anything else.
+bool ParseSeed(const std::string& text, uint32_t& seed)
+{
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull)
+        return false;
+    seed = static_cast<uint32_t>(value);
+    return true;
+}
+} // namespace
+
+void CGameWorld::SetUpSeedAndReplay()
+{
+    IGameStateHost* host = GetHost();
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    CParamMap& params = GetParams();
+
+    uint32_t seed = 0;
+    const bool given = params.HasParam("LevelSeed");
+    if (given && ParseSeed(params.GetParam("LevelSeed"), seed))
+        random.Seed(seed);
+    else
+    {
+        if (given)
+            CLog::GetInstance().Printf("LevelSeed \"%s\" is not a number; the level takes a new seed",
+                                       params.GetParam("LevelSeed").c_str());
+        random.SeedFromTime();
+        const std::string text = std::to_string(random.GetSeed());
+        CLog::GetInstance().Printf("Level Seed: %s", text.c_str());
+        // Written back so that a recorded replay's header carries it.
+        params.SetParam("LevelSeed", text);
+    }
+
+    const std::string replay = params.GetParam("Replay");
+    if (replay.empty() && host && host->HasOption("record"))
+    {
+        const boost::filesystem::path path = CPathAliases::GetInstance().ResolvePath("USER:replay.dat");
+        auto writer = std::make_unique<CReplayWriter>();
+        if (!path.empty() && writer->Open(path, params, random))
+        {
+            m_replayWriter = std::move(writer);
+            m_replayMode = RM_RECORDING;
+        }
+    }
+    else if (!replay.empty())
+    {
+        auto reader = std::make_unique<CReplayReader>();
+        CParamMap stored;
+        if (reader->Open("USER:" + replay) && reader->ReadHeader(stored, random))
+        {
+            params = stored;
+            m_replayReader = std::move(reader);
+            m_replayMode = RM_PLAYING;
+            SetMouseGrab(false);
+        }
+    }
+    m_seedText = random.GetSeedString();
+
+    if (host && host->HasOption("debugtrace") && (m_replayMode == RM_RECORDING || m_replayMode == RM_PLAYING))
+    {
+        auto trace = std::make_unique<CDebugPositionTrace>();
+        const bool started =
+            m_replayMode == RM_RECORDING
+                ? trace->StartRecording(CPathAliases::GetInstance().ResolvePath("USER:dbgpos.dat"))
+                : trace->StartPlayback("USER:dbgpos.dat");
+        if (started)
+            m_debugTrace = std::move(trace);
+    }
+}
+
+void CGameWorld::CloseReplay()
+{
+    if (m_debugTrace)
+        m_debugTrace->Stop();
+    m_debugTrace.reset();
+    if (m_replayWriter)
+        m_replayWriter->Close();
+    m_replayWriter.reset();
+    m_replayReader.reset();
+}
+
+bool CGameWorld::IsInputQueued(bool isKey) const
+{
+    if (m_replayMode == RM_PLAYING || (isKey && m_replayMode == RM_PAUSED))
+        return false;
+    return GetStateParam("Server") != "false";
+}
+
+void CGameWorld::OnMouseButton(int button, bool pressed, uint16_t x, uint16_t y)
+{
+    if (!IsInputQueued(false))
+        return;
+    InputRecord record;
+    record.time = static_cast<uint32_t>(m_gameTime);
+    record.kind = IK_MOUSE_BUTTON;
+    record.code = button;
+    record.pressed = pressed ? 1 : 0;
+    record.x = static_cast<int16_t>(x);
+    record.y = static_cast<int16_t>(y);
+    m_inputQueue.push_back(record);
+}
+
+void CGameWorld::OnMouseMove(uint16_t x, uint16_t y)
+{
+    if (!IsInputQueued(false) || m_mouseMotionQueued)
+        return;
+    InputRecord record;
+    record.time = static_cast<uint32_t>(m_gameTime);
+    record.kind = IK_MOUSE_MOVE;
+    record.x = static_cast<int16_t>(x);
+    record.y = static_cast<int16_t>(y);
+    m_inputQueue.push_back(record);
+    m_mouseMotionQueued = true;
+    m_lastMotionX = record.x;
+    m_lastMotionY = record.y;
+}
+
+void CGameWorld::OnMouseWheel(int16_t x, int16_t y)
+{
+    if (!IsInputQueued(false))
+        return;
+    InputRecord record;
+    record.time = static_cast<uint32_t>(m_gameTime);
+    record.kind = IK_MOUSE_WHEEL;
+    record.x = x;
+    record.y = y;
+    m_inputQueue.push_back(record);
+}
+
+void CGameWorld::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool repeat)
+{
+    if (repeat)
+        return;
+    IGameStateHost* host = GetHost();
+    if (pressed && host && host->HasOption("debug") && (m_replayMode == RM_PLAYING || m_replayMode == RM_PAUSED))
+    {
+        switch (key)
+        {
+        case kKeyEscape:
+            host->GetStateStack().Back();
+            return;
+        case kKeySpace:
+            StopReplay("REPLAY INTERRUPTED");
+            break; // now live: the key itself is queued below
+        case kKeyF:
+            host->GetStateStack().SetTurbo(!host->GetStateStack().IsTurbo());
+            break;
+        case kKeyP:
+            m_replayMode = m_replayMode == RM_PLAYING ? RM_PAUSED : RM_PLAYING;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!IsInputQueued(true))
+        return;
+    InputRecord record;
+    record.time = static_cast<uint32_t>(m_gameTime);
+    record.kind = IK_KEY;
+    record.code = key;
+    record.modifiers = modifiers;
+    record.pressed = pressed ? 1 : 0;
+    m_inputQueue.push_back(record);
+}
+
+void CGameWorld::WriteReplayFrame()
+{
+    if (m_replayMode == RM_RECORDING && m_replayWriter)
+        m_replayWriter->WriteFrame(static_cast<uint32_t>(m_gameTime), m_replayCheckWord, m_inputQueue);
+}
+
+bool CGameWorld::ReadReplayFrame()
+{
+    if (!m_replayReader)
+        return false;
+    uint32_t time = 0;
+    uint32_t checkWord = 0;
+    const ReplayReadResult result = m_replayReader->ReadFrame(m_inputQueue, time, checkWord);
+    if (result != RRR_FRAME)
+    {
+        StopReplay(CReplayReader::GetStopNotice(result));
+        return false;
+    }
+    m_replayRecordedCheckWord = checkWord;
+    return true;
+}
+
+void CGameWorld::StopReplay(const std::string& notice)
+{
+    if (m_replayMode == RM_NONE)
+        return;
+    CLog::GetInstance().Printf("%s", notice.c_str());
+    m_replayNotice = notice;
+    m_replayMode = RM_NONE;
+    m_paused = true;
+    // A stopped playback reads no more; its trace has nothing left to compare.
+    m_replayReader.reset();
+    if (m_debugTrace && !m_debugTrace->IsRecording())
+    {
+        m_debugTrace->Stop();
+        m_debugTrace.reset();
+    }
+}
