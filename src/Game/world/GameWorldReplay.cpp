@@ -157,7 +157,8 @@ void CGameWorld::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool repea
     if (repeat)
         return;
     IGameStateHost* host = GetHost();
-    if (pressed && host && host->HasOption("debug") && (m_replayMode == RM_PLAYING || m_replayMode == RM_PAUSED))
+    if (pressed && host && host->HasOption("debug") &&
+        (m_replayMode == RM_PLAYING || m_replayMode == RM_PAUSED))
     {
         switch (key)
         {
