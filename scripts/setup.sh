@@ -27,6 +27,16 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 
+# With --fuzz: only the packages, plus what the fuzz build (scripts/fuzz.sh)
+# needs on top: clang and its libFuzzer and sanitizer runtimes. It builds
+# into its own folder, so nothing is built here then.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+packages_only=false
+if [[ "${1:-}" == "--fuzz" ]]; then
+    PACKAGES+=("${FUZZ_PACKAGES[@]}")
+    packages_only=true
+fi
+
 missing=()
 for pkg in "${PACKAGES[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
@@ -43,6 +53,10 @@ if ((${#missing[@]})); then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if $packages_only; then
+    exit 0
 fi
 
 jobs=${KRELVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}

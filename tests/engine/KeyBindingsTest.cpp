@@ -314,3 +314,24 @@ TEST(KeyBindingsShippedData, EveryListedActionHasADefaultKey)
             << KeyCodeToName(entry.first) << " is bound twice";
     }
 }
+
+// The options screen removes a binding with the texts it shows, taken straight
+// from the binding list; they belong to the first binding erased, and every
+// later match (here a duplicate on the same key) must still be compared with
+// the texts as they were.
+TEST_F(KeyBindingsTest, RemovingWithTheBindingsOwnTextsRemovesEveryMatch)
+{
+    const std::string id = "A long binding id, longer than any short-string buffer";
+    const std::string onstart = "Command:SomethingLongEnoughToLiveOnTheHeap";
+    const std::string context = "A context named at some length as well";
+    m_bindings.AddBinding(SDLK_q, id, onstart, context, false);
+    m_bindings.AddBinding(SDLK_q, id, onstart, context, true);
+    m_bindings.AddBinding(SDLK_w, id, onstart, context, false);
+
+    const auto& first = *m_bindings.GetBindings().begin();
+    m_bindings.RemoveBinding(first.first, first.second.second.id, first.second.second.onstart,
+                             first.second.second.context);
+
+    ASSERT_EQ(m_bindings.GetBindings().size(), 1u);
+    EXPECT_EQ(m_bindings.GetBindings().begin()->first, SDLK_w);
+}

@@ -101,6 +101,9 @@ TEST_F(PreferencesTest, ProfileNamesSurviveARestartWhateverTheyHold)
 {
     const std::string names[] = {
         "Ann <&> \"Bo\" 'C'", "  two  spaces ", "tab\there", "line\nbreak", "]]> & &amp;", "Zo\xc3\xab",
+        // Blank text, which XML readers drop, and control characters, which
+        // they fold into a blank.
+        " ", "  ", "\t", "\v", "a\vb", "\x01x\x1f", "del\x7f",
     };
     for (const std::string& name : names)
     {
@@ -111,6 +114,26 @@ TEST_F(PreferencesTest, ProfileNamesSurviveARestartWhateverTheyHold)
         restarted.Load();
         EXPECT_EQ(restarted.GetLastProfile(), name);
     }
+}
+
+// A hand-edited toggle may hold any text; whatever was read is saved again and
+// reads back the same, the empty text included.
+TEST_F(PreferencesTest, ToggleTextsSurviveARestart)
+{
+    m_user.Write("pref.xml", "<Preferences><toggles><Empty/><Blank><![CDATA[ \v ]]></Blank>"
+                             "<Split>on<!-- a note -->ly</Split></toggles></Preferences>");
+    Preferences prefs;
+    prefs.Load();
+    ASSERT_TRUE(prefs.Save());
+    Preferences restarted;
+    restarted.Load();
+    const auto& toggles = restarted.GetToggles();
+    ASSERT_EQ(toggles.count("Empty"), 1u);
+    EXPECT_EQ(toggles.at("Empty"), "");
+    EXPECT_EQ(toggles.at("Blank"), " \v ");
+    EXPECT_EQ(toggles.at("Split"), "only");
+    EXPECT_FALSE(restarted.GetToggle("Empty"));
+    EXPECT_EQ(restarted.ToXml(), prefs.ToXml());
 }
 
 TEST_F(PreferencesTest, PartialFileKeepsOtherDefaults)
@@ -129,7 +152,7 @@ TEST_F(PreferencesTest, PartialFileKeepsOtherDefaults)
     EXPECT_FALSE(prefs.GetToggle("Custom"));
     EXPECT_FALSE(prefs.GetToggle("Missing"));
     EXPECT_TRUE(prefs.GetToggle("MouseGrab"));
-    EXPECT_EQ(prefs.GetToggles().count("Empty"), 0u);
+    EXPECT_FALSE(prefs.GetToggle("Empty"));
 }
 
 // Numbers are read as every XML file of ours is read: the leading number,
@@ -185,7 +208,8 @@ TEST_F(PreferencesTest, HandEditedValuesAreClampedWithALogLine)
     m_user.Write("pref.xml",
                  "<Preferences><musicVolume>7.5</musicVolume><effectsVolume>-1</effectsVolume>"
                  "<worldDetail>0</worldDetail><particlesDetail>nan</particlesDetail>"
-                 "<splatterDetail>0.5</splatterDetail><threadCount>9</threadCount></Preferences>");
+                 "<splatterDetail>0.5</splatterDetail><threadCount>9</threadCount>"
+                 "<perfWidth>-2147483649</perfWidth><perfHeight>0</perfHeight></Preferences>");
     Preferences prefs;
     prefs.Load();
     EXPECT_EQ(prefs.GetMusicVolume(), 1.0f);
@@ -194,10 +218,14 @@ TEST_F(PreferencesTest, HandEditedValuesAreClampedWithALogLine)
     EXPECT_EQ(prefs.GetParticlesDetail(), 1.0f);
     EXPECT_EQ(prefs.GetSplatterDetail(), 0.5f);
     EXPECT_EQ(prefs.GetThreadCount(), 4);
+    EXPECT_EQ(prefs.GetWidth(), Preferences::kMinWindowSide);
+    EXPECT_EQ(prefs.GetHeight(), Preferences::kMinWindowSide);
     EXPECT_EQ(prefs.GetLoadWarnings(),
               (std::vector<std::string>{"Preferences: musicVolume 7.5 is out of range, using 1",
                                         "Preferences: effectsVolume -1 is out of range, using 0",
                                         "Preferences: particlesDetail nan is out of range, using 1",
+                                        "Preferences: perfWidth -2147483648 is out of range, using 200",
+                                        "Preferences: perfHeight 0 is out of range, using 200",
                                         "Preferences: worldDetail 0 is out of range, using 1",
                                         "Preferences: threadCount 9 is out of range, using 4"}));
     // Read before the log exists at start-up: the application writes them later.

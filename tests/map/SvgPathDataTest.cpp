@@ -3,6 +3,7 @@
 #include "engine/PathAliases.h"
 #include "map/Polygon.h"
 #include "support/AliasScope.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <cmath>
@@ -178,11 +179,51 @@ TEST(SvgPathData, MalformedDataKeepsWhatCameBefore)
         {"M 0,0 L 10,0 z 5,5", {{0, 0}, {10, 0}}},
         {"M 0,0 L 10,0 A 5,5 0 2 0 20,0", {{0, 0}, {10, 0}}},
         {"L", {}},
+        // Numbers beyond a float, and arcs whose ellipse reaches beyond one,
+        // are refused rather than turned into infinities.
+        {"M 0,0 L 10,0 a2e39.8,5 107 5", {{0, 0}, {10, 0}}},
+        {"M 0,0 L 10,0 L 1e39,0 L 5,5", {{0, 0}, {10, 0}}},
+        {"M -3e38,0 L 0,0 A 3e38,3e38 0 0 1 3e38,0", {{-3e38f, 0}, {0, 0}}},
         // Numbers before any command are read as an absolute move.
         {"10,20 30,40", {{10, 20}, {30, 40}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Points(c.data), c.points) << c.data;
+}
+
+TEST(SvgPathData, RefusedNumberIsLoggedOnceWithItsOffset)
+{
+    CLogCapture log;
+    EXPECT_EQ(Points("M 0,0 L 10,0 a2e39.8,5 107 5"), (PointList{{0, 0}, {10, 0}}));
+    EXPECT_EQ(log.Text(), "SVG path data: number out of range at offset 14; the rest of the path is ignored\n");
+}
+
+// A few bytes of curves a billion units long once flattened into tens of
+// millions of points: each curve stays within its bound (in longer steps),
+// and a path within its own, the rest dropped, both logged.
+TEST(SvgPathData, FlatteningIsBounded)
+{
+    CLogCapture log;
+    const PointList huge = Points("M 0,0 C 1e9,1 -1e9,-1 1,0");
+    EXPECT_LE(huge.size(), kMaxFlattenedCurvePoints + 1);
+    EXPECT_GT(huge.size(), 100u);
+    EXPECT_EQ(huge.back(), vect2f(1, 0));
+    EXPECT_TRUE(log.Contains("flattened in steps of")) << log.Text();
+
+    std::string many = "M 0,0";
+    for (int i = 0; i < 400; ++i)
+        many += " C 1e9,1 -1e9,-1 1,0";
+    EXPECT_EQ(Points(many.c_str()).size(), kMaxFlattenedPathPoints);
+    std::vector<std::vector<vect2f>> subpaths;
+    ReadSVGPathSubpaths(PathElement(many.c_str()).get(), subpaths, 8.0f);
+    ASSERT_EQ(subpaths.size(), 2u);
+    EXPECT_EQ(subpaths[1].size(), kMaxFlattenedPathPoints);
+    EXPECT_TRUE(log.Contains("points once flattened; the rest is dropped")) << log.Text();
+
+    // A curve of ordinary size keeps its step.
+    const PointList small = Points("M 0,0 C 0,100 100,100 100,0");
+    for (size_t i = 1; i < small.size(); ++i)
+        EXPECT_LT((small[i] - small[i - 1]).Length(), 8.0f);
 }
 
 TEST(SvgPathData, TransformAppliesToEveryPoint)

@@ -225,6 +225,10 @@ TEST_F(VectorMapImportTest, BrokenDrawingsNeverCrashAndFailLoudly)
                    "M 170,100 Z", ""}),
          true, "dropped an outline"},
         {"a floor with no area", MapLevel({"M 0,0 L 100,0 L 200,0 Z"}), false, "failed"},
+        // Sizes an int cannot count, or whose grids would take gigabytes.
+        {"a level wider than an int", MapLevel({"M0,0 H3e9 V10 H0 z"}), false, "the game holds at most"},
+        {"a level 30,000 units square", MapLevel({"M0,0 H30000 V30000 H0 z", "M 100,100 H 200 V 200 H 100 z"}),
+         false, "the game holds at most"},
     };
     int index = 0;
     for (const Case& c : cases)
@@ -238,7 +242,7 @@ TEST_F(VectorMapImportTest, BrokenDrawingsNeverCrashAndFailLoudly)
         {
             EXPECT_FALSE(m_map.GetTriangles().empty()) << c.name;
         }
-        else if (c.text.empty() || std::string(c.logged) == "is not XML")
+        else if (c.text.empty() || std::string(c.logged) != "failed")
         {
             // Nothing of an earlier level survives a failed load.
             EXPECT_TRUE(m_map.GetPolygons().empty()) << c.name;

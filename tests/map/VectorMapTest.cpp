@@ -29,6 +29,29 @@ void BuildBoxMap(CVectorMap& map)
 }
 } // namespace
 
+// Cells of one unit over a level 4,160 units wide would be 17 million per
+// grid; the finest grids take wider cells instead, and answer as before.
+TEST(VectorMapTest, SegmentGridsStayWithinTheirCellBound)
+{
+    CVectorMap map;
+    ASSERT_TRUE(map.ImportPolygons({MakeBox(0, 0, 4100, 4100), MakeBox(2000, 2000, 2010, 2010)}, {}));
+    const auto& grids = map.GetSegmentGrids();
+    ASSERT_EQ(grids.size(), 13u);
+    for (const auto& grid : grids)
+    {
+        EXPECT_LE(size_t(grid->GetColumns()) * size_t(grid->GetRows()), CVectorMap::kMaxGridCells);
+    }
+    EXPECT_EQ(grids[0]->GetCellSize(), 4.0f);
+    EXPECT_EQ(grids[1]->GetCellSize(), 4.0f);
+    EXPECT_EQ(grids[2]->GetCellSize(), 4.0f);
+    EXPECT_EQ(grids[3]->GetCellSize(), 8.0f);
+    vect2f hit;
+    ASSERT_TRUE(map.Raycast({1000, 2035}, {3000, 2035}, hit));
+    EXPECT_NEAR(hit.x, 2030.0f, 1e-3f);
+    EXPECT_TRUE(map.CircleHitsWall({2025, 2035}, 6.0f));
+    EXPECT_FALSE(map.CircleHitsWall({2020, 2035}, 6.0f));
+}
+
 TEST(VectorMapTest, PicksTheGridJustWiderThanTheRadius)
 {
     CVectorMap map;

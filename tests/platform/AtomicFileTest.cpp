@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <boost/filesystem.hpp>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -105,4 +108,44 @@ TEST_F(AtomicFileTest, NewFileIsReadableByOthers)
     ASSERT_TRUE(WriteFileAtomically(target, ""));
     EXPECT_EQ(fs::status(target).permissions(), fs::perms(0644));
     EXPECT_EQ(CTempDir::Read(target), "");
+}
+
+// A write killed before its rename leaves its temporary file behind; the next
+// write of that file removes it, and leaves alone what is not such a leftover:
+// a live writer's file, other files' temporaries, look-alike names.
+TEST_F(AtomicFileTest, NextWriteRemovesTemporariesOfKilledWriters)
+{
+    const std::string target = m_dir.Write("pref.xml", "old");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        CAtomicFile out;
+        if (out.Open(target))
+            fputs("half", out.GetFile());
+        fflush(out.GetFile());
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(FilesIn(m_dir.Path()).size(), 2u) << "the killed writer left no temporary file";
+
+    m_dir.Write("pref.xml.tmp-Ab12Cd", "from an older build");
+    m_dir.Write("pref.xml.tmp-1-Ab12Cd", "init never exits: a live writer");
+    m_dir.Write("pref.xml.tmp-notes", "not ours");
+    m_dir.Write("other.xml.tmp-Ab12Cd", "another file's");
+    CAtomicFile live;
+    ASSERT_TRUE(live.Open(target));
+
+    ASSERT_TRUE(WriteFileAtomically(target, "new"));
+    EXPECT_EQ(CTempDir::Read(target), "new");
+    std::vector<std::string> left = FilesIn(m_dir.Path());
+    ASSERT_EQ(left.size(), 5u);
+    EXPECT_EQ(left[0], "other.xml.tmp-Ab12Cd");
+    EXPECT_EQ(left[1], "pref.xml");
+    EXPECT_EQ(left[2], "pref.xml.tmp-1-Ab12Cd");
+    EXPECT_EQ(left[3].rfind("pref.xml.tmp-" + std::to_string(getpid()) + "-", 0), 0u) << left[3];
+    EXPECT_EQ(left[4], "pref.xml.tmp-notes");
+    EXPECT_NE(LogText().find("left by an interrupted write"), std::string::npos);
 }

@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <boost/filesystem.hpp>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace
 {
@@ -120,6 +122,50 @@ TEST(RawTextureFileTest, MalformedFilesAreRefusedWithALogLine)
         EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
     }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KRELVANE_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KRELVANE_TEST_UNDER_ASAN 1
+#endif
+#endif
+
+#ifndef KRELVANE_TEST_UNDER_ASAN
+// The largest header the format allows over an 8-byte file once made the
+// reader allocate its 1 GiB of pixels before finding the file short. In a
+// child limited to 256 MiB more address space, that allocation would throw.
+// (AddressSanitizer reserves its shadow memory up front, so it cannot run
+// under such a limit.)
+// Exits with 0 when the read is refused as short within 256 MiB more address
+// space than the process already has.
+void ReadUnderAddressSpaceLimit(const std::string& path)
+{
+    long pages = 0;
+    if (FILE* statm = fopen("/proc/self/statm", "r"))
+    {
+        if (fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        fclose(statm);
+    }
+    rlimit bound;
+    bound.rlim_cur = rlim_t(pages) * 4096 + (rlim_t(256) << 20);
+    bound.rlim_max = bound.rlim_cur;
+    setrlimit(RLIMIT_AS, &bound);
+    int32_t width = 0;
+    int32_t height = 0;
+    std::unique_ptr<uint8_t[]> pixels;
+    const CRawTextureFile::ReadResult result = CRawTextureFile::Read(path, width, height, &pixels);
+    std::exit(result == CRawTextureFile::RTF_SHORT_PIXELS ? 0 : 1);
+}
+
+TEST(RawTextureFileDeathTest, ShortFileIsRefusedBeforeThePixelsAreAllocated)
+{
+    CTempDir dir;
+    const std::string path = dir.Write("huge.raw", Header(16384, 16384));
+    EXPECT_EXIT(ReadUnderAddressSpaceLimit(path), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST(RawTextureFileTest, HeaderOnlyReadDoesNotNeedThePixels)
 {

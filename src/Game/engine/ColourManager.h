@@ -34,7 +34,7 @@ public:
 
 private:
     std::map<std::string, CColour> m_colours;
-    const CColour m_default;
+    const CColour m_default{};
 };
 
 // The name of the manifest section the colours are read from.

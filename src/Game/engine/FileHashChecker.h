@@ -68,5 +68,5 @@ private:
     // are added.
     std::vector<std::unique_ptr<FileRecord>> m_records;
     bool m_modified = false;
-    const FileRecord m_empty;
+    const FileRecord m_empty{};
 };

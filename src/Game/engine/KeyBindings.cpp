@@ -214,9 +214,14 @@ void CKeyBindings::AddBinding(int32_t keyCode, const std::string& id, const std:
     ++m_generation;
 }
 
-void CKeyBindings::RemoveBinding(int32_t keyCode, const std::string& id, const std::string& onstart,
-                                 const std::string& context)
+void CKeyBindings::RemoveBinding(int32_t keyCode, const std::string& idText, const std::string& onstartText,
+                                 const std::string& contextText)
 {
+    // Callers pass texts straight from GetBindings(), which may belong to the
+    // very binding erased below; copies outlive it.
+    const std::string id = idText;
+    const std::string onstart = onstartText;
+    const std::string context = contextText;
     const auto range = m_bindings.equal_range(keyCode);
     for (auto it = range.first; it != range.second;)
     {

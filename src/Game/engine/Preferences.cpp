@@ -116,12 +116,16 @@ void Preferences::Parse(const TiXmlElement* root)
         for (const TiXmlElement* toggle = toggles->FirstChildElement(); toggle;
              toggle = toggle->NextSiblingElement())
         {
-            if (const char* text = toggle->GetText())
-                m_toggles[toggle->ValueStr()] = text;
+            // A toggle without text is kept as the empty text it was saved
+            // with; it reads as off.
+            std::string text;
+            XmlElementText(toggle, text);
+            m_toggles[toggle->ValueStr()] = text;
         }
     }
-    if (const char* text = XmlChildText(root, "lastProfile"))
-        m_lastProfile = text;
+    std::string profile;
+    if (XmlElementText(root->FirstChildElement("lastProfile"), profile) && !profile.empty())
+        m_lastProfile = profile;
     ClampLoadedValues();
 }
 
@@ -165,6 +169,8 @@ void Preferences::ClampLoadedValues()
     clampFloat("effectsVolume", m_effectsVolume, 0.0f, 1.0f, 1.0f);
     clampFloat("particlesDetail", m_particlesDetail, 0.0f, 1.0f, 1.0f);
     clampFloat("splatterDetail", m_splatterDetail, 0.0f, 1.0f, 1.0f);
+    clampInt("perfWidth", m_width, kMinWindowSide, kMaxWindowSide);
+    clampInt("perfHeight", m_height, kMinWindowSide, kMaxWindowSide);
     clampInt("worldDetail", m_worldDetail, kMinWorldDetail, kMaxWorldDetail);
     clampInt("threadCount", m_threadCount, kMinThreadCount, kMaxThreadCount);
 }
@@ -204,10 +210,10 @@ std::string Preferences::ToXml() const
     AppendLine(out, "\t<logging>%s</logging>\n", BoolText(m_logging));
     AppendLine(out, "\t<toggles>\n");
     for (const auto& toggle : m_toggles)
-        AppendLine(out, "\t\t<%s>%s</%s>\n", toggle.first.c_str(), EscapeXml(toggle.second).c_str(),
+        AppendLine(out, "\t\t<%s>%s</%s>\n", toggle.first.c_str(), XmlElementContent(toggle.second).c_str(),
                    toggle.first.c_str());
     AppendLine(out, "\t</toggles>\n");
-    AppendLine(out, "\t<lastProfile>%s</lastProfile>\n", EscapeXml(m_lastProfile).c_str());
+    AppendLine(out, "\t<lastProfile>%s</lastProfile>\n", XmlElementContent(m_lastProfile).c_str());
     AppendLine(out, "</%s>\n", GetRootName());
     return out;
 }

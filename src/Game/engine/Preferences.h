@@ -20,6 +20,10 @@ class TiXmlElement;
 class Preferences
 {
 public:
+    // The window: no display mode is smaller, and no GL implementation draws
+    // into anything larger.
+    static constexpr int kMinWindowSide = 200;
+    static constexpr int kMaxWindowSide = 16384;
     static constexpr int kMinWorldDetail = 1;
     static constexpr int kMaxWorldDetail = 4;
     static constexpr int kMinThreadCount = 1;
@@ -34,7 +38,8 @@ public:
     // Reads the file under USER; a missing or malformed file, or another root
     // element, changes nothing.
     void LoadFile(const std::string& fileName);
-    // Reads every element present; an absent or empty element keeps its field.
+    // Reads every element present; an absent or empty element keeps its field,
+    // except a toggle, which keeps the empty text (and reads as off).
     void Parse(const TiXmlElement* root);
     // Writes the whole file under USER through a temporary file; false (and a
     // log line) when it cannot be written, the old file then stays whole.

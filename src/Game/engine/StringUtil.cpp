@@ -3,6 +3,8 @@
 #include "engine/MathUtil.h"
 #include "engine/XmlValue.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -148,8 +150,23 @@ std::string EscapeXml(const std::string& text)
             out += "&apos;";
             break;
         default:
-            out += c;
+            // Other control characters (a vertical tab, ...) would be folded
+            // into a blank or kept raw where XML forbids them.
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+            else
+                out += c;
         }
     }
     return out;
+}
+
+std::string XmlElementContent(const std::string& text)
+{
+    // XML readers drop an element's text when it is nothing but white space,
+    // written raw or as character references alike; only a CDATA section
+    // keeps it. Such text cannot hold "]]>", which would end the section.
+    const bool blank = !text.empty() && std::all_of(text.begin(), text.end(), [](char c)
+                                                    { return std::isspace(static_cast<unsigned char>(c)); });
+    return blank ? "<![CDATA[" + text + "]]>" : EscapeXml(text);
 }

@@ -48,3 +48,7 @@ void ParseKeyValuePairs(const std::string& text, std::map<std::string, std::stri
 // or drop is written as a character reference, so the text reads back exactly
 // (a profile name may hold any character).
 std::string EscapeXml(const std::string& text);
+// An element's content that reads back as exactly this text, even when it is
+// only white space: EscapeXml's text, or a CDATA section for blank text.
+// Read it back with every text child of the element joined.
+std::string XmlElementContent(const std::string& text);

@@ -1,7 +1,10 @@
 #include "engine/XmlValue.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <tinyxml.h>
@@ -37,7 +40,13 @@ float TextToFloat(const char* text, float fallback)
         return fallback;
     char* end = nullptr;
     const double value = std::strtod(text, &end);
-    return end == text ? fallback : static_cast<float>(value);
+    if (end == text)
+        return fallback;
+    // Beyond a float is an infinity, as strtof has it; converting such a
+    // double to float would be undefined.
+    if (std::fabs(value) > FLT_MAX && std::isfinite(value))
+        return value > 0.0 ? HUGE_VALF : -HUGE_VALF;
+    return static_cast<float>(value);
 }
 
 bool TextToWholeInt(const char* text, long& value)
@@ -75,10 +84,38 @@ float XmlFloatAttribute(const TiXmlElement* element, const char* name, float fal
 
 bool XmlBoolAttribute(const TiXmlElement* element, const char* name, bool fallback)
 {
-    bool value = fallback;
-    if (element != nullptr && element->QueryBoolAttribute(name, &value) != TIXML_SUCCESS)
-        value = fallback;
-    return value;
+    const char* text = element ? element->Attribute(name) : nullptr;
+    if (text == nullptr)
+        return fallback;
+    auto startsWith = [text](const char* word)
+    {
+        for (size_t i = 0; word[i]; ++i)
+        {
+            if (std::tolower(static_cast<unsigned char>(text[i])) != word[i])
+                return false;
+        }
+        return true;
+    };
+    if (startsWith("true") || startsWith("yes") || startsWith("1"))
+        return true;
+    if (startsWith("false") || startsWith("no") || startsWith("0"))
+        return false;
+    return fallback;
+}
+
+bool XmlElementText(const TiXmlElement* element, std::string& text)
+{
+    text.clear();
+    bool any = false;
+    for (const TiXmlNode* node = element ? element->FirstChild() : nullptr; node; node = node->NextSibling())
+    {
+        if (const TiXmlText* part = node->ToText())
+        {
+            text += part->ValueStr();
+            any = true;
+        }
+    }
+    return any;
 }
 
 const char* XmlChildText(const TiXmlElement* parent, const char* name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class TiXmlElement;
 
 // The one reading of numbers and flags in our XML files (manifests, atlases,
@@ -16,8 +18,9 @@ class TiXmlElement;
 //
 // A few attributes are declared as the XML library's own booleans (an atlas's
 // "donotcache", an include's "debug", a binding's "repeat", a font's
-// "mipmaps"): those keep TinyXML's reading, which XmlBoolAttribute hands over
-// to the library rather than copy.
+// "mipmaps"): those keep TinyXML's reading, which XmlBoolAttribute repeats.
+// It never calls the library's own QueryBoolAttribute, which asserts (aborting
+// the game) on an empty value such as repeat="".
 //
 // Stateless and safe on any thread.
 
@@ -33,11 +36,17 @@ bool TextToWholeInt(const char* text, long& value);
 bool XmlFlagAttribute(const TiXmlElement* element, const char* name, bool fallback);
 int XmlIntAttribute(const TiXmlElement* element, const char* name, int fallback);
 float XmlFloatAttribute(const TiXmlElement* element, const char* name, float fallback);
-// TinyXML's boolean attribute: a prefix of true/yes/1 or false/no/0 in any
-// letter case; other text keeps the fallback.
+// TinyXML's boolean attribute: text beginning with true/yes/1 or false/no/0
+// in any letter case; other text, the empty text included, keeps the
+// fallback.
 bool XmlBoolAttribute(const TiXmlElement* element, const char* name, bool fallback);
 
 // --- child elements ------------------------------------------------------------
 // The text of the first child element with that name; null when there is no
 // such child or its text is empty.
 const char* XmlChildText(const TiXmlElement* parent, const char* name);
+// Every text child of the element joined, CDATA sections included: text that
+// is only blanks reads back only from such a section (XmlElementContent in
+// StringUtil.h writes one), and a hand-edited file may split text around a
+// comment. False when the element is null or holds no text child.
+bool XmlElementText(const TiXmlElement* element, std::string& text);

@@ -5,6 +5,7 @@
 #include "engine/XmlFile.h"
 #include "map/SvgPathParser.h"
 
+#include <cmath>
 #include <tinyxml.h>
 
 namespace
@@ -29,13 +30,71 @@ bool GetTransform(const TiXmlElement* element, matrix3f& m)
     return true;
 }
 
-// Appends the curve's samples after its start point (which is already there).
-void AppendFlattened(const SvgPathPiece& piece, std::vector<vect2f>& out, float maxStep)
+// Flattening state of one read: the points it may still add, and whether
+// it has already said why it stopped or coarsened.
+struct FlattenBudget
 {
+    size_t remaining = kMaxFlattenedPathPoints;
+    bool coarsenedLogged = false;
+    bool exhaustedLogged = false;
+
+    // False (logged once) when no point may be added.
+    bool Take()
+    {
+        if (remaining > 0)
+        {
+            --remaining;
+            return true;
+        }
+        if (!exhaustedLogged)
+        {
+            exhaustedLogged = true;
+            CLog::GetInstance().Printf("SVG path data: more than %u points once flattened; the rest is dropped",
+                                       static_cast<unsigned>(kMaxFlattenedPathPoints));
+        }
+        return false;
+    }
+};
+
+void Append(const vect2f& p, std::vector<vect2f>& out, FlattenBudget& budget)
+{
+    if (budget.Take())
+        out.push_back(p);
+}
+
+// Appends the curve's samples after its start point (which is already there).
+void AppendFlattened(const SvgPathPiece& piece, std::vector<vect2f>& out, float maxStep, FlattenBudget& budget)
+{
+    const vect2f* p = piece.points;
+    // The control polygon is never shorter than the curve: a step of twice
+    // its length over the bound keeps the samples within it.
+    const float controlLength = (p[1] - p[0]).Length() + (p[2] - p[1]).Length() + (p[3] - p[2]).Length();
+    if (!std::isfinite(controlLength))
+    {
+        Append(p[3], out, budget);
+        return;
+    }
+    const float boundedStep = 2.0f * controlLength / static_cast<float>(kMaxFlattenedCurvePoints);
+    float step = maxStep;
+    if (boundedStep > maxStep)
+    {
+        step = boundedStep;
+        if (!budget.coarsenedLogged)
+        {
+            budget.coarsenedLogged = true;
+            CLog::GetInstance().Printf("SVG path data: a curve %g long is flattened in steps of %g", controlLength,
+                                       step);
+        }
+    }
     std::vector<vect2f> samples;
-    CBezierSegment(piece.points[0], piece.points[1], piece.points[2], piece.points[3])
-        .Flatten(samples, maxStep);
-    out.insert(out.end(), samples.begin() + 1, samples.end());
+    CBezierSegment(p[0], p[1], p[2], p[3]).Flatten(samples, step);
+    // Uneven parameter speed can still split some spans finer: every n-th
+    // sample then, and always the end point.
+    const size_t stride = samples.size() / kMaxFlattenedCurvePoints + 1;
+    for (size_t i = stride; i < samples.size(); i += stride)
+        Append(samples[i], out, budget);
+    if ((samples.size() - 1) % stride != 0)
+        Append(samples.back(), out, budget);
 }
 
 std::vector<CPolygon> PolygonsFromDocument(const TiXmlDocument& document)
@@ -59,18 +118,19 @@ std::vector<CPolygon> PolygonsFromDocument(const TiXmlDocument& document)
 
 void ReadSVGPathPoints(const TiXmlElement* element, std::vector<vect2f>& out, float maxStep)
 {
+    FlattenBudget budget;
     for (const SvgPathPiece& piece : ParsePieces(element))
     {
         switch (piece.kind)
         {
         case SvgPathPiece::SPK_MOVE:
-            out.push_back(piece.points[0]);
+            Append(piece.points[0], out, budget);
             break;
         case SvgPathPiece::SPK_LINE:
-            out.push_back(piece.points[1]);
+            Append(piece.points[1], out, budget);
             break;
         case SvgPathPiece::SPK_CUBIC:
-            AppendFlattened(piece, out, maxStep);
+            AppendFlattened(piece, out, maxStep, budget);
             break;
         case SvgPathPiece::SPK_CLOSE:
             break;
@@ -102,6 +162,7 @@ void ReadSVGPathSegments(const TiXmlElement* element, std::vector<CBezierSegment
 void ReadSVGPathSubpaths(const TiXmlElement* element, std::vector<std::vector<vect2f>>& out, float maxStep)
 {
     out.clear();
+    FlattenBudget budget;
     std::vector<vect2f> current;
     for (const SvgPathPiece& piece : ParsePieces(element))
     {
@@ -109,13 +170,14 @@ void ReadSVGPathSubpaths(const TiXmlElement* element, std::vector<std::vector<ve
         {
         case SvgPathPiece::SPK_MOVE:
             out.push_back(std::move(current));
-            current.assign(1, piece.points[0]);
+            current.clear();
+            Append(piece.points[0], current, budget);
             break;
         case SvgPathPiece::SPK_LINE:
-            current.push_back(piece.points[1]);
+            Append(piece.points[1], current, budget);
             break;
         case SvgPathPiece::SPK_CUBIC:
-            AppendFlattened(piece, current, maxStep);
+            AppendFlattened(piece, current, maxStep, budget);
             break;
         case SvgPathPiece::SPK_CLOSE:
             break;

@@ -14,6 +14,13 @@ class TiXmlElement;
 // maxStep; a close command adds no point (outlines are closed implicitly) but
 // moves the current point back to the subpath's start, as SVG has it.
 
+// Flattening is bounded, so that a few bytes of enormous curves cannot ask for
+// millions of points: a curve longer than its step allows takes longer steps
+// to stay within kMaxFlattenedCurvePoints, and one path gives at most
+// kMaxFlattenedPathPoints, the rest dropped. Both are logged.
+constexpr size_t kMaxFlattenedCurvePoints = 4096;
+constexpr size_t kMaxFlattenedPathPoints = size_t(1) << 18;
+
 // Appends the points of every subpath, joined into one outline, transformed;
 // points already in `out` are transformed too. A last point equal to the first
 // is dropped.

@@ -4,6 +4,7 @@
 #include "engine/MathUtil.h"
 
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -89,6 +90,13 @@ bool CSvgPathParser::ReadNumber(float& value)
     const auto result = std::from_chars(m_data.data() + digitsStart, m_data.data() + p, parsed);
     if (result.ec == std::errc::result_out_of_range)
         parsed = std::strtod(std::string(m_data, digitsStart, p - digitsStart).c_str(), nullptr);
+    // Beyond a float the number has no meaning in a drawing (and converting
+    // it would be undefined): refused, not turned into an infinity.
+    if (!(parsed <= FLT_MAX))
+    {
+        m_pos = start;
+        return Fail("number out of range");
+    }
     value = static_cast<float>(negative ? -parsed : parsed);
     m_pos = p;
     return true;
@@ -116,6 +124,11 @@ bool CSvgPathParser::ReadPoint(vect2f& p, bool relative)
 
 bool CSvgPathParser::Fail(const char* what)
 {
+    // The first error says where the path stopped; the callers above it
+    // fail in turn and would only repeat it.
+    if (m_failed)
+        return false;
+    m_failed = true;
     CLog::GetInstance().Printf("SVG path data: %s at offset %u; the rest of the path is ignored", what,
                                static_cast<unsigned>(m_pos));
     return false;
@@ -145,18 +158,18 @@ void CSvgPathParser::Cubic(const vect2f& c1, const vect2f& c2, const vect2f& to)
 
 // The endpoint-to-centre conversion of the SVG implementation notes, then one
 // cubic per quarter turn at most.
-void CSvgPathParser::Arc(float rx, float ry, float rotationDegrees, bool largeArc, bool sweep,
+bool CSvgPathParser::Arc(float rx, float ry, float rotationDegrees, bool largeArc, bool sweep,
                          const vect2f& to)
 {
     const vect2f from = m_current;
     if (from == to)
-        return;
+        return true;
     double arx = std::fabs(static_cast<double>(rx));
     double ary = std::fabs(static_cast<double>(ry));
     if (arx == 0.0 || ary == 0.0)
     {
         Line(to);
-        return;
+        return true;
     }
     const double phi = static_cast<double>(rotationDegrees) * M_PI / 180.0;
     const double cosPhi = std::cos(phi);
@@ -194,6 +207,12 @@ void CSvgPathParser::Arc(float rx, float ry, float rotationDegrees, bool largeAr
     else if (sweep && delta < 0.0)
         delta += 2.0 * M_PI;
 
+    // Points beyond a float's range (an end point that overflowed, radii
+    // near the largest float) leave no drawable ellipse: every point of it
+    // lies within twice the larger radius of the centre.
+    const double reach = 2.0 * std::max(arx, ary);
+    if (!std::isfinite(delta) || !(std::fabs(cx) + reach < FLT_MAX) || !(std::fabs(cy) + reach < FLT_MAX))
+        return false;
     const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(delta) / kMaxArcPieceAngle - 1e-9)));
     const double step = delta / pieces;
     const double k = 4.0 / 3.0 * std::tan(step / 4.0);
@@ -216,6 +235,7 @@ void CSvgPathParser::Arc(float rx, float ry, float rotationDegrees, bool largeAr
         Cubic(c1, c2, end);
         angle = next;
     }
+    return true;
 }
 
 bool CSvgPathParser::Run()
@@ -335,7 +355,8 @@ bool CSvgPathParser::Run()
             if (!ReadNumber(rx) || !ReadNumber(ry) || !ReadNumber(rotation) || !ReadFlag(largeArc) ||
                 !ReadFlag(sweep) || !ReadPoint(p, relative))
                 return Fail("incomplete arc");
-            Arc(rx, ry, rotation, largeArc, sweep, p);
+            if (!Arc(rx, ry, rotation, largeArc, sweep, p))
+                return Fail("arc out of range");
             break;
         }
         default:

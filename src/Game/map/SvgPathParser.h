@@ -50,7 +50,8 @@ private:
 
     void Line(const vect2f& to);
     void Cubic(const vect2f& c1, const vect2f& c2, const vect2f& to);
-    void Arc(float rx, float ry, float rotationDegrees, bool largeArc, bool sweep, const vect2f& to);
+    // False when the arc reaches beyond a float's range.
+    bool Arc(float rx, float ry, float rotationDegrees, bool largeArc, bool sweep, const vect2f& to);
 
     const std::string& m_data;
     std::vector<SvgPathPiece>& m_pieces;
@@ -60,5 +61,6 @@ private:
     // The reflected control point of S and T: the last cubic's second control
     // (or quadratic's control) when the previous command drew one.
     vect2f m_lastControl;
+    bool m_failed = false;
     char m_lastCurve = 0; // 'C' or 'Q' when the previous command was such a curve
 };

@@ -11,11 +11,13 @@ struct UniformGridSize
     int rows = 0;
 
     // Enough cells to cover (0, 0) .. (width, height); none when any size is
-    // not positive (written so that NaN gives none as well).
+    // not positive, or when a side would need more cells than an int counts
+    // (written so that NaN and infinity give none as well).
     static UniformGridSize Cover(float cellSize, float width, float height)
     {
         UniformGridSize size;
-        if (!(cellSize > 0.0f) || !(width > 0.0f) || !(height > 0.0f))
+        if (!(cellSize > 0.0f) || !(width > 0.0f) || !(height > 0.0f) || !(width / cellSize < 1e9f) ||
+            !(height / cellSize < 1e9f))
             return size;
         size.columns = static_cast<int>(std::ceil(width / cellSize));
         size.rows = static_cast<int>(std::ceil(height / cellSize));

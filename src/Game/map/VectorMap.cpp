@@ -6,6 +6,7 @@
 #include "map/LevelSkin.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tinyxml.h>
@@ -82,7 +83,7 @@ void CVectorMap::ApplyWallMaterial(CPolygon& polygon) const
 }
 
 void CVectorMap::ImportSvgGroup(const TiXmlElement* element, const matrix3f& inherited,
-                                std::vector<std::unique_ptr<CPolygon>>& out) const
+                                std::vector<std::unique_ptr<CPolygon>>& out, size_t& pointCount) const
 {
     matrix3f transform = inherited;
     if (const char* text = element->Attribute("transform"))
@@ -91,14 +92,23 @@ void CVectorMap::ImportSvgGroup(const TiXmlElement* element, const matrix3f& inh
     for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
     {
         const std::string name = child->ValueStr();
+        if (pointCount >= kMaxLevelPoints)
+        {
+            CLog::GetInstance().Printf("CVectorMap: more than %u outline points in the level drawing; the "
+                                       "rest of it is ignored",
+                                       static_cast<unsigned>(kMaxLevelPoints));
+            pointCount = kMaxLevelPoints + 1; // said once
+            return;
+        }
         if (name == "g" || name == "svg:g")
         {
-            ImportSvgGroup(child, transform, out);
+            ImportSvgGroup(child, transform, out, pointCount);
         }
         else if (name == "path" || name == "svg:path")
         {
             auto polygon = std::make_unique<CPolygon>();
             polygon->ReadSVGPath(child);
+            pointCount += polygon->GetPointCount();
             ApplyWallMaterial(*polygon);
             polygon->Transform(transform);
             out.push_back(std::move(polygon));
@@ -131,6 +141,7 @@ bool CVectorMap::ImportSvgLevel(const std::string& fileName)
             m_svgTransform = matrix3f(1.0f, 0.0f, 0.0f, 0.0f, -1.0f, static_cast<float>(height));
     }
 
+    size_t pointCount = 0;
     // Files written with or without the "svg:" prefixes import the same way.
     const std::pair<const char*, const char*> passes[] = {{"svg", "g"}, {"svg:svg", "svg:g"}};
     for (const auto& pass : passes)
@@ -144,9 +155,9 @@ bool CVectorMap::ImportSvgLevel(const std::string& fileName)
             const char* label = group->Attribute("inkscape:label");
             const std::string text = label ? label : "";
             if (text == "Map")
-                ImportSvgGroup(group, matrix3f::Identity(), m_polygons);
+                ImportSvgGroup(group, matrix3f::Identity(), m_polygons, pointCount);
             else if (text == "Masks")
-                ImportSvgGroup(group, matrix3f::Identity(), m_masks);
+                ImportSvgGroup(group, matrix3f::Identity(), m_masks, pointCount);
         }
     }
 
@@ -173,6 +184,11 @@ bool CVectorMap::ImportSvgLevel(const std::string& fileName)
 
     NormalizeWinding();
     FitBounds();
+    if (!HasSizeTheGameCanHold(fileName))
+    {
+        Clear();
+        return false;
+    }
     if (!Rebuild())
     {
         CLog::GetInstance().Printf(
@@ -202,7 +218,22 @@ bool CVectorMap::ImportPolygons(std::vector<CPolygon> polygons, std::vector<CPol
     }
     NormalizeWinding();
     FitBounds();
+    if (!HasSizeTheGameCanHold("(outlines)"))
+    {
+        Clear();
+        return false;
+    }
     return Rebuild();
+}
+
+bool CVectorMap::HasSizeTheGameCanHold(const std::string& fileName) const
+{
+    // Written so that NaN and infinite sizes fail too.
+    if (m_width <= kMaxLevelSide && m_height <= kMaxLevelSide)
+        return true;
+    CLog::GetInstance().Printf("CVectorMap: the level %s is %g x %g units; the game holds at most %g x %g",
+                               fileName.c_str(), m_width, m_height, kMaxLevelSide, kMaxLevelSide);
+    return false;
 }
 
 bool CVectorMap::Rebuild()
@@ -258,10 +289,15 @@ void CVectorMap::BuildWallSegments()
 void CVectorMap::BuildSegmentGrids()
 {
     const float largest = std::max(m_width, m_height);
-    for (float cellSize = 1.0f; cellSize <= largest; cellSize *= 2.0f)
+    // Grid k answers radii up to 2^k; its cells only grow past that when the
+    // map would need more than kMaxGridCells of them.
+    float leastCell = 1.0f;
+    while (UniformGridSize::Cover(leastCell, m_width, m_height).CellCount() > kMaxGridCells)
+        leastCell *= 2.0f;
+    for (float cellSize = 1.0f; cellSize <= std::min(largest, kMaxLevelSide); cellSize *= 2.0f)
     {
         auto grid = std::make_unique<CSegmentGrid>();
-        grid->Init(cellSize, m_width, m_height);
+        grid->Init(std::max(cellSize, leastCell), m_width, m_height);
         for (const auto& segment : m_wallSegments)
             grid->InsertSegment(segment.get());
         m_segmentGrids.push_back(std::move(grid));

@@ -32,6 +32,13 @@ public:
     static constexpr float kFitMargin = 30.0f;
     static constexpr float kDefaultPathRadius = 4.0f;
     static constexpr const char* kWallMaterial = "SolidWall";
+    // What the game can hold: a level wider or taller than this (margins
+    // included) is refused, the outline points of one level drawing are
+    // bounded, and no segment grid has more cells than kMaxGridCells (the
+    // finest grids of a large level get cells wider than their radius).
+    static constexpr float kMaxLevelSide = 16384.0f;
+    static constexpr size_t kMaxLevelPoints = size_t(1) << 20;
+    static constexpr size_t kMaxGridCells = size_t(1) << 22;
 
     explicit CVectorMap(CGameWorld* world = nullptr);
     ~CVectorMap();
@@ -82,9 +89,11 @@ public:
     void BuildSegmentGrids();
     bool BuildNavigation();
     // Walks one group of the drawing: its own transform first, then the
-    // inherited one; paths become outlines with the wall material.
+    // inherited one; paths become outlines with the wall material. pointCount
+    // adds up the points read so far: past kMaxLevelPoints no further path is
+    // read (logged).
     void ImportSvgGroup(const TiXmlElement* element, const matrix3f& inherited,
-                        std::vector<std::unique_ptr<CPolygon>>& out) const;
+                        std::vector<std::unique_ptr<CPolygon>>& out, size_t& pointCount) const;
 
     // --- extent and transforms ----------------------------------------------------
     float GetWidth() const { return m_width; }
@@ -129,6 +138,9 @@ public:
     // Shifts everything so the outlines' bounds start at the margin, and sizes
     // the map to them plus the margin on every side.
     void FitBounds();
+    // False (logged, naming the file) when the fitted size is beyond
+    // kMaxLevelSide or not a number.
+    bool HasSizeTheGameCanHold(const std::string& fileName) const;
 
     // --- outlines ------------------------------------------------------------------------
     TiXmlElement* WriteXML() const;

@@ -2,7 +2,10 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
+#include <boost/filesystem/operations.hpp>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +28,47 @@ void SyncFolder(const boost::filesystem::path& folder)
         close(fd);
     }
 }
+
+const char* const kTempInfix = ".tmp-";
+
+bool AllDigits(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A temporary file of ours is "<target>.tmp-<pid>-XXXXXX" (older builds wrote
+// "<target>.tmp-XXXXXX"). One whose writer is gone was left by a kill or a
+// crash in mid-write and will never be renamed: nothing else would remove it.
+// A live writer's file (another thread, another running copy) is left alone.
+bool IsStaleTemporary(const std::string& suffix)
+{
+    const size_t dash = suffix.find('-');
+    if (dash == std::string::npos)
+        return suffix.size() == 6;
+    const std::string pidText = suffix.substr(0, dash);
+    if (!AllDigits(pidText) || pidText.size() > 9 || suffix.size() - dash - 1 != 6)
+        return false;
+    const pid_t pid = static_cast<pid_t>(std::stol(pidText));
+    if (pid <= 0 || pid == getpid())
+        return false;
+    return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleTemporaries(const boost::filesystem::path& target)
+{
+    const boost::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    const std::string prefix = target.filename().string() + kTempInfix;
+    boost::system::error_code error;
+    for (boost::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            !IsStaleTemporary(name.substr(prefix.size())))
+            continue;
+        if (unlink(it->path().c_str()) == 0)
+            CLog::GetInstance().Printf("CAtomicFile: removed %s, left by an interrupted write", it->path().c_str());
+    }
+}
 } // namespace
 
 CAtomicFile::~CAtomicFile()
@@ -40,7 +84,8 @@ bool CAtomicFile::Open(const boost::filesystem::path& target)
         CLog::GetInstance().Printf("CAtomicFile: cannot write to an empty file name '%s'", target.c_str());
         return false;
     }
-    std::string pattern = target.string() + ".tmp-XXXXXX";
+    RemoveStaleTemporaries(target);
+    std::string pattern = target.string() + kTempInfix + std::to_string(getpid()) + "-XXXXXX";
     const int fd = mkstemp(&pattern[0]);
     if (fd < 0)
     {

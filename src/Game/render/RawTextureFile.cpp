@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <new>
+#include <sys/stat.h>
 
 namespace
 {
@@ -59,8 +60,15 @@ CRawTextureFile::ReadResult CRawTextureFile::Read(const std::string& path, int32
     {
         // Both sides are at most kMaxSide, so this fits comfortably in size_t.
         const size_t byteCount = size_t(fileWidth) * size_t(fileHeight) * 4;
-        std::unique_ptr<uint8_t[]> buffer(new uint8_t[byteCount > 0 ? byteCount : 1]);
-        if (std::fread(buffer.get(), 1, byteCount, file.get()) != byteCount)
+        // The length first: eight damaged header bytes must not make us
+        // allocate a gigabyte for pixels the file does not have.
+        struct stat info;
+        const bool longEnough = fstat(fileno(file.get()), &info) == 0 && info.st_size >= 0 &&
+                                uint64_t(info.st_size) - sizeof(header) >= byteCount;
+        std::unique_ptr<uint8_t[]> buffer;
+        if (longEnough)
+            buffer.reset(new uint8_t[byteCount > 0 ? byteCount : 1]);
+        if (!longEnough || std::fread(buffer.get(), 1, byteCount, file.get()) != byteCount)
         {
             CLog::GetInstance().Printf("Raw texture \"%s\": file is shorter than its %d x %d header promises",
                                        path.c_str(), int(fileWidth), int(fileHeight));

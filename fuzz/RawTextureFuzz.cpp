@@ -1,0 +1,15 @@
+// A raw texture page: its header and pixels.
+#include "FuzzScratch.h"
+
+#include "render/RawTextureFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string path = CFuzzScratch::Get().Write("page.raw", data, size);
+    int32_t width = 0;
+    int32_t height = 0;
+    std::unique_ptr<uint8_t[]> pixels;
+    CRawTextureFile::Read(path, width, height, nullptr);
+    CRawTextureFile::Read(path, width, height, &pixels);
+    return 0;
+}
