@@ -2,6 +2,7 @@
 
 #include "engine/FileHashChecker.h"
 #include "engine/PathAliases.h"
+#include "engine/XmlFile.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <cstdio>
@@ -72,9 +73,7 @@ const TiXmlElement* CFuzzScratch::ParseDataFile(const std::string& name, const u
                                                 TiXmlDocument& document)
 {
     Write(name, data, size);
-    const FileHashChecker::FileRecord* record = FileHashChecker::GetInstance().OpenFile("DATA:" + name);
-    if (!record->data)
-        return nullptr;
-    document.Parse(record->data.get());
+    // Readers of hand-edited files use what a damaged document still holds.
+    LoadXmlDataFile("DATA:" + name, document);
     return document.RootElement();
 }

@@ -8,9 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = CFuzzScratch::Get().Write("keybinds.xml", data, size);
+    CFuzzScratch::Get().Write("keybinds.xml", data, size);
     CKeyBindings bindings(nullptr);
-    if (!bindings.LoadFile(path))
+    if (!bindings.LoadFile("DATA:keybinds.xml"))
         return 0;
     const std::unique_ptr<TiXmlElement> saved = bindings.Save();
     CKeyBindings reloaded(nullptr);

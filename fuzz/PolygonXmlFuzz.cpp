@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     CPolygon first;
-    first.LoadFromSVGFile(scratch.GetFolder() + "/outline.xml");
+    first.LoadFromSVGFile("DATA:outline.xml");
     LoadPolygonsFromSVG("DATA:outline.xml");
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/XmlValue.h"
 
 #include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -51,6 +52,8 @@ TEST(XmlValue, BooleanAttributeFollowsTheXmlLibrary)
         {"true", false, true}, {"True", false, true},    {"yes", false, true},    {"YES", false, true},
         {"1", false, true},    {"trueish", false, true}, {"false", true, false},  {"No", true, false},
         {"0", true, false},    {"maybe", true, true},    {"maybe", false, false}, {nullptr, true, true},
+        // The library itself asserts on an empty value and aborts the game.
+        {"", true, true},      {"", false, false},       {"t", true, true},       {"n", false, false},
     };
     for (const auto& c : cases)
     {
@@ -79,6 +82,9 @@ TEST(XmlValue, NumbersAreTheLeadingNumberOrTheDefault)
         {nullptr, -1, -1.0f},
         {"99999999999", INT_MAX, 99999999999.0f},
         {"-99999999999", INT_MIN, -99999999999.0f},
+        // Beyond a float: an infinity, never an undefined conversion.
+        {"1e39", 1, HUGE_VALF},
+        {"-1e300", -1, -HUGE_VALF},
     };
     for (const auto& c : cases)
     {

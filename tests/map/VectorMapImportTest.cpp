@@ -57,6 +57,17 @@ protected:
     CVectorMap m_map;
 };
 
+std::string NestedGroups(int levels)
+{
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += "<g>";
+    text += "<path d=\"M 0,0 H 10 V 10 z\"/>";
+    for (int i = 0; i < levels; ++i)
+        text += "</g>";
+    return text;
+}
+
 bool HasPoint(const CPolygon& polygon, const vect2f& p)
 {
     for (int i = 0; i < polygon.GetPointCount(); ++i)
@@ -229,6 +240,8 @@ TEST_F(VectorMapImportTest, BrokenDrawingsNeverCrashAndFailLoudly)
         {"a level wider than an int", MapLevel({"M0,0 H3e9 V10 H0 z"}), false, "the game holds at most"},
         {"a level 30,000 units square", MapLevel({"M0,0 H30000 V30000 H0 z", "M 100,100 H 200 V 200 H 100 z"}),
          false, "the game holds at most"},
+        {"groups nested 20,000 deep",
+         MapLevel({}).insert(MapLevel({}).find("</g>"), NestedGroups(20000)), false, "nested deeper than"},
     };
     int index = 0;
     for (const Case& c : cases)

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/XmlFile.h"
 #include "engine/PathAliases.h"
+#include "engine/XmlValue.h"
 
 #include <tinyxml.h>
 
@@ -59,8 +60,7 @@ void CConstantManager::LoadXML(const TiXmlElement* element)
             const char* path = child->GetText();
             if (!path)
                 continue;
-            bool debugOnly = false;
-            child->QueryBoolAttribute("debug", &debugOnly);
+            const bool debugOnly = XmlBoolAttribute(child, "debug", false);
             if (debugOnly && !debugOption && GetString(kDebugSwitchOverride, "") != "true")
                 continue;
             LoadIncludeFile(path);

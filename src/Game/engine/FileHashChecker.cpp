@@ -61,7 +61,17 @@ bool FileHashChecker::ReadWhole(const std::string& name, FileRecord& record)
 
 bool FileHashChecker::ReadFile(const std::string& name, std::string& contents)
 {
-    FILE* file = CPathAliases::GetInstance().OpenFile(name, "rb");
+    return ReadOpenedFile(CPathAliases::GetInstance().OpenFile(name, "rb"), contents);
+}
+
+bool FileHashChecker::ReadFileAtPath(const std::string& path, std::string& contents)
+{
+    return ReadOpenedFile(fopen(path.c_str(), "rb"), contents);
+}
+
+bool FileHashChecker::ReadOpenedFile(FILE* file, std::string& contents)
+{
+    contents.clear();
     if (!file)
         return false;
     const long length = FileLength(file);

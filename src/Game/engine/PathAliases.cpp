@@ -1,6 +1,7 @@
 #include "engine/PathAliases.h"
 
 #include "engine/Log.h"
+#include "engine/XmlFile.h"
 #include "platform/UserFolders.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ bool CPathAliases::LoadXML(const boost::filesystem::path& file)
     // Written for the record: at start-up the log is not open yet (it lives
     // under USER), and the caller reports the failure itself.
     TiXmlDocument document;
-    if (!document.LoadFile(file.string()))
+    if (!LoadXmlFileAtPath(file.string(), document))
     {
         CLog::GetInstance().Printf("CPathAliases: cannot load %s: %s", file.c_str(), document.ErrorDesc());
         return false;

@@ -2,12 +2,18 @@
 
 #include "engine/FileHashChecker.h"
 #include "platform/AtomicFile.h"
+#include "engine/Log.h"
+#include "engine/XmlNesting.h"
 
 #include <cstring>
 #include <tinyxml.h>
 
 namespace
 {
+// Past the text's end: more than the longest step TinyXML takes at once (a
+// four-byte character).
+constexpr size_t kParsePadding = 16;
+
 void SetUnreadable(TiXmlDocument& document)
 {
     document.Clear();
@@ -26,25 +32,30 @@ bool ParseXmlText(const char* text, TiXmlDocument& document)
         SetUnreadable(document);
         return false;
     }
-    const char* parseFrom = text;
-    std::string folded;
-    if (std::strchr(text, '\r') != nullptr)
+    const size_t length = std::strlen(text);
+    const int nesting = MeasureXmlNesting(text, length);
+    if (nesting > kMaxXmlNesting)
     {
-        folded.reserve(std::strlen(text));
-        for (const char* p = text; *p; ++p)
-        {
-            if (*p == '\r')
-            {
-                folded += '\n';
-                if (p[1] == '\n')
-                    ++p;
-            }
-            else
-                folded += *p;
-        }
-        parseFrom = folded.c_str();
+        // The parser's error texts have none for this: the line says it.
+        CLog::GetInstance().Printf("XML text nested deeper than %d elements refused", kMaxXmlNesting);
+        document.SetError(TiXmlBase::TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
     }
-    document.Parse(parseFrom, nullptr, TIXML_ENCODING_UNKNOWN);
+    std::string padded;
+    padded.reserve(length + kParsePadding);
+    for (const char* p = text; *p; ++p)
+    {
+        if (*p == '\r')
+        {
+            padded += '\n';
+            if (p[1] == '\n')
+                ++p;
+        }
+        else
+            padded += *p;
+    }
+    padded.append(kParsePadding, '\0');
+    document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
     if (document.Error())
         return false;
     if (document.RootElement() == nullptr)
@@ -65,6 +76,17 @@ bool LoadXmlDataFile(const std::string& aliased, TiXmlDocument& document)
         return false;
     }
     return ParseXmlText(record->data.get(), document);
+}
+
+bool LoadXmlFileAtPath(const std::string& path, TiXmlDocument& document)
+{
+    std::string contents;
+    if (!FileHashChecker::ReadFileAtPath(path, contents))
+    {
+        SetUnreadable(document);
+        return false;
+    }
+    return ParseXmlText(contents.c_str(), document);
 }
 
 bool LoadXmlFile(const std::string& aliased, TiXmlDocument& document)

@@ -28,6 +28,16 @@ bool LoadXmlFile(const std::string& aliased, TiXmlDocument& document);
 // atomic-file helper: a crash leaves the old file or the new one, never half.
 // False (logged) when it cannot be written.
 bool SaveXmlFile(const std::string& path, const TiXmlDocument& document);
+// A file by plain path, read fresh: only for the files found before or
+// outside the aliases (the aliases file itself, the platform stand-ins').
+bool LoadXmlFileAtPath(const std::string& path, TiXmlDocument& document);
 // Parses text already in memory. Line ends are folded to "\n" first, as
 // TinyXML's own file loader does, so a file saved with CR LF reads the same.
+//
+// Every parse of the game goes through here, and two kinds of hostile text
+// are dealt with here once: text nested deeper than kMaxXmlNesting is refused
+// before it is parsed (logged; the parser and our tree walkers recurse once
+// per level), and the parser never reads the caller's buffer, but a copy
+// padded with NUL bytes, because TinyXML reads a few bytes past the end of
+// some malformed text (a multi-byte character cut short by the end).
 bool ParseXmlText(const char* text, TiXmlDocument& document);

@@ -1,6 +1,7 @@
 #include "platform/SteamClient.h"
 
 #include "engine/Log.h"
+#include "engine/XmlFile.h"
 #include "platform/UserFolders.h"
 
 #include <cstdlib>
@@ -100,16 +101,14 @@ bool CSteamClient::LoadStats()
         return true;
     }
     const std::string path = m_folder + "/" + kStatsFile;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
+    TiXmlDocument doc;
+    const bool parsed = LoadXmlFileAtPath(path, doc);
+    if (!parsed && doc.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
     {
         // A player who has never played has no statistics yet.
         m_stats.clear();
         return true;
     }
-    TiXmlDocument doc;
-    const bool parsed = doc.LoadFile(file);
-    fclose(file);
     const TiXmlElement* root = parsed ? doc.RootElement() : nullptr;
     if (!root || root->ValueStr() != "stats")
     {

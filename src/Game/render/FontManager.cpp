@@ -1,6 +1,7 @@
 #include "render/FontManager.h"
 
 #include "engine/Log.h"
+#include "engine/XmlValue.h"
 #include "engine/PathAliases.h"
 #include "engine/StringUtil.h"
 #include "render/GLTexGenerator.h"
@@ -55,8 +56,7 @@ bool CFontManager::Initialize(const TiXmlElement* section, IGLTexGenerator& gene
         generator.AddDone(1.0f);
         if (!filepath || !id || size == 0.0)
             continue;
-        bool mipmaps = false;
-        e->QueryBoolAttribute("mipmaps", &mipmaps);
+        const bool mipmaps = XmlBoolAttribute(e, "mipmaps", false);
         std::vector<std::pair<int, int>> remaps;
         for (const TiXmlElement* r = e->FirstChildElement("remap"); r; r = r->NextSiblingElement("remap"))
         {
