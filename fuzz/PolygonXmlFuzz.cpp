@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CPolygon polygon;
         polygon.ReadXML(root);
         polygon.ComputeBounds();
-        for (const TiXmlElement* e = root->FirstChildElement("Segment"); e; e = e->NextSiblingElement("Segment"))
+        for (const TiXmlElement* e = root->FirstChildElement("Segment"); e;
+             e = e->NextSiblingElement("Segment"))
         {
             Segment segment;
             segment.ReadXML(e);

@@ -100,10 +100,21 @@ TEST_F(PreferencesTest, EverySettingSurvivesARestart)
 TEST_F(PreferencesTest, ProfileNamesSurviveARestartWhateverTheyHold)
 {
     const std::string names[] = {
-        "Ann <&> \"Bo\" 'C'", "  two  spaces ", "tab\there", "line\nbreak", "]]> & &amp;", "Zo\xc3\xab",
+        "Ann <&> \"Bo\" 'C'",
+        "  two  spaces ",
+        "tab\there",
+        "line\nbreak",
+        "]]> & &amp;",
+        "Zo\xc3\xab",
         // Blank text, which XML readers drop, and control characters, which
         // they fold into a blank.
-        " ", "  ", "\t", "\v", "a\vb", "\x01x\x1f", "del\x7f",
+        " ",
+        "  ",
+        "\t",
+        "\v",
+        "a\vb",
+        "\x01x\x1f",
+        "del\x7f",
     };
     for (const std::string& name : names)
     {
@@ -205,11 +216,10 @@ TEST_F(PreferencesTest, DamagedFileGivesWhatCanBeRead)
 
 TEST_F(PreferencesTest, HandEditedValuesAreClampedWithALogLine)
 {
-    m_user.Write("pref.xml",
-                 "<Preferences><musicVolume>7.5</musicVolume><effectsVolume>-1</effectsVolume>"
-                 "<worldDetail>0</worldDetail><particlesDetail>nan</particlesDetail>"
-                 "<splatterDetail>0.5</splatterDetail><threadCount>9</threadCount>"
-                 "<perfWidth>-2147483649</perfWidth><perfHeight>0</perfHeight></Preferences>");
+    m_user.Write("pref.xml", "<Preferences><musicVolume>7.5</musicVolume><effectsVolume>-1</effectsVolume>"
+                             "<worldDetail>0</worldDetail><particlesDetail>nan</particlesDetail>"
+                             "<splatterDetail>0.5</splatterDetail><threadCount>9</threadCount>"
+                             "<perfWidth>-2147483649</perfWidth><perfHeight>0</perfHeight></Preferences>");
     Preferences prefs;
     prefs.Load();
     EXPECT_EQ(prefs.GetMusicVolume(), 1.0f);

@@ -93,7 +93,8 @@ TEST(XmlHostileText, TextNestedBeyondTheLimitIsRefusedBeforeParsing)
     // A constants file of 20,000 nested groups: refused, nothing read.
     CTempDir dir;
     CAliasScope alias("HOSTILE", dir.Path());
-    dir.Write("deep.xml", "<constants>" + nested(20000).insert(20000 * 3, "<constant id=\"x\" value=\"1\"/>") +
+    dir.Write("deep.xml", "<constants>" +
+                              nested(20000).insert(20000 * 3, "<constant id=\"x\" value=\"1\"/>") +
                               "</constants>");
     CConstantManager constants;
     constants.LoadIncludeFile("HOSTILE:deep.xml");

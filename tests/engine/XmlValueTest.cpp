@@ -49,11 +49,23 @@ TEST(XmlValue, BooleanAttributeFollowsTheXmlLibrary)
         bool fallback;
         bool expected;
     } cases[] = {
-        {"true", false, true}, {"True", false, true},    {"yes", false, true},    {"YES", false, true},
-        {"1", false, true},    {"trueish", false, true}, {"false", true, false},  {"No", true, false},
-        {"0", true, false},    {"maybe", true, true},    {"maybe", false, false}, {nullptr, true, true},
+        {"true", false, true},
+        {"True", false, true},
+        {"yes", false, true},
+        {"YES", false, true},
+        {"1", false, true},
+        {"trueish", false, true},
+        {"false", true, false},
+        {"No", true, false},
+        {"0", true, false},
+        {"maybe", true, true},
+        {"maybe", false, false},
+        {nullptr, true, true},
         // The library itself asserts on an empty value and aborts the game.
-        {"", true, true},      {"", false, false},       {"t", true, true},       {"n", false, false},
+        {"", true, true},
+        {"", false, false},
+        {"t", true, true},
+        {"n", false, false},
     };
     for (const auto& c : cases)
     {

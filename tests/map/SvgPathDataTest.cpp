@@ -195,7 +195,8 @@ TEST(SvgPathData, RefusedNumberIsLoggedOnceWithItsOffset)
 {
     CLogCapture log;
     EXPECT_EQ(Points("M 0,0 L 10,0 a2e39.8,5 107 5"), (PointList{{0, 0}, {10, 0}}));
-    EXPECT_EQ(log.Text(), "SVG path data: number out of range at offset 14; the rest of the path is ignored\n");
+    EXPECT_EQ(log.Text(),
+              "SVG path data: number out of range at offset 14; the rest of the path is ignored\n");
 }
 
 // A few bytes of curves a billion units long once flattened into tens of

@@ -238,10 +238,11 @@ TEST_F(VectorMapImportTest, BrokenDrawingsNeverCrashAndFailLoudly)
         {"a floor with no area", MapLevel({"M 0,0 L 100,0 L 200,0 Z"}), false, "failed"},
         // Sizes an int cannot count, or whose grids would take gigabytes.
         {"a level wider than an int", MapLevel({"M0,0 H3e9 V10 H0 z"}), false, "the game holds at most"},
-        {"a level 30,000 units square", MapLevel({"M0,0 H30000 V30000 H0 z", "M 100,100 H 200 V 200 H 100 z"}),
-         false, "the game holds at most"},
-        {"groups nested 20,000 deep",
-         MapLevel({}).insert(MapLevel({}).find("</g>"), NestedGroups(20000)), false, "nested deeper than"},
+        {"a level 30,000 units square",
+         MapLevel({"M0,0 H30000 V30000 H0 z", "M 100,100 H 200 V 200 H 100 z"}), false,
+         "the game holds at most"},
+        {"groups nested 20,000 deep", MapLevel({}).insert(MapLevel({}).find("</g>"), NestedGroups(20000)),
+         false, "nested deeper than"},
     };
     int index = 0;
     for (const Case& c : cases)

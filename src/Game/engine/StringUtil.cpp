@@ -166,7 +166,8 @@ std::string XmlElementContent(const std::string& text)
     // XML readers drop an element's text when it is nothing but white space,
     // written raw or as character references alike; only a CDATA section
     // keeps it. Such text cannot hold "]]>", which would end the section.
-    const bool blank = !text.empty() && std::all_of(text.begin(), text.end(), [](char c)
-                                                    { return std::isspace(static_cast<unsigned char>(c)); });
+    const bool blank =
+        !text.empty() && std::all_of(text.begin(), text.end(),
+                                     [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
     return blank ? "<![CDATA[" + text + "]]>" : EscapeXml(text);
 }

@@ -23,6 +23,19 @@ void SetUnreadable(TiXmlDocument& document)
 }
 } // namespace
 
+namespace
+{
+bool ParseReadFile(bool read, const std::string& contents, TiXmlDocument& document)
+{
+    if (!read)
+    {
+        SetUnreadable(document);
+        return false;
+    }
+    return ParseXmlText(contents.c_str(), document);
+}
+} // namespace
+
 bool ParseXmlText(const char* text, TiXmlDocument& document)
 {
     document.Clear();
@@ -81,23 +94,13 @@ bool LoadXmlDataFile(const std::string& aliased, TiXmlDocument& document)
 bool LoadXmlFileAtPath(const std::string& path, TiXmlDocument& document)
 {
     std::string contents;
-    if (!FileHashChecker::ReadFileAtPath(path, contents))
-    {
-        SetUnreadable(document);
-        return false;
-    }
-    return ParseXmlText(contents.c_str(), document);
+    return ParseReadFile(FileHashChecker::ReadFileAtPath(path, contents), contents, document);
 }
 
 bool LoadXmlFile(const std::string& aliased, TiXmlDocument& document)
 {
     std::string contents;
-    if (!FileHashChecker::ReadFile(aliased, contents))
-    {
-        SetUnreadable(document);
-        return false;
-    }
-    return ParseXmlText(contents.c_str(), document);
+    return ParseReadFile(FileHashChecker::ReadFile(aliased, contents), contents, document);
 }
 
 bool SaveXmlFile(const std::string& path, const TiXmlDocument& document)

@@ -41,26 +41,24 @@ int MeasureXmlNesting(const char* text, size_t length, int stopAfter)
             ++i;
             continue;
         }
-        if (StartsWith(text, length, i, "<!--"))
+        // Markup that holds no elements, whatever it contains.
+        static const struct
         {
-            i = SkipPast(text, length, i + 4, "-->");
-            continue;
-        }
-        if (StartsWith(text, length, i, "<![CDATA["))
+            const char* open;
+            const char* close;
+        } kFlat[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!", ">"}};
+        bool flat = false;
+        for (const auto& markup : kFlat)
         {
-            i = SkipPast(text, length, i + 9, "]]>");
-            continue;
+            if (StartsWith(text, length, i, markup.open))
+            {
+                i = SkipPast(text, length, i + strlen(markup.open), markup.close);
+                flat = true;
+                break;
+            }
         }
-        if (StartsWith(text, length, i, "<?"))
-        {
-            i = SkipPast(text, length, i + 2, "?>");
+        if (flat)
             continue;
-        }
-        if (StartsWith(text, length, i, "<!"))
-        {
-            i = SkipPast(text, length, i + 2, ">");
-            continue;
-        }
         if (StartsWith(text, length, i, "</"))
         {
             if (depth > 0)

@@ -49,8 +49,9 @@ struct FlattenBudget
         if (!exhaustedLogged)
         {
             exhaustedLogged = true;
-            CLog::GetInstance().Printf("SVG path data: more than %u points once flattened; the rest is dropped",
-                                       static_cast<unsigned>(kMaxFlattenedPathPoints));
+            CLog::GetInstance().Printf(
+                "SVG path data: more than %u points once flattened; the rest is dropped",
+                static_cast<unsigned>(kMaxFlattenedPathPoints));
         }
         return false;
     }
@@ -63,7 +64,8 @@ void Append(const vect2f& p, std::vector<vect2f>& out, FlattenBudget& budget)
 }
 
 // Appends the curve's samples after its start point (which is already there).
-void AppendFlattened(const SvgPathPiece& piece, std::vector<vect2f>& out, float maxStep, FlattenBudget& budget)
+void AppendFlattened(const SvgPathPiece& piece, std::vector<vect2f>& out, float maxStep,
+                     FlattenBudget& budget)
 {
     const vect2f* p = piece.points;
     // The control polygon is never shorter than the curve: a step of twice
@@ -82,8 +84,8 @@ void AppendFlattened(const SvgPathPiece& piece, std::vector<vect2f>& out, float 
         if (!budget.coarsenedLogged)
         {
             budget.coarsenedLogged = true;
-            CLog::GetInstance().Printf("SVG path data: a curve %g long is flattened in steps of %g", controlLength,
-                                       step);
+            CLog::GetInstance().Printf("SVG path data: a curve %g long is flattened in steps of %g",
+                                       controlLength, step);
         }
     }
     std::vector<vect2f> samples;

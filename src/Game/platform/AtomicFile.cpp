@@ -33,7 +33,8 @@ const char* const kTempInfix = ".tmp-";
 
 bool AllDigits(const std::string& text)
 {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A temporary file of ours is "<target>.tmp-<pid>-XXXXXX" (older builds wrote
@@ -59,14 +60,16 @@ void RemoveStaleTemporaries(const boost::filesystem::path& target)
     const boost::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     const std::string prefix = target.filename().string() + kTempInfix;
     boost::system::error_code error;
-    for (boost::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    for (boost::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error))
     {
         const std::string name = it->path().filename().string();
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
             !IsStaleTemporary(name.substr(prefix.size())))
             continue;
         if (unlink(it->path().c_str()) == 0)
-            CLog::GetInstance().Printf("CAtomicFile: removed %s, left by an interrupted write", it->path().c_str());
+            CLog::GetInstance().Printf("CAtomicFile: removed %s, left by an interrupted write",
+                                       it->path().c_str());
     }
 }
 } // namespace
