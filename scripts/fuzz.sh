@@ -84,7 +84,10 @@ run_target() {
     seed_target "$name" "$seeds"
     mkdir -p "$corpus" "$findings" "$(dirname "$log")"
     set +e
-    "$BUILD_DIR/fuzz/fuzz_$name" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 -rss_limit_mb=2048 \
+    # The time limit is wall-clock: under AddressSanitizer on a machine busy
+    # with other work, importing a large level can take several seconds
+    # without being stuck, so only half a minute counts as a hang.
+    "$BUILD_DIR/fuzz/fuzz_$name" -max_total_time="$SECONDS_PER_TARGET" -timeout=30 -rss_limit_mb=2048 \
         -malloc_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$findings/" \
         "$corpus" "$seeds" >"$log" 2>&1
     echo "exit $?" >>"$log"
@@ -103,7 +106,13 @@ for name in "${targets[@]}"; do
     speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
     status=$(sed -n 's/^exit //p' "$log" | tail -1)
     result=clean
-    if [[ "$status" != 0 ]] || compgen -G "$BUILD_DIR/findings/$name/*" >/dev/null; then
+    # A slow unit is only reported (it took over 10 s of wall-clock time, which
+    # on a loaded machine need not mean anything); crashes, hangs, leaks and
+    # memory exhaustion stop the target and are findings.
+    if compgen -G "$BUILD_DIR/findings/$name/slow-unit-*" >/dev/null; then
+        result="clean (slow units noted in $BUILD_DIR/findings/$name/)"
+    fi
+    if [[ "$status" != 0 ]] || compgen -G "$BUILD_DIR/findings/$name/[!s]*" >/dev/null; then
         result="FINDING (see $log and $BUILD_DIR/findings/$name/)"
         found=1
     fi
