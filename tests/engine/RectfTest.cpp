@@ -37,9 +37,19 @@ TEST(Rectf, DistanceToCornersAndEdges)
         vect2f p;
         float distance;
     } cases[] = {
-        {vect2f(5, 5), 0},  {vect2f(10, 10), 0}, {vect2f(-3, 14), 5},  {vect2f(13, 14), 5}, {vect2f(-3, -4), 5},
-        {vect2f(13, -4), 5}, {vect2f(5, -2), 2},  {vect2f(5, 12), 2},   {vect2f(-1, 5), 1},  {vect2f(11, 5), 1},
+        {vect2f(5, 5), 0},   {vect2f(10, 10), 0}, {vect2f(-3, 14), 5}, {vect2f(13, 14), 5},
+        {vect2f(-3, -4), 5}, {vect2f(13, -4), 5}, {vect2f(5, -2), 2},  {vect2f(5, 12), 2},
+        {vect2f(-1, 5), 1},  {vect2f(11, 5), 1},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(r.DistanceTo(c.p), c.distance, c.distance * 0.002f) << c.p.x << "," << c.p.y;
+}
+
+TEST(Rectf, UnionHoldsBothEvenWhenTheyAreApart)
+{
+    const rectf u = rectf(0, 10, 5, 6).Union(rectf(20, 30, -4, 1));
+    EXPECT_EQ(0.0f, u.minX);
+    EXPECT_EQ(30.0f, u.maxX);
+    EXPECT_EQ(-4.0f, u.minY);
+    EXPECT_EQ(6.0f, u.maxY);
 }

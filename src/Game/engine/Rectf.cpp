@@ -1,5 +1,6 @@
 #include "engine/Rectf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -55,6 +56,12 @@ void rectf::Expand(const vect2f& p)
 float rectf::GetWidth() const
 {
     return std::fabs(maxX - minX);
+}
+
+rectf rectf::Union(const rectf& other) const
+{
+    return rectf(std::min(minX, other.minX), std::max(maxX, other.maxX), std::min(minY, other.minY),
+                 std::max(maxY, other.maxY));
 }
 
 bool rectf::Overlaps(const rectf& other) const

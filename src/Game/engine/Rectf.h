@@ -27,6 +27,8 @@ struct rectf
     // 0 inside; distance to the nearest corner or edge otherwise (fast length).
     float DistanceTo(const vect2f& p) const;
     void Expand(const vect2f& p);
+    // The smallest rectangle holding both (each minimum and maximum compared).
+    rectf Union(const rectf& other) const;
     // Overlapping or touching: the centres are at most half the summed widths
     // apart in x and half the summed heights apart in y.
     bool Overlaps(const rectf& other) const;

@@ -356,15 +356,7 @@ void CVectorMap::FitBounds()
     for (size_t i = 0; i < m_polygons.size(); ++i)
     {
         const rectf b = m_polygons[i]->GetBounds();
-        if (i == 0)
-        {
-            r = b;
-            continue;
-        }
-        r.minX = std::min(r.minX, b.minX);
-        r.maxX = std::max(r.maxX, b.maxX);
-        r.minY = std::min(r.minY, b.minY);
-        r.maxY = std::max(r.maxY, b.maxY);
+        r = i == 0 ? b : r.Union(b);
     }
     r.minX -= kFitMargin;
     r.maxX += kFitMargin;

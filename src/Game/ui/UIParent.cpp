@@ -505,16 +505,8 @@ rectf CUIParent::GetBounds() const
             continue;
         }
         const rectf b = child->GetBounds();
-        if (!any)
-        {
-            bounds = b;
-            any = true;
-            continue;
-        }
-        bounds.minX = std::min(bounds.minX, b.minX);
-        bounds.maxX = std::max(bounds.maxX, b.maxX);
-        bounds.minY = std::min(bounds.minY, b.minY);
-        bounds.maxY = std::max(bounds.maxY, b.maxY);
+        bounds = any ? bounds.Union(b) : b;
+        any = true;
     }
     return RectToOuter(bounds);
 }
