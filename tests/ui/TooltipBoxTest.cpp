@@ -7,6 +7,7 @@
 #include "render/Font.h"
 #include "render/FontManager.h"
 
+#include "UITestFonts.h"
 #include "render/TextTestSupport.h"
 #include "support/GLTestContext.h"
 #include "support/TempDir.h"
@@ -29,21 +30,12 @@ public:
 // letters lie over x 0..100 and y -25..-5: 100 wide and 20 high.
 void RegisterExactTooltipFont()
 {
-    auto font = std::make_unique<CFont>();
-    font->SetMetrics(20, 256);
     GlyphInfo letter;
     letter.width = 10;
     letter.height = 20;
     letter.top = 15;
     letter.advanceX = 10;
-    for (int c = 'A'; c <= 'Z'; ++c)
-    {
-        font->AddGlyph(c, letter);
-    }
-    GlyphInfo space;
-    space.advanceX = 5;
-    font->AddGlyph(' ', space);
-    CFontManager::GetInstance().AddFont("TooltipFont", std::move(font));
+    uitest::RegisterExactFont("TooltipFont", 20, letter);
 }
 
 class TooltipBoxTest : public ::testing::Test

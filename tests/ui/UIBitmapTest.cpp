@@ -22,16 +22,7 @@ void ExpectRect(const rectf& expected, const rectf& actual)
     EXPECT_FLOAT_EQ(expected.maxY, actual.maxY);
 }
 
-class UIBitmapTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { uitest::LoadTestSprites(m_dir); }
-    void TearDown() override { CTextureManager::GetInstance().Clear(); }
-
-    CTempDir m_dir;
-    CRecordingProxy m_owner;
-    CUIParent m_root{&m_owner};
-};
+using UIBitmapTest = uitest::CSpriteTest;
 } // namespace
 
 TEST_F(UIBitmapTest, TakesEveryClickOnItAndReportsOnlyALeftPress)
@@ -122,25 +113,7 @@ TEST_F(UIBitmapTest, SetSpriteResizesAroundTheOldCentreOnlyWhenAsked)
     EXPECT_EQ(&bitmap, bitmap.ToCUIBitmap());
 }
 
-namespace
-{
-class UIBitmapDraw : public CGLTest
-{
-protected:
-    void SetUp() override
-    {
-        CGLTest::SetUp();
-        uitest::LoadTestSprites(m_dir);
-    }
-    void TearDown() override
-    {
-        CTextureManager::GetInstance().Clear();
-        CGLTest::TearDown();
-    }
-    CTempDir m_dir;
-    CUIParent m_root{nullptr};
-};
-} // namespace
+using UIBitmapDraw = uitest::CSpriteGLTest;
 
 TEST_F(UIBitmapDraw, SpriteFillsItsRectangleExactlyInTheMainColour)
 {

@@ -16,16 +16,7 @@ namespace
 const CColour kHighlite(1.0f, 0.9f, 0.1f, 1.0f);
 const CColour kToggle(1.0f, 0.5f, 0.3f, 1.0f);
 
-class UIButtonTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { uitest::LoadTestSprites(m_dir); }
-    void TearDown() override { CTextureManager::GetInstance().Clear(); }
-
-    CTempDir m_dir;
-    CRecordingProxy m_owner;
-    CUIParent m_root{&m_owner};
-};
+using UIButtonTest = uitest::CSpriteTest;
 } // namespace
 
 TEST_F(UIButtonTest, TakesLeftClicksStrictlyInsideItsDisc)
@@ -99,25 +90,7 @@ TEST_F(UIButtonTest, HighliteWinsOverToggleWhichWinsOverTheMainColour)
     EXPECT_EQ(CColour(0.2f, 0.2f, 0.2f, 1.0f), button.GetColour());
 }
 
-namespace
-{
-class UIButtonDraw : public CGLTest
-{
-protected:
-    void SetUp() override
-    {
-        CGLTest::SetUp();
-        uitest::LoadTestSprites(m_dir);
-    }
-    void TearDown() override
-    {
-        CTextureManager::GetInstance().Clear();
-        CGLTest::TearDown();
-    }
-    CTempDir m_dir;
-    CUIParent m_root{nullptr};
-};
-} // namespace
+using UIButtonDraw = uitest::CSpriteGLTest;
 
 TEST_F(UIButtonDraw, SpriteIsCentredAndTintedByState)
 {

@@ -13,16 +13,7 @@ using uitest::CRecordingProxy;
 
 namespace
 {
-class UIRectButtonTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { uitest::LoadTestSprites(m_dir); }
-    void TearDown() override { CTextureManager::GetInstance().Clear(); }
-
-    CTempDir m_dir;
-    CRecordingProxy m_owner;
-    CUIParent m_root{&m_owner};
-};
+using UIRectButtonTest = uitest::CSpriteTest;
 } // namespace
 
 TEST_F(UIRectButtonTest, SpriteStandsAtTheCentreRoundedDown)
@@ -94,25 +85,7 @@ TEST_F(UIRectButtonTest, HoverFollowsThePointerWhileVisibleEvenIgnoringInput)
     EXPECT_TRUE(m_owner.events.empty()) << "hover reports nothing";
 }
 
-namespace
-{
-class UIRectButtonDraw : public CGLTest
-{
-protected:
-    void SetUp() override
-    {
-        CGLTest::SetUp();
-        uitest::LoadTestSprites(m_dir);
-    }
-    void TearDown() override
-    {
-        CTextureManager::GetInstance().Clear();
-        CGLTest::TearDown();
-    }
-    CTempDir m_dir;
-    CUIParent m_root{nullptr};
-};
-} // namespace
+using UIRectButtonDraw = uitest::CSpriteGLTest;
 
 TEST_F(UIRectButtonDraw, DrawsWhiteOrYellowAtTheRoundedCentre)
 {

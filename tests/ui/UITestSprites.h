@@ -3,7 +3,11 @@
 #include "render/RawTextureFile.h"
 #include "render/TextureManager.h"
 
+#include "support/GLTestContext.h"
 #include "support/TempDir.h"
+#include "ui/UIParent.h"
+
+#include "UITestSupport.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -32,4 +36,36 @@ inline void LoadTestSprites(const CTempDir& dir)
     CTextureManager::GetInstance().Clear();
     ASSERT_TRUE(CTextureManager::GetInstance().LoadAtlases(document.RootElement(), dir.Path()));
 }
+
+// Widget tests without a window: the sprites, an owner that records events and
+// a root container reporting to it.
+class CSpriteTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { LoadTestSprites(m_dir); }
+    void TearDown() override { CTextureManager::GetInstance().Clear(); }
+
+    CTempDir m_dir;
+    CRecordingProxy m_owner;
+    CUIParent m_root{&m_owner};
+};
+
+// Widget draw tests: a GL context, the sprites and a root container.
+class CSpriteGLTest : public CGLTest
+{
+protected:
+    void SetUp() override
+    {
+        CGLTest::SetUp();
+        LoadTestSprites(m_dir);
+    }
+    void TearDown() override
+    {
+        CTextureManager::GetInstance().Clear();
+        CGLTest::TearDown();
+    }
+
+    CTempDir m_dir;
+    CUIParent m_root{nullptr};
+};
 } // namespace uitest

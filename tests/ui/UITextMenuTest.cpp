@@ -6,6 +6,7 @@
 #include "render/Font.h"
 #include "render/FontManager.h"
 
+#include "UITestFonts.h"
 #include "UITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,29 +23,12 @@ const CColour kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 // The item font with exact metrics: line height 10, letters 8 x 7 on a 10
 // pixel advance. Item i (i from 0) then lies over y -6 - 15 i .. 1 - 15 i of
 // the menu, x 0 .. 10 n for n letters (its hit rectangle 3 wider each way).
-void RegisterExactItemFont()
-{
-    auto font = std::make_unique<CFont>();
-    font->SetMetrics(10, 256);
-    GlyphInfo letter;
-    letter.width = 8;
-    letter.height = 7;
-    letter.left = 1;
-    letter.top = 7;
-    letter.advanceX = 10;
-    for (int c = '0'; c <= 'z'; ++c)
-    {
-        font->AddGlyph(c, letter);
-    }
-    CFontManager::GetInstance().AddFont(CUITextMenu::kItemFont, std::move(font));
-}
-
 class UITextMenuTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        RegisterExactItemFont();
+        uitest::RegisterExactFont(CUITextMenu::kItemFont, 10, uitest::SmallLetter());
         m_menu = new CUITextMenu(&m_root);
         m_root.AddChild(m_menu, "debug");
     }

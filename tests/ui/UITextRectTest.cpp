@@ -4,6 +4,7 @@
 #include "render/Font.h"
 #include "render/FontManager.h"
 
+#include "UITestFonts.h"
 #include "UITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,31 +22,10 @@ namespace
 // a space advances 5. So "AB" lies over x 1..19 and y -10..-3 of the mesh.
 constexpr const char* kExactFont = "Exact";
 
-void RegisterExactFont()
-{
-    auto font = std::make_unique<CFont>();
-    font->SetMetrics(10, 256);
-    GlyphInfo letter;
-    letter.width = 8;
-    letter.height = 7;
-    letter.left = 1;
-    letter.top = 7;
-    letter.advanceX = 10;
-    for (int c = '0'; c <= 'z'; ++c)
-    {
-        font->AddGlyph(c, letter);
-    }
-    font->AddGlyph('-', letter);
-    GlyphInfo space;
-    space.advanceX = 5;
-    font->AddGlyph(' ', space);
-    CFontManager::GetInstance().AddFont(kExactFont, std::move(font));
-}
-
 class UITextRectTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { RegisterExactFont(); }
+    void SetUp() override { uitest::RegisterExactFont(kExactFont, 10, uitest::SmallLetter()); }
     void TearDown() override { CFontManager::GetInstance().Shutdown(); }
 
     CUITextRect* Make(const rectf& rect, const std::string& text)
