@@ -168,3 +168,14 @@ TEST_F(UIRectangleDraw, ContainerDrawsInLayerOrderWithItsOffsetAndScale)
     EXPECT_EQ(0.0f, matrix[12]);
     EXPECT_EQ(1.0f, matrix[0]);
 }
+
+TEST(UIRectangleWithoutOwner, ClickIsTakenAndItsEventDropped)
+{
+    // A container may be built without an owner when nothing should report.
+    CUIParent root(nullptr);
+    auto* box = new CUIRectangle(&root, rectf(0, 10, 0, 10));
+    box->SetEventHandler(UIE_ONCLICK, "Nobody listens");
+    root.AddChild(box, "box");
+    EXPECT_EQ(nullptr, box->GetProxy());
+    EXPECT_TRUE(root.DispatchMouseButton(0, vect2f(5, 5), true));
+}
