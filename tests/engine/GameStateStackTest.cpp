@@ -313,7 +313,9 @@ TEST_F(GameStateStackTest, ReplacedStateIsDeletedAtTheNextStepAndItsSuccessorEnt
 {
     Register(GS_LEVEL_LOADING);
     m_stack.PushState(GS_LEVEL_LOADING, CParamMap());
-    Journal worldJournal;
+    // The new state lives until the fixture's stack is destroyed, after this
+    // body returns: its journal must outlive the stack, so the fixture holds it.
+    Journal& worldJournal = m_journals[-1];
     Built(GS_LEVEL_LOADING)->onUpdate = [this, &worldJournal]()
     { m_stack.ReplaceCurrent(std::make_unique<ProbeState>(worldJournal)); };
     m_stack.Update(16);
