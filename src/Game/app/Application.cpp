@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "engine/WindowSize.h"
 
 #include "audio/AudioEngine.h"
 #include "audio/MusicPlayer.h"
@@ -19,9 +20,6 @@
 namespace
 {
 const int kMaxMessageBytes = 3072;
-// Windows smaller than this draw textures mipmapped, so they stay readable.
-const int kMipmapBelowWidth = 1024;
-const int kMipmapBelowHeight = 720;
 } // namespace
 
 CApplication& CApplication::GetInstance()
@@ -89,7 +87,7 @@ void CApplication::SwitchVideoMode(int width, int height, bool fullscreen)
     CTextureManager::GetInstance().SetWindowSize(m_settings.width, m_settings.height);
     CFont::SetWindowSize(m_settings.width, m_settings.height);
 
-    if (m_settings.width < kMipmapBelowWidth || m_settings.height < kMipmapBelowHeight)
+    if (IsSmallWindow(m_settings.width, m_settings.height))
     {
         CTextureManager::GetInstance().EnableMipmaps();
         CFontManager::GetInstance().EnableMipmaps();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/WindowSize.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -67,8 +69,8 @@ public:
     void SetWidth(int width) { m_width = width; }
     int GetHeight() const { return m_height; }
     void SetHeight(int height) { m_height = height; }
-    // Screens drawn for a large window are scaled down below 1024 x 720.
-    bool IsLowResolution() const { return m_width < 1024 || m_height < 720; }
+    // Screens drawn for a large window are scaled down in a small one.
+    bool IsLowResolution() const { return IsSmallWindow(m_width, m_height); }
     bool GetFullscreen() const { return m_fullscreen; }
     void SetFullscreen(bool fullscreen) { m_fullscreen = fullscreen; }
     // Volumes and the two detail factors run from 0 to 1.

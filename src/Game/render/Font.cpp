@@ -1,4 +1,5 @@
 #include "render/Font.h"
+#include "engine/WindowSize.h"
 
 #include "engine/Log.h"
 #include "render/GLTexGenerator.h"
@@ -11,9 +12,6 @@
 
 namespace
 {
-// The video-mode switch's threshold below which text is drawn shrunk.
-constexpr int kSmallWindowWidth = 1024;
-constexpr int kSmallWindowHeight = 720;
 // Text is bytes: these are the only codes a string can name.
 constexpr FT_ULong kByteCodes = 256;
 // 0 until the application reports its window: unknown counts as large.
@@ -45,7 +43,7 @@ bool CFont::IsSmallWindow()
     const int height = g_windowHeight;
     if (width <= 0 || height <= 0)
         return false;
-    return width < kSmallWindowWidth || height < kSmallWindowHeight;
+    return ::IsSmallWindow(width, height);
 }
 
 void CFont::SetMetrics(int lineHeight, unsigned int textureSize)

@@ -1,4 +1,5 @@
 #include "render/TextureManager.h"
+#include "engine/WindowSize.h"
 
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -15,9 +16,6 @@
 
 namespace
 {
-constexpr int kSmallWindowWidth = 1024;
-constexpr int kSmallWindowHeight = 720;
-
 GLenum ParseWrap(const char* text)
 {
     if (text != nullptr && std::strcmp(text, "GL_CLAMP") == 0)
@@ -85,7 +83,7 @@ void CTextureManager::ReadMaxTextureSize()
 
 void CTextureManager::SetWindowSize(int width, int height)
 {
-    m_smallWindow = width < kSmallWindowWidth || height < kSmallWindowHeight;
+    m_smallWindow = IsSmallWindow(width, height);
 }
 
 int CTextureManager::GetDetailFactor()
