@@ -218,3 +218,41 @@ TEST_F(VectorMapDrawTest, WallCornerDebugShowsRecordsNormalsAndWireframes)
         EXPECT_EQ(m_gl.ReadPixel(64 - dx, 64 - dy).a, 0);
     }
 }
+
+TEST_F(VectorMapDrawTest, TriangulationLinesCoverTheFloorButNotTheSolidBlock)
+{
+    {
+        SCOPED_TRACE("no triangulation: nothing drawn");
+        m_gl.ResetState();
+        CVectorMap().DrawTriangulation();
+        EXPECT_EQ(Lit(kAlpha), 0);
+    }
+    Begin();
+    // A transparent texture left bound would hide the lines if the drawing
+    // forgot to unbind it.
+    GLuint texture = 0;
+    const uint8_t clearTexel[4] = {0, 0, 0, 0};
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clearTexel);
+    m_map.DrawTriangulation();
+    glDeleteTextures(1, &texture);
+
+    ASSERT_NE(m_map.GetTriangulation(), nullptr);
+    const int lit = Lit(kAlpha);
+    EXPECT_GT(lit, 4 * 60);
+    // Every line in the one white-blue (0.9, 0.9, 1, 1).
+    EXPECT_EQ(m_gl.CountLit(0, 0, m_gl.Width(), m_gl.Height(), kRed, 228), lit);
+    EXPECT_EQ(m_gl.CountLit(0, 0, m_gl.Width(), m_gl.Height(), kRed, 230), 0);
+    EXPECT_EQ(m_gl.CountLit(0, 0, m_gl.Width(), m_gl.Height(), kBlue, 254), lit);
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    ASSERT_TRUE(m_gl.LitBounds(minX, minY, maxX, maxY));
+    EXPECT_NEAR(minX, 4, 1);
+    EXPECT_NEAR(minY, 4, 1);
+    EXPECT_NEAR(maxX, 64, 1);
+    EXPECT_NEAR(maxY, 64, 1);
+    // The solid block is a hole of the floor: no edge crosses its inside.
+    EXPECT_EQ(m_gl.CountLit(4 + 12, 4 + 12, 4 + 18, 4 + 18), 0);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_TRIANGULATION_PPM");
+}

@@ -12,9 +12,9 @@
 #include "platform/MessageBox.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
+#include "render/GL.h"
 #include "render/TextureManager.h"
 
-#include <GL/glew.h>
 #include <cstdarg>
 
 namespace

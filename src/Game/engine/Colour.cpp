@@ -2,13 +2,6 @@
 
 #include "engine/LuaTable.h"
 
-#include <GL/gl.h>
-
-void CColour::ApplyGL() const
-{
-    glColor4f(r, g, b, a);
-}
-
 CColour CColour::LoadFromTable(const luabind::object& table)
 {
     const std::string text = LuaTable::GetString(table, "color");

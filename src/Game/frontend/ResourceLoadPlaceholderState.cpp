@@ -2,8 +2,8 @@
 
 #include "engine/GameStateStack.h"
 #include "engine/Log.h"
+#include "render/GL.h"
 
-#include <GL/glew.h>
 #include <SDL.h>
 
 namespace

@@ -1,8 +1,9 @@
 #include "map/FloorTriangulation.h"
 
 #include "engine/Log.h"
+// The GLU tessellator comes with the GL headers; it needs no context.
+#include "render/GL.h"
 
-#include <GL/glu.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

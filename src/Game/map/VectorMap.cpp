@@ -5,7 +5,6 @@
 #include "engine/Log.h"
 #include "map/LevelSkin.h"
 
-#include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -394,25 +393,4 @@ void CVectorMap::ExportSvgPaths(TiXmlElement* element) const
             element->LinkEndChild(path);
         }
     }
-}
-
-void CVectorMap::DrawTriangulation() const
-{
-    if (!m_triangulation)
-        return;
-    const auto& points = m_triangulation->GetPoints();
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glColor4f(0.9f, 0.9f, 1.0f, 1.0f);
-    glBegin(GL_LINES);
-    for (const auto& triangle : m_triangulation->GetTriangles())
-    {
-        for (int k = 0; k < 3; ++k)
-        {
-            const auto& a = points[triangle.points[k]];
-            const auto& b = points[triangle.points[(k + 1) % 3]];
-            glVertex2d(a.x, a.y);
-            glVertex2d(b.x, b.y);
-        }
-    }
-    glEnd();
 }

@@ -118,3 +118,24 @@ void CVectorMap::DrawWallCornerDebug() const
     for (const auto& polygon : m_polygons)
         polygon->DrawTriangulationWireframe();
 }
+
+void CVectorMap::DrawTriangulation() const
+{
+    if (!m_triangulation)
+        return;
+    const auto& points = m_triangulation->GetPoints();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glColor4f(0.9f, 0.9f, 1.0f, 1.0f);
+    glBegin(GL_LINES);
+    for (const auto& triangle : m_triangulation->GetTriangles())
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            const auto& a = points[triangle.points[k]];
+            const auto& b = points[triangle.points[(k + 1) % 3]];
+            glVertex2d(a.x, a.y);
+            glVertex2d(b.x, b.y);
+        }
+    }
+    glEnd();
+}
