@@ -15,15 +15,14 @@
 #include "render/FlatTexGenerator.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
+#include "render/GL.h"
 #include "render/ShaderManager.h"
 #include "render/TextureManager.h"
 
-#include <GL/glew.h>
 #include <tinyxml.h>
 
 namespace
 {
-const int kRequiredDesktopBits = 24;
 // A full-screen start that fails falls back to a window this share of the
 // desktop. The share is a single-precision constant (0.89999998), widened for
 // the product, so 1920 x 1080 gives 1727 x 971 on every machine.
@@ -119,7 +118,7 @@ bool CApplication::InitOpenGL()
         return false;
     }
     const int desktopBits = SDL_BITSPERPIXEL(desktop.format);
-    if (!m_settings.fullscreen && desktopBits < kRequiredDesktopBits)
+    if (!m_settings.fullscreen && desktopBits < kMinBitsPerPixel)
     {
         ReportError("Desktop bit depth is %d-bit.  Please set it to 32-bit to run the game.", desktopBits);
         return false;

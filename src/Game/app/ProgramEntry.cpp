@@ -22,11 +22,11 @@ AppSettings MakeStartupSettings()
     AppSettings settings;
     settings.sound = prefs.GetSound();
     settings.logging = prefs.GetLogging();
-    settings.minModeWidth = 800;
-    settings.minModeHeight = 600;
+    settings.minModeWidth = kMinModeWidth;
+    settings.minModeHeight = kMinModeHeight;
     settings.width = prefs.GetWidth();
     settings.height = prefs.GetHeight();
-    settings.minBitsPerPixel = 24;
+    settings.minBitsPerPixel = kMinBitsPerPixel;
     settings.fullscreen = prefs.GetFullscreen();
     settings.iconPath = GetRootPath(kIconFile);
     settings.title = kWindowTitle;

@@ -74,6 +74,11 @@ int Preferences::DefaultThreadCount(unsigned hardwareThreads)
     return count < kMinThreadCount ? kMinThreadCount : (count > kMaxThreadCount ? kMaxThreadCount : count);
 }
 
+int Preferences::ClampWorldDetail(int detail)
+{
+    return detail < kMinWorldDetail ? kMinWorldDetail : (detail > kMaxWorldDetail ? kMaxWorldDetail : detail);
+}
+
 bool Preferences::Load()
 {
     LoadFile(GetFileName());
@@ -165,10 +170,10 @@ void Preferences::ClampLoadedValues()
             value = fixed;
         }
     };
-    clampFloat("musicVolume", m_musicVolume, 0.0f, 1.0f, 0.3f);
-    clampFloat("effectsVolume", m_effectsVolume, 0.0f, 1.0f, 1.0f);
-    clampFloat("particlesDetail", m_particlesDetail, 0.0f, 1.0f, 1.0f);
-    clampFloat("splatterDetail", m_splatterDetail, 0.0f, 1.0f, 1.0f);
+    clampFloat("musicVolume", m_musicVolume, 0.0f, 1.0f, kDefaultMusicVolume);
+    clampFloat("effectsVolume", m_effectsVolume, 0.0f, 1.0f, kDefaultEffectsVolume);
+    clampFloat("particlesDetail", m_particlesDetail, 0.0f, 1.0f, kDefaultDetailShare);
+    clampFloat("splatterDetail", m_splatterDetail, 0.0f, 1.0f, kDefaultDetailShare);
     clampInt("perfWidth", m_width, kMinWindowSide, kMaxWindowSide);
     clampInt("perfHeight", m_height, kMinWindowSide, kMaxWindowSide);
     clampInt("worldDetail", m_worldDetail, kMinWorldDetail, kMaxWorldDetail);

@@ -26,8 +26,15 @@ public:
     // into anything larger.
     static constexpr int kMinWindowSide = 200;
     static constexpr int kMaxWindowSide = 16384;
+    static constexpr int kDefaultWidth = 1024;
+    static constexpr int kDefaultHeight = 768;
     static constexpr int kMinWorldDetail = 1;
     static constexpr int kMaxWorldDetail = 4;
+    // The defaults a fresh file starts with, and what an unreadable value
+    // (infinite or not a number) falls back to.
+    static constexpr float kDefaultMusicVolume = 0.3f;
+    static constexpr float kDefaultEffectsVolume = 1.0f;
+    static constexpr float kDefaultDetailShare = 1.0f;
     static constexpr int kMinThreadCount = 1;
     static constexpr int kMaxThreadCount = 4;
 
@@ -81,8 +88,10 @@ public:
     bool GetSound() const { return m_sound; }
     void SetSound(bool sound) { m_sound = sound; }
     bool GetLogging() const { return m_logging; }
-    // 1 (full) to 4: the divisor of reducible textures and the camera zoom.
+    // 1 (full) to 4 once loaded; a setter may leave it outside, so the
+    // texture divisor and the camera zoom read it through ClampWorldDetail.
     int GetWorldDetail() const { return m_worldDetail; }
+    static int ClampWorldDetail(int detail);
     void SetWorldDetail(int detail) { m_worldDetail = detail; }
     float GetParticlesDetail() const { return m_particlesDetail; }
     void SetParticlesDetail(float detail) { m_particlesDetail = detail; }
@@ -104,16 +113,16 @@ private:
     void ClampLoadedValues();
     void Warn(const std::string& line);
 
-    int m_width = 1024;
-    int m_height = 768;
+    int m_width = kDefaultWidth;
+    int m_height = kDefaultHeight;
     bool m_fullscreen = false;
-    float m_musicVolume = 0.3f;
-    float m_effectsVolume = 1.0f;
+    float m_musicVolume = kDefaultMusicVolume;
+    float m_effectsVolume = kDefaultEffectsVolume;
     bool m_sound = true;
     bool m_logging = true;
     int m_worldDetail = 2;
-    float m_particlesDetail = 1.0f;
-    float m_splatterDetail = 1.0f;
+    float m_particlesDetail = kDefaultDetailShare;
+    float m_splatterDetail = kDefaultDetailShare;
     int m_threadCount = 1;
     bool m_cursor = false;
     std::map<std::string, std::string> m_toggles;

@@ -88,8 +88,7 @@ void CTextureManager::SetWindowSize(int width, int height)
 
 int CTextureManager::GetDetailFactor()
 {
-    const int detail = Preferences::GetInstance().GetWorldDetail();
-    return detail < 1 ? 1 : (detail > 4 ? 4 : detail);
+    return Preferences::ClampWorldDetail(Preferences::GetInstance().GetWorldDetail());
 }
 
 std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const TiXmlElement* root,

@@ -11,12 +11,6 @@
 
 #include <algorithm>
 
-namespace
-{
-// The largest world detail setting: a quarter of the camera's zoom.
-constexpr int kMaxWorldDetail = 4;
-} // namespace
-
 void CGameWorld::Enter(int mode)
 {
     // Every texture uploads again on its next bind; eviction waits until the
@@ -48,7 +42,8 @@ void CGameWorld::Enter(int mode)
     if (host)
         GetStateStack().ResendMousePosition();
 
-    const int detail = ClampInt(preferences.GetWorldDetail(), 1, kMaxWorldDetail);
+    // The most detailed setting keeps the full zoom; each step down divides it.
+    const int detail = Preferences::ClampWorldDetail(preferences.GetWorldDetail());
     m_maxCameraScale = std::min(m_maxCameraScale,
                                 CConstantManager::GetInstance().GetFloat("CameraMaxScale", 15.0f) / detail);
 
