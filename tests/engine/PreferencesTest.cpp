@@ -168,15 +168,23 @@ TEST_F(PreferencesTest, PartialFileKeepsOtherDefaults)
 
 // Numbers are read as every XML file of ours is read: the leading number,
 // and a value with none keeps the default instead of becoming 0.
-TEST_F(PreferencesTest, HandEditedNumbersReadTheirLeadingNumber)
+// Numbers read as atoi and atof read them: the leading number, 0 when there
+// is none; a 0 that makes no sense is then moved into range, with a line.
+TEST_F(PreferencesTest, HandEditedNumbersReadTheirLeadingNumberOrZero)
 {
     m_user.Write("pref.xml", "<Preferences><perfWidth>wide</perfWidth><perfHeight> 900px</perfHeight>"
-                             "<musicVolume>.5</musicVolume></Preferences>");
+                             "<musicVolume>.5</musicVolume><effectsVolume>loud</effectsVolume>"
+                             "<worldDetail>high</worldDetail></Preferences>");
     Preferences prefs;
     prefs.Load();
-    EXPECT_EQ(prefs.GetWidth(), 1024);
+    EXPECT_EQ(prefs.GetWidth(), Preferences::kMinWindowSide);
     EXPECT_EQ(prefs.GetHeight(), 900);
     EXPECT_EQ(prefs.GetMusicVolume(), 0.5f);
+    EXPECT_EQ(prefs.GetEffectsVolume(), 0.0f);
+    EXPECT_EQ(prefs.GetWorldDetail(), Preferences::kMinWorldDetail);
+    ASSERT_EQ(prefs.GetLoadWarnings().size(), 2u);
+    EXPECT_EQ(prefs.GetLoadWarnings()[0], "Preferences: perfWidth 0 is out of range, using 200");
+    EXPECT_EQ(prefs.GetLoadWarnings()[1], "Preferences: worldDetail 0 is out of range, using 1");
 }
 
 TEST_F(PreferencesTest, UnusableFilesLeaveTheDefaults)

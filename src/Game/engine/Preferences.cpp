@@ -35,14 +35,22 @@ void AppendLine(std::string& out, const char* format, ...)
     out += line;
 }
 
+// A number present in the file is read as atoi and atof read it: its leading
+// number, 0 when it has none. Players' files have always been read this way,
+// so a value they typed means what it always meant; where 0 makes no sense
+// (a width, a detail level) the range check after the load moves it to the
+// nearest sensible value and logs that it did. A missing or empty element
+// keeps the field.
 void ReadInt(const TiXmlElement* root, const char* name, int& field)
 {
-    field = TextToInt(XmlChildText(root, name), field);
+    if (const char* text = XmlChildText(root, name))
+        field = TextToInt(text, 0);
 }
 
 void ReadFloat(const TiXmlElement* root, const char* name, float& field)
 {
-    field = TextToFloat(XmlChildText(root, name), field);
+    if (const char* text = XmlChildText(root, name))
+        field = TextToFloat(text, 0.0f);
 }
 
 void ReadBool(const TiXmlElement* root, const char* name, bool& field)

@@ -13,8 +13,9 @@ class TiXmlElement;
 // Numbers: the leading number of the text as the C library reads it (blanks
 // skipped, an optional sign, digits up to the first other character), so
 // "12px" is 12. A value that is missing, empty or does not begin with a
-// number keeps the caller's default: a typo in a hand-edited file never turns
-// a size or a volume into 0.
+// number keeps the caller's default, so a typo in a data file never turns a
+// size into 0. (The preferences pass 0 for text without a number: their
+// file has always been read that way.)
 //
 // A few attributes are declared as the XML library's own booleans (an atlas's
 // "donotcache", an include's "debug", a binding's "repeat", a font's
