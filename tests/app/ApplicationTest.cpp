@@ -288,3 +288,43 @@ TEST_F(ApplicationLoaderThreadTest, ALoaderThatCannotStartLeavesTheLoopFreeToEnd
     EXPECT_FALSE(application.IsLoading());
     EXPECT_NE(Log().find("Failed to start thread LOADREC"), std::string::npos);
 }
+
+namespace
+{
+// Runs in a process of its own (the application is one per process): asks
+// for a GL version no driver has, so the window opens but its context cannot
+// be made. Exits 3 when start-up failed on the context check and said so,
+// without ever reaching GLEW or reporting its failure instead.
+[[noreturn]] void StartWithoutAGLContext()
+{
+    setenv("KRELVANE_NO_MESSAGE_BOXES", "1", 1);
+    CLogCapture log;
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+        _exit(5);
+    // Set after SDL is up and before the application's own SDL_Init, which
+    // then only counts one more user and keeps the attribute.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 99);
+    AppSettings settings;
+    settings.sound = false;
+    settings.logging = false;
+    settings.width = 320;
+    settings.height = 240;
+    const bool started = CApplication::GetInstance().Init(settings);
+    const std::string text = log.Text();
+    const size_t context = text.find("InitOpenGL error: SDL_GL_CreateContext failed");
+    const bool told =
+        context != std::string::npos && text.find("InitOpenGL failed.", context) != std::string::npos &&
+        text.find("GLEW") == std::string::npos && text.find("Failed to make window") == std::string::npos;
+    fprintf(stderr, "%s", text.c_str());
+    _exit(!started && told ? 3 : 4);
+}
+} // namespace
+
+// A context that cannot be made is the step the box names, checked before
+// anything uses GL: the start-up never goes on to fail at GLEW instead.
+TEST(Application, AFailedGLContextIsReportedAsSuchNotAsGlew)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(StartWithoutAGLContext(), ::testing::ExitedWithCode(3),
+                "Oops: Oh no!(.|\n)*\n\nInitOpenGL error: SDL_GL_CreateContext failed");
+}
