@@ -16,8 +16,11 @@
 
 // Sprites the widget tests look up by name, from one solid white atlas page
 // written into a temporary folder: "Square" (16 x 16 units, centred on its
-// pivot, raw 16 x 16) and "Wide" (64 x 32, raw 64 x 32). White ink takes
-// whatever colour the widget applies.
+// pivot, raw 16 x 16) and "Wide" (64 x 32, raw 64 x 32); the scroll bar's
+// "ScrollBarThumb" (the square), "ScrollBarMiddle" (8 x 16) and
+// "ScrollBarEnd" (8 x 4); and "Blink", an animation of the square and the
+// wide sprite, 100 ms each, looping. White ink takes whatever colour the
+// widget applies.
 namespace uitest
 {
 inline void LoadTestSprites(const CTempDir& dir)
@@ -29,8 +32,12 @@ inline void LoadTestSprites(const CTempDir& dir)
   <atlas id="0" filename="ui.raw">
     <sprite id="0" tx="0" ty="0" width="64" height="32" offset_x="-32" offset_y="-16" raw_width="64" raw_height="32"/>
     <sprite id="1" tx="0" ty="32" width="16" height="16" offset_x="-8" offset_y="-8" raw_width="16" raw_height="16"/>
+    <sprite id="2" tx="16" ty="32" width="8" height="16" offset_x="-4" offset_y="-8" raw_width="8" raw_height="16"/>
+    <sprite id="3" tx="24" ty="32" width="8" height="4" offset_x="-4" offset_y="-2" raw_width="8" raw_height="4"/>
   </atlas></atlases>
-  <names><sprite id="0" name="Wide"/><sprite id="1" name="Square"/></names>
+  <names><sprite id="0" name="Wide"/><sprite id="1" name="Square"/>
+    <sprite id="1" name="ScrollBarThumb"/><sprite id="2" name="ScrollBarMiddle"/><sprite id="3" name="ScrollBarEnd"/>
+    <animation name="Blink" framelen="100" loop="true"><id>1</id><id>0</id></animation></names>
 </assets>)");
     ASSERT_FALSE(document.Error()) << document.ErrorDesc();
     CTextureManager::GetInstance().Clear();

@@ -86,6 +86,8 @@ CSoundEvent* CAudioEngine::FindEvent(const std::string& name) const
 
 SoundHandle CAudioEngine::PlaySoundEvent(const std::string& name)
 {
+    if (m_playObserver)
+        m_playObserver(name);
     if (m_muted)
         return SoundHandle();
     CSoundEvent* event = FindEvent(name);

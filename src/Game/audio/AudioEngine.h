@@ -5,9 +5,11 @@
 #include "audio/SoundHandle.h"
 #include "engine/Vect2f.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TiXmlElement;
@@ -40,6 +42,13 @@ public:
     // Heard from a world position, scaled by the camera-frame gain unless the
     // event turns frame falloff off.
     SoundHandle PlaySoundEventAt(const std::string& name, const vect2f& position);
+    // Told every name asked for through PlaySoundEvent, before muting or a
+    // missing event can drop it: what the interface meant to play, for tests
+    // of widgets that play sounds. Empty to stop.
+    void SetPlayObserver(std::function<void(const std::string&)> observer)
+    {
+        m_playObserver = std::move(observer);
+    }
     // While muted every play returns empty and consumes no event state.
     void SetMuted(bool muted) { m_muted = muted; }
     bool IsMuted() const { return m_muted; }
@@ -62,6 +71,7 @@ private:
     CAudioEngine() = default;
 
     bool m_muted = false;
+    std::function<void(const std::string&)> m_playObserver;
     std::map<std::string, CSoundEvent*> m_eventsByName;
     std::vector<std::unique_ptr<CSoundEvent>> m_events;
     std::map<std::string, CPitchProfile*> m_pitchProfilesByName;

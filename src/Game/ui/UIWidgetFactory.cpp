@@ -11,6 +11,7 @@ CUIWidgetFactory& CUIWidgetFactory::GetInstance()
 CUIWidgetFactory::CUIWidgetFactory()
 {
     RegisterCoreWidgetClasses(*this);
+    RegisterDisplayWidgetClasses(*this);
 }
 
 void CUIWidgetFactory::RegisterLeaf(const std::string& classKey, LeafCreator creator)

@@ -55,3 +55,7 @@ private:
 // The widget classes of the UI core (bitmaps, sprite buttons, texts,
 // rectangles and groups).
 void RegisterCoreWidgetClasses(CUIWidgetFactory& factory);
+
+// Value displays, spinners, polygons, scroll bars and the templated list
+// item, extender and in-place buttons.
+void RegisterDisplayWidgetClasses(CUIWidgetFactory& factory);

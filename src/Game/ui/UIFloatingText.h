@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/Vect2f.h"
+#include "render/TextMesh.h"
+#include "ui/UIElement.h"
+
+#include <cstdint>
+#include <string>
+
+class CGameWorld;
+
+// A text pinned to a place in the level that rises and fades out over five
+// seconds, then removes itself (ammunition, build points, pick-ups). It sits
+// on layer 0, beneath the other HUD widgets. The caller sets its colour.
+class CUIFloatingText : public CUIElement
+{
+public:
+    CUIFloatingText(CUIParent* parent, const CGameWorld* world, const vect2f& worldPosition,
+                    const std::string& fontId, const std::string& text);
+
+    void Update(int dt) override;
+    void Draw() override;
+
+    // How far it has risen, in pixels.
+    vect2f GetOffset() const { return m_offset; }
+    int GetRemaining() const { return m_remaining; }
+    // The factor on the colour: nearly opaque for most of the life, fading
+    // quickly at the end.
+    float GetAlpha() const;
+    // Where the text's lower-left corner is drawn this frame.
+    vect2f GetScreenPosition() const;
+
+private:
+    const CGameWorld* m_world = nullptr;
+    vect2f m_offset;
+    vect2f m_worldPosition;
+    CTextMesh m_textMesh;
+    int32_t m_duration = 5000;
+    int32_t m_remaining = 5000;
+};
