@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
-std::unique_ptr<CGameWorld> MakeHeadlessWorld(float mapWidth, float mapHeight)
+std::unique_ptr<CGameWorld> MakeHeadlessWorld(float mapWidth, float mapHeight, IGameStateHost* host,
+                                              const CParamMap& params)
 {
-    auto world = std::make_unique<CGameWorld>(nullptr, CParamMap());
+    auto world = std::make_unique<CGameWorld>(host, params);
     const float margin = CVectorMap::kFitMargin;
     CPolygon floor;
     floor.AddPoint({0.0f, 0.0f});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ParamMap.h"
 #include "world/GameWorld.h"
 
 #include <memory>
@@ -9,5 +10,8 @@
 // exactly mapWidth x mapHeight units (a plain rectangular floor inset by the
 // map's fit margin, no walls inside) and the spatial grid laid over it. The
 // camera is reset onto the map's centre. The map sides must exceed twice the
-// fit margin (60 units).
-std::unique_ptr<CGameWorld> MakeHeadlessWorld(float mapWidth = 200.0f, float mapHeight = 200.0f);
+// fit margin (60 units). A host (options, a state stack) and launch
+// parameters may be given for the tests of recording and playback.
+std::unique_ptr<CGameWorld> MakeHeadlessWorld(float mapWidth = 200.0f, float mapHeight = 200.0f,
+                                              IGameStateHost* host = nullptr,
+                                              const CParamMap& params = CParamMap());

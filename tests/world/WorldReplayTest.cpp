@@ -9,6 +9,8 @@
 #include "world/GameWorld.h"
 #include "world/ReplayWriter.h"
 
+#include "OptionsHost.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
@@ -18,33 +20,6 @@
 
 namespace
 {
-// The application as the world sees it: command-line options and a stack.
-class COptionsHost : public IGameStateHost
-{
-public:
-    explicit COptionsHost(std::set<std::string> options) : m_options(std::move(options)), m_stack(this) {}
-    CGameStateStack& GetStateStack() override { return m_stack; }
-    void GetWindowSize(int& width, int& height) const override
-    {
-        width = 1280;
-        height = 720;
-    }
-    bool HasOption(const std::string& name) const override { return m_options.count(name) != 0; }
-    std::unique_ptr<CGameState> CreateGameState(int, const CParamMap&) override { return nullptr; }
-    uint16_t GetWindowHeight() const override { return 720; }
-    void GetRawMousePosition(int& x, int& y) const override { x = y = 0; }
-    void Quit() override {}
-    void ApplyStateInputFlags(bool, bool) override {}
-    void OnStateSwitched() override {}
-    void TickManagers(int) override {}
-    void BeginStateDraw() override {}
-    void EndStateDraw() override {}
-
-private:
-    std::set<std::string> m_options;
-    CGameStateStack m_stack;
-};
-
 class WorldReplayTest : public ::testing::Test
 {
 protected:
@@ -220,7 +195,8 @@ TEST_F(WorldReplayTest, DebugKeysControlPlaybackAndSpaceBecomesLiveInput)
     player->OnKey(32, 0, true, false);
     EXPECT_EQ(player->GetReplayMode(), RM_NONE);
     EXPECT_EQ(player->GetReplayNotice(), "REPLAY INTERRUPTED");
-    EXPECT_EQ(KindsOf(player->GetInputQueue()), "02");
+    // Ending the replay drops what it had queued; the Space key itself is live.
+    EXPECT_EQ(KindsOf(player->GetInputQueue()), "2");
     EXPECT_FALSE(player->ReadReplayFrame());
 }
 

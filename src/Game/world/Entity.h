@@ -141,6 +141,8 @@ public:
     const vect2f& GetVel() const { return m_vel; }
     void SetVel(const vect2f& vel) { m_vel = vel; }
     const vect2f& GetKnockBack() const { return m_knockBack; }
+    // The step decays the push by itself after each move.
+    void SetKnockBack(const vect2f& push) { m_knockBack = push; }
     void SetMass(float mass) { m_mass = mass; }
     float GetMass() const { return m_mass; }
     void ApplyImpulse(const vect2f& impulse);

@@ -8,10 +8,12 @@
 #include "engine/UIProxy.h"
 #include "world/EHandle.h"
 #include "world/EntityHandleTable.h"
+#include "world/FloatingTextRepeat.h"
 #include "world/InputRecord.h"
 #include "world/NotificationSubscriber.h"
 #include "world/NotificationType.h"
 #include "world/SpatialGrid.h"
+#include "world/SquadSlot.h"
 
 #include <atomic>
 #include <cstddef>
@@ -34,6 +36,12 @@ class CVectorMap;
 class INotificationSink;
 class IStatSink;
 class IUpgradeUnlocker;
+class ICommandable;
+class IHumanForces;
+class IMissionRules;
+class IPointerPane;
+class IWorldHud;
+class IWorldInputHandler;
 class CReplayReader;
 class CReplayWriter;
 
@@ -321,7 +329,118 @@ public:
     const std::string& GetSeedText() const { return m_seedText; }
     void SetGameTime(int time) { m_gameTime = time; }
 
+    // --- the step, the simulation and the squad ---------------------------------------------------
+    // GameWorldStep.cpp (the step: replay frame, input, camera, HUD),
+    // GameWorldStepSimulation.cpp (the simulation, ammunition, movement) and
+    // GameWorldStepSquad.cpp (squad, respawns, floating texts, chopper strikes).
+    // One step of dt ms (16 from the stack), in a fixed order: the replay
+    // frame, the due input, the game clock, the desync trace, then (unless
+    // the game menu is open) the camera, the audio listener, the simulation
+    // (unless paused or the platform overlay is open), the end of the
+    // mission and the pointer targets; then the HUD. Nothing happens while a
+    // replay is held paused. Always true.
+    bool Update(int dt) override;
+    // The level itself for dt ms (a tenth with slow motion): clocks, spawn
+    // rate, respawns, ammunition, the chopper price, the attack planner, the
+    // parallel and serial entity passes, merge, movement, removal of the
+    // dead and the per-level managers.
+    void UpdateSimulation(int dt);
+    void UpdateRespawns(int dt);
+    // Called by the reinforcement chopper once it has landed.
+    void OnReinforcementChopperArrived(const vect2f& pos);
+    // Simulation time in ms: it stands still while paused and runs at a tenth
+    // in slow motion, unlike the game time of the input records.
+    int GetSimTime() const { return m_simTime; }
+    void SetSlowMotion(bool on) { m_slowMotion = on; }
+    bool GetSlowMotion() const { return m_slowMotion; }
+    // The platform overlay is open: the simulation stands still.
+    void SetOverlayActive(bool active) { m_overlayActive = active; }
+    void SetGamePhase(int phase) { m_gamePhase = phase; }
+    // The step takes one offset off the back of each list per step.
+    void AddCameraShake(const vect2f& offset) { m_cameraShakeOffsets.push_back(offset); }
+    void AddCameraZoomOffset(float inverseScale) { m_cameraZoomOffsets.push_back(inverseScale); }
+    // 2 while a selection rectangle is dragged (no edge scrolling then).
+    void SetDragState(int state) { m_dragState = state; }
+    void SetBaseSpawnRate(float rate) { m_baseSpawnRate = rate; }
+    float GetAlienSpawnRate() const { return m_alienSpawnRate; }
+    void SetResourceCooldown(int ms) { m_resourceCooldown = ms; }
+    int GetFadeOutCounter() const { return m_fadeOutCounter; }
+    // Ammunition level = resources + 1 - countdown / period: a signed change of
+    // it; the change of whole resources.
+    int SpendAmmunition(float amount) { return ChangeResourcesFraction(amount); }
+
+    // Chopper strikes: the first is free, then the price starts at 10 and
+    // falls by one every 4.5 s while the chopper upgrade is active.
+    void ChopperStrike(const vect2f& target);
+    int GetChopperCost() const { return m_chopperCost; }
+    void SetChopperCost(int cost) { m_chopperCost = cost; }
+    // A short text rising from a map point, coloured by kind; kinds 5, 6 and 7
+    // are held back near a recent text of their kind.
+    void AddFloatingText(const vect2f& pos, const std::string& text, int kind);
+    const std::vector<FloatingTextRepeat>& GetFloatingTextRepeats() const { return m_floatingTextRepeats; }
+
+    // The squad: marines on a circle of 5 around the centre, then the
+    // campaign's start buffs. A count of 0 or less does nothing.
+    void AddMarines(const vect2f& centre, int count);
+    // A marine the script made and added itself.
+    void AddMarineToSquad(CEntity* marine);
+    // Calls back the last marine of the squad for a refund of its price.
+    void DespawnMarine();
+    // The centre of the largest group of live squad marines; fallback when
+    // none lives.
+    vect2f FindLandingSpot(float radius, const vect2f& fallback) const;
+    // Makes the entity the selection; null (nothing changed) when it takes
+    // no orders.
+    ICommandable* SelectEntity(CEntity* entity);
+    std::vector<SquadSlot>& GetSquadSlots() { return m_squadSlots; }
+    // The live marine of a slot, or null.
+    CEntity* GetSquadMarine(const SquadSlot& slot) const;
+    void SyncSquadSlots();
+    // A new marine from the slot (not yet in the world); the slot takes its key.
+    CEntity* CreateMarineFromSlot(SquadSlot& slot, const vect2f& pos);
+    int GetMarinePrice() const { return m_marinePrice; }
+    void SetMarinePrice(int price) { m_marinePrice = price; }
+    int GetReinforcementCooldown() const { return m_reinforcementCooldown; }
+    CEntity* GetReinforcementChopper() const { return m_reinforcementChopper.GetPtr(); }
+    int GetLastReinforcementCost() const { return m_lastReinforcementCost; }
+
+    // Every live entity's key, position, velocity and hit points into the
+    // frame hash recorder as frame id, so that two runs compare step by step.
+    void HashFrameState(uint32_t id) const;
+
+    // Seams to the HUD, the input handlers, the mission rules and the human
+    // forces; none is owned, and each may be null (its part is skipped).
+    void SetHud(IWorldHud* hud) { m_hud = hud; }
+    IWorldHud* GetHud() const { return m_hud; }
+    void SetInputHandler(IWorldInputHandler* handler) { m_inputHandler = handler; }
+    void SetMissionRules(IMissionRules* rules) { m_missionRules = rules; }
+    void SetHumanForces(IHumanForces* forces) { m_humanForces = forces; }
+    IHumanForces* GetHumanForces() const { return m_humanForces; }
+    // The HUD's pointer pane; each new pane (or none) starts a new generation,
+    // so pointer handles from an older pane reach nothing.
+    void SetPointerPane(IPointerPane* pane)
+    {
+        m_pointerPane = pane;
+        ++m_pointerPaneGeneration;
+    }
+    IPointerPane* GetPointerPane() const { return m_pointerPane; }
+    unsigned GetPointerPaneGeneration() const { return m_pointerPaneGeneration; }
+
 private:
+    void DrainInputQueue();
+    void ScrollCameraAtEdges(int dt);
+    void GlideCamera(int dt);
+    void PlaceAudioListener();
+    void UpdateEndOfMission(int dt);
+    void RefreshHudCounters();
+    void UpdateAmmunition(int dt);
+    void MoveEntity(CEntity* entity, int dt);
+    void RemoveDeadEntities();
+    bool RespawnAtAnchor(SquadSlot& slot);
+    bool IsBuffOn(const char* buff) const;
+    bool GetIsUpgradeActive(int upgrade) const;
+    void ResendMousePosition();
+
     // Seeds the simulation from "LevelSeed" (or the clock, written back), then
     // opens the replay and the trace the options and parameters ask for.
     void SetUpSeedAndReplay();
@@ -429,4 +548,31 @@ private:
     INotificationSink* m_notificationSink = nullptr;
     IStatSink* m_statSink = nullptr;
     IUpgradeUnlocker* m_upgradeUnlocker = nullptr;
+
+    // --- the step, the simulation and the squad
+    int m_simTime = 0;
+    bool m_slowMotion = false;
+    bool m_overlayActive = false;
+    float m_baseSpawnRate = 0.0f;
+    float m_alienSpawnRate = 0.0f;
+    std::vector<vect2f> m_cameraShakeOffsets;
+    std::vector<float> m_cameraZoomOffsets;
+    int m_dragState = 0;
+    int m_fadeOutPeriod = 1000;
+    int m_fadeOutCounter = 1000;
+    int m_startReportCountdown = 5000;
+    std::vector<FloatingTextRepeat> m_floatingTextRepeats;
+    std::vector<SquadSlot> m_squadSlots;
+    int m_chopperCost = 0;
+    int m_chopperCountdown = 4500;
+    int m_reinforcementCooldown = 0;
+    int m_marinePrice = 0;
+    EHandle<> m_reinforcementChopper;
+    int m_lastReinforcementCost = 0;
+    IWorldHud* m_hud = nullptr;
+    IWorldInputHandler* m_inputHandler = nullptr;
+    IMissionRules* m_missionRules = nullptr;
+    IHumanForces* m_humanForces = nullptr;
+    IPointerPane* m_pointerPane = nullptr;
+    unsigned m_pointerPaneGeneration = 0;
 };

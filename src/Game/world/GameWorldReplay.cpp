@@ -219,6 +219,8 @@ void CGameWorld::StopReplay(const std::string& notice)
     m_replayNotice = notice;
     m_replayMode = RM_NONE;
     m_paused = true;
+    // Records of a replay that was cut off must not run as live input.
+    m_inputQueue.clear();
     // A stopped playback reads no more; its trace has nothing left to compare.
     m_replayReader.reset();
     if (m_debugTrace && !m_debugTrace->IsRecording())

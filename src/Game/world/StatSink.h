@@ -15,6 +15,8 @@ enum WorldStatId
     ST_KILLS_SNIPER_GUARDIANS = 20,
     ST_KILLS_MINIGUN_MOBILES = 21,
     ST_KILLS_FUSION_HIVES = 22,
+    ST_GAMETIME = 26,     // simulation time of the level, ms
+    ST_COMBAT_TIME = 27,  // simulation time while the mission runs, ms
     ST_NO_STATISTIC = 51, // one past the last: recorded nowhere
 };
 

@@ -1,0 +1,229 @@
+#include "world/GameWorld.h"
+
+#include "audio/AudioEngine.h"
+#include "engine/MathUtil.h"
+#include "map/VectorMap.h"
+#include "world/DebugPositionTrace.h"
+#include "world/Entity.h"
+#include "world/EntityConstants.h"
+#include "world/HumanForces.h"
+#include "world/MissionRules.h"
+#include "world/StatSink.h"
+#include "world/WorldHud.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int kGameRunning = 1;
+constexpr int kGameWon = 2;
+// Slow motion runs the simulation at this fraction of the step.
+constexpr int kSlowMotionDivisor = 10;
+// With the fast rearm running, the next ammunition point charges this fast (ms).
+constexpr int kFastRearmPeriod = 100;
+constexpr int kChopperCostPeriodMs = 4500;
+// A push vector fades by this many units per second.
+constexpr float kPushDecayPerSecond = 70.0f;
+constexpr int kMoveAttempts = 2;
+} // namespace
+
+void CGameWorld::UpdateSimulation(int dt)
+{
+    if (m_slowMotion)
+        dt /= kSlowMotionDivisor;
+
+    m_simTime += dt;
+    SetStat(ST_GAMETIME, static_cast<float>(m_simTime));
+    if (m_gamePhase == kGameRunning)
+        SetStat(ST_COMBAT_TIME, static_cast<float>(m_simTime));
+
+    m_alienSpawnRate = m_baseSpawnRate;
+    if (m_spawnRateScalingOn && m_missionRules)
+        m_alienSpawnRate *= m_missionRules->GetSpawnRateFactor();
+
+    UpdateRespawns(dt);
+    UpdateAmmunition(dt);
+
+    if (GetIsUpgradeActive(MU_CHOPPER))
+    {
+        m_chopperCountdown -= dt;
+        if (m_chopperCountdown < 1)
+        {
+            m_chopperCost = std::max(0, m_chopperCost - 1);
+            m_chopperCountdown = kChopperCostPeriodMs;
+        }
+    }
+
+    if (m_gamePhase != kGameWon && m_missionRules)
+        m_missionRules->PlanAlienAttacks(dt);
+
+    RunThreadedUpdates(dt);
+    // Updates may add entities (to the pending list) but never grow this one.
+    for (size_t i = 0; i < m_entities.size(); ++i)
+        m_entities[i]->Update(dt);
+    MergePendingEntities();
+
+    m_spatialGrid.ClearCells();
+    for (CEntity* entity : m_entities)
+        if (!entity->GetIsDead())
+            MoveEntity(entity, dt);
+    RemoveDeadEntities();
+
+    if (m_missionRules)
+        m_missionRules->UpdateLevelManagers(dt);
+
+    if (m_gamePhase == kGameRunning && m_startReportCountdown != 0)
+    {
+        m_startReportCountdown -= dt;
+        if (m_startReportCountdown < 1)
+        {
+            m_startReportCountdown = 0;
+            if (m_missionRules)
+                m_missionRules->ReportMissionStart();
+        }
+    }
+}
+
+bool CGameWorld::IsBuffOn(const char* buff) const
+{
+    return GetParams().GetParam(buff) == "Yes";
+}
+
+bool CGameWorld::GetIsUpgradeActive(int upgrade) const
+{
+    return m_humanForces && m_humanForces->GetIsUpgradeActive(upgrade);
+}
+
+void CGameWorld::UpdateAmmunition(int dt)
+{
+    // The resupply buff keeps the fast rearm on while the marines are down to
+    // one capture point or none.
+    if (IsBuffOn("CampaignBuff:BUFF_RESUPPLY") && m_missionRules &&
+        m_missionRules->GetPointsHeldByMarines() <= 1)
+        m_resourceCooldown = 0;
+
+    const int before = m_resourceCooldown;
+    m_resourceCooldown -= dt;
+    if (m_resourceCooldown < 1)
+    {
+        m_resourceCooldown = 0;
+        if (before != 0 && m_resources < m_maxResources)
+        {
+            CAudioEngine::GetInstance().PlaySoundEvent("FastRearmActivated");
+            if (m_hud)
+                m_hud->ShowAmmunitionGain(false);
+        }
+        if (m_resourceCharge.GetMaximum() > kFastRearmPeriod)
+            m_resourceCharge.Reset(kFastRearmPeriod);
+    }
+
+    if (m_resourceCharge.GetValue() == 0)
+    {
+        if (m_resources < m_maxResources)
+        {
+            ChangeResources(1);
+            m_resourceCharge.SetValue(m_resourceCharge.GetMaximum());
+        }
+        else if (m_resources > m_maxResources)
+            m_resources = m_maxResources;
+    }
+    else if (!m_ammoRechargeFrozen)
+        m_resourceCharge.SetValue(std::max(0, m_resourceCharge.GetValue() - dt));
+}
+
+void CGameWorld::MoveEntity(CEntity* entity, int dt)
+{
+    const float seconds = static_cast<float>(dt) / 1000.0f;
+    const vect2f mapSize = GetMapSize();
+    vect2f v = entity->GetVel() + entity->GetKnockBack();
+    bool collided = false;
+    for (int attempt = 0; attempt < kMoveAttempts && !entity->GetIsDead(); ++attempt)
+    {
+        const vect2f pos = entity->GetPos();
+        vect2f next = pos + v * seconds;
+        if (entity->HasFlag(EF_IN_GRID))
+        {
+            next.x = Clamp(next.x, 0.0f, mapSize.x);
+            next.y = Clamp(next.y, 0.0f, mapSize.y);
+        }
+        bool blocked = false;
+        if (entity->HasFlag(EF_WALL_COLLIDE | EF_WALL_COLLIDE_ALT) && next != pos)
+        {
+            const float diameter = 2.0f * entity->GetRadius();
+            // A move longer than the entity could tunnel through a thin wall
+            // between two contact tests: it is traced instead.
+            if ((next - pos).LengthSq() > diameter * diameter)
+            {
+                if (m_vectorMap->RaycastNoHitPoint(pos, next))
+                {
+                    v *= 0.5f;
+                    blocked = true;
+                }
+            }
+            else
+            {
+                vect2f normal;
+                if (m_vectorMap->CircleWallContact(next, entity->GetRadius(), normal))
+                {
+                    v += normal * std::fabs(2.0f * normal.Dot(v));
+                    blocked = true;
+                }
+            }
+        }
+        if (!blocked)
+        {
+            entity->SetPos(next);
+            break;
+        }
+        if (!collided)
+        {
+            collided = true;
+            entity->OnWallCollision();
+        }
+    }
+
+    if (!entity->GetIsDead())
+    {
+        if (entity->HasFlag(EF_IN_GRID))
+            m_spatialGrid.Insert(entity);
+        if (m_debugTrace)
+        {
+            DebugPositionRecord record;
+            record.key = entity->GetHandleKey();
+            record.px = entity->GetPos().x;
+            record.py = entity->GetPos().y;
+            record.vx = entity->GetVel().x;
+            record.vy = entity->GetVel().y;
+            record.hitPoints = entity->GetHitPoints();
+            if (m_replayMode == RM_RECORDING)
+                m_debugTrace->RecordEntityPosition(record);
+            else if (m_replayMode == RM_PLAYING && !m_debugTrace->CheckEntityPosition(record))
+                StopReplay("REPLAY POSITION MISMATCH"); // also ends the trace
+        }
+    }
+
+    const vect2f push = entity->GetKnockBack();
+    const float decay = kPushDecayPerSecond * seconds;
+    const float length = push.FLength();
+    entity->SetKnockBack(length >= decay && length > 0.0f ? push * ((length - decay) / length) : vect2f());
+}
+
+void CGameWorld::RemoveDeadEntities()
+{
+    std::vector<CEntity*> dead;
+    size_t kept = 0;
+    for (CEntity* entity : m_entities)
+    {
+        if (entity->GetIsDead())
+            dead.push_back(entity);
+        else
+            m_entities[kept++] = entity;
+    }
+    m_entities.resize(kept);
+    // Deleted once the list is consistent: a destructor may reach the world.
+    for (CEntity* entity : dead)
+    {
+        m_handleTable.Remove(entity->GetHandleKey());
+        delete entity;
+    }
+}

@@ -1,0 +1,511 @@
+#include "world/GameWorld.h"
+
+#include "audio/AudioEngine.h"
+#include "engine/ConstantManager.h"
+#include "engine/Log.h"
+#include "engine/MathUtil.h"
+#include "engine/RandomGenerator.h"
+#include "map/VectorMap.h"
+#include "world/Commandable.h"
+#include "world/Entity.h"
+#include "world/EntityConstants.h"
+#include "world/HumanForces.h"
+#include "world/WorldHud.h"
+#include "world/WorldInputHandler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float kSquadCircleRadius = 5.0f;
+constexpr float kCrateCircleRadius = 7.5f;
+constexpr int kRespawnJitterMs = 5000;
+constexpr int kMinRespawnDelayMs = 1000;
+constexpr float kExtraMarineDelayFactor = 0.7f;
+// A reinforcement chopper costs this much of the ammunition level.
+constexpr float kReinforcementCost = 1.45f;
+constexpr float kLandingRadius = 10.0f;
+constexpr float kLandingScatter = 4.0f;
+// Choppers enter from a circle this many half map sizes around the centre.
+constexpr float kChopperEntryFactor = 2.5f;
+constexpr float kAnchorSpawnDistance = 10.0f;
+constexpr float kOpenSpotRadius = 1.0f;
+constexpr float kOpenSpotSearch = 5.0f;
+constexpr int kTeleportSpawnMs = 2000;
+constexpr int kChopperSuperInspirationMs = 6000;
+constexpr int kChopperStrikeBasePrice = 10;
+constexpr int kChopperCostPeriodMs = 4500;
+constexpr float kDroppedCrateSpeed = 10.0f;
+constexpr float kCrateClearance = 2.0f;
+constexpr int kCratePointerNotice = 3;
+
+IMarine* AsMarine(CEntity* entity)
+{
+    return dynamic_cast<IMarine*>(entity);
+}
+
+// The colour of a floating text by its kind.
+const char* FloatingTextColour(int kind)
+{
+    switch (kind)
+    {
+    case 0:
+        return "AmmoNotice";
+    case 1:
+        return "BuildPointNotice";
+    case 2:
+        return "WeaponNotice";
+    default:
+        return "InfoNotice";
+    }
+}
+
+bool IsRepeatFiltered(int kind)
+{
+    return kind == 5 || kind == 6 || kind == 7;
+}
+} // namespace
+
+// --- the squad ------------------------------------------------------------------------
+
+CEntity* CGameWorld::GetSquadMarine(const SquadSlot& slot) const
+{
+    CEntity* entity = m_handleTable.Find(slot.marineKey);
+    return entity && !entity->GetIsDead() && AsMarine(entity) ? entity : nullptr;
+}
+
+void CGameWorld::SyncSquadSlots()
+{
+    for (SquadSlot& slot : m_squadSlots)
+    {
+        CEntity* marine = GetSquadMarine(slot);
+        if (!marine)
+            continue;
+        slot.lastPos = marine->GetPos();
+        slot.weaponType = AsMarine(marine)->GetWeaponType();
+        slot.crateWeapon = AsMarine(marine)->GetHasCrateWeapon();
+    }
+}
+
+CEntity* CGameWorld::CreateMarineFromSlot(SquadSlot& slot, const vect2f& pos)
+{
+    if (!m_humanForces)
+        return nullptr;
+    CEntity* marine = m_humanForces->CreateMarine(pos, slot.weaponType, slot.crateWeapon);
+    if (!marine)
+        return nullptr;
+    slot.marineKey = marine->GetHandleKey();
+    slot.respawnPending = 0;
+    return marine;
+}
+
+void CGameWorld::AddMarineToSquad(CEntity* marine)
+{
+    IMarine* asMarine = AsMarine(marine);
+    if (!asMarine)
+    {
+        CLog::GetInstance().Printf("AddMarineToSquad: %s is not a marine",
+                                   marine ? marine->GetId().c_str() : "nil");
+        return;
+    }
+    SquadSlot slot;
+    slot.marineKey = marine->GetHandleKey();
+    slot.weaponType = asMarine->GetWeaponType();
+    slot.lastPos = marine->GetPos();
+    m_squadSlots.push_back(slot);
+}
+
+void CGameWorld::AddMarines(const vect2f& centre, int count)
+{
+    if (count <= 0)
+    {
+        CLog::GetInstance().Printf("AddMarines: a squad of %d marines places nothing", count);
+        return;
+    }
+    if (!m_humanForces)
+    {
+        CLog::GetInstance().Printf("AddMarines: the level has no human forces to make marines with");
+        return;
+    }
+    const float step = TWO_PI / static_cast<float>(count);
+    for (int i = 0; i < count; ++i)
+    {
+        const float a = static_cast<float>(i) * step;
+        const vect2f pos = centre + vect2f(std::cos(a), std::sin(a)) * kSquadCircleRadius;
+        CEntity* marine = m_humanForces->CreateMarine(pos, WT_AUTORIFLE, false);
+        if (!marine)
+            continue;
+        marine->SetAngle(a * 180.0f / PI);
+        AddEntity(marine, true);
+        AddMarineToSquad(marine);
+    }
+
+    // Start buffs go to riflemen from the back of the list, the rest into crates.
+    static const std::pair<const char*, int> kWeaponBuffs[] = {
+        {"CampaignBuff:BUFF_START_FUSIONRIFLE", WT_FUSIONRIFLE},
+        {"CampaignBuff:BUFF_START_SNIPER", WT_SNIPERRIFLE},
+        {"CampaignBuff:BUFF_START_FLAMETHROWER", WT_FLAMETHROWER},
+        {"CampaignBuff:BUFF_START_SABOTEUR", WT_SABOTEUR},
+        {"CampaignBuff:BUFF_START_OFFICER", WT_OFFICER},
+        {"CampaignBuff:BUFF_START_MINIGUN", WT_MINIGUN},
+    };
+    std::vector<int> weapons;
+    for (const auto& buff : kWeaponBuffs)
+        if (IsBuffOn(buff.first))
+            weapons.push_back(buff.second);
+    for (const SquadSlot& slot : m_squadSlots)
+    {
+        if (weapons.empty())
+            break;
+        IMarine* marine = AsMarine(GetSquadMarine(slot));
+        if (!marine || marine->GetWeaponType() != WT_AUTORIFLE)
+            continue;
+        marine->SetWeaponType(weapons.back());
+        marine->SetIsCrateWeapon(true);
+        weapons.pop_back();
+    }
+    for (size_t i = 0; i < weapons.size(); ++i)
+    {
+        const float a = static_cast<float>(i) * step;
+        const vect2f pos = centre + vect2f(std::cos(a), std::sin(a)) * kCrateCircleRadius;
+        if (CEntity* crate = m_humanForces->CreateWeaponCrate(pos, weapons[i], vect2f()))
+            AddEntity(crate, true);
+    }
+    if (IsBuffOn("CampaignBuff:BUFF_START_MEDIPOD"))
+    {
+        CEntity* tower = m_squadSlots.empty() ? nullptr : GetSquadMarine(m_squadSlots.front());
+        if (CEntity* pod = m_humanForces->CreateStartMediPod(centre, tower))
+            AddEntity(pod, true);
+    }
+    SyncSquadSlots();
+}
+
+void CGameWorld::DespawnMarine()
+{
+    const int dec = CConstantManager::GetInstance().GetInt("IncrementMarineCostBP", 1);
+    if (m_marinePrice <= dec || m_squadSlots.size() < 2)
+    {
+        if (m_hud)
+        {
+            m_hud->AddNotice("Cannot call back any more soldiers.", true);
+            m_hud->RefreshMarineSpawnPanel();
+        }
+        return;
+    }
+    m_marinePrice -= dec;
+    RefundBuildPoints(m_marinePrice);
+
+    SquadSlot& slot = m_squadSlots.back();
+    if (CEntity* marine = GetSquadMarine(slot))
+    {
+        if (m_humanForces)
+            if (CEntity* afterImage = m_humanForces->CreateAfterImage(marine))
+                AddEntity(afterImage, true);
+        AsMarine(marine)->RecycleWeapon();
+        marine->Kill();
+    }
+    else
+    {
+        m_reinforcementCooldown = slot.respawnCountdown;
+        if (slot.crateWeapon && m_humanForces)
+        {
+            vect2f anchor = slot.lastPos;
+            if (CEntity* bunker = m_humanForces->FindNearestBunker(anchor))
+                anchor = bunker->GetPos();
+            else if (CEntity* point = m_humanForces->FindFallbackCapturePoint(anchor))
+                anchor = point->GetPos();
+            const float degrees = CRandomGenerator::GetInstance().GetRange(0.0f, 360.0f);
+            const vect2f d = MakePolar(1.0f, degrees * PI / 180.0f);
+            vect2f spot = anchor;
+            for (int i = 0; i < 10; ++i)
+            {
+                const vect2f p = anchor + d * (0.5f * static_cast<float>(i));
+                if (m_vectorMap->CircleHitsWall(p, kCrateClearance))
+                    break;
+                spot = p;
+            }
+            if (CEntity* crate =
+                    m_humanForces->CreateWeaponCrate(spot, slot.weaponType, d * kDroppedCrateSpeed))
+            {
+                AddEntity(crate, true);
+                if (m_hud)
+                    m_hud->AddPointerNotice(crate, kCratePointerNotice);
+            }
+        }
+        else if (m_humanForces)
+            RefundBuildPoints(m_humanForces->GetWeaponBPCost(slot.weaponType));
+    }
+
+    if (m_hud)
+        m_hud->RemoveMarineTab(static_cast<int>(m_squadSlots.size()));
+    m_squadSlots.pop_back();
+    const vect2f origin;
+    PostNotification(NT_MARINE_DESPAWNED, "", &origin, "");
+    if (m_hud)
+        m_hud->RefreshMarineSpawnPanel();
+}
+
+vect2f CGameWorld::FindLandingSpot(float radius, const vect2f& fallback) const
+{
+    struct Group
+    {
+        vect2f sum;
+        vect2f centre;
+        int count = 0;
+    };
+    std::vector<Group> groups;
+    for (const SquadSlot& slot : m_squadSlots)
+    {
+        const CEntity* marine = GetSquadMarine(slot);
+        if (!marine)
+            continue;
+        const vect2f pos = marine->GetPos();
+        auto joined = std::find_if(groups.begin(), groups.end(),
+                                   [&](const Group& group) { return IsDistLess(group.centre, pos, radius); });
+        if (joined == groups.end())
+        {
+            groups.push_back({pos, pos, 1});
+            continue;
+        }
+        joined->sum += pos;
+        ++joined->count;
+        joined->centre = joined->sum / static_cast<float>(joined->count);
+    }
+    const Group* best = nullptr;
+    for (const Group& group : groups)
+    {
+        if (!best || group.count > best->count ||
+            (group.count == best->count &&
+             (group.centre - fallback).LengthSq() < (best->centre - fallback).LengthSq()))
+            best = &group;
+    }
+    return best ? best->centre : fallback;
+}
+
+ICommandable* CGameWorld::SelectEntity(CEntity* entity)
+{
+    ICommandable* commandable = dynamic_cast<ICommandable*>(entity);
+    if (!commandable)
+        return nullptr;
+    m_selection.clear();
+    m_selection.push_back(EHandle<>(entity));
+    const vect2f pos = entity->GetPos();
+    PostNotification(NT_ENTITY_SELECTION, entity->GetId(), &pos, "");
+    commandable->OnSelected();
+    if (m_inputHandler)
+        m_inputHandler->RefreshCommandMenu();
+    return commandable;
+}
+
+// --- respawns ------------------------------------------------------------------------
+
+void CGameWorld::UpdateRespawns(int dt)
+{
+    m_reinforcementCooldown = std::max(0, m_reinforcementCooldown - dt);
+    SyncSquadSlots();
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+
+    int missing = 0;
+    for (SquadSlot& slot : m_squadSlots)
+    {
+        if (GetSquadMarine(slot))
+            continue;
+        ++missing;
+        if (slot.respawnPending)
+            continue;
+        int delay = random.GetRangeInt(-kRespawnJitterMs, kRespawnJitterMs) +
+                    (m_humanForces ? m_humanForces->GetArrivalDelay(slot.weaponType) : 0);
+        if (GetIsUpgradeActive(MU_EXTRAMARINE))
+            delay = static_cast<int>(static_cast<float>(delay) * kExtraMarineDelayFactor);
+        delay = std::max(delay, kMinRespawnDelayMs);
+        slot.respawnDelay = slot.respawnCountdown = delay;
+        slot.respawnPending = 1;
+
+        // A paid teleport beacon nearby sends a stand-in at once; the slot
+        // still waits for its own marine.
+        if (!m_humanForces)
+            continue;
+        CEntity* beacon = m_humanForces->FindNearestTeleBeacon(slot.lastPos, true);
+        if (!beacon || !IsDistLess(beacon->GetPos(), slot.lastPos, m_humanForces->GetTeleportRange()))
+            continue;
+        CEntity* standIn = m_humanForces->CreateMarine(beacon->GetPos(), slot.weaponType, false);
+        if (!standIn)
+            continue;
+        IMarine* marine = AsMarine(standIn);
+        marine->MakeAutoMarine();
+        marine->SetSpawnState(true, kTeleportSpawnMs);
+        marine->CommandAssaultTo(slot.lastPos);
+        AddEntity(standIn, true);
+        m_humanForces->TeleportIn(beacon, standIn,
+                                  beacon->GetPos() + MakePolar(1.0f, random.GetRange(0.0f, TWO_PI)));
+    }
+    if (missing == 0)
+        return;
+
+    for (SquadSlot& slot : m_squadSlots)
+    {
+        if (GetSquadMarine(slot))
+            continue;
+        slot.respawnCountdown -= dt;
+        if (slot.respawnCountdown >= 1)
+            continue;
+        slot.respawnCountdown = 0;
+
+        if (GetIsUpgradeActive(MU_EXTRAMARINE) && GetResourcesWithCharge() >= kReinforcementCost)
+        {
+            const CEntity* flying = m_reinforcementChopper.GetPtr();
+            if (flying && !flying->GetIsDead())
+                continue;
+            const float a = random.GetRange(0.0f, TWO_PI);
+            random.GetRange(0.0f, 10.0f); // drawn and not used: the draw order is part of the replay
+            const vect2f destination =
+                FindLandingSpot(kLandingRadius, slot.lastPos) + MakePolar(kLandingScatter, a);
+            const vect2f size = GetMapSize();
+            const vect2f start =
+                size / 2.0f + MakePolar(kChopperEntryFactor * std::max(size.x, size.y) / 2.0f,
+                                        random.GetRange(0.0f, TWO_PI));
+            CEntity* chopper = m_humanForces->CreateChopper(start, CO_REINFORCEMENT, destination, "");
+            if (!chopper)
+                continue;
+            AddEntity(chopper, true);
+            m_reinforcementChopper.Set(chopper);
+            m_lastReinforcementCost = SpendAmmunition(-kReinforcementCost);
+            continue;
+        }
+        RespawnAtAnchor(slot);
+    }
+}
+
+bool CGameWorld::RespawnAtAnchor(SquadSlot& slot)
+{
+    if (!m_humanForces)
+        return false;
+    const vect2f from = slot.lastPos;
+    CEntity* best = nullptr;
+    float bestDistanceSq = 0.0f;
+    auto consider = [&](CEntity* candidate)
+    {
+        if (!candidate)
+            return;
+        const float distanceSq = candidate->DistanceSqTo(from);
+        if (!best || distanceSq < bestDistanceSq)
+        {
+            best = candidate;
+            bestDistanceSq = distanceSq;
+        }
+    };
+    consider(m_humanForces->FindNearestBunker(from));
+    CEntity* nearestSource = nullptr;
+    for (const EHandle<>& handle : m_respawnSources)
+    {
+        CEntity* source = handle.GetPtr();
+        if (!source || source->GetIsDead() || !source->GetIsFriendly(GetPlayerTeam()) ||
+            !m_humanForces->IsRespawnSourceReady(source))
+            continue;
+        if (!nearestSource || source->DistanceSqTo(from) < nearestSource->DistanceSqTo(from))
+            nearestSource = source;
+    }
+    consider(nearestSource);
+    consider(m_humanForces->FindNearestTeleBeacon(from, false));
+    if (!best)
+        best = m_humanForces->FindFallbackCapturePoint(from);
+    if (!best)
+        return false;
+
+    const vect2f anchor = best->GetPos();
+    const float a = CRandomGenerator::GetInstance().GetRange(0.0f, TWO_PI);
+    vect2f spot;
+    if (!m_vectorMap->FindOpenSpotNear(anchor + MakePolar(kAnchorSpawnDistance, a), kOpenSpotRadius,
+                                       kOpenSpotSearch, spot))
+        return false;
+    CEntity* marine = CreateMarineFromSlot(slot, anchor + MakePolar(1.0f, a));
+    if (!marine)
+        return false;
+    AddEntity(marine, true);
+    AsMarine(marine)->CommandAssaultTo(spot);
+    CAudioEngine::GetInstance().PlaySoundEventAt("MarineRespawn", marine->GetPos());
+    slot.respawnCountdown = slot.respawnDelay;
+    AsMarine(marine)->RestartIdleNotice();
+    const vect2f pos = marine->GetPos();
+    PostNotification(NT_MARINE_RESPAWNED, marine->GetId(), &pos, "");
+    return true;
+}
+
+void CGameWorld::OnReinforcementChopperArrived(const vect2f& pos)
+{
+    m_reinforcementChopper = EHandle<>();
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    for (SquadSlot& slot : m_squadSlots)
+    {
+        if (GetSquadMarine(slot) || slot.respawnCountdown != 0)
+            continue;
+        const float a = random.GetRange(0.0f, TWO_PI);
+        const float distance = random.GetRange(2.0f, 5.0f);
+        vect2f spot;
+        if (!m_vectorMap->FindOpenSpotNear(pos + MakePolar(distance, a), kOpenSpotRadius, kOpenSpotSearch,
+                                           spot))
+            continue;
+        CEntity* marine = CreateMarineFromSlot(slot, spot);
+        if (!marine)
+            continue;
+        AddEntity(marine, true);
+        AsMarine(marine)->AddSuperInspiration(kChopperSuperInspirationMs);
+        slot.respawnPending = 0;
+        CAudioEngine::GetInstance().PlaySoundEventAt("MarineRespawn", marine->GetPos());
+        slot.respawnCountdown = slot.respawnDelay;
+        const vect2f at = marine->GetPos();
+        PostNotification(NT_MARINE_RESPAWNED, marine->GetId(), &at, "");
+    }
+    AddFloatingText(pos, std::to_string(m_lastReinforcementCost) + " AMMO", 0);
+}
+
+// --- floating texts and chopper strikes ---------------------------------------------------------
+
+void CGameWorld::AddFloatingText(const vect2f& pos, const std::string& text, int kind)
+{
+    if (IsRepeatFiltered(kind))
+    {
+        for (const FloatingTextRepeat& repeat : m_floatingTextRepeats)
+            if (repeat.kind == kind && IsDistLess(repeat.pos, pos, repeat.radius))
+                return;
+        FloatingTextRepeat repeat;
+        repeat.kind = kind;
+        repeat.pos = pos;
+        m_floatingTextRepeats.push_back(repeat);
+    }
+    if (m_hud)
+        m_hud->ShowFloatingText(pos, text, FloatingTextColour(kind));
+}
+
+void CGameWorld::ChopperStrike(const vect2f& target)
+{
+    if (!GetIsUpgradeActive(MU_CHOPPER))
+        return;
+    if (m_resources < m_chopperCost)
+    {
+        AddFloatingText(m_mouseWorldPos, "LOW AMMO", 0);
+        if (m_hud)
+        {
+            m_hud->ShowAmmunitionGain(true);
+            m_hud->AddNotice("Insufficient Ammo Points", true);
+        }
+        return;
+    }
+    const vect2f half = GetMapSize() / 2.0f;
+    const float a = CRandomGenerator::GetInstance().GetRange(0.0f, TWO_PI);
+    const vect2f entry = half + MakePolar(kChopperEntryFactor * std::max(half.x, half.y), a);
+    CEntity* chopper = m_humanForces->CreateChopper(entry, CO_AIRSTRIKE_MISSILE, target, "");
+    if (!chopper)
+    {
+        CLog::GetInstance().Printf("ChopperStrike: no chopper could be made");
+        return;
+    }
+    AddEntity(chopper, true);
+    const int price = m_chopperCost;
+    ChangeResources(-price);
+    AddFloatingText(m_mouseWorldPos, "-" + std::to_string(price) + " AMMO", 0);
+    m_chopperCountdown = kChopperCostPeriodMs;
+    m_chopperCost = kChopperStrikeBasePrice;
+    PostNotification(NT_CHOPPER_STRIKE_ORDER, chopper->GetId(), &target, "");
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/Vect2f.h"
+
+#include <string>
+
+class CEntity;
+class CGameWorld;
+
+// A marine as the world's squad code drives it. The marine entity class
+// implements it beside CEntity; the world finds it with dynamic_cast.
+class IMarine
+{
+public:
+    virtual ~IMarine() = default;
+    virtual int GetWeaponType() const = 0;
+    virtual void SetWeaponType(int weaponType) = 0;
+    virtual bool GetHasCrateWeapon() const = 0;
+    virtual void SetIsCrateWeapon(bool crate) = 0;
+    // Computer-controlled from now on.
+    virtual void MakeAutoMarine() = 0;
+    virtual void SetSpawnState(bool spawning, int ms) = 0;
+    virtual void CommandAssaultTo(const vect2f& pos) = 0;
+    virtual void RestartIdleNotice() = 0;
+    virtual void AddSuperInspiration(int ms) = 0;
+    // A crate weapon is dropped as a crate, a bought one refunded.
+    virtual void RecycleWeapon() = 0;
+};
+
+// The marine upgrades the world itself looks at.
+enum MarineUpgradeId
+{
+    MU_EXTRAMARINE = 4,
+    MU_CHOPPER = 6,
+};
+
+// The chopper's orders the world gives.
+enum ChopperOrder
+{
+    CO_AIRSTRIKE_MISSILE = 0,
+    CO_REINFORCEMENT = 5, // lands, then calls CGameWorld::OnReinforcementChopperArrived
+};
+
+// The human side's classes as the world creates and asks them: marines, the
+// chopper, crates, the medical pod, teleport beacons, bunkers and respawn
+// sources, and the marine upgrades. Every Create returns a new entity that is
+// not yet in the world (the caller adds it), or null when it cannot be built.
+class IHumanForces
+{
+public:
+    virtual ~IHumanForces() = default;
+
+    // An entity that is an IMarine.
+    virtual CEntity* CreateMarine(const vect2f& pos, int weaponType, bool crateWeapon) = 0;
+    virtual CEntity* CreateChopper(const vect2f& pos, int order, const vect2f& target,
+                                   const std::string& name) = 0;
+    virtual CEntity* CreateWeaponCrate(const vect2f& pos, int weaponType, const vect2f& vel) = 0;
+    // A finished medical pod that cannot be recycled, can be ruined and builds
+    // itself; linked to tower for towing when tower is not null.
+    virtual CEntity* CreateStartMediPod(const vect2f& pos, CEntity* tower) = 0;
+    // A 1000 ms after-image of a marine called back from the squad.
+    virtual CEntity* CreateAfterImage(CEntity* marine) = 0;
+
+    virtual int GetArrivalDelay(int weaponType) const = 0;
+    virtual int GetWeaponBPCost(int weaponType) const = 0;
+    virtual bool GetIsUpgradeActive(int upgrade) const = 0;
+
+    // The nearest operational teleport beacon of the player's team; with
+    // costFilter only one the player can pay the teleport for.
+    virtual CEntity* FindNearestTeleBeacon(const vect2f& pos, bool costFilter) const = 0;
+    virtual float GetTeleportRange() const = 0;
+    // The beacon charges its cost and places the marine at pos.
+    virtual void TeleportIn(CEntity* beacon, CEntity* marine, const vect2f& pos) = 0;
+    // The nearest complete bunker of the player's team.
+    virtual CEntity* FindNearestBunker(const vect2f& pos) const = 0;
+    // A registered respawn source may serve now (a building must be complete).
+    virtual bool IsRespawnSourceReady(const CEntity* source) const = 0;
+    // The locked capture point with the smallest capture progress, ties to
+    // the nearer one.
+    virtual CEntity* FindFallbackCapturePoint(const vect2f& pos) const = 0;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// The level's mission rules as the simulation steps them: the mutation
+// manager, the alien attack planner, the triggers, the per-level layers and
+// scripts, and the reports a mission makes. Main thread only.
+class IMissionRules
+{
+public:
+    virtual ~IMissionRules() = default;
+    // The mutation manager's factor on the alien spawn rate.
+    virtual float GetSpawnRateFactor() const = 0;
+    // Capture points the marines hold.
+    virtual int GetPointsHeldByMarines() const = 0;
+    virtual void PlanAlienAttacks(int dt) = 0;
+    // In this order: triggers, the "Splats" layer (with its decal budget), the
+    // light map, the mutation manager, the level script and the additional
+    // scripts.
+    virtual void UpdateLevelManagers(int dt) = 0;
+    // The mission's start event, 5000 ms of simulation time into the level.
+    virtual void ReportMissionStart() = 0;
+    // The fade-out is over: the scoreboard replaces the world.
+    virtual void ShowScoreboard(bool won) = 0;
+};

@@ -1,0 +1,107 @@
+#pragma once
+
+// Small stand-ins for what the world's step calls beyond itself: the HUD,
+// the input handlers and the mission rules. Each records what it was asked.
+
+#include "world/MissionRules.h"
+#include "world/WorldHud.h"
+#include "world/WorldInputHandler.h"
+
+#include <string>
+#include <vector>
+
+class CFakeHud : public IWorldHud
+{
+public:
+    bool IsGameMenuOpen() const override { return menuOpen; }
+    void Update(int dt) override { updated += dt; }
+    bool HasAnnouncementsPending() const override { return announcementsPending; }
+    void HideSelectionBox() override { ++selectionBoxHidden; }
+    void ShowCommandPrompt(const std::string& text) override { prompt = text; }
+    void RefreshCounters(const HudCounters& shown) override { counters = shown; }
+    void RefreshMarineTabs(const std::vector<SquadSlot>& slots) override
+    {
+        tabs = static_cast<int>(slots.size());
+    }
+    void RefreshMarineSpawnPanel() override { ++spawnPanelRefreshes; }
+    void RemoveMarineTab(int number) override { removedTabs.push_back(number); }
+    void ShowFloatingText(const vect2f& pos, const std::string& text, const std::string& colour) override
+    {
+        texts.push_back({pos, text, colour});
+    }
+    void ShowAmmunitionGain(bool shortage) override { ammoGains.push_back(shortage); }
+    void AddNotice(const std::string& text, bool urgent) override { notices.push_back({text, urgent}); }
+    void AddPointerNotice(CEntity* entity, int kind) override { pointerNotices.push_back({entity, kind}); }
+
+    struct Text
+    {
+        vect2f pos;
+        std::string text;
+        std::string colour;
+    };
+    struct NoticeLine
+    {
+        std::string text;
+        bool urgent;
+    };
+    struct PointerNotice
+    {
+        CEntity* entity;
+        int kind;
+    };
+    bool menuOpen = false;
+    bool announcementsPending = false;
+    int updated = 0;
+    int selectionBoxHidden = 0;
+    std::string prompt;
+    HudCounters counters;
+    int tabs = -1;
+    int spawnPanelRefreshes = 0;
+    std::vector<int> removedTabs;
+    std::vector<Text> texts;
+    std::vector<bool> ammoGains;
+    std::vector<NoticeLine> notices;
+    std::vector<PointerNotice> pointerNotices;
+};
+
+class CFakeInputHandler : public IWorldInputHandler
+{
+public:
+    void HandleKey(int32_t key, uint16_t, bool pressed) override
+    {
+        calls.push_back("key " + std::to_string(key) + (pressed ? " down" : " up"));
+    }
+    void HandleMouseButton(int button, bool pressed, int16_t x, int16_t y) override
+    {
+        calls.push_back("button " + std::to_string(button) + (pressed ? " down " : " up ") +
+                        std::to_string(x) + "," + std::to_string(y));
+    }
+    void OnPointerMoved(int16_t x, int16_t y) override
+    {
+        calls.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void UpdatePointerTargets() override { ++pointerTargetUpdates; }
+    void RefreshCommandMenu() override { ++commandMenuRefreshes; }
+
+    std::vector<std::string> calls;
+    int pointerTargetUpdates = 0;
+    int commandMenuRefreshes = 0;
+};
+
+class CFakeMissionRules : public IMissionRules
+{
+public:
+    float GetSpawnRateFactor() const override { return spawnRateFactor; }
+    int GetPointsHeldByMarines() const override { return pointsHeld; }
+    void PlanAlienAttacks(int dt) override { planned.push_back(dt); }
+    void UpdateLevelManagers(int dt) override { managers.push_back(dt); }
+    void ReportMissionStart() override { ++startReports; }
+    void ShowScoreboard(bool won) override { scoreboards.push_back(won); }
+
+    float spawnRateFactor = 1.0f;
+    int pointsHeld = 3;
+    std::vector<int> planned;
+    std::vector<int> managers;
+    int startReports = 0;
+    std::vector<bool> scoreboards;
+};

@@ -1,0 +1,226 @@
+#include "engine/ParamMap.h"
+#include "engine/RandomGenerator.h"
+#include "support/AliasScope.h"
+#include "support/HeadlessWorld.h"
+#include "support/LogCapture.h"
+#include "support/StandInAlien.h"
+#include "support/TempDir.h"
+#include "world/DebugPositionTrace.h"
+#include "world/FrameHashRecorder.h"
+#include "world/GameWorld.h"
+#include "world/ReplayWriter.h"
+
+#include "OptionsHost.h"
+#include "StepFakes.h"
+#include "WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr int kStep = 16;
+
+// Whole steps recorded with their input and the desync trace, then played
+// back into a world built the same way.
+class WorldStepReplayTest : public ::testing::Test
+{
+protected:
+    WorldStepReplayTest() : m_user("USER", m_dir.Path()) {}
+
+    std::unique_ptr<CGameWorld> MakeWorld(const std::set<std::string>& options, const CParamMap& params)
+    {
+        m_hosts.push_back(std::make_unique<COptionsHost>(options));
+        auto world = MakeHeadlessWorld(240.0f, 240.0f, m_hosts.back().get(), params);
+        world->SetMousePosition(640, 360);
+        return world;
+    }
+
+    // The level's own entities, drawn from the simulation generator as a
+    // level script would.
+    static void Populate(CGameWorld& world, int count)
+    {
+        CRandomGenerator& random = CRandomGenerator::GetInstance();
+        for (int i = 0; i < count; ++i)
+        {
+            const vect2f pos(random.GetRange(35.0f, 205.0f), random.GetRange(35.0f, 205.0f));
+            world.AddEntity(
+                new CStandInAlien(&world, pos, i % 4 == 0 ? 300 + random.GetRangeInt(0, 1500) : 0), false);
+        }
+    }
+
+    CTempDir m_dir;
+    CAliasScope m_user;
+    std::vector<std::unique_ptr<COptionsHost>> m_hosts;
+};
+
+CParamMap Seeded()
+{
+    CParamMap params;
+    params.SetParam("LevelSeed", "4242");
+    return params;
+}
+
+CParamMap Replaying()
+{
+    CParamMap params;
+    params.SetParam("Replay", "replay.dat");
+    return params;
+}
+} // namespace
+
+TEST_F(WorldStepReplayTest, ARecordedLevelPlaysBackStepForStepWithItsInput)
+{
+    constexpr int kSteps = 120;
+    std::vector<uint32_t> recorded;
+    CFakeInputHandler recordedInput;
+    {
+        auto recorder = MakeWorld({"record", "debugtrace"}, Seeded());
+        ASSERT_EQ(recorder->GetReplayMode(), RM_RECORDING);
+        recorder->SetInputHandler(&recordedInput);
+        recorder->SetupWorkerPool(4);
+        Populate(*recorder, 400);
+        for (int step = 0; step < kSteps; ++step)
+        {
+            if (step % 7 == 3)
+            {
+                recorder->OnKey(97 + step % 5, 0, true, false);
+                recorder->OnMouseMove(static_cast<uint16_t>(600 + step), 300);
+            }
+            recorder->Update(kStep);
+            recorder->HashFrameState(static_cast<uint32_t>(step));
+            recorded.push_back(FrameHashRecorder::GetInstance().GetHistory().back()->hash);
+        }
+    }
+
+    CRandomGenerator::GetInstance().Seed(1); // the replay brings its own seed back
+    CLogCapture log;
+    auto player = MakeWorld({"debugtrace"}, Replaying());
+    ASSERT_EQ(player->GetReplayMode(), RM_PLAYING);
+    ASSERT_NE(player->GetDebugTrace(), nullptr);
+    CFakeInputHandler playedInput;
+    player->SetInputHandler(&playedInput);
+    player->SetupWorkerPool(1);
+    Populate(*player, 400);
+    // Live input is ignored while the replay plays.
+    player->OnKey(120, 0, true, false);
+    for (int step = 0; step < kSteps; ++step)
+    {
+        player->Update(kStep);
+        ASSERT_EQ(player->GetReplayMode(), RM_PLAYING)
+            << "step " << step << ": " << player->GetReplayNotice();
+        player->HashFrameState(static_cast<uint32_t>(step));
+        ASSERT_EQ(FrameHashRecorder::GetInstance().GetHistory().back()->hash, recorded[step])
+            << "step " << step;
+    }
+    EXPECT_EQ(playedInput.calls, recordedInput.calls);
+    EXPECT_FALSE(playedInput.calls.empty());
+    player->Update(kStep);
+    EXPECT_EQ(player->GetReplayMode(), RM_NONE);
+    EXPECT_EQ(player->GetReplayNotice(), "REPLAY COMPLETE");
+    EXPECT_TRUE(player->GetIsPaused());
+    const int simTime = player->GetSimTime();
+    player->Update(kStep);
+    EXPECT_EQ(player->GetSimTime(), simTime) << "the ended replay leaves the world paused";
+}
+
+TEST_F(WorldStepReplayTest, AWorldThatPartsFromTheRecordingEndsThePlayback)
+{
+    {
+        auto recorder = MakeWorld({"record", "debugtrace"}, Seeded());
+        Populate(*recorder, 50);
+        for (int step = 0; step < 20; ++step)
+            recorder->Update(kStep);
+    }
+    CLogCapture log;
+    auto player = MakeWorld({"debugtrace"}, Replaying());
+    Populate(*player, 50);
+    for (int step = 0; step < 10; ++step)
+        player->Update(kStep);
+    ASSERT_EQ(player->GetReplayMode(), RM_PLAYING);
+    CEntity* nudged = player->GetEntityByIndex(17);
+    nudged->SetPos(nudged->GetPos() + vect2f(0.0f, 1e-3f));
+    player->Update(kStep);
+    EXPECT_EQ(player->GetReplayMode(), RM_NONE);
+    EXPECT_EQ(player->GetReplayNotice(), "REPLAY POSITION MISMATCH");
+    EXPECT_EQ(player->GetDebugTrace(), nullptr) << "the trace ended with the playback";
+    // The rest of the step and the next ones run without it.
+    player->SetPaused(false);
+    player->Update(kStep);
+    EXPECT_EQ(player->GetReplayMode(), RM_NONE);
+}
+
+TEST_F(WorldStepReplayTest, MoreEntitiesThanTheTraceHoldsAreTracedUpToItsSize)
+{
+    constexpr int kCount = CDebugPositionTrace::kCapacity + 50;
+    {
+        auto recorder = MakeWorld({"record", "debugtrace"}, Seeded());
+        for (int i = 0; i < kCount; ++i)
+            recorder->AddEntity(new CTestEntity(recorder.get(), vect2f(40.0f + i % 160, 40.0f + i / 160)),
+                                false);
+        CLogCapture log;
+        for (int step = 0; step < 3; ++step)
+            recorder->Update(kStep);
+    }
+    // Three frames of the first kCapacity records each.
+    const std::string trace = CTempDir::Read(m_dir.File("dbgpos.dat"));
+    EXPECT_EQ(trace.size(), 3 * (8 + CDebugPositionTrace::kCapacity * CDebugPositionTrace::kRecordBytes));
+
+    CLogCapture log;
+    auto player = MakeWorld({"debugtrace"}, Replaying());
+    for (int i = 0; i < kCount; ++i)
+        player->AddEntity(new CTestEntity(player.get(), vect2f(40.0f + i % 160, 40.0f + i / 160)), false);
+    for (int step = 0; step < 3; ++step)
+    {
+        player->Update(kStep);
+        ASSERT_EQ(player->GetReplayMode(), RM_PLAYING) << player->GetReplayNotice();
+    }
+}
+
+TEST_F(WorldStepReplayTest, ACheckWordMismatchEndsPlaybackBeforeItsInputIsHandled)
+{
+    CRandomGenerator seed;
+    seed.Seed(9);
+    CReplayWriter writer;
+    ASSERT_TRUE(writer.Open(m_dir.File("replay.dat"), Seeded(), seed));
+    InputRecord key;
+    key.kind = IK_KEY;
+    key.code = 97;
+    key.pressed = 1;
+    writer.WriteFrame(0, 0x1234, {key});
+    writer.WriteFrame(16, 0, {key});
+    ASSERT_TRUE(writer.Close());
+
+    CLogCapture log;
+    auto player = MakeWorld({}, Replaying());
+    CFakeHud hud;
+    CFakeInputHandler input;
+    player->SetHud(&hud);
+    player->SetInputHandler(&input);
+    player->Update(kStep);
+    EXPECT_EQ(player->GetReplayNotice(), "REPLAY HASH MISMATCH");
+    EXPECT_EQ(hud.prompt, "REPLAY HASH MISMATCH");
+    EXPECT_TRUE(input.calls.empty());
+    EXPECT_TRUE(player->GetInputQueue().empty());
+    EXPECT_EQ(player->GetSimTime(), 0) << "the world is paused at once";
+}
+
+TEST_F(WorldStepReplayTest, AHeldReplayStepsNothing)
+{
+    {
+        auto recorder = MakeWorld({"record"}, Seeded());
+        for (int step = 0; step < 5; ++step)
+            recorder->Update(kStep);
+    }
+    auto player = MakeWorld({"debug"}, Replaying());
+    player->Update(kStep);
+    player->OnKey(112, 0, true, false); // P holds the replay
+    ASSERT_EQ(player->GetReplayMode(), RM_PAUSED);
+    player->Update(kStep);
+    player->Update(kStep);
+    EXPECT_EQ(player->GetGameTime(), 16);
+    EXPECT_EQ(player->GetSimTime(), 16);
+    player->OnKey(112, 0, true, false);
+    player->Update(kStep);
+    EXPECT_EQ(player->GetGameTime(), 32);
+    EXPECT_EQ(player->GetReplayMode(), RM_PLAYING);
+}

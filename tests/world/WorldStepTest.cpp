@@ -1,0 +1,489 @@
+#include "engine/RandomGenerator.h"
+#include "support/HeadlessWorld.h"
+#include "support/StandInAlien.h"
+#include "world/EntityConstants.h"
+#include "world/FrameHashRecorder.h"
+#include "world/GameWorld.h"
+#include "world/StatSink.h"
+
+#include "StepFakes.h"
+#include "WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace
+{
+constexpr int kStep = 16;
+
+// A world with the step's neighbours faked, and the pointer resting mid-screen
+// so the camera does not scroll by itself.
+class WorldStepTest : public ::testing::Test
+{
+protected:
+    WorldStepTest() : world(MakeHeadlessWorld(200.0f, 200.0f))
+    {
+        world->SetHud(&hud);
+        world->SetInputHandler(&input);
+        world->SetMissionRules(&rules);
+        world->SetStatSink(&stats);
+        world->SetMousePosition(640, 360);
+    }
+
+    CTestEntity* AddEntity(const vect2f& pos, float radius = 1.0f)
+    {
+        auto* entity = new CTestEntity(world.get(), pos, radius);
+        world->AddEntity(entity, false);
+        return entity;
+    }
+
+    std::unique_ptr<CGameWorld> world;
+    CFakeHud hud;
+    CFakeInputHandler input;
+    CFakeMissionRules rules;
+    CRecordingStats stats;
+};
+
+// A wall-colliding entity that counts its collisions.
+class CBumper : public CTestEntity
+{
+public:
+    CBumper(CGameWorld* world, const vect2f& pos, const vect2f& vel) : CTestEntity(world, pos, 0.8f)
+    {
+        SetVel(vel);
+        SetFlag(true, EF_WALL_COLLIDE);
+    }
+    void OnWallCollision() override { ++collisions; }
+    int collisions = 0;
+};
+
+// Frame hashes of a busy world: 900 stand-in aliens, a third of them dying and
+// being replaced by new ones at random, over 300 steps.
+std::vector<uint32_t> RunBusyWorld(int threads, int& keysSeen)
+{
+    auto world = MakeHeadlessWorld(300.0f, 300.0f);
+    world->SetMousePosition(640, 360);
+    world->SetupWorkerPool(threads);
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    random.Seed(20261213u);
+    for (int i = 0; i < 900; ++i)
+    {
+        const vect2f pos(random.GetRange(35.0f, 265.0f), random.GetRange(35.0f, 265.0f));
+        const int lifetime = i % 3 == 0 ? 500 + random.GetRangeInt(0, 4000) : 0;
+        world->AddEntity(new CStandInAlien(world.get(), pos, lifetime), false);
+    }
+    FrameHashRecorder& recorder = FrameHashRecorder::GetInstance();
+    recorder.Reset();
+    std::vector<uint32_t> hashes;
+    std::set<int> keys;
+    for (int step = 0; step < 300; ++step)
+    {
+        world->Update(kStep);
+        world->HashFrameState(static_cast<uint32_t>(step));
+        hashes.push_back(recorder.GetHistory().back()->hash);
+        for (const CEntity* entity : world->GetEntities())
+            keys.insert(entity->GetHandleKey());
+    }
+    keysSeen = static_cast<int>(keys.size());
+    return hashes;
+}
+} // namespace
+
+TEST(WorldStepDeterminism, TheSameWorldStepsBitForBitWithOneToFourThreads)
+{
+    int keysWithOne = 0;
+    const std::vector<uint32_t> one = RunBusyWorld(1, keysWithOne);
+    // The run must be busy: entities die and new ones are merged in, and the
+    // state changes from step to step.
+    EXPECT_GT(keysWithOne, 1000);
+    EXPECT_GT(std::set<uint32_t>(one.begin(), one.end()).size(), 290u);
+    for (int threads = 2; threads <= 4; ++threads)
+    {
+        int keys = 0;
+        const std::vector<uint32_t> other = RunBusyWorld(threads, keys);
+        ASSERT_EQ(other.size(), one.size());
+        for (size_t step = 0; step < one.size(); ++step)
+            ASSERT_EQ(other[step], one[step]) << threads << " threads part from one thread at step " << step;
+        EXPECT_EQ(keys, keysWithOne);
+    }
+}
+
+TEST_F(WorldStepTest, TheGameClockAndTheSimulationClockRunApart)
+{
+    struct Case
+    {
+        const char* name;
+        bool slowMotion;
+        bool paused;
+        bool menuOpen;
+        bool overlay;
+        int gameTime;
+        int simTime;
+    };
+    const Case cases[] = {
+        {"plain", false, false, false, false, 32, 32},
+        {"slow motion: a tenth, in whole ms", true, false, false, false, 32, 2},
+        {"paused", false, true, false, false, 32, 0},
+        {"game menu open", false, false, true, false, 32, 0},
+        {"platform overlay open", false, false, false, true, 32, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto w = MakeHeadlessWorld();
+        CFakeHud menu;
+        menu.menuOpen = c.menuOpen;
+        w->SetHud(&menu);
+        w->SetMousePosition(640, 360);
+        w->SetSlowMotion(c.slowMotion);
+        w->SetPaused(c.paused);
+        w->SetOverlayActive(c.overlay);
+        w->Update(kStep);
+        w->Update(kStep);
+        EXPECT_EQ(w->GetGameTime(), c.gameTime);
+        EXPECT_EQ(w->GetSimTime(), c.simTime);
+        EXPECT_EQ(menu.updated, 32) << "the HUD steps in every case";
+    }
+}
+
+TEST_F(WorldStepTest, GameTimeStatisticsFollowTheSimulationClock)
+{
+    world->Update(kStep);
+    EXPECT_FLOAT_EQ(stats.GetStat(ST_GAMETIME), 16.0f);
+    EXPECT_FLOAT_EQ(stats.GetStat(ST_COMBAT_TIME), 0.0f) << "the mission has not started";
+    world->SetGamePhase(1);
+    world->Update(kStep);
+    EXPECT_FLOAT_EQ(stats.GetStat(ST_COMBAT_TIME), 32.0f);
+}
+
+TEST_F(WorldStepTest, InputIsDrainedEvenWithTheMenuOpenButOnlyWhenDue)
+{
+    hud.menuOpen = true;
+    world->OnKey(97, 0, true, false);
+    world->OnMouseButton(1, true, 100, 200);
+    world->OnMouseMove(300, 400);
+    // A record stamped later than the game clock waits for its step.
+    InputRecord later;
+    later.time = 1000;
+    later.kind = IK_KEY;
+    later.code = 98;
+    later.pressed = 1;
+    world->GetInputQueue().push_back(later);
+    const vect2f camera = world->GetCameraPos();
+    AddEntity(vect2f(100.0f, 100.0f))->SetVel(vect2f(10.0f, 0.0f));
+
+    world->Update(kStep);
+    EXPECT_EQ(input.calls,
+              (std::vector<std::string>{"key 97 down", "button 1 down 100,200", "move 300,400"}));
+    EXPECT_EQ(world->GetMouseScreenPos(), vect2f(300.0f, 400.0f));
+    EXPECT_EQ(world->GetInputQueue().size(), 1u);
+    EXPECT_EQ(world->GetCameraPos(), camera) << "the camera stands still with the menu open";
+    EXPECT_EQ(world->GetEntityCount(), 0) << "nor is anything merged or moved";
+    EXPECT_EQ(input.pointerTargetUpdates, 0);
+}
+
+TEST_F(WorldStepTest, OneMotionRecordPerStep)
+{
+    world->OnMouseMove(300, 400);
+    world->OnMouseMove(310, 410);
+    world->Update(kStep);
+    world->OnMouseMove(320, 420);
+    world->Update(kStep);
+    EXPECT_EQ(input.calls, (std::vector<std::string>{"move 300,400", "move 320,420"}));
+}
+
+TEST_F(WorldStepTest, TheMouseAtAnEdgeScrollsTheCamera)
+{
+    struct Case
+    {
+        int x;
+        int y;
+        float dx;
+        float dy;
+        std::vector<std::string> directions;
+    };
+    const Case cases[] = {
+        {4, 360, -1.0f, 0.0f, {"left"}},    {5, 360, 0.0f, 0.0f, {}},
+        {1276, 360, 1.0f, 0.0f, {"right"}}, {1275, 360, 0.0f, 0.0f, {}},
+        {640, 14, 0.0f, -1.0f, {"down"}},   {640, 15, 0.0f, 0.0f, {}},
+        {640, 716, 0.0f, 1.0f, {"up"}},     {2, 3, -1.0f, -1.0f, {"left", "down"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        auto w = MakeHeadlessWorld();
+        CRecordingNotifications posts;
+        w->SetNotificationSink(&posts);
+        // A target elsewhere: scrolling ends the glide.
+        w->MoveCameraTo(vect2f(150.0f, 150.0f), w->GetCameraScale(), 1.0f, false);
+        w->SetMousePosition(static_cast<uint16_t>(c.x), static_cast<uint16_t>(c.y));
+        const vect2f before = w->GetCameraPos();
+        const float step = kStep / w->GetCameraScale();
+        w->Update(kStep);
+        std::vector<std::string> directions;
+        for (const Notice& n : posts.notices)
+            if (n.type == NT_MAP_SCROLL)
+                directions.push_back(n.text);
+        EXPECT_EQ(directions, c.directions);
+        if (!c.directions.empty())
+        {
+            EXPECT_FLOAT_EQ(w->GetCameraPos().x, before.x + c.dx * step);
+            EXPECT_FLOAT_EQ(w->GetCameraPos().y, before.y + c.dy * step);
+            EXPECT_EQ(w->GetCameraTargetPos(), w->GetCameraPos());
+        }
+        else
+            EXPECT_NE(w->GetCameraPos(), before) << "the glide goes on";
+    }
+}
+
+TEST_F(WorldStepTest, TheCameraGlidesSnapsAndShakes)
+{
+    const float scale = world->GetCameraScale();
+    const vect2f start = world->GetCameraPos();
+    // Exponential: a share of the way each step.
+    world->MoveCameraTo(start + vect2f(50.0f, 0.0f), scale, 5.0f, false);
+    world->Update(kStep);
+    EXPECT_FLOAT_EQ(world->GetCameraPos().x, start.x + 50.0f * 5.0f * 0.016f);
+    // Linear: a fixed distance each step, then onto the target.
+    world->MoveCameraTo(world->GetCameraPos() + vect2f(0.0f, 1.0f), scale, 100.0f, true);
+    const vect2f before = world->GetCameraPos();
+    world->Update(kStep);
+    EXPECT_FLOAT_EQ(world->GetCameraPos().y, before.y + 1.0f) << "1.6 units a step would overshoot";
+    // Closer than two pixels snaps.
+    const vect2f near = world->GetCameraPos() + vect2f(1.0f / scale, 0.0f);
+    world->MoveCameraTo(near, scale, 0.001f, false);
+    world->Update(kStep);
+    EXPECT_EQ(world->GetCameraPos(), near);
+    // Shakes come off the back of the list, one per step.
+    world->AddCameraShake(vect2f(1.0f, 0.0f));
+    world->AddCameraShake(vect2f(0.0f, 2.0f));
+    world->Update(kStep);
+    EXPECT_FLOAT_EQ(world->GetCameraPos().y, near.y + 2.0f);
+    EXPECT_FLOAT_EQ(world->GetCameraPos().x, near.x);
+}
+
+TEST_F(WorldStepTest, AmmunitionRegenerates)
+{
+    struct Case
+    {
+        const char* name;
+        int resources;
+        int maximum;
+        int countdown;
+        bool frozen;
+        int expectResources;
+        int expectCountdown;
+    };
+    // A fast rearm far off, so the period stays at 6000.
+    const Case cases[] = {
+        {"a charged point is added and the next one starts", 3, 10, 0, false, 4, 6000},
+        {"a full counter keeps its charge", 10, 10, 0, false, 10, 0},
+        {"counting down", 3, 10, 1000, false, 3, 1000 - kStep},
+        {"never below 0", 3, 10, 10, false, 3, 0},
+        {"a frozen recharge", 3, 10, 1000, true, 3, 1000},
+        {"above the maximum is cut back", 12, 10, 0, false, 10, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto w = MakeHeadlessWorld();
+        w->SetMousePosition(640, 360);
+        w->ChangeResources(-10); // the period becomes 6000 and the fast rearm starts
+        w->SetMaxResources(std::max(c.resources, c.maximum));
+        w->ChangeResources(c.resources);
+        w->SetMaxResources(c.maximum);
+        w->GetResourceCharge().SetValue(c.countdown);
+        w->FreezeAmmoRecharge(c.frozen);
+        w->Update(kStep);
+        EXPECT_EQ(w->GetResources(), c.expectResources);
+        EXPECT_EQ(w->GetResourceCharge().GetValue(), c.expectCountdown);
+        EXPECT_EQ(w->GetResourceCharge().GetMaximum(), 6000);
+    }
+}
+
+TEST_F(WorldStepTest, FastRearmCutsTheChargeToATenthOfASecond)
+{
+    world->ChangeResources(-4);
+    ASSERT_EQ(world->GetResourceCharge().GetMaximum(), 6000);
+    world->SetResourceCooldown(20);
+    world->GetResourceCharge().SetValue(3000);
+    world->Update(kStep);
+    EXPECT_TRUE(hud.ammoGains.empty()) << "4 ms of the rearm delay are left";
+    world->Update(kStep);
+    EXPECT_EQ(world->GetResourceCooldown(), 0);
+    EXPECT_EQ(hud.ammoGains, std::vector<bool>{false}) << "the rearm is announced once";
+    EXPECT_EQ(world->GetResourceCharge().GetMaximum(), 100);
+    EXPECT_EQ(world->GetResourceCharge().GetValue(), 100 - kStep) << "and the charge runs in the same step";
+    for (int i = 0; i < 7; ++i)
+        world->Update(kStep);
+    EXPECT_EQ(world->GetResources(), 7);
+    EXPECT_EQ(hud.ammoGains.size(), 1u);
+}
+
+TEST_F(WorldStepTest, TheResupplyBuffRearmsWhileTheMarinesHoldAtMostOnePoint)
+{
+    CParamMap params;
+    params.SetParam("CampaignBuff:BUFF_RESUPPLY", "Yes");
+    CGameWorld buffed(nullptr, params);
+    buffed.SetMissionRules(&rules);
+    buffed.ChangeResources(-4);
+    rules.pointsHeld = 2;
+    buffed.UpdateSimulation(kStep);
+    EXPECT_GT(buffed.GetResourceCooldown(), 0);
+    rules.pointsHeld = 1;
+    buffed.UpdateSimulation(kStep);
+    EXPECT_EQ(buffed.GetResourceCooldown(), 0);
+    EXPECT_EQ(buffed.GetResourceCharge().GetMaximum(), 100);
+}
+
+TEST_F(WorldStepTest, EntitiesMoveByTheirVelocityAndPushAndArePutInTheGrid)
+{
+    CTestEntity* mover = AddEntity(vect2f(100.0f, 100.0f));
+    mover->SetVel(vect2f(10.0f, -5.0f));
+    mover->SetMass(1.0f);
+    mover->ApplyImpulse(vect2f(20.0f, 0.0f)); // a push of (10, 0)
+    const vect2f push = mover->GetKnockBack();
+    ASSERT_FLOAT_EQ(push.x, 10.0f);
+    world->Update(kStep);
+    EXPECT_FLOAT_EQ(mover->GetPos().x, 100.0f + 20.0f * 0.016f);
+    EXPECT_FLOAT_EQ(mover->GetPos().y, 100.0f - 5.0f * 0.016f);
+    EXPECT_NEAR(mover->GetKnockBack().x, 10.0f - 70.0f * 0.016f, 0.01f);
+    EXPECT_EQ(mover->GetVel(), vect2f(10.0f, -5.0f)) << "wall bounces never change the velocity itself";
+    std::vector<CEntity*> found;
+    world->GetSpatialGrid().QueryCircle(mover->GetPos(), 0.5f, found);
+    EXPECT_EQ(found, std::vector<CEntity*>{mover});
+    // A push shorter than a step's decay stops at once.
+    for (int i = 0; i < 10; ++i)
+        world->Update(kStep);
+    EXPECT_EQ(mover->GetKnockBack(), vect2f());
+}
+
+TEST_F(WorldStepTest, EntitiesInTheGridAreKeptOnTheMap)
+{
+    CTestEntity* runner = AddEntity(vect2f(1.0f, 199.0f));
+    runner->SetVel(vect2f(-500.0f, 500.0f));
+    world->Update(kStep);
+    EXPECT_EQ(runner->GetPos(), vect2f(0.0f, 200.0f));
+}
+
+TEST_F(WorldStepTest, WallsStopEntities)
+{
+    // The map's floor ends in a wall at x = 30.
+    struct Case
+    {
+        const char* name;
+        float startX;
+        float speed;
+        float expectX;
+        int collisions;
+    };
+    const Case cases[] = {
+        {"a long move through the wall is traced; half speed still crosses: stays", 35.0f, -1000.0f, 35.0f,
+         1},
+        {"a long move is halved and then fits", 35.0f, -400.0f, 35.0f - 3.2f, 1},
+        {"a short move into the wall bounces off it", 31.0f, -30.0f, 31.0f + 0.48f, 1},
+        {"a free move", 40.0f, -30.0f, 40.0f - 0.48f, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* bumper = new CBumper(world.get(), vect2f(c.startX, 100.0f), vect2f(c.speed, 0.0f));
+        world->AddEntity(bumper, false);
+        world->Update(kStep);
+        EXPECT_NEAR(bumper->GetPos().x, c.expectX, 1e-4f);
+        EXPECT_EQ(bumper->GetPos().y, 100.0f);
+        EXPECT_EQ(bumper->collisions, c.collisions);
+        bumper->Kill();
+        world->Update(kStep);
+    }
+}
+
+TEST_F(WorldStepTest, TheDeadAreRemovedAndForgottenWhileTheLivingKeepTheirOrder)
+{
+    std::vector<CTestEntity*> entities;
+    for (int i = 0; i < 5; ++i)
+        entities.push_back(AddEntity(vect2f(50.0f + i, 100.0f)));
+    world->Update(kStep);
+    const int deadKey = entities[1]->GetHandleKey();
+    entities[1]->Kill();
+    entities[3]->Kill();
+    world->Update(kStep);
+    EXPECT_EQ(world->GetEntities(), (std::vector<CEntity*>{entities[0], entities[2], entities[4]}));
+    EXPECT_EQ(world->GetEntityHandleTable().Find(deadKey), nullptr);
+    std::vector<CEntity*> found;
+    world->GetSpatialGrid().QueryRect(0.0f, 200.0f, 0.0f, 200.0f, found);
+    EXPECT_EQ(found.size(), 3u) << "the dead are not in the refilled grid";
+}
+
+TEST_F(WorldStepTest, TheSimulationCallsTheMissionRulesInItsOrder)
+{
+    world->SetBaseSpawnRate(2.0f);
+    rules.spawnRateFactor = 1.5f;
+    world->SetGamePhase(1);
+    for (int i = 0; i < 312; ++i)
+        world->Update(kStep);
+    EXPECT_FLOAT_EQ(world->GetAlienSpawnRate(), 3.0f);
+    EXPECT_EQ(rules.planned.size(), 312u);
+    EXPECT_EQ(rules.managers.size(), 312u);
+    EXPECT_EQ(rules.startReports, 0) << "5000 ms are not yet over";
+    world->Update(kStep);
+    EXPECT_EQ(rules.startReports, 1);
+    world->SetGamePhase(2);
+    world->SetSpawnRateScalingOn(false);
+    world->Update(kStep);
+    EXPECT_EQ(rules.planned.size(), 313u) << "no attacks are planned once the mission is won";
+    EXPECT_FLOAT_EQ(world->GetAlienSpawnRate(), 2.0f);
+    EXPECT_EQ(rules.startReports, 1);
+}
+
+TEST_F(WorldStepTest, AWonMissionFadesOutAfterTheAnnouncementsThenShowsTheScoreboard)
+{
+    world->SetGamePhase(2);
+    hud.announcementsPending = true;
+    world->Update(kStep);
+    EXPECT_EQ(world->GetFadeOutCounter(), 1000);
+    hud.announcementsPending = false;
+    for (int i = 0; i < 62; ++i)
+        world->Update(kStep);
+    EXPECT_EQ(world->GetFadeOutCounter(), 8);
+    EXPECT_TRUE(rules.scoreboards.empty());
+    world->Update(kStep);
+    world->Update(kStep);
+    EXPECT_EQ(world->GetFadeOutCounter(), 0);
+    EXPECT_EQ(rules.scoreboards, std::vector<bool>{true}) << "once";
+}
+
+TEST_F(WorldStepTest, TheHudShowsTheCountersEveryStep)
+{
+    world->ChangeResources(-3);
+    world->GetResourceCharge().SetValue(1500);
+    world->SetChopperCost(8);
+    world->SetPaused(true);
+    world->Update(kStep);
+    EXPECT_EQ(hud.counters.resources, 7);
+    EXPECT_EQ(hud.counters.maxResources, 10);
+    EXPECT_FLOAT_EQ(hud.counters.ammoFill, 0.75f) << "the paused simulation does not charge";
+    EXPECT_EQ(hud.counters.buildPoints, 12);
+    EXPECT_EQ(hud.counters.chopperCost, 8);
+    EXPECT_FALSE(hud.counters.chopperAffordable);
+    EXPECT_TRUE(hud.counters.paused);
+    EXPECT_EQ(hud.selectionBoxHidden, 1);
+    world->SetDragState(2);
+    world->Update(kStep);
+    EXPECT_EQ(hud.selectionBoxHidden, 1) << "not while a selection rectangle is dragged";
+}
+
+TEST_F(WorldStepTest, VanishedEntitiesLeaveTheSelection)
+{
+    CTestEntity* kept = AddEntity(vect2f(50.0f, 50.0f));
+    CTestEntity* doomed = AddEntity(vect2f(60.0f, 50.0f));
+    world->GetSelection() = {EHandle<>(kept), EHandle<>(doomed)};
+    world->Update(kStep);
+    EXPECT_EQ(input.commandMenuRefreshes, 0);
+    doomed->Kill();
+    world->Update(kStep);
+    EXPECT_EQ(world->GetSelection(), std::vector<EHandle<>>{EHandle<>(kept)});
+    EXPECT_EQ(input.commandMenuRefreshes, 1);
+    EXPECT_EQ(input.pointerTargetUpdates, 2);
+}
