@@ -1,0 +1,64 @@
+#include "support/HeadlessWorld.h"
+#include "world/PointerHandle.h"
+#include "world/PointerPane.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class CRecordingPane : public IPointerPane
+{
+public:
+    void FadeOutArrows(int id) override { calls.push_back("fade " + std::to_string(id)); }
+    void RefreshArrows(int id) override { calls.push_back("refresh " + std::to_string(id)); }
+    std::vector<std::string> calls;
+};
+} // namespace
+
+TEST(PointerHandle, RefreshesAndReleasesItsArrowsOnce)
+{
+    auto world = MakeHeadlessWorld();
+    CRecordingPane pane;
+    world->SetPointerPane(&pane);
+    PointerHandle empty;
+    EXPECT_FALSE(empty.IsValid());
+    empty.Release();
+    empty.Refresh();
+
+    PointerHandle handle;
+    handle.Set(world.get(), 7);
+    EXPECT_TRUE(handle.IsValid());
+    PointerHandle copy = handle; // a second handle to the same arrows
+    handle.Refresh();
+    handle.Release();
+    EXPECT_FALSE(handle.IsValid());
+    handle.Release();
+    EXPECT_EQ(pane.calls, (std::vector<std::string>{"refresh 7", "fade 7"}));
+    EXPECT_TRUE(copy.IsValid()) << "a copy stays valid until it is released itself";
+
+    PointerHandle noId;
+    noId.Set(world.get(), 0);
+    EXPECT_FALSE(noId.IsValid());
+}
+
+TEST(PointerHandle, NeverReachesAPaneTheHudReplaced)
+{
+    auto world = MakeHeadlessWorld();
+    PointerHandle handle;
+    {
+        auto old = std::make_unique<CRecordingPane>();
+        world->SetPointerPane(old.get());
+        handle.Set(world.get(), 3);
+        // The HUD is rebuilt: the old pane is freed, a new one hands out ids anew.
+        world->SetPointerPane(nullptr);
+    }
+    CRecordingPane rebuilt;
+    world->SetPointerPane(&rebuilt);
+    handle.Refresh();
+    handle.Release();
+    EXPECT_TRUE(rebuilt.calls.empty()) << "arrow 3 of the new pane is not the handle's";
+    EXPECT_FALSE(handle.IsValid());
+}

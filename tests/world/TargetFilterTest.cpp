@@ -1,0 +1,109 @@
+#include "support/HeadlessWorld.h"
+#include "world/EntityConstants.h"
+#include "world/SightCircleFilter.h"
+#include "world/TargetFilter.h"
+
+#include "WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace
+{
+// The headless map's floor ends in a wall at x = 30: a candidate beyond it
+// is out of sight from the map's middle.
+class TargetFilterTest : public ::testing::Test
+{
+protected:
+    TargetFilterTest()
+        : world(MakeHeadlessWorld()), origin(100.0f, 100.0f), target(world.get(), vect2f(110.0f, 100.0f))
+    {
+    }
+    std::unique_ptr<CGameWorld> world;
+    vect2f origin;
+    CTestEntity target;
+};
+} // namespace
+
+TEST_F(TargetFilterTest, RemembersTheNearestOfferEvenWhenRefused)
+{
+    CTargetFilter filter(world->GetVectorMap(), origin, 5.0f, DT_NORMAL);
+    EXPECT_EQ(filter.GetNearestOffered(), std::numeric_limits<float>::infinity());
+    EXPECT_FALSE(filter.IsAcceptable(&target, 30.0f, 1.0f));
+    EXPECT_FALSE(filter.IsAcceptable(&target, 12.0f, 1.0f));
+    EXPECT_FALSE(filter.IsAcceptable(&target, 20.0f, 1.0f));
+    EXPECT_EQ(filter.GetNearestOffered(), 12.0f);
+}
+
+TEST_F(TargetFilterTest, AcceptsWhatTheWeaponCanHurtAndSee)
+{
+    struct Case
+    {
+        const char* name;
+        int damageType;
+        float minWeight; // NaN: the constructor without a weight
+        float minDistance;
+        float distanceSq;
+        float weight;
+        bool accepted;
+    };
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"plain", DT_NORMAL, none, 0.0f, 100.0f, 1.0f, true},
+        {"any weight passes without a minimum", DT_NORMAL, none, 0.0f, 100.0f, -1e9f, true},
+        {"a weight equal to the minimum passes", DT_NORMAL, 2.0f, 0.0f, 100.0f, 2.0f, true},
+        {"a lighter one does not", DT_NORMAL, 2.0f, 0.0f, 100.0f, 1.99f, false},
+        {"exactly at the minimum range", DT_NORMAL, none, 5.0f, 25.0f, 1.0f, false},
+        {"just beyond it", DT_NORMAL, none, 5.0f, 25.01f, 1.0f, true},
+        {"a squared distance of 0 is not beyond 0", DT_NORMAL, none, 0.0f, 0.0f, 1.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CTargetFilter filter = c.minWeight == c.minWeight
+                                   ? CTargetFilter(world->GetVectorMap(), origin, c.minWeight, c.damageType)
+                                   : CTargetFilter(world->GetVectorMap(), origin, c.damageType);
+        filter.SetMinDistance(c.minDistance);
+        EXPECT_EQ(filter.IsAcceptable(&target, c.distanceSq, c.weight), c.accepted);
+    }
+}
+
+TEST_F(TargetFilterTest, RefusesWhatTheWeaponCannotUse)
+{
+    CTargetFilter burner(world->GetVectorMap(), origin, DT_BURN);
+    EXPECT_TRUE(burner.IsAcceptable(&target, 400.0f, 1.0f)) << "not burning: any distance";
+    target.SetBurnDuration(5.0f);
+    target.Ignite(1.0f, 0);
+    EXPECT_TRUE(burner.IsAcceptable(&target, 48.9f, 1.0f)) << "burning but within 7 units";
+    EXPECT_FALSE(burner.IsAcceptable(&target, 49.0f, 1.0f));
+    CTargetFilter rifle(world->GetVectorMap(), origin, DT_NORMAL);
+    EXPECT_TRUE(rifle.IsAcceptable(&target, 49.0f, 1.0f)) << "only flames skip the burning";
+
+    CTestEntity poisoned(world.get(), vect2f(110.0f, 100.0f), 1.0f, 40);
+    CTargetFilter poison(world->GetVectorMap(), origin, DT_POISON);
+    poisoned.SetPoolForTest(39);
+    EXPECT_TRUE(poison.IsAcceptable(&poisoned, 100.0f, 1.0f));
+    poisoned.SetPoolForTest(40);
+    EXPECT_FALSE(poison.IsAcceptable(&poisoned, 100.0f, 1.0f)) << "its pool will already kill it";
+    EXPECT_TRUE(rifle.IsAcceptable(&poisoned, 100.0f, 1.0f));
+
+    CTestEntity immune(world.get(), vect2f(110.0f, 100.0f));
+    immune.SetImmunity(DT_NORMAL, true);
+    EXPECT_FALSE(rifle.IsAcceptable(&immune, 100.0f, 1.0f));
+
+    CTestEntity behindTheWall(world.get(), vect2f(10.0f, 100.0f));
+    EXPECT_FALSE(rifle.IsAcceptable(&behindTheWall, 100.0f, 1.0f));
+}
+
+TEST_F(TargetFilterTest, TheSightCircleTakesWhatIsStrictlyInsideAndInSight)
+{
+    CSightCircleFilter filter(world->GetVectorMap(), origin, vect2f(100.0f, 100.0f), 10.0f);
+    CTestEntity onTheRim(world.get(), vect2f(110.0f, 100.0f));
+    CTestEntity inside(world.get(), vect2f(109.9f, 100.0f));
+    EXPECT_FALSE(filter.IsAcceptable(&onTheRim, 0.0f, 1.0f));
+    EXPECT_TRUE(filter.IsAcceptable(&inside, 1e9f, -5.0f)) << "distance and weight play no part";
+    CSightCircleFilter overTheWall(world->GetVectorMap(), origin, vect2f(25.0f, 100.0f), 10.0f);
+    CTestEntity outside(world.get(), vect2f(25.0f, 100.0f));
+    EXPECT_FALSE(overTheWall.IsAcceptable(&outside, 0.0f, 1.0f));
+}

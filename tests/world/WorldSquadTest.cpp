@@ -1,0 +1,452 @@
+#include "engine/MathUtil.h"
+#include "support/HeadlessWorld.h"
+#include "support/LogCapture.h"
+#include "world/GameWorld.h"
+
+#include "SquadFakes.h"
+#include "StepFakes.h"
+#include "WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr int kStep = 16;
+
+class WorldSquadTest : public ::testing::Test
+{
+protected:
+    explicit WorldSquadTest(const CParamMap& params = CParamMap())
+        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, params)), forces(world.get())
+    {
+        world->SetHumanForces(&forces);
+        world->SetHud(&hud);
+        world->SetNotificationSink(&posts);
+        world->SetMousePosition(640, 360);
+    }
+
+    // A marine added to the world and the squad.
+    CFakeMarine* AddSquadMarine(const vect2f& pos, int weapon = WT_AUTORIFLE)
+    {
+        auto* marine = static_cast<CFakeMarine*>(forces.CreateMarine(pos, weapon, false));
+        world->AddEntity(marine, true);
+        world->AddMarineToSquad(marine);
+        return marine;
+    }
+    // An anchor building of the player's side.
+    CTestEntity* AddBuilding(const vect2f& pos)
+    {
+        auto* building = new CTestEntity(world.get(), pos);
+        building->SetTeam(TEAM_BLUE);
+        world->AddEntity(building, true);
+        return building;
+    }
+    int CountPosts(NotificationType type) const
+    {
+        int count = 0;
+        for (const Notice& notice : posts.notices)
+            count += notice.type == type ? 1 : 0;
+        return count;
+    }
+    // Ammunition level = resources + 1 - countdown / period, with a 6000 ms period.
+    void SetAmmunitionLevel(int resources, int countdown)
+    {
+        world->ChangeResources(-world->GetMaxResources());
+        world->ChangeResources(resources);
+        world->GetResourceCharge().SetValue(countdown);
+    }
+
+    std::unique_ptr<CGameWorld> world;
+    CFakeHumanForces forces;
+    CFakeHud hud;
+    CRecordingNotifications posts;
+};
+
+CParamMap Buffs(std::initializer_list<std::pair<const char*, const char*>> pairs)
+{
+    CParamMap params;
+    for (const auto& pair : pairs)
+        params.SetParam(pair.first, pair.second);
+    return params;
+}
+
+class BuffedSquadTest : public WorldSquadTest
+{
+protected:
+    BuffedSquadTest()
+        : WorldSquadTest(Buffs({{"CampaignBuff:BUFF_START_SNIPER", "Yes"},
+                                {"CampaignBuff:BUFF_START_MINIGUN", "Yes"},
+                                {"CampaignBuff:BUFF_START_OFFICER", "yes"},
+                                {"CampaignBuff:BUFF_START_FLAMETHROWER", "Yes "},
+                                {"CampaignBuff:BUFF_START_MEDIPOD", "Yes"}}))
+    {
+    }
+};
+} // namespace
+
+TEST_F(WorldSquadTest, AddMarinesStandsTheSquadOnACircle)
+{
+    world->AddMarines(vect2f(100.0f, 100.0f), 4);
+    ASSERT_EQ(world->GetSquadSlots().size(), 4u);
+    const float degrees[] = {0.0f, 90.0f, 180.0f, 270.0f};
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        const CFakeMarine* marine = forces.marines[i];
+        EXPECT_NEAR(marine->GetPos().x, 100.0f + 5.0f * std::cos(degrees[i] * PI / 180.0f), 1e-4f);
+        EXPECT_NEAR(marine->GetPos().y, 100.0f + 5.0f * std::sin(degrees[i] * PI / 180.0f), 1e-4f);
+        EXPECT_NEAR(marine->GetAngle(), degrees[i], 1e-3f);
+        EXPECT_EQ(marine->weapon, WT_AUTORIFLE);
+        EXPECT_EQ(world->GetSquadSlots()[i].marineKey, marine->GetHandleKey());
+        EXPECT_EQ(world->GetSquadSlots()[i].lastPos, marine->GetPos());
+        EXPECT_EQ(world->GetSquadSlots()[i].respawnDelay, 25000);
+    }
+    EXPECT_EQ(world->GetPendingEntities().size(), 4u);
+    EXPECT_TRUE(forces.crates.empty());
+    EXPECT_TRUE(forces.pods.empty());
+}
+
+TEST_F(WorldSquadTest, AddMarinesWithNoMarinesDoesNothing)
+{
+    for (int count : {0, -3})
+    {
+        CLogCapture log;
+        world->AddMarines(vect2f(100.0f, 100.0f), count);
+        EXPECT_TRUE(world->GetSquadSlots().empty());
+        EXPECT_TRUE(world->GetPendingEntities().empty());
+    }
+}
+
+TEST_F(BuffedSquadTest, StartBuffsArmTheRiflemenFromTheBackAndCrateTheRest)
+{
+    // "yes" and "Yes " are off: sniper and minigun remain, and the pod.
+    world->AddMarines(vect2f(100.0f, 100.0f), 1);
+    ASSERT_EQ(forces.marines.size(), 1u);
+    EXPECT_EQ(forces.marines[0]->weapon, WT_MINIGUN);
+    EXPECT_TRUE(forces.marines[0]->crateWeapon);
+    EXPECT_EQ(world->GetSquadSlots()[0].weaponType, WT_MINIGUN) << "the slots follow the marines";
+    EXPECT_TRUE(world->GetSquadSlots()[0].crateWeapon);
+    ASSERT_EQ(forces.crates.size(), 1u);
+    EXPECT_EQ(forces.crates[0]->value, WT_SNIPERRIFLE);
+    EXPECT_NEAR(forces.crates[0]->GetPos().x, 107.5f, 1e-4f);
+    EXPECT_NEAR(forces.crates[0]->GetPos().y, 100.0f, 1e-4f);
+    ASSERT_EQ(forces.pods.size(), 1u);
+    EXPECT_EQ(forces.pods[0]->GetPos(), vect2f(100.0f, 100.0f));
+    EXPECT_EQ(forces.pods[0]->linked, forces.marines[0]);
+}
+
+TEST_F(WorldSquadTest, TheLandingSpotIsTheCentreOfTheLargestGroup)
+{
+    EXPECT_EQ(world->FindLandingSpot(10.0f, vect2f(9.0f, 9.0f)), vect2f(9.0f, 9.0f)) << "no marine lives";
+    AddSquadMarine(vect2f(40.0f, 40.0f));
+    AddSquadMarine(vect2f(43.0f, 40.0f));
+    AddSquadMarine(vect2f(90.0f, 40.0f));
+    EXPECT_EQ(world->FindLandingSpot(10.0f, vect2f(100.0f, 100.0f)), vect2f(41.5f, 40.0f));
+    // Groups of one each: the one nearest the fallback wins.
+    EXPECT_EQ(world->FindLandingSpot(1.0f, vect2f(100.0f, 40.0f)), vect2f(90.0f, 40.0f));
+    EXPECT_EQ(world->FindLandingSpot(1.0f, vect2f(0.0f, 40.0f)), vect2f(40.0f, 40.0f));
+}
+
+TEST_F(WorldSquadTest, SelectingAUnitMakesItTheWholeSelection)
+{
+    CFakeMarine* marine = AddSquadMarine(vect2f(50.0f, 50.0f));
+    CTestEntity* crate = AddBuilding(vect2f(60.0f, 60.0f));
+    CFakeInputHandler input;
+    world->SetInputHandler(&input);
+    world->GetSelection() = {EHandle<>(crate)};
+    EXPECT_EQ(world->SelectEntity(crate), nullptr);
+    EXPECT_EQ(world->GetSelection(), std::vector<EHandle<>>{EHandle<>(crate)}) << "unchanged";
+    EXPECT_EQ(world->SelectEntity(marine), static_cast<ICommandable*>(marine));
+    EXPECT_EQ(world->GetSelection(), std::vector<EHandle<>>{EHandle<>(marine)});
+    EXPECT_EQ(marine->selected, 1);
+    EXPECT_EQ(input.commandMenuRefreshes, 1);
+    EXPECT_EQ(CountPosts(NT_ENTITY_SELECTION), 1);
+}
+
+TEST_F(WorldSquadTest, CallingBackTheLastMarineRefundsItsPrice)
+{
+    AddSquadMarine(vect2f(50.0f, 50.0f));
+    CFakeMarine* last = AddSquadMarine(vect2f(60.0f, 50.0f), WT_SNIPERRIFLE);
+    world->SetMarinePrice(5);
+    const int buildPoints = world->GetBuildPoints();
+    world->DespawnMarine();
+    EXPECT_EQ(world->GetMarinePrice(), 4);
+    EXPECT_EQ(world->GetBuildPoints(), buildPoints + 4);
+    EXPECT_TRUE(last->recycled);
+    EXPECT_TRUE(last->GetIsDead());
+    EXPECT_EQ(world->GetSquadSlots().size(), 1u);
+    EXPECT_EQ(hud.removedTabs, std::vector<int>{2});
+    EXPECT_EQ(CountPosts(NT_MARINE_DESPAWNED), 1);
+
+    // The last marine, or a price at the decrement, stays.
+    world->DespawnMarine();
+    AddSquadMarine(vect2f(70.0f, 50.0f));
+    world->SetMarinePrice(1);
+    world->DespawnMarine();
+    EXPECT_EQ(world->GetSquadSlots().size(), 2u);
+    ASSERT_EQ(hud.notices.size(), 2u);
+    EXPECT_EQ(hud.notices[0].text, "Cannot call back any more soldiers.");
+    EXPECT_TRUE(hud.notices[0].urgent);
+}
+
+TEST_F(WorldSquadTest, CallingBackADeadMarineDropsItsCrateOrRefundsItsWeapon)
+{
+    AddSquadMarine(vect2f(50.0f, 50.0f));
+    world->GetSquadSlots().push_back(SquadSlot());
+    SquadSlot& dead = world->GetSquadSlots().back();
+    dead.weaponType = WT_FLAMETHROWER;
+    dead.crateWeapon = true;
+    dead.lastPos = vect2f(150.0f, 150.0f);
+    dead.respawnCountdown = 7000;
+    forces.bunker = AddBuilding(vect2f(100.0f, 100.0f));
+    world->SetMarinePrice(5);
+    world->DespawnMarine();
+    ASSERT_EQ(forces.crates.size(), 1u);
+    const CFakeThing* crate = forces.crates[0];
+    EXPECT_EQ(crate->value, WT_FLAMETHROWER);
+    EXPECT_NEAR((crate->GetPos() - vect2f(100.0f, 100.0f)).Length(), 4.5f, 1e-3f)
+        << "by the bunker, on open floor all round";
+    EXPECT_NEAR(crate->GetVel().Length(), 10.0f, 1e-3f);
+    ASSERT_EQ(hud.pointerNotices.size(), 1u);
+    EXPECT_EQ(hud.pointerNotices[0].entity, crate);
+    EXPECT_EQ(hud.pointerNotices[0].kind, 3);
+    EXPECT_EQ(world->GetReinforcementCooldown(), 7000);
+
+    // A bought weapon is refunded instead.
+    world->GetSquadSlots().push_back(SquadSlot());
+    world->GetSquadSlots().back().weaponType = WT_MINIGUN;
+    const int buildPoints = world->GetBuildPoints();
+    world->DespawnMarine();
+    EXPECT_EQ(world->GetBuildPoints(), buildPoints + 3 + 10 * WT_MINIGUN);
+    EXPECT_EQ(forces.crates.size(), 1u);
+}
+
+TEST_F(WorldSquadTest, ADeadMarineReturnsAtTheNearestAnchorAfterItsDelay)
+{
+    CFakeMarine* marine = AddSquadMarine(vect2f(60.0f, 60.0f));
+    CTestEntity* bunker = AddBuilding(vect2f(150.0f, 150.0f));
+    CTestEntity* source = AddBuilding(vect2f(80.0f, 60.0f));
+    forces.bunker = bunker;
+    world->RegisterRespawnSource(source);
+    world->Update(kStep);
+    marine->Kill();
+    world->Update(kStep);
+    const SquadSlot& slot = world->GetSquadSlots()[0];
+    EXPECT_EQ(slot.respawnPending, 1);
+    EXPECT_GE(slot.respawnDelay, 15000);
+    EXPECT_LE(slot.respawnDelay, 25000);
+    EXPECT_EQ(slot.respawnCountdown, slot.respawnDelay - kStep) << "the countdown starts in the same step";
+
+    world->GetSquadSlots()[0].respawnCountdown = kStep + 1;
+    world->Update(kStep);
+    EXPECT_EQ(forces.marines.size(), 1u) << "due only once the countdown is below 1";
+    world->Update(kStep);
+    ASSERT_EQ(forces.marines.size(), 2u);
+    CFakeMarine* back = forces.marines[1];
+    EXPECT_NEAR((back->GetPos() - source->GetPos()).Length(), 1.0f, 1e-4f) << "the nearer anchor";
+    ASSERT_EQ(back->assaults.size(), 1u);
+    EXPECT_EQ(back->idleRestarts, 1);
+    EXPECT_EQ(slot.marineKey, back->GetHandleKey());
+    EXPECT_EQ(slot.respawnPending, 0);
+    EXPECT_EQ(slot.respawnCountdown, slot.respawnDelay);
+    EXPECT_EQ(CountPosts(NT_MARINE_RESPAWNED), 1);
+}
+
+TEST_F(WorldSquadTest, RespawnDelaysAreNeverBelowOneSecond)
+{
+    forces.arrivalDelay = -20000;
+    for (int i = 0; i < 5; ++i)
+        world->GetSquadSlots().push_back(SquadSlot());
+    world->Update(kStep);
+    for (const SquadSlot& slot : world->GetSquadSlots())
+        EXPECT_EQ(slot.respawnDelay, 1000);
+}
+
+TEST_F(WorldSquadTest, WithoutAnAnchorADueMarineWaitsForOne)
+{
+    world->GetSquadSlots().push_back(SquadSlot());
+    world->Update(kStep);
+    world->GetSquadSlots()[0].respawnCountdown = 1;
+    for (int i = 0; i < 3; ++i)
+        world->Update(kStep);
+    EXPECT_TRUE(forces.marines.empty());
+    EXPECT_EQ(world->GetSquadSlots()[0].respawnCountdown, 0);
+    forces.capturePoint = AddBuilding(vect2f(100.0f, 100.0f));
+    world->Update(kStep);
+    EXPECT_EQ(forces.marines.size(), 1u) << "a locked capture point is the last resort";
+}
+
+TEST_F(WorldSquadTest, ANearbyTeleportBeaconSendsAStandInAtOnce)
+{
+    CFakeMarine* marine = AddSquadMarine(vect2f(60.0f, 60.0f));
+    forces.beacon = AddBuilding(vect2f(60.0f, 129.0f));
+    world->Update(kStep);
+    marine->Kill();
+    world->Update(kStep);
+    ASSERT_EQ(forces.marines.size(), 2u);
+    CFakeMarine* standIn = forces.marines[1];
+    EXPECT_TRUE(standIn->autoMarine);
+    EXPECT_EQ(standIn->spawnState, 2000);
+    EXPECT_EQ(standIn->assaults, std::vector<vect2f>{vect2f(60.0f, 60.0f)});
+    ASSERT_EQ(forces.teleports.size(), 1u);
+    EXPECT_NEAR((forces.teleports[0].pos - forces.beacon->GetPos()).Length(), 1.0f, 1e-4f);
+    EXPECT_EQ(world->GetSquadSlots()[0].respawnPending, 1) << "the slot still waits for its own marine";
+    EXPECT_NE(world->GetSquadSlots()[0].marineKey, standIn->GetHandleKey());
+
+    // 70 units or more away, or unaffordable: none.
+    CFakeMarine* second = AddSquadMarine(vect2f(60.0f, 59.0f));
+    world->Update(kStep);
+    second->Kill();
+    world->Update(kStep);
+    EXPECT_EQ(forces.marines.size(), 3u);
+}
+
+TEST_F(WorldSquadTest, ExtraMarinesComeByChopperWhenTheAmmunitionLevelAllows)
+{
+    forces.upgrades.insert(MU_EXTRAMARINE);
+    forces.bunker = AddBuilding(vect2f(150.0f, 150.0f));
+    struct Case
+    {
+        int resources;
+        int countdown;
+        bool chopper;
+    };
+    // 1 + 1 - 3300 / 6000 = 1.45; 1 + 1 - 3360 / 6000 = 1.44.
+    for (const Case& c : {Case{1, 3300, true}, Case{1, 3360, false}})
+    {
+        SCOPED_TRACE(c.countdown);
+        world->GetSquadSlots().clear();
+        world->GetSquadSlots().push_back(SquadSlot());
+        world->GetSquadSlots().back().respawnPending = 1;
+        world->GetSquadSlots().back().respawnCountdown = 1;
+        SetAmmunitionLevel(c.resources, c.countdown);
+        const size_t marines = forces.marines.size();
+        const size_t choppers = forces.choppers.size();
+        world->UpdateRespawns(kStep);
+        EXPECT_EQ(forces.choppers.size(), choppers + (c.chopper ? 1 : 0));
+        EXPECT_EQ(forces.marines.size(), marines + (c.chopper ? 0 : 1));
+    }
+    ASSERT_EQ(forces.choppers.size(), 1u);
+    EXPECT_EQ(forces.choppers[0]->value, CO_REINFORCEMENT);
+    EXPECT_NEAR((forces.choppers[0]->GetPos() - vect2f(100.0f, 100.0f)).Length(), 250.0f, 1e-3f)
+        << "it comes from well off the map";
+}
+
+TEST_F(WorldSquadTest, OneChopperBringsEveryDueMarine)
+{
+    forces.upgrades.insert(MU_EXTRAMARINE);
+    for (int i = 0; i < 2; ++i)
+    {
+        world->GetSquadSlots().push_back(SquadSlot());
+        world->GetSquadSlots().back().respawnPending = 1;
+        world->GetSquadSlots().back().respawnCountdown = 1;
+        world->GetSquadSlots().back().respawnDelay = 9000;
+    }
+    SetAmmunitionLevel(5, 0);
+    world->UpdateRespawns(kStep);
+    ASSERT_EQ(forces.choppers.size(), 1u);
+    EXPECT_EQ(world->GetReinforcementChopper(), forces.choppers[0]);
+    // Five charged points are a level of 6.0; less 1.45 leaves 4 whole points.
+    EXPECT_EQ(world->GetLastReinforcementCost(), -1);
+    EXPECT_EQ(world->GetResources(), 4);
+    world->UpdateRespawns(kStep);
+    EXPECT_EQ(forces.choppers.size(), 1u) << "the first is still on its way";
+
+    world->OnReinforcementChopperArrived(vect2f(100.0f, 100.0f));
+    ASSERT_EQ(forces.marines.size(), 2u);
+    for (const CFakeMarine* marine : forces.marines)
+    {
+        EXPECT_EQ(marine->inspiration, 6000);
+        EXPECT_LT((marine->GetPos() - vect2f(100.0f, 100.0f)).Length(), 11.0f);
+    }
+    for (const SquadSlot& slot : world->GetSquadSlots())
+    {
+        EXPECT_EQ(slot.respawnPending, 0);
+        EXPECT_EQ(slot.respawnCountdown, 9000);
+    }
+    EXPECT_EQ(world->GetReinforcementChopper(), nullptr);
+    ASSERT_FALSE(hud.texts.empty());
+    EXPECT_EQ(hud.texts.back().text, "-1 AMMO");
+    EXPECT_EQ(CountPosts(NT_MARINE_RESPAWNED), 2);
+}
+
+TEST_F(WorldSquadTest, RepeatingFloatingTextsAreHeldBackNearby)
+{
+    struct Case
+    {
+        const char* name;
+        int firstKind;
+        int secondKind;
+        float distance;
+        int waitMs;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"the same kind 14.9 apart", 5, 5, 14.9f, 0, false}, {"15 apart", 5, 5, 15.0f, 0, true},
+        {"after 5000 ms", 5, 5, 0.0f, 5008, true},           {"before that", 5, 5, 0.0f, 4992, false},
+        {"another repeating kind", 5, 6, 0.0f, 0, true},     {"kind 7 holds kind 7", 7, 7, 1.0f, 0, false},
+        {"other kinds never repeat", 0, 0, 0.0f, 0, true},   {"kind 8 neither", 8, 8, 0.0f, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto w = MakeHeadlessWorld();
+        CFakeHud texts;
+        w->SetHud(&texts);
+        w->SetMousePosition(640, 360);
+        w->AddFloatingText(vect2f(100.0f, 100.0f), "REFLECT", c.firstKind);
+        for (int t = 0; t < c.waitMs; t += kStep)
+            w->Update(kStep);
+        w->AddFloatingText(vect2f(100.0f + c.distance, 100.0f), "AGAIN", c.secondKind);
+        ASSERT_FALSE(texts.texts.empty());
+        EXPECT_EQ(texts.texts.back().text == "AGAIN", c.shown);
+    }
+}
+
+TEST_F(WorldSquadTest, FloatingTextsAreColouredByKind)
+{
+    const char* colours[] = {"AmmoNotice", "BuildPointNotice", "WeaponNotice", "InfoNotice", "InfoNotice",
+                             "InfoNotice", "InfoNotice",       "InfoNotice",   "InfoNotice", "InfoNotice"};
+    for (int kind = 0; kind < 10; ++kind)
+        world->AddFloatingText(vect2f(10.0f * kind, 0.0f), "T", kind);
+    ASSERT_EQ(hud.texts.size(), 10u);
+    for (int kind = 0; kind < 10; ++kind)
+        EXPECT_EQ(hud.texts[kind].colour, colours[kind]) << kind;
+}
+
+TEST_F(WorldSquadTest, ChopperStrikesCostAmmunitionThatDecaysBackToFree)
+{
+    world->ChopperStrike(vect2f(100.0f, 100.0f));
+    EXPECT_TRUE(forces.choppers.empty()) << "not without the chopper upgrade";
+    EXPECT_TRUE(hud.texts.empty());
+
+    forces.upgrades.insert(MU_CHOPPER);
+    world->ChopperStrike(vect2f(100.0f, 100.0f));
+    ASSERT_EQ(forces.choppers.size(), 1u);
+    EXPECT_EQ(forces.choppers[0]->value, CO_AIRSTRIKE_MISSILE);
+    EXPECT_EQ(forces.choppers[0]->target, vect2f(100.0f, 100.0f));
+    EXPECT_EQ(world->GetResources(), 10) << "the first strike is free";
+    EXPECT_EQ(hud.texts.back().text, "-0 AMMO");
+    EXPECT_EQ(world->GetChopperCost(), 10);
+    EXPECT_EQ(CountPosts(NT_CHOPPER_STRIKE_ORDER), 1);
+
+    world->ChangeResources(-1);
+    world->ChopperStrike(vect2f(100.0f, 100.0f));
+    EXPECT_EQ(forces.choppers.size(), 1u);
+    EXPECT_EQ(hud.texts.back().text, "LOW AMMO");
+    EXPECT_EQ(hud.ammoGains, std::vector<bool>{true});
+    EXPECT_EQ(hud.notices.back().text, "Insufficient Ammo Points");
+    EXPECT_EQ(CountPosts(NT_CHOPPER_STRIKE_ORDER), 1);
+
+    // One point every 4500 ms, counted in whole 16 ms steps: 282 steps a point.
+    for (int step = 0; step < 2819; ++step)
+        world->Update(kStep);
+    EXPECT_EQ(world->GetChopperCost(), 1);
+    world->Update(kStep);
+    EXPECT_EQ(world->GetChopperCost(), 0);
+    for (int step = 0; step < 300; ++step)
+        world->Update(kStep);
+    EXPECT_EQ(world->GetChopperCost(), 0) << "never below 0";
+}
