@@ -278,6 +278,27 @@ TEST_F(ApplicationLoaderThreadTest, LoaderThreadHoldsTheLoadingFlagExactlyWhileI
     SDL_DestroySemaphore(release);
 }
 
+// The resource loader may still be finishing while a level loader starts:
+// the first to end must not let the loop end under the other.
+TEST_F(ApplicationLoaderThreadTest, EachLoaderKeepsTheLoopAliveUntilItEnds)
+{
+    CApplication& application = CApplication::GetInstance();
+    SDL_sem* releaseFirst = SDL_CreateSemaphore(0);
+    SDL_sem* releaseSecond = SDL_CreateSemaphore(0);
+    CThread first;
+    CThread second;
+    ASSERT_TRUE(application.StartLoaderThread(first, "LOADREC", [&]() { SDL_SemWait(releaseFirst); }));
+    ASSERT_TRUE(application.StartLoaderThread(second, "LOADWORLD", [&]() { SDL_SemWait(releaseSecond); }));
+    SDL_SemPost(releaseFirst);
+    first.Join();
+    EXPECT_TRUE(application.IsLoading());
+    SDL_SemPost(releaseSecond);
+    second.Join();
+    EXPECT_FALSE(application.IsLoading());
+    SDL_DestroySemaphore(releaseFirst);
+    SDL_DestroySemaphore(releaseSecond);
+}
+
 TEST_F(ApplicationLoaderThreadTest, ALoaderThatCannotStartLeavesTheLoopFreeToEnd)
 {
     CApplication& application = CApplication::GetInstance();

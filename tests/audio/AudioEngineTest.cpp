@@ -103,8 +103,7 @@ TEST_F(AudioEngineTest, EveryNameTheGamePlaysResolvesToASound)
     ASSERT_TRUE(doc.LoadFile(std::string(KRELVANE_GAME_DIR) + "/Data/resources.xml"));
     const TiXmlElement* root = doc.RootElement();
     ASSERT_TRUE(root);
-    float progress[2] = {0.0f, 0.0f};
-    CSoundManager::GetInstance().Initialize(root->FirstChildElement("sounds"), progress);
+    CSoundManager::GetInstance().Initialize(root->FirstChildElement("sounds"), nullptr);
     Engine().Initialize(root->FirstChildElement("SoundEvents"));
     CMusicPlayer::GetInstance().Initialize(root->FirstChildElement("Music"));
 

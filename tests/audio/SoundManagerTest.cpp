@@ -1,4 +1,5 @@
 #include "audio/SoundManager.h"
+#include "engine/WorkProgressCounter.h"
 
 #include "AudioTestSupport.h"
 #include "support/LogCapture.h"
@@ -191,10 +192,11 @@ TEST_F(SoundManagerTest, SectionCountsEveryElementAndKeepsOnlySoundsThatLoad)
               "<sound id='c' filepath='Data/junk.ogg'/>"
               "<sound id='d' filepath='Data/nowhere.ogg'/>"
               "</sounds>");
-    float progress[2] = {5.0f, 0.0f};
+    CWorkProgressCounter progress;
+    progress.SetTotal(5.0f);
     EXPECT_EQ(Manager().CountSounds(doc.RootElement()), 5);
-    EXPECT_TRUE(Manager().Initialize(doc.RootElement(), progress));
-    EXPECT_EQ(progress[1], 5.0f);
+    EXPECT_TRUE(Manager().Initialize(doc.RootElement(), &progress));
+    EXPECT_EQ(progress.GetDone(), 5.0f);
     EXPECT_NE(Manager().GetSound("a").GetBuffer(), 0u);
     EXPECT_FLOAT_EQ(Manager().GetSound("a").GetVolume(), 0.4f);
     for (const char* id : {"b", "c", "d", "never"})

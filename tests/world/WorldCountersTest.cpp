@@ -133,18 +133,18 @@ TEST(WorldParams, ExtraMarinesAndUnlocksFollowTheirParametersExactly)
 
 TEST(WorldParams, LoadingStagesReportTheirFractions)
 {
-    float progress = -1.0f;
+    std::atomic<float> progress{-1.0f};
     CGameWorld world(nullptr, CParamMap(), &progress);
     const float expected[] = {0.0f,      0.001985f, 0.001985f, 0.087841f, 0.087841f, 0.144251f,
                               0.145244f, 0.908519f, 0.930190f, 0.962448f, 1.0f};
     for (int stage = 0; stage <= 10; ++stage)
     {
         world.SetLoadProgress(stage);
-        EXPECT_EQ(progress, expected[stage]) << stage;
+        EXPECT_EQ(progress.load(), expected[stage]) << stage;
     }
     CLogCapture log;
     world.SetLoadProgress(11);
-    EXPECT_EQ(progress, 1.0f);
+    EXPECT_EQ(progress.load(), 1.0f);
     EXPECT_TRUE(log.Contains("no loading stage 11"));
     CGameWorld silent(nullptr, CParamMap());
     silent.SetLoadProgress(3); // no target: nothing to write

@@ -33,19 +33,19 @@ CApplication::CApplication() : m_stack(this) {}
 bool CApplication::StartLoaderThread(CThread& thread, const std::string& name, std::function<void()> work,
                                      size_t stackBytes)
 {
-    // Raised before the thread exists, so it cannot finish (and lower it)
-    // before we raise it.
-    SetLoading(true);
+    // Counted before the thread exists, so it cannot finish (and uncount
+    // itself) before we count it.
+    ++m_runningLoaders;
     const bool started = thread.Start(
         name,
         [this, work]()
         {
             work();
-            SetLoading(false);
+            --m_runningLoaders;
         },
         stackBytes);
     if (!started)
-        SetLoading(false);
+        --m_runningLoaders;
     return started;
 }
 

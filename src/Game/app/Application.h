@@ -54,13 +54,15 @@ public:
     bool IsRunning() const { return m_running; }
     // Raised while a loader thread works: the loop then outlives a quit request.
     void SetLoading(bool loading) { m_loading = loading; }
-    bool IsLoading() const { return m_loading; }
-    // Starts a loader thread ("LOADREC", "LOADWORLD") with the loading flag up
-    // for exactly as long as work runs. A thread that cannot be started is
-    // logged, the flag comes down at once and the result is false, so the
-    // loop never waits for work that never began.
+    // The flag, or any loader thread still at work.
+    bool IsLoading() const { return m_loading || m_runningLoaders > 0; }
+    // Starts a loader thread ("LOADREC", "LOADWORLD") that counts as loading
+    // for exactly as long as its work runs, whatever other loaders do. A
+    // thread that cannot be started is logged, never counted, and the result
+    // is false, so the loop never waits for work that never began.
     bool StartLoaderThread(CThread& thread, const std::string& name, std::function<void()> work,
-                           size_t stackBytes = 0);
+                           size_t stackBytes = 0) override;
+    bool IsSoundOn() const override { return m_settings.sound; }
     // Holds the mouse in the window while it has focus, when both the caller
     // and the "MouseGrab" preference want it.
     void SetMouseGrab(bool wanted);
@@ -119,6 +121,9 @@ private:
     std::atomic<bool> m_running{false};
     // Lowered by loader threads; read by the loop on every pass.
     std::atomic<bool> m_loading{false};
+    // Loader threads started by StartLoaderThread and not yet finished: a
+    // count, so one loader that ends cannot let the loop end under another.
+    std::atomic<int> m_runningLoaders{0};
     bool m_firstError = true;
     uint32_t m_lastUpdateTime = 0;
     uint32_t m_lastDrawTime = 0;

@@ -315,9 +315,8 @@ bool CApplication::InitManagers()
     {
         if (const TiXmlElement* sounds = root->FirstChildElement(CSoundManager::GetSoundsSectionName()))
         {
-            // A fresh progress counter: one unit expected, none done.
-            float progress[2] = {1.0f, 0.0f};
-            if (!CSoundManager::GetInstance().Initialize(sounds, progress))
+            // Nobody watches the preload's progress.
+            if (!CSoundManager::GetInstance().Initialize(sounds, nullptr))
             {
                 ReportError("InitManagers(preload.xml): CSoundManager Initialize failed.");
                 return false;

@@ -18,7 +18,7 @@ void CApplication::Run()
     SDL_StartTextInput();
     // A quit request does not cut a loader thread off: the loop goes on until
     // it has finished.
-    while (m_running || m_loading)
+    while (m_running || IsLoading())
     {
         SDL_Event event;
         if (SDL_PollEvent(&event))

@@ -1,8 +1,9 @@
 #include "audio/SoundManager.h"
 
-#include "engine/PathAliases.h"
 #include "engine/ErrorReport.h"
 #include "engine/Log.h"
+#include "engine/PathAliases.h"
+#include "engine/WorkProgressCounter.h"
 
 #include <tinyxml.h>
 
@@ -98,14 +99,14 @@ int CSoundManager::CountSounds(const TiXmlElement* section) const
     return count;
 }
 
-bool CSoundManager::Initialize(const TiXmlElement* section, float* progress)
+bool CSoundManager::Initialize(const TiXmlElement* section, CWorkProgressCounter* progress)
 {
     if (!section)
         return true;
     for (const TiXmlElement* e = section->FirstChildElement("sound"); e; e = e->NextSiblingElement("sound"))
     {
         if (progress)
-            progress[1] += 1.0f;
+            progress->AddDone(1.0f);
         const char* id = e->Attribute("id");
         const char* filePath = e->Attribute("filepath");
         if (!id || !filePath)

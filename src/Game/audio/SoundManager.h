@@ -13,6 +13,7 @@
 
 class IErrorReport;
 
+class CWorkProgressCounter;
 class TiXmlElement;
 
 // Owns the OpenAL device and context, every decoded sound-effect buffer and the
@@ -42,9 +43,9 @@ public:
     // --- the "sounds" section ---
     static const char* GetSoundsSectionName() { return "sounds"; }
     int CountSounds(const TiXmlElement* section) const;
-    // progress, when given, is {expected, done}; done grows by one per "sound"
-    // element. Always true.
-    bool Initialize(const TiXmlElement* section, float* progress);
+    // progress, when given, counts one done per "sound" element (the loading
+    // screen reads it from another thread). Always true.
+    bool Initialize(const TiXmlElement* section, CWorkProgressCounter* progress);
     // Decodes a file (relative to the installation root) into a new owned
     // buffer and registers it under a non-empty id. Null when it does not decode.
     CSoundBuffer* LoadSound(const std::string& id, const std::string& filePath);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/Thread.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +28,16 @@ public:
     virtual void GetWindowSize(int& width, int& height) const = 0;
     // A named command-line option ("debug", "nointro", ...).
     virtual bool HasOption(const std::string& name) const = 0;
+    // Sound is on for this run (off with "-nosound" or by the preferences).
+    virtual bool IsSoundOn() const { return false; }
+    // Starts a loader thread ("LOADREC", "LOADWORLD"). The application keeps
+    // its run loop alive for exactly as long as the work runs; a host without
+    // a loop just starts the thread. False (logged) when no thread started.
+    virtual bool StartLoaderThread(CThread& thread, const std::string& name, std::function<void()> work,
+                                   size_t stackBytes = 0)
+    {
+        return thread.Start(name, std::move(work), stackBytes);
+    }
 
     // --- for the stack -----------------------------------------------------------
 

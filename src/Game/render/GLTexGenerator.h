@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/WorkProgressCounter.h"
+#include "engine/WorkProgressCounter.h"
 
 #include "render/GL.h"
 

@@ -22,7 +22,7 @@ constexpr float kDefaultMaxCameraScale = 15.0f;
 constexpr float kDefaultMinCameraScale = 1.8f;
 } // namespace
 
-CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, float* loadProgress)
+CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomic<float>* loadProgress)
     : CGameState(host, params), m_loadProgress(loadProgress)
 {
     m_notificationCenter = std::make_unique<CNotificationCenter>();

@@ -89,8 +89,9 @@ public:
 
     // application may be null (a headless world). loadProgress, when given,
     // receives the loading fraction (SetLoadProgress); it must outlive the
-    // world's construction.
-    CGameWorld(IGameStateHost* host, const CParamMap& params, float* loadProgress = nullptr);
+    // world's construction. The level loading screen reads it from the main
+    // thread while the world is built on the loader's, hence the atomic.
+    CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomic<float>* loadProgress = nullptr);
     ~CGameWorld() override;
     CGameWorld(const CGameWorld&) = delete;
     CGameWorld& operator=(const CGameWorld&) = delete;
@@ -519,7 +520,7 @@ private:
     int m_maxHiveLevel = 0;
     float m_maxSpawnRate = 30.0f;
     bool m_spawnRateScalingOn = true;
-    float* m_loadProgress;
+    std::atomic<float>* m_loadProgress;
     std::string m_levelFile;
 
     // --- input and replays

@@ -97,7 +97,7 @@ void CGameWorld::SetLoadProgress(int stage)
         CLog::GetInstance().Printf("SetLoadProgress: there is no loading stage %d", stage);
         return;
     }
-    *m_loadProgress = kStageFractions[stage];
+    m_loadProgress->store(kStageFractions[stage], std::memory_order_release);
 }
 
 void CGameWorld::OnNotification(NotificationType type, const std::string&, const vect2f*, const std::string&)
