@@ -1,13 +1,31 @@
 #include "app/GameStateFactory.h"
 
 #include "app/Application.h"
-#include "frontend/ResourceLoadPlaceholderState.h"
+#include "frontend/CreditsGameState.h"
+#include "frontend/IntroGameState.h"
+#include "frontend/LoadingGameState.h"
+#include "frontend/ProfileMenuPlaceholderState.h"
+#include "frontend/RecLoadGameState.h"
+#include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
-TEST(GameStateFactory, BuildsTheLoaderAndRefusesEveryOtherKindWithALogLine)
+// The states built by kind, each of its own class, with the host and a copy
+// of the parameters; every other kind gives null and says why. The resource
+// loader makes a texture generator, so a GL context must be current.
+TEST_F(CGLTest, FactoryBuildsTheFrontEndKindsAndRefusesTheRestWithALogLine)
 {
+    const std::map<int, std::function<bool(CGameState*)>> built = {
+        {GS_INTRO, [](CGameState* s) { return dynamic_cast<CIntroGameState*>(s) != nullptr; }},
+        {GS_CREDITS, [](CGameState* s) { return dynamic_cast<CCreditsGameState*>(s) != nullptr; }},
+        {GS_LEVEL_LOADING, [](CGameState* s) { return dynamic_cast<CLoadingGameState*>(s) != nullptr; }},
+        {GS_RESOURCE_LOADING, [](CGameState* s) { return dynamic_cast<CRecLoadGameState*>(s) != nullptr; }},
+        {GS_PROFILE_MENU,
+         [](CGameState* s) { return dynamic_cast<CProfileMenuPlaceholderState*>(s) != nullptr; }},
+    };
     CLogCapture log;
     CParamMap params;
     params.SetParam("key", "value");
@@ -17,20 +35,20 @@ TEST(GameStateFactory, BuildsTheLoaderAndRefusesEveryOtherKindWithALogLine)
     {
         const size_t logBefore = log.Text().size();
         std::unique_ptr<CGameState> state = CreateGameStateOfKind(application, kind, params);
-        const std::string logged = log.Text().substr(logBefore);
-        if (kind == GS_RESOURCE_LOADING)
+        const auto expected = built.find(kind);
+        if (expected != built.end())
         {
-            ASSERT_NE(dynamic_cast<CResourceLoadPlaceholderState*>(state.get()), nullptr);
+            ASSERT_TRUE(expected->second(state.get())) << kind;
             EXPECT_EQ(state->GetParams().GetParam("key"), "value");
             EXPECT_EQ(state->GetHost(), application);
-            EXPECT_EQ(logged, "");
             continue;
         }
+        const std::string logged = log.Text().substr(logBefore);
         EXPECT_EQ(state, nullptr) << kind;
-        const std::string expected =
+        const std::string line =
             kind < 0 || kind >= GS_KIND_COUNT
                 ? "CreateState: there is no game-state kind " + std::to_string(kind) + "\n"
                 : "CreateState: game-state kind " + std::to_string(kind) + " is not in the game yet\n";
-        EXPECT_EQ(logged, expected);
+        EXPECT_EQ(logged, line);
     }
 }

@@ -20,8 +20,9 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-// Only a guard against a hung game; a healthy run takes a second or two.
+// Only a guard against a hung game; a healthy run takes a few seconds.
 const int kPatienceMs = 60000;
+const char* const kProfileScreenLine = "Profile selection placeholder entered";
 const int kPollMs = 20;
 
 struct Exit
@@ -143,15 +144,21 @@ protected:
         return std::make_unique<GameProcess>(m_home.Path(), gameDir, args, env, m_home.File("stderr.txt"));
     }
 
+    // The id of the game's window, once it is shown.
+    std::string WaitForWindow(pid_t pid)
+    {
+        const std::string find = "timeout 30 xdotool search --sync --onlyvisible --pid " +
+                                 std::to_string(pid) + " > " + m_home.File("window.txt");
+        EXPECT_EQ(system(find.c_str()), 0);
+        std::string window = CTempDir::Read(m_home.File("window.txt"));
+        return window.substr(0, window.find('\n'));
+    }
+
     // Presses Escape in the game's window (sent to the window itself, so other
     // windows on the shared display do not matter).
     void PressEscape(pid_t pid)
     {
-        const std::string find = "timeout 30 xdotool search --sync --onlyvisible --pid " +
-                                 std::to_string(pid) + " > " + m_home.File("window.txt");
-        ASSERT_EQ(system(find.c_str()), 0);
-        std::string window = CTempDir::Read(m_home.File("window.txt"));
-        window = window.substr(0, window.find('\n'));
+        const std::string window = WaitForWindow(pid);
         ASSERT_FALSE(window.empty());
         // The window is gone before the key goes up, which xdotool reports as an error.
         const std::string key = "xdotool key --window " + window + " Escape 2>/dev/null";
@@ -180,10 +187,12 @@ protected:
 };
 } // namespace
 
-TEST_F(KrelvaneBinary, EscapeOnTheFirstScreenEndsTheRunCleanly)
+// Loading, then straight to the profile screen (still a placeholder), where
+// Escape ends the run.
+TEST_F(KrelvaneBinary, EscapeOnTheProfileScreenEndsTheRunCleanly)
 {
-    auto game = Start({"-nosound"});
-    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Initialization Completed")) << Stderr() << Log();
+    auto game = Start({"-nosound", "-nointro"});
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), kProfileScreenLine)) << Stderr() << Log();
     PressEscape(game->Pid());
     const Exit result = game->Wait();
     EXPECT_TRUE(result.exited);
@@ -245,7 +254,10 @@ TEST_F(KrelvaneBinary, WithoutAnAudioDeviceTheBoxNamesTheOpenALStep)
 TEST_F(KrelvaneBinary, WithoutAUserFolderTheGameStillStarts)
 {
     auto game = Start({"-nosound"}, {{"HOME", ""}, {"XDG_DATA_HOME", ""}});
-    PressEscape(game->Pid());
+    // No log to wait on: the window it shows is enough; SIGTERM then ends the
+    // run as closing the window does, whichever screen is up.
+    ASSERT_FALSE(WaitForWindow(game->Pid()).empty());
+    kill(game->Pid(), SIGTERM);
     const Exit result = game->Wait();
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.status, 0);
@@ -361,5 +373,56 @@ TEST_F(KrelvaneBinary, BrokenDataIsReportedNeverACrash)
             EXPECT_NE(log.find("InitManagers failed.\n", specific), std::string::npos) << log;
             EXPECT_EQ(log.find("Initialization Completed"), std::string::npos);
         }
+    }
+}
+
+// The whole road of a start: the resource loader reads the game's data on
+// its thread, the intro plays its 7.5 seconds and the profile screen follows.
+TEST_F(KrelvaneBinary, LoadingAndTheIntroLeadToTheProfileScreen)
+{
+    auto game = Start({}, {{"ALSOFT_DRIVERS", "null"}});
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), kProfileScreenLine)) << Stderr() << Log();
+    PressEscape(game->Pid());
+    const Exit result = game->Wait();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0);
+    const std::string log = Log();
+    EXPECT_EQ(log.find("CRecLoadGameState"), std::string::npos) << log;
+    EXPECT_EQ(log.find("CreateState"), std::string::npos) << log;
+    EXPECT_EQ(Stderr(), "");
+}
+
+// A game folder the loader cannot read ends the run by itself, its reason in
+// the log, without a box and without hanging.
+TEST_F(KrelvaneBinary, AFailedResourceLoadEndsTheRunWithItsReason)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"no atlases", [](const fs::path& d) { fs::remove(d / "Data/atlases/atlases.xml"); },
+         "CRecLoadGameState: Failed to load atlases.xml\n"},
+        {"manifest of another kind",
+         [](const fs::path& d) { std::ofstream((d / "Data/resources.xml").string()) << "<assets/>"; },
+         "CRecLoadGameState: Failed to load resources.xml - no root element\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CTempDir gameDir;
+        CopyFolder(KRELVANE_GAME_DIR, gameDir.Path());
+        c.spoil(gameDir.Path());
+        fs::remove_all(m_home.Path() + "/data");
+        auto game = Start({"-nosound"}, {}, gameDir.Path());
+        const Exit result = game->Wait();
+        EXPECT_TRUE(result.exited) << "signal " << result.signal;
+        EXPECT_EQ(result.status, 0);
+        const std::string log = Log();
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        EXPECT_EQ(log.find(kProfileScreenLine), std::string::npos) << log;
+        EXPECT_EQ(Stderr(), "");
     }
 }

@@ -378,3 +378,16 @@ TEST(LevelScriptManagerLifetimeTest, SubscriptionsLeaveTheBusWithTheManager)
     alone.Update(kStep);
     EXPECT_TRUE(LuaTable::GetBool(alone.GetGlobals(), "Ran"));
 }
+
+// Floor rounds both parts down in place and hands back the rounded copy.
+TEST_F(LevelScriptManagerTest, VectorsRoundDownInPlace)
+{
+    Run("local v = vect2f(-1.5, 2.7)\n"
+        "local w = v:Floor()\n"
+        "FloorX, FloorY, CopyX, CopyY = v.x, v.y, w.x, w.y");
+    EXPECT_EQ(LuaTable::GetFloat(m_manager.GetGlobals(), "FloorX"), -2.0f);
+    EXPECT_EQ(LuaTable::GetFloat(m_manager.GetGlobals(), "FloorY"), 2.0f);
+    EXPECT_EQ(LuaTable::GetFloat(m_manager.GetGlobals(), "CopyX"), -2.0f);
+    EXPECT_EQ(LuaTable::GetFloat(m_manager.GetGlobals(), "CopyY"), 2.0f);
+    EXPECT_EQ(m_log.Text(), "");
+}

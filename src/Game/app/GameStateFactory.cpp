@@ -2,15 +2,27 @@
 
 #include "engine/GameStateStack.h"
 #include "engine/Log.h"
-#include "frontend/ResourceLoadPlaceholderState.h"
+#include "frontend/CreditsGameState.h"
+#include "frontend/IntroGameState.h"
+#include "frontend/LoadingGameState.h"
+#include "frontend/ProfileMenuPlaceholderState.h"
+#include "frontend/RecLoadGameState.h"
 
 std::unique_ptr<CGameState> CreateGameStateOfKind(IGameStateHost* host, int kind, const CParamMap& params)
 {
     switch (kind)
     {
+    case GS_INTRO:
+        return std::make_unique<CIntroGameState>(host, params);
+    case GS_CREDITS:
+        return std::make_unique<CCreditsGameState>(host, params);
+    case GS_LEVEL_LOADING:
+        return std::make_unique<CLoadingGameState>(host, params);
     case GS_RESOURCE_LOADING:
-        // Until the real resource loader exists the run starts on this.
-        return std::make_unique<CResourceLoadPlaceholderState>(host, params);
+        return std::make_unique<CRecLoadGameState>(host, params);
+    case GS_PROFILE_MENU:
+        // Until the profile selection screen exists the intro leads here.
+        return std::make_unique<CProfileMenuPlaceholderState>(host, params);
     default:
         break;
     }

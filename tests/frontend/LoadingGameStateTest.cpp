@@ -1,0 +1,348 @@
+// The level loading screen with a level of our own making, built on the
+// loader thread at the test's signal, and with the game world itself.
+#include "FrontEndTestSupport.h"
+
+#include "engine/ConstantManager.h"
+#include "frontend/GameWorldBuilder.h"
+#include "frontend/LevelBuilder.h"
+#include "frontend/LoadingGameState.h"
+#include "support/AliasScope.h"
+#include "support/GLTestContext.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "ui/UITextRect.h"
+#include "world/GameWorld.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace frontendtest;
+
+namespace
+{
+// Every widget the screen talks to, at made-up places.
+const char* const kScreen =
+    "<svg width=\"400\" height=\"300\" xmlns=\"http://www.w3.org/2000/svg\" "
+    "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
+    "xmlns:sodipodi=\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\">\n"
+    "  <g inkscape:label=\"Main\" inkscape:groupmode=\"layer\">\n"
+    "    <rect x=\"0\" y=\"0\" width=\"60\" height=\"80\" inkscape:label=\"PortraitBg\" />\n"
+    "    <image x=\"5\" y=\"5\" width=\"50\" height=\"70\" inkscape:label=\"JournalPortrait\" />\n"
+    "    <text x=\"70\" y=\"20\" inkscape:label=\"JournalDate\"><tspan>date</tspan></text>\n"
+    "    <text x=\"70\" y=\"40\" inkscape:label=\"JournalText\"><tspan>text</tspan></text>\n"
+    "    <text x=\"10\" y=\"280\" inkscape:label=\"LoadingHint\"><tspan>hint</tspan></text>\n"
+    "    <rect x=\"10\" y=\"200\" width=\"300\" height=\"20\" inkscape:label=\"LoadingBg\" />\n"
+    "    <rect x=\"12\" y=\"202\" width=\"296\" height=\"16\" inkscape:label=\"LoadingBar\" />\n"
+    "    <text x=\"320\" y=\"215\" inkscape:label=\"LoadingPercent\"><tspan>0%</tspan></text>\n"
+    "    <rect x=\"150\" y=\"240\" width=\"100\" height=\"30\" inkscape:label=\"LaunchButton\" "
+    "onclick=\"Launch\"><desc>visible=false</desc></rect>\n"
+    "    <rect x=\"100\" y=\"100\" width=\"200\" height=\"80\" inkscape:label=\"HashMismatchDialog\" "
+    "onclick=\"HideDialog\"><desc>visible=false</desc></rect>\n"
+    "  </g>\n"
+    "</svg>\n";
+
+const int kStep = CGameStateStack::kStepMs;
+// A patience guard for a loaded machine, not a timing.
+const int kMaxSteps = 20000;
+
+// What the test sees of and tells the builder, which the screen owns.
+struct BuildControl
+{
+    std::atomic<bool> release{false};
+    std::atomic<bool> started{false};
+    enum Outcome
+    {
+        BUILT,
+        FAILED,
+        NOTHING
+    } outcome = BUILT;
+    int cachingParts = 0; // parts of the map texture still to render
+    int cachingCalls = 0;
+    std::string seenLevelFile;
+    CGameState* built = nullptr;
+};
+
+class CFakeBuilder : public ILevelBuilder
+{
+public:
+    explicit CFakeBuilder(BuildControl& control) : m_control(control) {}
+    std::unique_ptr<CGameState> Build(IGameStateHost* host, const CParamMap& params,
+                                      std::atomic<float>& progress) override
+    {
+        m_control.seenLevelFile = params.GetParam("LevelFile");
+        progress = 0.5f;
+        m_control.started = true;
+        while (!m_control.release)
+            SDL_Delay(1);
+        progress = 1.0f;
+        if (m_control.outcome == BuildControl::NOTHING)
+            return nullptr;
+        auto level = std::make_unique<CNextScreen>(host, params, GS_WORLD);
+        level->SetFailed(m_control.outcome == BuildControl::FAILED);
+        m_control.built = level.get();
+        return level;
+    }
+    bool ContinueMapCaching(CGameState&) override
+    {
+        ++m_control.cachingCalls;
+        return m_control.cachingParts-- > 0;
+    }
+
+private:
+    BuildControl& m_control;
+};
+
+class LoadingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_gl.Create(400, 300)) << m_gl.Error();
+        m_dir.Write("loading.svg", kScreen);
+        m_alias = std::make_unique<CAliasScope>("FETEST", m_dir.Path());
+        CConstantManager& constants = CConstantManager::GetInstance();
+        constants.SetString(CLoadingGameState::kScreenConstant, "FETEST:loading.svg");
+        constants.SetString("HintCount", "1");
+        constants.SetString("Hint1", "Only hint");
+        m_host.m_width = 400;
+        m_host.m_height = 300;
+        m_host.m_stack.PushAndSwitch(GS_SKIRMISH_MENU); // the screen that starts the level
+    }
+    void TearDown() override
+    {
+        m_control.release = true;
+        m_host.m_stack.DeleteAllStates();
+        CConstantManager::GetInstance().SetString(CLoadingGameState::kScreenConstant, "");
+        m_gl.Destroy();
+    }
+    CLoadingGameState* Launch(const CParamMap& params)
+    {
+        m_loading = m_host.Push(
+            GS_LEVEL_LOADING,
+            std::make_unique<CLoadingGameState>(&m_host, params, std::make_unique<CFakeBuilder>(m_control)));
+        m_host.Step(); // entered and updated once: the thread starts
+        return m_loading;
+    }
+    void WaitForBuildToStart()
+    {
+        for (int i = 0; i < kMaxSteps && !m_control.started; ++i)
+            SDL_Delay(1);
+        ASSERT_TRUE(m_control.started);
+    }
+    // Steps until the loading screen is no longer on the stack.
+    void StepUntilGone()
+    {
+        for (int i = 0; i < kMaxSteps && StillLoading(); ++i)
+        {
+            m_host.Step();
+            SDL_Delay(1);
+        }
+    }
+    bool StillLoading() const
+    {
+        for (int i = 0; i < m_host.m_stack.GetStateCount(); ++i)
+            if (m_host.m_stack.GetState(i) == m_loading)
+                return true;
+        return false;
+    }
+    std::string Text(const char* name)
+    {
+        CUITextRect* text = m_loading->GetUI().GetChild(name)->ToCUITextRect();
+        return text ? text->GetText() : "<not a text>";
+    }
+    bool Visible(const char* name) { return m_loading->GetUI().GetChild(name)->IsVisible(); }
+    int CurrentKind() const
+    {
+        auto* screen = dynamic_cast<CNextScreen*>(m_host.m_stack.GetCurrentState());
+        return screen ? screen->GetKind() : -1;
+    }
+
+    CGLTestContext m_gl;
+    CTempDir m_dir;
+    std::unique_ptr<CAliasScope> m_alias;
+    BuildControl m_control;
+    CHost m_host;
+    CLoadingGameState* m_loading = nullptr;
+};
+} // namespace
+
+TEST_F(LoadingTest, WithoutAJournalTheLevelTakesOverOnceItsMapIsRendered)
+{
+    CParamMap params;
+    params.SetParam("GameType", "CampaignMissionFixed");
+    params.SetParam("LevelFile", "DATA:levels/crossing/crossing.lua");
+    Launch(params);
+    WaitForBuildToStart();
+    EXPECT_EQ(m_host.m_threadNames, (std::vector<std::string>{"LOADWORLD"}));
+    EXPECT_TRUE(m_host.m_loading);
+    EXPECT_EQ(Text("LoadingHint"), "Only hint");
+    for (const char* journal : {"JournalDate", "JournalText", "JournalPortrait", "PortraitBg"})
+        EXPECT_FALSE(Visible(journal)) << journal;
+    EXPECT_TRUE(m_loading->IsLaunchRequested());
+
+    // Half built shows 40: the build fills the bar to 80 at most.
+    m_host.Step();
+    EXPECT_EQ(Text("LoadingPercent"), "40%");
+    EXPECT_FALSE(Visible("LaunchButton"));
+
+    m_control.cachingParts = 3;
+    m_control.release = true;
+    StepUntilGone();
+    EXPECT_EQ(m_control.seenLevelFile, "DATA:levels/crossing/crossing.lua");
+    // Three parts rendered, the fourth call says none remain.
+    EXPECT_EQ(m_control.cachingCalls, 4);
+    EXPECT_FALSE(m_host.m_loading);
+    m_host.Step();
+    // The level sits where the loading screen was, above the screen that started it.
+    ASSERT_EQ(m_host.m_stack.GetStateCount(), 2);
+    EXPECT_EQ(m_host.m_stack.GetCurrentState(), m_control.built);
+}
+
+TEST_F(LoadingTest, WithAJournalTheLevelWaitsForLaunch)
+{
+    CParamMap params;
+    params.SetParam("JournalPortrait", "Sergeant");
+    params.SetParam("JournalDate", "Day 3");
+    params.SetParam("JournalText", "The hives are quiet.");
+    Launch(params);
+    EXPECT_EQ(Text("JournalDate"), "Day 3");
+    EXPECT_EQ(Text("JournalText"), "The hives are quiet.");
+    for (const char* journal : {"JournalDate", "JournalText", "JournalPortrait", "PortraitBg"})
+        EXPECT_TRUE(Visible(journal)) << journal;
+    EXPECT_FALSE(m_loading->IsLaunchRequested());
+
+    // Launch before the level is ready does nothing.
+    m_loading->OnUIEvent("Launch", nullptr);
+    EXPECT_FALSE(m_loading->IsLaunchRequested());
+
+    m_control.release = true;
+    for (int i = 0; i < kMaxSteps && !m_loading->IsReady(); ++i)
+    {
+        m_host.Step();
+        SDL_Delay(1);
+    }
+    ASSERT_TRUE(m_loading->IsReady());
+    EXPECT_TRUE(Visible("LaunchButton"));
+    EXPECT_FALSE(Visible("LoadingBar"));
+    EXPECT_FALSE(Visible("LoadingBg"));
+    EXPECT_FALSE(Visible("HashMismatchDialog"));
+    // The percentage stays, at its end.
+    EXPECT_TRUE(Visible("LoadingPercent"));
+    for (int i = 0; i < 5; ++i)
+        m_host.Step();
+    EXPECT_EQ(Text("LoadingPercent"), "80%");
+    EXPECT_EQ(m_host.m_stack.GetCurrentState(), m_loading);
+
+    // The button, clicked where it is drawn (y up: 300 - 240 - 30 = 30).
+    m_loading->OnMouseButton(1, true, 200, 45);
+    EXPECT_TRUE(m_loading->IsLaunchRequested());
+    m_host.Step();
+    m_host.Step();
+    EXPECT_EQ(m_host.m_stack.GetCurrentState(), m_control.built);
+}
+
+// A level that failed to build, or a build that brought nothing back, returns
+// the player to the screen that started it instead of leaving them waiting.
+TEST_F(LoadingTest, ALevelThatFailedReturnsToTheScreenThatStartedIt)
+{
+    struct Case
+    {
+        BuildControl::Outcome outcome;
+        bool journal;
+    };
+    const Case cases[] = {
+        {BuildControl::FAILED, true}, {BuildControl::FAILED, false}, {BuildControl::NOTHING, false}};
+    for (const Case& c : cases)
+    {
+        m_control.release = false;
+        m_control.started = false;
+        m_control.outcome = c.outcome;
+        CParamMap params;
+        if (c.journal)
+            params.SetParam("JournalPortrait", "Sergeant");
+        CLogCapture log;
+        Launch(params);
+        m_control.release = true;
+        if (c.journal)
+        {
+            for (int i = 0; i < kMaxSteps && !m_loading->IsReady(); ++i)
+            {
+                m_host.Step();
+                SDL_Delay(1);
+            }
+            // Failed or not, the player is shown the launch button.
+            ASSERT_TRUE(m_loading->IsReady());
+            EXPECT_TRUE(Visible("LaunchButton"));
+            m_loading->OnUIEvent("Launch", nullptr);
+        }
+        StepUntilGone();
+        m_host.Step();
+        EXPECT_EQ(m_host.m_stack.GetStateCount(), 1) << c.outcome;
+        EXPECT_EQ(CurrentKind(), GS_SKIRMISH_MENU) << c.outcome;
+        EXPECT_EQ(log.Contains("handed nothing back"), c.outcome == BuildControl::NOTHING);
+    }
+}
+
+TEST_F(LoadingTest, WithoutItsThreadTheScreenReturnsAtOnce)
+{
+    m_host.m_refuseThreads = true;
+    CLogCapture log;
+    Launch(CParamMap());
+    m_host.Step();
+    EXPECT_EQ(CurrentKind(), GS_SKIRMISH_MENU);
+    EXPECT_TRUE(log.Contains("cannot be built without its thread"));
+}
+
+TEST_F(LoadingTest, TheHintIsOneOfTheNumberedConstants)
+{
+    CConstantManager& constants = CConstantManager::GetInstance();
+    struct Case
+    {
+        const char* count; // null: no such constant
+        const char* hint1;
+        std::vector<std::string> allowed;
+    };
+    const Case cases[] = {
+        {"0", "First", {"First"}},
+        {nullptr, "First", {"First"}},
+        {"0", nullptr, {""}},
+        {"3", "First", {"First", "Second", "Third"}},
+    };
+    for (const Case& c : cases)
+    {
+        // An empty value reads as a missing one.
+        constants.SetString("HintCount", c.count ? c.count : "");
+        constants.SetString("Hint1", c.hint1 ? c.hint1 : "");
+        constants.SetString("Hint2", "Second");
+        constants.SetString("Hint3", "Third");
+        for (int draw = 0; draw < 20; ++draw)
+        {
+            m_control.release = true;
+            CLoadingGameState screen(&m_host, CParamMap(), std::make_unique<CFakeBuilder>(m_control));
+            const std::string hint = screen.GetUI().GetChild("LoadingHint")->ToCUITextRect()->GetText();
+            EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), hint), c.allowed.end())
+                << (c.count ? c.count : "none") << ": " << hint;
+        }
+    }
+}
+
+// The game world itself, built headless on the loader thread from the
+// launch parameters and put in the loading screen's place.
+TEST_F(LoadingTest, TheGameWorldIsBuiltOnTheThreadAndTakesOver)
+{
+    CParamMap params;
+    params.SetParam("GameType", "Random");
+    params.SetParam("LevelSeed", "12345");
+    m_loading = m_host.Push(GS_LEVEL_LOADING, std::make_unique<CLoadingGameState>(
+                                                  &m_host, params, std::make_unique<CGameWorldBuilder>()));
+    StepUntilGone();
+    m_host.Step();
+    auto* world = dynamic_cast<CGameWorld*>(m_host.m_stack.GetCurrentState());
+    ASSERT_NE(world, nullptr);
+    EXPECT_FALSE(world->HasFailed());
+    EXPECT_EQ(world->GetParams().GetParam("GameType"), "Random");
+    EXPECT_EQ(world->GetHost(), &m_host);
+    EXPECT_EQ(m_host.m_threadNames, (std::vector<std::string>{"LOADWORLD"}));
+    EXPECT_FALSE(m_host.m_loading);
+}

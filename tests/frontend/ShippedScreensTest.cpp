@@ -1,0 +1,165 @@
+// The front-end screens as the player sees them: the built game folder's
+// data, loaded by the resource loader itself, drawn at 1280 x 720 and read
+// back. Set KRELVANE_SCREEN_<NAME>=file.ppm to keep a picture of a screen.
+#include "FrontEndTestSupport.h"
+
+#include "engine/ColourManager.h"
+#include "engine/ConstantManager.h"
+#include "engine/FileHashChecker.h"
+#include "engine/PathAliases.h"
+#include "engine/XmlFile.h"
+#include "frontend/CreditsGameState.h"
+#include "frontend/IntroGameState.h"
+#include "frontend/LoadingGameState.h"
+#include "frontend/RecLoadGameState.h"
+#include "render/FontManager.h"
+#include "render/TextMesh.h"
+#include "render/TextureManager.h"
+#include "support/AliasScope.h"
+#include "support/GLTestContext.h"
+#include "support/GameShaders.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+using namespace frontendtest;
+
+namespace
+{
+const int kWidth = 1280;
+const int kHeight = 720;
+const int kStep = CGameStateStack::kStepMs;
+const int kMaxSteps = 20000;
+
+class ShippedScreensTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_gl.Create(kWidth, kHeight)) << m_gl.Error();
+        m_root = std::make_unique<CAliasScope>("ROOT", KRELVANE_GAME_DIR);
+        m_data = std::make_unique<CAliasScope>("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
+        FileHashChecker::GetInstance().ClearCache();
+        // Fonts and atlases of an earlier test name textures of its context,
+        // which mean nothing in this one: start from none, as a run does.
+        CFontManager::GetInstance().Shutdown();
+        CTextureManager::GetInstance().Clear();
+        CTextMesh::ForgetProgram();
+        ASSERT_TRUE(LoadGameShaders());
+        // What the application reads before the first screen: constants,
+        // colours and the preload atlas.
+        TiXmlDocument preload;
+        ASSERT_TRUE(LoadXmlDataFile("DATA:preload.xml", preload));
+        const TiXmlElement* root = preload.RootElement();
+        CConstantManager::GetInstance().Initialize(root->FirstChildElement("constants"));
+        CColourManager::GetInstance().Initialize(root->FirstChildElement("colours"));
+        TiXmlDocument atlases;
+        ASSERT_TRUE(LoadXmlFile("ROOT:Data/atlases_preload/atlases.xml", atlases));
+        CTextureManager& textures = CTextureManager::GetInstance();
+        textures.SetWindowSize(kWidth, kHeight);
+        ASSERT_TRUE(textures.LoadAtlases(atlases.RootElement(), GetRootPath("Data\\atlases_preload")));
+        m_host.m_width = kWidth;
+        m_host.m_height = kHeight;
+    }
+    void TearDown() override
+    {
+        m_host.m_stack.DeleteAllStates();
+        FileHashChecker::GetInstance().ClearCache();
+        m_gl.Destroy();
+    }
+    // The resource loader, run to its end: everything the later screens use
+    // is loaded the way the game loads it.
+    void LoadResources()
+    {
+        CRecLoadGameState* loader =
+            m_host.Push(GS_RESOURCE_LOADING, std::make_unique<CRecLoadGameState>(&m_host, CParamMap()));
+        for (int i = 0; i < kMaxSteps && m_host.m_createdKinds.size() < 2 && m_host.m_quits == 0; ++i)
+        {
+            m_host.Step();
+            SDL_Delay(1);
+        }
+        ASSERT_TRUE(loader->IsDone());
+    }
+    void Draw(CGameState& state, const char* screenshotVariable)
+    {
+        m_gl.ResetState(1.0f, 0.0f, 1.0f, 1.0f); // magenta shows what a screen leaves undrawn
+        state.Enter(ENTER_NEW);
+        glClear(GL_COLOR_BUFFER_BIT);
+        state.Draw(kStep);
+        m_gl.SaveScreenshotIfAsked(screenshotVariable);
+    }
+    // How many pixels of the rectangle differ from the colour by more than a little.
+    int CountUnlike(int x0, int y0, int x1, int y1, int r, int g, int b)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const CGLTestContext::Pixel p = m_gl.ReadPixel(x, y);
+                if (std::abs(p.r - r) > 3 || std::abs(p.g - g) > 3 || std::abs(p.b - b) > 3)
+                    ++count;
+            }
+        return count;
+    }
+    void ExpectPixel(int x, int y, int r, int g, int b, const char* what)
+    {
+        const CGLTestContext::Pixel p = m_gl.ReadPixel(x, y);
+        EXPECT_NEAR(p.r, r, 3) << what;
+        EXPECT_NEAR(p.g, g, 3) << what;
+        EXPECT_NEAR(p.b, b, 3) << what;
+    }
+
+    CGLTestContext m_gl;
+    std::unique_ptr<CAliasScope> m_root;
+    std::unique_ptr<CAliasScope> m_data;
+    CSoundJournal m_sounds;
+    CHost m_host;
+};
+} // namespace
+
+TEST_F(ShippedScreensTest, TheResourceLoadingScreenShowsItsBar)
+{
+    CRecLoadGameState loader(&m_host, CParamMap());
+    Draw(loader, "KRELVANE_SCREEN_RECLOAD");
+    // The backdrop fills the window, the bar's frame sits in the middle.
+    ExpectPixel(5, 5, 0x0b, 0x0f, 0x14, "backdrop");
+    ExpectPixel(kWidth - 5, kHeight - 5, 0x0b, 0x0f, 0x14, "backdrop");
+    ExpectPixel(kWidth / 2, kHeight / 2 - 90, 0x14, 0x1a, 0x22, "bar background");
+    EXPECT_EQ(m_gl.CountLit(0, 0, kWidth, kHeight, 0, 250), 0) << "nothing of the magenta left";
+}
+
+TEST_F(ShippedScreensTest, TheCreditsSlideInWithTheirText)
+{
+    LoadResources();
+    m_host.m_stack.DeleteAllStates();
+    CCreditsGameState credits(&m_host, CParamMap());
+    credits.Enter(ENTER_NEW);
+    for (int t = 0; t < CFrontEndState::kSlideInCountdownMs; t += kStep)
+        credits.Update(kStep);
+    Draw(credits, "KRELVANE_SCREEN_CREDITS");
+    ExpectPixel(5, 5, 0x0b, 0x0f, 0x14, "backdrop");
+    // The panel's middle, between the lines of text.
+    const CGLTestContext::Pixel panel = m_gl.ReadPixel(kWidth / 2 + 250, kHeight / 2 - 30);
+    EXPECT_NEAR(panel.b, 0x21, 4);
+    // The title, in light letters, on the top of the panel.
+    EXPECT_GT(m_gl.CountLit(kWidth / 2 - 200, kHeight - 200, kWidth / 2 + 200, kHeight - 60, 0, 200), 500);
+    // The back button at the bottom.
+    EXPECT_GT(CountUnlike(kWidth / 2 - 60, 60, kWidth / 2 + 60, 160, 0x14, 0x1a, 0x22), 1000);
+}
+
+TEST_F(ShippedScreensTest, TheLevelLoadingScreenShowsAHintAndTheJournal)
+{
+    LoadResources();
+    m_host.m_stack.DeleteAllStates();
+    CParamMap params;
+    params.SetParam("JournalPortrait", "Sergeant");
+    params.SetParam("JournalDate", "DAY 3, 0400 HOURS");
+    params.SetParam("JournalText", "The hives along the river have gone quiet. We go in at first light.");
+    CLoadingGameState loading(&m_host, params);
+    Draw(loading, "KRELVANE_SCREEN_LOADING");
+    ExpectPixel(5, 5, 0x0b, 0x0f, 0x14, "backdrop");
+    // Light text: the journal's lines right of the portrait, the hint below the bar.
+    EXPECT_GT(m_gl.CountLit(kWidth / 2 - 120, kHeight / 2, kWidth / 2 + 400, kHeight - 60, 0, 150), 300);
+    EXPECT_GT(m_gl.CountLit(kWidth / 2 - 500, 60, kWidth / 2 + 500, 200, 0, 120), 300);
+}
