@@ -10,6 +10,7 @@
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "ui/UICounterDisplay.h"
 #include "ui/UITextRect.h"
 #include "world/GameWorld.h"
 
@@ -33,7 +34,8 @@ const char* const kScreen =
     "    <text x=\"70\" y=\"40\" inkscape:label=\"JournalText\"><tspan>text</tspan></text>\n"
     "    <text x=\"10\" y=\"280\" inkscape:label=\"LoadingHint\"><tspan>hint</tspan></text>\n"
     "    <rect x=\"10\" y=\"200\" width=\"300\" height=\"20\" inkscape:label=\"LoadingBg\" />\n"
-    "    <rect x=\"12\" y=\"202\" width=\"296\" height=\"16\" inkscape:label=\"LoadingBar\" />\n"
+    "    <rect x=\"12\" y=\"202\" width=\"296\" height=\"16\" inkscape:label=\"LoadingBar\">"
+    "<desc>CUICounterDisplay</desc></rect>\n"
     "    <text x=\"320\" y=\"215\" inkscape:label=\"LoadingPercent\"><tspan>0%</tspan></text>\n"
     "    <rect x=\"150\" y=\"240\" width=\"100\" height=\"30\" inkscape:label=\"LaunchButton\" "
     "onclick=\"Launch\"><desc>visible=false</desc></rect>\n"
@@ -181,9 +183,21 @@ TEST_F(LoadingTest, WithoutAJournalTheLevelTakesOverOnceItsMapIsRendered)
         EXPECT_FALSE(Visible(journal)) << journal;
     EXPECT_TRUE(m_loading->IsLaunchRequested());
 
-    // Half built shows 40: the build fills the bar to 80 at most.
+    // Half built shows 40: the build fills the bar to 80 at most. The pip
+    // after the filled ones fills once every 1.5 s.
+    CUICounterDisplay* bar = m_loading->GetUI().GetChild("LoadingBar")->ToCUICounterDisplay();
+    ASSERT_NE(bar, nullptr);
+    bar->SetCount(10);
     m_host.Step();
     EXPECT_EQ(Text("LoadingPercent"), "40%");
+    EXPECT_EQ(bar->GetFilled(), 4);
+    EXPECT_EQ(bar->GetSolid(), 4);
+    EXPECT_FLOAT_EQ(bar->GetPartial(), 1.0f - (1500.0f - 2 * kStep) / 1500.0f);
+    // 94 steps in all (1504 ms): the countdown ran out at the 94th and began again.
+    for (int step = 2; step < 94; ++step)
+        m_host.Step();
+    EXPECT_EQ(m_loading->GetPulseTime(), CLoadingGameState::kPulseMs);
+    EXPECT_FLOAT_EQ(bar->GetPartial(), 0.0f);
     EXPECT_FALSE(Visible("LaunchButton"));
 
     m_control.cachingParts = 3;

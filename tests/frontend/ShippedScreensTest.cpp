@@ -126,6 +126,13 @@ TEST_F(ShippedScreensTest, TheResourceLoadingScreenShowsItsBar)
     ExpectPixel(5, 5, 0x0b, 0x0f, 0x14, "backdrop");
     ExpectPixel(kWidth - 5, kHeight - 5, 0x0b, 0x0f, 0x14, "backdrop");
     ExpectPixel(kWidth / 2, kHeight / 2 - 90, 0x14, 0x1a, 0x22, "bar background");
+    // Its pips, all dim (the back colour, bluish grey): nothing is loaded yet.
+    const int barLeft = kWidth / 2 - 300;
+    const int barRight = kWidth / 2 + 300;
+    const int barLow = kHeight / 2 - 100;
+    const int barHigh = kHeight / 2 - 80;
+    EXPECT_GT(m_gl.CountLit(barLeft, barLow, barRight, barHigh, 2, 0x30), 1000);
+    EXPECT_EQ(m_gl.CountLit(barLeft, barLow, barRight, barHigh, 2, 0x40), 0);
     EXPECT_EQ(m_gl.CountLit(0, 0, kWidth, kHeight, 0, 250), 0) << "nothing of the magenta left";
 }
 

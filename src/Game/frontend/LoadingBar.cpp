@@ -1,17 +1,15 @@
 #include "frontend/LoadingBar.h"
 
-#include "ui/UIElement.h"
+#include "ui/UICounterDisplay.h"
 
 void SetLoadingBarFraction(CUIElement* bar, float fraction)
 {
-    if (!bar || !bar->ToCUICounterDisplay())
-        return;
-    (void)fraction;
+    if (CUICounterDisplay* counter = bar ? bar->ToCUICounterDisplay() : nullptr)
+        counter->SetFraction(fraction);
 }
 
 void SetLoadingBarPartial(CUIElement* bar, float partial)
 {
-    if (!bar || !bar->ToCUICounterDisplay())
-        return;
-    (void)partial;
+    if (CUICounterDisplay* counter = bar ? bar->ToCUICounterDisplay() : nullptr)
+        counter->SetPartial(partial);
 }

@@ -33,6 +33,8 @@ CLoadingGameState::CLoadingGameState(IGameStateHost* host, const CParamMap& para
 {
     ShowHint();
     ShowJournal();
+    // Empty from the first picture on, before the first step has run.
+    SetLoadingBarFraction(GetUI().GetChild("LoadingBar"), 0.0f);
 }
 
 CLoadingGameState::~CLoadingGameState()

@@ -39,6 +39,8 @@ CRecLoadGameState::CRecLoadGameState(IGameStateHost* host, const CParamMap& para
                                      std::unique_ptr<CSyncTexGenerator> generator)
     : CFrontEndState(host, params, kScreenConstant), m_generator(std::move(generator))
 {
+    // Empty from the first picture on, before the first step has run.
+    SetLoadingBarFraction(GetUI().GetChild("LoadingBar"), m_generator->GetProgress());
 }
 
 CRecLoadGameState::~CRecLoadGameState()
