@@ -7,14 +7,17 @@
 
 #include "engine/PathAliases.h"
 #include "ui/UIParent.h"
+#include "ui/UIPolygon.h"
 #include "ui/UIProxy.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/filesystem.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -100,4 +103,33 @@ void BM_LoadScreen500(benchmark::State& state)
     boost::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadScreen500)->Unit(benchmark::kMillisecond);
+
+// Cutting a screen's outline of 200 points into triangles, as the loader does
+// once per polygon: a star whose every other point lies inward, so half the
+// corners are reflex and every ear test scans the remaining points.
+void BM_PolygonTriangulate200(benchmark::State& state)
+{
+    CUIParent root(nullptr);
+    CUIPolygon polygon(&root);
+    std::vector<vect2f> outline;
+    const int count = 200;
+    for (int i = 0; i < count; ++i)
+    {
+        const float angle = -6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+        const float radius = (i % 2 == 0 ? 300.0f : 220.0f) + 20.0f * std::sin(static_cast<float>(i) * 0.37f);
+        outline.push_back(vect2f(960.0f + radius * std::cos(angle), 540.0f + radius * std::sin(angle)));
+    }
+    polygon.SetPoints(outline);
+    for (auto _ : state)
+    {
+        polygon.Triangulate();
+        benchmark::DoNotOptimize(polygon.GetFillVertices().data());
+    }
+    // A simple outline of n points always cuts into n - 2 triangles.
+    if (polygon.GetFillVertices().size() != static_cast<size_t>(count - 2) * 3)
+    {
+        state.SkipWithError("the outline was not cut completely");
+    }
+}
+BENCHMARK(BM_PolygonTriangulate200)->Unit(benchmark::kMicrosecond);
 } // namespace

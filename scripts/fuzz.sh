@@ -56,6 +56,7 @@ seed_target() {
         atlases) files=("$built"/Data/atlases*/atlases.xml) ;;
         rawtexture) files=() ;;
         svglevel | polygonxml) files=("$game"/Data/levels/*/*.svg "$data"/map/*.svg) ;;
+        screensvg) files=("$game"/Data/ui/*.svg "$game"/Data/ui/templates/*.svg) ;;
         ogg) files=("$built"/Data/sounds/*.ogg) ;;
         svgpath | svgtransform)
             local attribute=d
