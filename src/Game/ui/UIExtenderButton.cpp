@@ -1,43 +1,12 @@
 #include "ui/UIExtenderButton.h"
 
-#include "render/GL.h"
 #include "ui/UIWidgetTemplate.h"
 
-CUIExtenderButton::CUIExtenderButton(CUIParent* parent) : CUIElement(parent), CUIParent(this)
+CUIExtenderButton::CUIExtenderButton(CUIParent* parent) : CUIOffsetComposite(parent)
 {
     LoadWidgetTemplate(*this, "ExtenderButtonWidgetFile");
     GetChild("Extender")->SetVisible(false);
     UpdateState();
-}
-
-void CUIExtenderButton::Draw()
-{
-    if (!IsVisible())
-    {
-        return;
-    }
-    glPushMatrix();
-    glTranslatef(m_position.x, m_position.y, 0.0f);
-    DrawChildren();
-    glPopMatrix();
-}
-
-bool CUIExtenderButton::OnMouseButton(int button, const vect2f& point, bool pressed)
-{
-    if (IsInputBlocked())
-    {
-        return false;
-    }
-    return DispatchMouseButton(button, point - m_position, pressed);
-}
-
-bool CUIExtenderButton::OnMouseMove(const vect2f& point)
-{
-    if (IsInputBlocked())
-    {
-        return false;
-    }
-    return DispatchMouseMove(point - m_position);
 }
 
 void CUIExtenderButton::OnUIEvent(std::string text, CUIElement* /*sender*/)

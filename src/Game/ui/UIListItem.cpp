@@ -3,9 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "ui/UIWidgetTemplate.h"
 
-#include "render/GL.h"
-
-CUIListItem::CUIListItem(CUIParent* parent, const std::string& style) : CUIElement(parent), CUIParent(this)
+CUIListItem::CUIListItem(CUIParent* parent, const std::string& style) : CUIOffsetComposite(parent)
 {
     LoadWidgetTemplate(*this, TemplateConstant(style));
     UpdateState();
@@ -31,43 +29,6 @@ std::string CUIListItem::TemplateConstant(const std::string& style)
         }
     }
     return "ListitemWidgetFile";
-}
-
-void CUIListItem::Draw()
-{
-    if (!IsVisible())
-    {
-        return;
-    }
-    glPushMatrix();
-    glTranslatef(m_position.x, m_position.y, 0.0f);
-    DrawChildren();
-    glPopMatrix();
-}
-
-bool CUIListItem::OnMouseButton(int button, const vect2f& point, bool pressed)
-{
-    if (IsInputBlocked())
-    {
-        return false;
-    }
-    return DispatchMouseButton(button, point - m_position, pressed);
-}
-
-bool CUIListItem::OnMouseMove(const vect2f& point)
-{
-    if (IsInputBlocked())
-    {
-        return false;
-    }
-    return DispatchMouseMove(point - m_position);
-}
-
-rectf CUIListItem::GetBounds() const
-{
-    rectf bounds = CUIParent::GetBounds();
-    return rectf(bounds.minX + m_position.x, bounds.maxX + m_position.x, bounds.minY + m_position.y,
-                 bounds.maxY + m_position.y);
 }
 
 void CUIListItem::OnUIEvent(std::string text, CUIElement* /*sender*/)

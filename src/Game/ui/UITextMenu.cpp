@@ -1,6 +1,5 @@
 #include "ui/UITextMenu.h"
 
-#include "render/GL.h"
 #include "ui/UIRectangle.h"
 #include "ui/UITextRect.h"
 
@@ -10,8 +9,7 @@ const char* const kHoverOver = "TextHoverOver";
 const char* const kHoverOut = "TextHoverOut";
 } // namespace
 
-// The container part reports to the menu's own proxy part.
-CUITextMenu::CUITextMenu(CUIParent* parent) : CUIElement(parent), CUIParent(this)
+CUITextMenu::CUITextMenu(CUIParent* parent) : CUIOffsetComposite(parent)
 {
     m_background = new CUIRectangle(this, rectf(-10.0f, 400.0f, -2.0f, 10.0f));
     m_background->SetColour(ParseColour("#000000aa"));
@@ -30,41 +28,6 @@ void CUITextMenu::AddItem(const std::string& display, const std::string& command
     rectf box = m_background->GetRect();
     box.minY -= kItemSpacing;
     m_background->SetRect(box);
-}
-
-void CUITextMenu::Update(int dt)
-{
-    CUIParent::Update(dt);
-}
-
-void CUITextMenu::Draw()
-{
-    if (!IsVisible())
-    {
-        return;
-    }
-    glPushMatrix();
-    glTranslatef(m_position.x, m_position.y, 0.0f);
-    DrawChildren();
-    glPopMatrix();
-}
-
-bool CUITextMenu::OnMouseButton(int button, const vect2f& point, bool pressed)
-{
-    if (IsInputBlocked())
-    {
-        return false;
-    }
-    return DispatchMouseButton(button, point - m_position, pressed);
-}
-
-bool CUITextMenu::OnMouseMove(const vect2f& point)
-{
-    if (IsInputBlocked())
-    {
-        return false;
-    }
-    return DispatchMouseMove(point - m_position);
 }
 
 void CUITextMenu::OnUIEvent(std::string text, CUIElement* sender)
