@@ -1,5 +1,6 @@
 #include "engine/RandomGenerator.h"
 
+#include "engine/Thread.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -107,4 +108,27 @@ TEST(RandomGenerator, InstancesAreDistinctSingletons)
 {
     EXPECT_EQ(&CRandomGenerator::GetInstance(), &CRandomGenerator::GetInstance());
     EXPECT_NE(&CRandomGenerator::GetInstance(), &CRandomGenerator::GetPresentationInstance());
+}
+
+// The loader thread grows decals while the main thread picks sounds: each must
+// draw from a generator of its own, with a sequence of its own.
+TEST(RandomGenerator, EachThreadHasItsOwnPresentationGenerator)
+{
+    CRandomGenerator* mine = &CRandomGenerator::GetPresentationInstance();
+    EXPECT_EQ(mine, &CRandomGenerator::GetPresentationInstance());
+
+    CRandomGenerator* theirs = nullptr;
+    uint32_t theirSeed = 0;
+    CThread thread;
+    ASSERT_TRUE(thread.Start("LOADWORLD",
+                             [&]
+                             {
+                                 theirs = &CRandomGenerator::GetPresentationInstance();
+                                 theirSeed = theirs->GetSeed();
+                             }));
+    thread.Join();
+    EXPECT_NE(theirs, nullptr);
+    EXPECT_NE(theirs, mine);
+    EXPECT_NE(theirs, &CRandomGenerator::GetInstance());
+    EXPECT_NE(theirSeed, mine->GetSeed());
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <atomic>
 #include <ctime>
 
 namespace
@@ -11,6 +12,8 @@ constexpr uint32_t kMatrixA = 0x9908b0dfu;
 constexpr uint32_t kUpperMask = 0x80000000u;
 constexpr uint32_t kLowerMask = 0x7fffffffu;
 constexpr uint32_t kDefaultSeed = 5489u;
+// An odd constant far from 1, so per-thread seeds of the same second lie apart.
+constexpr uint32_t kPresentationSeedStride = 0x9e3779b9u;
 } // namespace
 
 CRandomGenerator& CRandomGenerator::GetInstance()
@@ -21,11 +24,25 @@ CRandomGenerator& CRandomGenerator::GetInstance()
 
 CRandomGenerator& CRandomGenerator::GetPresentationInstance()
 {
-    static CRandomGenerator* instance = new CRandomGenerator();
-    return *instance;
+    // One per thread: the level-loading thread grows decals while the main
+    // thread picks sound variants and loading hints, and an unlocked shared
+    // generator would tear its state. Threads started in the same second must
+    // not repeat each other's looks, so each seed mixes in a running count.
+    static std::atomic<uint32_t> threadCount{0};
+    thread_local CRandomGenerator instance(static_cast<uint32_t>(std::time(nullptr)) +
+                                           kPresentationSeedStride * threadCount.fetch_add(1));
+    return instance;
 }
 
-CRandomGenerator::CRandomGenerator() { SeedFromTime(); }
+CRandomGenerator::CRandomGenerator()
+{
+    SeedFromTime();
+}
+
+CRandomGenerator::CRandomGenerator(uint32_t seed)
+{
+    Seed(seed);
+}
 
 void CRandomGenerator::Seed(uint32_t seed)
 {
@@ -36,7 +53,10 @@ void CRandomGenerator::Seed(uint32_t seed)
     m_index = kStateSize;
 }
 
-void CRandomGenerator::SeedFromTime() { Seed(static_cast<uint32_t>(std::time(nullptr))); }
+void CRandomGenerator::SeedFromTime()
+{
+    Seed(static_cast<uint32_t>(std::time(nullptr)));
+}
 
 std::string CRandomGenerator::GetSeedString() const
 {
@@ -81,11 +101,20 @@ int CRandomGenerator::RangeIntFromDraw(uint32_t draw, int low, int high)
     return static_cast<int>(UnitHalfOpen(draw) * count + low);
 }
 
-float CRandomGenerator::GetRange(float low, float high) { return RangeFromDraw(NextUInt32(), low, high); }
+float CRandomGenerator::GetRange(float low, float high)
+{
+    return RangeFromDraw(NextUInt32(), low, high);
+}
 
-int CRandomGenerator::GetRangeInt(int low, int high) { return RangeIntFromDraw(NextUInt32(), low, high); }
+int CRandomGenerator::GetRangeInt(int low, int high)
+{
+    return RangeIntFromDraw(NextUInt32(), low, high);
+}
 
-bool CRandomGenerator::GetBool(float probability) { return UnitHalfOpen(NextUInt32()) < probability; }
+bool CRandomGenerator::GetBool(float probability)
+{
+    return UnitHalfOpen(NextUInt32()) < probability;
+}
 
 float CRandomGenerator::GetRangeBell(unsigned count, float low, float high)
 {
@@ -103,9 +132,9 @@ bool CRandomGenerator::WriteSeed(FILE* file) const
 {
     if (!file)
         return false;
-    const unsigned char record[5] = {static_cast<unsigned char>(m_seed), static_cast<unsigned char>(m_seed >> 8),
-                                     static_cast<unsigned char>(m_seed >> 16), static_cast<unsigned char>(m_seed >> 24),
-                                     '\n'};
+    const unsigned char record[5] = {
+        static_cast<unsigned char>(m_seed), static_cast<unsigned char>(m_seed >> 8),
+        static_cast<unsigned char>(m_seed >> 16), static_cast<unsigned char>(m_seed >> 24), '\n'};
     const bool ok = fwrite(record, 1, sizeof record, file) == sizeof record && fflush(file) == 0;
     if (!ok)
         CLog::GetInstance().Write("Failed to write the random seed");

@@ -8,15 +8,18 @@
 // simulation generator (seeded per level, stored by replays, so a recorded game
 // plays back identically) and the presentation generator (clock-seeded; decal
 // jitter, sprite choices, hints, sounds) whose draws never disturb the first.
-// No lock: one thread draws from a generator at a time.
+// No lock: the simulation generator is drawn from by one thread at a time;
+// the presentation generator is one instance per thread.
 class CRandomGenerator
 {
 public:
     static CRandomGenerator& GetInstance();
+    // The calling thread's own clock-seeded generator, never the simulation's.
     static CRandomGenerator& GetPresentationInstance();
 
     // Seeds from the clock.
     CRandomGenerator();
+    explicit CRandomGenerator(uint32_t seed);
 
     void Seed(uint32_t seed);
     void SeedFromTime();
