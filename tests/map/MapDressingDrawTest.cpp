@@ -6,6 +6,7 @@
 #include "map/VectorMap.h"
 #include "render/TextureManager.h"
 #include "support/GLTestContext.h"
+#include "support/GameAtlases.h"
 #include "support/GameShaders.h"
 
 #include <algorithm>
@@ -29,16 +30,7 @@ protected:
     {
         ASSERT_TRUE(m_gl.Create(kWidth, kHeight)) << m_gl.Error();
         ASSERT_TRUE(LoadGameShaders());
-        const std::string data = std::string(KRELVANE_GAME_DIR) + "/Data";
-        CPathAliases::GetInstance().SetAlias("GAMEDATA", data);
-        CPathAliases::GetInstance().SetAlias("DATA", data);
-        for (const char* folder : {"atlases_preload", "atlases"})
-        {
-            TiXmlDocument document;
-            ASSERT_TRUE(document.LoadFile((data + "/" + folder + "/atlases.xml").c_str()));
-            ASSERT_TRUE(
-                CTextureManager::GetInstance().LoadAtlases(document.RootElement(), data + "/" + folder));
-        }
+        ASSERT_TRUE(LoadGameAtlases());
         LevelMaterial wall;
         wall.trimGroup = "WallContour";
         wall.colour[0] = 0.5f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Colour.h"
+
 #include <map>
 #include <string>
 
@@ -30,6 +32,34 @@ public:
         (void)out;
         return false;
     }
+    // The look of the level's decals and floor: plain fields of the skin's
+    // table. Each is false, leaving out untouched, when the skin has no such
+    // field of that kind; callers then take their own default.
+    virtual bool FindNumber(const std::string& name, float& out) const
+    {
+        (void)name;
+        (void)out;
+        return false;
+    }
+    virtual bool FindText(const std::string& name, std::string& out) const
+    {
+        (void)name;
+        (void)out;
+        return false;
+    }
+    virtual bool FindFlag(const std::string& name, bool& out) const
+    {
+        (void)name;
+        (void)out;
+        return false;
+    }
+    // A colour sub-table (CColour::LoadFromTable).
+    virtual bool FindColour(const std::string& name, CColour& out) const
+    {
+        (void)name;
+        (void)out;
+        return false;
+    }
 };
 
 // A skin held as a plain table of named materials.
@@ -42,11 +72,29 @@ public:
         m_trimMethod = method;
         m_hasTrimMethod = true;
     }
+    void SetNumber(const std::string& name, float value) { m_numbers[name] = value; }
+    void SetText(const std::string& name, const std::string& value) { m_texts[name] = value; }
+    void SetFlag(const std::string& name, bool value) { m_flags[name] = value; }
+    void SetColour(const std::string& name, const CColour& value) { m_colours[name] = value; }
     void Clear()
     {
         m_materials.clear();
         m_trimMethod.clear();
         m_hasTrimMethod = false;
+        m_numbers.clear();
+        m_texts.clear();
+        m_flags.clear();
+        m_colours.clear();
+    }
+    bool FindNumber(const std::string& name, float& out) const override { return Find(m_numbers, name, out); }
+    bool FindText(const std::string& name, std::string& out) const override
+    {
+        return Find(m_texts, name, out);
+    }
+    bool FindFlag(const std::string& name, bool& out) const override { return Find(m_flags, name, out); }
+    bool FindColour(const std::string& name, CColour& out) const override
+    {
+        return Find(m_colours, name, out);
     }
     bool FindTrimMethod(std::string& out) const override
     {
@@ -64,7 +112,21 @@ public:
     }
 
 private:
+    template <class T>
+    static bool Find(const std::map<std::string, T>& values, const std::string& name, T& out)
+    {
+        const auto found = values.find(name);
+        if (found == values.end())
+            return false;
+        out = found->second;
+        return true;
+    }
+
     std::map<std::string, LevelMaterial> m_materials;
+    std::map<std::string, float> m_numbers;
+    std::map<std::string, std::string> m_texts;
+    std::map<std::string, bool> m_flags;
+    std::map<std::string, CColour> m_colours;
     std::string m_trimMethod;
     bool m_hasTrimMethod = false;
 };

@@ -73,3 +73,27 @@ bool LevelSkinManager::FindTrimMethod(std::string& out) const
 {
     return LuaTable::TryGetString(GetLevelSkin(), "TrimMethod", out);
 }
+
+bool LevelSkinManager::FindNumber(const std::string& name, float& out) const
+{
+    return LuaTable::TryGetFloat(GetLevelSkin(), name, out);
+}
+
+bool LevelSkinManager::FindText(const std::string& name, std::string& out) const
+{
+    return LuaTable::TryGetString(GetLevelSkin(), name, out);
+}
+
+bool LevelSkinManager::FindFlag(const std::string& name, bool& out) const
+{
+    return LuaTable::TryGetBool(GetLevelSkin(), name, out);
+}
+
+bool LevelSkinManager::FindColour(const std::string& name, CColour& out) const
+{
+    luabind::object table;
+    if (!LuaTable::TryGetTable(GetLevelSkin(), name, table))
+        return false;
+    out = CColour::LoadFromTable(table);
+    return true;
+}

@@ -51,4 +51,9 @@ public:
     // ILevelSkin: the text field "TrimMethod" of "LevelSkin"; false when the
     // skin gives no text there.
     bool FindTrimMethod(std::string& out) const override;
+    // ILevelSkin: plain fields of "LevelSkin" for the decals and the floor.
+    bool FindNumber(const std::string& name, float& out) const override;
+    bool FindText(const std::string& name, std::string& out) const override;
+    bool FindFlag(const std::string& name, bool& out) const override;
+    bool FindColour(const std::string& name, CColour& out) const override;
 };

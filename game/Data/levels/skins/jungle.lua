@@ -13,7 +13,7 @@ LevelSkin.AmbientOcculusion = false
 LevelSkin.WallDecalColour = SkinUtils.Rgba(0.2, 0.32, 0.16, 0.9)
 LevelSkin.FloorDecalColour = SkinUtils.Rgba(0.3, 0.45, 0.22, 0.5)
 LevelSkin.WallInfestColour = SkinUtils.Rgba(0.45, 0.15, 0.35, 0.85)
-LevelSkin.WallDecalAngleJitter = 60.0
+LevelSkin.WallDecalAngleJitter = 1.0
 
 LevelSkin.Materials = {
     SolidWall = SkinUtils.Wall("JungleWall", "JungleTrims", SkinUtils.Colour("#2f4a26")),

@@ -38,7 +38,7 @@ function SkinUtils.BaseSkin()
 
         WallDecalThresholdJitter = 0.15,
         WallDecalOverlapFactor = 1.4,
-        WallDecalAngleJitter = 25.0,
+        WallDecalAngleJitter = 0.4, -- radians, as every angle jitter
         WallDecalSizeJitter = 0.3,
         WallDecalShadowFactor = 0.6,
         WallDecalShadowCutoffStart = 0.2,
@@ -47,7 +47,7 @@ function SkinUtils.BaseSkin()
         FloorDecalOverlapFactor = 1.2,
 
         WallInfestThresholdJitter = 0.2,
-        WallInfestAngleJitter = 40.0,
+        WallInfestAngleJitter = 0.7,
         WallInfestSizeJitter = 0.4,
         WallInfestResolution = 12.0,
         WallInfestOverlapFactor = 1.5,

@@ -1,0 +1,182 @@
+#include "render/LightMap.h"
+
+#include "engine/Log.h"
+#include "render/Sprite.h"
+#include "render/TextureManager.h"
+
+CLightMap::CLightMap(EntityPositionLookup lookup) : m_lookup(std::move(lookup)) {}
+
+CLightMap::~CLightMap()
+{
+    Release();
+}
+
+void CLightMap::Init(int screenWidth, int screenHeight)
+{
+    if (m_texture != 0 || m_framebuffer != 0 || !GLEW_EXT_framebuffer_object)
+        return;
+    m_screenWidth = screenWidth;
+    m_screenHeight = screenHeight;
+    m_width = screenWidth / 2;
+    m_height = screenHeight / 2;
+
+    glGenTextures(1, &m_texture);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, m_width, m_height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    glGenFramebuffersEXT(1, &m_framebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_framebuffer);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, m_texture, 0);
+    const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE_EXT)
+    {
+        // Drawing into an incomplete framebuffer fails on every frame; better
+        // an unlit level than undefined light.
+        CLog::GetInstance().Printf(
+            "CLightMap::Init: framebuffer incomplete (status 0x%04x) at %d x %d; the level is drawn unlit",
+            status, m_width, m_height);
+        Release();
+    }
+}
+
+void CLightMap::Release()
+{
+    if (m_texture != 0)
+        glDeleteTextures(1, &m_texture);
+    if (m_framebuffer != 0)
+        glDeleteFramebuffersEXT(1, &m_framebuffer);
+    m_texture = 0;
+    m_framebuffer = 0;
+}
+
+void CLightMap::AddLight(const vect2f& position, float radius, int entityId, int lifetimeMs,
+                         const CColour& colour)
+{
+    LightRecord light;
+    light.entityId = entityId;
+    light.lifetime = lifetimeMs;
+    light.remaining = lifetimeMs;
+    light.colour = colour;
+    light.radius = radius;
+    light.position = position;
+    m_lights.push_back(light);
+}
+
+bool CLightMap::FindEntity(int entityId, vect2f& position) const
+{
+    return entityId != 0 && m_lookup && m_lookup(entityId, position);
+}
+
+void CLightMap::RemoveAt(size_t index)
+{
+    m_lights[index] = m_lights.back();
+    m_lights.pop_back();
+}
+
+void CLightMap::RemoveLightsOf(int entityId)
+{
+    if (entityId == 0)
+        return;
+    for (size_t i = 0; i < m_lights.size();)
+    {
+        if (m_lights[i].entityId == entityId)
+            RemoveAt(i); // the moved light is examined next
+        else
+            ++i;
+    }
+}
+
+void CLightMap::Clear()
+{
+    m_lights.clear();
+}
+
+void CLightMap::Update(int elapsedMs)
+{
+    for (size_t i = 0; i < m_lights.size();)
+    {
+        LightRecord& light = m_lights[i];
+        vect2f position;
+        const bool followed = FindEntity(light.entityId, position);
+        if (followed)
+            light.position = position;
+        bool keep = light.entityId == 0 || followed;
+        if (light.lifetime != 0)
+        {
+            light.remaining -= elapsedMs;
+            if (light.remaining <= 0)
+            {
+                light.remaining = 0;
+                keep = false;
+            }
+        }
+        if (keep)
+            ++i;
+        else
+            RemoveAt(i);
+    }
+}
+
+void CLightMap::Render(const rectf& visible)
+{
+    (void)visible; // every light is one quad; culling them would cost about as much
+    if (m_framebuffer == 0)
+        return;
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_framebuffer);
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT);
+    glPushMatrix();
+    glViewport(0, 0, m_width, m_height);
+    glClearColor(kNeutralGrey, kNeutralGrey, kNeutralGrey, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlendFunc(GL_ONE, GL_ONE);
+
+    if (m_sprite == nullptr)
+        m_sprite = CTextureManager::GetInstance().GetSprite(kLightSprite);
+    for (const LightRecord& light : m_lights)
+    {
+        const float strength = light.lifetime != 0
+                                   ? static_cast<float>(light.remaining) / static_cast<float>(light.lifetime)
+                                   : 1.0f;
+        (light.colour * strength).ApplyGL();
+        const float r = light.radius;
+        m_sprite->DrawQuad(light.position.x - r, light.position.x + r, light.position.y - r,
+                           light.position.y + r);
+    }
+
+    glPopMatrix();
+    glPopAttrib();
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glViewport(0, 0, m_screenWidth, m_screenHeight);
+}
+
+void CLightMap::DrawOverlay()
+{
+    if (m_texture == 0)
+        return;
+    glPushAttrib(GL_COLOR_BUFFER_BIT);
+    glPushMatrix();
+    glLoadIdentity();
+    glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_BLEND);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glBegin(GL_QUADS);
+    glTexCoord2i(0, 1);
+    glVertex2i(0, m_screenHeight);
+    glTexCoord2i(0, 0);
+    glVertex2i(0, 0);
+    glTexCoord2i(1, 0);
+    glVertex2i(m_screenWidth, 0);
+    glTexCoord2i(1, 1);
+    glVertex2i(m_screenWidth, m_screenHeight);
+    glEnd();
+    glPopMatrix();
+    glPopAttrib();
+}

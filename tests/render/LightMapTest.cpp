@@ -1,0 +1,165 @@
+#include "render/LightMap.h"
+
+#include "render/TextureManager.h"
+#include "support/GLTestContext.h"
+#include "support/GameAtlases.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace
+{
+// Entities by handle key, standing in for the world's handle table.
+struct FakeEntities
+{
+    std::map<int, vect2f> positions;
+    CLightMap::EntityPositionLookup Lookup()
+    {
+        return [this](int id, vect2f& position)
+        {
+            const auto found = positions.find(id);
+            if (found == positions.end())
+                return false;
+            position = found->second;
+            return true;
+        };
+    }
+};
+} // namespace
+
+TEST(LightMapLights, TimedLightsFadeAndExpireOnTheirLastUpdate)
+{
+    CLightMap lights;
+    lights.AddLight(vect2f(1, 2), 15.0f, 0, 1000, CColour(1.0f, 0.8f, 0.6f, 1.0f));
+    lights.AddLight(vect2f(5, 5), 3.0f, 0, 0, CColour());
+    for (int t = 0; t < 500; t += 100)
+        lights.Update(100);
+    ASSERT_EQ(lights.GetLightCount(), 2);
+    EXPECT_EQ(lights.GetLight(0).remaining, 500); // half its colour when drawn now
+    for (int t = 0; t < 500; t += 100)
+        lights.Update(100);
+    // Gone at the update that used its time up; the untimed one stays until Clear.
+    ASSERT_EQ(lights.GetLightCount(), 1);
+    EXPECT_EQ(lights.GetLight(0).lifetime, 0);
+    lights.Update(100000);
+    EXPECT_EQ(lights.GetLightCount(), 1);
+    lights.Clear();
+    EXPECT_EQ(lights.GetLightCount(), 0);
+}
+
+TEST(LightMapLights, LightsFollowTheirEntityAndGoWithIt)
+{
+    FakeEntities entities;
+    entities.positions[7] = vect2f(10, 10);
+    entities.positions[8] = vect2f(50, 50);
+    CLightMap lights(entities.Lookup());
+    // A and C follow entity 7; removal moves C into A's slot, and C must still
+    // be looked at in the same update.
+    lights.AddLight(vect2f(), 3.0f, 7, 0, CColour());    // A
+    lights.AddLight(vect2f(), 3.0f, 8, 5000, CColour()); // B
+    lights.AddLight(vect2f(), 3.0f, 7, 5000, CColour()); // C
+    lights.Update(16);
+    ASSERT_EQ(lights.GetLightCount(), 3);
+    EXPECT_EQ(lights.GetLight(0).position, vect2f(10, 10));
+    EXPECT_EQ(lights.GetLight(1).position, vect2f(50, 50));
+
+    entities.positions[7] = vect2f(12, 11);
+    lights.Update(16);
+    EXPECT_EQ(lights.GetLight(2).position, vect2f(12, 11));
+
+    entities.positions.erase(7);
+    lights.Update(16);
+    ASSERT_EQ(lights.GetLightCount(), 1);
+    EXPECT_EQ(lights.GetLight(0).entityId, 8);
+
+    lights.AddLight(vect2f(), 3.0f, 8, 0, CColour());
+    lights.AddLight(vect2f(), 3.0f, 0, 0, CColour());
+    lights.RemoveLightsOf(8);
+    ASSERT_EQ(lights.GetLightCount(), 1);
+    EXPECT_EQ(lights.GetLight(0).entityId, 0);
+}
+
+class LightMapDraw : public CGLTest
+{
+protected:
+    void SetUp() override
+    {
+        CGLTest::SetUp();
+        ASSERT_TRUE(LoadGameAtlases());
+    }
+    void TearDown() override
+    {
+        CTextureManager::GetInstance().Clear();
+        CGLTest::TearDown();
+    }
+};
+
+TEST_F(LightMapDraw, TheTextureIsHalfTheScreenAndMadeOnce)
+{
+    struct Case
+    {
+        int screenWidth, screenHeight, width, height;
+    };
+    for (const Case& c : {Case{1024, 768, 512, 384}, Case{1023, 767, 511, 383}, Case{128, 96, 64, 48}})
+    {
+        CLightMap lights;
+        lights.Init(c.screenWidth, c.screenHeight);
+        EXPECT_EQ(lights.GetWidth(), c.width);
+        EXPECT_EQ(lights.GetHeight(), c.height);
+        ASSERT_NE(lights.GetFramebuffer(), 0u);
+        const GLuint texture = lights.GetTexture();
+        lights.Init(c.screenWidth, c.screenHeight);
+        EXPECT_EQ(lights.GetTexture(), texture);
+        lights.Release();
+        EXPECT_EQ(lights.GetTexture(), 0u);
+        EXPECT_EQ(lights.GetFramebuffer(), 0u);
+        lights.Init(c.screenWidth, c.screenHeight);
+        EXPECT_NE(lights.GetTexture(), 0u);
+    }
+}
+
+// The ground is grey 100; a light brightens it where it shines, a fading
+// light less so, and the rest of the ground keeps its colour: the map never
+// darkens anything.
+TEST_F(LightMapDraw, LightsBrightenTheGroundAndLeaveTheRestAsItWas)
+{
+    const int w = m_gl.Width();
+    const int h = m_gl.Height();
+    CLightMap lights;
+    lights.Init(w, h);
+    ASSERT_NE(lights.GetFramebuffer(), 0u);
+    lights.AddLight(vect2f(32, 32), 16.0f, 0, 0, CColour(0.4f, 0.4f, 0.4f, 0.4f));
+    lights.AddLight(vect2f(96, 96), 16.0f, 0, 1000, CColour(0.4f, 0.4f, 0.4f, 0.4f));
+    lights.Update(500);
+
+    m_gl.ResetState(100 / 255.0f, 100 / 255.0f, 100 / 255.0f, 1.0f);
+    lights.Render(rectf(0, float(w), 0, float(h)));
+    // The game's viewport comes back; the ground is still the grey it was.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], w);
+    EXPECT_EQ(viewport[3], h);
+    EXPECT_EQ(m_gl.ReadPixel(32, 32).r, 100);
+
+    lights.DrawOverlay();
+    m_gl.SaveScreenshotIfAsked("KRELVANE_LIGHTMAP_SCREENSHOT");
+    const int full = m_gl.ReadPixel(32, 32).r;
+    const int half = m_gl.ReadPixel(96, 96).r;
+    // Full: 2 x (0.5 + 0.4) x 100 = 180; half strength: 2 x 0.7 x 100 = 140.
+    EXPECT_NEAR(full, 180, 6);
+    EXPECT_NEAR(half, 140, 6);
+    for (const auto& dark : {std::pair<int, int>(64, 64), {5, 120}, {120, 5}, {64, 10}})
+        EXPECT_NEAR(m_gl.ReadPixel(dark.first, dark.second).r, 100, 2) << dark.first << ", " << dark.second;
+}
+
+TEST_F(LightMapDraw, WithoutGLObjectsNothingIsDrawn)
+{
+    const int w = m_gl.Width();
+    const int h = m_gl.Height();
+    CLightMap lights;
+    lights.AddLight(vect2f(32, 32), 16.0f, 0, 0, CColour(1.0f, 1.0f, 1.0f, 1.0f));
+    m_gl.ResetState(100 / 255.0f, 100 / 255.0f, 100 / 255.0f, 1.0f);
+    lights.Render(rectf(0, float(w), 0, float(h)));
+    lights.DrawOverlay();
+    EXPECT_EQ(m_gl.ReadPixel(32, 32).r, 100);
+}
