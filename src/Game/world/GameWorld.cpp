@@ -6,6 +6,10 @@
 #include "engine/Mutex.h"
 #include "engine/Thread.h"
 #include "map/VectorMap.h"
+#include "render/DecalLayer.h"
+#include "render/DecalPlacementSite.h"
+#include "render/LightMap.h"
+#include "render/TextureCache.h"
 #include "world/DebugPositionTrace.h"
 #include "world/Entity.h"
 #include "world/NotificationCenter.h"
@@ -37,6 +41,7 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     m_baseSpriteScale = constants.GetFloat("BaseSpriteScale", 1.0f / m_maxCameraScale);
     m_keyBindings = std::make_unique<CKeyBindings>(this);
     m_vectorMap = std::make_unique<CVectorMap>(this);
+    CreateDrawingParts();
     SetUpSeedAndReplay();
 }
 
@@ -59,6 +64,8 @@ void CGameWorld::Shutdown()
 
 void CGameWorld::OnVideoModeChanged(bool)
 {
+    // The light target is sized to the screen: the next entry makes it anew.
+    m_lightMap->Release();
     if (IGameStateHost* host = GetHost())
     {
         int width = 0;

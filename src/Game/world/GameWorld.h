@@ -33,6 +33,7 @@ class CNotificationCenter;
 class CCondition;
 class CThread;
 class CVectorMap;
+class IDecalPlacementSite;
 class INotificationSink;
 class IStatSink;
 class IUpgradeUnlocker;
@@ -44,6 +45,11 @@ class IWorldHud;
 class IWorldInputHandler;
 class CReplayReader;
 class CReplayWriter;
+class CDecalLayer;
+class CLightMap;
+class CTexture;
+class CTextureCache;
+class CUIParent;
 
 // Whether the world records its input to a replay or plays one back.
 enum ReplayMode
@@ -66,6 +72,10 @@ enum ReplayMode
 //   GameWorldCounters.cpp  AP and BP counters, loading progress, parameters
 //   GameWorldEnter.cpp     entering the state
 //   GameWorldReplay.cpp    level seed, input slots, replays and the desync trace
+//   GameWorldDraw.cpp      the frame's drawing passes in their order
+//   GameWorldDrawMarks.cpp selection glow, rings and wedges round entities
+//   GameWorldLevelTexture.cpp  the cached level texture, range-ring discs, GPU memory
+//   GameWorldSkin.cpp      the level skin: floor texture and the decal layers
 // Later concerns (the step, input records, HUD, drawing, mission rules) add
 // their own GameWorld<Concern>.cpp files and sections below.
 //
@@ -427,6 +437,83 @@ public:
     IPointerPane* GetPointerPane() const { return m_pointerPane; }
     unsigned GetPointerPaneGeneration() const { return m_pointerPaneGeneration; }
 
+    // --- level drawing (GameWorldDraw*.cpp, GameWorldLevelTexture.cpp, GameWorldSkin.cpp) ---------------
+    // The six decal layers, in the order the world builds them.
+    enum DecalLayerId
+    {
+        DL_BG_NOISE,
+        DL_FLOOR_INFEST,
+        DL_WALL_SHADOWS,
+        DL_WALL_NOISE,
+        DL_WALL_INFEST,
+        DL_SPLATS,
+        DL_COUNT
+    };
+    // The debug drawing flags: each switches one pass off; all on at the start.
+    enum DrawFlag
+    {
+        DF_LIGHTMAP,           // rendering the light map into its target
+        DF_MAP_TEXTURE,        // the map floor
+        DF_WALL_STENCIL,       // keeping later passes off the walls
+        DF_FLOOR_DECALS,       // the "Splats" layer
+        DF_LIGHTING,           // the light map over the scene
+        DF_ENTITIES,           // every entity band
+        DF_COMMAND_PATHS,      // the squad's order paths
+        DF_SELECTED_PICKED_UI, // selection markers, status rings, hover highlights
+        DF_WALL_DECALS,        // wall edge strips and the "WallInfest" layer
+        DF_MASKS,              // the mask polygons
+        DF_UI,                 // the HUD
+        DF_COUNT
+    };
+    // The whole in-level picture, passes in their fixed order. Main thread.
+    bool Draw(int elapsedMs) override;
+    CLightMap& GetLightMap() { return *m_lightMap; }
+    CDecalLayer& GetDecalLayer(DecalLayerId id) { return *m_decalLayers[id]; }
+    CDecalLayer& GetSplatLayer() { return *m_decalLayers[DL_SPLATS]; }
+    CTextureCache& GetTextureCache() { return *m_textureCache; }
+    CTexture* GetFloorTexture() const { return m_floorTexture; }
+    bool GetDrawFlag(DrawFlag flag) const { return m_drawFlags[flag]; }
+    void SetDrawFlag(DrawFlag flag, bool on) { m_drawFlags[flag] = on; }
+    // Its name without "m_draw" ("Lightmap", "UI", ...); DF_COUNT for none.
+    static DrawFlag ParseDrawFlag(const std::string& name);
+    // The floor texture and the decal layers from the skin's "LevelSkin";
+    // without the option "fastload" the placement passes grow the static
+    // layers. Level-loading thread, no GL.
+    void ApplyLevelSkin();
+    // One more piece of the cached level texture; true while work is left.
+    // Level-loading state and Enter, main thread.
+    bool PrepareLevelTexture();
+    // The texture cache's callback: the level's static look within one tile.
+    void DrawLevelToTexture(const rectf& rect);
+    // The tinted discs of hostile and disabled entities' primary ranges,
+    // each pixel tinted once.
+    void DrawRangeRings();
+    void DrawGpuMemoryOverlay();
+    // The marks drawn round entities.
+    void DrawSelectionGlow();
+    void DrawEntityRings();
+    // Where the pointer stands for the draw (set by the input handling).
+    int GetInputMode() const { return m_inputMode; }
+    void SetInputMode(int mode) { m_inputMode = mode; }
+    void SetPendingAction(const std::string& action) { m_pendingAction = action; }
+    std::vector<EHandle<>>& GetPointerTargets() { return m_pointerTargets; }
+    void SetPointerOverUI(bool over) { m_pointerOverUI = over; }
+    void SetRightDrag(bool down, const vect2f& pressPos)
+    {
+        m_rightButtonDown = down;
+        m_rightPressPos = pressPos;
+    }
+    int GetDebugView() const { return m_debugView; }
+    void SetDebugView(int view) { m_debugView = view; }
+    // The end-of-mission fade: drawn while the counter differs from the period.
+    void SetFadeOut(int counter, int period)
+    {
+        m_fadeOutCounter = counter;
+        m_fadeOutPeriod = period;
+    }
+    // The HUD the draw shows; not owned (the HUD construction owns it).
+    void SetHudRoot(CUIParent* root) { m_hudRoot = root; }
+
 private:
     void DrainInputQueue();
     void ScrollCameraAtEdges(int dt);
@@ -543,6 +630,33 @@ private:
     CConstantManager m_levelParams;
     CConstantManager m_levelRules;
     std::unique_ptr<CVectorMap> m_vectorMap;
+
+    // --- level drawing
+    class CLevelTextureSource;
+    void DrawEntityBand(const rectf& view, size_t& index, int layerBelow);
+    void DrawLiveMap(const rectf& view);
+    void DrawOrderGraphics();
+    void DrawPlacementPreview();
+    void DrawRightDragArrow();
+    void DrawCursorAmmoText();
+    void DrawFade();
+    void DrawSoftwareCursor();
+    // The light map, the six decal layers and the texture cache (constructor).
+    void CreateDrawingParts();
+    std::unique_ptr<CLightMap> m_lightMap;
+    std::vector<std::unique_ptr<CDecalLayer>> m_decalLayers;
+    std::unique_ptr<IDecalPlacementSite> m_decalSite;
+    std::unique_ptr<CTextureCache> m_textureCache;
+    CTexture* m_floorTexture = nullptr;
+    bool m_drawFlags[DF_COUNT] = {true, true, true, true, true, true, true, true, true, true, true};
+    int m_inputMode = 0;
+    std::string m_pendingAction;
+    std::vector<EHandle<>> m_pointerTargets;
+    bool m_pointerOverUI = false;
+    bool m_rightButtonDown = false;
+    vect2f m_rightPressPos;
+    int m_debugView = 0;
+    CUIParent* m_hudRoot = nullptr;
 
     // --- seams
     std::unique_ptr<CNotificationCenter> m_notificationCenter;

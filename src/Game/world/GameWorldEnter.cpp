@@ -5,7 +5,9 @@
 #include "engine/GameStateStack.h"
 #include "engine/MathUtil.h"
 #include "engine/Preferences.h"
+#include "render/DecalLayer.h"
 #include "render/GL.h"
+#include "render/LightMap.h"
 #include "render/TextureManager.h"
 #include "world/Entity.h"
 
@@ -27,8 +29,15 @@ void CGameWorld::Enter(int mode)
     glAlphaFunc(GL_GREATER, 0.3f);
     glDisable(GL_ALPHA_TEST);
 
-    // The light map, the decal layers' buffers and the cached level texture
-    // are prepared here by their own concerns once they are part of the world.
+    // The light map's target at this screen size, the static decal layers in
+    // their buffers, and whatever of the level texture loading left undone.
+    m_lightMap->Init(m_screenWidth, m_screenHeight);
+    for (const DecalLayerId id :
+         {DL_BG_NOISE, DL_WALL_SHADOWS, DL_WALL_NOISE, DL_WALL_INFEST, DL_FLOOR_INFEST})
+        m_decalLayers[id]->UploadBuffer();
+    while (PrepareLevelTexture())
+    {
+    }
 
     glViewport(0, 0, m_screenWidth, m_screenHeight);
 

@@ -1,0 +1,311 @@
+#include "world/GameWorld.h"
+
+#include "engine/ColourManager.h"
+#include "engine/ConstantManager.h"
+#include "engine/Preferences.h"
+#include "map/VectorMap.h"
+#include "render/DecalLayer.h"
+#include "render/Font.h"
+#include "render/FontManager.h"
+#include "render/GL.h"
+#include "render/GLDraw.h"
+#include "render/LightMap.h"
+#include "render/Sprite.h"
+#include "render/Texture.h"
+#include "render/TextureCache.h"
+#include "render/TextureManager.h"
+#include "ui/UIParent.h"
+#include "world/Entity.h"
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+// Draw-layer bands: entities below each bound draw before the pass that follows it.
+constexpr int kBandBeforeOrders = 4;    // then order paths and selection markers
+constexpr int kBandBeforeAlphaTest = 7; // then layers 7 and 8 with the alpha test on
+constexpr int kBandAlphaTestLast = 8;
+constexpr int kBandBeforeWallEdges = 23; // still under the wall stencil
+constexpr int kBandBeforeMasks = 26;
+// The live floor reaches a little past the view so its edge never shows.
+constexpr float kLiveMapMargin = 2.0f;
+constexpr GLint kWallStencil = 2;
+// Input modes the draw reacts to.
+constexpr int kModeIdle = 0;
+constexpr int kModePlace = 3;
+constexpr int kModeGrenadeAim = 4;
+constexpr int kModeGrenadePaint = 5;
+constexpr int kModeCommandTarget = 6;
+constexpr int kModeChopperTarget = 7;
+constexpr int kViewTriangulation = 3;
+constexpr int kViewVideoMemory = 4;
+constexpr float kGrenadeRadius = 6.0f;
+constexpr float kCommandTargetRadius = 0.1f;
+constexpr float kDefaultChopperStrikeRadius = 10.0f;
+
+const char* const kDrawFlagNames[] = {
+    "Lightmap",     "MapTexture",       "WallStencil", "FloorDecals", "Lighting", "Entities",
+    "CommandPaths", "SelectedPickedUI", "WallDecals",  "Masks",       "UI"};
+static_assert(sizeof(kDrawFlagNames) / sizeof(kDrawFlagNames[0]) == CGameWorld::DF_COUNT,
+              "one name per drawing flag");
+
+bool IsTargetPicking(int mode)
+{
+    return mode == kModeGrenadeAim || mode == kModeGrenadePaint || mode == kModeChopperTarget;
+}
+} // namespace
+
+void CGameWorld::CreateDrawingParts()
+{
+    // Lights follow entities by handle key; a key whose entity is gone ends the light.
+    m_lightMap = std::make_unique<CLightMap>(
+        [this](int id, vect2f& position)
+        {
+            const CEntity* entity = m_handleTable.Find(id);
+            if (!entity)
+                return false;
+            position = entity->GetPos();
+            return true;
+        });
+    // The static layers start from their own names; the skin names the groups
+    // of four of them. Only the splats are capped, by each update.
+    for (const char* name : {"BgNoise", "FloorInfest", "WallShadows", "WallNoise", "WallInfest", "Splats"})
+        m_decalLayers.push_back(std::make_unique<CDecalLayer>(nullptr, 0, name));
+    m_textureCache = std::make_unique<CTextureCache>();
+}
+
+CGameWorld::DrawFlag CGameWorld::ParseDrawFlag(const std::string& name)
+{
+    for (int i = 0; i < DF_COUNT; ++i)
+    {
+        if (name == kDrawFlagNames[i])
+            return static_cast<DrawFlag>(i);
+    }
+    return DF_COUNT;
+}
+
+bool CGameWorld::Draw(int elapsedMs)
+{
+    (void)elapsedMs;
+    const rectf view = GetViewRect();
+
+    glPushMatrix();
+    glTranslatef(static_cast<float>(m_screenWidth / 2), static_cast<float>(m_screenHeight / 2), 0.0f);
+    glTranslatef(-m_cameraPos.x * m_cameraScale, -m_cameraPos.y * m_cameraScale, 0.0f);
+    glScalef(m_cameraScale, m_cameraScale, 1.0f);
+
+    if (m_drawFlags[DF_LIGHTMAP])
+        m_lightMap->Render(view);
+    glClear(GL_STENCIL_BUFFER_BIT);
+
+    if (m_drawFlags[DF_MAP_TEXTURE])
+    {
+        if (m_textureCache->HasTiles())
+            m_textureCache->Draw(view);
+        else
+            DrawLiveMap(view);
+    }
+    if (m_drawFlags[DF_WALL_STENCIL])
+    {
+        // Mark the walls, then keep everything up to the wall edges off them.
+        glEnable(GL_STENCIL_TEST);
+        glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+        glStencilFunc(GL_ALWAYS, kWallStencil, kWallStencil);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        m_vectorMap->DrawPolygons();
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_NOTEQUAL, kWallStencil, kWallStencil);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    }
+    if (m_drawFlags[DF_FLOOR_DECALS])
+        m_decalLayers[DL_SPLATS]->Draw(view);
+    DrawRangeRings();
+    // The light falls on the ground only: the entities come after it.
+    if (m_drawFlags[DF_LIGHTING])
+        m_lightMap->DrawOverScene();
+
+    size_t index = 0;
+    const bool entities = m_drawFlags[DF_ENTITIES];
+    if (entities)
+        DrawEntityBand(view, index, kBandBeforeOrders);
+    // The squad's order paths join here once marines take orders.
+    if (m_drawFlags[DF_SELECTED_PICKED_UI])
+        DrawSelectionGlow();
+    if (entities)
+    {
+        DrawEntityBand(view, index, kBandBeforeAlphaTest);
+        glEnable(GL_ALPHA_TEST);
+        DrawEntityBand(view, index, kBandAlphaTestLast + 1);
+        glDisable(GL_ALPHA_TEST);
+        DrawEntityBand(view, index, kBandBeforeWallEdges);
+    }
+    glDisable(GL_STENCIL_TEST);
+
+    if (m_drawFlags[DF_WALL_DECALS])
+    {
+        m_vectorMap->DrawPolygonEdges();
+        m_decalLayers[DL_WALL_INFEST]->Draw(view);
+    }
+    if (entities)
+        DrawEntityBand(view, index, kBandBeforeMasks);
+    if (m_drawFlags[DF_MASKS])
+        m_vectorMap->DrawMasks();
+    if (entities)
+        DrawEntityBand(view, index, INT32_MAX);
+    // The activation wedges of the squad's orders and of the hovered entity
+    // join here once marines and activatable buildings exist.
+    if (m_drawFlags[DF_SELECTED_PICKED_UI])
+        DrawEntityRings();
+    if (m_inputMode == kModeIdle && m_rightButtonDown)
+        DrawRightDragArrow();
+    if (!m_pointerOverUI)
+        DrawOrderGraphics();
+    if (m_debugView == kViewTriangulation)
+        m_vectorMap->DrawTriangulation();
+    glPopMatrix();
+
+    if (!m_pointerOverUI && IsTargetPicking(m_inputMode))
+        DrawCursorAmmoText();
+    if (m_drawFlags[DF_UI] && m_hudRoot)
+        m_hudRoot->DrawChildren();
+    if (m_debugView == kViewVideoMemory)
+    {
+        DrawGpuMemoryOverlay();
+        CTextureManager::GetInstance().DrawDebugBars();
+    }
+    if (m_fadeOutCounter != m_fadeOutPeriod)
+        DrawFade();
+    DrawSoftwareCursor();
+    return true;
+}
+
+void CGameWorld::DrawEntityBand(const rectf& view, size_t& index, int layerBelow)
+{
+    for (; index < m_entities.size() && m_entities[index]->GetDrawLayer() < layerBelow; ++index)
+    {
+        CEntity* entity = m_entities[index];
+        if (!entity->IsInView(view))
+            continue;
+        entity->DrawShadow();
+        entity->Draw();
+        entity->DrawStatusOverlays();
+    }
+}
+
+void CGameWorld::DrawLiveMap(const rectf& view)
+{
+    rectf grown = view;
+    grown.minX -= kLiveMapMargin;
+    grown.maxX += kLiveMapMargin;
+    grown.minY -= kLiveMapMargin;
+    grown.maxY += kLiveMapMargin;
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    // A texture the atlases lack has no width: no floor rather than infinite coordinates.
+    if (m_floorTexture && m_floorTexture->GetWidth() > 0)
+    {
+        const float period = m_floorTexture->GetWidth() * m_baseSpriteScale;
+        m_floorTexture->Bind();
+        glBegin(GL_QUADS);
+        for (const vect2f& p : {vect2f(grown.minX, grown.minY), vect2f(grown.minX, grown.maxY),
+                                vect2f(grown.maxX, grown.maxY), vect2f(grown.maxX, grown.minY)})
+        {
+            glTexCoord2f(p.x / period, p.y / period);
+            glVertex2f(p.x, p.y);
+        }
+        glEnd();
+    }
+    m_decalLayers[DL_BG_NOISE]->Draw(grown);
+    m_vectorMap->DrawPolygons();
+}
+
+void CGameWorld::DrawRightDragArrow()
+{
+    const float pixel = GetInvCameraScale();
+    if (IsDistLess(m_mouseWorldPos, m_rightPressPos, m_screenHeight * pixel / 15.0f))
+        return;
+    const CColour& colour = CColourManager::GetInstance().GetColour("CommandGraphic");
+    const vect2f n = (m_mouseWorldPos - m_rightPressPos) * (m_mouseWorldPos - m_rightPressPos).InvLength();
+    const vect2f p(n.y, -n.x);
+    glPushMatrix();
+    glTranslatef(m_rightPressPos.x, m_rightPressPos.y, 0.0f);
+    DrawSoftRing(1.0f, 0.25f, 2.0f * pixel, colour);
+    colour.ApplyGL();
+    glBegin(GL_TRIANGLES);
+    EmitVertex(n * 6.0f);
+    EmitVertex(n * 2.0f + p);
+    EmitVertex(n * 2.0f - p);
+    glEnd();
+    glPopMatrix();
+}
+
+void CGameWorld::DrawOrderGraphics()
+{
+    float radius = 0.0f;
+    switch (m_inputMode)
+    {
+    case kModePlace:
+        DrawPlacementPreview();
+        return;
+    case kModeGrenadeAim:
+    case kModeGrenadePaint:
+        radius = kGrenadeRadius;
+        break;
+    case kModeCommandTarget:
+        radius = kCommandTargetRadius;
+        break;
+    case kModeChopperTarget:
+        radius = CConstantManager::GetInstance().GetFloat("ChopperStrikeRadius", kDefaultChopperStrikeRadius);
+        break;
+    default:
+        return;
+    }
+    glPushMatrix();
+    glTranslatef(m_mouseWorldPos.x, m_mouseWorldPos.y, 0.0f);
+    DrawSoftRing(radius, 1.0f, 2.0f * GetInvCameraScale(),
+                 CColourManager::GetInstance().GetColour("CommandGraphic"));
+    glPopMatrix();
+}
+
+void CGameWorld::DrawCursorAmmoText()
+{
+    const float reach =
+        m_inputMode == kModeChopperTarget
+            ? CConstantManager::GetInstance().GetFloat("ChopperStrikeRadius", kDefaultChopperStrikeRadius)
+            : kGrenadeRadius;
+    const vect2f anchor =
+        WorldToScreen(m_mouseWorldPos + vect2f(1.0f, 1.0f) * ((reach + 1.0f) * 0.71f)) + vect2f(5.0f, 5.0f);
+    char text[32];
+    std::snprintf(text, sizeof text, "AMMO: %d", GetResources());
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(anchor.x, anchor.y, 0.0f);
+    CColourManager::GetInstance().GetColour("CursorAmmoText").ApplyGL();
+    CFontManager::GetInstance().GetFont("CursorText")->DrawText(text, 0);
+    glPopMatrix();
+}
+
+void CGameWorld::DrawFade()
+{
+    const float alpha = 1.0f - static_cast<float>(m_fadeOutCounter) / static_cast<float>(m_fadeOutPeriod);
+    glPushMatrix();
+    glLoadIdentity();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glColor4f(0.0f, 0.0f, 0.0f, alpha); // premultiplied black
+    glRectf(-10.0f, -10.0f, static_cast<float>(m_screenWidth + 10), static_cast<float>(m_screenHeight + 10));
+    glPopMatrix();
+}
+
+void CGameWorld::DrawSoftwareCursor()
+{
+    if (Preferences::GetInstance().GetCursor())
+        return;
+    // Looked up per world: the texture manager may be rebuilt between levels.
+    const CSprite* cursor = CTextureManager::GetInstance().GetSprite("Cursor");
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(m_mouseScreenPos.x, m_mouseScreenPos.y, 0.0f);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    cursor->DrawAt(cursor->GetWidth() / 2.0f, -cursor->GetHeight() / 2.0f);
+    glPopMatrix();
+}

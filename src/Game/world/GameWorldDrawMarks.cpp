@@ -1,0 +1,197 @@
+#include "world/GameWorld.h"
+
+#include "engine/ColourManager.h"
+#include "engine/ConstantManager.h"
+#include "engine/MathUtil.h"
+#include "map/VectorMap.h"
+#include "render/GL.h"
+#include "render/GLDraw.h"
+#include "render/ShaderManager.h"
+#include "render/Sprite.h"
+#include "render/TextureManager.h"
+#include "world/Entity.h"
+#include "world/EntityRings.h"
+#include "world/RangeRing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace
+{
+constexpr int kModeBoxSelect = 2;
+constexpr int kModeGrenadeAim = 4;
+constexpr int kModeGrenadePaint = 5;
+constexpr int kModeChopperTarget = 7;
+// Twice a second between the two grenade-target colours.
+constexpr float kTargetPulseHz = 2.0f;
+
+// The placement preview of each building key. Radius and ranges are the
+// buildings' own figures; the building classes take these over when they
+// exist, so the preview and the placement agree.
+struct Blueprint
+{
+    const char* key;
+    const char* sprite;
+    float radius;
+    float range;
+    float minimumRange;
+};
+const Blueprint kBlueprints[] = {
+    {"Turret", "Turret", 1.0f, 35.0f, 0.0f},         {"Mortar", "MortarBase", 1.0f, 60.0f, 33.0f},
+    {"SiegeGun", "SiegegunBase", 2.5f, 80.0f, 0.0f}, {"ShieldProj", "MediCenter", 2.0f, 40.0f, 0.0f},
+    {"Mines", "MineBorder", 1.0f, 7.0f, 0.0f},       {"TeleBeacon", "TeleBeacon", 2.5f, 70.0f, 0.0f},
+    {"RobotPod", "RobotPod", 2.0f, 15.0f, 0.0f},     {"MediPod", "MediPod", 2.0f, 40.0f, 0.0f},
+};
+const Blueprint kTechStation = {"TechStation:", "TechStation", 4.0f, 0.0f, 0.0f};
+
+const Blueprint* FindBlueprint(const std::string& action)
+{
+    for (const Blueprint& blueprint : kBlueprints)
+    {
+        if (action == blueprint.key)
+            return &blueprint;
+    }
+    if (action.compare(0, std::string(kTechStation.key).size(), kTechStation.key) == 0)
+        return &kTechStation;
+    return nullptr;
+}
+} // namespace
+
+void CGameWorld::DrawSelectionGlow()
+{
+    const CColourManager& colours = CColourManager::GetInstance();
+    const CColour& centre = colours.GetColour("SelectionStart");
+    const CColour& edge = colours.GetColour("SelectionEnd");
+    const float bias = CConstantManager::GetInstance().GetFloat("SelectionGradientBias", 0.0f);
+    const float pixel = GetInvCameraScale();
+    for (const EHandle<>& handle : m_selection)
+    {
+        const CEntity* entity = handle.GetPtr();
+        if (!entity)
+            continue;
+        glPushMatrix();
+        glTranslatef(entity->GetPos().x, entity->GetPos().y, 0.0f);
+        DrawGlowDisc(entity->GetSelectionRadius(), 2.0f * pixel, centre, edge, bias);
+        glPopMatrix();
+    }
+    // Health of the selection shows even when full; the hovered ones get
+    // theirs from the hover pass, never twice.
+    std::sort(m_selection.begin(), m_selection.end());
+    std::vector<EHandle<>> hovered = m_pointerTargets;
+    std::sort(hovered.begin(), hovered.end());
+    std::vector<EHandle<>> notHovered;
+    std::set_difference(m_selection.begin(), m_selection.end(), hovered.begin(), hovered.end(),
+                        std::back_inserter(notHovered));
+    for (const EHandle<>& handle : notHovered)
+    {
+        const CEntity* entity = handle.GetPtr();
+        if (entity && entity->GetStatusRings())
+            entity->GetStatusRings()->DrawHealthRingIfHidden();
+    }
+}
+
+void CGameWorld::DrawEntityRings()
+{
+    const bool picking = m_inputMode == kModeGrenadeAim || m_inputMode == kModeGrenadePaint ||
+                         m_inputMode == kModeChopperTarget;
+    if (!picking && m_inputMode != kModeBoxSelect && !m_pointerTargets.empty())
+    {
+        const CEntity* first = m_pointerTargets.front().GetPtr();
+        if (first && first->GetRangeRing())
+            first->GetRangeRing()->Draw();
+    }
+    for (CEntity* entity : m_entities)
+    {
+        if (CEntityRings* rings = entity->GetStatusRings())
+            rings->Draw();
+    }
+    if (picking)
+    {
+        const CColourManager& colours = CColourManager::GetInstance();
+        const CColour& first = colours.GetColour("GrenadeTargets1");
+        const CColour& second = colours.GetColour("GrenadeTargets2");
+        CShaderProgram* silhouette = CShaderManager::GetInstance().GetProgram("Silhouette");
+        const float f = (std::sin(TWO_PI * m_gameTime / 1000.0f * kTargetPulseHz) + 1.0f) * 0.5f;
+        const CColour colour = first * (1.0f - f) + second * f;
+        const float pixel = GetInvCameraScale();
+        for (const EHandle<>& handle : m_pointerTargets)
+        {
+            CEntity* entity = handle.GetPtr();
+            if (!entity)
+                continue;
+            entity->DrawWithShader(silhouette, colour);
+            glPushMatrix();
+            glTranslatef(entity->GetPos().x, entity->GetPos().y, 0.0f);
+            DrawSoftRing(entity->GetRadius(), 3.0f * pixel, 3.0f * pixel, second);
+            glPopMatrix();
+        }
+        return;
+    }
+    // Entities that can be activated show their wedges instead, unless notable;
+    // none can be yet, so every hovered entity shows its health.
+    for (const EHandle<>& handle : m_pointerTargets)
+    {
+        const CEntity* entity = handle.GetPtr();
+        if (entity && entity->GetStatusRings())
+            entity->GetStatusRings()->DrawHealthRingIfHidden();
+    }
+}
+
+void CGameWorld::DrawPlacementPreview()
+{
+    const Blueprint* blueprint = FindBlueprint(m_pendingAction);
+    const float radius = blueprint ? blueprint->radius : 0.0f;
+    const float range = blueprint ? blueprint->range : 0.0f;
+    const float minimumRange = blueprint ? blueprint->minimumRange : 0.0f;
+    const CSprite* sprite =
+        blueprint ? CTextureManager::GetInstance().GetSprite(std::string(blueprint->sprite) + "Blueprint")
+                  : nullptr;
+
+    // The spot is free of walls and of other buildings' circles.
+    const vect2f spot = m_mouseWorldPos;
+    const CEntity* blocker = nullptr;
+    for (const CEntity* entity : m_entities)
+    {
+        if (entity->GetBuilding() && !entity->GetIsDead() &&
+            (entity->GetPos() - spot).LengthSq() <
+                (entity->GetRadius() + radius) * (entity->GetRadius() + radius))
+        {
+            blocker = entity;
+            break;
+        }
+    }
+    const bool allowed =
+        !m_vectorMap->CircleHitsWall(spot, radius) && !m_vectorMap->IsInsideWall(spot) && blocker == nullptr;
+    const std::string prefix = allowed ? "Construction" : "ConstructionDenied";
+    const CColourManager& colours = CColourManager::GetInstance();
+    const CColour& footprint = colours.GetColour(prefix + "Footprint");
+    const CColour& rangeColour = colours.GetColour(prefix + "Range");
+    const float s = GetInvCameraScale();
+
+    glPushMatrix();
+    glTranslatef(spot.x, spot.y, 0.0f);
+    if (range > 0.0f)
+    {
+        (rangeColour * 0.2f).ApplyGL();
+        DrawRingBand(minimumRange, range - minimumRange);
+    }
+    if (minimumRange > 0.0f)
+        DrawSoftRing(minimumRange - s, s, 2.0f * s, rangeColour);
+    if (range > 0.0f)
+        DrawSoftRing(range - 4.0f * s, 4.0f * s, 2.0f * s, rangeColour);
+    if (sprite)
+    {
+        footprint.ApplyGL();
+        sprite->DrawScaled(m_baseSpriteScale);
+    }
+    glPopMatrix();
+    if (blocker)
+    {
+        const float b = blocker->GetRadius();
+        glPushMatrix();
+        glTranslatef(blocker->GetPos().x, blocker->GetPos().y, 0.0f);
+        DrawSoftRing(b - 3.0f * s, 3.0f * s, 3.0f * s, colours.GetColour("ConstructionDeniedBlocker"));
+        glPopMatrix();
+    }
+}

@@ -1,0 +1,92 @@
+#include "world/GameWorld.h"
+
+#include "engine/ConstantManager.h"
+#include "engine/GameStateHost.h"
+#include "map/LevelSkin.h"
+#include "map/VectorMap.h"
+#include "render/DecalLayer.h"
+#include "render/TextureManager.h"
+#include "world/Entity.h"
+#include "world/MapDecalSite.h"
+
+#include <string>
+
+namespace
+{
+// The loading screen's stages of the decal passes.
+constexpr int kFillStage = 4;
+constexpr int kNearWallStage = 5;
+constexpr int kWallStage = 6;
+constexpr int kWallInfestStage = 7;
+constexpr int kFloorInfestStage = 8;
+
+std::string SkinText(const ILevelSkin* skin, const char* name)
+{
+    std::string text;
+    if (skin)
+        skin->FindText(name, text);
+    return text;
+}
+} // namespace
+
+void CGameWorld::ApplyLevelSkin()
+{
+    const ILevelSkin* skin = m_vectorMap->GetLevelSkin();
+    const std::string floorTexture = SkinText(skin, "FloorTexture");
+    const std::string floorNoise = SkinText(skin, "FloorNoiseDecals");
+    const std::string wallContour = SkinText(skin, "WallContourDecals");
+    const std::string floorInfest = SkinText(skin, "FloorInfestDecals");
+    const std::string wallInfest = SkinText(skin, "WallInfestDecals");
+
+    m_floorTexture = floorTexture.empty() ? nullptr : CTextureManager::GetInstance().GetTexture(floorTexture);
+
+    m_decalSite = std::make_unique<CMapDecalSite>(*m_vectorMap, m_baseSpriteScale);
+    for (const auto& layer : m_decalLayers)
+        layer->SetPlacementSite(m_decalSite.get());
+    m_decalLayers[DL_BG_NOISE]->SetSpriteGroup(floorNoise);
+    m_decalLayers[DL_WALL_NOISE]->SetSpriteGroup(wallContour);
+    m_decalLayers[DL_FLOOR_INFEST]->SetSpriteGroup(floorInfest);
+    m_decalLayers[DL_WALL_INFEST]->SetSpriteGroup(wallInfest);
+    // The near-wall shadows keep their own group, looked up afresh here.
+    m_decalLayers[DL_WALL_SHADOWS]->Clear();
+
+    const IGameStateHost* host = GetHost();
+    if (host && host->HasOption("fastload"))
+        return;
+
+    const CConstantManager& constants = CConstantManager::GetInstance();
+    if (constants.GetBool("CreateFillDecals", true) && !floorNoise.empty())
+    {
+        SetLoadProgress(kFillStage);
+        m_decalLayers[DL_BG_NOISE]->CreateFillDecals(0.0f, m_vectorMap->GetWidth(), 0.0f,
+                                                     m_vectorMap->GetHeight());
+    }
+    if (constants.GetBool("CreateNearWallDecals", true))
+    {
+        SetLoadProgress(kNearWallStage);
+        m_decalLayers[DL_WALL_SHADOWS]->CreateNearWallDecals();
+    }
+    if (constants.GetBool("CreateWallDecals", true) && !wallContour.empty())
+    {
+        SetLoadProgress(kWallStage);
+        m_decalLayers[DL_WALL_NOISE]->CreateWallDecals();
+    }
+    std::vector<vect2f> points;
+    for (const int key : m_capturePoints)
+    {
+        if (const CEntity* point = FindEntityOfClass<CEntity>(key))
+            points.push_back(point->GetPos());
+    }
+    if (constants.GetBool("CreateWallInfestDecals", true) && !wallInfest.empty())
+    {
+        SetLoadProgress(kWallInfestStage);
+        for (const vect2f& point : points)
+            m_decalLayers[DL_WALL_INFEST]->CreateWallInfestDecals(point);
+    }
+    if (constants.GetBool("CreateFloorInfestDecals", true) && !floorInfest.empty())
+    {
+        SetLoadProgress(kFloorInfestStage);
+        for (const vect2f& point : points)
+            m_decalLayers[DL_FLOOR_INFEST]->CreateFloorInfestDecals(point);
+    }
+}

@@ -1,0 +1,276 @@
+#include "engine/ColourManager.h"
+#include "engine/ConstantManager.h"
+#include "engine/Preferences.h"
+#include "map/LevelSkin.h"
+#include "map/Polygon.h"
+#include "map/VectorMap.h"
+#include "render/LightMap.h"
+#include "render/TextureCache.h"
+#include "render/TextureManager.h"
+#include "support/GLTestContext.h"
+#include "support/GameAtlases.h"
+#include "support/GameShaders.h"
+#include "support/HeadlessWorld.h"
+#include "world/EntityRings.h"
+#include "world/GameWorld.h"
+#include "world/RangeRing.h"
+#include "world/WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+namespace
+{
+constexpr int kSize = 128;
+
+// A flat square in its own colour, with status and range rings of its own.
+class CSquareEntity : public CTestEntity
+{
+public:
+    CSquareEntity(CGameWorld* world, const vect2f& pos, int layer, const CColour& colour)
+        : CTestEntity(world, pos, 3.0f), m_colour(colour), m_rings(this), m_range(this)
+    {
+        SetDrawLayer(layer);
+        m_statusRings = &m_rings;
+        m_rangeRing = &m_range;
+    }
+    void Draw() override
+    {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        m_colour.ApplyGL();
+        glRectf(GetPos().x - 3.0f, GetPos().y - 3.0f, GetPos().x + 3.0f, GetPos().y + 3.0f);
+    }
+    void SetRingRadius(float radius) { m_ringRadius = radius; }
+    CEntityRings& Rings() { return m_rings; }
+    CRangeRing& Range() { return m_range; }
+
+private:
+    CColour m_colour;
+    CEntityRings m_rings;
+    CRangeRing m_range;
+};
+
+void LoadColours(const char* xml)
+{
+    TiXmlDocument document;
+    document.Parse(xml);
+    ASSERT_NE(document.RootElement(), nullptr);
+    CColourManager::GetInstance().Initialize(document.RootElement());
+}
+
+// A 200 x 200 level with a red wall block at 90 .. 110 on a grey floor,
+// seen at one pixel per unit around (100, 100): the block covers pixels
+// 54 .. 74 of the 128 x 128 surface.
+class WorldDrawTest : public CGLTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_gl.Create(kSize, kSize)) << m_gl.Error();
+        ASSERT_TRUE(LoadGameShaders());
+        ASSERT_TRUE(LoadGameAtlases());
+        Preferences::GetInstance().SetCursor(true); // no software cursor in the read-back
+        // The occlusion shading near walls has a test of its own.
+        CConstantManager::GetInstance().SetString("AmbientOcculusion", "false");
+        m_world = MakeHeadlessWorld(200.0f, 200.0f);
+        LevelMaterial wall;
+        wall.solid = true;
+        wall.colour[0] = 1.0f;
+        wall.colour[1] = 0.0f;
+        wall.colour[2] = 0.0f;
+        m_skin.SetMaterial(CVectorMap::kWallMaterial, wall);
+        CVectorMap& map = m_world->GetVectorMap();
+        map.SetLevelSkin(&m_skin);
+        const float m = CVectorMap::kFitMargin;
+        ASSERT_TRUE(map.ImportPolygons({Box(0, 0, 140, 140), Box(90 - m, 90 - m, 110 - m, 110 - m)}, {}));
+        m_world->RebuildSpatialGrid();
+        m_world->SetScreenSize(kSize, kSize);
+        m_world->SetCamera(vect2f(100, 100), 1.0f);
+    }
+    void TearDown() override
+    {
+        m_world.reset();
+        CTextureManager::GetInstance().Clear();
+        CColourManager::GetInstance().Clear();
+        CConstantManager::GetInstance().Clear();
+        CEntityRings::ForgetCachedLook();
+        Preferences::GetInstance().SetCursor(false);
+        CGLTest::TearDown();
+    }
+    static CPolygon Box(float x0, float y0, float x1, float y1)
+    {
+        CPolygon polygon;
+        for (const vect2f& p : {vect2f(x0, y0), vect2f(x1, y0), vect2f(x1, y1), vect2f(x0, y1)})
+            polygon.AddPoint(p);
+        polygon.SetFlag(PF_SOLID, true);
+        polygon.SetColour(CColour(1.0f, 0.0f, 0.0f, 1.0f)); // outlines given directly keep their own look
+        return polygon;
+    }
+    CSquareEntity* Add(const vect2f& pos, int layer, const CColour& colour)
+    {
+        auto* entity = new CSquareEntity(m_world.get(), pos, layer, colour);
+        m_world->AddEntity(entity, false);
+        m_world->MergePendingEntities();
+        return entity;
+    }
+    // The world point's pixel.
+    CGLTestContext::Pixel At(float x, float y)
+    {
+        return m_gl.ReadPixel(static_cast<int>(x - 100.0f + kSize / 2),
+                              static_cast<int>(y - 100.0f + kSize / 2));
+    }
+    void DrawFrame()
+    {
+        m_gl.ResetState(100 / 255.0f, 100 / 255.0f, 100 / 255.0f, 1.0f);
+        glAlphaFunc(GL_GREATER, 0.3f); // as entering the world leaves it
+        m_world->Draw(16);
+    }
+
+    std::unique_ptr<CGameWorld> m_world;
+    CLevelSkinTable m_skin;
+};
+
+bool Is(const CGLTestContext::Pixel& p, int r, int g, int b)
+{
+    return std::abs(p.r - r) <= 2 && std::abs(p.g - g) <= 2 && std::abs(p.b - b) <= 2;
+}
+} // namespace
+
+// Entity bands: up to layer 22 under the wall stencil (hidden on walls), 23
+// and up over the wall edges; the light falls on the ground, not on entities.
+TEST_F(WorldDrawTest, PassesDrawInTheirOrder)
+{
+    Add(vect2f(95, 100), 22, CColour(0.0f, 1.0f, 0.0f, 1.0f));  // on the wall, under the stencil
+    Add(vect2f(105, 100), 23, CColour(0.0f, 0.0f, 1.0f, 1.0f)); // on the wall, above it
+    Add(vect2f(70, 70), 3, CColour(0.0f, 1.0f, 0.0f, 1.0f));    // on the lit floor
+    Add(vect2f(130, 130), 8, CColour(0.0f, 0.0f, 1.0f, 0.2f));  // alpha test on: too faint to draw
+    m_world->GetLightMap().Init(kSize, kSize);
+    m_world->GetLightMap().AddLight(vect2f(70, 70), 12.0f, 0, 0, CColour(0.3f, 0.3f, 0.3f, 0.3f));
+    DrawFrame();
+    m_gl.SaveScreenshotIfAsked("KRELVANE_WORLD_DRAW_SCREENSHOT");
+
+    EXPECT_TRUE(Is(At(95, 100), 255, 0, 0)) << int(At(95, 100).g);
+    EXPECT_TRUE(Is(At(105, 100), 0, 0, 255));
+    EXPECT_TRUE(Is(At(70, 70), 0, 255, 0));      // not brightened by the light under it
+    EXPECT_GT(At(74, 70).r, 115);                // the floor beside it is
+    EXPECT_TRUE(Is(At(40, 130), 100, 100, 100)); // unlit floor keeps its colour
+    EXPECT_TRUE(Is(At(130, 130), 100, 100, 100));
+}
+
+// With every flag off neither the map, the entities nor the lights show.
+TEST_F(WorldDrawTest, EveryDebugFlagOffLeavesTheMapAndEntitiesOut)
+{
+    Add(vect2f(70, 70), 6, CColour(0.0f, 1.0f, 0.0f, 1.0f));
+    m_world->GetLightMap().Init(kSize, kSize);
+    m_world->GetLightMap().AddLight(vect2f(130, 130), 12.0f, 0, 0, CColour(0.3f, 0.3f, 0.3f, 0.3f));
+    for (int flag = 0; flag < CGameWorld::DF_COUNT; ++flag)
+        m_world->SetDrawFlag(static_cast<CGameWorld::DrawFlag>(flag), false);
+    DrawFrame();
+    for (const auto& p : {std::pair<float, float>(100, 100), {70, 70}, {130, 130}})
+        EXPECT_TRUE(Is(At(p.first, p.second), 100, 100, 100)) << p.first << ", " << p.second;
+    EXPECT_EQ(CGameWorld::ParseDrawFlag("Lightmap"), CGameWorld::DF_LIGHTMAP);
+    EXPECT_EQ(CGameWorld::ParseDrawFlag("UI"), CGameWorld::DF_UI);
+    EXPECT_EQ(CGameWorld::ParseDrawFlag("m_drawUI"), CGameWorld::DF_COUNT);
+}
+
+// Hostile and disabled ranges tint the ground: overlapping discs tint once,
+// and never a wall.
+TEST_F(WorldDrawTest, RangeDiscsTintEachPixelOnceAndNoWall)
+{
+    LoadColours(R"(<colours><colour id="RangeRingTertiary" color="#808080ff"/></colours>)");
+    CSquareEntity* a = Add(vect2f(60, 70), 6, CColour(0.0f, 0.0f, 0.0f, 0.0f));
+    CSquareEntity* b = Add(vect2f(75, 70), 6, CColour(0.0f, 0.0f, 0.0f, 0.0f));
+    for (CSquareEntity* e : {a, b})
+    {
+        e->Range().UseDefaultColours();
+        e->Range().SetPrimaryRadius(12.0f);
+        e->Range().SetAltFlag(true);
+    }
+    CSquareEntity* c = Add(vect2f(100, 112), 6, CColour(0.0f, 0.0f, 0.0f, 0.0f)); // reaches over the wall
+    c->Range().UseDefaultColours();
+    c->Range().SetPrimaryRadius(6.0f);
+    c->Range().SetAltFlag(true);
+    m_world->SetDrawFlag(CGameWorld::DF_LIGHTING, false);
+    DrawFrame();
+    m_gl.SaveScreenshotIfAsked("KRELVANE_RANGE_DISC_SCREENSHOT");
+    const int once = At(52, 70).r;
+    EXPECT_NEAR(once, 50, 2);                 // grey 100 times 0.5
+    EXPECT_EQ(At(67, 70).r, once);            // both discs
+    EXPECT_TRUE(Is(At(100, 108), 255, 0, 0)); // wall untouched
+    EXPECT_NEAR(At(100, 114).r, 50, 2);
+    EXPECT_TRUE(Is(At(40, 70), 100, 100, 100));
+}
+
+// "RingSeparatorSize" 4, selection radius 20, thickness 3 pixels (bias 1) at
+// camera scale 2: the health ring spans radii 22 to 23.5, the build ring 16.5
+// to 18; segment 0 is centred straight up.
+TEST_F(WorldDrawTest, StatusRingsHaveTheirRadii)
+{
+    CConstantManager& constants = CConstantManager::GetInstance();
+    for (const char* kind : {"HP", "Build", "Act"})
+    {
+        constants.SetString(std::string(kind) + "RingDivisions", "4");
+        constants.SetString(std::string(kind) + "RingGapSize", "0.1");
+        constants.SetString(std::string(kind) + "RingThickness", "3");
+        constants.SetString(std::string(kind) + "RingScaleBias", "1");
+    }
+    constants.SetString("RingSeparatorSize", "4");
+    LoadColours(
+        R"(<colours><colour id="HPRingFull" color="#00ff00ff"/><colour id="HPRingEmpty" color="#ff0000ff"/>
+        <colour id="BuildRingFull" color="#0000ffff"/><colour id="BuildRingEmpty" color="#ffff00ff"/></colours>)");
+    CSquareEntity* e = Add(vect2f(60, 60), 6, CColour(0.0f, 0.0f, 0.0f, 0.0f));
+    e->SetTeam(TEAM_BLUE);
+    e->SetRingRadius(20.0f);
+    e->Rings().SetHealthRingEnabled(true);
+    e->Rings().SetBuildProgress(0.5f);
+    e->Rings().SetActivationProgress(0.5f);
+    e->SetHPFraction(0.75f); // a quarter lost: segment 0 (top) red
+    m_world->SetCamera(vect2f(60, 60), 2.0f);
+    m_world->SetDrawFlag(CGameWorld::DF_MAP_TEXTURE, false);
+    m_world->SetDrawFlag(CGameWorld::DF_LIGHTING, false);
+    m_gl.ResetState();
+    m_world->Draw(16);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_RINGS_SCREENSHOT");
+
+    const int cx = kSize / 2;
+    const int cy = kSize / 2;
+    // In pixels (x2): health 44 .. 47, build 33 .. 36; straight up is segment 0.
+    EXPECT_GT(m_gl.ReadPixel(cx, cy + 45).r, 200) << "lost health in the first segment";
+    EXPECT_EQ(m_gl.ReadPixel(cx, cy + 40).a, 0) << "the separator";
+    EXPECT_EQ(m_gl.ReadPixel(cx, cy + 50).a, 0);
+    EXPECT_GT(m_gl.ReadPixel(cx, cy + 34).b, 200) << "half built: the first segments filled";
+    EXPECT_EQ(m_gl.ReadPixel(cx, cy + 30).a, 0);
+    EXPECT_GT(m_gl.ReadPixel(cx, cy - 45).g, 200) << "health kept below";
+    EXPECT_GT(m_gl.ReadPixel(cx, cy - 34).r, 200) << "not yet built below";
+}
+
+// Entering the level caches its static look tile by tile: the cached frame
+// shows the walls where the live one does.
+TEST_F(WorldDrawTest, TheCachedLevelShowsTheWalls)
+{
+    m_world->Enter(0);
+    ASSERT_TRUE(m_world->GetTextureCache().HasTiles());
+    EXPECT_TRUE(m_world->GetTextureCache().IsComplete());
+    m_gl.ResetState(1.0f, 1.0f, 1.0f, 1.0f);
+    m_world->SetDrawFlag(CGameWorld::DF_LIGHTING, false);
+    m_world->Draw(16);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_LEVEL_CACHE_SCREENSHOT");
+    EXPECT_TRUE(Is(At(100, 100), 255, 0, 0));
+    EXPECT_TRUE(Is(At(92, 108), 255, 0, 0));
+    EXPECT_TRUE(Is(At(60, 60), 0, 0, 0)); // no floor texture: the tiles' floor is black
+}
+
+// The occlusion shading: floor whose point 4 left and 4 up lies in a wall
+// darkens by half, floor 20 units or more from every wall not at all.
+TEST_F(WorldDrawTest, WallsShadeTheFloorBesideThem)
+{
+    CConstantManager::GetInstance().SetString("AmbientOcculusion", "true");
+    m_gl.ResetState(1.0f, 1.0f, 1.0f, 1.0f);
+    m_world->DrawLevelToTexture(rectf(36, 164, 36, 164)); // one unit a pixel, like the frame
+    EXPECT_NEAR(At(112, 100).r, 128, 12);
+    EXPECT_NEAR(At(60, 135).r, 255, 2);
+    const int beside = At(86, 96).r; // 4 .. 6 units off the block
+    EXPECT_GT(beside, 140);
+    EXPECT_LT(beside, 230);
+    EXPECT_TRUE(Is(At(100, 100), 255, 0, 0));
+}
