@@ -1,0 +1,141 @@
+// Whole world steps with 1,000, 4,000 and 10,000 stand-in aliens on a floor of
+// about 2,000 wall segments, at 1, 2 and 4 threads, and the same number of
+// agents on the same floor through DetourCrowd, the crowd library many games
+// use, for comparison. Our aliens keep apart from their neighbours through the
+// spatial grid, bump into walls and wander; Detour's agents also follow path
+// corridors and avoid each other, so its figures are the richer steering.
+// Run by hand for figures:
+//   build/bench/bench_step --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+// The step budget is 16 ms; the goal is a step of 10,000 aliens in 4 ms.
+
+#include "BenchFloor.h"
+#include "support/StandInAlien.h"
+#include "world/GameWorld.h"
+
+#include <DetourCrowd.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace
+{
+constexpr int kFloorSegments = 2000;
+constexpr int kStepMs = 16;
+constexpr float kAgentRadius = 0.8f;
+
+// One floor for every benchmark of the process; the world imports its
+// polygons, Detour gets its mesh once.
+struct StepFloor
+{
+    std::vector<CPolygon> polygons = MakeBenchFloor(kFloorSegments, 2026u);
+    CVectorMap map;
+    DetourFloor detour;
+    bool ready = false;
+};
+
+StepFloor& GetFloor()
+{
+    static StepFloor floor;
+    static bool built = false;
+    if (!built)
+    {
+        built = true;
+        floor.ready = floor.map.ImportPolygons(floor.polygons, {}) && floor.detour.Build(floor.map);
+        if (!floor.ready)
+            std::fprintf(stderr, "bench_step: the floor of %d segments could not be built\n", kFloorSegments);
+    }
+    return floor;
+}
+
+// state.range(0): aliens; state.range(1): threads.
+void BM_WorldStep(benchmark::State& state)
+{
+    StepFloor& floor = GetFloor();
+    CGameWorld world(nullptr, CParamMap());
+    if (!floor.ready || !world.GetVectorMap().ImportPolygons(floor.polygons, {}))
+    {
+        state.SkipWithError("no floor");
+        return;
+    }
+    world.RebuildSpatialGrid();
+    world.ResetCamera(vect2f(world.GetVectorMap().GetWidth(), world.GetVectorMap().GetHeight()) / 2.0f);
+    world.SetMousePosition(640, 360);
+    world.SetupWorkerPool(static_cast<int>(state.range(1)));
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    random.Seed(7u);
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i)
+        world.AddEntity(
+            new CStandInAlien(&world, RandomFloorPoint(world.GetVectorMap(), random, kAgentRadius)), false);
+    world.Update(kStepMs); // merges them and fills the grid
+    for (auto _ : state)
+        world.Update(kStepMs);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["threads"] = static_cast<double>(world.GetWorkerCount() + 1);
+}
+BENCHMARK(BM_WorldStep)
+    ->ArgsProduct({{1000, 4000, 10000}, {1, 2, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_DetourCrowdStep(benchmark::State& state)
+{
+    StepFloor& floor = GetFloor();
+    if (!floor.ready)
+    {
+        state.SkipWithError("no floor");
+        return;
+    }
+    const int count = static_cast<int>(state.range(0));
+    dtCrowd* crowd = dtAllocCrowd();
+    if (!crowd->init(count, kAgentRadius, floor.detour.mesh))
+    {
+        dtFreeCrowd(crowd);
+        state.SkipWithError("DetourCrowd could not start");
+        return;
+    }
+    dtCrowdAgentParams params{};
+    params.radius = kAgentRadius;
+    params.height = 2.0f;
+    params.maxAcceleration = 20.0f;
+    params.maxSpeed = CStandInAlien::kSpeed;
+    params.collisionQueryRange = CStandInAlien::kNeighbourRadius;
+    params.pathOptimizationRange = kAgentRadius * 30.0f;
+    params.separationWeight = 2.0f;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
+    params.obstacleAvoidanceType = 0;
+
+    CRandomGenerator random;
+    random.Seed(7u);
+    const float extents[3] = {2.0f, 4.0f, 2.0f};
+    int added = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const vect2f start = RandomFloorPoint(floor.map, random, kAgentRadius);
+        const vect2f goal = RandomFloorPoint(floor.map, random, kAgentRadius);
+        const float at[3] = {start.x, 0.0f, start.y};
+        const int agent = crowd->addAgent(at, &params);
+        if (agent < 0)
+            continue;
+        ++added;
+        const float to[3] = {goal.x, 0.0f, goal.y};
+        dtPolyRef ref = 0;
+        float nearest[3];
+        crowd->getNavMeshQuery()->findNearestPoly(to, extents, crowd->getFilter(0), &ref, nearest);
+        if (ref)
+            crowd->requestMoveTarget(agent, ref, nearest);
+    }
+    for (auto _ : state)
+        crowd->update(kStepMs / 1000.0f, nullptr);
+    dtFreeCrowd(crowd);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["agents"] = added;
+}
+BENCHMARK(BM_DetourCrowdStep)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
