@@ -1,3 +1,4 @@
+#include "engine/ParamMap.h"
 #include "engine/RandomGenerator.h"
 #include "support/HeadlessWorld.h"
 #include "support/StandInAlien.h"
@@ -486,4 +487,20 @@ TEST_F(WorldStepTest, VanishedEntitiesLeaveTheSelection)
     EXPECT_EQ(world->GetSelection(), std::vector<EHandle<>>{EHandle<>(kept)});
     EXPECT_EQ(input.commandMenuRefreshes, 1);
     EXPECT_EQ(input.pointerTargetUpdates, 2);
+}
+
+TEST(WorldStepCamera, AWorldWhoseCameraHasNoScaleYetStillSteps)
+{
+    // Before the level start sets the camera, its scale is 0: the camera and
+    // the listener wait rather than divide by it.
+    CGameWorld world(nullptr, CParamMap());
+    world.SetMousePosition(0, 0); // at the corner: would scroll left and down
+    auto* entity = new CTestEntity(&world, vect2f(1.0f, 1.0f));
+    entity->SetVel(vect2f(10.0f, 0.0f));
+    world.AddEntity(entity, false);
+    world.Update(kStep);
+    EXPECT_EQ(world.GetCameraPos(), vect2f());
+    EXPECT_EQ(world.GetCameraScale(), 0.0f);
+    EXPECT_EQ(world.GetSimTime(), kStep);
+    EXPECT_EQ(world.GetEntityCount(), 1);
 }
