@@ -328,3 +328,65 @@ TEST_F(TemplatedWidgetTest, ExtenderButtonTogglesItsPanelAndReportsNoBounds)
     EXPECT_TRUE(m_sounds.empty()) << "the extender button is silent";
 }
 } // namespace
+
+namespace
+{
+// The game's own template drawings: every style a constant names loads, with
+// the parts its widget colours and a swatch for every state and part.
+TEST(GameWidgetTemplates, EveryStyleLoadsItsPartsAndSwatches)
+{
+    CAliasScope root("ROOT", KRELVANE_GAME_DIR);
+    CConstantManager::GetInstance().LoadIncludeFile("ROOT:Data/includes/game/widgets.xml");
+    uitest::CRecordingProxy owner;
+    CUIParent screen(&owner);
+    const std::vector<const char*> states = {"Normal", "Highlighted", "Selected"};
+    const CColour missing = screen.GetSwatchColour("no such swatch");
+    auto expectSwatches =
+        [&](CUIParent& widget, const std::vector<const char*>& parts, const std::string& what)
+    {
+        for (const char* state : states)
+        {
+            for (const char* part : parts)
+            {
+                const CColour c = widget.GetSwatchColour(std::string(state) + part);
+                EXPECT_FALSE(c.r == missing.r && c.g == missing.g && c.b == missing.b && c.a == missing.a)
+                    << what << ": no swatch " << state << part;
+            }
+        }
+    };
+
+    for (const char* style : {"", "Gray", "Small", "SmallShort", "SmallStubby", "Toggle", "Button", "Light"})
+    {
+        auto* item = new CUIListItem(&screen, style);
+        screen.AddChild(item, "");
+        const std::string what = std::string("list item '") + style + "'";
+        EXPECT_NE(nullptr, item->GetChild("Text")->ToCUITextRect()) << what;
+        EXPECT_NE(nullptr, item->GetChild("Background")->ToCUIRectangle()) << what;
+        EXPECT_NE(nullptr, item->GetChild("Outline")->ToCUIRectangle()) << what;
+        expectSwatches(*item, {"Text", "Background", "Outline"}, what);
+    }
+    auto* button = new CUIInplaceButton(&screen, "");
+    screen.AddChild(button, "");
+    EXPECT_NE(nullptr, button->GetChild("Text")->ToCUITextRect());
+    EXPECT_NE(nullptr, button->GetChild("Background")->ToCUIRectangle());
+    EXPECT_NE(nullptr, button->GetChild("Outline")->ToCUIRectangle());
+    expectSwatches(*button, {"Text", "Background", "Outline"}, "menu button");
+    EXPECT_NE(missing.r, button->GetSwatchColour("DisabledText").r);
+
+    auto* extender = new CUIExtenderButton(&screen);
+    screen.AddChild(extender, "");
+    EXPECT_NE(nullptr, extender->GetChild("Text")->ToCUITextRect());
+    EXPECT_NE(nullptr, extender->GetChild("Extender")->ToCUIRectangle());
+    EXPECT_EQ("RectClick", extender->GetChild("Rect")->GetEventHandler(UIE_ONCLICK));
+    expectSwatches(*extender, {"Text"}, "extender button");
+
+    // Other tests in this process expect no template constants.
+    for (const char* constant :
+         {"InplaceButtonWidgetFile", "ListitemWidgetFile", "ListitemSWidgetFile", "ListitemDWidgetFile",
+          "ListitemSS2WidgetFile", "ListitemSS1WidgetFile", "ListitemTWidgetFile", "ListitemBWidgetFile",
+          "ListitemLWidgetFile", "ExtenderButtonWidgetFile"})
+    {
+        CConstantManager::GetInstance().SetString(constant, "");
+    }
+}
+} // namespace
