@@ -248,6 +248,10 @@ TEST_F(WorldDrawTest, StatusRingsHaveTheirRadii)
 // shows the walls where the live one does.
 TEST_F(WorldDrawTest, TheCachedLevelShowsTheWalls)
 {
+    // No floor texture in the atlases: the skin's floor colour stands in.
+    LevelMaterial floor;
+    floor.colour[1] = 0.5f;
+    m_skin.SetMaterial("Floor", floor);
     m_world->Enter(0);
     ASSERT_TRUE(m_world->GetTextureCache().HasTiles());
     EXPECT_TRUE(m_world->GetTextureCache().IsComplete());
@@ -257,7 +261,7 @@ TEST_F(WorldDrawTest, TheCachedLevelShowsTheWalls)
     m_gl.SaveScreenshotIfAsked("KRELVANE_LEVEL_CACHE_SCREENSHOT");
     EXPECT_TRUE(Is(At(100, 100), 255, 0, 0));
     EXPECT_TRUE(Is(At(92, 108), 255, 0, 0));
-    EXPECT_TRUE(Is(At(60, 60), 0, 0, 0)); // no floor texture: the tiles' floor is black
+    EXPECT_TRUE(Is(At(60, 60), 0, 128, 0));
 }
 
 // The occlusion shading: floor whose point 4 left and 4 up lies in a wall
@@ -273,4 +277,52 @@ TEST_F(WorldDrawTest, WallsShadeTheFloorBesideThem)
     EXPECT_GT(beside, 140);
     EXPECT_LT(beside, 230);
     EXPECT_TRUE(Is(At(100, 100), 255, 0, 0));
+}
+
+// What the pointer shows in each input mode: the placement preview's rings at
+// the building's ranges, a plain ring for aimed orders, nothing otherwise.
+TEST_F(WorldDrawTest, OrderGraphicsFollowTheInputMode)
+{
+    LoadColours(R"(<colours><colour id="ConstructionRange" color="#00ff00ff"/>
+        <colour id="ConstructionDeniedRange" color="#ff00ffff"/><colour id="CommandGraphic" color="#0000ffff"/></colours>)");
+    struct Case
+    {
+        int mode;
+        const char* action;
+        float ringRadius;  // where a ring must show (0: none)
+        float clearRadius; // where nothing may show
+    };
+    // The pointer at (60, 100) on open floor; one pixel is one unit.
+    const Case cases[] = {
+        {3, "Mortar", 59.0f, 45.0f}, // range ring inside 60; between 33 and 60 only the faint fill
+        {3, "Mortar", 32.5f, 20.0f}, // minimum-range ring
+        {3, "Unknown", 0.0f, 5.0f},  // no blueprint: no rings, no sprite
+        {4, "", 6.5f, 3.0f},         // grenade aim
+        {0, "", 0.0f, 6.5f},         // idle: nothing
+    };
+    for (const Case& c : cases)
+    {
+        m_world->SetInputMode(c.mode);
+        m_world->SetPendingAction(c.action);
+        m_world->SetMousePosition(static_cast<uint16_t>(60 - 100 + kSize / 2),
+                                  static_cast<uint16_t>(kSize / 2));
+        m_world->SetDrawFlag(CGameWorld::DF_MAP_TEXTURE, false);
+        m_world->SetDrawFlag(CGameWorld::DF_WALL_STENCIL, false);
+        m_gl.ResetState();
+        m_world->Draw(16);
+        if (c.ringRadius > 0.0f)
+            EXPECT_GT(At(60.0f, 100.0f + c.ringRadius).a, 100) << c.mode << " " << c.action;
+        EXPECT_LT(At(60.0f, 100.0f + c.clearRadius).a, 70) << c.mode << " " << c.action;
+    }
+}
+
+// The end of a mission fades the picture to black over its last second.
+TEST_F(WorldDrawTest, TheEndOfAMissionFadesToBlack)
+{
+    m_world->SetFadeOut(250, 1000);
+    DrawFrame();
+    EXPECT_NEAR(At(60, 60).r, 25, 2); // grey 100 under black at alpha 0.75
+    m_world->SetFadeOut(1000, 1000);
+    DrawFrame();
+    EXPECT_TRUE(Is(At(60, 60), 100, 100, 100));
 }

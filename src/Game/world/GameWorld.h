@@ -513,6 +513,9 @@ public:
     }
     // The HUD the draw shows; not owned (the HUD construction owns it).
     void SetHudRoot(CUIParent* root) { m_hudRoot = root; }
+    // The step's share of the splats: as many as the player's splatter detail
+    // allows (10 at 0, 1310 at 1), the oldest beyond fading at once.
+    void UpdateSplatLayer(int elapsedMs);
 
 private:
     void DrainInputQueue();
@@ -635,6 +638,8 @@ private:
     class CLevelTextureSource;
     void DrawEntityBand(const rectf& view, size_t& index, int layerBelow);
     void DrawLiveMap(const rectf& view);
+    // The floor texture over the area, or the skin's floor colour without one.
+    void DrawFloor(const rectf& area) const;
     void DrawOrderGraphics();
     void DrawPlacementPreview();
     void DrawRightDragArrow();

@@ -3,6 +3,7 @@
 #include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
 #include "engine/Preferences.h"
+#include "map/LevelSkin.h"
 #include "map/VectorMap.h"
 #include "render/DecalLayer.h"
 #include "render/Font.h"
@@ -43,6 +44,10 @@ constexpr int kViewVideoMemory = 4;
 constexpr float kGrenadeRadius = 6.0f;
 constexpr float kCommandTargetRadius = 0.1f;
 constexpr float kDefaultChopperStrikeRadius = 10.0f;
+// The skin's material whose colour stands in for a missing floor texture.
+constexpr const char* kFloorMaterial = "Floor";
+constexpr float kSplatsPerDetail = 1300.0f;
+constexpr float kMinimumSplats = 10.0f;
 
 const char* const kDrawFlagNames[] = {
     "Lightmap",     "MapTexture",       "WallStencil", "FloorDecals", "Lighting", "Entities",
@@ -200,23 +205,50 @@ void CGameWorld::DrawLiveMap(const rectf& view)
     grown.maxX += kLiveMapMargin;
     grown.minY -= kLiveMapMargin;
     grown.maxY += kLiveMapMargin;
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    // A texture the atlases lack has no width: no floor rather than infinite coordinates.
+    DrawFloor(grown);
+    m_decalLayers[DL_BG_NOISE]->Draw(grown);
+    m_vectorMap->DrawPolygons();
+}
+
+void CGameWorld::DrawFloor(const rectf& area) const
+{
+    const vect2f corners[] = {vect2f(area.minX, area.minY), vect2f(area.minX, area.maxY),
+                              vect2f(area.maxX, area.maxY), vect2f(area.maxX, area.minY)};
+    // A texture the atlases lack has no width: the skin's floor colour then,
+    // rather than infinite texture coordinates or a black floor.
     if (m_floorTexture && m_floorTexture->GetWidth() > 0)
     {
+        // The floor repeats every texture width at the base sprite scale.
         const float period = m_floorTexture->GetWidth() * m_baseSpriteScale;
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         m_floorTexture->Bind();
         glBegin(GL_QUADS);
-        for (const vect2f& p : {vect2f(grown.minX, grown.minY), vect2f(grown.minX, grown.maxY),
-                                vect2f(grown.maxX, grown.maxY), vect2f(grown.maxX, grown.minY)})
+        for (const vect2f& p : corners)
         {
             glTexCoord2f(p.x / period, p.y / period);
             glVertex2f(p.x, p.y);
         }
         glEnd();
+        return;
     }
-    m_decalLayers[DL_BG_NOISE]->Draw(grown);
-    m_vectorMap->DrawPolygons();
+    LevelMaterial floor;
+    const ILevelSkin* skin = m_vectorMap->GetLevelSkin();
+    if (!skin || !skin->FindMaterial(kFloorMaterial, floor))
+        return;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glColor4f(floor.colour[0], floor.colour[1], floor.colour[2], floor.colour[3]);
+    glBegin(GL_QUADS);
+    for (const vect2f& p : corners)
+        glVertex2f(p.x, p.y);
+    glEnd();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void CGameWorld::UpdateSplatLayer(int elapsedMs)
+{
+    const float detail = Preferences::GetInstance().GetSplatterDetail();
+    m_decalLayers[DL_SPLATS]->SetMaxQuads(static_cast<int>(detail * kSplatsPerDetail + kMinimumSplats));
+    m_decalLayers[DL_SPLATS]->Update(elapsedMs);
 }
 
 void CGameWorld::DrawRightDragArrow()

@@ -85,21 +85,7 @@ void CGameWorld::DrawLevelToTexture(const rectf& r)
     glLoadIdentity();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
-    // A texture the atlases lack has no width: no floor rather than infinite coordinates.
-    if (m_floorTexture && m_floorTexture->GetWidth() > 0)
-    {
-        // The floor repeats every texture width at the base sprite scale.
-        const float period = m_floorTexture->GetWidth() * m_baseSpriteScale;
-        m_floorTexture->Bind();
-        glBegin(GL_QUADS);
-        for (const vect2f& p :
-             {vect2f(r.minX, r.minY), vect2f(r.minX, r.maxY), vect2f(r.maxX, r.maxY), vect2f(r.maxX, r.minY)})
-        {
-            glTexCoord2f(p.x / period, p.y / period);
-            glVertex2f(p.x, p.y);
-        }
-        glEnd();
-    }
+    DrawFloor(r);
     m_vectorMap->DrawOpenPolygons();
     for (const DecalLayerId id : {DL_BG_NOISE, DL_FLOOR_INFEST, DL_WALL_SHADOWS})
         m_decalLayers[id]->Draw(r);

@@ -1,0 +1,176 @@
+#include "engine/ColourManager.h"
+#include "engine/ConstantManager.h"
+#include "engine/FileHashChecker.h"
+#include "engine/ParamMap.h"
+#include "engine/Preferences.h"
+#include "map/VectorMap.h"
+#include "render/DecalLayer.h"
+#include "render/GLDraw.h"
+#include "render/LightMap.h"
+#include "render/SpriteGroup.h"
+#include "render/TextureManager.h"
+#include "script/LevelSkinManager.h"
+#include "support/AliasScope.h"
+#include "support/GLTestContext.h"
+#include "support/GameAtlases.h"
+#include "support/GameShaders.h"
+#include "world/EntityRings.h"
+#include "world/GameWorld.h"
+#include "world/RangeRing.h"
+#include "world/WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+namespace
+{
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+// A unit of the screenshot: a disc in its colour, with rings of its own.
+class CMarkedEntity : public CTestEntity
+{
+public:
+    CMarkedEntity(CGameWorld* world, const vect2f& pos, const CColour& colour)
+        : CTestEntity(world, pos, 2.0f), m_colour(colour), m_rings(this), m_range(this)
+    {
+        m_ringRadius = 3.0f;
+        m_statusRings = &m_rings;
+        m_rangeRing = &m_range;
+        SetTeam(TEAM_BLUE);
+    }
+    void Draw() override
+    {
+        glPushMatrix();
+        glTranslatef(GetPos().x, GetPos().y, 0.0f);
+        m_colour.ApplyGL();
+        DrawCircle(GetRadius(), true);
+        glPopMatrix();
+    }
+    CEntityRings& Rings() { return m_rings; }
+    CRangeRing& Range() { return m_range; }
+
+private:
+    CColour m_colour;
+    CEntityRings m_rings;
+    CRangeRing m_range;
+};
+
+// The shipped crossing level in the default skin, with the game's own
+// constants, colours, shaders and art: what a player sees of it.
+class LevelLookTest : public CGLTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_gl.Create(kWidth, kHeight)) << m_gl.Error();
+        ASSERT_TRUE(LoadGameShaders());
+        ASSERT_TRUE(LoadGameAtlases());
+        FileHashChecker::GetInstance().ClearCache();
+        TiXmlDocument manifest;
+        ASSERT_TRUE(manifest.LoadFile(KRELVANE_GAME_DIR "/Data/preload.xml"));
+        CConstantManager::GetInstance().Initialize(manifest.RootElement()->FirstChildElement("constants"));
+        CColourManager::GetInstance().Initialize(manifest.RootElement()->FirstChildElement("colours"));
+        Preferences::GetInstance().SetCursor(true);
+    }
+    void TearDown() override
+    {
+        m_world.reset();
+        CTextureManager::GetInstance().Clear();
+        CColourManager::GetInstance().Clear();
+        CConstantManager::GetInstance().Clear();
+        CEntityRings::ForgetCachedLook();
+        Preferences::GetInstance().SetCursor(false);
+        FileHashChecker::GetInstance().ClearCache();
+        CGLTest::TearDown();
+    }
+    CMarkedEntity* Add(const vect2f& pos, const CColour& colour)
+    {
+        auto* entity = new CMarkedEntity(m_world.get(), pos, colour);
+        m_world->AddEntity(entity, false);
+        return entity;
+    }
+
+    CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
+    LevelSkinManager m_skin;
+    std::unique_ptr<CGameWorld> m_world;
+};
+} // namespace
+
+// Every layer grows from the shipped skin, the cache takes the level, and the
+// frame shows lights, splats, rings and the selection over it. Set
+// KRELVANE_LEVEL_LOOK_SCREENSHOT to a file to look at it.
+TEST_F(LevelLookTest, TheCrossingLevelDrawsInItsSkinWithLightsDecalsAndRings)
+{
+    ASSERT_TRUE(m_skin.LoadDefaultSkin());
+    // A coarser cache and larger decals than the game's defaults keep the
+    // test quick: a few dozen tiles, a few thousand decals.
+    CConstantManager::GetInstance().SetString("CameraMaxScale", "4");
+    m_world = std::make_unique<CGameWorld>(nullptr, CParamMap());
+    CVectorMap& map = m_world->GetVectorMap();
+    map.SetLevelSkin(&m_skin);
+    ASSERT_TRUE(map.ImportSvgLevel("GAMEDATA:levels/crossing/crossing.svg"));
+    m_world->RebuildSpatialGrid();
+    m_world->SetScreenSize(kWidth, kHeight);
+
+    // Two capture points for the infestation, on open floor.
+    std::vector<vect2f> floor;
+    for (float x = 20.0f; x < map.GetWidth() - 20.0f && floor.size() < 2; x += 7.0f)
+    {
+        const vect2f p(x, map.GetHeight() * (floor.empty() ? 0.3f : 0.7f));
+        if (!map.IsInsideWall(p) && map.GetWallDistance(p, 10.0f) >= 10.0f)
+            floor.push_back(p);
+    }
+    ASSERT_EQ(floor.size(), 2u);
+    for (const vect2f& p : floor)
+    {
+        CMarkedEntity* point = Add(p, CColour(0.6f, 0.2f, 0.8f, 1.0f));
+        m_world->RegisterCapturePoint(point, false);
+    }
+    m_world->MergePendingEntities();
+    m_world->ApplyLevelSkin();
+    for (const auto id : {CGameWorld::DL_BG_NOISE, CGameWorld::DL_WALL_SHADOWS, CGameWorld::DL_WALL_NOISE,
+                          CGameWorld::DL_WALL_INFEST, CGameWorld::DL_FLOOR_INFEST})
+        EXPECT_GT(m_world->GetDecalLayer(id).GetQuadCount(), 0) << id;
+
+    // A squad by the first point, one of them hurt and selected, a disabled
+    // building's range, lights and blood.
+    const vect2f centre = floor[0];
+    CMarkedEntity* hurt = Add(centre + vect2f(8, 2), CColour(0.2f, 0.6f, 1.0f, 1.0f));
+    hurt->Rings().SetHealthRingEnabled(true);
+    hurt->SetHPFraction(0.6f);
+    CMarkedEntity* building = Add(centre + vect2f(-10, -6), CColour(0.7f, 0.7f, 0.7f, 1.0f));
+    building->Rings().SetBuildProgress(0.4f);
+    building->Range().SetPrimaryRadius(12.0f);
+    building->Range().UseAltColours();
+    building->Range().SetAltFlag(true);
+    Add(centre + vect2f(4, -8), CColour(0.2f, 0.6f, 1.0f, 1.0f));
+    m_world->MergePendingEntities();
+    m_world->GetSelection().push_back(EHandle<>(hurt));
+
+    m_world->Enter(0);
+    m_world->SetCamera(centre, 4.0f);
+    CLightMap& lights = m_world->GetLightMap();
+    lights.AddLight(centre + vect2f(8, 2), 15.0f, 0, 0, CColour(0.5f, 0.4f, 0.2f, 0.5f));
+    lights.AddLight(centre + vect2f(-20, 10), 10.0f, 0, 0, CColour(0.1f, 0.3f, 0.6f, 0.4f));
+    CDecalLayer& splats = m_world->GetSplatLayer();
+    splats.Clear();
+    for (int i = 0; i < 12; ++i)
+        splats.AddGroupDecal(centre + vect2f(-6.0f + i * 1.3f, 6.0f - (i % 3) * 2.0f), 1.2f, i * 0.9f,
+                             CColour(0.35f, 0.02f, 0.02f, 0.7f));
+
+    m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+    glAlphaFunc(GL_GREATER, 0.3f);
+    m_world->Draw(16);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_LEVEL_LOOK_SCREENSHOT");
+
+    // The light brightens the ground beside the lit unit against the same
+    // ground in a frame without light.
+    const vect2f lit = m_world->WorldToScreen(centre + vect2f(8, 6));
+    const CGLTestContext::Pixel withLight = m_gl.ReadPixel(int(lit.x), int(lit.y));
+    m_world->SetDrawFlag(CGameWorld::DF_LIGHTING, false);
+    m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+    m_world->Draw(16);
+    const CGLTestContext::Pixel without = m_gl.ReadPixel(int(lit.x), int(lit.y));
+    EXPECT_GT(withLight.r + withLight.g + withLight.b, without.r + without.g + without.b + 30);
+}
