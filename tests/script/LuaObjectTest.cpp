@@ -1,10 +1,13 @@
 #include "engine/LuaTable.h"
+#include "script/LevelScriptManager.h"
 #include "script/LuaObject.h"
 #include "support/AliasScope.h"
 #include "support/LogCapture.h"
 #include "support/ScriptBytecode.h"
 #include "support/TempDir.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <luabind/object.hpp>
@@ -118,4 +121,23 @@ TEST(LuaObjectTest, ResetStateStartsEmpty)
     EXPECT_FALSE(LuaTable::TryGetInt(lua.GetGlobals(), "Old", old));
     // No library is opened by the host itself.
     EXPECT_FALSE(LuaTable::IsTable(LuaTable::GetTable(lua.GetGlobals(), "string")));
+}
+
+TEST(LuaObjectTest, ObjectsHandedToScriptsSitWhereAnyTypeMay)
+{
+    // luabind builds them in place in userdata and its code may assume the
+    // strictest alignment there.
+    LevelScriptManager manager(nullptr);
+    lua_State* L = manager.GetState();
+    ASSERT_TRUE(manager.LoadBuffer("P = vect2f(1, 2)"));
+    for (const char* name : {"ScriptMgr", "P"})
+    {
+        lua_getglobal(L, name);
+        ASSERT_EQ(lua_type(L, -1), LUA_TUSERDATA) << name;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(lua_touserdata(L, -1)) % alignof(std::max_align_t), 0u) << name;
+        lua_pop(L, 1);
+    }
+    // A state of this allocator still grows and frees ordinary values.
+    EXPECT_TRUE(manager.LoadBuffer("local t = {} for i = 1, 10000 do t[i] = tostring(i) end T = #t"));
+    EXPECT_EQ(LuaTable::GetInt(manager.GetGlobals(), "T"), 10000);
 }

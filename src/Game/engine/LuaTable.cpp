@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/NamedValueMap.h"
+#include "engine/ScriptBudget.h"
 
 #include <climits>
 #include <cmath>
@@ -75,6 +76,8 @@ bool ReadProtected(FieldRead& read)
         return false;
     lua_pushcfunction(L, ReadField);
     lua_pushlightuserdata(L, &read);
+    // An __index is the script's code: bounded like any other call into it.
+    CScriptBudget budget(L);
     if (lua_pcall(L, 1, 0, 0) != LUA_OK)
     {
         const char* message = lua_tostring(L, -1);
@@ -260,6 +263,8 @@ void LuaTableToStringMap(CNamedValueMap& map, const luabind::object& table)
     MapCopy copy{&table, &map};
     lua_pushcfunction(L, CopyFields);
     lua_pushlightuserdata(L, &copy);
+    // A collection during the walk may run the script's finalizers.
+    CScriptBudget budget(L);
     if (lua_pcall(L, 1, 0, 0) != LUA_OK)
     {
         const char* message = lua_tostring(L, -1);

@@ -1,6 +1,7 @@
 #include "script/LuaCall.h"
 
 #include "engine/Log.h"
+#include "engine/ScriptBudget.h"
 
 #include <luabind/object.hpp>
 
@@ -15,6 +16,7 @@ int CompareEqual(lua_State* L)
 
 bool CallLuaProtected(lua_State* L, int nargs, int nresults, const std::string& what)
 {
+    CScriptBudget budget(L);
     if (lua_pcall(L, nargs, nresults, 0) == LUA_OK)
         return true;
     const char* message = lua_tostring(L, -1);

@@ -3,7 +3,12 @@
 #include "engine/FileHashChecker.h"
 #include "engine/Log.h"
 #include "engine/LuaTable.h"
+#include "engine/ScriptBudget.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <luabind/object.hpp>
 #include <luabind/open.hpp>
@@ -21,6 +26,53 @@ std::string PopErrorMessage(lua_State* L)
     std::string text = message ? message : "(error object is not a string)";
     lua_pop(L, 1);
     return text;
+}
+
+// luabind builds every C++ object it hands a script (ScriptMgr, each vect2f)
+// inside a userdata block, typed as needing the alignment of any type (16
+// bytes here), while Lua's own allocator leaves a userdata's bytes 8 bytes off
+// it, after the block's header. The state's allocator shifts every block it
+// returns by the few bytes that put userdata where luabind's code may assume
+// it is: a compiler may use aligned vector moves there.
+void* ShiftedAlloc(void* shiftBytes, void* block, size_t, size_t size)
+{
+    const size_t shift = *static_cast<const size_t*>(shiftBytes);
+    char* start = block ? static_cast<char*>(block) - shift : nullptr;
+    if (size == 0)
+    {
+        std::free(start);
+        return nullptr;
+    }
+    char* moved = static_cast<char*>(std::realloc(start, size + shift));
+    return moved ? moved + shift : nullptr;
+}
+
+// The shift that aligns userdata, measured once on a state of Lua's layout.
+const size_t* UserdataShift()
+{
+    static const size_t kNone = 0;
+    static const size_t kShift = []
+    {
+        lua_State* probe = lua_newstate(ShiftedAlloc, const_cast<size_t*>(&kNone));
+        if (!probe)
+            return size_t{0};
+        const size_t offset =
+            reinterpret_cast<uintptr_t>(lua_newuserdata(probe, 1)) % alignof(std::max_align_t);
+        lua_close(probe);
+        return offset ? alignof(std::max_align_t) - offset : size_t{0};
+    }();
+    return &kShift;
+}
+
+// Lua's own handler, plus the log: the process ends after it returns.
+int Panic(lua_State* L)
+{
+    const char* message = lua_tostring(L, -1);
+    CLog::GetInstance().Printf("PANIC: unprotected error in call to Lua API (%s)",
+                               message ? message : "(error object is not a string)");
+    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n",
+                 message ? message : "(error object is not a string)");
+    return 0;
 }
 } // namespace
 
@@ -43,12 +95,14 @@ LuaObject::~LuaObject()
 void LuaObject::ResetState()
 {
     CloseState();
-    m_state = luaL_newstate();
+    m_state = lua_newstate(ShiftedAlloc, const_cast<size_t*>(UserdataShift()));
     if (!m_state)
     {
         CLog::GetInstance().Write("LuaObject::ResetState failed: out of memory");
         return;
     }
+    lua_atpanic(m_state, Panic);
+    CScriptBudget::Install(m_state);
     luabind::open(m_state);
 }
 
@@ -71,6 +125,7 @@ bool LuaObject::LoadFile(const std::string& path)
     }
     // Named after the file, so that messages carry its name and line.
     const int top = lua_gettop(m_state);
+    CScriptBudget budget(m_state);
     if (luaL_loadbufferx(m_state, text.data(), text.size(), ("@" + path).c_str(), kTextOnly) == LUA_OK &&
         lua_pcall(m_state, 0, LUA_MULTRET, 0) == LUA_OK)
     {
@@ -95,6 +150,7 @@ bool LuaObject::LoadBuffer(const char* text, size_t length, const std::string& c
     if (!m_state || !text)
         return false;
     const int top = lua_gettop(m_state);
+    CScriptBudget budget(m_state);
     if (luaL_loadbufferx(m_state, text, length, chunkName.c_str(), kTextOnly) == LUA_OK &&
         lua_pcall(m_state, 0, LUA_MULTRET, 0) == LUA_OK)
     {

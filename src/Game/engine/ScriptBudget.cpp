@@ -1,0 +1,100 @@
+#include "engine/ScriptBudget.h"
+
+#include <new>
+
+extern "C"
+{
+#include <lauxlib.h>
+#include <lua.h>
+}
+
+// Lives in the state as a userdata the registry holds, so every thread of the
+// state (coroutines included) finds the same one and it goes with the state.
+struct CScriptBudget::Account
+{
+    int instructions = CScriptBudget::kDefaultInstructions;
+    int remaining = CScriptBudget::kDefaultInstructions;
+    int depth = 0;
+};
+
+namespace
+{
+// The hook runs once per this many instructions: its cost stays negligible and
+// a looping script overshoots its budget by at most this much.
+constexpr int kHookStride = 1000;
+
+// Its address is the registry key of the account.
+const char kAccountKey = 0;
+
+CScriptBudget::Account* FindAccount(lua_State* L)
+{
+    if (!lua_checkstack(L, 1))
+        return nullptr;
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kAccountKey);
+    auto* account = static_cast<CScriptBudget::Account*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return account;
+}
+
+void ChargeInstructions(lua_State* L, lua_Debug*)
+{
+    CScriptBudget::Account* account = FindAccount(L);
+    if (!account)
+        return;
+    account->remaining -= lua_gethookcount(L);
+    if (account->remaining >= 0)
+    {
+        // A thread that ran out under an earlier budget counts at the usual
+        // stride again.
+        if (lua_gethookcount(L) != kHookStride)
+            lua_sethook(L, ChargeInstructions, LUA_MASKCOUNT, kHookStride);
+        return;
+    }
+    // Every further instruction raises, including those of a pcall's caller,
+    // so the error reaches the game's protected call.
+    lua_sethook(L, ChargeInstructions, LUA_MASKCOUNT, 1);
+    luaL_error(L, "script exceeded its budget of %d instructions", account->instructions);
+}
+} // namespace
+
+void CScriptBudget::Install(lua_State* L, int instructions)
+{
+    if (!L)
+        return;
+    void* memory = lua_newuserdata(L, sizeof(Account));
+    Account* account = new (memory) Account();
+    account->instructions = instructions;
+    account->remaining = instructions;
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kAccountKey);
+    lua_sethook(L, ChargeInstructions, LUA_MASKCOUNT, kHookStride);
+    lua_gc(L, LUA_GCSTOP, 0);
+}
+
+bool CScriptBudget::SetInstructions(lua_State* L, int instructions)
+{
+    Account* account = L ? FindAccount(L) : nullptr;
+    if (!account)
+        return false;
+    account->instructions = instructions;
+    if (account->depth == 0)
+        account->remaining = instructions;
+    return true;
+}
+
+CScriptBudget::CScriptBudget(lua_State* L) : m_state(L), m_account(L ? FindAccount(L) : nullptr)
+{
+    if (m_account && m_account->depth++ == 0)
+    {
+        m_account->remaining = m_account->instructions;
+        lua_gc(L, LUA_GCRESTART, 0);
+    }
+}
+
+CScriptBudget::~CScriptBudget()
+{
+    if (m_account && --m_account->depth == 0)
+    {
+        lua_gc(m_state, LUA_GCSTOP, 0);
+        m_account->remaining = m_account->instructions;
+    }
+}

@@ -1,0 +1,131 @@
+#include "engine/LuaTable.h"
+#include "engine/ScriptBudget.h"
+#include "engine/Vect2f.h"
+#include "map/LevelSkin.h"
+#include "script/LevelScriptManager.h"
+#include "script/LevelSkinManager.h"
+#include "support/LogCapture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <luabind/object.hpp>
+
+namespace
+{
+// Small enough that a test's endless loop ends in milliseconds; large enough
+// for everything else the tests run.
+constexpr int kBudget = 100000;
+const char* const kExceeded = "exceeded its budget of 100000 instructions";
+
+class ScriptBudgetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(CScriptBudget::SetInstructions(m_manager.GetState(), kBudget)); }
+    int Global(const char* name) { return LuaTable::GetInt(m_manager.GetGlobals(), name); }
+
+    CLogCapture m_log;
+    LevelScriptManager m_manager{nullptr};
+};
+
+// A script stuck in a loop somewhere the game calls it.
+struct EndlessScript
+{
+    const char* where;
+    const char* script; // loaded first; it may itself be the endless part
+    std::function<void(LevelScriptManager&)> call;
+};
+} // namespace
+
+TEST_F(ScriptBudgetTest, EndlessScriptsEndWithALogLineAndTheStateRunsOn)
+{
+    const auto nothing = [](LevelScriptManager&) {};
+    const auto step = [](LevelScriptManager& m) { m.Update(16); };
+    const EndlessScript cases[] = {
+        {"the level's own chunk", "while true do end", nothing},
+        {"a loop that catches the error", "while true do pcall(function() while true do end end) end",
+         nothing},
+        {"an error handler", "xpcall(error, function() while true do end end)", nothing},
+        {"a coroutine", "coroutine.wrap(function() while true do end end)()", nothing},
+        {"an update callback", "ScriptMgr:SetUpdateCallback(function() while true do end end)", step},
+        {"a delayed call", "ScriptMgr:DoDelayedCall(1, function() while true do end end)", step},
+        {"a level function", "Level = { MapGenScript = function() while true do end end }",
+         [](LevelScriptManager& m) { EXPECT_FALSE(m.CallLevelFunction("MapGenScript")); }},
+        {"the level table's __index",
+         "Level = setmetatable({}, { __index = function() while true do end end })",
+         [](LevelScriptManager& m) { EXPECT_FALSE(m.GetLevelTable("MapSkinFilename").is_valid()); }},
+        // Each registration compares the new callback with the present ones
+        // through a call back into Lua: those calls share the outer budget
+        // rather than each starting a fresh one.
+        {"calls back into the game", R"(
+local first = function() end
+local second = function() end
+ScriptMgr:SetUpdateCallback(first)
+while true do ScriptMgr:SetUpdateCallback(second) end)",
+         nothing},
+    };
+    for (const EndlessScript& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        CLogCapture log;
+        LevelScriptManager manager(nullptr);
+        ASSERT_TRUE(CScriptBudget::SetInstructions(manager.GetState(), kBudget));
+        manager.LoadBuffer(c.script);
+        c.call(manager);
+        EXPECT_TRUE(log.Contains(kExceeded)) << log.Text();
+        EXPECT_EQ(lua_gettop(manager.GetState()), 0);
+        // The next call has a budget of its own.
+        EXPECT_TRUE(manager.LoadBuffer("Alive = 1")) << log.Text();
+        EXPECT_EQ(LuaTable::GetInt(manager.GetGlobals(), "Alive"), 1);
+    }
+}
+
+TEST_F(ScriptBudgetTest, EveryCallFromTheGameHasAFreshBudget)
+{
+    // Each update costs about half the budget: the steps together cost far
+    // more than one budget.
+    ASSERT_TRUE(m_manager.LoadBuffer(R"(
+Count = 0
+ScriptMgr:SetUpdateCallback(function() for i = 1, 10000 do Count = Count + 1 end end))"));
+    for (int i = 0; i < 6; ++i)
+        m_manager.Update(16);
+    EXPECT_EQ(Global("Count"), 60000);
+    EXPECT_FALSE(m_log.Contains("budget")) << m_log.Text();
+}
+
+TEST_F(ScriptBudgetTest, WhereALoopIsCutOffDoesNotDependOnTheMachine)
+{
+    const char* const script = "Count = 0 while true do Count = Count + 1 end";
+    EXPECT_FALSE(m_manager.LoadBuffer(script));
+    LevelScriptManager again(nullptr);
+    ASSERT_TRUE(CScriptBudget::SetInstructions(again.GetState(), kBudget));
+    EXPECT_FALSE(again.LoadBuffer(script));
+    EXPECT_GT(Global("Count"), 0);
+    EXPECT_EQ(LuaTable::GetInt(again.GetGlobals(), "Count"), Global("Count"));
+}
+
+TEST_F(ScriptBudgetTest, SkinWhoseMaterialsNeverAnswerReadsAsHavingNone)
+{
+    LevelSkinManager skin;
+    ASSERT_TRUE(CScriptBudget::SetInstructions(skin.GetState(), kBudget));
+    ASSERT_TRUE(skin.LoadBuffer(R"(
+LevelSkin = setmetatable({}, { __index = function() while true do end end }))"));
+    LevelMaterial material;
+    EXPECT_FALSE(skin.FindMaterial("SolidWall", material));
+    std::string method;
+    EXPECT_FALSE(skin.FindTrimMethod(method));
+    EXPECT_EQ(m_log.Count(kExceeded), 2) << m_log.Text();
+}
+
+TEST_F(ScriptBudgetTest, FailingFinalizersAreScriptErrorsNotTheEndOfTheGame)
+{
+    ASSERT_TRUE(m_manager.LoadBuffer(R"(
+Level = { OnDebugCall = function() end }
+for i = 1, 1000 do setmetatable({}, { __gc = function() error("finalizer broke") end }) end)"));
+    // Each call makes a new position object for the script outside any
+    // protected call: enough of them would set off collections there.
+    for (int i = 0; i < 20000; ++i)
+        m_manager.CallLevelFunctionWithPos("OnDebugCall", vect2f(1.0f, 2.0f));
+    m_manager.LoadBuffer("collectgarbage()");
+    EXPECT_TRUE(m_log.Contains("finalizer broke")) << m_log.Text();
+    EXPECT_TRUE(m_manager.LoadBuffer("Alive = 1"));
+}
