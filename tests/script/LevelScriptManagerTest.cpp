@@ -286,6 +286,39 @@ Level = setmetatable({}, hostile)
     Run("Alive = true");
 }
 
+TEST_F(LevelScriptManagerTest, GameObjectsOnTheRightOfAnOperatorAreAScriptErrorNotACrash)
+{
+    // The object library's own operators assume the object on the left; a
+    // text or number there failed an assertion in it and ended the game.
+    Run("P = vect2f(3, 4)");
+    const char* const expressions[] = {
+        "return 'at ' .. P",    "return 2 * P", "return 1 + P", "return 1 - P",  "return 1 / P",
+        "return 1 % P",         "return 2 ^ P", "return 1 < P", "return 1 <= P", "return 'a' .. ScriptMgr",
+        "return 1 + ScriptMgr",
+    };
+    const std::string refusal = "a game object can only be the left operand here";
+    for (const char* expression : expressions)
+    {
+        SCOPED_TRACE(expression);
+        const int before = m_log.Count(refusal);
+        EXPECT_FALSE(m_manager.LoadBuffer(expression));
+        EXPECT_EQ(m_log.Count(refusal), before + 1) << m_log.Text();
+    }
+    // With the object on the left they work as before.
+    Run(R"(
+Sum = (P + vect2f(1, 1)).x
+Scaled = (P * 2).y
+Text = "at " .. tostring(P)
+Same = P == vect2f(3, 4))");
+    EXPECT_EQ(Global("Sum"), 4);
+    EXPECT_EQ(Global("Scaled"), 8);
+    EXPECT_EQ(Text("Text"), "at vect2f(3, 4)");
+    EXPECT_TRUE(LuaTable::GetBool(m_manager.GetGlobals(), "Same"));
+    // An operator the class lacks stays the library's own error.
+    EXPECT_FALSE(m_manager.LoadBuffer("return P .. 'x'"));
+    EXPECT_TRUE(m_log.Contains("no __concat operator")) << m_log.Text();
+}
+
 TEST_F(LevelScriptManagerTest, LevelFunctions)
 {
     Run(R"(

@@ -70,6 +70,9 @@ void LevelScriptManager::RegisterScriptApi()
     if (m_host)
         m_host->RegisterScriptApi(*this);
     luabind::globals(m_state)["ScriptMgr"] = this;
+    lua_getglobal(m_state, "ScriptMgr");
+    GuardObjectOperators(m_state, -1);
+    lua_pop(m_state, 1);
 }
 
 bool LevelScriptManager::LoadBuffer(const char* text)

@@ -45,6 +45,26 @@ void WrapLoad(lua_State* L, const char* name)
     lua_setglobal(L, name);
 }
 
+// A binary metamethod of the objects' shared metatable: luabind's own
+// (upvalue 1) once the left operand is one of the objects (their metatable is
+// upvalue 2; the operator's name upvalue 3).
+int CheckLeftOperand(lua_State* L)
+{
+    bool leftIsObject = false;
+    if (lua_getmetatable(L, 1))
+    {
+        leftIsObject = lua_rawequal(L, -1, lua_upvalueindex(2)) != 0;
+        lua_pop(L, 1);
+    }
+    if (!leftIsObject)
+        return luaL_error(L, "%s: a game object can only be the left operand here, not a %s",
+                          lua_tostring(L, lua_upvalueindex(3)), luaL_typename(L, 1));
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
 int LuaLog(lua_State* L)
 {
     CLog::GetInstance().Write(luaL_checkstring(L, 1));
@@ -103,4 +123,29 @@ int LuaInclude(lua_State* L)
                                    message ? message : "(error object is not a string)");
     }
     return 0;
+}
+
+void GuardObjectOperators(lua_State* L, int objectIndex)
+{
+    // The operators Lua also looks up on the right operand; unary ones, __eq
+    // (both sides must be objects) and __call always get the object first.
+    static const char* const kOperators[] = {"__add", "__sub",    "__mul", "__div", "__mod",
+                                             "__pow", "__concat", "__lt",  "__le"};
+    if (!lua_checkstack(L, 5) || !lua_getmetatable(L, objectIndex))
+        return;
+    const int metatable = lua_gettop(L);
+    for (const char* name : kOperators)
+    {
+        lua_getfield(L, metatable, name);
+        if (!lua_iscfunction(L, -1))
+        {
+            lua_pop(L, 1);
+            continue;
+        }
+        lua_pushvalue(L, metatable);
+        lua_pushstring(L, name);
+        lua_pushcclosure(L, CheckLeftOperand, 3);
+        lua_setfield(L, metatable, name);
+    }
+    lua_pop(L, 1);
 }

@@ -22,3 +22,13 @@ void RegisterLogAndInclude(lua_State* L);
 // that fails to compile or run is logged ("LUA Include() failed: %s") and the
 // caller goes on.
 int LuaInclude(lua_State* L);
+
+// luabind's binary operators on the game's objects (vect2f, ScriptMgr, the
+// world's objects) take the left operand for the object: with a number or a
+// text on the left ("Pos: " .. pos, 2 * pos, 1 < pos) the library fails an
+// assertion and ends the process. Wraps the arithmetic, concatenation and
+// order operators of the metatable that every luabind object of the state
+// shares (found through the object at index; nothing happens for a value
+// without one) so that such an expression raises an ordinary script error
+// naming the operator. Call it once, after every class is registered.
+void GuardObjectOperators(lua_State* L, int objectIndex);
