@@ -58,6 +58,15 @@ seed_target() {
         svglevel | polygonxml) files=("$game"/Data/levels/*/*.svg "$data"/map/*.svg) ;;
         screensvg) files=("$game"/Data/ui/*.svg "$game"/Data/ui/templates/*.svg) ;;
         ogg) files=("$built"/Data/sounds/*.ogg) ;;
+        levelskin)
+            # A skin state reads nothing but its own text here: each shipped
+            # skin with the helpers it includes put in front of it.
+            local skins="$game/Data/levels/skins"
+            for skin in "$skins"/*.lua; do
+                [[ $(basename "$skin") == skin_utils.lua ]] && continue
+                cat "$skins/skin_utils.lua" "$skin" | grep -v '^Include(' >"$dir/$(basename "$skin")" || true
+            done
+            ;;
         svgpath | svgtransform)
             local attribute=d
             [[ $name == svgtransform ]] && attribute=transform

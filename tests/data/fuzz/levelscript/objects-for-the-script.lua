@@ -1,0 +1,1 @@
+ScriptMgr:SetUpdateCallback(function() P = vect2f(1, 2) end)
