@@ -55,7 +55,7 @@ seed_target() {
         aliases) files=("$game"/aliases.xml) ;;
         atlases) files=("$built"/Data/atlases*/atlases.xml) ;;
         rawtexture) files=() ;;
-        svglevel | polygonxml) files=("$game"/Data/levels/*/*.svg "$data"/map/*.svg) ;;
+        svglevel | polygonxml | levelobjects) files=("$game"/Data/levels/*/*.svg "$data"/map/*.svg) ;;
         screensvg) files=("$game"/Data/ui/*.svg "$game"/Data/ui/templates/*.svg) ;;
         ogg) files=("$built"/Data/sounds/*.ogg) ;;
         levelskin)

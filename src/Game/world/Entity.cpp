@@ -1,6 +1,8 @@
 #include "world/Entity.h"
 
 #include "engine/ConstantManager.h"
+#include "engine/Log.h"
+#include "engine/XmlValue.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "render/Animation.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <climits>
 #include <cstdlib>
 
 namespace
@@ -415,16 +418,44 @@ void CEntity::LoadFromXML(const TiXmlElement* element)
         const char* value = child->GetText();
         return value ? value : "";
     };
+    // A hand-edited level may hold a typo; the property is skipped (and said
+    // so) rather than read as 0, which would put the entity at the map's
+    // corner or on team 0.
+    auto skip = [this](const char* property, const char* value)
+    {
+        CLog::GetInstance().Printf("Entity %s: the property %s \"%s\" is not readable; skipped", m_id.c_str(),
+                                   property, value);
+    };
     if (const char* angle = text("angle"))
-        m_angle = static_cast<float>(std::atof(angle));
+    {
+        char* end = nullptr;
+        const float value = std::strtof(angle, &end);
+        if (end != angle && std::isfinite(value))
+            m_angle = value;
+        else
+            skip("angle", angle);
+    }
     if (const TiXmlElement* position = element->FirstChildElement("position"))
     {
         const char* x = position->Attribute("x");
         const char* y = position->Attribute("y");
-        m_pos.Set(static_cast<float>(std::atof(x ? x : "")), static_cast<float>(std::atof(y ? y : "")));
+        char* endX = nullptr;
+        char* endY = nullptr;
+        const float px = x ? std::strtof(x, &endX) : 0.0f;
+        const float py = y ? std::strtof(y, &endY) : 0.0f;
+        if (x && y && endX != x && endY != y && std::isfinite(px) && std::isfinite(py))
+            m_pos.Set(px, py);
+        else
+            skip("position", x && y ? (endX == x ? x : y) : "without x and y");
     }
     if (const char* team = text("team"))
-        m_team = static_cast<TeamId>(std::atoi(team));
+    {
+        long value = 0;
+        if (TextToWholeInt(team, value) && value >= INT_MIN && value <= INT_MAX)
+            m_team = static_cast<TeamId>(value);
+        else
+            skip("team", team);
+    }
     if (const char* id = text("id"))
         m_id = id;
     if (const char* invisible = text("invisible"))

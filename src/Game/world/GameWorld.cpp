@@ -12,6 +12,8 @@
 #include "render/TextureCache.h"
 #include "world/DebugPositionTrace.h"
 #include "world/Entity.h"
+#include "world/EntityArranger.h"
+#include "world/EntityFactory.h"
 #include "world/NotificationCenter.h"
 #include "world/NotificationSink.h"
 #include "world/ReplayReader.h"
@@ -27,7 +29,7 @@ constexpr float kDefaultMinCameraScale = 1.8f;
 } // namespace
 
 CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomic<float>* loadProgress)
-    : CGameState(host, params), m_loadProgress(loadProgress)
+    : CGameState(host, params), m_loadProgress(loadProgress), m_entityFactory(&CEntityFactory::GetInstance())
 {
     m_notificationCenter = std::make_unique<CNotificationCenter>();
     m_notificationSink = m_notificationCenter.get();
@@ -42,6 +44,7 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     m_keyBindings = std::make_unique<CKeyBindings>(this);
     m_vectorMap = std::make_unique<CVectorMap>(this);
     CreateDrawingParts();
+    m_entityArranger = std::make_unique<CEntityArranger>(*this);
     SetUpSeedAndReplay();
 }
 

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class IGameStateHost;
 class CDamageListener;
 class CDeathListener;
 class CEntity;
+class CEntityArranger;
+class CEntityFactory;
 class CKeyBindings;
 class CDebugPositionTrace;
 class CMutex;
@@ -43,6 +46,7 @@ class IMissionRules;
 class IPointerPane;
 class IWorldHud;
 class IWorldInputHandler;
+class TiXmlElement;
 class CReplayReader;
 class CReplayWriter;
 class CDecalLayer;
@@ -76,6 +80,7 @@ enum ReplayMode
 //   GameWorldDrawMarks.cpp selection glow, rings and wedges round entities
 //   GameWorldLevelTexture.cpp  the cached level texture, range-ring discs, GPU memory
 //   GameWorldSkin.cpp      the level skin: floor texture and the decal layers
+//   GameWorldLevelObjects.cpp  level objects from drawings, world files, export
 // Later concerns (the step, input records, HUD, drawing, mission rules) add
 // their own GameWorld<Concern>.cpp files and sections below.
 //
@@ -148,6 +153,40 @@ public:
     void ClearEntities();
     // Lays the spatial grid out anew over the map (cells of 5 units), empty.
     void RebuildSpatialGrid();
+
+    // --- level objects (GameWorldLevelObjects.cpp) ----------------------------------------
+    // Replaces the level's entities by the objects of a level drawing (an
+    // aliased name): every clone in its "Objects" layers becomes one entity,
+    // built from the prototypes of its "Prototypes" layers. A file that cannot
+    // be read or parsed fails the level (logged, ReportInitFailure) and leaves
+    // the entities as they were.
+    bool LoadObjectsSVG(const std::string& fileName);
+    // Builds one object by its class (the prototype's class when there is a
+    // prototype element, else the object's), loads the prototype's and then
+    // the object's properties, and adds it to the pending list. "Camera" and
+    // "MarineSpawn" act on the world instead. Unknown classes are logged and
+    // skipped.
+    void CreateEntityFromXML(const TiXmlElement* object, const vect2f& position, float scale,
+                             const std::string& name, const TiXmlElement* prototype);
+    // Debug export: "ROOT:templateLvl.svg" with the map's outlines in its
+    // "Map" layer and the capture points in its "Objects" layer, written to
+    // outputPath (atomically). Ids are unique in the written file. False
+    // (logged) when the template cannot be read or the file not written.
+    bool ExportLevelSVG(const std::string& outputPath);
+    // Appends one clone per capture point: ids "use5000" up, skipping the ids
+    // in takenIds (which receives the new ones).
+    void ExportCapturePointsSVG(TiXmlElement* group, std::set<std::string>& takenIds) const;
+    // A debug world file (root "World", one child element per entity) replaces
+    // the level's entities; false (logged) and nothing changed when the file
+    // cannot be read or is not a world file.
+    bool LoadWorldXML(const std::string& fileName);
+    void DeleteAllEntities() { ClearEntities(); }
+    // The makers of entity classes; the process-wide factory unless a test
+    // sets its own (not owned; must outlive its use).
+    void SetEntityFactory(CEntityFactory* factory) { m_entityFactory = factory; }
+    CEntityFactory& GetEntityFactory() const { return *m_entityFactory; }
+    // The random map arranger, the scripts' "MapEntities".
+    CEntityArranger& GetEntityArranger() { return *m_entityArranger; }
 
     // --- registration (GameWorldEntities.cpp) --------------------------------------------
     // heldByMarines: the point's IsLocked at registration.
@@ -695,4 +734,6 @@ private:
     IHumanForces* m_humanForces = nullptr;
     IPointerPane* m_pointerPane = nullptr;
     unsigned m_pointerPaneGeneration = 0;
+    CEntityFactory* m_entityFactory;
+    std::unique_ptr<CEntityArranger> m_entityArranger;
 };

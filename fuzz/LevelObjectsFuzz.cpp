@@ -1,0 +1,40 @@
+// The objects of a level drawing and the debug world files: the same input
+// read as both, into a world whose factory makes a plain entity for the
+// classes that level data names most.
+#include "FuzzScratch.h"
+
+#include "engine/ParamMap.h"
+#include "world/Entity.h"
+#include "world/EntityFactory.h"
+#include "world/GameWorld.h"
+
+#include <memory>
+
+namespace
+{
+CGameWorld& World()
+{
+    static CEntityFactory factory;
+    static std::unique_ptr<CGameWorld> world;
+    if (!world)
+    {
+        for (const char* name :
+             {"CHive", "CTurret", "CHuman", "CCapturePoint", "CTechStation", "CTowerHardpoint"})
+            factory.Register(name,
+                             [](const EntitySpawn& spawn) -> CEntity* { return new CEntity(spawn.world); });
+        world = std::make_unique<CGameWorld>(nullptr, CParamMap());
+        world->SetEntityFactory(&factory);
+    }
+    return *world;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CGameWorld& world = World();
+    CFuzzScratch::Get().Write("level.svg", data, size);
+    world.LoadObjectsSVG("DATA:level.svg");
+    world.LoadWorldXML("DATA:level.svg");
+    world.DeleteAllEntities();
+    return 0;
+}
