@@ -262,11 +262,11 @@ void CEntityArranger::PlaceEnemyStuctures(float power, double excludedCost)
     PlaceEnemyStuctures(power, types);
 }
 
-bool CEntityArranger::GetLockedPoint(vect2f& out) const
+bool CEntityArranger::FindFirstRecord(int kind, vect2f& out) const
 {
     for (const PlacementRecord& record : m_records)
     {
-        if (record.kind == PLK_START_POINT)
+        if (record.kind == kind)
         {
             out = record.position;
             return true;
@@ -275,17 +275,14 @@ bool CEntityArranger::GetLockedPoint(vect2f& out) const
     return false;
 }
 
+bool CEntityArranger::GetLockedPoint(vect2f& out) const
+{
+    return FindFirstRecord(PLK_START_POINT, out);
+}
+
 bool CEntityArranger::GetLandingArea(vect2f& out) const
 {
-    for (const PlacementRecord& record : m_records)
-    {
-        if (record.kind == PLK_LANDING_AREA)
-        {
-            out = record.position;
-            return true;
-        }
-    }
-    return false;
+    return FindFirstRecord(PLK_LANDING_AREA, out);
 }
 
 void CEntityArranger::CountSight(const vect2f& centre, float controlRadius, float dangerRadius,

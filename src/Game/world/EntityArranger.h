@@ -119,6 +119,12 @@ private:
     // Sorts by wall clearance, keeps the roomier half, draws one of it.
     ArrangerLocation* ChooseRoomiestHalf(std::vector<ArrangerLocation*>& candidates) const;
     PlacementRecord& AddRecord(int kind, const ArrangerLocation& location);
+    // Unblocked locations with more than `space` wall clearance whose
+    // nearest seeing point lies in minDistance .. maxDistance, in list order.
+    std::vector<ArrangerLocation*> FindBandCandidates(float space, float minDistance,
+                                                      float maxDistance) const;
+    // The position of the first kept record of the kind.
+    bool FindFirstRecord(int kind, vect2f& out) const;
 
     CGameWorld& m_world;
     CConstantManager m_params;

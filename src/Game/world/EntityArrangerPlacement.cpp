@@ -71,6 +71,19 @@ ArrangerLocation* CEntityArranger::ChooseRoomiestHalf(std::vector<ArrangerLocati
     return candidates[Random().GetRangeInt(0, kept - 1)];
 }
 
+std::vector<ArrangerLocation*> CEntityArranger::FindBandCandidates(float space, float minDistance,
+                                                                   float maxDistance) const
+{
+    std::vector<ArrangerLocation*> candidates;
+    for (const auto& location : m_locations)
+    {
+        if (location->wallDistance > space && minDistance <= location->nearestPointDistance &&
+            location->nearestPointDistance <= maxDistance && !location->blocked)
+            candidates.push_back(location.get());
+    }
+    return candidates;
+}
+
 PlacementRecord& CEntityArranger::AddRecord(int kind, const ArrangerLocation& location)
 {
     PlacementRecord record;
@@ -150,14 +163,8 @@ bool CEntityArranger::DoPlaceCapPoint(bool locked, int low, int high, bool useDa
 
 bool CEntityArranger::DoPlaceAPCrate(float minDistance, float maxDistance, float exclusionRadius)
 {
-    const float space = m_params.GetFloat("CrateSpaceRequirement", 5.0f);
-    std::vector<ArrangerLocation*> candidates;
-    for (const auto& location : m_locations)
-    {
-        if (location->wallDistance > space && minDistance <= location->nearestPointDistance &&
-            location->nearestPointDistance <= maxDistance && !location->blocked)
-            candidates.push_back(location.get());
-    }
+    std::vector<ArrangerLocation*> candidates =
+        FindBandCandidates(m_params.GetFloat("CrateSpaceRequirement", 5.0f), minDistance, maxDistance);
     if (candidates.empty())
         return false;
     // The nearer half to the points, then the roomier half of those.
@@ -173,14 +180,8 @@ bool CEntityArranger::DoPlaceAPCrate(float minDistance, float maxDistance, float
 
 bool CEntityArranger::DoPlaceBPCrate(float minDistance, float maxDistance, float exclusionRadius)
 {
-    const float space = m_params.GetFloat("CrateSpaceRequirement", 5.0f);
-    std::vector<ArrangerLocation*> candidates;
-    for (const auto& location : m_locations)
-    {
-        if (location->wallDistance > space && minDistance <= location->nearestPointDistance &&
-            location->nearestPointDistance <= maxDistance && !location->blocked)
-            candidates.push_back(location.get());
-    }
+    std::vector<ArrangerLocation*> candidates =
+        FindBandCandidates(m_params.GetFloat("CrateSpaceRequirement", 5.0f), minDistance, maxDistance);
     if (candidates.empty())
         return false;
     const ArrangerLocation* chosen = ChooseRoomiestHalf(candidates);
@@ -191,14 +192,8 @@ bool CEntityArranger::DoPlaceBPCrate(float minDistance, float maxDistance, float
 
 ArrangerLocation* CEntityArranger::FindStructureLocation(float minDistance, float maxDistance)
 {
-    const float space = m_params.GetFloat("StructureSpaceRequirement", 5.0f);
-    std::vector<ArrangerLocation*> candidates;
-    for (const auto& location : m_locations)
-    {
-        if (location->wallDistance > space && minDistance <= location->nearestPointDistance &&
-            location->nearestPointDistance <= maxDistance && !location->blocked)
-            candidates.push_back(location.get());
-    }
+    std::vector<ArrangerLocation*> candidates =
+        FindBandCandidates(m_params.GetFloat("StructureSpaceRequirement", 5.0f), minDistance, maxDistance);
     if (candidates.empty())
         return nullptr;
     return candidates[Random().GetRangeInt(0, static_cast<int>(candidates.size()) - 1)];
