@@ -19,17 +19,12 @@ namespace
 // A 400 x 300 screen (the host's window here, so nothing is anchored): one
 // panel that starts hidden below and slides to its place, holding a back
 // button at x 100..200, y 150..200 (y up).
-const char* const kScreen =
-    "<svg width=\"400\" height=\"300\" xmlns=\"http://www.w3.org/2000/svg\" "
-    "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\">\n"
-    "  <g inkscape:label=\"Main\" inkscape:groupmode=\"layer\">\n"
-    "    <g inkscape:label=\"Panel\"><desc>CUIGroup tpos(normal)={0,0} tpos(hidden)={0,-300} "
-    "tpos=hidden</desc>\n"
-    "      <rect style=\"fill:#ff0000\" x=\"100\" y=\"100\" width=\"100\" height=\"50\" "
-    "inkscape:label=\"Back\" onclick=\"Cancel\" />\n"
-    "    </g>\n"
-    "  </g>\n"
-    "</svg>\n";
+const std::string kScreen =
+    SmallScreen("    <g inkscape:label=\"Panel\"><desc>CUIGroup tpos(normal)={0,0} tpos(hidden)={0,-300} "
+                "tpos=hidden</desc>\n"
+                "      <rect style=\"fill:#ff0000\" x=\"100\" y=\"100\" width=\"100\" height=\"50\" "
+                "inkscape:label=\"Back\" onclick=\"Cancel\" />\n"
+                "    </g>\n");
 
 const int kStep = CGameStateStack::kStepMs;
 

@@ -5,13 +5,26 @@
 #include "engine/GameStateStack.h"
 #include "frontend/FrontEndSound.h"
 
+#include <SDL.h>
 #include <atomic>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace frontendtest
 {
+// The small screens the tests draw: a 400 x 300 page with Inkscape's
+// namespaces and one layer; the widgets go between head and tail.
+inline std::string SmallScreen(const std::string& widgets)
+{
+    return "<svg width=\"400\" height=\"300\" xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
+           "xmlns:sodipodi=\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\">\n"
+           "  <g inkscape:label=\"Main\" inkscape:groupmode=\"layer\">\n" +
+           widgets + "  </g>\n</svg>\n";
+}
+
 // A state the host builds for any kind a screen asks for; it only remembers
 // its kind, so a test sees which screen came next.
 class CNextScreen : public CGameState
@@ -90,6 +103,19 @@ public:
     }
     // One 16 ms pass of the stack: pending switch, update, background ticks.
     void Step() { m_stack.Update(CGameStateStack::kStepMs); }
+    // Steps (giving loader threads a moment each time) until done says so;
+    // false when it never did. The bound only guards a loaded machine.
+    bool StepUntil(const std::function<bool()>& done, int maxSteps = 20000)
+    {
+        for (int i = 0; i < maxSteps; ++i)
+        {
+            if (done())
+                return true;
+            Step();
+            SDL_Delay(1);
+        }
+        return done();
+    }
 
     std::unique_ptr<CGameState> m_prebuilt;
     CGameStateStack m_stack;

@@ -3,6 +3,7 @@
 #include "FrontEndTestSupport.h"
 
 #include "engine/ConstantManager.h"
+#include "engine/FileHashChecker.h"
 #include "frontend/GameWorldBuilder.h"
 #include "frontend/LevelBuilder.h"
 #include "frontend/LoadingGameState.h"
@@ -23,11 +24,7 @@ using namespace frontendtest;
 namespace
 {
 // Every widget the screen talks to, at made-up places.
-const char* const kScreen =
-    "<svg width=\"400\" height=\"300\" xmlns=\"http://www.w3.org/2000/svg\" "
-    "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
-    "xmlns:sodipodi=\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\">\n"
-    "  <g inkscape:label=\"Main\" inkscape:groupmode=\"layer\">\n"
+const std::string kScreen = SmallScreen(
     "    <rect x=\"0\" y=\"0\" width=\"60\" height=\"80\" inkscape:label=\"PortraitBg\" />\n"
     "    <image x=\"5\" y=\"5\" width=\"50\" height=\"70\" inkscape:label=\"JournalPortrait\" />\n"
     "    <text x=\"70\" y=\"20\" inkscape:label=\"JournalDate\"><tspan>date</tspan></text>\n"
@@ -40,9 +37,7 @@ const char* const kScreen =
     "    <rect x=\"150\" y=\"240\" width=\"100\" height=\"30\" inkscape:label=\"LaunchButton\" "
     "onclick=\"Launch\"><desc>visible=false</desc></rect>\n"
     "    <rect x=\"100\" y=\"100\" width=\"200\" height=\"80\" inkscape:label=\"HashMismatchDialog\" "
-    "onclick=\"HideDialog\"><desc>visible=false</desc></rect>\n"
-    "  </g>\n"
-    "</svg>\n";
+    "onclick=\"HideDialog\"><desc>visible=false</desc></rect>\n");
 
 const int kStep = CGameStateStack::kStepMs;
 // A patience guard for a loaded machine, not a timing.
@@ -135,11 +130,7 @@ protected:
     // Steps until the loading screen is no longer on the stack.
     void StepUntilGone()
     {
-        for (int i = 0; i < kMaxSteps && StillLoading(); ++i)
-        {
-            m_host.Step();
-            SDL_Delay(1);
-        }
+        m_host.StepUntil([this]() { return !StillLoading(); });
     }
     bool StillLoading() const
     {
@@ -231,11 +222,7 @@ TEST_F(LoadingTest, WithAJournalTheLevelWaitsForLaunch)
     EXPECT_FALSE(m_loading->IsLaunchRequested());
 
     m_control.release = true;
-    for (int i = 0; i < kMaxSteps && !m_loading->IsReady(); ++i)
-    {
-        m_host.Step();
-        SDL_Delay(1);
-    }
+    m_host.StepUntil([this]() { return m_loading->IsReady(); });
     ASSERT_TRUE(m_loading->IsReady());
     EXPECT_TRUE(Visible("LaunchButton"));
     EXPECT_FALSE(Visible("LoadingBar"));
@@ -280,11 +267,7 @@ TEST_F(LoadingTest, ALevelThatFailedReturnsToTheScreenThatStartedIt)
         m_control.release = true;
         if (c.journal)
         {
-            for (int i = 0; i < kMaxSteps && !m_loading->IsReady(); ++i)
-            {
-                m_host.Step();
-                SDL_Delay(1);
-            }
+            m_host.StepUntil([this]() { return m_loading->IsReady(); });
             // Failed or not, the player is shown the launch button.
             ASSERT_TRUE(m_loading->IsReady());
             EXPECT_TRUE(Visible("LaunchButton"));
@@ -342,12 +325,13 @@ TEST_F(LoadingTest, TheHintIsOneOfTheNumberedConstants)
 }
 
 // The game world itself, built headless on the loader thread from the
-// launch parameters and put in the loading screen's place.
+// launch parameters and put in the loading screen's place. A game type that
+// names no level script builds an empty level, which cannot fail to load.
 TEST_F(LoadingTest, TheGameWorldIsBuiltOnTheThreadAndTakesOver)
 {
     CParamMap params;
-    params.SetParam("GameType", "Random");
     params.SetParam("LevelSeed", "12345");
+    params.SetParam("MissionName", "Headless");
     m_loading = m_host.Push(GS_LEVEL_LOADING, std::make_unique<CLoadingGameState>(
                                                   &m_host, params, std::make_unique<CGameWorldBuilder>()));
     StepUntilGone();
@@ -355,8 +339,50 @@ TEST_F(LoadingTest, TheGameWorldIsBuiltOnTheThreadAndTakesOver)
     auto* world = dynamic_cast<CGameWorld*>(m_host.m_stack.GetCurrentState());
     ASSERT_NE(world, nullptr);
     EXPECT_FALSE(world->HasFailed());
-    EXPECT_EQ(world->GetParams().GetParam("GameType"), "Random");
+    EXPECT_EQ(world->GetParams().GetParam("MissionName"), "Headless");
     EXPECT_EQ(world->GetHost(), &m_host);
     EXPECT_EQ(m_host.m_threadNames, (std::vector<std::string>{"LOADWORLD"}));
     EXPECT_FALSE(m_host.m_loading);
+}
+
+// A data file that differs from the shipped one warns leaderboard levels only,
+// once the level is ready; the player closes the warning.
+TEST_F(LoadingTest, ChangedGameFilesWarnLeaderboardLevelsOnly)
+{
+    // A shipped file read from somewhere else: its hash cannot match, and the
+    // reader remembers that for the rest of the run.
+    CTempDir changed;
+    changed.Write("resources.xml", "<resources/>");
+    {
+        CAliasScope data("DATA", changed.Path());
+        FileHashChecker::GetInstance().ClearCache();
+        FileHashChecker::GetInstance().OpenFile("DATA:resources.xml");
+        FileHashChecker::GetInstance().ClearCache();
+    }
+    ASSERT_TRUE(FileHashChecker::GetInstance().IsModified());
+
+    for (bool leaderboard : {false, true})
+    {
+        m_control.release = false;
+        m_control.started = false;
+        CParamMap params;
+        params.SetParam("JournalPortrait", "Sergeant"); // waits for Launch, so the screen can be seen ready
+        if (leaderboard)
+            params.SetParam("Leaderboard", "Bronze");
+        Launch(params);
+        EXPECT_FALSE(Visible("HashMismatchDialog"));
+        m_control.release = true;
+        m_host.StepUntil([this]() { return m_loading->IsReady(); });
+        ASSERT_TRUE(m_loading->IsReady());
+        EXPECT_EQ(Visible("HashMismatchDialog"), leaderboard);
+        // Its button, clicked where it is drawn (y up: 300 - 100 - 80 = 120).
+        m_loading->OnMouseButton(1, true, 200, 160);
+        EXPECT_FALSE(Visible("HashMismatchDialog"));
+        m_loading->OnUIEvent("Launch", nullptr);
+        StepUntilGone();
+        m_host.Step();
+        EXPECT_EQ(m_host.m_stack.GetCurrentState(), m_control.built);
+        m_host.m_stack.PopCurrent();
+        m_host.Step();
+    }
 }

@@ -32,9 +32,6 @@ const char* const kManifest = "<resources>\n"
                               "  <sounds><sound id=\"recload_a\" filepath=\"Data/sounds/a.ogg\"/>"
                               "<sound id=\"recload_b\" filepath=\"Data/sounds/b.ogg\"/></sounds>\n"
                               "</resources>\n";
-// A patience guard for a loaded machine, not a timing: the loader needs a
-// few dozen steps.
-const int kMaxSteps = 20000;
 
 class RecLoadTest : public CGLTest
 {
@@ -62,13 +59,17 @@ protected:
     {
         CRecLoadGameState* state =
             m_host.Push(GS_RESOURCE_LOADING, std::make_unique<CRecLoadGameState>(&m_host, CParamMap()));
-        for (int i = 0; i < kMaxSteps && m_host.m_createdKinds.size() < 2 && m_host.m_quits == 0; ++i)
-        {
-            m_host.Step();
-            if (i == 0)
-                m_pausedWhileLoading = m_host.m_stack.AreManagersPaused();
-            SDL_Delay(1);
-        }
+        m_pausedWhileLoading = false;
+        bool first = true;
+        m_host.StepUntil(
+            [this, &first]()
+            {
+                // Seen after the first step: the loader's thread runs by then.
+                if (!first)
+                    m_pausedWhileLoading = m_pausedWhileLoading || m_host.m_stack.AreManagersPaused();
+                first = false;
+                return m_host.m_createdKinds.size() >= 2 || m_host.m_quits != 0;
+            });
         return state;
     }
     void Write(const std::string& name, const std::string& content)

@@ -30,7 +30,6 @@ namespace
 const int kWidth = 1280;
 const int kHeight = 720;
 const int kStep = CGameStateStack::kStepMs;
-const int kMaxSteps = 20000;
 
 class ShippedScreensTest : public ::testing::Test
 {
@@ -74,11 +73,7 @@ protected:
     {
         CRecLoadGameState* loader =
             m_host.Push(GS_RESOURCE_LOADING, std::make_unique<CRecLoadGameState>(&m_host, CParamMap()));
-        for (int i = 0; i < kMaxSteps && m_host.m_createdKinds.size() < 2 && m_host.m_quits == 0; ++i)
-        {
-            m_host.Step();
-            SDL_Delay(1);
-        }
+        m_host.StepUntil([this]() { return m_host.m_createdKinds.size() >= 2 || m_host.m_quits != 0; });
         ASSERT_TRUE(loader->IsDone());
     }
     void Draw(CGameState& state, const char* screenshotVariable)

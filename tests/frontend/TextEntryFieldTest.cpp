@@ -19,18 +19,13 @@ using namespace frontendtest;
 
 namespace
 {
-const char* const kScreen =
-    "<svg width=\"400\" height=\"300\" xmlns=\"http://www.w3.org/2000/svg\" "
-    "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\">\n"
-    "  <g inkscape:label=\"Main\" inkscape:groupmode=\"layer\">\n"
+const std::string kScreen = SmallScreen(
     "    <g inkscape:label=\"FieldGroup\"><desc>CUIGroup</desc>\n"
     "      <rect x=\"50\" y=\"100\" width=\"100\" height=\"30\" inkscape:label=\"ProfileFieldBackground\" "
     "/>\n"
     "      <text x=\"55\" y=\"120\" inkscape:label=\"ProfileField\" qz-fontname=\"EntryTest-10px\">"
     "<tspan>x</tspan></text>\n"
-    "    </g>\n"
-    "  </g>\n"
-    "</svg>\n";
+    "    </g>\n");
 
 class CRecordingScreen : public CUIProxy
 {

@@ -144,6 +144,17 @@ protected:
         return std::make_unique<GameProcess>(m_home.Path(), gameDir, args, env, m_home.File("stderr.txt"));
     }
 
+    // Starts the game on a copy of the game folder spoiled by the case, with a
+    // fresh user folder; gameDir holds the copy for the run.
+    std::unique_ptr<GameProcess> StartSpoiled(const std::function<void(const fs::path&)>& spoil,
+                                              const CTempDir& gameDir)
+    {
+        CopyFolder(KRELVANE_GAME_DIR, gameDir.Path());
+        spoil(gameDir.Path());
+        fs::remove_all(m_home.Path() + "/data");
+        return Start({"-nosound"}, {}, gameDir.Path());
+    }
+
     // The id of the game's window, once it is shown.
     std::string WaitForWindow(pid_t pid)
     {
@@ -341,10 +352,7 @@ TEST_F(KrelvaneBinary, BrokenDataIsReportedNeverACrash)
     {
         SCOPED_TRACE(c.name);
         CTempDir gameDir;
-        CopyFolder(KRELVANE_GAME_DIR, gameDir.Path());
-        c.spoil(gameDir.Path());
-        fs::remove_all(m_home.Path() + "/data");
-        auto game = Start({"-nosound"}, {}, gameDir.Path());
+        auto game = StartSpoiled(c.spoil, gameDir);
         if (c.error.empty())
         {
             ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Initialization Completed")) << Stderr() << Log();
@@ -413,10 +421,7 @@ TEST_F(KrelvaneBinary, AFailedResourceLoadEndsTheRunWithItsReason)
     {
         SCOPED_TRACE(c.name);
         CTempDir gameDir;
-        CopyFolder(KRELVANE_GAME_DIR, gameDir.Path());
-        c.spoil(gameDir.Path());
-        fs::remove_all(m_home.Path() + "/data");
-        auto game = Start({"-nosound"}, {}, gameDir.Path());
+        auto game = StartSpoiled(c.spoil, gameDir);
         const Exit result = game->Wait();
         EXPECT_TRUE(result.exited) << "signal " << result.signal;
         EXPECT_EQ(result.status, 0);
