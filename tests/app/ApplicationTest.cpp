@@ -187,15 +187,16 @@ TEST(Application, RunsItsWindowFromStartUpToShutdown)
     EXPECT_FALSE(application.IsRunning());
 
     // Closing the window while a loader works: the loop runs on until the
-    // loader has finished, then ends.
+    // loader has finished, then ends. The quit is queued before the loop
+    // starts: the loop's own first screen may end the run at once (its
+    // resources are not in this folder), so waiting to see it running could
+    // miss that moment and spin for ever.
     std::atomic<bool> loaderSawQuit{false};
     std::atomic<bool> loaderFinished{false};
     CThread loader;
     ASSERT_TRUE(application.StartLoaderThread(loader, "LOADREC",
                                               [&]()
                                               {
-                                                  while (!application.IsRunning())
-                                                      SDL_Delay(1);
                                                   SDL_Event quit = {};
                                                   quit.type = SDL_QUIT;
                                                   SDL_PushEvent(&quit);
