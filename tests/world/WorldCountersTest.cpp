@@ -56,7 +56,8 @@ TEST_F(WorldCountersTest, SpendingAmmunitionRestartsTheCooldownAndSlowsTheCharge
 {
     m_world->ChangeResources(3);
     EXPECT_EQ(m_world->GetResources(), 10);
-    EXPECT_EQ(m_world->GetResourceCooldown(), 0);
+    // A level starts with the whole fast-rearm delay to run.
+    EXPECT_EQ(m_world->GetResourceCooldown(), 36000);
     m_world->ChangeResources(-4);
     EXPECT_EQ(m_world->GetResources(), 6);
     EXPECT_EQ(m_world->GetResourceCooldown(), 36000);
@@ -135,6 +136,7 @@ TEST(WorldParams, LoadingStagesReportTheirFractions)
 {
     std::atomic<float> progress{-1.0f};
     CGameWorld world(nullptr, CParamMap(), &progress);
+    EXPECT_EQ(progress, 1.0f) << "a level that builds ends at the last stage";
     const float expected[] = {0.0f,      0.001985f, 0.001985f, 0.087841f, 0.087841f, 0.144251f,
                               0.145244f, 0.908519f, 0.930190f, 0.962448f, 1.0f};
     for (int stage = 0; stage <= 10; ++stage)

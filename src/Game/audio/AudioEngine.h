@@ -5,6 +5,7 @@
 #include "audio/SoundHandle.h"
 #include "engine/Vect2f.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,7 +50,8 @@ public:
     {
         m_playObserver = std::move(observer);
     }
-    // While muted every play returns empty and consumes no event state.
+    // While muted every play returns empty and consumes no event state. The
+    // game world mutes while it builds a level on the loading thread.
     void SetMuted(bool muted) { m_muted = muted; }
     bool IsMuted() const { return m_muted; }
     void StopAllSounds();
@@ -70,7 +72,7 @@ public:
 private:
     CAudioEngine() = default;
 
-    bool m_muted = false;
+    std::atomic<bool> m_muted{false};
     std::function<void(const std::string&)> m_playObserver;
     std::map<std::string, CSoundEvent*> m_eventsByName;
     std::vector<std::unique_ptr<CSoundEvent>> m_events;

@@ -48,6 +48,8 @@ public:
     // The skin whose "SolidWall" material the imported outlines take; not
     // owned. Without a skin (or without that material) outlines are not solid.
     void SetLevelSkin(const ILevelSkin* skin) { m_skin = skin; }
+    // The world the map belongs to; null for a map of its own (tools, tests).
+    CGameWorld* GetWorld() const { return m_world; }
     const ILevelSkin* GetLevelSkin() const { return m_skin; }
     // The wall-trim method of the next rebuild: the skin's own when it names
     // one, else the constant "TrimMethod" (empty by default: no trims).

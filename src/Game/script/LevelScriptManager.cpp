@@ -177,6 +177,15 @@ bool LevelScriptManager::CallLevelFunction(const std::string& name)
     return CallLuaProtected(m_state, 0, 0, "Lua error in Level." + name);
 }
 
+bool LevelScriptManager::CallLevelFunctionBool(const std::string& name)
+{
+    if (!PushLevelFunction(name) || !CallLuaProtected(m_state, 0, 1, "Lua error in Level." + name))
+        return false;
+    const bool result = lua_isboolean(m_state, -1) && lua_toboolean(m_state, -1);
+    lua_pop(m_state, 1);
+    return result;
+}
+
 bool LevelScriptManager::CallLevelFunctionWithPos(const std::string& name, const vect2f& position)
 {
     if (!PushLevelFunction(name))

@@ -65,6 +65,8 @@ public:
     // missing or no function, or when the call raised (logged); the out value
     // is then untouched, as it is when the result is no number.
     bool CallLevelFunction(const std::string& name);
+    // True only when the function ran and gave the boolean true.
+    bool CallLevelFunctionBool(const std::string& name);
     bool CallLevelFunctionInt(const std::string& name, int& out);
     bool CallLevelFunctionFloat(const std::string& name, float& out);
     bool CallLevelFunctionWithPos(const std::string& name, const vect2f& position);

@@ -10,10 +10,15 @@
 #include "render/DecalPlacementSite.h"
 #include "render/LightMap.h"
 #include "render/TextureCache.h"
+#include "script/LevelScriptManager.h"
+#include "script/LevelSkinManager.h"
+#include "world/ControlGroups.h"
 #include "world/DebugPositionTrace.h"
 #include "world/Entity.h"
 #include "world/EntityArranger.h"
 #include "world/EntityFactory.h"
+#include "world/LuaEventSubscriber.h"
+#include "world/MissionRecord.h"
 #include "world/NotificationCenter.h"
 #include "world/NotificationSink.h"
 #include "world/ReplayReader.h"
@@ -31,30 +36,28 @@ constexpr float kDefaultMinCameraScale = 1.8f;
 CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomic<float>* loadProgress)
     : CGameState(host, params), m_loadProgress(loadProgress), m_entityFactory(&CEntityFactory::GetInstance())
 {
+    // The owned parts first, in the order later parts rely on: the bus before
+    // anything that subscribes, the skin before the map that reads it, the
+    // map before the script that builds it.
     m_notificationCenter = std::make_unique<CNotificationCenter>();
     m_notificationSink = m_notificationCenter.get();
-    // A berserk signal makes every current BP count as in use.
-    Subscribe(m_notificationCenter.get(), NT_ALIEN_BESERK_SIGNAL);
+    m_skinScript = std::make_unique<LevelSkinManager>();
+    m_keyBindings = std::make_unique<CKeyBindings>(this);
+    m_controlGroups = std::make_unique<CControlGroups>();
+    m_vectorMap = std::make_unique<CVectorMap>(this);
+    m_vectorMap->SetLevelSkin(m_skinScript.get());
+    m_levelScript = std::make_unique<LevelScriptManager>(this);
+    m_missionRecord = std::make_unique<CMissionRecord>();
+
     if (host)
         host->GetWindowSize(m_screenWidth, m_screenHeight);
     const CConstantManager& constants = CConstantManager::GetInstance();
     m_maxCameraScale = constants.GetFloat("CameraMaxScale", kDefaultMaxCameraScale);
     m_minCameraScale = constants.GetFloat("CameraMinScale", kDefaultMinCameraScale);
     m_baseSpriteScale = constants.GetFloat("BaseSpriteScale", 1.0f / m_maxCameraScale);
-    m_keyBindings = std::make_unique<CKeyBindings>(this);
-    m_vectorMap = std::make_unique<CVectorMap>(this);
     CreateDrawingParts();
     m_entityArranger = std::make_unique<CEntityArranger>(*this);
-    SetUpSeedAndReplay();
-}
-
-CGameWorld::~CGameWorld()
-{
-    Shutdown();
-    CloseReplay();
-    for (WorkerRecord& record : m_workers)
-        StopWorker(record);
-    DestroyWorkerSync();
+    BuildLevel();
 }
 
 void CGameWorld::Shutdown()

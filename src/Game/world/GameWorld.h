@@ -6,6 +6,7 @@
 #include "engine/Rectf.h"
 #include "engine/Vect2f.h"
 #include "engine/UIProxy.h"
+#include "script/LevelScriptHost.h"
 #include "world/EHandle.h"
 #include "world/EntityHandleTable.h"
 #include "world/FloatingTextRepeat.h"
@@ -54,6 +55,12 @@ class CLightMap;
 class CTexture;
 class CTextureCache;
 class CUIParent;
+class CControlGroups;
+class CLuaEventSubscriber;
+class CMissionRecord;
+class IMissionEventReporter;
+class LevelScriptManager;
+class LevelSkinManager;
 
 // Whether the world records its input to a replay or plays one back.
 enum ReplayMode
@@ -62,6 +69,16 @@ enum ReplayMode
     RM_RECORDING = 1,
     RM_PLAYING = 2,
     RM_PAUSED = 3, // playback held by the P key
+};
+
+// Where the level stands: before "MapGenScript" succeeded, being played, won
+// or lost.
+enum GameState
+{
+    GS_NOT_STARTED = 0,
+    GS_RUNNING = 1,
+    GS_WON = 2,
+    GS_LOST = 3,
 };
 
 // The game state that runs a level (game-state kind 3): it owns every entity
@@ -81,6 +98,9 @@ enum ReplayMode
 //   GameWorldLevelTexture.cpp  the cached level texture, range-ring discs, GPU memory
 //   GameWorldSkin.cpp      the level skin: floor texture and the decal layers
 //   GameWorldLevelObjects.cpp  level objects from drawings, world files, export
+//   GameWorldLevel.cpp     building the level: scripts, skin, mission info, groups
+//   GameWorldTeardown.cpp  taking the level apart and its mission reports
+//   GameWorldScriptApi.cpp the Lua objects a level script sees
 // Later concerns (the step, input records, HUD, drawing, mission rules) add
 // their own GameWorld<Concern>.cpp files and sections below.
 //
@@ -91,7 +111,7 @@ enum ReplayMode
 // Threads: everything runs on the main thread, except construction (on the
 // "LOADWORLD" thread before the main thread sees the world) and the parallel
 // entity pass, whose "WORKER" threads only call CEntity::ThreadedUpdate.
-class CGameWorld : public CGameState, public CUIProxy, public CNotificationSubscriber
+class CGameWorld : public CGameState, public CUIProxy, public CNotificationSubscriber, public ILevelScriptHost
 {
 public:
     // Where the world's grid cells are this many units wide.
@@ -102,10 +122,13 @@ public:
     static constexpr int kHeadlessScreenWidth = 1280;
     static constexpr int kHeadlessScreenHeight = 720;
 
-    // application may be null (a headless world). loadProgress, when given,
-    // receives the loading fraction (SetLoadProgress); it must outlive the
-    // world's construction. The level loading screen reads it from the main
-    // thread while the world is built on the loader's, hence the atomic.
+    // Builds the whole level from the launch parameters (GameWorldLevel.cpp);
+    // a level that cannot be built leaves the world built but failed
+    // (HasFailed). application may be null (a headless world). loadProgress,
+    // when given, receives the loading fraction (SetLoadProgress); it must
+    // outlive the construction. The level loading screen reads it from the
+    // main thread while the world is built on the loader's, hence the atomic.
+    // No GL is used while the world is built.
     CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomic<float>* loadProgress = nullptr);
     ~CGameWorld() override;
     CGameWorld(const CGameWorld&) = delete;
@@ -556,6 +579,60 @@ public:
     // allows (10 at 0, 1310 at 1), the oldest beyond fading at once.
     void UpdateSplatLayer(int elapsedMs);
 
+    // --- level set-up and teardown (GameWorldLevel.cpp, GameWorldTeardown.cpp) --------------
+    // Loads a level or difficulty script: its "MapSkinFilename", its mission
+    // information, then its "MapGenScript", which builds the map. Any failure
+    // marks the world failed; success starts the level (GS_RUNNING).
+    void LoadLevelScript(const std::string& path);
+    // Runs one more ".lua" file of the data in a Lua state of its own, kept
+    // (even when it failed) in GetAdditionalScripts for the step to update.
+    void LoadAdditionalLUAFile(const std::string& path);
+    // Puts the per-level state back to its start.
+    void ResetLevelState();
+    // Calls the level script's Level[name] with the position; false when it is
+    // no function or raised (logged).
+    bool CallLevelFunctionAt(const std::string& name, const vect2f& position);
+    // The level table's mission information: "Parameters" and "Rules" into the
+    // level parameters and rules, then the team size, hive level, spawn rate
+    // and starting build points they give.
+    void ReadMissionInfo();
+    LevelScriptManager& GetLevelScriptManager() { return *m_levelScript; }
+    std::vector<std::shared_ptr<LevelScriptManager>>& GetAdditionalScripts() { return m_additionalScripts; }
+    LevelSkinManager& GetLevelSkinManager() { return *m_skinScript; }
+    CControlGroups& GetControlGroups() { return *m_controlGroups; }
+    CMissionRecord& GetMissionRecord() { return *m_missionRecord; }
+    // The option "debug", read when the level state is reset.
+    bool GetDebugMode() const { return m_debugMode; }
+    void SetSimTime(int time) { m_simTime = time; }
+    // Mission start and end events go there once attached (not owned).
+    void SetMissionEventReporter(IMissionEventReporter* reporter) { m_eventReporter = reporter; }
+    // Sends one mission event (MissionEventType) with this run's details.
+    void ReportMissionEvent(int type);
+
+    // ILevelScriptHost: the game's Lua API in a fresh script state, and the
+    // scripts' event subscriptions on the world's bus.
+    void RegisterScriptApi(LevelScriptManager& manager) override;
+    void SubscribeToNotification(LuaNotificationDelegate& delegate, int type) override;
+    void UnsubscribeFromNotifications(LuaNotificationDelegate& delegate) override;
+
+private:
+    // The construction after the owned parts exist, in its fixed order.
+    void BuildLevel();
+    void ChooseLevelScript();
+    // The level as the player leaves it: reports and the mission outcome.
+    void ReportLeavingMission();
+
+    std::unique_ptr<LevelSkinManager> m_skinScript;
+    std::unique_ptr<CControlGroups> m_controlGroups;
+    std::unique_ptr<LevelScriptManager> m_levelScript;
+    std::vector<std::shared_ptr<LevelScriptManager>> m_additionalScripts;
+    std::unique_ptr<CMissionRecord> m_missionRecord;
+    // One bus subscriber per script delegate.
+    std::vector<std::unique_ptr<CLuaEventSubscriber>> m_scriptSubscribers;
+    IMissionEventReporter* m_eventReporter = nullptr;
+    bool m_debugMode = false;
+
+public:
 private:
     void DrainInputQueue();
     void ScrollCameraAtEdges(int dt);

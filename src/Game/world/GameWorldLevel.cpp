@@ -1,0 +1,236 @@
+#include "world/GameWorld.h"
+
+#include "audio/AudioEngine.h"
+#include "engine/ConstantManager.h"
+#include "engine/FileHashChecker.h"
+#include "engine/GameStateHost.h"
+#include "engine/Log.h"
+#include "engine/LuaTable.h"
+#include "engine/ParamMap.h"
+#include "map/VectorMap.h"
+#include "script/LevelScriptManager.h"
+#include "script/LevelSkinManager.h"
+#include "world/ControlGroups.h"
+#include "world/FrameHashRecorder.h"
+#include "world/LuaEventSubscriber.h"
+#include "world/MissionRecord.h"
+#include "world/NotificationCenter.h"
+#include "world/UpgradeUnlocker.h"
+
+#include <luabind/object.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Start values of a level, before its script's mission information.
+constexpr int kStartResources = 10;
+constexpr int kAmmoRegenPeriodMs = 100;
+constexpr int kStartBuildPoints = 12;
+constexpr int kStartTeamSize = 5;
+constexpr int kStartMaxHiveLevel = 4;
+constexpr float kStartMaxSpawnRate = 30.0f;
+
+bool HasLuaExtension(const std::string& path)
+{
+    static const std::string kExtension = ".lua";
+    return path.size() >= kExtension.size() &&
+           path.compare(path.size() - kExtension.size(), kExtension.size(), kExtension) == 0;
+}
+} // namespace
+
+void CGameWorld::BuildLevel()
+{
+    SetLoadProgress(0);
+    SetMouseGrab(true);
+    m_missionRecord->m_gameId = CMissionRecord::MakeGameId();
+    SetUpSeedAndReplay();
+
+    // Nothing the level does while it is built may be heard.
+    CAudioEngine& audio = CAudioEngine::GetInstance();
+    audio.SetMuted(true);
+
+    SetLoadProgress(1);
+    ResetLevelState();
+    SetLoadProgress(2);
+
+    if (GetStateParam("LockAllUnsetUpgrades") == "Yes" && m_upgradeUnlocker)
+        m_upgradeUnlocker->LockAllUnsetUpgrades();
+    GetParams().Visit(*this);
+
+    m_skinScript->LoadDefaultSkin();
+    ChooseLevelScript();
+    if (HasFailed())
+    {
+        // The loading screen sees the flag and abandons the launch.
+        audio.SetMuted(false);
+        return;
+    }
+
+    // The campaign's start buffs, the skin's textures and decal layers
+    // (loading stages 4 to 8) and the HUD are built here by their own
+    // concerns once they exist.
+    SetLoadProgress(3);
+    SetLoadProgress(9);
+
+    // The squad has no slots before its set-up, so the groups start with the
+    // one index the first marine will take.
+    m_controlGroups->AssignDefaultGroups(0);
+    // A berserk signal makes every current BP count as in use.
+    Subscribe(m_notificationCenter.get(), NT_ALIEN_BESERK_SIGNAL);
+    PostNotification(NT_BEGIN_GAME, "", nullptr, "");
+    audio.SetMuted(false);
+    MergePendingEntities();
+    FrameHashRecorder::GetInstance().Reset();
+    SetLoadProgress(10);
+}
+
+void CGameWorld::ChooseLevelScript()
+{
+    const std::string gameType = GetStateParam("GameType");
+    if (gameType == "Random")
+    {
+        std::string script = GetStateParam("DifficultyScript");
+        const CConstantManager& constants = CConstantManager::GetInstance();
+        if (script.empty())
+            script = constants.GetString("DifficultyScript:" + GetStateParam("Difficulty"), "");
+        if (script.empty())
+            script = constants.GetString("DifficultyScript:0", "");
+        LoadLevelScript(script);
+    }
+    else if (gameType == "CampaignMissionFixed")
+    {
+        LoadLevelScript(GetStateParam("LevelFile"));
+    }
+}
+
+void CGameWorld::LoadLevelScript(const std::string& path)
+{
+    m_levelFile = path;
+    m_missionRecord->m_seedText = m_seedText;
+    if (!HasLuaExtension(path))
+    {
+        CLog::GetInstance().Printf(
+            "LoadLevelScript: \"%s\" is no .lua level script; the level does not start", path.c_str());
+        SetFailed(true);
+        return;
+    }
+    // The manager says in the log which of reading or running failed.
+    if (!m_levelScript->LoadScriptFile(path))
+    {
+        SetFailed(true);
+        return;
+    }
+
+    const std::string skin =
+        LuaTable::GetString(LuaTable::GetTable(m_levelScript->GetGlobals(), "Level"), "MapSkinFilename");
+    if (!skin.empty())
+        m_skinScript->LoadLevelSkin(skin);
+    ReadMissionInfo();
+
+    if (!m_levelScript->CallLevelFunctionBool("MapGenScript"))
+    {
+        CLog::GetInstance().Printf("LoadLevelScript: Level.MapGenScript of \"%s\" did not return true; the "
+                                   "level does not start",
+                                   path.c_str());
+        SetFailed(true);
+        return;
+    }
+    if (HasFailed())
+        return;
+    m_gamePhase = GS_RUNNING;
+    m_paused = false;
+    MergePendingEntities();
+    // A level without a camera object leaves the camera without a scale, and
+    // every screen conversion would divide by it.
+    if (!(m_cameraScale > 0.0f))
+    {
+        const vect2f map = GetMapSize();
+        ResetCamera(vect2f(map.x * 0.5f, map.y * 0.5f));
+    }
+}
+
+void CGameWorld::LoadAdditionalLUAFile(const std::string& path)
+{
+    if (!HasLuaExtension(path))
+        return;
+    if (!FileHashChecker::GetInstance().OpenFile(path)->data)
+    {
+        CLog::GetInstance().Printf("LoadAdditionalLUAFile: cannot read \"%s\"", path.c_str());
+        return;
+    }
+    auto script = std::make_shared<LevelScriptManager>(this);
+    // Kept even when it failed: it may have subscribed or set callbacks
+    // before its error, and those must live as long as its state.
+    script->LoadScriptFile(path);
+    m_additionalScripts.push_back(std::move(script));
+}
+
+bool CGameWorld::CallLevelFunctionAt(const std::string& name, const vect2f& position)
+{
+    return m_levelScript->CallLevelFunctionWithPos(name, position);
+}
+
+void CGameWorld::ReadMissionInfo()
+{
+    // "Mutations" and "MarineUpgrades" belong to the mutation and marine
+    // upgrade managers, which read them when they join the world.
+    const luabind::object level = LuaTable::GetTable(m_levelScript->GetGlobals(), "Level");
+    LuaTableToStringMap(m_levelParams, LuaTable::GetTable(level, "Parameters"));
+    LuaTableToStringMap(m_levelRules, LuaTable::GetTable(level, "Rules"));
+
+    m_startingTeamSizeBase = m_levelParams.GetInt("MarineCount", kStartTeamSize);
+    m_maxHiveLevel = m_levelParams.GetInt("MaxHiveLevel", kStartMaxHiveLevel);
+    m_maxSpawnRate = m_levelParams.GetFloat("MaxSpawnRate", kStartMaxSpawnRate);
+    const int start = m_levelParams.GetInt(
+        "StartBuildPoints", CConstantManager::GetInstance().GetInt("StartBuildPoints", kStartBuildPoints));
+    const float multiplier = m_levelParams.GetFloat("StartBPMultiplier", 1.0f);
+    const double points = std::floor(static_cast<double>(start) * multiplier + 0.5);
+    // A level's numbers are data: keep the count a count.
+    m_buildPoints = static_cast<int>(std::max(0.0, std::min(points, static_cast<double>(m_maxBuildPoints))));
+}
+
+void CGameWorld::ResetLevelState()
+{
+    m_notificationCenter->Clear();
+    m_debugMode = GetHost() && GetHost()->HasOption("debug");
+    m_levelFile.clear();
+    m_maxHiveLevel = kStartMaxHiveLevel;
+    m_maxResources = kStartResources;
+    m_resources = kStartResources;
+    m_resourceCharge = CClampedCounter(kAmmoRegenPeriodMs, kAmmoRegenPeriodMs);
+    m_resourceCooldown = m_resourceCooldownPeriod;
+    m_buildPoints = kStartBuildPoints;
+    m_buildPointsInUse = 0;
+    m_startingTeamSizeBase = kStartTeamSize;
+    // Numbering carries on: a handle kept from before finds nothing.
+    m_handleTable.Clear();
+}
+
+// --- the level script's host ---------------------------------------------------------------
+
+void CGameWorld::SubscribeToNotification(LuaNotificationDelegate& delegate, int type)
+{
+    if (type <= NT_NONE || type > NT_ALIEN_HIVE_KILLED)
+        return;
+    CLuaEventSubscriber* subscriber = nullptr;
+    for (const auto& existing : m_scriptSubscribers)
+        if (existing->GetDelegate() == &delegate)
+            subscriber = existing.get();
+    if (!subscriber)
+    {
+        m_scriptSubscribers.push_back(std::make_unique<CLuaEventSubscriber>(delegate));
+        subscriber = m_scriptSubscribers.back().get();
+    }
+    subscriber->Subscribe(m_notificationCenter.get(), static_cast<NotificationType>(type));
+}
+
+void CGameWorld::UnsubscribeFromNotifications(LuaNotificationDelegate& delegate)
+{
+    // The subscriber leaves the bus in its destructor; a post under way skips
+    // it from then on.
+    m_scriptSubscribers.erase(std::remove_if(m_scriptSubscribers.begin(), m_scriptSubscribers.end(),
+                                             [&](const auto& s) { return s->GetDelegate() == &delegate; }),
+                              m_scriptSubscribers.end());
+}

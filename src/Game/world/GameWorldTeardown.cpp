@@ -1,0 +1,64 @@
+#include "world/GameWorld.h"
+
+#include "engine/KeyBindings.h"
+#include "engine/Mutex.h"
+#include "engine/Thread.h"
+#include "map/VectorMap.h"
+#include "script/LevelScriptManager.h"
+#include "script/LevelSkinManager.h"
+#include "world/ControlGroups.h"
+#include "world/DebugPositionTrace.h"
+#include "world/LuaEventSubscriber.h"
+#include "world/MissionEventReporter.h"
+#include "world/MissionRecord.h"
+#include "world/NotificationCenter.h"
+#include "world/ReplayReader.h"
+#include "world/ReplayWriter.h"
+
+CGameWorld::~CGameWorld()
+{
+    ReportLeavingMission();
+    Shutdown();
+    CloseReplay();
+    for (WorkerRecord& record : m_workers)
+        StopWorker(record);
+    DestroyWorkerSync();
+
+    // The scripts go before the bus: each of their subscriptions leaves it as
+    // it is destroyed, through the subscribers kept here.
+    m_additionalScripts.clear();
+    m_levelScript.reset();
+    m_scriptSubscribers.clear();
+    m_missionRecord.reset();
+    // The map reads its materials from the skin.
+    m_vectorMap.reset();
+    m_controlGroups.reset();
+    m_keyBindings.reset();
+    m_skinScript.reset();
+    m_notificationSink = nullptr;
+    m_notificationCenter.reset();
+}
+
+void CGameWorld::ReportLeavingMission()
+{
+    if (m_gamePhase != GS_RUNNING)
+        return;
+    // A game left before its start was reported still counts as started.
+    if (m_missionRecord->m_startReportCountdown > 0)
+        ReportMissionEvent(MET_START);
+    ReportMissionEvent(MET_END);
+}
+
+void CGameWorld::ReportMissionEvent(int type)
+{
+    if (!m_eventReporter)
+        return;
+    MissionEvent event;
+    event.type = type;
+    event.pointsHeld = static_cast<int>(m_heldPoints.size());
+    event.simTimeMs = m_simTime;
+    event.seedText = m_missionRecord->m_seedText;
+    event.gameId = m_missionRecord->m_gameId;
+    event.levelFile = m_levelFile;
+    m_eventReporter->ReportEvent(event);
+}

@@ -1,0 +1,497 @@
+#include "audio/AudioEngine.h"
+#include "engine/ConstantManager.h"
+#include "engine/FileHashChecker.h"
+#include "engine/GameStateHost.h"
+#include "engine/GameStateStack.h"
+#include "engine/LuaTable.h"
+#include "engine/ParamMap.h"
+#include "map/VectorMap.h"
+#include "script/LevelScriptManager.h"
+#include "script/LevelSkinManager.h"
+#include "support/AliasScope.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "world/ControlGroups.h"
+#include "world/GameWorld.h"
+#include "world/MissionEventReporter.h"
+#include "world/MissionRecord.h"
+#include "world/NotificationCenter.h"
+
+#include <gtest/gtest.h>
+#include <luabind/object.hpp>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const kTestYard = "DATA:levels/testyard/testyard.lua";
+
+class CLevelHost : public IGameStateHost
+{
+public:
+    explicit CLevelHost(std::set<std::string> options = {}) : m_options(std::move(options)), m_stack(this) {}
+    CGameStateStack& GetStateStack() override { return m_stack; }
+    void GetWindowSize(int& width, int& height) const override
+    {
+        width = 1280;
+        height = 720;
+    }
+    bool HasOption(const std::string& name) const override { return m_options.count(name) != 0; }
+    std::unique_ptr<CGameState> CreateGameState(int, const CParamMap&) override { return nullptr; }
+    uint16_t GetWindowHeight() const override { return 720; }
+    void GetRawMousePosition(int& x, int& y) const override { x = y = 0; }
+    void Quit() override {}
+    void ApplyStateInputFlags(bool, bool) override {}
+    void OnStateSwitched() override {}
+    void TickManagers(int) override {}
+    void BeginStateDraw() override {}
+    void EndStateDraw() override {}
+
+private:
+    std::set<std::string> m_options;
+    CGameStateStack m_stack;
+};
+
+class CEventLog : public IMissionEventReporter
+{
+public:
+    void ReportEvent(const MissionEvent& event) override { events.push_back(event); }
+    std::vector<MissionEvent> events;
+};
+
+// Sets process-wide constants for one test and takes them out again.
+class CConstantScope
+{
+public:
+    CConstantScope() : m_saved(CConstantManager::GetInstance().GetValues()) {}
+    ~CConstantScope()
+    {
+        CConstantManager& constants = CConstantManager::GetInstance();
+        constants.Clear();
+        for (const auto& [name, value] : m_saved)
+            constants.SetString(name, value);
+    }
+    void Set(const std::string& name, const std::string& value)
+    {
+        CConstantManager::GetInstance().SetString(name, value);
+    }
+
+private:
+    CNamedValueMap::Values m_saved;
+};
+
+CParamMap CampaignLevel(const std::string& levelFile)
+{
+    CParamMap params;
+    params.SetParam("GameType", "CampaignMissionFixed");
+    params.SetParam("LevelFile", levelFile);
+    params.SetParam("LevelSeed", "7");
+    return params;
+}
+
+std::string LuaGlobalString(CGameWorld& world, const std::string& name)
+{
+    return LuaTable::GetString(world.GetLevelScriptManager().GetGlobals(), name);
+}
+
+// The game's own data (the shipped level and skins) under its real aliases,
+// and an empty save folder.
+class WorldLevelTest : public ::testing::Test
+{
+protected:
+    WorldLevelTest()
+        : m_data("DATA", std::string(KRELVANE_GAME_DIR) + "/Data"), m_root("ROOT", KRELVANE_GAME_DIR),
+          m_user("USER", m_userDir.Path())
+    {
+        FileHashChecker::GetInstance().ClearCache();
+    }
+    ~WorldLevelTest() override { FileHashChecker::GetInstance().ClearCache(); }
+
+    std::unique_ptr<CGameWorld> Build(const CParamMap& params, std::atomic<float>* progress = nullptr,
+                                      std::set<std::string> options = {})
+    {
+        m_host = std::make_unique<CLevelHost>(std::move(options));
+        return std::make_unique<CGameWorld>(m_host.get(), params, progress);
+    }
+
+    CTempDir m_userDir;
+    CAliasScope m_data;
+    CAliasScope m_root;
+    CAliasScope m_user;
+    std::unique_ptr<CLevelHost> m_host;
+};
+
+// Scripts of the test's own in a folder of their own, as "DATA:" names.
+class WorldScriptTest : public WorldLevelTest
+{
+protected:
+    WorldScriptTest() : m_scripts("DATA", m_scriptDir.Path()) {}
+
+    std::string Script(const std::string& name, const std::string& text)
+    {
+        m_scriptDir.Write(name, text);
+        return "DATA:" + name;
+    }
+
+    CTempDir m_scriptDir;
+    CAliasScope m_scripts;
+};
+} // namespace
+
+TEST_F(WorldLevelTest, TheTestYardBuildsWithoutAWindow)
+{
+    std::atomic<float> progress{-1.0f};
+    auto world = Build(CampaignLevel(kTestYard), &progress);
+
+    ASSERT_FALSE(world->HasFailed());
+    EXPECT_EQ(progress, 1.0f);
+    EXPECT_EQ(world->GetGamePhase(), GS_RUNNING);
+    EXPECT_FALSE(world->GetIsGameOver());
+    EXPECT_FALSE(world->GetIsPaused());
+    EXPECT_EQ(world->GetLevelFile(), kTestYard);
+    EXPECT_FALSE(CAudioEngine::GetInstance().IsMuted());
+
+    // The drawing's floor and rocks, fitted to the map.
+    const CVectorMap& map = world->GetVectorMap();
+    EXPECT_GT(map.GetWidth(), 360.0f);
+    EXPECT_GT(map.GetHeight(), 260.0f);
+    EXPECT_FALSE(map.IsInsideWall(vect2f(map.GetWidth() * 0.5f, map.GetHeight() * 0.5f)));
+
+    // No camera object was placed: the camera still has a usable scale.
+    EXPECT_GT(world->GetCameraScale(), 0.0f);
+    EXPECT_TRUE(std::isfinite(world->GetInvCameraScale()));
+    EXPECT_GT(world->GetInvCameraScale(), 0.0f);
+
+    // The level's skin ran in the skin state.
+    EXPECT_TRUE(LuaTable::IsTable(world->GetLevelSkinManager().GetLevelSkin()));
+
+    // Its mission information: 10 BP x 1.25 rounds half up to 13.
+    EXPECT_EQ(world->GetStartingTeamSize(), 4);
+    EXPECT_EQ(world->GetBuildPoints(), 13);
+    EXPECT_EQ(world->GetMaxHiveLevel(), 2);
+    EXPECT_EQ(world->GetLevelParams().GetString("MarineCount", ""), "4");
+    EXPECT_EQ(world->GetLevelRules().GetString("NoReinforcements", ""), "true");
+
+    EXPECT_EQ(world->GetMissionRecord().m_seedText, "00000007");
+}
+
+TEST_F(WorldLevelTest, TheLevelsDebugCallReceivesItsPosition)
+{
+    auto world = Build(CampaignLevel(kTestYard));
+    ASSERT_FALSE(world->HasFailed());
+    EXPECT_TRUE(world->CallLevelFunctionAt("OnDebugCall", vect2f(12.5f, -3.0f)));
+    ASSERT_TRUE(world->GetLevelScriptManager().LoadBuffer("seen = tostring(Level.lastDebugCall)"));
+    EXPECT_EQ(LuaGlobalString(*world, "seen"), "vect2f(12.5, -3)");
+    EXPECT_FALSE(world->CallLevelFunctionAt("NoSuchFunction", vect2f()));
+}
+
+TEST_F(WorldLevelTest, AnyOtherGameTypeBuildsAnIdleWorld)
+{
+    CParamMap params;
+    params.SetParam("GameType", "Skirmish");
+    params.SetParam("LevelFile", kTestYard);
+    std::atomic<float> progress{-1.0f};
+    auto world = Build(params, &progress);
+    EXPECT_FALSE(world->HasFailed());
+    EXPECT_EQ(world->GetGamePhase(), GS_NOT_STARTED);
+    EXPECT_TRUE(world->GetIsGameOver());
+    EXPECT_EQ(world->GetLevelFile(), "");
+    EXPECT_EQ(world->GetVectorMap().GetWidth(), 0.0f);
+    EXPECT_EQ(progress, 1.0f);
+}
+
+TEST_F(WorldLevelTest, OptionDebugSetsTheDebugMode)
+{
+    EXPECT_FALSE(Build(CParamMap())->GetDebugMode());
+    EXPECT_TRUE(Build(CParamMap(), nullptr, {"debug"})->GetDebugMode());
+}
+
+TEST_F(WorldLevelTest, ARandomGameFindsItsDifficultyScript)
+{
+    struct Case
+    {
+        const char* name;
+        const char* difficultyScript; // the parameter
+        const char* difficulty;
+        std::vector<std::pair<std::string, std::string>> constants;
+        std::string expected; // the level file chosen
+    };
+    const std::string yard = kTestYard;
+    const Case cases[] = {
+        {"the parameter wins", kTestYard, "2", {{"DifficultyScript:2", "DATA:other.lua"}}, yard},
+        {"the constant of the difficulty",
+         "",
+         "2",
+         {{"DifficultyScript:2", yard}, {"DifficultyScript:0", "x"}},
+         yard},
+        {"the constant of difficulty 0 without one", "", "2", {{"DifficultyScript:0", yard}}, yard},
+        {"no difficulty at all", "", "", {{"DifficultyScript:0", yard}}, yard},
+    };
+    for (const Case& c : cases)
+    {
+        CConstantScope constants;
+        for (const auto& [name, value] : c.constants)
+            constants.Set(name, value);
+        CParamMap params;
+        params.SetParam("GameType", "Random");
+        params.SetParam("DifficultyScript", c.difficultyScript);
+        params.SetParam("Difficulty", c.difficulty);
+        auto world = Build(params);
+        EXPECT_EQ(world->GetLevelFile(), c.expected) << c.name;
+        EXPECT_FALSE(world->HasFailed()) << c.name;
+    }
+
+    // Nothing names a script: the level fails rather than running nothing.
+    CParamMap params;
+    params.SetParam("GameType", "Random");
+    EXPECT_TRUE(Build(params)->HasFailed());
+}
+
+TEST_F(WorldScriptTest, LevelsThatCannotStartLeaveTheWorldFailed)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        const char* text; // null: no such file
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"capital extension", "caps.LUA", "Level = {} function Level.MapGenScript() return true end",
+         "no .lua level script"},
+        {"missing file", "missing.lua", nullptr, "cannot read"},
+        {"syntax error", "broken.lua", "Level = {", "broken.lua"},
+        {"no MapGenScript", "nomapgen.lua", "Level = {}", "did not return true"},
+        {"MapGenScript gives nil", "nil.lua", "Level = {} function Level.MapGenScript() end",
+         "did not return true"},
+        {"MapGenScript gives a number", "one.lua", "Level = {} function Level.MapGenScript() return 1 end",
+         "did not return true"},
+        {"MapGenScript raises", "raise.lua", "Level = {} function Level.MapGenScript() error('no map') end",
+         "no map"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = c.text ? Script(c.file, c.text) : std::string("DATA:") + c.file;
+        CLogCapture log;
+        std::atomic<float> progress{-1.0f};
+        auto world = Build(CampaignLevel(path), &progress);
+        EXPECT_TRUE(world->HasFailed()) << c.name;
+        EXPECT_EQ(world->GetGamePhase(), GS_NOT_STARTED) << c.name;
+        EXPECT_FALSE(CAudioEngine::GetInstance().IsMuted()) << c.name;
+        EXPECT_LT(progress, 1.0f) << c.name;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.name << "\n" << log.Text();
+    }
+}
+
+TEST_F(WorldScriptTest, ScriptsHearTheBusFromTheStartAndLeaveIt)
+{
+    const std::string level = Script("events.lua", R"lua(
+        heard = ""
+        Listener = {}
+        function Listener:OnEvent(name, text, position, text2)
+            heard = heard .. name .. "(" .. text .. "," .. position.x .. ")"
+        end
+        ScriptMgr:SubscribeToEvent("NT_BEGIN_GAME", Listener)
+        ScriptMgr:SubscribeToEvent("NT_ENTITY_DESTROYED", Listener)
+        Level = {}
+        function Level.MapGenScript() return true end
+    )lua");
+    auto world = Build(CampaignLevel(level));
+    ASSERT_FALSE(world->HasFailed());
+    EXPECT_EQ(LuaGlobalString(*world, "heard"), "NT_BEGIN_GAME(,0)");
+
+    CNotificationCenter& bus = *world->GetNotificationCenter();
+    const vect2f where(3.0f, 4.0f);
+    bus.PostNotification(NT_ENTITY_DESTROYED, "marine", &where, "");
+    EXPECT_EQ(LuaGlobalString(*world, "heard"), "NT_BEGIN_GAME(,0)NT_ENTITY_DESTROYED(marine,3)");
+    EXPECT_EQ(bus.GetSubscriberCount(NT_ENTITY_DESTROYED), 1);
+
+    // Dropped by the script: gone from the bus after the manager's next update.
+    ASSERT_TRUE(world->GetLevelScriptManager().LoadBuffer("ScriptMgr:UnsubscribeEvent(Listener)"));
+    world->GetLevelScriptManager().Update(16);
+    bus.PostNotification(NT_ENTITY_DESTROYED, "again", &where, "");
+    EXPECT_EQ(bus.GetSubscriberCount(NT_ENTITY_DESTROYED), 0);
+    EXPECT_EQ(LuaGlobalString(*world, "heard"), "NT_BEGIN_GAME(,0)NT_ENTITY_DESTROYED(marine,3)");
+}
+
+TEST_F(WorldScriptTest, AWorldWithLiveScriptSubscriptionsComesApartCleanly)
+{
+    // Both scripts still hold subscriptions when the world goes: each must
+    // leave the bus before the bus is freed (the sanitizer run sees it).
+    Script("extra.lua", R"(
+        Extra = {}
+        function Extra:OnEvent() end
+        ScriptMgr:SubscribeToEvent("NT_ENTITY_DESTROYED", Extra)
+    )");
+    const std::string level = Script("main.lua", R"(
+        Main = {}
+        function Main:OnEvent() end
+        ScriptMgr:SubscribeToEvent("NT_ENTITY_DESTROYED", Main)
+        Level = {}
+        function Level.MapGenScript()
+            GameWorld:LoadAdditionalLUAFile("DATA:extra.lua")
+            return true
+        end
+    )");
+    auto world = Build(CampaignLevel(level));
+    ASSERT_FALSE(world->HasFailed());
+    ASSERT_EQ(world->GetAdditionalScripts().size(), 1u);
+    EXPECT_EQ(world->GetNotificationCenter()->GetSubscriberCount(NT_ENTITY_DESTROYED), 2);
+    world.reset();
+}
+
+TEST_F(WorldScriptTest, AdditionalScriptsAreKeptOnlyWhenTheyCouldBeRead)
+{
+    Script("good.lua", "extraRan = true");
+    Script("bad.lua", "this is not lua");
+    Script("notes.txt", "extraRan = true");
+    const std::string level = Script("level.lua", R"(
+        Level = {}
+        function Level.MapGenScript()
+            GameWorld:LoadAdditionalLUAFile("DATA:good.lua")
+            GameWorld:LoadAdditionalLUAFile("DATA:bad.lua")
+            GameWorld:LoadAdditionalLUAFile("DATA:notes.txt")
+            GameWorld:LoadAdditionalLUAFile("DATA:absent.lua")
+            return true
+        end
+    )");
+    auto world = Build(CampaignLevel(level));
+    ASSERT_FALSE(world->HasFailed());
+    // The failing script is kept with the good one; the others never run.
+    const auto& scripts = world->GetAdditionalScripts();
+    ASSERT_EQ(scripts.size(), 2u);
+    EXPECT_TRUE(LuaTable::GetBool(scripts[0]->GetGlobals(), "extraRan"));
+    // Each runs in a state of its own.
+    EXPECT_FALSE(LuaTable::GetBool(world->GetLevelScriptManager().GetGlobals(), "extraRan"));
+}
+
+TEST_F(WorldScriptTest, ALevelWithoutParametersKeepsTheStartValues)
+{
+    const std::string level = Script("plain.lua", "Level = {} function Level.MapGenScript() return true end");
+    CConstantScope constants;
+    auto world = Build(CampaignLevel(level));
+    ASSERT_FALSE(world->HasFailed());
+    EXPECT_EQ(world->GetStartingTeamSize(), 5);
+    EXPECT_EQ(world->GetMaxHiveLevel(), 4);
+    EXPECT_EQ(world->GetBuildPoints(), 12);
+    EXPECT_EQ(world->GetMaxSpawnRate(), 30.0f);
+    // No map and no camera object: the camera is still usable.
+    EXPECT_GT(world->GetCameraScale(), 0.0f);
+    EXPECT_TRUE(std::isfinite(world->GetCameraScale()));
+
+    struct Case
+    {
+        const char* parameters;
+        int buildPoints;
+    };
+    const Case cases[] = {{"StartBuildPoints = 10, StartBPMultiplier = 1.24", 12},
+                          {"StartBuildPoints = 10, StartBPMultiplier = 1.25", 13},
+                          {"StartBPMultiplier = 0.5", 6},
+                          {"StartBuildPoints = -5", 0}};
+    for (const Case& c : cases)
+    {
+        const std::string file = Script("bp.lua", std::string("Level = { Parameters = {") + c.parameters +
+                                                      "} } function Level.MapGenScript() return true end");
+        FileHashChecker::GetInstance().ClearCache();
+        EXPECT_EQ(Build(CampaignLevel(file))->GetBuildPoints(), c.buildPoints) << c.parameters;
+    }
+}
+
+TEST_F(WorldScriptTest, LeavingARunningMissionReportsItsEvents)
+{
+    const std::string level = Script("run.lua", "Level = {} function Level.MapGenScript() return true end");
+    struct Case
+    {
+        const char* name;
+        int startCountdown; // what the step left of the delayed start report
+        int phase;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"left within the first seconds", 1200, GS_RUNNING, {MET_START, MET_END}},
+        {"start already reported", 0, GS_RUNNING, {MET_END}},
+        {"mission won", 0, GS_WON, {}},
+        {"mission lost early", 1200, GS_LOST, {}},
+    };
+    for (const Case& c : cases)
+    {
+        CEventLog log;
+        auto world = Build(CampaignLevel(level));
+        ASSERT_EQ(world->GetGamePhase(), GS_RUNNING);
+        world->SetMissionEventReporter(&log);
+        world->GetMissionRecord().m_startReportCountdown = c.startCountdown;
+        world->SetGamePhase(c.phase);
+        world->SetSimTime(3400);
+        const std::string gameId = world->GetMissionRecord().m_gameId;
+        world.reset();
+        std::vector<int> types;
+        for (const MissionEvent& e : log.events)
+        {
+            types.push_back(e.type);
+            EXPECT_EQ(e.gameId, gameId) << c.name;
+            EXPECT_EQ(e.seedText, "00000007") << c.name;
+            EXPECT_EQ(e.levelFile, level) << c.name;
+            EXPECT_EQ(e.simTimeMs, 3400) << c.name;
+        }
+        EXPECT_EQ(types, c.expected) << c.name;
+    }
+}
+
+TEST(MissionRecord, GameIdsAreFreshVersionFourUuids)
+{
+    const std::string a = CMissionRecord::MakeGameId();
+    const std::string b = CMissionRecord::MakeGameId();
+    EXPECT_NE(a, b);
+    for (const std::string& id : {a, b})
+    {
+        ASSERT_EQ(id.size(), 36u) << id;
+        for (size_t i = 0; i < id.size(); ++i)
+        {
+            if (i == 8 || i == 13 || i == 18 || i == 23)
+                EXPECT_EQ(id[i], '-') << id;
+            else
+                EXPECT_NE(std::string("0123456789abcdef").find(id[i]), std::string::npos) << id;
+        }
+        EXPECT_EQ(id[14], '4') << id;
+        EXPECT_NE(std::string("89ab").find(id[19]), std::string::npos) << id;
+    }
+}
+
+TEST(ControlGroups, DefaultGroupsCoverOneIndexPastTheSquad)
+{
+    CControlGroups groups;
+    groups.AssignDefaultGroups(4);
+    const std::vector<std::vector<int>> expected = {{0, 1, 2, 3, 4}, {0}, {1}, {2}, {3}, {4}};
+    for (int group = 0; group < static_cast<int>(expected.size()); ++group)
+    {
+        std::vector<int> slots;
+        groups.GetSlots(group, slots);
+        EXPECT_EQ(slots, expected[group]) << "group " << group;
+    }
+    std::vector<int> none;
+    groups.GetSlots(6, none);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(ControlGroups, AssigningReplacesOrMergesSortedWithoutDuplicates)
+{
+    CControlGroups groups;
+    groups.AssignSlots(3, {5, 1, 5}, false);
+    std::vector<int> slots;
+    groups.GetSlots(3, slots);
+    EXPECT_EQ(slots, (std::vector<int>{1, 5}));
+
+    groups.AssignSlots(3, {2, 1}, true);
+    slots.clear();
+    groups.GetSlots(3, slots);
+    EXPECT_EQ(slots, (std::vector<int>{1, 2, 5}));
+
+    groups.AssignSlots(3, {7}, false);
+    slots.clear();
+    groups.GetSlots(3, slots);
+    EXPECT_EQ(slots, (std::vector<int>{7}));
+}
