@@ -5,6 +5,7 @@
 #include "engine/GameStateStack.h"
 #include "engine/LuaTable.h"
 #include "engine/ParamMap.h"
+#include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
 #include "script/LevelScriptManager.h"
 #include "script/LevelSkinManager.h"
@@ -369,6 +370,36 @@ TEST_F(WorldScriptTest, AdditionalScriptsAreKeptOnlyWhenTheyCouldBeRead)
     EXPECT_FALSE(LuaTable::GetBool(world->GetLevelScriptManager().GetGlobals(), "extraRan"));
 }
 
+TEST_F(WorldScriptTest, TheSimulationStepsEveryScriptUntilItEnds)
+{
+    Script("brief.lua", R"lua(
+        ticks = 0
+        ScriptMgr:SetUpdateCallback(function(dt)
+            ticks = ticks + dt
+            if ticks >= 32 then ScriptMgr:TerminateScript() end
+        end)
+    )lua");
+    const std::string level = Script("steps.lua", R"lua(
+        ticks = 0
+        ScriptMgr:SetUpdateCallback(function(dt) ticks = ticks + dt end)
+        Level = {}
+        function Level.MapGenScript()
+            GameWorld:LoadAdditionalLUAFile("DATA:brief.lua")
+            return true
+        end
+    )lua");
+    auto world = Build(CampaignLevel(level));
+    ASSERT_FALSE(world->HasFailed());
+    ASSERT_EQ(world->GetAdditionalScripts().size(), 1u);
+    const std::shared_ptr<LevelScriptManager> brief = world->GetAdditionalScripts()[0];
+    for (int step = 0; step < 3; ++step)
+        world->UpdateSimulation(16);
+    EXPECT_EQ(LuaTable::GetInt(world->GetLevelScriptManager().GetGlobals(), "ticks"), 48);
+    // It ended after its second step and was not stepped again.
+    EXPECT_EQ(LuaTable::GetInt(brief->GetGlobals(), "ticks"), 32);
+    EXPECT_TRUE(world->GetAdditionalScripts().empty());
+}
+
 TEST_F(WorldScriptTest, ALevelWithoutParametersKeepsTheStartValues)
 {
     const std::string level = Script("plain.lua", "Level = {} function Level.MapGenScript() return true end");
@@ -407,14 +438,14 @@ TEST_F(WorldScriptTest, LeavingARunningMissionReportsItsEvents)
     struct Case
     {
         const char* name;
-        int startCountdown; // what the step left of the delayed start report
+        int simulatedMs; // before the player leaves
         int phase;
         std::vector<int> expected;
     };
     const Case cases[] = {
         {"left within the first seconds", 1200, GS_RUNNING, {MET_START, MET_END}},
-        {"start already reported", 0, GS_RUNNING, {MET_END}},
-        {"mission won", 0, GS_WON, {}},
+        {"start already reported", 5000, GS_RUNNING, {MET_END}},
+        {"mission won", 5000, GS_WON, {}},
         {"mission lost early", 1200, GS_LOST, {}},
     };
     for (const Case& c : cases)
@@ -423,9 +454,8 @@ TEST_F(WorldScriptTest, LeavingARunningMissionReportsItsEvents)
         auto world = Build(CampaignLevel(level));
         ASSERT_EQ(world->GetGamePhase(), GS_RUNNING);
         world->SetMissionEventReporter(&log);
-        world->GetMissionRecord().m_startReportCountdown = c.startCountdown;
+        world->UpdateSimulation(c.simulatedMs);
         world->SetGamePhase(c.phase);
-        world->SetSimTime(3400);
         const std::string gameId = world->GetMissionRecord().m_gameId;
         world.reset();
         std::vector<int> types;
@@ -435,7 +465,7 @@ TEST_F(WorldScriptTest, LeavingARunningMissionReportsItsEvents)
             EXPECT_EQ(e.gameId, gameId) << c.name;
             EXPECT_EQ(e.seedText, "00000007") << c.name;
             EXPECT_EQ(e.levelFile, level) << c.name;
-            EXPECT_EQ(e.simTimeMs, 3400) << c.name;
+            EXPECT_EQ(e.simTimeMs, c.simulatedMs) << c.name;
         }
         EXPECT_EQ(types, c.expected) << c.name;
     }
@@ -494,4 +524,51 @@ TEST(ControlGroups, AssigningReplacesOrMergesSortedWithoutDuplicates)
     slots.clear();
     groups.GetSlots(3, slots);
     EXPECT_EQ(slots, (std::vector<int>{7}));
+}
+
+namespace
+{
+// Where the map is wall, sampled on a coarse grid: two maps that differ
+// anywhere that matters differ here.
+std::string WallSignature(const CVectorMap& map)
+{
+    std::string out = std::to_string(map.GetWidth()) + "x" + std::to_string(map.GetHeight()) + ":";
+    for (int i = 0; i <= 24; ++i)
+        for (int j = 0; j <= 24; ++j)
+            out +=
+                map.IsInsideWall(vect2f(map.GetWidth() * i / 24.0f, map.GetHeight() * j / 24.0f)) ? '#' : '.';
+    return out;
+}
+} // namespace
+
+TEST_F(WorldScriptTest, AReplayRebuildsTheRecordedLevel)
+{
+    const std::string level = Script("random.lua", R"lua(
+        Level = {}
+        function Level.MapGenScript()
+            MapGeometry:Randomize(4000)
+            return true
+        end
+    )lua");
+    CParamMap params;
+    params.SetParam("GameType", "CampaignMissionFixed");
+    params.SetParam("LevelFile", level);
+    auto recorded = Build(params, nullptr, {"record"});
+    ASSERT_FALSE(recorded->HasFailed());
+    ASSERT_EQ(recorded->GetReplayMode(), RM_RECORDING);
+    const std::string seed = recorded->GetSeedText();
+    const std::string map = WallSignature(recorded->GetVectorMap());
+    recorded.reset();
+
+    // Another level in between leaves the generator elsewhere.
+    CRandomGenerator::GetInstance().Seed(0x5eed);
+    CParamMap replay;
+    replay.SetParam("Replay", "replay.dat");
+    auto played = Build(replay);
+    ASSERT_FALSE(played->HasFailed());
+    EXPECT_EQ(played->GetReplayMode(), RM_PLAYING);
+    EXPECT_EQ(played->GetSeedText(), seed);
+    EXPECT_EQ(played->GetLevelFile(), level);
+    EXPECT_EQ(WallSignature(played->GetVectorMap()), map);
+    EXPECT_NE(map.find('#'), std::string::npos) << "a random map has walls";
 }

@@ -596,6 +596,9 @@ public:
     // level parameters and rules, then the team size, hive level, spawn rate
     // and starting build points they give.
     void ReadMissionInfo();
+    // The simulation's last per-level managers: the level script, then each
+    // additional script; one that asked to end is dropped instead.
+    void UpdateLevelScripts(int dt);
     LevelScriptManager& GetLevelScriptManager() { return *m_levelScript; }
     std::vector<std::shared_ptr<LevelScriptManager>>& GetAdditionalScripts() { return m_additionalScripts; }
     LevelSkinManager& GetLevelSkinManager() { return *m_skinScript; }
@@ -603,7 +606,6 @@ public:
     CMissionRecord& GetMissionRecord() { return *m_missionRecord; }
     // The option "debug", read when the level state is reset.
     bool GetDebugMode() const { return m_debugMode; }
-    void SetSimTime(int time) { m_simTime = time; }
     // Mission start and end events go there once attached (not owned).
     void SetMissionEventReporter(IMissionEventReporter* reporter) { m_eventReporter = reporter; }
     // Sends one mission event (MissionEventType) with this run's details.

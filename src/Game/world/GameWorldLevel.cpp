@@ -68,15 +68,13 @@ void CGameWorld::BuildLevel()
         return;
     }
 
-    // The campaign's start buffs, the skin's textures and decal layers
-    // (loading stages 4 to 8) and the HUD are built here by their own
-    // concerns once they exist.
+    // The campaign's start buffs come with the squad (AddMarines). The skin's
+    // textures and decal layers (loading stages 4 to 8) and the HUD are built
+    // here by their own concerns once they exist.
     SetLoadProgress(3);
     SetLoadProgress(9);
 
-    // The squad has no slots before its set-up, so the groups start with the
-    // one index the first marine will take.
-    m_controlGroups->AssignDefaultGroups(0);
+    m_controlGroups->AssignDefaultGroups(static_cast<int>(m_squadSlots.size()));
     // A berserk signal makes every current BP count as in use.
     Subscribe(m_notificationCenter.get(), NT_ALIEN_BESERK_SIGNAL);
     PostNotification(NT_BEGIN_GAME, "", nullptr, "");
@@ -165,6 +163,26 @@ void CGameWorld::LoadAdditionalLUAFile(const std::string& path)
     // before its error, and those must live as long as its state.
     script->LoadScriptFile(path);
     m_additionalScripts.push_back(std::move(script));
+}
+
+void CGameWorld::UpdateLevelScripts(int dt)
+{
+    m_levelScript->Update(dt);
+    // Ended scripts leave by the last taking their place, which is looked at
+    // next; the list may grow while a script runs (it can load another).
+    for (size_t i = 0; i < m_additionalScripts.size();)
+    {
+        if (m_additionalScripts[i]->GetIsTerminated())
+        {
+            m_additionalScripts[i] = std::move(m_additionalScripts.back());
+            m_additionalScripts.pop_back();
+            continue;
+        }
+        // Held: the list may move while it runs.
+        const std::shared_ptr<LevelScriptManager> script = m_additionalScripts[i];
+        script->Update(dt);
+        ++i;
+    }
 }
 
 bool CGameWorld::CallLevelFunctionAt(const std::string& name, const vect2f& position)

@@ -71,6 +71,7 @@ void CGameWorld::UpdateSimulation(int dt)
 
     if (m_missionRules)
         m_missionRules->UpdateLevelManagers(dt);
+    UpdateLevelScripts(dt);
 
     if (m_gamePhase == kGameRunning && m_startReportCountdown != 0)
     {

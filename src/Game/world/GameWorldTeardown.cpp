@@ -44,7 +44,7 @@ void CGameWorld::ReportLeavingMission()
     if (m_gamePhase != GS_RUNNING)
         return;
     // A game left before its start was reported still counts as started.
-    if (m_missionRecord->m_startReportCountdown > 0)
+    if (m_startReportCountdown > 0)
         ReportMissionEvent(MET_START);
     ReportMissionEvent(MET_END);
 }

@@ -1,19 +1,8 @@
 #include "world/MissionRecord.h"
 
-#include "engine/ConstantManager.h"
-
+#include <cstdint>
 #include <cstdio>
 #include <random>
-
-namespace
-{
-constexpr int kDefaultMarineCostBP = 4;
-} // namespace
-
-CMissionRecord::CMissionRecord()
-    : m_marineCostBP(CConstantManager::GetInstance().GetInt("StartingMarineCostBP", kDefaultMarineCostBP))
-{
-}
 
 std::string CMissionRecord::MakeGameId()
 {

@@ -15,8 +15,8 @@ public:
     virtual int GetPointsHeldByMarines() const = 0;
     virtual void PlanAlienAttacks(int dt) = 0;
     // In this order: triggers, the "Splats" layer (with its decal budget), the
-    // light map, the mutation manager, the level script and the additional
-    // scripts.
+    // light map and the mutation manager. The world steps its level scripts
+    // right after.
     virtual void UpdateLevelManagers(int dt) = 0;
     // The mission's start event, 5000 ms of simulation time into the level.
     virtual void ReportMissionStart() = 0;

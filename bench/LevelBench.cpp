@@ -1,0 +1,72 @@
+// Building a whole level headless: the test yard from its launch parameters
+// (script, skins, drawing, mission information) and taken apart again, the
+// part of the loading screen's wait that is the world's own; and one game
+// event delivered to a level script's subscription through the world's bus.
+
+#include "engine/FileHashChecker.h"
+#include "engine/ParamMap.h"
+#include "engine/PathAliases.h"
+#include "script/LevelScriptManager.h"
+#include "world/GameWorld.h"
+#include "world/NotificationCenter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+void UseGameData()
+{
+    CPathAliases& aliases = CPathAliases::GetInstance();
+    aliases.SetAlias("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
+    aliases.SetAlias("ROOT", KRELVANE_GAME_DIR);
+}
+
+CParamMap TestYard()
+{
+    CParamMap params;
+    params.SetParam("GameType", "CampaignMissionFixed");
+    params.SetParam("LevelFile", "DATA:levels/testyard/testyard.lua");
+    params.SetParam("LevelSeed", "1");
+    return params;
+}
+
+void BM_BuildAndTearDownTestYard(benchmark::State& state)
+{
+    UseGameData();
+    const CParamMap params = TestYard();
+    for (auto _ : state)
+    {
+        auto world = std::make_unique<CGameWorld>(nullptr, params);
+        if (world->HasFailed())
+        {
+            state.SkipWithError("the test yard did not build");
+            break;
+        }
+        benchmark::DoNotOptimize(world.get());
+        world.reset();
+    }
+}
+BENCHMARK(BM_BuildAndTearDownTestYard)->Unit(benchmark::kMillisecond);
+
+void BM_EventToLevelScript(benchmark::State& state)
+{
+    UseGameData();
+    auto world = std::make_unique<CGameWorld>(nullptr, TestYard());
+    if (world->HasFailed() || !world->GetLevelScriptManager().LoadBuffer(
+                                  "Counter = { n = 0 }\n"
+                                  "function Counter:OnEvent() self.n = self.n + 1 end\n"
+                                  "ScriptMgr:SubscribeToEvent('NT_ENTITY_DESTROYED', Counter)"))
+    {
+        state.SkipWithError("the test yard did not build");
+        return;
+    }
+    CNotificationCenter& bus = *world->GetNotificationCenter();
+    const vect2f where(10.0f, 20.0f);
+    for (auto _ : state)
+        bus.PostNotification(NT_ENTITY_DESTROYED, "alien", &where, "");
+}
+BENCHMARK(BM_EventToLevelScript);
+} // namespace
