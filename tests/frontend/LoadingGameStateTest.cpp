@@ -325,13 +325,16 @@ TEST_F(LoadingTest, TheHintIsOneOfTheNumberedConstants)
 }
 
 // The game world itself, built headless on the loader thread from the
-// launch parameters and put in the loading screen's place. A game type that
-// names no level script builds an empty level, which cannot fail to load.
+// launch parameters and put in the loading screen's place.
 TEST_F(LoadingTest, TheGameWorldIsBuiltOnTheThreadAndTakesOver)
 {
+    // The shipped test yard, read from the game's own data.
+    CAliasScope data("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
+    CAliasScope root("ROOT", KRELVANE_GAME_DIR);
     CParamMap params;
+    params.SetParam("GameType", "CampaignMissionFixed");
+    params.SetParam("LevelFile", "DATA:levels/testyard/testyard.lua");
     params.SetParam("LevelSeed", "12345");
-    params.SetParam("MissionName", "Headless");
     m_loading = m_host.Push(GS_LEVEL_LOADING, std::make_unique<CLoadingGameState>(
                                                   &m_host, params, std::make_unique<CGameWorldBuilder>()));
     StepUntilGone();
@@ -339,7 +342,8 @@ TEST_F(LoadingTest, TheGameWorldIsBuiltOnTheThreadAndTakesOver)
     auto* world = dynamic_cast<CGameWorld*>(m_host.m_stack.GetCurrentState());
     ASSERT_NE(world, nullptr);
     EXPECT_FALSE(world->HasFailed());
-    EXPECT_EQ(world->GetParams().GetParam("MissionName"), "Headless");
+    EXPECT_EQ(world->GetParams().GetParam("GameType"), "CampaignMissionFixed");
+    EXPECT_EQ(world->GetGamePhase(), GS_RUNNING);
     EXPECT_EQ(world->GetHost(), &m_host);
     EXPECT_EQ(m_host.m_threadNames, (std::vector<std::string>{"LOADWORLD"}));
     EXPECT_FALSE(m_host.m_loading);
