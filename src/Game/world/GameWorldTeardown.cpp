@@ -30,13 +30,6 @@ CGameWorld::~CGameWorld()
     m_levelScript.reset();
     m_scriptSubscribers.clear();
     m_missionRecord.reset();
-    // The map reads its materials from the skin.
-    m_vectorMap.reset();
-    m_controlGroups.reset();
-    m_keyBindings.reset();
-    m_skinScript.reset();
-    m_notificationSink = nullptr;
-    m_notificationCenter.reset();
 }
 
 void CGameWorld::ReportLeavingMission()
