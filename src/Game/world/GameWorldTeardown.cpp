@@ -12,6 +12,7 @@
 #include "script/LevelSkinManager.h"
 #include "world/ControlGroups.h"
 #include "world/DebugPositionTrace.h"
+#include "world/EntityArranger.h"
 #include "world/LuaEventSubscriber.h"
 #include "world/MissionEventReporter.h"
 #include "world/MissionRecord.h"
