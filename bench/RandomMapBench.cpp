@@ -14,6 +14,7 @@ namespace
 void UseGameFolder()
 {
     CPathAliases::GetInstance().SetAlias("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
+    CPathAliases::GetInstance().SetAlias("ROOT", KRELVANE_GAME_DIR);
 }
 
 // The built game's atlases, so that trims have sprites to lay (reading only:
@@ -26,7 +27,8 @@ bool LoadGameAtlases()
         const std::string path = std::string(KRELVANE_GAME_DIR) + "/Data/" + folder;
         TiXmlDocument document;
         if (!document.LoadFile((path + "/atlases.xml").c_str()) ||
-            !CTextureManager::GetInstance().LoadAtlases(document.RootElement(), path))
+            !CTextureManager::GetInstance().LoadAtlases(document.RootElement(),
+                                                        std::string("ROOT:Data/") + folder))
             return false;
     }
     return true;

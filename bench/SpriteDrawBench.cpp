@@ -47,7 +47,7 @@ Scene& GetScene()
     {
         return scene;
     }
-    CTextureManager::GetInstance().LoadAtlases(atlases.RootElement(), KRELVANE_GAME_DIR "/Data/atlases");
+    CTextureManager::GetInstance().LoadAtlases(atlases.RootElement(), "ROOT:Data/atlases");
     CShaderManager::GetInstance().Initialize(manifest.RootElement()->FirstChildElement("shaders"));
     scene.program = CShaderManager::GetInstance().GetProgram("Sprite");
     for (const char* name : {"Shadow", "Wedge", "AmmoPt", "NoticeAttention", "NoticeCapture", "NoticeSarge"})

@@ -20,7 +20,13 @@
 
 namespace
 {
-const std::string kSans = std::string(KRELVANE_GAME_DIR) + "/Data/fonts/DejaVuSans.ttf";
+// The shipped face, by the aliased name the game reads fonts by (an alias of
+// its own: the GL benchmark points ROOT at its shaders).
+std::string SansFace()
+{
+    CPathAliases::GetInstance().SetAlias("FONTS", std::string(KRELVANE_GAME_DIR) + "/Data/fonts");
+    return "FONTS:DejaVuSans.ttf";
+}
 
 // Takes the pixels without uploading them, so face loading is timed on its own
 // (FreeType rendering, packing, copying), as the loader thread does it.
@@ -44,7 +50,7 @@ void BM_LoadFace(benchmark::State& state)
     for (auto _ : state)
     {
         CFont font;
-        font.Load(kSans, size, library, generator, false);
+        font.Load(SansFace(), size, library, generator, false);
         textureSize = font.GetTextureSize();
         benchmark::DoNotOptimize(textureSize);
     }
@@ -66,7 +72,7 @@ void BM_Layout1KB(benchmark::State& state)
 {
     CDiscardingGenerator generator;
     CFont font;
-    font.Load(kSans, 14.0f, CFontManager::GetInstance().GetLibrary(), generator, false);
+    font.Load(SansFace(), 14.0f, CFontManager::GetInstance().GetLibrary(), generator, false);
     const std::string text = KilobyteOfText();
     CTextMesh mesh;
     for (auto _ : state)
@@ -158,7 +164,7 @@ void BM_Draw100TextMeshes(benchmark::State& state)
         return;
     }
     CFlatTexGenerator generator;
-    CFont* font = CFontManager::GetInstance().CreateFont(kSans, 14.0f, "BenchSans", generator, false);
+    CFont* font = CFontManager::GetInstance().CreateFont(SansFace(), 14.0f, "BenchSans", generator, false);
     std::vector<std::unique_ptr<CTextMesh>> meshes;
     for (int i = 0; i < 100; ++i)
         meshes.push_back(

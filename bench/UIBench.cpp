@@ -115,10 +115,10 @@ Screen& GetScreen()
     {
         return screen;
     }
-    CTextureManager::GetInstance().LoadAtlases(atlases.RootElement(), KRELVANE_GAME_DIR "/Data/atlases");
+    CTextureManager::GetInstance().LoadAtlases(atlases.RootElement(), "ROOT:Data/atlases");
     CFlatTexGenerator generator;
-    const std::string sans = GetRootPath("Data/fonts/DejaVuSans.ttf");
-    const std::string bold = GetRootPath("Data/fonts/DejaVuSans-Bold.ttf");
+    const std::string sans = "ROOT:Data/fonts/DejaVuSans.ttf";
+    const std::string bold = "ROOT:Data/fonts/DejaVuSans-Bold.ttf";
     CFontManager& fonts = CFontManager::GetInstance();
     if (!fonts.CreateFont(sans, 16.0f, "SystemFont", generator, false) ||
         !fonts.CreateFont(sans, 12.0f, "SystemFontSmall", generator, false) ||

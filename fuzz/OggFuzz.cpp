@@ -5,7 +5,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = CFuzzScratch::Get().Write("sound.ogg", data, size);
+    CFuzzScratch::Get().Write("sound.ogg", data, size);
+    const std::string path = "ROOT:sound.ogg";
     std::vector<char> bytes;
     ALenum format = 0;
     int rate = 0;

@@ -5,7 +5,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = CFuzzScratch::Get().Write("page.raw", data, size);
+    CFuzzScratch::Get().Write("page.raw", data, size);
+    const std::string path = "ROOT:page.raw";
     int32_t width = 0;
     int32_t height = 0;
     std::unique_ptr<uint8_t[]> pixels;

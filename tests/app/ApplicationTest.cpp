@@ -100,7 +100,7 @@ TEST(Application, RunsItsWindowFromStartUpToShutdown)
     // Larger than any desktop: the window is scaled down to the desktop.
     settings.width = 40000;
     settings.height = 30000;
-    settings.iconPath = dir.File("no-icon.bmp");
+    settings.iconPath = "ROOT:no-icon.bmp";
     settings.title = "Krelvane";
 
     CApplication& application = CApplication::GetInstance();

@@ -53,6 +53,12 @@ protected:
         return m_dir.Write("damaged.ogg", bytes);
     }
 
+    // The aliased name the game reads a file of the folder by.
+    std::string Named(const std::string& path) const
+    {
+        return m_dir.Aliased(path.substr(m_dir.Path().size() + 1));
+    }
+
     CTempDir m_dir;
     CLogCapture m_log;
 };
@@ -75,7 +81,7 @@ TEST_F(OggDecoding, MatchesAnIndependentDecoderSampleForSample)
         std::vector<char> bytes;
         ALenum format = 0;
         int rate = 0;
-        ASSERT_TRUE(DecodeOggFile(path, bytes, format, rate));
+        ASSERT_TRUE(DecodeOggFile(Named(path), bytes, format, rate));
         EXPECT_EQ(format, c.format);
         EXPECT_EQ(rate, c.rate);
         // Far more than one read, so the appending across reads is exercised.
@@ -99,11 +105,12 @@ TEST_F(OggDecoding, RefusesFilesItCannotReadWithTheDecodersMessage)
     const std::string headersOnly = CutBeforeSound(good);
     ASSERT_FALSE(headersOnly.empty());
     const Case cases[] = {
-        {m_dir.File("missing.ogg"), "OggVorbis: Unable to open file \"" + m_dir.File("missing.ogg") + ".\""},
-        {text, notVorbis + text + ")"},
-        {empty, notVorbis + empty + ")"},
-        {cutInHeaders, notVorbis + cutInHeaders + ")"},
-        {headersOnly, "OggVorbis: No sound decoded. (File = " + headersOnly + ")"},
+        {m_dir.File("missing.ogg"),
+         "OggVorbis: Unable to open file \"" + Named(m_dir.File("missing.ogg")) + ".\""},
+        {text, notVorbis + Named(text) + ")"},
+        {empty, notVorbis + Named(empty) + ")"},
+        {cutInHeaders, notVorbis + Named(cutInHeaders) + ")"},
+        {headersOnly, "OggVorbis: No sound decoded. (File = " + Named(headersOnly) + ")"},
     };
     for (const Case& c : cases)
     {
@@ -111,11 +118,11 @@ TEST_F(OggDecoding, RefusesFilesItCannotReadWithTheDecodersMessage)
         std::vector<char> bytes;
         ALenum format = 0;
         int rate = 0;
-        EXPECT_FALSE(DecodeOggFile(c.path, bytes, format, rate));
+        EXPECT_FALSE(DecodeOggFile(Named(c.path), bytes, format, rate));
         EXPECT_NE(Log().find(c.message), std::string::npos) << Log();
         // A stream opens on the headers alone and simply has nothing to give.
         COggStream stream;
-        stream.Open(c.path);
+        stream.Open(Named(c.path));
         EXPECT_EQ(stream.IsOpen(), c.path == headersOnly);
         EXPECT_FALSE(stream.FillNext());
     }
@@ -133,7 +140,7 @@ TEST_F(OggDecoding, KeepsWhatPrecedesTheDamageOfACutOrDamagedFile)
         std::vector<char> bytes;
         ALenum format = 0;
         int rate = 0;
-        ASSERT_TRUE(DecodeOggFile(path, bytes, format, rate));
+        ASSERT_TRUE(DecodeOggFile(Named(path), bytes, format, rate));
         ASSERT_GT(bytes.size(), 0u);
         ASSERT_LT(bytes.size(), whole.size());
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), whole.begin()));
@@ -148,11 +155,11 @@ TEST_F(OggDecoding, StreamReadsOnPastADamagedSpotWhereTheWholeFileReaderStops)
     std::vector<char> bytes;
     ALenum format = 0;
     int rate = 0;
-    ASSERT_TRUE(DecodeOggFile(damaged, bytes, format, rate));
+    ASSERT_TRUE(DecodeOggFile(Named(damaged), bytes, format, rate));
     EXPECT_NE(Log().find("OggVorbis: Interruption in data."), std::string::npos) << Log();
 
     COggStream stream;
-    stream.Open(damaged);
+    stream.Open(Named(damaged));
     size_t streamed = 0;
     while (stream.FillNext())
     {
@@ -169,9 +176,9 @@ TEST_F(OggDecoding, AnUndecodableSoundGetsNoBuffer)
 {
     OpenAudio();
     CSoundBuffer sound(CSoundManager::GetInstance());
-    sound.Load(m_dir.Write("bad.ogg", "OggS but nothing after it"));
+    sound.Load(Named(m_dir.Write("bad.ogg", "OggS but nothing after it")));
     EXPECT_EQ(sound.GetBuffer(), 0u);
-    sound.Load(AudioTest::MakeToneOgg(m_dir.Path(), "good.ogg", 0.2, 440.0));
+    sound.Load(Named(AudioTest::MakeToneOgg(m_dir.Path(), "good.ogg", 0.2, 440.0)));
     EXPECT_NE(sound.GetBuffer(), 0u);
     sound.Release();
     EXPECT_EQ(sound.GetBuffer(), 0u);
@@ -184,7 +191,7 @@ TEST_F(OggDecoding, StreamDeliversTheTrackInChunksAndEndsUntilTheNextSeek)
     const size_t total = AudioTest::DecodeWithOggdec(path).size();
 
     COggStream stream;
-    stream.Open(path);
+    stream.Open(Named(path));
     ASSERT_TRUE(stream.IsOpen());
     EXPECT_EQ(stream.GetFormat(), AL_FORMAT_STEREO16);
     EXPECT_EQ(stream.GetRate(), 44100);

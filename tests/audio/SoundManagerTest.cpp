@@ -204,8 +204,7 @@ TEST_F(SoundManagerTest, SectionCountsEveryElementAndKeepsOnlySoundsThatLoad)
         EXPECT_EQ(Manager().GetSound(id).GetBuffer(), 0u) << id;
         EXPECT_FALSE(Manager().GetSound(id).Play()) << id;
     }
-    EXPECT_NE(Log().find("OggVorbis: Unable to open file \"" + m_dir.Path() + "/Data/nowhere.ogg.\""),
-              std::string::npos)
+    EXPECT_NE(Log().find("OggVorbis: Unable to open file \"ROOT:Data/nowhere.ogg.\""), std::string::npos)
         << Log();
 }
 

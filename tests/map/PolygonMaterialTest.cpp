@@ -48,7 +48,7 @@ protected:
     {
         TiXmlDocument document;
         document.Parse(kAtlases);
-        ASSERT_TRUE(CTextureManager::GetInstance().LoadAtlases(document.RootElement(), m_dir.Path()));
+        ASSERT_TRUE(CTextureManager::GetInstance().LoadAtlases(document.RootElement(), m_dir.Aliased("")));
         m_lua = luaL_newstate();
         luaL_openlibs(m_lua);
         luabind::open(m_lua);

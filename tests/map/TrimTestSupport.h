@@ -50,7 +50,7 @@ public:
         CRawTextureFile::Write(m_dir.File("trims.raw"), 256, 4, pixels.data());
         TiXmlDocument document;
         document.Parse(kAtlases);
-        m_loaded = CTextureManager::GetInstance().LoadAtlases(document.RootElement(), m_dir.Path());
+        m_loaded = CTextureManager::GetInstance().LoadAtlases(document.RootElement(), m_dir.Aliased(""));
         ResetTrimConstants();
     }
     ~TrimAtlas()

@@ -161,7 +161,7 @@ TEST_F(VectorMapImportTest, OutlinesAndMasksTakeTheWholeWallMaterial)
       <names><atlas id="0" name="WallTexture"/></names>
       <groups><group name="WallTrims"><id>0</id></group></groups>
     </assets>)");
-    ASSERT_TRUE(CTextureManager::GetInstance().LoadAtlases(atlases.RootElement(), m_dir.Path()));
+    ASSERT_TRUE(CTextureManager::GetInstance().LoadAtlases(atlases.RootElement(), m_dir.Aliased("")));
     CTexture* wallTexture = CTextureManager::GetInstance().GetTexture("WallTexture");
     CSpriteGroup* wallTrims = CTextureManager::GetInstance().GetSpriteGroup("WallTrims");
     ASSERT_NE(wallTexture, nullptr);

@@ -28,7 +28,7 @@ TEST_F(AnimationDrawTest, DrawnFrameAdvancesAtTheFrameLength)
         });
     CRawTextureFile::Write(dir.File("frames.raw"), 12, 4, pixels.data());
     CTexture atlas;
-    atlas.Load(dir.File("frames.raw"));
+    atlas.Load(dir.Aliased("frames.raw"));
     CSprite frames[3];
     CAnimation animation;
     animation.SetFrameLength(50); // four 16 ms steps: 16, 32, 48, then 64 passes it

@@ -2,6 +2,7 @@
 #include "render/FontManager.h"
 #include "render/GLTexGenerator.h"
 
+#include "support/AliasScope.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -12,7 +13,8 @@
 
 namespace
 {
-const std::string kSansPath = std::string(KRELVANE_GAME_DIR) + "/Data/fonts/DejaVuSans.ttf";
+const std::string kSansFolder = std::string(KRELVANE_GAME_DIR) + "/Data/fonts";
+const std::string kSansPath = "FONTS:DejaVuSans.ttf";
 
 // Keeps the pixels it is handed instead of making a GL texture. Answers 0, so a
 // font loaded through it holds no GL texture (and counts as invalid) while its
@@ -60,6 +62,7 @@ protected:
     std::string Log() const { return m_log.Text(); }
 
     CTempDir m_dir;
+    CAliasScope m_fonts{"FONTS", kSansFolder};
     CLogCapture m_log;
     FT_Library m_library = nullptr;
 };
@@ -96,7 +99,7 @@ TEST_F(FontLoad, RendersEveryCharacterIntoOneUprightAlphaTexture)
 
     // Compare the stored image of A with FreeType's own bitmap, flipped.
     FT_Face face = nullptr;
-    ASSERT_EQ(FT_New_Face(m_library, kSansPath.c_str(), 0, &face), 0);
+    ASSERT_EQ(FT_New_Face(m_library, (kSansFolder + "/DejaVuSans.ttf").c_str(), 0, &face), 0);
     FT_Set_Char_Size(face, 0, 20 * 64, 72, 0);
     ASSERT_EQ(FT_Load_Char(face, 'A', FT_LOAD_RENDER), 0);
     const FT_Bitmap& bitmap = face->glyph->bitmap;
@@ -198,13 +201,14 @@ TEST_F(FontLoad, MissingFileLeavesTheFontEmpty)
 {
     CCapturingGenerator generator(4096);
     CFont font;
-    font.Load(m_dir.File("missing.ttf"), 20.0f, m_library, generator, false);
+    font.Load(m_dir.Aliased("missing.ttf"), 20.0f, m_library, generator, false);
     EXPECT_FALSE(font.IsValid());
     EXPECT_EQ(generator.calls, 0);
     EXPECT_EQ(font.GetGlyphCount(), 0u);
     EXPECT_EQ(font.GetLineHeight(), 0);
 
-    const std::string notAFont = m_dir.Write("notafont.ttf", "this is not a font file");
+    m_dir.Write("notafont.ttf", "this is not a font file");
+    const std::string notAFont = m_dir.Aliased("notafont.ttf");
     font.Load(notAFont, 20.0f, m_library, generator, false);
     EXPECT_FALSE(font.IsValid());
     EXPECT_EQ(generator.calls, 0);

@@ -118,7 +118,7 @@ TEST_F(FontManager, LoadsASectionWithAliasesRemapsAndFailures)
 TEST_F(FontManager, AReloadKeepsTheObjectAndAFailedOneKeepsTheFont)
 {
     CFlatTexGenerator generator;
-    const std::string path = GetRootPath(texttest::SansFile());
+    const std::string path = std::string("ROOT:") + texttest::SansFile();
     CFont* first = Fonts().CreateFont(path, 14.0f, "Body", generator, false);
     ASSERT_NE(first, nullptr);
     const GLuint oldTexture = first->GetTexture();
@@ -131,8 +131,7 @@ TEST_F(FontManager, AReloadKeepsTheObjectAndAFailedOneKeepsTheFont)
     EXPECT_FALSE(glIsTexture(oldTexture)) << "the replaced texture is deleted";
 
     const GLuint texture = first->GetTexture();
-    EXPECT_EQ(Fonts().CreateFont(GetRootPath("Data/fonts/NoSuchFace.ttf"), 14.0f, "Body", generator, false),
-              nullptr);
+    EXPECT_EQ(Fonts().CreateFont("ROOT:Data/fonts/NoSuchFace.ttf", 14.0f, "Body", generator, false), nullptr);
     EXPECT_EQ(Fonts().GetFont("Body"), first);
     EXPECT_TRUE(first->IsValid());
     EXPECT_EQ(first->GetTexture(), texture);

@@ -3,6 +3,7 @@
 #include "render/SpriteGroup.h"
 #include "render/Texture.h"
 #include "render/TextureManager.h"
+#include "support/AliasScope.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -21,11 +22,13 @@ protected:
             TiXmlDocument document;
             ASSERT_TRUE(document.LoadFile((path + "/atlases.xml").c_str())) << path;
             ASSERT_STREQ("assets", document.RootElement()->Value());
-            ASSERT_TRUE(Manager().LoadAtlases(document.RootElement(), path));
+            ASSERT_TRUE(Manager().LoadAtlases(document.RootElement(), std::string("ROOT:Data/") + folder));
         }
     }
     void TearDown() override { Manager().Clear(); }
     static CTextureManager& Manager() { return CTextureManager::GetInstance(); }
+
+    CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
 
     // Some pixel of the sprite's rectangle is not transparent.
     static bool HasInk(const CSprite& sprite)

@@ -42,7 +42,7 @@ TEST(RawTextureFileTest, WrittenFileReadsBackLittleEndianAndFirstRowFirst)
 
     int32_t width = 0, height = 0;
     std::unique_ptr<uint8_t[]> read;
-    ASSERT_EQ(CRawTextureFile::RTF_OK, CRawTextureFile::Read(dir.File("a.raw"), width, height, &read));
+    ASSERT_EQ(CRawTextureFile::RTF_OK, CRawTextureFile::Read(dir.Aliased("a.raw"), width, height, &read));
     EXPECT_EQ(2, width);
     EXPECT_EQ(3, height);
     EXPECT_EQ(0, std::memcmp(pixels, read.get(), sizeof(pixels)));
@@ -112,7 +112,8 @@ TEST(RawTextureFileTest, MalformedFilesAreRefusedWithALogLine)
     {
         SCOPED_TRACE(c.name);
         CLogCapture log;
-        const std::string path = dir.Write("bad.raw", c.content);
+        dir.Write("bad.raw", c.content);
+        const std::string path = dir.Aliased("bad.raw");
         int32_t width = 5, height = 6;
         std::unique_ptr<uint8_t[]> pixels;
         EXPECT_EQ(c.expected, CRawTextureFile::Read(path, width, height, c.withPixels ? &pixels : nullptr));
@@ -162,7 +163,8 @@ void ReadUnderAddressSpaceLimit(const std::string& path)
 TEST(RawTextureFileDeathTest, ShortFileIsRefusedBeforeThePixelsAreAllocated)
 {
     CTempDir dir;
-    const std::string path = dir.Write("huge.raw", Header(16384, 16384));
+    dir.Write("huge.raw", Header(16384, 16384));
+    const std::string path = dir.Aliased("huge.raw");
     EXPECT_EXIT(ReadUnderAddressSpaceLimit(path), ::testing::ExitedWithCode(0), "");
 }
 #endif
@@ -170,7 +172,8 @@ TEST(RawTextureFileDeathTest, ShortFileIsRefusedBeforeThePixelsAreAllocated)
 TEST(RawTextureFileTest, HeaderOnlyReadDoesNotNeedThePixels)
 {
     CTempDir dir;
-    const std::string path = dir.Write("header.raw", Header(64, 32));
+    dir.Write("header.raw", Header(64, 32));
+    const std::string path = dir.Aliased("header.raw");
     int32_t width = 0, height = 0;
     EXPECT_EQ(CRawTextureFile::RTF_OK, CRawTextureFile::Read(path, width, height, nullptr));
     EXPECT_EQ(64, width);
@@ -180,7 +183,8 @@ TEST(RawTextureFileTest, HeaderOnlyReadDoesNotNeedThePixels)
 TEST(RawTextureFileTest, ZeroSizedImageIsValid)
 {
     CTempDir dir;
-    const std::string path = dir.Write("zero.raw", Header(0, 0));
+    dir.Write("zero.raw", Header(0, 0));
+    const std::string path = dir.Aliased("zero.raw");
     int32_t width = 1, height = 1;
     std::unique_ptr<uint8_t[]> pixels;
     EXPECT_EQ(CRawTextureFile::RTF_OK, CRawTextureFile::Read(path, width, height, &pixels));

@@ -279,7 +279,7 @@ TEST_F(ShaderManagerTest, GameSpriteProgramsDrawWhatTheyPromise)
         });
     CRawTextureFile::Write(m_dir.File("half.raw"), 4, 4, pixels.data());
     CTexture texture;
-    texture.Load(m_dir.File("half.raw"));
+    texture.Load(m_dir.Aliased("half.raw"));
     CSprite sprite;
     sprite.Setup(0, 0, 4, 4, 8.0f, -2, -2, 4, 4, 2, &texture);
 

@@ -68,7 +68,7 @@ protected:
         CGLTest::SetUp();
         const auto pixels = rendertest::MakePixels(16, 16, Quadrant);
         CRawTextureFile::Write(m_dir.File("quad.raw"), 16, 16, pixels.data());
-        m_texture.Load(m_dir.File("quad.raw"));
+        m_texture.Load(m_dir.Aliased("quad.raw"));
         // Centred on its pivot, 16 x 16 units.
         m_sprite.Setup(0, 0, 16, 16, 1.0f, -8, -8, 16, 16, 8, &m_texture);
     }

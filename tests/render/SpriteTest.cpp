@@ -21,7 +21,7 @@ CTexture* SizedTexture(CTempDir& dir, const char* name, int width, int height)
                            std::vector<uint8_t>(size_t(width) * size_t(height) * 4).data());
     s_textures.push_back(std::make_unique<CTexture>());
     s_textures.back()->SetDoNotCache(true);
-    s_textures.back()->Load(dir.File(name));
+    s_textures.back()->Load(dir.Aliased(name));
     return s_textures.back().get();
 }
 } // namespace

@@ -33,8 +33,8 @@ protected:
         ASSERT_TRUE(m_gl.Create(kWidth, kHeight)) << m_gl.Error();
         texttest::LoadTextProgram(m_dir);
         CFlatTexGenerator generator;
-        m_font = CFontManager::GetInstance().CreateFont(GetRootPath(texttest::SansFile()), 20.0f, "TestSans",
-                                                        generator, false);
+        m_font = CFontManager::GetInstance().CreateFont(std::string("ROOT:") + texttest::SansFile(), 20.0f,
+                                                        "TestSans", generator, false);
         ASSERT_NE(m_font, nullptr);
     }
     void TearDown() override

@@ -65,8 +65,8 @@ protected:
         TiXmlDocument document;
         document.Parse(xml);
         EXPECT_FALSE(document.Error()) << document.ErrorDesc();
-        return deferred ? Manager().LoadAtlasesDeferred(document.RootElement(), m_dir.Path())
-                        : Manager().LoadAtlases(document.RootElement(), m_dir.Path());
+        return deferred ? Manager().LoadAtlasesDeferred(document.RootElement(), m_dir.Aliased(""))
+                        : Manager().LoadAtlases(document.RootElement(), m_dir.Aliased(""));
     }
 
     CTempDir m_dir;
@@ -231,7 +231,7 @@ TEST_F(TextureManagerTest, FileWithoutAtlasesReadsNothing)
 {
     EXPECT_FALSE(Load("<assets><names><sprite id=\"0\" name=\"Shadow\"/></names></assets>"));
     EXPECT_EQ(CSprite::GetEmpty(), Manager().GetSprite("Shadow"));
-    EXPECT_FALSE(Manager().LoadAtlases(nullptr, m_dir.Path()));
+    EXPECT_FALSE(Manager().LoadAtlases(nullptr, m_dir.Aliased("")));
 }
 
 TEST_F(TextureManagerTest, MissingImageStillMakesItsSprites)
@@ -303,7 +303,7 @@ protected:
         rendertest::WriteSolid(m_dir.File("a1.raw"), 16, 8, 1, 2, 3, 4);
         TiXmlDocument document;
         document.Parse(kMainAtlases);
-        CTextureManager::GetInstance().LoadAtlases(document.RootElement(), m_dir.Path());
+        CTextureManager::GetInstance().LoadAtlases(document.RootElement(), m_dir.Aliased(""));
     }
     void TearDown() override
     {
@@ -350,7 +350,7 @@ TEST_F(TextureManagerGLTest, AtlasKeepingNoPixelsUploadsReducedUnderTheLimit)
     TiXmlDocument document;
     document.Parse(
         R"(<assets><atlases><atlas id="0" filename="big.raw" donotcache="true"/></atlases></assets>)");
-    ASSERT_TRUE(manager.LoadAtlases(document.RootElement(), m_dir.Path()));
+    ASSERT_TRUE(manager.LoadAtlases(document.RootElement(), m_dir.Aliased("")));
     manager.SetMaxTextureSize(0);
     CTexture* texture = manager.GetTextureAt(0);
     ASSERT_EQ(texture->GetWidth(), 64) << texture->GetPath();
@@ -446,7 +446,7 @@ TEST_F(TextureManagerGLTest, LoaderThreadReadsWhileTheMainThreadDraws)
         {
             for (int i = 0; i < 20; ++i)
             {
-                loads += manager.LoadAtlasesDeferred(document.RootElement(), m_dir.Path()) ? 1 : 0;
+                loads += manager.LoadAtlasesDeferred(document.RootElement(), m_dir.Aliased("")) ? 1 : 0;
             }
             done = true;
         });

@@ -29,7 +29,7 @@ TEST(TextureTest, ReduceByTwoAveragesEachBlockTruncated)
     CRawTextureFile::Write(dir.File("t.raw"), 4, 4, pixels.data());
 
     CTexture texture;
-    texture.Load(dir.File("t.raw"));
+    texture.Load(dir.Aliased("t.raw"));
     texture.Reduce(2.0f);
 
     ASSERT_EQ(2, texture.GetPixelWidth());
@@ -57,7 +57,7 @@ TEST(TextureTest, ReduceByThreeDropsTheLastRowAndColumn)
                                    });
     CRawTextureFile::Write(dir.File("t.raw"), 7, 7, pixels.data());
     CTexture texture;
-    texture.Load(dir.File("t.raw"));
+    texture.Load(dir.Aliased("t.raw"));
     texture.Reduce(3.0f);
     ASSERT_EQ(2, texture.GetPixelWidth());
     ASSERT_EQ(2, texture.GetPixelHeight());
@@ -73,13 +73,13 @@ TEST(TextureTest, ReduceLeavesTextureAloneForFactorOneAndDefersItWithoutPixels)
     rendertest::WriteSolid(dir.File("t.raw"), 4, 4, 1, 2, 3, 4);
 
     CTexture kept;
-    kept.Load(dir.File("t.raw"));
+    kept.Load(dir.Aliased("t.raw"));
     kept.Reduce(1.0f);
     EXPECT_EQ(4, kept.GetPixelWidth());
 
     CTexture streamed;
     streamed.SetDoNotCache(true);
-    streamed.Load(dir.File("t.raw"));
+    streamed.Load(dir.Aliased("t.raw"));
     EXPECT_FALSE(streamed.HasPixels());
     EXPECT_EQ(4, streamed.GetWidth()) << "the header is read even when pixels are not kept";
     // Applied to the pixels it reads for its upload; the size says so now.
@@ -87,7 +87,7 @@ TEST(TextureTest, ReduceLeavesTextureAloneForFactorOneAndDefersItWithoutPixels)
     EXPECT_FALSE(streamed.HasPixels());
     EXPECT_EQ(2, streamed.GetPixelWidth());
     EXPECT_EQ(4, streamed.GetWidth());
-    streamed.Load(dir.File("t.raw"));
+    streamed.Load(dir.Aliased("t.raw"));
     EXPECT_EQ(4, streamed.GetPixelWidth()) << "a new load starts from the file's size";
 }
 
@@ -96,8 +96,8 @@ TEST(TextureTest, UnreadableFileKeepsEarlierSizesAndNoPixels)
     CTempDir dir;
     rendertest::WriteSolid(dir.File("t.raw"), 8, 2, 0, 0, 0, 0);
     CTexture texture;
-    texture.Load(dir.File("t.raw"));
-    texture.Load(dir.File("missing.raw"));
+    texture.Load(dir.Aliased("t.raw"));
+    texture.Load(dir.Aliased("missing.raw"));
     EXPECT_FALSE(texture.HasPixels());
     EXPECT_EQ(8, texture.GetWidth());
     EXPECT_EQ(2, texture.GetHeight());
@@ -112,7 +112,7 @@ TEST_F(TextureGLTest, UploadsOnFirstBindAndReleasesAfter128MsUnbound)
     CTempDir dir;
     rendertest::WriteSolid(dir.File("t.raw"), 4, 4, 255, 0, 0, 255);
     CTexture texture;
-    texture.Load(dir.File("t.raw"));
+    texture.Load(dir.Aliased("t.raw"));
     EXPECT_FALSE(texture.IsUploaded()) << "loading makes no GL texture";
 
     texture.Bind();
@@ -153,7 +153,7 @@ TEST_F(TextureGLTest, UncachedTextureReadsItsFileOnEachUploadAndDropsThePixels)
     rendertest::WriteSolid(dir.File("t.raw"), 2, 2, 0, 255, 0, 255);
     CTexture texture;
     texture.SetDoNotCache(true);
-    texture.Load(dir.File("t.raw"));
+    texture.Load(dir.Aliased("t.raw"));
     texture.Bind();
     EXPECT_TRUE(texture.IsUploaded());
     EXPECT_FALSE(texture.HasPixels());
@@ -186,7 +186,7 @@ TEST_F(TextureGLTest, ReductionGivesTheGLTextureBack)
     CTempDir dir;
     rendertest::WriteSolid(dir.File("t.raw"), 4, 4, 9, 9, 9, 9);
     CTexture texture;
-    texture.Load(dir.File("t.raw"));
+    texture.Load(dir.Aliased("t.raw"));
     texture.Bind();
     ASSERT_TRUE(texture.IsUploaded());
     texture.Reduce(2.0f);
@@ -222,7 +222,7 @@ TEST_F(TextureGLTest, EnableMipmapsSwitchesAnUploadedTextureAtOnce)
     EXPECT_EQ(GL_LINEAR_MIPMAP_LINEAR, filter);
 
     CTexture later;
-    later.Load(dir.File("t.raw"));
+    later.Load(dir.Aliased("t.raw"));
     later.EnableMipmaps();
     EXPECT_FALSE(later.IsUploaded());
     later.Bind();

@@ -17,7 +17,9 @@
         TiXmlDocument document;
         if (!document.LoadFile((path + "/atlases.xml").c_str()) || !document.RootElement())
             return ::testing::AssertionFailure() << "cannot read " << path << "/atlases.xml";
-        if (!CTextureManager::GetInstance().LoadAtlases(document.RootElement(), path))
+        // The pages are read by their aliased names, as the game reads them.
+        if (!CTextureManager::GetInstance().LoadAtlases(document.RootElement(),
+                                                        std::string("GAMEDATA:") + folder))
             return ::testing::AssertionFailure() << "the atlases of " << path << " did not load";
     }
     return ::testing::AssertionSuccess();

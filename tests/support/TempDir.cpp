@@ -1,5 +1,7 @@
 #include "support/TempDir.h"
 
+#include "engine/PathAliases.h"
+
 #include <boost/filesystem.hpp>
 #include <fstream>
 #include <sstream>
@@ -7,16 +9,31 @@
 
 CTempDir::CTempDir()
 {
-    const boost::filesystem::path path =
-        boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("krelvane-test-%%%%-%%%%-%%%%");
+    const boost::filesystem::path path = boost::filesystem::temp_directory_path() /
+                                         boost::filesystem::unique_path("krelvane-test-%%%%-%%%%-%%%%");
     boost::filesystem::create_directories(path);
     m_path = path.string();
 }
 
 CTempDir::~CTempDir()
 {
+    if (!m_alias.empty())
+        CPathAliases::GetInstance().RemoveAlias(m_alias);
     boost::system::error_code ignored;
     boost::filesystem::remove_all(m_path, ignored);
+}
+
+std::string CTempDir::Aliased(const std::string& name) const
+{
+    if (m_alias.empty())
+    {
+        // Unique per folder, so folders of nested or parallel scopes never
+        // share one.
+        static int s_count = 0;
+        m_alias = "TEMPDIR" + std::to_string(++s_count);
+        CPathAliases::GetInstance().SetAlias(m_alias, m_path);
+    }
+    return m_alias + ":" + name;
 }
 
 std::string CTempDir::Write(const std::string& name, const std::string& content) const

@@ -15,6 +15,9 @@ public:
     const std::string& Path() const { return m_path; }
     // Path of a file inside the folder.
     std::string File(const std::string& name) const { return m_path + "/" + name; }
+    // The aliased name of a file inside the folder, the way the game names the
+    // files it reads; the folder's own alias lives as long as the object.
+    std::string Aliased(const std::string& name) const;
     // Writes bytes to a file inside the folder and returns its path.
     std::string Write(const std::string& name, const std::string& content) const;
     // Whole content of a file, or "" when it cannot be read.
@@ -22,4 +25,6 @@ public:
 
 private:
     std::string m_path;
+    // Set on the first Aliased call.
+    mutable std::string m_alias;
 };

@@ -144,8 +144,8 @@ protected:
         CGLTest::SetUp();
         texttest::LoadTextProgram(m_dir);
         CFlatTexGenerator generator;
-        ASSERT_NE(nullptr, CFontManager::GetInstance().CreateFont(GetRootPath(texttest::BoldFile()), 14.0f,
-                                                                  "TooltipFont", generator, false));
+        ASSERT_NE(nullptr, CFontManager::GetInstance().CreateFont(std::string("ROOT:") + texttest::BoldFile(),
+                                                                  14.0f, "TooltipFont", generator, false));
     }
     void TearDown() override
     {

@@ -45,11 +45,11 @@ protected:
         uitest::LoadTestSprites(m_dir);
         CFlatTexGenerator generator;
         CFontManager& fonts = CFontManager::GetInstance();
-        ASSERT_NE(nullptr,
-                  fonts.CreateFont(GetRootPath(texttest::SansFile()), 18.0f, "Body", generator, false));
-        ASSERT_NE(nullptr, fonts.CreateFont(GetRootPath(texttest::BoldFile()), 12.0f, CUITextMenu::kItemFont,
+        ASSERT_NE(nullptr, fonts.CreateFont(std::string("ROOT:") + texttest::SansFile(), 18.0f, "Body",
                                             generator, false));
-        ASSERT_NE(nullptr, fonts.CreateFont(GetRootPath(texttest::BoldFile()), 14.0f, "TooltipFont",
+        ASSERT_NE(nullptr, fonts.CreateFont(std::string("ROOT:") + texttest::BoldFile(), 12.0f,
+                                            CUITextMenu::kItemFont, generator, false));
+        ASSERT_NE(nullptr, fonts.CreateFont(std::string("ROOT:") + texttest::BoldFile(), 14.0f, "TooltipFont",
                                             generator, false));
     }
     void TearDown() override

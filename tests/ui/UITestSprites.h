@@ -41,7 +41,7 @@ inline void LoadTestSprites(const CTempDir& dir)
 </assets>)");
     ASSERT_FALSE(document.Error()) << document.ErrorDesc();
     CTextureManager::GetInstance().Clear();
-    ASSERT_TRUE(CTextureManager::GetInstance().LoadAtlases(document.RootElement(), dir.Path()));
+    ASSERT_TRUE(CTextureManager::GetInstance().LoadAtlases(document.RootElement(), dir.Aliased("")));
 }
 
 // Widget tests without a window: the sprites, an owner that records events and

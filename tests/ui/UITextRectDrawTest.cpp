@@ -23,8 +23,8 @@ protected:
         ASSERT_TRUE(m_gl.Create(kWidth, kHeight)) << m_gl.Error();
         texttest::LoadTextProgram(m_dir);
         CFlatTexGenerator generator;
-        ASSERT_NE(nullptr, CFontManager::GetInstance().CreateFont(GetRootPath(texttest::SansFile()), 20.0f,
-                                                                  "UISans", generator, false));
+        ASSERT_NE(nullptr, CFontManager::GetInstance().CreateFont(std::string("ROOT:") + texttest::SansFile(),
+                                                                  20.0f, "UISans", generator, false));
     }
     void TearDown() override
     {

@@ -41,7 +41,7 @@ protected:
                 p[3] = 255;
             }
         CRawTextureFile::Write(m_dir.File("square.raw"), 16, 16, pixels.data());
-        m_atlas.Load(m_dir.File("square.raw"));
+        m_atlas.Load(m_dir.Aliased("square.raw"));
         m_sprite.Setup(0, 0, 16, 16, 1.0f, -8, -8, 16, 16, 8, &m_atlas);
         m_animation.AddFrame(&m_sprite);
         CEntity::SetUseEntityShaders(false);

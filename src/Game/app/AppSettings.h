@@ -25,7 +25,7 @@ struct AppSettings
     int height = Preferences::kDefaultHeight;
     int minBitsPerPixel = kMinBitsPerPixel;
     bool fullscreen = false;
-    // The window icon (a BMP under the ROOT alias).
+    // The window icon: the aliased name of a BMP ("ROOT:QZIcon.bmp").
     std::string iconPath;
     std::string title;
 };

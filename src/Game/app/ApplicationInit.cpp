@@ -30,6 +30,20 @@ const float kFallbackWindowShare = 0.9f;
 const int kIconSize = 32;
 } // namespace
 
+namespace
+{
+// The icon is read through the data-file reader like every other file; SDL
+// only decodes the bytes. Null when it cannot be read or decoded.
+SDL_Surface* ReadIcon(const std::string& aliased)
+{
+    std::string bytes;
+    if (!FileHashChecker::ReadFile(aliased, bytes))
+        return nullptr;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
+}
+} // namespace
+
 void FullscreenFallbackSize(int desktopWidth, int desktopHeight, int& width, int& height)
 {
     const double share = kFallbackWindowShare;
@@ -208,8 +222,7 @@ void CApplication::SetViewport()
 
 void CApplication::LoadWindowIcon()
 {
-    SDL_RWops* stream = SDL_RWFromFile(m_settings.iconPath.c_str(), "rb");
-    SDL_Surface* icon = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
+    SDL_Surface* icon = ReadIcon(m_settings.iconPath);
     if (!icon)
     {
         CLog::GetInstance().Write("SDL_LoadBMP icon failed.");
@@ -223,8 +236,7 @@ void CApplication::LoadWindowIcon()
 
 bool CApplication::InitIcon()
 {
-    SDL_RWops* stream = SDL_RWFromFile(m_settings.iconPath.c_str(), "rb");
-    m_Icon = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
+    m_Icon = ReadIcon(m_settings.iconPath);
     if (!m_Icon)
     {
         ReportError("InitIcon: SDL_LoadBMP failed");
@@ -308,7 +320,7 @@ bool CApplication::InitManagers()
         CTextureManager& textures = CTextureManager::GetInstance();
         textures.SetWindowSize(m_settings.width, m_settings.height);
         textures.ReadMaxTextureSize();
-        textures.LoadAtlases(atlasRoot, GetRootPath("Data\\atlases_preload"));
+        textures.LoadAtlases(atlasRoot, "ROOT:Data/atlases_preload");
     }
 
     if (m_settings.sound)

@@ -28,7 +28,7 @@ AppSettings MakeStartupSettings()
     settings.height = prefs.GetHeight();
     settings.minBitsPerPixel = kMinBitsPerPixel;
     settings.fullscreen = prefs.GetFullscreen();
-    settings.iconPath = GetRootPath(kIconFile);
+    settings.iconPath = std::string("ROOT:") + kIconFile;
     settings.title = kWindowTitle;
     return settings;
 }

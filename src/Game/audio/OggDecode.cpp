@@ -1,6 +1,7 @@
 #include "audio/OggDecode.h"
 
 #include "engine/Log.h"
+#include "engine/PathAliases.h"
 
 namespace
 {
@@ -42,9 +43,10 @@ void LogReadError(long code)
 
 bool OpenOggFile(const std::string& path, OggVorbis_File* decoder)
 {
-    // The decoder's own C file: vorbisfile reads it through stdio and closes
-    // it in ov_clear.
-    FILE* file = fopen(path.c_str(), "rb");
+    // The decoder's own C file, opened through the aliases: vorbisfile reads
+    // it through stdio as it goes (music streams, so the file is not read
+    // whole) and closes it in ov_clear.
+    FILE* file = CPathAliases::GetInstance().OpenFile(path, "rb");
     if (!file)
     {
         CLog::GetInstance().Printf("OggVorbis: Unable to open file \"%s.\"", path.c_str());

@@ -15,7 +15,8 @@
 // The most one read asks of the decoder, and the least one music chunk holds.
 constexpr int kOggReadBytes = 32768;
 
-// Opens path for reading and vorbisfile on it. On failure logs why, closes the
+// Opens an aliased file name ("ROOT:Data/sounds/shot.ogg") for reading and
+// vorbisfile on it. On failure logs why, closes the
 // file and returns false; on success the decoder owns the file (ov_clear
 // closes it).
 bool OpenOggFile(const std::string& path, OggVorbis_File* decoder);

@@ -20,7 +20,7 @@ public:
     COggStream(const COggStream&) = delete;
     COggStream& operator=(const COggStream&) = delete;
 
-    // Opens a full path; on failure the stream stays closed (logged).
+    // Opens an aliased file name; on failure the stream stays closed (logged).
     void Open(const std::string& path);
     void CloseFile();
     bool IsOpen() const { return m_open; }

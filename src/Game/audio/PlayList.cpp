@@ -28,7 +28,7 @@ bool CPlayList::Parse(const TiXmlElement* element)
         if (!filePath)
             continue;
         std::unique_ptr<COggStream> track(new COggStream());
-        track->Open(GetRootPath(filePath));
+        track->Open(std::string("ROOT:") + filePath);
         if (track->IsOpen())
             m_tracks.push_back(std::move(track));
     }

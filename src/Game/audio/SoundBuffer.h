@@ -19,7 +19,7 @@ public:
     CSoundBuffer(const CSoundBuffer&) = delete;
     CSoundBuffer& operator=(const CSoundBuffer&) = delete;
 
-    // Decodes the Ogg file at a full path and uploads it. A file that does not
+    // Decodes the Ogg file of an aliased name and uploads it. A file that does not
     // decode leaves the buffer empty (the decoder has logged why).
     void Load(const std::string& path);
     // Deletes the OpenAL buffer, if any.

@@ -122,7 +122,7 @@ bool CSoundManager::Initialize(const TiXmlElement* section, CWorkProgressCounter
 CSoundBuffer* CSoundManager::LoadSound(const std::string& id, const std::string& filePath)
 {
     std::unique_ptr<CSoundBuffer> sound(new CSoundBuffer(*this));
-    sound->Load(GetRootPath(filePath));
+    sound->Load("ROOT:" + filePath);
     if (sound->GetBuffer() == 0)
     {
         sound->Release();

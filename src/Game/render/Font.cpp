@@ -1,6 +1,7 @@
 #include "render/Font.h"
 #include "engine/WindowSize.h"
 
+#include "engine/FileHashChecker.h"
 #include "engine/Log.h"
 #include "render/GLTexGenerator.h"
 #include "render/RectPacker.h"
@@ -59,8 +60,14 @@ void CFont::Load(const std::string& path, float size, FT_Library library, IGLTex
         Unload();
     if (!library)
         return;
+    // Read through the data-file reader by aliased name like every other
+    // file; FreeType reads the face from our buffer for as long as it lives.
+    std::string data;
+    if (!FileHashChecker::ReadFile(path, data))
+        return;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0)
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.data()),
+                           static_cast<FT_Long>(data.size()), 0, &face) != 0)
         return;
     // 26.6 fixed point at 72 dpi, so one point is one pixel.
     if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size * 64.0f), 72, 0) != 0)
@@ -69,6 +76,7 @@ void CFont::Load(const std::string& path, float size, FT_Library library, IGLTex
         return;
     }
     m_face = face;
+    m_faceData = std::move(data);
 
     // First pass: the size of every renderable character's bitmap.
     std::vector<std::unique_ptr<GlyphRequest>> requests;
@@ -175,6 +183,7 @@ void CFont::Unload()
         FT_Done_Face(m_face);
         m_face = nullptr;
     }
+    m_faceData.clear();
     m_glyphs.clear();
     m_textureSize = 0;
     m_lineHeight = 0;
@@ -185,6 +194,7 @@ void CFont::Swap(CFont& other)
     std::swap(m_textureSize, other.m_textureSize);
     std::swap(m_texture, other.m_texture);
     std::swap(m_face, other.m_face);
+    m_faceData.swap(other.m_faceData);
     std::swap(m_lineHeight, other.m_lineHeight);
     m_glyphs.swap(other.m_glyphs);
 }

@@ -41,7 +41,8 @@ public:
     CFont& operator=(const CFont&) = delete;
 
     // --- loading ------------------------------------------------------------
-    // Opens the face and renders its glyphs at size pixels. Expects an empty font.
+    // Opens the face of an aliased file name ("ROOT:Data/fonts/DejaVuSans.ttf")
+    // and renders its glyphs at size pixels. Expects an empty font.
     // Only characters a byte of text can name (codes below 256) are rendered, and
     // those in extraCodes (the sources of the font's remaps): no other glyph can
     // ever be drawn, and a face as large as DejaVu's (some 6000 characters) would
@@ -102,6 +103,8 @@ private:
     unsigned int m_textureSize = 0;
     GLuint m_texture = 0;
     FT_Face m_face = nullptr;
+    // The face file's bytes: FreeType reads them while the face is open.
+    std::string m_faceData;
     int m_lineHeight = 0;
     std::unordered_map<int, GlyphInfo> m_glyphs;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/Log.h"
 #include "engine/XmlValue.h"
-#include "engine/PathAliases.h"
 #include "engine/StringUtil.h"
 #include "render/GLTexGenerator.h"
 
@@ -66,7 +65,8 @@ bool CFontManager::Initialize(const TiXmlElement* section, IGLTexGenerator& gene
                 r->QueryIntAttribute("to", &to) == TIXML_SUCCESS)
                 remaps.emplace_back(from, to);
         }
-        if (!CreateFont(GetRootPath(filepath), static_cast<float>(size), id, generator, mipmaps, remaps))
+        if (!CreateFont(std::string("ROOT:") + filepath, static_cast<float>(size), id, generator, mipmaps,
+                        remaps))
             CLog::GetInstance().Printf("Font Load Failed: %s", id);
     }
 

@@ -34,7 +34,7 @@ public:
     // Loads the section's fonts, then its aliases. Adds 1 to the generator's done
     // count per "font" element. Always true.
     bool Initialize(const TiXmlElement* section, IGLTexGenerator& generator);
-    // Loads one font (path already resolved) under an id. An id loaded before keeps
+    // Loads one font (an aliased file name) under an id. An id loaded before keeps
     // its object, which takes the new face and texture; a failed reload keeps the
     // earlier font. Null when the font did not load.
     CFont* CreateFont(const std::string& path, float size, const std::string& id, IGLTexGenerator& generator,

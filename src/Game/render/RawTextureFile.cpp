@@ -1,6 +1,7 @@
 #include "render/RawTextureFile.h"
 
 #include "engine/Log.h"
+#include "engine/PathAliases.h"
 #include "platform/AtomicFile.h"
 
 #include <cstdio>
@@ -35,7 +36,10 @@ using FilePtr = std::unique_ptr<FILE, FileCloser>;
 CRawTextureFile::ReadResult CRawTextureFile::Read(const std::string& path, int32_t& width, int32_t& height,
                                                   std::unique_ptr<uint8_t[]>* pixels)
 {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
+    // Opened through the aliases and read in two steps, not whole through the
+    // data-file reader: a size check needs only the header, and the pixels of
+    // an atlas are too large to keep a second copy of.
+    FilePtr file(CPathAliases::GetInstance().OpenFile(path, "rb"));
     if (!file)
     {
         return RTF_CANNOT_OPEN;

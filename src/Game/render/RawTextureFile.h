@@ -24,11 +24,13 @@ public:
         RTF_SHORT_PIXELS, // fewer pixel bytes than the header promises: logged here
     };
 
-    // Reads the header and, when pixels is not null, the pixels as well. On any
-    // result but RTF_OK the outputs are left untouched.
+    // Reads the header and, when pixels is not null, the pixels as well, of a
+    // file by aliased name ("ROOT:Data/atlases/page0.raw"). On any result but
+    // RTF_OK the outputs are left untouched.
     static ReadResult Read(const std::string& path, int32_t& width, int32_t& height,
                            std::unique_ptr<uint8_t[]>* pixels);
 
-    // Writes a file (the asset tool and tests use it); false with a log line on failure.
+    // Writes a file by full path (the asset tool, which runs before there are
+    // aliases, and tests use it); false with a log line on failure.
     static bool Write(const std::string& path, int32_t width, int32_t height, const uint8_t* pixels);
 };

@@ -28,7 +28,7 @@ public:
     static CTexture* GetEmpty();
 
     // --- loading (any thread; no GL) ---------------------------------------
-    // Forgets any GL texture and pixels, remembers the path and reads the file:
+    // Forgets any GL texture and pixels, remembers the aliased name and reads the file:
     // the header only when the texture does not cache its pixels.
     void Load(const std::string& path);
     // Load with its own path (after a change of the detail setting).

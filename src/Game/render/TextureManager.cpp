@@ -31,7 +31,7 @@ GLenum ParseWrap(const char* text)
 
 std::string JoinPath(const std::string& folder, const std::string& name)
 {
-    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
+    if (folder.empty() || folder.back() == '/' || folder.back() == '\\' || folder.back() == ':')
     {
         return folder + name;
     }

@@ -43,7 +43,8 @@ public:
     // sets it whenever the window changes size. Before any call the window counts as large.
     void SetWindowSize(int width, int height);
     // Reads the "atlases", "names" and "groups" of an "assets" root with the
-    // raw files in folder (a full path) and merges them at once. Main thread.
+    // raw files in folder (an aliased name, "ROOT:Data/atlases") and merges
+    // them at once. Main thread.
     // False when the root has no "atlases" child (nothing is read then).
     bool LoadAtlases(const TiXmlElement* root, const std::string& folder);
     // The same reading for the resource loader's thread: the result waits in
