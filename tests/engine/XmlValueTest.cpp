@@ -82,27 +82,31 @@ TEST(XmlValue, NumbersAreTheLeadingNumberOrTheDefault)
         const char* text;
         int asInt;
         float asFloat;
+        bool isNumber; // for the callers that act only on a number
     } cases[] = {
-        {"12", 12, 12.0f},
-        {"  -7", -7, -7.0f},
-        {"+3", 3, 3.0f},
-        {"12px", 12, 12.0f},
-        {"0.25", 0, 0.25f},
-        {"1e3", 1, 1000.0f},
-        {"abc", -1, -1.0f},
-        {"", -1, -1.0f},
-        {nullptr, -1, -1.0f},
-        {"99999999999", INT_MAX, 99999999999.0f},
-        {"-99999999999", INT_MIN, -99999999999.0f},
+        {"12", 12, 12.0f, true},
+        {"  -7", -7, -7.0f, true},
+        {"+3", 3, 3.0f, true},
+        {"12px", 12, 12.0f, true},
+        {"0.25", 0, 0.25f, true},
+        {"1e3", 1, 1000.0f, true},
+        {"abc", -1, -1.0f, false},
+        {"", -1, -1.0f, false},
+        {nullptr, -1, -1.0f, false},
+        {"99999999999", INT_MAX, 99999999999.0f, true},
+        {"-99999999999", INT_MIN, -99999999999.0f, true},
         // Beyond a float: an infinity, never an undefined conversion.
-        {"1e39", 1, HUGE_VALF},
-        {"-1e300", -1, -HUGE_VALF},
+        {"1e39", 1, HUGE_VALF, true},
+        {"-1e300", -1, -HUGE_VALF, true},
     };
     for (const auto& c : cases)
     {
         const char* shown = c.text ? c.text : "(missing)";
         EXPECT_EQ(TextToInt(c.text, -1), c.asInt) << shown;
         EXPECT_EQ(TextToFloat(c.text, -1.0f), c.asFloat) << shown;
+        int found = -1;
+        EXPECT_EQ(TextToIntIfNumber(c.text, found), c.isNumber) << shown;
+        EXPECT_EQ(found, c.asInt) << shown;
         const TiXmlElement element = Element("n", c.text);
         EXPECT_EQ(XmlIntAttribute(&element, "n", -1), c.asInt) << shown;
         EXPECT_EQ(XmlFloatAttribute(&element, "n", -1.0f), c.asFloat) << shown;

@@ -1,6 +1,7 @@
 #include "audio/AudioEngine.h"
 
 #include "audio/SoundManager.h"
+#include "engine/XmlValue.h"
 
 #include <AL/al.h>
 #include <cmath>
@@ -56,8 +57,8 @@ bool CAudioEngine::Initialize(const TiXmlElement* section)
             m_eventsByName[alias.first] = target->second;
     }
 
-    section->QueryFloatAttribute("camframegain_floor", &m_cameraFrameGainFloor);
-    section->QueryFloatAttribute("camframegain_falloff_k", &m_cameraFrameFalloff);
+    m_cameraFrameGainFloor = XmlFloatAttribute(section, "camframegain_floor", m_cameraFrameGainFloor);
+    m_cameraFrameFalloff = XmlFloatAttribute(section, "camframegain_falloff_k", m_cameraFrameFalloff);
     return true;
 }
 

@@ -17,14 +17,14 @@ bool CSoundEvent::Parse(const TiXmlElement* element)
     if (m_id.empty())
         return false;
 
-    // Typed queries: an absent or non-numeric attribute keeps the default.
-    element->QueryIntAttribute("voicerefresh", &m_voiceRefresh);
-    element->QueryIntAttribute("voicecount", &m_voiceTokens);
-    element->QueryIntAttribute("minplaywait", &m_minPlayWait);
-    element->QueryFloatAttribute("playchance", &m_playChance);
-    element->QueryFloatAttribute("bg_floor", &m_bgFloor);
-    element->QueryFloatAttribute("bg_decayK", &m_bgDecayK);
-    if (element->QueryIntAttribute("bg_recovery", &m_bgRecovery) == TIXML_SUCCESS)
+    // An absent or non-numeric attribute keeps the default.
+    m_voiceRefresh = XmlIntAttribute(element, "voicerefresh", m_voiceRefresh);
+    m_voiceTokens = XmlIntAttribute(element, "voicecount", m_voiceTokens);
+    m_minPlayWait = XmlIntAttribute(element, "minplaywait", m_minPlayWait);
+    m_playChance = XmlFloatAttribute(element, "playchance", m_playChance);
+    m_bgFloor = XmlFloatAttribute(element, "bg_floor", m_bgFloor);
+    m_bgDecayK = XmlFloatAttribute(element, "bg_decayK", m_bgDecayK);
+    if (TextToIntIfNumber(element->Attribute("bg_recovery"), m_bgRecovery))
         m_recoveryCountdown = 0;
 
     if (element->Attribute("framefalloff"))
@@ -45,9 +45,7 @@ bool CSoundEvent::Parse(const TiXmlElement* element)
         CSoundBuffer* sound = m_sounds.LoadSound("", filePath);
         if (!sound)
             continue;
-        float volume = 1.0f;
-        if (e->QueryFloatAttribute("volume", &volume) == TIXML_SUCCESS)
-            sound->SetVolume(volume);
+        sound->SetVolume(XmlFloatAttribute(e, "volume", sound->GetVolume()));
         if (e->Attribute("loop"))
             sound->SetLoop(IsTrueText(e->Attribute("loop")));
         m_allVariants.push_back(sound);

@@ -5,6 +5,8 @@
 #include "engine/PathAliases.h"
 #include "engine/WorkProgressCounter.h"
 
+#include "engine/XmlValue.h"
+
 #include <tinyxml.h>
 
 namespace
@@ -112,9 +114,8 @@ bool CSoundManager::Initialize(const TiXmlElement* section, CWorkProgressCounter
         if (!id || !filePath)
             continue;
         CSoundBuffer* sound = LoadSound(id, filePath);
-        double volume = 1.0;
-        if (sound && e->QueryDoubleAttribute("volume", &volume) == TIXML_SUCCESS)
-            sound->SetVolume(static_cast<float>(volume));
+        if (sound)
+            sound->SetVolume(XmlFloatAttribute(e, "volume", sound->GetVolume()));
     }
     return true;
 }

@@ -22,16 +22,24 @@ bool IsTrueText(const char* text)
     return text != nullptr && std::strcmp(text, "true") == 0;
 }
 
-int TextToInt(const char* text, int fallback)
+bool TextToIntIfNumber(const char* text, int& value)
 {
     if (text == nullptr)
-        return fallback;
+        return false;
     char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
+    const long parsed = std::strtol(text, &end, 10);
     if (end == text)
-        return fallback;
+        return false;
     // Out of range clamps to the nearest int, as stream extraction does.
-    return value < INT_MIN ? INT_MIN : (value > INT_MAX ? INT_MAX : static_cast<int>(value));
+    value = parsed < INT_MIN ? INT_MIN : (parsed > INT_MAX ? INT_MAX : static_cast<int>(parsed));
+    return true;
+}
+
+int TextToInt(const char* text, int fallback)
+{
+    int value = fallback;
+    TextToIntIfNumber(text, value);
+    return value;
 }
 
 float TextToFloat(const char* text, float fallback)

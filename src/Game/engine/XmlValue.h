@@ -28,6 +28,10 @@ class TiXmlElement;
 // --- texts (null is a missing value) ----------------------------------------
 bool IsTrueText(const char* text);
 int TextToInt(const char* text, int fallback);
+// The same reading for callers that act only when a number is there: true,
+// with value set, when the text begins with one; false and value untouched
+// otherwise.
+bool TextToIntIfNumber(const char* text, int& value);
 float TextToFloat(const char* text, float fallback);
 // True when the whole text (blanks around it aside) is one decimal integer:
 // ids, where "12abc" must not name sprite 12.

@@ -49,9 +49,7 @@ bool CFontManager::Initialize(const TiXmlElement* section, IGLTexGenerator& gene
     {
         const char* filepath = e->Attribute("filepath");
         const char* id = e->Attribute("id");
-        double size = 0.0;
-        if (e->QueryDoubleAttribute("size", &size) != TIXML_SUCCESS)
-            size = 0.0;
+        const double size = XmlFloatAttribute(e, "size", 0.0f);
         generator.AddDone(1.0f);
         if (!filepath || !id || size == 0.0)
             continue;
@@ -61,8 +59,7 @@ bool CFontManager::Initialize(const TiXmlElement* section, IGLTexGenerator& gene
         {
             int from = 0;
             int to = 0;
-            if (r->QueryIntAttribute("from", &from) == TIXML_SUCCESS &&
-                r->QueryIntAttribute("to", &to) == TIXML_SUCCESS)
+            if (TextToIntIfNumber(r->Attribute("from"), from) && TextToIntIfNumber(r->Attribute("to"), to))
                 remaps.emplace_back(from, to);
         }
         if (!CreateFont(std::string("ROOT:") + filepath, static_cast<float>(size), id, generator, mipmaps,
