@@ -1,5 +1,6 @@
 #include "map/SegmentGrid.h"
 
+#include "DebugDrawSupport.h"
 #include "support/GLTestContext.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +22,7 @@ TEST_F(SegmentGridDrawTest, ShadesExactlyTheOccupiedCells)
     grid.SetCell(7, 0, std::make_unique<SegmentList>());
 
     m_gl.ResetState();
-    // A transparent texture left bound would hide the cells if the drawing
-    // forgot to unbind it.
-    GLuint texture = 0;
-    const uint8_t clearTexel[4] = {0, 0, 0, 0};
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clearTexel);
+    const GLuint texture = mapfixtures::BindTransparentTexture();
     grid.DebugDraw();
     glDeleteTextures(1, &texture);
 

@@ -1,3 +1,4 @@
+#include "DebugDrawSupport.h"
 #include "MapFixtures.h"
 
 #include "map/VectorMap.h"
@@ -228,14 +229,7 @@ TEST_F(VectorMapDrawTest, TriangulationLinesCoverTheFloorButNotTheSolidBlock)
         EXPECT_EQ(Lit(kAlpha), 0);
     }
     Begin();
-    // A transparent texture left bound would hide the lines if the drawing
-    // forgot to unbind it.
-    GLuint texture = 0;
-    const uint8_t clearTexel[4] = {0, 0, 0, 0};
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clearTexel);
+    const GLuint texture = mapfixtures::BindTransparentTexture();
     m_map.DrawTriangulation();
     glDeleteTextures(1, &texture);
 
