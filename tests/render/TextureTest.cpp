@@ -199,7 +199,8 @@ TEST_F(TextureGLTest, EmptyTextureBindsNameZero)
 {
     CTempDir dir;
     CTexture other;
-    other.Load(rendertest::WriteSolid(dir.File("t.raw"), 2, 2, 1, 1, 1, 1));
+    rendertest::WriteSolid(dir.File("t.raw"), 2, 2, 1, 1, 1, 1);
+    other.Load(dir.Aliased("t.raw"));
     other.Bind();
     ASSERT_NE(0u, BoundTexture());
 
@@ -213,7 +214,8 @@ TEST_F(TextureGLTest, EnableMipmapsSwitchesAnUploadedTextureAtOnce)
 {
     CTempDir dir;
     CTexture texture;
-    texture.Load(rendertest::WriteSolid(dir.File("t.raw"), 4, 4, 1, 1, 1, 1));
+    rendertest::WriteSolid(dir.File("t.raw"), 4, 4, 1, 1, 1, 1);
+    texture.Load(dir.Aliased("t.raw"));
     texture.Bind();
     texture.EnableMipmaps();
     GLint filter = 0;
