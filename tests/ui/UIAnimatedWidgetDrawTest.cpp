@@ -108,8 +108,8 @@ protected:
         CGLTest::SetUp();
         texttest::LoadTextProgram(m_dir);
         CFlatTexGenerator generator;
-        ASSERT_NE(nullptr, CFontManager::GetInstance().CreateFont(GetRootPath(texttest::SansFile()), 20.0f,
-                                                                  "UISans", generator, false));
+        ASSERT_NE(nullptr, CFontManager::GetInstance().CreateFont(std::string("ROOT:") + texttest::SansFile(),
+                                                                  20.0f, "UISans", generator, false));
     }
     void TearDown() override
     {
