@@ -98,7 +98,7 @@ protected:
         const std::string folder = std::string(KRELVANE_GAME_DIR) + "/Data/atlases";
         TiXmlDocument document;
         ASSERT_TRUE(document.LoadFile((folder + "/atlases.xml").c_str()));
-        ASSERT_TRUE(CTextureManager::GetInstance().LoadAtlases(document.RootElement(), folder));
+        ASSERT_TRUE(CTextureManager::GetInstance().LoadAtlases(document.RootElement(), "ROOT:Data/atlases"));
         m_intro = m_host.Push(GS_INTRO, std::make_unique<CIntroGameState>(&m_host, CParamMap()));
     }
     void TearDown() override
@@ -118,6 +118,8 @@ protected:
 
     static const int kWidth = 640;
     static const int kHeight = 400;
+    // The atlas pages are read by their aliased names.
+    CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
     CGLTestContext m_gl;
     CSoundJournal m_sounds;
     CHost m_host;

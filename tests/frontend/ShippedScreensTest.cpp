@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(LoadXmlFile("ROOT:Data/atlases_preload/atlases.xml", atlases));
         CTextureManager& textures = CTextureManager::GetInstance();
         textures.SetWindowSize(kWidth, kHeight);
-        ASSERT_TRUE(textures.LoadAtlases(atlases.RootElement(), GetRootPath("Data\\atlases_preload")));
+        ASSERT_TRUE(textures.LoadAtlases(atlases.RootElement(), "ROOT:Data/atlases_preload"));
         m_host.m_width = kWidth;
         m_host.m_height = kHeight;
     }

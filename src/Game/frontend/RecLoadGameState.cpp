@@ -8,7 +8,6 @@
 #include "engine/GameStateHost.h"
 #include "engine/GameStateStack.h"
 #include "engine/Log.h"
-#include "engine/PathAliases.h"
 #include "engine/XmlFile.h"
 #include "frontend/LoadingBar.h"
 #include "render/FontManager.h"
@@ -24,7 +23,7 @@ namespace
 {
 const char* const kThreadName = "LOADREC";
 const char* const kAtlasFile = "ROOT:Data/atlases/atlases.xml";
-const char* const kAtlasFolder = "Data\\atlases";
+const char* const kAtlasFolder = "ROOT:Data/atlases";
 const char* const kManifest = "DATA:resources.xml";
 // While the destructor waits for a thread still at work.
 const int kShutdownPollMs = 1;
@@ -146,7 +145,7 @@ bool CRecLoadGameState::LoadAtlases()
         return false;
     }
     // Read here, merged by the main thread: the lookups are the draw's.
-    CTextureManager::GetInstance().LoadAtlasesDeferred(root, GetRootPath(kAtlasFolder));
+    CTextureManager::GetInstance().LoadAtlasesDeferred(root, kAtlasFolder);
     return true;
 }
 
