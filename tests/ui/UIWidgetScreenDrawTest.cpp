@@ -57,12 +57,14 @@ protected:
         uitest::LoadTestSprites(m_dir);
         CTextMesh::ForgetProgram();
         CFlatTexGenerator generator;
+        // Faces are read whole by aliased name while they are created.
+        const CAliasScope fonts("UIFONTS", std::string(KRELVANE_GAME_DIR) + "/Data/fonts");
         for (int size : {12, 14, 16})
         {
             const std::string id = "Orbitron-normal-normal-bold-" + std::to_string(size) + "px";
-            ASSERT_NE(nullptr, CFontManager::GetInstance().CreateFont(
-                                   std::string(KRELVANE_GAME_DIR) + "/Data/fonts/DejaVuSans-Bold.ttf",
-                                   static_cast<float>(size), id.c_str(), generator, false));
+            ASSERT_NE(nullptr, CFontManager::GetInstance().CreateFont("UIFONTS:DejaVuSans-Bold.ttf",
+                                                                      static_cast<float>(size), id.c_str(),
+                                                                      generator, false));
         }
         // The game's own template constants.
         CConstantManager::GetInstance().LoadIncludeFile("ROOT:Data/includes/game/widgets.xml");
