@@ -12,6 +12,7 @@
 #include "support/AliasScope.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "OptionsHost.h"
 #include "world/ControlGroups.h"
 #include "world/GameWorld.h"
 #include "world/MissionEventReporter.h"
@@ -30,32 +31,6 @@
 namespace
 {
 const char* const kTestYard = "DATA:levels/testyard/testyard.lua";
-
-class CLevelHost : public IGameStateHost
-{
-public:
-    explicit CLevelHost(std::set<std::string> options = {}) : m_options(std::move(options)), m_stack(this) {}
-    CGameStateStack& GetStateStack() override { return m_stack; }
-    void GetWindowSize(int& width, int& height) const override
-    {
-        width = 1280;
-        height = 720;
-    }
-    bool HasOption(const std::string& name) const override { return m_options.count(name) != 0; }
-    std::unique_ptr<CGameState> CreateGameState(int, const CParamMap&) override { return nullptr; }
-    uint16_t GetWindowHeight() const override { return 720; }
-    void GetRawMousePosition(int& x, int& y) const override { x = y = 0; }
-    void Quit() override {}
-    void ApplyStateInputFlags(bool, bool) override {}
-    void OnStateSwitched() override {}
-    void TickManagers(int) override {}
-    void BeginStateDraw() override {}
-    void EndStateDraw() override {}
-
-private:
-    std::set<std::string> m_options;
-    CGameStateStack m_stack;
-};
 
 class CEventLog : public IMissionEventReporter
 {
@@ -115,7 +90,7 @@ protected:
     std::unique_ptr<CGameWorld> Build(const CParamMap& params, std::atomic<float>* progress = nullptr,
                                       std::set<std::string> options = {})
     {
-        m_host = std::make_unique<CLevelHost>(std::move(options));
+        m_host = std::make_unique<COptionsHost>(std::move(options));
         return std::make_unique<CGameWorld>(m_host.get(), params, progress);
     }
 
@@ -123,7 +98,7 @@ protected:
     CAliasScope m_data;
     CAliasScope m_root;
     CAliasScope m_user;
-    std::unique_ptr<CLevelHost> m_host;
+    std::unique_ptr<COptionsHost> m_host;
 };
 
 // Scripts of the test's own in a folder of their own, as "DATA:" names.
