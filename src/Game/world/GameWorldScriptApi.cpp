@@ -1,8 +1,10 @@
 // The Lua objects through which a level script reaches its world and map:
 // the globals "GameWorld" and "MapGeometry". luabind's class machinery is slow
-// to compile, so the world's bindings stay in this one file.
+// to compile, so the bindings are spread over a few files, each group behind
+// one function of GameWorldScriptClasses.h.
 
 #include "world/GameWorld.h"
+#include "world/GameWorldScriptClasses.h"
 
 #include "engine/Log.h"
 #include "map/VectorMap.h"
@@ -54,14 +56,10 @@ void CGameWorld::RegisterScriptApi(LevelScriptManager& manager)
     if (!L)
         return;
     using namespace luabind;
-    module(L)[class_<CGameWorld>("CGameWorld")
-                  .def("LoadAdditionalLUAFile", &CGameWorld::LoadAdditionalLUAFile)
-                  .def("GetIsGameOver", &CGameWorld::GetIsGameOver)
-                  .def("GetGameTime", &CGameWorld::GetGameTime),
-              class_<CVectorMap>("CVectorMap")
-                  .def("LoadSVG", &MapLoadSVG)
-                  .def("Randomize", &MapRandomize)
-                  .def("Randomize", &MapRandomizeWith)];
+    module(L)[ScriptClassGameWorld(), class_<CVectorMap>("CVectorMap")
+                                          .def("LoadSVG", &MapLoadSVG)
+                                          .def("Randomize", &MapRandomize)
+                                          .def("Randomize", &MapRandomizeWith)];
     globals(L)["GameWorld"] = this;
     globals(L)["MapGeometry"] = m_vectorMap.get();
 }
