@@ -27,11 +27,11 @@ constexpr int kStepMs = 16;
 
 // The world's bus without the world: delivers in subscription order, over a
 // snapshot, as the game's does. The game's Lua API of the world is not
-// registered here; these inputs reach the manager's own.
+// registered here; these inputs reach the language's and the manager's own.
 class CFuzzHost : public ILevelScriptHost
 {
 public:
-    void RegisterScriptApi(LevelScriptManager&) override {}
+    void RegisterScriptApi(LevelScriptManager& manager) override { manager.RegisterLanguageApi(); }
     void SubscribeToNotification(LuaNotificationDelegate& delegate, int type) override
     {
         m_subscribers.emplace_back(type, &delegate);

@@ -25,6 +25,7 @@ public:
     void RegisterScriptApi(LevelScriptManager& manager) override
     {
         ++m_apiRegistrations;
+        manager.RegisterLanguageApi();
         manager.LoadBuffer("GameWorld = 'the world'");
     }
     void SubscribeToNotification(LuaNotificationDelegate& delegate, int type) override

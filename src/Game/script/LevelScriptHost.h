@@ -11,9 +11,10 @@ class ILevelScriptHost
 public:
     virtual ~ILevelScriptHost() = default;
 
-    // Registers the game's Lua API (the world, map and entity objects) in a
-    // fresh state. Called by the manager after the language libraries, "Log",
-    // "Include" and the class vect2f, before its own class and "ScriptMgr".
+    // Registers the whole Lua API of a fresh state, the language libraries
+    // included (LevelScriptManager::RegisterLanguageApi gives the least a
+    // state needs), in the host's own order. Called by the manager before it
+    // adds its own class and "ScriptMgr".
     virtual void RegisterScriptApi(LevelScriptManager& manager) = 0;
 
     // The world's notification bus: from now on, every notification of the

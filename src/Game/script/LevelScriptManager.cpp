@@ -10,6 +10,9 @@
 #include "script/LuaNotificationDelegate.h"
 #include "script/NotificationNames.h"
 #include "script/ScriptLibraries.h"
+#include "script/ScriptValueBindings.h"
+
+#include <luabind/scope.hpp>
 
 namespace
 {
@@ -64,15 +67,24 @@ void LevelScriptManager::RegisterScriptApi()
 {
     if (!m_state)
         return;
-    OpenLevelScriptLibraries(m_state);
-    RegisterLogAndInclude(m_state);
-    RegisterBindings();
     if (m_host)
         m_host->RegisterScriptApi(*this);
+    else
+        RegisterLanguageApi();
+    RegisterBindings();
     luabind::globals(m_state)["ScriptMgr"] = this;
     lua_getglobal(m_state, "ScriptMgr");
     GuardObjectOperators(m_state, -1);
     lua_pop(m_state, 1);
+}
+
+void LevelScriptManager::RegisterLanguageApi()
+{
+    if (!m_state)
+        return;
+    OpenLevelScriptLibraries(m_state);
+    RegisterLogAndInclude(m_state);
+    luabind::module(m_state)[ScriptClassVect2f()];
 }
 
 bool LevelScriptManager::LoadBuffer(const char* text)

@@ -39,10 +39,13 @@ public:
     explicit LevelScriptManager(ILevelScriptHost* host);
     ~LevelScriptManager() override;
 
-    // Libraries, Log and Include, vect2f, the host's API, the Lua class
-    // LevelScriptManager and the global "ScriptMgr" (this object, not owned by
-    // Lua).
+    // The host's API (or, without a host, RegisterLanguageApi), then the Lua
+    // class LevelScriptManager and the global "ScriptMgr" (this object, not
+    // owned by Lua).
     void RegisterScriptApi();
+    // What every script state has, whatever its host: the language libraries,
+    // "Log", "Include" and the class vect2f. For hosts that offer nothing more.
+    void RegisterLanguageApi();
 
     // LuaObject's loaders, then subscriptions made by the script join the bus.
     bool LoadBuffer(const char* text);
@@ -93,8 +96,8 @@ public:
     size_t GetSubscriptionCount() const;
 
 private:
-    // Registers the Lua classes of this manager and of vect2f; the one source
-    // file that compiles luabind's class machinery.
+    // Registers the Lua class of this manager, in a source file of its own
+    // for luabind's slow class machinery.
     void RegisterBindings();
     void PurgeDelegates();
     void UpdateDelayedCalls(int stepMs);

@@ -46,6 +46,8 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     m_controlGroups = std::make_unique<CControlGroups>();
     m_vectorMap = std::make_unique<CVectorMap>(this);
     m_vectorMap->SetLevelSkin(m_skinScript.get());
+    // The script's API hands it out as "MapEntities".
+    m_entityArranger = std::make_unique<CEntityArranger>(*this);
     m_levelScript = std::make_unique<LevelScriptManager>(this);
     m_missionRecord = std::make_unique<CMissionRecord>();
 
@@ -56,7 +58,6 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     m_minCameraScale = constants.GetFloat("CameraMinScale", kDefaultMinCameraScale);
     m_baseSpriteScale = constants.GetFloat("BaseSpriteScale", 1.0f / m_maxCameraScale);
     CreateDrawingParts();
-    m_entityArranger = std::make_unique<CEntityArranger>(*this);
     BuildLevel();
 }
 

@@ -1,52 +1,189 @@
-// The Lua objects through which a level script reaches its world and map:
-// the globals "GameWorld" and "MapGeometry". luabind's class machinery is slow
+// The frame of a level script's API: what a fresh script state gets, in
+// order, and the map-generation objects "MapGeometry" and "MapEntities" that a
+// level's MapGenScript builds its map with. luabind's class machinery is slow
 // to compile, so the bindings are spread over a few files, each group behind
-// one function of GameWorldScriptClasses.h.
+// one function of GameWorldScriptClasses.h or ScriptValueBindings.h.
 
 #include "world/GameWorld.h"
 #include "world/GameWorldScriptClasses.h"
 
 #include "engine/Log.h"
 #include "map/VectorMap.h"
+#include "platform/SteamAchievements.h"
 #include "script/LevelScriptManager.h"
+#include "script/ScriptLibraries.h"
+#include "script/ScriptNumbers.h"
+#include "script/ScriptValueBindings.h"
+#include "world/EntityArranger.h"
 
 #include <luabind/luabind.hpp>
 
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace
 {
-// A file named by a level script lives beside the level file: the aliased
-// folder of the level file followed by the name.
-std::string BesideLevelFile(const CGameWorld& world, const std::string& name)
-{
-    const std::string level = world.GetLevelFile();
-    std::string::size_type end = level.find_last_of("/\\");
-    if (end == std::string::npos)
-        end = level.find(':');
-    const std::string folder = end == std::string::npos ? std::string() : level.substr(0, end + 1);
-    return folder + name;
-}
+// --- MapGeometry ------------------------------------------------------------------
 
 void MapLoadSVG(CVectorMap& map, const std::string& name)
 {
     CGameWorld* world = map.GetWorld();
     if (!world)
         return;
-    map.ImportSvgLevel(BesideLevelFile(*world, name));
+    // The same rule as the level objects' drawings: a level reads its own
+    // folder and nothing else.
+    std::string path;
+    if (!CEntityArranger::NameBesideLevel(world->GetLevelFile(), name, path))
+    {
+        CLog::GetInstance().Printf("MapGeometry:LoadSVG: \"%s\" is not a file beside the level; refused",
+                                   name.c_str());
+        world->ReportInitFailure();
+        return;
+    }
+    map.ImportSvgLevel(path);
     world->RebuildSpatialGrid();
 }
 
-void MapRandomize(CVectorMap& map, float size)
+void MapRandomizeWith(CVectorMap& map, float amount, float second)
 {
-    map.Randomize(size, 1.0f);
+    map.Randomize(amount, second);
     if (CGameWorld* world = map.GetWorld())
         world->RebuildSpatialGrid();
 }
 
-void MapRandomizeWith(CVectorMap& map, float size, float t)
+void MapRandomize(CVectorMap& map, float amount)
 {
-    map.Randomize(size, t);
-    if (CGameWorld* world = map.GetWorld())
-        world->RebuildSpatialGrid();
+    MapRandomizeWith(map, amount, 1.0f);
+}
+
+// --- MapEntities -----------------------------------------------------------------
+
+std::string NumberText(double number)
+{
+    std::ostringstream text;
+    text << number;
+    return text.str();
+}
+
+// Keys and values as text: strings as they are, numbers in the six-digit
+// stream form, booleans as "true" or "false"; other entries are skipped.
+bool ScriptValueText(const luabind::object& value, std::string& out)
+{
+    switch (luabind::type(value))
+    {
+    case LUA_TSTRING:
+        out = luabind::object_cast<std::string>(value);
+        return true;
+    case LUA_TNUMBER:
+        out = NumberText(luabind::object_cast<double>(value));
+        return true;
+    case LUA_TBOOLEAN:
+        out = luabind::object_cast<bool>(value) ? "true" : "false";
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ArrangerSetParameters(CEntityArranger& arranger, const luabind::object& table)
+{
+    if (luabind::type(table) != LUA_TTABLE)
+        throw std::runtime_error("SetParameters: expects a table of parameters");
+    std::map<std::string, std::string> values;
+    for (luabind::iterator entry(table), end; entry != end; ++entry)
+    {
+        std::string key;
+        std::string text;
+        if (ScriptValueText(entry.key(), key) && ScriptValueText(*entry, text))
+            values[key] = text;
+    }
+    arranger.SetParameters(values);
+}
+
+void ArrangerSetParam(CEntityArranger& arranger, const std::string& name, const luabind::object& value)
+{
+    // Only numbers and strings: a boolean here has never meant anything.
+    switch (luabind::type(value))
+    {
+    case LUA_TNUMBER:
+        arranger.SetParam(name, luabind::object_cast<double>(value));
+        break;
+    case LUA_TSTRING:
+        arranger.SetParam(name, luabind::object_cast<std::string>(value));
+        break;
+    default:
+        break;
+    }
+}
+
+void ArrangerPlaceCapPoint(CEntityArranger& arranger, bool first, double a, double b, bool flag, float value,
+                           const std::string& name)
+{
+    arranger.PlaceCapPoint(first, ScriptInteger(a), ScriptInteger(b), flag, value, name);
+}
+
+void ArrangerPlaceEnemyStructures(CEntityArranger& arranger, float power, const luabind::object& structures)
+{
+    switch (luabind::type(structures))
+    {
+    case LUA_TNUMBER:
+        arranger.PlaceEnemyStuctures(power, luabind::object_cast<double>(structures));
+        break;
+    case LUA_TTABLE:
+    {
+        std::vector<int> types;
+        for (int i = 1;; ++i)
+        {
+            const luabind::object entry = structures[i];
+            const int kind = luabind::type(entry);
+            if (kind == LUA_TNIL)
+                break;
+            // A misspelt constant is nil and ends the list; anything else
+            // that is no number is a mistake the script should hear about.
+            if (kind != LUA_TNUMBER)
+                throw std::runtime_error("PlaceEnemyStuctures: entry " + std::to_string(i) +
+                                         " of the structure list is no EntityArranger_EBType number");
+            types.push_back(ScriptInteger(luabind::object_cast<double>(entry)));
+        }
+        arranger.PlaceEnemyStuctures(power, types);
+        break;
+    }
+    default:
+        // Neither form: nothing is queued.
+        break;
+    }
+}
+
+luabind::scope ScriptClassVectorMap()
+{
+    using namespace luabind;
+    return class_<CVectorMap>("CVectorMap")
+        .def("LoadSVG", &MapLoadSVG)
+        .def("Randomize", &MapRandomize)
+        .def("Randomize", &MapRandomizeWith);
+}
+
+luabind::scope ScriptClassEntityArranger()
+{
+    using namespace luabind;
+    using A = CEntityArranger;
+    return class_<A>("CEntityArranger")
+        .def("LoadSVG", &A::LoadSVG)
+        .def("SetParameters", &ArrangerSetParameters)
+        .def("SetParam", &ArrangerSetParam)
+        .def("GenerateLocations", &A::GenerateLocations)
+        .def("GetRandomPlacementArea", &A::GetRandomPlacementArea)
+        .def("GetLockedPoint", &A::GetLockedPoint)
+        .def("GetLandingArea", &A::GetLandingArea)
+        .def("PlaceLandingArea", &A::PlaceLandingArea)
+        .def("PlaceCapPoint", &ArrangerPlaceCapPoint)
+        .def("PlaceAPCrate", &A::PlaceAPCrate)
+        .def("PlaceBPCrate", &A::PlaceBPCrate)
+        .def("PlaceEnemyStuctures", &ArrangerPlaceEnemyStructures)
+        .def("FinalizePlacement", &A::FinalizePlacement);
 }
 } // namespace
 
@@ -56,10 +193,20 @@ void CGameWorld::RegisterScriptApi(LevelScriptManager& manager)
     if (!L)
         return;
     using namespace luabind;
-    module(L)[ScriptClassGameWorld(), class_<CVectorMap>("CVectorMap")
-                                          .def("LoadSVG", &MapLoadSVG)
-                                          .def("Randomize", &MapRandomize)
-                                          .def("Randomize", &MapRandomizeWith)];
+    OpenLevelScriptLibraries(L);
+    module(L)[ScriptRandomFunctions()];
+    RegisterLogAndInclude(L);
+
+    module(L)[ScriptClassDisplayedTextHandle(), ScriptClassGameWorld()];
     globals(L)["GameWorld"] = this;
+    module(L)[ScriptClassVectorMap()];
     globals(L)["MapGeometry"] = m_vectorMap.get();
+    module(L)[ScriptClassEntityArranger()];
+    globals(L)["MapEntities"] = m_entityArranger.get();
+
+    module(L)[ScriptClassesEntities()];
+    module(L)[ScriptClassVect2f()];
+    module(L)[ScriptAudioEngine()];
+    module(L)[ScriptClassSteamAchievements()];
+    globals(L)["SteamAchievements"] = &SteamAchievements::GetInstance();
 }

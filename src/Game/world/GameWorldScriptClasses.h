@@ -4,6 +4,10 @@
 // dominate the build.
 #pragma once
 
+// Entity pointers cross into Lua only as handle-checked references: every file
+// that binds them must see the same conversion.
+#include "world/ScriptEntityRef.h"
+
 namespace luabind
 {
 struct scope;
@@ -11,3 +15,12 @@ struct scope;
 
 // The "CGameWorld" class: the methods a level script calls on "GameWorld".
 luabind::scope ScriptClassGameWorld();
+
+// --- the level script's own classes (GameWorldScriptApiEntities.cpp) ---------
+// "DisplayedTextHandle": a script's hold on a tutorial text it showed.
+luabind::scope ScriptClassDisplayedTextHandle();
+// "EHandle", "CEntity" and every entity class scripts can meet (each with the
+// single Lua base CEntity), the function "GetPlayerTeam", and the enumeration
+// classes "Entity_TeamId", "EntityArranger_EBType", "PHSpawnType",
+// "ChopperOrder", "WeaponType" and "ICommandable".
+luabind::scope ScriptClassesEntities();

@@ -1,0 +1,26 @@
+#include "platform/SteamAchievements.h"
+
+#include "engine/Log.h"
+
+SteamAchievements& SteamAchievements::GetInstance()
+{
+    static SteamAchievements instance;
+    return instance;
+}
+
+bool SteamAchievements::SetAchievement(const std::string& name)
+{
+    if (name.empty())
+    {
+        CLog::GetInstance().Write("SteamAchievements: an achievement without a name was not set");
+        return false;
+    }
+    m_achieved.insert(name);
+    return true;
+}
+
+bool SteamAchievements::ResetAchievements()
+{
+    m_achieved.clear();
+    return true;
+}

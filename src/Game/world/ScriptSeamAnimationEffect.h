@@ -1,0 +1,42 @@
+#pragma once
+
+#include "world/Entity.h"
+
+namespace seam
+{
+// Stand-in for the one-shot animation effect until the visual effects exist
+// (see ScriptSeamEntities.h): it keeps what a script sets, for the effect to
+// play once it is real. Each setter returns the effect, so calls chain.
+class CAnimationEffect : public CEntity
+{
+public:
+    using CEntity::CEntity;
+
+    // Degrees per second.
+    CAnimationEffect* SetAngularVelocity(float degreesPerSecond)
+    {
+        m_angularVelocity = degreesPerSecond;
+        return this;
+    }
+    CAnimationEffect* SetScale(float scale)
+    {
+        m_scale = scale;
+        return this;
+    }
+    // The animation's playing speed: 1 is as drawn.
+    CAnimationEffect* SetTimeGrading(float grading)
+    {
+        m_timeGrading = grading;
+        return this;
+    }
+
+    float GetAngularVelocity() const { return m_angularVelocity; }
+    float GetScale() const { return m_scale; }
+    float GetTimeGrading() const { return m_timeGrading; }
+
+private:
+    float m_angularVelocity = 0.0f;
+    float m_scale = 1.0f;
+    float m_timeGrading = 1.0f;
+};
+} // namespace seam
