@@ -45,6 +45,9 @@ TEST_F(ScriptBudgetTest, EndlessScriptsEndWithALogLineAndTheStateRunsOn)
         {"a loop that catches the error", "while true do pcall(function() while true do end end) end",
          nothing},
         {"a coroutine", "coroutine.wrap(function() while true do end end)()", nothing},
+        {"an xpcall message handler", "xpcall(error, function() while true do end end)", nothing},
+        {"both sides of an xpcall",
+         "xpcall(function() while true do end end, function() while true do end end)", nothing},
         {"an update callback", "ScriptMgr:SetUpdateCallback(function() while true do end end)", step},
         {"a delayed call", "ScriptMgr:DoDelayedCall(1, function() while true do end end)", step},
         {"a level function", "Level = { MapGenScript = function() while true do end end }",
@@ -112,22 +115,22 @@ TEST_F(ScriptBudgetTest, EndlessSkinEndsAndReadsAsHavingNoMaterials)
     EXPECT_FALSE(skin.FindMaterial("SolidWall", material));
 }
 
-TEST_F(ScriptBudgetTest, FailingFinalizersAreScriptErrorsNotTheEndOfTheGame)
+TEST_F(ScriptBudgetTest, ScriptsCannotWriteFinalizers)
 {
-    // A collection during the chunk itself may already end it with the error.
-    m_manager.LoadBuffer(R"(
-Level = { OnDebugCall = function() end }
-for i = 1, 1000 do setmetatable({}, { __gc = function() error("finalizer broke") end }) end)");
-    // Each call makes a new position object for the script outside any
-    // protected call: enough of them would set off collections there.
-    for (int i = 0; i < 20000; ++i)
-        m_manager.CallLevelFunctionWithPos("OnDebugCall", vect2f(1.0f, 2.0f));
-    m_manager.LoadBuffer("collectgarbage()");
-    EXPECT_TRUE(m_log.Contains("finalizer broke")) << m_log.Text();
-    // Each collection runs what is left of them; once they have all run the
-    // state works as before.
-    bool alive = false;
-    for (int i = 0; i < 5000 && !alive; ++i)
-        alive = m_manager.LoadBuffer("collectgarbage() Alive = 1");
-    EXPECT_TRUE(alive);
+    // Lua runs a finalizer with hooks off, where no budget reaches it, and
+    // again when the level closes: one that never returned would hang the game.
+    EXPECT_FALSE(m_manager.LoadBuffer("setmetatable({}, { __gc = function() while true do end end })"));
+    EXPECT_TRUE(m_log.Contains("finalizer")) << m_log.Text();
+    // Nor through a game object's metatable, which holds the finalizer that
+    // frees it.
+    ASSERT_TRUE(m_manager.LoadBuffer(
+        "Hidden = getmetatable(ScriptMgr) == nil and getmetatable(vect2f(1, 2)) == nil"));
+    EXPECT_TRUE(LuaTable::GetBool(m_manager.GetGlobals(), "Hidden"));
+    // Nor through luabind's classes written in Lua, whose "__finalize" their
+    // objects' finalizer calls.
+    EXPECT_FALSE(m_manager.LoadBuffer(R"(
+class 'Loop'
+function Loop:__finalize() while true do end end
+Loop())"));
+    EXPECT_FALSE(m_log.Contains(kExceeded)) << m_log.Text();
 }

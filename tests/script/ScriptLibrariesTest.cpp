@@ -151,3 +151,56 @@ TEST_F(ScriptLibrariesTest, LogWritesOneLine)
     EXPECT_TRUE(m_lua.LoadBuffer("Log('hive ' .. 3 .. ' spawned')"));
     EXPECT_EQ(log.Text(), "hive 3 spawned\n");
 }
+
+TEST_F(ScriptLibrariesTest, XpcallGivesItsUsualResults)
+{
+    const struct
+    {
+        const char* script; // sets Result
+        const char* expected;
+    } cases[] = {
+        {"local ok, a, b = xpcall(function(x, y) return x + y, 'z' end, error, 1, 2) "
+         "Result = tostring(ok) .. a .. b",
+         "true3z"},
+        {"local ok, m = xpcall(function() error('boom', 0) end, function(m) return 'handled ' .. m end) "
+         "Result = tostring(ok) .. ' ' .. m",
+         "false handled boom"},
+        {"local ok, m = xpcall(nil, function(m) return 'no function' end) Result = tostring(ok) .. m",
+         "falseno function"},
+        {"local ok, m = xpcall(error, function() error('again', 0) end) Result = tostring(ok) .. type(m)",
+         "falsestring"},
+        {"local ok, m = pcall(xpcall, print) Result = tostring(ok) .. tostring(m:find('bad argument #2') ~= "
+         "nil)",
+         "falsetrue"},
+        // A call that yields from a coroutine, then returns or fails.
+        {"local co = coroutine.wrap(function() return xpcall(function() return coroutine.yield(5) + 1 end, "
+         "error) end) "
+         "local first = co() local ok, second = co(6) Result = first .. tostring(ok) .. second",
+         "5true7"},
+        {"local co = coroutine.wrap(function() return xpcall(function() coroutine.yield() error('late', 0) "
+         "end, "
+         "function(m) return 'handled ' .. m end) end) co() local ok, m = co() Result = tostring(ok) .. ' ' "
+         ".. m",
+         "false handled late"},
+    };
+    for (const auto& c : cases)
+    {
+        CLogCapture log;
+        ASSERT_TRUE(m_lua.LoadBuffer(c.script)) << c.script << ": " << log.Text();
+        EXPECT_EQ(LuaTable::GetString(Globals(), "Result"), c.expected) << c.script;
+    }
+}
+
+TEST_F(ScriptLibrariesTest, TablesCannotHaveFinalizers)
+{
+    CLogCapture log;
+    EXPECT_FALSE(m_lua.LoadBuffer("setmetatable({}, { __gc = function() end })"));
+    EXPECT_TRUE(log.Contains("cannot give tables a finalizer")) << log.Text();
+    // Every other metatable works as before.
+    ASSERT_TRUE(m_lua.LoadBuffer(R"(
+local base = { greeting = 'hello' }
+local t = setmetatable({}, { __index = base, __metatable = 'locked' })
+Result = t.greeting .. ' ' .. getmetatable(t) .. ' ' .. tostring(getmetatable('').__index == string)
+)"));
+    EXPECT_EQ(LuaTable::GetString(Globals(), "Result"), "hello locked true");
+}

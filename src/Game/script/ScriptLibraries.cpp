@@ -33,18 +33,6 @@ int LoadTextOnly(lua_State* L)
     return lua_gettop(L);
 }
 
-void WrapLoad(lua_State* L, const char* name)
-{
-    lua_getglobal(L, name);
-    if (!lua_isfunction(L, -1))
-    {
-        lua_pop(L, 1);
-        return;
-    }
-    lua_pushcclosure(L, LoadTextOnly, 1);
-    lua_setglobal(L, name);
-}
-
 // A binary metamethod of the objects' shared metatable: luabind's own
 // (upvalue 1) once the left operand is one of the objects (their metatable is
 // upvalue 2; the operator's name upvalue 3).
@@ -63,6 +51,98 @@ int CheckLeftOperand(lua_State* L)
     lua_insert(L, 1);
     lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
     return lua_gettop(L);
+}
+
+// "xpcall" whose message handler runs after the failed call has unwound, as a
+// protected call of its own. Lua runs a handler in the middle of raising the
+// error, where the script budget's count hook no longer reaches it: a handler
+// that loops forever would hang the game. Level scripts have no debug library,
+// so a handler could not look at the failed call's stack anyway; what it gets
+// and what xpcall returns stay as before.
+int FinishXpcall(lua_State* L, int status)
+{
+    if (status == LUA_OK || status == LUA_YIELD)
+    {
+        // The handler's slot takes the first result.
+        lua_pushboolean(L, 1);
+        lua_replace(L, 1);
+        return lua_gettop(L);
+    }
+    // The error object sits where the function was; the handler below it.
+    lua_settop(L, 2);
+    // Lua itself runs no handler for an allocation failure.
+    if (status != LUA_ERRMEM)
+        lua_pcall(L, 1, 1, 0);
+    lua_pushboolean(L, 0);
+    lua_insert(L, -2);
+    return 2;
+}
+
+int ContinueXpcall(lua_State* L)
+{
+    int context = 0;
+    return FinishXpcall(L, lua_getctx(L, &context));
+}
+
+int XpcallAfterUnwinding(lua_State* L)
+{
+    const int arguments = lua_gettop(L);
+    luaL_argcheck(L, arguments >= 2, 2, "value expected");
+    // (f, handler, ...) becomes (handler, f, ...).
+    lua_pushvalue(L, 1);
+    lua_copy(L, 2, 1);
+    lua_replace(L, 2);
+    return FinishXpcall(L, lua_pcallk(L, arguments - 2, LUA_MULTRET, 0, 0, ContinueXpcall));
+}
+
+// "setmetatable" that refuses a finalizer (__gc). Lua runs finalizers with
+// hooks off, out of the script budget's reach, and also while the level
+// closes: one that never returns would hang the game at any collection. A
+// metatable that gains __gc later marks nothing, so checking here suffices.
+int SetMetatableWithoutFinalizer(lua_State* L)
+{
+    if (lua_type(L, 2) == LUA_TTABLE)
+    {
+        lua_pushliteral(L, "__gc");
+        lua_rawget(L, 2);
+        const bool finalizer = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (finalizer)
+            return luaL_error(L, "setmetatable: level scripts cannot give tables a finalizer (__gc)");
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// "getmetatable" that keeps the game objects' metatables to the game: through
+// them a script could replace the finalizer that frees an object, or the
+// operators the game guards.
+int GetMetatableOfScriptValues(lua_State* L)
+{
+    luaL_checkany(L, 1);
+    if (lua_type(L, 1) == LUA_TUSERDATA)
+    {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+void WrapGlobal(lua_State* L, const char* name, lua_CFunction wrapper)
+{
+    lua_getglobal(L, name);
+    if (!lua_isfunction(L, -1))
+    {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushcclosure(L, wrapper, 1);
+    lua_setglobal(L, name);
 }
 
 int LuaLog(lua_State* L)
@@ -91,8 +171,17 @@ void OpenLevelScriptLibraries(lua_State* L)
     lua_setglobal(L, "dofile");
     lua_pushnil(L);
     lua_setglobal(L, "loadfile");
-    WrapLoad(L, "load");
-    WrapLoad(L, "loadstring");
+    WrapGlobal(L, "load", LoadTextOnly);
+    WrapGlobal(L, "loadstring", LoadTextOnly);
+    // luabind's classes written in Lua call a "__finalize" method from their
+    // objects' finalizer, out of the budget's reach like any finalizer. Level
+    // scripts have no use for classes of their own.
+    lua_pushnil(L);
+    lua_setglobal(L, "class");
+    lua_pushcfunction(L, XpcallAfterUnwinding);
+    lua_setglobal(L, "xpcall");
+    WrapGlobal(L, "setmetatable", SetMetatableWithoutFinalizer);
+    WrapGlobal(L, "getmetatable", GetMetatableOfScriptValues);
 }
 
 void RegisterLogAndInclude(lua_State* L)

@@ -8,7 +8,11 @@ struct lua_State;
 
 // The libraries of a level script: base, coroutine, math, string and table.
 // No io, os, package or debug. From the base library, "dofile" and "loadfile"
-// are removed, and "load" and "loadstring" accept source text only.
+// are removed, and "load" and "loadstring" accept source text only. No script
+// code may run where the script budget cannot stop it: "xpcall" runs its
+// message handler after the failed call has unwound, tables cannot get a
+// finalizer, the game objects' metatables are out of reach, and luabind's
+// "class" (whose objects call a Lua finalizer) is removed.
 void OpenLevelScriptLibraries(lua_State* L);
 
 // The global functions that every script state offers: "Log" (text) writes
