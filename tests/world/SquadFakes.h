@@ -31,6 +31,7 @@ public:
     void RestartIdleNotice() override { ++idleRestarts; }
     void AddSuperInspiration(int ms) override { inspiration += ms; }
     void RecycleWeapon() override { recycled = true; }
+    void AddAmmoFraction() override { ++ammoRefills; }
     void OnSelected() override { ++selected; }
 
     int weapon;
@@ -41,6 +42,7 @@ public:
     int idleRestarts = 0;
     int inspiration = 0;
     bool recycled = false;
+    int ammoRefills = 0;
     int selected = 0;
 };
 
@@ -91,6 +93,12 @@ public:
         pods.push_back(pod);
         return pod;
     }
+    CEntity* CreateStartTurret(const vect2f& pos) override
+    {
+        auto* turret = new CFakeThing(m_world, pos, "turret", 0);
+        turrets.push_back(turret);
+        return turret;
+    }
     CEntity* CreateAfterImage(CEntity* marine) override
     {
         return new CFakeThing(m_world, marine->GetPos(), "afterimage", 0);
@@ -98,6 +106,7 @@ public:
     int GetArrivalDelay(int) const override { return arrivalDelay; }
     int GetWeaponBPCost(int weaponType) const override { return 10 * weaponType; }
     bool GetIsUpgradeActive(int upgrade) const override { return upgrades.count(upgrade) != 0; }
+    bool GetIsUpgradeUnlocked(int upgrade) const override { return locked.count(upgrade) == 0; }
     CEntity* FindNearestTeleBeacon(const vect2f&, bool costFilter) const override
     {
         return costFilter && !beaconAffordable ? nullptr : beacon;
@@ -109,7 +118,6 @@ public:
     }
     CEntity* FindNearestBunker(const vect2f&) const override { return bunker; }
     bool IsRespawnSourceReady(const CEntity*) const override { return sourcesReady; }
-    CEntity* FindFallbackCapturePoint(const vect2f&) const override { return capturePoint; }
 
     struct Teleport
     {
@@ -119,15 +127,16 @@ public:
     };
     int arrivalDelay = 20000;
     std::set<int> upgrades;
+    std::set<int> locked;
     CEntity* beacon = nullptr;
     bool beaconAffordable = true;
     CEntity* bunker = nullptr;
-    CEntity* capturePoint = nullptr;
     bool sourcesReady = true;
     std::vector<CFakeMarine*> marines;
     std::vector<CFakeThing*> choppers;
     std::vector<CFakeThing*> crates;
     std::vector<CFakeThing*> pods;
+    std::vector<CFakeThing*> turrets;
     std::vector<Teleport> teleports;
 
 private:

@@ -23,7 +23,6 @@ public:
     {
         tabs = static_cast<int>(slots.size());
     }
-    void RefreshMarineSpawnPanel() override { ++spawnPanelRefreshes; }
     void RemoveMarineTab(int number) override { removedTabs.push_back(number); }
     void ShowFloatingText(const vect2f& pos, const std::string& text, const std::string& colour) override
     {
@@ -32,6 +31,10 @@ public:
     void ShowAmmunitionGain(bool shortage) override { ammoGains.push_back(shortage); }
     void AddNotice(const std::string& text, bool urgent) override { notices.push_back({text, urgent}); }
     void AddPointerNotice(CEntity* entity, int kind) override { pointerNotices.push_back({entity, kind}); }
+    void ShowHighlightArrow(const std::string& group, const std::string& widget, bool show, int ms) override
+    {
+        arrows.push_back({group, widget, show, ms});
+    }
 
     struct Text
     {
@@ -49,6 +52,13 @@ public:
         CEntity* entity;
         int kind;
     };
+    struct Arrow
+    {
+        std::string group;
+        std::string widget;
+        bool show;
+        int ms;
+    };
     bool menuOpen = false;
     bool announcementsPending = false;
     int updated = 0;
@@ -56,12 +66,12 @@ public:
     std::string prompt;
     HudCounters counters;
     int tabs = -1;
-    int spawnPanelRefreshes = 0;
     std::vector<int> removedTabs;
     std::vector<Text> texts;
     std::vector<bool> ammoGains;
     std::vector<NoticeLine> notices;
     std::vector<PointerNotice> pointerNotices;
+    std::vector<Arrow> arrows;
 };
 
 class CFakeInputHandler : public IWorldInputHandler
@@ -93,14 +103,16 @@ class CFakeMissionRules : public IMissionRules
 public:
     float GetSpawnRateFactor() const override { return spawnRateFactor; }
     int GetPointsHeldByMarines() const override { return pointsHeld; }
-    void PlanAlienAttacks(int dt) override { planned.push_back(dt); }
+    bool GetIsBelowRecord() const override { return belowRecord; }
+    void QueueMutation(const std::string& name) override { queuedMutations.push_back(name); }
     void UpdateLevelManagers(int dt) override { managers.push_back(dt); }
     void ReportMissionStart() override { ++startReports; }
     void ShowScoreboard(bool won) override { scoreboards.push_back(won); }
 
     float spawnRateFactor = 1.0f;
     int pointsHeld = 3;
-    std::vector<int> planned;
+    bool belowRecord = false;
+    std::vector<std::string> queuedMutations;
     std::vector<int> managers;
     int startReports = 0;
     std::vector<bool> scoreboards;

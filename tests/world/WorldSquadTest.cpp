@@ -3,6 +3,7 @@
 #include "support/LogCapture.h"
 #include "world/GameWorld.h"
 
+#include "CapturePointFakes.h"
 #include "SquadFakes.h"
 #include "StepFakes.h"
 #include "WorldTestSupport.h"
@@ -273,7 +274,7 @@ TEST_F(WorldSquadTest, WithoutAnAnchorADueMarineWaitsForOne)
         world->Update(kStep);
     EXPECT_TRUE(forces.marines.empty());
     EXPECT_EQ(world->GetSquadSlots()[0].respawnCountdown, 0);
-    forces.capturePoint = AddBuilding(vect2f(100.0f, 100.0f));
+    AddCapturePoint(*world, vect2f(100.0f, 100.0f), 0);
     world->Update(kStep);
     EXPECT_EQ(forces.marines.size(), 1u) << "a locked capture point is the last resort";
 }

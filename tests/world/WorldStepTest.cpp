@@ -419,13 +419,15 @@ TEST_F(WorldStepTest, TheDeadAreRemovedAndForgottenWhileTheLivingKeepTheirOrder)
 
 TEST_F(WorldStepTest, TheSimulationCallsTheMissionRulesInItsOrder)
 {
-    world->SetBaseSpawnRate(2.0f);
+    world->SetSpawnRate(2.0f);
     rules.spawnRateFactor = 1.5f;
     world->SetGamePhase(1);
+    // The attack director counts the capture alert down each time it runs.
+    world->StartCaptureAlert();
     for (int i = 0; i < 312; ++i)
         world->Update(kStep);
     EXPECT_FLOAT_EQ(world->GetAlienSpawnRate(), 3.0f);
-    EXPECT_EQ(rules.planned.size(), 312u);
+    EXPECT_EQ(world->GetCaptureAlertCountdown(), 30000 - 312 * kStep);
     EXPECT_EQ(rules.managers.size(), 312u);
     EXPECT_EQ(rules.startReports, 0) << "5000 ms are not yet over";
     world->Update(kStep);
@@ -433,7 +435,8 @@ TEST_F(WorldStepTest, TheSimulationCallsTheMissionRulesInItsOrder)
     world->SetGamePhase(2);
     world->SetSpawnRateScalingOn(false);
     world->Update(kStep);
-    EXPECT_EQ(rules.planned.size(), 313u) << "no attacks are planned once the mission is won";
+    EXPECT_EQ(world->GetCaptureAlertCountdown(), 30000 - 313 * kStep)
+        << "no attacks are planned once the mission is won";
     EXPECT_FLOAT_EQ(world->GetAlienSpawnRate(), 2.0f);
     EXPECT_EQ(rules.startReports, 1);
 }

@@ -46,6 +46,7 @@ class IHumanForces;
 class IMissionRules;
 class IPointerPane;
 class IWorldHud;
+class IWorldBuildMenu;
 class IWorldInputHandler;
 class TiXmlElement;
 class CReplayReader;
@@ -434,7 +435,6 @@ public:
     void AddCameraZoomOffset(float inverseScale) { m_cameraZoomOffsets.push_back(inverseScale); }
     // 2 while a selection rectangle is dragged (no edge scrolling then).
     void SetDragState(int state) { m_dragState = state; }
-    void SetBaseSpawnRate(float rate) { m_baseSpawnRate = rate; }
     float GetAlienSpawnRate() const { return m_alienSpawnRate; }
     void SetResourceCooldown(int ms) { m_resourceCooldown = ms; }
     int GetFadeOutCounter() const { return m_fadeOutCounter; }
@@ -468,9 +468,6 @@ public:
     std::vector<SquadSlot>& GetSquadSlots() { return m_squadSlots; }
     // The live marine of a slot, or null.
     CEntity* GetSquadMarine(const SquadSlot& slot) const;
-    void SyncSquadSlots();
-    // A new marine from the slot (not yet in the world); the slot takes its key.
-    CEntity* CreateMarineFromSlot(SquadSlot& slot, const vect2f& pos);
     int GetMarinePrice() const { return m_marinePrice; }
     void SetMarinePrice(int price) { m_marinePrice = price; }
     int GetReinforcementCooldown() const { return m_reinforcementCooldown; }
@@ -595,7 +592,7 @@ public:
     // The level table's mission information: "Parameters" and "Rules" into the
     // level parameters and rules, then the team size, hive level, spawn rate
     // and starting build points they give.
-    void ReadMissionInfo();
+    void LoadMissionInfo();
     // The simulation's last per-level managers: the level script, then each
     // additional script; one that asked to end is dropped instead.
     void UpdateLevelScripts(int dt);
@@ -791,7 +788,6 @@ private:
     int m_simTime = 0;
     bool m_slowMotion = false;
     bool m_overlayActive = false;
-    float m_baseSpawnRate = 0.0f;
     float m_alienSpawnRate = 0.0f;
     std::vector<vect2f> m_cameraShakeOffsets;
     std::vector<float> m_cameraZoomOffsets;
@@ -815,4 +811,113 @@ private:
     unsigned m_pointerPaneGeneration = 0;
     CEntityFactory* m_entityFactory;
     std::unique_ptr<CEntityArranger> m_entityArranger;
+
+    // --- mission rules on the world's side -------------------------------------------------
+    // GameWorldAttackTargets.cpp (the alien attack director, lockdowns,
+    // pushback and the point queries), GameWorldBuffs.cpp (campaign buffs
+    // and purchase buttons) and GameWorldSquadSlots.cpp (squad services, the
+    // marine spawn panel, building sites and the build-point shortage).
+public:
+    static constexpr int kCaptureAlertMs = 30000;
+    static constexpr int kLockdownDurationMs = 60000;
+
+    // The attack director, once per simulation step unless the game is won:
+    // keeps the spawning alien points' total rate near the effective spawn
+    // rate, handing idle points spawn orders against what the aliens should
+    // attack. Every choice draws from the simulation generator.
+    void UpdateAlienAttacks(int dt);
+    // What the aliens should attack next (a marine point they may attack,
+    // sometimes a notable raid target, with "HiveCtrAttack" a level-1 alien
+    // point), or null. Draws once for the raid targets on every call.
+    CEntity* GetZombieAttackEntity();
+    // The alien point (owner level at least minimumLevel, with a live
+    // upgraded hive when asked) that should attack the target: one of those
+    // with no other candidate inside the circle spanned by it and the target.
+    CEntity* GetZombieAttackSpawnEntity(unsigned minimumLevel, const vect2f& target, bool requireLiveHive);
+    // Whether the aliens may take back points the marines hold now.
+    bool GetIsPushbackAllowed() const;
+    // A new maximum spawn rate; every running spawn order stops, so the
+    // director hands out new ones at the new rate.
+    void SetSpawnRate(float rate);
+    // The rate the director aims at this step (maximum x the mutations'
+    // factor while scaling is on).
+    float GetEffectiveSpawnRate() const { return m_alienSpawnRate; }
+    bool GetIsLockdownActive() const;
+    // Each plays its sound only when it changes the lockdown.
+    void ActivateLockdown();
+    void DeactivateLockdown();
+    // The marines just took a point: the aliens react for 30 s.
+    void StartCaptureAlert() { m_captureAlertCountdown = kCaptureAlertMs; }
+    bool GetIsCaptureAlertActive() const { return m_captureAlertCountdown != 0; }
+    int GetCaptureAlertCountdown() const { return m_captureAlertCountdown; }
+    // A burrowing hive's site: far enough from the marines' points (more than
+    // 20 path units from each) with the smallest mean path length to them.
+    // position receives the centroid first and keeps it when no candidate
+    // qualifies. Returns how many paths the search planned (its cost).
+    int FindBurrowingHiveSite(vect2f& position);
+    // +infinity without capture points.
+    float GetDistanceToNearestCapturePoint(const vect2f& position) const;
+    // The capture-point entities (IWorldCapturePoint) nearest to the
+    // position among the marines' or the aliens'; null when none.
+    CEntity* GetNearestMarinePoint(const vect2f& position) const;
+    CEntity* GetNearestAlienPoint(const vect2f& position) const;
+    // The marines' point closest to being lost (smallest capture progress),
+    // ties to the nearer one: where returning marines and dropped crates go.
+    CEntity* GetMarinePointByProgress(const vect2f& position) const;
+    // The nearest friendly respawn source that can serve now.
+    CEntity* GetNearestRespawnSource(const vect2f& position) const;
+
+    // Once, after the level is built: the bought start turret beside the
+    // marines' point nearest the origin, and the gene inhibitor (one mutation
+    // step brings none). Nothing when the marines hold no point.
+    void ApplyCampaignBuffs();
+    // Rebuilds the available purchase buttons and menu toggles from the
+    // marine upgrades and enables the toggles of "constructionMenu".
+    void RefreshAvailableButtons();
+    const std::set<std::string>& GetAvailablePurchaseButtons() const { return m_purchaseButtons; }
+    const std::set<std::string>& GetAvailableToggles() const { return m_toggleButtons; }
+    // A build button titled "<title> (<price> BP)".
+    void AddPricedBuildButton(IWorldBuildMenu* menu, const std::string& name, const std::string& title,
+                              const std::string& icon, const std::string& priceText, bool enabled,
+                              const std::string& extraData);
+
+    // Squad slots, live or not.
+    int GetSquadSize() const { return static_cast<int>(m_squadSlots.size()); }
+    // Copies position, weapon and crate flag of every live squad marine into its slot.
+    void RefreshSquadSlots();
+    // Appends every slot's weapon type, in slot order.
+    void CollectSquadWeaponTypes(std::vector<int>& weaponTypes) const;
+    // A weapon upgrade was lost: its carriers fall back to the auto-rifle,
+    // and every slot that recorded it is refunded the price difference.
+    void RevokeWeaponType(int weaponType);
+    // amount / live squad marines (truncated) to each live squad marine.
+    void DamageSquadEvenly(int amount);
+    // A fifth of the ammunition capacity to every live squad marine strictly
+    // inside the radius with a clear line from the centre.
+    void RefillAmmoInRadius(const vect2f& centre, float radius);
+    // "MarineSpawnGroup" of the HUD: buy and call-back buttons, the price,
+    // and its place beside "MarineTabGroup".
+    void RefreshMarineSpawnPanel();
+    // Whether a building of the radius may stand at the position: no wall
+    // touched, not inside a wall, no live building within the two radii
+    // (blocker receives the first such building, else null).
+    bool GetIsBuildSiteFree(const vect2f& position, float radius, CEntity** blocker);
+    // A purchase failed for lack of BP: the notice ("Need <n> BP", or
+    // "Insufficient Build Points" when missing is below 1), a wave at the BP
+    // counter, and with showArrow the guide arrow at it for 5 s.
+    void ShowInsufficientBuildPoints(bool showArrow, int missing);
+
+private:
+    // The world's share of the feedback waves: a new wave in the colour at
+    // the widget of the group, radius radiusFactor x its diagonal.
+    void AddCounterWave(const std::string& colour, const std::string& group, const std::string& widget,
+                        float radiusFactor);
+    // Points of the list that the marines (or the aliens) hold.
+    void CollectCapturePoints(bool heldByMarines, std::vector<CEntity*>& out) const;
+    bool GetLevelRule(const char* name) const;
+
+    int m_captureAlertCountdown = 0;
+    int m_lockdown = 0;
+    std::set<std::string> m_purchaseButtons;
+    std::set<std::string> m_toggleButtons;
 };

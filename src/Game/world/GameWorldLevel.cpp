@@ -68,9 +68,11 @@ void CGameWorld::BuildLevel()
         return;
     }
 
-    // The campaign's start buffs come with the squad (AddMarines). The skin's
-    // textures and decal layers (loading stages 4 to 8) and the HUD are built
-    // here by their own concerns once they exist.
+    // The campaign's weapon and medical pod buffs come with the squad
+    // (AddMarines); the rest stand beside the marines' first point. The
+    // skin's textures and decal layers (loading stages 4 to 8) and the HUD
+    // are built here by their own concerns once they exist.
+    ApplyCampaignBuffs();
     SetLoadProgress(3);
     SetLoadProgress(9);
 
@@ -125,7 +127,7 @@ void CGameWorld::LoadLevelScript(const std::string& path)
         LuaTable::GetString(LuaTable::GetTable(m_levelScript->GetGlobals(), "Level"), "MapSkinFilename");
     if (!skin.empty())
         m_skinScript->LoadLevelSkin(skin);
-    ReadMissionInfo();
+    LoadMissionInfo();
 
     if (!m_levelScript->CallLevelFunctionBool("MapGenScript"))
     {
@@ -190,7 +192,7 @@ bool CGameWorld::CallLevelFunctionAt(const std::string& name, const vect2f& posi
     return m_levelScript->CallLevelFunctionWithPos(name, position);
 }
 
-void CGameWorld::ReadMissionInfo()
+void CGameWorld::LoadMissionInfo()
 {
     // "Mutations" and "MarineUpgrades" belong to the mutation and marine
     // upgrade managers, which read them when they join the world.
@@ -222,6 +224,8 @@ void CGameWorld::ResetLevelState()
     m_buildPoints = kStartBuildPoints;
     m_buildPointsInUse = 0;
     m_startingTeamSizeBase = kStartTeamSize;
+    m_captureAlertCountdown = 0;
+    m_lockdown = 0;
     // Numbering carries on: a handle kept from before finds nothing.
     m_handleTable.Clear();
 }

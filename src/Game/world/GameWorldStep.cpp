@@ -111,7 +111,7 @@ bool CGameWorld::Update(int dt)
     {
         RefreshHudCounters();
         m_hud->RefreshMarineTabs(m_squadSlots);
-        m_hud->RefreshMarineSpawnPanel();
+        RefreshMarineSpawnPanel();
     }
 
     if (m_debugTrace)

@@ -37,7 +37,7 @@ void CGameWorld::UpdateSimulation(int dt)
     if (m_gamePhase == kGameRunning)
         SetStat(ST_COMBAT_TIME, static_cast<float>(m_simTime));
 
-    m_alienSpawnRate = m_baseSpawnRate;
+    m_alienSpawnRate = m_maxSpawnRate;
     if (m_spawnRateScalingOn && m_missionRules)
         m_alienSpawnRate *= m_missionRules->GetSpawnRateFactor();
 
@@ -54,8 +54,8 @@ void CGameWorld::UpdateSimulation(int dt)
         }
     }
 
-    if (m_gamePhase != kGameWon && m_missionRules)
-        m_missionRules->PlanAlienAttacks(dt);
+    if (m_gamePhase != kGameWon)
+        UpdateAlienAttacks(dt);
 
     RunThreadedUpdates(dt);
     // Updates may add entities (to the pending list) but never grow this one.

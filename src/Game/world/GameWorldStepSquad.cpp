@@ -75,45 +75,15 @@ CEntity* CGameWorld::GetSquadMarine(const SquadSlot& slot) const
     return entity && !entity->GetIsDead() && AsMarine(entity) ? entity : nullptr;
 }
 
-void CGameWorld::SyncSquadSlots()
-{
-    for (SquadSlot& slot : m_squadSlots)
-    {
-        CEntity* marine = GetSquadMarine(slot);
-        if (!marine)
-            continue;
-        slot.lastPos = marine->GetPos();
-        slot.weaponType = AsMarine(marine)->GetWeaponType();
-        slot.crateWeapon = AsMarine(marine)->GetHasCrateWeapon();
-    }
-}
-
-CEntity* CGameWorld::CreateMarineFromSlot(SquadSlot& slot, const vect2f& pos)
-{
-    if (!m_humanForces)
-        return nullptr;
-    CEntity* marine = m_humanForces->CreateMarine(pos, slot.weaponType, slot.crateWeapon);
-    if (!marine)
-        return nullptr;
-    slot.marineKey = marine->GetHandleKey();
-    slot.respawnPending = 0;
-    return marine;
-}
-
 void CGameWorld::AddMarineToSquad(CEntity* marine)
 {
-    IMarine* asMarine = AsMarine(marine);
-    if (!asMarine)
+    if (!AsMarine(marine))
     {
         CLog::GetInstance().Printf("AddMarineToSquad: %s is not a marine",
                                    marine ? marine->GetId().c_str() : "nil");
         return;
     }
-    SquadSlot slot;
-    slot.marineKey = marine->GetHandleKey();
-    slot.weaponType = asMarine->GetWeaponType();
-    slot.lastPos = marine->GetPos();
-    m_squadSlots.push_back(slot);
+    m_squadSlots.push_back(SquadSlot(marine));
 }
 
 void CGameWorld::AddMarines(const vect2f& centre, int count)
@@ -178,7 +148,7 @@ void CGameWorld::AddMarines(const vect2f& centre, int count)
         if (CEntity* pod = m_humanForces->CreateStartMediPod(centre, tower))
             AddEntity(pod, true);
     }
-    SyncSquadSlots();
+    RefreshSquadSlots();
 }
 
 void CGameWorld::DespawnMarine()
@@ -187,10 +157,8 @@ void CGameWorld::DespawnMarine()
     if (m_marinePrice <= dec || m_squadSlots.size() < 2)
     {
         if (m_hud)
-        {
             m_hud->AddNotice("Cannot call back any more soldiers.", true);
-            m_hud->RefreshMarineSpawnPanel();
-        }
+        RefreshMarineSpawnPanel();
         return;
     }
     m_marinePrice -= dec;
@@ -213,7 +181,7 @@ void CGameWorld::DespawnMarine()
             vect2f anchor = slot.lastPos;
             if (CEntity* bunker = m_humanForces->FindNearestBunker(anchor))
                 anchor = bunker->GetPos();
-            else if (CEntity* point = m_humanForces->FindFallbackCapturePoint(anchor))
+            else if (CEntity* point = GetMarinePointByProgress(anchor))
                 anchor = point->GetPos();
             const float degrees = CRandomGenerator::GetInstance().GetRange(0.0f, 360.0f);
             const vect2f d = MakePolar(1.0f, degrees * PI / 180.0f);
@@ -242,8 +210,7 @@ void CGameWorld::DespawnMarine()
     m_squadSlots.pop_back();
     const vect2f origin;
     PostNotification(NT_MARINE_DESPAWNED, "", &origin, "");
-    if (m_hud)
-        m_hud->RefreshMarineSpawnPanel();
+    RefreshMarineSpawnPanel();
 }
 
 vect2f CGameWorld::FindLandingSpot(float radius, const vect2f& fallback) const
@@ -303,7 +270,7 @@ ICommandable* CGameWorld::SelectEntity(CEntity* entity)
 void CGameWorld::UpdateRespawns(int dt)
 {
     m_reinforcementCooldown = std::max(0, m_reinforcementCooldown - dt);
-    SyncSquadSlots();
+    RefreshSquadSlots();
     CRandomGenerator& random = CRandomGenerator::GetInstance();
 
     int missing = 0;
@@ -396,20 +363,10 @@ bool CGameWorld::RespawnAtAnchor(SquadSlot& slot)
         }
     };
     consider(m_humanForces->FindNearestBunker(from));
-    CEntity* nearestSource = nullptr;
-    for (const EHandle<>& handle : m_respawnSources)
-    {
-        CEntity* source = handle.GetPtr();
-        if (!source || source->GetIsDead() || !source->GetIsFriendly(GetPlayerTeam()) ||
-            !m_humanForces->IsRespawnSourceReady(source))
-            continue;
-        if (!nearestSource || source->DistanceSqTo(from) < nearestSource->DistanceSqTo(from))
-            nearestSource = source;
-    }
-    consider(nearestSource);
+    consider(GetNearestRespawnSource(from));
     consider(m_humanForces->FindNearestTeleBeacon(from, false));
     if (!best)
-        best = m_humanForces->FindFallbackCapturePoint(from);
+        best = GetMarinePointByProgress(from);
     if (!best)
         return false;
 
@@ -419,7 +376,7 @@ bool CGameWorld::RespawnAtAnchor(SquadSlot& slot)
     if (!m_vectorMap->FindOpenSpotNear(anchor + MakePolar(kAnchorSpawnDistance, a), kOpenSpotRadius,
                                        kOpenSpotSearch, spot))
         return false;
-    CEntity* marine = CreateMarineFromSlot(slot, anchor + MakePolar(1.0f, a));
+    CEntity* marine = slot.RespawnMarine(anchor + MakePolar(1.0f, a), *this);
     if (!marine)
         return false;
     AddEntity(marine, true);
@@ -446,7 +403,7 @@ void CGameWorld::OnReinforcementChopperArrived(const vect2f& pos)
         if (!m_vectorMap->FindOpenSpotNear(pos + MakePolar(distance, a), kOpenSpotRadius, kOpenSpotSearch,
                                            spot))
             continue;
-        CEntity* marine = CreateMarineFromSlot(slot, spot);
+        CEntity* marine = slot.RespawnMarine(spot, *this);
         if (!marine)
             continue;
         AddEntity(marine, true);

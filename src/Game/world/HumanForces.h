@@ -25,13 +25,37 @@ public:
     virtual void AddSuperInspiration(int ms) = 0;
     // A crate weapon is dropped as a crate, a bought one refunded.
     virtual void RecycleWeapon() = 0;
+    // A fifth of the ammunition capacity (truncated), clamped to the capacity.
+    virtual void AddAmmoFraction() = 0;
 };
 
 // The marine upgrades the world itself looks at.
 enum MarineUpgradeId
 {
+    MU_MINI_GRENADES = 0,
+    MU_DEATHAMMO = 1,
+    MU_ENGINEERING = 2,
+    MU_DISPERSAL = 3,
     MU_EXTRAMARINE = 4,
+    MU_REGENERATION = 5,
     MU_CHOPPER = 6,
+    MU_GRENADES = 7,
+    MU_TURRET = 8,
+    MU_TELEPORT = 9,
+    MU_SNIPER = 10,
+    MU_FLAMETHROWER = 11,
+    MU_FUSIONRIFLES = 12,
+    MU_SABOTEUR = 13,
+    MU_OFFICER = 14,
+    MU_MINIGUN = 15,
+    MU_MINES = 16,
+    MU_MEDICENTER = 17,
+    MU_SIEGEGUN = 18,
+    MU_MORTAR = 19,
+    MU_ROBOTPOD = 20,
+    MU_RECYCLE = 21,
+    MU_BUNKERS = 22,
+    MU_COUNT
 };
 
 // The chopper's orders the world gives.
@@ -58,12 +82,17 @@ public:
     // A finished medical pod that cannot be recycled, can be ruined and builds
     // itself; linked to tower for towing when tower is not null.
     virtual CEntity* CreateStartMediPod(const vect2f& pos, CEntity* tower) = 0;
+    // The campaign's start turret: finished, not recyclable, ruinable and
+    // self-building, like the start medical pod.
+    virtual CEntity* CreateStartTurret(const vect2f& pos) = 0;
     // A 1000 ms after-image of a marine called back from the squad.
     virtual CEntity* CreateAfterImage(CEntity* marine) = 0;
 
     virtual int GetArrivalDelay(int weaponType) const = 0;
     virtual int GetWeaponBPCost(int weaponType) const = 0;
     virtual bool GetIsUpgradeActive(int upgrade) const = 0;
+    // Not locked for this level (active or not).
+    virtual bool GetIsUpgradeUnlocked(int upgrade) const = 0;
 
     // The nearest operational teleport beacon of the player's team; with
     // costFilter only one the player can pay the teleport for.
@@ -75,7 +104,4 @@ public:
     virtual CEntity* FindNearestBunker(const vect2f& pos) const = 0;
     // A registered respawn source may serve now (a building must be complete).
     virtual bool IsRespawnSourceReady(const CEntity* source) const = 0;
-    // The locked capture point with the smallest capture progress, ties to
-    // the nearer one.
-    virtual CEntity* FindFallbackCapturePoint(const vect2f& pos) const = 0;
 };

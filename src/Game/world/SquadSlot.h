@@ -3,12 +3,27 @@
 #include "engine/Vect2f.h"
 #include "world/WeaponType.h"
 
+class CEntity;
+class CGameWorld;
+
 // One marine the player owns, whether it lives, waits to respawn or is still
 // arriving. The world keeps them in order of creation; the HUD's marine tabs
 // are numbered after them from 1.
 struct SquadSlot
 {
     static constexpr int kDefaultRespawnMs = 25000;
+
+    // An empty slot: no marine, the auto-rifle, at the origin.
+    SquadSlot() = default;
+    // A slot for the marine (an IMarine): its key, weapon and position.
+    explicit SquadSlot(const CEntity* marine);
+
+    // The slot's live marine, or null while it is gone.
+    CEntity* GetMarine(const CGameWorld& world) const;
+    // A new marine of the slot's weapon at the position (not yet in the
+    // world: the caller adds it and gives its first order); the slot takes
+    // its key and stops waiting. Null when the world cannot make marines.
+    CEntity* RespawnMarine(const vect2f& position, CGameWorld& world);
 
     int marineKey = 0; // handle-table key of the marine; 0 for none
     int weaponType = WT_AUTORIFLE;

@@ -42,8 +42,6 @@ public:
     virtual void RefreshCounters(const HudCounters& counters) = 0;
     // The marine tabs of "MarineTabGroup", one per squad slot.
     virtual void RefreshMarineTabs(const std::vector<SquadSlot>& slots) = 0;
-    // "MarineSpawnGroup" and the tab group's position.
-    virtual void RefreshMarineSpawnPanel() = 0;
     // Removes the tab "marineTab<number>" (numbered from 1).
     virtual void RemoveMarineTab(int number) = 0;
     // A text floating up from a world position in the font "Notices", in the
@@ -56,4 +54,7 @@ public:
     virtual void AddNotice(const std::string& text, bool urgent) = 0;
     // An edge arrow for the entity in the pointer pane.
     virtual void AddPointerNotice(CEntity* entity, int kind) = 0;
+    // The guide arrow next to the widget of the group, for ms; or hidden.
+    virtual void ShowHighlightArrow(const std::string& group, const std::string& widget, bool show,
+                                    int ms) = 0;
 };

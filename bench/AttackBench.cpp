@@ -1,0 +1,78 @@
+// The burrowing hive's site search: each of its 40 candidates that stands on
+// open floor costs one path search per capture point the marines hold, so
+// the search grows with the points held. Measured on the floor of about 2,000
+// wall segments the step benchmark uses, with the marines holding 1, 4 and 16
+// points spread over it; the counters give the path searches actually made
+// (at most 40 per point) and their rate. Run by hand for figures:
+//   build/bench/bench_attack --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+
+#include "BenchFloor.h"
+#include "world/Entity.h"
+#include "world/GameWorld.h"
+#include "world/WorldCapturePoint.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace
+{
+constexpr int kFloorSegments = 2000;
+constexpr int kSiteCandidates = 40;
+constexpr float kPointClearance = 5.0f;
+
+// A point the marines hold; the search only reads where it is.
+class CHeldPoint : public CEntity, public IWorldCapturePoint
+{
+public:
+    CHeldPoint(CGameWorld* world, const vect2f& pos) : CEntity(world) { m_pos = pos; }
+    bool IsLocked() const override { return true; }
+    int GetOwnerLevel() const override { return 0; }
+    bool HasLiveUpgradedHive() const override { return false; }
+    bool GetIsAttackable() const override { return true; }
+    float GetCaptureProgress() const override { return 0.0f; }
+    int GetSpawnAmount() const override { return 0; }
+    float GetSpawnRate() const override { return 0.0f; }
+    void ClearSpawnAmount() override {}
+    void SetSpawnParams(int, float, float, int, bool) override {}
+    void SetDestination(const vect2f&) override {}
+};
+
+// state.range(0): points held by the marines.
+void BM_BurrowingHiveSite(benchmark::State& state)
+{
+    const std::vector<CPolygon> polygons = MakeBenchFloor(kFloorSegments, 2026u);
+    CGameWorld world(nullptr, CParamMap());
+    if (!world.GetVectorMap().ImportPolygons(polygons, {}))
+    {
+        state.SkipWithError("no floor");
+        return;
+    }
+    world.RebuildSpatialGrid();
+    CRandomGenerator random(11u);
+    const int points = static_cast<int>(state.range(0));
+    for (int i = 0; i < points; ++i)
+    {
+        auto* point = new CHeldPoint(&world, RandomFloorPoint(world.GetVectorMap(), random, kPointClearance));
+        world.AddEntity(point, false);
+        world.RegisterCapturePoint(point, true);
+    }
+    world.MergePendingEntities();
+
+    uint32_t seed = 1;
+    double searches = 0.0;
+    for (auto _ : state)
+    {
+        // A fresh seed each time, so the candidates do not repeat one search.
+        CRandomGenerator::GetInstance().Seed(seed++);
+        vect2f site;
+        searches += world.FindBurrowingHiveSite(site);
+        benchmark::DoNotOptimize(site);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["paths/search"] = searches / iterations;
+    state.counters["worst paths/search"] = static_cast<double>(kSiteCandidates * points);
+    state.counters["paths/s"] = benchmark::Counter(searches, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BurrowingHiveSite)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,433 @@
+#include "world/GameWorld.h"
+
+#include "audio/AudioEngine.h"
+#include "engine/MathUtil.h"
+#include "engine/RandomGenerator.h"
+#include "map/Path.h"
+#include "map/VectorMap.h"
+#include "world/Entity.h"
+#include "world/HumanForces.h"
+#include "world/MissionRules.h"
+#include "world/WorldCapturePoint.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace
+{
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// The director acts while the spawning points use less than 99 % of the rate.
+constexpr float kIdleBudgetShare = 1.0f / 100.0f;
+// One attack attempt for every fifth of the rate left over.
+constexpr float kAttemptBudgetShare = 1.0f / 5.0f;
+constexpr unsigned kAttackerMinimumLevel = 2;
+constexpr int kOrderMinAmount = 40;
+constexpr int kOrderMaxAmount = 150;
+constexpr float kOrderUnused = 0.5f;
+constexpr int kOrderTimeValue = 25000;
+constexpr float kRaidTargetChance = 0.3f;
+
+// The burrowing hive's search: candidates scattered within 50 units of the
+// centroid, then refined by jumps of up to 30 around each better site.
+constexpr int kHiveSeedCount = 20;
+constexpr int kHiveAttempts = 40;
+constexpr float kHiveSeedRadiusSq = 2500.0f;
+constexpr int kHiveJump = 30;
+constexpr float kHiveClearance = 5.0f;
+constexpr float kHiveMinPathLength = 20.0f;
+
+IWorldCapturePoint* AsCapturePoint(CEntity* entity)
+{
+    return dynamic_cast<IWorldCapturePoint*>(entity);
+}
+
+CEntity* ChooseUniformly(const std::vector<CEntity*>& candidates)
+{
+    if (candidates.empty())
+        return nullptr;
+    const int count = static_cast<int>(candidates.size());
+    return candidates[CRandomGenerator::GetInstance().GetRangeInt(0, count - 1)];
+}
+
+// Shortest and mean path length from the site to each target; both infinite
+// when there is no target or any path is missing. Counts the paths planned.
+void MeasurePaths(CVectorMap& map, const vect2f& site, const std::vector<vect2f>& targets, float& shortest,
+                  float& mean, int& searches)
+{
+    shortest = kInfinity;
+    mean = kInfinity;
+    if (targets.empty())
+        return;
+    float sum = 0.0f;
+    float least = kInfinity;
+    for (const vect2f& target : targets)
+    {
+        const CPath path = map.FindPath(site, target);
+        ++searches;
+        if (path.IsEmpty())
+            return;
+        least = std::min(least, path.GetLength());
+        sum += path.GetLength();
+    }
+    shortest = least;
+    mean = sum / static_cast<float>(targets.size());
+}
+} // namespace
+
+bool CGameWorld::GetLevelRule(const char* name) const
+{
+    return m_levelRules.GetBool(name, false);
+}
+
+void CGameWorld::CollectCapturePoints(bool heldByMarines, std::vector<CEntity*>& out) const
+{
+    for (int key : m_capturePoints)
+    {
+        CEntity* entity = m_handleTable.Find(key);
+        const IWorldCapturePoint* point = AsCapturePoint(entity);
+        if (point && point->IsLocked() == heldByMarines)
+            out.push_back(entity);
+    }
+}
+
+// --- the attack director ------------------------------------------------------------------
+
+void CGameWorld::UpdateAlienAttacks(int dt)
+{
+    m_captureAlertCountdown = ClampInt(m_captureAlertCountdown - dt, 0, kCaptureAlertMs);
+    if (m_capturePoints.empty() || !(m_maxSpawnRate > 0.0f))
+        return;
+
+    for (size_t i = 0; i < m_raidTargets.size();)
+    {
+        if (m_raidTargets[i].GetPtr())
+        {
+            ++i;
+            continue;
+        }
+        m_raidTargets[i] = m_raidTargets.back();
+        m_raidTargets.pop_back();
+    }
+
+    const float effective = m_alienSpawnRate;
+    float budget = effective;
+    for (size_t i = 0; i < m_capturePoints.size();)
+    {
+        const IWorldCapturePoint* point = AsCapturePoint(m_handleTable.Find(m_capturePoints[i]));
+        if (!point)
+        {
+            m_capturePoints[i] = m_capturePoints.back();
+            m_capturePoints.pop_back();
+            continue;
+        }
+        if (!point->IsLocked() && point->GetSpawnAmount() != 0)
+            budget -= point->GetSpawnRate();
+        ++i;
+    }
+    if (!(budget > effective * kIdleBudgetShare))
+        return;
+
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    const int maximum = static_cast<int>(std::max(1.0f, budget / (effective * kAttemptBudgetShare)));
+    const int attempts = random.GetRangeInt(1, maximum);
+    std::vector<std::pair<CEntity*, CEntity*>> pairs; // attacking point, target
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        CEntity* target = GetZombieAttackEntity();
+        if (!target)
+            continue;
+        CEntity* attacker = GetZombieAttackSpawnEntity(kAttackerMinimumLevel, target->GetPos(), true);
+        if (!attacker)
+            continue;
+        pairs.emplace_back(attacker, target);
+        IWorldCapturePoint* point = AsCapturePoint(attacker);
+        if (point->GetSpawnAmount() != 0)
+        {
+            budget += point->GetSpawnRate();
+            point->ClearSpawnAmount();
+        }
+    }
+    if (pairs.empty())
+        return;
+
+    // Backwards, so that a point chosen twice keeps its first target.
+    const float share = budget / static_cast<float>(pairs.size());
+    for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair)
+    {
+        IWorldCapturePoint* point = AsCapturePoint(pair->first);
+        point->SetSpawnParams(random.GetRangeInt(kOrderMinAmount, kOrderMaxAmount), kOrderUnused, share,
+                              kOrderTimeValue, false);
+        point->SetDestination(pair->second->GetPos());
+    }
+}
+
+CEntity* CGameWorld::GetZombieAttackEntity()
+{
+    std::vector<CEntity*> candidates;
+    for (int key : m_capturePoints)
+    {
+        CEntity* entity = m_handleTable.Find(key);
+        const IWorldCapturePoint* point = AsCapturePoint(entity);
+        if (point && point->IsLocked() && point->GetIsAttackable())
+            candidates.push_back(entity);
+    }
+    // Drawn on every call, raid targets or not, so that replays stay in step.
+    if (CRandomGenerator::GetInstance().GetBool(kRaidTargetChance))
+    {
+        for (const EHandle<>& handle : m_raidTargets)
+        {
+            CEntity* target = handle.GetPtr();
+            if (target && target->GetNotable())
+                candidates.push_back(target);
+        }
+    }
+    if (GetLevelRule("HiveCtrAttack"))
+    {
+        for (int key : m_capturePoints)
+        {
+            CEntity* entity = m_handleTable.Find(key);
+            const IWorldCapturePoint* point = AsCapturePoint(entity);
+            if (point && !point->IsLocked() && point->GetOwnerLevel() == 1)
+                candidates.push_back(entity);
+        }
+    }
+    return ChooseUniformly(candidates);
+}
+
+CEntity* CGameWorld::GetZombieAttackSpawnEntity(unsigned minimumLevel, const vect2f& target,
+                                                bool requireLiveHive)
+{
+    std::vector<CEntity*> candidates;
+    for (int key : m_capturePoints)
+    {
+        CEntity* entity = m_handleTable.Find(key);
+        const IWorldCapturePoint* point = AsCapturePoint(entity);
+        if (!point || point->IsLocked() || static_cast<unsigned>(point->GetOwnerLevel()) < minimumLevel)
+            continue;
+        if (requireLiveHive && !point->HasLiveUpgradedHive())
+            continue;
+        candidates.push_back(entity);
+    }
+
+    // Only the front line attacks: a point with another candidate inside the
+    // circle between it and the target would send its aliens through that
+    // point's ground.
+    for (size_t i = 0; i < candidates.size();)
+    {
+        const vect2f middle = (candidates[i]->GetPos() + target) * 0.5f;
+        const float radiusSq = (middle - target).LengthSq();
+        bool behind = false;
+        for (size_t j = 0; j < candidates.size() && !behind; ++j)
+            behind = j != i && (candidates[j]->GetPos() - middle).LengthSq() < radiusSq;
+        if (!behind)
+        {
+            ++i;
+            continue;
+        }
+        candidates[i] = candidates.back();
+        candidates.pop_back();
+    }
+    return ChooseUniformly(candidates);
+}
+
+// --- pushback, spawn rate, lockdown ----------------------------------------------------------
+
+bool CGameWorld::GetIsPushbackAllowed() const
+{
+    if (GetLevelRule("NoPushback") || GetIsLockdownActive())
+        return false;
+    if (GetStateParam("CampaignBuff:BUFF_LOCKDOWN") == "Yes" && m_missionRules &&
+        m_missionRules->GetIsBelowRecord())
+        return false;
+    return !GetIsGameOver();
+}
+
+void CGameWorld::SetSpawnRate(float rate)
+{
+    m_maxSpawnRate = rate;
+    for (int key : m_capturePoints)
+        if (IWorldCapturePoint* point = AsCapturePoint(m_handleTable.Find(key)))
+            point->ClearSpawnAmount();
+}
+
+bool CGameWorld::GetIsLockdownActive() const
+{
+    return m_lockdown != 0 && !GetLevelRule("DisableLockdown");
+}
+
+void CGameWorld::ActivateLockdown()
+{
+    if (GetIsLockdownActive())
+        return;
+    CAudioEngine::GetInstance().PlaySoundEvent("LockdownActivated");
+    m_lockdown = kLockdownDurationMs;
+}
+
+void CGameWorld::DeactivateLockdown()
+{
+    if (!GetIsLockdownActive())
+        return;
+    CAudioEngine::GetInstance().PlaySoundEvent("LockdownDeactivated");
+    m_lockdown = 0;
+}
+
+// --- the burrowing hive's site ----------------------------------------------------------------
+
+int CGameWorld::FindBurrowingHiveSite(vect2f& position)
+{
+    std::vector<vect2f> marinePoints;
+    std::vector<CEntity*> held;
+    CollectCapturePoints(true, held);
+    for (const CEntity* point : held)
+        marinePoints.push_back(point->GetPos());
+    // Without a point of their own the marines are measured by the raid
+    // targets they defend.
+    std::vector<vect2f> raidTargets;
+    if (marinePoints.empty())
+    {
+        for (const EHandle<>& handle : m_raidTargets)
+        {
+            const CEntity* target = handle.GetPtr();
+            if (target && target->GetNotable())
+                raidTargets.push_back(target->GetPos());
+        }
+    }
+
+    vect2f centroid;
+    const std::vector<vect2f>& anchors = marinePoints.empty() ? raidTargets : marinePoints;
+    for (const vect2f& anchor : anchors)
+        centroid += anchor;
+    if (!anchors.empty())
+        centroid = centroid / static_cast<float>(anchors.size());
+    position = centroid;
+
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    std::vector<vect2f> stack;
+    for (int i = 0; i < kHiveSeedCount; ++i)
+    {
+        const float angle = random.GetRange(0.0f, TWO_PI);
+        const float radiusSq = random.GetRange(0.0f, kHiveSeedRadiusSq);
+        stack.push_back(centroid + MakePolar(1.0f / FastInvSqrt(radiusSq), angle));
+    }
+
+    CVectorMap& map = *m_vectorMap;
+    float best = kInfinity;
+    int searches = 0;
+    for (int attempt = 0; attempt < kHiveAttempts; ++attempt)
+    {
+        vect2f candidate;
+        if (stack.empty())
+        {
+            const float x = random.GetRange(0.0f, map.GetWidth());
+            candidate = vect2f(x, random.GetRange(0.0f, map.GetHeight()));
+        }
+        else
+        {
+            candidate = stack.back();
+            stack.pop_back();
+        }
+        if (map.CircleHitsWall(candidate, kHiveClearance) || map.IsInsideWall(candidate))
+            continue;
+
+        float shortest = kInfinity;
+        float mean = kInfinity;
+        MeasurePaths(map, candidate, marinePoints, shortest, mean, searches);
+        if (!raidTargets.empty())
+        {
+            float raidShortest = kInfinity;
+            float raidMean = kInfinity;
+            MeasurePaths(map, candidate, raidTargets, raidShortest, raidMean, searches);
+            shortest = std::min(shortest, raidShortest);
+            mean = std::min(mean, raidMean);
+        }
+        if (!(shortest > kHiveMinPathLength && mean < best))
+            continue;
+        best = mean;
+        position = candidate;
+        for (int i = 0; i < kHiveSeedCount; ++i)
+        {
+            const int dx = random.GetRangeInt(-kHiveJump, kHiveJump);
+            const int dy = random.GetRangeInt(-kHiveJump, kHiveJump);
+            stack.push_back(position + vect2f(static_cast<float>(dx), static_cast<float>(dy)));
+        }
+    }
+    return searches;
+}
+
+// --- point queries ------------------------------------------------------------------------------
+
+float CGameWorld::GetDistanceToNearestCapturePoint(const vect2f& position) const
+{
+    float nearestSq = kInfinity;
+    for (int key : m_capturePoints)
+    {
+        CEntity* point = m_handleTable.Find(key);
+        if (AsCapturePoint(point))
+            nearestSq = std::min(nearestSq, point->DistanceSqTo(position));
+    }
+    if (nearestSq == kInfinity)
+        return kInfinity;
+    return 1.0f / FastInvSqrt(nearestSq);
+}
+
+CEntity* CGameWorld::GetNearestMarinePoint(const vect2f& position) const
+{
+    std::vector<CEntity*> points;
+    CollectCapturePoints(true, points);
+    CEntity* best = nullptr;
+    for (CEntity* point : points)
+        if (!point->GetIsDead() && (!best || point->DistanceSqTo(position) < best->DistanceSqTo(position)))
+            best = point;
+    return best;
+}
+
+CEntity* CGameWorld::GetNearestAlienPoint(const vect2f& position) const
+{
+    std::vector<CEntity*> points;
+    CollectCapturePoints(false, points);
+    CEntity* best = nullptr;
+    for (CEntity* point : points)
+        if (!best || point->DistanceSqTo(position) < best->DistanceSqTo(position))
+            best = point;
+    return best;
+}
+
+CEntity* CGameWorld::GetMarinePointByProgress(const vect2f& position) const
+{
+    std::vector<CEntity*> points;
+    CollectCapturePoints(true, points);
+    CEntity* best = nullptr;
+    // Progress runs from 0 to 1, so the first point always beats this bound.
+    float bestProgress = 2.0f;
+    float bestDistanceSq = kInfinity;
+    for (CEntity* entity : points)
+    {
+        const float progress = AsCapturePoint(entity)->GetCaptureProgress();
+        const float distanceSq = entity->DistanceSqTo(position);
+        if (progress < bestProgress || (progress == bestProgress && distanceSq < bestDistanceSq))
+        {
+            best = entity;
+            bestProgress = progress;
+            bestDistanceSq = distanceSq;
+        }
+    }
+    return best;
+}
+
+CEntity* CGameWorld::GetNearestRespawnSource(const vect2f& position) const
+{
+    CEntity* best = nullptr;
+    for (const EHandle<>& handle : m_respawnSources)
+    {
+        CEntity* source = handle.GetPtr();
+        // A source that died this step is still listed until the dead leave.
+        if (!source || source->GetIsDead() || !source->GetIsFriendly(GetPlayerTeam()))
+            continue;
+        if (m_humanForces && !m_humanForces->IsRespawnSourceReady(source))
+            continue;
+        if (!best || source->DistanceSqTo(position) < best->DistanceSqTo(position))
+            best = source;
+    }
+    return best;
+}

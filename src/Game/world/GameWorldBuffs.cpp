@@ -1,0 +1,117 @@
+#include "world/GameWorld.h"
+
+#include "engine/Log.h"
+#include "engine/MathUtil.h"
+#include "engine/RandomGenerator.h"
+#include "ui/UIParent.h"
+#include "world/Entity.h"
+#include "world/HumanForces.h"
+#include "world/MissionRules.h"
+#include "world/WorldBuildMenu.h"
+
+#include <string>
+
+namespace
+{
+// The start turret stands this far outside the point's circle.
+constexpr float kStartTurretGap = 1.0f;
+
+struct ButtonRule
+{
+    const char* name;
+    int upgrade; // -1: always available
+};
+
+// In the order the buttons are offered.
+const ButtonRule kPurchaseButtons[] = {
+    {"UpgradeWeapon:WT_AUTORIFLE", -1},
+    {"UpgradeWeapon:WT_MINIGUN", MU_MINIGUN},
+    {"UpgradeWeapon:WT_FUSIONRIFLE", MU_FUSIONRIFLES},
+    {"UpgradeWeapon:WT_FLAMETHROWER", MU_FLAMETHROWER},
+    {"UpgradeWeapon:WT_SNIPERRIFLE", MU_SNIPER},
+    {"UpgradeWeapon:WT_OFFICER", MU_OFFICER},
+    {"UpgradeWeapon:WT_SABOTEUR", MU_SABOTEUR},
+    {"Place:Turret", MU_TURRET},
+    {"Place:SiegeGun", MU_SIEGEGUN},
+    {"Place:Mines", MU_MINES},
+    {"Place:ShieldProj", MU_MEDICENTER},
+    {"Place:TeleBeacon", MU_TELEPORT},
+    {"Place:Mortar", MU_MORTAR},
+    {"Place:MediPod", MU_ROBOTPOD},
+};
+
+const int kTrainingUpgrades[] = {MU_MINIGUN, MU_FUSIONRIFLES, MU_FLAMETHROWER,
+                                 MU_SNIPER,  MU_OFFICER,      MU_SABOTEUR};
+const int kArmouryUpgrades[] = {MU_TURRET,   MU_SIEGEGUN, MU_MINES,   MU_MEDICENTER,
+                                MU_TELEPORT, MU_MORTAR,   MU_ROBOTPOD};
+const char* const kToggles[] = {"Toggle:Training", "Toggle:Armoury", "Toggle:Research"};
+} // namespace
+
+void CGameWorld::ApplyCampaignBuffs()
+{
+    CEntity* point = GetNearestMarinePoint(vect2f());
+    if (!point)
+        return;
+    if (IsBuffOn("CampaignBuff:BUFF_START_TURRET"))
+    {
+        const float angle = CRandomGenerator::GetInstance().GetRange(0.0f, TWO_PI);
+        const vect2f position = point->GetPos() + MakePolar(point->GetRadius() + kStartTurretGap, angle);
+        CEntity* turret = m_humanForces ? m_humanForces->CreateStartTurret(position) : nullptr;
+        if (turret)
+            AddEntity(turret, false);
+        else
+            CLog::GetInstance().Printf("ApplyCampaignBuffs: the start turret could not be built");
+    }
+    if (IsBuffOn("CampaignBuff:BUFF_GENEINHIBITOR"))
+    {
+        if (m_missionRules)
+            m_missionRules->QueueMutation("ZU_NONE");
+        else
+            CLog::GetInstance().Printf("ApplyCampaignBuffs: no mutations to inhibit");
+    }
+}
+
+void CGameWorld::RefreshAvailableButtons()
+{
+    m_purchaseButtons.clear();
+    for (const ButtonRule& rule : kPurchaseButtons)
+        if (rule.upgrade < 0 || GetIsUpgradeActive(rule.upgrade))
+            m_purchaseButtons.insert(rule.name);
+
+    m_toggleButtons.clear();
+    for (int upgrade : kTrainingUpgrades)
+        if (GetIsUpgradeActive(upgrade))
+        {
+            m_toggleButtons.insert("Toggle:Training");
+            break;
+        }
+    for (int upgrade : kArmouryUpgrades)
+        if (GetIsUpgradeActive(upgrade))
+        {
+            m_toggleButtons.insert("Toggle:Armoury");
+            break;
+        }
+    // Research stays open while anything of the first seven can still be had.
+    for (int upgrade = MU_MINI_GRENADES; upgrade <= MU_CHOPPER; ++upgrade)
+        if (m_humanForces && m_humanForces->GetIsUpgradeUnlocked(upgrade))
+        {
+            m_toggleButtons.insert("Toggle:Research");
+            break;
+        }
+
+    if (!m_hudRoot)
+        return;
+    if (IWorldBuildMenu* menu = dynamic_cast<IWorldBuildMenu*>(m_hudRoot->GetChild("constructionMenu")))
+        for (const char* toggle : kToggles)
+            menu->SetButtonEnabled(toggle, m_toggleButtons.count(toggle) != 0);
+}
+
+void CGameWorld::AddPricedBuildButton(IWorldBuildMenu* menu, const std::string& name,
+                                      const std::string& title, const std::string& icon,
+                                      const std::string& priceText, bool enabled,
+                                      const std::string& extraData)
+{
+    if (!menu)
+        return;
+    menu->AddButton(name, title + " (" + priceText + " BP)", icon, priceText, enabled, extraData);
+}

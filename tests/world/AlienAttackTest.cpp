@@ -1,0 +1,481 @@
+#include "audio/AudioEngine.h"
+#include "engine/RandomGenerator.h"
+#include "map/Path.h"
+#include "map/Polygon.h"
+#include "map/VectorMap.h"
+#include "support/HeadlessWorld.h"
+#include "world/GameWorld.h"
+
+#include "CapturePointFakes.h"
+#include "SquadFakes.h"
+#include "StepFakes.h"
+#include "WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace
+{
+constexpr int kStep = 16;
+
+CParamMap Params(std::initializer_list<std::pair<const char*, const char*>> pairs)
+{
+    CParamMap params;
+    for (const auto& pair : pairs)
+        params.SetParam(pair.first, pair.second);
+    return params;
+}
+
+class AlienAttackTest : public ::testing::Test
+{
+protected:
+    explicit AlienAttackTest(const CParamMap& params = CParamMap())
+        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, params)), forces(world.get())
+    {
+        world->SetMissionRules(&rules);
+        world->SetHumanForces(&forces);
+        world->SetGamePhase(GS_RUNNING);
+        rules.spawnRateFactor = 1.0f;
+        CRandomGenerator::GetInstance().Seed(20261213u);
+    }
+
+    CFakeCapturePoint* Point(const vect2f& pos, int ownerLevel)
+    {
+        return AddCapturePoint(*world, pos, ownerLevel);
+    }
+    CTestEntity* RaidTarget(const vect2f& pos)
+    {
+        auto* target = new CTestEntity(world.get(), pos);
+        target->SetNotable(true);
+        world->AddEntity(target, true);
+        world->RegisterRaidTarget(target);
+        return target;
+    }
+    // What 200 calls of the target choice returned.
+    std::set<CEntity*> Targets()
+    {
+        std::set<CEntity*> seen;
+        for (int i = 0; i < 200; ++i)
+            seen.insert(world->GetZombieAttackEntity());
+        return seen;
+    }
+    std::set<CEntity*> Attackers(const vect2f& target, unsigned minimumLevel = 2, bool liveHive = true)
+    {
+        std::set<CEntity*> seen;
+        for (int i = 0; i < 200; ++i)
+            seen.insert(world->GetZombieAttackSpawnEntity(minimumLevel, target, liveHive));
+        return seen;
+    }
+
+    std::unique_ptr<CGameWorld> world;
+    CFakeMissionRules rules;
+    CFakeHumanForces forces;
+};
+
+// --- the director ----------------------------------------------------------------------------
+
+TEST_F(AlienAttackTest, AnIdleRateIsSharedEvenlyAmongAtMostFiveAttacks)
+{
+    CFakeCapturePoint* marines = Point(vect2f(60.0f, 100.0f), 0);
+    CFakeCapturePoint* aliens = Point(vect2f(140.0f, 100.0f), 3);
+    world->SetSpawnRate(60.0f);
+    world->UpdateSimulation(kStep);
+    ASSERT_FLOAT_EQ(world->GetEffectiveSpawnRate(), 60.0f);
+
+    // Budget 60 against a fifth of 60 per attempt: 1 to 5 attempts, each of
+    // which records the one alien point against the one marine point.
+    std::set<size_t> counts;
+    for (int round = 0; round < 60; ++round)
+    {
+        aliens->orders.clear();
+        aliens->destinations.clear();
+        aliens->ClearSpawnAmount();
+        world->UpdateAlienAttacks(kStep);
+        const size_t pairs = aliens->orders.size();
+        ASSERT_GE(pairs, 1u);
+        ASSERT_LE(pairs, 5u);
+        counts.insert(pairs);
+        for (const CFakeCapturePoint::Order& order : aliens->orders)
+        {
+            EXPECT_FLOAT_EQ(order.rate, 60.0f / static_cast<float>(pairs));
+            EXPECT_GE(order.amount, 40);
+            EXPECT_LE(order.amount, 150);
+            EXPECT_EQ(order.timeValue, 25000);
+            EXPECT_FALSE(order.defensive);
+        }
+        EXPECT_EQ(aliens->destinations, std::vector<vect2f>(pairs, marines->GetPos()));
+    }
+    EXPECT_EQ(counts, (std::set<size_t>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(marines->orders.empty()) << "the marines' point never spawns aliens";
+}
+
+TEST_F(AlienAttackTest, TheDirectorWaitsWhileTheSpawningPointsUseTheRate)
+{
+    Point(vect2f(60.0f, 100.0f), 0);
+    CFakeCapturePoint* busy = Point(vect2f(140.0f, 100.0f), 2);
+    CFakeCapturePoint* idle = Point(vect2f(140.0f, 140.0f), 2);
+    world->SetSpawnRate(60.0f);
+    world->UpdateSimulation(kStep);
+    busy->orders.clear();
+    idle->orders.clear();
+
+    struct Case
+    {
+        const char* name;
+        float busyRate;
+        bool acts;
+    };
+    // The director acts only while more than 1 % of the rate is left.
+    const Case cases[] = {
+        {"99.5 % in use", 59.7f, false}, {"exactly 99 % in use", 59.4f, false}, {"98 % in use", 58.8f, true}};
+    for (const Case& c : cases)
+    {
+        busy->amount = 100;
+        busy->rate = c.busyRate;
+        idle->amount = 0;
+        busy->orders.clear();
+        idle->orders.clear();
+        world->UpdateAlienAttacks(kStep);
+        EXPECT_EQ(!busy->orders.empty() || !idle->orders.empty(), c.acts) << c.name;
+    }
+}
+
+TEST_F(AlienAttackTest, APointTakenOffItsOrderGivesItsRateBackToTheShare)
+{
+    Point(vect2f(60.0f, 100.0f), 0);
+    CFakeCapturePoint* aliens = Point(vect2f(140.0f, 100.0f), 2);
+    world->SetSpawnRate(60.0f);
+    world->UpdateSimulation(kStep);
+    for (int round = 0; round < 20; ++round)
+    {
+        // Half the rate in use by the only attacker leaves a budget of 30
+        // (one or two attempts); re-ordering it gives its 30 back, so its
+        // new orders share the whole rate.
+        aliens->amount = 10;
+        aliens->rate = 30.0f;
+        aliens->orders.clear();
+        world->UpdateAlienAttacks(kStep);
+        const size_t pairs = aliens->orders.size();
+        ASSERT_GE(pairs, 1u);
+        ASSERT_LE(pairs, 2u);
+        for (const CFakeCapturePoint::Order& order : aliens->orders)
+            EXPECT_FLOAT_EQ(order.rate, 60.0f / static_cast<float>(pairs));
+    }
+}
+
+TEST_F(AlienAttackTest, NothingAttackableMeansNoOrdersWhateverTheBudget)
+{
+    CFakeCapturePoint* marines = Point(vect2f(60.0f, 100.0f), 0);
+    CFakeCapturePoint* aliens = Point(vect2f(140.0f, 100.0f), 4);
+    marines->active = false;
+    world->SetSpawnRate(60.0f);
+    for (int i = 0; i < 20; ++i)
+        world->UpdateSimulation(kStep);
+    EXPECT_TRUE(aliens->orders.empty());
+
+    // An attackable point with only a level-1 point, or a dead hive, to send.
+    marines->active = true;
+    aliens->owner = 1;
+    for (int i = 0; i < 5; ++i)
+        world->UpdateSimulation(kStep);
+    aliens->owner = 3;
+    aliens->hiveAlive = false;
+    for (int i = 0; i < 5; ++i)
+        world->UpdateSimulation(kStep);
+    EXPECT_TRUE(aliens->orders.empty());
+}
+
+TEST_F(AlienAttackTest, ASpawnRateOfZeroStopsEveryOrderAndKeepsTheDirectorIdle)
+{
+    Point(vect2f(60.0f, 100.0f), 0);
+    CFakeCapturePoint* aliens = Point(vect2f(140.0f, 100.0f), 2);
+    world->SetSpawnRate(60.0f);
+    world->UpdateSimulation(kStep);
+    ASSERT_NE(aliens->GetSpawnAmount(), 0);
+    aliens->orders.clear();
+    world->SetSpawnRate(0.0f);
+    EXPECT_EQ(aliens->GetSpawnAmount(), 0);
+    for (int i = 0; i < 20; ++i)
+        world->UpdateSimulation(kStep);
+    EXPECT_TRUE(aliens->orders.empty());
+    EXPECT_EQ(world->GetMaxSpawnRate(), 0.0f);
+}
+
+TEST_F(AlienAttackTest, TheCaptureAlertRunsOutAndGoneEntriesLeaveTheLists)
+{
+    CFakeCapturePoint* point = Point(vect2f(60.0f, 100.0f), 0);
+    CTestEntity* raid = RaidTarget(vect2f(100.0f, 100.0f));
+    world->StartCaptureAlert();
+    EXPECT_TRUE(world->GetIsCaptureAlertActive());
+    world->UpdateAlienAttacks(29990);
+    EXPECT_EQ(world->GetCaptureAlertCountdown(), 10);
+    world->UpdateAlienAttacks(kStep);
+    EXPECT_FALSE(world->GetIsCaptureAlertActive());
+
+    point->Kill();
+    raid->Kill();
+    world->UpdateSimulation(kStep); // the dead leave the world
+    world->UpdateAlienAttacks(kStep);
+    EXPECT_TRUE(world->GetCapturePointKeys().empty());
+    EXPECT_TRUE(world->GetRaidTargets().empty());
+}
+
+// --- what to attack, and from where ------------------------------------------------------------
+
+TEST_F(AlienAttackTest, OnlyAttackableMarinePointsAreTargetsWithoutRaidsOrCounterAttacks)
+{
+    CFakeCapturePoint* open = Point(vect2f(40.0f, 40.0f), 0);
+    CFakeCapturePoint* closed = Point(vect2f(40.0f, 160.0f), 0);
+    closed->active = false;
+    Point(vect2f(160.0f, 160.0f), 1);
+    EXPECT_EQ(Targets(), std::set<CEntity*>{open});
+}
+
+TEST_F(AlienAttackTest, RaidTargetsAndLevelOneCounterAttacksJoinTheCandidates)
+{
+    CFakeCapturePoint* marines = Point(vect2f(40.0f, 40.0f), 0);
+    CFakeCapturePoint* young = Point(vect2f(160.0f, 160.0f), 1);
+    Point(vect2f(160.0f, 40.0f), 2);
+    CTestEntity* raid = RaidTarget(vect2f(100.0f, 100.0f));
+    auto* dull = new CTestEntity(world.get(), vect2f(90.0f, 90.0f));
+    world->AddEntity(dull, true);
+    world->RegisterRaidTarget(dull); // not notable: never a target
+
+    EXPECT_EQ(Targets(), (std::set<CEntity*>{marines, raid}));
+    world->GetLevelRules().SetString("HiveCtrAttack", "true");
+    EXPECT_EQ(Targets(), (std::set<CEntity*>{marines, raid, young}));
+}
+
+TEST_F(AlienAttackTest, TheTargetChoiceDrawsForRaidsOnEveryCall)
+{
+    Point(vect2f(40.0f, 40.0f), 0);
+    CRandomGenerator replay(77u);
+    CRandomGenerator::GetInstance().Seed(77u);
+    world->GetZombieAttackEntity();
+    // One draw for the raid chance, one for the choice among the candidates.
+    replay.GetBool(0.3f);
+    replay.GetRangeInt(0, 0);
+    EXPECT_EQ(CRandomGenerator::GetInstance().NextUInt32(), replay.NextUInt32());
+}
+
+TEST_F(AlienAttackTest, OnlyFrontLinePointsAttack)
+{
+    const vect2f target(100.0f, 100.0f);
+    CFakeCapturePoint* front = Point(vect2f(130.0f, 100.0f), 2);
+    CFakeCapturePoint* behind = Point(vect2f(160.0f, 102.0f), 3); // its circle holds the front point
+    CFakeCapturePoint* flank = Point(vect2f(100.0f, 150.0f), 2);
+    EXPECT_EQ(Attackers(target), (std::set<CEntity*>{front, flank}));
+    (void)behind;
+
+    // The filters come first: a dead hive, or a level below the minimum,
+    // leaves the point out before it can shadow another.
+    front->hiveAlive = false;
+    EXPECT_EQ(Attackers(target), (std::set<CEntity*>{behind, flank}));
+    EXPECT_EQ(Attackers(target, 2, false), (std::set<CEntity*>{front, flank}));
+    EXPECT_EQ(Attackers(target, 3, false), (std::set<CEntity*>{behind}));
+    EXPECT_EQ(Attackers(target, 5, false), std::set<CEntity*>{nullptr});
+}
+
+// --- pushback and lockdowns ----------------------------------------------------------------------
+
+TEST_F(AlienAttackTest, PushbackIsRefusedByRuleLockdownCampaignBuffAndGameEnd)
+{
+    struct Case
+    {
+        const char* name;
+        const char* noPushback;
+        bool lockdown;
+        const char* disableLockdown;
+        bool belowRecord;
+        int phase;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"nothing against it", "false", false, "false", false, GS_RUNNING, true},
+        {"rule NoPushback", "true", false, "false", false, GS_RUNNING, false},
+        {"lockdown", "false", true, "false", false, GS_RUNNING, false},
+        {"lockdown disabled by rule", "false", true, "true", false, GS_RUNNING, true},
+        {"below record without the buff", "false", false, "false", true, GS_RUNNING, true},
+        {"game over", "false", false, "false", false, GS_LOST, false},
+    };
+    for (const Case& c : cases)
+    {
+        world->GetLevelRules().SetString("NoPushback", c.noPushback);
+        world->GetLevelRules().SetString("DisableLockdown", c.disableLockdown);
+        if (c.lockdown)
+            world->ActivateLockdown();
+        else
+            world->DeactivateLockdown();
+        rules.belowRecord = c.belowRecord;
+        world->SetGamePhase(c.phase);
+        EXPECT_EQ(world->GetIsPushbackAllowed(), c.allowed) << c.name;
+        world->GetLevelRules().SetString("DisableLockdown", "false");
+        world->DeactivateLockdown();
+    }
+}
+
+class LockdownBuffTest : public AlienAttackTest
+{
+protected:
+    LockdownBuffTest() : AlienAttackTest(Params({{"CampaignBuff:BUFF_LOCKDOWN", "Yes"}})) {}
+};
+
+TEST_F(LockdownBuffTest, MarinesBelowTheirRecordKeepTheirPoints)
+{
+    CFakeCapturePoint* marines = Point(vect2f(40.0f, 40.0f), 0);
+    CTestEntity* raid = RaidTarget(vect2f(100.0f, 100.0f));
+    EXPECT_EQ(Targets(), (std::set<CEntity*>{marines, raid}));
+    rules.belowRecord = true;
+    EXPECT_FALSE(world->GetIsPushbackAllowed());
+    EXPECT_EQ(Targets(), (std::set<CEntity*>{nullptr, raid}));
+}
+
+TEST(LockdownBuffSpelling, OnlyAnExactYesBuysTheBuff)
+{
+    for (const char* value : {"yes", "Yes ", "YES", ""})
+    {
+        auto world =
+            MakeHeadlessWorld(200.0f, 200.0f, nullptr, Params({{"CampaignBuff:BUFF_LOCKDOWN", value}}));
+        CFakeMissionRules rules;
+        rules.belowRecord = true;
+        world->SetMissionRules(&rules);
+        world->SetGamePhase(GS_RUNNING);
+        EXPECT_TRUE(world->GetIsPushbackAllowed()) << '"' << value << '"';
+    }
+}
+
+TEST_F(AlienAttackTest, ALockdownSoundsOnlyWhenItChanges)
+{
+    std::vector<std::string> played;
+    CAudioEngine::GetInstance().SetPlayObserver([&](const std::string& name) { played.push_back(name); });
+    world->ActivateLockdown();
+    world->ActivateLockdown();
+    EXPECT_TRUE(world->GetIsLockdownActive());
+    // It does not wear off by itself.
+    for (int i = 0; i < 10; ++i)
+        world->UpdateAlienAttacks(10000);
+    EXPECT_TRUE(world->GetIsLockdownActive());
+    world->DeactivateLockdown();
+    world->DeactivateLockdown();
+    CAudioEngine::GetInstance().SetPlayObserver(nullptr);
+    EXPECT_EQ(played, (std::vector<std::string>{"LockdownActivated", "LockdownDeactivated"}));
+    EXPECT_FALSE(world->GetIsLockdownActive());
+}
+
+// --- point queries ------------------------------------------------------------------------------------
+
+TEST_F(AlienAttackTest, PointQueriesFindTheNearestOfEachSide)
+{
+    const vect2f from(100.0f, 100.0f);
+    EXPECT_EQ(world->GetDistanceToNearestCapturePoint(from), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(world->GetNearestMarinePoint(from), nullptr);
+    EXPECT_EQ(world->GetMarinePointByProgress(from), nullptr);
+
+    CFakeCapturePoint* nearMarines = Point(vect2f(100.0f, 130.0f), 0);
+    CFakeCapturePoint* farMarines = Point(vect2f(100.0f, 50.0f), 0);
+    CFakeCapturePoint* twinMarines = Point(vect2f(130.0f, 100.0f), 0); // as near: the first stays
+    CFakeCapturePoint* nearAliens = Point(vect2f(110.0f, 100.0f), 3);
+    Point(vect2f(160.0f, 100.0f), 1);
+    EXPECT_NEAR(world->GetDistanceToNearestCapturePoint(from), 10.0f, 0.02f);
+    EXPECT_EQ(world->GetNearestMarinePoint(from), nearMarines);
+    EXPECT_EQ(world->GetNearestAlienPoint(from), nearAliens);
+
+    // The point closest to falling comes first, whatever its distance; equal
+    // progress goes to the nearer.
+    nearMarines->progress = 0.5f;
+    twinMarines->progress = 0.5f;
+    farMarines->progress = 0.25f;
+    EXPECT_EQ(world->GetMarinePointByProgress(from), farMarines);
+    farMarines->progress = 0.5f;
+    EXPECT_EQ(world->GetMarinePointByProgress(vect2f(125.0f, 100.0f)), twinMarines);
+
+    nearMarines->Kill();
+    EXPECT_EQ(world->GetNearestMarinePoint(from), twinMarines) << "a dead point is no longer held";
+}
+
+TEST_F(AlienAttackTest, TheNearestRespawnSourceIsFriendlyAndReady)
+{
+    const vect2f from(100.0f, 100.0f);
+    auto source = [&](const vect2f& pos, CEntity::TeamId team)
+    {
+        auto* entity = new CTestEntity(world.get(), pos);
+        entity->SetTeam(team);
+        world->AddEntity(entity, true);
+        world->RegisterRespawnSource(entity);
+        return entity;
+    };
+    EXPECT_EQ(world->GetNearestRespawnSource(from), nullptr);
+    source(vect2f(101.0f, 100.0f), TEAM_RED);
+    CTestEntity* far = source(vect2f(150.0f, 100.0f), TEAM_BLUE);
+    CTestEntity* near = source(vect2f(110.0f, 100.0f), TEAM_BLUE);
+    EXPECT_EQ(world->GetNearestRespawnSource(from), near);
+    near->Kill();
+    EXPECT_EQ(world->GetNearestRespawnSource(from), far);
+    forces.sourcesReady = false; // unfinished buildings
+    EXPECT_EQ(world->GetNearestRespawnSource(from), nullptr);
+}
+
+// --- the burrowing hive's site --------------------------------------------------------------------
+
+TEST_F(AlienAttackTest, ABurrowingHiveKeepsItsDistanceFromTheMarines)
+{
+    CFakeCapturePoint* a = Point(vect2f(80.0f, 100.0f), 0);
+    CFakeCapturePoint* b = Point(vect2f(120.0f, 100.0f), 0);
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u})
+    {
+        CRandomGenerator::GetInstance().Seed(seed);
+        vect2f site(-1.0f, -1.0f);
+        world->FindBurrowingHiveSite(site);
+        ASSERT_NE(site, vect2f(100.0f, 100.0f)) << "open floor all round: some site qualifies";
+        EXPECT_FALSE(world->GetVectorMap().CircleHitsWall(site, 5.0f)) << seed;
+        for (const CFakeCapturePoint* point : {a, b})
+        {
+            const CPath path = world->GetVectorMap().FindPath(site, point->GetPos());
+            ASSERT_FALSE(path.IsEmpty()) << seed;
+            EXPECT_GT(path.GetLength(), 20.0f) << seed;
+        }
+    }
+}
+
+TEST_F(AlienAttackTest, ABurrowingHiveWithNowhereToGoStaysAtTheCentroid)
+{
+    // A marine point inside a wall block: no path reaches it, so no site
+    // qualifies.
+    const float m = CVectorMap::kFitMargin;
+    auto box = [](float x0, float y0, float x1, float y1)
+    {
+        CPolygon polygon;
+        for (const vect2f& p : {vect2f(x0, y0), vect2f(x1, y0), vect2f(x1, y1), vect2f(x0, y1)})
+            polygon.AddPoint(p);
+        polygon.SetFlag(PF_SOLID, true);
+        return polygon;
+    };
+    ASSERT_TRUE(world->GetVectorMap().ImportPolygons(
+        {box(0, 0, 140, 140), box(90 - m, 90 - m, 110 - m, 110 - m)}, {}));
+    world->RebuildSpatialGrid();
+    Point(vect2f(100.0f, 100.0f), 0);
+    Point(vect2f(100.0f, 60.0f), 0);
+    vect2f site;
+    world->FindBurrowingHiveSite(site);
+    EXPECT_EQ(site, vect2f(100.0f, 80.0f));
+
+    // Neither marine points nor raid targets: the origin.
+    auto empty = MakeHeadlessWorld(200.0f, 200.0f);
+    site = vect2f(5.0f, 5.0f);
+    empty->FindBurrowingHiveSite(site);
+    EXPECT_EQ(site, vect2f());
+}
+
+TEST_F(AlienAttackTest, WithoutPointsTheHiveMeasuresFromTheRaidTargets)
+{
+    CTestEntity* raid = RaidTarget(vect2f(100.0f, 100.0f));
+    vect2f site;
+    world->FindBurrowingHiveSite(site);
+    ASSERT_NE(site, raid->GetPos());
+    const CPath path = world->GetVectorMap().FindPath(site, raid->GetPos());
+    ASSERT_FALSE(path.IsEmpty());
+    EXPECT_GT(path.GetLength(), 20.0f);
+}
+} // namespace
