@@ -21,6 +21,7 @@ public:
     void SetScale(float scale) { m_scale = scale; }
     void SetRadius(float radius) { m_radius = radius; }
     void SetPosition(const vect2f& position) { m_position = position; }
+    const vect2f& GetPosition() const { return m_position; }
     // Drawn only while the target is visible (not owned; null: always).
     void SetTarget(CUIElement* target) { m_target = target; }
     int GetRemaining() const { return m_remaining; }

@@ -10,6 +10,7 @@
 #include "ui/UIParent.h"
 #include "ui/UITextRect.h"
 #include "world/Entity.h"
+#include "world/EntityConstants.h"
 #include "world/HumanForces.h"
 #include "world/WorldHud.h"
 
@@ -17,8 +18,6 @@
 
 namespace
 {
-// Squad damage that no armour or immunity of a single marine should change.
-constexpr int kSquadDamageType = 1024;
 constexpr int kPanelSlideMs = 300;
 constexpr int kPanelEasing = 2;
 constexpr float kCounterWaveFactor = 1.2f;
@@ -91,7 +90,7 @@ void CGameWorld::DamageSquadEvenly(int amount)
         return;
     const int share = amount / static_cast<int>(marines.size());
     for (CEntity* marine : marines)
-        marine->Damage(share, kSquadDamageType, 0, vect2f());
+        marine->Damage(share, DT_SQUAD_SHARE, 0, vect2f());
 }
 
 void CGameWorld::RefillAmmoInRadius(const vect2f& centre, float radius)

@@ -1,0 +1,208 @@
+#include "engine/RandomGenerator.h"
+#include "support/HeadlessWorld.h"
+#include "support/LogCapture.h"
+#include "ui/UIElement.h"
+#include "ui/UIParent.h"
+#include "world/GameWorld.h"
+#include "world/WorldBuildMenu.h"
+
+#include "CapturePointFakes.h"
+#include "SquadFakes.h"
+#include "StepFakes.h"
+#include "WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace
+{
+CParamMap Params(std::initializer_list<std::pair<const char*, const char*>> pairs)
+{
+    CParamMap params;
+    for (const auto& pair : pairs)
+        params.SetParam(pair.first, pair.second);
+    return params;
+}
+
+// A build menu that remembers its buttons.
+class CFakeBuildMenu : public CUIElement, public IWorldBuildMenu
+{
+public:
+    explicit CFakeBuildMenu(CUIParent* parent) : CUIElement(parent) {}
+    void AddButton(const std::string& name, const std::string& text, const std::string& icon,
+                   const std::string& label, bool enabled, const std::string& tip) override
+    {
+        added.push_back({name, text, icon, label, enabled, tip});
+    }
+    void SetButtonEnabled(const std::string& name, bool on) override { enabled[name] = on; }
+
+    struct Button
+    {
+        std::string name, text, icon, label;
+        bool enabled;
+        std::string tip;
+    };
+    std::vector<Button> added;
+    std::map<std::string, bool> enabled;
+};
+
+struct BuffWorld
+{
+    explicit BuffWorld(const CParamMap& params)
+        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, params)), forces(world.get())
+    {
+        world->SetHumanForces(&forces);
+        world->SetMissionRules(&rules);
+    }
+    std::unique_ptr<CGameWorld> world;
+    CFakeHumanForces forces;
+    CFakeMissionRules rules;
+};
+
+const CParamMap kBothBuffs =
+    Params({{"CampaignBuff:BUFF_START_TURRET", "Yes"}, {"CampaignBuff:BUFF_GENEINHIBITOR", "Yes"}});
+
+TEST(CampaignBuffs, TheStartTurretStandsJustOutsideTheMarinesFirstPoint)
+{
+    BuffWorld level(kBothBuffs);
+    CFakeCapturePoint* far = AddCapturePoint(*level.world, vect2f(150.0f, 150.0f), 0);
+    CFakeCapturePoint* first = AddCapturePoint(*level.world, vect2f(60.0f, 50.0f), 0);
+    AddCapturePoint(*level.world, vect2f(40.0f, 40.0f), 2); // the aliens' is no start
+    CRandomGenerator::GetInstance().Seed(5u);
+    level.world->ApplyCampaignBuffs();
+
+    ASSERT_EQ(level.forces.turrets.size(), 1u);
+    const CEntity* turret = level.forces.turrets[0];
+    EXPECT_NEAR((turret->GetPos() - first->GetPos()).Length(), first->GetRadius() + 1.0f, 1e-4f);
+    // Not in the grid until the step refills it, like every entity added that way.
+    EXPECT_EQ(level.world->GetPendingEntities().back(), turret);
+    EXPECT_EQ(level.rules.queuedMutations, std::vector<std::string>{"ZU_NONE"});
+    (void)far;
+}
+
+TEST(CampaignBuffs, NoPointOfTheMarinesMeansNoBuffs)
+{
+    BuffWorld level(kBothBuffs);
+    AddCapturePoint(*level.world, vect2f(40.0f, 40.0f), 3);
+    level.world->ApplyCampaignBuffs();
+    EXPECT_TRUE(level.forces.turrets.empty());
+    EXPECT_TRUE(level.rules.queuedMutations.empty());
+}
+
+TEST(CampaignBuffs, OnlyAnExactYesBuysABuff)
+{
+    for (const char* value : {"yes", "Yes ", "YES", "1"})
+    {
+        BuffWorld level(
+            Params({{"CampaignBuff:BUFF_START_TURRET", value}, {"CampaignBuff:BUFF_GENEINHIBITOR", value}}));
+        AddCapturePoint(*level.world, vect2f(60.0f, 50.0f), 0);
+        level.world->ApplyCampaignBuffs();
+        EXPECT_TRUE(level.forces.turrets.empty()) << '"' << value << '"';
+        EXPECT_TRUE(level.rules.queuedMutations.empty()) << '"' << value << '"';
+    }
+}
+
+TEST(CampaignBuffs, ATurretTheForcesCannotBuildIsLoggedNotLost)
+{
+    BuffWorld level(Params({{"CampaignBuff:BUFF_START_TURRET", "Yes"}}));
+    AddCapturePoint(*level.world, vect2f(60.0f, 50.0f), 0);
+    level.world->SetHumanForces(nullptr);
+    CLogCapture log;
+    level.world->ApplyCampaignBuffs();
+    EXPECT_TRUE(log.Contains("start turret")) << log.Text();
+}
+
+// --- purchase buttons -------------------------------------------------------------------------------
+
+class PurchaseButtonsTest : public ::testing::Test
+{
+protected:
+    PurchaseButtonsTest() : level(CParamMap()), root(level.world.get())
+    {
+        menu = new CFakeBuildMenu(&root);
+        root.AddChild(menu, "constructionMenu");
+        level.world->SetHudRoot(&root);
+        // Research locked unless a test opens it.
+        for (int upgrade = MU_MINI_GRENADES; upgrade <= MU_CHOPPER; ++upgrade)
+            level.forces.locked.insert(upgrade);
+    }
+    ~PurchaseButtonsTest() override { level.world->SetHudRoot(nullptr); }
+
+    BuffWorld level;
+    CUIParent root;
+    CFakeBuildMenu* menu;
+};
+
+TEST_F(PurchaseButtonsTest, ATurretUpgradeOpensItsButtonAndTheArmoury)
+{
+    level.forces.upgrades = {MU_TURRET};
+    level.world->RefreshAvailableButtons();
+    EXPECT_EQ(level.world->GetAvailablePurchaseButtons(),
+              (std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE", "Place:Turret"}));
+    EXPECT_EQ(level.world->GetAvailableToggles(), std::set<std::string>{"Toggle:Armoury"});
+    EXPECT_EQ(menu->enabled,
+              (std::map<std::string, bool>{
+                  {"Toggle:Training", false}, {"Toggle:Armoury", true}, {"Toggle:Research", false}}));
+
+    // Research opens while any of the first seven upgrades is not locked.
+    level.forces.locked.erase(MU_CHOPPER);
+    level.world->RefreshAvailableButtons();
+    EXPECT_TRUE(menu->enabled["Toggle:Research"]);
+}
+
+TEST_F(PurchaseButtonsTest, EachUpgradeOpensItsOwnButton)
+{
+    struct Case
+    {
+        int upgrade;
+        const char* button;
+        const char* toggle;
+    };
+    const Case cases[] = {
+        {MU_MINIGUN, "UpgradeWeapon:WT_MINIGUN", "Toggle:Training"},
+        {MU_FUSIONRIFLES, "UpgradeWeapon:WT_FUSIONRIFLE", "Toggle:Training"},
+        {MU_FLAMETHROWER, "UpgradeWeapon:WT_FLAMETHROWER", "Toggle:Training"},
+        {MU_SNIPER, "UpgradeWeapon:WT_SNIPERRIFLE", "Toggle:Training"},
+        {MU_OFFICER, "UpgradeWeapon:WT_OFFICER", "Toggle:Training"},
+        {MU_SABOTEUR, "UpgradeWeapon:WT_SABOTEUR", "Toggle:Training"},
+        {MU_SIEGEGUN, "Place:SiegeGun", "Toggle:Armoury"},
+        {MU_MINES, "Place:Mines", "Toggle:Armoury"},
+        {MU_MEDICENTER, "Place:ShieldProj", "Toggle:Armoury"},
+        {MU_TELEPORT, "Place:TeleBeacon", "Toggle:Armoury"},
+        {MU_MORTAR, "Place:Mortar", "Toggle:Armoury"},
+        {MU_ROBOTPOD, "Place:MediPod", "Toggle:Armoury"},
+    };
+    for (const Case& c : cases)
+    {
+        level.forces.upgrades = {c.upgrade};
+        level.world->RefreshAvailableButtons();
+        EXPECT_EQ(level.world->GetAvailablePurchaseButtons(),
+                  (std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE", c.button}))
+            << c.button;
+        EXPECT_EQ(level.world->GetAvailableToggles(), std::set<std::string>{c.toggle}) << c.button;
+    }
+
+    // The sets are rebuilt from scratch: a lost upgrade closes its button.
+    level.forces.upgrades.clear();
+    level.world->RefreshAvailableButtons();
+    EXPECT_EQ(level.world->GetAvailablePurchaseButtons(),
+              std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE"});
+    EXPECT_TRUE(level.world->GetAvailableToggles().empty());
+}
+
+TEST_F(PurchaseButtonsTest, APricedButtonShowsItsPriceInItsTitle)
+{
+    level.world->AddPricedBuildButton(menu, "Place:Turret", "Turret", "IconTurret", "6", false,
+                                      "Guards a spot");
+    ASSERT_EQ(menu->added.size(), 1u);
+    const CFakeBuildMenu::Button& button = menu->added[0];
+    EXPECT_EQ(button.name, "Place:Turret");
+    EXPECT_EQ(button.text, "Turret (6 BP)");
+    EXPECT_EQ(button.icon, "IconTurret");
+    EXPECT_EQ(button.label, "6");
+    EXPECT_FALSE(button.enabled);
+    EXPECT_EQ(button.tip, "Guards a spot");
+}
+} // namespace
