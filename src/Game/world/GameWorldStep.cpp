@@ -111,8 +111,8 @@ bool CGameWorld::Update(int dt)
     {
         RefreshHudCounters();
         m_hud->RefreshMarineTabs(m_squadSlots);
-        RefreshMarineSpawnPanel();
     }
+    RefreshMarineSpawnPanel();
 
     if (m_debugTrace)
         m_debugTrace->EndStep(static_cast<int32_t>(m_gameTime));
