@@ -12,6 +12,7 @@ namespace
 {
 const char* const kFailureVariable = "KRELVANE_STEAM_FAIL";
 const char* const kStatsFile = "stats.xml";
+const char* const kCloudFolder = "cloud";
 } // namespace
 
 CSteamClient& CSteamClient::GetInstance()
@@ -49,6 +50,8 @@ bool CSteamClient::Init()
     m_folder = GetSaveFolder().string();
     if (m_folder.empty())
         CLog::GetInstance().Write("Steam stand-in: no user folder, statistics and cloud storage are off");
+    else
+        m_remoteStorage.SetFolder(m_folder + "/" + kCloudFolder);
     m_initialized = true;
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SteamRemoteStorage.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -58,6 +60,8 @@ public:
     // The folder the client reads from ("" before Init).
     // Empty without a user folder: then nothing is stored.
     const std::string& GetFolder() const { return m_folder; }
+    // Remote storage: the "cloud" folder inside the user folder, set by Init.
+    CSteamRemoteStorage& GetRemoteStorage() { return m_remoteStorage; }
 
 private:
     static unsigned FailuresFromEnvironment();
@@ -69,4 +73,5 @@ private:
     bool m_statsRequested = false;
     std::map<std::string, int> m_stats;
     std::vector<StatsReceivedListener> m_statsListeners;
+    CSteamRemoteStorage m_remoteStorage;
 };

@@ -1,0 +1,102 @@
+#include "online/HttpTransfer.h"
+
+#include "engine/Log.h"
+
+#include <curl/curl.h>
+#include <mutex>
+
+namespace
+{
+struct TransferTarget
+{
+    std::string* response;
+    const std::atomic<bool>* abort;
+};
+
+size_t AppendBody(char* data, size_t size, size_t count, void* target)
+{
+    if (!target)
+        return 0;
+    const size_t bytes = size * count;
+    static_cast<TransferTarget*>(target)->response->append(data, bytes);
+    return bytes;
+}
+
+// A non-zero answer makes libcurl give up the transfer at once.
+int CheckAbort(void* target, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<TransferTarget*>(target)->abort->load() ? 1 : 0;
+}
+} // namespace
+
+void InitHttpOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, []() { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string BuildQueryURL(const std::string& url, const std::map<std::string, std::string>& query)
+{
+    std::string full = url;
+    bool first = true;
+    for (const auto& entry : query)
+    {
+        full += first ? "?" : "&";
+        first = false;
+        full += entry.first;
+        full += "=";
+        // curl_easy_escape needs no handle in the libcurl versions we build with.
+        char* escaped =
+            curl_easy_escape(nullptr, entry.second.c_str(), static_cast<int>(entry.second.size()));
+        if (escaped)
+        {
+            full += escaped;
+            curl_free(escaped);
+        }
+    }
+    return full;
+}
+
+bool PerformHttpGet(const std::string& fullURL, std::string& response, const std::atomic<bool>& abort,
+                    const HttpTimeouts& timeouts)
+{
+    CURL* curl = curl_easy_init();
+    if (!curl)
+    {
+        CLog::GetInstance().Write("HTTP: cannot start a transfer (curl_easy_init failed)");
+        return false;
+    }
+    TransferTarget target{&response, &abort};
+    curl_easy_setopt(curl, CURLOPT_URL, fullURL.c_str());
+    curl_easy_setopt(curl, CURLOPT_HEADER, 0L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
+    // A thread must not take signals for its time-outs.
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbort);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &target);
+    // A redirection to another scheme (file:, ftp:) is not followed.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+
+    const CURLcode result = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+
+    if (result != CURLE_OK)
+    {
+        CLog::GetInstance().Printf("HTTP: request failed: %s", curl_easy_strerror(result));
+        return false;
+    }
+    if (status < 200 || status > 299)
+    {
+        CLog::GetInstance().Printf("HTTP: the server answered with status %ld", status);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,91 @@
+#include "online/NewsFeed.h"
+
+#include "engine/Log.h"
+#include "engine/XmlFile.h"
+
+#include <boost/algorithm/string/predicate.hpp>
+
+CNewsFeed& CNewsFeed::GetInstance()
+{
+    static CNewsFeed* instance = new CNewsFeed();
+    return *instance;
+}
+
+CNewsFeed::~CNewsFeed()
+{
+    m_abort = true;
+    m_thread.Join();
+}
+
+bool CNewsFeed::StartNewsFetch(const std::string& baseURL, const std::string& productId,
+                               const std::string& version)
+{
+    if (m_fetching.load())
+        return false;
+    m_thread.Join();
+    InitHttpOnce();
+    IsReady(); // adopts a document fetched earlier before the next fetch starts
+    m_response.clear();
+    m_url = BuildQueryURL(baseURL, {{"productid", productId}, {"version", version}});
+    m_abort = false;
+    m_fetching = true;
+    if (!m_thread.Start("NEWS", [this]() { FetchNews(); }))
+    {
+        m_fetching = false;
+        return false;
+    }
+    return true;
+}
+
+void CNewsFeed::FetchNews()
+{
+    if (PerformHttpGet(m_url, m_response, m_abort, m_timeouts))
+    {
+        auto document = std::make_unique<TiXmlDocument>();
+        // A body that is not XML leaves a document without root: no story.
+        if (!ParseXmlText(m_response.c_str(), *document))
+            CLog::GetInstance().Write("CNewsFeed: the news document is not XML");
+        m_fetched = std::move(document);
+    }
+    m_fetching = false;
+}
+
+bool CNewsFeed::IsReady()
+{
+    if (m_fetching.load())
+        return false;
+    if (m_fetched)
+        m_document = std::move(m_fetched);
+    return m_document != nullptr;
+}
+
+TiXmlElement* CNewsFeed::GetRoot()
+{
+    if (!IsReady())
+        return nullptr;
+    return m_document->RootElement();
+}
+
+std::string CNewsFeed::NewsLinkURL(const std::string& base, const std::string& link)
+{
+    if (!boost::starts_with(base, "http://") || !boost::ends_with(base, "/"))
+    {
+        CLog::GetInstance().Printf("CNewsFeed: the news base address \"%s\" must be http:// and end in /",
+                                   base.c_str());
+        return std::string();
+    }
+    bool safe = !link.empty() && link[0] != '/' && link.find(':') == std::string::npos &&
+                link.find('@') == std::string::npos && link.find("..") == std::string::npos &&
+                link.find('\\') == std::string::npos;
+    for (char c : link)
+    {
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f)
+            safe = false;
+    }
+    if (!safe)
+    {
+        CLog::GetInstance().Printf("CNewsFeed: refused the news link \"%s\"", link.c_str());
+        return std::string();
+    }
+    return base + link;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/Thread.h"
+#include "online/HttpTransfer.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <tinyxml.h>
+
+// The short news document the main menu shows a story of: fetched on a
+// thread of its own ("NEWS") and kept parsed. One per process; nothing in the
+// game starts a fetch yet, so the menu simply never gets a document.
+//
+// The worker parses into a document of its own and hands it over through an
+// atomic flag; the main thread adopts it in IsReady, so the document the menu
+// reads is never touched by the worker.
+class CNewsFeed
+{
+public:
+    static CNewsFeed& GetInstance();
+    CNewsFeed() = default;
+    // Aborts and waits for a fetch still running.
+    ~CNewsFeed();
+    CNewsFeed(const CNewsFeed&) = delete;
+    CNewsFeed& operator=(const CNewsFeed&) = delete;
+
+    // Fetches baseURL?productid=...&version=... unless a fetch is running.
+    // False when one was running or the thread could not start.
+    bool StartNewsFetch(const std::string& baseURL, const std::string& productId, const std::string& version);
+    // A document is held and no fetch runs. Main thread.
+    bool IsReady();
+    bool IsFetching() const { return m_fetching.load(); }
+    // The document's root element; null without a document.
+    TiXmlElement* GetRoot();
+    void SetTimeouts(const HttpTimeouts& timeouts) { m_timeouts = timeouts; }
+
+    // The address a story's link opens: the base (which must be an
+    // "http://" address ending in "/") followed by the link, which must be a
+    // plain relative path, with no scheme, "@", "..", backslash, blank or
+    // control character and not starting with "/", so that a story can only
+    // open pages below the base. "" (logged) when either is refused.
+    static std::string NewsLinkURL(const std::string& base, const std::string& link);
+
+private:
+    void FetchNews();
+
+    std::string m_url;
+    std::string m_response;
+    CThread m_thread;
+    HttpTimeouts m_timeouts;
+    std::atomic<bool> m_fetching{false};
+    std::atomic<bool> m_abort{false};
+    // Written by the worker while fetching; adopted by the main thread after.
+    std::unique_ptr<TiXmlDocument> m_fetched;
+    std::unique_ptr<TiXmlDocument> m_document;
+};

@@ -1,0 +1,168 @@
+#include "online/Profile.h"
+
+#include "engine/Log.h"
+#include "engine/PathAliases.h"
+#include "engine/Version.h"
+#include "engine/XmlFile.h"
+#include "online/ProfileStore.h"
+#include "platform/SteamRemoteStorage.h"
+
+namespace
+{
+const char* const kUUIDElement = "UUID";
+const char* const kVersionElement = "version";
+const char* const kKeyBindingsSection = "KeyBindings";
+const char* const kDefaultKeyBindingsFile = "def_keybinds.xml";
+// Profiles from before this version were written by the beta.
+const char* const kFirstReleaseVersion = "1.00";
+
+std::string ElementText(const TiXmlElement* element)
+{
+    const char* text = element ? element->GetText() : nullptr;
+    return text ? text : "";
+}
+
+// Replaces the text of an element, or gives it one.
+void SetElementText(TiXmlElement* element, const std::string& text)
+{
+    TiXmlNode* first = element->FirstChild();
+    if (first && first->ToText())
+        first->SetValue(text);
+    else
+        element->LinkEndChild(new TiXmlText(text));
+}
+} // namespace
+
+CProfile& CProfile::GetInstance()
+{
+    static CProfile* instance = new CProfile();
+    return *instance;
+}
+
+void CProfile::Forget()
+{
+    Clear();
+    m_fileName.clear();
+    m_name.clear();
+    m_uuid.clear();
+    m_oldVersion = false;
+}
+
+bool CProfile::Load(const std::string& fileName)
+{
+    CLog& log = CLog::GetInstance();
+    std::string text;
+    if (!ReadCloudFile(fileName, text))
+    {
+        log.Printf("CProfile: cannot read the profile %s", fileName.c_str());
+        Forget();
+        return false;
+    }
+    // Parsed aside, so a damaged file leaves nothing half-read behind.
+    TiXmlDocument parsed;
+    if (!ParseXmlText(text.c_str(), parsed) || !parsed.RootElement())
+    {
+        log.Printf("CProfile: the profile %s is damaged (%s)", fileName.c_str(),
+                   parsed.Error() ? parsed.ErrorDesc() : "no root element");
+        Forget();
+        return false;
+    }
+    Forget();
+    static_cast<TiXmlDocument&>(*this) = parsed;
+    m_fileName = fileName;
+    m_name = ReadProfileName(*this);
+
+    TiXmlElement* root = RootElement();
+    bool addedUUID = false;
+    TiXmlElement* uuid = root->FirstChildElement(kUUIDElement);
+    m_uuid = ElementText(uuid);
+    if (m_uuid.empty())
+    {
+        // An empty "UUID" is as good as none: the world reports under it.
+        m_uuid = GenerateProfileUUID(m_name);
+        if (!uuid)
+            uuid = static_cast<TiXmlElement*>(root->LinkEndChild(new TiXmlElement(kUUIDElement)));
+        SetElementText(uuid, m_uuid);
+        addedUUID = true;
+    }
+    const bool changed = Upgrade();
+    if (changed || addedUUID)
+        Save();
+    return true;
+}
+
+bool CProfile::Upgrade()
+{
+    TiXmlElement* root = RootElement();
+    if (!root)
+        return false;
+    bool changed = false;
+    TiXmlElement* version = root->FirstChildElement(kVersionElement);
+    const std::string stored = version ? ElementText(version) : "0.00";
+    m_oldVersion = CompareVersionTexts(stored, kFirstReleaseVersion) < 0;
+    const std::string current = GetVersionString();
+    if (CompareVersionTexts(stored, current) < 0)
+    {
+        changed = true;
+        if (!version)
+            version = static_cast<TiXmlElement*>(root->LinkEndChild(new TiXmlElement(kVersionElement)));
+        SetElementText(version, current);
+    }
+    if (!GetSection(kKeyBindingsSection))
+    {
+        TiXmlDocument defaults;
+        const std::string path =
+            CPathAliases::GetInstance().GetAliasPath("DATA", kDefaultKeyBindingsFile).string();
+        if (LoadXmlFileAtPath(path, defaults) && defaults.RootElement())
+        {
+            SetSection(static_cast<TiXmlElement*>(defaults.RootElement()->Clone()));
+            changed = true;
+        }
+        else
+        {
+            CLog::GetInstance().Printf("CProfile: no default key bindings in %s; the profile keeps none",
+                                       path.c_str());
+        }
+    }
+    return changed;
+}
+
+bool CProfile::Save()
+{
+    if (m_fileName.empty() || !RootElement())
+    {
+        CLog::GetInstance().Write("CProfile: no profile is loaded, nothing saved");
+        return false;
+    }
+    const std::string text = PrintProfileDocument(*this);
+    if (!SteamRemoteStorage().FileWrite(m_fileName, text.data(), static_cast<int32_t>(text.size())))
+    {
+        CLog::GetInstance().Printf("CProfile: saving the profile %s failed; the stored file is unchanged",
+                                   m_fileName.c_str());
+        return false;
+    }
+    return true;
+}
+
+TiXmlElement* CProfile::GetSection(const std::string& name)
+{
+    TiXmlElement* root = RootElement();
+    if (!root)
+        return nullptr;
+    TiXmlNode* child = root->FirstChild(name);
+    return child ? child->ToElement() : nullptr;
+}
+
+bool CProfile::SetSection(TiXmlElement* element)
+{
+    TiXmlElement* root = RootElement();
+    if (!root || !element)
+    {
+        delete element;
+        return false;
+    }
+    if (TiXmlNode* old = root->FirstChild(element->ValueStr()))
+        root->RemoveChild(old);
+    root->LinkEndChild(element);
+    return true;
+}

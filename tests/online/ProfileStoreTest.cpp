@@ -1,0 +1,149 @@
+#include "online/ProfileStore.h"
+#include "ProfileTestSupport.h"
+
+#include <boost/filesystem.hpp>
+#include <regex>
+#include <set>
+#include <tinyxml.h>
+
+using profiletest::CloudFixture;
+using profiletest::ProfileText;
+
+namespace
+{
+using ProfileStoreTest = CloudFixture;
+
+std::set<std::string> CloudFiles(const std::string& folder)
+{
+    std::set<std::string> names;
+    if (!boost::filesystem::exists(folder))
+        return names;
+    for (const auto& entry : boost::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+} // namespace
+
+TEST_F(ProfileStoreTest, CreateTakesTheLowestFreeNameAndWritesAFreshProfile)
+{
+    PutInCloud("profile1.xml", ProfileText("Ann", "1.02.2"));
+    PutInCloud("profile3.xml", ProfileText("Cy", "1.02.2"));
+    EXPECT_EQ("profile2.xml", CreateProfile("Bo b"));
+
+    TiXmlDocument written;
+    ASSERT_TRUE(written.Parse(CloudText("profile2.xml").c_str()));
+    EXPECT_EQ("Bo b", ReadProfileName(written));
+    const TiXmlElement* root = written.RootElement();
+    const TiXmlElement* uuid = root->FirstChildElement("UUID");
+    ASSERT_NE(nullptr, uuid);
+    EXPECT_TRUE(std::regex_match(
+        uuid->GetText(), std::regex("[0-9a-f]{8}-[0-9a-f]{4}-5[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
+    EXPECT_STREQ("1.02.2", root->FirstChildElement("version")->GetText());
+    EXPECT_EQ(uuid, root->FirstChildElement()->NextSiblingElement());
+    // Four-blank indent, plain line ends.
+    EXPECT_NE(std::string::npos, CloudText("profile2.xml").find("\n    <Name>Bo b</Name>\n"));
+}
+
+TEST_F(ProfileStoreTest, CreateFailsWhenEveryNameIsTakenOrTheWriteFails)
+{
+    for (int n = 1; n <= kMaxProfileNumber; ++n)
+        PutInCloud("profile" + std::to_string(n) + ".xml", ProfileText("P", "1.02.2"));
+    const std::set<std::string> before = CloudFiles(Cloud());
+    EXPECT_EQ("", CreateProfile("Late"));
+    EXPECT_EQ(before, CloudFiles(Cloud()));
+
+    DeleteProfile("profile50.xml");
+    SteamRemoteStorage().InjectWriteFailure(true);
+    EXPECT_EQ("", CreateProfile("Late"));
+    EXPECT_FALSE(boost::filesystem::exists(Cloud() + "/profile50.xml"));
+}
+
+TEST_F(ProfileStoreTest, ListsOnlyProfileFilesWithTheirNames)
+{
+    PutInCloud("profile1.xml", ProfileText("Ann", "1.02.2"));
+    PutInCloud("profile10.xml", ProfileText("Ten", "1.02.2"));
+    PutInCloud("profile7.xml.bak", ProfileText("Bak", "1.02.2"));
+    PutInCloud("myprofile.xml", ProfileText("My", "1.02.2"));
+    PutInCloud("profile2.xml", "<<< not xml");
+    std::map<std::string, std::string> files;
+    EXPECT_EQ(5, ListProfiles(files));
+    const std::map<std::string, std::string> expected = {
+        {"profile1.xml", "Ann"}, {"profile10.xml", "Ten"}, {"profile2.xml", ""}};
+    EXPECT_EQ(expected, files);
+}
+
+TEST_F(ProfileStoreTest, FirstListingOfAnEmptyCloudCopiesLocalProfilesOnce)
+{
+    PutLocal("profile1.xml", ProfileText("Old", "0.9"));
+    PutLocal("notes.xml", ProfileText("No", "0.9"));
+    std::map<std::string, std::string> files;
+    ListProfiles(files);
+    EXPECT_EQ((std::map<std::string, std::string>{{"profile1.xml", "Old"}}), files);
+    EXPECT_EQ("DEADBEEF", CloudText("dummy.txt"));
+
+    // Deleted from the cloud, it is not copied back.
+    DeleteProfile("profile1.xml");
+    ListProfiles(files);
+    EXPECT_TRUE(files.empty());
+}
+
+TEST_F(ProfileStoreTest, ACloudWithAnyFileGetsNoAutomaticCopy)
+{
+    PutInCloud("settings.bin", "x");
+    PutLocal("profile1.xml", ProfileText("Old", "0.9"));
+    std::map<std::string, std::string> files;
+    ListProfiles(files);
+    EXPECT_TRUE(files.empty());
+    EXPECT_EQ((std::set<std::string>{"settings.bin"}), CloudFiles(Cloud()));
+}
+
+TEST_F(ProfileStoreTest, ImportRenumbersIntoFreeNamesUpToFive)
+{
+    PutInCloud("profile1.xml", ProfileText("Ann", "1.02.2"));
+    PutInCloud("profile2.xml", ProfileText("Bo", "1.02.2"));
+    for (const char* local : {"profile1.xml", "profile2.xml", "profile5.xml", "profile9.xml"})
+        PutLocal(local, ProfileText(std::string("L") + local, "1.00"));
+    EXPECT_EQ(3, ImportLocalProfiles());
+    std::map<std::string, std::string> files;
+    ListProfiles(files);
+    const std::map<std::string, std::string> expected = {{"profile1.xml", "Ann"},
+                                                         {"profile2.xml", "Bo"},
+                                                         {"profile3.xml", "Lprofile1.xml"},
+                                                         {"profile4.xml", "Lprofile2.xml"},
+                                                         {"profile5.xml", "Lprofile5.xml"}};
+    EXPECT_EQ(expected, files);
+    EXPECT_EQ("DEADBEEF", CloudText("dummy.txt"));
+
+    // Five in the cloud: nothing, not even the marker.
+    boost::filesystem::remove(Cloud() + "/dummy.txt");
+    EXPECT_EQ(0, ImportLocalProfiles());
+    EXPECT_FALSE(boost::filesystem::exists(Cloud() + "/dummy.txt"));
+}
+
+TEST_F(ProfileStoreTest, NamesAreReadOnlyFromProfileRoots)
+{
+    struct Case
+    {
+        const char* text;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"<Profile><Name>Ann</Name></Profile>", "Ann"},
+        {"<Profile><Name/></Profile>", ""},
+        {"<Profile/>", ""},
+        {"<Other><Name>Ann</Name></Other>", ""},
+    };
+    for (const Case& c : cases)
+    {
+        TiXmlDocument document;
+        document.Parse(c.text);
+        EXPECT_EQ(c.name, ReadProfileName(document)) << c.text;
+    }
+    EXPECT_EQ("", ReadCloudProfileName("profile4.xml"));
+}
+
+TEST_F(ProfileStoreTest, UUIDsDifferForTheSameName)
+{
+    EXPECT_NE(GenerateProfileUUID("Ann"), GenerateProfileUUID("Ann"));
+    EXPECT_EQ(36u, GenerateProfileUUID("Ann").size());
+}

@@ -1,0 +1,178 @@
+#include "online/Profile.h"
+#include "engine/Version.h"
+#include "online/ProfileStore.h"
+#include "ProfileTestSupport.h"
+#include "support/LogCapture.h"
+
+#include <boost/filesystem.hpp>
+
+using profiletest::CloudFixture;
+using profiletest::ProfileText;
+
+namespace
+{
+class ProfileTest : public CloudFixture
+{
+protected:
+    // The process-wide profile, emptied for each test.
+    CProfile& m_profile = CProfile::GetInstance();
+    void SetUp() override { m_profile.Load(""); }
+
+    std::string StoredVersion(const std::string& file)
+    {
+        TiXmlDocument document;
+        document.Parse(CloudText(file).c_str());
+        const TiXmlElement* version =
+            document.RootElement() ? document.RootElement()->FirstChildElement("version") : nullptr;
+        return version && version->GetText() ? version->GetText() : "";
+    }
+};
+} // namespace
+
+TEST_F(ProfileTest, VersionsAreComparedAsDottedNumbers)
+{
+    struct Case
+    {
+        std::string stored;
+        bool old;
+        std::string after;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"0.9", true, "1.02.2", true},        {"1.00", false, "1.02.2", true},
+        {"", true, "1.02.2", true},           {"1.10", false, "1.10", false},
+        {"1.02.10", false, "1.02.10", false}, {"1.02.2", false, "1.02.2", false},
+        {"1.2", false, "1.02.2", true},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string text = ProfileText("Ann", c.stored);
+        PutInCloud("profile1.xml", text);
+        ASSERT_TRUE(m_profile.Load("profile1.xml")) << c.stored;
+        EXPECT_EQ(c.old, m_profile.IsOldVersion()) << c.stored;
+        EXPECT_EQ(c.after, StoredVersion("profile1.xml")) << c.stored;
+        EXPECT_EQ(c.saved, CloudText("profile1.xml") != text) << c.stored;
+    }
+    // No version element at all counts as the oldest.
+    PutInCloud("profile1.xml", "<Profile><Name>Ann</Name><UUID>u</UUID><KeyBindings/></Profile>");
+    ASSERT_TRUE(m_profile.Load("profile1.xml"));
+    EXPECT_TRUE(m_profile.IsOldVersion());
+    EXPECT_EQ("1.02.2", StoredVersion("profile1.xml"));
+}
+
+TEST(VersionTextTest, OrdersByNumbers)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const Case cases[] = {
+        {"1.02.10", "1.02.2", 1}, {"1.02.2", "1.02.2", 0}, {"0.9", "1.00", -1}, {"1.1", "1.01", 0},
+        {"1.02", "1.02.1", -1},   {"", "0.0", 0},          {"2", "10", -1},     {"1.2beta", "1.2", 0},
+    };
+    for (const Case& c : cases)
+    {
+        const int result = CompareVersionTexts(c.a, c.b);
+        EXPECT_EQ(c.sign, (result > 0) - (result < 0)) << c.a << " vs " << c.b;
+    }
+}
+
+TEST_F(ProfileTest, MissingOrEmptyUUIDIsMadeOnceAndKept)
+{
+    for (const char* text :
+         {"<Profile><Name>Ann</Name><version>1.02.2</version><KeyBindings/></Profile>",
+          "<Profile><Name>Ann</Name><UUID/><version>1.02.2</version><KeyBindings/></Profile>"})
+    {
+        PutInCloud("profile1.xml", text);
+        ASSERT_TRUE(m_profile.Load("profile1.xml"));
+        const std::string uuid = m_profile.GetUUID();
+        EXPECT_EQ(36u, uuid.size()) << text;
+        ASSERT_TRUE(m_profile.Load("profile1.xml"));
+        EXPECT_EQ(uuid, m_profile.GetUUID()) << text;
+        EXPECT_EQ("Ann", m_profile.GetName());
+    }
+}
+
+TEST_F(ProfileTest, DefaultKeyBindingsAreAddedWhenMissing)
+{
+    PutInCloud("profile1.xml", "<Profile><Name>Ann</Name><UUID>u</UUID><version>1.02.2</version></Profile>");
+    ASSERT_TRUE(m_profile.Load("profile1.xml"));
+    const TiXmlElement* bindings = m_profile.GetSection("KeyBindings");
+    ASSERT_NE(nullptr, bindings);
+    ASSERT_NE(nullptr, bindings->FirstChildElement("InEvent"));
+    EXPECT_NE(std::string::npos, CloudText("profile1.xml").find("SDLK_m"));
+
+    // Without a defaults file the profile loads without them.
+    boost::filesystem::remove(m_data + "/def_keybinds.xml");
+    PutInCloud("profile2.xml", "<Profile><Name>Bo</Name><UUID>u</UUID><version>1.02.2</version></Profile>");
+    ASSERT_TRUE(m_profile.Load("profile2.xml"));
+    EXPECT_EQ(nullptr, m_profile.GetSection("KeyBindings"));
+}
+
+TEST_F(ProfileTest, AFailedLoadLeavesNothingToSaveOverAFile)
+{
+    PutInCloud("profile1.xml", ProfileText("Ann", "1.02.2"));
+    ASSERT_TRUE(m_profile.Load("profile1.xml"));
+    const std::string good = CloudText("profile1.xml");
+
+    const char* damaged[] = {"<!-- only a comment -->", "<Profile><Name>Ann</Name>", "", "\xff\xfe garbage"};
+    for (const char* text : damaged)
+    {
+        PutInCloud("profile2.xml", text);
+        CLogCapture log;
+        EXPECT_FALSE(m_profile.Load("profile2.xml")) << text;
+        EXPECT_TRUE(log.Contains("profile2.xml")) << text;
+        EXPECT_EQ(nullptr, m_profile.RootElement());
+        EXPECT_EQ("", m_profile.GetName());
+        EXPECT_EQ("", m_profile.GetFileName());
+        // A caller that saves anyway writes nothing over either file.
+        EXPECT_FALSE(m_profile.Save());
+        EXPECT_EQ(text, CloudText("profile2.xml"));
+        EXPECT_EQ(good, CloudText("profile1.xml"));
+    }
+    EXPECT_FALSE(m_profile.Load("profile9.xml"));
+}
+
+TEST_F(ProfileTest, AFailedSaveIsReportedAndKeepsTheOldFile)
+{
+    PutInCloud("profile1.xml", ProfileText("Ann", "1.02.2"));
+    ASSERT_TRUE(m_profile.Load("profile1.xml"));
+    const std::string before = CloudText("profile1.xml");
+    m_profile.SetSection(new TiXmlElement("CampaignActions"));
+    SteamRemoteStorage().InjectWriteFailure(true);
+    CLogCapture log;
+    EXPECT_FALSE(m_profile.Save());
+    EXPECT_TRUE(log.Contains("profile1.xml"));
+    EXPECT_EQ(before, CloudText("profile1.xml"));
+    SteamRemoteStorage().InjectWriteFailure(false);
+    EXPECT_TRUE(m_profile.Save());
+    EXPECT_NE(std::string::npos, CloudText("profile1.xml").find("<CampaignActions />"));
+}
+
+TEST_F(ProfileTest, SetSectionReplacesOnlyTheFirstOfItsName)
+{
+    PutInCloud("profile1.xml",
+               "<Profile><Name>Ann</Name><UUID>u</UUID><version>1.02.2</version><KeyBindings/>"
+               "<CampaignActions n=\"1\"/><Other/><CampaignActions n=\"2\"/></Profile>");
+    ASSERT_TRUE(m_profile.Load("profile1.xml"));
+    auto* section = new TiXmlElement("CampaignActions");
+    section->SetAttribute("n", "3");
+    EXPECT_TRUE(m_profile.SetSection(section));
+    std::vector<std::string> order;
+    for (const TiXmlElement* e = m_profile.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
+        order.push_back(e->ValueStr() + (e->Attribute("n") ? e->Attribute("n") : ""));
+    EXPECT_EQ((std::vector<std::string>{"Name", "UUID", "version", "KeyBindings", "Other", "CampaignActions2",
+                                        "CampaignActions3"}),
+              order);
+    EXPECT_STREQ("2", m_profile.GetSection("CampaignActions")->Attribute("n"));
+}
+
+TEST_F(ProfileTest, OtherRootLoadsWithoutAName)
+{
+    PutInCloud("profile1.xml", "<Player><Name>Ann</Name></Player>");
+    ASSERT_TRUE(m_profile.Load("profile1.xml"));
+    EXPECT_EQ("", m_profile.GetName());
+    EXPECT_EQ("profile1.xml", m_profile.GetFileName());
+}
