@@ -4,8 +4,10 @@
 #include "frontend/CreditsGameState.h"
 #include "frontend/IntroGameState.h"
 #include "frontend/LoadingGameState.h"
-#include "frontend/ProfileMenuPlaceholderState.h"
+#include "frontend/MenuGameState.h"
+#include "frontend/ProfileMenuState.h"
 #include "frontend/RecLoadGameState.h"
+#include "frontend/SkirmishMenuGameState.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 
@@ -23,8 +25,9 @@ TEST_F(CGLTest, FactoryBuildsTheFrontEndKindsAndRefusesTheRestWithALogLine)
         {GS_CREDITS, [](CGameState* s) { return dynamic_cast<CCreditsGameState*>(s) != nullptr; }},
         {GS_LEVEL_LOADING, [](CGameState* s) { return dynamic_cast<CLoadingGameState*>(s) != nullptr; }},
         {GS_RESOURCE_LOADING, [](CGameState* s) { return dynamic_cast<CRecLoadGameState*>(s) != nullptr; }},
-        {GS_PROFILE_MENU,
-         [](CGameState* s) { return dynamic_cast<CProfileMenuPlaceholderState*>(s) != nullptr; }},
+        {GS_PROFILE_MENU, [](CGameState* s) { return dynamic_cast<CProfileMenuState*>(s) != nullptr; }},
+        {GS_MENU, [](CGameState* s) { return dynamic_cast<CMenuGameState*>(s) != nullptr; }},
+        {GS_SKIRMISH_MENU, [](CGameState* s) { return dynamic_cast<CSkirmishMenuGameState*>(s) != nullptr; }},
     };
     CLogCapture log;
     CParamMap params;

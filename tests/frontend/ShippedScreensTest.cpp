@@ -11,6 +11,8 @@
 #include "frontend/CreditsGameState.h"
 #include "frontend/IntroGameState.h"
 #include "frontend/LoadingGameState.h"
+#include "frontend/MenuGameState.h"
+#include "frontend/ProfileMenuState.h"
 #include "frontend/RecLoadGameState.h"
 #include "render/FontManager.h"
 #include "render/TextMesh.h"
@@ -18,6 +20,8 @@
 #include "support/AliasScope.h"
 #include "support/GLTestContext.h"
 #include "support/GameShaders.h"
+#include "support/TempDir.h"
+#include "platform/SteamRemoteStorage.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -164,4 +168,59 @@ TEST_F(ShippedScreensTest, TheLevelLoadingScreenShowsAHintAndTheJournal)
     // Light text: the journal's lines right of the portrait, the hint below the bar.
     EXPECT_GT(m_gl.CountLit(kWidth / 2 - 120, kHeight / 2, kWidth / 2 + 400, kHeight - 60, 0, 150), 300);
     EXPECT_GT(m_gl.CountLit(kWidth / 2 - 500, 60, kWidth / 2 + 500, 200, 0, 120), 300);
+}
+
+TEST_F(ShippedScreensTest, TheMainMenuSwaysItsSplashUnderTheEntries)
+{
+    LoadResources();
+    m_host.m_stack.DeleteAllStates();
+    CMenuGameState menu(&m_host, CParamMap());
+    EXPECT_EQ(menu.GetSplashLayerCount(), 3u);
+    menu.Enter(ENTER_NEW);
+    for (int t = 0; t < CFrontEndState::kSlideInCountdownMs; t += kStep)
+        menu.Update(kStep);
+    Draw(menu, "KRELVANE_SCREEN_MAINMENU");
+    EXPECT_EQ(m_gl.CountLit(0, 0, kWidth, kHeight, 0, 250), 0) << "the splash covers the window";
+    // Light letters of the entries down the left side.
+    EXPECT_GT(m_gl.CountLit(60, 100, 300, 480, 0, 180), 500);
+    // A row across the middle of the splash, now and a quarter swing later:
+    // the picture has moved.
+    std::vector<CGLTestContext::Pixel> before;
+    for (int x = 400; x < kWidth; x += 4)
+        before.push_back(m_gl.ReadPixel(x, kHeight / 2));
+    for (int t = 0; t < 6250; t += kStep)
+        menu.Update(kStep);
+    glClear(GL_COLOR_BUFFER_BIT);
+    menu.Draw(kStep);
+    int moved = 0;
+    for (int x = 400, i = 0; x < kWidth; x += 4, ++i)
+    {
+        const CGLTestContext::Pixel p = m_gl.ReadPixel(x, kHeight / 2);
+        if (std::abs(p.r - before[i].r) + std::abs(p.g - before[i].g) + std::abs(p.b - before[i].b) > 12)
+            ++moved;
+    }
+    EXPECT_GT(moved, 10);
+}
+
+TEST_F(ShippedScreensTest, TheProfileScreenListsInsideItsPanel)
+{
+    LoadResources();
+    m_host.m_stack.DeleteAllStates();
+    CTempDir cloud;
+    const std::string previous = SteamRemoteStorage().GetFolder();
+    SteamRemoteStorage().SetFolder(cloud.Path());
+    SteamRemoteStorage().FileWrite("dummy.txt", "DEADBEEF", 8);
+    CProfileMenuState profiles(&m_host, CParamMap());
+    profiles.Enter(ENTER_NEW);
+    for (int t = 0; t < CFrontEndState::kSlideInCountdownMs; t += kStep)
+        profiles.Update(kStep);
+    Draw(profiles, "KRELVANE_SCREEN_PROFILES");
+    SteamRemoteStorage().SetFolder(previous);
+    ExpectPixel(5, 5, 0x0b, 0x0f, 0x14, "backdrop");
+    // The one list item, "NEW PROFILE", at the top of the list: its dark
+    // background and light text, inside the panel's frame.
+    const int left = kWidth / 2 - 160;
+    const int top = kHeight / 2 + 384 - 222;
+    EXPECT_GT(m_gl.CountLit(left + 10, top - 32, left + 200, top, 0, 150), 100);
+    EXPECT_EQ(m_gl.CountLit(left + 10, top - 32 * 3, left + 200, top - 40, 0, 150), 0) << "nothing below it";
 }

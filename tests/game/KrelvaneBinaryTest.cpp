@@ -22,7 +22,7 @@ namespace
 {
 // Only a guard against a hung game; a healthy run takes a few seconds.
 const int kPatienceMs = 60000;
-const char* const kProfileScreenLine = "Profile selection placeholder entered";
+const char* const kProfileScreenLine = "Profile selection entered";
 const int kPollMs = 20;
 
 struct Exit
@@ -165,15 +165,63 @@ protected:
         return window.substr(0, window.find('\n'));
     }
 
-    // Presses Escape in the game's window (sent to the window itself, so other
-    // windows on the shared display do not matter).
-    void PressEscape(pid_t pid)
+    // A left click in the game's window at (x, y) from its top-left corner,
+    // sent to the window itself, so other windows on the shared display do
+    // not matter.
+    void ClickAt(const std::string& window, int x, int y)
     {
-        const std::string window = WaitForWindow(pid);
+        const std::string click = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                                  std::to_string(y) + " click --window " + window + " 1 2>/dev/null";
+        (void)system(click.c_str());
+    }
+    // Clicks until the line shows in the log: a screen takes no clicks while
+    // its panels slide in. False when it never showed.
+    bool ClickUntil(const std::string& window, int x, int y, const std::string& line, size_t occurrence = 1)
+    {
+        for (int waited = 0; waited < kPatienceMs; waited += 250)
+        {
+            ClickAt(window, x, y);
+            for (int i = 0; i < 5; ++i)
+            {
+                if (CountOf(Log(), line) >= occurrence)
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        return false;
+    }
+    static size_t CountOf(const std::string& text, const std::string& part)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+    // The profile screen's QUIT button ends the run once its slide is over.
+    void QuitFromTheProfileScreen(GameProcess& game)
+    {
+        const std::string window = WaitForWindow(game.Pid());
         ASSERT_FALSE(window.empty());
-        // The window is gone before the key goes up, which xdotool reports as an error.
-        const std::string key = "xdotool key --window " + window + " Escape 2>/dev/null";
-        (void)system(key.c_str());
+        for (int waited = 0; waited < kPatienceMs; waited += 250)
+        {
+            ClickAt(window, 140, 724);
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            // Looks without reaping: Wait collects the exit status.
+            siginfo_t info{};
+            if (waitid(P_PID, game.Pid(), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                info.si_pid == game.Pid())
+                return;
+        }
+    }
+    // A picture of the whole display, kept when $KRELVANE_ROAD_SHOTS names a
+    // folder, for a person to look at.
+    void Screenshot(const std::string& name)
+    {
+        const char* folder = getenv("KRELVANE_ROAD_SHOTS");
+        if (!folder)
+            return;
+        const std::string shot = "import -window root " + std::string(folder) + "/" + name + ".png";
+        EXPECT_EQ(system(shot.c_str()), 0);
     }
 
     // The lines of a normal start, in order.
@@ -198,13 +246,12 @@ protected:
 };
 } // namespace
 
-// Loading, then straight to the profile screen (still a placeholder), where
-// Escape ends the run.
-TEST_F(KrelvaneBinary, EscapeOnTheProfileScreenEndsTheRunCleanly)
+// Loading, then straight to the profile screen, whose QUIT button ends the run.
+TEST_F(KrelvaneBinary, QuitOnTheProfileScreenEndsTheRunCleanly)
 {
     auto game = Start({"-nosound", "-nointro"});
     ASSERT_TRUE(WaitForText(UserFile("log.txt"), kProfileScreenLine)) << Stderr() << Log();
-    PressEscape(game->Pid());
+    QuitFromTheProfileScreen(*game);
     const Exit result = game->Wait();
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.status, 0);
@@ -390,7 +437,7 @@ TEST_F(KrelvaneBinary, LoadingAndTheIntroLeadToTheProfileScreen)
 {
     auto game = Start({}, {{"ALSOFT_DRIVERS", "null"}});
     ASSERT_TRUE(WaitForText(UserFile("log.txt"), kProfileScreenLine)) << Stderr() << Log();
-    PressEscape(game->Pid());
+    QuitFromTheProfileScreen(*game);
     const Exit result = game->Wait();
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.status, 0);
@@ -430,4 +477,46 @@ TEST_F(KrelvaneBinary, AFailedResourceLoadEndsTheRunWithItsReason)
         EXPECT_EQ(log.find(kProfileScreenLine), std::string::npos) << log;
         EXPECT_EQ(Stderr(), "");
     }
+}
+
+// The road a new player takes, driven by real input: a click skips the intro,
+// a profile is created on the profile screen by typing its name, the main
+// menu opens for it, the skirmish menu follows, and its map button hands the
+// level loading screen the map's difficulty script.
+TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
+{
+    auto game = Start({"-nosound"});
+    const std::string window = WaitForWindow(game->Pid());
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(ClickUntil(window, 500, 400, kProfileScreenLine)) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    Screenshot("1-profiles");
+
+    // "NEW PROFILE", the list's only item, then the name and Return.
+    ClickAt(window, 500, 238);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string type = "xdotool type --window " + window + " --delay 40 'Road Tester' 2>/dev/null";
+    (void)system(type.c_str());
+    Screenshot("2-new-profile");
+    const std::string enter = "xdotool key --window " + window + " Return 2>/dev/null";
+    (void)system(enter.c_str());
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Main menu entered as Road Tester")) << Log();
+    EXPECT_NE(CTempDir::Read(UserFile("cloud/profile1.xml")).find("<Name>Road Tester</Name>"),
+              std::string::npos);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    Screenshot("3-main-menu");
+
+    ASSERT_TRUE(ClickUntil(window, 150, 332, "Skirmish menu entered")) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    Screenshot("4-skirmish");
+
+    ASSERT_TRUE(ClickUntil(window, 500, 310, "DATA:levels/random/random2.lua")) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Screenshot("5-launched");
+
+    kill(game->Pid(), SIGTERM);
+    const Exit result = game->Wait();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(CTempDir::Read(UserFile("pref.xml")).find("profile1.xml"), std::string::npos);
 }

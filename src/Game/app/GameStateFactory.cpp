@@ -5,8 +5,10 @@
 #include "frontend/CreditsGameState.h"
 #include "frontend/IntroGameState.h"
 #include "frontend/LoadingGameState.h"
-#include "frontend/ProfileMenuPlaceholderState.h"
+#include "frontend/MenuGameState.h"
+#include "frontend/ProfileMenuState.h"
 #include "frontend/RecLoadGameState.h"
+#include "frontend/SkirmishMenuGameState.h"
 
 std::unique_ptr<CGameState> CreateGameStateOfKind(IGameStateHost* host, int kind, const CParamMap& params)
 {
@@ -21,8 +23,11 @@ std::unique_ptr<CGameState> CreateGameStateOfKind(IGameStateHost* host, int kind
     case GS_RESOURCE_LOADING:
         return std::make_unique<CRecLoadGameState>(host, params);
     case GS_PROFILE_MENU:
-        // Until the profile selection screen exists the intro leads here.
-        return std::make_unique<CProfileMenuPlaceholderState>(host, params);
+        return std::make_unique<CProfileMenuState>(host, params);
+    case GS_MENU:
+        return std::make_unique<CMenuGameState>(host, params);
+    case GS_SKIRMISH_MENU:
+        return std::make_unique<CSkirmishMenuGameState>(host, params);
     default:
         break;
     }

@@ -60,7 +60,7 @@ void CFrontEndState::OnUIEvent(std::string, CUIElement*) {}
 
 void CFrontEndState::TransitionIn()
 {
-    m_ui.TransitionChildrenTo("normal", kSlideInMs, kSlideInEasing);
+    SlidePanels("normal", kSlideInMs, kSlideInEasing);
     m_pendingAction.clear();
     m_transitionLength = m_transitionTime = kSlideInCountdownMs;
     PlayFrontEndSound(kTransitionSound);
@@ -68,10 +68,15 @@ void CFrontEndState::TransitionIn()
 
 void CFrontEndState::TransitionOut(const std::string& action)
 {
-    m_ui.TransitionChildrenTo("hidden", kSlideOutMs, kSlideOutEasing);
+    SlidePanels("hidden", kSlideOutMs, kSlideOutEasing);
     m_pendingAction = action;
     m_transitionLength = m_transitionTime = kSlideOutCountdownMs;
     PlayFrontEndSound(kTransitionSound);
+}
+
+void CFrontEndState::SlidePanels(const char* position, int durationMs, int easing)
+{
+    m_ui.TransitionChildrenTo(position, durationMs, easing);
 }
 
 void CFrontEndState::StepTransition(int elapsedMs)

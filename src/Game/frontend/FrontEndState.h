@@ -53,6 +53,9 @@ protected:
     // action runs (RunPendingAction) and is emptied.
     void StepTransition(int elapsedMs);
     virtual void RunPendingAction(const std::string& action);
+    // What slides in a transition: every child container, unless a screen
+    // names its own set.
+    virtual void SlidePanels(const char* position, int durationMs, int easing);
     // Loads the screen file again at the window's present size.
     void ReloadScreen();
 

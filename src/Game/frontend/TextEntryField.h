@@ -47,6 +47,10 @@ public:
     // may send the submit event to the screen.
     void OnKey(int32_t key, bool pressed, CUIProxy& screen);
 
+    // Forgets the field, as when the screen file was loaded again; the next
+    // Prepare finds it anew.
+    void Detach() { m_field = nullptr; }
+
     bool HasPlaceholder() const { return m_placeholder; }
     CUITextRect* GetField() const { return m_field; }
 

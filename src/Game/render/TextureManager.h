@@ -58,6 +58,8 @@ public:
     // An unknown name yields the shared empty object and one log line per name,
     // so a misspelt name draws nothing but still shows up in the log.
     CSprite* GetSprite(const std::string& name) const;
+    // Whether a sprite of that name is loaded; asks quietly.
+    bool HasSprite(const std::string& name) const { return m_spritesByName.count(name) != 0; }
     CAnimation* GetAnimation(const std::string& name) const;
     CTexture* GetTexture(const std::string& name) const;
     CSpriteGroup* GetSpriteGroup(const std::string& name) const;

@@ -1,5 +1,6 @@
 #include "engine/ColourManager.h"
 #include "ui/UIBarDisplay.h"
+#include "ui/UIButtonList.h"
 #include "ui/UICounterDisplay.h"
 #include "ui/UIDiskDisplay.h"
 #include "ui/UIExtenderButton.h"
@@ -93,6 +94,14 @@ CUIElement* MakeListItem(CUIParent* parent, const CUISvgLeaf& leaf)
     return item;
 }
 
+CUIElement* MakeButtonList(CUIParent* parent, const CUISvgLeaf& leaf)
+{
+    auto* list = new CUIButtonList(parent);
+    list->SetClipRect(leaf.Box());
+    list->SetMultiSelect(leaf.Desc("multiselect") == "true");
+    return list;
+}
+
 CUIElement* MakeExtender(CUIParent* parent, const CUISvgLeaf& leaf)
 {
     auto* button = new CUIExtenderButton(parent);
@@ -113,6 +122,7 @@ void RegisterDisplayWidgetClasses(CUIWidgetFactory& factory)
     factory.RegisterLeaf("CUIScrollBar", MakeScrollBar);
     factory.RegisterLeaf("CUIListItem", MakeListItem);
     factory.RegisterLeaf("CUIExtenderButton", MakeExtender);
+    factory.RegisterLeaf("CUIButtonList", MakeButtonList);
     factory.RegisterGroup("CUIInplaceButton",
                           [](CUIParent* parent, const std::map<std::string, std::string>& desc)
                           {

@@ -9,6 +9,7 @@
 #include "engine/XmlFile.h"
 #include "engine/XmlValue.h"
 #include "ui/UIParent.h"
+#include "ui/UIInplaceButton.h"
 #include "ui/UISvgLeaf.h"
 #include "ui/UIWidgetFactory.h"
 
@@ -369,6 +370,12 @@ void CUIParent::CreateCompositeGroup(const TiXmlElement* group, const std::strin
     ReadEventAttributes(group, widget);
     container->CreateWidgetsFromSvg(group, transform, RebuildInheritedText(desc), dx, dy);
     container->OnChildrenChanged();
+    // A menu button's label: its template's text part shows it.
+    if (CUIInplaceButton* button = widget->ToCUIInplaceButton())
+    {
+        if (const char* label = group->Attribute("qz-text"))
+            button->SetText(label);
+    }
     const std::string startPosition = Value(desc, "tpos");
     if (!startPosition.empty())
     {

@@ -1,0 +1,106 @@
+#include "ui/UIButtonList.h"
+
+#include "render/GL.h"
+#include "render/GLDraw.h"
+#include "ui/UIListItem.h"
+
+#include <algorithm>
+
+namespace
+{
+const char* const kItemPrefix = "#Item:";
+const std::string kSelectedPrefix = "Selected:";
+} // namespace
+
+CUIButtonList::CUIButtonList(CUIParent* parent) : CUIElement(parent), CUIParent(this) {}
+
+void CUIButtonList::Draw()
+{
+    if (!IsVisible())
+        return;
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_CURRENT_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    // Invisible under premultiplied blending: only the stencil learns the window.
+    glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
+    DrawRect(m_clipRect, true);
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glPushMatrix();
+    const vect2f origin = ContentOrigin();
+    glTranslatef(origin.x, origin.y, 0.0f);
+    DrawChildren();
+    glPopMatrix();
+    glPopAttrib();
+}
+
+bool CUIButtonList::OnMouseButton(int button, const vect2f& point, bool pressed)
+{
+    if (IsInputBlocked() || !m_clipRect.Contains(point))
+        return false;
+    return DispatchMouseButton(button, point - ContentOrigin(), pressed);
+}
+
+bool CUIButtonList::OnMouseMove(const vect2f& point)
+{
+    if (IsInputBlocked())
+        return false;
+    return DispatchMouseMove(point - ContentOrigin());
+}
+
+void CUIButtonList::AddItem(const std::string& text, const std::string& name, const std::string& style)
+{
+    auto* item = new CUIListItem(this, style);
+    const rectf bounds = item->GetBounds();
+    item->SetPosition(m_nextPosition - vect2f(0.0f, bounds.maxY));
+    item->SetText(text);
+    item->SetEventHandler(UIE_ONCLICK, kSelectedPrefix + name);
+    AddChild(item, kItemPrefix + name);
+    m_nextPosition.y -= bounds.GetHeight();
+    m_contentBounds = m_contentBounds.Union(item->GetBounds());
+}
+
+void CUIButtonList::ClearItems()
+{
+    Clear();
+    m_selectedItem = nullptr;
+    m_nextPosition = vect2f();
+    m_contentBounds = rectf();
+    m_scroll = vect2f();
+}
+
+CUIListItem* CUIButtonList::FindItem(const std::string& name)
+{
+    return GetChild(kItemPrefix + name)->ToCUIListItem();
+}
+
+void CUIButtonList::SelectItem(CUIListItem* item)
+{
+    if (item == m_selectedItem && !m_multiSelect)
+        return;
+    if (!m_multiSelect && m_selectedItem)
+        m_selectedItem->SetSelected(false);
+    if (item)
+        item->SetSelected(!(m_multiSelect && item->IsSelected()));
+    m_selectedItem = item;
+}
+
+void CUIButtonList::SetScrollFraction(float fraction)
+{
+    fraction = std::min(1.0f, std::max(0.0f, fraction));
+    const float overflow = m_contentBounds.GetHeight() - m_clipRect.GetHeight();
+    m_scroll.y = overflow <= 0.0f ? 0.0f : overflow * fraction;
+}
+
+void CUIButtonList::OnUIEvent(std::string text, CUIElement* sender)
+{
+    if (text.compare(0, kSelectedPrefix.size(), kSelectedPrefix) != 0)
+        return;
+    const std::string name = text.substr(kSelectedPrefix.size());
+    const std::string handler = GetEventHandler(UIE_ONCLICK);
+    CUIProxy* screen = CUIElement::GetProxy();
+    if (!handler.empty() && screen)
+        screen->OnUIEvent(handler + ":" + name, this);
+    SelectItem(sender ? sender->ToCUIListItem() : nullptr);
+}
