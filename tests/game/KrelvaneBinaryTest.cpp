@@ -481,8 +481,8 @@ TEST_F(KrelvaneBinary, AFailedResourceLoadEndsTheRunWithItsReason)
 
 // The road a new player takes, driven by real input: a click skips the intro,
 // a profile is created on the profile screen by typing its name, the main
-// menu opens for it, the skirmish menu follows, and its map button hands the
-// level loading screen the map's difficulty script.
+// menu opens for it, the skirmish menu follows, and its Outpost button starts
+// the random map, whose level then runs.
 TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
 {
     auto game = Start({"-nosound"});
@@ -510,9 +510,14 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     Screenshot("4-skirmish");
 
-    ASSERT_TRUE(ClickUntil(window, 500, 310, "DATA:levels/random/random2.lua")) << Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    Screenshot("5-launched");
+    // The map's world is built on the loader's thread, then takes over.
+    ASSERT_TRUE(ClickUntil(window, 500, 310, "Level Seed: ")) << Log();
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts")) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    Screenshot("5-level");
+    // Still in the level a few seconds on: it did not fail back to the menu.
+    EXPECT_EQ(CountOf(Log(), "Skirmish menu entered"), 1u) << Log();
+    EXPECT_EQ(Log().find("does not start"), std::string::npos) << Log();
 
     kill(game->Pid(), SIGTERM);
     const Exit result = game->Wait();

@@ -144,6 +144,7 @@ bool CLoadingGameState::Update(int stepMs)
         }
         else
         {
+            CLog::GetInstance().Write("CLoadingGameState: the level is ready and starts");
             GetStateStack().ReplaceCurrent(std::move(m_level));
         }
     }
