@@ -9,8 +9,10 @@
 #include "script/LevelScriptManager.h"
 #include "world/GameWorld.h"
 #include "world/NotificationCenter.h"
+#include "world/ScriptEntityRef.h"
 
 #include <benchmark/benchmark.h>
+#include <luabind/luabind.hpp>
 
 #include <memory>
 #include <string>
@@ -69,4 +71,53 @@ void BM_EventToLevelScript(benchmark::State& state)
         bus.PostNotification(NT_ENTITY_DESTROYED, "alien", &where, "");
 }
 BENCHMARK(BM_EventToLevelScript);
+
+// The skirmish menu's level: a random cave grown, arranged and populated from
+// its difficulty script.
+void BM_BuildRandomSkirmish(benchmark::State& state)
+{
+    UseGameData();
+    CParamMap params;
+    params.SetParam("GameType", "Random");
+    params.SetParam("DifficultyScript", "DATA:levels/random/random2.lua");
+    params.SetParam("LevelSeed", "1");
+    for (auto _ : state)
+    {
+        auto world = std::make_unique<CGameWorld>(nullptr, params);
+        if (world->HasFailed())
+        {
+            state.SkipWithError("the random skirmish did not build");
+            break;
+        }
+        benchmark::DoNotOptimize(world.get());
+        world.reset();
+    }
+}
+BENCHMARK(BM_BuildRandomSkirmish)->Unit(benchmark::kMillisecond);
+
+// What the entity check costs a script: every call on an entity first asks
+// the world's handle table whether it still holds it.
+void BM_ScriptEntityCalls(benchmark::State& state)
+{
+    UseGameData();
+    auto world = std::make_unique<CGameWorld>(nullptr, TestYard());
+    auto* entity = new CEntity(world.get());
+    world->AddEntity(entity, false);
+    world->MergePendingEntities();
+    LevelScriptManager& script = world->GetLevelScriptManager();
+    luabind::globals(script.GetState())["probe"] = entity;
+    if (world->HasFailed() || !script.LoadBuffer("function Probe(n) local f = 0\n"
+                                                 "for i = 1, n do f = f + probe:GetHPFraction() end\n"
+                                                 "return f end"))
+    {
+        state.SkipWithError("the test yard did not build");
+        return;
+    }
+    const luabind::object probe = script.GetGlobals()["Probe"];
+    constexpr int kCalls = 1000;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(luabind::call_function<float>(probe, kCalls));
+    state.SetItemsProcessed(state.iterations() * kCalls);
+}
+BENCHMARK(BM_ScriptEntityCalls);
 } // namespace

@@ -635,6 +635,58 @@ TEST_F(ScriptLevelTest, MapDrawingsAreReadBesideTheLevelAndNowhereElse)
     }
 }
 
+TEST_F(ScriptLevelTest, IncludeRunsOnlyGameDataAndTheLevelsOwnFolder)
+{
+    CTempDir mods;
+    CAliasScope alias("MODS", mods.Path());
+    boost::filesystem::create_directories(mods.Path() + "/mine/lib");
+    boost::filesystem::create_directories(mods.Path() + "/other");
+    mods.Write("mine/lib/extra.lua", "included = (included or '') .. 'extra '");
+    mods.Write("other/stranger.lua", "included = (included or '') .. 'stranger '");
+    m_userDir.Write("profile.lua", "included = (included or '') .. 'profile '");
+
+    struct Case
+    {
+        const char* name;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"MODS:mine/lib/extra.lua", true},
+        {"MODS:mine\\lib\\extra.lua", true},
+        {"DATA:levels/skins/skin_utils.lua", true},
+        {"MODS:other/stranger.lua", false},
+        {"MODS:mine/../other/stranger.lua", false},
+        {"MODS:mine/lib/..\\..\\other/stranger.lua", false},
+        {"DATA:../../etc/hostname", false},
+        {"USER:profile.lua", false},
+        {"/etc/hostname", false},
+        {"levels/skins/skin_utils.lua", false},
+    };
+    std::string lua = "Level = { refused = {} }\nfunction Level.MapGenScript()\n";
+    for (const Case& c : cases)
+        lua += std::string("  if not pcall(Include, [[") + c.name +
+               "]]) then table.insert(Level.refused, [[" + c.name + "]]) end\n";
+    lua += "  return true\nend\n";
+    mods.Write("mine/level.lua", lua);
+
+    CLogCapture log;
+    auto world = Build(Campaign("MODS:mine/level.lua"));
+    ASSERT_FALSE(world->HasFailed()) << log.Text();
+    const luabind::object globals = world->GetLevelScriptManager().GetGlobals();
+    const luabind::object refused = LuaTable::GetTable(LuaTable::GetTable(globals, "Level"), "refused");
+    std::vector<std::string> refusedNames;
+    for (int i = 1; luabind::type(refused[i]) == LUA_TSTRING; ++i)
+        refusedNames.push_back(luabind::object_cast<std::string>(refused[i]));
+    std::vector<std::string> expected;
+    for (const Case& c : cases)
+        if (!c.allowed)
+            expected.push_back(c.name);
+    EXPECT_EQ(refusedNames, expected);
+    // The level's own file ran twice; nothing else of the others did.
+    EXPECT_EQ(LuaTable::GetString(globals, "included"), "extra extra ");
+    EXPECT_TRUE(LuaTable::IsTable(LuaTable::GetTable(globals, "SkinUtils"))) << "the game's data ran";
+}
+
 TEST_F(ScriptLevelTest, TheRandomSkirmishBuildsArrangesAndRunsAMap)
 {
     // Exactly what the skirmish menu launches.
