@@ -15,10 +15,10 @@
 #include "script/ScriptNumbers.h"
 #include "script/ScriptValueBindings.h"
 #include "world/EntityArranger.h"
+#include "world/ScriptFileRule.h"
 
 #include <luabind/luabind.hpp>
 
-#include <cstring>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -29,42 +29,6 @@ namespace
 {
 // --- Include ------------------------------------------------------------------------
 
-// Whether a level may run the named script: the game's data, or the level's
-// own folder, and never a way out of either. Levels are downloaded and
-// edited by players; the user folder (profiles, saves) and the rest of the
-// machine stay out of their reach.
-bool IsIncludeAllowed(const std::string& levelFile, const std::string& name)
-{
-    const size_t colon = name.find(':');
-    size_t start = colon == std::string::npos ? 0 : colon + 1;
-    while (start <= name.size())
-    {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    static const char* const kDataFolders[] = {"DATA:", "ROOT:Data/", "ROOT:Data\\"};
-    for (const char* folder : kDataFolders)
-    {
-        if (name.compare(0, std::strlen(folder), folder) == 0)
-            return true;
-    }
-    const size_t slash = levelFile.find_last_of("/\\");
-    if (slash == std::string::npos || name.size() <= slash)
-        return false;
-    // Either slash separates folders.
-    auto separator = [](char c) { return c == '/' || c == '\\'; };
-    for (size_t i = 0; i <= slash; ++i)
-    {
-        if (name[i] != levelFile[i] && !(separator(name[i]) && separator(levelFile[i])))
-            return false;
-    }
-    return true;
-}
-
 // The level state's "Include": the shared one, for allowed names only. The
 // world is the closure's upvalue; its level file is read at each call, as it
 // is set once the script state exists.
@@ -73,7 +37,7 @@ int LuaLevelInclude(lua_State* L)
     const auto* world = static_cast<const CGameWorld*>(lua_touserdata(L, lua_upvalueindex(1)));
     const bool named = lua_gettop(L) == 1 && (lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER);
     // A bad argument gets the shared function's own message.
-    if (named && world && !IsIncludeAllowed(world->GetLevelFile(), lua_tostring(L, 1)))
+    if (named && world && !IsScriptFileAllowed(world->GetLevelFile(), lua_tostring(L, 1)))
         return luaL_error(L, "Include: \"%s\" is neither game data nor beside the level; not run",
                           lua_tostring(L, 1));
     return LuaInclude(L);
