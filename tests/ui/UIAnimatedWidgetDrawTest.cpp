@@ -1,4 +1,5 @@
 #include "ui/UIFloatingText.h"
+#include "ui/UIGroup.h"
 #include "ui/UIImageSpinner.h"
 #include "ui/UIImageWave.h"
 #include "ui/UIImageWobbler.h"
@@ -98,6 +99,26 @@ TEST_F(AnimatedWidgetDraw, WaveRingMovesOutwardAndFades)
     const int late = m_gl.ReadPixel(64 + 40, 64).g;
     EXPECT_GT(late, 0);
     EXPECT_LT(late, early / 4);
+}
+
+TEST_F(AnimatedWidgetDraw, AWaveGoesWithItsTargetsGroup)
+{
+    CUIGroup group(&m_root);
+    CUIElement counter(&group);
+    CUIImageWave wave(&m_root);
+    wave.SetPosition(vect2f(64.0f, 64.0f));
+    wave.SetScale(4.0f);
+    wave.SetColour(CColour(0.0f, 1.0f, 0.0f, 1.0f));
+    wave.SetTarget(&counter);
+    wave.Update(375);
+    for (const bool shown : {false, true})
+    {
+        group.SetVisible(shown);
+        m_gl.ResetState();
+        wave.Draw();
+        EXPECT_EQ(shown, m_gl.CountLit(0, 0, m_gl.Width(), m_gl.Height()) > 0) << shown;
+    }
+    m_gl.SaveScreenshotIfAsked("KRELVANE_UI_WAVE_SCREENSHOT");
 }
 
 class TextWidgetDraw : public CGLTest

@@ -328,6 +328,14 @@ TEST_F(SquadSlotsTest, AShortageSaysHowManyBPAreMissingAndPulsesTheCounter)
         // Counter 30 x 40 (diagonal 50) at the group's offset: centre (25, 40).
         EXPECT_NEAR(wave->GetInnerRadius(), 60.0f, 0.1f);
         EXPECT_EQ(wave->GetPosition(), vect2f(25.0f, 40.0f));
+        EXPECT_TRUE(wave->IsTargetShown());
+        // It shows only with the counter and its group.
+        resources->SetVisible(false);
+        EXPECT_FALSE(wave->IsTargetShown());
+        resources->SetVisible(true);
+        counter->SetVisible(false);
+        EXPECT_FALSE(wave->IsTargetShown());
+        counter->SetVisible(true);
         if (c.arrow)
         {
             ASSERT_EQ(hud.arrows.size(), 1u);

@@ -2,6 +2,7 @@
 
 #include "render/GL.h"
 #include "render/GLDraw.h"
+#include "ui/UIParent.h"
 
 #include <cmath>
 
@@ -36,9 +37,19 @@ float CUIImageWave::GetBandWidth() const
     return 6.0f * 13.0f * c;
 }
 
+bool CUIImageWave::IsTargetShown() const
+{
+    if (!m_target)
+    {
+        return true;
+    }
+    const CUIElement* group = dynamic_cast<const CUIElement*>(m_target->GetParent());
+    return m_target->IsVisible() && (!group || group->IsVisible());
+}
+
 void CUIImageWave::Draw()
 {
-    if (!IsVisible() || (m_target != nullptr && !m_target->IsVisible()))
+    if (!IsVisible() || !IsTargetShown())
     {
         return;
     }

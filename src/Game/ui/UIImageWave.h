@@ -22,8 +22,11 @@ public:
     void SetRadius(float radius) { m_radius = radius; }
     void SetPosition(const vect2f& position) { m_position = position; }
     const vect2f& GetPosition() const { return m_position; }
-    // Drawn only while the target is visible (not owned; null: always).
+    // Drawn only while the target is visible, and the group it sits in when
+    // it sits in one (not owned; null: always). A counter's wave thus goes
+    // with the counter's panel.
     void SetTarget(CUIElement* target) { m_target = target; }
+    bool IsTargetShown() const;
     int GetRemaining() const { return m_remaining; }
 
     // The ring at this moment: inner radius, band width and the factor on
