@@ -134,3 +134,38 @@ function Loop:__finalize() while true do end end
 Loop())"));
     EXPECT_FALSE(m_log.Contains(kExceeded)) << m_log.Text();
 }
+
+TEST_F(ScriptBudgetTest, ScriptsThatHoardMemoryEndWithALogLineAndTheStateRunsOn)
+{
+    ASSERT_TRUE(CScriptBudget::SetMemoryLimit(m_manager.GetState(), size_t{32} << 20));
+    const char* const scripts[] = {
+        "local t = {} while true do t[#t + 1] = string.rep('x', 100000) .. #t end",
+        "Huge = string.rep('x', 1e9)",
+        "local s = 'x' while true do s = s .. s end",
+    };
+    for (const char* script : scripts)
+    {
+        SCOPED_TRACE(script);
+        CLogCapture log;
+        EXPECT_FALSE(m_manager.LoadBuffer(script));
+        EXPECT_TRUE(log.Contains("not enough memory")) << log.Text();
+        EXPECT_TRUE(m_manager.LoadBuffer("Alive = 1")) << log.Text();
+    }
+}
+
+TEST_F(ScriptBudgetTest, AScriptAtItsMemoryLimitStillGetsWhatTheGameHandsIt)
+{
+    // The values the game pushes for a call are made outside any protected
+    // call, where a failed allocation would end the process: the cap holds
+    // only while the script runs.
+    ASSERT_TRUE(CScriptBudget::SetMemoryLimit(m_manager.GetState(), size_t{4} << 20));
+    ASSERT_TRUE(m_manager.LoadBuffer(R"(
+Level = { OnDebugCall = function(pos) Calls = Calls + 1 end }
+Calls = 0
+Hoard = {}
+Full = not pcall(function() while true do Hoard[#Hoard + 1] = string.rep('x', 1000) .. #Hoard end end))"));
+    ASSERT_TRUE(LuaTable::GetBool(m_manager.GetGlobals(), "Full"));
+    for (int i = 0; i < 2000; ++i)
+        m_manager.CallLevelFunctionWithPos("OnDebugCall", vect2f(1.0f, 2.0f));
+    EXPECT_EQ(Global("Calls"), 2000);
+}

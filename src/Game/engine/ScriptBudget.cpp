@@ -15,6 +15,8 @@ struct CScriptBudget::Account
     int instructions = CScriptBudget::kDefaultInstructions;
     int remaining = CScriptBudget::kDefaultInstructions;
     int depth = 0;
+    CScriptMemory* memory = nullptr;
+    size_t bytes = CScriptBudget::kDefaultBytes;
 };
 
 namespace
@@ -70,6 +72,35 @@ void CScriptBudget::Install(lua_State* L, int instructions)
     lua_gc(L, LUA_GCSTOP, 0);
 }
 
+namespace
+{
+void ApplyCap(const CScriptBudget::Account& account)
+{
+    if (account.memory)
+        account.memory->cap = account.depth > 0 ? account.bytes : CScriptMemory().cap;
+}
+} // namespace
+
+bool CScriptBudget::AttachMemory(lua_State* L, CScriptMemory* memory)
+{
+    Account* account = L ? FindAccount(L) : nullptr;
+    if (!account)
+        return false;
+    account->memory = memory;
+    ApplyCap(*account);
+    return true;
+}
+
+bool CScriptBudget::SetMemoryLimit(lua_State* L, size_t bytes)
+{
+    Account* account = L ? FindAccount(L) : nullptr;
+    if (!account)
+        return false;
+    account->bytes = bytes;
+    ApplyCap(*account);
+    return true;
+}
+
 bool CScriptBudget::SetInstructions(lua_State* L, int instructions)
 {
     Account* account = L ? FindAccount(L) : nullptr;
@@ -86,6 +117,7 @@ CScriptBudget::CScriptBudget(lua_State* L) : m_state(L), m_account(L ? FindAccou
     if (m_account && m_account->depth++ == 0)
     {
         m_account->remaining = m_account->instructions;
+        ApplyCap(*m_account);
         lua_gc(L, LUA_GCRESTART, 0);
     }
 }
@@ -96,5 +128,6 @@ CScriptBudget::~CScriptBudget()
     {
         lua_gc(m_state, LUA_GCSTOP, 0);
         m_account->remaining = m_account->instructions;
+        ApplyCap(*m_account);
     }
 }

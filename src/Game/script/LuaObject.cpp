@@ -5,6 +5,7 @@
 #include "engine/LuaTable.h"
 #include "engine/ScriptBudget.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,32 +29,55 @@ std::string PopErrorMessage(lua_State* L)
     return text;
 }
 
+} // namespace
+
+struct LuaStateHeap
+{
+    size_t shift = 0;
+    CScriptMemory memory;
+};
+
+namespace
+{
 // luabind builds every C++ object it hands a script (ScriptMgr, each vect2f)
 // inside a userdata block, typed as needing the alignment of any type (16
 // bytes here), while Lua's own allocator leaves a userdata's bytes 8 bytes off
 // it, after the block's header. The state's allocator shifts every block it
 // returns by the few bytes that put userdata where luabind's code may assume
 // it is: a compiler may use aligned vector moves there.
-void* ShiftedAlloc(void* shiftBytes, void* block, size_t, size_t size)
+//
+// It also counts the state's bytes, and refuses to grow beyond the cap the
+// script budget sets while a script runs (Lua then collects and retries once
+// before it raises "not enough memory"). Shrinking never fails, as Lua needs.
+void* CountedAlloc(void* data, void* block, size_t oldSize, size_t size)
 {
-    const size_t shift = *static_cast<const size_t*>(shiftBytes);
-    char* start = block ? static_cast<char*>(block) - shift : nullptr;
+    LuaStateHeap& heap = *static_cast<LuaStateHeap*>(data);
+    // Without a block, oldSize names the kind of object Lua wants.
+    const size_t old = block ? oldSize : 0;
+    char* start = block ? static_cast<char*>(block) - heap.shift : nullptr;
     if (size == 0)
     {
         std::free(start);
+        heap.memory.used -= old;
         return nullptr;
     }
-    char* moved = static_cast<char*>(std::realloc(start, size + shift));
-    return moved ? moved + shift : nullptr;
+    const size_t room = heap.memory.cap - std::min(heap.memory.used, heap.memory.cap);
+    if (size > old && size - old > room)
+        return nullptr;
+    char* moved = static_cast<char*>(std::realloc(start, size + heap.shift));
+    if (!moved)
+        return nullptr;
+    heap.memory.used = heap.memory.used - old + size;
+    return moved + heap.shift;
 }
 
 // The shift that aligns userdata, measured once on a state of Lua's layout.
-const size_t* UserdataShift()
+size_t UserdataShift()
 {
-    static const size_t kNone = 0;
     static const size_t kShift = []
     {
-        lua_State* probe = lua_newstate(ShiftedAlloc, const_cast<size_t*>(&kNone));
+        LuaStateHeap unshifted;
+        lua_State* probe = lua_newstate(CountedAlloc, &unshifted);
         if (!probe)
             return size_t{0};
         const size_t offset =
@@ -61,7 +85,7 @@ const size_t* UserdataShift()
         lua_close(probe);
         return offset ? alignof(std::max_align_t) - offset : size_t{0};
     }();
-    return &kShift;
+    return kShift;
 }
 
 // Lua's own handler, plus the log: the process ends after it returns.
@@ -95,7 +119,9 @@ LuaObject::~LuaObject()
 void LuaObject::ResetState()
 {
     CloseState();
-    m_state = lua_newstate(ShiftedAlloc, const_cast<size_t*>(UserdataShift()));
+    m_heap = std::make_unique<LuaStateHeap>();
+    m_heap->shift = UserdataShift();
+    m_state = lua_newstate(CountedAlloc, m_heap.get());
     if (!m_state)
     {
         CLog::GetInstance().Write("LuaObject::ResetState failed: out of memory");
@@ -103,6 +129,7 @@ void LuaObject::ResetState()
     }
     lua_atpanic(m_state, Panic);
     CScriptBudget::Install(m_state);
+    CScriptBudget::AttachMemory(m_state, &m_heap->memory);
     luabind::open(m_state);
 }
 

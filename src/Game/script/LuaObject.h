@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <luabind/object_fwd.hpp>
+#include <memory>
 #include <string>
 
 struct lua_State;
+struct LuaStateHeap;
 
 // The owner of one Lua state: the base of the level script manager and the
 // skin script manager. It makes luabind ready in the state, runs script files
@@ -50,4 +52,9 @@ public:
 
 protected:
     lua_State* m_state = nullptr;
+
+private:
+    // What the state's allocator keeps: its userdata alignment and byte count.
+    // Outlives the state.
+    std::unique_ptr<LuaStateHeap> m_heap;
 };
