@@ -25,6 +25,7 @@
 #include "world/ReplayWriter.h"
 #include "world/StatSink.h"
 #include "world/UpgradeUnlocker.h"
+#include "world/WorldInputHandler.h"
 
 namespace
 {
@@ -88,10 +89,10 @@ void CGameWorld::SetScreenSize(int width, int height)
     m_screenHeight = height;
 }
 
-void CGameWorld::OnUIEvent(std::string, CUIElement*)
+void CGameWorld::OnUIEvent(std::string text, CUIElement* sender)
 {
-    // The HUD's and the key bindings' events are handled by the world's
-    // input concern; until it exists they are dropped.
+    if (m_inputHandler)
+        m_inputHandler->OnUIEvent(text, sender);
 }
 
 void CGameWorld::VisitParam(const std::string& key, const std::string& value)

@@ -608,6 +608,14 @@ public:
     // Sends one mission event (MissionEventType) with this run's details.
     void ReportMissionEvent(int type);
 
+    // --- the player's orders and the HUD (GameWorldInput*.cpp, GameHud*.cpp) -----------------
+    // The building key or "Command:" name the pointer mode waits to use.
+    const std::string& GetPendingAction() const { return m_pendingAction; }
+    // The HUD root the draw shows and the input looks widgets up in; may be null.
+    CUIParent* GetHudRoot() const { return m_hudRoot; }
+    IWorldInputHandler* GetInputHandler() const { return m_inputHandler; }
+    bool GetPointerOverUI() const { return m_pointerOverUI; }
+
     // ILevelScriptHost: the game's Lua API in a fresh script state, and the
     // scripts' event subscriptions on the world's bus.
     void RegisterScriptApi(LevelScriptManager& manager) override;

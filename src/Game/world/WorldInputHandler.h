@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+class CUIElement;
 
 // The handlers the step feeds with the drained input records, and the
 // pointer-target and selection work that runs after the simulation: the
@@ -17,4 +20,6 @@ public:
     virtual void UpdatePointerTargets() = 0;
     // The selection lost entities; the command menu follows it.
     virtual void RefreshCommandMenu() = 0;
+    // A HUD widget's event text or a key binding's (sender null then).
+    virtual void OnUIEvent(const std::string& /*text*/, CUIElement* /*sender*/) {}
 };

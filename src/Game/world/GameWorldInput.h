@@ -1,0 +1,183 @@
+#pragma once
+
+#include "engine/Vect2f.h"
+#include "world/EHandle.h"
+#include "world/WorldInputHandler.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+class CEntity;
+class CGameWorld;
+class CUIElement;
+class CUIGroup;
+class CUIParent;
+class IAchievementStore;
+class ICommandable;
+class IMarineUpgrades;
+class IMutationControl;
+class IUIBuildButton;
+class IUIBuildMenu;
+struct BuildingKind;
+
+// The pointer's state in a level.
+enum InputMode
+{
+    IM_IDLE = 0,
+    IM_LEFT_PRESSED = 1,   // left button held, not yet a box
+    IM_BOX_SELECT = 2,     // dragging a selection box
+    IM_PLACE = 3,          // placing the building named by the pending action
+    IM_GRENADE_AIM = 4,    // grenade order armed
+    IM_GRENADE_PAINT = 5,  // left held: painting grenade targets
+    IM_COMMAND_TARGET = 6, // waiting for the point of the pending "Command:"
+    IM_CHOPPER_TARGET = 7, // waiting for the point of a chopper strike
+};
+
+// The player's hand in a level: the pointer machine, the selection, the
+// orders it gives (formations included), the named actions that HUD buttons
+// and key bindings send, building placement and the in-game menu and keys.
+//
+// The world keeps the state its drawing reads (input mode, pending action,
+// selection, pointer targets); this class changes it only through the world.
+// Everything runs on the main thread, inside the world's step (drained input
+// records) or inside the HUD's event callbacks.
+//
+// One class, its definitions split by concern:
+//   GameWorldInputMouse.cpp   buttons, motion, selection, pointer targets, command menu
+//   GameWorldInputOrders.cpp  order dispatch and formations
+//   GameWorldInputActions.cpp the named actions
+//   GameWorldInputEvents.cpp  HUD events, build menus, tool tips, keys
+//   GameWorldInputPlace.cpp   building placement and the worker search
+//   GameWorldInputHud.cpp     the HUD widgets it looks up by name
+class CGameWorldInput : public IWorldInputHandler
+{
+public:
+    // A selection repeated this quickly frames the camera on it.
+    static constexpr int kDoubleSelectMs = 350;
+    // The group number "MarineSelect:All" remembers.
+    static constexpr int kWholeSquadGroup = 2147483647;
+
+    explicit CGameWorldInput(CGameWorld& world);
+
+    // Services of other subsystems; none owned, each may be null (its part is
+    // skipped).
+    void SetMarineUpgrades(IMarineUpgrades* upgrades) { m_upgrades = upgrades; }
+    IMarineUpgrades* GetMarineUpgrades() const { return m_upgrades; }
+    void SetMutationControl(IMutationControl* mutations) { m_mutations = mutations; }
+    void SetAchievementStore(IAchievementStore* store) { m_achievements = store; }
+
+    // --- IWorldInputHandler ---------------------------------------------------------
+    void HandleKey(int32_t key, uint16_t modifiers, bool pressed) override;
+    // button 1 left, 3 right; window pixels with y up.
+    void HandleMouseButton(int button, bool pressed, int16_t x, int16_t y) override;
+    void OnPointerMoved(int16_t x, int16_t y) override;
+    void UpdatePointerTargets() override;
+    void RefreshCommandMenu() override;
+    void OnUIEvent(const std::string& text, CUIElement* sender) override;
+
+    // --- orders ------------------------------------------------------------------------
+    // Every mouse order reaches the selection here. direction (0, 0): none.
+    void DispatchCommand(const std::string& command, const vect2f& point, CEntity* target,
+                         const vect2f& direction);
+    // The named actions; false only for a refused building placement.
+    bool DoAction(const std::string& action, const vect2f& point);
+    // Buys one more marine for the squad.
+    void SpawnMarine();
+
+    // --- building placement ---------------------------------------------------------
+    // True when done (ordered, or nothing to do without the upgrade); false
+    // when refused, with the reason shown.
+    bool PlaceBuilding(const BuildingKind& kind, int techUpgrade, const vect2f& position);
+    // The marine to carry out an activation at position: a selected one,
+    // else with allowSquad one of the squad; the nearest by path wins.
+    ICommandable* FindActivator(const vect2f& position, bool allowSquad, CEntity* target);
+    // The circle clears the walls and every live building.
+    bool CanPlaceBuilding(const vect2f& position, float radius, CEntity** blocker = nullptr) const;
+    // Hostile, notable, targetable entities a grenade can hurt near point.
+    void CollectGrenadeTargets(const vect2f& point, float radius, std::vector<EHandle<>>& out);
+
+    // --- the HUD's side ----------------------------------------------------------------
+    // Recomputes which build buttons and construction toggles may act from
+    // the research state.
+    void RefreshUnlockedButtons();
+    bool CloseBuildMenus();
+    void ResetCommandButtons();
+    void SetCommandPrompt(const std::string& text);
+    // needed < 1: the urgent notice; else "Need N BP" at the pointer.
+    void ShowInsufficientBuildPoints(bool pulse, int needed);
+    bool IsGameMenuOpen();
+
+    const std::set<std::string>& GetEnabledCommands() const { return m_enabledCommands; }
+    const std::set<std::string>& GetEnabledBuildButtons() const { return m_enabledBuildButtons; }
+    const std::set<std::string>& GetEnabledToggles() const { return m_enabledToggles; }
+    const vect2f& GetLeftPressPos() const { return m_leftPressPos; }
+    int FindSelectedIndex(const CEntity* entity) const;
+
+    // HUD widgets by name; null when the HUD lacks them or they are of
+    // another kind.
+    CUIParent* GetHudRoot() const;
+    CUIElement* FindElement(const std::string& name) const;
+    CUIGroup* FindGroup(const std::string& name) const;
+    IUIBuildMenu* FindBuildMenu(const std::string& name) const;
+    IUIBuildButton* FindChopperButton() const;
+
+private:
+    int GetMode() const;
+    void SetMode(int mode);
+    bool IsCombineHeld() const;
+    bool IsDebugRun() const;
+    bool IsUpgradeActive(int upgrade) const;
+    void PlaySound(const std::string& name) const;
+    void AddNotice(const std::string& text, bool urgent) const;
+    void SetElementVisible(const std::string& name, bool visible) const;
+    void ClearMenuSelection(const std::string& name) const;
+    void UnselectChopperButton() const;
+
+    void CompleteSelection();
+    void GiveRightClickOrder();
+    void CancelTargeting();
+    void AddToSelection(CEntity* entity);
+    void SortSelection();
+    void FrameCameraOn(const std::vector<EHandle<>>& handles);
+
+    void DispatchMove(int type, const vect2f& point, vect2f direction, bool queue);
+    void DispatchActivate(const vect2f& point, CEntity* target, bool queue);
+    void DispatchAttack(const vect2f& point, CEntity* target, bool queue);
+    void DispatchGrenade(const vect2f& point, bool queue);
+    bool IsEligible(CEntity* entity, ICommandable* unit, int type) const;
+    void AddTargetSign(const vect2f& position);
+
+    void UpgradeWeapon(const std::string& weaponName);
+    void RecycleOne();
+    void SelectWholeSquad();
+    void SelectSquadEntry(int number);
+    void UseControlGroup(int group);
+
+    bool HandleMenuEvent(const std::string& text);
+    void ToggleBuildMenu(const std::string& toggle);
+    void ShowTooltip(const std::string& name, CUIElement* sender);
+    void HideTooltips();
+    bool CheckBuildingCost(const std::string& event);
+    void Zoom(bool in);
+    void OnEscape();
+    void HandleDebugKey(int32_t key, uint16_t modifiers);
+    void SpawnDebugEntity(const std::string& className, int variant, bool complete, bool ctrl);
+
+    CGameWorld& m_world;
+    IMarineUpgrades* m_upgrades = nullptr;
+    IMutationControl* m_mutations = nullptr;
+    IAchievementStore* m_achievements = nullptr;
+
+    vect2f m_leftPressPos;
+    int m_leftPressTime = 0;
+    bool m_rightButtonDown = false;
+    vect2f m_rightPressPos;
+    // Far in the past, so the first right click is never a double click.
+    int m_lastRightRelease = -100000;
+    std::set<std::string> m_enabledCommands;
+    std::set<std::string> m_enabledBuildButtons;
+    std::set<std::string> m_enabledToggles;
+    int m_lastGroup = -1;
+    int m_lastGroupTime = 0;
+};

@@ -1,0 +1,417 @@
+#include "world/GameWorldInput.h"
+
+#include "audio/AudioEngine.h"
+#include "engine/GameStateHost.h"
+#include "engine/GameStateStack.h"
+#include "engine/KeyBindings.h"
+#include "ui/BuildButtonWidget.h"
+#include "ui/BuildMenuWidget.h"
+#include "world/AchievementStore.h"
+#include "world/BuildingPlacement.h"
+#include "world/CommandType.h"
+#include "world/Commandable.h"
+#include "world/ControlGroups.h"
+#include "world/Entity.h"
+#include "world/GameWorld.h"
+#include "world/HumanBuilding.h"
+#include "world/HumanForces.h"
+#include "world/MarineUpgrades.h"
+#include "world/WeaponType.h"
+#include "world/WorldHud.h"
+
+#include <cstdlib>
+#include <limits>
+
+namespace
+{
+constexpr int ST_COMMANDS_ISSUED = 10;
+// Floating text kind of good news.
+constexpr int kGainText = 2;
+// The tech stations research the first seven upgrades.
+constexpr int kLastTechStationUpgrade = 6;
+// Grown by this on every side before the camera frames a group.
+constexpr float kFrameMargin = 5.0f;
+
+bool StartsWith(const std::string& text, const char* prefix, std::string& rest)
+{
+    const std::string p(prefix);
+    if (text.compare(0, p.size(), p) != 0)
+        return false;
+    rest = text.substr(p.size());
+    return true;
+}
+
+ICommandable* CommandableOf(CEntity* entity)
+{
+    return dynamic_cast<ICommandable*>(entity);
+}
+
+const char* WeaponDisplayName(int weapon)
+{
+    static const char* const kNames[] = {"RIFLE", "SHOTGUN", "SNIPER",  "FLAME",
+                                         "SCOUT", "MEDIC",   "MINIGUN", "OFFICER"};
+    return weapon >= 1 && weapon <= 8 ? kNames[weapon - 1] : "INVALID";
+}
+} // namespace
+
+bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
+{
+    std::string arg;
+    if (!IsTechStationKey(action))
+    {
+        if (const BuildingKind* kind = FindBuildingKind(action))
+            return PlaceBuilding(*kind, MU_NONE, point);
+    }
+    else
+    {
+        StartsWith(action, "TechStation:", arg);
+        const int upgrade = m_upgrades ? m_upgrades->FindUpgradeByName(arg) : MU_NONE;
+        if (upgrade < 0 || upgrade > kLastTechStationUpgrade)
+            return true;
+        return PlaceBuilding(*FindBuildingKind(action), upgrade, point);
+    }
+
+    const bool queue = IsCombineHeld();
+    if (action == "Assault")
+        return true;
+    if (StartsWith(action, "UpgradeWeapon:", arg))
+        UpgradeWeapon(arg);
+    else if (action == "Command:Recycle")
+        RecycleOne();
+    else if (action == "Command:Stop" || action == "Command:Rest")
+    {
+        const int type = ParseCommandType(action);
+        for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())
+            if (ICommandable* unit = CommandableOf(handle.GetPtr()))
+                unit->IssueCommandWithTarget(type, vect2f(), nullptr, queue);
+        m_world.ChangeStat(ST_COMMANDS_ISSUED, 1.0f);
+    }
+    else if (action == "Command:Move" || action == "Command:AttackMove" || action == "Command:Attack")
+    {
+        SetMode(IM_COMMAND_TARGET);
+        m_world.SetPendingAction(action);
+        ResetCommandButtons();
+        if (IUIBuildMenu* menu = FindBuildMenu("commandMenu"))
+            menu->SetButtonSelected(action, true, true);
+        SetCommandPrompt(action == "Command:Attack" ? "Select Target" : "Select Destination");
+    }
+    else if (action == "Command:ChopperAttack")
+    {
+        SetMode(IM_CHOPPER_TARGET);
+        m_world.SetPendingAction(std::string());
+        CloseBuildMenus();
+        ResetCommandButtons();
+        if (IUIBuildButton* button = FindChopperButton())
+            button->SetSelected(true);
+        SetCommandPrompt("Target Chopper Strike");
+    }
+    else if (action == "Command:GrenadeAttack")
+    {
+        SetMode(IM_GRENADE_AIM);
+        m_world.SetPendingAction(std::string());
+        CloseBuildMenus();
+        ResetCommandButtons();
+        if (IUIBuildMenu* menu = FindBuildMenu("commandMenu"))
+            menu->SetButtonSelected(action, true, true);
+        SetCommandPrompt("Paint Targets");
+    }
+    else if (StartsWith(action, "Place:", arg))
+    {
+        SetMode(IM_PLACE);
+        m_world.SetPendingAction(arg);
+        SetCommandPrompt("Select Building Location");
+        PlaySound("PlacingBuilding");
+    }
+    else if (action == "MarineSelect:All")
+        SelectWholeSquad();
+    else if (StartsWith(action, "MarineSelect:", arg))
+        SelectSquadEntry(std::atoi(arg.c_str()));
+    else if (StartsWith(action, "MarineFocus:", arg))
+    {
+        const int number = std::atoi(arg.c_str());
+        std::vector<SquadSlot>& slots = m_world.GetSquadSlots();
+        if (number >= 1 && number <= static_cast<int>(slots.size()))
+            if (CEntity* marine = m_world.GetSquadMarine(slots[static_cast<size_t>(number - 1)]))
+                m_world.FocusCameraOn(marine);
+    }
+    else if (StartsWith(action, "Group:", arg))
+        UseControlGroup(std::atoi(arg.c_str()));
+    else if (action == "CheatResources")
+    {
+        if (IsDebugRun())
+        {
+            if (m_upgrades)
+                m_upgrades->AddUpgradePoints(5);
+            m_world.ChangeBuildPoints(100);
+            m_world.ChangeResources(20);
+        }
+    }
+    else if (action == "CheatTech")
+    {
+        if (IsDebugRun() && m_upgrades)
+            m_upgrades->UnlockAll();
+    }
+    else if (action == "CheatGameWin")
+    {
+        // Stand-in until the mission rules own the end of a mission: the level
+        // is marked won, which starts the fade to the scoreboard.
+        if (IsDebugRun())
+            m_world.SetGamePhase(GS_WON);
+    }
+    else if (action == "ResetAchievements")
+    {
+        // Wiping the player's achievements is a developer's tool like the
+        // cheats: a key binding, a screen's text or a script outside a debug
+        // run must not reach it.
+        if (IsDebugRun() && m_achievements)
+            m_achievements->ResetAchievements();
+    }
+    else if (action == "DebugView:Profiler")
+        m_world.SetDebugView(1);
+    else if (action == "DebugView:Stats")
+        m_world.SetDebugView(2);
+    else if (action == "DebugView:VideoMemory")
+        m_world.SetDebugView(4);
+    else if (action == "ExportMap")
+        m_world.ExportLevelSVG("out.svg");
+    else if (action == "FastForward")
+    {
+        if (IGameStateHost* host = m_world.GetHost())
+            host->GetStateStack().SetTurbo(!host->GetStateStack().IsTurbo());
+    }
+    else if (action == "OnDebugCall")
+        m_world.CallLevelFunctionAt("OnDebugCall", m_world.GetMouseWorldPos());
+    else if (action == "DebugRenderToggle:Restore")
+    {
+        for (int flag = 0; flag < CGameWorld::DF_COUNT; ++flag)
+            m_world.SetDrawFlag(static_cast<CGameWorld::DrawFlag>(flag), true);
+    }
+    else if (StartsWith(action, "DebugRenderToggle:m_draw", arg))
+    {
+        const CGameWorld::DrawFlag flag = CGameWorld::ParseDrawFlag(arg);
+        if (flag != CGameWorld::DF_COUNT)
+            m_world.SetDrawFlag(flag, !m_world.GetDrawFlag(flag));
+    }
+    return true;
+}
+
+void CGameWorldInput::UpgradeWeapon(const std::string& weaponName)
+{
+    const int weapon = ParseWeaponType(weaponName);
+    IHumanForces* forces = m_world.GetHumanForces();
+    const int price = forces ? forces->GetWeaponBPCost(weapon) : 0;
+    const int points = m_world.GetBuildPoints();
+    bool marineSelected = false;
+    CEntity* choice = nullptr;
+    IMarine* chosen = nullptr;
+    int chosenCost = 0;
+    for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())
+    {
+        CEntity* entity = handle.GetPtr();
+        IMarine* marine = dynamic_cast<IMarine*>(entity);
+        if (!marine)
+            continue;
+        marineSelected = true;
+        if (marine->GetWeaponType() == weapon)
+            continue;
+        const int present = forces ? forces->GetWeaponBPCost(marine->GetWeaponType()) : 0;
+        ICommandable* unit = CommandableOf(entity);
+        const bool affordable =
+            points >= price || (points + present >= price && unit && unit->HasCommandType(CT_RECYCLE) &&
+                                !marine->GetHasCrateWeapon());
+        if (!affordable)
+            continue;
+        if (!chosen || present < chosenCost || (chosen->GetHasCrateWeapon() && !marine->GetHasCrateWeapon()))
+        {
+            choice = entity;
+            chosen = marine;
+            chosenCost = present;
+        }
+    }
+
+    if (chosen)
+    {
+        chosen->RecycleWeapon();
+        if (m_world.GetBuildPoints() >= price)
+        {
+            chosen->SetWeaponType(weapon);
+            m_world.ChangeBuildPoints(-(forces ? forces->GetWeaponBPCost(chosen->GetWeaponType()) : 0));
+            const vect2f at = choice->GetPos();
+            CAudioEngine::GetInstance().PlaySoundEventAt("MarineUpgraded", at);
+            m_world.PostNotification(NT_ENTITY_UPGRADE, choice->GetId(), &at, weaponName);
+            m_world.AddFloatingText(at, WeaponDisplayName(weapon), kGainText);
+        }
+        else
+            ShowInsufficientBuildPoints(false, price);
+    }
+    else
+    {
+        if (points < price)
+            ShowInsufficientBuildPoints(false, price);
+        else if (!marineSelected)
+            AddNotice("No Selected Marines", true);
+        else
+            AddNotice("No Upgradable Marines", true);
+        PlaySound("MarineUpgradeDenied");
+    }
+    RefreshCommandMenu();
+    m_world.SyncSquadSlots();
+}
+
+void CGameWorldInput::RecycleOne()
+{
+    IHumanForces* forces = m_world.GetHumanForces();
+    CEntity* choice = nullptr;
+    int choiceValue = 0;
+    for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())
+    {
+        CEntity* entity = handle.GetPtr();
+        ICommandable* unit = CommandableOf(entity);
+        if (!entity || !unit || !unit->HasCommandType(CT_RECYCLE))
+            continue;
+        int value = 0;
+        IMarine* marine = dynamic_cast<IMarine*>(entity);
+        if (marine)
+            value = forces ? forces->GetWeaponBPCost(marine->GetWeaponType()) : 0;
+        else if (IHumanBuilding* building = dynamic_cast<IHumanBuilding*>(entity))
+            value = building->GetBPCost();
+        if (!choice || (!choice->GetBuilding() && entity->GetBuilding()) || value < choiceValue)
+        {
+            choice = entity;
+            choiceValue = value;
+        }
+        // A bought weapon is worth keeping over one that came from a crate.
+        IMarine* chosenMarine = dynamic_cast<IMarine*>(choice);
+        if (marine && chosenMarine && chosenMarine->GetHasCrateWeapon() && !marine->GetHasCrateWeapon())
+        {
+            choice = entity;
+            choiceValue = value;
+        }
+    }
+    if (!choice)
+        return;
+    const vect2f at = choice->GetPos();
+    CommandableOf(choice)->IssueCommandWithTarget(CT_RECYCLE, at, nullptr, IsCombineHeld());
+    m_world.AddFloatingText(at, "RECYCLED", kGainText);
+    m_world.SyncSquadSlots();
+    RefreshCommandMenu();
+}
+
+void CGameWorldInput::FrameCameraOn(const std::vector<EHandle<>>& handles)
+{
+    if (handles.empty())
+        return;
+    bool any = false;
+    rectf bounds;
+    for (const EHandle<>& handle : handles)
+    {
+        CEntity* entity = handle.GetPtr();
+        if (!entity)
+            continue;
+        if (!any)
+            bounds = rectf(entity->GetPos().x, entity->GetPos().x, entity->GetPos().y, entity->GetPos().y);
+        else
+            bounds.Expand(entity->GetPos());
+        any = true;
+    }
+    bounds.minX -= kFrameMargin;
+    bounds.maxX += kFrameMargin;
+    bounds.minY -= kFrameMargin;
+    bounds.maxY += kFrameMargin;
+    m_world.FitCameraToRect(bounds);
+}
+
+void CGameWorldInput::SelectWholeSquad()
+{
+    std::vector<EHandle<>>& selection = m_world.GetSelection();
+    if (!IsCombineHeld())
+        selection.clear();
+    std::vector<EHandle<>> squad;
+    for (const SquadSlot& slot : m_world.GetSquadSlots())
+    {
+        CEntity* marine = m_world.GetSquadMarine(slot);
+        if (!CommandableOf(marine))
+            continue;
+        AddToSelection(marine);
+        squad.push_back(EHandle<>(marine));
+    }
+    const int now = m_world.GetGameTime();
+    if (m_lastGroup == kWholeSquadGroup && now - m_lastGroupTime < kDoubleSelectMs)
+        FrameCameraOn(squad);
+    m_lastGroup = kWholeSquadGroup;
+    m_lastGroupTime = now;
+    SortSelection();
+    RefreshCommandMenu();
+}
+
+void CGameWorldInput::SelectSquadEntry(int number)
+{
+    std::vector<SquadSlot>& slots = m_world.GetSquadSlots();
+    if (number < 1 || number > static_cast<int>(slots.size()))
+        return;
+    CEntity* marine = m_world.GetSquadMarine(slots[static_cast<size_t>(number - 1)]);
+    if (!CommandableOf(marine))
+        return;
+    std::vector<EHandle<>>& selection = m_world.GetSelection();
+    if (IsCombineHeld())
+    {
+        const int index = FindSelectedIndex(marine);
+        if (index >= 0)
+        {
+            selection[static_cast<size_t>(index)] = selection.back();
+            selection.pop_back();
+        }
+        else
+            AddToSelection(marine);
+    }
+    else
+    {
+        selection.clear();
+        AddToSelection(marine);
+    }
+    RefreshCommandMenu();
+}
+
+void CGameWorldInput::UseControlGroup(int group)
+{
+    CControlGroups& groups = m_world.GetControlGroups();
+    const bool combine = IsCombineHeld();
+    std::vector<SquadSlot>& slots = m_world.GetSquadSlots();
+    if (m_world.GetKeyBindings().IsEventHeld("BindToggle"))
+    {
+        const std::vector<EHandle<>> selection = m_world.GetSelectedEntityHandles();
+        groups.AssignHandles(group, selection, combine);
+        std::vector<int> indices;
+        for (size_t i = 0; i < slots.size(); ++i)
+        {
+            CEntity* marine = m_world.GetSquadMarine(slots[i]);
+            if (marine && FindSelectedIndex(marine) >= 0)
+                indices.push_back(static_cast<int>(i));
+        }
+        groups.AssignSlots(group, indices, combine);
+        AddNotice("Group " + std::to_string(group) + " Bound", false);
+        return;
+    }
+
+    std::vector<EHandle<>> handles;
+    std::vector<int> indices;
+    groups.GetHandles(group, handles);
+    groups.GetSlots(group, indices);
+    if (!combine)
+        m_world.GetSelection().clear();
+    // A bound squad entry follows its marine through respawns.
+    for (int index : indices)
+        if (index >= 0 && index < static_cast<int>(slots.size()))
+            if (CEntity* marine = m_world.GetSquadMarine(slots[static_cast<size_t>(index)]))
+                handles.push_back(EHandle<>(marine));
+    for (const EHandle<>& handle : handles)
+        if (CEntity* entity = handle.GetPtr())
+            AddToSelection(entity);
+    const int now = m_world.GetGameTime();
+    if (m_lastGroup == group && now - m_lastGroupTime < kDoubleSelectMs)
+        FrameCameraOn(handles);
+    m_lastGroup = group;
+    m_lastGroupTime = now;
+    SortSelection();
+    RefreshCommandMenu();
+}

@@ -1,0 +1,416 @@
+#include "world/GameWorldInput.h"
+
+#include "audio/AudioEngine.h"
+#include "engine/ConstantManager.h"
+#include "engine/GameStateHost.h"
+#include "engine/GameStateStack.h"
+#include "engine/KeyBindings.h"
+#include "ui/BuildButtonWidget.h"
+#include "ui/BuildMenuWidget.h"
+#include "ui/UIElement.h"
+#include "ui/UIGroup.h"
+#include "ui/UIParent.h"
+#include "ui/UITextRect.h"
+#include "world/Entity.h"
+#include "world/EntityFactory.h"
+#include "world/FrameHashRecorder.h"
+#include "world/GameWorld.h"
+#include "world/MarineUpgrades.h"
+#include "world/MutationControl.h"
+#include "world/SpatialGrid.h"
+#include "world/WorldHud.h"
+
+#include <SDL2/SDL_keyboard.h>
+#include <SDL2/SDL_keycode.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace
+{
+constexpr int kOptionsStateKind = 9;
+constexpr float kZoomStep = 1.25f;
+constexpr float kZoomGlideSpeed = 20.0f;
+// The shortcut box never grows beyond this many pixels.
+constexpr float kShortcutMaxWidth = 200.0f;
+const char* const kTipGroups[] = {"rightTipGroup", "leftTipGroup", "topTipGroup", "topLeftTipGroup"};
+
+bool HasPrefix(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+} // namespace
+
+void CGameWorldInput::OnUIEvent(const std::string& text, CUIElement* sender)
+{
+    // Disabled buttons, and the keys of orders the selection cannot give, do nothing.
+    if ((HasPrefix(text, "Command:") && !m_enabledCommands.count(text)) ||
+        ((HasPrefix(text, "Place:") || HasPrefix(text, "UpgradeWeapon:")) &&
+         !m_enabledBuildButtons.count(text)) ||
+        (HasPrefix(text, "Toggle:") && !m_enabledToggles.count(text)))
+        return;
+    if (IsGameMenuOpen())
+    {
+        HandleMenuEvent(text);
+        return;
+    }
+
+    if (text == "Toggle:Armoury" || text == "Toggle:Training" || text == "Toggle:Research")
+        ToggleBuildMenu(text);
+    else if (HasPrefix(text, "Research:"))
+    {
+        if (m_upgrades)
+            m_upgrades->OnResearchEvent(text, sender);
+    }
+    else if (HasPrefix(text, "Mutation:"))
+    {
+        const std::string name = text.substr(9);
+        if (m_mutations)
+        {
+            if (IsCombineHeld())
+            {
+                m_mutations->QueueMutation(name);
+                if (IWorldHud* hud = m_world.GetHud())
+                    hud->AddAnnouncement("Mutation Queued");
+            }
+            else
+                m_mutations->ActivateMutationByName(name, true);
+        }
+    }
+    else if (text == "TogglePauseGame")
+        m_world.SetPaused(!m_world.GetIsPaused());
+    else if (text == "ToggleSlowMo")
+    {
+        if (IsDebugRun())
+            m_world.SetSlowMotion(!m_world.GetSlowMotion());
+    }
+    else if (text == "ZoomIn" || text == "ZoomOut")
+        Zoom(text == "ZoomIn");
+    else if (text == "MarineSpawn")
+        SpawnMarine();
+    else if (text == "MarineDespawn")
+        m_world.DespawnMarine();
+    else if (HasPrefix(text, "TooltipOver:"))
+        ShowTooltip(text.substr(12), sender);
+    else if (HasPrefix(text, "TooltipOut:"))
+        HideTooltips();
+    else if (HasPrefix(text, "Place:"))
+    {
+        if (CheckBuildingCost(text))
+            DoAction(text, vect2f());
+    }
+    else
+        DoAction(text, vect2f());
+}
+
+bool CGameWorldInput::HandleMenuEvent(const std::string& text)
+{
+    IGameStateHost* host = m_world.GetHost();
+    if (text == "MenuResume")
+    {
+        PlaySound("UIMenuClick");
+        SetElementVisible("GameMenu", false);
+        m_world.SetMouseGrab(true);
+        if (host)
+            host->ApplyStateInputFlags(true, m_world.GetHideSystemCursor());
+        return true;
+    }
+    if (text == "MenuAbandon")
+    {
+        PlaySound("UIMenuClick");
+        if (host)
+            host->GetStateStack().PopCurrent();
+        return true;
+    }
+    if (text == "MenuOptions")
+    {
+        PlaySound("UIMenuClick");
+        PlaySound("UIMenuTransition");
+        if (host)
+        {
+            host->GetStateStack().PopAboveCurrent();
+            host->GetStateStack().PushAndSwitch(kOptionsStateKind);
+        }
+        return true;
+    }
+    return false;
+}
+
+void CGameWorldInput::ToggleBuildMenu(const std::string& toggle)
+{
+    struct Menu
+    {
+        const char* toggle;
+        const char* menu;
+        const char* context;
+    };
+    static const Menu kMenus[] = {{"Toggle:Armoury", "armouryMenu", "Build"},
+                                  {"Toggle:Training", "trainingMenu", "Train"},
+                                  {"Toggle:Research", "researchMenu", "Research"}};
+    const Menu* chosen = nullptr;
+    for (const Menu& menu : kMenus)
+        if (toggle == menu.toggle)
+            chosen = &menu;
+    if (!chosen)
+        return;
+
+    CUIElement* menu = FindElement(chosen->menu);
+    const bool visible = menu && !menu->IsVisible();
+    if (menu)
+        menu->SetVisible(visible);
+    CKeyBindings& keys = m_world.GetKeyBindings();
+    for (const Menu& other : kMenus)
+        keys.SetContextActive(other.context, &other == chosen && visible);
+    if (visible)
+    {
+        for (const Menu& other : kMenus)
+            if (&other != chosen)
+                SetElementVisible(other.menu, false);
+        PlaySound("UIBuildMenuShown");
+    }
+    else
+        PlaySound("UIBuildMenuHidden");
+    if (IUIBuildMenu* construction = FindBuildMenu("constructionMenu"))
+    {
+        construction->ClearSelection();
+        if (visible)
+            construction->SetButtonSelected(toggle, true, true);
+    }
+    if (m_mutations)
+        m_mutations->SetEventIndicatorShifted(visible);
+    if (CUIGroup* tips = FindGroup("leftTipGroup"))
+        tips->TransitionTo(visible ? "shifted" : "normal", 0, 0, 0, false);
+    // Hover states follow the changed HUD.
+    if (IGameStateHost* host = m_world.GetHost())
+        host->GetStateStack().ResendMousePosition();
+}
+
+void CGameWorldInput::HideTooltips()
+{
+    for (const char* name : kTipGroups)
+        SetElementVisible(name, false);
+}
+
+void CGameWorldInput::ShowTooltip(const std::string& name, CUIElement* sender)
+{
+    // A key binding raises the event without a widget: there is no place to
+    // show the box at.
+    if (!sender)
+        return;
+    HideTooltips();
+    const rectf bounds = sender->GetBounds();
+    const vect2f centre = bounds.GetCentre();
+    const int halfWidth = m_world.GetViewWidth() / 2;
+    const int halfHeight = m_world.GetViewHeight() / 2;
+    const char* boxName = nullptr;
+    if (centre.y > static_cast<float>(halfHeight))
+        boxName = centre.x >= static_cast<float>(halfWidth) ? "topTipGroup" : "topLeftTipGroup";
+    else
+        boxName = centre.x < static_cast<float>(halfWidth) ? "leftTipGroup" : "rightTipGroup";
+    CUIGroup* box = FindGroup(boxName);
+    if (!box)
+        return;
+
+    if (CUIGroup* shortcut = box->GetChild("shortcutGroup")->ToCUIGroup())
+    {
+        if (CUITextRect* keyText = shortcut->GetChild("shortcutText")->ToCUITextRect())
+        {
+            const int32_t key = m_world.GetKeyBindings().GetKeyForEvent(name);
+            keyText->SetText(key != 0 ? std::string(SDL_GetKeyName(key)) : std::string("---"));
+        }
+        shortcut->SetScale(1.0f);
+        const float width = shortcut->GetBounds().GetWidth();
+        shortcut->SetScale(width > 0.0f ? std::min(1.0f, kShortcutMaxWidth / width) : 1.0f);
+    }
+    if (CUITextRect* tip = box->GetChild("tipText")->ToCUITextRect())
+        tip->SetText(CConstantManager::GetInstance().GetString("String:ShortcutTip:" + name, std::string()));
+    box->SetVisible(true);
+}
+
+bool CGameWorldInput::CheckBuildingCost(const std::string& event)
+{
+    ResetCommandButtons();
+    const std::string key = event.substr(6);
+    const int cost = CConstantManager::GetInstance().GetInt(key + "BPCost", 0);
+    if (cost > m_world.GetBuildPoints())
+    {
+        ShowInsufficientBuildPoints(true, cost);
+        PlaySound("BuildDenied");
+        SetCommandPrompt(std::string());
+        SetMode(IM_IDLE);
+        return false;
+    }
+    if (IUIBuildMenu* armoury = FindBuildMenu("armouryMenu"))
+        armoury->SetButtonSelected(event, true, true);
+    return true;
+}
+
+void CGameWorldInput::Zoom(bool in)
+{
+    const float target = m_world.GetCameraTargetScale();
+    const float scale = in ? target * kZoomStep : target / kZoomStep;
+    // MoveCameraTo keeps the scale within the camera's limits.
+    m_world.MoveCameraTo(m_world.GetCameraTargetPos(), scale, kZoomGlideSpeed, false);
+    const vect2f camera = m_world.GetCameraPos();
+    m_world.PostNotification(NT_MAP_ZOOM, in ? "in" : "out", &camera, "");
+}
+
+void CGameWorldInput::HandleKey(int32_t key, uint16_t modifiers, bool pressed)
+{
+    const bool debug = m_world.GetDebugMode();
+    if (debug && m_world.GetDebugView() == 1)
+    {
+        // The profiler view takes its own keys.
+        static const int32_t kProfilerKeys[] = {SDLK_UP,     SDLK_DOWN,  SDLK_LEFT,        SDLK_RIGHT,
+                                                SDLK_PERIOD, SDLK_COMMA, SDLK_LEFTBRACKET, SDLK_RIGHTBRACKET,
+                                                SDLK_1,      SDLK_2,     SDLK_3,           SDLK_PAUSE};
+        for (int32_t taken : kProfilerKeys)
+            if (key == taken)
+                return;
+    }
+    m_world.GetKeyBindings().HandleKey(key, modifiers, pressed);
+    if (key == SDLK_ESCAPE && pressed)
+        OnEscape();
+    if (debug && pressed)
+        HandleDebugKey(key, modifiers);
+}
+
+void CGameWorldInput::OnEscape()
+{
+    if (m_world.GetDebugMode() && m_world.GetDebugView() != 0)
+    {
+        m_world.SetDebugView(0);
+        return;
+    }
+    if (GetMode() == IM_IDLE)
+    {
+        if (CloseBuildMenus())
+            return;
+        CUIElement* menu = FindElement("GameMenu");
+        if (!menu)
+            return;
+        const bool show = !m_world.GetIsGameOver() && !menu->IsVisible();
+        menu->SetVisible(show);
+        m_world.SetMouseGrab(!show);
+        if (IGameStateHost* host = m_world.GetHost())
+            host->ApplyStateInputFlags(!show, m_world.GetHideSystemCursor());
+        return;
+    }
+    SetMode(IM_IDLE);
+    ClearMenuSelection("armouryMenu");
+    ClearMenuSelection("commandMenu");
+    SetCommandPrompt(std::string());
+    SetElementVisible("selection_box", false);
+    UnselectChopperButton();
+}
+
+void CGameWorldInput::SpawnDebugEntity(const std::string& className, int variant, bool, bool)
+{
+    EntitySpawn spawn;
+    spawn.world = &m_world;
+    spawn.position = m_world.GetMouseWorldPos();
+    spawn.variant = variant;
+    if (CEntity* entity = m_world.GetEntityFactory().Create(className, spawn))
+        m_world.AddEntity(entity, false);
+}
+
+void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
+{
+    const bool ctrl = (modifiers & KMOD_LCTRL) != 0;
+    const vect2f pointer = m_world.GetMouseWorldPos();
+    const float inv = m_world.GetInvCameraScale();
+    switch (key)
+    {
+    case SDLK_SLASH:
+    {
+        const vect2f camera = m_world.GetCameraPos();
+        vect2f towards = pointer - camera;
+        towards.Normalize();
+        const vect2f target = m_world.GetCameraTargetPos();
+        const float angle = (target - camera).GetAngle(pointer - camera);
+        if (std::fabs(angle) < static_cast<float>(M_PI) * 40.0f / 360.0f &&
+            !IsDistLess(target, camera, 2.0f * inv))
+            m_world.MoveCameraTo(target, m_world.GetCameraTargetScale(), 1.5f * m_world.GetCameraSpeed(),
+                                 true);
+        else
+            m_world.MoveCameraTo(camera + towards * 1000.0f, m_world.GetCameraTargetScale(), 10.0f, true);
+        break;
+    }
+    case SDLK_COMMA:
+    case SDLK_PERIOD:
+    {
+        const float scale = m_world.GetCameraScale();
+        const float target = m_world.GetCameraTargetScale();
+        const bool out = key == SDLK_COMMA;
+        const bool running =
+            std::fabs(scale - target) > FLT_EPSILON && (out ? scale >= target : scale <= target);
+        if (running)
+            m_world.MoveCameraTo(m_world.GetCameraTargetPos(), target, 1.5f * m_world.GetCameraSpeed(), true);
+        else
+            m_world.MoveCameraTo(m_world.GetCameraTargetPos(), out ? scale / 10.0f : scale * 10.0f, 10.0f,
+                                 true);
+        break;
+    }
+    case SDLK_SEMICOLON:
+    {
+        const bool on = !m_world.GetDrawFlag(CGameWorld::DF_UI);
+        m_world.SetDrawFlag(CGameWorld::DF_UI, on);
+        m_world.SetDrawFlag(CGameWorld::DF_SELECTED_PICKED_UI, on);
+        m_world.SetDrawFlag(CGameWorld::DF_COMMAND_PATHS, on);
+        break;
+    }
+    case SDLK_BACKQUOTE:
+        if (CUIElement* menu = FindElement("debugMutationMenu"))
+            menu->SetVisible(!menu->IsVisible());
+        break;
+    case SDLK_BACKSPACE:
+        if (CUIElement* menu = FindElement("debugTechMenu"))
+        {
+            menu->SetVisible(!menu->IsVisible());
+            if (menu->IsVisible())
+                m_world.SetDrawFlag(CGameWorld::DF_UI, true);
+        }
+        break;
+    case SDLK_KP_MULTIPLY:
+        FrameHashRecorder::GetInstance().DumpLastFrame(
+            m_world.GetStateParam("Server") == "true" ? "ServerState.txt" : "ClientState.txt");
+        break;
+    case SDLK_KP_2:
+        SpawnDebugEntity("CCactus", 0, false, ctrl);
+        break;
+    case SDLK_KP_3:
+        SpawnDebugEntity("CSpawnNode", 0, false, ctrl);
+        break;
+    case SDLK_KP_0:
+        m_world.CallLevelFunctionAt("OnDebugCall", pointer);
+        break;
+    case SDLK_KP_PERIOD:
+    case SDLK_DELETE:
+    {
+        const float reach = ctrl ? 0.5f : 10.0f;
+        std::vector<CEntity*> candidates;
+        m_world.GetSpatialGrid().QueryCircle(pointer, reach, candidates);
+        for (CEntity* entity : candidates)
+        {
+            const float within = entity->GetRadius() + reach;
+            if (entity->GetIsDead() || entity->DistanceSqTo(pointer) > within * within)
+                continue;
+            if (ctrl)
+            {
+                entity->Kill();
+                break;
+            }
+            if (entity->GetNotable())
+                entity->Damage(entity->GetHitPoints(), 512, 0, vect2f());
+        }
+        break;
+    }
+    case SDLK_i:
+        if (m_world.GetIsPaused())
+            m_world.SetDebugView((m_world.GetDebugView() + 1) % 5);
+        break;
+    default:
+        break;
+    }
+}

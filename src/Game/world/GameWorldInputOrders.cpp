@@ -1,0 +1,249 @@
+#include "world/GameWorldInput.h"
+
+#include "map/VectorMap.h"
+#include "world/Activatable.h"
+#include "world/CommandType.h"
+#include "world/Commandable.h"
+#include "world/Entity.h"
+#include "world/EntityFactory.h"
+#include "world/Formation.h"
+#include "world/GameWorld.h"
+#include "world/SpatialGrid.h"
+#include "world/WorldHud.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace
+{
+constexpr int ST_COMMANDS_ISSUED = 10;
+// A click finds its target within this of the point (plus the target's radius).
+constexpr float kTargetSearchRadius = 1.0f;
+constexpr float kGrenadeReach = 6.0f;
+// Grenades are area damage of this type.
+constexpr int kGrenadeDamageType = 4;
+
+ICommandable* CommandableOf(CEntity* entity)
+{
+    return dynamic_cast<ICommandable*>(entity);
+}
+} // namespace
+
+bool CGameWorldInput::IsEligible(CEntity* entity, ICommandable* unit, int type) const
+{
+    if (!entity || !unit || !unit->HasCommandType(type))
+        return false;
+    // A unit busy building takes new orders only when it alone is selected.
+    return !unit->GetIsActivating() || m_world.GetSelectedEntityHandles().size() == 1;
+}
+
+void CGameWorldInput::AddTargetSign(const vect2f& position)
+{
+    EntitySpawn spawn;
+    spawn.world = &m_world;
+    spawn.position = position;
+    if (CEntity* sign = m_world.GetEntityFactory().Create("CTargetSign", spawn))
+        m_world.AddEntity(sign, false);
+}
+
+void CGameWorldInput::DispatchCommand(const std::string& command, const vect2f& point, CEntity* target,
+                                      const vect2f& direction)
+{
+    const bool queue = IsCombineHeld();
+    if (command == "Command:Move" || command == "Command:AttackMove")
+    {
+        DispatchMove(ParseCommandType(command), point, direction, queue);
+        return;
+    }
+    if (command == "Command:Activate")
+    {
+        DispatchActivate(point, target, queue);
+        return;
+    }
+    if (command == "Command:Attack")
+        DispatchAttack(point, target, queue);
+    else if (command == "Command:GrenadeAttack")
+        DispatchGrenade(point, queue);
+    m_world.ChangeStat(ST_COMMANDS_ISSUED, 1.0f);
+}
+
+void CGameWorldInput::DispatchMove(int type, const vect2f& point, vect2f direction, bool queue)
+{
+    std::vector<std::pair<CEntity*, ICommandable*>> units;
+    for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())
+    {
+        CEntity* entity = handle.GetPtr();
+        ICommandable* unit = CommandableOf(entity);
+        if (IsEligible(entity, unit, type))
+            units.emplace_back(entity, unit);
+    }
+    if (direction.x == 0.0f && direction.y == 0.0f)
+    {
+        if (units.empty())
+            return;
+        vect2f centroid;
+        for (const auto& unit : units)
+            centroid += unit.first->GetPos();
+        centroid /= static_cast<float>(units.size());
+        direction = point - centroid;
+    }
+
+    std::vector<vect2f> slots =
+        CFormation::ComputeSlots(m_world.GetVectorMap(), point, direction, static_cast<int>(units.size()));
+    // Units and slots in the same order across the line of travel, so that
+    // their paths do not cross.
+    vect2f forward = direction;
+    forward.Normalize();
+    const vect2f side(forward.y, -forward.x);
+    std::stable_sort(units.begin(), units.end(),
+                     [&side](const auto& a, const auto& b)
+                     { return a.first->GetPos().Dot(side) < b.first->GetPos().Dot(side); });
+    std::stable_sort(slots.begin(), slots.end(),
+                     [&side](const vect2f& a, const vect2f& b) { return a.Dot(side) < b.Dot(side); });
+
+    const NotificationType note = type == CT_MOVE ? NT_ENTITY_MOVE_COMMAND : NT_ENTITY_ASSAULT_COMMAND;
+    for (size_t i = 0; i < units.size(); ++i)
+    {
+        units[i].second->IssueCommand(type, slots[i], std::vector<EHandle<>>(), queue);
+        m_world.PostNotification(note, units[i].first->GetId(), &slots[i], "");
+    }
+    m_world.ChangeStat(ST_COMMANDS_ISSUED, 1.0f);
+}
+
+void CGameWorldInput::DispatchActivate(const vect2f& point, CEntity* target, bool queue)
+{
+    if (!target)
+    {
+        std::vector<CEntity*> candidates;
+        m_world.GetSpatialGrid().QueryCircle(point, kTargetSearchRadius, candidates);
+        float best = 0.0f;
+        for (CEntity* entity : candidates)
+        {
+            IActivatable* activation = dynamic_cast<IActivatable*>(entity);
+            if (entity->GetIsDead() || !activation || !activation->GetIsActivationAvailable(nullptr))
+                continue;
+            const float reach = entity->GetRadius() + kTargetSearchRadius;
+            const float distSq = entity->DistanceSqTo(point);
+            if (distSq > reach * reach)
+                continue;
+            if (!target || distSq < best)
+            {
+                target = entity;
+                best = distSq;
+            }
+        }
+    }
+    if (!target || !dynamic_cast<IActivatable*>(target))
+        return;
+
+    const vect2f at = target->GetPos();
+    ICommandable* activator = FindActivator(at, false, target);
+    const std::vector<EHandle<>>& selection = m_world.GetSelectedEntityHandles();
+    if (!activator && selection.size() == 1)
+        activator = CommandableOf(selection.front().GetPtr());
+    if (activator)
+    {
+        activator->IssueCommandWithTarget(CT_ACTIVATE, at, target, queue);
+        AddTargetSign(at);
+        m_world.PostNotification(NT_ENTITY_ACTIVATE_COMMAND, target->GetId(), &at, "");
+    }
+    m_world.ChangeStat(ST_COMMANDS_ISSUED, 1.0f);
+}
+
+void CGameWorldInput::DispatchAttack(const vect2f& point, CEntity* target, bool queue)
+{
+    if (!target)
+    {
+        std::vector<CEntity*> candidates;
+        m_world.GetSpatialGrid().QueryCircle(point, kTargetSearchRadius, candidates);
+        float best = 0.0f;
+        for (CEntity* entity : candidates)
+        {
+            if (entity->GetIsDead() || entity->GetIsFriendly(GetPlayerTeam()) || !entity->GetNotable())
+                continue;
+            const float reach = entity->GetRadius() + kTargetSearchRadius;
+            const float distSq = entity->DistanceSqTo(point);
+            if (distSq > reach * reach)
+                continue;
+            // Buildings are what a click near them most likely means.
+            if (entity->GetBuilding() || !target || distSq < best)
+            {
+                target = entity;
+                best = distSq;
+            }
+        }
+    }
+    if (!target)
+    {
+        DispatchCommand("Command:AttackMove", point, nullptr, vect2f());
+        return;
+    }
+    const vect2f at = target->GetPos();
+    bool ordered = false;
+    for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())
+    {
+        CEntity* entity = handle.GetPtr();
+        ICommandable* unit = CommandableOf(entity);
+        if (!IsEligible(entity, unit, CT_ATTACK))
+            continue;
+        unit->IssueCommandWithTarget(CT_ATTACK, at, target, queue);
+        m_world.PostNotification(NT_ENTITY_ATTACK_COMMAND, entity->GetId(), &at, "");
+        ordered = true;
+    }
+    if (ordered)
+        AddTargetSign(at);
+}
+
+void CGameWorldInput::CollectGrenadeTargets(const vect2f& point, float radius, std::vector<EHandle<>>& out)
+{
+    std::vector<CEntity*> candidates;
+    m_world.GetSpatialGrid().QueryCircle(point, radius, candidates);
+    for (CEntity* entity : candidates)
+    {
+        const float reach = kGrenadeReach + 0.5f * entity->GetSelectionRadius();
+        if (entity->DistanceSqTo(point) > reach * reach)
+            continue;
+        if (entity->GetIsDead() || entity->GetIsFriendly(GetPlayerTeam()) || !entity->GetNotable() ||
+            !entity->GetIsTargetable() || entity->GetIsImmuneTo(kGrenadeDamageType))
+            continue;
+        out.push_back(EHandle<>(entity));
+    }
+}
+
+void CGameWorldInput::DispatchGrenade(const vect2f& point, bool queue)
+{
+    std::vector<EHandle<>> list;
+    CollectGrenadeTargets(point, kGrenadeReach, list);
+    for (const EHandle<>& handle : m_world.GetPointerTargets())
+    {
+        CEntity* entity = handle.GetPtr();
+        if (!entity || entity->GetIsDead() || entity->GetIsFriendly(GetPlayerTeam()) ||
+            !entity->GetNotable() || !entity->GetIsTargetable() || entity->GetIsInvulnerable() ||
+            entity->GetIsImmuneTo(kGrenadeDamageType))
+            continue;
+        list.push_back(handle);
+        const vect2f at = entity->GetPos();
+        m_world.PostNotification(NT_ENTITY_GRENADE_COMMAND, entity->GetId(), &at, "");
+    }
+    if (list.empty())
+    {
+        m_world.AddFloatingText(m_world.GetMouseWorldPos(), "NO VALID TARGETS", 0);
+        return;
+    }
+    for (const EHandle<>& handle : list)
+        if (CEntity* entity = handle.GetPtr())
+            AddTargetSign(entity->GetPos());
+    for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())
+    {
+        CEntity* entity = handle.GetPtr();
+        ICommandable* unit = CommandableOf(entity);
+        if (IsEligible(entity, unit, CT_GRENADE))
+            unit->IssueCommand(CT_GRENADE, point, list, queue);
+    }
+    if (m_world.GetResources() <= 1)
+    {
+        m_world.AddFloatingText(m_world.GetMouseWorldPos(), "LOW AMMO", 0);
+        if (IWorldHud* hud = m_world.GetHud())
+            hud->ShowAmmunitionGain(true);
+    }
+}

@@ -1,0 +1,177 @@
+#include "world/GameWorldInput.h"
+
+#include "audio/AudioEngine.h"
+#include "engine/ConstantManager.h"
+#include "map/VectorMap.h"
+#include "world/Activatable.h"
+#include "world/BuildingPlacement.h"
+#include "world/CommandType.h"
+#include "world/Commandable.h"
+#include "world/Entity.h"
+#include "world/EntityFactory.h"
+#include "world/GameWorld.h"
+#include "world/HumanBuilding.h"
+#include "world/MarineUpgrades.h"
+#include "world/SpatialGrid.h"
+#include "world/Towable.h"
+
+#include <cmath>
+#include <set>
+
+bool CGameWorldInput::CanPlaceBuilding(const vect2f& position, float radius, CEntity** blocker) const
+{
+    if (blocker)
+        *blocker = nullptr;
+    const CVectorMap& map = m_world.GetVectorMap();
+    if (map.CircleHitsWall(position, radius) || map.IsInsideWall(position))
+        return false;
+    auto overlaps = [&](CEntity* entity)
+    {
+        if (!entity->GetBuilding() || entity->GetIsDead())
+            return false;
+        const float reach = entity->GetRadius() + radius;
+        return entity->DistanceSqTo(position) <= reach * reach;
+    };
+    // Buildings ordered this step are not in the grid yet: both lists count.
+    for (const std::vector<CEntity*>* list : {&m_world.GetEntities(), &m_world.GetPendingEntities()})
+        for (CEntity* entity : *list)
+            if (overlaps(entity))
+            {
+                if (blocker)
+                    *blocker = entity;
+                return false;
+            }
+    return true;
+}
+
+bool CGameWorldInput::PlaceBuilding(const BuildingKind& kind, int techUpgrade, const vect2f& position)
+{
+    CAudioEngine& audio = CAudioEngine::GetInstance();
+    int price = 0;
+    if (kind.priceConstant)
+        price = CConstantManager::GetInstance().GetInt(kind.priceConstant, 0);
+    else if (m_upgrades)
+        price = m_upgrades->GetUpgradePrice(techUpgrade);
+    if (price > m_world.GetBuildPoints())
+    {
+        ShowInsufficientBuildPoints(false, price);
+        audio.PlaySoundEvent("BuildDenied");
+        return false;
+    }
+    if (!CanPlaceBuilding(position, kind.footprintRadius))
+    {
+        AddNotice("Invalid Build Location", true);
+        audio.PlaySoundEvent("BuildDenied");
+        return false;
+    }
+    ICommandable* worker = FindActivator(position, true, nullptr);
+    const bool engineering = IsUpgradeActive(MU_ENGINEERING);
+    if (!worker && !engineering)
+    {
+        AddNotice("No Available Workers", true);
+        audio.PlaySoundEvent("BuildDenied");
+        return false;
+    }
+    if (kind.requiredUpgrade != MU_NONE && !IsUpgradeActive(kind.requiredUpgrade))
+        return true;
+
+    EntitySpawn spawn;
+    spawn.world = &m_world;
+    spawn.position = position;
+    spawn.variant = techUpgrade == MU_NONE ? 0 : techUpgrade;
+    CEntity* building = m_world.GetEntityFactory().Create(kind.className, spawn);
+    if (!building)
+    {
+        // The factory logged why; nothing was spent, so the player may retry.
+        audio.PlaySoundEvent("BuildDenied");
+        return false;
+    }
+    m_world.AddEntity(building, false);
+    IHumanBuilding* human = dynamic_cast<IHumanBuilding*>(building);
+    m_world.PostNotification(NT_ENTITY_BUILD_ORDERED, building->GetId(), &position,
+                             human ? human->GetNoteName() : std::string());
+    audio.PlaySoundEventAt("PlanBuilding", building->GetPos());
+
+    ICommandable* builder = FindActivator(position, true, building);
+    if (!builder)
+        builder = worker;
+    // With engineering the building raises itself.
+    if (engineering || !builder)
+        return true;
+    builder->IssueCommandWithTarget(CT_ACTIVATE, building->GetPos(), building, false);
+    return true;
+}
+
+ICommandable* CGameWorldInput::FindActivator(const vect2f& position, bool allowSquad, CEntity* target)
+{
+    IActivatable* activation = target ? dynamic_cast<IActivatable*>(target) : nullptr;
+    ITowable* towable = target ? dynamic_cast<ITowable*>(target) : nullptr;
+    CEntity* currentTower = towable ? towable->GetTower() : nullptr;
+
+    struct Candidate
+    {
+        CEntity* entity;
+        ICommandable* unit;
+    };
+    std::vector<Candidate> candidates;
+    auto accepts = [&](CEntity* entity, ICommandable*& unit)
+    {
+        unit = dynamic_cast<ICommandable*>(entity);
+        if (!entity || !unit || !unit->HasCommandType(CT_ACTIVATE) || unit->GetIsActivating())
+            return false;
+        return !activation || activation->GetIsActivationAvailable(entity);
+    };
+    for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())
+    {
+        CEntity* entity = handle.GetPtr();
+        ICommandable* unit = nullptr;
+        if (!accepts(entity, unit))
+            continue;
+        // The marine already towing this very object keeps the job.
+        if (currentTower && entity == currentTower)
+            return unit;
+        candidates.push_back({entity, unit});
+    }
+    if (candidates.empty() && allowSquad)
+    {
+        for (const SquadSlot& slot : m_world.GetSquadSlots())
+        {
+            CEntity* marine = m_world.GetSquadMarine(slot);
+            ICommandable* unit = nullptr;
+            if (accepts(marine, unit))
+                candidates.push_back({marine, unit});
+        }
+    }
+
+    // A marine towing something else is not sent to pick up another load.
+    std::set<int> towing;
+    if (towable)
+    {
+        auto collect = [&towing](const std::vector<CEntity*>& list)
+        {
+            for (CEntity* entity : list)
+                if (ITowable* other = dynamic_cast<ITowable*>(entity))
+                    if (CEntity* tower = other->GetTower())
+                        towing.insert(tower->GetHandleKey());
+        };
+        collect(m_world.GetEntities());
+        collect(m_world.GetPendingEntities());
+    }
+
+    ICommandable* best = nullptr;
+    float bestDistance = 0.0f;
+    for (const Candidate& candidate : candidates)
+    {
+        if (towing.count(candidate.entity->GetHandleKey()))
+            continue;
+        const float distance = candidate.unit->GetPathDistance(position);
+        if (std::isinf(distance))
+            continue;
+        if (!best || distance < bestDistance)
+        {
+            best = candidate.unit;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}

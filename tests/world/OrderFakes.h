@@ -1,0 +1,231 @@
+#pragma once
+
+// Stand-ins for what the player's orders reach: units that record their
+// orders, activatable and towable objects, build menus and buttons of the
+// HUD, the marine upgrades and the achievement store.
+
+#include "ui/BuildButtonWidget.h"
+#include "ui/BuildMenuWidget.h"
+#include "ui/UIElement.h"
+#include "world/AchievementStore.h"
+#include "world/Activatable.h"
+#include "world/Commandable.h"
+#include "world/HumanBuilding.h"
+#include "world/MarineUpgrades.h"
+#include "world/Towable.h"
+#include "world/EntityConstants.h"
+
+#include "SquadFakes.h"
+#include "WorldTestSupport.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+struct IssuedOrder
+{
+    int type;
+    vect2f point;
+    CEntity* target;
+    std::vector<EHandle<>> targets;
+    bool queue;
+};
+
+// A unit of the player's side taking the given command types.
+class CFakeUnit : public CTestEntity, public ICommandable
+{
+public:
+    CFakeUnit(CGameWorld* world, const vect2f& pos, std::set<int> commandTypes = {1, 2, 3, 4, 5, 6, 7, 8})
+        : CTestEntity(world, pos), types(std::move(commandTypes))
+    {
+        SetTeam(TEAM_BLUE);
+        SetCullRadius(1.0f);
+        SetFlag(true, EF_IN_GRID);
+    }
+    void OnSelected() override { ++selected; }
+    void GetCommandTypes(std::set<int>& out) const override { out.insert(types.begin(), types.end()); }
+    void IssueCommand(int type, const vect2f& point, const std::vector<EHandle<>>& list, bool queue) override
+    {
+        orders.push_back({type, point, nullptr, list, queue});
+    }
+    void IssueCommandWithTarget(int type, const vect2f& point, CEntity* target, bool queue) override
+    {
+        orders.push_back({type, point, target, {}, queue});
+    }
+    bool GetIsActivating() const override { return activating; }
+    float GetPathDistance(const vect2f& point) const override
+    {
+        return pathDistance >= 0.0f ? pathDistance : (point - GetPos()).Length();
+    }
+
+    std::set<int> types;
+    std::vector<IssuedOrder> orders;
+    int selected = 0;
+    bool activating = false;
+    float pathDistance = -1.0f; // < 0: the straight distance
+};
+
+// A marine that also takes orders (upgrades, recycling, group selection).
+class CFakeOrderMarine : public CFakeMarine
+{
+public:
+    using CFakeMarine::CFakeMarine;
+    void GetCommandTypes(std::set<int>& out) const override { out.insert({1, 2, 3, 7, 8}); }
+    float GetPathDistance(const vect2f& point) const override { return (point - GetPos()).Length(); }
+};
+
+// A hostile, notable entity.
+class CFakeEnemy : public CTestEntity
+{
+public:
+    CFakeEnemy(CGameWorld* world, const vect2f& pos, bool building = false) : CTestEntity(world, pos)
+    {
+        SetTeam(TEAM_RED);
+        SetNotable(true);
+        SetCullRadius(1.0f);
+        SetFlag(true, EF_IN_GRID);
+        SetBuildingForTest(building);
+    }
+};
+
+// Something to build or tow; available to anyone unless told otherwise.
+class CFakeActivatable : public CTestEntity, public IActivatable, public ITowable
+{
+public:
+    CFakeActivatable(CGameWorld* world, const vect2f& pos, bool towableObject = false)
+        : CTestEntity(world, pos), towable(towableObject)
+    {
+        SetTeam(TEAM_BLUE);
+        SetCullRadius(1.0f);
+        SetFlag(true, EF_IN_GRID);
+    }
+    bool GetIsActivationAvailable(CEntity* candidate) const override
+    {
+        return available && refused.count(candidate) == 0;
+    }
+    std::string GetActivationText(const std::string& prefix) const override { return prefix + "Build"; }
+    CEntity* GetTower() const override { return towable ? tower : nullptr; }
+
+    bool available = true;
+    bool towable;
+    CEntity* tower = nullptr;
+    std::set<CEntity*> refused;
+};
+
+// A building the factory makes for a placement.
+class CFakeBuilding : public CTestEntity, public IHumanBuilding, public IActivatable
+{
+public:
+    CFakeBuilding(CGameWorld* world, const vect2f& pos, std::string kindName, int variantNumber)
+        : CTestEntity(world, pos), kind(std::move(kindName)), variant(variantNumber)
+    {
+        SetTeam(TEAM_BLUE);
+        SetBuildingForTest(true);
+        SetFlag(true, EF_IN_GRID);
+    }
+    int GetBPCost() const override { return cost; }
+    std::string GetNoteName() const override { return kind; }
+    bool GetIsActivationAvailable(CEntity*) const override { return true; }
+    std::string GetActivationText(const std::string&) const override { return std::string(); }
+
+    std::string kind;
+    int variant;
+    int cost = 0;
+};
+
+class CFakeBuildMenu : public CUIElement, public IUIBuildMenu
+{
+public:
+    explicit CFakeBuildMenu(CUIParent* parent) : CUIElement(parent) {}
+    void AddButton(const std::string& name, const std::string& text, const std::string& icon,
+                   const std::string& cost, bool enabled, const std::string& tooltip) override
+    {
+        buttons.push_back({name, text, icon, cost, enabled, tooltip});
+        enabledByName[name] = enabled;
+    }
+    void SetButtonEnabled(const std::string& name, bool enabled) override { enabledByName[name] = enabled; }
+    void SetAllButtonsEnabled(bool enabled) override
+    {
+        for (auto& entry : enabledByName)
+            entry.second = enabled;
+    }
+    void SetButtonSelected(const std::string& name, bool on, bool) override { selected = on ? name : ""; }
+    void ClearSelection() override { selected.clear(); }
+    void SetDefaultInfo(const std::string& title, const std::string& icon,
+                        const std::string& description) override
+    {
+        defaultInfo = {title, icon, description};
+    }
+    bool IsEnabled(const std::string& name) const
+    {
+        const auto found = enabledByName.find(name);
+        return found != enabledByName.end() && found->second;
+    }
+
+    struct Button
+    {
+        std::string name, text, icon, cost;
+        bool enabled;
+        std::string tooltip;
+    };
+    std::vector<Button> buttons;
+    std::map<std::string, bool> enabledByName;
+    std::string selected;
+    std::vector<std::string> defaultInfo;
+};
+
+class CFakeBuildButton : public CUIElement, public IUIBuildButton
+{
+public:
+    explicit CFakeBuildButton(CUIParent* parent) : CUIElement(parent) {}
+    void SetDisabled(bool off) override { disabled = off; }
+    void SetIcon(const std::string& name) override { icon = name; }
+    void SetText(const std::string& caption) override { text = caption; }
+    void SetSelected(bool on) override { selected = on; }
+    bool disabled = true;
+    bool selected = false;
+    std::string icon;
+    std::string text = "unset";
+};
+
+class CFakeUpgrades : public IMarineUpgrades
+{
+public:
+    bool GetIsUpgradeUnlocked(int upgrade) const override { return unlocked.count(upgrade) != 0; }
+    int FindUpgradeByName(const std::string& name) const override
+    {
+        static const char* const kNames[] = {"MU_MINI_GRENADES", "MU_DEATHAMMO",   "MU_ENGINEERING",
+                                             "MU_DISPERSAL",     "MU_EXTRAMARINE", "MU_REGENERATION",
+                                             "MU_CHOPPER",       "MU_GRENADES"};
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        for (int i = 0; i < 8; ++i)
+            if (upper == kNames[i])
+                return i;
+        return MU_NONE;
+    }
+    int GetUpgradePrice(int upgrade) const override { return 5 + upgrade; }
+    void AddUpgradePoints(int amount) override { points += amount; }
+    void UnlockAll() override { ++unlockAll; }
+    void BuildResearchMenu(CUIParent&) override { ++researchMenuBuilt; }
+    void OnResearchEvent(const std::string& text, CUIElement*) override { research.push_back(text); }
+
+    std::set<int> unlocked;
+    int points = 0;
+    int unlockAll = 0;
+    int researchMenuBuilt = 0;
+    std::vector<std::string> research;
+};
+
+class CFakeAchievements : public IAchievementStore
+{
+public:
+    bool ResetAchievements() override
+    {
+        ++resets;
+        return true;
+    }
+    int resets = 0;
+};

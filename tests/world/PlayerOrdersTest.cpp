@@ -1,0 +1,801 @@
+#include "engine/ConstantManager.h"
+#include "engine/KeyBindings.h"
+#include "map/VectorMap.h"
+#include "support/HeadlessWorld.h"
+#include "ui/UIGroup.h"
+#include "ui/UIParent.h"
+#include "ui/UIRectangle.h"
+#include "engine/Preferences.h"
+#include "ui/UITextRect.h"
+#include "world/CommandType.h"
+#include "world/ControlGroups.h"
+#include "world/EntityFactory.h"
+#include "world/Formation.h"
+#include "world/GameWorld.h"
+#include "world/GameWorldInput.h"
+
+#include "OrderFakes.h"
+#include "StepFakes.h"
+
+#include <SDL2/SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int kStep = 16;
+constexpr int ST_COMMANDS_ISSUED = 10;
+
+// A level with the HUD's menus, the human side and the factory faked, driven
+// only through the world's input slots and steps, as the player drives it.
+class PlayerOrdersTest : public ::testing::Test
+{
+protected:
+    PlayerOrdersTest()
+        : world(MakeHeadlessWorld(200.0f, 200.0f)), input(*world), root(world.get()), forces(world.get())
+    {
+        world->SetInputHandler(&input);
+        world->SetHud(&hud);
+        world->SetNotificationSink(&notes);
+        world->SetStatSink(&stats);
+        world->SetHumanForces(&forces);
+        world->SetEntityFactory(&factory);
+        world->SetHudRoot(&root);
+        world->SetGamePhase(1);
+        input.SetMarineUpgrades(&upgrades);
+        input.SetAchievementStore(&achievements);
+        for (const char* name :
+             {"commandMenu", "armouryMenu", "trainingMenu", "researchMenu", "constructionMenu"})
+        {
+            auto* menu = new CFakeBuildMenu(&root);
+            menu->SetVisible(std::string(name) == "commandMenu" || std::string(name) == "constructionMenu");
+            root.AddChild(menu, name);
+            menus[name] = menu;
+        }
+        auto* gameMenu = new CUIGroup(&root);
+        gameMenu->SetVisible(false);
+        root.AddChild(gameMenu, "GameMenu");
+        auto* chopper = new CUIGroup(&root);
+        chopperButton = new CFakeBuildButton(chopper);
+        chopper->AddChild(chopperButton, "ChopperButton");
+        root.AddChild(chopper, "chopperGroup");
+
+        factory.Register("CTargetSign",
+                         [this](const EntitySpawn& spawn)
+                         {
+                             auto* sign = new CTestEntity(spawn.world, spawn.position);
+                             sign->SetFlag(false, EF_IN_GRID);
+                             signs.push_back(spawn.position);
+                             return sign;
+                         });
+        for (const char* name : {"CTurret", "CMineField", "CTechStation", "CMediPod"})
+            factory.Register(name,
+                             [this, name](const EntitySpawn& spawn)
+                             {
+                                 auto* building =
+                                     new CFakeBuilding(spawn.world, spawn.position, name, spawn.variant);
+                                 buildings.push_back(building);
+                                 return building;
+                             });
+        CKeyBindings& keys = world->GetKeyBindings();
+        keys.AddBinding(SDLK_LSHIFT, "CombineToggle", "", "", false);
+        keys.AddBinding(SDLK_LALT, "BindToggle", "", "", false);
+        world->SetMousePosition(640, 360);
+        Step();
+    }
+    ~PlayerOrdersTest() override { world->SetHudRoot(nullptr); }
+
+    void Step(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            world->Update(kStep);
+    }
+    template <class T, class... Args> T* Add(Args&&... args)
+    {
+        T* entity = new T(world.get(), std::forward<Args>(args)...);
+        world->AddEntity(entity, true);
+        world->MergePendingEntities();
+        return entity;
+    }
+    void Hold(int32_t key, bool held)
+    {
+        world->OnKey(key, 0, held, false);
+        Step();
+    }
+    void PointAt(const vect2f& p)
+    {
+        const vect2f screen = world->WorldToScreen(p);
+        world->OnMouseMove(static_cast<uint16_t>(std::lround(screen.x)),
+                           static_cast<uint16_t>(std::lround(screen.y)));
+        Step();
+    }
+    void Button(int button, bool pressed)
+    {
+        const vect2f screen = world->GetMouseScreenPos();
+        world->OnMouseButton(button, pressed, static_cast<uint16_t>(screen.x),
+                             static_cast<uint16_t>(screen.y));
+    }
+    void Click(int button, const vect2f& p)
+    {
+        PointAt(p);
+        Button(button, true);
+        Button(button, false);
+        Step();
+    }
+    void Box(const vect2f& from, const vect2f& to)
+    {
+        PointAt(from);
+        Button(1, true);
+        Step();
+        PointAt(to);
+        Button(1, false);
+        Step();
+    }
+    std::vector<CEntity*> Selected() const
+    {
+        std::vector<CEntity*> out;
+        for (const EHandle<>& handle : world->GetSelectedEntityHandles())
+            out.push_back(handle.GetPtr());
+        return out;
+    }
+    int CountNotes(NotificationType type) const
+    {
+        int count = 0;
+        for (const Notice& notice : notes.notices)
+            count += notice.type == type ? 1 : 0;
+        return count;
+    }
+    bool HasNotice(const std::string& text) const
+    {
+        for (const auto& line : hud.notices)
+            if (line.text == text)
+                return true;
+        return false;
+    }
+    void EnableAllCommands() { input.RefreshCommandMenu(); }
+
+    std::unique_ptr<CGameWorld> world;
+    CGameWorldInput input;
+    CUIParent root;
+    CFakeHud hud;
+    CRecordingNotifications notes;
+    CRecordingStats stats;
+    CFakeHumanForces forces;
+    CFakeUpgrades upgrades;
+    CFakeAchievements achievements;
+    CEntityFactory factory;
+    std::map<std::string, CFakeBuildMenu*> menus;
+    CFakeBuildButton* chopperButton = nullptr;
+    std::vector<vect2f> signs;
+    std::vector<CFakeBuilding*> buildings;
+};
+
+void ExpectNear(const vect2f& expected, const vect2f& actual)
+{
+    // Directions are normalised with the fast inverse root.
+    EXPECT_NEAR(expected.x, actual.x, 0.02f);
+    EXPECT_NEAR(expected.y, actual.y, 0.02f);
+}
+
+// --- formations ---------------------------------------------------------------------------
+
+TEST_F(PlayerOrdersTest, FormationRowsOfThreeStepBackAndShiftInTheOpen)
+{
+    const vect2f point(100.0f, 100.0f);
+    const CVectorMap& map = world->GetVectorMap();
+    const float spacing = CFormation::GetSpacing(map, point);
+    EXPECT_NEAR(6.3f, spacing, 1e-4f);
+    const std::vector<vect2f> slots = CFormation::ComputeSlots(map, point, vect2f(1.0f, 0.0f), 5);
+    ASSERT_EQ(5u, slots.size());
+    const float L = spacing;
+    ExpectNear(point, slots[0]);
+    ExpectNear(point + vect2f(0.0f, -L), slots[1]);
+    ExpectNear(point + vect2f(0.0f, L), slots[2]);
+    ExpectNear(point + vect2f(-0.2f * L, 0.5f * L), slots[3]);
+    ExpectNear(point + vect2f(-0.2f * L, -0.5f * L), slots[4]);
+
+    for (const vect2f& slot : CFormation::ComputeSlots(map, point, vect2f(), 4))
+        ExpectNear(point, slot);
+}
+
+TEST_F(PlayerOrdersTest, FormationNearAWallShrinksAndPullsSlotsInFront)
+{
+    // The floor's left wall runs along x = 30.
+    const CVectorMap& map = world->GetVectorMap();
+    const vect2f nearWall(33.0f, 100.0f);
+    EXPECT_NEAR(0.9f * 3.0f, CFormation::GetSpacing(map, nearWall), 1e-3f);
+    const vect2f atWall(31.0f, 100.0f);
+    EXPECT_NEAR(1.5f, CFormation::GetSpacing(map, atWall), 1e-4f);
+
+    // Facing up the wall, the m = -1 slot would stand behind it at x = 29.5;
+    // it moves to the wall and one spacing back towards the line.
+    const std::vector<vect2f> slots = CFormation::ComputeSlots(map, atWall, vect2f(0.0f, 1.0f), 3);
+    ASSERT_EQ(3u, slots.size());
+    ExpectNear(atWall, slots[0]);
+    ExpectNear(vect2f(32.5f, 100.0f), slots[1]);
+    EXPECT_NEAR(31.5f, slots[2].x, 0.01f);
+    EXPECT_FALSE(map.IsInsideWall(slots[2]));
+}
+
+// --- selection by mouse -----------------------------------------------------------------
+
+TEST_F(PlayerOrdersTest, ClicksAndBoxesSelectUnits)
+{
+    auto* a = Add<CFakeUnit>(vect2f(90.0f, 100.0f));
+    auto* b = Add<CFakeUnit>(vect2f(110.0f, 100.0f));
+    Add<CFakeEnemy>(vect2f(100.0f, 120.0f));
+
+    Click(1, a->GetPos());
+    EXPECT_EQ(std::vector<CEntity*>{a}, Selected());
+    EXPECT_EQ(1, a->selected);
+    EXPECT_EQ(IM_IDLE, world->GetInputMode());
+
+    // Empty ground keeps what was selected.
+    Click(1, vect2f(140.0f, 140.0f));
+    EXPECT_EQ(std::vector<CEntity*>{a}, Selected());
+
+    // A box without CombineToggle replaces the selection; an enemy inside is
+    // not taken; a box around nothing keeps it.
+    const size_t before = notes.notices.size();
+    Box(vect2f(105.0f, 90.0f), vect2f(115.0f, 125.0f));
+    EXPECT_EQ(std::vector<CEntity*>{b}, Selected());
+    EXPECT_EQ(1, CountNotes(NT_ENTITY_BOX_SELECTION));
+    EXPECT_GT(notes.notices.size(), before);
+    Box(vect2f(140.0f, 140.0f), vect2f(150.0f, 150.0f));
+    EXPECT_EQ(std::vector<CEntity*>{b}, Selected());
+}
+
+TEST_F(PlayerOrdersTest, CombineToggleAddsRemovesButNeverEmpties)
+{
+    auto* a = Add<CFakeUnit>(vect2f(90.0f, 100.0f));
+    auto* b = Add<CFakeUnit>(vect2f(110.0f, 100.0f));
+    Click(1, a->GetPos());
+    Hold(SDLK_LSHIFT, true);
+    Click(1, b->GetPos());
+    EXPECT_EQ(2u, Selected().size());
+    Click(1, a->GetPos());
+    EXPECT_EQ(std::vector<CEntity*>{b}, Selected());
+    // The only selected unit stays selected.
+    Click(1, b->GetPos());
+    EXPECT_EQ(std::vector<CEntity*>{b}, Selected());
+}
+
+TEST_F(PlayerOrdersTest, PointerPrefersCommandableUnitsOverOthers)
+{
+    auto* crate = Add<CFakeActivatable>(vect2f(100.0f, 100.0f));
+    crate->SetDrawLayer(9);
+    auto* unit = Add<CFakeUnit>(vect2f(100.5f, 100.0f));
+    PointAt(vect2f(100.2f, 100.0f));
+    ASSERT_EQ(1u, world->GetPointerTargets().size());
+    EXPECT_EQ(unit, world->GetPointerTargets().front().GetPtr());
+}
+
+// --- right-click orders ---------------------------------------------------------------------
+
+TEST_F(PlayerOrdersTest, RightClickChoosesTheOrderFromWhatLiesUnderThePointer)
+{
+    auto* unit = Add<CFakeUnit>(vect2f(60.0f, 60.0f));
+    auto* enemy = Add<CFakeEnemy>(vect2f(100.0f, 100.0f));
+    auto* site = Add<CFakeActivatable>(vect2f(120.0f, 80.0f));
+    auto* friendly = Add<CFakeUnit>(vect2f(80.0f, 120.0f));
+    Click(1, unit->GetPos());
+
+    Click(3, enemy->GetPos());
+    ASSERT_EQ(1u, unit->orders.size());
+    EXPECT_EQ(CT_ATTACK, unit->orders.back().type);
+    EXPECT_EQ(enemy, unit->orders.back().target);
+    EXPECT_EQ(1u, signs.size());
+
+    Click(3, site->GetPos());
+    ASSERT_EQ(2u, unit->orders.size());
+    EXPECT_EQ(CT_ACTIVATE, unit->orders.back().type);
+    EXPECT_EQ(site, unit->orders.back().target);
+
+    // A friendly unit with nothing to activate is walked past to its point.
+    Click(3, friendly->GetPos());
+    ASSERT_EQ(3u, unit->orders.size());
+    EXPECT_EQ(CT_MOVE, unit->orders.back().type);
+    EXPECT_EQ(3.0f, stats.values[ST_COMMANDS_ISSUED]);
+}
+
+TEST_F(PlayerOrdersTest, RightDragMovesToThePressPointFacingTheDrag)
+{
+    auto* a = Add<CFakeUnit>(vect2f(60.0f, 60.0f));
+    auto* b = Add<CFakeUnit>(vect2f(62.0f, 60.0f));
+    auto* enemy = Add<CFakeEnemy>(vect2f(100.0f, 100.0f));
+    Box(vect2f(55.0f, 55.0f), vect2f(65.0f, 65.0f));
+    ASSERT_EQ(2u, Selected().size());
+
+    PointAt(enemy->GetPos());
+    Button(3, true);
+    Step();
+    PointAt(vect2f(100.0f, 140.0f)); // 40 units: far more than a fifteenth of the screen
+    Button(3, false);
+    Step();
+    ASSERT_EQ(1u, a->orders.size());
+    ASSERT_EQ(1u, b->orders.size());
+    EXPECT_EQ(CT_MOVE, a->orders[0].type);
+    // Facing up, the first row fills the centre, then one spacing to the
+    // right; the unit further left takes the slot further left.
+    const float spacing = CFormation::GetSpacing(world->GetVectorMap(), vect2f(100.0f, 100.0f));
+    EXPECT_NEAR(100.0f, a->orders[0].point.x, 0.05f);
+    EXPECT_NEAR(100.0f + spacing, b->orders[0].point.x, 0.05f);
+    EXPECT_NEAR(100.0f, b->orders[0].point.y, 0.05f);
+    EXPECT_EQ(2, CountNotes(NT_ENTITY_MOVE_COMMAND));
+}
+
+TEST_F(PlayerOrdersTest, QuickSecondRightClickAttackMovesOnlyWithThePreference)
+{
+    auto* unit = Add<CFakeUnit>(vect2f(60.0f, 60.0f));
+    auto* enemy = Add<CFakeEnemy>(vect2f(100.0f, 100.0f));
+    Click(1, unit->GetPos());
+    struct Case
+    {
+        bool preference;
+        int expectedSecond;
+    };
+    for (const Case& c : {Case{false, CT_ATTACK}, Case{true, CT_ATTACKMOVE}})
+    {
+        Preferences::GetInstance().SetToggle("DoubleClickAttackMove", c.preference);
+        unit->orders.clear();
+        Click(3, enemy->GetPos());
+        Click(3, enemy->GetPos()); // two steps later: well within 300 ms
+        ASSERT_EQ(2u, unit->orders.size());
+        EXPECT_EQ(c.expectedSecond, unit->orders[1].type) << c.preference;
+        Step(30); // past the double-click time
+    }
+    Preferences::GetInstance().SetToggle("DoubleClickAttackMove", false);
+}
+
+TEST_F(PlayerOrdersTest, BusyUnitsObeyOnlyWhenAloneInTheSelection)
+{
+    auto* busy = Add<CFakeUnit>(vect2f(60.0f, 60.0f));
+    auto* idle = Add<CFakeUnit>(vect2f(62.0f, 60.0f));
+    auto* enemy = Add<CFakeEnemy>(vect2f(100.0f, 100.0f));
+    busy->activating = true;
+    Box(vect2f(55.0f, 55.0f), vect2f(65.0f, 65.0f));
+    for (const vect2f& at : {vect2f(140.0f, 60.0f), enemy->GetPos()})
+        Click(3, at);
+    EXPECT_TRUE(busy->orders.empty());
+    EXPECT_EQ(2u, idle->orders.size());
+
+    Click(1, busy->GetPos());
+    Click(3, vect2f(140.0f, 60.0f));
+    EXPECT_EQ(1u, busy->orders.size());
+}
+
+TEST_F(PlayerOrdersTest, AttackWithoutTargetBecomesAttackMoveAndCountsTwice)
+{
+    auto* unit = Add<CFakeUnit>(vect2f(60.0f, 60.0f));
+    world->GetSelection().push_back(EHandle<>(unit));
+    input.DispatchCommand("Command:Attack", vect2f(140.0f, 140.0f), nullptr, vect2f());
+    ASSERT_EQ(1u, unit->orders.size());
+    EXPECT_EQ(CT_ATTACKMOVE, unit->orders[0].type);
+    EXPECT_EQ(2.0f, stats.values[ST_COMMANDS_ISSUED]);
+
+    // Nobody to take the attack-move: only the attack counts.
+    world->GetSelection().clear();
+    input.DispatchCommand("Command:Attack", vect2f(140.0f, 140.0f), nullptr, vect2f());
+    EXPECT_EQ(3.0f, stats.values[ST_COMMANDS_ISSUED]);
+}
+
+TEST_F(PlayerOrdersTest, PaintedGrenadeTargetNearThePointIsListedTwice)
+{
+    auto* unit = Add<CFakeUnit>(vect2f(60.0f, 60.0f));
+    auto* enemy = Add<CFakeEnemy>(vect2f(100.0f, 100.0f));
+    Click(1, unit->GetPos());
+    EnableAllCommands();
+    world->OnUIEvent("Command:GrenadeAttack", nullptr);
+    EXPECT_EQ(IM_GRENADE_AIM, world->GetInputMode());
+    PointAt(enemy->GetPos());
+    Button(1, true);
+    Step();
+    EXPECT_EQ(IM_GRENADE_PAINT, world->GetInputMode());
+    Button(1, false);
+    Step();
+    EXPECT_EQ(IM_IDLE, world->GetInputMode());
+    ASSERT_EQ(1u, unit->orders.size());
+    EXPECT_EQ(CT_GRENADE, unit->orders[0].type);
+    EXPECT_EQ(2u, unit->orders[0].targets.size());
+    EXPECT_EQ(2u, signs.size());
+
+    // Nothing to hit: a text at the pointer and no order.
+    world->OnUIEvent("Command:GrenadeAttack", nullptr);
+    Click(1, vect2f(140.0f, 60.0f));
+    EXPECT_EQ(1u, unit->orders.size());
+    ASSERT_FALSE(hud.texts.empty());
+    EXPECT_EQ("NO VALID TARGETS", hud.texts.back().text);
+}
+
+TEST_F(PlayerOrdersTest, RightReleaseCancelsTargetingButEscapeSaysNothing)
+{
+    auto* unit = Add<CFakeUnit>(vect2f(60.0f, 60.0f));
+    Click(1, unit->GetPos());
+    EnableAllCommands();
+    world->OnUIEvent("Command:Move", nullptr);
+    EXPECT_EQ(IM_COMMAND_TARGET, world->GetInputMode());
+    EXPECT_EQ("Command:Move", menus["commandMenu"]->selected);
+    Click(3, vect2f(80.0f, 80.0f));
+    EXPECT_EQ(IM_IDLE, world->GetInputMode());
+    EXPECT_TRUE(HasNotice("Command Cancelled"));
+    EXPECT_TRUE(unit->orders.empty());
+
+    hud.notices.clear();
+    world->OnUIEvent("Command:GrenadeAttack", nullptr);
+    Hold(SDLK_ESCAPE, true);
+    EXPECT_EQ(IM_IDLE, world->GetInputMode());
+    EXPECT_FALSE(HasNotice("Command Cancelled"));
+}
+
+// --- command menu and the event gate ----------------------------------------------------------
+
+TEST_F(PlayerOrdersTest, CommandMenuFollowsSelectionAndGatesOrders)
+{
+    auto* walker = Add<CFakeUnit>(vect2f(60.0f, 60.0f), std::set<int>{CT_MOVE});
+    Click(1, walker->GetPos());
+    EXPECT_TRUE(menus["commandMenu"]->IsEnabled("Command:Move"));
+    EXPECT_FALSE(menus["commandMenu"]->IsEnabled("Command:GrenadeAttack"));
+
+    // A key binding of an order the selection cannot give does nothing.
+    world->OnUIEvent("Command:GrenadeAttack", nullptr);
+    EXPECT_EQ(IM_IDLE, world->GetInputMode());
+
+    // The chopper strike shows whenever its upgrade is active.
+    world->GetSelection().clear();
+    forces.upgrades.insert(MU_CHOPPER);
+    input.RefreshCommandMenu();
+    EXPECT_TRUE(menus["commandMenu"]->IsEnabled("Command:ChopperAttack"));
+    EXPECT_FALSE(menus["commandMenu"]->IsEnabled("Command:Move"));
+}
+
+// --- building placement -------------------------------------------------------------------------
+
+TEST_F(PlayerOrdersTest, PlaceTurretArmsAndTheNextClickOrdersTheNearestWorker)
+{
+    CConstantManager::GetInstance().SetString("TurretBPCost", "12");
+    forces.upgrades.insert(MU_TURRET);
+    input.RefreshUnlockedButtons();
+    auto* near = Add<CFakeUnit>(vect2f(90.0f, 90.0f));
+    auto* far = Add<CFakeUnit>(vect2f(60.0f, 60.0f));
+    Box(vect2f(50.0f, 50.0f), vect2f(95.0f, 95.0f));
+    ASSERT_EQ(2u, Selected().size());
+
+    // Exactly the build points: enough.
+    ASSERT_EQ(12, world->GetBuildPoints());
+    world->OnUIEvent("Place:Turret", nullptr);
+    EXPECT_EQ(IM_PLACE, world->GetInputMode());
+    EXPECT_EQ("Turret", world->GetPendingAction());
+    Click(1, vect2f(100.0f, 100.0f));
+    EXPECT_EQ(IM_IDLE, world->GetInputMode());
+    ASSERT_EQ(1u, buildings.size());
+    EXPECT_EQ("CTurret", buildings[0]->kind);
+    EXPECT_EQ(1, CountNotes(NT_ENTITY_BUILD_ORDERED));
+    ASSERT_EQ(1u, near->orders.size());
+    EXPECT_EQ(CT_ACTIVATE, near->orders[0].type);
+    EXPECT_EQ(buildings[0], near->orders[0].target);
+    EXPECT_TRUE(far->orders.empty());
+
+    // On top of it: refused, and the mode stays for another try.
+    world->OnUIEvent("Place:Turret", nullptr);
+    Click(1, vect2f(100.5f, 100.0f));
+    EXPECT_EQ(IM_PLACE, world->GetInputMode());
+    EXPECT_TRUE(HasNotice("Invalid Build Location"));
+    EXPECT_EQ(1u, buildings.size());
+    CConstantManager::GetInstance().SetString("TurretBPCost", "");
+}
+
+TEST_F(PlayerOrdersTest, PlaceEventAboveTheBuildPointsIsRefusedAtOnce)
+{
+    CConstantManager::GetInstance().SetString("TurretBPCost", "13");
+    forces.upgrades.insert(MU_TURRET);
+    input.RefreshUnlockedButtons();
+    world->OnUIEvent("Place:Turret", nullptr);
+    EXPECT_EQ(IM_IDLE, world->GetInputMode());
+    ASSERT_FALSE(hud.texts.empty());
+    EXPECT_EQ("Need 13 BP", hud.texts.back().text);
+    CConstantManager::GetInstance().SetString("TurretBPCost", "");
+}
+
+TEST_F(PlayerOrdersTest, CombineToggleKeepsPlacingButATechStationEndsIt)
+{
+    forces.upgrades.insert(MU_MINES);
+    input.RefreshUnlockedButtons();
+    Add<CFakeUnit>(vect2f(60.0f, 60.0f));
+    world->GetSquadSlots().push_back(SquadSlot());
+    Click(1, vect2f(60.0f, 60.0f));
+    Hold(SDLK_LSHIFT, true);
+    world->OnUIEvent("Place:Mines", nullptr);
+    Click(1, vect2f(100.0f, 100.0f));
+    EXPECT_EQ(IM_PLACE, world->GetInputMode());
+    Click(1, vect2f(110.0f, 100.0f));
+    EXPECT_EQ(2u, buildings.size());
+
+    input.DoAction("Place:TechStation:mu_chopper", vect2f());
+    Click(1, vect2f(130.0f, 130.0f));
+    EXPECT_EQ(IM_IDLE, world->GetInputMode());
+    ASSERT_EQ(3u, buildings.size());
+    EXPECT_EQ("CTechStation", buildings[2]->kind);
+    EXPECT_EQ(MU_CHOPPER, buildings[2]->variant);
+
+    // Upgrade 7 has no tech station: nothing happens, and that counts as done.
+    EXPECT_TRUE(input.DoAction("TechStation:MU_GRENADES", vect2f(150.0f, 150.0f)));
+    EXPECT_EQ(3u, buildings.size());
+}
+
+TEST_F(PlayerOrdersTest, WorkersEngineeringAndMissingUpgrades)
+{
+    struct Case
+    {
+        const char* name;
+        bool worker;
+        bool engineering;
+        bool turretResearched;
+        bool expectedResult;
+        size_t expectedBuildings;
+        const char* expectedNotice;
+    };
+    const Case cases[] = {
+        {"no worker", false, false, true, false, 0, "No Available Workers"},
+        {"engineering builds alone", false, true, true, true, 1, nullptr},
+        {"not researched: done, nothing built", true, false, false, true, 0, nullptr},
+        {"worker ordered", true, false, true, true, 1, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        auto fresh = MakeHeadlessWorld(200.0f, 200.0f);
+        fresh->SetHud(&hud);
+        fresh->SetHumanForces(&forces);
+        fresh->SetEntityFactory(&factory);
+        fresh->SetNotificationSink(&notes);
+        CGameWorldInput orders(*fresh);
+        hud.notices.clear();
+        buildings.clear();
+        forces.upgrades.clear();
+        if (c.engineering)
+            forces.upgrades.insert(MU_ENGINEERING);
+        if (c.turretResearched)
+            forces.upgrades.insert(MU_TURRET);
+        CFakeUnit* worker = nullptr;
+        if (c.worker)
+        {
+            worker = new CFakeUnit(fresh.get(), vect2f(60.0f, 60.0f));
+            fresh->AddEntity(worker, true);
+            fresh->GetSelection().push_back(EHandle<>(worker));
+        }
+        const bool result = orders.DoAction("Turret", vect2f(100.0f, 100.0f));
+        EXPECT_EQ(c.expectedResult, result) << c.name;
+        EXPECT_EQ(c.expectedBuildings, buildings.size()) << c.name;
+        if (c.expectedNotice)
+            EXPECT_TRUE(HasNotice(c.expectedNotice)) << c.name;
+        if (worker)
+            EXPECT_EQ(c.expectedBuildings, worker->orders.size()) << c.name;
+    }
+}
+
+TEST_F(PlayerOrdersTest, ActivatorSearchSkipsBusyTowingAndUnwillingMarines)
+{
+    auto* busy = Add<CFakeUnit>(vect2f(99.0f, 100.0f));
+    busy->activating = true;
+    auto* walker = Add<CFakeUnit>(vect2f(98.0f, 100.0f), std::set<int>{CT_MOVE});
+    world->GetSelection() = {EHandle<>(busy), EHandle<>(walker)};
+    // Nobody selected can build; the squad may, but not for an activate order.
+    auto* squadMarine = Add<CFakeOrderMarine>(vect2f(150.0f, 150.0f), WT_AUTORIFLE, false);
+    SquadSlot slot;
+    slot.marineKey = squadMarine->GetHandleKey();
+    world->GetSquadSlots().push_back(slot);
+    EXPECT_EQ(squadMarine,
+              dynamic_cast<CFakeOrderMarine*>(input.FindActivator(vect2f(100.0f, 100.0f), true, nullptr)));
+    EXPECT_EQ(nullptr, input.FindActivator(vect2f(100.0f, 100.0f), false, nullptr));
+
+    // Towing: the marine already towing this crate keeps it; one towing
+    // another crate is never sent; equal distances keep the first found.
+    auto* crate = Add<CFakeActivatable>(vect2f(100.0f, 100.0f), true);
+    auto* other = Add<CFakeActivatable>(vect2f(120.0f, 100.0f), true);
+    auto* towingOther = Add<CFakeUnit>(vect2f(100.0f, 101.0f));
+    auto* first = Add<CFakeUnit>(vect2f(110.0f, 110.0f));
+    auto* second = Add<CFakeUnit>(vect2f(90.0f, 90.0f));
+    first->pathDistance = second->pathDistance = 14.0f;
+    other->tower = towingOther;
+    world->GetSelection() = {EHandle<>(towingOther), EHandle<>(first), EHandle<>(second)};
+    EXPECT_EQ(first, dynamic_cast<CFakeUnit*>(input.FindActivator(crate->GetPos(), false, crate)));
+    crate->tower = second;
+    EXPECT_EQ(second, dynamic_cast<CFakeUnit*>(input.FindActivator(crate->GetPos(), false, crate)));
+}
+
+// --- named actions ------------------------------------------------------------------------------
+
+TEST_F(PlayerOrdersTest, SquadSelectionByNumberToggleAndWholeSquad)
+{
+    std::vector<CFakeMarine*> marines;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* marine = Add<CFakeMarine>(vect2f(60.0f + 10.0f * static_cast<float>(i), 60.0f), 1, false);
+        marines.push_back(marine);
+        SquadSlot slot;
+        slot.marineKey = marine->GetHandleKey();
+        world->GetSquadSlots().push_back(slot);
+    }
+    for (const char* nothing : {"MarineSelect:0", "MarineSelect:x", "MarineSelect:4"})
+    {
+        input.DoAction(nothing, vect2f());
+        EXPECT_TRUE(Selected().empty()) << nothing;
+    }
+    input.DoAction("MarineSelect:2", vect2f());
+    EXPECT_EQ(std::vector<CEntity*>{marines[1]}, Selected());
+    // Unlike the mouse, the key toggle may empty the selection.
+    Hold(SDLK_LSHIFT, true);
+    input.DoAction("MarineSelect:2", vect2f());
+    EXPECT_TRUE(Selected().empty());
+    Hold(SDLK_LSHIFT, false);
+
+    const vect2f cameraTarget = world->GetCameraTargetPos();
+    input.DoAction("MarineSelect:All", vect2f());
+    EXPECT_EQ(3u, Selected().size());
+    // A group selection right after is another group: no framing.
+    input.DoAction("Group:1", vect2f());
+    ExpectNear(cameraTarget, world->GetCameraTargetPos());
+    input.DoAction("MarineSelect:All", vect2f());
+    Step();
+    input.DoAction("MarineSelect:All", vect2f());
+    ExpectNear(vect2f(70.0f, 60.0f), world->GetCameraTargetPos());
+}
+
+TEST_F(PlayerOrdersTest, ControlGroupsBindMergeAndFollowRespawns)
+{
+    auto* marine = Add<CFakeMarine>(vect2f(60.0f, 60.0f), 1, false);
+    auto* unit = Add<CFakeUnit>(vect2f(80.0f, 60.0f));
+    SquadSlot slot;
+    slot.marineKey = marine->GetHandleKey();
+    world->GetSquadSlots().push_back(slot);
+    world->GetSelection() = {EHandle<>(marine)};
+    Hold(SDLK_LALT, true);
+    input.DoAction("Group:3", vect2f());
+    world->GetSelection() = {EHandle<>(unit)};
+    Hold(SDLK_LSHIFT, true);
+    input.DoAction("Group:3", vect2f());
+    EXPECT_TRUE(HasNotice("Group 3 Bound"));
+    Hold(SDLK_LSHIFT, false);
+    Hold(SDLK_LALT, false);
+
+    // The marine dies and a new one takes its squad entry.
+    marine->Kill();
+    Step();
+    auto* respawned = Add<CFakeMarine>(vect2f(65.0f, 60.0f), 1, false);
+    world->GetSquadSlots()[0].marineKey = respawned->GetHandleKey();
+    world->GetSelection().clear();
+    input.DoAction("Group:3", vect2f());
+    const std::vector<CEntity*> selected = Selected();
+    EXPECT_EQ(2u, selected.size());
+    EXPECT_NE(selected.end(), std::find(selected.begin(), selected.end(), respawned));
+    EXPECT_NE(selected.end(), std::find(selected.begin(), selected.end(), unit));
+}
+
+TEST_F(PlayerOrdersTest, WeaponUpgradePicksTheCheapestBoughtWeapon)
+{
+    world->ChangeBuildPoints(100);
+    auto* rifle1 = Add<CFakeMarine>(vect2f(60.0f, 60.0f), WT_AUTORIFLE, false);
+    auto* rifle2 = Add<CFakeMarine>(vect2f(70.0f, 60.0f), WT_AUTORIFLE, false);
+    world->GetSelection() = {EHandle<>(rifle1), EHandle<>(rifle2)};
+    input.DoAction("UpgradeWeapon:WT_SNIPERRIFLE", vect2f());
+    EXPECT_EQ(WT_SNIPERRIFLE, rifle1->weapon);
+    EXPECT_EQ(WT_AUTORIFLE, rifle2->weapon);
+
+    // A crate flamer is kept over a bought weapon of equal or higher price.
+    auto* crateFlamer = Add<CFakeMarine>(vect2f(80.0f, 60.0f), WT_FLAMETHROWER, true);
+    auto* officer = Add<CFakeMarine>(vect2f(90.0f, 60.0f), WT_OFFICER, false);
+    world->GetSelection() = {EHandle<>(crateFlamer), EHandle<>(officer)};
+    input.DoAction("UpgradeWeapon:WT_MINIGUN", vect2f());
+    EXPECT_EQ(WT_FLAMETHROWER, crateFlamer->weapon);
+    EXPECT_EQ(WT_MINIGUN, officer->weapon);
+
+    world->ChangeBuildPoints(100);
+    world->GetSelection().clear();
+    input.DoAction("UpgradeWeapon:WT_MINIGUN", vect2f());
+    EXPECT_TRUE(HasNotice("No Selected Marines"));
+}
+
+TEST_F(PlayerOrdersTest, StopReachesEveryUnitAndRecycleTakesTheBuilding)
+{
+    auto* walker = Add<CFakeUnit>(vect2f(60.0f, 60.0f), std::set<int>{CT_MOVE, CT_RECYCLE});
+    auto* building = Add<CFakeUnit>(vect2f(80.0f, 60.0f), std::set<int>{CT_RECYCLE});
+    building->SetBuildingForTest(true);
+    world->GetSelection() = {EHandle<>(walker), EHandle<>(building)};
+    input.DoAction("Command:Stop", vect2f());
+    ASSERT_EQ(1u, building->orders.size());
+    EXPECT_EQ(CT_STOP, building->orders[0].type);
+
+    input.DoAction("Command:Recycle", vect2f());
+    EXPECT_EQ(1u, walker->orders.size());
+    ASSERT_EQ(2u, building->orders.size());
+    EXPECT_EQ(CT_RECYCLE, building->orders[1].type);
+}
+
+TEST_F(PlayerOrdersTest, DebugRenderTogglesAndRestore)
+{
+    input.DoAction("DebugRenderToggle:m_drawMasks", vect2f());
+    input.DoAction("DebugRenderToggle:m_drawUI", vect2f());
+    EXPECT_FALSE(world->GetDrawFlag(CGameWorld::DF_MASKS));
+    EXPECT_FALSE(world->GetDrawFlag(CGameWorld::DF_UI));
+    input.DoAction("DebugRenderToggle:Restore", vect2f());
+    for (int flag = 0; flag < CGameWorld::DF_COUNT; ++flag)
+        EXPECT_TRUE(world->GetDrawFlag(static_cast<CGameWorld::DrawFlag>(flag))) << flag;
+}
+
+// --- mended faults --------------------------------------------------------------------------------
+
+TEST_F(PlayerOrdersTest, AchievementsAndCheatsNeedADebugRun)
+{
+    // A headless world is no debug run: a key binding or a screen's text
+    // naming the action reaches nothing.
+    const int points = world->GetBuildPoints();
+    world->OnUIEvent("ResetAchievements", nullptr);
+    input.DoAction("ResetAchievements", vect2f());
+    input.DoAction("CheatResources", vect2f());
+    EXPECT_EQ(0, achievements.resets);
+    EXPECT_EQ(points, world->GetBuildPoints());
+}
+
+TEST_F(PlayerOrdersTest, TooltipNeedsTheWidgetThatRaisedIt)
+{
+    auto* tips = new CUIGroup(&root);
+    tips->SetVisible(false);
+    auto* tipText = new CUITextRect(tips, rectf(0.0f, 100.0f, 0.0f, 20.0f), "SystemFontSmall", "");
+    tips->AddChild(tipText, "tipText");
+    root.AddChild(tips, "leftTipGroup");
+    CConstantManager::GetInstance().SetString("String:ShortcutTip:Place:Turret", "Builds a turret");
+
+    world->OnUIEvent("TooltipOver:Place:Turret", nullptr);
+    EXPECT_FALSE(tips->IsVisible());
+
+    // A widget in the lower left quarter raises it.
+    auto* button = new CUIRectangle(&root, rectf(10.0f, 50.0f, 10.0f, 50.0f));
+    root.AddChild(button, "someButton");
+    world->OnUIEvent("TooltipOver:Place:Turret", button);
+    EXPECT_TRUE(tips->IsVisible());
+    EXPECT_EQ("Builds a turret", tipText->GetText());
+    CConstantManager::GetInstance().SetString("String:ShortcutTip:Place:Turret", "");
+}
+
+TEST_F(PlayerOrdersTest, EscapeClosesBuildMenusBeforeOpeningTheGameMenu)
+{
+    forces.upgrades.insert(MU_TURRET);
+    input.RefreshUnlockedButtons();
+    world->OnUIEvent("Toggle:Armoury", nullptr);
+    CUIElement* armoury = menus["armouryMenu"];
+    CUIElement* gameMenu = root.GetChild("GameMenu");
+    EXPECT_TRUE(armoury->IsVisible());
+    Hold(SDLK_ESCAPE, true);
+    Hold(SDLK_ESCAPE, false);
+    EXPECT_FALSE(armoury->IsVisible());
+    EXPECT_FALSE(gameMenu->IsVisible());
+    Hold(SDLK_ESCAPE, true);
+    Hold(SDLK_ESCAPE, false);
+    EXPECT_TRUE(gameMenu->IsVisible());
+
+    // With the menu open only its own entries act.
+    const bool paused = world->GetIsPaused();
+    world->OnUIEvent("TogglePauseGame", nullptr);
+    EXPECT_EQ(paused, world->GetIsPaused());
+    world->OnUIEvent("MenuResume", nullptr);
+    EXPECT_FALSE(gameMenu->IsVisible());
+}
+
+TEST_F(PlayerOrdersTest, BuyingMarinesRaisesThePrice)
+{
+    CConstantManager::GetInstance().SetString("IncrementMarineCostBP", "3");
+    world->SetMarinePrice(4);
+    const size_t slots = world->GetSquadSlots().size();
+    world->OnUIEvent("MarineSpawn", nullptr);
+    world->OnUIEvent("MarineSpawn", nullptr);
+    EXPECT_EQ(slots + 2, world->GetSquadSlots().size());
+    EXPECT_EQ(10, world->GetMarinePrice());
+    EXPECT_EQ(12 - 4 - 7, world->GetBuildPoints());
+    // 1 BP left against a price of 10: refused.
+    world->OnUIEvent("MarineSpawn", nullptr);
+    EXPECT_EQ(slots + 2, world->GetSquadSlots().size());
+    EXPECT_EQ(2, CountNotes(NT_MARINE_SPAWNED));
+    CConstantManager::GetInstance().SetString("IncrementMarineCostBP", "");
+}
+} // namespace
