@@ -126,6 +126,7 @@ public:
     }
     int GetBPCost() const override { return cost; }
     std::string GetNoteName() const override { return kind; }
+    std::string GetBuildingKey() const override { return kind; }
     bool GetIsActivationAvailable(CEntity*) const override { return true; }
     std::string GetActivationText(const std::string&) const override { return std::string(); }
 

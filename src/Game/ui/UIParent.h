@@ -67,6 +67,8 @@ public:
     void AddChild(CUIElement* element, const std::string& name);
     // Never null: an unknown name gives a placeholder element that belongs to no list.
     CUIElement* GetChild(const std::string& name);
+    // True for what GetChild gives for an unknown name.
+    bool IsPlaceholder(const CUIElement* element) const { return element == &m_placeholder; }
     // In draw order (lowest layer first); removed children are still listed
     // until the next Update.
     const std::vector<CUIElement*>& GetChildren() const { return m_children; }

@@ -17,6 +17,8 @@
 #include "world/Entity.h"
 #include "world/EntityArranger.h"
 #include "world/EntityFactory.h"
+#include "world/GameHud.h"
+#include "world/GameWorldInput.h"
 #include "world/LuaEventSubscriber.h"
 #include "world/MissionRecord.h"
 #include "world/NotificationCenter.h"
@@ -59,6 +61,10 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     m_minCameraScale = constants.GetFloat("CameraMinScale", kDefaultMinCameraScale);
     m_baseSpriteScale = constants.GetFloat("BaseSpriteScale", 1.0f / m_maxCameraScale);
     CreateDrawingParts();
+    m_playerInput = std::make_unique<CGameWorldInput>(*this);
+    m_gameHud = std::make_unique<CGameHud>(*this, *m_playerInput);
+    SetInputHandler(m_playerInput.get());
+    SetHud(m_gameHud.get());
     BuildLevel();
 }
 
@@ -81,6 +87,9 @@ void CGameWorld::OnVideoModeChanged(bool)
         host->GetWindowSize(width, height);
         SetScreenSize(width, height);
     }
+    // The HUD is laid out for the window: built anew, with the game menu as it was.
+    if (m_gameHud->IsBuilt())
+        m_gameHud->Rebuild();
 }
 
 void CGameWorld::SetScreenSize(int width, int height)

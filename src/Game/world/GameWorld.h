@@ -57,6 +57,8 @@ class CTexture;
 class CTextureCache;
 class CUIParent;
 class CControlGroups;
+class CGameHud;
+class CGameWorldInput;
 class CLuaEventSubscriber;
 class CMissionRecord;
 class IMissionEventReporter;
@@ -614,6 +616,17 @@ public:
     // The HUD root the draw shows and the input looks widgets up in; may be null.
     CUIParent* GetHudRoot() const { return m_hudRoot; }
     IWorldInputHandler* GetInputHandler() const { return m_inputHandler; }
+    // The world's own player input and HUD, attached as its input handler and
+    // HUD at construction (tests may attach fakes in their place). The HUD is
+    // built from its screen file when the world is first entered.
+    CGameWorldInput& GetPlayerInput() { return *m_playerInput; }
+    CGameHud& GetGameHud() { return *m_gameHud; }
+
+private:
+    std::unique_ptr<CGameWorldInput> m_playerInput;
+    std::unique_ptr<CGameHud> m_gameHud;
+
+public:
     bool GetPointerOverUI() const { return m_pointerOverUI; }
 
     // ILevelScriptHost: the game's Lua API in a fresh script state, and the

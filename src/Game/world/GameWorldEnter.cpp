@@ -10,6 +10,7 @@
 #include "render/LightMap.h"
 #include "render/TextureManager.h"
 #include "world/Entity.h"
+#include "world/GameHud.h"
 
 #include <algorithm>
 
@@ -40,6 +41,9 @@ void CGameWorld::Enter(int mode)
     }
 
     glViewport(0, 0, m_screenWidth, m_screenHeight);
+
+    if (!m_gameHud->IsBuilt())
+        m_gameHud->Build();
 
     CMusicPlayer::GetInstance().PlayPlayList("Battle", mode == ENTER_NEW);
 

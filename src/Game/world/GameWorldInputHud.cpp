@@ -37,8 +37,7 @@ CUIElement* CGameWorldInput::FindElement(const std::string& name) const
     if (!root)
         return nullptr;
     CUIElement* element = root->GetChild(name);
-    // The root answers an unknown name with a placeholder that belongs to no list.
-    return element->GetParent() == root ? element : nullptr;
+    return root->IsPlaceholder(element) ? nullptr : element;
 }
 
 CUIGroup* CGameWorldInput::FindGroup(const std::string& name) const

@@ -17,11 +17,16 @@
 #include "world/MissionEventReporter.h"
 #include "world/MissionRecord.h"
 #include "world/NotificationCenter.h"
+#include "world/GameHud.h"
+#include "world/GameWorldInput.h"
 #include "world/ReplayReader.h"
 #include "world/ReplayWriter.h"
 
 CGameWorld::~CGameWorld()
 {
+    // The HUD's widgets go first: nothing may draw or point into them later.
+    m_gameHud.reset();
+    m_playerInput.reset();
     ReportLeavingMission();
     Shutdown();
     CloseReplay();

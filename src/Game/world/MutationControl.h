@@ -19,6 +19,8 @@ public:
     // The mutation, objective and dialogue managers take their widgets
     // ("NoticeList", "MutationList", "Objectives", "TutorialTextReader" ...).
     virtual void BindHud(CUIParent& root) = 0;
+    // A line of the HUD's notice list; urgent lines stand out.
+    virtual void AddNotice(const std::string& text, bool urgent) = 0;
     // The event indicator's shifted look while a build menu is open.
     virtual void SetEventIndicatorShifted(bool shifted) = 0;
 };

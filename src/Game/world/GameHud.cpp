@@ -1,0 +1,202 @@
+#include "world/GameHud.h"
+
+#include "engine/ColourManager.h"
+#include "engine/ConstantManager.h"
+#include "engine/Log.h"
+#include "ui/UICounterDisplay.h"
+#include "ui/UIElement.h"
+#include "ui/UIFloatingText.h"
+#include "ui/UIGroup.h"
+#include "ui/UIImageWave.h"
+#include "ui/UITextRect.h"
+#include "world/GameWorld.h"
+#include "world/GameWorldInput.h"
+#include "world/MutationControl.h"
+#include "world/PointerPane.h"
+
+#include <cstdio>
+
+namespace
+{
+const char* const kFloatingTextFont = "Notices";
+} // namespace
+
+CGameHud::CGameHud(CGameWorld& world, CGameWorldInput& input)
+    : m_world(world), m_input(input), m_root(std::make_unique<CUIParent>(&world))
+{
+}
+
+CGameHud::~CGameHud()
+{
+    // The world must not draw, or hand out pointer handles into, a tree that
+    // is about to go.
+    if (m_world.GetHudRoot() == m_root.get())
+    {
+        m_world.SetHudRoot(nullptr);
+        m_world.SetPointerPane(nullptr);
+    }
+}
+
+CUIElement* CGameHud::Find(const std::string& name) const
+{
+    CUIElement* element = m_root->GetChild(name);
+    return m_root->IsPlaceholder(element) ? nullptr : element;
+}
+
+CUIElement* CGameHud::FindIn(const std::string& group, const std::string& name) const
+{
+    CUIElement* outer = Find(group);
+    CUIGroup* container = outer ? outer->ToCUIGroup() : nullptr;
+    if (!container)
+        return nullptr;
+    CUIElement* element = container->GetChild(name);
+    return container->IsPlaceholder(element) ? nullptr : element;
+}
+
+void CGameHud::Rebuild()
+{
+    CUIElement* menu = Find("GameMenu");
+    const bool menuShown = menu && menu->IsVisible();
+    Build();
+    if (CUIElement* rebuilt = Find("GameMenu"))
+        rebuilt->SetVisible(menuShown);
+}
+
+bool CGameHud::IsGameMenuOpen() const
+{
+    CUIElement* menu = Find("GameMenu");
+    return menu && menu->IsVisible();
+}
+
+void CGameHud::Update(int dt)
+{
+    m_root->Update(dt);
+}
+
+bool CGameHud::HasAnnouncementsPending() const
+{
+    // Stand-in until the announcement list widget exists: announcements are
+    // logged at once, so none is ever waiting.
+    return false;
+}
+
+void CGameHud::HideSelectionBox()
+{
+    if (CUIElement* box = Find("selection_box"))
+        box->SetVisible(false);
+}
+
+void CGameHud::ShowCommandPrompt(const std::string& text)
+{
+    m_input.SetCommandPrompt(text);
+}
+
+void CGameHud::RefreshCounters(const HudCounters& counters)
+{
+    if (CUIElement* element = FindIn("ResourceGroup", "ammo_counter"))
+        if (CUICounterDisplay* pips = element->ToCUICounterDisplay())
+        {
+            // Large pips while they fit; a doubled maximum needs the small ones.
+            pips->SetSprite(counters.maxResources < 11 ? "AmmoPtLarge" : "AmmoPt");
+            pips->SetCount(counters.maxResources);
+            pips->SetFilled(counters.resources);
+            pips->SetSolid(counters.resources);
+            pips->SetPartial(counters.ammoFill);
+        }
+    if (CUIElement* element = FindIn("ResourceGroup", "bp_counter"))
+        if (CUITextRect* text = element->ToCUITextRect())
+        {
+            char digits[16];
+            std::snprintf(digits, sizeof(digits), "%02d", counters.buildPoints);
+            text->SetText(digits);
+        }
+    if (CUIElement* element = FindIn("chopperGroup", "chopper_cost"))
+        if (CUITextRect* text = element->ToCUITextRect())
+        {
+            text->SetText(std::to_string(counters.chopperCost));
+            text->SetColour(CColourManager::GetInstance().GetColour(
+                counters.chopperAffordable ? "AmmoFull" : "AmmoEmpty"));
+        }
+    if (CUIElement* paused = Find("PausedIndicator"))
+        paused->SetVisible(counters.paused);
+}
+
+void CGameHud::RefreshMarineTabs(const std::vector<SquadSlot>&)
+{
+    // The marine tabs are widgets of their own, still to come; the squad
+    // panel of the screen stays empty until then.
+}
+
+void CGameHud::RefreshMarineSpawnPanel()
+{
+    if (CUIElement* element = FindIn("MarineSpawnGroup", "SpawnCost"))
+        if (CUITextRect* text = element->ToCUITextRect())
+            text->SetText(std::to_string(m_world.GetMarinePrice()));
+}
+
+void CGameHud::RemoveMarineTab(int)
+{
+    // See RefreshMarineTabs.
+}
+
+void CGameHud::ShowFloatingText(const vect2f& pos, const std::string& text, const std::string& colourName)
+{
+    if (!m_built)
+        return;
+    auto* floating = new CUIFloatingText(m_root.get(), &m_world, pos, kFloatingTextFont, text);
+    floating->SetColour(CColourManager::GetInstance().GetColour(colourName));
+    m_root->AddChild(floating, std::string());
+}
+
+void CGameHud::StartWave(CUIElement* at, const std::string& colourName)
+{
+    if (!at)
+        return;
+    auto* wave = new CUIImageWave(m_root.get());
+    const rectf bounds = at->GetBounds();
+    wave->SetPosition(bounds.GetCentre());
+    wave->SetRadius(0.5f * bounds.GetWidth());
+    wave->SetTarget(at);
+    wave->SetColour(CColourManager::GetInstance().GetColour(colourName));
+    m_root->AddChild(wave, std::string());
+}
+
+void CGameHud::ShowAmmunitionGain(bool)
+{
+    StartWave(FindIn("ResourceGroup", "ammo_counter"), "APInfoWave");
+}
+
+void CGameHud::ShowBuildPointShortage(bool pulse)
+{
+    CUIElement* counter = FindIn("ResourceGroup", "bp_counter");
+    StartWave(counter, "BPProblemWave");
+    if (pulse && counter)
+    {
+        // A short flash of the warning colour back to the counter's own.
+        const CColour own = counter->GetColour();
+        counter->SetColour(CColourManager::GetInstance().GetColour("BPProblemWave"));
+        counter->FadeColourTo(own, 600);
+    }
+}
+
+void CGameHud::AddAnnouncement(const std::string& text)
+{
+    if (m_world.GetIsGameOver())
+        return;
+    // Stand-in until the announcement list widget exists.
+    CLog::GetInstance().Printf("Announcement: %s", text.c_str());
+}
+
+void CGameHud::AddNotice(const std::string& text, bool urgent)
+{
+    if (m_mutations)
+        m_mutations->AddNotice(text, urgent);
+    else
+        CLog::GetInstance().Printf("Notice%s: %s", urgent ? " (urgent)" : "", text.c_str());
+}
+
+void CGameHud::AddPointerNotice(CEntity*, int)
+{
+    // The pointer pane widget makes the arrows; until it exists there is no
+    // pane to make one in (the world's pane is null).
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ui/UIParent.h"
+#include "world/WorldHud.h"
+
+#include <memory>
+#include <string>
+
+class CGameWorld;
+class CGameWorldInput;
+class CUIElement;
+class CUIGroup;
+class IMutationControl;
+
+// The in-level HUD: the widget tree built from the screen file named by
+// "GameUIFile", its build menus filled with the buttons the research state
+// allows, and the world's view of it (counters, prompt, floating texts).
+//
+// The widgets belong to the root and die with each rebuild; nothing outside
+// keeps a pointer to one across Build (the pointer pane is handed to the
+// world anew each time, which retires every older pointer handle).
+//
+// Main thread only.
+class CGameHud : public IWorldHud
+{
+public:
+    CGameHud(CGameWorld& world, CGameWorldInput& input);
+    ~CGameHud() override;
+    CGameHud(const CGameHud&) = delete;
+    CGameHud& operator=(const CGameHud&) = delete;
+
+    // The mutation, objective and dialogue managers' share of the HUD; not
+    // owned, may be null.
+    void SetMutationControl(IMutationControl* mutations) { m_mutations = mutations; }
+
+    // From an emptied root: the screen file at the world's screen size, the
+    // build menus, the chopper button, the managers' widgets and, in a debug
+    // run, the two hidden debug menus. The world shows this root from now on.
+    void Build();
+    bool IsBuilt() const { return m_built; }
+    // The window changed size: the HUD is built anew, the game menu keeps
+    // its visibility.
+    void Rebuild();
+    // An upgrade became active (research, free upgrades, level start).
+    void RefreshResearchButtons(int upgrade);
+    // An active upgrade was lost (its tech station fell).
+    void OnUpgradeLost(int upgrade);
+
+    CUIParent& GetRoot() { return *m_root; }
+
+    // --- IWorldHud ----------------------------------------------------------------------
+    bool IsGameMenuOpen() const override;
+    void Update(int dt) override;
+    bool HasAnnouncementsPending() const override;
+    void HideSelectionBox() override;
+    void ShowCommandPrompt(const std::string& text) override;
+    void RefreshCounters(const HudCounters& counters) override;
+    void RefreshMarineTabs(const std::vector<SquadSlot>& slots) override;
+    void RefreshMarineSpawnPanel() override;
+    void RemoveMarineTab(int number) override;
+    void ShowFloatingText(const vect2f& pos, const std::string& text, const std::string& colourName) override;
+    void ShowAmmunitionGain(bool shortage) override;
+    void ShowBuildPointShortage(bool pulse) override;
+    void AddAnnouncement(const std::string& text) override;
+    void AddNotice(const std::string& text, bool urgent) override;
+    void AddPointerNotice(CEntity* entity, int kind) override;
+
+private:
+    CUIElement* Find(const std::string& name) const;
+    CUIElement* FindIn(const std::string& group, const std::string& name) const;
+    void FillBuildMenus();
+    void SetUpChopperButton();
+    void AddDebugMenus();
+    void StartWave(CUIElement* at, const std::string& colourName);
+
+    CGameWorld& m_world;
+    CGameWorldInput& m_input;
+    IMutationControl* m_mutations = nullptr;
+    std::unique_ptr<CUIParent> m_root;
+    bool m_built = false;
+};
