@@ -1,0 +1,326 @@
+#include "engine/ColourManager.h"
+#include "engine/ConstantManager.h"
+#include "engine/FileHashChecker.h"
+#include "engine/ParamMap.h"
+#include "engine/Preferences.h"
+#include "render/FlatTexGenerator.h"
+#include "render/FontManager.h"
+#include "render/TextMesh.h"
+#include "render/TextureManager.h"
+#include "support/AliasScope.h"
+#include "support/GLTestContext.h"
+#include "support/GameAtlases.h"
+#include "support/GameShaders.h"
+#include "support/TempDir.h"
+#include "ui/UICounterDisplay.h"
+#include "ui/UIGroup.h"
+#include "ui/UIParent.h"
+#include "ui/UISvgLeaf.h"
+#include "ui/UITextRect.h"
+#include "ui/UIWidgetFactory.h"
+#include "world/GameHud.h"
+#include "world/GameWorld.h"
+#include "world/GameWorldInput.h"
+#include "world/PointerHandle.h"
+#include "world/PointerPane.h"
+
+#include "OptionsHost.h"
+#include "OrderFakes.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <memory>
+#include <set>
+
+namespace
+{
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+const char* const kTestYard = "DATA:levels/testyard/testyard.lua";
+
+// A pointer pane that notes whether it still lives and what reached it.
+class CFakePointerPane : public CUIElement, public IPointerPane
+{
+public:
+    explicit CFakePointerPane(CUIParent* parent) : CUIElement(parent) { live.insert(this); }
+    ~CFakePointerPane() override { live.erase(this); }
+    void FadeOutArrows(int id) override { calls.push_back(-id); }
+    void RefreshArrows(int id) override { calls.push_back(id); }
+    std::vector<int> calls;
+    static std::set<const CFakePointerPane*> live;
+};
+std::set<const CFakePointerPane*> CFakePointerPane::live;
+
+// The composite widgets come with their own code later; for these tests the
+// screen's build menus, chopper button and pointer pane are fakes, and they
+// decline again once the test is over.
+class CCompositeStandIns
+{
+public:
+    CCompositeStandIns()
+    {
+        CUIWidgetFactory& factory = CUIWidgetFactory::GetInstance();
+        factory.RegisterLeaf("CUIBuildMenu",
+                             [this](CUIParent* parent, const CUISvgLeaf&)
+                             {
+                                 auto* menu = new CFakeBuildMenu(parent);
+                                 menus.push_back(menu);
+                                 return menu;
+                             });
+        factory.RegisterLeaf("CUIBuildButton", [](CUIParent* parent, const CUISvgLeaf&)
+                             { return new CFakeBuildButton(parent); });
+        factory.RegisterLeaf("CUIPointerPane", [](CUIParent* parent, const CUISvgLeaf&)
+                             { return new CFakePointerPane(parent); });
+    }
+    ~CCompositeStandIns()
+    {
+        CUIWidgetFactory& factory = CUIWidgetFactory::GetInstance();
+        for (const char* name : {"CUIBuildMenu", "CUIBuildButton", "CUIPointerPane"})
+            factory.RegisterLeaf(name, [](CUIParent*, const CUISvgLeaf&) { return nullptr; });
+    }
+    std::vector<CFakeBuildMenu*> menus;
+};
+
+// The test yard with the game's constants, colours, fonts, shaders and art,
+// entered like the game enters it.
+class GameHudTest : public CGLTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_gl.Create(kWidth, kHeight)) << m_gl.Error();
+        ASSERT_TRUE(LoadGameShaders());
+        ASSERT_TRUE(LoadGameAtlases());
+        FileHashChecker::GetInstance().ClearCache();
+        CTextMesh::ForgetProgram();
+        TiXmlDocument manifest;
+        ASSERT_TRUE(manifest.LoadFile(KRELVANE_GAME_DIR "/Data/preload.xml"));
+        CConstantManager::GetInstance().Initialize(manifest.RootElement()->FirstChildElement("constants"));
+        CColourManager::GetInstance().Initialize(manifest.RootElement()->FirstChildElement("colours"));
+        TiXmlDocument resources;
+        ASSERT_TRUE(resources.LoadFile(KRELVANE_GAME_DIR "/Data/resources.xml"));
+        CFlatTexGenerator generator;
+        CFontManager::GetInstance().Initialize(resources.RootElement()->FirstChildElement("fonts"),
+                                               generator);
+        Preferences::GetInstance().SetCursor(true); // no software cursor in the read-back
+    }
+    void TearDown() override
+    {
+        m_world.reset();
+        CFontManager::GetInstance().Shutdown();
+        CTextMesh::ForgetProgram();
+        CTextureManager::GetInstance().Clear();
+        CColourManager::GetInstance().Clear();
+        CConstantManager::GetInstance().Clear();
+        Preferences::GetInstance().SetCursor(false);
+        FileHashChecker::GetInstance().ClearCache();
+        CGLTest::TearDown();
+    }
+    void BuildYard(std::set<std::string> options = {})
+    {
+        CParamMap params;
+        params.SetParam("GameType", "CampaignMissionFixed");
+        params.SetParam("LevelFile", kTestYard);
+        params.SetParam("LevelSeed", "7");
+        m_host = std::make_unique<COptionsHost>(std::move(options));
+        m_world = std::make_unique<CGameWorld>(m_host.get(), params);
+        ASSERT_FALSE(m_world->HasFailed());
+        m_world->GetPlayerInput().SetMarineUpgrades(&m_upgrades);
+    }
+    CUIElement* Named(CUIParent& parent, const std::string& name)
+    {
+        CUIElement* element = parent.GetChild(name);
+        return parent.IsPlaceholder(element) ? nullptr : element;
+    }
+    CUIGroup* Group(const std::string& name)
+    {
+        CUIElement* element = Named(m_world->GetGameHud().GetRoot(), name);
+        return element ? element->ToCUIGroup() : nullptr;
+    }
+    // Pixels of roughly this colour inside the window rectangle (y up).
+    int CountColour(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance = 40)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const CGLTestContext::Pixel p = m_gl.ReadPixel(x, y);
+                if (std::abs(p.r - r) < tolerance && std::abs(p.g - g) < tolerance &&
+                    std::abs(p.b - b) < tolerance)
+                    ++count;
+            }
+        return count;
+    }
+
+    CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
+    CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
+    CTempDir m_userDir;
+    CAliasScope m_user{"USER", m_userDir.Path()};
+    std::unique_ptr<COptionsHost> m_host;
+    std::unique_ptr<CGameWorld> m_world;
+    CFakeUpgrades m_upgrades;
+};
+} // namespace
+
+// What a player sees: the test yard with the HUD over it, counters filled
+// from the world. Set KRELVANE_HUD_SCREENSHOT to a file to look at it.
+TEST_F(GameHudTest, TheHudDrawsOverTheTestYard)
+{
+    BuildYard();
+    m_world->Enter(0);
+    ASSERT_TRUE(m_world->GetGameHud().IsBuilt());
+    ASSERT_EQ(&m_world->GetGameHud().GetRoot(), m_world->GetHudRoot());
+    // A move order waiting for its point shows its prompt line.
+    m_world->GetPlayerInput().DoAction("Command:Move", vect2f());
+    auto drawFrame = [this](int resources)
+    {
+        m_world->ChangeResources(resources - m_world->GetResources());
+        m_world->SetPaused(true); // no regeneration between the frames
+        m_world->Update(16);
+        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+        glAlphaFunc(GL_GREATER, 0.3f);
+        m_world->Draw(16);
+    };
+    // The lit ammunition pips in the resource panel at the bottom left (the
+    // drawing's y 628 .. 652 from the top).
+    const int pipsTop = kHeight - 628;
+    auto litPips = [&] { return CountColour(90, pipsTop - 24, 330, pipsTop, 230, 105, 11, 30); };
+
+    drawFrame(3);
+    const int three = litPips();
+    drawFrame(9);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_HUD_SCREENSHOT");
+    const int nine = litPips();
+    EXPECT_GT(three, 0);
+    // One pip past the whole ones shows the recharge, full here: 10 lit
+    // against 4.
+    EXPECT_NEAR(2.5, static_cast<double>(nine) / three, 0.2);
+    // The build points and the prompt line in orange.
+    EXPECT_GT(CountColour(196, kHeight - 700, 240, kHeight - 674, 0xf2, 0xa3, 0x3a), 20);
+    EXPECT_GT(CountColour(440, kHeight - 606, 840, kHeight - 566, 0xf2, 0xa3, 0x3a), 100);
+    // The level shows between the panels: none of the HUD's panel colour there.
+    EXPECT_EQ(0, CountColour(600, 300, 680, 360, 23, 28, 34, 6));
+    EXPECT_TRUE(Named(m_world->GetGameHud().GetRoot(), "PausedIndicator")->IsVisible());
+
+    // Hiding the HUD with the debug flag takes its panels away.
+    m_world->SetDrawFlag(CGameWorld::DF_UI, false);
+    m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+    m_world->Draw(16);
+    EXPECT_EQ(0, litPips());
+}
+
+TEST_F(GameHudTest, TheScreenHoldsEveryWidgetTheGameLooksUp)
+{
+    CCompositeStandIns composites;
+    BuildYard();
+    m_world->GetGameHud().Build();
+    CUIParent& root = m_world->GetGameHud().GetRoot();
+    for (const char* group :
+         {"GameMenu", "ResourceGroup", "chopperGroup", "commandPromptGroup", "MarineTabGroup",
+          "MarineSpawnGroup", "leftTipGroup", "rightTipGroup", "topTipGroup", "topLeftTipGroup"})
+        EXPECT_NE(nullptr, Group(group)) << group;
+    for (const char* tips : {"leftTipGroup", "rightTipGroup", "topTipGroup", "topLeftTipGroup"})
+    {
+        CUIGroup* box = Group(tips);
+        ASSERT_NE(nullptr, box);
+        CUIElement* shortcut = Named(*box, "shortcutGroup");
+        ASSERT_NE(nullptr, shortcut) << tips;
+        ASSERT_NE(nullptr, shortcut->ToCUIGroup());
+        EXPECT_NE(nullptr, shortcut->ToCUIGroup()->GetChild("shortcutText")->ToCUITextRect()) << tips;
+        EXPECT_NE(nullptr, box->GetChild("tipText")->ToCUITextRect()) << tips;
+        EXPECT_FALSE(box->IsVisible()) << tips;
+    }
+    vect2f position;
+    EXPECT_TRUE(Group("leftTipGroup")->GetNamedPosition("normal", position));
+    EXPECT_TRUE(Group("leftTipGroup")->GetNamedPosition("shifted", position));
+    EXPECT_NE(nullptr, Group("ResourceGroup")->GetChild("ammo_counter")->ToCUICounterDisplay());
+    EXPECT_NE(nullptr, Group("ResourceGroup")->GetChild("bp_counter")->ToCUITextRect());
+    EXPECT_NE(nullptr, Group("chopperGroup")->GetChild("chopper_cost")->ToCUITextRect());
+    EXPECT_NE(nullptr, Group("commandPromptGroup")->GetChild("commandPrompt")->ToCUITextRect());
+    EXPECT_NE(nullptr, Group("MarineSpawnGroup")->GetChild("SpawnCost")->ToCUITextRect());
+    EXPECT_NE(nullptr, root.GetChild("selection_box")->ToCUIRectangle());
+    EXPECT_NE(nullptr, Named(root, "PausedIndicator"));
+    // The managers' widgets have no classes yet: the drawing must still
+    // name them for the day they do.
+    TiXmlDocument drawing;
+    ASSERT_TRUE(drawing.LoadFile(KRELVANE_GAME_DIR "/Data/ui/game.svg"));
+    std::set<std::string> labels;
+    std::vector<const TiXmlElement*> open = {drawing.RootElement()};
+    while (!open.empty())
+    {
+        const TiXmlElement* element = open.back();
+        open.pop_back();
+        if (const char* label = element->Attribute("inkscape:label"))
+            labels.insert(label);
+        for (const TiXmlElement* child = element->FirstChildElement(); child;
+             child = child->NextSiblingElement())
+            open.push_back(child);
+    }
+    for (const char* name :
+         {"NoticeList", "MutationList", "Objectives", "AnnouncementList", "TutorialTextReader",
+          "EventIndicator", "TutorialButton", "pointer_pane", "armouryMenu", "trainingMenu", "researchMenu",
+          "commandMenu", "constructionMenu", "ChopperButton"})
+        EXPECT_TRUE(labels.count(name)) << name;
+    EXPECT_FALSE(Group("GameMenu")->IsVisible());
+
+    // The build menus, filled by the research state: a turret researched,
+    // medical centres not, the rifle always.
+    std::map<std::string, CFakeBuildMenu*> menus;
+    for (CFakeBuildMenu* menu : composites.menus)
+        menus[menu->GetName()] = menu;
+    for (const char* name :
+         {"armouryMenu", "trainingMenu", "researchMenu", "commandMenu", "constructionMenu"})
+        ASSERT_TRUE(menus.count(name)) << name;
+    CFakeBuildMenu* armoury = menus["armouryMenu"];
+    ASSERT_EQ(7u, armoury->buttons.size());
+    EXPECT_EQ("Place:Turret", armoury->buttons[0].name);
+    EXPECT_EQ("TURRET (8 BP)", armoury->buttons[0].text);
+    EXPECT_EQ("8", armoury->buttons[0].cost);
+    EXPECT_FALSE(armoury->buttons[0].enabled);
+    EXPECT_EQ("ARMOURY MENU", armoury->defaultInfo.at(0));
+    CFakeBuildMenu* training = menus["trainingMenu"];
+    ASSERT_EQ(7u, training->buttons.size());
+    EXPECT_EQ("RIFLEMAN (0 BP)", training->buttons[6].text);
+    EXPECT_TRUE(training->buttons[6].enabled);
+    EXPECT_EQ(3u, menus["commandMenu"]->buttons.size());
+    EXPECT_EQ(3u, menus["constructionMenu"]->buttons.size());
+    EXPECT_EQ(1, m_upgrades.researchMenuBuilt);
+    // Outside a debug run there are no debug menus.
+    EXPECT_EQ(nullptr, Named(root, "debugMutationMenu"));
+    EXPECT_EQ(nullptr, Named(root, "debugTechMenu"));
+}
+
+TEST_F(GameHudTest, ARebuildRetiresPointerHandlesAndKeepsTheGameMenu)
+{
+    CCompositeStandIns composites;
+    BuildYard({"debug"});
+    CGameHud& hud = m_world->GetGameHud();
+    hud.Build();
+    auto* firstPane = dynamic_cast<CFakePointerPane*>(m_world->GetPointerPane());
+    ASSERT_NE(nullptr, firstPane);
+    PointerHandle handle;
+    handle.Set(m_world.get(), 5);
+    handle.Refresh();
+    EXPECT_EQ(std::vector<int>{5}, firstPane->calls);
+    Group("GameMenu")->SetVisible(true);
+
+    m_world->OnVideoModeChanged(false);
+    EXPECT_EQ(0u, CFakePointerPane::live.count(firstPane)) << "the old tree is gone";
+    auto* secondPane = dynamic_cast<CFakePointerPane*>(m_world->GetPointerPane());
+    ASSERT_NE(nullptr, secondPane);
+    // The handle reaches neither the freed pane nor the new pane's arrow 5.
+    handle.Refresh();
+    handle.Release();
+    EXPECT_TRUE(secondPane->calls.empty());
+    EXPECT_TRUE(Group("GameMenu")->IsVisible());
+
+    // In a debug run both debug menus come back hidden with every rebuild.
+    CUIParent& root = hud.GetRoot();
+    for (const char* name : {"debugMutationMenu", "debugTechMenu"})
+    {
+        CUIElement* menu = Named(root, name);
+        ASSERT_NE(nullptr, menu) << name;
+        EXPECT_FALSE(menu->IsVisible()) << name;
+    }
+}
