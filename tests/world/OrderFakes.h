@@ -2,12 +2,11 @@
 
 // Stand-ins for what the player's orders reach: units that record their
 // orders, activatable and towable objects, build menus and buttons of the
-// HUD, the marine upgrades and the achievement store.
+// HUD, and the marine upgrades.
 
 #include "ui/BuildButtonWidget.h"
 #include "ui/BuildMenuWidget.h"
 #include "ui/UIElement.h"
-#include "world/AchievementStore.h"
 #include "world/Activatable.h"
 #include "world/Commandable.h"
 #include "world/HumanBuilding.h"
@@ -218,15 +217,4 @@ public:
     int unlockAll = 0;
     int researchMenuBuilt = 0;
     std::vector<std::string> research;
-};
-
-class CFakeAchievements : public IAchievementStore
-{
-public:
-    bool ResetAchievements() override
-    {
-        ++resets;
-        return true;
-    }
-    int resets = 0;
 };

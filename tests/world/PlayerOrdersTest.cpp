@@ -1,6 +1,7 @@
 #include "engine/ConstantManager.h"
 #include "engine/KeyBindings.h"
 #include "map/VectorMap.h"
+#include "platform/SteamAchievements.h"
 #include "support/HeadlessWorld.h"
 #include "ui/UIGroup.h"
 #include "ui/UIParent.h"
@@ -14,6 +15,7 @@
 #include "world/GameWorld.h"
 #include "world/GameWorldInput.h"
 
+#include "OptionsHost.h"
 #include "OrderFakes.h"
 #include "StepFakes.h"
 
@@ -45,7 +47,6 @@ protected:
         world->SetHudRoot(&root);
         world->SetGamePhase(1);
         input.SetMarineUpgrades(&upgrades);
-        input.SetAchievementStore(&achievements);
         for (const char* name :
              {"commandMenu", "armouryMenu", "trainingMenu", "researchMenu", "constructionMenu"})
         {
@@ -164,7 +165,6 @@ protected:
     CRecordingStats stats;
     CFakeHumanForces forces;
     CFakeUpgrades upgrades;
-    CFakeAchievements achievements;
     CEntityFactory factory;
     std::map<std::string, CFakeBuildMenu*> menus;
     CFakeBuildButton* chopperButton = nullptr;
@@ -727,14 +727,24 @@ TEST_F(PlayerOrdersTest, DebugRenderTogglesAndRestore)
 
 TEST_F(PlayerOrdersTest, AchievementsAndCheatsNeedADebugRun)
 {
+    SteamAchievements& achievements = SteamAchievements::GetInstance();
+    achievements.SetAchievement("FirstBlood");
     // A headless world is no debug run: a key binding or a screen's text
     // naming the action reaches nothing.
     const int points = world->GetBuildPoints();
     world->OnUIEvent("ResetAchievements", nullptr);
     input.DoAction("ResetAchievements", vect2f());
     input.DoAction("CheatResources", vect2f());
-    EXPECT_EQ(0, achievements.resets);
+    EXPECT_TRUE(achievements.GetIsAchieved("FirstBlood"));
     EXPECT_EQ(points, world->GetBuildPoints());
+
+    // In a debug run the developer's menu entry works.
+    COptionsHost debugHost({"debug"});
+    auto debugWorld = MakeHeadlessWorld(200.0f, 200.0f, &debugHost);
+    debugWorld->OnUIEvent("ResetAchievements", nullptr);
+    EXPECT_FALSE(achievements.GetIsAchieved("FirstBlood"));
+    debugWorld->OnUIEvent("CheatResources", nullptr);
+    EXPECT_EQ(debugWorld->GetBuildPoints(), points + 100);
 }
 
 TEST_F(PlayerOrdersTest, TooltipNeedsTheWidgetThatRaisedIt)

@@ -13,7 +13,6 @@ class CGameWorld;
 class CUIElement;
 class CUIGroup;
 class CUIParent;
-class IAchievementStore;
 class ICommandable;
 class IMarineUpgrades;
 class IMutationControl;
@@ -65,7 +64,6 @@ public:
     void SetMarineUpgrades(IMarineUpgrades* upgrades) { m_upgrades = upgrades; }
     IMarineUpgrades* GetMarineUpgrades() const { return m_upgrades; }
     void SetMutationControl(IMutationControl* mutations) { m_mutations = mutations; }
-    void SetAchievementStore(IAchievementStore* store) { m_achievements = store; }
 
     // --- IWorldInputHandler ---------------------------------------------------------
     void HandleKey(int32_t key, uint16_t modifiers, bool pressed) override;
@@ -167,7 +165,6 @@ private:
     CGameWorld& m_world;
     IMarineUpgrades* m_upgrades = nullptr;
     IMutationControl* m_mutations = nullptr;
-    IAchievementStore* m_achievements = nullptr;
 
     vect2f m_leftPressPos;
     int m_leftPressTime = 0;

@@ -3,10 +3,10 @@
 #include "audio/AudioEngine.h"
 #include "engine/GameStateHost.h"
 #include "engine/GameStateStack.h"
+#include "platform/SteamAchievements.h"
 #include "engine/KeyBindings.h"
 #include "ui/BuildButtonWidget.h"
 #include "ui/BuildMenuWidget.h"
-#include "world/AchievementStore.h"
 #include "world/BuildingPlacement.h"
 #include "world/CommandType.h"
 #include "world/Commandable.h"
@@ -163,8 +163,8 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
         // Wiping the player's achievements is a developer's tool like the
         // cheats: a key binding, a screen's text or a script outside a debug
         // run must not reach it.
-        if (IsDebugRun() && m_achievements)
-            m_achievements->ResetAchievements();
+        if (IsDebugRun())
+            SteamAchievements::GetInstance().ResetAchievements();
     }
     else if (action == "DebugView:Profiler")
         m_world.SetDebugView(1);
