@@ -25,7 +25,7 @@
 #include "world/PointerPane.h"
 
 #include "OptionsHost.h"
-#include "OrderFakes.h"
+#include "HudStandIns.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -38,49 +38,6 @@ namespace
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 const char* const kTestYard = "DATA:levels/testyard/testyard.lua";
-
-// A pointer pane that notes whether it still lives and what reached it.
-class CFakePointerPane : public CUIElement, public IPointerPane
-{
-public:
-    explicit CFakePointerPane(CUIParent* parent) : CUIElement(parent) { live.insert(this); }
-    ~CFakePointerPane() override { live.erase(this); }
-    void FadeOutArrows(int id) override { calls.push_back(-id); }
-    void RefreshArrows(int id) override { calls.push_back(id); }
-    std::vector<int> calls;
-    static std::set<const CFakePointerPane*> live;
-};
-std::set<const CFakePointerPane*> CFakePointerPane::live;
-
-// The composite widgets come with their own code later; for these tests the
-// screen's build menus, chopper button and pointer pane are fakes, and they
-// decline again once the test is over.
-class CCompositeStandIns
-{
-public:
-    CCompositeStandIns()
-    {
-        CUIWidgetFactory& factory = CUIWidgetFactory::GetInstance();
-        factory.RegisterLeaf("CUIBuildMenu",
-                             [this](CUIParent* parent, const CUISvgLeaf&)
-                             {
-                                 auto* menu = new CFakeBuildMenu(parent);
-                                 menus.push_back(menu);
-                                 return menu;
-                             });
-        factory.RegisterLeaf("CUIBuildButton", [](CUIParent* parent, const CUISvgLeaf&)
-                             { return new CFakeBuildButton(parent); });
-        factory.RegisterLeaf("CUIPointerPane", [](CUIParent* parent, const CUISvgLeaf&)
-                             { return new CFakePointerPane(parent); });
-    }
-    ~CCompositeStandIns()
-    {
-        CUIWidgetFactory& factory = CUIWidgetFactory::GetInstance();
-        for (const char* name : {"CUIBuildMenu", "CUIBuildButton", "CUIPointerPane"})
-            factory.RegisterLeaf(name, [](CUIParent*, const CUISvgLeaf&) { return nullptr; });
-    }
-    std::vector<CFakeBuildMenu*> menus;
-};
 
 // The test yard with the game's constants, colours, fonts, shaders and art,
 // entered like the game enters it.
@@ -306,7 +263,7 @@ TEST_F(GameHudTest, ARebuildRetiresPointerHandlesAndKeepsTheGameMenu)
     Group("GameMenu")->SetVisible(true);
 
     m_world->OnVideoModeChanged(false);
-    EXPECT_EQ(0u, CFakePointerPane::live.count(firstPane)) << "the old tree is gone";
+    EXPECT_EQ(0u, CFakePointerPane::Live().count(firstPane)) << "the old tree is gone";
     auto* secondPane = dynamic_cast<CFakePointerPane*>(m_world->GetPointerPane());
     ASSERT_NE(nullptr, secondPane);
     // The handle reaches neither the freed pane nor the new pane's arrow 5.

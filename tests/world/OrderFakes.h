@@ -5,9 +5,10 @@
 // HUD, and the marine upgrades.
 
 #include "ui/BuildButtonWidget.h"
-#include "ui/BuildMenuWidget.h"
+#include "world/WorldBuildMenu.h"
 #include "ui/UIElement.h"
 #include "world/Activatable.h"
+#include "world/BuildingPlacement.h"
 #include "world/Commandable.h"
 #include "world/HumanBuilding.h"
 #include "world/MarineUpgrades.h"
@@ -39,6 +40,7 @@ public:
         : CTestEntity(world, pos), types(std::move(commandTypes))
     {
         SetTeam(TEAM_BLUE);
+        SetNotable(true);
         SetCullRadius(1.0f);
         SetFlag(true, EF_IN_GRID);
     }
@@ -128,13 +130,20 @@ public:
     std::string GetBuildingKey() const override { return kind; }
     bool GetIsActivationAvailable(CEntity*) const override { return true; }
     std::string GetActivationText(const std::string&) const override { return std::string(); }
+    void Recycle() override { ++recycled; }
+    void CompleteBuilding() override { complete = true; }
+    void Disable(bool tentacle) override { disabled = tentacle ? 2 : 1; }
+
+    int recycled = 0;
+    bool complete = false;
+    int disabled = 0;
 
     std::string kind;
     int variant;
     int cost = 0;
 };
 
-class CFakeBuildMenu : public CUIElement, public IUIBuildMenu
+class CFakeBuildMenu : public CUIElement, public IWorldBuildMenu
 {
 public:
     explicit CFakeBuildMenu(CUIParent* parent) : CUIElement(parent) {}
@@ -192,7 +201,6 @@ public:
 class CFakeUpgrades : public IMarineUpgrades
 {
 public:
-    bool GetIsUpgradeUnlocked(int upgrade) const override { return unlocked.count(upgrade) != 0; }
     int FindUpgradeByName(const std::string& name) const override
     {
         static const char* const kNames[] = {"MU_MINI_GRENADES", "MU_DEATHAMMO",   "MU_ENGINEERING",
@@ -204,7 +212,7 @@ public:
         for (int i = 0; i < 8; ++i)
             if (upper == kNames[i])
                 return i;
-        return MU_NONE;
+        return kNoUpgrade;
     }
     int GetUpgradePrice(int upgrade) const override { return 5 + upgrade; }
     void AddUpgradePoints(int amount) override { points += amount; }
@@ -212,7 +220,6 @@ public:
     void BuildResearchMenu(CUIParent&) override { ++researchMenuBuilt; }
     void OnResearchEvent(const std::string& text, CUIElement*) override { research.push_back(text); }
 
-    std::set<int> unlocked;
     int points = 0;
     int unlockAll = 0;
     int researchMenuBuilt = 0;

@@ -1,4 +1,5 @@
 #include "engine/ConstantManager.h"
+#include "audio/AudioEngine.h"
 #include "engine/KeyBindings.h"
 #include "map/VectorMap.h"
 #include "platform/SteamAchievements.h"
@@ -456,7 +457,7 @@ TEST_F(PlayerOrdersTest, PlaceTurretArmsAndTheNextClickOrdersTheNearestWorker)
 {
     CConstantManager::GetInstance().SetString("TurretBPCost", "12");
     forces.upgrades.insert(MU_TURRET);
-    input.RefreshUnlockedButtons();
+    world->RefreshAvailableButtons();
     auto* near = Add<CFakeUnit>(vect2f(90.0f, 90.0f));
     auto* far = Add<CFakeUnit>(vect2f(60.0f, 60.0f));
     Box(vect2f(50.0f, 50.0f), vect2f(95.0f, 95.0f));
@@ -490,18 +491,17 @@ TEST_F(PlayerOrdersTest, PlaceEventAboveTheBuildPointsIsRefusedAtOnce)
 {
     CConstantManager::GetInstance().SetString("TurretBPCost", "13");
     forces.upgrades.insert(MU_TURRET);
-    input.RefreshUnlockedButtons();
+    world->RefreshAvailableButtons();
     world->OnUIEvent("Place:Turret", nullptr);
     EXPECT_EQ(IM_IDLE, world->GetInputMode());
-    ASSERT_FALSE(hud.texts.empty());
-    EXPECT_EQ("Need 13 BP", hud.texts.back().text);
+    EXPECT_TRUE(HasNotice("Need 13 BP"));
     CConstantManager::GetInstance().SetString("TurretBPCost", "");
 }
 
 TEST_F(PlayerOrdersTest, CombineToggleKeepsPlacingButATechStationEndsIt)
 {
     forces.upgrades.insert(MU_MINES);
-    input.RefreshUnlockedButtons();
+    world->RefreshAvailableButtons();
     Add<CFakeUnit>(vect2f(60.0f, 60.0f));
     world->GetSquadSlots().push_back(SquadSlot());
     Click(1, vect2f(60.0f, 60.0f));
@@ -771,7 +771,7 @@ TEST_F(PlayerOrdersTest, TooltipNeedsTheWidgetThatRaisedIt)
 TEST_F(PlayerOrdersTest, EscapeClosesBuildMenusBeforeOpeningTheGameMenu)
 {
     forces.upgrades.insert(MU_TURRET);
-    input.RefreshUnlockedButtons();
+    world->RefreshAvailableButtons();
     world->OnUIEvent("Toggle:Armoury", nullptr);
     CUIElement* armoury = menus["armouryMenu"];
     CUIElement* gameMenu = root.GetChild("GameMenu");
@@ -808,4 +808,112 @@ TEST_F(PlayerOrdersTest, BuyingMarinesRaisesThePrice)
     EXPECT_EQ(2, CountNotes(NT_MARINE_SPAWNED));
     CConstantManager::GetInstance().SetString("IncrementMarineCostBP", "");
 }
+TEST_F(PlayerOrdersTest, TooltipsOpenInTheQuarterAwayFromTheirWidget)
+{
+    std::map<std::string, CUIGroup*> boxes;
+    std::map<std::string, CUITextRect*> keys;
+    std::map<std::string, CUIRectangle*> keyBoxes;
+    for (const char* name : {"leftTipGroup", "rightTipGroup", "topTipGroup", "topLeftTipGroup"})
+    {
+        auto* box = new CUIGroup(&root);
+        box->SetVisible(false);
+        auto* shortcut = new CUIGroup(box);
+        keyBoxes[name] = new CUIRectangle(shortcut, rectf(0.0f, 150.0f, 0.0f, 20.0f));
+        shortcut->AddChild(keyBoxes[name], "ShortcutBox");
+        keys[name] = new CUITextRect(shortcut, rectf(0.0f, 150.0f, 0.0f, 20.0f), "SystemFontSmall", "");
+        shortcut->AddChild(keys[name], "shortcutText");
+        box->AddChild(shortcut, "shortcutGroup");
+        box->AddChild(new CUITextRect(box, rectf(0.0f, 100.0f, 0.0f, 20.0f), "SystemFontSmall", ""),
+                      "tipText");
+        root.AddChild(box, name);
+        boxes[name] = box;
+    }
+    world->GetKeyBindings().AddBinding(SDLK_q, "", "Place:Turret", "", false);
+    struct Case
+    {
+        rectf bounds; // window pixels, y up; the window is 1280 x 720
+        const char* box;
+    };
+    const Case cases[] = {
+        {rectf(10.0f, 50.0f, 10.0f, 50.0f), "leftTipGroup"},
+        {rectf(10.0f, 50.0f, 600.0f, 640.0f), "topLeftTipGroup"},
+        {rectf(1200.0f, 1240.0f, 10.0f, 50.0f), "rightTipGroup"},
+        {rectf(1200.0f, 1240.0f, 600.0f, 640.0f), "topTipGroup"},
+        {rectf(620.0f, 660.0f, 10.0f, 50.0f), "rightTipGroup"}, // centred on the middle line
+    };
+    for (const Case& c : cases)
+    {
+        auto* widget = new CUIRectangle(&root, c.bounds);
+        root.AddChild(widget, std::string());
+        world->OnUIEvent("TooltipOver:Place:Turret", widget);
+        for (const auto& box : boxes)
+            EXPECT_EQ(box.first == c.box, box.second->IsVisible()) << c.box << " " << box.first;
+        EXPECT_EQ("Q", keys[c.box]->GetText()) << c.box;
+        world->OnUIEvent("TooltipOut:Place:Turret", widget);
+        for (const auto& box : boxes)
+            EXPECT_FALSE(box.second->IsVisible()) << box.first;
+    }
+
+    // Without a bound key the box says so; a wide key box is drawn smaller.
+    auto* widget = new CUIRectangle(&root, rectf(10.0f, 50.0f, 10.0f, 50.0f));
+    root.AddChild(widget, std::string());
+    for (const auto& c : {std::make_pair(150.0f, 1.0f), std::make_pair(400.0f, 0.5f)})
+    {
+        keyBoxes["leftTipGroup"]->SetRect(rectf(0.0f, c.first, 0.0f, 20.0f));
+        world->OnUIEvent("TooltipOver:MarineSpawn", widget);
+        EXPECT_EQ("---", keys["leftTipGroup"]->GetText());
+        EXPECT_FLOAT_EQ(c.second, boxes["leftTipGroup"]->GetChild("shortcutGroup")->ToCUIGroup()->GetScale())
+            << c.first;
+    }
+}
+
+TEST_F(PlayerOrdersTest, BuildMenusOpenOneAtATimeWithTheirKeys)
+{
+    forces.upgrades = {MU_TURRET, MU_SNIPER};
+    forces.locked = {0, 1, 2, 3, 4, 5, 6}; // nothing left to research
+    world->RefreshAvailableButtons();
+    std::vector<std::string> sounds;
+    CAudioEngine::GetInstance().SetPlayObserver([&sounds](const std::string& name)
+                                                { sounds.push_back(name); });
+    // One key, a different order in each menu's context.
+    CKeyBindings& keys = world->GetKeyBindings();
+    keys.AddBinding(SDLK_q, "", "Place:Turret", "Build", false);
+    keys.AddBinding(SDLK_q, "", "UpgradeWeapon:WT_SNIPERRIFLE", "Train", false);
+    CConstantManager::GetInstance().SetString("TurretBPCost", "1");
+
+    world->OnUIEvent("Toggle:Armoury", nullptr);
+    world->OnUIEvent("Toggle:Training", nullptr);
+    EXPECT_FALSE(menus["armouryMenu"]->IsVisible());
+    EXPECT_TRUE(menus["trainingMenu"]->IsVisible());
+    EXPECT_EQ("Toggle:Training", menus["constructionMenu"]->selected);
+    EXPECT_EQ("UIBuildMenuShown", sounds.back());
+    // Only the training context is on: the key trains, it does not build.
+    Hold(SDLK_q, true);
+    Hold(SDLK_q, false);
+    EXPECT_NE(IM_PLACE, world->GetInputMode());
+    EXPECT_TRUE(HasNotice("Need 30 BP")); // the sniper's price, not the turret's
+
+    world->OnUIEvent("Toggle:Training", nullptr);
+    EXPECT_FALSE(menus["trainingMenu"]->IsVisible());
+    EXPECT_EQ("UIBuildMenuHidden", sounds.back());
+    EXPECT_EQ("", menus["constructionMenu"]->selected);
+    // A toggle the research does not allow does nothing.
+    world->OnUIEvent("Toggle:Research", nullptr);
+    EXPECT_FALSE(menus["researchMenu"]->IsVisible());
+    CAudioEngine::GetInstance().SetPlayObserver(nullptr);
+    CConstantManager::GetInstance().SetString("TurretBPCost", "");
+}
+
+TEST_F(PlayerOrdersTest, ZoomStaysWithinTheCameraLimitsAndIsAnnounced)
+{
+    for (int i = 0; i < 40; ++i)
+        world->OnUIEvent("ZoomIn", nullptr);
+    EXPECT_FLOAT_EQ(world->GetMaxCameraScale(), world->GetCameraTargetScale());
+    const int before = CountNotes(NT_MAP_ZOOM);
+    world->OnUIEvent("ZoomIn", nullptr);
+    EXPECT_FLOAT_EQ(world->GetMaxCameraScale(), world->GetCameraTargetScale());
+    EXPECT_EQ(before + 1, CountNotes(NT_MAP_ZOOM));
+    EXPECT_EQ("in", notes.notices.back().text);
+}
+
 } // namespace

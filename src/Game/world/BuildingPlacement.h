@@ -2,6 +2,9 @@
 
 #include <string>
 
+// The upgrade number that stands for "no upgrade needed".
+constexpr int kNoUpgrade = 24;
+
 // One placeable building as the "Place:" actions name it.
 struct BuildingKind
 {
@@ -9,7 +12,7 @@ struct BuildingKind
     const char* className;     // what the entity factory builds
     const char* priceConstant; // its build-point price; null: the upgrade's price
     float footprintRadius;     // clear of walls and buildings by this much
-    int requiredUpgrade;       // MU_NONE when none
+    int requiredUpgrade;       // kNoUpgrade when none
 };
 
 // The building a pending placement key names ("Turret", "TechStation:MU_CHOPPER"

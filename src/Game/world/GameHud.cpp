@@ -127,13 +127,6 @@ void CGameHud::RefreshMarineTabs(const std::vector<SquadSlot>&)
     // panel of the screen stays empty until then.
 }
 
-void CGameHud::RefreshMarineSpawnPanel()
-{
-    if (CUIElement* element = FindIn("MarineSpawnGroup", "SpawnCost"))
-        if (CUITextRect* text = element->ToCUITextRect())
-            text->SetText(std::to_string(m_world.GetMarinePrice()));
-}
-
 void CGameHud::RemoveMarineTab(int)
 {
     // See RefreshMarineTabs.
@@ -166,19 +159,6 @@ void CGameHud::ShowAmmunitionGain(bool)
     StartWave(FindIn("ResourceGroup", "ammo_counter"), "APInfoWave");
 }
 
-void CGameHud::ShowBuildPointShortage(bool pulse)
-{
-    CUIElement* counter = FindIn("ResourceGroup", "bp_counter");
-    StartWave(counter, "BPProblemWave");
-    if (pulse && counter)
-    {
-        // A short flash of the warning colour back to the counter's own.
-        const CColour own = counter->GetColour();
-        counter->SetColour(CColourManager::GetInstance().GetColour("BPProblemWave"));
-        counter->FadeColourTo(own, 600);
-    }
-}
-
 void CGameHud::AddAnnouncement(const std::string& text)
 {
     if (m_world.GetIsGameOver())
@@ -199,4 +179,10 @@ void CGameHud::AddPointerNotice(CEntity*, int)
 {
     // The pointer pane widget makes the arrows; until it exists there is no
     // pane to make one in (the world's pane is null).
+}
+
+void CGameHud::ShowHighlightArrow(const std::string&, const std::string&, bool, int)
+{
+    // Stand-in until the guide arrow widget exists: the counters' waves and
+    // notices carry the message alone.
 }

@@ -56,14 +56,13 @@ public:
     void ShowCommandPrompt(const std::string& text) override;
     void RefreshCounters(const HudCounters& counters) override;
     void RefreshMarineTabs(const std::vector<SquadSlot>& slots) override;
-    void RefreshMarineSpawnPanel() override;
     void RemoveMarineTab(int number) override;
     void ShowFloatingText(const vect2f& pos, const std::string& text, const std::string& colourName) override;
     void ShowAmmunitionGain(bool shortage) override;
-    void ShowBuildPointShortage(bool pulse) override;
     void AddAnnouncement(const std::string& text) override;
     void AddNotice(const std::string& text, bool urgent) override;
     void AddPointerNotice(CEntity* entity, int kind) override;
+    void ShowHighlightArrow(const std::string& group, const std::string& widget, bool show, int ms) override;
 
 private:
     CUIElement* Find(const std::string& name) const;

@@ -4,11 +4,12 @@
 #include "engine/GameStateHost.h"
 #include "engine/Log.h"
 #include "ui/BuildButtonWidget.h"
-#include "ui/BuildMenuWidget.h"
+#include "world/WorldBuildMenu.h"
 #include "ui/UIElement.h"
 #include "ui/UIGroup.h"
 #include "ui/UITextMenu.h"
 #include "world/Activatable.h"
+#include "world/BuildingPlacement.h"
 #include "world/Entity.h"
 #include "world/GameWorld.h"
 #include "world/GameWorldInput.h"
@@ -31,7 +32,7 @@ struct BuildButton
     const char* caption;
     const char* icon;
     const char* costConstant; // null: the cost text is "0"
-    int upgrade;              // MU_NONE: always enabled
+    int upgrade;              // kNoUpgrade: always enabled
     const char* description;
 };
 
@@ -60,7 +61,7 @@ const BuildButton kTrainingButtons[] = {
      "String:SniperTrainDesc"},
     {"UpgradeWeapon:WT_SABOTEUR", "SCOUT", "TrainSaboteur", "SaboteurBPCost", MU_SABOTEUR,
      "String:ScoutTrainDesc"},
-    {"UpgradeWeapon:WT_AUTORIFLE", "RIFLEMAN", "TrainRifle", nullptr, MU_NONE, "String:RifleTrainDesc"},
+    {"UpgradeWeapon:WT_AUTORIFLE", "RIFLEMAN", "TrainRifle", nullptr, kNoUpgrade, "String:RifleTrainDesc"},
 };
 
 const char* const kDebugDrawFlags[] = {"m_drawCommandPaths",
@@ -88,7 +89,7 @@ bool IsActive(CGameWorld& world, int upgrade)
     return forces && forces->GetIsUpgradeActive(upgrade);
 }
 
-void FillMenu(CGameWorld& world, IUIBuildMenu& menu, const BuildButton* buttons, size_t count)
+void FillMenu(CGameWorld& world, IWorldBuildMenu& menu, const BuildButton* buttons, size_t count)
 {
     const CConstantManager& constants = CConstantManager::GetInstance();
     for (size_t i = 0; i < count; ++i)
@@ -96,28 +97,10 @@ void FillMenu(CGameWorld& world, IUIBuildMenu& menu, const BuildButton* buttons,
         const BuildButton& button = buttons[i];
         const std::string cost =
             button.costConstant ? constants.GetString(button.costConstant, std::string()) : std::string("0");
-        const bool enabled = button.upgrade == MU_NONE || IsActive(world, button.upgrade);
+        const bool enabled = button.upgrade == kNoUpgrade || IsActive(world, button.upgrade);
         menu.AddButton(button.action, std::string(button.caption) + " (" + cost + " BP)", button.icon, cost,
                        enabled, constants.GetString(button.description, std::string()));
     }
-}
-// Every squad marine armed with the weapon goes back to the rifle, and the
-// price difference is refunded per squad entry that carried it.
-void RevertWeaponType(CGameWorld& world, int weapon)
-{
-    IHumanForces* forces = world.GetHumanForces();
-    for (SquadSlot& slot : world.GetSquadSlots())
-    {
-        if (IMarine* marine = dynamic_cast<IMarine*>(world.GetSquadMarine(slot)))
-            if (marine->GetWeaponType() == weapon)
-                marine->SetWeaponType(WT_AUTORIFLE);
-        if (slot.weaponType != weapon)
-            continue;
-        slot.weaponType = WT_AUTORIFLE;
-        if (forces)
-            world.RefundBuildPoints(forces->GetWeaponBPCost(weapon) - forces->GetWeaponBPCost(WT_AUTORIFLE));
-    }
-    world.SyncSquadSlots();
 }
 } // namespace
 
@@ -148,20 +131,20 @@ void CGameHud::Build()
 
 void CGameHud::FillBuildMenus()
 {
-    if (IUIBuildMenu* armoury = dynamic_cast<IUIBuildMenu*>(Find("armouryMenu")))
+    if (IWorldBuildMenu* armoury = dynamic_cast<IWorldBuildMenu*>(Find("armouryMenu")))
     {
         FillMenu(m_world, *armoury, kArmouryButtons, sizeof(kArmouryButtons) / sizeof(kArmouryButtons[0]));
         armoury->SetDefaultInfo("ARMOURY MENU", "DefaultArmoury",
                                 CConstantManager::GetInstance().GetString("String:DefaultArmouryDesc", ""));
     }
-    if (IUIBuildMenu* training = dynamic_cast<IUIBuildMenu*>(Find("trainingMenu")))
+    if (IWorldBuildMenu* training = dynamic_cast<IWorldBuildMenu*>(Find("trainingMenu")))
     {
         FillMenu(m_world, *training, kTrainingButtons,
                  sizeof(kTrainingButtons) / sizeof(kTrainingButtons[0]));
         training->SetDefaultInfo("TRAINING MENU", "DefaultTraining",
                                  CConstantManager::GetInstance().GetString("String:DefaultTrainingDesc", ""));
     }
-    if (IUIBuildMenu* commands = dynamic_cast<IUIBuildMenu*>(Find("commandMenu")))
+    if (IWorldBuildMenu* commands = dynamic_cast<IWorldBuildMenu*>(Find("commandMenu")))
     {
         commands->AddButton("Command:Recycle", "RECYCLE", "CommandRecycle", "", false, "");
         commands->AddButton("Command:AttackMove", "ASSAULT", "CommandAttackMove", "", false, "");
@@ -169,13 +152,13 @@ void CGameHud::FillBuildMenus()
         commands->SetDefaultInfo("", "", "");
         m_input.RefreshCommandMenu();
     }
-    if (IUIBuildMenu* construction = dynamic_cast<IUIBuildMenu*>(Find("constructionMenu")))
+    if (IWorldBuildMenu* construction = dynamic_cast<IWorldBuildMenu*>(Find("constructionMenu")))
     {
         construction->AddButton("Toggle:Armoury", "BUILD", "ConstructBuildings", "", true, "");
         construction->AddButton("Toggle:Training", "TRAIN", "ConstructWeapons", "", true, "");
         construction->AddButton("Toggle:Research", "RESEARCH", "ConstructResearch", "", true, "");
     }
-    m_input.RefreshUnlockedButtons();
+    m_world.RefreshAvailableButtons();
 }
 
 void CGameHud::SetUpChopperButton()
@@ -253,15 +236,15 @@ void CGameHud::RefreshResearchButtons(int upgrade)
         {MU_SNIPER, "UpgradeWeapon:WT_SNIPERRIFLE"},       {MU_FLAMETHROWER, "UpgradeWeapon:WT_FLAMETHROWER"},
         {MU_FUSIONRIFLES, "UpgradeWeapon:WT_FUSIONRIFLE"}, {MU_SABOTEUR, "UpgradeWeapon:WT_SABOTEUR"},
         {MU_OFFICER, "UpgradeWeapon:WT_OFFICER"},          {MU_MINIGUN, "UpgradeWeapon:WT_MINIGUN"}};
-    if (auto* armoury = dynamic_cast<IUIBuildMenu*>(Find("armouryMenu")))
+    if (auto* armoury = dynamic_cast<IWorldBuildMenu*>(Find("armouryMenu")))
         for (const auto& entry : kArmoury)
             if (entry.first == upgrade)
                 armoury->SetButtonEnabled(entry.second, true);
-    if (auto* training = dynamic_cast<IUIBuildMenu*>(Find("trainingMenu")))
+    if (auto* training = dynamic_cast<IWorldBuildMenu*>(Find("trainingMenu")))
         for (const auto& entry : kTraining)
             if (entry.first == upgrade)
                 training->SetButtonEnabled(entry.second, true);
-    m_input.RefreshUnlockedButtons();
+    m_world.RefreshAvailableButtons();
 }
 
 void CGameHud::OnUpgradeLost(int upgrade)
@@ -305,6 +288,6 @@ void CGameHud::OnUpgradeLost(int upgrade)
         {MU_SABOTEUR, WT_SABOTEUR},  {MU_OFFICER, WT_OFFICER},           {MU_MINIGUN, WT_MINIGUN}};
     for (const auto& entry : kReverted)
         if (entry.first == upgrade)
-            RevertWeaponType(m_world, entry.second);
-    m_input.RefreshUnlockedButtons();
+            m_world.RevokeWeaponType(entry.second);
+    m_world.RefreshAvailableButtons();
 }

@@ -17,7 +17,7 @@ class ICommandable;
 class IMarineUpgrades;
 class IMutationControl;
 class IUIBuildButton;
-class IUIBuildMenu;
+class IWorldBuildMenu;
 struct BuildingKind;
 
 // The pointer's state in a level.
@@ -90,25 +90,16 @@ public:
     // The marine to carry out an activation at position: a selected one,
     // else with allowSquad one of the squad; the nearest by path wins.
     ICommandable* FindActivator(const vect2f& position, bool allowSquad, CEntity* target);
-    // The circle clears the walls and every live building.
-    bool CanPlaceBuilding(const vect2f& position, float radius, CEntity** blocker = nullptr) const;
     // Hostile, notable, targetable entities a grenade can hurt near point.
     void CollectGrenadeTargets(const vect2f& point, float radius, std::vector<EHandle<>>& out);
 
     // --- the HUD's side ----------------------------------------------------------------
-    // Recomputes which build buttons and construction toggles may act from
-    // the research state.
-    void RefreshUnlockedButtons();
     bool CloseBuildMenus();
     void ResetCommandButtons();
     void SetCommandPrompt(const std::string& text);
-    // needed < 1: the urgent notice; else "Need N BP" at the pointer.
-    void ShowInsufficientBuildPoints(bool pulse, int needed);
     bool IsGameMenuOpen();
 
     const std::set<std::string>& GetEnabledCommands() const { return m_enabledCommands; }
-    const std::set<std::string>& GetEnabledBuildButtons() const { return m_enabledBuildButtons; }
-    const std::set<std::string>& GetEnabledToggles() const { return m_enabledToggles; }
     const vect2f& GetLeftPressPos() const { return m_leftPressPos; }
     int FindSelectedIndex(const CEntity* entity) const;
 
@@ -117,7 +108,7 @@ public:
     CUIParent* GetHudRoot() const;
     CUIElement* FindElement(const std::string& name) const;
     CUIGroup* FindGroup(const std::string& name) const;
-    IUIBuildMenu* FindBuildMenu(const std::string& name) const;
+    IWorldBuildMenu* FindBuildMenu(const std::string& name) const;
     IUIBuildButton* FindChopperButton() const;
 
 private:
@@ -160,7 +151,8 @@ private:
     void Zoom(bool in);
     void OnEscape();
     void HandleDebugKey(int32_t key, uint16_t modifiers);
-    void SpawnDebugEntity(const std::string& className, int variant, bool complete, bool ctrl);
+    // The factory's entity of that class at the pointer, added to the world; null when none.
+    CEntity* SpawnDebugEntity(const std::string& className);
 
     CGameWorld& m_world;
     IMarineUpgrades* m_upgrades = nullptr;
@@ -173,8 +165,6 @@ private:
     // Far in the past, so the first right click is never a double click.
     int m_lastRightRelease = -100000;
     std::set<std::string> m_enabledCommands;
-    std::set<std::string> m_enabledBuildButtons;
-    std::set<std::string> m_enabledToggles;
     int m_lastGroup = -1;
     int m_lastGroupTime = 0;
 };

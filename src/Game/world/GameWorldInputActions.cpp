@@ -6,7 +6,7 @@
 #include "platform/SteamAchievements.h"
 #include "engine/KeyBindings.h"
 #include "ui/BuildButtonWidget.h"
-#include "ui/BuildMenuWidget.h"
+#include "world/WorldBuildMenu.h"
 #include "world/BuildingPlacement.h"
 #include "world/CommandType.h"
 #include "world/Commandable.h"
@@ -60,12 +60,12 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     if (!IsTechStationKey(action))
     {
         if (const BuildingKind* kind = FindBuildingKind(action))
-            return PlaceBuilding(*kind, MU_NONE, point);
+            return PlaceBuilding(*kind, kNoUpgrade, point);
     }
     else
     {
         StartsWith(action, "TechStation:", arg);
-        const int upgrade = m_upgrades ? m_upgrades->FindUpgradeByName(arg) : MU_NONE;
+        const int upgrade = m_upgrades ? m_upgrades->FindUpgradeByName(arg) : kNoUpgrade;
         if (upgrade < 0 || upgrade > kLastTechStationUpgrade)
             return true;
         return PlaceBuilding(*FindBuildingKind(action), upgrade, point);
@@ -91,7 +91,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
         SetMode(IM_COMMAND_TARGET);
         m_world.SetPendingAction(action);
         ResetCommandButtons();
-        if (IUIBuildMenu* menu = FindBuildMenu("commandMenu"))
+        if (IWorldBuildMenu* menu = FindBuildMenu("commandMenu"))
             menu->SetButtonSelected(action, true, true);
         SetCommandPrompt(action == "Command:Attack" ? "Select Target" : "Select Destination");
     }
@@ -111,7 +111,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
         m_world.SetPendingAction(std::string());
         CloseBuildMenus();
         ResetCommandButtons();
-        if (IUIBuildMenu* menu = FindBuildMenu("commandMenu"))
+        if (IWorldBuildMenu* menu = FindBuildMenu("commandMenu"))
             menu->SetButtonSelected(action, true, true);
         SetCommandPrompt("Paint Targets");
     }
@@ -242,12 +242,12 @@ void CGameWorldInput::UpgradeWeapon(const std::string& weaponName)
             m_world.AddFloatingText(at, WeaponDisplayName(weapon), kGainText);
         }
         else
-            ShowInsufficientBuildPoints(false, price);
+            m_world.ShowInsufficientBuildPoints(false, price);
     }
     else
     {
         if (points < price)
-            ShowInsufficientBuildPoints(false, price);
+            m_world.ShowInsufficientBuildPoints(false, price);
         else if (!marineSelected)
             AddNotice("No Selected Marines", true);
         else
@@ -255,7 +255,7 @@ void CGameWorldInput::UpgradeWeapon(const std::string& weaponName)
         PlaySound("MarineUpgradeDenied");
     }
     RefreshCommandMenu();
-    m_world.SyncSquadSlots();
+    m_world.RefreshSquadSlots();
 }
 
 void CGameWorldInput::RecycleOne()
@@ -293,7 +293,7 @@ void CGameWorldInput::RecycleOne()
     const vect2f at = choice->GetPos();
     CommandableOf(choice)->IssueCommandWithTarget(CT_RECYCLE, at, nullptr, IsCombineHeld());
     m_world.AddFloatingText(at, "RECYCLED", kGainText);
-    m_world.SyncSquadSlots();
+    m_world.RefreshSquadSlots();
     RefreshCommandMenu();
 }
 

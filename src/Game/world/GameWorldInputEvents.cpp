@@ -6,7 +6,7 @@
 #include "engine/GameStateStack.h"
 #include "engine/KeyBindings.h"
 #include "ui/BuildButtonWidget.h"
-#include "ui/BuildMenuWidget.h"
+#include "world/WorldBuildMenu.h"
 #include "ui/UIElement.h"
 #include "ui/UIGroup.h"
 #include "ui/UIParent.h"
@@ -14,7 +14,12 @@
 #include "world/Entity.h"
 #include "world/EntityFactory.h"
 #include "world/FrameHashRecorder.h"
+#include "world/CommandType.h"
+#include "world/Commandable.h"
 #include "world/GameWorld.h"
+#include "world/HumanBuilding.h"
+#include "world/HumanForces.h"
+#include "world/WeaponType.h"
 #include "world/MarineUpgrades.h"
 #include "world/MutationControl.h"
 #include "world/SpatialGrid.h"
@@ -47,8 +52,8 @@ void CGameWorldInput::OnUIEvent(const std::string& text, CUIElement* sender)
     // Disabled buttons, and the keys of orders the selection cannot give, do nothing.
     if ((HasPrefix(text, "Command:") && !m_enabledCommands.count(text)) ||
         ((HasPrefix(text, "Place:") || HasPrefix(text, "UpgradeWeapon:")) &&
-         !m_enabledBuildButtons.count(text)) ||
-        (HasPrefix(text, "Toggle:") && !m_enabledToggles.count(text)))
+         !m_world.GetAvailablePurchaseButtons().count(text)) ||
+        (HasPrefix(text, "Toggle:") && !m_world.GetAvailableToggles().count(text)))
         return;
     if (IsGameMenuOpen())
     {
@@ -171,7 +176,7 @@ void CGameWorldInput::ToggleBuildMenu(const std::string& toggle)
     }
     else
         PlaySound("UIBuildMenuHidden");
-    if (IUIBuildMenu* construction = FindBuildMenu("constructionMenu"))
+    if (IWorldBuildMenu* construction = FindBuildMenu("constructionMenu"))
     {
         construction->ClearSelection();
         if (visible)
@@ -235,13 +240,13 @@ bool CGameWorldInput::CheckBuildingCost(const std::string& event)
     const int cost = CConstantManager::GetInstance().GetInt(key + "BPCost", 0);
     if (cost > m_world.GetBuildPoints())
     {
-        ShowInsufficientBuildPoints(true, cost);
+        m_world.ShowInsufficientBuildPoints(true, cost);
         PlaySound("BuildDenied");
         SetCommandPrompt(std::string());
         SetMode(IM_IDLE);
         return false;
     }
-    if (IUIBuildMenu* armoury = FindBuildMenu("armouryMenu"))
+    if (IWorldBuildMenu* armoury = FindBuildMenu("armouryMenu"))
         armoury->SetButtonSelected(event, true, true);
     return true;
 }
@@ -305,14 +310,15 @@ void CGameWorldInput::OnEscape()
     UnselectChopperButton();
 }
 
-void CGameWorldInput::SpawnDebugEntity(const std::string& className, int variant, bool, bool)
+CEntity* CGameWorldInput::SpawnDebugEntity(const std::string& className)
 {
     EntitySpawn spawn;
     spawn.world = &m_world;
     spawn.position = m_world.GetMouseWorldPos();
-    spawn.variant = variant;
-    if (CEntity* entity = m_world.GetEntityFactory().Create(className, spawn))
+    CEntity* entity = m_world.GetEntityFactory().Create(className, spawn);
+    if (entity)
         m_world.AddEntity(entity, false);
+    return entity;
 }
 
 void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
@@ -377,10 +383,34 @@ void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
             m_world.GetStateParam("Server") == "true" ? "ServerState.txt" : "ClientState.txt");
         break;
     case SDLK_KP_2:
-        SpawnDebugEntity("CCactus", 0, false, ctrl);
+        SpawnDebugEntity("CCactus");
         break;
     case SDLK_KP_3:
-        SpawnDebugEntity("CSpawnNode", 0, false, ctrl);
+        SpawnDebugEntity("CSpawnNode");
+        break;
+    case SDLK_KP_4:
+    case SDLK_KP_5:
+    case SDLK_KP_6:
+    {
+        const char* className = key == SDLK_KP_4 ? "CTurret" : key == SDLK_KP_5 ? "CSiegeGun" : "CMortar";
+        if (auto* building = dynamic_cast<IHumanBuilding*>(SpawnDebugEntity(className)))
+        {
+            if (ctrl)
+                building->Disable(true);
+            else
+                building->CompleteBuilding();
+        }
+        break;
+    }
+    case SDLK_KP_8:
+        if (IHumanForces* forces = m_world.GetHumanForces())
+            if (CEntity* marine = forces->CreateMarine(pointer, WT_AUTORIFLE, false))
+            {
+                m_world.AddEntity(marine, false);
+                // A marine with an order to stand where it is, so it starts idle.
+                if (auto* unit = dynamic_cast<ICommandable*>(marine))
+                    unit->IssueCommand(CT_MOVE, pointer, std::vector<EHandle<>>(), false);
+            }
         break;
     case SDLK_KP_0:
         m_world.CallLevelFunctionAt("OnDebugCall", pointer);

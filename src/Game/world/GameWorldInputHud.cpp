@@ -4,7 +4,7 @@
 #include "engine/GameStateHost.h"
 #include "engine/KeyBindings.h"
 #include "ui/BuildButtonWidget.h"
-#include "ui/BuildMenuWidget.h"
+#include "world/WorldBuildMenu.h"
 #include "ui/UIElement.h"
 #include "ui/UIGroup.h"
 #include "ui/UIParent.h"
@@ -46,9 +46,9 @@ CUIGroup* CGameWorldInput::FindGroup(const std::string& name) const
     return element ? element->ToCUIGroup() : nullptr;
 }
 
-IUIBuildMenu* CGameWorldInput::FindBuildMenu(const std::string& name) const
+IWorldBuildMenu* CGameWorldInput::FindBuildMenu(const std::string& name) const
 {
-    return dynamic_cast<IUIBuildMenu*>(FindElement(name));
+    return dynamic_cast<IWorldBuildMenu*>(FindElement(name));
 }
 
 IUIBuildButton* CGameWorldInput::FindChopperButton() const
@@ -109,7 +109,7 @@ void CGameWorldInput::SetElementVisible(const std::string& name, bool visible) c
 
 void CGameWorldInput::ClearMenuSelection(const std::string& name) const
 {
-    if (IUIBuildMenu* menu = FindBuildMenu(name))
+    if (IWorldBuildMenu* menu = FindBuildMenu(name))
         menu->ClearSelection();
 }
 
@@ -170,68 +170,6 @@ bool CGameWorldInput::CloseBuildMenus()
     if (CUIGroup* tips = FindGroup("leftTipGroup"))
         tips->TransitionTo("normal", 0, 0, 0, false);
     return wasOpen;
-}
-
-void CGameWorldInput::ShowInsufficientBuildPoints(bool pulse, int needed)
-{
-    if (needed < 1)
-    {
-        AddNotice("Insufficient Build Points", true);
-        return;
-    }
-    m_world.AddFloatingText(m_world.GetMouseWorldPos(), "Need " + std::to_string(needed) + " BP", 0);
-    if (IWorldHud* hud = m_world.GetHud())
-        hud->ShowBuildPointShortage(pulse);
-}
-
-void CGameWorldInput::RefreshUnlockedButtons()
-{
-    struct Unlock
-    {
-        const char* action;
-        int upgrade;
-    };
-    static const Unlock kButtons[] = {
-        {"Place:Turret", 8},
-        {"Place:Mines", 16},
-        {"Place:TeleBeacon", 9},
-        {"Place:SiegeGun", 18},
-        {"Place:ShieldProj", 17},
-        {"Place:Mortar", 19},
-        {"Place:MediPod", 20},
-        {"UpgradeWeapon:WT_OFFICER", 14},
-        {"UpgradeWeapon:WT_FUSIONRIFLE", 12},
-        {"UpgradeWeapon:WT_FLAMETHROWER", 11},
-        {"UpgradeWeapon:WT_MINIGUN", 15},
-        {"UpgradeWeapon:WT_SNIPERRIFLE", 10},
-        {"UpgradeWeapon:WT_SABOTEUR", 13},
-    };
-    m_enabledBuildButtons.clear();
-    m_enabledBuildButtons.insert("UpgradeWeapon:WT_AUTORIFLE");
-    for (const Unlock& unlock : kButtons)
-        if (IsUpgradeActive(unlock.upgrade))
-            m_enabledBuildButtons.insert(unlock.action);
-
-    m_enabledToggles.clear();
-    bool training = false;
-    for (int upgrade = 10; upgrade <= 15; ++upgrade)
-        training = training || IsUpgradeActive(upgrade);
-    bool armoury = IsUpgradeActive(8) || IsUpgradeActive(9);
-    for (int upgrade = 16; upgrade <= 20; ++upgrade)
-        armoury = armoury || IsUpgradeActive(upgrade);
-    bool research = false;
-    for (int upgrade = 0; upgrade <= 6; ++upgrade)
-        research = research || (m_upgrades && m_upgrades->GetIsUpgradeUnlocked(upgrade));
-    if (training)
-        m_enabledToggles.insert("Toggle:Training");
-    if (armoury)
-        m_enabledToggles.insert("Toggle:Armoury");
-    if (research)
-        m_enabledToggles.insert("Toggle:Research");
-
-    if (IUIBuildMenu* construction = FindBuildMenu("constructionMenu"))
-        for (const char* toggle : {"Toggle:Armoury", "Toggle:Training", "Toggle:Research"})
-            construction->SetButtonEnabled(toggle, m_enabledToggles.count(toggle) != 0);
 }
 
 int CGameWorldInput::FindSelectedIndex(const CEntity* entity) const

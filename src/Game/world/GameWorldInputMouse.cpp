@@ -2,7 +2,7 @@
 
 #include "engine/ConstantManager.h"
 #include "engine/Preferences.h"
-#include "ui/BuildMenuWidget.h"
+#include "world/WorldBuildMenu.h"
 #include "ui/UIElement.h"
 #include "ui/UIGroup.h"
 #include "ui/UIParent.h"
@@ -377,7 +377,8 @@ void CGameWorldInput::UpdatePointerTargets()
             }
             if (!mayReplace)
                 continue;
-            const bool interesting = !entity->GetIsDead() || entity->GetNotable() || ActivatableOf(entity);
+            // Living things that matter: units and threats, or something to use.
+            const bool interesting = !entity->GetIsDead() && (entity->GetNotable() || ActivatableOf(entity));
             if (interesting && IsDistLess(entity->GetPos(), pointer, entity->GetSelectionRadius()))
                 pick = entity;
         }
@@ -400,7 +401,7 @@ void CGameWorldInput::UpdatePointerTargets()
 
 void CGameWorldInput::RefreshCommandMenu()
 {
-    IUIBuildMenu* menu = FindBuildMenu("commandMenu");
+    IWorldBuildMenu* menu = FindBuildMenu("commandMenu");
     if (!menu)
         return;
     m_enabledCommands.clear();
@@ -424,7 +425,7 @@ void CGameWorldInput::SpawnMarine()
     const int increment = CConstantManager::GetInstance().GetInt("IncrementMarineCostBP", 1);
     const int price = m_world.GetMarinePrice();
     if (m_world.GetBuildPoints() < price)
-        ShowInsufficientBuildPoints(false, price);
+        m_world.ShowInsufficientBuildPoints(false, price);
     else
     {
         SquadSlot slot;
@@ -443,6 +444,5 @@ void CGameWorldInput::SpawnMarine()
         m_world.SetMarinePrice(price + increment);
         m_world.PostNotification(NT_MARINE_SPAWNED, "", nullptr, "");
     }
-    if (IWorldHud* hud = m_world.GetHud())
-        hud->RefreshMarineSpawnPanel();
+    m_world.RefreshMarineSpawnPanel();
 }

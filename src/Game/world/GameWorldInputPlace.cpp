@@ -11,38 +11,13 @@
 #include "world/EntityFactory.h"
 #include "world/GameWorld.h"
 #include "world/HumanBuilding.h"
+#include "world/HumanForces.h"
 #include "world/MarineUpgrades.h"
 #include "world/SpatialGrid.h"
 #include "world/Towable.h"
 
 #include <cmath>
 #include <set>
-
-bool CGameWorldInput::CanPlaceBuilding(const vect2f& position, float radius, CEntity** blocker) const
-{
-    if (blocker)
-        *blocker = nullptr;
-    const CVectorMap& map = m_world.GetVectorMap();
-    if (map.CircleHitsWall(position, radius) || map.IsInsideWall(position))
-        return false;
-    auto overlaps = [&](CEntity* entity)
-    {
-        if (!entity->GetBuilding() || entity->GetIsDead())
-            return false;
-        const float reach = entity->GetRadius() + radius;
-        return entity->DistanceSqTo(position) <= reach * reach;
-    };
-    // Buildings ordered this step are not in the grid yet: both lists count.
-    for (const std::vector<CEntity*>* list : {&m_world.GetEntities(), &m_world.GetPendingEntities()})
-        for (CEntity* entity : *list)
-            if (overlaps(entity))
-            {
-                if (blocker)
-                    *blocker = entity;
-                return false;
-            }
-    return true;
-}
 
 bool CGameWorldInput::PlaceBuilding(const BuildingKind& kind, int techUpgrade, const vect2f& position)
 {
@@ -54,11 +29,11 @@ bool CGameWorldInput::PlaceBuilding(const BuildingKind& kind, int techUpgrade, c
         price = m_upgrades->GetUpgradePrice(techUpgrade);
     if (price > m_world.GetBuildPoints())
     {
-        ShowInsufficientBuildPoints(false, price);
+        m_world.ShowInsufficientBuildPoints(false, price);
         audio.PlaySoundEvent("BuildDenied");
         return false;
     }
-    if (!CanPlaceBuilding(position, kind.footprintRadius))
+    if (!m_world.GetIsBuildSiteFree(position, kind.footprintRadius, nullptr))
     {
         AddNotice("Invalid Build Location", true);
         audio.PlaySoundEvent("BuildDenied");
@@ -72,13 +47,13 @@ bool CGameWorldInput::PlaceBuilding(const BuildingKind& kind, int techUpgrade, c
         audio.PlaySoundEvent("BuildDenied");
         return false;
     }
-    if (kind.requiredUpgrade != MU_NONE && !IsUpgradeActive(kind.requiredUpgrade))
+    if (kind.requiredUpgrade != kNoUpgrade && !IsUpgradeActive(kind.requiredUpgrade))
         return true;
 
     EntitySpawn spawn;
     spawn.world = &m_world;
     spawn.position = position;
-    spawn.variant = techUpgrade == MU_NONE ? 0 : techUpgrade;
+    spawn.variant = techUpgrade == kNoUpgrade ? 0 : techUpgrade;
     CEntity* building = m_world.GetEntityFactory().Create(kind.className, spawn);
     if (!building)
     {

@@ -19,4 +19,9 @@ public:
     // Taken over by the aliens.
     virtual bool GetIsInfested() const { return false; }
     virtual void Recycle() {}
+    // Finished at once (the debug keys).
+    virtual void CompleteBuilding() = 0;
+    // Handed to the aliens and switched off; with tentacle a feeding tentacle
+    // links it to the nearest capture point.
+    virtual void Disable(bool tentacle) = 0;
 };

@@ -15,4 +15,15 @@ public:
     virtual void AddButton(const std::string& name, const std::string& text, const std::string& icon,
                            const std::string& label, bool enabled, const std::string& tip) = 0;
     virtual void SetButtonEnabled(const std::string& name, bool enabled) = 0;
+    // The rest serve the menus that show a selection and an info panel; a
+    // plain bar of buttons has neither and ignores them.
+    virtual void SetAllButtonsEnabled(bool /*enabled*/) {}
+    // notify: the button reports its selection like a press would.
+    virtual void SetButtonSelected(const std::string& /*name*/, bool /*selected*/, bool /*notify*/) {}
+    virtual void ClearSelection() {}
+    // The info-panel entry shown while no button is hovered or selected.
+    virtual void SetDefaultInfo(const std::string& /*title*/, const std::string& /*icon*/,
+                                const std::string& /*description*/)
+    {
+    }
 };

@@ -50,9 +50,6 @@ public:
                                   const std::string& colourName) = 0;
     // The "APInfoWave" at the ammunition counter; shortage also points at it.
     virtual void ShowAmmunitionGain(bool shortage) = 0;
-    // The build-point shortage: the wave "BPProblemWave", and with pulse the
-    // "bp_counter" pulses too.
-    virtual void ShowBuildPointShortage(bool /*pulse*/) {}
     // A line of the announcement list (nothing once the game is over).
     virtual void AddAnnouncement(const std::string& /*text*/) {}
     // A line of the notice list.

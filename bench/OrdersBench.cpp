@@ -1,0 +1,92 @@
+#include "support/HeadlessWorld.h"
+#include "world/Commandable.h"
+#include "world/Entity.h"
+#include "world/GameWorld.h"
+#include "world/GameWorldInput.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace
+{
+// A unit that takes every order and forgets it.
+class CBenchUnit : public CEntity, public ICommandable
+{
+public:
+    CBenchUnit(CGameWorld* world, const vect2f& pos) : CEntity(world)
+    {
+        SetPos(pos);
+        SetRadius(0.8f);
+        SetCullRadius(1.0f);
+        SetTeam(TEAM_BLUE);
+    }
+    void OnSelected() override {}
+    void GetCommandTypes(std::set<int>& types) const override { types.insert({1, 2, 3, 6, 8}); }
+    void IssueCommand(int, const vect2f& point, const std::vector<EHandle<>>&, bool) override
+    {
+        last = point;
+    }
+    vect2f last;
+};
+
+// A crowd of units spread over a 400 x 400 floor, in the spatial grid.
+std::unique_ptr<CGameWorld> MakeCrowd(int count)
+{
+    auto world = MakeHeadlessWorld(400.0f, 400.0f);
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    for (int i = 0; i < count; ++i)
+    {
+        const vect2f pos(40.0f + 320.0f * static_cast<float>(i % side) / side,
+                         40.0f + 320.0f * static_cast<float>(i / side) / side);
+        world->AddEntity(new CBenchUnit(world.get(), pos), true);
+    }
+    world->MergePendingEntities();
+    return world;
+}
+} // namespace
+
+// The per-step pointer pick while the pointer rests over a crowd.
+static void BM_PointerPick(benchmark::State& state)
+{
+    auto world = MakeCrowd(static_cast<int>(state.range(0)));
+    CGameWorldInput& input = world->GetPlayerInput();
+    world->SetMousePosition(640, 360);
+    for (auto _ : state)
+    {
+        input.UpdatePointerTargets();
+        benchmark::DoNotOptimize(world->GetPointerTargets().data());
+    }
+}
+BENCHMARK(BM_PointerPick)->Arg(1000)->Arg(10000);
+
+// A selection box over a quarter of the floor, recomputed as every step does
+// while it is dragged.
+static void BM_BoxSelectTargets(benchmark::State& state)
+{
+    auto world = MakeCrowd(static_cast<int>(state.range(0)));
+    CGameWorldInput& input = world->GetPlayerInput();
+    world->SetMousePosition(100, 100);
+    input.HandleMouseButton(1, true, 100, 100);
+    world->SetMousePosition(700, 600);
+    input.OnPointerMoved(700, 600);
+    for (auto _ : state)
+    {
+        input.UpdatePointerTargets();
+        benchmark::DoNotOptimize(world->GetPointerTargets().data());
+    }
+    state.counters["picked"] = static_cast<double>(world->GetPointerTargets().size());
+}
+BENCHMARK(BM_BoxSelectTargets)->Arg(1000)->Arg(10000);
+
+// A move order for a selected squad: formation, wall checks, sorting.
+static void BM_MoveOrder(benchmark::State& state)
+{
+    auto world = MakeCrowd(static_cast<int>(state.range(0)));
+    for (CEntity* entity : world->GetEntities())
+        world->GetSelection().push_back(EHandle<>(entity));
+    CGameWorldInput& input = world->GetPlayerInput();
+    for (auto _ : state)
+        input.DispatchCommand("Command:Move", vect2f(200.0f, 200.0f), nullptr, vect2f(1.0f, 0.5f));
+}
+BENCHMARK(BM_MoveOrder)->Arg(12)->Arg(200);

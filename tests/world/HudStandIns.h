@@ -1,0 +1,66 @@
+#pragma once
+
+// The HUD's composite widgets (build menus, the chopper's build button, the
+// pointer pane) come with their own code later. While one of these lives,
+// screens build fakes in their place; afterwards the classes decline again.
+
+#include "ui/UIParent.h"
+#include "ui/UISvgLeaf.h"
+#include "ui/UIWidgetFactory.h"
+#include "world/PointerPane.h"
+
+#include "OrderFakes.h"
+
+#include <set>
+#include <vector>
+
+// A pointer pane that notes whether it still lives and what reached it.
+class CFakePointerPane : public CUIElement, public IPointerPane
+{
+public:
+    explicit CFakePointerPane(CUIParent* parent) : CUIElement(parent) { Live().insert(this); }
+    ~CFakePointerPane() override { Live().erase(this); }
+    void FadeOutArrows(int id) override { calls.push_back(-id); }
+    void RefreshArrows(int id) override { calls.push_back(id); }
+    static std::set<const CFakePointerPane*>& Live()
+    {
+        static std::set<const CFakePointerPane*> live;
+        return live;
+    }
+    std::vector<int> calls;
+};
+
+class CCompositeStandIns
+{
+public:
+    CCompositeStandIns()
+    {
+        CUIWidgetFactory& factory = CUIWidgetFactory::GetInstance();
+        factory.RegisterLeaf("CUIBuildMenu",
+                             [this](CUIParent* parent, const CUISvgLeaf&)
+                             {
+                                 auto* menu = new CFakeBuildMenu(parent);
+                                 menus.push_back(menu);
+                                 return menu;
+                             });
+        factory.RegisterLeaf("CUIBuildButton", [](CUIParent* parent, const CUISvgLeaf&)
+                             { return new CFakeBuildButton(parent); });
+        factory.RegisterLeaf("CUIPointerPane", [](CUIParent* parent, const CUISvgLeaf&)
+                             { return new CFakePointerPane(parent); });
+    }
+    ~CCompositeStandIns()
+    {
+        CUIWidgetFactory& factory = CUIWidgetFactory::GetInstance();
+        for (const char* name : {"CUIBuildMenu", "CUIBuildButton", "CUIPointerPane"})
+            factory.RegisterLeaf(name, [](CUIParent*, const CUISvgLeaf&) { return nullptr; });
+    }
+    // The build menu of that name among those built last; null when none.
+    CFakeBuildMenu* Menu(const std::string& name) const
+    {
+        for (auto it = menus.rbegin(); it != menus.rend(); ++it)
+            if ((*it)->GetName() == name)
+                return *it;
+        return nullptr;
+    }
+    std::vector<CFakeBuildMenu*> menus;
+};
