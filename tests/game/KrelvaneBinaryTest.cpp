@@ -46,6 +46,9 @@ public:
             setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
             // Nobody is there to close a box.
             setenv("KRELVANE_NO_MESSAGE_BOXES", "1", 1);
+            // Libraries the sanitizer runs keep loaded to the end (run-tests).
+            if (const char* preload = getenv("KRELVANE_GAME_PRELOAD"))
+                setenv("LD_PRELOAD", preload, 1);
             for (const auto& entry : env)
             {
                 if (entry.second.empty())
