@@ -139,12 +139,16 @@ TEST_F(MusicPlayerTest, PlayPositionCountsFromTheStartTime)
     Player().PlayStream(Player().FindPlayList("Long")->GetTrack(0), 5.0f);
     // Queued, not yet started by the thread: it already counts as playing.
     EXPECT_TRUE(Player().IsPlaying());
+    // How soon the stream thread starts the source and how closely the null
+    // output keeps time depend on the machine's load (and on a sanitizer's
+    // slowdown): step until it has played a while, within a generous limit,
+    // rather than for a fixed time.
     Run(1000);
+    for (int waited = 0; Player().GetPlayPosition() < 5.1f && waited < 20000; waited += 160)
+        Run(160);
     const float elapsed = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
     // Counted from the start time and on with what has played since, never
-    // more than the time that passed. How soon the thread started the source
-    // and how closely the null output keeps time depend on the machine's
-    // load, so the lower bound asks only that it played a while.
+    // more than the time that passed.
     EXPECT_LE(Player().GetPlayPosition(), 5.0f + elapsed + 0.05f);
     EXPECT_GE(Player().GetPlayPosition(), 5.1f);
 }
