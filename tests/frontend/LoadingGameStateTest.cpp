@@ -7,6 +7,7 @@
 #include "frontend/GameWorldBuilder.h"
 #include "frontend/LevelBuilder.h"
 #include "frontend/LoadingGameState.h"
+#include "render/TextureCache.h"
 #include "support/AliasScope.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
@@ -347,6 +348,36 @@ TEST_F(LoadingTest, TheGameWorldIsBuiltOnTheThreadAndTakesOver)
     EXPECT_EQ(world->GetHost(), &m_host);
     EXPECT_EQ(m_host.m_threadNames, (std::vector<std::string>{"LOADWORLD"}));
     EXPECT_FALSE(m_host.m_loading);
+}
+
+// The game world's map is cached in parts, one per call on the GL thread, so
+// that the loading screen keeps drawing between them; a level of another kind
+// has nothing to cache.
+TEST_F(LoadingTest, TheGameWorldBuilderCachesTheMapOnePartPerCall)
+{
+    CAliasScope data("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
+    CAliasScope root("ROOT", KRELVANE_GAME_DIR);
+    CParamMap params;
+    params.SetParam("GameType", "CampaignMissionFixed");
+    params.SetParam("LevelFile", "DATA:levels/testyard/testyard.lua");
+    CGameWorldBuilder builder;
+    std::atomic<float> progress{0.0f};
+    std::unique_ptr<CGameState> level = builder.Build(&m_host, params, progress);
+    auto* world = dynamic_cast<CGameWorld*>(level.get());
+    ASSERT_NE(world, nullptr);
+    ASSERT_FALSE(world->HasFailed());
+
+    int calls = 1;
+    while (builder.ContinueMapCaching(*level) && calls < kMaxSteps)
+        ++calls;
+    // The first call sets the cache up; each further one renders one tile.
+    EXPECT_GT(calls, 2);
+    EXPECT_TRUE(world->GetTextureCache().HasTiles());
+    EXPECT_TRUE(world->GetTextureCache().IsComplete());
+    EXPECT_FALSE(builder.ContinueMapCaching(*level)) << "a finished cache stays finished";
+
+    CNextScreen other(&m_host, params, GS_WORLD);
+    EXPECT_FALSE(builder.ContinueMapCaching(other));
 }
 
 // A data file that differs from the shipped one warns leaderboard levels only,

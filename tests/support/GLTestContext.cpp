@@ -195,14 +195,19 @@ void CGLTest::SetUp()
 
 void CGLTestContext::SaveScreenshotIfAsked(const char* variable)
 {
+    SaveReadBufferIfAsked(variable, m_width, m_height);
+}
+
+void SaveReadBufferIfAsked(const char* variable, int width, int height)
+{
     const char* path = std::getenv(variable);
     if (path == nullptr || *path == '\0')
         return;
-    std::vector<unsigned char> pixels(size_t(m_width) * size_t(m_height) * 3);
+    std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << m_width << " " << m_height << "\n255\n";
-    for (int y = m_height - 1; y >= 0; --y)
-        out.write(reinterpret_cast<const char*>(&pixels[size_t(y) * size_t(m_width) * 3]), m_width * 3);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (int y = height - 1; y >= 0; --y)
+        out.write(reinterpret_cast<const char*>(&pixels[size_t(y) * size_t(width) * 3]), width * 3);
 }

@@ -62,6 +62,11 @@ private:
     const char* m_error = "";
 };
 
+// Writes the given rectangle of the current read buffer from the lower left
+// as a binary PPM (top row first) when the environment variable names a file;
+// does nothing otherwise. For pictures drawn by the game's own window.
+void SaveReadBufferIfAsked(const char* variable, int width, int height);
+
 // A fixture that creates the context before each test; without a display the
 // test fails, since the suite always runs under a virtual display.
 class CGLTest : public ::testing::Test

@@ -8,7 +8,9 @@ std::unique_ptr<CGameState> CGameWorldBuilder::Build(IGameStateHost* host, const
     return std::make_unique<CGameWorld>(host, params, &progress);
 }
 
-bool CGameWorldBuilder::ContinueMapCaching(CGameState&)
+bool CGameWorldBuilder::ContinueMapCaching(CGameState& level)
 {
-    return false;
+    // Only this builder makes the levels it is handed back.
+    CGameWorld* world = dynamic_cast<CGameWorld*>(&level);
+    return world && world->PrepareLevelTexture();
 }

@@ -3,11 +3,8 @@
 #include "frontend/LevelBuilder.h"
 
 // Builds levels as the game plays them: a CGameWorld from the launch
-// parameters.
-//
-// Stand-in: the world does not render its map texture in parts yet, so
-// ContinueMapCaching reports at once that nothing remains; the world's own
-// caching call belongs here once it exists.
+// parameters, and its cached level texture one part per call on the main
+// thread, which owns the GL context.
 class CGameWorldBuilder : public ILevelBuilder
 {
 public:

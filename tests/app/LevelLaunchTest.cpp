@@ -1,0 +1,147 @@
+#include "app/Application.h"
+
+#include "engine/ParamMap.h"
+#include "engine/PathAliases.h"
+#include "frontend/LoadingGameState.h"
+#include "frontend/ProfileMenuPlaceholderState.h"
+#include "render/GL.h"
+#include "render/TextureCache.h"
+#include "support/GLTestContext.h"
+#include "support/TempDir.h"
+#include "world/GameWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <functional>
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace
+{
+// A bound on passes of the loop, not a time limit: enough for a loaded
+// machine to read every resource and build the level many times over.
+constexpr int kMaxPasses = 200000;
+
+// Passes of the application's own loop (its events, then its frame) until
+// done says so; false when the bound ran out first.
+bool RunUntil(CApplication& application, const std::function<bool()>& done)
+{
+    for (int pass = 0; pass < kMaxPasses; ++pass)
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            application.HandleEvent(event);
+        application.FrameStep();
+        if (done())
+            return true;
+        SDL_Delay(1);
+    }
+    return false;
+}
+
+struct Rgb
+{
+    int r, g, b;
+    bool operator<(const Rgb& o) const { return std::tie(r, g, b) < std::tie(o.r, o.g, o.b); }
+};
+
+// A row of the picture just drawn.
+std::vector<Rgb> ReadRow(int y, int width)
+{
+    std::vector<unsigned char> pixels(size_t(width) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, y, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<Rgb> row;
+    for (int x = 0; x < width; ++x)
+        row.push_back({pixels[size_t(x) * 4], pixels[size_t(x) * 4 + 1], pixels[size_t(x) * 4 + 2]});
+    return row;
+}
+} // namespace
+
+// The whole game as a player starts a level: the real window and managers,
+// the resources read behind their loading screen, then the level loading
+// screen building the shipped test yard on its thread and caching its map,
+// and the level taking over, running and drawing. Set
+// KRELVANE_LEVEL_LOADING_SCREENSHOT and KRELVANE_TEST_YARD_SCREENSHOT to files
+// to look at the two screens.
+TEST(LevelLaunch, TheTestYardLoadsRunsAndDrawsInTheRealApplication)
+{
+    CTempDir user;
+    CPathAliases& aliases = CPathAliases::GetInstance();
+    aliases.SetAlias("ROOT", KRELVANE_GAME_DIR);
+    aliases.SetAlias("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
+    aliases.SetAlias("USER", user.Path());
+
+    AppSettings settings;
+    settings.sound = false;
+    settings.logging = true;
+    settings.width = 800;
+    settings.height = 600;
+    settings.title = "Krelvane";
+    CApplication& application = CApplication::GetInstance();
+    application.AddOption("nointro");
+    ASSERT_TRUE(application.Init(settings)) << CTempDir::Read(user.File("log.txt"));
+    CGameStateStack& stack = application.GetStateStack();
+
+    // Every run starts on the resource loader, which hands over to the
+    // profile screen once everything is read.
+    stack.PushFirstState();
+    ASSERT_TRUE(
+        RunUntil(application, [&]()
+                 { return dynamic_cast<CProfileMenuPlaceholderState*>(stack.GetCurrentState()) != nullptr; }))
+        << CTempDir::Read(user.File("log.txt"));
+
+    CParamMap params;
+    params.SetParam("GameType", "CampaignMissionFixed");
+    params.SetParam("LevelFile", "DATA:levels/testyard/testyard.lua");
+    params.SetParam("LevelSeed", "2612");
+    stack.PushState(GS_LEVEL_LOADING, params);
+    ASSERT_TRUE(RunUntil(application, [&]()
+                         { return dynamic_cast<CLoadingGameState*>(stack.GetCurrentState()) != nullptr; }));
+    // A picture of it while the level is still being made, read before it
+    // would be swapped away.
+    stack.Update(CGameStateStack::kStepMs);
+    if (dynamic_cast<CLoadingGameState*>(stack.GetCurrentState()) &&
+        stack.Draw(CGameStateStack::kDrawPeriodMs))
+    {
+        glReadBuffer(GL_BACK);
+        SaveReadBufferIfAsked("KRELVANE_LEVEL_LOADING_SCREENSHOT", 800, 600);
+    }
+
+    CGameWorld* world = nullptr;
+    ASSERT_TRUE(RunUntil(application,
+                         [&]()
+                         {
+                             world = dynamic_cast<CGameWorld*>(stack.GetCurrentState());
+                             return world != nullptr;
+                         }))
+        << CTempDir::Read(user.File("log.txt"));
+    ASSERT_FALSE(world->HasFailed());
+    EXPECT_EQ(world->GetGamePhase(), GS_RUNNING);
+    // The map is cached whole before the level's first picture.
+    EXPECT_TRUE(world->GetTextureCache().HasTiles());
+    EXPECT_TRUE(world->GetTextureCache().IsComplete());
+
+    const int startTime = world->GetGameTime();
+    ASSERT_TRUE(RunUntil(application, [&]() { return world->GetGameTime() >= startTime + 20 * 16; }));
+    EXPECT_FALSE(world->GetIsPaused());
+
+    // One more step and picture of the game's own, read before the swap.
+    // The yard fills the window: its floor and rocks in the skin's colours,
+    // nothing left in the clear colour (white) or black across the middle.
+    stack.Update(CGameStateStack::kStepMs);
+    ASSERT_TRUE(stack.Draw(CGameStateStack::kDrawPeriodMs));
+    glReadBuffer(GL_BACK);
+    SaveReadBufferIfAsked("KRELVANE_TEST_YARD_SCREENSHOT", 800, 600);
+    const std::vector<Rgb> row = ReadRow(300, 800);
+    std::set<Rgb> colours(row.begin(), row.end());
+    EXPECT_GT(colours.size(), 3u) << "a level's floor, walls and decals are not one flat colour";
+    const Rgb centre = row[400];
+    EXPECT_FALSE(centre.r == 255 && centre.g == 255 && centre.b == 255) << "the clear colour shows";
+    EXPECT_GT(centre.r + centre.g + centre.b, 60) << "the floor is lit, not black";
+
+    application.Quit();
+    application.Shutdown();
+}
