@@ -8,6 +8,7 @@
 #include "render/GLDraw.h"
 #include "render/LightMap.h"
 #include "render/SpriteGroup.h"
+#include "render/Texture.h"
 #include "render/TextureManager.h"
 #include "script/LevelSkinManager.h"
 #include "support/AliasScope.h"
@@ -173,4 +174,66 @@ TEST_F(LevelLookTest, TheCrossingLevelDrawsInItsSkinWithLightsDecalsAndRings)
     m_world->Draw(16);
     const CGLTestContext::Pixel without = m_gl.ReadPixel(int(lit.x), int(lit.y));
     EXPECT_GT(withLight.r + withLight.g + withLight.b, without.r + without.g + without.b + 30);
+}
+
+// Every shipped skin's floor is a texture of the atlases that repeats: a
+// texel one period along is the same texel (a clamped texture would smear
+// its edge instead), and the tile keeps to the skin's floor colour on the
+// whole, so the cached level looks as the skin means it to.
+TEST_F(LevelLookTest, EveryShippedSkinsFloorIsARepeatingTextureOfTheAtlases)
+{
+    for (const char* skinFile : {"caves.lua", "hatchery.lua", "jungle.lua"})
+    {
+        SCOPED_TRACE(skinFile);
+        LevelSkinManager skin;
+        ASSERT_TRUE(skin.LoadLevelSkin(skinFile));
+        std::string name;
+        ASSERT_TRUE(skin.FindText("FloorTexture", name));
+        CTexture* texture = CTextureManager::GetInstance().GetTexture(name);
+        const int side = texture->GetWidth();
+        ASSERT_GT(side, 0) << name << " is not in the atlases";
+        ASSERT_LE(2 * side, kHeight);
+        EXPECT_EQ(texture->GetHeight(), side);
+        EXPECT_EQ(texture->GetWrapS(), static_cast<GLenum>(GL_REPEAT));
+        EXPECT_EQ(texture->GetWrapT(), static_cast<GLenum>(GL_REPEAT));
+
+        // Two periods each way, one texel to a pixel.
+        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        texture->Bind();
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(0.0f, 0.0f);
+        glTexCoord2f(0.0f, 2.0f);
+        glVertex2f(0.0f, 2.0f * side);
+        glTexCoord2f(2.0f, 2.0f);
+        glVertex2f(2.0f * side, 2.0f * side);
+        glTexCoord2f(2.0f, 0.0f);
+        glVertex2f(2.0f * side, 0.0f);
+        glEnd();
+
+        LevelMaterial floor;
+        ASSERT_TRUE(skin.FindMaterial("Floor", floor));
+        long sum[3] = {0, 0, 0};
+        int mismatches = 0;
+        int samples = 0;
+        for (int y = 1; y < side - 1; y += 7)
+            for (int x = 1; x < side - 1; x += 5)
+            {
+                const CGLTestContext::Pixel p = m_gl.ReadPixel(x, y);
+                for (const auto& [dx, dy] : {std::pair<int, int>(side, 0), {0, side}, {side, side}})
+                {
+                    const CGLTestContext::Pixel q = m_gl.ReadPixel(x + dx, y + dy);
+                    if (std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2)
+                        ++mismatches;
+                }
+                sum[0] += p.r;
+                sum[1] += p.g;
+                sum[2] += p.b;
+                ++samples;
+            }
+        EXPECT_EQ(mismatches, 0);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(sum[c] / samples, floor.colour[c] * 255.0f, 24.0f) << "channel " << c;
+    }
 }

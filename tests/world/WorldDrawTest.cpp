@@ -70,8 +70,10 @@ protected:
         ASSERT_TRUE(LoadGameShaders());
         ASSERT_TRUE(LoadGameAtlases());
         Preferences::GetInstance().SetCursor(true); // no software cursor in the read-back
-        // The occlusion shading near walls has a test of its own.
+        // The occlusion shading near walls has a test of its own, and so
+        // have the near-wall shadows that dressing the map would lay.
         CConstantManager::GetInstance().SetString("AmbientOcculusion", "false");
+        CConstantManager::GetInstance().SetString("CreateNearWallDecals", "false");
         m_world = MakeHeadlessWorld(200.0f, 200.0f);
         LevelMaterial wall;
         wall.solid = true;
@@ -84,6 +86,9 @@ protected:
         const float m = CVectorMap::kFitMargin;
         ASSERT_TRUE(map.ImportPolygons({Box(0, 0, 140, 140), Box(90 - m, 90 - m, 110 - m, 110 - m)}, {}));
         m_world->RebuildSpatialGrid();
+        // The test's own skin dresses the map, as a level's does once built:
+        // no floor texture and no decals.
+        m_world->ApplyLevelSkin();
         m_world->SetScreenSize(kSize, kSize);
         m_world->SetCamera(vect2f(100, 100), 1.0f);
     }

@@ -10,7 +10,12 @@
 //     <sprite name="Shadow" svg="shadow.svg" radius="20" pivot_x="32" pivot_y="32"/>
 //     <animation name="Spark" framelen="50" loop="true"><frame svg="spark1.svg"/>...</animation>
 //     <group name="Splats"><member svg="splat1.svg" threshold="0.5"/>...</group>
+//     <texture name="CaveFloor" svg="cavefloor.svg"/>
 //   </art>
+//
+// A texture is a whole page of its own, named, unpadded and repeating, for
+// surfaces that tile (a level's floor); its raster size must be a power of two
+// on each side so that it repeats seamlessly on any GL 2 driver.
 //
 // density is raster pixels per SVG unit; the sprite's "scale" is its inverse, so
 // a drawing 64 units wide is 64 world units wide whatever the density. The pivot
@@ -79,6 +84,12 @@ struct Manifest
         std::vector<std::pair<int, float>> members;
     };
     std::vector<Group> groups;
+    struct NamedTexture
+    {
+        std::string name;
+        Image image;
+    };
+    std::vector<NamedTexture> textures;
 };
 
 std::string Number(float value)
@@ -247,6 +258,37 @@ bool ReadManifest(const std::string& path, Manifest& manifest)
             }
             manifest.animations.push_back(std::move(animation));
         }
+        else if (kind == "texture")
+        {
+            Manifest::NamedTexture texture;
+            texture.name = name ? name : "";
+            const char* svg = element->Attribute("svg");
+            if (texture.name.empty() || svg == nullptr)
+            {
+                std::fprintf(stderr, "atlasbuilder: <texture> without name or svg in %s\n",
+                             manifest.folder.c_str());
+                ok = false;
+                continue;
+            }
+            texture.image.svg = svg;
+            if (!Rasterise(manifest.folder + "/" + svg, manifest.density, texture.image))
+            {
+                ok = false;
+                continue;
+            }
+            const auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+            if (!powerOfTwo(texture.image.width) || !powerOfTwo(texture.image.height))
+            {
+                std::fprintf(
+                    stderr,
+                    "atlasbuilder: texture %s (%s) rasterises to %d x %d; each side must be a power of "
+                    "two to repeat\n",
+                    texture.name.c_str(), svg, texture.image.width, texture.image.height);
+                ok = false;
+                continue;
+            }
+            manifest.textures.push_back(std::move(texture));
+        }
         else if (kind == "group")
         {
             Manifest::Group group;
@@ -331,7 +373,27 @@ bool WriteAtlases(const std::string& outFolder, Manifest& manifest, int& nextId)
             return false;
         }
     }
+    // The named textures follow the packed pages, one page each.
+    for (size_t i = 0; i < manifest.textures.size(); ++i)
+    {
+        const Image& image = manifest.textures[i].image;
+        const size_t page = pageSides.size() + i;
+        const std::string filename = "atlas" + std::to_string(page) + ".raw";
+        xml << "    <atlas id=\"" << page << "\" filename=\"" << filename << "\" mipmaps=\""
+            << manifest.mipmaps << "\" reducible=\"" << manifest.reducible << "\" donotcache=\""
+            << manifest.donotcache << "\" wrapS=\"GL_REPEAT\" wrapT=\"GL_REPEAT\"/>\n";
+        if (!CRawTextureFile::Write(outFolder + "/" + filename, image.width, image.height, image.rgba.data()))
+        {
+            std::fprintf(stderr, "atlasbuilder: cannot write %s/%s\n", outFolder.c_str(), filename.c_str());
+            return false;
+        }
+    }
     xml << "  </atlases>\n  <names>\n";
+    for (size_t i = 0; i < manifest.textures.size(); ++i)
+    {
+        xml << "    <atlas id=\"" << pageSides.size() + i << "\" name=\""
+            << EscapeXml(manifest.textures[i].name) << "\"/>\n";
+    }
     for (const auto& animation : manifest.animations)
     {
         xml << "    <animation name=\"" << EscapeXml(animation.name) << "\" framelen=\"" << animation.framelen
@@ -370,8 +432,8 @@ bool WriteAtlases(const std::string& outFolder, Manifest& manifest, int& nextId)
         std::fprintf(stderr, "atlasbuilder: cannot write %s\n", xmlPath.c_str());
         return false;
     }
-    std::printf("atlasbuilder: %s: %zu images on %zu page(s)\n", outFolder.c_str(), manifest.images.size(),
-                pageSides.size());
+    std::printf("atlasbuilder: %s: %zu images on %zu page(s), %zu texture(s)\n", outFolder.c_str(),
+                manifest.images.size(), pageSides.size(), manifest.textures.size());
     return true;
 }
 } // namespace
