@@ -168,6 +168,26 @@ TEST_F(ShippedScreensTest, TheLevelLoadingScreenShowsAHintAndTheJournal)
     // Light text: the journal's lines right of the portrait, the hint below the bar.
     EXPECT_GT(m_gl.CountLit(kWidth / 2 - 120, kHeight / 2, kWidth / 2 + 400, kHeight - 60, 0, 150), 300);
     EXPECT_GT(m_gl.CountLit(kWidth / 2 - 500, 60, kWidth / 2 + 500, 200, 0, 120), 300);
+    // The portrait, our own drawing of the sergeant, fills the middle of its
+    // frame instead of leaving the frame's plain colour.
+    EXPECT_GT(CountUnlike(250, 500, 330, 580, 0x14, 0x1a, 0x22), 2000);
+}
+
+// Each portrait the campaign's missions name is in the atlases; without its
+// sprite the journal would show an empty frame.
+TEST_F(ShippedScreensTest, TheJournalShowsEveryShippedPortrait)
+{
+    LoadResources();
+    m_host.m_stack.DeleteAllStates();
+    for (const char* portrait : {"Sergeant", "Scout"})
+    {
+        SCOPED_TRACE(portrait);
+        CParamMap params;
+        params.SetParam("JournalPortrait", portrait);
+        CLoadingGameState loading(&m_host, params);
+        Draw(loading, "");
+        EXPECT_GT(CountUnlike(250, 500, 330, 580, 0x14, 0x1a, 0x22), 2000);
+    }
 }
 
 TEST_F(ShippedScreensTest, TheMainMenuSwaysItsSplashUnderTheEntries)
