@@ -3,7 +3,7 @@
 #include "engine/ParamMap.h"
 #include "engine/PathAliases.h"
 #include "frontend/LoadingGameState.h"
-#include "frontend/ProfileMenuPlaceholderState.h"
+#include "frontend/ProfileMenuState.h"
 #include "render/GL.h"
 #include "render/TextureCache.h"
 #include "support/GLTestContext.h"
@@ -88,9 +88,8 @@ TEST(LevelLaunch, TheTestYardLoadsRunsAndDrawsInTheRealApplication)
     // Every run starts on the resource loader, which hands over to the
     // profile screen once everything is read.
     stack.PushFirstState();
-    ASSERT_TRUE(
-        RunUntil(application, [&]()
-                 { return dynamic_cast<CProfileMenuPlaceholderState*>(stack.GetCurrentState()) != nullptr; }))
+    ASSERT_TRUE(RunUntil(application, [&]()
+                         { return dynamic_cast<CProfileMenuState*>(stack.GetCurrentState()) != nullptr; }))
         << CTempDir::Read(user.File("log.txt"));
 
     CParamMap params;
