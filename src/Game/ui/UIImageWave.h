@@ -27,6 +27,7 @@ public:
     // with the counter's panel.
     void SetTarget(CUIElement* target) { m_target = target; }
     bool IsTargetShown() const;
+    float GetScale() const { return m_scale; }
     int GetRemaining() const { return m_remaining; }
 
     // The ring at this moment: inner radius, band width and the factor on

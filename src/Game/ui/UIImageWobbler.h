@@ -25,6 +25,9 @@ public:
     void SetPosition(const vect2f& position) { m_position = position; }
     // Drawn only while the target is visible (not owned; null: always).
     void SetTarget(CUIElement* target) { m_target = target; }
+    float GetScale() const { return m_scale; }
+    const vect2f& GetPosition() const { return m_position; }
+    CUIElement* GetTarget() const { return m_target; }
 
     // The sprite's size factor at this moment.
     float GetCurrentScale() const;

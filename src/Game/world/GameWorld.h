@@ -6,6 +6,7 @@
 #include "engine/Rectf.h"
 #include "engine/Vect2f.h"
 #include "engine/UIProxy.h"
+#include "frontend/DisplayedTextHandle.h"
 #include "script/LevelScriptHost.h"
 #include "world/EHandle.h"
 #include "world/EntityHandleTable.h"
@@ -25,6 +26,14 @@
 #include <vector>
 
 class IGameStateHost;
+class IDialogueManager;
+class IGameFlow;
+class IResearchUnlocks;
+class IMutationManager;
+class IObjectiveList;
+class IPathLightsMaker;
+class IScriptHud;
+class CUIElement;
 class CDamageListener;
 class CDeathListener;
 class CEntity;
@@ -104,6 +113,10 @@ enum GameState
 //   GameWorldLevel.cpp     building the level: scripts, skin, mission info, groups
 //   GameWorldTeardown.cpp  taking the level apart and its mission reports
 //   GameWorldScriptApi.cpp the Lua objects a level script sees
+//   GameWorldObjectives.cpp objectives, tutorial texts, announcements and notices
+//   GameWorldHints.cpp     HUD texts, highlights, guide arrows, pointers and path markers
+//   GameWorldRules.cpp     level parameters and rules, statistics, research,
+//                          mutations, build points and the end of the game
 // Later concerns (the step, input records, HUD, drawing, mission rules) add
 // their own GameWorld<Concern>.cpp files and sections below.
 //
@@ -343,6 +356,98 @@ public:
     // Marks the state failed, so that the level does not start.
     void ReportInitFailure() { SetFailed(true); }
 
+    // --- what level scripts ask of the world (GameWorldObjectives.cpp, GameWorldHints.cpp,
+    //     GameWorldRules.cpp) ---------------------------------------------------------------
+    // The managers and HUD parts the scripts talk to; none is owned, each may
+    // be null (its calls then do nothing but log) and must outlive its use.
+    void SetObjectiveList(IObjectiveList* list) { m_objectiveList = list; }
+    void SetDialogueManager(IDialogueManager* manager) { m_dialogueManager = manager; }
+    IDialogueManager* GetDialogueManager() const { return m_dialogueManager; }
+    void SetMutationManager(IMutationManager* manager) { m_mutationManager = manager; }
+    void SetResearchUnlocks(IResearchUnlocks* upgrades) { m_researchUnlocks = upgrades; }
+    void SetScriptHud(IScriptHud* hud) { m_scriptHud = hud; }
+    void SetGameFlow(IGameFlow* flow) { m_gameFlow = flow; }
+    void SetPathLightsMaker(IPathLightsMaker* maker) { m_pathLightsMaker = maker; }
+    CUIParent* GetHudRoot() const { return m_hudRoot; }
+
+    // Objectives, tutorial texts and announcements.
+    void AddObjective(const std::string& id, const std::string& text, int status,
+                      const std::string& trackerText, float value);
+    void SetObjectiveStatus(const std::string& id, int status);
+    void SetObjectiveText(const std::string& id, const std::string& text);
+    bool HasObjective(const std::string& id) const;
+    // The handle is unbound without a dialogue manager.
+    DisplayedTextHandle ShowText(const std::string& text, const std::string& portrait);
+    void ClearText();
+    // Not once the game is over; false when nothing took the line.
+    bool AddAnnouncement(const std::string& text);
+    void AddNotice(const std::string& text, bool urgent);
+
+    // HUD elements by name, through the HUD root; unknown names reach the
+    // root's placeholder, so nothing visible happens.
+    void SetUIElementText(const std::string& element, const std::string& text);
+    void SetUIVisibility(const std::string& element, bool visible);
+    void SetEventIndicator(const std::string& text);
+    void ShowEventInfoWave();
+    // The wobbling frame over an element, or over a child of a composite one.
+    void SetUIHighlight(const std::string& element, const std::string& child, bool on);
+    // The arrow from the screen's centre to the same target; a time limit of
+    // 0 or less keeps it up until switched off.
+    void SetUIArrowGuide(const std::string& element, const std::string& child, bool on, int timeLimitMs);
+    // The edge pointers the tutorial puts on entities.
+    void AddTrainingPointer(CEntity* entity, int kind);
+    void RemovePointerNotice(CEntity* entity, int kind);
+    // Path lights along points given goal first; null when there are no
+    // points or nothing makes path lights. The world owns the entity.
+    CEntity* CreatePathLights(const std::vector<vect2f>& pointsGoalFirst);
+    // The same along the map's path between two points (clearance 4).
+    CEntity* CreatePathMarker(const vect2f& from, const vect2f& to);
+
+    // Parameters and rules. Numbers a script stores read back as it wrote
+    // them in the stream form (six significant digits).
+    void SetLevelParam(const std::string& name, const std::string& value);
+    void SetLevelRule(const std::string& name, bool on);
+    // Hands the message to the state below the world; nothing without a host.
+    void SendMessageUp(const CParamMap& message);
+
+    // Statistics, research and mutations by their script names. Unknown
+    // names do nothing (statistics read 0).
+    float GetStatByName(const std::string& name) const;
+    void ChangeStatByName(const std::string& name, float delta);
+    void CreateTracker(const std::string& tracker, const std::string& statistic, float threshold);
+    // The upgrade's own sounds stay silent: the audio engine is muted around
+    // the change and then left as muted or unmuted as it was.
+    void ActivateResearch(const std::string& upgrade);
+    void UnlockResearch(const std::string& upgrade);
+    void ActivateMutation(const std::string& name, bool flag);
+    void DeactivateMutation(const std::string& name, bool flag);
+    void ApplyNextMutation(bool flag);
+    bool GetIsMutationActive(const std::string& name) const;
+
+    // Build points with their floating text at the position.
+    void AwardBuildPoints(int amount, const vect2f& position);
+    // Leaves the playing state as won or lost, unless the game is over.
+    void GameOver(bool won);
+    void ShakeCamera(float strength, int durationMs, const vect2f& position);
+    // Posts to every subscriber at once when the name is a notification type.
+    bool RelayEvent(const std::string& typeName, const std::string& text, const vect2f& position,
+                    const std::string& text2);
+
+private:
+    // The highlight's target in HUD coordinates: false when there is none.
+    bool FindHighlightTarget(const std::string& element, const std::string& child, rectf& bounds,
+                             CUIElement*& target) const;
+    // Muted, then announced as unlocked.
+    void ChangeResearch(const std::string& upgrade, void (IResearchUnlocks::*change)(int));
+    IObjectiveList* m_objectiveList = nullptr;
+    IDialogueManager* m_dialogueManager = nullptr;
+    IMutationManager* m_mutationManager = nullptr;
+    IResearchUnlocks* m_researchUnlocks = nullptr;
+    IScriptHud* m_scriptHud = nullptr;
+    IGameFlow* m_gameFlow = nullptr;
+    IPathLightsMaker* m_pathLightsMaker = nullptr;
+
+public:
     // --- owned parts ----------------------------------------------------------------------------------
     CVectorMap& GetVectorMap() { return *m_vectorMap; }
     const CVectorMap& GetVectorMap() const { return *m_vectorMap; }

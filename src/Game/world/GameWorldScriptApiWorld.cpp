@@ -1,16 +1,349 @@
 // The methods a level script calls on "GameWorld". Kept apart from the rest of
 // the script API so that the world's many bindings compile in parallel with it.
+//
+// Every method is a thin wrapper: it converts the script's arguments and calls
+// the world. luabind picks the overload by the arguments' Lua types, so a call
+// with wrong types or counts raises a Lua error naming the method and its
+// candidates instead of reaching the world.
 
 #include "world/GameWorld.h"
 #include "world/GameWorldScriptClasses.h"
 
+#include "engine/Log.h"
+#include "engine/ParamMap.h"
+#include "frontend/DisplayedTextHandle.h"
+#include "world/Entity.h"
+#include "world/ObjectiveList.h"
+#include "world/PointerTypes.h"
+#include "world/ScriptFileRule.h"
+
+#include <luabind/iterator_policy.hpp>
 #include <luabind/luabind.hpp>
+#include <luabind/object.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+namespace
+{
+// --- objectives --------------------------------------------------------------------------------
+
+void AddObjective5(CGameWorld& world, const std::string& id, const std::string& text,
+                   const std::string& status, const std::string& tracker, float value)
+{
+    world.AddObjective(id, text, ParseObjectiveStatus(status), tracker, value);
+}
+
+void AddObjective4(CGameWorld& world, const std::string& id, const std::string& text,
+                   const std::string& status, const std::string& tracker)
+{
+    world.AddObjective(id, text, ParseObjectiveStatus(status), tracker, 1.0f);
+}
+
+void AddObjective3(CGameWorld& world, const std::string& id, const std::string& text,
+                   const std::string& status)
+{
+    world.AddObjective(id, text, ParseObjectiveStatus(status), std::string(), 1.0f);
+}
+
+void AddObjective2(CGameWorld& world, const std::string& id, const std::string& text)
+{
+    world.AddObjective(id, text, OS_INCOMPLETE, std::string(), 1.0f);
+}
+
+void ChangeObjectiveStatus(CGameWorld& world, const std::string& id, const std::string& status)
+{
+    world.SetObjectiveStatus(id, ParseObjectiveStatus(status));
+}
+
+// --- texts and HUD hints ------------------------------------------------------------------------
+
+DisplayedTextHandle ShowText(CGameWorld& world, const std::string& text)
+{
+    return world.ShowText(text, std::string());
+}
+
+void MakeAnnouncement(CGameWorld& world, const std::string& text)
+{
+    world.AddAnnouncement(text);
+}
+
+void SetUIHighlightArrow(CGameWorld& world, const std::string& element, const std::string& child, bool on)
+{
+    world.SetUIHighlight(element, child, on);
+    world.SetUIArrowGuide(element, child, on, 0);
+}
+
+void CreateTrainingArrowAt(CGameWorld& world, CEntity* entity, const std::string& type)
+{
+    world.AddTrainingPointer(entity, ParsePointerType(type));
+}
+
+void CreateTrainingArrowAtDefault(CGameWorld& world, CEntity* entity)
+{
+    world.AddTrainingPointer(entity, PNT_TRAINING);
+}
+
+void CreateTrainingArrowById(CGameWorld& world, const std::string& id, const std::string& type)
+{
+    world.AddTrainingPointer(world.GetEntityById(id), ParsePointerType(type));
+}
+
+void CreateTrainingArrowByIdDefault(CGameWorld& world, const std::string& id)
+{
+    world.AddTrainingPointer(world.GetEntityById(id), PNT_TRAINING);
+}
+
+void RemoveTrainingArrow(CGameWorld& world, const std::string& id, const std::string& type)
+{
+    world.RemovePointerNotice(world.GetEntityById(id), ParsePointerType(type));
+}
+
+void RemoveTrainingArrowDefault(CGameWorld& world, const std::string& id)
+{
+    world.RemovePointerNotice(world.GetEntityById(id), PNT_TRAINING);
+}
+
+// The points are read up to the first nil or false, as Lua's own list
+// functions stop at the first hole. An entry that is no vect2f ends the
+// script's call with an error that names it, rather than lighting half a path.
+CEntity* CreatePathMarkerAlong(CGameWorld& world, const luabind::object& points)
+{
+    if (luabind::type(points) != LUA_TTABLE)
+        return nullptr;
+    std::vector<vect2f> goalFirst;
+    for (int i = 1;; ++i)
+    {
+        const luabind::object entry = points[i];
+        const int type = luabind::type(entry);
+        if (type == LUA_TNIL || (type == LUA_TBOOLEAN && !luabind::object_cast<bool>(entry)))
+            break;
+        const boost::optional<vect2f> point = luabind::object_cast_nothrow<vect2f>(entry);
+        if (!point)
+        {
+            lua_State* L = points.interpreter();
+            luaL_error(L, "CreatePathMarker: entry %d of the points is not a vect2f", i);
+        }
+        goalFirst.push_back(*point);
+    }
+    // The map's path search stores its paths goal first; lights read them so.
+    std::reverse(goalFirst.begin(), goalFirst.end());
+    return world.CreatePathLights(goalFirst);
+}
+
+float GetMaxCamScale(const CGameWorld& world)
+{
+    return world.GetMaxCameraScale();
+}
+
+vect2f GetCameraPos(const CGameWorld& world)
+{
+    return world.GetCameraPos();
+}
+
+// --- parameters and rules -----------------------------------------------------------------------
+
+// The state parameter as a decimal number: false when missing, not a number
+// or too large to hold.
+bool ReadStateNumber(const CGameWorld& world, const std::string& name, double& out)
+{
+    const std::string text = world.GetStateParam(name);
+    const char* start = text.c_str();
+    char* end = nullptr;
+    const double value = std::strtod(start, &end);
+    if (end == start || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+
+int GetParamInt(const CGameWorld& world, const std::string& name)
+{
+    double value = 0.0;
+    if (!ReadStateNumber(world, name, value))
+        return 0;
+    // Truncation toward zero, kept inside int so a huge number cannot wrap.
+    const double limit = static_cast<double>(std::numeric_limits<int>::max());
+    if (value >= limit)
+        return std::numeric_limits<int>::max();
+    if (value <= -limit)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+float GetParamFloat(const CGameWorld& world, const std::string& name)
+{
+    double value = 0.0;
+    return ReadStateNumber(world, name, value) ? static_cast<float>(value) : 0.0f;
+}
+
+bool GetParamBool(const CGameWorld& world, const std::string& name)
+{
+    return world.GetStateParam(name) == "true";
+}
+
+std::string StreamText(double value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+void SetParam(CGameWorld& world, const std::string& name, const luabind::object& value)
+{
+    std::string text;
+    switch (luabind::type(value))
+    {
+    case LUA_TSTRING:
+        text = luabind::object_cast<std::string>(value);
+        break;
+    case LUA_TNUMBER:
+        text = StreamText(static_cast<float>(luabind::object_cast<double>(value)));
+        break;
+    case LUA_TBOOLEAN:
+        text = luabind::object_cast<bool>(value) ? "true" : "false";
+        break;
+    default:
+        break;
+    }
+    world.SetLevelParam(name, text);
+}
+
+// Keys and values that are neither strings nor numbers are skipped: the state
+// below reads texts, and an array-style key has no name to file it under.
+void SendMessageUp(CGameWorld& world, const luabind::object& table)
+{
+    if (luabind::type(table) != LUA_TTABLE)
+        return;
+    CParamMap message;
+    for (luabind::iterator it(table), end; it != end; ++it)
+    {
+        if (luabind::type(it.key()) != LUA_TSTRING)
+            continue;
+        const std::string key = luabind::object_cast<std::string>(it.key());
+        const luabind::object value = *it;
+        if (luabind::type(value) == LUA_TSTRING)
+            message.SetParam(key, luabind::object_cast<std::string>(value));
+        else if (luabind::type(value) == LUA_TNUMBER)
+            message.SetParam(key, StreamText(luabind::object_cast<double>(value)));
+    }
+    world.SendMessageUp(message);
+}
+
+// --- statistics, research, build points, flow ---------------------------------------------------
+
+float GetStat(const CGameWorld& world, const std::string& name)
+{
+    return world.GetStatByName(name);
+}
+
+void ChangeStat(CGameWorld& world, const std::string& name, float delta)
+{
+    world.ChangeStatByName(name, delta);
+}
+
+void RelayEvent(CGameWorld& world, const std::string& type, const std::string& text, const vect2f& position,
+                const std::string& text2)
+{
+    world.RelayEvent(type, text, position, text2);
+}
+
+void LoadAdditionalLUAFile(CGameWorld& world, const std::string& path)
+{
+    if (!IsScriptFileAllowed(world.GetLevelFile(), path))
+    {
+        CLog::GetInstance().Printf("LoadAdditionalLUAFile: \"%s\" is outside the game's data; not run",
+                                   path.c_str());
+        return;
+    }
+    world.LoadAdditionalLUAFile(path);
+}
+
+// The member has a default argument and an overload; the script's camera
+// target takes the three explicit arguments.
+void FocusCameraOn(CGameWorld& world, CEntity* entity)
+{
+    world.FocusCameraOn(entity);
+}
+} // namespace
 
 luabind::scope ScriptClassGameWorld()
 {
     using namespace luabind;
     return class_<CGameWorld>("CGameWorld")
-        .def("LoadAdditionalLUAFile", &CGameWorld::LoadAdditionalLUAFile)
+        // objectives
+        .def("AddObjective", &AddObjective5)
+        .def("AddObjective", &AddObjective4)
+        .def("AddObjective", &AddObjective3)
+        .def("AddObjective", &AddObjective2)
+        .def("ChangeObjectiveStatus", &ChangeObjectiveStatus)
+        .def("ChangeObjectiveText", &CGameWorld::SetObjectiveText)
+        .def("GetObjectiveExists", &CGameWorld::HasObjective)
+        // texts and messages
+        .def("ShowText", &ShowText)
+        .def("ShowText", &CGameWorld::ShowText)
+        .def("ClearText", &CGameWorld::ClearText)
+        .def("MakeAnnouncement", &MakeAnnouncement)
+        .def("AddNotice", &CGameWorld::AddNotice)
+        .def("SetUIElementText", &CGameWorld::SetUIElementText)
+        .def("SetEventIndicator", &CGameWorld::SetEventIndicator)
+        .def("MakeEventInfoWave", &CGameWorld::ShowEventInfoWave)
+        .def("SetUIVisibility", &CGameWorld::SetUIVisibility)
+        // HUD highlights and pointers
+        .def("SetUIHighlight", &CGameWorld::SetUIHighlight)
+        .def("SetUIHighlightArrow", &SetUIHighlightArrow)
+        .def("CreateTrainingArrow", &CreateTrainingArrowAt)
+        .def("CreateTrainingArrow", &CreateTrainingArrowAtDefault)
+        .def("CreateTrainingArrow", &CreateTrainingArrowById)
+        .def("CreateTrainingArrow", &CreateTrainingArrowByIdDefault)
+        .def("RemoveTrainingArrow", &RemoveTrainingArrow)
+        .def("RemoveTrainingArrow", &RemoveTrainingArrowDefault)
+        .def("CreatePathMarker", &CGameWorld::CreatePathMarker)
+        .def("CreatePathMarker", &CreatePathMarkerAlong)
+        // camera
+        .def("GetCameraPos", &GetCameraPos)
+        .def("GetCameraScale", &CGameWorld::GetCameraScale)
+        .def("GetMaxCamScale", &GetMaxCamScale)
+        .def("MoveCameraTo", &CGameWorld::MoveCameraTo)
+        .def("FocusCameraOn", &FocusCameraOn)
+        .def("ResetCamera", &CGameWorld::ResetCamera)
+        .def("ShakeCamera", &CGameWorld::ShakeCamera)
+        // parameters and rules
+        .def("GetParam", &CGameWorld::GetStateParam)
+        .def("GetParamInt", &GetParamInt)
+        .def("GetParamFloat", &GetParamFloat)
+        .def("GetParamBool", &GetParamBool)
+        .def("SetParam", &SetParam)
+        .def("SetRule", &CGameWorld::SetLevelRule)
+        .def("SendMessageUp", &SendMessageUp)
+        // statistics
+        .def("GetStat", &GetStat)
+        .def("ChangeStat", &ChangeStat)
+        .def("CreateTracker", &CGameWorld::CreateTracker)
+        // research and mutations
+        .def("ActivateResearch", &CGameWorld::ActivateResearch)
+        .def("UnlockResearch", &CGameWorld::UnlockResearch)
+        .def("ActivateMutation", &CGameWorld::ActivateMutation)
+        .def("DeactivateMutation", &CGameWorld::DeactivateMutation)
+        .def("ApplyNextMutation", &CGameWorld::ApplyNextMutation)
+        .def("GetIsMutationActive", &CGameWorld::GetIsMutationActive)
+        // build points and resources
+        .def("GetBuildPoints", &CGameWorld::GetBuildPoints)
+        .def("ChangeBuildPoints", &CGameWorld::ChangeBuildPoints)
+        .def("AwardBuildPoints", &CGameWorld::AwardBuildPoints)
+        .def("GetResources", &CGameWorld::GetResources)
+        // game flow and events
         .def("GetIsGameOver", &CGameWorld::GetIsGameOver)
+        .def("GameOver", &CGameWorld::GameOver)
+        .def("ReportInitFailure", &CGameWorld::ReportInitFailure)
+        .def("FreezeAmmoRecharge", &CGameWorld::FreezeAmmoRecharge)
+        .def("SetSpawnRate", &CGameWorld::SetSpawnRate)
+        .def("SetSpawnRateScalingOn", &CGameWorld::SetSpawnRateScalingOn)
+        .def("RelayEvent", &RelayEvent)
+        .def("LoadAdditionalLUAFile", &LoadAdditionalLUAFile)
         .def("GetGameTime", &CGameWorld::GetGameTime);
 }

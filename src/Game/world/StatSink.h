@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The statistics the world and its entities record. The numbers index the
 // statistics manager's table.
 enum WorldStatId
@@ -29,4 +31,8 @@ public:
     virtual void ChangeStat(int statistic, float delta) = 0;
     virtual float GetStat(int statistic) const = 0;
     virtual void SetStat(int statistic, float value) = 0;
+    // A tracker of that name fires once, posting NT_TRACKER_THRESHOLD, when the
+    // statistic has risen by the threshold since now. A sink that keeps no
+    // trackers says so in the log.
+    virtual void CreateTracker(const std::string& name, int statistic, float threshold);
 };

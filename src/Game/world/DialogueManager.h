@@ -1,0 +1,20 @@
+#pragma once
+
+#include "frontend/DisplayedTextOwner.h"
+
+#include <string>
+
+// The dialogue manager of the in-level HUD as level scripts reach it: the
+// tutorial text reader (whose texts DisplayedTextHandles clear) and the event
+// indicator. Main thread only.
+class IDialogueManager : public IDisplayedTextOwner
+{
+public:
+    // Shows the text in the reader with the portrait "Portrait_" + name (none
+    // for an empty name) and plays "NewTutText". Returns the new text's
+    // serial, which differs from every earlier one.
+    virtual int ShowText(const std::string& text, const std::string& portrait) = 0;
+    // Whether the research, training or armoury menu is open: the indicator
+    // and its key hint change their look by it.
+    virtual void SetEventIndicator(bool menuOpen) = 0;
+};

@@ -1,0 +1,232 @@
+// The HUD hints a level script gives: element texts and visibility, the
+// event indicator, highlight frames and guide arrows over HUD elements, edge
+// pointers at entities and lights along a path on the floor.
+
+#include "world/GameWorld.h"
+
+#include "engine/ColourManager.h"
+#include "engine/Log.h"
+#include "map/Path.h"
+#include "map/VectorMap.h"
+#include "ui/UIArrowGuide.h"
+#include "ui/UIElement.h"
+#include "ui/UIImageWave.h"
+#include "ui/UIImageWobbler.h"
+#include "ui/UIParent.h"
+#include "ui/UITextRect.h"
+#include "world/DialogueManager.h"
+#include "world/Entity.h"
+#include "world/PathLightsMaker.h"
+#include "world/ScriptHud.h"
+#include "world/WorldHud.h"
+
+#include <cmath>
+
+namespace
+{
+// The highlight sprite's own size: a frame this many pixels across covers
+// an element whose diagonal is as long.
+constexpr float kHighlightSpriteSize = 76.0f;
+constexpr float kHighlightMargin = 1.2f;
+constexpr float kArrowStartDistance = 100.0f;
+constexpr float kPathMarkerClearance = 4.0f;
+
+// A name the HUD root does not know yields its placeholder, which belongs to
+// no list and so was never named.
+bool IsPlaceholder(const CUIElement* element)
+{
+    return element->GetName().empty();
+}
+
+float Diagonal(const rectf& r)
+{
+    const float w = r.maxX - r.minX;
+    const float h = r.maxY - r.minY;
+    return std::sqrt(w * w + h * h);
+}
+
+// The root's widget of that id when it is a T; with make, a new hidden one
+// added under the id when there is none.
+template <class T> T* FindOrMakeHudWidget(CUIParent& root, const std::string& id, bool make)
+{
+    if (T* found = dynamic_cast<T*>(root.GetChild(id)))
+        return found;
+    if (!make)
+        return nullptr;
+    T* widget = new T(&root);
+    widget->SetVisible(false);
+    root.AddChild(widget, id);
+    return widget;
+}
+} // namespace
+
+void CGameWorld::SetUIElementText(const std::string& element, const std::string& text)
+{
+    if (!m_hudRoot)
+        return;
+    if (CUITextRect* textRect = m_hudRoot->GetChild(element)->ToCUITextRect())
+    {
+        textRect->SetText(text);
+        textRect->SetVisible(!text.empty());
+    }
+}
+
+void CGameWorld::SetUIVisibility(const std::string& element, bool visible)
+{
+    if (m_hudRoot)
+        m_hudRoot->GetChild(element)->SetScriptHidden(!visible);
+}
+
+void CGameWorld::SetEventIndicator(const std::string& text)
+{
+    if (!m_hudRoot)
+        return;
+    if (CUIParent* group = dynamic_cast<CUIParent*>(m_hudRoot->GetChild("commandPromptGroup")))
+    {
+        if (CUITextRect* indicator = group->GetChild("EventIndicator")->ToCUITextRect())
+        {
+            indicator->SetText(text);
+            indicator->SetVisible(!text.empty());
+        }
+    }
+    if (!m_dialogueManager)
+        return;
+    bool menuOpen = false;
+    for (const char* menu : {"researchMenu", "trainingMenu", "armouryMenu"})
+    {
+        const CUIElement* element = m_hudRoot->GetChild(menu);
+        menuOpen = menuOpen || (!IsPlaceholder(element) && element->IsVisible());
+    }
+    m_dialogueManager->SetEventIndicator(menuOpen);
+}
+
+void CGameWorld::ShowEventInfoWave()
+{
+    if (!m_hudRoot)
+        return;
+    const CUIElement* indicator = m_hudRoot->GetChild("EventIndicator");
+    if (IsPlaceholder(indicator))
+        return;
+    const rectf bounds = indicator->GetBounds();
+    CUIImageWave* wave = new CUIImageWave(m_hudRoot);
+    wave->SetColour(CColourManager::GetInstance().GetColour("EventInfoWave"));
+    wave->SetPosition(bounds.GetCentre());
+    wave->SetScale(kHighlightMargin * Diagonal(bounds));
+    m_hudRoot->AddChild(wave, std::string());
+}
+
+bool CGameWorld::FindHighlightTarget(const std::string& element, const std::string& child, rectf& bounds,
+                                     CUIElement*& target) const
+{
+    CUIElement* owner = m_hudRoot->GetChild(element);
+    if (child.empty())
+    {
+        bounds = owner->GetBounds();
+        target = owner;
+        return true;
+    }
+    // Build menus place their buttons themselves; until the HUD has one, a
+    // child of anything but a composite widget has no place to point at.
+    CUIParent* composite = dynamic_cast<CUIParent*>(owner);
+    if (!composite)
+        return false;
+    CUIElement* part = composite->GetChild(child);
+    bounds = composite->RectToOuter(part->GetBounds());
+    target = part;
+    return true;
+}
+
+void CGameWorld::SetUIHighlight(const std::string& element, const std::string& child, bool on)
+{
+    if (element.empty() || !m_hudRoot)
+        return;
+    CUIImageWobbler* frame =
+        FindOrMakeHudWidget<CUIImageWobbler>(*m_hudRoot, "#UIHilight:" + element + ":" + child, on);
+    if (!frame)
+        return;
+    if (!on)
+    {
+        frame->SetVisible(false);
+        return;
+    }
+    frame->SetSprite("UIHilight");
+    frame->SetColour(CColourManager::GetInstance().GetColour("UIHilight"));
+    frame->SetVisible(true);
+    rectf bounds;
+    CUIElement* target = nullptr;
+    if (!FindHighlightTarget(element, child, bounds, target))
+        return;
+    frame->SetScale(Diagonal(bounds) / kHighlightSpriteSize * kHighlightMargin);
+    frame->SetPosition(bounds.GetCentre());
+    frame->SetTarget(target);
+}
+
+void CGameWorld::SetUIArrowGuide(const std::string& element, const std::string& child, bool on,
+                                 int timeLimitMs)
+{
+    if (element.empty() || !m_hudRoot)
+        return;
+    CUIArrowGuide* arrow =
+        FindOrMakeHudWidget<CUIArrowGuide>(*m_hudRoot, "#UIHilight_Arrow:" + element + ":" + child, on);
+    if (!arrow)
+        return;
+    if (!on)
+    {
+        arrow->SetVisible(false);
+        return;
+    }
+    if (timeLimitMs > 0)
+        arrow->SetTimeLimit(timeLimitMs);
+    else
+        arrow->ClearTimeLimit();
+    arrow->SetColour(CColourManager::GetInstance().GetColour("UIHilight_Arrow"));
+    arrow->SetVisible(true);
+    rectf bounds;
+    CUIElement* target = nullptr;
+    if (!FindHighlightTarget(element, child, bounds, target))
+        return;
+    const vect2f centre(static_cast<float>(m_screenWidth) / 2.0f, static_cast<float>(m_screenHeight) / 2.0f);
+    const vect2f goal = bounds.GetCentre();
+    vect2f direction = goal - centre;
+    const float distance = direction.Length();
+    // A target at the very centre has no direction; point down at it rather
+    // than fill the arrow with NaN.
+    direction = distance > 0.0f ? direction / distance : vect2f(0.0f, -1.0f);
+    arrow->SetStart(centre + direction * kArrowStartDistance);
+    arrow->SetEnd(goal - direction * Diagonal(bounds));
+    arrow->SetTarget(target);
+}
+
+void CGameWorld::AddTrainingPointer(CEntity* entity, int kind)
+{
+    if (entity && m_hud)
+        m_hud->AddPointerNotice(entity, kind);
+}
+
+void CGameWorld::RemovePointerNotice(CEntity* entity, int kind)
+{
+    if (entity && m_scriptHud)
+        m_scriptHud->RemovePointerNotice(entity, kind);
+}
+
+CEntity* CGameWorld::CreatePathLights(const std::vector<vect2f>& pointsGoalFirst)
+{
+    if (pointsGoalFirst.empty())
+        return nullptr;
+    if (!m_pathLightsMaker)
+    {
+        CLog::GetInstance().Printf("No path lights can be made for a path marker");
+        return nullptr;
+    }
+    CEntity* lights =
+        m_pathLightsMaker->CreatePathLights(pointsGoalFirst, "UIHilight_Arrow", "MarinePathIndicator");
+    if (lights)
+        AddEntity(lights, false);
+    return lights;
+}
+
+CEntity* CGameWorld::CreatePathMarker(const vect2f& from, const vect2f& to)
+{
+    const CPath path = m_vectorMap->FindPathWithRadius(from, to, kPathMarkerClearance);
+    return CreatePathLights(path.m_points);
+}

@@ -1,0 +1,171 @@
+// What level scripts change of the level's rules: parameters and rules,
+// messages to the front end, statistics, research, mutations, build points,
+// relayed events and the end of the game.
+
+#include "world/GameWorld.h"
+
+#include "audio/AudioEngine.h"
+#include "engine/GameStateStack.h"
+#include "engine/Log.h"
+#include "world/Entity.h"
+#include "world/GameFlow.h"
+#include "world/ResearchUnlocks.h"
+#include "world/MutationManager.h"
+#include "world/NotificationCenter.h"
+#include "world/StatNames.h"
+#include "world/StatSink.h"
+
+#include <cstdlib>
+
+namespace
+{
+// Floating-text kind of build-point gains and losses.
+constexpr int kBuildPointText = 1;
+
+// Upgrade activation plays the upgrade's fanfare; research a script hands
+// out is announced instead, so the engine stays muted for the change and is
+// then left as the player or the loader had it.
+class CMuteScope
+{
+public:
+    CMuteScope() : m_audio(CAudioEngine::GetInstance()), m_wasMuted(m_audio.IsMuted())
+    {
+        m_audio.SetMuted(true);
+    }
+    ~CMuteScope() { m_audio.SetMuted(m_wasMuted); }
+    CMuteScope(const CMuteScope&) = delete;
+    CMuteScope& operator=(const CMuteScope&) = delete;
+
+private:
+    CAudioEngine& m_audio;
+    bool m_wasMuted;
+};
+} // namespace
+
+void CGameWorld::SetLevelParam(const std::string& name, const std::string& value)
+{
+    m_levelParams.SetString(name, value);
+}
+
+void CGameWorld::SetLevelRule(const std::string& name, bool on)
+{
+    m_levelRules.SetString(name, on ? "true" : "false");
+}
+
+void CGameWorld::SendMessageUp(const CParamMap& message)
+{
+    if (!GetHost())
+    {
+        CLog::GetInstance().Printf("SendMessageUp: the world has no state below it to send to");
+        return;
+    }
+    GetStateStack().SendMessageUp(message);
+}
+
+float CGameWorld::GetStatByName(const std::string& name) const
+{
+    const int statistic = GetStatId(name);
+    return statistic < kStatCount ? GetStat(statistic) : 0.0f;
+}
+
+void CGameWorld::ChangeStatByName(const std::string& name, float delta)
+{
+    const int statistic = GetStatId(name);
+    if (statistic < kStatCount)
+        ChangeStat(statistic, delta);
+    else
+        CLog::GetInstance().Printf("ChangeStat: \"%s\" is no statistic", name.c_str());
+}
+
+void CGameWorld::CreateTracker(const std::string& tracker, const std::string& statistic, float threshold)
+{
+    const int index = GetStatId(statistic);
+    if (index >= kStatCount)
+    {
+        CLog::GetInstance().Printf("CreateTracker: \"%s\" is no statistic for the tracker \"%s\"",
+                                   statistic.c_str(), tracker.c_str());
+        return;
+    }
+    if (m_statSink)
+        m_statSink->CreateTracker(tracker, index, threshold);
+}
+
+void CGameWorld::ActivateResearch(const std::string& upgrade)
+{
+    ChangeResearch(upgrade, &IResearchUnlocks::ActivateUpgrade);
+}
+
+void CGameWorld::UnlockResearch(const std::string& upgrade)
+{
+    ChangeResearch(upgrade, &IResearchUnlocks::UnlockUpgrade);
+}
+
+void CGameWorld::ChangeResearch(const std::string& upgrade, void (IResearchUnlocks::*change)(int))
+{
+    if (!m_researchUnlocks)
+        return;
+    const int id = m_researchUnlocks->FindUpgradeByName(upgrade);
+    if (id == kNoMarineUpgrade)
+        return;
+    {
+        CMuteScope mute;
+        (m_researchUnlocks->*change)(id);
+    }
+    AddAnnouncement("UNLOCKED\n" + m_researchUnlocks->GetUpgradeTitle(id));
+}
+
+void CGameWorld::ActivateMutation(const std::string& name, bool flag)
+{
+    if (m_mutationManager)
+        m_mutationManager->ActivateMutationByName(name, flag);
+}
+
+void CGameWorld::DeactivateMutation(const std::string& name, bool flag)
+{
+    if (m_mutationManager)
+        m_mutationManager->DeactivateMutation(GetMutationId(name), flag);
+}
+
+void CGameWorld::ApplyNextMutation(bool flag)
+{
+    if (m_mutationManager)
+        m_mutationManager->ApplyNextMutation(flag);
+}
+
+bool CGameWorld::GetIsMutationActive(const std::string& name) const
+{
+    return m_mutationManager && m_mutationManager->GetIsMutationActive(GetMutationId(name));
+}
+
+void CGameWorld::AwardBuildPoints(int amount, const vect2f& position)
+{
+    const std::string text =
+        amount > 0 ? "+" + std::to_string(amount) : "-" + std::to_string(std::abs(amount));
+    AddFloatingText(position, text + " BP", kBuildPointText);
+    ChangeBuildPoints(amount);
+}
+
+void CGameWorld::GameOver(bool won)
+{
+    if (GetIsGameOver())
+        return;
+    m_gamePhase = won ? GS_WON : GS_LOST;
+    if (m_gameFlow)
+        m_gameFlow->OnGameOver(won);
+}
+
+void CGameWorld::ShakeCamera(float strength, int durationMs, const vect2f& position)
+{
+    if (m_gameFlow)
+        m_gameFlow->ShakeCamera(strength, durationMs, position);
+}
+
+bool CGameWorld::RelayEvent(const std::string& typeName, const std::string& text, const vect2f& position,
+                            const std::string& text2)
+{
+    const NotificationType type = ParseNotificationType(typeName);
+    if (type == NT_NONE)
+        return false;
+    PostNotification(type, text, &position, text2);
+    return true;
+}

@@ -1,0 +1,407 @@
+#include "ScriptWorldFixture.h"
+
+#include "engine/LuaTable.h"
+#include "ui/UIArrowGuide.h"
+#include "ui/UIGroup.h"
+#include "ui/UIImageWave.h"
+#include "ui/UIImageWobbler.h"
+#include "ui/UIParent.h"
+#include "ui/UIRectangle.h"
+#include "ui/UITextRect.h"
+#include "world/PointerTypes.h"
+
+#include <cmath>
+
+namespace
+{
+float Diagonal(const rectf& r)
+{
+    return std::sqrt((r.maxX - r.minX) * (r.maxX - r.minX) + (r.maxY - r.minY) * (r.maxY - r.minY));
+}
+
+// --- objectives ---------------------------------------------------------------------------------
+
+TEST_F(ScriptWorldTest, AddObjectiveFillsWhatTheScriptLeavesOut)
+{
+    struct Case
+    {
+        const char* call;
+        int status;
+        const char* tracker;
+        float value;
+    };
+    const Case cases[] = {
+        {"GameWorld:AddObjective('o', 'Hold', 'failed', '3/5', 2.5)", OS_FAILED, "3/5", 2.5f},
+        {"GameWorld:AddObjective('o', 'Hold', 'hidden', '3/5')", OS_HIDDEN, "3/5", 1.0f},
+        {"GameWorld:AddObjective('o', 'Hold', 'Complete')", OS_COMPLETE, "", 1.0f},
+        {"GameWorld:AddObjective('o', 'Hold', 'CANCELLED')", OS_CANCELLED, "", 1.0f},
+        {"GameWorld:AddObjective('o', 'Hold', 'done')", OS_INCOMPLETE, "", 1.0f},
+        {"GameWorld:AddObjective('o', 'Hold')", OS_INCOMPLETE, "", 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.call);
+        m_objectives.objectives.clear();
+        ASSERT_TRUE(Run(c.call));
+        ASSERT_EQ(m_objectives.objectives.count("o"), 1u);
+        const CFakeObjectives::Objective& o = m_objectives.objectives["o"];
+        EXPECT_EQ(o.text, "Hold");
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_EQ(o.tracker, c.tracker);
+        EXPECT_FLOAT_EQ(o.value, c.value);
+    }
+}
+
+TEST_F(ScriptWorldTest, ObjectivesChangeByExactId)
+{
+    ASSERT_TRUE(Run("GameWorld:AddObjective('capture', 'Take the ridge')\n"
+                    "GameWorld:ChangeObjectiveStatus('capture', 'complete')\n"
+                    "GameWorld:ChangeObjectiveText('capture', 'Ridge taken')\n"
+                    "GameWorld:ChangeObjectiveStatus('Capture', 'failed')\n"
+                    "exact = GameWorld:GetObjectiveExists('capture')\n"
+                    "other = GameWorld:GetObjectiveExists('Capture')"));
+    EXPECT_EQ(m_objectives.objectives["capture"].status, OS_COMPLETE);
+    EXPECT_EQ(m_objectives.objectives["capture"].text, "Ridge taken");
+    EXPECT_EQ(m_objectives.objectives.size(), 1u);
+    EXPECT_TRUE(LuaTable::GetBool(Globals(), "exact"));
+    EXPECT_FALSE(LuaTable::GetBool(Globals(), "other"));
+}
+
+// --- texts and announcements --------------------------------------------------------------------
+
+TEST_F(ScriptWorldTest, ATextHandleClearsOnlyItsOwnText)
+{
+    ASSERT_TRUE(Run("first = GameWorld:ShowText('Move out')"));
+    EXPECT_EQ(m_dialogue.shown, "Move out");
+    EXPECT_EQ(m_dialogue.portrait, "");
+    ASSERT_TRUE(Run("second = GameWorld:ShowText('Watch the left', 'Sarge')"));
+    EXPECT_EQ(m_dialogue.portrait, "Sarge");
+
+    // The older handle leaves the newer text up; the newer one clears it once.
+    ASSERT_TRUE(Run("first:ClearText()"));
+    EXPECT_TRUE(m_dialogue.visible);
+    ASSERT_TRUE(Run("copy = second\nsecond:ClearText()\nsecond:ClearText()"));
+    EXPECT_FALSE(m_dialogue.visible);
+    EXPECT_EQ(m_dialogue.clears, 1);
+
+    // A reset handle does nothing, even for the text it showed.
+    ASSERT_TRUE(Run("third = GameWorld:ShowText('Again')\nthird:Reset()\nthird:ClearText()"));
+    EXPECT_TRUE(m_dialogue.visible);
+    ASSERT_TRUE(Run("GameWorld:ClearText()"));
+    EXPECT_FALSE(m_dialogue.visible);
+}
+
+TEST_F(ScriptWorldTest, AnnouncementsStopOnceTheGameIsOverAndNoticesKeepTheirUrgency)
+{
+    ASSERT_TRUE(Run("GameWorld:MakeAnnouncement('Wave incoming')\n"
+                    "GameWorld:AddNotice('Hive spotted', true)\n"
+                    "GameWorld:AddNotice('Crate nearby', false)\n"
+                    "GameWorld:GameOver(true)\n"
+                    "GameWorld:MakeAnnouncement('Too late')"));
+    EXPECT_EQ(m_scriptHud.announcements, (std::vector<std::string>{"Wave incoming"}));
+    ASSERT_EQ(m_hud.notices.size(), 2u);
+    EXPECT_TRUE(m_hud.notices[0].urgent);
+    EXPECT_FALSE(m_hud.notices[1].urgent);
+    EXPECT_EQ(m_hud.notices[1].text, "Crate nearby");
+}
+
+// --- HUD elements ---------------------------------------------------------------------------------
+
+// A HUD root with a text label, a composite prompt group holding the event
+// indicator and a button, and the three menus (hidden).
+class ScriptHudTest : public ScriptWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptWorldTest::SetUp();
+        m_root = std::make_unique<CUIParent>(nullptr);
+        m_label = new CUITextRect(m_root.get(), rectf(10, 110, 10, 40), "", "old");
+        m_root->AddChild(m_label, "missionLabel");
+        m_counter = new CUIRectangle(m_root.get(), rectf(1000, 1120, 20, 70));
+        m_root->AddChild(m_counter, "bp_counter");
+        m_group = new CUIGroup(m_root.get());
+        m_group->SetOffset(vect2f(500.0f, 300.0f));
+        m_indicator = new CUITextRect(m_group, rectf(0, 60, 0, 20), "", "");
+        m_group->AddChild(m_indicator, "EventIndicator");
+        m_button = new CUIRectangle(m_group, rectf(100, 140, 0, 30));
+        m_group->AddChild(m_button, "GoButton");
+        m_root->AddChild(m_group, "commandPromptGroup");
+        for (const char* menu : {"researchMenu", "trainingMenu", "armouryMenu"})
+        {
+            CUIGroup* group = new CUIGroup(m_root.get());
+            group->SetVisible(false);
+            m_root->AddChild(group, menu);
+            m_menus[menu] = group;
+        }
+        m_world->SetHudRoot(m_root.get());
+    }
+    void TearDown() override { m_world->SetHudRoot(nullptr); }
+
+    CUIImageWobbler* Frame(const std::string& id)
+    {
+        return m_root->GetChild("#UIHilight:" + id)->ToCUIImageWobbler();
+    }
+    CUIArrowGuide* Arrow(const std::string& id)
+    {
+        return m_root->GetChild("#UIHilight_Arrow:" + id)->ToCUIArrowGuide();
+    }
+
+    std::unique_ptr<CUIParent> m_root;
+    CUITextRect* m_label = nullptr;
+    CUIGroup* m_group = nullptr;
+    CUITextRect* m_indicator = nullptr;
+    CUIRectangle* m_button = nullptr;
+    CUIRectangle* m_counter = nullptr;
+    std::map<std::string, CUIGroup*> m_menus;
+};
+
+TEST_F(ScriptHudTest, ElementTextShowsTheElementAndEmptyTextHidesIt)
+{
+    ASSERT_TRUE(Run("GameWorld:SetUIElementText('missionLabel', 'Hold 3 points')"));
+    EXPECT_EQ(m_label->GetText(), "Hold 3 points");
+    EXPECT_TRUE(m_label->IsVisible());
+    ASSERT_TRUE(Run("GameWorld:SetUIElementText('missionLabel', '')"));
+    EXPECT_FALSE(m_label->IsVisible());
+    // Not a text widget, or no such element: nothing changes.
+    ASSERT_TRUE(Run("GameWorld:SetUIElementText('commandPromptGroup', 'x')\n"
+                    "GameWorld:SetUIElementText('noSuchThing', 'x')"));
+    EXPECT_TRUE(m_group->IsVisible());
+}
+
+TEST_F(ScriptHudTest, VisibilityIsTheScriptsOwnFlag)
+{
+    ASSERT_TRUE(Run("GameWorld:SetUIVisibility('missionLabel', false)\n"
+                    "GameWorld:SetUIVisibility('noSuchThing', false)"));
+    EXPECT_FALSE(m_label->IsVisible());
+    // The widget's own visibility is left for the HUD to decide.
+    m_label->SetVisible(true);
+    EXPECT_FALSE(m_label->IsVisible());
+    ASSERT_TRUE(Run("GameWorld:SetUIVisibility('missionLabel', true)"));
+    EXPECT_TRUE(m_label->IsVisible());
+}
+
+TEST_F(ScriptHudTest, EventIndicatorTextAndTheOpenMenus)
+{
+    ASSERT_TRUE(Run("GameWorld:SetEventIndicator('Research ready')"));
+    EXPECT_EQ(m_indicator->GetText(), "Research ready");
+    EXPECT_TRUE(m_indicator->IsVisible());
+    m_menus["trainingMenu"]->SetVisible(true);
+    ASSERT_TRUE(Run("GameWorld:SetEventIndicator('')"));
+    EXPECT_FALSE(m_indicator->IsVisible());
+    EXPECT_EQ(m_dialogue.indicatorCalls, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ScriptHudTest, MissingMenusDoNotCountAsOpen)
+{
+    // Looked-up names the HUD lacks yield its placeholder, which is "visible".
+    CUIParent bare(nullptr);
+    m_world->SetHudRoot(&bare);
+    ASSERT_TRUE(Run("GameWorld:SetEventIndicator('x')"));
+    EXPECT_EQ(m_dialogue.indicatorCalls, (std::vector<bool>{false}));
+}
+
+TEST_F(ScriptHudTest, EventInfoWaveCentresOnTheIndicator)
+{
+    CUIRectangle* indicator = new CUIRectangle(m_root.get(), rectf(40, 70, 100, 140));
+    m_root->AddChild(indicator, "EventIndicator");
+    const size_t before = m_root->GetChildren().size();
+    ASSERT_TRUE(Run("GameWorld:MakeEventInfoWave()"));
+    ASSERT_EQ(m_root->GetChildren().size(), before + 1);
+    CUIImageWave* wave = m_root->GetChildren().back()->ToCUIImageWave();
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->GetPosition(), vect2f(55.0f, 120.0f));
+    EXPECT_FLOAT_EQ(wave->GetScale(), 1.2f * 50.0f);
+}
+
+TEST_F(ScriptHudTest, HighlightSwitchedOffBeforeItExistedMakesNoWidget)
+{
+    const size_t before = m_root->GetChildren().size();
+    ASSERT_TRUE(Run("GameWorld:SetUIHighlight('missionLabel', '', false)\n"
+                    "GameWorld:SetUIHighlightArrow('missionLabel', '', false)\n"
+                    "GameWorld:SetUIHighlight('', '', true)"));
+    EXPECT_EQ(m_root->GetChildren().size(), before);
+}
+
+TEST_F(ScriptHudTest, HighlightCoversTheElementOrAChildOfAComposite)
+{
+    ASSERT_TRUE(Run("GameWorld:SetUIHighlight('bp_counter', '', true)\n"
+                    "GameWorld:SetUIHighlight('commandPromptGroup', 'GoButton', true)"));
+    CUIImageWobbler* own = Frame("bp_counter:");
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->IsVisible());
+    EXPECT_FLOAT_EQ(own->GetScale(), 130.0f / 76.0f * 1.2f);
+    EXPECT_EQ(own->GetPosition(), vect2f(1060.0f, 45.0f));
+    EXPECT_EQ(own->GetTarget(), m_counter);
+
+    // The child's bounds in the HUD's coordinates: the group sits at (500, 300).
+    CUIImageWobbler* child = Frame("commandPromptGroup:GoButton");
+    ASSERT_NE(child, nullptr);
+    const rectf button = m_button->GetBounds();
+    EXPECT_EQ(child->GetPosition(), vect2f(620.0f, 315.0f));
+    EXPECT_FLOAT_EQ(child->GetScale(), Diagonal(button) / 76.0f * 1.2f);
+    EXPECT_EQ(child->GetTarget(), m_button);
+}
+
+TEST_F(ScriptHudTest, HighlightArrowOffHidesBothAndOnShowsTheSameTwoAgain)
+{
+    ASSERT_TRUE(Run("GameWorld:SetUIHighlightArrow('commandPromptGroup', 'GoButton', true)"));
+    CUIImageWobbler* frame = Frame("commandPromptGroup:GoButton");
+    CUIArrowGuide* arrow = Arrow("commandPromptGroup:GoButton");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(frame->IsVisible());
+    EXPECT_TRUE(arrow->IsVisible());
+    EXPECT_FALSE(arrow->HasTimeLimit());
+    EXPECT_EQ(arrow->GetTarget(), m_button);
+
+    // From 100 px out of the screen's centre to the near side of the button.
+    const rectf bounds = m_group->RectToOuter(m_button->GetBounds());
+    const vect2f centre(640.0f, 360.0f);
+    const vect2f goal = bounds.GetCentre();
+    const vect2f d = (goal - centre) / (goal - centre).Length();
+    EXPECT_NEAR(arrow->GetStart().x, (centre + d * 100.0f).x, 1e-3f);
+    EXPECT_NEAR(arrow->GetStart().y, (centre + d * 100.0f).y, 1e-3f);
+    EXPECT_NEAR(arrow->GetEnd().x, (goal - d * Diagonal(bounds)).x, 1e-3f);
+    EXPECT_NEAR(arrow->GetEnd().y, (goal - d * Diagonal(bounds)).y, 1e-3f);
+
+    const size_t count = m_root->GetChildren().size();
+    ASSERT_TRUE(Run("GameWorld:SetUIHighlightArrow('commandPromptGroup', 'GoButton', false)"));
+    EXPECT_FALSE(frame->IsVisible());
+    EXPECT_FALSE(arrow->IsVisible());
+    ASSERT_TRUE(Run("GameWorld:SetUIHighlightArrow('commandPromptGroup', 'GoButton', true)"));
+    EXPECT_EQ(Frame("commandPromptGroup:GoButton"), frame);
+    EXPECT_EQ(Arrow("commandPromptGroup:GoButton"), arrow);
+    EXPECT_TRUE(frame->IsVisible());
+    EXPECT_TRUE(arrow->IsVisible());
+    EXPECT_EQ(m_root->GetChildren().size(), count);
+}
+
+TEST_F(ScriptHudTest, GuideArrowWithATimeLimitHidesItself)
+{
+    m_world->SetUIArrowGuide("bp_counter", "", true, 2000);
+    CUIArrowGuide* arrow = Arrow("bp_counter:");
+    ASSERT_NE(arrow, nullptr);
+    m_root->Update(1984);
+    EXPECT_TRUE(arrow->IsVisible());
+    m_root->Update(16);
+    EXPECT_FALSE(arrow->IsVisible());
+}
+
+TEST_F(ScriptHudTest, GuideArrowAtTheScreenCentreStaysFinite)
+{
+    CUIRectangle* middle = new CUIRectangle(m_root.get(), rectf(630, 650, 350, 370));
+    m_root->AddChild(middle, "middle");
+    m_world->SetUIArrowGuide("middle", "", true, 0);
+    CUIArrowGuide* arrow = Arrow("middle:");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(std::isfinite(arrow->GetStart().x) && std::isfinite(arrow->GetStart().y));
+    EXPECT_TRUE(std::isfinite(arrow->GetEnd().x) && std::isfinite(arrow->GetEnd().y));
+}
+
+// --- pointers and path markers ------------------------------------------------------------------------
+
+TEST_F(ScriptWorldTest, TrainingArrowsByEntityOrId)
+{
+    CTestEntity* hive = new CTestEntity(m_world.get(), vect2f(50.0f, 50.0f));
+    hive->SetName("hive1");
+    m_world->AddEntity(hive, true);
+    SetGlobal("hive", hive);
+    ASSERT_TRUE(Run("GameWorld:CreateTrainingArrow(hive)\n"
+                    "GameWorld:CreateTrainingArrow(hive, 'PNT_ALIEN_DANGER')\n"
+                    "GameWorld:CreateTrainingArrow('hive1')\n"
+                    "GameWorld:CreateTrainingArrow('hive1', 'PNT_DEAD_SOLDIER')\n"
+                    "GameWorld:CreateTrainingArrow('nobody')\n"
+                    "GameWorld:CreateTrainingArrow('nobody', 'PNT_ATTENTION')\n"
+                    "GameWorld:RemoveTrainingArrow('hive1')\n"
+                    "GameWorld:RemoveTrainingArrow('hive1', 'PNT_ALIEN_DANGER')\n"
+                    "GameWorld:RemoveTrainingArrow('nobody')"));
+    ASSERT_EQ(m_hud.pointerNotices.size(), 4u);
+    const int kinds[] = {PNT_TRAINING, 10, PNT_TRAINING, 13};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(m_hud.pointerNotices[i].entity, hive);
+        EXPECT_EQ(m_hud.pointerNotices[i].kind, kinds[i]);
+    }
+    ASSERT_EQ(m_scriptHud.removed.size(), 2u);
+    EXPECT_EQ(m_scriptHud.removed[0].kind, PNT_TRAINING);
+    EXPECT_EQ(m_scriptHud.removed[1].kind, 10);
+}
+
+TEST_F(ScriptWorldTest, PointerTypeNames)
+{
+    EXPECT_EQ(ParsePointerType("PNT_TRAINING"), 1);
+    EXPECT_EQ(ParsePointerType("PNT_COMPLETED_BUILDING"), 9);
+    EXPECT_EQ(ParsePointerType("PNT_PORTRAIT_GENERAL_INFESTED"), 17);
+    EXPECT_EQ(ParsePointerType("pnt_training"), PNT_NONE);
+    EXPECT_EQ(ParsePointerType(""), PNT_NONE);
+}
+
+TEST_F(ScriptWorldTest, PathMarkerFromATableStopsAtTheFirstHoleAndRunsGoalFirst)
+{
+    ASSERT_TRUE(
+        Run("lights = GameWorld:CreatePathMarker({vect2f(1, 2), vect2f(3, 4), false, vect2f(5, 6)})"));
+    ASSERT_EQ(m_pathLights.points.size(), 2u);
+    EXPECT_EQ(m_pathLights.points[0], vect2f(3.0f, 4.0f));
+    EXPECT_EQ(m_pathLights.points[1], vect2f(1.0f, 2.0f));
+    EXPECT_EQ(m_pathLights.sprite, "UIHilight_Arrow");
+    EXPECT_EQ(m_pathLights.colour, "MarinePathIndicator");
+    // The world owns the lights; the script gets them back.
+    ASSERT_EQ(m_world->GetPendingEntities().size(), 1u);
+    EXPECT_EQ(m_world->GetPendingEntities()[0], m_pathLights.made);
+    EXPECT_TRUE(Run("assert(lights ~= nil)"));
+}
+
+TEST_F(ScriptWorldTest, PathMarkerOfNoTableOrABadEntry)
+{
+    CLogCapture log;
+    ASSERT_TRUE(Run("none = GameWorld:CreatePathMarker(7)\nassert(none == nil)"));
+    EXPECT_TRUE(m_world->GetPendingEntities().empty());
+    EXPECT_FALSE(Run("GameWorld:CreatePathMarker({vect2f(1, 2), 'north'})"));
+    EXPECT_TRUE(log.Contains("CreatePathMarker"));
+    EXPECT_TRUE(m_world->GetPendingEntities().empty());
+}
+
+TEST_F(ScriptWorldTest, PathMarkerBetweenTwoPointsFollowsTheMapsPath)
+{
+    ASSERT_TRUE(Run("GameWorld:CreatePathMarker(vect2f(50, 50), vect2f(150, 120))"));
+    ASSERT_FALSE(m_pathLights.points.empty());
+    // Goal first, as the map stores its paths.
+    EXPECT_NEAR(m_pathLights.points.front().x, 150.0f, 1e-3f);
+    EXPECT_NEAR(m_pathLights.points.front().y, 120.0f, 1e-3f);
+    EXPECT_EQ(m_world->GetPendingEntities().size(), 1u);
+}
+
+// --- camera ----------------------------------------------------------------------------------------------
+
+TEST_F(ScriptWorldTest, CameraCallsReachTheWorldsCamera)
+{
+    CTestEntity* marine = new CTestEntity(m_world.get(), vect2f(30.0f, 40.0f));
+    m_world->AddEntity(marine, true);
+    SetGlobal("marine", marine);
+    ASSERT_TRUE(Run("pos = GameWorld:GetCameraPos()\n"
+                    "scale = GameWorld:GetCameraScale()\n"
+                    "maxScale = GameWorld:GetMaxCamScale()\n"
+                    "GameWorld:MoveCameraTo(vect2f(20, 30), 1000000, 5, true)"));
+    EXPECT_FLOAT_EQ(LuaTable::GetFloat(Globals(), "scale"), m_world->GetCameraScale());
+    EXPECT_FLOAT_EQ(LuaTable::GetFloat(Globals(), "maxScale"), m_world->GetMaxCameraScale());
+    EXPECT_TRUE(Run("assert(pos.x == 100 and pos.y == 100)"));
+    EXPECT_EQ(m_world->GetCameraTargetPos(), vect2f(20.0f, 30.0f));
+    EXPECT_FLOAT_EQ(m_world->GetCameraTargetScale(), m_world->GetMaxCameraScale());
+    EXPECT_FLOAT_EQ(m_world->GetCameraSpeed(), 5.0f);
+    EXPECT_TRUE(m_world->GetCameraMoveFlag());
+
+    ASSERT_TRUE(Run("GameWorld:FocusCameraOn(marine)"));
+    EXPECT_EQ(m_world->GetCameraTargetPos(), vect2f(30.0f, 40.0f));
+    EXPECT_FLOAT_EQ(m_world->GetCameraSpeed(), 20.0f);
+    EXPECT_FALSE(m_world->GetCameraMoveFlag());
+
+    ASSERT_TRUE(Run("GameWorld:ResetCamera(vect2f(60, 70))\n"
+                    "GameWorld:ShakeCamera(2.5, 400, vect2f(1, 2))"));
+    EXPECT_EQ(m_world->GetCameraPos(), vect2f(60.0f, 70.0f));
+    ASSERT_EQ(m_flow.shakes.size(), 1u);
+    EXPECT_FLOAT_EQ(m_flow.shakes[0].strength, 2.5f);
+    EXPECT_EQ(m_flow.shakes[0].duration, 400);
+    EXPECT_EQ(m_flow.shakes[0].position, vect2f(1.0f, 2.0f));
+}
+} // namespace
