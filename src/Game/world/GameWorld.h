@@ -368,7 +368,6 @@ public:
     void SetScriptHud(IScriptHud* hud) { m_scriptHud = hud; }
     void SetGameFlow(IGameFlow* flow) { m_gameFlow = flow; }
     void SetPathLightsMaker(IPathLightsMaker* maker) { m_pathLightsMaker = maker; }
-    CUIParent* GetHudRoot() const { return m_hudRoot; }
 
     // Objectives, tutorial texts and announcements.
     void AddObjective(const std::string& id, const std::string& text, int status,
