@@ -115,7 +115,7 @@ public:
 
 // Two upgrades, 3 "MU_CHOPPER" and 8 "MU_TURRET". What each change hears of
 // the audio engine is kept, as the real manager plays its sounds then.
-class CFakeUpgrades : public IResearchUnlocks
+class CFakeResearchUnlocks : public IResearchUnlocks
 {
 public:
     int FindUpgradeByName(const std::string& name) const override
@@ -229,7 +229,7 @@ protected:
     CFakeObjectives m_objectives;
     CFakeDialogue m_dialogue;
     CFakeMutations m_mutations;
-    CFakeUpgrades m_upgrades;
+    CFakeResearchUnlocks m_upgrades;
     CFakeScriptHud m_scriptHud;
     CFakeGameFlow m_flow;
     CFakePathLights m_pathLights;
