@@ -11,15 +11,19 @@ std::unique_ptr<CGameWorld> MakeHeadlessWorld(float mapWidth, float mapHeight, I
 {
     auto world = std::make_unique<CGameWorld>(host, params);
     const float margin = CVectorMap::kFitMargin;
-    CPolygon floor;
-    floor.AddPoint({0.0f, 0.0f});
-    floor.AddPoint({mapWidth - 2.0f * margin, 0.0f});
-    floor.AddPoint({mapWidth - 2.0f * margin, mapHeight - 2.0f * margin});
-    floor.AddPoint({0.0f, mapHeight - 2.0f * margin});
-    floor.SetFlag(PF_SOLID, true);
-    EXPECT_TRUE(world->GetVectorMap().ImportPolygons({floor}, {}));
+    EXPECT_TRUE(world->GetVectorMap().ImportPolygons(
+        {SolidBox(0.0f, 0.0f, mapWidth - 2.0f * margin, mapHeight - 2.0f * margin)}, {}));
     EXPECT_FLOAT_EQ(world->GetVectorMap().GetWidth(), mapWidth);
     world->RebuildSpatialGrid();
     world->ResetCamera(vect2f(mapWidth / 2.0f, mapHeight / 2.0f));
     return world;
+}
+
+CPolygon SolidBox(float x0, float y0, float x1, float y1)
+{
+    CPolygon polygon;
+    for (const vect2f& p : {vect2f(x0, y0), vect2f(x1, y0), vect2f(x1, y1), vect2f(x0, y1)})
+        polygon.AddPoint(p);
+    polygon.SetFlag(PF_SOLID, true);
+    return polygon;
 }

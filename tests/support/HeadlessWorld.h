@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ParamMap.h"
+#include "map/Polygon.h"
 #include "world/GameWorld.h"
 
 #include <memory>
@@ -15,3 +16,7 @@
 std::unique_ptr<CGameWorld> MakeHeadlessWorld(float mapWidth = 200.0f, float mapHeight = 200.0f,
                                               IGameStateHost* host = nullptr,
                                               const CParamMap& params = CParamMap());
+
+// A solid axis-aligned rectangle for a test's floor or wall block, in the
+// map's import coordinates (before the fit margin is added).
+CPolygon SolidBox(float x0, float y0, float x1, float y1);

@@ -128,16 +128,8 @@ TEST_F(SquadSlotsTest, AmmunitionReachesMarinesInsideTheRadiusInPlainSight)
 {
     // A wall block across 90 .. 110 on the world's floor.
     const float m = CVectorMap::kFitMargin;
-    auto box = [](float x0, float y0, float x1, float y1)
-    {
-        CPolygon polygon;
-        for (const vect2f& p : {vect2f(x0, y0), vect2f(x1, y0), vect2f(x1, y1), vect2f(x0, y1)})
-            polygon.AddPoint(p);
-        polygon.SetFlag(PF_SOLID, true);
-        return polygon;
-    };
     ASSERT_TRUE(world->GetVectorMap().ImportPolygons(
-        {box(0, 0, 140, 140), box(90 - m, 90 - m, 110 - m, 110 - m)}, {}));
+        {SolidBox(0, 0, 140, 140), SolidBox(90 - m, 90 - m, 110 - m, 110 - m)}, {}));
     world->RebuildSpatialGrid();
 
     const vect2f centre(80.0f, 100.0f);
