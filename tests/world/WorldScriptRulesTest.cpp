@@ -288,6 +288,61 @@ TEST_F(ScriptWorldTest, ChangeBuildPointsStaysWithinItsRange)
     EXPECT_EQ(LuaTable::GetInt(Globals(), "ammo"), m_world->GetResources());
 }
 
+// Lua on this platform hands luabind's int parameters the number truncated
+// (2.7 arrives as 2); the world's integer parameters round to nearest, halves
+// to even, and saturate at the int range. The world starts with 12 of 999 BP.
+TEST_F(ScriptWorldTest, IntegerArgumentsRoundToNearestAndStayInRange)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case
+    {
+        const char* number;
+        int integer;
+        const char* awardText;
+        int points;
+    };
+    const Case cases[] = {
+        {"2.5", 2, "+2 BP", 14},
+        {"2.7", 3, "+3 BP", 15},
+        {"3.5", 4, "+4 BP", 16},
+        {"-2.5", -2, "-2 BP", 10},
+        {"-2.7", -3, "-3 BP", 9},
+        {"0.49", 0, "-0 BP", 12},
+        {"1e300", kMax, "+2147483647 BP", 999},
+        {"-1e300", kMin, "-2147483648 BP", 0},
+        {"math.huge", kMax, "+2147483647 BP", 999},
+        {"-math.huge", kMin, "-2147483648 BP", 0},
+        {"0/0", 0, "-0 BP", 12},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        Build(CParamMap());
+        m_hud.texts.clear();
+        m_flow.shakes.clear();
+        const std::string n = c.number;
+        ASSERT_TRUE(Run("GameWorld:ShakeCamera(1, " + n +
+                        ", vect2f(0, 0))\n"
+                        "GameWorld:AwardBuildPoints(" +
+                        n +
+                        ", vect2f(1, 1))\n"
+                        "awarded = GameWorld:GetBuildPoints()\n"
+                        "GameWorld:ChangeBuildPoints(-(" +
+                        n + "))"));
+
+        ASSERT_EQ(m_flow.shakes.size(), 1u);
+        EXPECT_EQ(m_flow.shakes[0].duration, c.integer) << "shake duration in ms";
+        ASSERT_EQ(m_hud.texts.size(), 1u);
+        EXPECT_EQ(m_hud.texts[0].text, c.awardText);
+        EXPECT_EQ(LuaTable::GetInt(Globals(), "awarded"), c.points);
+        // Taking the same number back lands on a bound or where it began; the
+        // points spent never wrap below zero.
+        EXPECT_EQ(m_world->GetBuildPoints(), c.points == 0 ? 999 : c.points == 999 ? 0 : 12);
+        EXPECT_GE(m_world->GetBuildPointsInUse(), 0);
+    }
+}
+
 // --- game flow and events
 // -----------------------------------------------------------------------------------
 

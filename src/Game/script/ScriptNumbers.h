@@ -19,3 +19,45 @@ inline int ScriptInteger(double number)
         return std::numeric_limits<int>::max();
     return static_cast<int>(rounded);
 }
+
+namespace script_numbers
+{
+// What a binding takes from Lua for a parameter of type T: every int becomes
+// a number the script's rule converts; everything else passes as it is.
+template <typename T> struct Argument
+{
+    using Type = T;
+    static T From(T value) { return value; }
+};
+
+template <> struct Argument<int>
+{
+    using Type = double;
+    static int From(double number) { return ScriptInteger(number); }
+};
+} // namespace script_numbers
+
+// Binds a member function whose int parameters must follow ScriptInteger:
+//     .def("ChangeBuildPoints", &ScriptIntegers<&CGameWorld::ChangeBuildPoints>::Call)
+// Call has the member's signature with each int taken as a number, so luabind
+// never applies its own (truncating) conversion, and the overload checks on
+// the arguments' Lua types stay as they were.
+template <auto Method> struct ScriptIntegers;
+
+template <typename Class, typename Result, typename... Args, Result (Class::*Method)(Args...)>
+struct ScriptIntegers<Method>
+{
+    static Result Call(Class& self, typename script_numbers::Argument<Args>::Type... args)
+    {
+        return (self.*Method)(script_numbers::Argument<Args>::From(args)...);
+    }
+};
+
+template <typename Class, typename Result, typename... Args, Result (Class::*Method)(Args...) const>
+struct ScriptIntegers<Method>
+{
+    static Result Call(const Class& self, typename script_numbers::Argument<Args>::Type... args)
+    {
+        return (self.*Method)(script_numbers::Argument<Args>::From(args)...);
+    }
+};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -61,10 +62,14 @@ bool CGameWorld::GetIsResourcesFull() const
 
 void CGameWorld::ChangeBuildPoints(int delta)
 {
-    m_buildPoints = ClampInt(m_buildPoints + delta, 0, m_maxBuildPoints);
+    // A script may pass any int (a huge number arrives as the int limit): the
+    // sums are taken wide so they clamp instead of wrapping.
+    const long long points = static_cast<long long>(m_buildPoints) + delta;
+    m_buildPoints = static_cast<int>(std::min<long long>(std::max<long long>(points, 0), m_maxBuildPoints));
     if (delta < 0)
     {
-        m_buildPointsInUse -= delta;
+        const long long inUse = static_cast<long long>(m_buildPointsInUse) - delta;
+        m_buildPointsInUse = static_cast<int>(std::min<long long>(inUse, std::numeric_limits<int>::max()));
         SetStat(ST_MAX_BP_USED, std::max(GetStat(ST_MAX_BP_USED), static_cast<float>(m_buildPointsInUse)));
     }
 }

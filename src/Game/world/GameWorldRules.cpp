@@ -15,7 +15,7 @@
 #include "world/StatNames.h"
 #include "world/StatSink.h"
 
-#include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -140,7 +140,7 @@ bool CGameWorld::GetIsMutationActive(const std::string& name) const
 void CGameWorld::AwardBuildPoints(int amount, const vect2f& position)
 {
     const std::string text =
-        amount > 0 ? "+" + std::to_string(amount) : "-" + std::to_string(std::abs(amount));
+        amount > 0 ? "+" + std::to_string(amount) : "-" + std::to_string(-static_cast<long long>(amount));
     AddFloatingText(position, text + " BP", kBuildPointText);
     ChangeBuildPoints(amount);
 }

@@ -136,12 +136,6 @@ void ArrangerSetParam(CEntityArranger& arranger, const std::string& name, const 
     }
 }
 
-void ArrangerPlaceCapPoint(CEntityArranger& arranger, bool first, double a, double b, bool flag, float value,
-                           const std::string& name)
-{
-    arranger.PlaceCapPoint(first, ScriptInteger(a), ScriptInteger(b), flag, value, name);
-}
-
 void ArrangerPlaceEnemyStructures(CEntityArranger& arranger, float power, const luabind::object& structures)
 {
     switch (luabind::type(structures))
@@ -196,7 +190,7 @@ luabind::scope ScriptClassEntityArranger()
         .def("GetLockedPoint", &A::GetLockedPoint)
         .def("GetLandingArea", &A::GetLandingArea)
         .def("PlaceLandingArea", &A::PlaceLandingArea)
-        .def("PlaceCapPoint", &ArrangerPlaceCapPoint)
+        .def("PlaceCapPoint", &ScriptIntegers<&A::PlaceCapPoint>::Call)
         .def("PlaceAPCrate", &A::PlaceAPCrate)
         .def("PlaceBPCrate", &A::PlaceBPCrate)
         .def("PlaceEnemyStuctures", &ArrangerPlaceEnemyStructures)

@@ -85,11 +85,6 @@ vect2f GetPos(const CEntity& entity)
     return entity.GetPos();
 }
 
-void ApplyInvulnerability(CEntity& entity, double ms)
-{
-    entity.ApplyInvulnerability(ScriptInteger(ms));
-}
-
 bool GetIsFriendly(const CEntity& entity, double team)
 {
     return static_cast<int>(entity.GetTeam()) == ScriptInteger(team);
@@ -192,7 +187,7 @@ luabind::scope ScriptClassesEntities()
             .def("DamageKill", &DamageKill)
             .def("Kill", &CEntity::Kill)
             .def("SetDamageLimiterRate", &CEntity::SetDamageLimiterRate)
-            .def("ApplyInvulnerability", &ApplyInvulnerability)
+            .def("ApplyInvulnerability", &ScriptIntegers<&CEntity::ApplyInvulnerability>::Call)
             .def("RemoveInvulnerability", &CEntity::RemoveInvulnerability)
             .def("GetIsInvulnerable", &CEntity::GetIsInvulnerable)
             .def("GetIsInvulAlmostOver", &CEntity::GetIsInvulAlmostOver)

@@ -4,7 +4,8 @@
 // Every method is a thin wrapper: it converts the script's arguments and calls
 // the world. luabind picks the overload by the arguments' Lua types, so a call
 // with wrong types or counts raises a Lua error naming the method and its
-// candidates instead of reaching the world.
+// candidates instead of reaching the world. Integer parameters go through
+// ScriptIntegers, never luabind's own int conversion, which truncates.
 
 #include "world/GameWorld.h"
 #include "world/GameWorldScriptClasses.h"
@@ -12,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/ParamMap.h"
 #include "frontend/DisplayedTextHandle.h"
+#include "script/ScriptNumbers.h"
 #include "world/Entity.h"
 #include "world/ObjectiveList.h"
 #include "world/PointerTypes.h"
@@ -311,7 +313,7 @@ luabind::scope ScriptClassGameWorld()
         .def("MoveCameraTo", &CGameWorld::MoveCameraTo)
         .def("FocusCameraOn", &FocusCameraOn)
         .def("ResetCamera", &CGameWorld::ResetCamera)
-        .def("ShakeCamera", &CGameWorld::ShakeCamera)
+        .def("ShakeCamera", &ScriptIntegers<&CGameWorld::ShakeCamera>::Call)
         // parameters and rules
         .def("GetParam", &CGameWorld::GetStateParam)
         .def("GetParamInt", &GetParamInt)
@@ -333,8 +335,8 @@ luabind::scope ScriptClassGameWorld()
         .def("GetIsMutationActive", &CGameWorld::GetIsMutationActive)
         // build points and resources
         .def("GetBuildPoints", &CGameWorld::GetBuildPoints)
-        .def("ChangeBuildPoints", &CGameWorld::ChangeBuildPoints)
-        .def("AwardBuildPoints", &CGameWorld::AwardBuildPoints)
+        .def("ChangeBuildPoints", &ScriptIntegers<&CGameWorld::ChangeBuildPoints>::Call)
+        .def("AwardBuildPoints", &ScriptIntegers<&CGameWorld::AwardBuildPoints>::Call)
         .def("GetResources", &CGameWorld::GetResources)
         // game flow and events
         .def("GetIsGameOver", &CGameWorld::GetIsGameOver)
