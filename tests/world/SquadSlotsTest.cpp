@@ -2,6 +2,7 @@
 #include "map/Polygon.h"
 #include "map/VectorMap.h"
 #include "support/HeadlessWorld.h"
+#include "ui/UIArrowGuide.h"
 #include "ui/UIGroup.h"
 #include "ui/UIImageWave.h"
 #include "ui/UIInplaceButton.h"
@@ -36,6 +37,15 @@ protected:
         world->AddEntity(marine, true);
         world->AddMarineToSquad(marine);
         return marine;
+    }
+    // The root's waves, oldest first.
+    std::vector<CUIImageWave*> Waves()
+    {
+        std::vector<CUIImageWave*> waves;
+        for (CUIElement* child : root.GetChildren())
+            if (CUIImageWave* wave = child->ToCUIImageWave())
+                waves.push_back(wave);
+        return waves;
     }
     CUIGroup* AddGroup(CUIParent& parent, const std::string& name)
     {
@@ -306,16 +316,15 @@ TEST_F(SquadSlotsTest, AShortageSaysHowManyBPAreMissingAndPulsesTheCounter)
     for (const Case& c : cases)
     {
         hud.notices.clear();
-        hud.arrows.clear();
-        const size_t before = root.GetChildren().size();
+        const std::vector<CUIImageWave*> before = Waves();
         world->ShowInsufficientBuildPoints(c.arrow, c.missing);
         ASSERT_EQ(hud.notices.size(), 1u) << c.missing;
         EXPECT_EQ(hud.notices[0].text, c.notice);
         EXPECT_TRUE(hud.notices[0].urgent);
         root.Update(0); // the new wave joins the root's list
-        ASSERT_EQ(root.GetChildren().size(), before + 1) << "one more wave per failed purchase";
-        CUIImageWave* wave = root.GetChildren().back()->ToCUIImageWave();
-        ASSERT_NE(wave, nullptr);
+        const std::vector<CUIImageWave*> after = Waves();
+        ASSERT_EQ(after.size(), before.size() + 1) << "one more wave per failed purchase";
+        CUIImageWave* wave = after.back();
         EXPECT_EQ(wave->GetName(), "");
         // Counter 30 x 40 (diagonal 50) at the group's offset: centre (25, 40).
         EXPECT_NEAR(wave->GetInnerRadius(), 60.0f, 0.1f);
@@ -328,16 +337,18 @@ TEST_F(SquadSlotsTest, AShortageSaysHowManyBPAreMissingAndPulsesTheCounter)
         counter->SetVisible(false);
         EXPECT_FALSE(wave->IsTargetShown());
         counter->SetVisible(true);
+        // The guide arrow at the counter, the one the scripts' hints use,
+        // for five seconds.
+        CUIArrowGuide* arrow = root.GetChild("#UIHilight_Arrow:ResourceGroup:bp_counter")->ToCUIArrowGuide();
         if (c.arrow)
         {
-            ASSERT_EQ(hud.arrows.size(), 1u);
-            EXPECT_EQ(hud.arrows[0].group, "ResourceGroup");
-            EXPECT_EQ(hud.arrows[0].widget, "bp_counter");
-            EXPECT_TRUE(hud.arrows[0].show);
-            EXPECT_EQ(hud.arrows[0].ms, 5000);
+            ASSERT_NE(arrow, nullptr);
+            EXPECT_TRUE(arrow->IsVisible());
+            EXPECT_EQ(arrow->GetTarget(), counter);
+            EXPECT_EQ(arrow->GetTimeLeft(), 5000);
         }
         else
-            EXPECT_TRUE(hud.arrows.empty());
+            EXPECT_EQ(arrow, nullptr);
     }
 
     // Without the counter the notice still tells the player.

@@ -31,10 +31,6 @@ public:
     void ShowAmmunitionGain(bool shortage) override { ammoGains.push_back(shortage); }
     void AddNotice(const std::string& text, bool urgent) override { notices.push_back({text, urgent}); }
     void AddPointerNotice(CEntity* entity, int kind) override { pointerNotices.push_back({entity, kind}); }
-    void ShowHighlightArrow(const std::string& group, const std::string& widget, bool show, int ms) override
-    {
-        arrows.push_back({group, widget, show, ms});
-    }
 
     struct Text
     {
@@ -52,13 +48,6 @@ public:
         CEntity* entity;
         int kind;
     };
-    struct Arrow
-    {
-        std::string group;
-        std::string widget;
-        bool show;
-        int ms;
-    };
     bool menuOpen = false;
     bool announcementsPending = false;
     int updated = 0;
@@ -71,7 +60,6 @@ public:
     std::vector<bool> ammoGains;
     std::vector<NoticeLine> notices;
     std::vector<PointerNotice> pointerNotices;
-    std::vector<Arrow> arrows;
 };
 
 class CFakeInputHandler : public IWorldInputHandler

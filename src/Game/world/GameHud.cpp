@@ -180,9 +180,3 @@ void CGameHud::AddPointerNotice(CEntity*, int)
     // The pointer pane widget makes the arrows; until it exists there is no
     // pane to make one in (the world's pane is null).
 }
-
-void CGameHud::ShowHighlightArrow(const std::string&, const std::string&, bool, int)
-{
-    // Stand-in until the guide arrow widget exists: the counters' waves and
-    // notices carry the message alone.
-}

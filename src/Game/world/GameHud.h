@@ -62,7 +62,6 @@ public:
     void AddAnnouncement(const std::string& text) override;
     void AddNotice(const std::string& text, bool urgent) override;
     void AddPointerNotice(CEntity* entity, int kind) override;
-    void ShowHighlightArrow(const std::string& group, const std::string& widget, bool show, int ms) override;
 
 private:
     CUIElement* Find(const std::string& name) const;

@@ -186,6 +186,6 @@ void CGameWorld::ShowInsufficientBuildPoints(bool showArrow, int missing)
     if (m_hud)
         m_hud->AddNotice(text, true);
     AddCounterWave("BPProblemWave", "ResourceGroup", "bp_counter", kCounterWaveFactor);
-    if (showArrow && m_hud)
-        m_hud->ShowHighlightArrow("ResourceGroup", "bp_counter", true, kShortageArrowMs);
+    if (showArrow)
+        SetUIArrowGuide("ResourceGroup", "bp_counter", true, kShortageArrowMs);
 }

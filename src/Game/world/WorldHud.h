@@ -56,7 +56,4 @@ public:
     virtual void AddNotice(const std::string& text, bool urgent) = 0;
     // An edge arrow for the entity in the pointer pane.
     virtual void AddPointerNotice(CEntity* entity, int kind) = 0;
-    // The guide arrow next to the widget of the group, for ms; or hidden.
-    virtual void ShowHighlightArrow(const std::string& group, const std::string& widget, bool show,
-                                    int ms) = 0;
 };
