@@ -121,6 +121,7 @@ protected:
 TEST_F(WorldLevelTest, TheTestYardBuildsWithoutAWindow)
 {
     std::atomic<float> progress{-1.0f};
+    CLogCapture log;
     auto world = Build(CampaignLevel(kTestYard), &progress);
 
     ASSERT_FALSE(world->HasFailed());
@@ -137,10 +138,14 @@ TEST_F(WorldLevelTest, TheTestYardBuildsWithoutAWindow)
     EXPECT_GT(map.GetHeight(), 260.0f);
     EXPECT_FALSE(map.IsInsideWall(vect2f(map.GetWidth() * 0.5f, map.GetHeight() * 0.5f)));
 
-    // No camera object was placed: the camera still has a usable scale.
-    EXPECT_GT(world->GetCameraScale(), 0.0f);
-    EXPECT_TRUE(std::isfinite(world->GetInvCameraScale()));
-    EXPECT_GT(world->GetInvCameraScale(), 0.0f);
+    // The drawing's start camera is placed even where none of its other
+    // objects' classes exist; those are skipped with a line each, and the
+    // squad waits for a human side to make it.
+    EXPECT_EQ(world->GetCameraScale(), 2.0f);
+    EXPECT_TRUE(log.Contains("unknown class \"CTechStation\""));
+    EXPECT_TRUE(log.Contains("unknown class \"CTowerHardpoint_Towers\""));
+    EXPECT_TRUE(log.Contains("AddMarines: the level has no human forces"));
+    EXPECT_EQ(world->GetEntityCount(), 0);
 
     // The level's skin ran in the skin state.
     EXPECT_TRUE(LuaTable::IsTable(world->GetLevelSkinManager().GetLevelSkin()));

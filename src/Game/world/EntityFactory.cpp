@@ -1,6 +1,7 @@
 #include "world/EntityFactory.h"
 
 #include "engine/Log.h"
+#include "world/HumanForces.h"
 
 CEntityFactory& CEntityFactory::GetInstance()
 {
@@ -44,4 +45,9 @@ void CEntityFactory::RunAfterAdd(const std::string& className, CEntity* entity) 
     const auto it = m_entries.find(className);
     if (it != m_entries.end() && it->second.afterAdd && entity)
         it->second.afterAdd(entity);
+}
+
+std::unique_ptr<IHumanForces> CEntityFactory::MakeHumanForces(CGameWorld& world) const
+{
+    return m_humanForcesMaker ? m_humanForcesMaker(world) : nullptr;
 }

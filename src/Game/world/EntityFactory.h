@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 class CEntity;
 class CGameWorld;
+class IHumanForces;
 
 // What a maker gets to build one entity from level data: the world it lives
 // in, its start position, and the variant the class name selected (the kind
@@ -53,6 +55,13 @@ public:
     // The class's follow-up, when it has one.
     void RunAfterAdd(const std::string& className, CEntity* entity) const;
 
+    // The human side (marines, chopper, crates) is one object per world, made
+    // before the world builds its level so that a level's marine spawn can
+    // place the squad. Null when no maker is set (the squad is skipped).
+    using HumanForcesMaker = std::function<std::unique_ptr<IHumanForces>(CGameWorld&)>;
+    void SetHumanForcesMaker(HumanForcesMaker maker) { m_humanForcesMaker = std::move(maker); }
+    std::unique_ptr<IHumanForces> MakeHumanForces(CGameWorld& world) const;
+
 private:
     struct Entry
     {
@@ -60,4 +69,5 @@ private:
         AfterAdd afterAdd;
     };
     std::map<std::string, Entry> m_entries;
+    HumanForcesMaker m_humanForcesMaker;
 };

@@ -19,6 +19,7 @@
 #include "world/EntityFactory.h"
 #include "world/GameHud.h"
 #include "world/GameWorldInput.h"
+#include "world/HumanForces.h"
 #include "world/LuaEventSubscriber.h"
 #include "world/MissionRecord.h"
 #include "world/NotificationCenter.h"
@@ -65,6 +66,9 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     m_gameHud = std::make_unique<CGameHud>(*this, *m_playerInput);
     SetInputHandler(m_playerInput.get());
     SetHud(m_gameHud.get());
+    // Made before the level, whose marine spawn places the squad through it.
+    m_ownHumanForces = m_entityFactory->MakeHumanForces(*this);
+    m_humanForces = m_ownHumanForces.get();
     BuildLevel();
 }
 

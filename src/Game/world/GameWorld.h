@@ -1045,4 +1045,9 @@ private:
     int m_lockdown = 0;
     std::set<std::string> m_purchaseButtons;
     std::set<std::string> m_toggleButtons;
+
+private:
+    // --- level construction: the human side the factory made for this world
+    // (null when it has no maker); SetHumanForces may point elsewhere.
+    std::unique_ptr<IHumanForces> m_ownHumanForces;
 };

@@ -69,11 +69,13 @@ void CGameWorld::BuildLevel()
     }
 
     // The campaign's weapon and medical pod buffs come with the squad
-    // (AddMarines); the rest stand beside the marines' first point. The
-    // skin's textures and decal layers (loading stages 4 to 8) and the HUD
-    // are built here by their own concerns once they exist.
+    // (AddMarines); the rest stand beside the marines' first point. The HUD
+    // is built here by its own concern once it exists.
     ApplyCampaignBuffs();
     SetLoadProgress(3);
+    // The map reads its materials from the level's skin; its floor texture
+    // and decal layers (loading stages 4 to 8) grow over the finished map.
+    ApplyLevelSkin();
     SetLoadProgress(9);
 
     m_controlGroups->AssignDefaultGroups(static_cast<int>(m_squadSlots.size()));

@@ -13,6 +13,7 @@
 #include "world/ControlGroups.h"
 #include "world/DebugPositionTrace.h"
 #include "world/EntityArranger.h"
+#include "world/HumanForces.h"
 #include "world/LuaEventSubscriber.h"
 #include "world/MissionEventReporter.h"
 #include "world/MissionRecord.h"

@@ -15,13 +15,12 @@ Level = {
     },
 }
 
--- The walls and floor, then the objects drawn in the same file. The objects
--- come in through the entity arranger's loader when the game has one.
+-- The walls and floor, then the objects drawn in the same file: the start
+-- camera, the squad's spawn, a workshop and two tower pads. An object file
+-- that cannot be read fails the level on its own.
 function Level.MapGenScript()
     MapGeometry:LoadSVG("testyard.svg")
-    if MapEntities ~= nil then
-        MapEntities:LoadSVG("testyard.svg")
-    end
+    MapEntities:LoadSVG("testyard.svg")
     return true
 end
 
