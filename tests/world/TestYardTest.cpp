@@ -1,22 +1,20 @@
-#include "engine/FileHashChecker.h"
 #include "engine/KeyBindings.h"
 #include "engine/ParamMap.h"
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
 #include "render/DecalLayer.h"
 #include "render/TextureManager.h"
-#include "support/AliasScope.h"
 #include "support/GameAtlases.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
 #include "world/CommandType.h"
 #include "world/ControlGroups.h"
 #include "world/EntityFactory.h"
-#include "world/FrameHashRecorder.h"
 #include "world/GameWorld.h"
 #include "world/WeaponType.h"
 
 #include "OptionsHost.h"
+#include "ReplaySteps.h"
+#include "ShippedData.h"
 #include "SquadFakes.h"
 
 #include <SDL2/SDL_keycode.h>
@@ -139,10 +137,7 @@ class TestYardTest : public ::testing::Test
 {
 protected:
     TestYardTest()
-        : m_data("DATA", std::string(KRELVANE_GAME_DIR) + "/Data"), m_root("ROOT", KRELVANE_GAME_DIR),
-          m_user("USER", m_userDir.Path())
     {
-        FileHashChecker::GetInstance().ClearCache();
         CEntityFactory& factory = CEntityFactory::GetInstance();
         for (const char* name : {"CTechStation", "CTowerHardpoint"})
         {
@@ -159,7 +154,6 @@ protected:
         factory.Unregister("CTechStation");
         factory.Unregister("CTowerHardpoint");
         factory.SetHumanForcesMaker(nullptr);
-        FileHashChecker::GetInstance().ClearCache();
     }
 
     std::unique_ptr<CGameWorld> Build(const CParamMap& params, std::set<std::string> options = {})
@@ -183,10 +177,7 @@ protected:
         return out;
     }
 
-    CTempDir m_userDir;
-    CAliasScope m_data;
-    CAliasScope m_root;
-    CAliasScope m_user;
+    CShippedData m_shipped;
     std::vector<std::unique_ptr<COptionsHost>> m_hosts;
 };
 
@@ -337,9 +328,7 @@ TEST_F(TestYardTest, ARecordedRunPlaysBackStepForStepOnOneAndFourThreads)
             default:
                 break;
             }
-            recorder->Update(kStep);
-            recorder->HashFrameState(static_cast<uint32_t>(step));
-            recorded.push_back(FrameHashRecorder::GetInstance().GetHistory().back()->hash);
+            recorded.push_back(StepAndHash(*recorder, step, kStep));
         }
         recordedOrders = SquadOrders(*recorder);
         recordedEnd = Layout(*recorder);
@@ -379,12 +368,7 @@ TEST_F(TestYardTest, ARecordedRunPlaysBackStepForStepOnOneAndFourThreads)
         Button(*player, 3, false);
         for (int step = 0; step < kSteps; ++step)
         {
-            player->Update(kStep);
-            ASSERT_EQ(player->GetReplayMode(), RM_PLAYING)
-                << "step " << step << ": " << player->GetReplayNotice();
-            player->HashFrameState(static_cast<uint32_t>(step));
-            ASSERT_EQ(FrameHashRecorder::GetInstance().GetHistory().back()->hash, recorded[step])
-                << "step " << step;
+            ASSERT_TRUE(PlaysBackStep(*player, step, kStep, recorded[step]));
         }
         EXPECT_EQ(SquadOrders(*player), recordedOrders);
         EXPECT_EQ(Layout(*player), recordedEnd);

@@ -13,6 +13,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "OptionsHost.h"
+#include "ShippedData.h"
 #include "world/ControlGroups.h"
 #include "world/GameWorld.h"
 #include "world/MissionEventReporter.h"
@@ -79,14 +80,6 @@ std::string LuaGlobalString(CGameWorld& world, const std::string& name)
 class WorldLevelTest : public ::testing::Test
 {
 protected:
-    WorldLevelTest()
-        : m_data("DATA", std::string(KRELVANE_GAME_DIR) + "/Data"), m_root("ROOT", KRELVANE_GAME_DIR),
-          m_user("USER", m_userDir.Path())
-    {
-        FileHashChecker::GetInstance().ClearCache();
-    }
-    ~WorldLevelTest() override { FileHashChecker::GetInstance().ClearCache(); }
-
     std::unique_ptr<CGameWorld> Build(const CParamMap& params, std::atomic<float>* progress = nullptr,
                                       std::set<std::string> options = {})
     {
@@ -94,10 +87,7 @@ protected:
         return std::make_unique<CGameWorld>(m_host.get(), params, progress);
     }
 
-    CTempDir m_userDir;
-    CAliasScope m_data;
-    CAliasScope m_root;
-    CAliasScope m_user;
+    CShippedData m_shipped;
     std::unique_ptr<COptionsHost> m_host;
 };
 

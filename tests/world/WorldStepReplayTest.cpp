@@ -6,11 +6,11 @@
 #include "support/StandInAlien.h"
 #include "support/TempDir.h"
 #include "world/DebugPositionTrace.h"
-#include "world/FrameHashRecorder.h"
 #include "world/GameWorld.h"
 #include "world/ReplayWriter.h"
 
 #include "OptionsHost.h"
+#include "ReplaySteps.h"
 #include "StepFakes.h"
 #include "WorldTestSupport.h"
 
@@ -86,9 +86,7 @@ TEST_F(WorldStepReplayTest, ARecordedLevelPlaysBackStepForStepWithItsInput)
                 recorder->OnKey(97 + step % 5, 0, true, false);
                 recorder->OnMouseMove(static_cast<uint16_t>(600 + step), 300);
             }
-            recorder->Update(kStep);
-            recorder->HashFrameState(static_cast<uint32_t>(step));
-            recorded.push_back(FrameHashRecorder::GetInstance().GetHistory().back()->hash);
+            recorded.push_back(StepAndHash(*recorder, step, kStep));
         }
     }
 
@@ -105,12 +103,7 @@ TEST_F(WorldStepReplayTest, ARecordedLevelPlaysBackStepForStepWithItsInput)
     player->OnKey(120, 0, true, false);
     for (int step = 0; step < kSteps; ++step)
     {
-        player->Update(kStep);
-        ASSERT_EQ(player->GetReplayMode(), RM_PLAYING)
-            << "step " << step << ": " << player->GetReplayNotice();
-        player->HashFrameState(static_cast<uint32_t>(step));
-        ASSERT_EQ(FrameHashRecorder::GetInstance().GetHistory().back()->hash, recorded[step])
-            << "step " << step;
+        ASSERT_TRUE(PlaysBackStep(*player, step, kStep, recorded[step]));
     }
     EXPECT_EQ(playedInput.calls, recordedInput.calls);
     EXPECT_FALSE(playedInput.calls.empty());
