@@ -2,8 +2,11 @@
 
 #include "engine/ParamMap.h"
 #include "engine/PathAliases.h"
+#include "engine/ConstantManager.h"
+#include "frontend/LevelBuilder.h"
 #include "frontend/LoadingGameState.h"
 #include "frontend/ProfileMenuState.h"
+#include "frontend/RecLoadGameState.h"
 #include "render/GL.h"
 #include "render/TextureCache.h"
 #include "support/GLTestContext.h"
@@ -13,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -39,6 +44,26 @@ bool RunUntil(CApplication& application, const std::function<bool()>& done)
         SDL_Delay(1);
     }
     return false;
+}
+
+// The real game folder, a user folder of the test's own and a small window
+// without sound: the application as the game starts it, before its loop.
+::testing::AssertionResult InitInGameFolder(CApplication& application, const CTempDir& user)
+{
+    CPathAliases& aliases = CPathAliases::GetInstance();
+    aliases.SetAlias("ROOT", KRELVANE_GAME_DIR);
+    aliases.SetAlias("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
+    aliases.SetAlias("USER", user.Path());
+
+    AppSettings settings;
+    settings.sound = false;
+    settings.logging = true;
+    settings.width = 800;
+    settings.height = 600;
+    settings.title = "Krelvane";
+    if (application.Init(settings))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << CTempDir::Read(user.File("log.txt"));
 }
 
 struct Rgb
@@ -69,20 +94,9 @@ std::vector<Rgb> ReadRow(int y, int width)
 TEST(LevelLaunch, TheTestYardLoadsRunsAndDrawsInTheRealApplication)
 {
     CTempDir user;
-    CPathAliases& aliases = CPathAliases::GetInstance();
-    aliases.SetAlias("ROOT", KRELVANE_GAME_DIR);
-    aliases.SetAlias("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
-    aliases.SetAlias("USER", user.Path());
-
-    AppSettings settings;
-    settings.sound = false;
-    settings.logging = true;
-    settings.width = 800;
-    settings.height = 600;
-    settings.title = "Krelvane";
     CApplication& application = CApplication::GetInstance();
     application.AddOption("nointro");
-    ASSERT_TRUE(application.Init(settings)) << CTempDir::Read(user.File("log.txt"));
+    ASSERT_TRUE(InitInGameFolder(application, user));
     CGameStateStack& stack = application.GetStateStack();
 
     // Every run starts on the resource loader, which hands over to the
@@ -143,4 +157,95 @@ TEST(LevelLaunch, TheTestYardLoadsRunsAndDrawsInTheRealApplication)
 
     application.Quit();
     application.Shutdown();
+}
+
+namespace
+{
+// What the test sees of a slow build; it outlives the builder, which the
+// loading screen owns.
+struct SlowBuild
+{
+    std::atomic<bool> release{false};
+    std::atomic<bool> finished{false};
+    // Written by the thread before it raises finished.
+    bool managersUpAtEnd = false;
+};
+
+// Builds nothing, slowly: it works on until the test lets it go, then a
+// while longer, and notes whether the managers were still there at its end.
+class CSlowLevelBuilder : public ILevelBuilder
+{
+public:
+    explicit CSlowLevelBuilder(SlowBuild& build) : m_build(build) {}
+    std::unique_ptr<CGameState> Build(IGameStateHost*, const CParamMap&,
+                                      std::atomic<float>& progress) override
+    {
+        progress.store(0.5f, std::memory_order_release);
+        while (!m_build.release.load(std::memory_order_acquire))
+            SDL_Delay(1);
+        SDL_Delay(100);
+        m_build.managersUpAtEnd =
+            !CConstantManager::GetInstance().GetString(CLoadingGameState::kScreenConstant, "").empty();
+        m_build.finished.store(true, std::memory_order_release);
+        return nullptr;
+    }
+    bool ContinueMapCaching(CGameState&) override { return false; }
+
+private:
+    SlowBuild& m_build;
+};
+} // namespace
+
+// Closing the game while the resources are still read: shutdown waits for the
+// loader (serving the font uploads it waits for), so no thread outlives the
+// run and nothing is loaded into managers already emptied.
+TEST(ApplicationShutdown, WaitsForTheResourceLoaderStillAtWork)
+{
+    CTempDir user;
+    CApplication& application = CApplication::GetInstance();
+    ASSERT_TRUE(InitInGameFolder(application, user));
+    CGameStateStack& stack = application.GetStateStack();
+    stack.PushFirstState();
+    // One step starts the loader. Its fonts need one upload each, made on
+    // this thread one per step, so it cannot be done yet.
+    stack.Update(CGameStateStack::kStepMs);
+    ASSERT_NE(dynamic_cast<CRecLoadGameState*>(stack.GetCurrentState()), nullptr);
+    ASSERT_TRUE(application.IsLoading());
+
+    application.Quit();
+    application.Shutdown();
+    EXPECT_FALSE(application.IsLoading()) << "the loader thread outlived shutdown";
+    EXPECT_EQ(stack.GetStateCount(), 0);
+    EXPECT_EQ(stack.GetCurrentState(), nullptr);
+}
+
+// The same for a level still being built, with its loading screen current:
+// the build ends before the managers it reads are emptied.
+TEST(ApplicationShutdown, WaitsForALevelStillBeingBuiltBeforeTheManagersGo)
+{
+    CTempDir user;
+    CApplication& application = CApplication::GetInstance();
+    ASSERT_TRUE(InitInGameFolder(application, user));
+    CGameStateStack& stack = application.GetStateStack();
+    // The resource loader is the first state; the loading screen takes its
+    // place before it ever starts its thread.
+    stack.PushFirstState();
+    // Static: should an assertion stop the test early, the thread still
+    // running reads no dead stack.
+    static SlowBuild build;
+    CParamMap params;
+    params.SetParam("LevelFile", "DATA:levels/testyard/testyard.lua");
+    stack.ReplaceCurrent(std::make_unique<CLoadingGameState>(&application, params,
+                                                             std::make_unique<CSlowLevelBuilder>(build)));
+    stack.Update(CGameStateStack::kStepMs);
+    ASSERT_NE(dynamic_cast<CLoadingGameState*>(stack.GetCurrentState()), nullptr);
+    ASSERT_TRUE(application.IsLoading());
+
+    application.Quit();
+    build.release.store(true, std::memory_order_release);
+    application.Shutdown();
+    EXPECT_TRUE(build.finished.load(std::memory_order_acquire)) << "the level's thread outlived shutdown";
+    EXPECT_TRUE(build.managersUpAtEnd);
+    EXPECT_FALSE(application.IsLoading());
+    EXPECT_EQ(stack.GetStateCount(), 0);
 }

@@ -72,6 +72,8 @@ struct Journal
     std::vector<std::string> input;
     std::vector<std::string> messages;
     bool deleted = false;
+    // Where the state writes this journal as it goes, when a test asks.
+    std::vector<const Journal*>* deletions = nullptr;
 };
 
 class ProbeState : public CGameState
@@ -81,7 +83,12 @@ public:
         : CGameState(nullptr, params), m_journal(journal)
     {
     }
-    ~ProbeState() override { m_journal.deleted = true; }
+    ~ProbeState() override
+    {
+        m_journal.deleted = true;
+        if (m_journal.deletions)
+            m_journal.deletions->push_back(&m_journal);
+    }
 
     std::function<void()> onUpdate;
 
@@ -325,6 +332,50 @@ TEST_F(GameStateStackTest, ReplacedStateIsDeletedAtTheNextStepAndItsSuccessorEnt
     EXPECT_EQ(m_stack.GetStateCount(), 1);
     EXPECT_EQ(worldJournal.enters, (std::vector<int>{ENTER_NEW}));
     EXPECT_EQ(worldJournal.updates, 1);
+}
+
+// What shutdown relies on: the states are gone when the call returns, even
+// one replaced a moment ago, the ones opened last first.
+TEST_F(GameStateStackTest, DeletingAllStatesTakesTheWaitingOnesTooTopFirstAndLeavesNothingCurrent)
+{
+    std::vector<const Journal*> deletions;
+    for (int kind : {GS_MENU, GS_OPTIONS, GS_CREDITS, GS_LEVEL_LOADING, GS_SCOREBOARD})
+    {
+        Register(kind);
+        J(kind).deletions = &deletions;
+    }
+    m_stack.PushState(GS_MENU, CParamMap());
+    m_stack.PushState(GS_OPTIONS, CParamMap());
+    m_stack.PushState(GS_CREDITS, CParamMap());
+    m_stack.Update(16);
+    m_stack.Back();
+    m_stack.Update(16);
+    // Popped and replaced: both wait for a step that never comes.
+    m_stack.PopAboveCurrent();
+    m_stack.ReplaceCurrent(m_host.CreateGameState(GS_LEVEL_LOADING, CParamMap()));
+    m_stack.PushState(GS_SCOREBOARD, CParamMap());
+    ASSERT_EQ(m_stack.GetStateCount(), 3);
+    ASSERT_FALSE(J(GS_CREDITS).deleted);
+    ASSERT_FALSE(J(GS_OPTIONS).deleted);
+    ASSERT_TRUE(m_stack.IsSwitchPending());
+
+    m_stack.DeleteAllStates();
+    EXPECT_EQ(m_stack.GetStateCount(), 0);
+    EXPECT_EQ(m_stack.GetCurrentState(), nullptr);
+    EXPECT_FALSE(m_stack.IsSwitchPending());
+    ASSERT_EQ(deletions.size(), 5u);
+    // The two waiting ones first, in either order, then the stack from the top.
+    EXPECT_EQ(std::count(deletions.begin(), deletions.begin() + 2, &J(GS_CREDITS)), 1);
+    EXPECT_EQ(std::count(deletions.begin(), deletions.begin() + 2, &J(GS_OPTIONS)), 1);
+    EXPECT_EQ(std::vector<const Journal*>(deletions.begin() + 2, deletions.end()),
+              (std::vector<const Journal*>{&J(GS_SCOREBOARD), &J(GS_LEVEL_LOADING), &J(GS_MENU)}));
+
+    // Nothing current: the next state is entered at once, not at a step.
+    // It outlives the local log, so it writes to none.
+    J(GS_MENU).deletions = nullptr;
+    m_stack.PushState(GS_MENU, CParamMap());
+    EXPECT_EQ(m_stack.GetCurrentIndex(), 0);
+    EXPECT_EQ(J(GS_MENU).enters.size(), 2u);
 }
 
 TEST_F(GameStateStackTest, AKindThatCannotBeBuiltAddsNothingAndSwitchesNowhere)

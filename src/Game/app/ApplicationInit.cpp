@@ -382,6 +382,11 @@ bool CApplication::InitManagers()
 
 void CApplication::Shutdown()
 {
+    // The application itself is never destroyed, so its states would
+    // outlive the run: their loader threads never joined, their textures,
+    // sounds and GL objects given back after the managers and the context
+    // are gone. They go first, while everything they use is still there.
+    m_stack.DeleteAllStates();
     ShutdownManagers();
     ShutdownAudio();
     if (m_iconLoaded)

@@ -8,7 +8,6 @@ CGameStateStack::CGameStateStack(IGameStateHost* host) : m_host(host) {}
 CGameStateStack::~CGameStateStack()
 {
     DeleteAllStates();
-    DeleteDiscarded();
 }
 
 bool CGameStateStack::Update(int elapsedMs)
@@ -64,7 +63,21 @@ void CGameStateStack::NotifyVideoModeChanged(bool fullscreen)
 
 void CGameStateStack::DeleteAllStates()
 {
-    m_states.clear();
+    // States already on their way out go first: they left from above the
+    // rest. Then top first, as they were opened, each taken off the stack
+    // before it goes so nothing its destructor reaches sees it half gone. A
+    // loader screen's destructor waits for its thread here.
+    DeleteDiscarded();
+    while (!m_states.empty())
+    {
+        std::unique_ptr<CGameState> state = std::move(m_states.back());
+        m_states.pop_back();
+        state.reset();
+    }
+    DeleteDiscarded();
+    m_current = -1;
+    m_pendingIndex = -1;
+    m_pendingMode = ENTER_NONE;
 }
 
 bool CGameStateStack::CreateState(int kind, const CParamMap& params)
