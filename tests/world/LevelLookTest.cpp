@@ -15,9 +15,15 @@
 #include "support/GLTestContext.h"
 #include "support/GameAtlases.h"
 #include "support/GameShaders.h"
+#include "support/TempDir.h"
+#include "ui/UIParent.h"
+#include "world/CommandType.h"
+#include "world/GameWorldInput.h"
 #include "world/EntityRings.h"
 #include "world/GameWorld.h"
 #include "world/RangeRing.h"
+#include "world/OptionsHost.h"
+#include "world/OrderFakes.h"
 #include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +61,46 @@ private:
     CColour m_colour;
     CEntityRings m_rings;
     CRangeRing m_range;
+};
+
+// A squad marine of the picture, drawn as a disc.
+class CDiscMarine : public CFakeOrderMarine
+{
+public:
+    CDiscMarine(CGameWorld* world, const vect2f& pos) : CFakeOrderMarine(world, pos, WT_AUTORIFLE, false)
+    {
+        m_radius = 1.5f;
+        m_ringRadius = 3.0f;
+    }
+    void Draw() override
+    {
+        glPushMatrix();
+        glTranslatef(GetPos().x, GetPos().y, 0.0f);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glColor4f(0.2f, 0.5f, 1.0f, 1.0f);
+        DrawCircle(GetRadius(), true);
+        glPopMatrix();
+    }
+};
+
+// Something to build, drawn as a brown disc.
+class CDiscSite : public CFakeActivatable
+{
+public:
+    CDiscSite(CGameWorld* world, const vect2f& pos) : CFakeActivatable(world, pos)
+    {
+        m_radius = 2.0f;
+        m_ringRadius = 3.0f;
+    }
+    void Draw() override
+    {
+        glPushMatrix();
+        glTranslatef(GetPos().x, GetPos().y, 0.0f);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glColor4f(0.5f, 0.35f, 0.15f, 1.0f);
+        DrawCircle(GetRadius(), true);
+        glPopMatrix();
+    }
 };
 
 // The shipped crossing level in the default skin, with the game's own
@@ -236,4 +282,82 @@ TEST_F(LevelLookTest, EveryShippedSkinsFloorIsARepeatingTextureOfTheAtlases)
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(sum[c] / samples, floor.colour[c] * 255.0f, 24.0f) << "channel " << c;
     }
+}
+
+// The shipped test yard as a player sees an order in progress: the selected
+// marine's route (a walk, a queued assault and a move), red wedges round the
+// other marine's grenade target and white ones offering the hovered site.
+// Set KRELVANE_TEST_YARD_ORDERS_SCREENSHOT to a file to look at it.
+TEST_F(LevelLookTest, TheTestYardShowsTheSquadsRoutesAndTheWedgesOfItsOrders)
+{
+    CTempDir user;
+    CAliasScope userAlias("USER", user.Path());
+    COptionsHost host({});
+    CParamMap params;
+    params.SetParam("GameType", "CampaignMissionFixed");
+    params.SetParam("LevelFile", "DATA:levels/testyard/testyard.lua");
+    params.SetParam("LevelSeed", "7");
+    m_world = std::make_unique<CGameWorld>(&host, params);
+    ASSERT_FALSE(m_world->HasFailed());
+    m_world->SetScreenSize(kWidth, kHeight);
+    const CVectorMap& map = m_world->GetVectorMap();
+    const vect2f centre(map.GetWidth() * 0.5f, map.GetHeight() * 0.5f);
+
+    auto add = [this, &map](CEntity* entity)
+    {
+        EXPECT_FALSE(map.IsInsideWall(entity->GetPos()));
+        m_world->AddEntity(entity, false);
+        return entity;
+    };
+    auto* leader = static_cast<CDiscMarine*>(add(new CDiscMarine(m_world.get(), centre + vect2f(-30, -8))));
+    auto* thrower = static_cast<CDiscMarine*>(add(new CDiscMarine(m_world.get(), centre + vect2f(-30, -22))));
+    auto* hive = static_cast<CMarkedEntity*>(
+        add(new CMarkedEntity(m_world.get(), centre + vect2f(22, -16), CColour(0.3f, 0.3f, 0.3f, 1.0f))));
+    hive->SetTeam(TEAM_RED);
+    auto* site = static_cast<CDiscSite*>(add(new CDiscSite(m_world.get(), centre + vect2f(-2, -26))));
+    m_world->MergePendingEntities();
+    m_world->AddMarineToSquad(leader);
+    m_world->AddMarineToSquad(thrower);
+
+    // Walking to (10, 14) by (-14, 8), then an assault on, then a move back.
+    const vect2f goal = centre + vect2f(10, 14);
+    leader->hasRoute = true;
+    leader->route.path = {goal, centre + vect2f(-14, 8)};
+    leader->route.queued = {{CT_ATTACKMOVE, centre + vect2f(34, 14)}, {CT_MOVE, centre + vect2f(34, -4)}};
+    thrower->grenadeTargets = {hive->GetHandleKey()};
+
+    m_world->Enter(0);
+    // The selection takes the activation order, as its command menu shows.
+    CUIParent hud(m_world.get());
+    auto* commandMenu = new CFakeBuildMenu(&hud);
+    hud.AddChild(commandMenu, "commandMenu");
+    m_world->SetHudRoot(&hud);
+    m_world->GetSelection().push_back(EHandle<>(leader));
+    m_world->GetPlayerInput().RefreshCommandMenu();
+    ASSERT_TRUE(commandMenu->IsEnabled(GetCommandName(CT_ACTIVATE)));
+    m_world->GetPointerTargets() = {EHandle<>(site)};
+    m_world->SetCamera(centre, 4.0f);
+    m_world->SetGameTime(0);
+
+    m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+    glAlphaFunc(GL_GREATER, 0.3f);
+    m_world->Draw(16);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_TEST_YARD_ORDERS_SCREENSHOT");
+
+    auto pixel = [this](const vect2f& world)
+    {
+        const vect2f screen = m_world->WorldToScreen(world);
+        return m_gl.ReadPixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    // The route's end marker in "NormalPath"; the first wedges point in from
+    // angle 0 at game time 0, their solid middles a little outside the ring.
+    const CGLTestContext::Pixel end = pixel(goal);
+    EXPECT_GT(end.g, 170);
+    EXPECT_GT(end.g, end.r + 60);
+    const CGLTestContext::Pixel grenade = pixel(hive->GetPos() + vect2f(3.6f, 0.0f));
+    EXPECT_GT(grenade.r, 200);
+    EXPECT_LT(grenade.g, 60);
+    const CGLTestContext::Pixel offer = pixel(site->GetPos() + vect2f(3.6f, 0.0f));
+    EXPECT_GT(offer.r + offer.g + offer.b, 3 * 220);
+    m_world->SetHudRoot(nullptr);
 }

@@ -33,6 +33,18 @@ public:
     void RecycleWeapon() override { recycled = true; }
     void AddAmmoFraction() override { ++ammoRefills; }
     void OnSelected() override { ++selected; }
+    bool GetOrderRoute(MarineRoute& out) const override
+    {
+        if (!hasRoute)
+            return false;
+        out = route;
+        out.position = GetPos();
+        return true;
+    }
+    void GetGrenadeTargets(std::vector<int>& keys) const override
+    {
+        keys.insert(keys.end(), grenadeTargets.begin(), grenadeTargets.end());
+    }
 
     int weapon;
     bool crateWeapon;
@@ -44,6 +56,10 @@ public:
     bool recycled = false;
     int ammoRefills = 0;
     int selected = 0;
+    // What its order-path markers and grenade wedges show.
+    bool hasRoute = false;
+    MarineRoute route;
+    std::vector<int> grenadeTargets;
 };
 
 // Anything the factory makes that is not a marine.

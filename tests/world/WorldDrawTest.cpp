@@ -13,8 +13,15 @@
 #include "support/HeadlessWorld.h"
 #include "world/EntityRings.h"
 #include "world/GameWorld.h"
+#include "world/CommandType.h"
+#include "world/OrderFakes.h"
 #include "world/RangeRing.h"
+#include "world/SquadFakes.h"
+#include "world/WorldInputHandler.h"
 #include "world/WorldTestSupport.h"
+
+#include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -50,6 +57,31 @@ private:
     CRangeRing m_range;
 };
 
+// A square that a marine could be sent to activate.
+class CActivatableSquare : public CSquareEntity, public IActivatable
+{
+public:
+    using CSquareEntity::CSquareEntity;
+    bool GetIsActivationAvailable(CEntity* candidate) const override { return available && !candidate; }
+    std::string GetActivationText(const std::string& prefix) const override { return prefix + "Build"; }
+    bool available = true;
+};
+
+// An input handler that only answers which orders the selection takes.
+class CCommandsOnly : public IWorldInputHandler
+{
+public:
+    void HandleKey(int32_t, uint16_t, bool) override {}
+    void HandleMouseButton(int, bool, int16_t, int16_t) override {}
+    void OnPointerMoved(int16_t, int16_t) override {}
+    void UpdatePointerTargets() override {}
+    void RefreshCommandMenu() override {}
+    bool GetIsCommandEnabled(const std::string& command) const override
+    {
+        return enabled.count(command) != 0;
+    }
+    std::set<std::string> enabled;
+};
 void LoadColours(const char* xml)
 {
     TiXmlDocument document;
@@ -131,14 +163,73 @@ protected:
         m_world->Draw(16);
     }
 
+    CFakeMarine* AddMarine(const vect2f& pos)
+    {
+        auto* marine = new CFakeMarine(m_world.get(), pos, WT_AUTORIFLE, false);
+        m_world->AddEntity(marine, false);
+        m_world->MergePendingEntities();
+        m_world->AddMarineToSquad(marine);
+        return marine;
+    }
+    // How many separate runs of matching pixels a circle round the world
+    // point crosses, sampled every half degree.
+    int CountArcs(const vect2f& centre, float radius,
+                  const std::function<bool(const CGLTestContext::Pixel&)>& match)
+    {
+        std::vector<bool> hits;
+        for (int step = 0; step < 720; ++step)
+        {
+            const float a = step * 3.14159265f / 360.0f;
+            hits.push_back(match(At(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a))));
+        }
+        int arcs = 0;
+        for (size_t i = 0; i < hits.size(); ++i)
+            arcs += hits[i] && !hits[(i + hits.size() - 1) % hits.size()];
+        return arcs;
+    }
+    // Rings of four segments, 3 pixels thick, and plain colours for them.
+    static void UseFourSegmentRings()
+    {
+        CConstantManager& constants = CConstantManager::GetInstance();
+        for (const char* kind : {"HP", "Build", "Act"})
+        {
+            constants.SetString(std::string(kind) + "RingDivisions", "4");
+            constants.SetString(std::string(kind) + "RingGapSize", "0.1");
+            constants.SetString(std::string(kind) + "RingThickness", "3");
+            constants.SetString(std::string(kind) + "RingScaleBias", "1");
+        }
+        constants.SetString("RingSeparatorSize", "4");
+        LoadColours(
+            R"(<colours><colour id="HPRingFull" color="#00ff00ff"/><colour id="HPRingEmpty" color="#ff0000ff"/>
+        <colour id="BuildRingFull" color="#0000ffff"/><colour id="BuildRingEmpty" color="#ffff00ff"/></colours>)");
+    }
+    // Only the entities' own marks: no floor, walls or light in the way.
+    void DrawMarksOnly()
+    {
+        for (CGameWorld::DrawFlag flag : {CGameWorld::DF_MAP_TEXTURE, CGameWorld::DF_WALL_STENCIL,
+                                          CGameWorld::DF_WALL_DECALS, CGameWorld::DF_LIGHTING})
+            m_world->SetDrawFlag(flag, false);
+        DrawFrame();
+    }
+
     std::unique_ptr<CGameWorld> m_world;
     CLevelSkinTable m_skin;
 };
+
+bool IsRed(const CGLTestContext::Pixel& p)
+{
+    return p.r > 200 && p.g < 60 && p.b < 60;
+}
+bool IsWhite(const CGLTestContext::Pixel& p)
+{
+    return p.r > 200 && p.g > 200 && p.b > 200;
+}
 
 bool Is(const CGLTestContext::Pixel& p, int r, int g, int b)
 {
     return std::abs(p.r - r) <= 2 && std::abs(p.g - g) <= 2 && std::abs(p.b - b) <= 2;
 }
+
 } // namespace
 
 // Entity bands: up to layer 22 under the wall stencil (hidden on walls), 23
@@ -211,18 +302,7 @@ TEST_F(WorldDrawTest, RangeDiscsTintEachPixelOnceAndNoWall)
 // to 18; segment 0 is centred straight up.
 TEST_F(WorldDrawTest, StatusRingsHaveTheirRadii)
 {
-    CConstantManager& constants = CConstantManager::GetInstance();
-    for (const char* kind : {"HP", "Build", "Act"})
-    {
-        constants.SetString(std::string(kind) + "RingDivisions", "4");
-        constants.SetString(std::string(kind) + "RingGapSize", "0.1");
-        constants.SetString(std::string(kind) + "RingThickness", "3");
-        constants.SetString(std::string(kind) + "RingScaleBias", "1");
-    }
-    constants.SetString("RingSeparatorSize", "4");
-    LoadColours(
-        R"(<colours><colour id="HPRingFull" color="#00ff00ff"/><colour id="HPRingEmpty" color="#ff0000ff"/>
-        <colour id="BuildRingFull" color="#0000ffff"/><colour id="BuildRingEmpty" color="#ffff00ff"/></colours>)");
+    UseFourSegmentRings();
     CSquareEntity* e = Add(vect2f(60, 60), 6, CColour(0.0f, 0.0f, 0.0f, 0.0f));
     e->SetTeam(TEAM_BLUE);
     e->SetRingRadius(20.0f);
@@ -330,4 +410,196 @@ TEST_F(WorldDrawTest, TheEndOfAMissionFadesToBlack)
     m_world->SetFadeOut(1000, 1000);
     DrawFrame();
     EXPECT_TRUE(Is(At(60, 60), 100, 100, 100));
+}
+
+// A marine's route lies on the floor: over the lowest entity band, under the
+// units and off the walls. Moves show dots, the queued assault triangles in
+// its own colour, each order's point its end marker.
+TEST_F(WorldDrawTest, OrderPathsLieOnTheFloorUnderTheUnits)
+{
+    LoadColours(R"(<colours><colour id="NormalPath" color="#00ff00ff"/>
+        <colour id="AssaultPath" color="#0000ffff"/></colours>)");
+    // Walking from (40, 60) to (40, 130), then an assault to (76, 130), then
+    // a move into the wall block.
+    CFakeMarine* marine = AddMarine(vect2f(40, 60));
+    marine->hasRoute = true;
+    marine->route.path = {vect2f(40, 130)};
+    marine->route.queued = {{CT_ATTACKMOVE, vect2f(76, 130)}, {CT_MOVE, vect2f(100, 100)}};
+    Add(vect2f(40, 106), 3, CColour(1.0f, 1.0f, 0.0f, 1.0f)); // under the path
+    Add(vect2f(40, 82), 6, CColour(1.0f, 0.0f, 1.0f, 1.0f));  // over it
+    DrawFrame();
+    m_gl.SaveScreenshotIfAsked("KRELVANE_ORDER_PATH_SCREENSHOT");
+
+    // A dot every 12 units (twice the 6-unit dot at one pixel a unit) back
+    // from the goal, the goal's own the end marker.
+    for (float y : {130.0f, 118.0f, 94.0f, 70.0f})
+        EXPECT_TRUE(Is(At(40, y), 0, 255, 0)) << y;
+    EXPECT_TRUE(Is(At(40, 112), 100, 100, 100)) << "between two dots";
+    EXPECT_TRUE(Is(At(40, 106), 0, 255, 0)) << "the dot over the lower band";
+    EXPECT_TRUE(Is(At(40, 82), 255, 0, 255)) << "the unit over the dot";
+    // The assault leg: 36 units hold two triangles 16 apart (twice the
+    // triangle's width), the first at the order's point.
+    EXPECT_TRUE(Is(At(76, 130), 0, 0, 255));
+    EXPECT_TRUE(Is(At(58, 130), 0, 0, 255));
+    EXPECT_TRUE(Is(At(67, 130), 100, 100, 100));
+    EXPECT_TRUE(Is(At(100, 100), 255, 0, 0)) << "the end marker inside the wall stays hidden";
+}
+
+// Only a live squad marine with a route shows one, and only while the
+// order paths are drawn.
+TEST_F(WorldDrawTest, OnlyLiveMarinesWithARouteShowOne)
+{
+    LoadColours(R"(<colours><colour id="NormalPath" color="#00ff00ff"/></colours>)");
+    CFakeMarine* live = AddMarine(vect2f(40, 60));
+    CFakeMarine* dead = AddMarine(vect2f(55, 60));
+    CFakeMarine* idle = AddMarine(vect2f(70, 60));
+    for (CFakeMarine* marine : {live, dead, idle})
+    {
+        marine->hasRoute = marine != idle;
+        marine->route.path = {marine->GetPos() + vect2f(0, 20)};
+    }
+    dead->Die(0);
+    DrawFrame();
+    EXPECT_TRUE(Is(At(40, 80), 0, 255, 0));
+    EXPECT_TRUE(Is(At(55, 80), 100, 100, 100));
+    EXPECT_TRUE(Is(At(70, 80), 100, 100, 100));
+    m_world->SetDrawFlag(CGameWorld::DF_COMMAND_PATHS, false);
+    DrawFrame();
+    EXPECT_TRUE(Is(At(40, 80), 100, 100, 100));
+}
+
+// Red wedges close in on every grenade target of the squad: three to six by
+// how large the target looks, turning with the game time, over every entity.
+TEST_F(WorldDrawTest, GrenadeTargetsAreRingedWithRedWedges)
+{
+    Add(vect2f(137, 100), 30, CColour(0.0f, 0.0f, 1.0f, 1.0f)); // under the largest ring's first wedge
+    CFakeMarine* thrower = AddMarine(vect2f(40, 40));
+    CFakeMarine* second = AddMarine(vect2f(45, 40));
+    struct Case
+    {
+        float selectionRadius;
+        float sampleRadius; // through the wedges' solid middle at game time 0, outside the ring
+        int wedges;
+    };
+    // At one pixel a unit the 16-pixel wedges fit 0.24 times the selection
+    // radius round; fewer than three fit up to 12.7.
+    const Case cases[] = {{12.5f, 15.0f, 3}, {19.0f, 20.2f, 4}, {24.0f, 24.2f, 5}, {40.0f, 37.0f, 6}};
+    for (const Case& c : cases)
+    {
+        CSquareEntity* target = Add(vect2f(100, 100), 6, CColour(0.0f, 0.0f, 0.0f, 0.0f));
+        target->SetRingRadius(c.selectionRadius);
+        // Two throwers at one target, and a target already gone.
+        thrower->grenadeTargets = {target->GetHandleKey(), 987654};
+        second->grenadeTargets = {target->GetHandleKey()};
+        m_world->SetGameTime(0);
+        DrawMarksOnly();
+        EXPECT_EQ(CountArcs(vect2f(100, 100), c.sampleRadius, IsRed), c.wedges) << c.selectionRadius;
+        EXPECT_TRUE(IsRed(At(100 + c.sampleRadius, 100))) << "the first wedge at angle 0";
+    }
+    EXPECT_TRUE(IsRed(At(137, 100))) << "the wedge over the top band";
+
+    // 600 ms on, the six wedges round the largest target have turned 30
+    // degrees (0.3 degrees per 6 ms) and moved out to 1.05 of the ring.
+    CSquareEntity* large = Add(vect2f(100, 100), 6, CColour(0.0f, 0.0f, 0.0f, 0.0f));
+    large->SetRingRadius(40.0f);
+    thrower->grenadeTargets = {large->GetHandleKey()};
+    second->grenadeTargets.clear();
+    const float out = 38.5f;
+    const vect2f turned(out * std::cos(3.14159265f / 6.0f), out * std::sin(3.14159265f / 6.0f));
+    DrawMarksOnly();
+    EXPECT_FALSE(IsRed(At(100 + turned.x, 100 + turned.y)));
+    m_world->SetGameTime(600);
+    DrawMarksOnly();
+    EXPECT_TRUE(IsRed(At(100 + turned.x, 100 + turned.y)));
+    EXPECT_FALSE(IsRed(At(100 + out, 100)));
+    EXPECT_EQ(CountArcs(vect2f(100, 100), out, IsRed), 6);
+
+    // Nobody aiming: no wedges.
+    thrower->grenadeTargets.clear();
+    DrawMarksOnly();
+    EXPECT_EQ(CountArcs(vect2f(100, 100), out, IsRed), 0);
+}
+
+// White wedges offer the one hovered entity for activation only while no
+// order waits for its point, the pointer is off the HUD, the entity can be
+// activated and the selection takes the order.
+TEST_F(WorldDrawTest, ActivationWedgesNeedEveryConditionOfTheOffer)
+{
+    CCommandsOnly commands;
+    m_world->SetInputHandler(&commands);
+    auto* site = new CActivatableSquare(m_world.get(), vect2f(100, 100), 6, CColour(0.0f, 0.0f, 0.0f, 0.0f));
+    site->SetRingRadius(12.5f); // three wedges, their middles 15 units out at game time 0
+    m_world->AddEntity(site, false);
+    m_world->MergePendingEntities();
+    // Something plain in the same place, as large.
+    CSquareEntity* other = Add(vect2f(100, 100), 6, CColour(0.0f, 0.0f, 0.0f, 0.0f));
+    other->SetRingRadius(12.5f);
+    struct Case
+    {
+        const char* what;
+        int mode;
+        bool overUI;
+        bool twoHovered;
+        bool available;
+        bool commandEnabled;
+        bool plain; // the hovered entity cannot be activated at all
+        int wedges;
+    };
+    const Case cases[] = {
+        {"offered", 0, false, false, true, true, false, 3},
+        {"an order waits for its point", 6, false, false, true, true, false, 0},
+        {"pointer over the HUD", 0, true, false, true, true, false, 0},
+        {"two hovered", 0, false, true, true, true, false, 0},
+        {"not available", 0, false, false, false, true, false, 0},
+        {"the selection cannot activate", 0, false, false, true, false, false, 0},
+        {"nothing to activate", 0, false, false, true, true, true, 0},
+    };
+    for (const Case& c : cases)
+    {
+        m_world->SetInputMode(c.mode);
+        m_world->SetPointerOverUI(c.overUI);
+        site->available = c.available;
+        commands.enabled.clear();
+        if (c.commandEnabled)
+            commands.enabled.insert("Command:Activate");
+        std::vector<EHandle<>>& hovered = m_world->GetPointerTargets();
+        hovered.clear();
+        hovered.push_back(c.plain ? EHandle<>(other) : EHandle<>(site));
+        if (c.twoHovered)
+            hovered.push_back(EHandle<>(other));
+        m_world->SetGameTime(0);
+        DrawMarksOnly();
+        EXPECT_EQ(CountArcs(vect2f(100, 100), 15.0f, IsWhite), c.wedges) << c.what;
+    }
+    m_world->SetInputHandler(nullptr);
+}
+
+// A hovered entity that could be activated offers itself instead of showing
+// its health, unless it is notable (a threat shows its health anyway).
+TEST_F(WorldDrawTest, AHoveredSiteShowsItsHealthOnlyWhenNotOffered)
+{
+    UseFourSegmentRings();
+    auto* site = new CActivatableSquare(m_world.get(), vect2f(60, 60), 6, CColour(0.0f, 0.0f, 0.0f, 0.0f));
+    site->SetRingRadius(20.0f);
+    site->SetTeam(TEAM_BLUE);
+    m_world->AddEntity(site, false);
+    m_world->MergePendingEntities();
+    m_world->GetPointerTargets() = {EHandle<>(site)};
+    m_world->SetCamera(vect2f(60, 60), 2.0f);
+    struct Case
+    {
+        bool available;
+        bool notable;
+        bool health;
+    };
+    for (const Case& c : {Case{true, false, false}, Case{false, false, true}, Case{true, true, true}})
+    {
+        site->available = c.available;
+        site->SetNotable(c.notable);
+        m_gl.ResetState();
+        m_world->Draw(16);
+        // The health ring spans 44 .. 47 pixels out at this scale.
+        EXPECT_EQ(m_gl.ReadPixel(kSize / 2, kSize / 2 + 45).g > 200, c.health)
+            << c.available << " " << c.notable;
+    }
 }

@@ -14,6 +14,7 @@
 #include "world/InputRecord.h"
 #include "world/NotificationSubscriber.h"
 #include "world/NotificationType.h"
+#include "world/PathMarkers.h"
 #include "world/SpatialGrid.h"
 #include "world/SquadSlot.h"
 
@@ -681,7 +682,19 @@ public:
     // The step's share of the splats: as many as the player's splatter detail
     // allows (10 at 0, 1310 at 1), the oldest beyond fading at once.
     void UpdateSplatLayer(int elapsedMs);
+    // Where the squad is going: each live marine's queued orders and present
+    // path, under the entities above the floor bands.
+    void DrawOrderPaths();
+    // Red wedges closing in on what the squad's grenade throwers aim at.
+    void DrawGrenadeTargetWedges();
+    // White wedges round the one hovered entity the selection could be sent
+    // to activate, while no order waits for a point.
+    void DrawActivationWedges();
 
+private:
+    CPathMarkers m_pathMarkers;
+
+public:
     // --- level set-up and teardown (GameWorldLevel.cpp, GameWorldTeardown.cpp) --------------
     // Loads a level or difficulty script: its "MapSkinFilename", its mission
     // information, then its "MapGenScript", which builds the map. Any failure

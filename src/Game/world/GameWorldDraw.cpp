@@ -134,7 +134,9 @@ bool CGameWorld::Draw(int elapsedMs)
     const bool entities = m_drawFlags[DF_ENTITIES];
     if (entities)
         DrawEntityBand(view, index, kBandBeforeOrders);
-    // The squad's order paths join here once marines take orders.
+    // Paths lie on the floor: over the lowest band, under the units and off the walls.
+    if (m_drawFlags[DF_COMMAND_PATHS])
+        DrawOrderPaths();
     if (m_drawFlags[DF_SELECTED_PICKED_UI])
         DrawSelectionGlow();
     if (entities)
@@ -158,10 +160,12 @@ bool CGameWorld::Draw(int elapsedMs)
         m_vectorMap->DrawMasks();
     if (entities)
         DrawEntityBand(view, index, INT32_MAX);
-    // The activation wedges of the squad's orders and of the hovered entity
-    // join here once marines and activatable buildings exist.
+    // The wedges are orders being carried out or offered: above everything
+    // in the level, and not switched off with the selection marks.
+    DrawGrenadeTargetWedges();
     if (m_drawFlags[DF_SELECTED_PICKED_UI])
         DrawEntityRings();
+    DrawActivationWedges();
     if (m_inputMode == kModeIdle && m_rightButtonDown)
         DrawRightDragArrow();
     if (!m_pointerOverUI)

@@ -9,7 +9,10 @@
 #include "render/ShaderManager.h"
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
+#include "world/Activatable.h"
 #include "world/Entity.h"
+#include "world/HumanForces.h"
+#include "world/WorldInputHandler.h"
 #include "world/EntityRings.h"
 #include "world/RangeRing.h"
 
@@ -19,12 +22,61 @@
 
 namespace
 {
+constexpr int kModeIdle = 0;
 constexpr int kModeBoxSelect = 2;
 constexpr int kModeGrenadeAim = 4;
 constexpr int kModeGrenadePaint = 5;
 constexpr int kModeChopperTarget = 7;
 // Twice a second between the two grenade-target colours.
 constexpr float kTargetPulseHz = 2.0f;
+
+// A ring of wedges pointing in at an entity. The count follows how large the
+// ring looks on screen, so a far-off target keeps a few small wedges instead
+// of a crowd of overlapping ones.
+struct WedgeRing
+{
+    float turnPerStep;  // degrees per n ms of game time
+    float nearFraction; // of the radius, at the pulse's low point
+    float farFraction;  // at its high point
+    bool shrinkSmall;   // wedges shrink on rings under three wedges round
+    CColour colour;
+};
+constexpr float kWedgeRadiusFraction = 0.8f;
+constexpr float kWedgeFill = 0.75f; // of the circumference the wedges would cover side by side
+constexpr int kMinWedges = 3;
+constexpr int kMaxWedges = 6;
+constexpr float kWedgePulseMs = 500.0f;
+
+void DrawWedgeRing(const CEntity& entity, const WedgeRing& look, const CSprite& wedge, float pixel, int t)
+{
+    if (wedge.GetWidth() <= 0.0f || pixel <= 0.0f)
+        return; // no art: nothing to count the ring in
+    const float r = entity.GetSelectionRadius() * kWedgeRadiusFraction;
+    const float c = (TWO_PI * r / pixel) / wedge.GetWidth() * kWedgeFill;
+    const int n = static_cast<int>(
+        std::min(std::max(c, static_cast<float>(kMinWedges)), static_cast<float>(kMaxWedges)));
+    const float size = look.shrinkSmall ? pixel * std::min(std::max(c / 3.0f, 0.0f), 1.0f) : pixel;
+    const float f = 0.5f * std::sin(TWO_PI * static_cast<float>(t) / kWedgePulseMs) + 0.5f;
+    const float distance = (f * look.farFraction + (1.0f - f) * look.nearFraction) * r;
+    look.colour.ApplyGL();
+    for (int i = 0; i < n; ++i)
+    {
+        const float degrees =
+            static_cast<float>(t / n) * look.turnPerStep + static_cast<float>(i) * 360.0f / n;
+        const float radians = degrees * PI / 180.0f;
+        glPushMatrix();
+        glTranslatef(entity.GetPos().x + distance * std::cos(radians),
+                     entity.GetPos().y + distance * std::sin(radians), 0.0f);
+        glRotatef(degrees, 0.0f, 0.0f, 1.0f);
+        wedge.DrawScaled(size);
+        glPopMatrix();
+    }
+}
+
+const IMarine* MarineOf(const CEntity* entity)
+{
+    return dynamic_cast<const IMarine*>(entity);
+}
 
 // The placement preview of each building key. Radius and ranges are the
 // buildings' own figures; the building classes take these over when they
@@ -128,14 +180,68 @@ void CGameWorld::DrawEntityRings()
         }
         return;
     }
-    // Entities that can be activated show their wedges instead, unless notable;
-    // none can be yet, so every hovered entity shows its health.
+    // Entities that can be activated show their wedges instead, unless notable.
     for (const EHandle<>& handle : m_pointerTargets)
     {
-        const CEntity* entity = handle.GetPtr();
-        if (entity && entity->GetStatusRings())
+        CEntity* entity = handle.GetPtr();
+        if (!entity || !entity->GetStatusRings())
+            continue;
+        const IActivatable* activation = dynamic_cast<IActivatable*>(entity);
+        if (!activation || !activation->GetIsActivationAvailable(nullptr) || entity->GetNotable())
             entity->GetStatusRings()->DrawHealthRingIfHidden();
     }
+}
+
+void CGameWorld::DrawOrderPaths()
+{
+    MarineRoute route;
+    for (const SquadSlot& slot : m_squadSlots)
+    {
+        const IMarine* marine = MarineOf(GetSquadMarine(slot));
+        if (!marine)
+            continue;
+        route = MarineRoute();
+        if (marine->GetOrderRoute(route))
+            m_pathMarkers.Draw(route, m_cameraScale);
+    }
+}
+
+void CGameWorld::DrawGrenadeTargetWedges()
+{
+    std::vector<int> keys;
+    for (const SquadSlot& slot : m_squadSlots)
+    {
+        if (const IMarine* marine = MarineOf(GetSquadMarine(slot)))
+            marine->GetGrenadeTargets(keys);
+    }
+    if (keys.empty())
+        return;
+    // Two throwers at one target show it once.
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    const CSprite* wedge = CTextureManager::GetInstance().GetSprite("Wedge");
+    const WedgeRing look = {0.3f, 0.95f, 1.05f, true, CColour(1.0f, 0.0f, 0.0f, 1.0f)};
+    const float pixel = GetInvCameraScale();
+    for (int key : keys)
+    {
+        if (const CEntity* target = m_handleTable.Find(key))
+            DrawWedgeRing(*target, look, *wedge, pixel, m_gameTime);
+    }
+}
+
+void CGameWorld::DrawActivationWedges()
+{
+    if (m_inputMode != kModeIdle || m_pointerOverUI || m_pointerTargets.size() != 1)
+        return;
+    CEntity* entity = m_pointerTargets.front().GetPtr();
+    const IActivatable* activation = dynamic_cast<IActivatable*>(entity);
+    if (!activation || !activation->GetIsActivationAvailable(nullptr))
+        return;
+    if (!m_inputHandler || !m_inputHandler->GetIsCommandEnabled("Command:Activate"))
+        return;
+    const CSprite* wedge = CTextureManager::GetInstance().GetSprite("Wedge");
+    const WedgeRing look = {1.5f, 0.93f, 1.07f, false, CColour(1.0f, 1.0f, 1.0f, 1.0f)};
+    DrawWedgeRing(*entity, look, *wedge, GetInvCameraScale(), m_gameTime);
 }
 
 void CGameWorld::DrawPlacementPreview()

@@ -73,6 +73,10 @@ public:
     void UpdatePointerTargets() override;
     void RefreshCommandMenu() override;
     void OnUIEvent(const std::string& text, CUIElement* sender) override;
+    bool GetIsCommandEnabled(const std::string& command) const override
+    {
+        return m_enabledCommands.count(command) != 0;
+    }
 
     // --- orders ------------------------------------------------------------------------
     // Every mouse order reaches the selection here. direction (0, 0): none.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/Vect2f.h"
+#include "world/MarineRoute.h"
 
 #include <string>
+#include <vector>
 
 class CEntity;
 class CGameWorld;
@@ -27,6 +29,12 @@ public:
     virtual void RecycleWeapon() = 0;
     // A fifth of the ammunition capacity (truncated), clamped to the capacity.
     virtual void AddAmmoFraction() = 0;
+    // Its queued orders and present path for the order-path markers; false
+    // when there is nothing to show.
+    virtual bool GetOrderRoute(MarineRoute& /*route*/) const { return false; }
+    // Adds the handle keys of its targets while it is out to throw a grenade;
+    // adds nothing in any other state.
+    virtual void GetGrenadeTargets(std::vector<int>& /*keys*/) const {}
 };
 
 // The marine upgrades the world itself looks at.

@@ -22,4 +22,7 @@ public:
     virtual void RefreshCommandMenu() = 0;
     // A HUD widget's event text or a key binding's (sender null then).
     virtual void OnUIEvent(const std::string& /*text*/, CUIElement* /*sender*/) {}
+    // Whether the selection takes the "Command:" order, as the command menu
+    // shows it.
+    virtual bool GetIsCommandEnabled(const std::string& /*command*/) const { return false; }
 };
