@@ -2,6 +2,7 @@
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
 #include "world/CommandType.h"
+#include "world/EntityFactory.h"
 #include "world/UpgradeUnlocker.h"
 #include "world/WeaponType.h"
 #include "world/WorldTestSupport.h"
@@ -13,11 +14,17 @@
 
 namespace
 {
+// Writes what the world asked of it to a log the test keeps, since the world
+// owns the unlocker its factory made.
 class CUnlockLog : public IUpgradeUnlocker
 {
 public:
-    void UnlockUpgradeByName(const std::string& name) override { unlocked.push_back(name); }
-    std::vector<std::string> unlocked;
+    explicit CUnlockLog(std::vector<std::string>& log) : m_log(log) {}
+    void UnlockUpgradeByName(const std::string& name) override { m_log.push_back(name); }
+    void LockAllUnsetUpgrades() override { m_log.push_back("lock all unset"); }
+
+private:
+    std::vector<std::string>& m_log;
 };
 
 class WorldCountersTest : public ::testing::Test
@@ -121,15 +128,19 @@ TEST(WorldParams, ExtraMarinesAndUnlocksFollowTheirParametersExactly)
     params.SetParam("UnlockUpgrade:MU_SNIPER", "Yes");
     params.SetParam("UnlockUpgrade:MU_MINIGUN", "yes");
     params.SetParam("Unlock:MU_OFFICER", "Yes");
+    params.SetParam("LockAllUnsetUpgrades", "Yes");
+    std::vector<std::string> unlocks;
+    CEntityFactory& factory = CEntityFactory::GetInstance();
+    factory.SetUpgradeUnlockerMaker([&unlocks](CGameWorld&)
+                                    { return std::make_unique<CUnlockLog>(unlocks); });
     CGameWorld world(nullptr, params);
+    factory.SetUpgradeUnlockerMaker(nullptr);
+
     EXPECT_EQ(world.GetStartingTeamSize(), 6);
     EXPECT_EQ(world.GetStateParam("UnlockUpgrade:MU_MINIGUN"), "yes");
     EXPECT_EQ(world.GetStateParam("Missing"), "");
-
-    CUnlockLog unlocks;
-    world.SetUpgradeUnlocker(&unlocks);
-    params.Visit(world);
-    EXPECT_EQ(unlocks.unlocked, std::vector<std::string>{"MU_SNIPER"});
+    // The lock comes first, so a campaign's own unlocks stand over it.
+    EXPECT_EQ(unlocks, (std::vector<std::string>{"lock all unset", "MU_SNIPER"}));
 }
 
 TEST(WorldParams, LoadingStagesReportTheirFractions)

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "world/HumanForces.h"
+#include "world/UpgradeUnlocker.h"
 
 CEntityFactory& CEntityFactory::GetInstance()
 {
@@ -50,4 +51,9 @@ void CEntityFactory::RunAfterAdd(const std::string& className, CEntity* entity) 
 std::unique_ptr<IHumanForces> CEntityFactory::MakeHumanForces(CGameWorld& world) const
 {
     return m_humanForcesMaker ? m_humanForcesMaker(world) : nullptr;
+}
+
+std::unique_ptr<IUpgradeUnlocker> CEntityFactory::MakeUpgradeUnlocker(CGameWorld& world) const
+{
+    return m_upgradeUnlockerMaker ? m_upgradeUnlockerMaker(world) : nullptr;
 }

@@ -10,6 +10,7 @@
 class CEntity;
 class CGameWorld;
 class IHumanForces;
+class IUpgradeUnlocker;
 
 // What a maker gets to build one entity from level data: the world it lives
 // in, its start position, and the variant the class name selected (the kind
@@ -62,6 +63,13 @@ public:
     void SetHumanForcesMaker(HumanForcesMaker maker) { m_humanForcesMaker = std::move(maker); }
     std::unique_ptr<IHumanForces> MakeHumanForces(CGameWorld& world) const;
 
+    // The marine upgrades' lock and unlock, likewise made before the level:
+    // the launch parameters that lock and unlock upgrades are read while it
+    // is built. Null when no maker is set (those parameters do nothing).
+    using UpgradeUnlockerMaker = std::function<std::unique_ptr<IUpgradeUnlocker>(CGameWorld&)>;
+    void SetUpgradeUnlockerMaker(UpgradeUnlockerMaker maker) { m_upgradeUnlockerMaker = std::move(maker); }
+    std::unique_ptr<IUpgradeUnlocker> MakeUpgradeUnlocker(CGameWorld& world) const;
+
 private:
     struct Entry
     {
@@ -70,4 +78,5 @@ private:
     };
     std::map<std::string, Entry> m_entries;
     HumanForcesMaker m_humanForcesMaker;
+    UpgradeUnlockerMaker m_upgradeUnlockerMaker;
 };

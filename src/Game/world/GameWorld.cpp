@@ -66,9 +66,12 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     m_gameHud = std::make_unique<CGameHud>(*this, *m_playerInput);
     SetInputHandler(m_playerInput.get());
     SetHud(m_gameHud.get());
-    // Made before the level, whose marine spawn places the squad through it.
+    // Made before the level, whose marine spawn places the squad through the
+    // one and whose launch parameters lock and unlock upgrades through the other.
     m_ownHumanForces = m_entityFactory->MakeHumanForces(*this);
     m_humanForces = m_ownHumanForces.get();
+    m_ownUpgradeUnlocker = m_entityFactory->MakeUpgradeUnlocker(*this);
+    m_upgradeUnlocker = m_ownUpgradeUnlocker.get();
     BuildLevel();
 }
 

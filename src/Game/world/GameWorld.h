@@ -1060,7 +1060,9 @@ private:
     std::set<std::string> m_toggleButtons;
 
 private:
-    // --- level construction: the human side the factory made for this world
-    // (null when it has no maker); SetHumanForces may point elsewhere.
+    // --- level construction: the human side and the upgrade unlocker the
+    // factory made for this world (null when it has no maker);
+    // SetHumanForces and SetUpgradeUnlocker may point elsewhere.
     std::unique_ptr<IHumanForces> m_ownHumanForces;
+    std::unique_ptr<IUpgradeUnlocker> m_ownUpgradeUnlocker;
 };

@@ -70,7 +70,7 @@ void CGameWorld::BuildLevel()
 
     // The campaign's weapon and medical pod buffs come with the squad
     // (AddMarines); the rest stand beside the marines' first point. The HUD
-    // is built here by its own concern once it exists.
+    // needs the GL context: it is built when the world is entered.
     ApplyCampaignBuffs();
     SetLoadProgress(3);
     // The map reads its materials from the level's skin; its floor texture

@@ -14,6 +14,7 @@
 #include "world/DebugPositionTrace.h"
 #include "world/EntityArranger.h"
 #include "world/HumanForces.h"
+#include "world/UpgradeUnlocker.h"
 #include "world/LuaEventSubscriber.h"
 #include "world/MissionEventReporter.h"
 #include "world/MissionRecord.h"
