@@ -1,16 +1,10 @@
-#include "engine/ColourManager.h"
-#include "engine/ConstantManager.h"
-#include "engine/FileHashChecker.h"
 #include "engine/ParamMap.h"
-#include "engine/Preferences.h"
 #include "render/FlatTexGenerator.h"
 #include "render/FontManager.h"
 #include "render/TextMesh.h"
-#include "render/TextureManager.h"
 #include "support/AliasScope.h"
 #include "support/GLTestContext.h"
-#include "support/GameAtlases.h"
-#include "support/GameShaders.h"
+#include "support/GameLookTest.h"
 #include "support/TempDir.h"
 #include "ui/UICounterDisplay.h"
 #include "ui/UIGroup.h"
@@ -41,38 +35,26 @@ const char* const kTestYard = "DATA:levels/testyard/testyard.lua";
 
 // The test yard with the game's constants, colours, fonts, shaders and art,
 // entered like the game enters it.
-class GameHudTest : public CGLTest
+class GameHudTest : public CGameLookTest
 {
 protected:
+    GameHudTest() : CGameLookTest(kWidth, kHeight) {}
     void SetUp() override
     {
-        ASSERT_TRUE(m_gl.Create(kWidth, kHeight)) << m_gl.Error();
-        ASSERT_TRUE(LoadGameShaders());
-        ASSERT_TRUE(LoadGameAtlases());
-        FileHashChecker::GetInstance().ClearCache();
+        ASSERT_NO_FATAL_FAILURE(CGameLookTest::SetUp());
         CTextMesh::ForgetProgram();
-        TiXmlDocument manifest;
-        ASSERT_TRUE(manifest.LoadFile(KRELVANE_GAME_DIR "/Data/preload.xml"));
-        CConstantManager::GetInstance().Initialize(manifest.RootElement()->FirstChildElement("constants"));
-        CColourManager::GetInstance().Initialize(manifest.RootElement()->FirstChildElement("colours"));
         TiXmlDocument resources;
         ASSERT_TRUE(resources.LoadFile(KRELVANE_GAME_DIR "/Data/resources.xml"));
         CFlatTexGenerator generator;
         CFontManager::GetInstance().Initialize(resources.RootElement()->FirstChildElement("fonts"),
                                                generator);
-        Preferences::GetInstance().SetCursor(true); // no software cursor in the read-back
     }
     void TearDown() override
     {
         m_world.reset();
         CFontManager::GetInstance().Shutdown();
         CTextMesh::ForgetProgram();
-        CTextureManager::GetInstance().Clear();
-        CColourManager::GetInstance().Clear();
-        CConstantManager::GetInstance().Clear();
-        Preferences::GetInstance().SetCursor(false);
-        FileHashChecker::GetInstance().ClearCache();
-        CGLTest::TearDown();
+        CGameLookTest::TearDown();
     }
     void BuildYard(std::set<std::string> options = {})
     {

@@ -1,8 +1,6 @@
-#include "engine/ColourManager.h"
+#include "engine/Colour.h"
 #include "engine/ConstantManager.h"
-#include "engine/FileHashChecker.h"
 #include "engine/ParamMap.h"
-#include "engine/Preferences.h"
 #include "map/VectorMap.h"
 #include "render/DecalLayer.h"
 #include "render/GLDraw.h"
@@ -13,8 +11,7 @@
 #include "script/LevelSkinManager.h"
 #include "support/AliasScope.h"
 #include "support/GLTestContext.h"
-#include "support/GameAtlases.h"
-#include "support/GameShaders.h"
+#include "support/GameLookTest.h"
 #include "support/TempDir.h"
 #include "ui/UIParent.h"
 #include "world/CommandType.h"
@@ -27,7 +24,6 @@
 #include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 namespace
 {
@@ -105,31 +101,15 @@ public:
 
 // The shipped crossing level in the default skin, with the game's own
 // constants, colours, shaders and art: what a player sees of it.
-class LevelLookTest : public CGLTest
+class LevelLookTest : public CGameLookTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_gl.Create(kWidth, kHeight)) << m_gl.Error();
-        ASSERT_TRUE(LoadGameShaders());
-        ASSERT_TRUE(LoadGameAtlases());
-        FileHashChecker::GetInstance().ClearCache();
-        TiXmlDocument manifest;
-        ASSERT_TRUE(manifest.LoadFile(KRELVANE_GAME_DIR "/Data/preload.xml"));
-        CConstantManager::GetInstance().Initialize(manifest.RootElement()->FirstChildElement("constants"));
-        CColourManager::GetInstance().Initialize(manifest.RootElement()->FirstChildElement("colours"));
-        Preferences::GetInstance().SetCursor(true);
-    }
+    LevelLookTest() : CGameLookTest(kWidth, kHeight) {}
     void TearDown() override
     {
         m_world.reset();
-        CTextureManager::GetInstance().Clear();
-        CColourManager::GetInstance().Clear();
-        CConstantManager::GetInstance().Clear();
         CEntityRings::ForgetCachedLook();
-        Preferences::GetInstance().SetCursor(false);
-        FileHashChecker::GetInstance().ClearCache();
-        CGLTest::TearDown();
+        CGameLookTest::TearDown();
     }
     CMarkedEntity* Add(const vect2f& pos, const CColour& colour)
     {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "support/GLTestContext.h"
+
+// A GL test that draws as the game does: a context of the given size with
+// the built game folder's shaders and atlases, its constants and colours,
+// and no software cursor in the read-back. A derived fixture that makes more
+// (a world, fonts) drops it in its own TearDown and then calls this one's, so
+// the next test starts from nothing of this one's.
+class CGameLookTest : public CGLTest
+{
+protected:
+    CGameLookTest(int width, int height) : m_width(width), m_height(height) {}
+
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    int m_width;
+    int m_height;
+};
