@@ -382,6 +382,85 @@ TEST_F(PlayerOrdersTest, AttackWithoutTargetBecomesAttackMoveAndCountsTwice)
     EXPECT_EQ(3.0f, stats.values[ST_COMMANDS_ISSUED]);
 }
 
+// An attack or activation given only a point (a key's order at the pointer)
+// looks for its target within reach of the point: the entity's radius plus
+// one unit.
+TEST_F(PlayerOrdersTest, AnOrderGivenAPointTakesTheNearestFittingTargetInReach)
+{
+    enum Kind
+    {
+        ENEMY,
+        ENEMY_BUILDING,
+        FRIEND,
+        SITE,
+        SITE_BUILDING,
+        SITE_TAKEN
+    };
+    struct Case
+    {
+        const char* what;
+        const char* command;
+        std::vector<std::pair<Kind, float>> placed; // kind and distance from the point, in this order
+        int chosen;                                 // index into placed; -1 for none
+    };
+    const Case cases[] = {
+        {"the nearer enemy", "Command:Attack", {{ENEMY, 1.5f}, {ENEMY, 0.5f}}, 1},
+        {"a building met after a nearer enemy", "Command:Attack", {{ENEMY, 0.5f}, {ENEMY_BUILDING, 1.5f}}, 1},
+        {"friends are passed over", "Command:Attack", {{FRIEND, 0.2f}, {ENEMY, 1.2f}}, 1},
+        {"nothing in reach", "Command:Attack", {{ENEMY, 2.5f}}, -1},
+        {"the nearer site", "Command:Activate", {{SITE, 1.4f}, {SITE, 0.4f}}, 1},
+        {"a building site is no better", "Command:Activate", {{SITE, 0.4f}, {SITE_BUILDING, 1.4f}}, 0},
+        {"a site nobody may take is passed over", "Command:Activate", {{SITE_TAKEN, 0.4f}, {SITE, 1.4f}}, 1},
+    };
+    auto* unit = Add<CFakeUnit>(vect2f(20.0f, 180.0f));
+    world->GetSelection().push_back(EHandle<>(unit));
+    float x = 22.5f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // Each case in a grid cell of its own (cells are 5 units), far from
+        // the others.
+        x += 10.0f;
+        const vect2f point(x, 52.5f);
+        std::vector<CEntity*> placed;
+        for (const auto& entry : c.placed)
+        {
+            const vect2f at = point + vect2f(entry.second, 0.0f);
+            switch (entry.first)
+            {
+            case ENEMY:
+            case ENEMY_BUILDING:
+                placed.push_back(Add<CFakeEnemy>(at, entry.first == ENEMY_BUILDING));
+                break;
+            case FRIEND:
+                placed.push_back(Add<CFakeUnit>(at));
+                break;
+            case SITE:
+            case SITE_BUILDING:
+            case SITE_TAKEN:
+            {
+                auto* site = Add<CFakeActivatable>(at);
+                site->SetBuildingForTest(entry.first == SITE_BUILDING);
+                site->available = entry.first != SITE_TAKEN;
+                placed.push_back(site);
+                break;
+            }
+            }
+        }
+        Step(); // the grid is refilled each step
+        unit->orders.clear();
+        input.DispatchCommand(c.command, point, nullptr, vect2f());
+        ASSERT_EQ(1u, unit->orders.size());
+        if (c.chosen < 0)
+        {
+            EXPECT_EQ(CT_ATTACKMOVE, unit->orders[0].type);
+            EXPECT_EQ(nullptr, unit->orders[0].target);
+        }
+        else
+            EXPECT_EQ(placed[c.chosen], unit->orders[0].target);
+    }
+}
+
 TEST_F(PlayerOrdersTest, PaintedGrenadeTargetNearThePointIsListedTwice)
 {
     auto* unit = Add<CFakeUnit>(vect2f(60.0f, 60.0f));

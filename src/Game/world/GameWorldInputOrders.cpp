@@ -27,6 +27,33 @@ ICommandable* CommandableOf(CEntity* entity)
 {
     return dynamic_cast<ICommandable*>(entity);
 }
+
+// What a click at the point means among the entities within their radius
+// plus kTargetSearchRadius that `takes` accepts: the nearest; with
+// preferBuildings, the last building met instead, whatever its distance.
+template <class Filter>
+CEntity* ClickedEntity(CSpatialGrid& grid, const vect2f& point, bool preferBuildings, Filter takes)
+{
+    std::vector<CEntity*> candidates;
+    grid.QueryCircle(point, kTargetSearchRadius, candidates);
+    CEntity* target = nullptr;
+    float best = 0.0f;
+    for (CEntity* entity : candidates)
+    {
+        if (entity->GetIsDead() || !takes(entity))
+            continue;
+        const float reach = entity->GetRadius() + kTargetSearchRadius;
+        const float distSq = entity->DistanceSqTo(point);
+        if (distSq > reach * reach)
+            continue;
+        if ((preferBuildings && entity->GetBuilding()) || !target || distSq < best)
+        {
+            target = entity;
+            best = distSq;
+        }
+    }
+    return target;
+}
 } // namespace
 
 bool CGameWorldInput::IsEligible(CEntity* entity, ICommandable* unit, int type) const
@@ -114,24 +141,12 @@ void CGameWorldInput::DispatchActivate(const vect2f& point, CEntity* target, boo
 {
     if (!target)
     {
-        std::vector<CEntity*> candidates;
-        m_world.GetSpatialGrid().QueryCircle(point, kTargetSearchRadius, candidates);
-        float best = 0.0f;
-        for (CEntity* entity : candidates)
-        {
-            IActivatable* activation = dynamic_cast<IActivatable*>(entity);
-            if (entity->GetIsDead() || !activation || !activation->GetIsActivationAvailable(nullptr))
-                continue;
-            const float reach = entity->GetRadius() + kTargetSearchRadius;
-            const float distSq = entity->DistanceSqTo(point);
-            if (distSq > reach * reach)
-                continue;
-            if (!target || distSq < best)
-            {
-                target = entity;
-                best = distSq;
-            }
-        }
+        target = ClickedEntity(m_world.GetSpatialGrid(), point, false,
+                               [](CEntity* entity)
+                               {
+                                   IActivatable* activation = dynamic_cast<IActivatable*>(entity);
+                                   return activation && activation->GetIsActivationAvailable(nullptr);
+                               });
     }
     if (!target || !dynamic_cast<IActivatable*>(target))
         return;
@@ -152,26 +167,12 @@ void CGameWorldInput::DispatchActivate(const vect2f& point, CEntity* target, boo
 
 void CGameWorldInput::DispatchAttack(const vect2f& point, CEntity* target, bool queue)
 {
+    // Buildings are what a click near them most likely means.
     if (!target)
     {
-        std::vector<CEntity*> candidates;
-        m_world.GetSpatialGrid().QueryCircle(point, kTargetSearchRadius, candidates);
-        float best = 0.0f;
-        for (CEntity* entity : candidates)
-        {
-            if (entity->GetIsDead() || entity->GetIsFriendly(GetPlayerTeam()) || !entity->GetNotable())
-                continue;
-            const float reach = entity->GetRadius() + kTargetSearchRadius;
-            const float distSq = entity->DistanceSqTo(point);
-            if (distSq > reach * reach)
-                continue;
-            // Buildings are what a click near them most likely means.
-            if (entity->GetBuilding() || !target || distSq < best)
-            {
-                target = entity;
-                best = distSq;
-            }
-        }
+        target = ClickedEntity(m_world.GetSpatialGrid(), point, true,
+                               [](CEntity* entity)
+                               { return !entity->GetIsFriendly(GetPlayerTeam()) && entity->GetNotable(); });
     }
     if (!target)
     {
