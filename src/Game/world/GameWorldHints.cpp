@@ -45,18 +45,31 @@ float Diagonal(const rectf& r)
     return std::sqrt(w * w + h * h);
 }
 
-// The root's widget of that id when it is a T; with make, a new hidden one
-// added under the id when there is none.
-template <class T> T* FindOrMakeHudWidget(CUIParent& root, const std::string& id, bool make)
+// The root's hint widget of a kind ("#UIHilight:", "#UIHilight_Arrow:") for
+// an element and child, kept under one id so that switching it on again
+// shows the same widget. Switched off: the one there is hidden, and null.
+// Switched on: the one there is, or a new hidden one, for the caller to
+// dress and show. No element or no HUD: null.
+template <class T>
+T* HudHint(CUIParent* root, const char* kind, const std::string& element, const std::string& child, bool on)
 {
-    if (T* found = dynamic_cast<T*>(root.GetChild(id)))
-        return found;
-    if (!make)
+    if (element.empty() || !root)
         return nullptr;
-    T* widget = new T(&root);
-    widget->SetVisible(false);
-    root.AddChild(widget, id);
-    return widget;
+    const std::string id = kind + element + ":" + child;
+    T* hint = dynamic_cast<T*>(root->GetChild(id));
+    if (!on)
+    {
+        if (hint)
+            hint->SetVisible(false);
+        return nullptr;
+    }
+    if (!hint)
+    {
+        hint = new T(root);
+        hint->SetVisible(false);
+        root->AddChild(hint, id);
+    }
+    return hint;
 }
 } // namespace
 
@@ -138,17 +151,9 @@ bool CGameWorld::FindHighlightTarget(const std::string& element, const std::stri
 
 void CGameWorld::SetUIHighlight(const std::string& element, const std::string& child, bool on)
 {
-    if (element.empty() || !m_hudRoot)
-        return;
-    CUIImageWobbler* frame =
-        FindOrMakeHudWidget<CUIImageWobbler>(*m_hudRoot, "#UIHilight:" + element + ":" + child, on);
+    CUIImageWobbler* frame = HudHint<CUIImageWobbler>(m_hudRoot, "#UIHilight:", element, child, on);
     if (!frame)
         return;
-    if (!on)
-    {
-        frame->SetVisible(false);
-        return;
-    }
     frame->SetSprite("UIHilight");
     frame->SetColour(CColourManager::GetInstance().GetColour("UIHilight"));
     frame->SetVisible(true);
@@ -164,17 +169,9 @@ void CGameWorld::SetUIHighlight(const std::string& element, const std::string& c
 void CGameWorld::SetUIArrowGuide(const std::string& element, const std::string& child, bool on,
                                  int timeLimitMs)
 {
-    if (element.empty() || !m_hudRoot)
-        return;
-    CUIArrowGuide* arrow =
-        FindOrMakeHudWidget<CUIArrowGuide>(*m_hudRoot, "#UIHilight_Arrow:" + element + ":" + child, on);
+    CUIArrowGuide* arrow = HudHint<CUIArrowGuide>(m_hudRoot, "#UIHilight_Arrow:", element, child, on);
     if (!arrow)
         return;
-    if (!on)
-    {
-        arrow->SetVisible(false);
-        return;
-    }
     if (timeLimitMs > 0)
         arrow->SetTimeLimit(timeLimitMs);
     else
