@@ -263,3 +263,47 @@ TEST_F(GameHudTest, ARebuildRetiresPointerHandlesAndKeepsTheGameMenu)
         EXPECT_FALSE(menu->IsVisible()) << name;
     }
 }
+
+// What the game points the player at on the HUD: a level script's ring round
+// the build-point counter, and the guide arrow a build-point shortage draws
+// to it from near the screen's centre, both in their own yellow. Set
+// KRELVANE_HUD_HINTS_SCREENSHOT to a file to look at it.
+TEST_F(GameHudTest, TheRingAndTheGuideArrowShowAtTheBuildPointCounter)
+{
+    BuildYard();
+    m_world->Enter(0);
+    auto drawFrame = [this]
+    {
+        m_world->SetPaused(true);
+        m_world->Update(16);
+        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+        glAlphaFunc(GL_GREATER, 0.3f);
+        m_world->Draw(16);
+    };
+    // The counter's centre in the window (y up) and the arrow's midway
+    // point from the screen's centre (640, 360) towards it.
+    const int counterX = 218;
+    const int counterY = 33;
+    const int midX = (640 + counterX) / 2;
+    const int midY = (360 + counterY) / 2;
+    auto ring = [&]
+    { return CountColour(counterX - 32, counterY - 32, counterX + 32, counterY + 32, 0xff, 0xe9, 0x4a); };
+    auto arrow = [&] { return CountColour(midX - 40, midY - 40, midX + 40, midY + 40, 0xff, 0xe9, 0x4a); };
+
+    drawFrame();
+    EXPECT_EQ(0, ring());
+    EXPECT_EQ(0, arrow());
+
+    m_world->SetUIHighlight("ResourceGroup", "bp_counter", true);
+    m_world->ShowInsufficientBuildPoints(true, 5);
+    drawFrame();
+    m_gl.SaveScreenshotIfAsked("KRELVANE_HUD_HINTS_SCREENSHOT");
+    EXPECT_GT(ring(), 60);
+    EXPECT_GT(arrow(), 40);
+
+    m_world->SetUIHighlight("ResourceGroup", "bp_counter", false);
+    m_world->SetUIArrowGuide("ResourceGroup", "bp_counter", false, 0);
+    drawFrame();
+    EXPECT_EQ(0, ring());
+    EXPECT_EQ(0, arrow());
+}
