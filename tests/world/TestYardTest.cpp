@@ -3,6 +3,7 @@
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
 #include "render/DecalLayer.h"
+#include "render/Texture.h"
 #include "render/TextureManager.h"
 #include "support/GameAtlases.h"
 #include "support/LogCapture.h"
@@ -394,6 +395,9 @@ TEST_F(TestYardTest, TheSkinDressesTheBuiltYardUnlessLoadingFast)
         for (const auto id :
              {CGameWorld::DL_BG_NOISE, CGameWorld::DL_WALL_SHADOWS, CGameWorld::DL_WALL_NOISE})
             EXPECT_EQ(world->GetDecalLayer(id).GetQuadCount() > 0, c.dressed) << id;
+        // Loading fast still gives the floor its texture.
+        ASSERT_NE(world->GetFloorTexture(), nullptr);
+        EXPECT_GT(world->GetFloorTexture()->GetWidth(), 0);
     }
     CTextureManager::GetInstance().Clear();
 }

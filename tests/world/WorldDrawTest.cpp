@@ -4,6 +4,7 @@
 #include "map/LevelSkin.h"
 #include "map/Polygon.h"
 #include "map/VectorMap.h"
+#include "render/DecalLayer.h"
 #include "render/LightMap.h"
 #include "render/TextureCache.h"
 #include "render/TextureManager.h"
@@ -601,5 +602,30 @@ TEST_F(WorldDrawTest, AHoveredSiteShowsItsHealthOnlyWhenNotOffered)
         // The health ring spans 44 .. 47 pixels out at this scale.
         EXPECT_EQ(m_gl.ReadPixel(kSize / 2, kSize / 2 + 45).g > 200, c.health)
             << c.available << " " << c.notable;
+    }
+}
+
+// The floor's fill decals grow only where the skin names their group and the
+// constant allows them.
+TEST_F(WorldDrawTest, FillDecalsNeedTheSkinsFloorNoiseGroup)
+{
+    struct Case
+    {
+        const char* group;  // the skin's "FloorNoiseDecals"; null for none
+        const char* create; // "CreateFillDecals"
+        bool decals;
+    };
+    for (const Case& c :
+         {Case{nullptr, "true", false}, Case{"FloorNoise", "false", false}, Case{"FloorNoise", "true", true}})
+    {
+        CLevelSkinTable skin = m_skin;
+        if (c.group)
+            skin.SetText("FloorNoiseDecals", c.group);
+        CConstantManager::GetInstance().SetString("CreateFillDecals", c.create);
+        m_world->GetVectorMap().SetLevelSkin(&skin);
+        m_world->ApplyLevelSkin();
+        EXPECT_EQ(m_world->GetDecalLayer(CGameWorld::DL_BG_NOISE).GetQuadCount() > 0, c.decals)
+            << (c.group ? c.group : "no group") << " " << c.create;
+        m_world->GetVectorMap().SetLevelSkin(&m_skin);
     }
 }
