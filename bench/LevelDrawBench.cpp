@@ -1,7 +1,8 @@
 // The level's drawing under load: a frame of 500 lights rendered into the
 // light map and laid over the screen; the splat layer at its largest (1,310
 // quads) drawn from memory and faded; the floor fill's placement of nodes on a
-// 3,000 x 3,000 level; and one tile of the cached level texture. GL frames end
+// 3,000 x 3,000 level; one tile of the cached level texture; and the route
+// markers of a squad with long paths and full order queues. GL frames end
 // with glFinish so that the figure is the whole frame, not the time to queue it.
 
 #include "map/LevelSkin.h"
@@ -16,10 +17,13 @@
 #include "support/GameShaders.h"
 #include "support/HeadlessWorld.h"
 #include "world/GameWorld.h"
+#include "world/CommandType.h"
 #include "world/MapDecalSite.h"
+#include "world/PathMarkers.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -216,3 +220,41 @@ void LevelCacheTile(benchmark::State& state)
 }
 BENCHMARK(LevelCacheTile)->Unit(benchmark::kMillisecond);
 } // namespace
+
+// Twelve marines each walking a winding 40-waypoint path across the screen
+// with five more orders queued, every other queued order an assault: the
+// order-path pass at its busiest. Items are the marines drawn.
+void SquadRoutes(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    if (!scene.ready)
+    {
+        state.SkipWithError("no GL context or game data");
+        return;
+    }
+    constexpr int kMarines = 12;
+    constexpr float kScale = 2.0f;
+    std::vector<MarineRoute> routes(kMarines);
+    for (int m = 0; m < kMarines; ++m)
+    {
+        MarineRoute& route = routes[static_cast<size_t>(m)];
+        route.position = vect2f(10.0f, 10.0f + m * 30.0f);
+        for (int w = 40; w-- > 0;)
+            route.path.push_back(vect2f(10.0f + w * 12.0f, 10.0f + m * 30.0f + (w % 2) * 8.0f));
+        route.assault = m % 2 == 0;
+        for (int q = 0; q < 5; ++q)
+            route.queued.push_back({q % 2 ? CT_ATTACKMOVE : CT_MOVE,
+                                    vect2f(490.0f - q * 40.0f, 20.0f + ((m + q) % kMarines) * 30.0f)});
+    }
+    CPathMarkers markers;
+    for (auto _ : state)
+    {
+        scene.gl.ResetState();
+        glScalef(kScale, kScale, 1.0f);
+        for (const MarineRoute& route : routes)
+            markers.Draw(route, kScale);
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations() * kMarines);
+}
+BENCHMARK(SquadRoutes)->Unit(benchmark::kMicrosecond);

@@ -1,13 +1,34 @@
 #include "world/PathMarkers.h"
 
 #include "engine/ColourManager.h"
-#include "engine/MathUtil.h"
 #include "render/GL.h"
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
 #include "world/CommandType.h"
 
 #include <cmath>
+
+namespace
+{
+vect2f UnitOr(const vect2f& v, const vect2f& fallback)
+{
+    const float length = v.Length();
+    return length > 0.0f ? v * (1.0f / length) : fallback;
+}
+
+// One marker's corners, turned to face travel (a unit vector) about the point,
+// for a caller inside glBegin(GL_QUADS) with the sprite's texture bound: a
+// route has hundreds of markers, too many for a matrix push each.
+void EmitMarker(const CSprite& sprite, const vect2f& at, const vect2f& travel, float scale)
+{
+    const rectf e = sprite.GetExtents();
+    const vect2f across = travel * scale;
+    const vect2f up(-across.y, across.x);
+    auto corner = [&](float x, float y) { return at + across * x + up * y; };
+    sprite.EmitQuad(corner(e.minX, e.minY), corner(e.minX, e.maxY), corner(e.maxX, e.maxY),
+                    corner(e.maxX, e.minY));
+}
+} // namespace
 
 void CPathMarkers::LookUp()
 {
@@ -59,12 +80,17 @@ void CPathMarkers::DrawQueuedLeg(const Style& style, const vect2f& point, const 
         return;
     const vect2f leg = from - point;
     const int count = static_cast<int>(std::floor(leg.Length() / style.spacing));
+    if (count == 0)
+        return;
+    const vect2f travel = UnitOr(-leg, vect2f(1.0f, 0.0f));
     style.colour.ApplyGL();
-    for (int k = 0; k < count; ++k)
-    {
-        const vect2f at = point + leg * (static_cast<float>(k) / static_cast<float>(count));
-        DrawMarker(k == 0 ? *style.end : *style.marker, at, -leg, scale);
-    }
+    DrawMarker(*style.end, point, travel, scale);
+    style.marker->BindTexture();
+    glBegin(GL_QUADS);
+    for (int k = 1; k < count; ++k)
+        EmitMarker(*style.marker, point + leg * (static_cast<float>(k) / static_cast<float>(count)), travel,
+                   scale);
+    glEnd();
 }
 
 void CPathMarkers::DrawWalkedPath(const Style& style, const std::vector<vect2f>& points, float scale) const
@@ -72,7 +98,9 @@ void CPathMarkers::DrawWalkedPath(const Style& style, const std::vector<vect2f>&
     if (style.spacing <= 0.0f || points.size() < 2)
         return;
     style.colour.ApplyGL();
-    DrawMarker(*style.end, points[0], points[0] - points[1], scale);
+    DrawMarker(*style.end, points[0], UnitOr(points[0] - points[1], vect2f(1.0f, 0.0f)), scale);
+    style.marker->BindTexture();
+    glBegin(GL_QUADS);
     float travelled = 0.0f; // along the points from the goal
     float next = style.spacing;
     for (size_t i = 0; i + 1 < points.size(); ++i)
@@ -83,16 +111,17 @@ void CPathMarkers::DrawWalkedPath(const Style& style, const std::vector<vect2f>&
             continue;
         const vect2f along = leg * (1.0f / length);
         for (; next < travelled + length; next += style.spacing)
-            DrawMarker(*style.marker, points[i] + along * (next - travelled), -along, scale);
+            EmitMarker(*style.marker, points[i] + along * (next - travelled), -along, scale);
         travelled += length;
     }
+    glEnd();
 }
 
+// travel is a unit vector.
 void CPathMarkers::DrawMarker(const CSprite& sprite, const vect2f& at, const vect2f& travel, float scale)
 {
-    glPushMatrix();
-    glTranslatef(at.x, at.y, 0.0f);
-    glRotatef(std::atan2(travel.y, travel.x) * 180.0f / PI, 0.0f, 0.0f, 1.0f);
-    sprite.DrawScaled(scale);
-    glPopMatrix();
+    sprite.BindTexture();
+    glBegin(GL_QUADS);
+    EmitMarker(sprite, at, travel, scale);
+    glEnd();
 }
