@@ -481,10 +481,16 @@ TEST_F(WorldDrawTest, GrenadeTargetsAreRingedWithRedWedges)
         float selectionRadius;
         float sampleRadius; // through the wedges' solid middle at game time 0, outside the ring
         int wedges;
+        float clearFrom; // no wedge reaches this far out (0: not checked)
     };
     // At one pixel a unit the 16-pixel wedges fit 0.24 times the selection
-    // radius round; fewer than three fit up to 12.7.
-    const Case cases[] = {{12.5f, 15.0f, 3}, {19.0f, 20.2f, 4}, {24.0f, 24.2f, 5}, {40.0f, 37.0f, 6}};
+    // radius round; fewer than three fit up to 12.7, and the three shrink
+    // with the ring: at 6 to less than half their length.
+    const Case cases[] = {{6.0f, 7.2f, 3, 13.0f},
+                          {12.5f, 15.0f, 3, 0.0f},
+                          {19.0f, 20.2f, 4, 0.0f},
+                          {24.0f, 24.2f, 5, 0.0f},
+                          {40.0f, 37.0f, 6, 0.0f}};
     for (const Case& c : cases)
     {
         CSquareEntity* target = Add(vect2f(100, 100), 6, CColour(0.0f, 0.0f, 0.0f, 0.0f));
@@ -496,6 +502,8 @@ TEST_F(WorldDrawTest, GrenadeTargetsAreRingedWithRedWedges)
         DrawMarksOnly();
         EXPECT_EQ(CountArcs(vect2f(100, 100), c.sampleRadius, IsRed), c.wedges) << c.selectionRadius;
         EXPECT_TRUE(IsRed(At(100 + c.sampleRadius, 100))) << "the first wedge at angle 0";
+        if (c.clearFrom > 0.0f)
+            EXPECT_FALSE(IsRed(At(100 + c.clearFrom, 100))) << c.selectionRadius;
     }
     EXPECT_TRUE(IsRed(At(137, 100))) << "the wedge over the top band";
 
@@ -628,4 +636,18 @@ TEST_F(WorldDrawTest, FillDecalsNeedTheSkinsFloorNoiseGroup)
             << (c.group ? c.group : "no group") << " " << c.create;
         m_world->GetVectorMap().SetLevelSkin(&m_skin);
     }
+}
+
+// A route drawn without its art (atlases missing) draws nothing and ends:
+// without a marker's width there is no spacing to step along it by.
+TEST_F(WorldDrawTest, ARouteWithoutItsArtDrawsNothing)
+{
+    CTextureManager::GetInstance().Clear();
+    CFakeMarine* marine = AddMarine(vect2f(40, 60));
+    marine->hasRoute = true;
+    marine->route.path = {vect2f(40, 130)};
+    marine->route.queued = {{CT_MOVE, vect2f(70, 130)}};
+    DrawFrame();
+    EXPECT_TRUE(Is(At(40, 130), 100, 100, 100));
+    EXPECT_TRUE(Is(At(70, 130), 100, 100, 100));
 }
