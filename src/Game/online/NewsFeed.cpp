@@ -54,6 +54,9 @@ bool CNewsFeed::IsReady()
 {
     if (m_fetching.load())
         return false;
+    // The worker's last act was to lower the flag; join it now rather than
+    // at the next fetch, which may never come before the game exits.
+    m_thread.Join();
     if (m_fetched)
         m_document = std::move(m_fetched);
     return m_document != nullptr;
