@@ -45,6 +45,15 @@ public:
     {
         keys.insert(keys.end(), grenadeTargets.begin(), grenadeTargets.end());
     }
+    void GetCommandTypes(std::set<int>& types) const override
+    {
+        types.insert(commandTypes.begin(), commandTypes.end());
+    }
+    void IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets,
+                      bool flag) override
+    {
+        orders.push_back({type, position, targets, flag});
+    }
 
     int weapon;
     bool crateWeapon;
@@ -60,6 +69,15 @@ public:
     bool hasRoute = false;
     MarineRoute route;
     std::vector<int> grenadeTargets;
+    std::vector<int> commandTypes;
+    struct Order
+    {
+        int type;
+        vect2f position;
+        std::vector<EHandle<>> targets;
+        bool flag;
+    };
+    std::vector<Order> orders;
 };
 
 // Anything the factory makes that is not a marine.

@@ -72,6 +72,7 @@ public:
     void GetMousePosition(int& x, int& y) const;
     // 1000 / the smoothed time between stepped passes.
     float GetFPS() const { return 1000.0f / m_frameTime; }
+    float GetFramesPerSecond() const override { return GetFPS(); }
     // Logs the message; the first one of the run is also shown in a box.
     void ReportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void ReportErrorText(const std::string& text) override { ReportError("%s", text.c_str()); }

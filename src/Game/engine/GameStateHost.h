@@ -57,6 +57,8 @@ public:
     virtual void OnStateSwitched() = 0;
     // The per-step ticks of music, sound, audio engine and texture manager.
     virtual void TickManagers(int stepMs) = 0;
+    // Frames drawn per second lately, for the debug overlays; 0 without a window.
+    virtual float GetFramesPerSecond() const { return 0.0f; }
     // Around the current state's draw: a fresh model-view matrix, then a flush.
     virtual void BeginStateDraw() = 0;
     virtual void EndStateDraw() = 0;

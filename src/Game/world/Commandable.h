@@ -42,4 +42,12 @@ public:
     {
         return std::numeric_limits<float>::infinity();
     }
+    // One order at a point, aimed at the target when there is one.
+    void IssueCommandAt(int type, const vect2f& position, CEntity* target, bool flag)
+    {
+        std::vector<EHandle<>> targets;
+        if (target)
+            targets.emplace_back(target);
+        IssueCommand(type, position, targets, flag);
+    }
 };

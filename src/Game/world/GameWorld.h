@@ -15,6 +15,7 @@
 #include "world/NotificationSubscriber.h"
 #include "world/NotificationType.h"
 #include "world/PathMarkers.h"
+#include "world/PointerHandle.h"
 #include "world/SpatialGrid.h"
 #include "world/SquadSlot.h"
 
@@ -58,6 +59,9 @@ class IPointerPane;
 class IWorldHud;
 class IWorldBuildMenu;
 class IWorldInputHandler;
+class IMutationTally;
+class ICaptureEffects;
+class CUIElement;
 class TiXmlElement;
 class CReplayReader;
 class CReplayWriter;
@@ -1065,4 +1069,89 @@ private:
     // SetHumanForces and SetUpgradeUnlocker may point elsewhere.
     std::unique_ptr<IHumanForces> m_ownHumanForces;
     std::unique_ptr<IUpgradeUnlocker> m_ownUpgradeUnlocker;
+
+    // --- mission end, feedback and small services -------------------------------------------
+    // GameWorldMissionEnd.cpp (the end of a level, its reports and result
+    // message, capture-point changes), GameWorldFeedback.cpp (HUD notices,
+    // feedback waves, the pointer's drag state), GameWorldCameraShake.cpp,
+    // GameWorldCommandHelpers.cpp (grenade targets and safety, the selection
+    // index) and GameWorldStatsOverlay.cpp.
+public:
+    // Ends the level once: bus, announcement, sound, music, phase, reports and
+    // the result message. Later calls, either outcome, change nothing.
+    void GameOver(bool won);
+    // "Campaign", "Debug" and "Custom", those that apply, comma-separated.
+    std::string GetReportFlags() const;
+    // The outcome for the state that opened the level, sent to the state
+    // below the world on the stack (nothing when there is none).
+    void SendResultMessage();
+    CParamMap BuildResultMessage();
+    // The level script's "GetLevelProgress", else the share of the level's
+    // points held at the best moment plus a small kill bonus; 0 when the
+    // level has no live capture point.
+    float ComputeProgressFraction();
+    // The capture point tells the world who holds it now (its IsLocked).
+    void OnCapturePointChanged(CEntity* point, bool heldByMarines);
+    // Posts NT_ALL_POINTS_CAPTURED or NT_ALL_POINTS_LOST with the entity's id
+    // and position when one side holds every live point.
+    void CheckAllPoints(CEntity* entity);
+    // The mutation manager's tally and the visual effects (not owned; null
+    // skips their part).
+    void SetMutationTally(IMutationTally* tally) { m_mutationTally = tally; }
+    IMutationTally* GetMutationTally() const { return m_mutationTally; }
+    void SetCaptureEffects(ICaptureEffects* effects) { m_captureEffects = effects; }
+
+    // Explosions ask for a shake: strength fades with the distance (10 units
+    // per e) outside the camera frame and merges into a shake in progress.
+    void ShakeCamera(float strength, int steps, const vect2f& position);
+    const std::vector<vect2f>& GetCameraShakeOffsets() const { return m_cameraShakeOffsets; }
+    const std::vector<float>& GetCameraZoomOffsets() const { return m_cameraZoomOffsets; }
+
+    // The enemies a grenade aimed at the centre hits, appended in grid order.
+    void FindGrenadeTargets(const vect2f& centre, float queryRadius, std::vector<EHandle<>>& targets);
+    // No grenade in flight threatens the position; forgets grenades that are gone.
+    bool GetIsSafeFromGrenades(const vect2f& position);
+    // The entity's place in the selection, or kNotSelected.
+    static constexpr unsigned kNotSelected = ~0u;
+    unsigned GetSelectionIndex(const CEntity* entity) const;
+
+    // HUD feedback. Each finds its widgets by name under the HUD root and does
+    // nothing without them.
+    // A new line of "AnnouncementList", unless the game is over.
+    bool AddAnnouncement(const std::string& text);
+    // A notice in "pointer_pane" styled by its kind (kind 1: the training
+    // arrow); an empty handle without the pane.
+    PointerHandle AddPointerNotice(CEntity* entity, int kind);
+    void RemovePointerNotice(CEntity* entity, int kind);
+    void RemovePointerNoticeByHandle(PointerHandle& handle) { handle.Release(); }
+    void ShowBuildPointGain();
+    void ShowAmmoGain(bool withArrow);
+    // Only for a point at least 5 units inside the view.
+    void ShowAmmoGainIfVisible(const vect2f& point, bool withArrow);
+    void ShowEventWave();
+    bool GetIsGameMenuVisible() const;
+    bool GetIsMenuLocked() const { return m_menuLocked || GetIsGameMenuVisible(); }
+    void SetMenuLocked(bool locked) { m_menuLocked = locked; }
+    // A mouse motion: positions, the drag state (a press held over 1000 ms or
+    // moved over 3 pixels becomes a box selection) and the pointer-over-HUD flag.
+    void OnMouseMotion(uint16_t x, uint16_t y);
+    // The left button went down at the pointer (drag state 1) or came up (0).
+    void OnSelectPress(bool down);
+    int GetDragState() const { return m_dragState; }
+    bool GetIsPointerOverHud() const { return m_pointerOverUI; }
+
+    // Every statistic, the frame rate and the mutation scores, in
+    // "SystemFontSmall" (debug view 2).
+    void DrawStatsOverlay();
+
+private:
+    void SendMessageBelowWorld(const CParamMap& message);
+    CUIElement* FindHudWidget(const std::string& name, const std::string& group = std::string()) const;
+    void AddFeedbackWave(const std::string& colour, CUIElement* target, float radiusFactor, const vect2f& centre);
+
+    IMutationTally* m_mutationTally = nullptr;
+    ICaptureEffects* m_captureEffects = nullptr;
+    bool m_menuLocked = false;
+    vect2f m_pressWorldPos;
+    int m_pressTime = 0;
 };

@@ -39,6 +39,7 @@ constexpr int kModeGrenadeAim = 4;
 constexpr int kModeGrenadePaint = 5;
 constexpr int kModeCommandTarget = 6;
 constexpr int kModeChopperTarget = 7;
+constexpr int kViewStats = 2;
 constexpr int kViewTriangulation = 3;
 constexpr int kViewVideoMemory = 4;
 constexpr float kGrenadeRadius = 6.0f;
@@ -178,6 +179,8 @@ bool CGameWorld::Draw(int elapsedMs)
         DrawCursorAmmoText();
     if (m_drawFlags[DF_UI] && m_hudRoot)
         m_hudRoot->DrawChildren();
+    if (m_debugView == kViewStats)
+        DrawStatsOverlay();
     if (m_debugView == kViewVideoMemory)
     {
         DrawGpuMemoryOverlay();

@@ -6,6 +6,7 @@
 #include "engine/PathAliases.h"
 #include "engine/RandomGenerator.h"
 #include "world/DebugPositionTrace.h"
+#include "world/MutationTally.h"
 #include "world/ReplayReader.h"
 #include "world/ReplayWriter.h"
 
@@ -217,10 +218,20 @@ void CGameWorld::StopReplay(const std::string& notice)
         return;
     CLog::GetInstance().Printf("%s", notice.c_str());
     m_replayNotice = notice;
-    m_replayMode = RM_NONE;
-    m_paused = true;
     // Records of a replay that was cut off must not run as live input.
     m_inputQueue.clear();
+    // The player takes over: the mouse is the game's again, the game stands
+    // still until resumed, and at normal speed.
+    SetMouseGrab(true);
+    IGameStateHost* host = GetHost();
+    if (host)
+        host->ApplyStateInputFlags(GetMouseGrab(), GetHideSystemCursor());
+    m_replayMode = RM_NONE;
+    m_paused = true;
+    if (m_mutationTally)
+        m_mutationTally->AddNotice(notice, false);
+    if (host)
+        host->GetStateStack().SetTurbo(false);
     // A stopped playback reads no more; its trace has nothing left to compare.
     m_replayReader.reset();
     if (m_debugTrace && !m_debugTrace->IsRecording())

@@ -145,7 +145,7 @@ void CGameWorld::DrainInputQueue()
             ZoomAtPointer(record.y);
             break;
         case IK_MOUSE_MOVE:
-            SetMousePosition(static_cast<uint16_t>(record.x), static_cast<uint16_t>(record.y));
+            OnMouseMotion(static_cast<uint16_t>(record.x), static_cast<uint16_t>(record.y));
             if (m_inputHandler)
                 m_inputHandler->OnPointerMoved(record.x, record.y);
             break;

@@ -18,6 +18,7 @@
 #include "world/LuaEventSubscriber.h"
 #include "world/MissionEventReporter.h"
 #include "world/MissionRecord.h"
+#include "world/MutationTally.h"
 #include "world/NotificationCenter.h"
 #include "world/GameHud.h"
 #include "world/GameWorldInput.h"
@@ -52,6 +53,7 @@ void CGameWorld::ReportLeavingMission()
     if (m_startReportCountdown > 0)
         ReportMissionEvent(MET_START);
     ReportMissionEvent(MET_END);
+    SendResultMessage();
 }
 
 void CGameWorld::ReportMissionEvent(int type)
@@ -61,6 +63,14 @@ void CGameWorld::ReportMissionEvent(int type)
     MissionEvent event;
     event.type = type;
     event.pointsHeld = static_cast<int>(m_heldPoints.size());
+    if (m_mutationTally)
+    {
+        event.pointsHeld = m_mutationTally->GetPointsHeld();
+        event.mostPointsHeld = m_mutationTally->GetMaxPointsHeld();
+        event.mutationIds = m_mutationTally->GetMutationIdList();
+    }
+    event.missionName = GetStateParam("MissionName");
+    event.flags = GetReportFlags();
     event.simTimeMs = m_simTime;
     event.seedText = m_missionRecord->m_seedText;
     event.gameId = m_missionRecord->m_gameId;

@@ -7,7 +7,9 @@
 enum MissionEventType
 {
     MET_START = 1,
-    MET_END = 2,
+    MET_END = 2, // left before it was over
+    MET_WON = 3,
+    MET_LOST = 4,
 };
 
 // One mission event as the online event reporter sends it.
@@ -23,6 +25,8 @@ struct MissionEvent
     std::string gameId;
     std::string levelFile;
     std::string profileId;
+    std::string flags;       // CGameWorld::GetReportFlags
+    std::string mutationIds; // the mutation manager's id list
 };
 
 // Where the world sends its mission events (the online services' event

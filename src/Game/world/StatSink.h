@@ -6,9 +6,13 @@
 // statistics manager's table.
 enum WorldStatId
 {
+    ST_KILLED_HIVES = 0,
+    ST_KILLED_TOWERS = 1,
+    ST_KILLED_MOBILES = 2,
     ST_MAX_BP_USED = 5,
     ST_AP_USED = 6,
     ST_BP_RECYCLED = 7,
+    ST_SCORE = 13,
     ST_KILLS_FLAMER_BULWARKS = 15,
     ST_KILLS_FLAMER_CLONES = 16,
     ST_KILLS_FLAMER_TOWERS = 17,

@@ -1,0 +1,192 @@
+#include "world/GameWorld.h"
+
+#include "engine/ColourManager.h"
+#include "ui/UIElement.h"
+#include "ui/UIGroup.h"
+#include "ui/UIImageWave.h"
+#include "ui/UIParent.h"
+#include "ui/UIRectangle.h"
+#include "world/AnnouncementList.h"
+#include "world/PointerNoticePane.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// A press turns into a box selection after this long or this far (pixels).
+constexpr int kDragDelayMs = 1000;
+constexpr float kDragPixels = 3.0f;
+// An ammunition pickup this close to the view's edge is not announced.
+constexpr float kPickupMargin = 5.0f;
+
+float Diagonal(const rectf& bounds)
+{
+    return std::sqrt((bounds.maxX - bounds.minX) * (bounds.maxX - bounds.minX) +
+                     (bounds.maxY - bounds.minY) * (bounds.maxY - bounds.minY));
+}
+} // namespace
+
+namespace
+{
+// The lookup hands out a placeholder for a missing name: only a listed child
+// is a widget of the HUD.
+CUIElement* FindListedChild(CUIParent& parent, const std::string& name)
+{
+    CUIElement* child = parent.GetChild(name);
+    const std::vector<CUIElement*>& children = parent.GetChildren();
+    return std::find(children.begin(), children.end(), child) != children.end() ? child : nullptr;
+}
+} // namespace
+
+CUIElement* CGameWorld::FindHudWidget(const std::string& name, const std::string& group) const
+{
+    if (!m_hudRoot)
+        return nullptr;
+    if (group.empty())
+        return FindListedChild(*m_hudRoot, name);
+    CUIElement* container = FindListedChild(*m_hudRoot, group);
+    CUIGroup* parent = container ? container->ToCUIGroup() : nullptr;
+    return parent ? FindListedChild(*parent, name) : nullptr;
+}
+
+bool CGameWorld::AddAnnouncement(const std::string& text)
+{
+    if (GetIsGameOver())
+        return false;
+    IAnnouncementList* list = dynamic_cast<IAnnouncementList*>(FindHudWidget("AnnouncementList"));
+    return list && list->AddLine(text);
+}
+
+PointerHandle CGameWorld::AddPointerNotice(CEntity* entity, int kind)
+{
+    PointerHandle handle;
+    IPointerNoticePane* pane = dynamic_cast<IPointerNoticePane*>(FindHudWidget("pointer_pane"));
+    if (!pane)
+        return handle;
+    const int id = kind == PNT_TRAINING ? pane->AddTrainingArrow(entity)
+                                        : pane->AddNotice(entity, kind, GetPointerNoticeStyle(kind));
+    handle.Set(this, id);
+    return handle;
+}
+
+void CGameWorld::RemovePointerNotice(CEntity* entity, int kind)
+{
+    if (IPointerNoticePane* pane = dynamic_cast<IPointerNoticePane*>(FindHudWidget("pointer_pane")))
+        pane->RemoveNotice(entity, kind);
+}
+
+void CGameWorld::AddFeedbackWave(const std::string& colour, CUIElement* target, float radiusFactor,
+                                 const vect2f& centre)
+{
+    auto* wave = new CUIImageWave(m_hudRoot);
+    wave->SetColour(CColourManager::GetInstance().GetColour(colour));
+    wave->SetTarget(target);
+    wave->SetRadius(radiusFactor * Diagonal(target->GetBounds()));
+    wave->SetPosition(centre);
+    m_hudRoot->AddChild(wave, std::string());
+}
+
+void CGameWorld::ShowBuildPointGain()
+{
+    CUIElement* target = FindHudWidget("bp_counter", "ResourceGroup");
+    if (!target)
+        return;
+    const rectf bounds = target->GetBounds();
+    AddFeedbackWave("BPInfoWave", target, 1.2f,
+                    vect2f((bounds.minX + bounds.maxX) / 2.0f, (bounds.minY + bounds.maxY) / 2.0f));
+}
+
+void CGameWorld::ShowAmmoGain(bool withArrow)
+{
+    CUIElement* target = FindHudWidget("ammo_counter", "ResourceGroup");
+    if (!target)
+        return;
+    const rectf bounds = target->GetBounds();
+    // Centred on the last point gained along the meter.
+    const float fill = m_maxResources > 0 ? static_cast<float>(m_resources) / m_maxResources : 0.0f;
+    AddFeedbackWave(
+        "APInfoWave", target, 0.6f,
+        vect2f(bounds.minX + (bounds.maxX - bounds.minX) * fill, (bounds.minY + bounds.maxY) / 2.0f));
+    // The highlight arrow at the counter belongs to the scripts' HUD arrows,
+    // which the world cannot reach yet.
+    (void)withArrow;
+}
+
+void CGameWorld::ShowAmmoGainIfVisible(const vect2f& point, bool withArrow)
+{
+    rectf view = GetViewRect();
+    view.minX += kPickupMargin;
+    view.maxX -= kPickupMargin;
+    view.minY += kPickupMargin;
+    view.maxY -= kPickupMargin;
+    if (view.Contains(point))
+        ShowAmmoGain(withArrow);
+}
+
+void CGameWorld::ShowEventWave()
+{
+    CUIElement* target = FindHudWidget("EventIndicator");
+    if (!target)
+        return;
+    const rectf bounds = target->GetBounds();
+    AddFeedbackWave("EventInfoWave", target, 1.2f,
+                    vect2f((bounds.minX + bounds.maxX) / 2.0f, (bounds.minY + bounds.maxY) / 2.0f));
+}
+
+bool CGameWorld::GetIsGameMenuVisible() const
+{
+    const CUIElement* menu = FindHudWidget("GameMenu");
+    return menu && menu->IsVisible();
+}
+
+void CGameWorld::OnSelectPress(bool down)
+{
+    m_dragState = down ? 1 : 0;
+    if (down)
+    {
+        m_pressWorldPos = m_mouseWorldPos;
+        m_pressTime = m_gameTime;
+    }
+}
+
+void CGameWorld::OnMouseMotion(uint16_t x, uint16_t y)
+{
+    SetMousePosition(x, y);
+    if (m_dragState == 1)
+    {
+        const float reach = kDragPixels * GetInvCameraScale();
+        if (m_gameTime - m_pressTime > kDragDelayMs ||
+            (m_mouseWorldPos - m_pressWorldPos).LengthSq() > reach * reach)
+            m_dragState = 2;
+    }
+    if (!m_hudRoot)
+        return;
+    if (m_dragState == 2)
+    {
+        CUIElement* element = FindHudWidget("selection_box");
+        if (CUIRectangle* box = element ? element->ToCUIRectangle() : nullptr)
+        {
+            const vect2f from = WorldToScreen(m_pressWorldPos);
+            box->SetRect(rectf(std::min(from.x, m_mouseScreenPos.x), std::max(from.x, m_mouseScreenPos.x),
+                               std::min(from.y, m_mouseScreenPos.y), std::max(from.y, m_mouseScreenPos.y)));
+            box->SetVisible(true);
+        }
+    }
+    bool overHud = false;
+    for (CUIElement* child : m_hudRoot->GetChildren())
+    {
+        if (!child->IsRemoved() && !child->IsInputBlocked() && child->GetBounds().Contains(m_mouseScreenPos))
+        {
+            overHud = true;
+            break;
+        }
+    }
+    m_pointerOverUI = overHud;
+    if (!overHud)
+    {
+        for (const char* name : {"rightTipGroup", "leftTipGroup"})
+            if (CUIElement* tips = FindHudWidget(name))
+                tips->SetVisible(false);
+    }
+}

@@ -1,0 +1,221 @@
+#include "world/GameWorld.h"
+
+#include "audio/AudioEngine.h"
+#include "audio/MusicPlayer.h"
+#include "engine/GameStateHost.h"
+#include "engine/GameStateStack.h"
+#include "engine/Log.h"
+#include "engine/RandomGenerator.h"
+#include "script/LevelScriptManager.h"
+#include "ui/UIElement.h"
+#include "world/AnnouncementList.h"
+#include "world/CaptureEffects.h"
+#include "world/Entity.h"
+#include "world/MissionEventReporter.h"
+#include "world/MissionRecord.h"
+#include "world/MutationTally.h"
+#include "world/StatSink.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Each record of points held is worth this much, less a point per second played.
+constexpr int kScorePerPointHeld = 5000;
+} // namespace
+
+void CGameWorld::GameOver(bool won)
+{
+    if (GetIsGameOver())
+        return;
+    PostNotification(NT_GAME_OVER, won ? "win" : "loss", nullptr, "");
+    // The outcome must not wait behind lines queued before it; still running,
+    // so AddAnnouncement takes it.
+    if (IAnnouncementList* list = dynamic_cast<IAnnouncementList*>(FindHudWidget("AnnouncementList")))
+    {
+        list->FlushQueue();
+        AddAnnouncement(won ? "Mission Won" : "Mission Lost");
+    }
+    CAudioEngine::GetInstance().PlaySoundEvent(won ? "MissionWon" : "MissionLost");
+    CMusicPlayer::GetInstance().PlayPlayList("Victory", true);
+    m_gamePhase = won ? GS_WON : GS_LOST;
+    if (m_startReportCountdown != 0)
+    {
+        ReportMissionEvent(MET_START);
+        m_startReportCountdown = 0;
+    }
+    ReportMissionEvent(won ? MET_WON : MET_LOST);
+    SendResultMessage();
+}
+
+std::string CGameWorld::GetReportFlags() const
+{
+    std::string flags;
+    const auto add = [&flags](const char* flag)
+    {
+        if (!flags.empty())
+            flags += ",";
+        flags += flag;
+    };
+    if (GetParams().HasParam("MissionName"))
+        add("Campaign");
+    if (GetHost() && IsDebug())
+        add("Debug");
+    if (GetParams().HasParam("Custom"))
+        add("Custom");
+    return flags;
+}
+
+CParamMap CGameWorld::BuildResultMessage()
+{
+    int reward = 0;
+    if (!m_levelScript->CallLevelFunctionInt("GetLevelReward", reward))
+        reward = 0;
+    CParamMap message;
+    message.SetParam("Source", "MainGame");
+    message.SetParam("GameOutcome", m_gamePhase == GS_WON ? "Victory" : "Loss");
+    message.SetParam("MissionName", GetStateParam("MissionName"));
+    if (reward > 0)
+        message.SetParam("AdditionalReward", std::to_string(reward));
+    message.SetParam("ProgressFraction", std::to_string(ComputeProgressFraction()));
+    return message;
+}
+
+void CGameWorld::SendResultMessage()
+{
+    SendMessageBelowWorld(BuildResultMessage());
+}
+
+void CGameWorld::SendMessageBelowWorld(const CParamMap& message)
+{
+    IGameStateHost* host = GetHost();
+    if (!host)
+        return;
+    // The state below the world itself, not below whatever is current: the
+    // world also sends while it is being taken apart. Off the stack already
+    // (popped, waiting to be deleted), the state that opened it is the top.
+    CGameStateStack& stack = host->GetStateStack();
+    int below = stack.GetStateCount() - 1;
+    for (int i = 0; i < stack.GetStateCount(); ++i)
+    {
+        if (stack.GetState(i) == this)
+        {
+            below = i - 1;
+            break;
+        }
+    }
+    // A state the stack's own teardown already deleted reads as null.
+    if (CGameState* state = stack.GetState(below))
+        state->OnMessage(message);
+}
+
+float CGameWorld::ComputeProgressFraction()
+{
+    float scripted = 0.0f;
+    if (m_levelScript->CallLevelFunctionFloat("GetLevelProgress", scripted))
+        return scripted;
+
+    int alien = 0;
+    for (int key : m_capturePoints)
+    {
+        const CEntity* point = m_handleTable.Find(key);
+        if (point && !point->GetIsDead() &&
+            std::find(m_heldPoints.begin(), m_heldPoints.end(), key) == m_heldPoints.end())
+            ++alien;
+    }
+    const int heldNow =
+        m_mutationTally ? m_mutationTally->GetPointsHeld() : static_cast<int>(m_heldPoints.size());
+    const int best = m_mutationTally ? m_mutationTally->GetMaxPointsHeld() : heldNow;
+    const int total = heldNow + alien;
+    // A level without a live point has nothing to take: no progress rather
+    // than 0 / 0.
+    if (total <= 0)
+        return 0.0f;
+
+    double bonus = 0.0;
+    if (best < total)
+    {
+        // Kills beyond what the points taken explain count a little towards
+        // the next point.
+        const double factor = static_cast<double>(1.2f);
+        const double a1 = best * factor;
+        const double a2 = best * 10.0 * factor;
+        const double a3 = best * 1000.0 * factor;
+        const double t1 = std::min((GetStat(ST_KILLED_HIVES) - a1) * 0.5, 1.0);
+        if (t1 > 0.0)
+            bonus = t1;
+        const double t2 = std::min((GetStat(ST_KILLED_TOWERS) - a2) * 0.5 * static_cast<double>(0.1f), 0.5);
+        bonus = std::max(bonus, t2);
+        const double t3 = std::min((GetStat(ST_KILLED_MOBILES) - a3) * static_cast<double>(0.001f),
+                                   static_cast<double>(0.3f));
+        bonus = std::max(bonus, t3);
+        bonus *= CRandomGenerator::GetInstance().GetRange(0.9f, 1.0f);
+    }
+    return static_cast<float>((best + bonus) / total);
+}
+
+void CGameWorld::OnCapturePointChanged(CEntity* point, bool heldByMarines)
+{
+    const int key = point->GetHandleKey();
+    const auto held = std::find(m_heldPoints.begin(), m_heldPoints.end(), key);
+    if (heldByMarines)
+    {
+        StartCaptureAlert();
+        // A point reported twice must not count twice in the end-of-level sums.
+        if (held == m_heldPoints.end())
+            m_heldPoints.push_back(key);
+        if (m_captureEffects)
+        {
+            m_captureEffects->AddCaptureWave(point->GetPos(), 80.0f, 500);
+            m_captureEffects->AddCaptureWave(point->GetPos(), 100.0f, 600);
+        }
+    }
+    else if (held != m_heldPoints.end())
+        m_heldPoints.erase(held);
+
+    CheckAllPoints(point);
+    if (!m_mutationTally)
+        return;
+    if (m_mutationTally->GetIsMutationActive(ZU_WALK_SPEED))
+        CAudioEngine::GetInstance().PlaySoundEvent("AlienChargeActivated");
+    if (!m_mutationTally->CountCapture(heldByMarines))
+        return;
+
+    const int seconds = static_cast<int>(std::ceil(m_simTime / 1000.0));
+    const int score = std::max(0, m_mutationTally->GetMaxPointsHeld() * kScorePerPointHeld - seconds);
+    SetStat(ST_SCORE, static_cast<float>(score));
+    const vect2f position = point->GetPos();
+    PostNotification(NT_CAPTURE_RECORD, point->GetId(), &position, "");
+    if (GetParams().HasParam("Leaderboard") && GetStateParam("CustomScoring") != "true")
+    {
+        CParamMap message;
+        message.SetParam("Source", "ScoreUpdate");
+        message.SetParam("Leaderboard", GetStateParam("Leaderboard"));
+        message.SetParam("Score", std::to_string(score));
+        SendMessageBelowWorld(message);
+    }
+}
+
+void CGameWorld::CheckAllPoints(CEntity* entity)
+{
+    if (m_capturePoints.empty())
+        return;
+    int marine = 0;
+    int alien = 0;
+    for (int key : m_capturePoints)
+    {
+        const CEntity* point = m_handleTable.Find(key);
+        if (!point || point->GetIsDead())
+            continue;
+        if (std::find(m_heldPoints.begin(), m_heldPoints.end(), key) != m_heldPoints.end())
+            ++marine;
+        else
+            ++alien;
+    }
+    const vect2f position = entity->GetPos();
+    if (alien == 0)
+        PostNotification(NT_ALL_POINTS_CAPTURED, entity->GetId(), &position, "");
+    else if (marine == 0)
+        PostNotification(NT_ALL_POINTS_LOST, entity->GetId(), &position, "");
+}

@@ -1,0 +1,49 @@
+#include "world/GameWorld.h"
+
+#include "engine/GameStateHost.h"
+#include "render/Font.h"
+#include "render/FontManager.h"
+#include "render/GL.h"
+#include "world/MutationTally.h"
+#include "world/StatNames.h"
+
+#include <cstdio>
+
+namespace
+{
+constexpr float kFirstColumnX = 10.0f;
+constexpr float kSecondColumnX = 200.0f;
+// Both columns start this far below the window's top edge.
+constexpr int kTopOffset = 130;
+
+void DrawLine(const CFont& font, const char* name, double value)
+{
+    glTranslatef(0.0f, -static_cast<float>(font.GetLineHeight() + 2), 0.0f);
+    char text[128];
+    std::snprintf(text, sizeof text, "%-25s = %.2f", name, value);
+    font.DrawText(text, 0);
+}
+} // namespace
+
+void CGameWorld::DrawStatsOverlay()
+{
+    const CFont* font = CFontManager::GetInstance().GetFont("SystemFontSmall");
+    if (!font->IsValid())
+        return;
+    const float top = static_cast<float>(m_screenHeight - kTopOffset);
+    glPushMatrix();
+    glLoadIdentity();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glTranslatef(kFirstColumnX, top, 0.0f);
+    for (int statistic = 0; statistic < kStatCount; ++statistic)
+        DrawLine(*font, GetStatName(statistic), GetStat(statistic));
+    DrawLine(*font, "AvgFPS", GetHost() ? GetHost()->GetFramesPerSecond() : 0.0f);
+
+    glLoadIdentity();
+    glTranslatef(kSecondColumnX, top, 0.0f);
+    if (m_mutationTally)
+        for (const auto& score : m_mutationTally->GetMutationScores())
+            DrawLine(*font, score.first.c_str(), score.second);
+    glPopMatrix();
+}

@@ -1,0 +1,439 @@
+#include "audio/AudioEngine.h"
+#include "engine/FileHashChecker.h"
+#include "engine/GameStateStack.h"
+#include "script/LevelScriptManager.h"
+#include "support/AliasScope.h"
+#include "support/HeadlessWorld.h"
+#include "support/TempDir.h"
+#include "ui/UIElement.h"
+#include "ui/UIParent.h"
+#include "world/AnnouncementList.h"
+#include "world/MissionEventReporter.h"
+#include "world/StatSink.h"
+
+#include "MissionFakes.h"
+#include "StepFakes.h"
+#include "WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+class CEventLog : public IMissionEventReporter
+{
+public:
+    void ReportEvent(const MissionEvent& event) override { events.push_back(event); }
+    std::vector<int> Types() const
+    {
+        std::vector<int> types;
+        for (const MissionEvent& event : events)
+            types.push_back(event.type);
+        return types;
+    }
+    std::vector<MissionEvent> events;
+};
+
+// "AnnouncementList" as the world sees it: lines queued and flushes, in order.
+class CFakeAnnouncements : public CUIElement, public IAnnouncementList
+{
+public:
+    explicit CFakeAnnouncements(CUIParent* parent) : CUIElement(parent) {}
+    bool AddLine(const std::string& text) override
+    {
+        calls.push_back("add " + text);
+        return true;
+    }
+    void FlushQueue() override { calls.push_back("flush"); }
+    std::vector<std::string> calls;
+};
+
+// A running level on a stack above a state that records its messages, with
+// recorders for the bus, the statistics, the reports and the sounds.
+class MissionEndTest : public ::testing::Test
+{
+protected:
+    MissionEndTest() : m_scripts("DATA", m_scriptDir.Path())
+    {
+        m_world = m_host.PlaceWorld(MakeHeadlessWorld(200.0f, 200.0f, &m_host));
+        m_world->SetGamePhase(GS_RUNNING);
+        m_world->SetNotificationSink(&m_bus);
+        m_world->SetStatSink(&m_stats);
+        m_world->SetMissionEventReporter(&m_reports);
+        m_world->SetMutationTally(&m_tally);
+        m_world->SetCaptureEffects(&m_effects);
+        CAudioEngine::GetInstance().SetPlayObserver([this](const std::string& name)
+                                                    { m_sounds.push_back(name); });
+    }
+    ~MissionEndTest() override
+    {
+        CAudioEngine::GetInstance().SetPlayObserver(nullptr);
+        if (!m_world)
+            return;
+        // Leaving the level is a test of its own: the rest end it quietly,
+        // and the stack deletes the world after the recorders are gone.
+        if (!m_world->GetIsGameOver())
+            m_world->SetGamePhase(GS_LOST);
+        m_world->SetNotificationSink(nullptr);
+        m_world->SetStatSink(nullptr);
+        m_world->SetMissionEventReporter(nullptr);
+        m_world->SetMutationTally(nullptr);
+        m_world->SetCaptureEffects(nullptr);
+    }
+
+    CEntity* AddPoint(const vect2f& pos, bool held)
+    {
+        auto* point = new CTestEntity(m_world, pos);
+        m_world->AddEntity(point, false);
+        m_world->RegisterCapturePoint(point, held);
+        return point;
+    }
+    void LevelScript(const std::string& text)
+    {
+        m_scriptDir.Write("level.lua", text);
+        FileHashChecker::GetInstance().ClearCache(); // the reader keeps what it read before
+        ASSERT_TRUE(m_world->GetLevelScriptManager().LoadScriptFile("DATA:level.lua"));
+    }
+    std::vector<NotificationType> Posted() const
+    {
+        std::vector<NotificationType> types;
+        for (const Notice& notice : m_bus.notices)
+            types.push_back(notice.type);
+        return types;
+    }
+
+    CStackHost m_host;
+    CTempDir m_scriptDir;
+    CAliasScope m_scripts;
+    CGameWorld* m_world = nullptr;
+    CRecordingNotifications m_bus;
+    CRecordingStats m_stats;
+    CEventLog m_reports;
+    CFakeTally m_tally;
+    CFakeCaptureEffects m_effects;
+    std::vector<std::string> m_sounds;
+};
+} // namespace
+
+TEST_F(MissionEndTest, GameOverEndsTheLevelOnceWithEitherOutcome)
+{
+    struct Case
+    {
+        bool won;
+        const char* busText;
+        const char* announcement;
+        const char* sound;
+        int phase;
+        int report;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {true, "win", "Mission Won", "MissionWon", GS_WON, MET_WON, "Victory"},
+        {false, "loss", "Mission Lost", "MissionLost", GS_LOST, MET_LOST, "Loss"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.busText);
+        m_world->SetGamePhase(GS_RUNNING);
+        m_bus.notices.clear();
+        m_reports.events.clear();
+        m_host.messages.clear();
+        m_sounds.clear();
+        CUIParent hud(nullptr);
+        auto* announcements = new CFakeAnnouncements(&hud);
+        hud.AddChild(announcements, "AnnouncementList");
+        m_world->SetHudRoot(&hud);
+
+        m_world->GameOver(c.won);
+        ASSERT_EQ(m_bus.notices.size(), 1u);
+        EXPECT_EQ(m_bus.notices[0].type, NT_GAME_OVER);
+        EXPECT_EQ(m_bus.notices[0].text, c.busText);
+        // Queued lines give way to the outcome.
+        EXPECT_EQ(announcements->calls,
+                  (std::vector<std::string>{"flush", std::string("add ") + c.announcement}));
+        EXPECT_EQ(m_sounds, std::vector<std::string>{c.sound});
+        EXPECT_EQ(m_world->GetGamePhase(), c.phase);
+        EXPECT_TRUE(m_world->GetIsGameOver());
+        ASSERT_FALSE(m_reports.events.empty());
+        EXPECT_EQ(m_reports.events.back().type, c.report);
+        ASSERT_EQ(m_host.messages.size(), 1u);
+        EXPECT_EQ(m_host.messages[0].GetParam("Source"), "MainGame");
+        EXPECT_EQ(m_host.messages[0].GetParam("GameOutcome"), c.outcome);
+
+        // Neither outcome changes a level that is over.
+        const size_t reports = m_reports.events.size();
+        m_world->GameOver(!c.won);
+        m_world->GameOver(c.won);
+        EXPECT_EQ(m_world->GetGamePhase(), c.phase);
+        EXPECT_EQ(m_bus.notices.size(), 1u);
+        EXPECT_EQ(m_reports.events.size(), reports);
+        EXPECT_EQ(m_host.messages.size(), 1u);
+        EXPECT_EQ(announcements->calls.size(), 2u);
+        m_world->SetHudRoot(nullptr);
+    }
+}
+
+TEST_F(MissionEndTest, TheStartReportGoesOutOnceBeforeTheOutcome)
+{
+    // Won 4 s in: the start report is still due and goes first.
+    m_world->UpdateSimulation(4000);
+    m_world->GameOver(true);
+    EXPECT_EQ(m_reports.Types(), (std::vector<int>{MET_START, MET_WON}));
+    for (const MissionEvent& event : m_reports.events)
+    {
+        EXPECT_EQ(event.pointsHeld, m_tally.pointsHeld);
+        EXPECT_EQ(event.mutationIds, "3,7");
+    }
+}
+
+TEST_F(MissionEndTest, AStartReportAlreadySentIsNotSentAgain)
+{
+    CFakeMissionRules rules;
+    m_world->SetMissionRules(&rules);
+    m_world->UpdateSimulation(40000);
+    EXPECT_EQ(rules.startReports, 1);
+    m_world->GameOver(false);
+    EXPECT_EQ(m_reports.Types(), std::vector<int>{MET_LOST});
+    m_world->SetMissionRules(nullptr);
+}
+
+TEST_F(MissionEndTest, TheResultMessageCarriesProgressAndReward)
+{
+    struct Case
+    {
+        const char* name;
+        const char* script;       // the level table's functions; empty for none
+        std::vector<bool> points; // held by the marines, all alive
+        int pointsHeld;
+        int maxPointsHeld;
+        float progress;
+        const char* reward; // "" when absent
+    };
+    const Case cases[] = {
+        {"held at best 4 of 5", "", {true, true, true, false, false}, 3, 4, 0.8f, ""},
+        // Nothing to take: 0, never 0 / 0.
+        {"no capture point", "", {}, 0, 0, 0.0f, ""},
+        {"every point held", "", {true, true}, 2, 2, 1.0f, ""},
+        {"the script's own progress and reward",
+         "function Level.GetLevelProgress() return 0.25 end function Level.GetLevelReward() return 150 end",
+         {true, false},
+         1,
+         1,
+         0.25f,
+         "150"},
+        {"a reward of 0 is left out",
+         "function Level.GetLevelReward() return 0 end",
+         {true, false},
+         1,
+         1,
+         0.5f,
+         ""},
+        {"a failing script falls back",
+         "function Level.GetLevelProgress() error('broken') end function Level.GetLevelReward() error('x') "
+         "end",
+         {true, false},
+         1,
+         1,
+         0.5f,
+         ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_world->ClearEntities();
+        LevelScript(std::string("Level = {} ") + c.script);
+        for (size_t i = 0; i < c.points.size(); ++i)
+            AddPoint(vect2f(10.0f * i, 10.0f), c.points[i]);
+        m_tally.pointsHeld = c.pointsHeld;
+        m_tally.maxPointsHeld = c.maxPointsHeld;
+
+        const CParamMap message = m_world->BuildResultMessage();
+        const float progress = std::stof(message.GetParam("ProgressFraction"));
+        EXPECT_FALSE(std::isnan(progress));
+        EXPECT_NEAR(progress, c.progress, 1e-6f);
+        EXPECT_EQ(message.GetParam("AdditionalReward"), c.reward);
+        EXPECT_EQ(message.HasParam("AdditionalReward"), *c.reward != 0);
+        EXPECT_EQ(message.GetParam("GameOutcome"), "Loss");
+    }
+}
+
+TEST_F(MissionEndTest, KillsBeyondThePointsTakenAddABonus)
+{
+    AddPoint(vect2f(10, 10), true);
+    AddPoint(vect2f(20, 10), false);
+    m_tally.pointsHeld = 1;
+    m_tally.maxPointsHeld = 1;
+    struct Case
+    {
+        int statistic;
+        float kills;
+        double cap; // the bonus before the random factor of 0.9 to 1
+    };
+    // One point at best explains 1.2 hives, 12 towers and 1200 mobiles.
+    const Case cases[] = {
+        {ST_KILLED_HIVES, 10.0f, 1.0}, {ST_KILLED_TOWERS, 30.0f, 0.5}, {ST_KILLED_MOBILES, 5000.0f, 0.3}};
+    for (const Case& c : cases)
+    {
+        m_stats.values.clear();
+        m_stats.values[c.statistic] = c.kills;
+        const float progress = m_world->ComputeProgressFraction();
+        EXPECT_GE(progress, static_cast<float>((1.0 + 0.9 * c.cap) / 2.0) - 1e-3f) << c.statistic;
+        EXPECT_LE(progress, static_cast<float>((1.0 + c.cap) / 2.0) + 1e-3f) << c.statistic;
+    }
+}
+
+TEST_F(MissionEndTest, LeavingARunningLevelSendsALossToTheStateThatOpenedIt)
+{
+    m_world->UpdateSimulation(6000);
+    m_host.GetStateStack().RemoveTop(1); // the world is off the stack, not yet deleted
+    m_host.GetStateStack().Update(16);   // deletes it
+    EXPECT_EQ(m_reports.Types(), std::vector<int>{MET_END});
+    ASSERT_EQ(m_host.messages.size(), 1u);
+    EXPECT_EQ(m_host.messages[0].GetParam("GameOutcome"), "Loss");
+    m_world = nullptr;
+}
+
+TEST(MissionReportFlags, NameCampaignDebugAndCustomRunsInOrder)
+{
+    struct Case
+    {
+        std::set<std::string> options;
+        std::vector<const char*> params;
+        const char* flags;
+    };
+    const Case cases[] = {
+        {{"debug"}, {"MissionName"}, "Campaign,Debug"},
+        {{}, {"Custom", "MissionName"}, "Campaign,Custom"},
+        {{"debug"}, {"Custom"}, "Debug,Custom"},
+        {{}, {}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        COptionsHost host(c.options);
+        CParamMap params;
+        for (const char* key : c.params)
+            params.SetParam(key, "x");
+        EXPECT_EQ(MakeHeadlessWorld(200.0f, 200.0f, &host, params)->GetReportFlags(), c.flags);
+    }
+}
+
+namespace
+{
+class CaptureTest : public MissionEndTest
+{
+protected:
+    CaptureTest() { m_world->GetParams().SetParam("Leaderboard", "Yard"); }
+};
+} // namespace
+
+TEST_F(CaptureTest, ACapturedPointJoinsTheHeldListWithRingsAndAlert)
+{
+    CEntity* first = AddPoint(vect2f(10, 10), false);
+    CEntity* second = AddPoint(vect2f(50, 10), false);
+    m_world->OnCapturePointChanged(second, true);
+    m_world->OnCapturePointChanged(first, true);
+    EXPECT_EQ(m_world->GetHeldPointKeys(), (std::vector<int>{second->GetHandleKey(), first->GetHandleKey()}));
+    EXPECT_EQ(m_world->GetCaptureAlertCountdown(), 30000);
+    ASSERT_EQ(m_effects.waves.size(), 4u);
+    EXPECT_EQ(m_effects.waves[0].radius, 80.0f);
+    EXPECT_EQ(m_effects.waves[0].durationMs, 500);
+    EXPECT_EQ(m_effects.waves[1].radius, 100.0f);
+    EXPECT_EQ(m_effects.waves[1].durationMs, 600);
+    EXPECT_EQ(m_effects.waves[0].position, second->GetPos());
+
+    // Lost again: only that entry leaves, the rest keep their order.
+    m_world->OnCapturePointChanged(second, false);
+    EXPECT_EQ(m_world->GetHeldPointKeys(), std::vector<int>{first->GetHandleKey()});
+    EXPECT_EQ(m_effects.waves.size(), 4u);
+}
+
+TEST_F(CaptureTest, ANewRecordScoresAndTellsTheLeaderboard)
+{
+    CEntity* points[] = {AddPoint(vect2f(10, 10), false), AddPoint(vect2f(20, 10), false),
+                         AddPoint(vect2f(30, 10), false), AddPoint(vect2f(40, 10), false)};
+    m_tally.pointsHeld = 2;
+    m_tally.maxPointsHeld = 2;
+    m_world->UpdateSimulation(61500);
+    m_world->OnCapturePointChanged(points[0], true);
+    // 3 points at best, 61.5 s started counting as 62.
+    EXPECT_EQ(m_stats.values[ST_SCORE], 14938.0f);
+    ASSERT_EQ(m_host.messages.size(), 1u);
+    EXPECT_EQ(m_host.messages[0].GetParam("Source"), "ScoreUpdate");
+    EXPECT_EQ(m_host.messages[0].GetParam("Leaderboard"), "Yard");
+    EXPECT_EQ(m_host.messages[0].GetParam("Score"), "14938");
+    std::vector<NotificationType> posted = Posted();
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted.back(), NT_CAPTURE_RECORD);
+    EXPECT_EQ(m_bus.notices.back().position, points[0]->GetPos());
+
+    // Lost, then taken back: the record stands, so nothing more.
+    m_bus.notices.clear();
+    m_world->OnCapturePointChanged(points[0], false);
+    m_world->OnCapturePointChanged(points[0], true);
+    EXPECT_EQ(m_host.messages.size(), 1u);
+    for (NotificationType type : Posted())
+        EXPECT_NE(type, NT_CAPTURE_RECORD);
+}
+
+TEST_F(CaptureTest, CustomScoringKeepsTheScoreFromTheLeaderboard)
+{
+    m_world->GetParams().SetParam("CustomScoring", "true");
+    CEntity* point = AddPoint(vect2f(10, 10), false);
+    AddPoint(vect2f(20, 10), false);
+    m_world->OnCapturePointChanged(point, true);
+    EXPECT_EQ(m_stats.values[ST_SCORE], 5000.0f);
+    EXPECT_TRUE(m_host.messages.empty());
+}
+
+TEST_F(CaptureTest, TheChargeMutationSoundsOnEveryChange)
+{
+    CEntity* point = AddPoint(vect2f(10, 10), false);
+    m_tally.activeMutation = ZU_WALK_SPEED;
+    m_world->OnCapturePointChanged(point, true);
+    m_world->OnCapturePointChanged(point, false);
+    EXPECT_EQ(m_sounds, (std::vector<std::string>{"AlienChargeActivated", "AlienChargeActivated"}));
+}
+
+TEST_F(MissionEndTest, OneSideHoldingEveryLivePointIsAnnounced)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<bool> held;
+        std::vector<bool> dead;
+        std::vector<NotificationType> posted;
+    };
+    const Case cases[] = {
+        {"all held", {true, true}, {false, false}, {NT_ALL_POINTS_CAPTURED}},
+        {"none held", {false, false}, {false, false}, {NT_ALL_POINTS_LOST}},
+        {"shared", {true, false}, {false, false}, {}},
+        {"the alien point is dead", {true, false}, {false, true}, {NT_ALL_POINTS_CAPTURED}},
+        {"every point dead", {false, false}, {true, true}, {NT_ALL_POINTS_CAPTURED}},
+        {"no points", {}, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        m_world->ClearEntities();
+        m_bus.notices.clear();
+        auto* witness = new CTestEntity(m_world, vect2f(5, 6));
+        witness->SetName("witness");
+        m_world->AddEntity(witness, false);
+        for (size_t i = 0; i < c.held.size(); ++i)
+        {
+            CEntity* point = AddPoint(vect2f(10.0f * i, 10.0f), c.held[i]);
+            if (c.dead[i])
+                point->Kill();
+        }
+        m_bus.notices.clear(); // the deaths' own
+        m_world->CheckAllPoints(witness);
+        EXPECT_EQ(Posted(), c.posted) << c.name;
+        if (!c.posted.empty())
+        {
+            EXPECT_EQ(m_bus.notices.back().text, "witness") << c.name;
+            EXPECT_EQ(m_bus.notices.back().position, vect2f(5, 6)) << c.name;
+        }
+    }
+}
