@@ -83,11 +83,15 @@ protected:
     std::unique_ptr<CGameWorld> Build(const CParamMap& params, std::atomic<float>* progress = nullptr,
                                       std::set<std::string> options = {})
     {
+        // A world may outlive the next Build, and it reports to its host as it goes.
+        if (m_host)
+            m_oldHosts.push_back(std::move(m_host));
         m_host = std::make_unique<COptionsHost>(std::move(options));
         return std::make_unique<CGameWorld>(m_host.get(), params, progress);
     }
 
     CShippedData m_shipped;
+    std::vector<std::unique_ptr<COptionsHost>> m_oldHosts;
     std::unique_ptr<COptionsHost> m_host;
 };
 

@@ -131,8 +131,8 @@ TEST_F(WorldReplayTest, RecordedInputPlaysBackFrameByFrame)
     EXPECT_EQ(CRandomGenerator::GetInstance().GetSeed(), 777u);
     EXPECT_EQ(player->GetStateParam("GameType"), "Test");
     EXPECT_FALSE(player->GetMouseGrab());
-    // Live input is not queued during playback.
-    player->OnMouseButton(3, true, 1, 1);
+    // Live input is not queued during playback (a press would end it).
+    player->OnMouseButton(3, false, 1, 1);
     EXPECT_TRUE(player->GetInputQueue().empty());
 
     for (int step = 0; step < 3; ++step)

@@ -114,6 +114,13 @@ bool CGameWorld::IsInputQueued(bool isKey) const
 
 void CGameWorld::OnMouseButton(int button, bool pressed, uint16_t x, uint16_t y)
 {
+    // A click takes the game over from a playing replay; the click itself
+    // only does that.
+    if (m_replayMode == RM_PLAYING && pressed)
+    {
+        StopReplay("REPLAY INTERRUPTED");
+        return;
+    }
     if (!IsInputQueued(false))
         return;
     InputRecord record;

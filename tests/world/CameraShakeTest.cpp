@@ -1,0 +1,137 @@
+#include "engine/RandomGenerator.h"
+#include "support/HeadlessWorld.h"
+#include "world/GameWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+struct Shake
+{
+    std::vector<vect2f> offsets;
+    std::vector<float> zooms;
+};
+
+// A 200 x 200 level seen whole around its centre.
+class CameraShakeTest : public ::testing::Test
+{
+protected:
+    CameraShakeTest() : m_world(MakeHeadlessWorld()) {}
+
+    // The shake alone, from a freshly seeded generator.
+    Shake ShakeAlone(uint32_t seed, float strength, int steps, const vect2f& at)
+    {
+        auto world = MakeHeadlessWorld();
+        CRandomGenerator::GetInstance().Seed(seed);
+        world->ShakeCamera(strength, steps, at);
+        return {world->GetCameraShakeOffsets(), world->GetCameraZoomOffsets()};
+    }
+
+    std::unique_ptr<CGameWorld> m_world;
+};
+} // namespace
+
+TEST_F(CameraShakeTest, StrengthFadesWithTheDistanceOutsideTheFrame)
+{
+    const rectf view = m_world->GetViewRect();
+    const Shake near = ShakeAlone(5, 2.0f, 30, m_world->GetCameraPos());
+    const Shake far = ShakeAlone(5, 2.0f, 30, vect2f(view.maxX + 10.0f, m_world->GetCameraPos().y));
+    ASSERT_EQ(near.offsets.size(), 30u);
+    ASSERT_EQ(far.offsets.size(), 30u);
+    ASSERT_EQ(far.zooms.size(), 30u);
+    const float e = std::exp(1.0f);
+    for (size_t i = 0; i < near.offsets.size(); ++i)
+    {
+        EXPECT_NEAR(far.offsets[i].x, near.offsets[i].x / e, 1e-5f) << i;
+        EXPECT_NEAR(far.offsets[i].y, near.offsets[i].y / e, 1e-5f) << i;
+        EXPECT_NEAR(far.zooms[i], near.zooms[i] / e, 1e-8f) << i;
+    }
+    // The camera starts with the full-strength entry and ends with a
+    // hundredth of it (each axis at most the entry's strength).
+    for (const vect2f& offset : {near.offsets.back(), near.offsets.front() * 100.0f})
+    {
+        EXPECT_LE(std::fabs(offset.x), 2.0f * 1.1f + 1e-4f);
+        EXPECT_LE(std::fabs(offset.y), 2.0f * 1.1f + 1e-4f);
+    }
+}
+
+TEST_F(CameraShakeTest, AShakeInProgressAddsToTheNewOne)
+{
+    const vect2f at = m_world->GetCameraPos();
+    const Shake first = ShakeAlone(11, 1.0f, 30, at);
+    const Shake second = ShakeAlone(12, 3.0f, 30, at);
+
+    // Both whole: entry by entry.
+    CRandomGenerator::GetInstance().Seed(11);
+    m_world->ShakeCamera(1.0f, 30, at);
+    CRandomGenerator::GetInstance().Seed(12);
+    m_world->ShakeCamera(3.0f, 30, at);
+    ASSERT_EQ(m_world->GetCameraShakeOffsets().size(), 30u);
+    for (size_t i = 0; i < 30; ++i)
+    {
+        EXPECT_NEAR(m_world->GetCameraShakeOffsets()[i].x, first.offsets[i].x + second.offsets[i].x, 1e-5f);
+        EXPECT_NEAR(m_world->GetCameraZoomOffsets()[i], first.zooms[i] + second.zooms[i], 1e-8f);
+    }
+
+    // Ten entries of the first left: they go under the new entries 0 .. 9,
+    // the last ten the camera will use.
+    auto world = MakeHeadlessWorld();
+    CRandomGenerator::GetInstance().Seed(11);
+    world->ShakeCamera(1.0f, 30, at);
+    for (int step = 0; step < 20; ++step)
+        world->Update(16);
+    ASSERT_EQ(world->GetCameraShakeOffsets().size(), 10u);
+    CRandomGenerator::GetInstance().Seed(12);
+    world->ShakeCamera(3.0f, 30, at);
+    const std::vector<vect2f>& merged = world->GetCameraShakeOffsets();
+    ASSERT_EQ(merged.size(), 30u);
+    for (size_t i = 0; i < 30; ++i)
+    {
+        const vect2f expected = i < 10 ? second.offsets[i] + first.offsets[i] : second.offsets[i];
+        EXPECT_NEAR(merged[i].x, expected.x, 1e-5f) << i;
+        EXPECT_NEAR(merged[i].y, expected.y, 1e-5f) << i;
+    }
+}
+
+TEST_F(CameraShakeTest, ShortShakesStayFiniteAndKeepTheDrawOrder)
+{
+    struct Case
+    {
+        int steps;
+        size_t entries;
+    };
+    const Case cases[] = {{1, 1}, {0, 0}, {-4, 0}};
+    for (const Case& c : cases)
+    {
+        auto world = MakeHeadlessWorld();
+        CRandomGenerator::GetInstance().Seed(3);
+        world->ShakeCamera(5.0f, c.steps, world->GetCameraPos());
+        ASSERT_EQ(world->GetCameraShakeOffsets().size(), c.entries) << c.steps;
+        // Without entries the three phase draws are still made: the rest of
+        // the level draws the same numbers whatever the shake's length.
+        if (c.entries == 0)
+        {
+            const float next = CRandomGenerator::GetInstance().GetRange(0.0f, 1.0f);
+            CRandomGenerator check(3);
+            for (int i = 0; i < 3; ++i)
+                check.GetRange(0.0f, 1.0f);
+            EXPECT_EQ(next, check.GetRange(0.0f, 1.0f)) << c.steps;
+            continue;
+        }
+        // One step: a single full-strength jolt, and a camera that stays a number.
+        const vect2f offset = world->GetCameraShakeOffsets()[0];
+        EXPECT_TRUE(std::isfinite(offset.x) && std::isfinite(offset.y));
+        EXPECT_TRUE(std::isfinite(world->GetCameraZoomOffsets()[0]));
+        EXPECT_LE(std::fabs(offset.x), 5.0f * 1.1f);
+        EXPECT_LE(std::fabs(offset.y), 5.0f * 1.1f);
+        world->Update(16);
+        EXPECT_TRUE(std::isfinite(world->GetCameraPos().x));
+        EXPECT_TRUE(std::isfinite(world->GetCameraPos().y));
+        EXPECT_TRUE(std::isfinite(world->GetCameraScale()));
+        EXPECT_GT(world->GetCameraScale(), 0.0f);
+    }
+}

@@ -1,0 +1,230 @@
+#include "engine/GameStateStack.h"
+#include "engine/ParamMap.h"
+#include "support/AliasScope.h"
+#include "support/HeadlessWorld.h"
+#include "support/TempDir.h"
+#include "world/CommandType.h"
+#include "world/EntityConstants.h"
+#include "world/GameWorld.h"
+#include "world/GrenadeThreat.h"
+
+#include "MissionFakes.h"
+#include "OptionsHost.h"
+#include "SquadFakes.h"
+#include "WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+class CTarget : public CTestEntity
+{
+public:
+    CTarget(CGameWorld* world, const vect2f& pos, float selectionRadius) : CTestEntity(world, pos)
+    {
+        m_ringRadius = selectionRadius;
+    }
+};
+
+// An alien that a grenade may or may not take.
+CTestEntity* AddTarget(CGameWorld& world, const vect2f& pos, float selectionRadius)
+{
+    auto* entity = new CTarget(&world, pos, selectionRadius);
+    entity->SetTeam(TEAM_RED);
+    entity->SetNotable(true);
+    world.AddEntity(entity, true);
+    world.MergePendingEntities();
+    return entity;
+}
+
+// A grenade whose blast reaches positions strictly within 5 of its target.
+class CFakeGrenade : public CTestEntity, public IGrenadeThreat
+{
+public:
+    CFakeGrenade(CGameWorld* world, const vect2f& target) : CTestEntity(world, target), m_target(target) {}
+    bool ThreatensPosition(const vect2f& position) const override
+    {
+        return (position - m_target).LengthSq() < 25.0f;
+    }
+
+private:
+    vect2f m_target;
+};
+} // namespace
+
+TEST(GrenadeTargets, OnlyNotableLiveTargetableEnemiesNearTheCentreAreTaken)
+{
+    auto world = MakeHeadlessWorld();
+    const vect2f centre(100, 100);
+    // Selection radius 4 reaches 8.0 from the centre, boundary included.
+    CTestEntity* atReach = AddTarget(*world, centre + vect2f(8.0f, 0.0f), 4.0f);
+    CTestEntity* beyond = AddTarget(*world, centre + vect2f(0.0f, 8.01f), 4.0f);
+    CTestEntity* friendly = AddTarget(*world, centre + vect2f(1, 0), 1.0f);
+    friendly->SetTeam(GetPlayerTeam());
+    CTestEntity* dead = AddTarget(*world, centre + vect2f(-1, 0), 1.0f);
+    dead->Kill();
+    CTestEntity* plain = AddTarget(*world, centre + vect2f(0, 1), 1.0f);
+    plain->SetNotable(false);
+    CTestEntity* untargetable = AddTarget(*world, centre + vect2f(0, -1), 1.0f);
+    untargetable->SetIsTargetable(false);
+    CTestEntity* immune = AddTarget(*world, centre + vect2f(1, 1), 1.0f);
+    immune->SetImmunity(DT_GRENADE, true);
+    CTestEntity* hit = AddTarget(*world, centre + vect2f(-2, 2), 1.0f);
+
+    std::vector<EHandle<>> targets;
+    targets.emplace_back(beyond); // what the list held before is kept
+    world->FindGrenadeTargets(centre, 20.0f, targets);
+    std::set<CEntity*> taken;
+    for (size_t i = 1; i < targets.size(); ++i)
+        taken.insert(targets[i].GetPtr());
+    EXPECT_EQ(targets[0].GetPtr(), beyond);
+    EXPECT_EQ(taken, (std::set<CEntity*>{atReach, hit}));
+    EXPECT_EQ(targets.size(), 3u);
+
+    // Only what the grid query found counts.
+    targets.clear();
+    world->FindGrenadeTargets(centre, 3.0f, targets);
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].GetPtr(), hit);
+}
+
+TEST(GrenadeSafety, AGrenadeThreatensUntilItIsGone)
+{
+    auto world = MakeHeadlessWorld();
+    auto* first = new CFakeGrenade(world.get(), vect2f(50, 50));
+    auto* second = new CFakeGrenade(world.get(), vect2f(150, 50));
+    for (CFakeGrenade* grenade : {first, second})
+    {
+        world->AddEntity(grenade, false);
+        world->RegisterGrenade(grenade);
+    }
+    world->MergePendingEntities();
+    auto* notGrenade = new CTestEntity(world.get(), vect2f(10, 10));
+    world->AddEntity(notGrenade, false);
+    world->RegisterGrenade(notGrenade); // a key that yields no grenade is dropped
+
+    EXPECT_FALSE(world->GetIsSafeFromGrenades(vect2f(52, 50)));
+    EXPECT_FALSE(world->GetIsSafeFromGrenades(vect2f(150, 54)));
+    EXPECT_TRUE(world->GetIsSafeFromGrenades(vect2f(55, 50))); // on the edge is outside
+    EXPECT_EQ(world->GetGrenadeKeys().size(), 2u);
+
+    // The first has gone off and been removed: dropped at the next test, and
+    // the key moved into its slot is still tested.
+    const int secondKey = second->GetHandleKey();
+    first->Kill();
+    world->UpdateSimulation(16);
+    EXPECT_FALSE(world->GetIsSafeFromGrenades(vect2f(150, 50)));
+    EXPECT_EQ(world->GetGrenadeKeys(), std::vector<int>{secondKey});
+}
+
+TEST(Selection, IndexAndPruningFollowTheSelectionOrder)
+{
+    auto world = MakeHeadlessWorld();
+    std::vector<CTestEntity*> units;
+    for (int i = 0; i < 4; ++i)
+    {
+        units.push_back(new CTestEntity(world.get(), vect2f(10.0f * i, 0)));
+        world->AddEntity(units.back(), false);
+        world->GetSelection().emplace_back(units.back());
+    }
+    world->MergePendingEntities();
+    auto* outsider = new CTestEntity(world.get());
+    world->AddEntity(outsider, false);
+    EXPECT_EQ(world->GetSelectionIndex(units[2]), 2u);
+    EXPECT_EQ(world->GetSelectionIndex(outsider), CGameWorld::kNotSelected);
+    EXPECT_EQ(world->GetSelectionIndex(nullptr), CGameWorld::kNotSelected);
+
+    units[1]->Kill();
+    world->UpdateSimulation(16);
+    EXPECT_TRUE(CGameWorld::PruneHandleList(world->GetSelection()));
+    EXPECT_FALSE(CGameWorld::PruneHandleList(world->GetSelection()));
+    EXPECT_EQ(world->GetSelectionIndex(units[2]), 1u);
+    EXPECT_EQ(world->GetSelectionIndex(units[3]), 2u);
+}
+
+TEST(Commandable, HelpersGoThroughTheUnitsOwnSlots)
+{
+    auto world = MakeHeadlessWorld();
+    auto* marine = new CFakeMarine(world.get(), vect2f(1, 1), 0, false);
+    world->AddEntity(marine, false);
+    auto* target = new CTestEntity(world.get());
+    world->AddEntity(target, false);
+    marine->commandTypes = {CT_MOVE, CT_GRENADE};
+    ICommandable& unit = *marine;
+    EXPECT_TRUE(unit.GetAcceptsCommand(CT_GRENADE));
+    EXPECT_FALSE(unit.GetAcceptsCommand(CT_ATTACK));
+
+    unit.IssueCommandAt(CT_GRENADE, vect2f(5, 6), target, true);
+    unit.IssueCommandAt(CT_MOVE, vect2f(7, 8), nullptr, false);
+    ASSERT_EQ(marine->orders.size(), 2u);
+    EXPECT_EQ(marine->orders[0].type, CT_GRENADE);
+    EXPECT_EQ(marine->orders[0].position, vect2f(5, 6));
+    ASSERT_EQ(marine->orders[0].targets.size(), 1u);
+    EXPECT_EQ(marine->orders[0].targets[0].GetPtr(), target);
+    EXPECT_TRUE(marine->orders[0].flag);
+    EXPECT_TRUE(marine->orders[1].targets.empty());
+    EXPECT_FALSE(marine->orders[1].flag);
+}
+
+namespace
+{
+class CGrabHost : public COptionsHost
+{
+public:
+    CGrabHost() : COptionsHost({}) {}
+    void ApplyStateInputFlags(bool mouseGrab, bool) override { grabs.push_back(mouseGrab); }
+    std::vector<bool> grabs;
+};
+} // namespace
+
+TEST(ReplayStop, ThePlayerTakesOverAPausedGameAtNormalSpeed)
+{
+    CTempDir dir;
+    CAliasScope user("USER", dir.Path());
+    {
+        COptionsHost recorderHost({"record"});
+        CParamMap params;
+        params.SetParam("LevelSeed", "5");
+        CGameWorld recorder(&recorderHost, params);
+        recorder.WriteReplayFrame();
+    }
+    struct Case
+    {
+        const char* notice;
+        bool click; // else the recording runs out
+    };
+    for (const Case& c : {Case{"REPLAY COMPLETE", false}, Case{"REPLAY INTERRUPTED", true}})
+    {
+        SCOPED_TRACE(c.notice);
+        CGrabHost host;
+        CParamMap launch;
+        launch.SetParam("Replay", "replay.dat");
+        CGameWorld player(&host, launch);
+        CFakeTally tally;
+        player.SetMutationTally(&tally);
+        ASSERT_EQ(player.GetReplayMode(), RM_PLAYING);
+        host.GetStateStack().SetTurbo(true);
+        if (c.click)
+            player.OnMouseButton(1, true, 5, 5);
+        else
+        {
+            player.Update(16); // the one recorded frame
+            player.Update(16);
+        }
+        EXPECT_EQ(player.GetReplayMode(), RM_NONE);
+        EXPECT_TRUE(player.GetIsPaused());
+        EXPECT_TRUE(player.GetMouseGrab());
+        ASSERT_FALSE(host.grabs.empty());
+        EXPECT_TRUE(host.grabs.back());
+        EXPECT_FALSE(host.GetStateStack().IsTurbo());
+        ASSERT_EQ(tally.notices.size(), 1u);
+        EXPECT_EQ(tally.notices[0].first, c.notice);
+        EXPECT_FALSE(tally.notices[0].second);
+        player.SetMutationTally(nullptr);
+    }
+}
