@@ -1,0 +1,246 @@
+#include "engine/ColourManager.h"
+#include "support/HeadlessWorld.h"
+#include "ui/UIElement.h"
+#include "ui/UIGroup.h"
+#include "ui/UIImageWave.h"
+#include "ui/UIParent.h"
+#include "ui/UIRectangle.h"
+#include "world/AnnouncementList.h"
+#include "world/GameWorld.h"
+#include "world/PointerNoticePane.h"
+
+#include "WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class CFakeAnnouncementList : public CUIElement, public IAnnouncementList
+{
+public:
+    explicit CFakeAnnouncementList(CUIParent* parent) : CUIElement(parent) {}
+    bool AddLine(const std::string& text) override
+    {
+        lines.push_back(text);
+        return true;
+    }
+    void FlushQueue() override {}
+    std::vector<std::string> lines;
+};
+
+class CFakePointerPane : public CUIElement, public IPointerNoticePane
+{
+public:
+    explicit CFakePointerPane(CUIParent* parent) : CUIElement(parent) {}
+    int AddNotice(CEntity* entity, int kind, const PointerNoticeStyle& style) override
+    {
+        notices.push_back({entity, kind, style});
+        return 40 + kind;
+    }
+    int AddTrainingArrow(CEntity* entity) override
+    {
+        arrows.push_back(entity);
+        return 7;
+    }
+    void RemoveNotice(CEntity* entity, int kind) override { removed.push_back({entity, kind, {}}); }
+    struct Notice
+    {
+        CEntity* entity;
+        int kind;
+        PointerNoticeStyle style;
+    };
+    std::vector<Notice> notices;
+    std::vector<CEntity*> arrows;
+    std::vector<Notice> removed;
+};
+
+// A running level with a HUD root holding the resource counters: the AP
+// meter spans x 100 .. 200, the BP counter x 300 .. 340, both at y 10 .. 40.
+class WorldFeedbackTest : public ::testing::Test
+{
+protected:
+    WorldFeedbackTest() : m_world(MakeHeadlessWorld()), m_hud(nullptr)
+    {
+        m_world->SetGamePhase(GS_RUNNING);
+        m_world->SetHudRoot(&m_hud);
+        auto* resources = new CUIGroup(&m_hud);
+        m_hud.AddChild(resources, "ResourceGroup");
+        m_ammo = new CUIRectangle(resources, rectf(100, 200, 10, 40));
+        resources->AddChild(m_ammo, "ammo_counter");
+        m_bp = new CUIRectangle(resources, rectf(300, 340, 10, 40));
+        resources->AddChild(m_bp, "bp_counter");
+    }
+    ~WorldFeedbackTest() override { m_world->SetHudRoot(nullptr); }
+
+    std::vector<CUIImageWave*> Waves()
+    {
+        std::vector<CUIImageWave*> waves;
+        for (CUIElement* child : m_hud.GetChildren())
+            if (CUIImageWave* wave = child->ToCUIImageWave())
+                waves.push_back(wave);
+        return waves;
+    }
+
+    std::unique_ptr<CGameWorld> m_world;
+    CUIParent m_hud;
+    CUIRectangle* m_ammo = nullptr;
+    CUIRectangle* m_bp = nullptr;
+};
+} // namespace
+
+TEST(PointerNoticeStyles, EachKindHasItsIconColourAndTimes)
+{
+    struct Case
+    {
+        int kind;
+        const char* icon;
+        const char* colour;
+        int firstMs;
+        int secondMs;
+        bool alarm;
+    };
+    const Case cases[] = {
+        {PNT_ATTENTION_TEMP, "NoticeAttention", "NoticeInfo", 4000, 10000, false},
+        {PNT_POINT_CAPTURE, "NoticeCapture", "NoticeAlarm", 5000, 0, true},
+        {PNT_ALIEN_ATTENTION, "NoticeAlienAttention", "NoticeWarning", 1, 2000, false},
+        {PNT_DEAD_SOLDIER, "NoticeSoldierDead", "NoticeWarning", 5000, 10000, false},
+        {PNT_PORTRAIT_GENERAL_INFESTED, "NoticeGeneralInfested", "NoticeWarning", 3000, 0, false},
+        {0, "", "NoticeInfo", 0, 0, false},
+        {18, "", "NoticeInfo", 0, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        const PointerNoticeStyle style = GetPointerNoticeStyle(c.kind);
+        EXPECT_EQ(style.icon, c.icon) << c.kind;
+        EXPECT_EQ(style.colour, c.colour) << c.kind;
+        EXPECT_EQ(style.firstMs, c.firstMs) << c.kind;
+        EXPECT_EQ(style.secondMs, c.secondMs) << c.kind;
+        EXPECT_EQ(style.alarm, c.alarm) << c.kind;
+    }
+}
+
+TEST_F(WorldFeedbackTest, PointerNoticesGoToThePaneStyledByKind)
+{
+    auto* entity = new CTestEntity(m_world.get());
+    m_world->AddEntity(entity, false);
+    EXPECT_FALSE(m_world->AddPointerNotice(entity, PNT_ATTENTION_TEMP).IsValid()); // no pane yet
+
+    auto* pane = new CFakePointerPane(&m_hud);
+    m_hud.AddChild(pane, "pointer_pane");
+    const PointerHandle notice = m_world->AddPointerNotice(entity, PNT_POINT_CAPTURE);
+    EXPECT_EQ(notice.GetId(), 40 + PNT_POINT_CAPTURE);
+    ASSERT_EQ(pane->notices.size(), 1u);
+    EXPECT_EQ(pane->notices[0].entity, entity);
+    EXPECT_EQ(pane->notices[0].style.colour, "NoticeAlarm");
+    EXPECT_TRUE(pane->notices[0].style.alarm);
+
+    // Kind 1 is the pane's training arrow.
+    EXPECT_EQ(m_world->AddPointerNotice(entity, PNT_TRAINING).GetId(), 7);
+    EXPECT_EQ(pane->arrows, std::vector<CEntity*>{entity});
+    EXPECT_EQ(pane->notices.size(), 1u);
+
+    m_world->RemovePointerNotice(entity, PNT_TRAINING);
+    ASSERT_EQ(pane->removed.size(), 1u);
+    EXPECT_EQ(pane->removed[0].kind, PNT_TRAINING);
+}
+
+TEST_F(WorldFeedbackTest, AnnouncementsStopWhenTheGameIsOver)
+{
+    EXPECT_FALSE(m_world->AddAnnouncement("no list yet"));
+    auto* list = new CFakeAnnouncementList(&m_hud);
+    m_hud.AddChild(list, "AnnouncementList");
+    EXPECT_TRUE(m_world->AddAnnouncement("Hive sighted"));
+    m_world->SetGamePhase(GS_LOST);
+    EXPECT_FALSE(m_world->AddAnnouncement("too late"));
+    EXPECT_EQ(list->lines, std::vector<std::string>{"Hive sighted"});
+}
+
+TEST_F(WorldFeedbackTest, WavesCentreOnTheirCounters)
+{
+    m_world->SetMaxResources(10);
+    m_world->ChangeResources(5 - m_world->GetResources());
+    m_world->ShowAmmoGain(false);
+    m_world->ShowBuildPointGain();
+    m_world->ShowEventWave(); // no "EventIndicator": nothing
+    const std::vector<CUIImageWave*> waves = Waves();
+    ASSERT_EQ(waves.size(), 2u);
+    // AP 5 of 10: the middle of the meter; 0.6 of its diagonal.
+    EXPECT_EQ(waves[0]->GetPosition(), vect2f(150, 25));
+    EXPECT_NEAR(waves[0]->GetInnerRadius(), 0.6f * std::sqrt(100.0f * 100.0f + 30.0f * 30.0f), 1e-3f);
+    EXPECT_EQ(waves[1]->GetPosition(), vect2f(320, 25));
+    EXPECT_NEAR(waves[1]->GetInnerRadius(), 1.2f * 50.0f, 1e-3f);
+}
+
+TEST_F(WorldFeedbackTest, PickupsNearTheViewsEdgeShowNoWave)
+{
+    const rectf view = m_world->GetViewRect();
+    const float y = (view.minY + view.maxY) / 2.0f;
+    m_world->ShowAmmoGainIfVisible(vect2f(view.minX + 4.0f, y), false);
+    EXPECT_TRUE(Waves().empty());
+    m_world->ShowAmmoGainIfVisible(vect2f(view.maxX + 1.0f, y), false);
+    EXPECT_TRUE(Waves().empty());
+    m_world->ShowAmmoGainIfVisible(vect2f(view.minX + 6.0f, y), false);
+    EXPECT_EQ(Waves().size(), 1u);
+}
+
+TEST_F(WorldFeedbackTest, AHeldOrMovedPressBecomesABoxSelection)
+{
+    auto* box = new CUIRectangle(&m_hud, rectf());
+    box->SetVisible(false);
+    m_hud.AddChild(box, "selection_box");
+    struct Case
+    {
+        const char* name;
+        int heldMs;
+        uint16_t movedPixels;
+        int dragState;
+    };
+    const Case cases[] = {
+        {"held still past a second", 1001, 0, 2},
+        {"held still a second", 1000, 0, 1},
+        {"moved 2 pixels quickly", 100, 2, 1},
+        {"moved 4 pixels quickly", 100, 4, 2},
+    };
+    for (const Case& c : cases)
+    {
+        m_world->OnMouseMotion(600, 300);
+        m_world->OnSelectPress(true);
+        EXPECT_EQ(m_world->GetDragState(), 1) << c.name;
+        m_world->SetGameTime(m_world->GetGameTime() + c.heldMs);
+        m_world->OnMouseMotion(static_cast<uint16_t>(600 + c.movedPixels), 300);
+        EXPECT_EQ(m_world->GetDragState(), c.dragState) << c.name;
+        EXPECT_EQ(box->IsVisible(), c.dragState == 2) << c.name;
+        m_world->OnSelectPress(false);
+        box->SetVisible(false);
+    }
+}
+
+TEST_F(WorldFeedbackTest, TheGameMenuLocksThePointer)
+{
+    EXPECT_FALSE(m_world->GetIsMenuLocked());
+    auto* menu = new CUIRectangle(&m_hud, rectf(0, 10, 0, 10));
+    m_hud.AddChild(menu, "GameMenu");
+    EXPECT_TRUE(m_world->GetIsGameMenuVisible());
+    EXPECT_TRUE(m_world->GetIsMenuLocked());
+    menu->SetVisible(false);
+    EXPECT_FALSE(m_world->GetIsMenuLocked());
+    m_world->SetMenuLocked(true);
+    EXPECT_TRUE(m_world->GetIsMenuLocked());
+}
+
+TEST_F(WorldFeedbackTest, ThePointerOverTheHudHidesNoTips)
+{
+    auto* tips = new CUIGroup(&m_hud);
+    m_hud.AddChild(tips, "leftTipGroup");
+    m_world->OnMouseMotion(150, 20); // over the resource counters
+    EXPECT_TRUE(m_world->GetIsPointerOverHud());
+    EXPECT_TRUE(tips->IsVisible());
+    m_world->OnMouseMotion(600, 400);
+    EXPECT_FALSE(m_world->GetIsPointerOverHud());
+    EXPECT_FALSE(tips->IsVisible());
+}
