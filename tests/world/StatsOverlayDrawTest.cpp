@@ -1,0 +1,131 @@
+#include "engine/ColourManager.h"
+#include "engine/ConstantManager.h"
+#include "engine/PathAliases.h"
+#include "engine/Preferences.h"
+#include "render/FlatTexGenerator.h"
+#include "render/FontManager.h"
+#include "render/ShaderManager.h"
+#include "render/TextureManager.h"
+#include "support/GLTestContext.h"
+#include "support/GameAtlases.h"
+#include "support/GameShaders.h"
+#include "support/HeadlessWorld.h"
+#include "world/GameWorld.h"
+#include "world/StatNames.h"
+
+#include "MissionFakes.h"
+#include "WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+constexpr int kWidth = 400;
+constexpr int kHeight = 1000;
+
+// A level drawn whole in a tall window, the statistics over it in white.
+class StatsOverlayDrawTest : public CGLTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_gl.Create(kWidth, kHeight)) << m_gl.Error();
+        ASSERT_TRUE(LoadGameShaders());
+        ASSERT_TRUE(LoadGameAtlases());
+        Preferences::GetInstance().SetCursor(true); // no software cursor in the read-back
+        m_world = MakeHeadlessWorld(200.0f, 200.0f);
+        m_world->SetScreenSize(kWidth, kHeight);
+        m_world->SetCamera(vect2f(100, 100), 2.0f);
+        m_world->SetStatSink(&m_stats);
+        m_world->SetMutationTally(&m_tally);
+        m_tally.scores = {{"ZU_WALK_SPEED", 2.5f}, {"ZU_HIVE_ARMOUR", 0.75f}};
+        for (int statistic = 0; statistic < kStatCount; ++statistic)
+            m_stats.values[statistic] = statistic * 10.0f;
+        m_world->SetDebugView(2);
+    }
+    void TearDown() override
+    {
+        m_world.reset();
+        CFontManager::GetInstance().Shutdown();
+        CTextureManager::GetInstance().Clear();
+        CColourManager::GetInstance().Clear();
+        CConstantManager::GetInstance().Clear();
+        Preferences::GetInstance().SetCursor(false);
+        CGLTest::TearDown();
+    }
+    void LoadOverlayFont()
+    {
+        CPathAliases::GetInstance().SetAlias("ROOT", KRELVANE_GAME_DIR);
+        CFlatTexGenerator generator;
+        m_font = CFontManager::GetInstance().CreateFont("ROOT:Data/fonts/DejaVuSans.ttf", 12.0f,
+                                                        "SystemFontSmall", generator, false);
+        ASSERT_NE(m_font, nullptr);
+    }
+    void DrawFrame()
+    {
+        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+        m_world->Draw(16);
+    }
+    // Bounds of the near-white text within a strip of columns.
+    bool TextBounds(int fromX, int toX, int& minY, int& maxY)
+    {
+        minY = kHeight;
+        maxY = -1;
+        for (int x = fromX; x < toX; ++x)
+            for (int y = 0; y < kHeight; ++y)
+            {
+                const CGLTestContext::Pixel p = m_gl.ReadPixel(x, y);
+                if (p.r > 200 && p.g > 200 && p.b > 200)
+                {
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+            }
+        return maxY >= 0;
+    }
+
+    std::unique_ptr<CGameWorld> m_world;
+    CRecordingStats m_stats;
+    CFakeTally m_tally;
+    CFont* m_font = nullptr;
+};
+} // namespace
+
+TEST_F(StatsOverlayDrawTest, ListsEveryStatisticThenTheFrameRateAndTheMutationScores)
+{
+    LoadOverlayFont();
+    DrawFrame();
+    m_gl.SaveScreenshotIfAsked("KRELVANE_STATS_OVERLAY_SCREENSHOT");
+    const int step = m_font->GetLineHeight() + 2;
+    const int top = kHeight - 130;
+
+    // First column: 52 lines below the start, AvgFPS the last of them.
+    int minY = 0;
+    int maxY = 0;
+    ASSERT_TRUE(TextBounds(10, 190, minY, maxY));
+    EXPECT_LE(maxY, top - step + m_font->GetLineHeight());
+    EXPECT_GT(maxY, top - 2 * step);
+    EXPECT_LT(minY, top - 51 * step);
+    EXPECT_GE(minY, top - 52 * step - m_font->GetLineHeight());
+
+    // Second column: the two scores only, from the same start. The first
+    // column's names run under it, so only its upper part is free of them.
+    ASSERT_TRUE(TextBounds(280, kWidth, minY, maxY));
+    EXPECT_GT(maxY, top - 2 * step);
+    EXPECT_GE(minY, top - 3 * step);
+}
+
+TEST_F(StatsOverlayDrawTest, DrawsNothingWithoutItsFontOrOutsideItsView)
+{
+    DrawFrame(); // no "SystemFontSmall"
+    int minY = 0;
+    int maxY = 0;
+    EXPECT_FALSE(TextBounds(0, kWidth, minY, maxY));
+
+    LoadOverlayFont();
+    m_world->SetDebugView(0);
+    DrawFrame();
+    EXPECT_FALSE(TextBounds(0, kWidth, minY, maxY));
+}
