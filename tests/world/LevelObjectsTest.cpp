@@ -438,15 +438,27 @@ TEST_F(LevelObjectsTest, TheExportHoldsTheMapAndCapturePointsUnderIdsUsedOnce)
         paths += path->ValueStr() == "path" || path->ValueStr() == "svg:path";
     EXPECT_EQ(paths, 1 + static_cast<int>(m_world->GetVectorMap().GetPolygons().size()));
 
-    const TiXmlElement* uses = map->NextSiblingElement("g")->FirstChildElement("svg:use");
-    ASSERT_NE(uses, nullptr);
-    EXPECT_STREQ(uses->Attribute("id"), "use5001");
-    EXPECT_STREQ(uses->Attribute("xlink:href"), "#CapturePointMarines");
-    EXPECT_STREQ(uses->Attribute("transform"), "translate(10,-20)");
-    const TiXmlElement* second = uses->NextSiblingElement("svg:use");
-    ASSERT_NE(second, nullptr);
-    EXPECT_STREQ(second->Attribute("xlink:href"), "#CapturePointAliens");
-    EXPECT_STREQ(second->Attribute("transform"), "translate(30.5,-40)");
+    // The template took "use5000": the first point moves to a spare number.
+    struct Use
+    {
+        const char* id;
+        const char* href;
+        const char* transform;
+    };
+    const Use expected[] = {{"use5004", "#path3273", "translate(103.215,77.1378)"},
+                            {"use5002", "#path3988", "translate(103.165,94.3215)"},
+                            {"use5003", "#g6044", "translate(264.219,140.319)"},
+                            {"use5001", "#g4410", "translate(123.715,37.6842)"}};
+    const TiXmlElement* use = map->NextSiblingElement("g")->FirstChildElement("svg:use");
+    for (const Use& e : expected)
+    {
+        ASSERT_NE(use, nullptr) << e.id;
+        EXPECT_STREQ(use->Attribute("id"), e.id);
+        EXPECT_STREQ(use->Attribute("xlink:href"), e.href);
+        EXPECT_STREQ(use->Attribute("transform"), e.transform);
+        use = use->NextSiblingElement("svg:use");
+    }
+    EXPECT_EQ(use, nullptr);
 
     CLogCapture log;
     m_dir.Write("templateLvl.svg", "");
@@ -486,6 +498,70 @@ TEST_F(LevelObjectsTest, AnExportWithTheShippedTemplateReadsItsCapturePointsBack
         EXPECT_EQ(point->className, "CCapturePoint");
         EXPECT_NEAR(point->GetPos().x, places[i].x, 1e-3f);
         EXPECT_NEAR(point->GetPos().y, places[i].y, 1e-3f);
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(LevelObjectsTest, HeldPointsCarryTheirMarksUnderIdsOfTheirOwn)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<bool> held;
+        int removed; // index of a point gone before the export, or -1
+        std::vector<std::pair<const char*, const char*>> uses;
+    };
+    const Case cases[] = {
+        {"the first of three held",
+         {true, false, false},
+         -1,
+         {{"use5000", "#path3273"},
+          {"use5003", "#path3988"},
+          {"use5004", "#g6044"},
+          {"use5001", "#g4410"},
+          {"use5002", "#g4410"}}},
+        // The second held point's marks would repeat the first's numbers.
+        {"two held",
+         {true, true},
+         -1,
+         {{"use5000", "#path3273"},
+          {"use5002", "#path3988"},
+          {"use5003", "#g6044"},
+          {"use5001", "#path3273"},
+          {"use5004", "#path3988"},
+          {"use5005", "#g6044"}}},
+        {"a point gone keeps its number", {false, false}, 0, {{"use5001", "#g4410"}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto world = MakeHeadlessWorld();
+        for (size_t i = 0; i < c.held.size(); ++i)
+        {
+            auto* point = new CTestEntity(world.get(), vect2f(10.0f * i, 5.0f));
+            world->AddEntity(point, false);
+            world->RegisterCapturePoint(point, c.held[i]);
+        }
+        world->MergePendingEntities();
+        if (c.removed >= 0)
+        {
+            world->GetEntityByIndex(c.removed)->Kill();
+            world->UpdateSimulation(16);
+        }
+        TiXmlElement layer("svg:g");
+        std::set<std::string> ids;
+        world->ExportCapturePointsSVG(&layer, ids);
+        std::vector<std::pair<std::string, std::string>> written;
+        for (const TiXmlElement* use = layer.FirstChildElement(); use; use = use->NextSiblingElement())
+            written.emplace_back(use->Attribute("id"), use->Attribute("xlink:href"));
+        ASSERT_EQ(written.size(), c.uses.size());
+        for (size_t i = 0; i < written.size(); ++i)
+        {
+            EXPECT_EQ(written[i].first, c.uses[i].first) << i;
+            EXPECT_EQ(written[i].second, c.uses[i].second) << i;
+        }
     }
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/ColourManager.h"
 #include "support/HeadlessWorld.h"
+#include "ui/UICounterDisplay.h"
 #include "ui/UIElement.h"
 #include "ui/UIGroup.h"
 #include "ui/UIImageWave.h"
@@ -243,4 +244,22 @@ TEST_F(WorldFeedbackTest, ThePointerOverTheHudHidesNoTips)
     m_world->OnMouseMotion(600, 400);
     EXPECT_FALSE(m_world->GetIsPointerOverHud());
     EXPECT_FALSE(tips->IsVisible());
+}
+
+TEST(AmmoCounterStyle, LargePointsUpToTenAmmunition)
+{
+    auto world = MakeHeadlessWorld();
+    CUIParent hud(nullptr);
+    world->SetHudRoot(&hud);
+    auto* resources = new CUIGroup(&hud);
+    hud.AddChild(resources, "ResourceGroup");
+    auto* meter = new CUICounterDisplay(resources, rectf(0, 100, 0, 10), "AmmoPt", 0.4f);
+    resources->AddChild(meter, "ammo_counter");
+    for (const auto& c : {std::make_pair(10, 0.55f), std::make_pair(11, 0.4f), std::make_pair(3, 0.55f)})
+    {
+        world->SetMaxResources(c.first);
+        world->RefreshAmmoCounterStyle();
+        EXPECT_EQ(meter->GetSpacing(), c.second) << c.first;
+    }
+    world->SetHudRoot(nullptr);
 }

@@ -38,6 +38,7 @@ public:
     float GetPartial() const { return m_partial; }
     // Neither recounts the pips.
     void SetSpacing(float spacing) { m_spacing = spacing; }
+    float GetSpacing() const { return m_spacing; }
     void SetSprite(const std::string& spriteName);
     // As many pips as fit the rectangle; a pitch of 0 keeps the count, since
     // any number of pips would fit.

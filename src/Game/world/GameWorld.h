@@ -217,8 +217,10 @@ public:
     // outputPath (atomically). Ids are unique in the written file. False
     // (logged) when the template cannot be read or the file not written.
     bool ExportLevelSVG(const std::string& outputPath);
-    // Appends one clone per capture point: ids "use5000" up, skipping the ids
-    // in takenIds (which receives the new ones).
+    // Appends one clone per capture point (id "use" 5000 + its index) and,
+    // for a point the marines hold, its flag and banner (5000 + count and the
+    // next). An id in takenIds (which receives the new ones) is replaced by
+    // a free one.
     void ExportCapturePointsSVG(TiXmlElement* group, std::set<std::string>& takenIds) const;
     // A debug world file (root "World", one child element per entity) replaces
     // the level's entities; false (logged) and nothing changed when the file
@@ -1129,6 +1131,10 @@ public:
     // Only for a point at least 5 units inside the view.
     void ShowAmmoGainIfVisible(const vect2f& point, bool withArrow);
     void ShowEventWave();
+    // "ammo_counter" shows large points while the AP maximum is 10 or less.
+    void RefreshAmmoCounterStyle();
+    // Adds a widget to the HUD root (which owns it) under no name.
+    void AddHudWidget(CUIElement* widget);
     bool GetIsGameMenuVisible() const;
     bool GetIsMenuLocked() const { return m_menuLocked || GetIsGameMenuVisible(); }
     void SetMenuLocked(bool locked) { m_menuLocked = locked; }

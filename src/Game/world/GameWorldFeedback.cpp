@@ -1,6 +1,7 @@
 #include "world/GameWorld.h"
 
 #include "engine/ColourManager.h"
+#include "ui/UICounterDisplay.h"
 #include "ui/UIElement.h"
 #include "ui/UIGroup.h"
 #include "ui/UIImageWave.h"
@@ -132,6 +133,26 @@ void CGameWorld::ShowEventWave()
     const rectf bounds = target->GetBounds();
     AddFeedbackWave("EventInfoWave", target, 1.2f,
                     vect2f((bounds.minX + bounds.maxX) / 2.0f, (bounds.minY + bounds.maxY) / 2.0f));
+}
+
+void CGameWorld::RefreshAmmoCounterStyle()
+{
+    CUIElement* element = FindHudWidget("ammo_counter", "ResourceGroup");
+    CUICounterDisplay* meter = element ? element->ToCUICounterDisplay() : nullptr;
+    if (!meter)
+        return;
+    // Few points get room to be seen; many must still fit the meter.
+    const bool few = m_maxResources < 11;
+    meter->SetSprite(few ? "AmmoPtLarge" : "AmmoPt");
+    meter->SetSpacing(few ? 0.55f : 0.4f);
+}
+
+void CGameWorld::AddHudWidget(CUIElement* widget)
+{
+    if (m_hudRoot)
+        m_hudRoot->AddChild(widget, std::string());
+    else
+        delete widget; // nobody else would own it
 }
 
 bool CGameWorld::GetIsGameMenuVisible() const

@@ -328,32 +328,70 @@ bool CGameWorld::LoadWorldXML(const std::string& fileName)
     return true;
 }
 
+namespace
+{
+// The template's drawings a capture point is cloned from, each with the
+// offset that puts the clone over the point.
+struct ExportSymbol
+{
+    const char* href;
+    float dx;
+    float dy;
+};
+const ExportSymbol kMarinePoint = {"#path3273", 93.2149f, 97.137794f};
+const ExportSymbol kAlienPoint = {"#g4410", 93.2149f, 77.68418f};
+const ExportSymbol kMarineFlag = {"#path3988", 93.16461f, 114.32146f};
+const ExportSymbol kMarineBanner = {"#g6044", 254.21881f, 160.3193f};
+
+void AppendUse(TiXmlElement* group, const std::string& id, const ExportSymbol& symbol, const vect2f& at)
+{
+    TiXmlElement use("svg:use");
+    use.SetAttribute("height", "477.53125");
+    use.SetAttribute("width", "365.125");
+    use.SetAttribute("style", "display:inline");
+    use.SetAttribute("x", "0");
+    use.SetAttribute("y", "0");
+    use.SetAttribute("id", id);
+    use.SetAttribute("xlink:href", symbol.href);
+    // In the frame the map writes its outlines in (y down), so that each
+    // point stands over its floor and the export reads back in place.
+    use.SetAttribute("transform", "translate(" + FloatToString(at.x + symbol.dx) + "," +
+                                      FloatToString(symbol.dy - at.y) + ")");
+    group->InsertEndChild(use);
+}
+
+// "use" and the number, unless the document has that id already: then the
+// next free number from spare on, so that every id is used once.
+std::string TakeId(int number, int& spare, std::set<std::string>& takenIds)
+{
+    std::string id = "use" + std::to_string(number);
+    while (!takenIds.insert(id).second)
+        id = "use" + std::to_string(spare++);
+    return id;
+}
+} // namespace
+
 void CGameWorld::ExportCapturePointsSVG(TiXmlElement* group, std::set<std::string>& takenIds) const
 {
-    int number = 5000;
-    for (int key : m_capturePoints)
+    const int count = static_cast<int>(m_capturePoints.size());
+    // Numbers past every one the points and their marks ask for.
+    int spare = 5000 + count + 2;
+    for (int i = 0; i < count; ++i)
     {
+        const int key = m_capturePoints[i];
+        // A point that is gone writes nothing but keeps its number.
         const CEntity* point = m_handleTable.Find(key);
         if (!point)
             continue;
-        std::string id;
-        do
-            id = "use" + std::to_string(number++);
-        while (!takenIds.insert(id).second);
         const bool held = std::find(m_heldPoints.begin(), m_heldPoints.end(), key) != m_heldPoints.end();
-        TiXmlElement use("svg:use");
-        use.SetAttribute("height", "477.53125");
-        use.SetAttribute("width", "365.125");
-        use.SetAttribute("style", "display:inline");
-        use.SetAttribute("x", "0");
-        use.SetAttribute("y", "0");
-        use.SetAttribute("id", id);
-        use.SetAttribute("xlink:href", held ? "#CapturePointMarines" : "#CapturePointAliens");
-        // In the frame the map writes its outlines in (y down), so that each
-        // point stands over its floor and the export reads back in place.
         const vect2f& at = point->GetPos();
-        use.SetAttribute("transform", "translate(" + FloatToString(at.x) + "," + FloatToString(-at.y) + ")");
-        group->InsertEndChild(use);
+        AppendUse(group, TakeId(5000 + i, spare, takenIds), held ? kMarinePoint : kAlienPoint, at);
+        if (!held)
+            continue;
+        // Every held point asks for the same two numbers; from the second on
+        // its marks take spare ones.
+        AppendUse(group, TakeId(5000 + count, spare, takenIds), kMarineFlag, at);
+        AppendUse(group, TakeId(5000 + count + 1, spare, takenIds), kMarineBanner, at);
     }
 }
 
