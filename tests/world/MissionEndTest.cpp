@@ -437,3 +437,12 @@ TEST_F(MissionEndTest, OneSideHoldingEveryLivePointIsAnnounced)
         }
     }
 }
+
+TEST_F(MissionEndTest, AGameQuittingWithTheLevelRunningSendsNothing)
+{
+    m_world->UpdateSimulation(6000);
+    m_host.GetStateStack().DeleteAllStates(); // the log below the world goes first
+    EXPECT_EQ(m_reports.Types(), std::vector<int>{MET_END});
+    EXPECT_TRUE(m_host.messages.empty());
+    m_world = nullptr;
+}

@@ -66,7 +66,10 @@ void CGameStateStack::DeleteAllStates()
     // States already on their way out go first: they left from above the
     // rest. Then top first, as they were opened, each taken off the stack
     // before it goes so nothing its destructor reaches sees it half gone. A
-    // loader screen's destructor waits for its thread here.
+    // loader screen's destructor waits for its thread here. Destructors that
+    // look at the stack learn that everything is going (IsDeletingAllStates)
+    // and send no messages down to states about to follow them.
+    m_deletingAll = true;
     DeleteDiscarded();
     while (!m_states.empty())
     {
@@ -75,6 +78,7 @@ void CGameStateStack::DeleteAllStates()
         state.reset();
     }
     DeleteDiscarded();
+    m_deletingAll = false;
     m_current = -1;
     m_pendingIndex = -1;
     m_pendingMode = ENTER_NONE;

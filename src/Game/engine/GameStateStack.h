@@ -64,6 +64,8 @@ public:
     void PushFirstState();
     void NotifyVideoModeChanged(bool fullscreen);
     void DeleteAllStates();
+    // True while DeleteAllStates runs: no state may be sent anything then.
+    bool IsDeletingAllStates() const { return m_deletingAll; }
 
     // --- navigation (screens, the world, scripts) ---------------------------------
     // Builds a state and puts it on top without a switch; false when the kind
@@ -133,6 +135,7 @@ private:
     IGameStateHost* m_host;
     std::vector<std::unique_ptr<CGameState>> m_states;
     std::vector<std::unique_ptr<CGameState>> m_discarded;
+    bool m_deletingAll = false;
     int m_current = -1;
     int m_pendingIndex = -1;
     int m_pendingMode = ENTER_NONE;

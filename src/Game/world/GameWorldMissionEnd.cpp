@@ -96,6 +96,9 @@ void CGameWorld::SendMessageBelowWorld(const CParamMap& message)
     // world also sends while it is being taken apart. Off the stack already
     // (popped, waiting to be deleted), the state that opened it is the top.
     CGameStateStack& stack = host->GetStateStack();
+    // The whole stack going away (the game quits): nobody is left to tell.
+    if (stack.IsDeletingAllStates())
+        return;
     int below = stack.GetStateCount() - 1;
     for (int i = 0; i < stack.GetStateCount(); ++i)
     {
@@ -105,7 +108,6 @@ void CGameWorld::SendMessageBelowWorld(const CParamMap& message)
             break;
         }
     }
-    // A state the stack's own teardown already deleted reads as null.
     if (CGameState* state = stack.GetState(below))
         state->OnMessage(message);
 }
