@@ -545,11 +545,9 @@ TEST_F(LevelObjectsTest, HeldPointsCarryTheirMarksUnderIdsOfTheirOwn)
             world->RegisterCapturePoint(point, c.held[i]);
         }
         world->MergePendingEntities();
+        // Gone from the world's table, as a removed entity is.
         if (c.removed >= 0)
-        {
-            world->GetEntityByIndex(c.removed)->Kill();
-            world->UpdateSimulation(16);
-        }
+            world->GetEntityHandleTable().Remove(world->GetEntityByIndex(c.removed)->GetHandleKey());
         TiXmlElement layer("svg:g");
         std::set<std::string> ids;
         world->ExportCapturePointsSVG(&layer, ids);
