@@ -20,6 +20,9 @@ class CFakePointerPane : public CUIElement, public IPointerPane
 public:
     explicit CFakePointerPane(CUIParent* parent) : CUIElement(parent) { Live().insert(this); }
     ~CFakePointerPane() override { Live().erase(this); }
+    int AddNotice(CEntity*, int, const PointerNoticeStyle&) override { return 0; }
+    int AddTrainingArrow(CEntity*) override { return 0; }
+    void RemoveNotice(CEntity*, int) override {}
     void FadeOutArrows(int id) override { calls.push_back(-id); }
     void RefreshArrows(int id) override { calls.push_back(id); }
     static std::set<const CFakePointerPane*>& Live()

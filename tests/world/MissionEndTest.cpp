@@ -11,6 +11,7 @@
 #include "world/MissionEventReporter.h"
 #include "world/StatSink.h"
 
+#include "HudFeedbackFakes.h"
 #include "MissionFakes.h"
 #include "StepFakes.h"
 #include "WorldTestSupport.h"
@@ -38,19 +39,6 @@ public:
 };
 
 // "AnnouncementList" as the world sees it: lines queued and flushes, in order.
-class CFakeAnnouncements : public CUIElement, public IAnnouncementList
-{
-public:
-    explicit CFakeAnnouncements(CUIParent* parent) : CUIElement(parent) {}
-    bool AddLine(const std::string& text) override
-    {
-        calls.push_back("add " + text);
-        return true;
-    }
-    void FlushQueue() override { calls.push_back("flush"); }
-    std::vector<std::string> calls;
-};
-
 // A running level on a stack above a state that records its messages, with
 // recorders for the bus, the statistics, the reports and the sounds.
 class MissionEndTest : public ::testing::Test

@@ -2,26 +2,17 @@
 #include "world/PointerHandle.h"
 #include "world/PointerPane.h"
 
+#include "HudFeedbackFakes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace
-{
-class CRecordingPane : public IPointerPane
-{
-public:
-    void FadeOutArrows(int id) override { calls.push_back("fade " + std::to_string(id)); }
-    void RefreshArrows(int id) override { calls.push_back("refresh " + std::to_string(id)); }
-    std::vector<std::string> calls;
-};
-} // namespace
-
 TEST(PointerHandle, RefreshesAndReleasesItsArrowsOnce)
 {
     auto world = MakeHeadlessWorld();
-    CRecordingPane pane;
+    CRecordingPointerPane pane;
     world->SetPointerPane(&pane);
     PointerHandle empty;
     EXPECT_FALSE(empty.IsValid());
@@ -49,13 +40,13 @@ TEST(PointerHandle, NeverReachesAPaneTheHudReplaced)
     auto world = MakeHeadlessWorld();
     PointerHandle handle;
     {
-        auto old = std::make_unique<CRecordingPane>();
+        auto old = std::make_unique<CRecordingPointerPane>();
         world->SetPointerPane(old.get());
         handle.Set(world.get(), 3);
         // The HUD is rebuilt: the old pane is freed, a new one hands out ids anew.
         world->SetPointerPane(nullptr);
     }
-    CRecordingPane rebuilt;
+    CRecordingPointerPane rebuilt;
     world->SetPointerPane(&rebuilt);
     handle.Refresh();
     handle.Release();

@@ -5,19 +5,19 @@
 
 #include "engine/ParamMap.h"
 #include "script/LevelScriptManager.h"
+#include "HudFeedbackFakes.h"
 #include "StepFakes.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
+#include "ui/UIParent.h"
 #include "WorldTestSupport.h"
 #include "world/DialogueManager.h"
-#include "world/GameFlow.h"
 #include "world/GameWorld.h"
 #include "world/ResearchUnlocks.h"
 #include "world/MutationManager.h"
 #include "world/ObjectiveList.h"
 #include "world/PathLightsMaker.h"
 #include "world/ScriptEntityRef.h"
-#include "world/ScriptHud.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
@@ -143,37 +143,6 @@ public:
     std::vector<Change> changes;
 };
 
-class CFakeScriptHud : public IScriptHud
-{
-public:
-    bool AddAnnouncement(const std::string& text) override
-    {
-        announcements.push_back(text);
-        return true;
-    }
-    void RemovePointerNotice(CEntity* entity, int kind) override { removed.push_back({entity, kind}); }
-    std::vector<std::string> announcements;
-    std::vector<CFakeHud::PointerNotice> removed;
-};
-
-class CFakeGameFlow : public IGameFlow
-{
-public:
-    void OnGameOver(bool won) override { endings.push_back(won); }
-    void ShakeCamera(float strength, int durationMs, const vect2f& position) override
-    {
-        shakes.push_back({strength, durationMs, position});
-    }
-    struct Shake
-    {
-        float strength;
-        int duration;
-        vect2f position;
-    };
-    std::vector<bool> endings;
-    std::vector<Shake> shakes;
-};
-
 class CFakePathLights : public IPathLightsMaker
 {
 public:
@@ -208,8 +177,12 @@ protected:
         m_world->SetDialogueManager(&m_dialogue);
         m_world->SetMutationManager(&m_mutations);
         m_world->SetResearchUnlocks(&m_upgrades);
-        m_world->SetScriptHud(&m_scriptHud);
-        m_world->SetGameFlow(&m_flow);
+        m_world->SetPointerPane(&m_pane);
+        // A HUD holding just the announcement list; HUD tests bring their own.
+        m_hudRoot = std::make_unique<CUIParent>(nullptr);
+        m_announcements = new CFakeAnnouncements(m_hudRoot.get());
+        m_hudRoot->AddChild(m_announcements, "AnnouncementList");
+        m_world->SetHudRoot(m_hudRoot.get());
         m_pathLights.world = m_world.get();
         m_world->SetPathLightsMaker(&m_pathLights);
         m_world->SetGamePhase(GS_RUNNING);
@@ -230,8 +203,9 @@ protected:
     CFakeDialogue m_dialogue;
     CFakeMutations m_mutations;
     CFakeResearchUnlocks m_upgrades;
-    CFakeScriptHud m_scriptHud;
-    CFakeGameFlow m_flow;
+    CRecordingPointerPane m_pane;
+    std::unique_ptr<CUIParent> m_hudRoot;
+    CFakeAnnouncements* m_announcements = nullptr; // owned by m_hudRoot
     CFakePathLights m_pathLights;
     std::unique_ptr<CGameWorld> m_world;
 };

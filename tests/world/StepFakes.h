@@ -30,7 +30,6 @@ public:
     }
     void ShowAmmunitionGain(bool shortage) override { ammoGains.push_back(shortage); }
     void AddNotice(const std::string& text, bool urgent) override { notices.push_back({text, urgent}); }
-    void AddPointerNotice(CEntity* entity, int kind) override { pointerNotices.push_back({entity, kind}); }
 
     struct Text
     {
@@ -43,11 +42,6 @@ public:
         std::string text;
         bool urgent;
     };
-    struct PointerNotice
-    {
-        CEntity* entity;
-        int kind;
-    };
     bool menuOpen = false;
     bool announcementsPending = false;
     int updated = 0;
@@ -59,7 +53,6 @@ public:
     std::vector<Text> texts;
     std::vector<bool> ammoGains;
     std::vector<NoticeLine> notices;
-    std::vector<PointerNotice> pointerNotices;
 };
 
 class CFakeInputHandler : public IWorldInputHandler

@@ -8,8 +8,9 @@
 #include "ui/UIRectangle.h"
 #include "world/AnnouncementList.h"
 #include "world/GameWorld.h"
-#include "world/PointerNoticePane.h"
+#include "world/PointerNoticeStyle.h"
 
+#include "HudFeedbackFakes.h"
 #include "WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,45 +22,6 @@
 
 namespace
 {
-class CFakeAnnouncementList : public CUIElement, public IAnnouncementList
-{
-public:
-    explicit CFakeAnnouncementList(CUIParent* parent) : CUIElement(parent) {}
-    bool AddLine(const std::string& text) override
-    {
-        lines.push_back(text);
-        return true;
-    }
-    void FlushQueue() override {}
-    std::vector<std::string> lines;
-};
-
-class CFakePointerPane : public CUIElement, public IPointerNoticePane
-{
-public:
-    explicit CFakePointerPane(CUIParent* parent) : CUIElement(parent) {}
-    int AddNotice(CEntity* entity, int kind, const PointerNoticeStyle& style) override
-    {
-        notices.push_back({entity, kind, style});
-        return 40 + kind;
-    }
-    int AddTrainingArrow(CEntity* entity) override
-    {
-        arrows.push_back(entity);
-        return 7;
-    }
-    void RemoveNotice(CEntity* entity, int kind) override { removed.push_back({entity, kind, {}}); }
-    struct Notice
-    {
-        CEntity* entity;
-        int kind;
-        PointerNoticeStyle style;
-    };
-    std::vector<Notice> notices;
-    std::vector<CEntity*> arrows;
-    std::vector<Notice> removed;
-};
-
 // A running level with a HUD root holding the resource counters: the AP
 // meter spans x 100 .. 200, the BP counter x 300 .. 340, both at y 10 .. 40.
 class WorldFeedbackTest : public ::testing::Test
@@ -131,8 +93,9 @@ TEST_F(WorldFeedbackTest, PointerNoticesGoToThePaneStyledByKind)
     m_world->AddEntity(entity, false);
     EXPECT_FALSE(m_world->AddPointerNotice(entity, PNT_ATTENTION_TEMP).IsValid()); // no pane yet
 
-    auto* pane = new CFakePointerPane(&m_hud);
-    m_hud.AddChild(pane, "pointer_pane");
+    CRecordingPointerPane paneObject;
+    CRecordingPointerPane* pane = &paneObject;
+    m_world->SetPointerPane(pane);
     const PointerHandle notice = m_world->AddPointerNotice(entity, PNT_POINT_CAPTURE);
     EXPECT_EQ(notice.GetId(), 40 + PNT_POINT_CAPTURE);
     ASSERT_EQ(pane->notices.size(), 1u);
@@ -148,12 +111,13 @@ TEST_F(WorldFeedbackTest, PointerNoticesGoToThePaneStyledByKind)
     m_world->RemovePointerNotice(entity, PNT_TRAINING);
     ASSERT_EQ(pane->removed.size(), 1u);
     EXPECT_EQ(pane->removed[0].kind, PNT_TRAINING);
+    m_world->SetPointerPane(nullptr);
 }
 
 TEST_F(WorldFeedbackTest, AnnouncementsStopWhenTheGameIsOver)
 {
     EXPECT_FALSE(m_world->AddAnnouncement("no list yet"));
-    auto* list = new CFakeAnnouncementList(&m_hud);
+    auto* list = new CFakeAnnouncements(&m_hud);
     m_hud.AddChild(list, "AnnouncementList");
     EXPECT_TRUE(m_world->AddAnnouncement("Hive sighted"));
     m_world->SetGamePhase(GS_LOST);

@@ -98,7 +98,7 @@ TEST_F(ScriptWorldTest, AnnouncementsStopOnceTheGameIsOverAndNoticesKeepTheirUrg
                     "GameWorld:AddNotice('Crate nearby', false)\n"
                     "GameWorld:GameOver(true)\n"
                     "GameWorld:MakeAnnouncement('Too late')"));
-    EXPECT_EQ(m_scriptHud.announcements, (std::vector<std::string>{"Wave incoming"}));
+    EXPECT_EQ(m_announcements->lines, (std::vector<std::string>{"Wave incoming", "Mission Won"}));
     ASSERT_EQ(m_hud.notices.size(), 2u);
     EXPECT_TRUE(m_hud.notices[0].urgent);
     EXPECT_FALSE(m_hud.notices[1].urgent);
@@ -316,16 +316,18 @@ TEST_F(ScriptWorldTest, TrainingArrowsByEntityOrId)
                     "GameWorld:RemoveTrainingArrow('hive1')\n"
                     "GameWorld:RemoveTrainingArrow('hive1', 'PNT_ALIEN_DANGER')\n"
                     "GameWorld:RemoveTrainingArrow('nobody')"));
-    ASSERT_EQ(m_hud.pointerNotices.size(), 4u);
-    const int kinds[] = {PNT_TRAINING, 10, PNT_TRAINING, 13};
-    for (size_t i = 0; i < 4; ++i)
+    // The default kind is the pane's own training arrow; the others are styled notices.
+    EXPECT_EQ(m_pane.arrows, (std::vector<CEntity*>{hive, hive}));
+    ASSERT_EQ(m_pane.notices.size(), 2u);
+    const int kinds[] = {PNT_ALIEN_DANGER, PNT_DEAD_SOLDIER};
+    for (size_t i = 0; i < 2; ++i)
     {
-        EXPECT_EQ(m_hud.pointerNotices[i].entity, hive);
-        EXPECT_EQ(m_hud.pointerNotices[i].kind, kinds[i]);
+        EXPECT_EQ(m_pane.notices[i].entity, hive);
+        EXPECT_EQ(m_pane.notices[i].kind, kinds[i]);
     }
-    ASSERT_EQ(m_scriptHud.removed.size(), 2u);
-    EXPECT_EQ(m_scriptHud.removed[0].kind, PNT_TRAINING);
-    EXPECT_EQ(m_scriptHud.removed[1].kind, 10);
+    ASSERT_EQ(m_pane.removed.size(), 2u);
+    EXPECT_EQ(m_pane.removed[0].kind, PNT_TRAINING);
+    EXPECT_EQ(m_pane.removed[1].kind, PNT_ALIEN_DANGER);
 }
 
 TEST_F(ScriptWorldTest, PointerTypeNames)
@@ -399,9 +401,7 @@ TEST_F(ScriptWorldTest, CameraCallsReachTheWorldsCamera)
     ASSERT_TRUE(Run("GameWorld:ResetCamera(vect2f(60, 70))\n"
                     "GameWorld:ShakeCamera(2.5, 400, vect2f(1, 2))"));
     EXPECT_EQ(m_world->GetCameraPos(), vect2f(60.0f, 70.0f));
-    ASSERT_EQ(m_flow.shakes.size(), 1u);
-    EXPECT_FLOAT_EQ(m_flow.shakes[0].strength, 2.5f);
-    EXPECT_EQ(m_flow.shakes[0].duration, 400);
-    EXPECT_EQ(m_flow.shakes[0].position, vect2f(1.0f, 2.0f));
+    // The script's integer is the shake's number of steps.
+    EXPECT_EQ(m_world->GetCameraShakeOffsets().size(), 400u);
 }
 } // namespace

@@ -136,6 +136,9 @@ TEST_F(ScriptWorldTest, SendMessageUpPassesStringAndNumberEntries)
     EXPECT_FALSE(message.HasParam("Flag"));
     EXPECT_FALSE(message.HasParam("Nested"));
     EXPECT_FALSE(message.HasParam("1"));
+    // A level left unfinished tells its host so on the way out: the world
+    // goes before the host it reports to.
+    m_world.reset();
 }
 
 TEST_F(ScriptWorldTest, SendMessageUpWithoutAHostIsIgnored)
@@ -216,7 +219,7 @@ TEST_F(ScriptWorldTest, ResearchChangesAreSilentAndKeepTheMuteStateTheyFound)
     {
         SCOPED_TRACE(mutedBefore);
         m_upgrades.changes.clear();
-        m_scriptHud.announcements.clear();
+        m_announcements->lines.clear();
         audio.SetMuted(mutedBefore);
         ASSERT_TRUE(Run("GameWorld:ActivateResearch('mu_chopper')\n"
                         "GameWorld:UnlockResearch('MU_TURRET')\n"
@@ -229,7 +232,7 @@ TEST_F(ScriptWorldTest, ResearchChangesAreSilentAndKeepTheMuteStateTheyFound)
         EXPECT_EQ(m_upgrades.changes[1].upgrade, 8);
         EXPECT_TRUE(m_upgrades.changes[1].muted);
         EXPECT_EQ(audio.IsMuted(), mutedBefore);
-        EXPECT_EQ(m_scriptHud.announcements,
+        EXPECT_EQ(m_announcements->lines,
                   (std::vector<std::string>{"UNLOCKED\nChopper", "UNLOCKED\nTurret"}));
     }
 }
@@ -351,7 +354,8 @@ TEST_F(ScriptWorldTest, GameOverEndsAGameInPlayOnce)
     m_world->SetGamePhase(GS_NOT_STARTED);
     ASSERT_TRUE(Run("building = GameWorld:GetIsGameOver()\nGameWorld:GameOver(true)"));
     EXPECT_TRUE(LuaTable::GetBool(Globals(), "building"));
-    EXPECT_TRUE(m_flow.endings.empty());
+    EXPECT_EQ(m_world->GetGamePhase(), GS_NOT_STARTED);
+    EXPECT_TRUE(m_announcements->lines.empty());
 
     m_world->SetGamePhase(GS_RUNNING);
     ASSERT_TRUE(
@@ -360,7 +364,7 @@ TEST_F(ScriptWorldTest, GameOverEndsAGameInPlayOnce)
     EXPECT_FALSE(LuaTable::GetBool(Globals(), "playing"));
     EXPECT_TRUE(LuaTable::GetBool(Globals(), "over"));
     EXPECT_EQ(m_world->GetGamePhase(), GS_LOST);
-    EXPECT_EQ(m_flow.endings, (std::vector<bool>{false}));
+    EXPECT_EQ(m_announcements->lines, (std::vector<std::string>{"Mission Lost"}));
 
     ASSERT_TRUE(Run("GameWorld:ReportInitFailure()"));
     EXPECT_TRUE(m_world->HasFailed());

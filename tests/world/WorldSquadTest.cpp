@@ -4,6 +4,7 @@
 #include "world/GameWorld.h"
 
 #include "CapturePointFakes.h"
+#include "HudFeedbackFakes.h"
 #include "SquadFakes.h"
 #include "StepFakes.h"
 #include "WorldTestSupport.h"
@@ -203,16 +204,19 @@ TEST_F(WorldSquadTest, CallingBackADeadMarineDropsItsCrateOrRefundsItsWeapon)
     dead.respawnCountdown = 7000;
     forces.bunker = AddBuilding(vect2f(100.0f, 100.0f));
     world->SetMarinePrice(5);
+    CRecordingPointerPane pane;
+    world->SetPointerPane(&pane);
     world->DespawnMarine();
+    world->SetPointerPane(nullptr);
     ASSERT_EQ(forces.crates.size(), 1u);
     const CFakeThing* crate = forces.crates[0];
     EXPECT_EQ(crate->value, WT_FLAMETHROWER);
     EXPECT_NEAR((crate->GetPos() - vect2f(100.0f, 100.0f)).Length(), 4.5f, 1e-3f)
         << "by the bunker, on open floor all round";
     EXPECT_NEAR(crate->GetVel().Length(), 10.0f, 1e-3f);
-    ASSERT_EQ(hud.pointerNotices.size(), 1u);
-    EXPECT_EQ(hud.pointerNotices[0].entity, crate);
-    EXPECT_EQ(hud.pointerNotices[0].kind, 3);
+    ASSERT_EQ(pane.notices.size(), 1u);
+    EXPECT_EQ(pane.notices[0].entity, crate);
+    EXPECT_EQ(pane.notices[0].kind, PNT_ATTENTION_TEMP);
     EXPECT_EQ(world->GetReinforcementCooldown(), 7000);
 
     // A bought weapon is refunded instead.

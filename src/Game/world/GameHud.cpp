@@ -159,24 +159,10 @@ void CGameHud::ShowAmmunitionGain(bool)
     StartWave(FindIn("ResourceGroup", "ammo_counter"), "APInfoWave");
 }
 
-void CGameHud::AddAnnouncement(const std::string& text)
-{
-    if (m_world.GetIsGameOver())
-        return;
-    // Stand-in until the announcement list widget exists.
-    CLog::GetInstance().Printf("Announcement: %s", text.c_str());
-}
-
 void CGameHud::AddNotice(const std::string& text, bool urgent)
 {
     if (m_mutations)
         m_mutations->AddNotice(text, urgent);
     else
         CLog::GetInstance().Printf("Notice%s: %s", urgent ? " (urgent)" : "", text.c_str());
-}
-
-void CGameHud::AddPointerNotice(CEntity*, int)
-{
-    // The pointer pane widget makes the arrows; until it exists there is no
-    // pane to make one in (the world's pane is null).
 }

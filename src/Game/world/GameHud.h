@@ -59,9 +59,7 @@ public:
     void RemoveMarineTab(int number) override;
     void ShowFloatingText(const vect2f& pos, const std::string& text, const std::string& colourName) override;
     void ShowAmmunitionGain(bool shortage) override;
-    void AddAnnouncement(const std::string& text) override;
     void AddNotice(const std::string& text, bool urgent) override;
-    void AddPointerNotice(CEntity* entity, int kind) override;
 
 private:
     CUIElement* Find(const std::string& name) const;

@@ -29,12 +29,10 @@
 
 class IGameStateHost;
 class IDialogueManager;
-class IGameFlow;
 class IResearchUnlocks;
 class IMutationManager;
 class IObjectiveList;
 class IPathLightsMaker;
-class IScriptHud;
 class CUIElement;
 class CDamageListener;
 class CDeathListener;
@@ -372,8 +370,6 @@ public:
     IDialogueManager* GetDialogueManager() const { return m_dialogueManager; }
     void SetMutationManager(IMutationManager* manager) { m_mutationManager = manager; }
     void SetResearchUnlocks(IResearchUnlocks* upgrades) { m_researchUnlocks = upgrades; }
-    void SetScriptHud(IScriptHud* hud) { m_scriptHud = hud; }
-    void SetGameFlow(IGameFlow* flow) { m_gameFlow = flow; }
     void SetPathLightsMaker(IPathLightsMaker* maker) { m_pathLightsMaker = maker; }
 
     // Objectives, tutorial texts and announcements.
@@ -385,8 +381,6 @@ public:
     // The handle is unbound without a dialogue manager.
     DisplayedTextHandle ShowText(const std::string& text, const std::string& portrait);
     void ClearText();
-    // Not once the game is over; false when nothing took the line.
-    bool AddAnnouncement(const std::string& text);
     void AddNotice(const std::string& text, bool urgent);
 
     // HUD elements by name, through the HUD root; unknown names reach the
@@ -400,9 +394,6 @@ public:
     // The arrow from the screen's centre to the same target; a time limit of
     // 0 or less keeps it up until switched off.
     void SetUIArrowGuide(const std::string& element, const std::string& child, bool on, int timeLimitMs);
-    // The edge pointers the tutorial puts on entities.
-    void AddTrainingPointer(CEntity* entity, int kind);
-    void RemovePointerNotice(CEntity* entity, int kind);
     // Path lights along points given goal first; null when there are no
     // points or nothing makes path lights. The world owns the entity.
     CEntity* CreatePathLights(const std::vector<vect2f>& pointsGoalFirst);
@@ -413,7 +404,9 @@ public:
     // them in the stream form (six significant digits).
     void SetLevelParam(const std::string& name, const std::string& value);
     void SetLevelRule(const std::string& name, bool on);
-    // Hands the message to the state below the world; nothing without a host.
+    // Hands the message to the state below the world on the stack (the
+    // state that opened it, also while the world is being taken apart);
+    // nothing without a host or while the whole stack goes away.
     void SendMessageUp(const CParamMap& message);
 
     // Statistics, research and mutations by their script names. Unknown
@@ -432,9 +425,6 @@ public:
 
     // Build points with their floating text at the position.
     void AwardBuildPoints(int amount, const vect2f& position);
-    // Leaves the playing state as won or lost, unless the game is over.
-    void GameOver(bool won);
-    void ShakeCamera(float strength, int durationMs, const vect2f& position);
     // Posts to every subscriber at once when the name is a notification type.
     bool RelayEvent(const std::string& typeName, const std::string& text, const vect2f& position,
                     const std::string& text2);
@@ -449,8 +439,6 @@ private:
     IDialogueManager* m_dialogueManager = nullptr;
     IMutationManager* m_mutationManager = nullptr;
     IResearchUnlocks* m_researchUnlocks = nullptr;
-    IScriptHud* m_scriptHud = nullptr;
-    IGameFlow* m_gameFlow = nullptr;
     IPathLightsMaker* m_pathLightsMaker = nullptr;
 
 public:
@@ -1119,10 +1107,11 @@ public:
 
     // HUD feedback. Each finds its widgets by name under the HUD root and does
     // nothing without them.
-    // A new line of "AnnouncementList", unless the game is over.
+    // A new line of "AnnouncementList", unless the game is over; false when
+    // nothing took the line.
     bool AddAnnouncement(const std::string& text);
-    // A notice in "pointer_pane" styled by its kind (kind 1: the training
-    // arrow); an empty handle without the pane.
+    // A notice in the pointer pane styled by its kind (kind 1: the tutorial's
+    // training arrow); an empty handle without the pane or the entity.
     PointerHandle AddPointerNotice(CEntity* entity, int kind);
     void RemovePointerNotice(CEntity* entity, int kind);
     void RemovePointerNoticeByHandle(PointerHandle& handle) { handle.Release(); }
@@ -1151,9 +1140,9 @@ public:
     void DrawStatsOverlay();
 
 private:
-    void SendMessageBelowWorld(const CParamMap& message);
     CUIElement* FindHudWidget(const std::string& name, const std::string& group = std::string()) const;
-    void AddFeedbackWave(const std::string& colour, CUIElement* target, float radiusFactor, const vect2f& centre);
+    void AddFeedbackWave(const std::string& colour, CUIElement* target, float radiusFactor,
+                         const vect2f& centre);
 
     IMutationTally* m_mutationTally = nullptr;
     ICaptureEffects* m_captureEffects = nullptr;

@@ -8,7 +8,7 @@
 #include "ui/UIParent.h"
 #include "ui/UIRectangle.h"
 #include "world/AnnouncementList.h"
-#include "world/PointerNoticePane.h"
+#include "world/PointerPane.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +53,7 @@ CUIElement* CGameWorld::FindHudWidget(const std::string& name, const std::string
 
 bool CGameWorld::AddAnnouncement(const std::string& text)
 {
+    // A line announced after the end would cover the result screen.
     if (GetIsGameOver())
         return false;
     IAnnouncementList* list = dynamic_cast<IAnnouncementList*>(FindHudWidget("AnnouncementList"));
@@ -62,19 +63,18 @@ bool CGameWorld::AddAnnouncement(const std::string& text)
 PointerHandle CGameWorld::AddPointerNotice(CEntity* entity, int kind)
 {
     PointerHandle handle;
-    IPointerNoticePane* pane = dynamic_cast<IPointerNoticePane*>(FindHudWidget("pointer_pane"));
-    if (!pane)
+    if (!entity || !m_pointerPane)
         return handle;
-    const int id = kind == PNT_TRAINING ? pane->AddTrainingArrow(entity)
-                                        : pane->AddNotice(entity, kind, GetPointerNoticeStyle(kind));
+    const int id = kind == PNT_TRAINING ? m_pointerPane->AddTrainingArrow(entity)
+                                        : m_pointerPane->AddNotice(entity, kind, GetPointerNoticeStyle(kind));
     handle.Set(this, id);
     return handle;
 }
 
 void CGameWorld::RemovePointerNotice(CEntity* entity, int kind)
 {
-    if (IPointerNoticePane* pane = dynamic_cast<IPointerNoticePane*>(FindHudWidget("pointer_pane")))
-        pane->RemoveNotice(entity, kind);
+    if (entity && m_pointerPane)
+        m_pointerPane->RemoveNotice(entity, kind);
 }
 
 void CGameWorld::AddFeedbackWave(const std::string& colour, CUIElement* target, float radiusFactor,

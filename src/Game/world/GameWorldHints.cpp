@@ -17,7 +17,6 @@
 #include "world/DialogueManager.h"
 #include "world/Entity.h"
 #include "world/PathLightsMaker.h"
-#include "world/ScriptHud.h"
 #include "world/WorldHud.h"
 
 #include <cmath>
@@ -192,18 +191,6 @@ void CGameWorld::SetUIArrowGuide(const std::string& element, const std::string& 
     arrow->SetStart(centre + direction * kArrowStartDistance);
     arrow->SetEnd(goal - direction * Diagonal(bounds));
     arrow->SetTarget(target);
-}
-
-void CGameWorld::AddTrainingPointer(CEntity* entity, int kind)
-{
-    if (entity && m_hud)
-        m_hud->AddPointerNotice(entity, kind);
-}
-
-void CGameWorld::RemovePointerNotice(CEntity* entity, int kind)
-{
-    if (entity && m_scriptHud)
-        m_scriptHud->RemovePointerNotice(entity, kind);
 }
 
 CEntity* CGameWorld::CreatePathLights(const std::vector<vect2f>& pointsGoalFirst)

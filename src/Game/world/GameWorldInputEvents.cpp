@@ -76,8 +76,7 @@ void CGameWorldInput::OnUIEvent(const std::string& text, CUIElement* sender)
             if (IsCombineHeld())
             {
                 m_mutations->QueueMutation(name);
-                if (IWorldHud* hud = m_world.GetHud())
-                    hud->AddAnnouncement("Mutation Queued");
+                m_world.AddAnnouncement("Mutation Queued");
             }
             else
                 m_mutations->ActivateMutationByName(name, true);

@@ -84,14 +84,17 @@ CParamMap CGameWorld::BuildResultMessage()
 
 void CGameWorld::SendResultMessage()
 {
-    SendMessageBelowWorld(BuildResultMessage());
+    SendMessageUp(BuildResultMessage());
 }
 
-void CGameWorld::SendMessageBelowWorld(const CParamMap& message)
+void CGameWorld::SendMessageUp(const CParamMap& message)
 {
     IGameStateHost* host = GetHost();
     if (!host)
+    {
+        CLog::GetInstance().Printf("SendMessageUp: the world has no state below it to send to");
         return;
+    }
     // The state below the world itself, not below whatever is current: the
     // world also sends while it is being taken apart. Off the stack already
     // (popped, waiting to be deleted), the state that opened it is the top.
@@ -195,7 +198,7 @@ void CGameWorld::OnCapturePointChanged(CEntity* point, bool heldByMarines)
         message.SetParam("Source", "ScoreUpdate");
         message.SetParam("Leaderboard", GetStateParam("Leaderboard"));
         message.SetParam("Score", std::to_string(score));
-        SendMessageBelowWorld(message);
+        SendMessageUp(message);
     }
 }
 

@@ -6,7 +6,6 @@
 #include "engine/Log.h"
 #include "world/DialogueManager.h"
 #include "world/ObjectiveList.h"
-#include "world/ScriptHud.h"
 #include "world/WorldHud.h"
 
 #include <cctype>
@@ -65,14 +64,6 @@ void CGameWorld::ClearText()
 {
     if (m_dialogueManager)
         m_dialogueManager->ClearText();
-}
-
-bool CGameWorld::AddAnnouncement(const std::string& text)
-{
-    // A line announced after the end would cover the result screen.
-    if (GetIsGameOver() || !m_scriptHud)
-        return false;
-    return m_scriptHud->AddAnnouncement(text);
 }
 
 void CGameWorld::AddNotice(const std::string& text, bool urgent)

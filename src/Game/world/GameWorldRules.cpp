@@ -8,7 +8,6 @@
 #include "engine/GameStateStack.h"
 #include "engine/Log.h"
 #include "world/Entity.h"
-#include "world/GameFlow.h"
 #include "world/ResearchUnlocks.h"
 #include "world/MutationManager.h"
 #include "world/NotificationCenter.h"
@@ -50,16 +49,6 @@ void CGameWorld::SetLevelParam(const std::string& name, const std::string& value
 void CGameWorld::SetLevelRule(const std::string& name, bool on)
 {
     m_levelRules.SetString(name, on ? "true" : "false");
-}
-
-void CGameWorld::SendMessageUp(const CParamMap& message)
-{
-    if (!GetHost())
-    {
-        CLog::GetInstance().Printf("SendMessageUp: the world has no state below it to send to");
-        return;
-    }
-    GetStateStack().SendMessageUp(message);
 }
 
 float CGameWorld::GetStatByName(const std::string& name) const
@@ -143,21 +132,6 @@ void CGameWorld::AwardBuildPoints(int amount, const vect2f& position)
         amount > 0 ? "+" + std::to_string(amount) : "-" + std::to_string(-static_cast<long long>(amount));
     AddFloatingText(position, text + " BP", kBuildPointText);
     ChangeBuildPoints(amount);
-}
-
-void CGameWorld::GameOver(bool won)
-{
-    if (GetIsGameOver())
-        return;
-    m_gamePhase = won ? GS_WON : GS_LOST;
-    if (m_gameFlow)
-        m_gameFlow->OnGameOver(won);
-}
-
-void CGameWorld::ShakeCamera(float strength, int durationMs, const vect2f& position)
-{
-    if (m_gameFlow)
-        m_gameFlow->ShakeCamera(strength, durationMs, position);
 }
 
 bool CGameWorld::RelayEvent(const std::string& typeName, const std::string& text, const vect2f& position,

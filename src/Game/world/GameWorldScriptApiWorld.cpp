@@ -82,22 +82,22 @@ void SetUIHighlightArrow(CGameWorld& world, const std::string& element, const st
 
 void CreateTrainingArrowAt(CGameWorld& world, CEntity* entity, const std::string& type)
 {
-    world.AddTrainingPointer(entity, ParsePointerType(type));
+    world.AddPointerNotice(entity, ParsePointerType(type));
 }
 
 void CreateTrainingArrowAtDefault(CGameWorld& world, CEntity* entity)
 {
-    world.AddTrainingPointer(entity, PNT_TRAINING);
+    world.AddPointerNotice(entity, PNT_TRAINING);
 }
 
 void CreateTrainingArrowById(CGameWorld& world, const std::string& id, const std::string& type)
 {
-    world.AddTrainingPointer(world.GetEntityById(id), ParsePointerType(type));
+    world.AddPointerNotice(world.GetEntityById(id), ParsePointerType(type));
 }
 
 void CreateTrainingArrowByIdDefault(CGameWorld& world, const std::string& id)
 {
-    world.AddTrainingPointer(world.GetEntityById(id), PNT_TRAINING);
+    world.AddPointerNotice(world.GetEntityById(id), PNT_TRAINING);
 }
 
 void RemoveTrainingArrow(CGameWorld& world, const std::string& id, const std::string& type)

@@ -10,6 +10,7 @@
 #include "world/Entity.h"
 #include "world/EntityConstants.h"
 #include "world/HumanForces.h"
+#include "world/PointerTypes.h"
 #include "world/WorldHud.h"
 #include "world/WorldInputHandler.h"
 
@@ -38,7 +39,6 @@ constexpr int kChopperStrikeBasePrice = 10;
 constexpr int kChopperCostPeriodMs = 4500;
 constexpr float kDroppedCrateSpeed = 10.0f;
 constexpr float kCrateClearance = 2.0f;
-constexpr int kCratePointerNotice = 3;
 
 IMarine* AsMarine(CEntity* entity)
 {
@@ -197,8 +197,7 @@ void CGameWorld::DespawnMarine()
                     m_humanForces->CreateWeaponCrate(spot, slot.weaponType, d * kDroppedCrateSpeed))
             {
                 AddEntity(crate, true);
-                if (m_hud)
-                    m_hud->AddPointerNotice(crate, kCratePointerNotice);
+                AddPointerNotice(crate, PNT_ATTENTION_TEMP);
             }
         }
         else if (m_humanForces)

@@ -1,4 +1,4 @@
-#include "world/PointerNoticePane.h"
+#include "world/PointerNoticeStyle.h"
 
 PointerNoticeStyle GetPointerNoticeStyle(int kind)
 {

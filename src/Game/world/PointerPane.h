@@ -1,12 +1,22 @@
 #pragma once
 
-// The HUD's pane of edge arrows pointing at off-screen objects, as the world's
-// pointer handles reach it. Arrows carry ids the pane hands out; several
-// arrows may carry one id.
+#include "world/PointerNoticeStyle.h"
+
+class CEntity;
+
+// The HUD's pane of edge arrows pointing at off-screen objects, as the world
+// and its pointer handles reach it. Arrows carry ids the pane hands out;
+// several arrows may carry one id.
 class IPointerPane
 {
 public:
     virtual ~IPointerPane() = default;
+    // A notice of that kind for the entity; the id of its arrows (0: none made).
+    virtual int AddNotice(CEntity* entity, int kind, const PointerNoticeStyle& style) = 0;
+    // The tutorial's arrow, the pane's own look.
+    virtual int AddTrainingArrow(CEntity* entity) = 0;
+    // The entity's notices of that kind leave the pane.
+    virtual void RemoveNotice(CEntity* entity, int kind) = 0;
     // Every arrow with this id starts fading out.
     virtual void FadeOutArrows(int id) = 0;
     // Every arrow with this id starts its full display time again.

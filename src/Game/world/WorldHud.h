@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-class CEntity;
 class IPointerPane;
 
 // What the HUD shows of the world's counters each step.
@@ -50,10 +49,6 @@ public:
                                   const std::string& colourName) = 0;
     // The "APInfoWave" at the ammunition counter; shortage also points at it.
     virtual void ShowAmmunitionGain(bool shortage) = 0;
-    // A line of the announcement list (nothing once the game is over).
-    virtual void AddAnnouncement(const std::string& /*text*/) {}
     // A line of the notice list.
     virtual void AddNotice(const std::string& text, bool urgent) = 0;
-    // An edge arrow for the entity in the pointer pane.
-    virtual void AddPointerNotice(CEntity* entity, int kind) = 0;
 };
