@@ -12,6 +12,7 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -323,7 +324,6 @@ TEST_F(ScriptWorldTest, IntegerArgumentsRoundToNearestAndStayInRange)
         SCOPED_TRACE(c.number);
         Build(CParamMap());
         m_hud.texts.clear();
-        m_flow.shakes.clear();
         const std::string n = c.number;
         ASSERT_TRUE(Run("GameWorld:ShakeCamera(1, " + n +
                         ", vect2f(0, 0))\n"
@@ -334,8 +334,9 @@ TEST_F(ScriptWorldTest, IntegerArgumentsRoundToNearestAndStayInRange)
                         "GameWorld:ChangeBuildPoints(-(" +
                         n + "))"));
 
-        ASSERT_EQ(m_flow.shakes.size(), 1u);
-        EXPECT_EQ(m_flow.shakes[0].duration, c.integer) << "shake duration in ms";
+        // A shake keeps one camera offset per step, up to its cap.
+        const int steps = std::min(std::max(c.integer, 0), CGameWorld::kMaxShakeSteps);
+        EXPECT_EQ(m_world->GetCameraShakeOffsets().size(), static_cast<size_t>(steps)) << "shake steps";
         ASSERT_EQ(m_hud.texts.size(), 1u);
         EXPECT_EQ(m_hud.texts[0].text, c.awardText);
         EXPECT_EQ(LuaTable::GetInt(Globals(), "awarded"), c.points);

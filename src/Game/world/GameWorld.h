@@ -1093,6 +1093,9 @@ public:
 
     // Explosions ask for a shake: strength fades with the distance (10 units
     // per e) outside the camera frame and merges into a shake in progress.
+    // Steps beyond the cap are dropped (a script's huge number would
+    // otherwise take all memory).
+    static constexpr int kMaxShakeSteps = 10000;
     void ShakeCamera(float strength, int steps, const vect2f& position);
     const std::vector<vect2f>& GetCameraShakeOffsets() const { return m_cameraShakeOffsets; }
     const std::vector<float>& GetCameraZoomOffsets() const { return m_cameraZoomOffsets; }

@@ -3,6 +3,7 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -23,6 +24,7 @@ float ShakeProgress(int i, int steps)
 
 void CGameWorld::ShakeCamera(float strength, int steps, const vect2f& position)
 {
+    steps = std::min(steps, kMaxShakeSteps);
     const float distance = GetViewRect().DistanceTo(position);
     const float amplitude = strength * (1.0f / std::exp(distance / 10.0f));
     const float freq = static_cast<float>(steps) * 3.3f;
