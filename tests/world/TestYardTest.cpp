@@ -363,9 +363,9 @@ TEST_F(TestYardTest, ARecordedRunPlaysBackStepForStepOnOneAndFourThreads)
         ASSERT_EQ(player->GetLevelFile(), kTestYard);
         player->GetKeyBindings().AddBinding(kSecondMarineKey, "", "MarineSelect:2", "", false);
         player->SetupWorkerPool(threads);
-        // Live input is not the recording's and is ignored.
+        // Live pointer input is not the recording's and is ignored (a press
+        // would hand the game back to the player).
         PointAt(*player, vect2f(300, 60));
-        Button(*player, 3, true);
         Button(*player, 3, false);
         for (int step = 0; step < kSteps; ++step)
         {
