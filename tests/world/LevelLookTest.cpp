@@ -273,6 +273,13 @@ TEST_F(LevelLookTest, TheTestYardShowsTheSquadsRoutesAndTheWedgesOfItsOrders)
     CTempDir user;
     CAliasScope userAlias("USER", user.Path());
     COptionsHost host({});
+    // The world reports to its host and folders as it goes: it goes first,
+    // however the test ends.
+    struct CWorldGoesFirst
+    {
+        std::unique_ptr<CGameWorld>& world;
+        ~CWorldGoesFirst() { world.reset(); }
+    } worldGoesFirst{m_world};
     CParamMap params;
     params.SetParam("GameType", "CampaignMissionFixed");
     params.SetParam("LevelFile", "DATA:levels/testyard/testyard.lua");
