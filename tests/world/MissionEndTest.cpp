@@ -5,6 +5,8 @@
 #include "support/AliasScope.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
+#include "online/Profile.h"
+#include "online/ProfileTestSupport.h"
 #include "ui/UIElement.h"
 #include "ui/UIParent.h"
 #include "world/AnnouncementList.h"
@@ -38,7 +40,6 @@ public:
     std::vector<MissionEvent> events;
 };
 
-// "AnnouncementList" as the world sees it: lines queued and flushes, in order.
 // A running level on a stack above a state that records its messages, with
 // recorders for the bus, the statistics, the reports and the sounds.
 class MissionEndTest : public ::testing::Test
@@ -315,6 +316,35 @@ class CaptureTest : public MissionEndTest
 protected:
     CaptureTest() { m_world->GetParams().SetParam("Leaderboard", "Yard"); }
 };
+// The player's profile, once one is loaded, names the player in every report.
+class MissionReportProfileTest : public profiletest::CloudFixture
+{
+protected:
+    ~MissionReportProfileTest() override { CProfile::GetInstance().Load(""); }
+};
+
+TEST_F(MissionReportProfileTest, ReportsCarryTheLoadedPlayersId)
+{
+    for (const bool loaded : {false, true})
+    {
+        SCOPED_TRACE(loaded);
+        if (loaded)
+        {
+            PutInCloud("profile1.xml", profiletest::ProfileText("Ann", "1.00"));
+            ASSERT_TRUE(CProfile::GetInstance().Load("profile1.xml"));
+        }
+        else
+            CProfile::GetInstance().Load("");
+        CEventLog reports;
+        auto world = MakeHeadlessWorld();
+        world->SetGamePhase(GS_RUNNING);
+        world->SetMissionEventReporter(&reports);
+        world->GameOver(true);
+        ASSERT_FALSE(reports.events.empty());
+        EXPECT_EQ(reports.events.back().profileId, loaded ? "0f0f0f0f-0000-4000-8000-000000000001" : "");
+        world->SetMissionEventReporter(nullptr);
+    }
+}
 } // namespace
 
 TEST_F(CaptureTest, ACapturedPointJoinsTheHeldListWithRingsAndAlert)

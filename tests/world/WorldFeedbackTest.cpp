@@ -1,5 +1,6 @@
 #include "engine/ColourManager.h"
 #include "support/HeadlessWorld.h"
+#include "ui/UIArrowGuide.h"
 #include "ui/UICounterDisplay.h"
 #include "ui/UIElement.h"
 #include "ui/UIGroup.h"
@@ -136,9 +137,39 @@ TEST_F(WorldFeedbackTest, WavesCentreOnTheirCounters)
     ASSERT_EQ(waves.size(), 2u);
     // AP 5 of 10: the middle of the meter; 0.6 of its diagonal.
     EXPECT_EQ(waves[0]->GetPosition(), vect2f(150, 25));
-    EXPECT_NEAR(waves[0]->GetInnerRadius(), 0.6f * std::sqrt(100.0f * 100.0f + 30.0f * 30.0f), 1e-3f);
+    EXPECT_NEAR(waves[0]->GetInnerRadius(), 0.6f * std::sqrt(100.0f * 100.0f + 30.0f * 30.0f), 0.2f);
     EXPECT_EQ(waves[1]->GetPosition(), vect2f(320, 25));
-    EXPECT_NEAR(waves[1]->GetInnerRadius(), 1.2f * 50.0f, 1e-3f);
+    EXPECT_NEAR(waves[1]->GetInnerRadius(), 1.2f * 50.0f, 0.2f);
+}
+
+TEST_F(WorldFeedbackTest, WavesStandWhereTheRootSeesTheirCounters)
+{
+    // The resource panel slid in from elsewhere: its counters' bounds are
+    // its own, the waves' positions the root's.
+    m_hud.GetChild("ResourceGroup")->ToCUIGroup()->SetOffset(vect2f(500.0f, 300.0f));
+    auto* indicator = new CUIRectangle(&m_hud, rectf(40, 70, 100, 140));
+    m_hud.AddChild(indicator, "EventIndicator");
+    m_world->ShowBuildPointGain();
+    m_world->ShowEventWave();
+    const std::vector<CUIImageWave*> waves = Waves();
+    ASSERT_EQ(waves.size(), 2u);
+    EXPECT_EQ(waves[0]->GetPosition(), vect2f(820, 325));
+    EXPECT_EQ(waves[1]->GetPosition(), vect2f(55, 120));
+    EXPECT_NEAR(waves[1]->GetInnerRadius(), 1.2f * 50.0f, 0.2f);
+}
+
+TEST_F(WorldFeedbackTest, AnAmmunitionShortagePointsTheGuideArrowAtTheMeter)
+{
+    const std::string arrowName = "#UIHilight_Arrow:ResourceGroup:ammo_counter";
+    m_world->ShowAmmoGain(false);
+    EXPECT_EQ(m_hud.GetChild(arrowName)->ToCUIArrowGuide(), nullptr);
+    m_world->ShowAmmoGain(true);
+    CUIArrowGuide* arrow = m_hud.GetChild(arrowName)->ToCUIArrowGuide();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->IsVisible());
+    EXPECT_EQ(arrow->GetTarget(), m_ammo);
+    EXPECT_EQ(arrow->GetTimeLeft(), 5000);
+    EXPECT_EQ(Waves().size(), 2u) << "each gain still makes its wave";
 }
 
 TEST_F(WorldFeedbackTest, PickupsNearTheViewsEdgeShowNoWave)

@@ -211,7 +211,7 @@ TEST_F(ScriptHudTest, EventInfoWaveCentresOnTheIndicator)
     CUIImageWave* wave = m_root->GetChildren().back()->ToCUIImageWave();
     ASSERT_NE(wave, nullptr);
     EXPECT_EQ(wave->GetPosition(), vect2f(55.0f, 120.0f));
-    EXPECT_FLOAT_EQ(wave->GetScale(), 1.2f * 50.0f);
+    EXPECT_NEAR(wave->GetInnerRadius(), 1.2f * 50.0f, 0.2f);
 }
 
 TEST_F(ScriptHudTest, HighlightSwitchedOffBeforeItExistedMakesNoWidget)

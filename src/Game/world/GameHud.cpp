@@ -141,22 +141,9 @@ void CGameHud::ShowFloatingText(const vect2f& pos, const std::string& text, cons
     m_root->AddChild(floating, std::string());
 }
 
-void CGameHud::StartWave(CUIElement* at, const std::string& colourName)
+void CGameHud::ShowAmmunitionGain(bool shortage)
 {
-    if (!at)
-        return;
-    auto* wave = new CUIImageWave(m_root.get());
-    const rectf bounds = at->GetBounds();
-    wave->SetPosition(bounds.GetCentre());
-    wave->SetRadius(0.5f * bounds.GetWidth());
-    wave->SetTarget(at);
-    wave->SetColour(CColourManager::GetInstance().GetColour(colourName));
-    m_root->AddChild(wave, std::string());
-}
-
-void CGameHud::ShowAmmunitionGain(bool)
-{
-    StartWave(FindIn("ResourceGroup", "ammo_counter"), "APInfoWave");
+    m_world.ShowAmmoGain(shortage);
 }
 
 void CGameHud::AddNotice(const std::string& text, bool urgent)

@@ -67,7 +67,6 @@ private:
     void FillBuildMenus();
     void SetUpChopperButton();
     void AddDebugMenus();
-    void StartWave(CUIElement* at, const std::string& colourName);
 
     CGameWorld& m_world;
     CGameWorldInput& m_input;

@@ -388,7 +388,6 @@ public:
     void SetUIElementText(const std::string& element, const std::string& text);
     void SetUIVisibility(const std::string& element, bool visible);
     void SetEventIndicator(const std::string& text);
-    void ShowEventInfoWave();
     // The wobbling frame over an element, or over a child of a composite one.
     void SetUIHighlight(const std::string& element, const std::string& child, bool on);
     // The arrow from the screen's centre to the same target; a time limit of
@@ -1040,10 +1039,12 @@ public:
     void ShowInsufficientBuildPoints(bool showArrow, int missing);
 
 private:
-    // The world's share of the feedback waves: a new wave in the colour at
-    // the widget of the group, radius radiusFactor x its diagonal.
+    // Every feedback wave of the HUD: a new wave in the colour at the widget
+    // of the group (or of the root, group ""), radius radiusFactor x the
+    // widget's diagonal, centred along of the way across it at mid-height;
+    // all in the root's coordinates. Nothing without the widget.
     void AddCounterWave(const std::string& colour, const std::string& group, const std::string& widget,
-                        float radiusFactor);
+                        float radiusFactor, float along = 0.5f);
     // Points of the list that the marines (or the aliens) hold.
     void CollectCapturePoints(bool heldByMarines, std::vector<CEntity*>& out) const;
     bool GetLevelRule(const char* name) const;
@@ -1144,8 +1145,6 @@ public:
 
 private:
     CUIElement* FindHudWidget(const std::string& name, const std::string& group = std::string()) const;
-    void AddFeedbackWave(const std::string& colour, CUIElement* target, float radiusFactor,
-                         const vect2f& centre);
 
     IMutationTally* m_mutationTally = nullptr;
     ICaptureEffects* m_captureEffects = nullptr;

@@ -20,12 +20,8 @@ constexpr int kDragDelayMs = 1000;
 constexpr float kDragPixels = 3.0f;
 // An ammunition pickup this close to the view's edge is not announced.
 constexpr float kPickupMargin = 5.0f;
-
-float Diagonal(const rectf& bounds)
-{
-    return std::sqrt((bounds.maxX - bounds.minX) * (bounds.maxX - bounds.minX) +
-                     (bounds.maxY - bounds.minY) * (bounds.maxY - bounds.minY));
-}
+// How long the guide arrow points at the meter after an ammunition shortage.
+constexpr int kAmmoArrowMs = 5000;
 } // namespace
 
 namespace
@@ -77,41 +73,18 @@ void CGameWorld::RemovePointerNotice(CEntity* entity, int kind)
         m_pointerPane->RemoveNotice(entity, kind);
 }
 
-void CGameWorld::AddFeedbackWave(const std::string& colour, CUIElement* target, float radiusFactor,
-                                 const vect2f& centre)
-{
-    auto* wave = new CUIImageWave(m_hudRoot);
-    wave->SetColour(CColourManager::GetInstance().GetColour(colour));
-    wave->SetTarget(target);
-    wave->SetRadius(radiusFactor * Diagonal(target->GetBounds()));
-    wave->SetPosition(centre);
-    m_hudRoot->AddChild(wave, std::string());
-}
-
 void CGameWorld::ShowBuildPointGain()
 {
-    CUIElement* target = FindHudWidget("bp_counter", "ResourceGroup");
-    if (!target)
-        return;
-    const rectf bounds = target->GetBounds();
-    AddFeedbackWave("BPInfoWave", target, 1.2f,
-                    vect2f((bounds.minX + bounds.maxX) / 2.0f, (bounds.minY + bounds.maxY) / 2.0f));
+    AddCounterWave("BPInfoWave", "ResourceGroup", "bp_counter", 1.2f);
 }
 
 void CGameWorld::ShowAmmoGain(bool withArrow)
 {
-    CUIElement* target = FindHudWidget("ammo_counter", "ResourceGroup");
-    if (!target)
-        return;
-    const rectf bounds = target->GetBounds();
     // Centred on the last point gained along the meter.
     const float fill = m_maxResources > 0 ? static_cast<float>(m_resources) / m_maxResources : 0.0f;
-    AddFeedbackWave(
-        "APInfoWave", target, 0.6f,
-        vect2f(bounds.minX + (bounds.maxX - bounds.minX) * fill, (bounds.minY + bounds.maxY) / 2.0f));
-    // The highlight arrow at the counter belongs to the scripts' HUD arrows,
-    // which the world cannot reach yet.
-    (void)withArrow;
+    AddCounterWave("APInfoWave", "ResourceGroup", "ammo_counter", 0.6f, fill);
+    if (withArrow)
+        SetUIArrowGuide("ResourceGroup", "ammo_counter", true, kAmmoArrowMs);
 }
 
 void CGameWorld::ShowAmmoGainIfVisible(const vect2f& point, bool withArrow)
@@ -127,12 +100,7 @@ void CGameWorld::ShowAmmoGainIfVisible(const vect2f& point, bool withArrow)
 
 void CGameWorld::ShowEventWave()
 {
-    CUIElement* target = FindHudWidget("EventIndicator");
-    if (!target)
-        return;
-    const rectf bounds = target->GetBounds();
-    AddFeedbackWave("EventInfoWave", target, 1.2f,
-                    vect2f((bounds.minX + bounds.maxX) / 2.0f, (bounds.minY + bounds.maxY) / 2.0f));
+    AddCounterWave("EventInfoWave", "", "EventIndicator", 1.2f);
 }
 
 void CGameWorld::RefreshAmmoCounterStyle()

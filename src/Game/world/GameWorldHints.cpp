@@ -112,21 +112,6 @@ void CGameWorld::SetEventIndicator(const std::string& text)
     m_dialogueManager->SetEventIndicator(menuOpen);
 }
 
-void CGameWorld::ShowEventInfoWave()
-{
-    if (!m_hudRoot)
-        return;
-    const CUIElement* indicator = m_hudRoot->GetChild("EventIndicator");
-    if (IsPlaceholder(indicator))
-        return;
-    const rectf bounds = indicator->GetBounds();
-    CUIImageWave* wave = new CUIImageWave(m_hudRoot);
-    wave->SetColour(CColourManager::GetInstance().GetColour("EventInfoWave"));
-    wave->SetPosition(bounds.GetCentre());
-    wave->SetScale(kHighlightMargin * Diagonal(bounds));
-    m_hudRoot->AddChild(wave, std::string());
-}
-
 bool CGameWorld::FindHighlightTarget(const std::string& element, const std::string& child, rectf& bounds,
                                      CUIElement*& target) const
 {

@@ -293,7 +293,7 @@ luabind::scope ScriptClassGameWorld()
         .def("AddNotice", &CGameWorld::AddNotice)
         .def("SetUIElementText", &CGameWorld::SetUIElementText)
         .def("SetEventIndicator", &CGameWorld::SetEventIndicator)
-        .def("MakeEventInfoWave", &CGameWorld::ShowEventInfoWave)
+        .def("MakeEventInfoWave", &CGameWorld::ShowEventWave)
         .def("SetUIVisibility", &CGameWorld::SetUIVisibility)
         // HUD highlights and pointers
         .def("SetUIHighlight", &CGameWorld::SetUIHighlight)

@@ -28,17 +28,6 @@ IMarine* AsMarine(CEntity* entity)
     return dynamic_cast<IMarine*>(entity);
 }
 
-// A child of a group of the HUD root, or null when either is missing.
-CUIElement* FindGroupChild(CUIParent* root, const std::string& group, const std::string& widget,
-                           CUIGroup** groupOut)
-{
-    if (!root)
-        return nullptr;
-    CUIGroup* found = root->GetChild(group)->ToCUIGroup();
-    if (groupOut)
-        *groupOut = found;
-    return found ? found->GetChild(widget) : nullptr;
-}
 } // namespace
 
 // --- squad slots ---------------------------------------------------------------------------------
@@ -162,19 +151,22 @@ bool CGameWorld::GetIsBuildSiteFree(const vect2f& position, float radius, CEntit
 // --- build-point shortage ------------------------------------------------------------------------
 
 void CGameWorld::AddCounterWave(const std::string& colour, const std::string& group,
-                                const std::string& widget, float radiusFactor)
+                                const std::string& widget, float radiusFactor, float along)
 {
-    CUIGroup* parent = nullptr;
-    CUIElement* counter = FindGroupChild(m_hudRoot, group, widget, &parent);
+    CUIElement* counter = FindHudWidget(widget, group);
     if (!counter)
         return;
-    // The counter's bounds are the group's; the wave lives in the root's.
-    const rectf bounds = parent->RectToOuter(counter->GetBounds());
+    // A group's widget has its bounds in the group's coordinates; the wave
+    // lives in the root's.
+    rectf bounds = counter->GetBounds();
+    if (!group.empty())
+        bounds = FindHudWidget(group)->ToCUIGroup()->RectToOuter(bounds);
     const vect2f diagonal(bounds.maxX - bounds.minX, bounds.maxY - bounds.minY);
     auto* wave = new CUIImageWave(m_hudRoot);
     wave->SetColour(CColourManager::GetInstance().GetColour(colour));
     wave->SetRadius(radiusFactor / FastInvSqrt(diagonal.LengthSq()));
-    wave->SetPosition(bounds.GetCentre());
+    wave->SetPosition(
+        vect2f(bounds.minX + (bounds.maxX - bounds.minX) * along, (bounds.minY + bounds.maxY) / 2.0f));
     wave->SetTarget(counter);
     m_hudRoot->AddChild(wave, "");
 }

@@ -4,6 +4,7 @@
 #include "engine/Mutex.h"
 #include "engine/Thread.h"
 #include "map/VectorMap.h"
+#include "online/Profile.h"
 #include "render/DecalLayer.h"
 #include "render/DecalPlacementSite.h"
 #include "render/LightMap.h"
@@ -75,5 +76,7 @@ void CGameWorld::ReportMissionEvent(int type)
     event.seedText = m_missionRecord->m_seedText;
     event.gameId = m_missionRecord->m_gameId;
     event.levelFile = m_levelFile;
+    // The player logged in; empty before any profile was loaded.
+    event.profileId = CProfile::GetInstance().GetUUID();
     m_eventReporter->ReportEvent(event);
 }
