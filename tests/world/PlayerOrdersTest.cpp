@@ -996,3 +996,48 @@ TEST_F(PlayerOrdersTest, ZoomStaysWithinTheCameraLimitsAndIsAnnounced)
 }
 
 } // namespace
+
+TEST_F(PlayerOrdersTest, TheWorldsCommandSideShowsThePromptResetsTheMenusAndClosesTheBuildMenus)
+{
+    auto* promptGroup = new CUIGroup(&root);
+    auto* promptLine = new CUITextRect(promptGroup, rectf(0.0f, 200.0f, 0.0f, 20.0f), "SystemFontSmall", "");
+    promptGroup->AddChild(promptLine, "commandPrompt");
+    root.AddChild(promptGroup, "commandPromptGroup");
+
+    // The text is kept even while the line is hidden.
+    const struct
+    {
+        CommandPrompt prompt;
+        bool shown;
+    } prompts[] = {{{"Paint Targets", true}, true}, {{"Select Target", false}, false}, {{"", true}, true}};
+    for (const auto& c : prompts)
+    {
+        world->ShowCommandPrompt(c.prompt);
+        EXPECT_EQ(c.prompt.text, promptLine->GetText());
+        EXPECT_EQ(c.shown, promptLine->IsVisible()) << c.prompt.text;
+        EXPECT_EQ(c.shown, promptGroup->IsVisible()) << c.prompt.text;
+    }
+
+    // An armed chopper strike with selections in the menus, then the reset.
+    world->ShowCommandPrompt(CommandPrompt{"Target Chopper Strike", true});
+    chopperButton->SetDisabled(false);
+    chopperButton->SetSelected(true);
+    for (const char* name : {"armouryMenu", "commandMenu", "researchMenu"})
+        menus[name]->SetButtonSelected("Something", true, false);
+    world->ResetCommandMenus();
+    EXPECT_TRUE(chopperButton->disabled);
+    EXPECT_FALSE(chopperButton->selected);
+    for (const char* name : {"armouryMenu", "commandMenu", "researchMenu"})
+        EXPECT_TRUE(menus[name]->selected.empty()) << name;
+    EXPECT_FALSE(promptGroup->IsVisible());
+
+    // Closing says whether a build menu was open; the command bar stays.
+    forces.upgrades.insert(MU_TURRET);
+    world->RefreshAvailableButtons();
+    world->OnUIEvent("Toggle:Armoury", nullptr);
+    ASSERT_TRUE(menus["armouryMenu"]->IsVisible());
+    EXPECT_TRUE(world->CloseBuildMenus());
+    EXPECT_FALSE(menus["armouryMenu"]->IsVisible());
+    EXPECT_TRUE(menus["commandMenu"]->IsVisible());
+    EXPECT_FALSE(world->CloseBuildMenus());
+}

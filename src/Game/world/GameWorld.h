@@ -9,6 +9,7 @@
 #include "frontend/DisplayedTextHandle.h"
 #include "script/LevelScriptHost.h"
 #include "world/EHandle.h"
+#include "world/CommandPrompt.h"
 #include "world/EntityHandleTable.h"
 #include "world/FloatingTextRepeat.h"
 #include "world/InputRecord.h"
@@ -1124,6 +1125,16 @@ public:
     // Only for a point at least 5 units inside the view.
     void ShowAmmoGainIfVisible(const vect2f& point, bool withArrow);
     void ShowEventWave();
+    // The command prompt line ("commandPrompt" in "commandPromptGroup"): the
+    // text is set either way, the line shows only while visible is set.
+    void ShowCommandPrompt(const CommandPrompt& prompt);
+    // Back to no pending command: the armoury, command and research menus lose
+    // their selection, the chopper strike button is disabled until a strike
+    // is offered again, and the prompt hides.
+    void ResetCommandMenus();
+    // Closes the armoury, training and research menus with their key
+    // contexts; true when one of them was open.
+    bool CloseBuildMenus();
     // "ammo_counter" shows large points while the AP maximum is 10 or less.
     void RefreshAmmoCounterStyle();
     // Adds a widget to the HUD root (which owns it) under no name.

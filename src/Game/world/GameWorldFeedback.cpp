@@ -8,6 +8,7 @@
 #include "ui/UIParent.h"
 #include "ui/UIRectangle.h"
 #include "world/AnnouncementList.h"
+#include "world/GameWorldInput.h"
 #include "world/PointerPane.h"
 
 #include <algorithm>
@@ -101,6 +102,25 @@ void CGameWorld::ShowAmmoGainIfVisible(const vect2f& point, bool withArrow)
 void CGameWorld::ShowEventWave()
 {
     AddCounterWave("EventInfoWave", "", "EventIndicator", 1.2f);
+}
+
+// The input handler owns the HUD's command side (it arms and ends the
+// orders these reset); the world's own calls go through it so both agree.
+void CGameWorld::ShowCommandPrompt(const CommandPrompt& prompt)
+{
+    if (m_playerInput)
+        m_playerInput->ShowCommandPrompt(prompt);
+}
+
+void CGameWorld::ResetCommandMenus()
+{
+    if (m_playerInput)
+        m_playerInput->ResetCommandMenus();
+}
+
+bool CGameWorld::CloseBuildMenus()
+{
+    return m_playerInput && m_playerInput->CloseBuildMenus();
 }
 
 void CGameWorld::RefreshAmmoCounterStyle()

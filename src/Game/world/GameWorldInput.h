@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Vect2f.h"
+#include "world/CommandPrompt.h"
 #include "world/EHandle.h"
 #include "world/WorldInputHandler.h"
 
@@ -100,7 +101,11 @@ public:
     // --- the HUD's side ----------------------------------------------------------------
     bool CloseBuildMenus();
     void ResetCommandButtons();
+    // ResetCommandButtons, and the chopper strike button disabled.
+    void ResetCommandMenus();
+    // An empty text hides the line.
     void SetCommandPrompt(const std::string& text);
+    void ShowCommandPrompt(const CommandPrompt& prompt);
     bool IsGameMenuOpen();
 
     const std::set<std::string>& GetEnabledCommands() const { return m_enabledCommands; }

@@ -134,19 +134,31 @@ void CGameWorldInput::ResetCommandButtons()
     SetCommandPrompt(std::string());
 }
 
+void CGameWorldInput::ResetCommandMenus()
+{
+    ResetCommandButtons();
+    if (IUIBuildButton* button = FindChopperButton())
+        button->SetDisabled(true);
+}
+
 void CGameWorldInput::SetCommandPrompt(const std::string& text)
+{
+    ShowCommandPrompt(CommandPrompt{text, !text.empty()});
+}
+
+void CGameWorldInput::ShowCommandPrompt(const CommandPrompt& prompt)
 {
     CUIGroup* group = FindGroup("commandPromptGroup");
     if (!group)
         return;
-    CUIElement* prompt = group->GetChild("commandPrompt");
-    if (CUITextRect* line = prompt->ToCUITextRect())
+    CUIElement* element = group->GetChild("commandPrompt");
+    if (CUITextRect* line = element->ToCUITextRect())
     {
-        line->SetText(text);
-        line->SetVisible(!text.empty());
+        line->SetText(prompt.text);
+        line->SetVisible(prompt.visible);
     }
     // The group is the visible box around the line.
-    group->SetVisible(!text.empty());
+    group->SetVisible(prompt.visible);
 }
 
 bool CGameWorldInput::CloseBuildMenus()
