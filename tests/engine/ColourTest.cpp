@@ -123,4 +123,9 @@ TEST(ColourManagerShippedData, PreloadColoursLoad)
     colours.Initialize(document.RootElement()->FirstChildElement(GetColoursSectionName()));
     ExpectColour(colours.GetColour("White"), 1, 1, 1, 1, "White");
     EXPECT_NE(colours.GetColour("NoticeAlarm"), CColour());
+    // The HUD's waves and guide arrows have no colour of their own: one missing
+    // here draws them opaque black over the counters.
+    for (const char* id :
+         {"BPInfoWave", "APInfoWave", "BPProblemWave", "EventInfoWave", "UIHilight", "UIHilight_Arrow"})
+        EXPECT_NE(colours.GetColour(id), CColour()) << id;
 }
