@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <limits>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace
@@ -125,11 +126,13 @@ CEntity* CreatePathMarkerAlong(CGameWorld& world, const luabind::object& points)
         if (type == LUA_TNIL || (type == LUA_TBOOLEAN && !luabind::object_cast<bool>(entry)))
             break;
         const boost::optional<vect2f> point = luabind::object_cast_nothrow<vect2f>(entry);
+        // Thrown, not raised with luaL_error: Lua's error jumps straight past
+        // this frame and would leave the list read so far, and the entry's
+        // reference into the interpreter, never freed. The binding turns the
+        // exception into the script's error once our frames are unwound.
         if (!point)
-        {
-            lua_State* L = points.interpreter();
-            luaL_error(L, "CreatePathMarker: entry %d of the points is not a vect2f", i);
-        }
+            throw std::runtime_error("CreatePathMarker: entry " + std::to_string(i) +
+                                     " of the points is not a vect2f");
         goalFirst.push_back(*point);
     }
     // The map's path search stores its paths goal first; lights read them so.
