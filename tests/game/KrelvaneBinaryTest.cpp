@@ -7,6 +7,7 @@
 #include <boost/filesystem.hpp>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -218,6 +219,36 @@ protected:
     }
     // A picture of the whole display, kept when $KRELVANE_ROAD_SHOTS names a
     // folder, for a person to look at.
+    // A hash of what the window shows; empty when it cannot be taken.
+    static std::string WindowPicture(const std::string& window)
+    {
+        const std::string command = "import -window " + window + " rgba:- 2>/dev/null | md5sum";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            return std::string();
+        char hash[64] = {};
+        const bool read = fgets(hash, sizeof(hash), pipe) != nullptr;
+        pclose(pipe);
+        return read ? std::string(hash) : std::string();
+    }
+    // A screen's panels slide in over a time that a loaded machine, or a
+    // sanitizer's build, can stretch well past any fixed wait, and clicks on
+    // a moving panel miss. Waits until the window shows the same picture
+    // twice in a row; false when it never settled within the patience.
+    bool WaitForStillWindow(const std::string& window)
+    {
+        std::string last;
+        for (int waited = 0; waited < kPatienceMs; waited += 300)
+        {
+            const std::string now = WindowPicture(window);
+            if (!now.empty() && now == last)
+                return true;
+            last = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        return false;
+    }
+
     void Screenshot(const std::string& name)
     {
         const char* folder = getenv("KRELVANE_ROAD_SHOTS");
@@ -492,7 +523,7 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     const std::string window = WaitForWindow(game->Pid());
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(ClickUntil(window, 500, 400, kProfileScreenLine)) << Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(WaitForStillWindow(window)) << "the profile screen never stopped moving";
     Screenshot("1-profiles");
 
     // "NEW PROFILE", the list's only item, then the name and Return.
