@@ -50,6 +50,9 @@ enum InputMode
 //   GameWorldInputEvents.cpp  HUD events, build menus, tool tips, keys
 //   GameWorldInputPlace.cpp   building placement and the worker search
 //   GameWorldInputHud.cpp     the HUD widgets it looks up by name
+// The unit an entity is when it takes orders; null otherwise.
+ICommandable* CommandableOf(CEntity* entity);
+
 class CGameWorldInput : public IWorldInputHandler
 {
 public:

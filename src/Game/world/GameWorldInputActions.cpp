@@ -41,11 +41,6 @@ bool StartsWith(const std::string& text, const char* prefix, std::string& rest)
     return true;
 }
 
-ICommandable* CommandableOf(CEntity* entity)
-{
-    return dynamic_cast<ICommandable*>(entity);
-}
-
 const char* WeaponDisplayName(int weapon)
 {
     static const char* const kNames[] = {"RIFLE", "SHOTGUN", "SNIPER",  "FLAME",

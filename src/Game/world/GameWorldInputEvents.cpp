@@ -407,7 +407,7 @@ void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
             {
                 m_world.AddEntity(marine, false);
                 // A marine with an order to stand where it is, so it starts idle.
-                if (auto* unit = dynamic_cast<ICommandable*>(marine))
+                if (ICommandable* unit = CommandableOf(marine))
                     unit->IssueCommand(CT_MOVE, pointer, std::vector<EHandle<>>(), false);
             }
         break;

@@ -36,11 +36,6 @@ constexpr int kDefaultDoubleClickMs = 300;
 constexpr float kPickRadius = 1.5f;
 constexpr float kGrenadeReach = 6.0f;
 
-ICommandable* CommandableOf(CEntity* entity)
-{
-    return dynamic_cast<ICommandable*>(entity);
-}
-
 IActivatable* ActivatableOf(CEntity* entity)
 {
     return dynamic_cast<IActivatable*>(entity);

@@ -14,6 +14,11 @@
 #include <algorithm>
 #include <utility>
 
+ICommandable* CommandableOf(CEntity* entity)
+{
+    return dynamic_cast<ICommandable*>(entity);
+}
+
 namespace
 {
 constexpr int ST_COMMANDS_ISSUED = 10;
@@ -22,11 +27,6 @@ constexpr float kTargetSearchRadius = 1.0f;
 constexpr float kGrenadeReach = 6.0f;
 // Grenades are area damage of this type.
 constexpr int kGrenadeDamageType = 4;
-
-ICommandable* CommandableOf(CEntity* entity)
-{
-    return dynamic_cast<ICommandable*>(entity);
-}
 
 // What a click at the point means among the entities within their radius
 // plus kTargetSearchRadius that `takes` accepts: the nearest; with
