@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <chrono>
 #include <csignal>
@@ -25,6 +26,8 @@ namespace
 const int kPatienceMs = 60000;
 const char* const kProfileScreenLine = "Profile selection entered";
 const int kPollMs = 20;
+// The "PAUSED" sign covers a few hundred pixels; nothing else in its box is orange.
+const int kSignPixels = 150;
 
 struct Exit
 {
@@ -247,6 +250,50 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
         return false;
+    }
+
+    struct Picture
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<unsigned char> rgb; // rows from the top, three bytes a pixel
+    };
+    // What the window shows now; empty when it cannot be taken.
+    static Picture WindowPixels(const std::string& window)
+    {
+        Picture picture;
+        const std::string command = "import -window " + window + " -depth 8 ppm:- 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            return picture;
+        int maximum = 0;
+        if (fscanf(pipe, "P6 %d %d %d", &picture.width, &picture.height, &maximum) == 3 && maximum == 255 &&
+            fgetc(pipe) != EOF && picture.width > 0 && picture.height > 0)
+        {
+            picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
+            if (fread(picture.rgb.data(), 1, picture.rgb.size(), pipe) != picture.rgb.size())
+                picture.rgb.clear();
+        }
+        pclose(pipe);
+        return picture;
+    }
+    // Pixels within the box (from the window's top-left corner) close to the colour.
+    static int CountColour(const Picture& picture, int x0, int y0, int x1, int y1, int r, int g, int b)
+    {
+        int count = 0;
+        const auto near = [](int a, int b) { return std::abs(a - b) < 40; };
+        for (int y = std::max(y0, 0); y < std::min(y1, picture.height) && !picture.rgb.empty(); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, picture.width); ++x)
+            {
+                const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+                count += near(p[0], r) && near(p[1], g) && near(p[2], b) ? 1 : 0;
+            }
+        return count;
+    }
+    void Key(const std::string& window, const std::string& keys)
+    {
+        const std::string command = "xdotool key --window " + window + " " + keys + " 2>/dev/null";
+        (void)system(command.c_str());
     }
 
     void Screenshot(const std::string& name)
@@ -552,6 +599,33 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     // Still in the level a few seconds on: it did not fail back to the menu.
     EXPECT_EQ(CountOf(Log(), "Skirmish menu entered"), 1u) << Log();
     EXPECT_EQ(Log().find("does not start"), std::string::npos) << Log();
+
+    // The player's own keys work in the level. P puts up the orange "PAUSED"
+    // sign below the top edge, and P again takes it down.
+    const auto pauseSign = [&]()
+    { return CountColour(WindowPixels(window), 380, 30, 650, 140, 0xf2, 0xa3, 0x3a); };
+    const auto waitForSign = [&](bool shown)
+    {
+        for (int waited = 0; waited < kPatienceMs; waited += 100)
+        {
+            if ((pauseSign() > kSignPixels) == shown)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+    ClickAt(window, 512, 400);
+    EXPECT_TRUE(waitForSign(false)) << "a sign before any key";
+    Key(window, "p");
+    EXPECT_TRUE(waitForSign(true)) << "no pause sign after P";
+    Screenshot("6-paused");
+    Key(window, "p");
+    EXPECT_TRUE(waitForSign(false)) << "the sign stayed after the second P";
+    // Control and a number key bind a control group: the HUD's notice, which
+    // goes to the log while the HUD has no notice list. (No unit stands on
+    // the skirmish map yet to be selected; the world's tests select one.)
+    Key(window, "ctrl+1");
+    EXPECT_TRUE(WaitForText(UserFile("log.txt"), "Notice: Group 1 Bound")) << Log();
 
     kill(game->Pid(), SIGTERM);
     const Exit result = game->Wait();

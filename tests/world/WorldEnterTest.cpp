@@ -1,8 +1,15 @@
+#include "engine/KeyBindings.h"
 #include "engine/Preferences.h"
+#include "online/Profile.h"
 #include "support/GLTestContext.h"
 #include "support/HeadlessWorld.h"
 #include "world/Entity.h"
+#include "world/GameWorldInput.h"
 
+#include "OrderFakes.h"
+#include "StepFakes.h"
+
+#include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -76,4 +83,64 @@ TEST_F(WorldEnterTest, EnteringSetsTheDrawingStateThePoolTheZoomLimitAndTheSwitc
     auto third = MakeHeadlessWorld();
     third->Enter(ENTER_NEW);
     EXPECT_FLOAT_EQ(third->GetMaxCameraScale(), 7.5f);
+}
+
+// The world is built with no bindings at all; the player's own come from the
+// profile when the level is entered, so the shipped keys pause the game and
+// bind and select control groups.
+TEST_F(WorldEnterTest, EnteringLoadsThePlayersKeyBindingsFromTheProfile)
+{
+    CProfile& profile = CProfile::GetInstance();
+    profile.Clear();
+    profile.Parse("<Profile><Name>Keys</Name></Profile>");
+    TiXmlDocument defaults;
+    ASSERT_TRUE(defaults.LoadFile(std::string(KRELVANE_GAME_DIR) + "/Data/def_keybinds.xml"));
+    ASSERT_TRUE(profile.SetSection(defaults.RootElement()->Clone()->ToElement()));
+    auto world = MakeHeadlessWorld();
+    CGameWorldInput input(*world);
+    CFakeHud hud;
+    world->SetInputHandler(&input);
+    world->SetHud(&hud);
+    world->SetMousePosition(640, 360);
+    EXPECT_EQ(world->GetKeyBindings().GetKeyForEvent("TogglePauseGame"), 0);
+    world->Enter(ENTER_NEW);
+    EXPECT_EQ(world->GetKeyBindings().GetKeyForEvent("TogglePauseGame"), SDLK_p);
+
+    auto press = [&](int32_t key, bool pressed)
+    {
+        world->OnKey(key, 0, pressed, false);
+        world->Update(16);
+    };
+    press(SDLK_p, true);
+    press(SDLK_p, false);
+    EXPECT_TRUE(world->GetIsPaused());
+    press(SDLK_p, true);
+    press(SDLK_p, false);
+    EXPECT_FALSE(world->GetIsPaused());
+
+    auto* unit = new CFakeUnit(world.get(), vect2f(100.0f, 100.0f));
+    world->AddEntity(unit, true);
+    world->MergePendingEntities();
+    world->GetSelection() = {EHandle<>(unit)};
+    press(SDLK_LCTRL, true);
+    press(SDLK_1, true);
+    press(SDLK_1, false);
+    press(SDLK_LCTRL, false);
+    ASSERT_EQ(hud.notices.size(), 1u);
+    EXPECT_EQ(hud.notices[0].text, "Group 1 Bound");
+    world->GetSelection().clear();
+    press(SDLK_1, true);
+    press(SDLK_1, false);
+    ASSERT_EQ(world->GetSelection().size(), 1u);
+    EXPECT_EQ(world->GetSelection()[0].GetPtr(), unit);
+
+    // A profile without the section leaves the bindings as they were.
+    profile.Clear();
+    profile.Parse("<Profile><Name>Bare</Name></Profile>");
+    ASSERT_EQ(profile.GetSection(CProfile::kKeyBindingsSection), nullptr);
+    world->Enter(ENTER_AFTER_POP);
+    EXPECT_EQ(world->GetKeyBindings().GetKeyForEvent("TogglePauseGame"), SDLK_p);
+    profile.Clear();
+    world->SetInputHandler(nullptr);
+    world->SetHud(nullptr);
 }

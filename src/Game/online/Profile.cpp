@@ -11,7 +11,6 @@ namespace
 {
 const char* const kUUIDElement = "UUID";
 const char* const kVersionElement = "version";
-const char* const kKeyBindingsSection = "KeyBindings";
 const char* const kDefaultKeyBindingsFile = "def_keybinds.xml";
 // Profiles from before this version were written by the beta.
 const char* const kFirstReleaseVersion = "1.00";

@@ -14,6 +14,8 @@ class CProfile : public TiXmlDocument
 {
 public:
     static CProfile& GetInstance();
+    // The section holding the player's key bindings.
+    static constexpr const char* kKeyBindingsSection = "KeyBindings";
     CProfile() = default;
 
     // Reads the cloud file, brings it up to this version (UUID, version text,

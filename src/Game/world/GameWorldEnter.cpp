@@ -3,8 +3,10 @@
 #include "audio/MusicPlayer.h"
 #include "engine/GameStateHost.h"
 #include "engine/GameStateStack.h"
+#include "engine/KeyBindings.h"
 #include "engine/MathUtil.h"
 #include "engine/Preferences.h"
+#include "online/Profile.h"
 #include "render/DecalLayer.h"
 #include "render/GL.h"
 #include "render/LightMap.h"
@@ -72,8 +74,10 @@ void CGameWorld::Enter(int mode)
                              static_cast<float>(static_cast<int16_t>(height - y)));
     }
 
-    // The player profile's own key bindings are loaded here once profiles
-    // are part of the game.
+    // The player's own bindings; a profile without them (or no profile, as on
+    // a debug start) leaves the world's as they are.
+    if (const TiXmlElement* bindings = CProfile::GetInstance().GetSection(CProfile::kKeyBindingsSection))
+        m_keyBindings->Load(bindings);
 
     CEntity::SetUseEntityShaders(preferences.GetToggle("UseEntityShaders"));
     CEntity::SetDrawShadows(preferences.GetToggle("DrawShadows"));
