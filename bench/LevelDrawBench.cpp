@@ -20,6 +20,7 @@
 #include "world/CommandType.h"
 #include "world/MapDecalSite.h"
 #include "world/PathMarkers.h"
+#include "world/WorldCamera.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -193,7 +194,7 @@ void LevelCacheTile(benchmark::State& state)
     }
     world->GetVectorMap().ImportPolygons(outlines, {});
     world->ApplyLevelSkin();
-    world->SetScreenSize(kScreenWidth, kScreenHeight);
+    world->GetCamera().SetScreenSize(kScreenWidth, kScreenHeight);
     world->PrepareLevelTexture(); // plans the tiles and uploads the layers
     CTextureCache& cache = world->GetTextureCache();
     if (!cache.HasTiles())

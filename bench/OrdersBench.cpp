@@ -3,6 +3,7 @@
 #include "world/Entity.h"
 #include "world/GameWorld.h"
 #include "world/GameWorldInput.h"
+#include "world/WorldCamera.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,7 +52,7 @@ static void BM_PointerPick(benchmark::State& state)
 {
     auto world = MakeCrowd(static_cast<int>(state.range(0)));
     CGameWorldInput& input = world->GetPlayerInput();
-    world->SetMousePosition(640, 360);
+    world->GetCamera().SetMousePosition(640, 360);
     for (auto _ : state)
     {
         input.UpdatePointerTargets();
@@ -66,9 +67,9 @@ static void BM_BoxSelectTargets(benchmark::State& state)
 {
     auto world = MakeCrowd(static_cast<int>(state.range(0)));
     CGameWorldInput& input = world->GetPlayerInput();
-    world->SetMousePosition(100, 100);
+    world->GetCamera().SetMousePosition(100, 100);
     input.HandleMouseButton(1, true, 100, 100);
-    world->SetMousePosition(700, 600);
+    world->GetCamera().SetMousePosition(700, 600);
     input.OnPointerMoved(700, 600);
     for (auto _ : state)
     {

@@ -11,6 +11,7 @@
 #include "BenchFloor.h"
 #include "support/StandInAlien.h"
 #include "world/GameWorld.h"
+#include "world/WorldCamera.h"
 
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
@@ -60,8 +61,8 @@ void BM_WorldStep(benchmark::State& state)
         return;
     }
     world.RebuildSpatialGrid();
-    world.ResetCamera(vect2f(world.GetVectorMap().GetWidth(), world.GetVectorMap().GetHeight()) / 2.0f);
-    world.SetMousePosition(640, 360);
+    world.GetCamera().Reset(vect2f(world.GetVectorMap().GetWidth(), world.GetVectorMap().GetHeight()) / 2.0f);
+    world.GetCamera().SetMousePosition(640, 360);
     world.SetupWorkerPool(static_cast<int>(state.range(1)));
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     random.Seed(7u);

@@ -3,6 +3,7 @@
 #include "engine/ParamMap.h"
 #include "map/Polygon.h"
 #include "map/VectorMap.h"
+#include "world/WorldCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ std::unique_ptr<CGameWorld> MakeHeadlessWorld(float mapWidth, float mapHeight, I
         {SolidBox(0.0f, 0.0f, mapWidth - 2.0f * margin, mapHeight - 2.0f * margin)}, {}));
     EXPECT_FLOAT_EQ(world->GetVectorMap().GetWidth(), mapWidth);
     world->RebuildSpatialGrid();
-    world->ResetCamera(vect2f(mapWidth / 2.0f, mapHeight / 2.0f));
+    world->GetCamera().Reset(vect2f(mapWidth / 2.0f, mapHeight / 2.0f));
     return world;
 }
 

@@ -21,6 +21,7 @@
 #include "world/RangeRing.h"
 #include "world/OptionsHost.h"
 #include "world/OrderFakes.h"
+#include "world/WorldCamera.h"
 #include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -138,7 +139,7 @@ TEST_F(LevelLookTest, TheCrossingLevelDrawsInItsSkinWithLightsDecalsAndRings)
     map.SetLevelSkin(&m_skin);
     ASSERT_TRUE(map.ImportSvgLevel("GAMEDATA:levels/crossing/crossing.svg"));
     m_world->RebuildSpatialGrid();
-    m_world->SetScreenSize(kWidth, kHeight);
+    m_world->GetCamera().SetScreenSize(kWidth, kHeight);
 
     // Two capture points for the infestation, on open floor.
     std::vector<vect2f> floor;
@@ -176,7 +177,7 @@ TEST_F(LevelLookTest, TheCrossingLevelDrawsInItsSkinWithLightsDecalsAndRings)
     m_world->GetSelection().push_back(EHandle<>(hurt));
 
     m_world->Enter(0);
-    m_world->SetCamera(centre, 4.0f);
+    m_world->GetCamera().Set(centre, 4.0f);
     CLightMap& lights = m_world->GetLightMap();
     lights.AddLight(centre + vect2f(8, 2), 15.0f, 0, 0, CColour(0.5f, 0.4f, 0.2f, 0.5f));
     lights.AddLight(centre + vect2f(-20, 10), 10.0f, 0, 0, CColour(0.1f, 0.3f, 0.6f, 0.4f));
@@ -193,7 +194,7 @@ TEST_F(LevelLookTest, TheCrossingLevelDrawsInItsSkinWithLightsDecalsAndRings)
 
     // The light brightens the ground beside the lit unit against the same
     // ground in a frame without light.
-    const vect2f lit = m_world->WorldToScreen(centre + vect2f(8, 6));
+    const vect2f lit = m_world->GetCamera().WorldToScreen(centre + vect2f(8, 6));
     const CGLTestContext::Pixel withLight = m_gl.ReadPixel(int(lit.x), int(lit.y));
     m_world->SetDrawFlag(CGameWorld::DF_LIGHTING, false);
     m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
@@ -286,7 +287,7 @@ TEST_F(LevelLookTest, TheTestYardShowsTheSquadsRoutesAndTheWedgesOfItsOrders)
     params.SetParam("LevelSeed", "7");
     m_world = std::make_unique<CGameWorld>(&host, params);
     ASSERT_FALSE(m_world->HasFailed());
-    m_world->SetScreenSize(kWidth, kHeight);
+    m_world->GetCamera().SetScreenSize(kWidth, kHeight);
     const CVectorMap& map = m_world->GetVectorMap();
     const vect2f centre(map.GetWidth() * 0.5f, map.GetHeight() * 0.5f);
 
@@ -323,7 +324,7 @@ TEST_F(LevelLookTest, TheTestYardShowsTheSquadsRoutesAndTheWedgesOfItsOrders)
     m_world->GetPlayerInput().RefreshCommandMenu();
     ASSERT_TRUE(commandMenu->IsEnabled(GetCommandName(CT_ACTIVATE)));
     m_world->GetPointerTargets() = {EHandle<>(site)};
-    m_world->SetCamera(centre, 4.0f);
+    m_world->GetCamera().Set(centre, 4.0f);
     m_world->SetGameTime(0);
 
     m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
@@ -333,7 +334,7 @@ TEST_F(LevelLookTest, TheTestYardShowsTheSquadsRoutesAndTheWedgesOfItsOrders)
 
     auto pixel = [this](const vect2f& world)
     {
-        const vect2f screen = m_world->WorldToScreen(world);
+        const vect2f screen = m_world->GetCamera().WorldToScreen(world);
         return m_gl.ReadPixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
     };
     // The route's end marker in "NormalPath"; the first wedges point in from

@@ -9,6 +9,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "world/EntityFactory.h"
+#include "world/WorldCamera.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -262,7 +263,7 @@ TEST_F(LevelObjectsTest, LayerOrderDoesNotMatterAndOnlyTheTwoLabelsAreRead)
 
 TEST_F(LevelObjectsTest, ClassesThatActOnTheWorldOrPickAVariant)
 {
-    m_world->SetCamera(vect2f(0, 0), 3.0f);
+    m_world->GetCamera().Set(vect2f(0, 0), 3.0f);
     const std::string prototypes = "<rect id=\"cam\"><QZObject class=\"Camera\" CamScale=\"5\"/></rect>"
                                    "<rect id=\"spawn\"><desc>MarineSpawn</desc></rect>";
     const std::string objects =
@@ -280,10 +281,10 @@ TEST_F(LevelObjectsTest, ClassesThatActOnTheWorldOrPickAVariant)
 
     // The clone's CamScale overrides the prototype's; a clone at half size
     // doubles the zoom.
-    EXPECT_EQ(m_world->GetCameraPos(), ToWorld({40, 50}));
-    EXPECT_EQ(m_world->GetCameraTargetPos(), ToWorld({40, 50}));
-    EXPECT_FLOAT_EQ(m_world->GetCameraScale(), 4.0f);
-    EXPECT_FLOAT_EQ(m_world->GetCameraTargetScale(), 4.0f);
+    EXPECT_EQ(m_world->GetCamera().GetPos(), ToWorld({40, 50}));
+    EXPECT_EQ(m_world->GetCamera().GetTargetPos(), ToWorld({40, 50}));
+    EXPECT_FLOAT_EQ(m_world->GetCamera().GetScale(), 4.0f);
+    EXPECT_FLOAT_EQ(m_world->GetCamera().GetTargetScale(), 4.0f);
     // The starting team stands around the spawn.
     vect2f centre;
     int marines = 0;
@@ -316,11 +317,11 @@ TEST_F(LevelObjectsTest, ClassesThatActOnTheWorldOrPickAVariant)
 
 TEST_F(LevelObjectsTest, ACameraOnACloneSquashedToNothingKeepsItsScale)
 {
-    m_world->SetCamera(vect2f(0, 0), 3.0f);
+    m_world->GetCamera().Set(vect2f(0, 0), 3.0f);
     ASSERT_TRUE(m_world->LoadObjectsSVG(Level(
         "", "<use transform=\"matrix(0,0,0,0,5,5)\"><QZObject class=\"Camera\" CamScale=\"2\"/></use>")));
-    EXPECT_FLOAT_EQ(m_world->GetCameraScale(), 3.0f);
-    EXPECT_EQ(m_world->GetCameraPos(), ToWorld({5, 5}));
+    EXPECT_FLOAT_EQ(m_world->GetCamera().GetScale(), 3.0f);
+    EXPECT_EQ(m_world->GetCamera().GetPos(), ToWorld({5, 5}));
 }
 
 TEST_F(LevelObjectsTest, ALevelThatCannotBeReadFailsAndKeepsItsEntities)

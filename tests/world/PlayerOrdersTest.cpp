@@ -15,6 +15,7 @@
 #include "world/Formation.h"
 #include "world/GameWorld.h"
 #include "world/GameWorldInput.h"
+#include "world/WorldCamera.h"
 
 #include "OptionsHost.h"
 #include "OrderFakes.h"
@@ -84,7 +85,7 @@ protected:
         CKeyBindings& keys = world->GetKeyBindings();
         keys.AddBinding(SDLK_LSHIFT, "CombineToggle", "", "", false);
         keys.AddBinding(SDLK_LALT, "BindToggle", "", "", false);
-        world->SetMousePosition(640, 360);
+        world->GetCamera().SetMousePosition(640, 360);
         Step();
     }
     ~PlayerOrdersTest() override { world->SetHudRoot(nullptr); }
@@ -108,14 +109,14 @@ protected:
     }
     void PointAt(const vect2f& p)
     {
-        const vect2f screen = world->WorldToScreen(p);
+        const vect2f screen = world->GetCamera().WorldToScreen(p);
         world->OnMouseMove(static_cast<uint16_t>(std::lround(screen.x)),
                            static_cast<uint16_t>(std::lround(screen.y)));
         Step();
     }
     void Button(int button, bool pressed)
     {
-        const vect2f screen = world->GetMouseScreenPos();
+        const vect2f screen = world->GetCamera().GetMouseScreenPos();
         world->OnMouseButton(button, pressed, static_cast<uint16_t>(screen.x),
                              static_cast<uint16_t>(screen.y));
     }
@@ -709,16 +710,16 @@ TEST_F(PlayerOrdersTest, SquadSelectionByNumberToggleAndWholeSquad)
     EXPECT_TRUE(Selected().empty());
     Hold(SDLK_LSHIFT, false);
 
-    const vect2f cameraTarget = world->GetCameraTargetPos();
+    const vect2f cameraTarget = world->GetCamera().GetTargetPos();
     input.DoAction("MarineSelect:All", vect2f());
     EXPECT_EQ(3u, Selected().size());
     // A group selection right after is another group: no framing.
     input.DoAction("Group:1", vect2f());
-    ExpectNear(cameraTarget, world->GetCameraTargetPos());
+    ExpectNear(cameraTarget, world->GetCamera().GetTargetPos());
     input.DoAction("MarineSelect:All", vect2f());
     Step();
     input.DoAction("MarineSelect:All", vect2f());
-    ExpectNear(vect2f(70.0f, 60.0f), world->GetCameraTargetPos());
+    ExpectNear(vect2f(70.0f, 60.0f), world->GetCamera().GetTargetPos());
 }
 
 TEST_F(PlayerOrdersTest, ControlGroupsBindMergeAndFollowRespawns)
@@ -987,10 +988,10 @@ TEST_F(PlayerOrdersTest, ZoomStaysWithinTheCameraLimitsAndIsAnnounced)
 {
     for (int i = 0; i < 40; ++i)
         world->OnUIEvent("ZoomIn", nullptr);
-    EXPECT_FLOAT_EQ(world->GetMaxCameraScale(), world->GetCameraTargetScale());
+    EXPECT_FLOAT_EQ(world->GetCamera().GetMaxScale(), world->GetCamera().GetTargetScale());
     const int before = CountNotes(NT_MAP_ZOOM);
     world->OnUIEvent("ZoomIn", nullptr);
-    EXPECT_FLOAT_EQ(world->GetMaxCameraScale(), world->GetCameraTargetScale());
+    EXPECT_FLOAT_EQ(world->GetCamera().GetMaxScale(), world->GetCamera().GetTargetScale());
     EXPECT_EQ(before + 1, CountNotes(NT_MAP_ZOOM));
     EXPECT_EQ("in", notes.notices.back().text);
 }

@@ -24,6 +24,7 @@
 #include "world/ScriptSeamAnimationEffect.h"
 #include "world/ScriptSeamEntities.h"
 #include "world/ScriptSeamHumanBuilding.h"
+#include "world/WorldCamera.h"
 
 #include <gtest/gtest.h>
 #include <boost/filesystem/operations.hpp>
@@ -69,7 +70,7 @@ class ScriptApiTest : public ::testing::Test
 protected:
     ScriptApiTest() : world(MakeHeadlessWorld(200.0f, 200.0f))
     {
-        world->SetMousePosition(640, 360);
+        world->GetCamera().SetMousePosition(640, 360);
         EXPECT_TRUE(Script().LoadBuffer(kLuaHelpers));
     }
 

@@ -12,6 +12,7 @@
 #include "support/HeadlessWorld.h"
 #include "world/GameWorld.h"
 #include "world/StatNames.h"
+#include "world/WorldCamera.h"
 
 #include "MissionFakes.h"
 #include "WorldTestSupport.h"
@@ -36,8 +37,8 @@ protected:
         ASSERT_TRUE(LoadGameAtlases());
         Preferences::GetInstance().SetCursor(true); // no software cursor in the read-back
         m_world = MakeHeadlessWorld(200.0f, 200.0f);
-        m_world->SetScreenSize(kWidth, kHeight);
-        m_world->SetCamera(vect2f(100, 100), 2.0f);
+        m_world->GetCamera().SetScreenSize(kWidth, kHeight);
+        m_world->GetCamera().Set(vect2f(100, 100), 2.0f);
         m_world->SetStatSink(&m_stats);
         m_world->SetMutationTally(&m_tally);
         m_tally.scores = {{"ZU_WALK_SPEED", 2.5f}, {"ZU_HIVE_ARMOUR", 0.75f}};

@@ -12,6 +12,7 @@
 #include "world/EntityFactory.h"
 #include "world/GameWorld.h"
 #include "world/WeaponType.h"
+#include "world/WorldCamera.h"
 
 #include "OptionsHost.h"
 #include "ReplaySteps.h"
@@ -161,7 +162,7 @@ protected:
     {
         m_hosts.push_back(std::make_unique<COptionsHost>(std::move(options)));
         auto world = std::make_unique<CGameWorld>(m_hosts.back().get(), params);
-        world->SetMousePosition(640, 360);
+        world->GetCamera().SetMousePosition(640, 360);
         return world;
     }
 
@@ -199,8 +200,8 @@ TEST_F(TestYardTest, ItsObjectsComeFromItsDrawingThroughTheLevelScript)
     const matrix3f toWorld = map.GetSvgToWorldTransform();
 
     // The start camera, at twice the zoom of a clone of its own size.
-    EXPECT_EQ(world->GetCameraPos(), toWorld.TransformPoint(vect2f(200, 150)));
-    EXPECT_FLOAT_EQ(world->GetCameraScale(), 2.0f);
+    EXPECT_EQ(world->GetCamera().GetPos(), toWorld.TransformPoint(vect2f(200, 150)));
+    EXPECT_FLOAT_EQ(world->GetCamera().GetScale(), 2.0f);
 
     // The level's team of four around the spawn, in the squad and its groups.
     const vect2f spawn = toWorld.TransformPoint(vect2f(70, 225));
@@ -247,15 +248,15 @@ namespace
 // yard's drawing, where it is on the screen at that moment.
 void PointAt(CGameWorld& world, const vect2f& drawnAt)
 {
-    const vect2f screen =
-        world.WorldToScreen(world.GetVectorMap().GetSvgToWorldTransform().TransformPoint(drawnAt));
+    const vect2f screen = world.GetCamera().WorldToScreen(
+        world.GetVectorMap().GetSvgToWorldTransform().TransformPoint(drawnAt));
     world.OnMouseMove(static_cast<uint16_t>(std::lround(screen.x)),
                       static_cast<uint16_t>(std::lround(screen.y)));
 }
 
 void Button(CGameWorld& world, int button, bool pressed)
 {
-    const vect2f screen = world.GetMouseScreenPos();
+    const vect2f screen = world.GetCamera().GetMouseScreenPos();
     world.OnMouseButton(button, pressed, static_cast<uint16_t>(screen.x), static_cast<uint16_t>(screen.y));
 }
 
@@ -333,7 +334,7 @@ TEST_F(TestYardTest, ARecordedRunPlaysBackStepForStepOnOneAndFourThreads)
         }
         recordedOrders = SquadOrders(*recorder);
         recordedEnd = Layout(*recorder);
-        recordedZoom = recorder->GetCameraScale();
+        recordedZoom = recorder->GetCamera().GetScale();
         EXPECT_NE(recordedZoom, 2.0f) << "the wheel zoomed the camera";
         // The whole squad was boxed and moved twice, then the second
         // marine alone once more; a run that stands still proves little.
@@ -373,7 +374,7 @@ TEST_F(TestYardTest, ARecordedRunPlaysBackStepForStepOnOneAndFourThreads)
         }
         EXPECT_EQ(SquadOrders(*player), recordedOrders);
         EXPECT_EQ(Layout(*player), recordedEnd);
-        EXPECT_FLOAT_EQ(player->GetCameraScale(), recordedZoom) << "the wheel's notch replays";
+        EXPECT_FLOAT_EQ(player->GetCamera().GetScale(), recordedZoom) << "the wheel's notch replays";
     }
 }
 

@@ -18,6 +18,7 @@
 #include "world/OrderFakes.h"
 #include "world/RangeRing.h"
 #include "world/SquadFakes.h"
+#include "world/WorldCamera.h"
 #include "world/WorldInputHandler.h"
 #include "world/WorldTestSupport.h"
 
@@ -122,8 +123,8 @@ protected:
         // The test's own skin dresses the map, as a level's does once built:
         // no floor texture and no decals.
         m_world->ApplyLevelSkin();
-        m_world->SetScreenSize(kSize, kSize);
-        m_world->SetCamera(vect2f(100, 100), 1.0f);
+        m_world->GetCamera().SetScreenSize(kSize, kSize);
+        m_world->GetCamera().Set(vect2f(100, 100), 1.0f);
     }
     void TearDown() override
     {
@@ -311,7 +312,7 @@ TEST_F(WorldDrawTest, StatusRingsHaveTheirRadii)
     e->Rings().SetBuildProgress(0.5f);
     e->Rings().SetActivationProgress(0.5f);
     e->SetHPFraction(0.75f); // a quarter lost: segment 0 (top) red
-    m_world->SetCamera(vect2f(60, 60), 2.0f);
+    m_world->GetCamera().Set(vect2f(60, 60), 2.0f);
     m_world->SetDrawFlag(CGameWorld::DF_MAP_TEXTURE, false);
     m_world->SetDrawFlag(CGameWorld::DF_LIGHTING, false);
     m_gl.ResetState();
@@ -390,8 +391,8 @@ TEST_F(WorldDrawTest, OrderGraphicsFollowTheInputMode)
     {
         m_world->SetInputMode(c.mode);
         m_world->SetPendingAction(c.action);
-        m_world->SetMousePosition(static_cast<uint16_t>(60 - 100 + kSize / 2),
-                                  static_cast<uint16_t>(kSize / 2));
+        m_world->GetCamera().SetMousePosition(static_cast<uint16_t>(60 - 100 + kSize / 2),
+                                              static_cast<uint16_t>(kSize / 2));
         m_world->SetDrawFlag(CGameWorld::DF_MAP_TEXTURE, false);
         m_world->SetDrawFlag(CGameWorld::DF_WALL_STENCIL, false);
         m_gl.ResetState();
@@ -594,7 +595,7 @@ TEST_F(WorldDrawTest, AHoveredSiteShowsItsHealthOnlyWhenNotOffered)
     m_world->AddEntity(site, false);
     m_world->MergePendingEntities();
     m_world->GetPointerTargets() = {EHandle<>(site)};
-    m_world->SetCamera(vect2f(60, 60), 2.0f);
+    m_world->GetCamera().Set(vect2f(60, 60), 2.0f);
     struct Case
     {
         bool available;

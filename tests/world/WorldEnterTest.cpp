@@ -5,6 +5,7 @@
 #include "support/HeadlessWorld.h"
 #include "world/Entity.h"
 #include "world/GameWorldInput.h"
+#include "world/WorldCamera.h"
 
 #include "OrderFakes.h"
 #include "StepFakes.h"
@@ -60,7 +61,7 @@ TEST_F(WorldEnterTest, EnteringSetsTheDrawingStateThePoolTheZoomLimitAndTheSwitc
     glGetIntegerv(GL_BLEND_SRC, &source);
     EXPECT_EQ(source, GL_ONE);
     EXPECT_EQ(world->GetWorkerCount(), 2);
-    EXPECT_FLOAT_EQ(world->GetMaxCameraScale(), 15.0f / 4.0f);
+    EXPECT_FLOAT_EQ(world->GetCamera().GetMaxScale(), 15.0f / 4.0f);
     EXPECT_TRUE(world->GetHideSystemCursor());
     EXPECT_FALSE(CEntity::GetUseEntityShaders());
     EXPECT_TRUE(CEntity::GetDrawShadows());
@@ -72,17 +73,17 @@ TEST_F(WorldEnterTest, EnteringSetsTheDrawingStateThePoolTheZoomLimitAndTheSwitc
     preferences.SetToggle("DrawShadows", false);
     world->Enter(ENTER_AFTER_POP);
     EXPECT_EQ(world->GetWorkerCount(), 0);
-    EXPECT_FLOAT_EQ(world->GetMaxCameraScale(), 15.0f / 4.0f);
+    EXPECT_FLOAT_EQ(world->GetCamera().GetMaxScale(), 15.0f / 4.0f);
     EXPECT_FALSE(CEntity::GetDrawShadows());
 
     preferences.SetWorldDetail(9);
     auto other = MakeHeadlessWorld();
     other->Enter(ENTER_NEW);
-    EXPECT_FLOAT_EQ(other->GetMaxCameraScale(), 15.0f / 4.0f);
+    EXPECT_FLOAT_EQ(other->GetCamera().GetMaxScale(), 15.0f / 4.0f);
     preferences.SetWorldDetail(2);
     auto third = MakeHeadlessWorld();
     third->Enter(ENTER_NEW);
-    EXPECT_FLOAT_EQ(third->GetMaxCameraScale(), 7.5f);
+    EXPECT_FLOAT_EQ(third->GetCamera().GetMaxScale(), 7.5f);
 }
 
 // The world is built with no bindings at all; the player's own come from the
@@ -101,7 +102,7 @@ TEST_F(WorldEnterTest, EnteringLoadsThePlayersKeyBindingsFromTheProfile)
     CFakeHud hud;
     world->SetInputHandler(&input);
     world->SetHud(&hud);
-    world->SetMousePosition(640, 360);
+    world->GetCamera().SetMousePosition(640, 360);
     EXPECT_EQ(world->GetKeyBindings().GetKeyForEvent("TogglePauseGame"), 0);
     world->Enter(ENTER_NEW);
     EXPECT_EQ(world->GetKeyBindings().GetKeyForEvent("TogglePauseGame"), SDLK_p);

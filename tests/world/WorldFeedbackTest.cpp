@@ -10,6 +10,7 @@
 #include "world/AnnouncementList.h"
 #include "world/GameWorld.h"
 #include "world/PointerNoticeStyle.h"
+#include "world/WorldCamera.h"
 
 #include "HudFeedbackFakes.h"
 #include "WorldTestSupport.h"
@@ -174,7 +175,7 @@ TEST_F(WorldFeedbackTest, AnAmmunitionShortagePointsTheGuideArrowAtTheMeter)
 
 TEST_F(WorldFeedbackTest, PickupsNearTheViewsEdgeShowNoWave)
 {
-    const rectf view = m_world->GetViewRect();
+    const rectf view = m_world->GetCamera().GetViewRect();
     const float y = (view.minY + view.maxY) / 2.0f;
     m_world->ShowAmmoGainIfVisible(vect2f(view.minX + 4.0f, y), false);
     EXPECT_TRUE(Waves().empty());

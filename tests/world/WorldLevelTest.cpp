@@ -19,6 +19,7 @@
 #include "world/MissionEventReporter.h"
 #include "world/MissionRecord.h"
 #include "world/NotificationCenter.h"
+#include "world/WorldCamera.h"
 
 #include <gtest/gtest.h>
 #include <luabind/object.hpp>
@@ -135,7 +136,7 @@ TEST_F(WorldLevelTest, TheTestYardBuildsWithoutAWindow)
     // The drawing's start camera is placed even where none of its other
     // objects' classes exist; those are skipped with a line each, and the
     // squad waits for a human side to make it.
-    EXPECT_EQ(world->GetCameraScale(), 2.0f);
+    EXPECT_EQ(world->GetCamera().GetScale(), 2.0f);
     EXPECT_TRUE(log.Contains("unknown class \"CTechStation\""));
     EXPECT_TRUE(log.Contains("unknown class \"CTowerHardpoint_Towers\""));
     EXPECT_TRUE(log.Contains("AddMarines: the level has no human forces"));
@@ -385,8 +386,8 @@ TEST_F(WorldScriptTest, ALevelWithoutParametersKeepsTheStartValues)
     EXPECT_EQ(world->GetBuildPoints(), 12);
     EXPECT_EQ(world->GetMaxSpawnRate(), 30.0f);
     // No map and no camera object: the camera is still usable.
-    EXPECT_GT(world->GetCameraScale(), 0.0f);
-    EXPECT_TRUE(std::isfinite(world->GetCameraScale()));
+    EXPECT_GT(world->GetCamera().GetScale(), 0.0f);
+    EXPECT_TRUE(std::isfinite(world->GetCamera().GetScale()));
 
     struct Case
     {

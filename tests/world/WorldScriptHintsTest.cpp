@@ -9,6 +9,7 @@
 #include "ui/UIRectangle.h"
 #include "ui/UITextRect.h"
 #include "world/PointerTypes.h"
+#include "world/WorldCamera.h"
 
 #include <cmath>
 
@@ -385,23 +386,23 @@ TEST_F(ScriptWorldTest, CameraCallsReachTheWorldsCamera)
                     "scale = GameWorld:GetCameraScale()\n"
                     "maxScale = GameWorld:GetMaxCamScale()\n"
                     "GameWorld:MoveCameraTo(vect2f(20, 30), 1000000, 5, true)"));
-    EXPECT_FLOAT_EQ(LuaTable::GetFloat(Globals(), "scale"), m_world->GetCameraScale());
-    EXPECT_FLOAT_EQ(LuaTable::GetFloat(Globals(), "maxScale"), m_world->GetMaxCameraScale());
+    EXPECT_FLOAT_EQ(LuaTable::GetFloat(Globals(), "scale"), m_world->GetCamera().GetScale());
+    EXPECT_FLOAT_EQ(LuaTable::GetFloat(Globals(), "maxScale"), m_world->GetCamera().GetMaxScale());
     EXPECT_TRUE(Run("assert(pos.x == 100 and pos.y == 100)"));
-    EXPECT_EQ(m_world->GetCameraTargetPos(), vect2f(20.0f, 30.0f));
-    EXPECT_FLOAT_EQ(m_world->GetCameraTargetScale(), m_world->GetMaxCameraScale());
-    EXPECT_FLOAT_EQ(m_world->GetCameraSpeed(), 5.0f);
-    EXPECT_TRUE(m_world->GetCameraMoveFlag());
+    EXPECT_EQ(m_world->GetCamera().GetTargetPos(), vect2f(20.0f, 30.0f));
+    EXPECT_FLOAT_EQ(m_world->GetCamera().GetTargetScale(), m_world->GetCamera().GetMaxScale());
+    EXPECT_FLOAT_EQ(m_world->GetCamera().GetSpeed(), 5.0f);
+    EXPECT_TRUE(m_world->GetCamera().GetMoveFlag());
 
     ASSERT_TRUE(Run("GameWorld:FocusCameraOn(marine)"));
-    EXPECT_EQ(m_world->GetCameraTargetPos(), vect2f(30.0f, 40.0f));
-    EXPECT_FLOAT_EQ(m_world->GetCameraSpeed(), 20.0f);
-    EXPECT_FALSE(m_world->GetCameraMoveFlag());
+    EXPECT_EQ(m_world->GetCamera().GetTargetPos(), vect2f(30.0f, 40.0f));
+    EXPECT_FLOAT_EQ(m_world->GetCamera().GetSpeed(), 20.0f);
+    EXPECT_FALSE(m_world->GetCamera().GetMoveFlag());
 
     ASSERT_TRUE(Run("GameWorld:ResetCamera(vect2f(60, 70))\n"
                     "GameWorld:ShakeCamera(2.5, 400, vect2f(1, 2))"));
-    EXPECT_EQ(m_world->GetCameraPos(), vect2f(60.0f, 70.0f));
+    EXPECT_EQ(m_world->GetCamera().GetPos(), vect2f(60.0f, 70.0f));
     // The script's integer is the shake's number of steps.
-    EXPECT_EQ(m_world->GetCameraShakeOffsets().size(), 400u);
+    EXPECT_EQ(m_world->GetCamera().GetShakeOffsets().size(), 400u);
 }
 } // namespace

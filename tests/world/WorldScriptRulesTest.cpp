@@ -7,6 +7,7 @@
 #include "world/NotificationCenter.h"
 #include "CapturePointFakes.h"
 #include "world/StatNames.h"
+#include "world/WorldCamera.h"
 #include "support/AliasScope.h"
 #include "support/TempDir.h"
 
@@ -335,8 +336,8 @@ TEST_F(ScriptWorldTest, IntegerArgumentsRoundToNearestAndStayInRange)
                         n + "))"));
 
         // A shake keeps one camera offset per step, up to its cap.
-        const int steps = std::min(std::max(c.integer, 0), CGameWorld::kMaxShakeSteps);
-        EXPECT_EQ(m_world->GetCameraShakeOffsets().size(), static_cast<size_t>(steps)) << "shake steps";
+        const int steps = std::min(std::max(c.integer, 0), CWorldCamera::kMaxShakeSteps);
+        EXPECT_EQ(m_world->GetCamera().GetShakeOffsets().size(), static_cast<size_t>(steps)) << "shake steps";
         ASSERT_EQ(m_hud.texts.size(), 1u);
         EXPECT_EQ(m_hud.texts[0].text, c.awardText);
         EXPECT_EQ(LuaTable::GetInt(Globals(), "awarded"), c.points);

@@ -2,6 +2,7 @@
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
 #include "world/GameWorld.h"
+#include "world/WorldCamera.h"
 
 #include "CapturePointFakes.h"
 #include "HudFeedbackFakes.h"
@@ -26,7 +27,7 @@ protected:
         world->SetHumanForces(&forces);
         world->SetHud(&hud);
         world->SetNotificationSink(&posts);
-        world->SetMousePosition(640, 360);
+        world->GetCamera().SetMousePosition(640, 360);
     }
 
     // A marine added to the world and the squad.
@@ -400,7 +401,7 @@ TEST_F(WorldSquadTest, RepeatingFloatingTextsAreHeldBackNearby)
         auto w = MakeHeadlessWorld();
         CFakeHud texts;
         w->SetHud(&texts);
-        w->SetMousePosition(640, 360);
+        w->GetCamera().SetMousePosition(640, 360);
         w->AddFloatingText(vect2f(100.0f, 100.0f), "REFLECT", c.firstKind);
         for (int t = 0; t < c.waitMs; t += kStep)
             w->Update(kStep);

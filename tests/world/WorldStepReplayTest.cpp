@@ -8,6 +8,7 @@
 #include "world/DebugPositionTrace.h"
 #include "world/GameWorld.h"
 #include "world/ReplayWriter.h"
+#include "world/WorldCamera.h"
 
 #include "OptionsHost.h"
 #include "ReplaySteps.h"
@@ -31,7 +32,7 @@ protected:
     {
         m_hosts.push_back(std::make_unique<COptionsHost>(options));
         auto world = MakeHeadlessWorld(240.0f, 240.0f, m_hosts.back().get(), params);
-        world->SetMousePosition(640, 360);
+        world->GetCamera().SetMousePosition(640, 360);
         return world;
     }
 

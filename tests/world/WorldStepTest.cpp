@@ -6,6 +6,7 @@
 #include "world/FrameHashRecorder.h"
 #include "world/GameWorld.h"
 #include "world/StatSink.h"
+#include "world/WorldCamera.h"
 
 #include "StepFakes.h"
 #include "WorldTestSupport.h"
@@ -29,7 +30,7 @@ protected:
         world->SetInputHandler(&input);
         world->SetMissionRules(&rules);
         world->SetStatSink(&stats);
-        world->SetMousePosition(640, 360);
+        world->GetCamera().SetMousePosition(640, 360);
     }
 
     CTestEntity* AddEntity(const vect2f& pos, float radius = 1.0f)
@@ -64,7 +65,7 @@ public:
 std::vector<uint32_t> RunBusyWorld(int threads, int& keysSeen)
 {
     auto world = MakeHeadlessWorld(300.0f, 300.0f);
-    world->SetMousePosition(640, 360);
+    world->GetCamera().SetMousePosition(640, 360);
     world->SetupWorkerPool(threads);
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     random.Seed(20261213u);
@@ -136,7 +137,7 @@ TEST_F(WorldStepTest, TheGameClockAndTheSimulationClockRunApart)
         CFakeHud menu;
         menu.menuOpen = c.menuOpen;
         w->SetHud(&menu);
-        w->SetMousePosition(640, 360);
+        w->GetCamera().SetMousePosition(640, 360);
         w->SetSlowMotion(c.slowMotion);
         w->SetPaused(c.paused);
         w->SetOverlayActive(c.overlay);
@@ -171,15 +172,15 @@ TEST_F(WorldStepTest, InputIsDrainedEvenWithTheMenuOpenButOnlyWhenDue)
     later.code = 98;
     later.pressed = 1;
     world->GetInputQueue().push_back(later);
-    const vect2f camera = world->GetCameraPos();
+    const vect2f camera = world->GetCamera().GetPos();
     AddEntity(vect2f(100.0f, 100.0f))->SetVel(vect2f(10.0f, 0.0f));
 
     world->Update(kStep);
     EXPECT_EQ(input.calls,
               (std::vector<std::string>{"key 97 down", "button 1 down 100,200", "move 300,400"}));
-    EXPECT_EQ(world->GetMouseScreenPos(), vect2f(300.0f, 400.0f));
+    EXPECT_EQ(world->GetCamera().GetMouseScreenPos(), vect2f(300.0f, 400.0f));
     EXPECT_EQ(world->GetInputQueue().size(), 1u);
-    EXPECT_EQ(world->GetCameraPos(), camera) << "the camera stands still with the menu open";
+    EXPECT_EQ(world->GetCamera().GetPos(), camera) << "the camera stands still with the menu open";
     EXPECT_EQ(world->GetEntityCount(), 0) << "nor is anything merged or moved";
     EXPECT_EQ(input.pointerTargetUpdates, 0);
 }
@@ -217,10 +218,10 @@ TEST_F(WorldStepTest, TheMouseAtAnEdgeScrollsTheCamera)
         CRecordingNotifications posts;
         w->SetNotificationSink(&posts);
         // A target elsewhere: scrolling ends the glide.
-        w->MoveCameraTo(vect2f(150.0f, 150.0f), w->GetCameraScale(), 1.0f, false);
-        w->SetMousePosition(static_cast<uint16_t>(c.x), static_cast<uint16_t>(c.y));
-        const vect2f before = w->GetCameraPos();
-        const float step = kStep / w->GetCameraScale();
+        w->GetCamera().MoveTo(vect2f(150.0f, 150.0f), w->GetCamera().GetScale(), 1.0f, false);
+        w->GetCamera().SetMousePosition(static_cast<uint16_t>(c.x), static_cast<uint16_t>(c.y));
+        const vect2f before = w->GetCamera().GetPos();
+        const float step = kStep / w->GetCamera().GetScale();
         w->Update(kStep);
         std::vector<std::string> directions;
         for (const Notice& n : posts.notices)
@@ -229,39 +230,39 @@ TEST_F(WorldStepTest, TheMouseAtAnEdgeScrollsTheCamera)
         EXPECT_EQ(directions, c.directions);
         if (!c.directions.empty())
         {
-            EXPECT_FLOAT_EQ(w->GetCameraPos().x, before.x + c.dx * step);
-            EXPECT_FLOAT_EQ(w->GetCameraPos().y, before.y + c.dy * step);
-            EXPECT_EQ(w->GetCameraTargetPos(), w->GetCameraPos());
+            EXPECT_FLOAT_EQ(w->GetCamera().GetPos().x, before.x + c.dx * step);
+            EXPECT_FLOAT_EQ(w->GetCamera().GetPos().y, before.y + c.dy * step);
+            EXPECT_EQ(w->GetCamera().GetTargetPos(), w->GetCamera().GetPos());
         }
         else
-            EXPECT_NE(w->GetCameraPos(), before) << "the glide goes on";
+            EXPECT_NE(w->GetCamera().GetPos(), before) << "the glide goes on";
     }
 }
 
 TEST_F(WorldStepTest, TheCameraGlidesSnapsAndShakes)
 {
-    const float scale = world->GetCameraScale();
-    const vect2f start = world->GetCameraPos();
+    const float scale = world->GetCamera().GetScale();
+    const vect2f start = world->GetCamera().GetPos();
     // Exponential: a share of the way each step.
-    world->MoveCameraTo(start + vect2f(50.0f, 0.0f), scale, 5.0f, false);
+    world->GetCamera().MoveTo(start + vect2f(50.0f, 0.0f), scale, 5.0f, false);
     world->Update(kStep);
-    EXPECT_FLOAT_EQ(world->GetCameraPos().x, start.x + 50.0f * 5.0f * 0.016f);
+    EXPECT_FLOAT_EQ(world->GetCamera().GetPos().x, start.x + 50.0f * 5.0f * 0.016f);
     // Linear: a fixed distance each step, then onto the target.
-    world->MoveCameraTo(world->GetCameraPos() + vect2f(0.0f, 1.0f), scale, 100.0f, true);
-    const vect2f before = world->GetCameraPos();
+    world->GetCamera().MoveTo(world->GetCamera().GetPos() + vect2f(0.0f, 1.0f), scale, 100.0f, true);
+    const vect2f before = world->GetCamera().GetPos();
     world->Update(kStep);
-    EXPECT_FLOAT_EQ(world->GetCameraPos().y, before.y + 1.0f) << "1.6 units a step would overshoot";
+    EXPECT_FLOAT_EQ(world->GetCamera().GetPos().y, before.y + 1.0f) << "1.6 units a step would overshoot";
     // Closer than two pixels snaps.
-    const vect2f near = world->GetCameraPos() + vect2f(1.0f / scale, 0.0f);
-    world->MoveCameraTo(near, scale, 0.001f, false);
+    const vect2f near = world->GetCamera().GetPos() + vect2f(1.0f / scale, 0.0f);
+    world->GetCamera().MoveTo(near, scale, 0.001f, false);
     world->Update(kStep);
-    EXPECT_EQ(world->GetCameraPos(), near);
+    EXPECT_EQ(world->GetCamera().GetPos(), near);
     // Shakes come off the back of the list, one per step.
-    world->AddCameraShake(vect2f(1.0f, 0.0f));
-    world->AddCameraShake(vect2f(0.0f, 2.0f));
+    world->GetCamera().AddShake(vect2f(1.0f, 0.0f));
+    world->GetCamera().AddShake(vect2f(0.0f, 2.0f));
     world->Update(kStep);
-    EXPECT_FLOAT_EQ(world->GetCameraPos().y, near.y + 2.0f);
-    EXPECT_FLOAT_EQ(world->GetCameraPos().x, near.x);
+    EXPECT_FLOAT_EQ(world->GetCamera().GetPos().y, near.y + 2.0f);
+    EXPECT_FLOAT_EQ(world->GetCamera().GetPos().x, near.x);
 }
 
 TEST_F(WorldStepTest, AmmunitionRegenerates)
@@ -289,7 +290,7 @@ TEST_F(WorldStepTest, AmmunitionRegenerates)
     {
         SCOPED_TRACE(c.name);
         auto w = MakeHeadlessWorld();
-        w->SetMousePosition(640, 360);
+        w->GetCamera().SetMousePosition(640, 360);
         w->ChangeResources(-10); // the period becomes 6000 and the fast rearm starts
         w->SetMaxResources(std::max(c.resources, c.maximum));
         w->ChangeResources(c.resources);
@@ -497,13 +498,13 @@ TEST(WorldStepCamera, AWorldWhoseCameraHasNoScaleYetStillSteps)
     // Before the level start sets the camera, its scale is 0: the camera and
     // the listener wait rather than divide by it.
     CGameWorld world(nullptr, CParamMap());
-    world.SetMousePosition(0, 0); // at the corner: would scroll left and down
+    world.GetCamera().SetMousePosition(0, 0); // at the corner: would scroll left and down
     auto* entity = new CTestEntity(&world, vect2f(1.0f, 1.0f));
     entity->SetVel(vect2f(10.0f, 0.0f));
     world.AddEntity(entity, false);
     world.Update(kStep);
-    EXPECT_EQ(world.GetCameraPos(), vect2f());
-    EXPECT_EQ(world.GetCameraScale(), 0.0f);
+    EXPECT_EQ(world.GetCamera().GetPos(), vect2f());
+    EXPECT_EQ(world.GetCamera().GetScale(), 0.0f);
     EXPECT_EQ(world.GetSimTime(), kStep);
     EXPECT_EQ(world.GetEntityCount(), 1);
 }

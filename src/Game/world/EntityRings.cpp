@@ -6,6 +6,7 @@
 #include "render/GLDraw.h"
 #include "world/Entity.h"
 #include "world/GameWorld.h"
+#include "world/WorldCamera.h"
 
 #include <string>
 
@@ -121,7 +122,7 @@ void CEntityRings::DrawRing(RingKind kind, float fillFraction)
     const RingNames& names = kRingNames[kind];
     const CConstantManager& constants = CConstantManager::GetInstance();
     const CGameWorld* world = m_entity->GetWorld();
-    const float pixel = world->GetInvCameraScale();
+    const float pixel = world->GetCamera().GetInvScale();
     const float radius = m_entity->GetSelectionRadius();
     const float thickness =
         constants.GetFloat(names.thickness, 0.0f) + constants.GetFloat(names.thicknessScale, 0.0f) * radius;

@@ -19,6 +19,7 @@
 #include "world/MutationControl.h"
 #include "world/PointerPane.h"
 #include "world/WeaponType.h"
+#include "world/WorldCamera.h"
 
 #include <algorithm>
 #include <utility>
@@ -111,8 +112,8 @@ void CGameHud::Build()
     if (file.empty())
         CLog::GetInstance().Printf("BuildHUD: the constant \"GameUIFile\" names no screen file");
     else
-        m_root->LoadSVG(file, static_cast<float>(m_world.GetViewWidth()),
-                        static_cast<float>(m_world.GetViewHeight()));
+        m_root->LoadSVG(file, static_cast<float>(m_world.GetCamera().GetScreenWidth()),
+                        static_cast<float>(m_world.GetCamera().GetScreenHeight()));
     m_built = true;
     m_world.SetHudRoot(m_root.get());
     // A new pane, or none: either way every pointer handle into the old tree
@@ -179,8 +180,8 @@ void CGameHud::SetUpChopperButton()
 
 void CGameHud::AddDebugMenus()
 {
-    const float height = static_cast<float>(m_world.GetViewHeight());
-    const float width = static_cast<float>(m_world.GetViewWidth());
+    const float height = static_cast<float>(m_world.GetCamera().GetScreenHeight());
+    const float width = static_cast<float>(m_world.GetCamera().GetScreenWidth());
 
     auto* mutationMenu = new CUITextMenu(m_root.get());
     mutationMenu->SetPosition(m_root->PointToLocal(vect2f(kDebugMenuInset, height - kDebugMenuInset)));

@@ -28,14 +28,8 @@
 #include "world/ReplayWriter.h"
 #include "world/StatSink.h"
 #include "world/UpgradeUnlocker.h"
+#include "world/WorldCamera.h"
 #include "world/WorldInputHandler.h"
-
-namespace
-{
-// Camera limits and sprite scale, tunable through the constants table.
-constexpr float kDefaultMaxCameraScale = 15.0f;
-constexpr float kDefaultMinCameraScale = 1.8f;
-} // namespace
 
 CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomic<float>* loadProgress)
     : CGameState(host, params), m_loadProgress(loadProgress), m_entityFactory(&CEntityFactory::GetInstance())
@@ -50,17 +44,26 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     m_controlGroups = std::make_unique<CControlGroups>();
     m_vectorMap = std::make_unique<CVectorMap>(this);
     m_vectorMap->SetLevelSkin(m_skinScript.get());
+    CWorldCamera::Hooks cameraHooks;
+    cameraHooks.post = [this](NotificationType type, const std::string& text, const vect2f* position)
+    { PostNotification(type, text, position, ""); };
+    cameraHooks.pointerMoved = [this] { ResendMousePosition(); };
+    m_camera = std::make_unique<CWorldCamera>(*m_vectorMap, std::move(cameraHooks));
     // The script's API hands it out as "MapEntities".
     m_entityArranger = std::make_unique<CEntityArranger>(*this);
     m_levelScript = std::make_unique<LevelScriptManager>(this);
     m_missionRecord = std::make_unique<CMissionRecord>();
 
     if (host)
-        host->GetWindowSize(m_screenWidth, m_screenHeight);
-    const CConstantManager& constants = CConstantManager::GetInstance();
-    m_maxCameraScale = constants.GetFloat("CameraMaxScale", kDefaultMaxCameraScale);
-    m_minCameraScale = constants.GetFloat("CameraMinScale", kDefaultMinCameraScale);
-    m_baseSpriteScale = constants.GetFloat("BaseSpriteScale", 1.0f / m_maxCameraScale);
+    {
+        int width = m_camera->GetScreenWidth();
+        int height = m_camera->GetScreenHeight();
+        host->GetWindowSize(width, height);
+        m_camera->SetScreenSize(width, height);
+    }
+    // The sprite scale, tunable through the constants table.
+    m_baseSpriteScale =
+        CConstantManager::GetInstance().GetFloat("BaseSpriteScale", 1.0f / m_camera->GetMaxScale());
     CreateDrawingParts();
     m_playerInput = std::make_unique<CGameWorldInput>(*this);
     m_gameHud = std::make_unique<CGameHud>(*this, *m_playerInput);
@@ -92,17 +95,11 @@ void CGameWorld::OnVideoModeChanged(bool)
         int width = 0;
         int height = 0;
         host->GetWindowSize(width, height);
-        SetScreenSize(width, height);
+        m_camera->SetScreenSize(width, height);
     }
     // The HUD is laid out for the window: built anew, with the game menu as it was.
     if (m_gameHud->IsBuilt())
         m_gameHud->Rebuild();
-}
-
-void CGameWorld::SetScreenSize(int width, int height)
-{
-    m_screenWidth = width;
-    m_screenHeight = height;
 }
 
 void CGameWorld::OnUIEvent(std::string text, CUIElement* sender)

@@ -47,6 +47,7 @@ class CNotificationCenter;
 class CCondition;
 class CThread;
 class CVectorMap;
+class CWorldCamera;
 class IDecalPlacementSite;
 class INotificationSink;
 class IStatSink;
@@ -105,7 +106,6 @@ enum GameState
 //   GameWorld.cpp          construction, teardown, accessors, seams
 //   GameWorldEntities.cpp  entity lists, registration, lookups, listeners
 //   GameWorldWorkers.cpp   the worker pool of the parallel entity pass
-//   GameWorldCamera.cpp    camera and coordinate conversions
 //   GameWorldCounters.cpp  AP and BP counters, loading progress, parameters
 //   GameWorldEnter.cpp     entering the state
 //   GameWorldReplay.cpp    level seed, input slots, replays and the desync trace
@@ -124,6 +124,11 @@ enum GameState
 // Later concerns (the step, input records, HUD, drawing, mission rules) add
 // their own GameWorld<Concern>.cpp files and sections below.
 //
+// Parts the world owns, each its own class:
+//   WorldCamera.h          the camera, the screen and the pointer on it, shake
+// GameWorldForwards.cpp keeps their operations under the world's names where
+// level scripts or other subsystems call them on the world.
+//
 // A world needs no window: built with a null application it is headless, with
 // a fixed screen size (SetScreenSize), and every operation but Enter and the
 // drawing runs without a GL context. Tests and CI build whole levels that way.
@@ -138,9 +143,6 @@ public:
     static constexpr float kSpatialCellSize = 5.0f;
     static constexpr int kMaxThreads = 4;
     static constexpr int kMaxWorkers = kMaxThreads - 1;
-    // The screen of a headless world until SetScreenSize.
-    static constexpr int kHeadlessScreenWidth = 1280;
-    static constexpr int kHeadlessScreenHeight = 720;
 
     // Builds the whole level from the launch parameters (GameWorldLevel.cpp);
     // a level that cannot be built leaves the world built but failed
@@ -166,11 +168,26 @@ public:
     // HUD and key-binding events.
     void OnUIEvent(std::string text, CUIElement* sender) override;
 
-    // --- screen -------------------------------------------------------------------------
-    // The window size in pixels; a headless world keeps what SetScreenSize gave.
-    int GetViewWidth() const { return m_screenWidth; }
-    int GetViewHeight() const { return m_screenHeight; }
-    void SetScreenSize(int width, int height);
+    // --- the camera (WorldCamera.h) -------------------------------------------------------
+    // The camera, the screen it looks through and the pointer on it.
+    CWorldCamera& GetCamera() { return *m_camera; }
+    const CWorldCamera& GetCamera() const { return *m_camera; }
+    // The camera's operations under the names level scripts and the other
+    // subsystems call them by (GameWorldForwards.cpp).
+    vect2f WorldToScreen(const vect2f& point) const;
+    float WorldToScreenLength(float length) const;
+    float GetInvCameraScale() const;
+    void ResetCamera(const vect2f& p);
+    void MoveCameraTo(const vect2f& p, float scale, float speed, bool flag);
+    void FocusCameraOn(const CEntity* entity);
+    void ShakeCamera(float strength, int steps, const vect2f& position);
+    const vect2f& GetCameraPos() const;
+    float GetCameraScale() const;
+    float GetMaxCameraScale() const;
+    const vect2f& GetMouseScreenPos() const;
+    const vect2f& GetMouseWorldPos() const;
+    // The scale of every sprite drawn in the level ("BaseSpriteScale").
+    float GetBaseSpriteScale() const { return m_baseSpriteScale; }
 
     // --- entity lists (GameWorldEntities.cpp) ------------------------------------------
     // Takes ownership of a newly built entity: it waits in the pending list
@@ -284,40 +301,6 @@ public:
     int GetWorkerCount() const { return m_workerCount; }
     // Tests set an impossible stack size to see threads fail to start.
     void SetWorkerStackBytes(size_t bytes) { m_workerStackBytes = bytes; }
-
-    // --- camera (GameWorldCamera.cpp) -----------------------------------------------------------
-    // The camera looks at its position with its scale in screen pixels per
-    // world unit. Screen coordinates count y upwards from the window's bottom.
-    vect2f ScreenToWorld(uint16_t x, uint16_t y) const;
-    vect2f WorldToScreen(const vect2f& point) const;
-    rectf GetViewRect() const;
-    float ScreenToWorldLength(float pixels) const;
-    float WorldToScreenLength(float length) const;
-    // World units per pixel; 0 before the camera has a scale.
-    float GetInvCameraScale() const;
-    // Centres on p, with the whole map on screen around it.
-    void ResetCamera(const vect2f& p);
-    // Sets the camera's target; the step glides the camera there.
-    void MoveCameraTo(const vect2f& p, float scale, float speed, bool flag);
-    void FocusCameraOn(const CEntity* entity);
-    void FitCameraToRect(const rectf& rect);
-    // The mouse wheel: zooms by 1.25 per notch about the point under the pointer.
-    void ZoomAtPointer(int notches);
-    const vect2f& GetCameraPos() const { return m_cameraPos; }
-    float GetCameraScale() const { return m_cameraScale; }
-    const vect2f& GetCameraTargetPos() const { return m_cameraTargetPos; }
-    float GetCameraTargetScale() const { return m_cameraTargetScale; }
-    float GetCameraSpeed() const { return m_cameraSpeed; }
-    bool GetCameraMoveFlag() const { return m_cameraMoveFlag; }
-    float GetMinCameraScale() const { return m_minCameraScale; }
-    float GetMaxCameraScale() const { return m_maxCameraScale; }
-    // The camera as the step and the level-object import set it.
-    void SetCamera(const vect2f& pos, float scale);
-    float GetBaseSpriteScale() const { return m_baseSpriteScale; }
-    // The pointer as the last mouse-motion record left it.
-    const vect2f& GetMouseScreenPos() const { return m_mouseScreenPos; }
-    const vect2f& GetMouseWorldPos() const { return m_mouseWorldPos; }
-    void SetMousePosition(uint16_t x, uint16_t y);
 
     // --- AP and BP counters (GameWorldCounters.cpp) ----------------------------------------------
     int GetResources() const { return m_resources; }
@@ -531,9 +514,6 @@ public:
     // The platform overlay is open: the simulation stands still.
     void SetOverlayActive(bool active) { m_overlayActive = active; }
     void SetGamePhase(int phase) { m_gamePhase = phase; }
-    // The step takes one offset off the back of each list per step.
-    void AddCameraShake(const vect2f& offset) { m_cameraShakeOffsets.push_back(offset); }
-    void AddCameraZoomOffset(float inverseScale) { m_cameraZoomOffsets.push_back(inverseScale); }
     // 2 while a selection rectangle is dragged (no edge scrolling then).
     void SetDragState(int state) { m_dragState = state; }
     float GetAlienSpawnRate() const { return m_alienSpawnRate; }
@@ -766,8 +746,6 @@ private:
 public:
 private:
     void DrainInputQueue();
-    void ScrollCameraAtEdges(int dt);
-    void GlideCamera(int dt);
     void PlaceAudioListener();
     void UpdateEndOfMission(int dt);
     void RefreshHudCounters();
@@ -798,12 +776,9 @@ private:
     void StopWorker(WorkerRecord& record);
     void RunStripe(int dt, int stripe, int stripeCount);
     void DestroyWorkerSync();
-    void ClampCameraToMap();
     vect2f GetMapSize() const;
 
-    // --- screen
-    int m_screenWidth = kHeadlessScreenWidth;
-    int m_screenHeight = kHeadlessScreenHeight;
+    std::unique_ptr<CWorldCamera> m_camera;
 
     // --- entities
     CEntityHandleTable m_handleTable;
@@ -828,18 +803,7 @@ private:
     std::unique_ptr<CMutex> m_workerMutex;
     size_t m_workerStackBytes = 0;
 
-    // --- camera
-    vect2f m_cameraPos;
-    float m_cameraScale = 0.0f;
-    vect2f m_cameraTargetPos;
-    float m_cameraTargetScale = 0.0f;
-    float m_cameraSpeed = 20.0f;
-    bool m_cameraMoveFlag = false;
-    float m_maxCameraScale;
-    float m_minCameraScale;
     float m_baseSpriteScale;
-    vect2f m_mouseScreenPos;
-    vect2f m_mouseWorldPos;
 
     // --- counters and level state
     int m_gameTime = 0;
@@ -921,8 +885,6 @@ private:
     bool m_slowMotion = false;
     bool m_overlayActive = false;
     float m_alienSpawnRate = 0.0f;
-    std::vector<vect2f> m_cameraShakeOffsets;
-    std::vector<float> m_cameraZoomOffsets;
     int m_dragState = 0;
     int m_fadeOutPeriod = 1000;
     int m_fadeOutCounter = 1000;
@@ -1065,7 +1027,7 @@ private:
     // --- mission end, feedback and small services -------------------------------------------
     // GameWorldMissionEnd.cpp (the end of a level, its reports and result
     // message, capture-point changes), GameWorldFeedback.cpp (HUD notices,
-    // feedback waves, the pointer's drag state), GameWorldCameraShake.cpp,
+    // feedback waves, the pointer's drag state),
     // GameWorldCommandHelpers.cpp (grenade targets and safety, the selection
     // index) and GameWorldStatsOverlay.cpp.
 public:
@@ -1092,15 +1054,6 @@ public:
     void SetMutationTally(IMutationTally* tally) { m_mutationTally = tally; }
     IMutationTally* GetMutationTally() const { return m_mutationTally; }
     void SetCaptureEffects(ICaptureEffects* effects) { m_captureEffects = effects; }
-
-    // Explosions ask for a shake: strength fades with the distance (10 units
-    // per e) outside the camera frame and merges into a shake in progress.
-    // Steps beyond the cap are dropped (a script's huge number would
-    // otherwise take all memory).
-    static constexpr int kMaxShakeSteps = 10000;
-    void ShakeCamera(float strength, int steps, const vect2f& position);
-    const std::vector<vect2f>& GetCameraShakeOffsets() const { return m_cameraShakeOffsets; }
-    const std::vector<float>& GetCameraZoomOffsets() const { return m_cameraZoomOffsets; }
 
     // The enemies a grenade aimed at the centre hits, appended in grid order.
     void FindGrenadeTargets(const vect2f& centre, float queryRadius, std::vector<EHandle<>>& targets);

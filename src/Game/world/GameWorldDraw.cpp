@@ -17,6 +17,7 @@
 #include "render/TextureManager.h"
 #include "ui/UIParent.h"
 #include "world/Entity.h"
+#include "world/WorldCamera.h"
 
 #include <cstdio>
 #include <string>
@@ -94,12 +95,15 @@ CGameWorld::DrawFlag CGameWorld::ParseDrawFlag(const std::string& name)
 bool CGameWorld::Draw(int elapsedMs)
 {
     (void)elapsedMs;
-    const rectf view = GetViewRect();
+    const rectf view = m_camera->GetViewRect();
 
     glPushMatrix();
-    glTranslatef(static_cast<float>(m_screenWidth / 2), static_cast<float>(m_screenHeight / 2), 0.0f);
-    glTranslatef(-m_cameraPos.x * m_cameraScale, -m_cameraPos.y * m_cameraScale, 0.0f);
-    glScalef(m_cameraScale, m_cameraScale, 1.0f);
+    const CWorldCamera& camera = *m_camera;
+    const float scale = camera.GetScale();
+    glTranslatef(static_cast<float>(camera.GetScreenWidth() / 2),
+                 static_cast<float>(camera.GetScreenHeight() / 2), 0.0f);
+    glTranslatef(-camera.GetPos().x * scale, -camera.GetPos().y * scale, 0.0f);
+    glScalef(scale, scale, 1.0f);
 
     if (m_drawFlags[DF_LIGHTMAP])
         m_lightMap->Render(view);
@@ -260,11 +264,12 @@ void CGameWorld::UpdateSplatLayer(int elapsedMs)
 
 void CGameWorld::DrawRightDragArrow()
 {
-    const float pixel = GetInvCameraScale();
-    if (IsDistLess(m_mouseWorldPos, m_rightPressPos, m_screenHeight * pixel / 15.0f))
+    const float pixel = m_camera->GetInvScale();
+    const vect2f& pointer = m_camera->GetMouseWorldPos();
+    if (IsDistLess(pointer, m_rightPressPos, m_camera->GetScreenHeight() * pixel / 15.0f))
         return;
     const CColour& colour = CColourManager::GetInstance().GetColour("CommandGraphic");
-    const vect2f n = (m_mouseWorldPos - m_rightPressPos) * (m_mouseWorldPos - m_rightPressPos).InvLength();
+    const vect2f n = (pointer - m_rightPressPos) * (pointer - m_rightPressPos).InvLength();
     const vect2f p(n.y, -n.x);
     glPushMatrix();
     glTranslatef(m_rightPressPos.x, m_rightPressPos.y, 0.0f);
@@ -300,8 +305,8 @@ void CGameWorld::DrawOrderGraphics()
         return;
     }
     glPushMatrix();
-    glTranslatef(m_mouseWorldPos.x, m_mouseWorldPos.y, 0.0f);
-    DrawSoftRing(radius, 1.0f, 2.0f * GetInvCameraScale(),
+    glTranslatef(m_camera->GetMouseWorldPos().x, m_camera->GetMouseWorldPos().y, 0.0f);
+    DrawSoftRing(radius, 1.0f, 2.0f * m_camera->GetInvScale(),
                  CColourManager::GetInstance().GetColour("CommandGraphic"));
     glPopMatrix();
 }
@@ -312,8 +317,9 @@ void CGameWorld::DrawCursorAmmoText()
         m_inputMode == kModeChopperTarget
             ? CConstantManager::GetInstance().GetFloat("ChopperStrikeRadius", kDefaultChopperStrikeRadius)
             : kGrenadeRadius;
-    const vect2f anchor =
-        WorldToScreen(m_mouseWorldPos + vect2f(1.0f, 1.0f) * ((reach + 1.0f) * 0.71f)) + vect2f(5.0f, 5.0f);
+    const vect2f anchor = m_camera->WorldToScreen(m_camera->GetMouseWorldPos() +
+                                                  vect2f(1.0f, 1.0f) * ((reach + 1.0f) * 0.71f)) +
+                          vect2f(5.0f, 5.0f);
     char text[32];
     std::snprintf(text, sizeof text, "AMMO: %d", GetResources());
     glPushMatrix();
@@ -331,7 +337,8 @@ void CGameWorld::DrawFade()
     glLoadIdentity();
     glBindTexture(GL_TEXTURE_2D, 0);
     glColor4f(0.0f, 0.0f, 0.0f, alpha); // premultiplied black
-    glRectf(-10.0f, -10.0f, static_cast<float>(m_screenWidth + 10), static_cast<float>(m_screenHeight + 10));
+    glRectf(-10.0f, -10.0f, static_cast<float>(m_camera->GetScreenWidth() + 10),
+            static_cast<float>(m_camera->GetScreenHeight() + 10));
     glPopMatrix();
 }
 
@@ -343,7 +350,7 @@ void CGameWorld::DrawSoftwareCursor()
     const CSprite* cursor = CTextureManager::GetInstance().GetSprite("Cursor");
     glPushMatrix();
     glLoadIdentity();
-    glTranslatef(m_mouseScreenPos.x, m_mouseScreenPos.y, 0.0f);
+    glTranslatef(m_camera->GetMouseScreenPos().x, m_camera->GetMouseScreenPos().y, 0.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     cursor->DrawAt(cursor->GetWidth() / 2.0f, -cursor->GetHeight() / 2.0f);
     glPopMatrix();

@@ -12,6 +12,7 @@
 #include "world/Activatable.h"
 #include "world/Entity.h"
 #include "world/HumanForces.h"
+#include "world/WorldCamera.h"
 #include "world/WorldInputHandler.h"
 #include "world/EntityRings.h"
 #include "world/RangeRing.h"
@@ -116,7 +117,7 @@ void CGameWorld::DrawSelectionGlow()
     const CColour& centre = colours.GetColour("SelectionStart");
     const CColour& edge = colours.GetColour("SelectionEnd");
     const float bias = CConstantManager::GetInstance().GetFloat("SelectionGradientBias", 0.0f);
-    const float pixel = GetInvCameraScale();
+    const float pixel = m_camera->GetInvScale();
     for (const EHandle<>& handle : m_selection)
     {
         const CEntity* entity = handle.GetPtr();
@@ -166,7 +167,7 @@ void CGameWorld::DrawEntityRings()
         CShaderProgram* silhouette = CShaderManager::GetInstance().GetProgram("Silhouette");
         const float f = (std::sin(TWO_PI * m_gameTime / 1000.0f * kTargetPulseHz) + 1.0f) * 0.5f;
         const CColour colour = first * (1.0f - f) + second * f;
-        const float pixel = GetInvCameraScale();
+        const float pixel = m_camera->GetInvScale();
         for (const EHandle<>& handle : m_pointerTargets)
         {
             CEntity* entity = handle.GetPtr();
@@ -202,7 +203,7 @@ void CGameWorld::DrawOrderPaths()
             continue;
         route = MarineRoute();
         if (marine->GetOrderRoute(route))
-            m_pathMarkers.Draw(route, m_cameraScale);
+            m_pathMarkers.Draw(route, m_camera->GetScale());
     }
 }
 
@@ -221,7 +222,7 @@ void CGameWorld::DrawGrenadeTargetWedges()
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     const CSprite* wedge = CTextureManager::GetInstance().GetSprite("Wedge");
     const WedgeRing look = {0.3f, 0.95f, 1.05f, true, CColour(1.0f, 0.0f, 0.0f, 1.0f)};
-    const float pixel = GetInvCameraScale();
+    const float pixel = m_camera->GetInvScale();
     for (int key : keys)
     {
         if (const CEntity* target = m_handleTable.Find(key))
@@ -241,7 +242,7 @@ void CGameWorld::DrawActivationWedges()
         return;
     const CSprite* wedge = CTextureManager::GetInstance().GetSprite("Wedge");
     const WedgeRing look = {1.5f, 0.93f, 1.07f, false, CColour(1.0f, 1.0f, 1.0f, 1.0f)};
-    DrawWedgeRing(*entity, look, *wedge, GetInvCameraScale(), m_gameTime);
+    DrawWedgeRing(*entity, look, *wedge, m_camera->GetInvScale(), m_gameTime);
 }
 
 void CGameWorld::DrawPlacementPreview()
@@ -255,7 +256,7 @@ void CGameWorld::DrawPlacementPreview()
                   : nullptr;
 
     // The spot is free of walls and of other buildings' circles.
-    const vect2f spot = m_mouseWorldPos;
+    const vect2f spot = m_camera->GetMouseWorldPos();
     const CEntity* blocker = nullptr;
     for (const CEntity* entity : m_entities)
     {
@@ -273,7 +274,7 @@ void CGameWorld::DrawPlacementPreview()
     const CColourManager& colours = CColourManager::GetInstance();
     const CColour& footprint = colours.GetColour(prefix + "Footprint");
     const CColour& rangeColour = colours.GetColour(prefix + "Range");
-    const float s = GetInvCameraScale();
+    const float s = m_camera->GetInvScale();
 
     glPushMatrix();
     glTranslatef(spot.x, spot.y, 0.0f);

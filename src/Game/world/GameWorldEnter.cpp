@@ -13,6 +13,7 @@
 #include "render/TextureManager.h"
 #include "world/Entity.h"
 #include "world/GameHud.h"
+#include "world/WorldCamera.h"
 
 #include <algorithm>
 
@@ -34,7 +35,8 @@ void CGameWorld::Enter(int mode)
 
     // The light map's target at this screen size, the static decal layers in
     // their buffers, and whatever of the level texture loading left undone.
-    m_lightMap->Init(m_screenWidth, m_screenHeight);
+    CWorldCamera& camera = *m_camera;
+    m_lightMap->Init(camera.GetScreenWidth(), camera.GetScreenHeight());
     for (const DecalLayerId id :
          {DL_BG_NOISE, DL_WALL_SHADOWS, DL_WALL_NOISE, DL_WALL_INFEST, DL_FLOOR_INFEST})
         m_decalLayers[id]->UploadBuffer();
@@ -42,7 +44,7 @@ void CGameWorld::Enter(int mode)
     {
     }
 
-    glViewport(0, 0, m_screenWidth, m_screenHeight);
+    glViewport(0, 0, camera.GetScreenWidth(), camera.GetScreenHeight());
 
     if (!m_gameHud->IsBuilt())
         m_gameHud->Build();
@@ -59,8 +61,7 @@ void CGameWorld::Enter(int mode)
 
     // The most detailed setting keeps the full zoom; each step down divides it.
     const int detail = Preferences::ClampWorldDetail(preferences.GetWorldDetail());
-    m_maxCameraScale = std::min(m_maxCameraScale,
-                                CConstantManager::GetInstance().GetFloat("CameraMaxScale", 15.0f) / detail);
+    camera.LimitMaxScale(CConstantManager::GetInstance().GetFloat("CameraMaxScale", 15.0f) / detail);
 
     if (host)
     {
@@ -70,8 +71,8 @@ void CGameWorld::Enter(int mode)
         int width = 0;
         int height = 0;
         host->GetWindowSize(width, height);
-        m_mouseScreenPos.Set(static_cast<float>(static_cast<int16_t>(x)),
-                             static_cast<float>(static_cast<int16_t>(height - y)));
+        camera.SetMouseScreenPos(vect2f(static_cast<float>(static_cast<int16_t>(x)),
+                                        static_cast<float>(static_cast<int16_t>(height - y))));
     }
 
     // The player's own bindings; a profile without them (or no profile, as on

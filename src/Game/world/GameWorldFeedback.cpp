@@ -10,6 +10,7 @@
 #include "world/AnnouncementList.h"
 #include "world/GameWorldInput.h"
 #include "world/PointerPane.h"
+#include "world/WorldCamera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +91,7 @@ void CGameWorld::ShowAmmoGain(bool withArrow)
 
 void CGameWorld::ShowAmmoGainIfVisible(const vect2f& point, bool withArrow)
 {
-    rectf view = GetViewRect();
+    rectf view = m_camera->GetViewRect();
     view.minX += kPickupMargin;
     view.maxX -= kPickupMargin;
     view.minY += kPickupMargin;
@@ -154,19 +155,19 @@ void CGameWorld::OnSelectPress(bool down)
     m_dragState = down ? 1 : 0;
     if (down)
     {
-        m_pressWorldPos = m_mouseWorldPos;
+        m_pressWorldPos = m_camera->GetMouseWorldPos();
         m_pressTime = m_gameTime;
     }
 }
 
 void CGameWorld::OnMouseMotion(uint16_t x, uint16_t y)
 {
-    SetMousePosition(x, y);
+    m_camera->SetMousePosition(x, y);
     if (m_dragState == 1)
     {
-        const float reach = kDragPixels * GetInvCameraScale();
+        const float reach = kDragPixels * m_camera->GetInvScale();
         if (m_gameTime - m_pressTime > kDragDelayMs ||
-            (m_mouseWorldPos - m_pressWorldPos).LengthSq() > reach * reach)
+            (m_camera->GetMouseWorldPos() - m_pressWorldPos).LengthSq() > reach * reach)
             m_dragState = 2;
     }
     if (!m_hudRoot)
@@ -176,16 +177,18 @@ void CGameWorld::OnMouseMotion(uint16_t x, uint16_t y)
         CUIElement* element = FindHudWidget("selection_box");
         if (CUIRectangle* box = element ? element->ToCUIRectangle() : nullptr)
         {
-            const vect2f from = WorldToScreen(m_pressWorldPos);
-            box->SetRect(rectf(std::min(from.x, m_mouseScreenPos.x), std::max(from.x, m_mouseScreenPos.x),
-                               std::min(from.y, m_mouseScreenPos.y), std::max(from.y, m_mouseScreenPos.y)));
+            const vect2f from = m_camera->WorldToScreen(m_pressWorldPos);
+            const vect2f& to = m_camera->GetMouseScreenPos();
+            box->SetRect(rectf(std::min(from.x, to.x), std::max(from.x, to.x), std::min(from.y, to.y),
+                               std::max(from.y, to.y)));
             box->SetVisible(true);
         }
     }
     bool overHud = false;
     for (CUIElement* child : m_hudRoot->GetChildren())
     {
-        if (!child->IsRemoved() && !child->IsInputBlocked() && child->GetBounds().Contains(m_mouseScreenPos))
+        if (!child->IsRemoved() && !child->IsInputBlocked() &&
+            child->GetBounds().Contains(m_camera->GetMouseScreenPos()))
         {
             overHud = true;
             break;

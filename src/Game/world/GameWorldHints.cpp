@@ -17,6 +17,7 @@
 #include "world/DialogueManager.h"
 #include "world/Entity.h"
 #include "world/PathLightsMaker.h"
+#include "world/WorldCamera.h"
 #include "world/WorldHud.h"
 
 #include <cmath>
@@ -166,7 +167,8 @@ void CGameWorld::SetUIArrowGuide(const std::string& element, const std::string& 
     CUIElement* target = nullptr;
     if (!FindHighlightTarget(element, child, bounds, target))
         return;
-    const vect2f centre(static_cast<float>(m_screenWidth) / 2.0f, static_cast<float>(m_screenHeight) / 2.0f);
+    const vect2f centre(static_cast<float>(m_camera->GetScreenWidth()) / 2.0f,
+                        static_cast<float>(m_camera->GetScreenHeight()) / 2.0f);
     const vect2f goal = bounds.GetCentre();
     vect2f direction = goal - centre;
     const float distance = direction.Length();

@@ -17,6 +17,7 @@
 #include "world/HumanForces.h"
 #include "world/MarineUpgrades.h"
 #include "world/WeaponType.h"
+#include "world/WorldCamera.h"
 #include "world/WorldHud.h"
 
 #include <cstdlib>
@@ -127,7 +128,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
         std::vector<SquadSlot>& slots = m_world.GetSquadSlots();
         if (number >= 1 && number <= static_cast<int>(slots.size()))
             if (CEntity* marine = m_world.GetSquadMarine(slots[static_cast<size_t>(number - 1)]))
-                m_world.FocusCameraOn(marine);
+                m_world.GetCamera().FocusOn(marine);
     }
     else if (StartsWith(action, "Group:", arg))
         UseControlGroup(std::atoi(arg.c_str()));
@@ -175,7 +176,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
             host->GetStateStack().SetTurbo(!host->GetStateStack().IsTurbo());
     }
     else if (action == "OnDebugCall")
-        m_world.CallLevelFunctionAt("OnDebugCall", m_world.GetMouseWorldPos());
+        m_world.CallLevelFunctionAt("OnDebugCall", m_world.GetCamera().GetMouseWorldPos());
     else if (action == "DebugRenderToggle:Restore")
     {
         for (int flag = 0; flag < CGameWorld::DF_COUNT; ++flag)
@@ -313,7 +314,7 @@ void CGameWorldInput::FrameCameraOn(const std::vector<EHandle<>>& handles)
     bounds.maxX += kFrameMargin;
     bounds.minY -= kFrameMargin;
     bounds.maxY += kFrameMargin;
-    m_world.FitCameraToRect(bounds);
+    m_world.GetCamera().FitToRect(bounds);
 }
 
 void CGameWorldInput::SelectWholeSquad()

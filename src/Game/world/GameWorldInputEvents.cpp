@@ -23,6 +23,7 @@
 #include "world/MarineUpgrades.h"
 #include "world/MutationControl.h"
 #include "world/SpatialGrid.h"
+#include "world/WorldCamera.h"
 #include "world/WorldHud.h"
 
 #include <SDL2/SDL_keyboard.h>
@@ -205,8 +206,8 @@ void CGameWorldInput::ShowTooltip(const std::string& name, CUIElement* sender)
     HideTooltips();
     const rectf bounds = sender->GetBounds();
     const vect2f centre = bounds.GetCentre();
-    const int halfWidth = m_world.GetViewWidth() / 2;
-    const int halfHeight = m_world.GetViewHeight() / 2;
+    const int halfWidth = m_world.GetCamera().GetScreenWidth() / 2;
+    const int halfHeight = m_world.GetCamera().GetScreenHeight() / 2;
     const char* boxName = nullptr;
     if (centre.y > static_cast<float>(halfHeight))
         boxName = centre.x >= static_cast<float>(halfWidth) ? "topTipGroup" : "topLeftTipGroup";
@@ -252,11 +253,11 @@ bool CGameWorldInput::CheckBuildingCost(const std::string& event)
 
 void CGameWorldInput::Zoom(bool in)
 {
-    const float target = m_world.GetCameraTargetScale();
+    const float target = m_world.GetCamera().GetTargetScale();
     const float scale = in ? target * kZoomStep : target / kZoomStep;
     // MoveCameraTo keeps the scale within the camera's limits.
-    m_world.MoveCameraTo(m_world.GetCameraTargetPos(), scale, kZoomGlideSpeed, false);
-    const vect2f camera = m_world.GetCameraPos();
+    m_world.GetCamera().MoveTo(m_world.GetCamera().GetTargetPos(), scale, kZoomGlideSpeed, false);
+    const vect2f camera = m_world.GetCamera().GetPos();
     m_world.PostNotification(NT_MAP_ZOOM, in ? "in" : "out", &camera, "");
 }
 
@@ -313,7 +314,7 @@ CEntity* CGameWorldInput::SpawnDebugEntity(const std::string& className)
 {
     EntitySpawn spawn;
     spawn.world = &m_world;
-    spawn.position = m_world.GetMouseWorldPos();
+    spawn.position = m_world.GetCamera().GetMouseWorldPos();
     CEntity* entity = m_world.GetEntityFactory().Create(className, spawn);
     if (entity)
         m_world.AddEntity(entity, false);
@@ -323,38 +324,40 @@ CEntity* CGameWorldInput::SpawnDebugEntity(const std::string& className)
 void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
 {
     const bool ctrl = (modifiers & KMOD_LCTRL) != 0;
-    const vect2f pointer = m_world.GetMouseWorldPos();
-    const float inv = m_world.GetInvCameraScale();
+    const vect2f pointer = m_world.GetCamera().GetMouseWorldPos();
+    const float inv = m_world.GetCamera().GetInvScale();
     switch (key)
     {
     case SDLK_SLASH:
     {
-        const vect2f camera = m_world.GetCameraPos();
+        const vect2f camera = m_world.GetCamera().GetPos();
         vect2f towards = pointer - camera;
         towards.Normalize();
-        const vect2f target = m_world.GetCameraTargetPos();
+        const vect2f target = m_world.GetCamera().GetTargetPos();
         const float angle = (target - camera).GetAngle(pointer - camera);
         if (std::fabs(angle) < static_cast<float>(M_PI) * 40.0f / 360.0f &&
             !IsDistLess(target, camera, 2.0f * inv))
-            m_world.MoveCameraTo(target, m_world.GetCameraTargetScale(), 1.5f * m_world.GetCameraSpeed(),
-                                 true);
+            m_world.GetCamera().MoveTo(target, m_world.GetCamera().GetTargetScale(),
+                                       1.5f * m_world.GetCamera().GetSpeed(), true);
         else
-            m_world.MoveCameraTo(camera + towards * 1000.0f, m_world.GetCameraTargetScale(), 10.0f, true);
+            m_world.GetCamera().MoveTo(camera + towards * 1000.0f, m_world.GetCamera().GetTargetScale(),
+                                       10.0f, true);
         break;
     }
     case SDLK_COMMA:
     case SDLK_PERIOD:
     {
-        const float scale = m_world.GetCameraScale();
-        const float target = m_world.GetCameraTargetScale();
+        const float scale = m_world.GetCamera().GetScale();
+        const float target = m_world.GetCamera().GetTargetScale();
         const bool out = key == SDLK_COMMA;
         const bool running =
             std::fabs(scale - target) > FLT_EPSILON && (out ? scale >= target : scale <= target);
         if (running)
-            m_world.MoveCameraTo(m_world.GetCameraTargetPos(), target, 1.5f * m_world.GetCameraSpeed(), true);
+            m_world.GetCamera().MoveTo(m_world.GetCamera().GetTargetPos(), target,
+                                       1.5f * m_world.GetCamera().GetSpeed(), true);
         else
-            m_world.MoveCameraTo(m_world.GetCameraTargetPos(), out ? scale / 10.0f : scale * 10.0f, 10.0f,
-                                 true);
+            m_world.GetCamera().MoveTo(m_world.GetCamera().GetTargetPos(),
+                                       out ? scale / 10.0f : scale * 10.0f, 10.0f, true);
         break;
     }
     case SDLK_SEMICOLON:

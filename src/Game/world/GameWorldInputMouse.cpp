@@ -15,6 +15,7 @@
 #include "world/HumanForces.h"
 #include "map/VectorMap.h"
 #include "world/SpatialGrid.h"
+#include "world/WorldCamera.h"
 #include "world/WorldHud.h"
 
 #include <algorithm>
@@ -53,8 +54,8 @@ void CGameWorldInput::HandleMouseButton(int button, bool pressed, int16_t x, int
 {
     const uint16_t ux = static_cast<uint16_t>(x);
     const uint16_t uy = static_cast<uint16_t>(y);
-    m_world.SetMousePosition(ux, uy);
-    const vect2f pointer = m_world.GetMouseWorldPos();
+    m_world.GetCamera().SetMousePosition(ux, uy);
+    const vect2f pointer = m_world.GetCamera().GetMouseWorldPos();
     const int mode = GetMode();
 
     // A box always ends in the world, even when released over the HUD.
@@ -63,7 +64,8 @@ void CGameWorldInput::HandleMouseButton(int button, bool pressed, int16_t x, int
     if (!endsBox)
     {
         if (CUIParent* root = GetHudRoot())
-            if (root->DispatchMouseButton(ButtonIndex(button), m_world.GetMouseScreenPos(), pressed))
+            if (root->DispatchMouseButton(ButtonIndex(button), m_world.GetCamera().GetMouseScreenPos(),
+                                          pressed))
                 return;
     }
     if (IsGameMenuOpen())
@@ -169,8 +171,8 @@ void CGameWorldInput::CancelTargeting()
 
 void CGameWorldInput::OnPointerMoved(int16_t, int16_t)
 {
-    const vect2f pointer = m_world.GetMouseWorldPos();
-    const float inv = m_world.GetInvCameraScale();
+    const vect2f pointer = m_world.GetCamera().GetMouseWorldPos();
+    const float inv = m_world.GetCamera().GetInvScale();
     if (GetMode() == IM_LEFT_PRESSED && (m_world.GetGameTime() - m_leftPressTime > kBoxAfterMs ||
                                          !IsDistLess(pointer, m_leftPressPos, kBoxAfterPixels * inv)))
         SetMode(IM_BOX_SELECT);
@@ -181,7 +183,8 @@ void CGameWorldInput::OnPointerMoved(int16_t, int16_t)
         if (CUIElement* element = FindElement("selection_box"))
             if (CUIRectangle* box = element->ToCUIRectangle())
             {
-                const rectf screen(m_world.WorldToScreen(m_leftPressPos), m_world.GetMouseScreenPos());
+                const rectf screen(m_world.GetCamera().WorldToScreen(m_leftPressPos),
+                                   m_world.GetCamera().GetMouseScreenPos());
                 box->SetRect(root->RectToLocal(screen));
                 box->SetVisible(true);
             }
@@ -191,7 +194,7 @@ void CGameWorldInput::OnPointerMoved(int16_t, int16_t)
         m_world.SetPointerOverUI(false);
         return;
     }
-    root->DispatchMouseMove(m_world.GetMouseScreenPos());
+    root->DispatchMouseMove(m_world.GetCamera().GetMouseScreenPos());
     const bool overUI = root->GetHoverChild() != nullptr;
     m_world.SetPointerOverUI(overUI);
     if (!overUI)
@@ -231,10 +234,10 @@ void CGameWorldInput::CompleteSelection()
         selection.clear();
 
     const std::vector<EHandle<>>& targets = m_world.GetPointerTargets();
-    const vect2f pointer = m_world.GetMouseWorldPos();
+    const vect2f pointer = m_world.GetCamera().GetMouseWorldPos();
     bool toggledOff = false;
     if (combine && targets.size() == 1 &&
-        IsDistLess(m_leftPressPos, pointer, kClickPixels * m_world.GetInvCameraScale()))
+        IsDistLess(m_leftPressPos, pointer, kClickPixels * m_world.GetCamera().GetInvScale()))
     {
         const auto found = std::find(selection.begin(), selection.end(), targets.front());
         if (found != selection.end())
@@ -271,9 +274,9 @@ void CGameWorldInput::CompleteSelection()
 
 void CGameWorldInput::GiveRightClickOrder()
 {
-    const vect2f pointer = m_world.GetMouseWorldPos();
-    const float dragReach =
-        static_cast<float>(m_world.GetViewHeight()) * m_world.GetInvCameraScale() * kDragScreenShare;
+    const vect2f pointer = m_world.GetCamera().GetMouseWorldPos();
+    const float dragReach = static_cast<float>(m_world.GetCamera().GetScreenHeight()) *
+                            m_world.GetCamera().GetInvScale() * kDragScreenShare;
     const bool drag = m_rightButtonDown && !IsDistLess(pointer, m_rightPressPos, dragReach);
     const uint32_t sinceLast = static_cast<uint32_t>(m_world.GetGameTime() - m_lastRightRelease);
 
@@ -324,7 +327,7 @@ void CGameWorldInput::UpdatePointerTargets()
     if (mode == IM_PLACE || mode == IM_CHOPPER_TARGET)
         return;
 
-    const vect2f pointer = m_world.GetMouseWorldPos();
+    const vect2f pointer = m_world.GetCamera().GetMouseWorldPos();
     std::vector<CEntity*> candidates;
     if (mode == IM_BOX_SELECT)
     {

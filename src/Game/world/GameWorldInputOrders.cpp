@@ -9,6 +9,7 @@
 #include "world/Formation.h"
 #include "world/GameWorld.h"
 #include "world/SpatialGrid.h"
+#include "world/WorldCamera.h"
 #include "world/WorldHud.h"
 
 #include <algorithm>
@@ -228,7 +229,7 @@ void CGameWorldInput::DispatchGrenade(const vect2f& point, bool queue)
     }
     if (list.empty())
     {
-        m_world.AddFloatingText(m_world.GetMouseWorldPos(), "NO VALID TARGETS", 0);
+        m_world.AddFloatingText(m_world.GetCamera().GetMouseWorldPos(), "NO VALID TARGETS", 0);
         return;
     }
     for (const EHandle<>& handle : list)
@@ -243,7 +244,7 @@ void CGameWorldInput::DispatchGrenade(const vect2f& point, bool queue)
     }
     if (m_world.GetResources() <= 1)
     {
-        m_world.AddFloatingText(m_world.GetMouseWorldPos(), "LOW AMMO", 0);
+        m_world.AddFloatingText(m_world.GetCamera().GetMouseWorldPos(), "LOW AMMO", 0);
         if (IWorldHud* hud = m_world.GetHud())
             hud->ShowAmmunitionGain(true);
     }

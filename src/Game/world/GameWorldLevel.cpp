@@ -16,6 +16,7 @@
 #include "world/MissionRecord.h"
 #include "world/NotificationCenter.h"
 #include "world/UpgradeUnlocker.h"
+#include "world/WorldCamera.h"
 
 #include <luabind/object.hpp>
 
@@ -146,10 +147,10 @@ void CGameWorld::LoadLevelScript(const std::string& path)
     MergePendingEntities();
     // A level without a camera object leaves the camera without a scale, and
     // every screen conversion would divide by it.
-    if (!(m_cameraScale > 0.0f))
+    if (!(m_camera->GetScale() > 0.0f))
     {
         const vect2f map = GetMapSize();
-        ResetCamera(vect2f(map.x * 0.5f, map.y * 0.5f));
+        m_camera->Reset(vect2f(map.x * 0.5f, map.y * 0.5f));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "map/VectorMap.h"
 #include "world/Entity.h"
 #include "world/EntityFactory.h"
+#include "world/WorldCamera.h"
 
 #include <algorithm>
 #include <cctype>
@@ -243,18 +244,18 @@ void CGameWorld::CreateEntityFromXML(const TiXmlElement* object, const vect2f& p
     }
     if (className == "Camera")
     {
-        float zoom = m_cameraScale;
+        float zoom = m_camera->GetScale();
         if (prototype && prototype->Attribute("CamScale"))
             zoom = XmlFloatAttribute(prototype, "CamScale", zoom);
         if (object && object->Attribute("CamScale"))
             zoom = XmlFloatAttribute(object, "CamScale", zoom);
-        m_cameraPos = m_cameraTargetPos = position;
+        m_camera->SetPosAndTarget(position);
         // A clone squashed to nothing would give an infinite zoom.
         if (std::isfinite(zoom / scale) && zoom / scale >= 0.0f)
-            m_cameraScale = m_cameraTargetScale = zoom / scale;
+            m_camera->SetScaleAndTarget(zoom / scale);
         else
             CLog::GetInstance().Printf("Level objects: the camera's scale %g / %g is not usable; kept %g",
-                                       zoom, scale, m_cameraScale);
+                                       zoom, scale, m_camera->GetScale());
         return;
     }
 

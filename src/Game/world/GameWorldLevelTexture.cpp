@@ -12,6 +12,7 @@
 #include "render/Texture.h"
 #include "world/Entity.h"
 #include "world/RangeRing.h"
+#include "world/WorldCamera.h"
 
 #include <cmath>
 #include <cstdio>
@@ -63,7 +64,7 @@ bool CGameWorld::PrepareLevelTexture()
         area.maxX += kCacheMargin;
         area.minY -= kCacheMargin;
         area.maxY += kCacheMargin;
-        cache.StartCaching(area, 1.0f / m_maxCameraScale);
+        cache.StartCaching(area, 1.0f / m_camera->GetMaxScale());
         return cache.HasTiles();
     }
     CLevelTextureSource source(*this);
@@ -175,7 +176,7 @@ void CGameWorld::DrawGpuMemoryOverlay()
     };
     glPushMatrix();
     glLoadIdentity();
-    glTranslatef(10.0f, static_cast<float>(m_screenHeight - 130), 0.0f);
+    glTranslatef(10.0f, static_cast<float>(m_camera->GetScreenHeight() - 130), 0.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     for (const Line& line : kLines)
     {

@@ -6,6 +6,7 @@
 #include "render/GL.h"
 #include "world/MutationTally.h"
 #include "world/StatNames.h"
+#include "world/WorldCamera.h"
 
 #include <cstdio>
 
@@ -30,7 +31,7 @@ void CGameWorld::DrawStatsOverlay()
     const CFont* font = CFontManager::GetInstance().GetFont("SystemFontSmall");
     if (!font->IsValid())
         return;
-    const float top = static_cast<float>(m_screenHeight - kTopOffset);
+    const float top = static_cast<float>(m_camera->GetScreenHeight() - kTopOffset);
     glPushMatrix();
     glLoadIdentity();
     glBindTexture(GL_TEXTURE_2D, 0);

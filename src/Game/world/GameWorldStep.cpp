@@ -11,6 +11,7 @@
 #include "world/Entity.h"
 #include "world/FrameHashRecorder.h"
 #include "world/MissionRules.h"
+#include "world/WorldCamera.h"
 #include "world/WorldHud.h"
 #include "world/WorldInputHandler.h"
 
@@ -19,14 +20,6 @@
 
 namespace
 {
-// The mouse scrolls the camera this close to the window's edges (pixels). The
-// bottom edge reacts further in, above the taskbar-like HUD strip.
-constexpr float kScrollEdge = 5.0f;
-constexpr float kScrollEdgeBottom = 15.0f;
-// A camera this close to its target (in screen pixels) snaps onto it.
-constexpr float kCameraSnapPixels = 2.0f;
-// A linear zoom glide moves the inverse scale this much per unit of speed and second.
-constexpr float kLinearZoomRate = 0.003f;
 constexpr float kDefaultAudioCameraHeightScale = 60.0f;
 constexpr float kAudioHeightPerScale = 15.0f;
 constexpr int kGameRunning = 1;
@@ -66,13 +59,13 @@ bool CGameWorld::Update(int dt)
     const bool menuOpen = m_hud && m_hud->IsGameMenuOpen();
     // Until the level start gives the camera a scale, every camera sum would
     // divide by zero: the camera and the listener wait for it.
-    const bool hasCamera = m_cameraScale > 0.0f && m_cameraTargetScale > 0.0f;
+    const bool hasCamera = m_camera->HasScale();
     if (!menuOpen)
     {
         if (hasCamera && m_dragState != 2)
-            ScrollCameraAtEdges(dt);
+            m_camera->ScrollAtEdges(dt, *m_keyBindings);
         if (hasCamera)
-            GlideCamera(dt);
+            m_camera->Glide(dt);
 
         if (hasCamera)
             PlaceAudioListener();
@@ -142,7 +135,7 @@ void CGameWorld::DrainInputQueue()
                 m_inputHandler->HandleMouseButton(record.code, record.pressed != 0, record.x, record.y);
             break;
         case IK_MOUSE_WHEEL:
-            ZoomAtPointer(record.y);
+            m_camera->ZoomAtPointer(record.y);
             break;
         case IK_MOUSE_MOVE:
             OnMouseMotion(static_cast<uint16_t>(record.x), static_cast<uint16_t>(record.y));
@@ -161,111 +154,19 @@ void CGameWorld::ResendMousePosition()
         host->GetStateStack().ResendMousePosition();
 }
 
-void CGameWorld::ScrollCameraAtEdges(int dt)
-{
-    struct Direction
-    {
-        bool active;
-        const char* name;
-        float dx;
-        float dy;
-    };
-    const CKeyBindings& keys = *m_keyBindings;
-    const float step = static_cast<float>(dt) / m_cameraScale;
-    const Direction directions[] = {
-        {m_mouseScreenPos.x < kScrollEdge || keys.IsEventHeld("ScrollLeft"), "left", -step, 0.0f},
-        {m_mouseScreenPos.x > m_screenWidth - kScrollEdge || keys.IsEventHeld("ScrollRight"), "right", step,
-         0.0f},
-        {m_mouseScreenPos.y < kScrollEdgeBottom || keys.IsEventHeld("ScrollDown"), "down", 0.0f, -step},
-        {m_mouseScreenPos.y > m_screenHeight - kScrollEdge || keys.IsEventHeld("ScrollUp"), "up", 0.0f, step},
-    };
-    bool scrolled = false;
-    for (const Direction& direction : directions)
-    {
-        if (!direction.active)
-            continue;
-        m_cameraPos.x += direction.dx;
-        m_cameraPos.y += direction.dy;
-        PostNotification(NT_MAP_SCROLL, direction.name, nullptr, "");
-        scrolled = true;
-    }
-    if (!scrolled)
-        return;
-    const vect2f size = GetMapSize();
-    m_cameraPos.x = Clamp(m_cameraPos.x, 0.0f, size.x);
-    m_cameraPos.y = Clamp(m_cameraPos.y, 0.0f, size.y);
-    m_cameraTargetPos = m_cameraPos;
-    ResendMousePosition();
-}
-
-void CGameWorld::GlideCamera(int dt)
-{
-    const float seconds = static_cast<float>(dt) / 1000.0f;
-    const vect2f d = m_cameraTargetPos - m_cameraPos;
-    if (d.Length() < kCameraSnapPixels / m_cameraScale)
-        m_cameraPos = m_cameraTargetPos;
-    else
-    {
-        const float s = m_cameraSpeed * seconds;
-        if (!m_cameraMoveFlag)
-            m_cameraPos += d * s;
-        else if (d.Length() < s)
-            m_cameraPos = m_cameraTargetPos;
-        else
-        {
-            vect2f direction = d;
-            direction.Normalize();
-            m_cameraPos += direction * s;
-        }
-        ResendMousePosition();
-    }
-
-    const float inverse = 1.0f / m_cameraScale;
-    const float e = 1.0f / m_cameraTargetScale - inverse;
-    if (std::fabs(e) <= FLT_EPSILON)
-        m_cameraScale = m_cameraTargetScale;
-    else
-    {
-        float next;
-        if (!m_cameraMoveFlag)
-            next = inverse + e * m_cameraSpeed * seconds;
-        else
-        {
-            const float stepSize = m_cameraSpeed * kLinearZoomRate * seconds;
-            next = stepSize >= std::fabs(e) ? inverse + e : inverse + (e > 0.0f ? stepSize : -stepSize);
-        }
-        m_cameraScale = 1.0f / next;
-        ResendMousePosition();
-    }
-
-    if (!m_cameraShakeOffsets.empty())
-    {
-        m_cameraPos += m_cameraShakeOffsets.back();
-        m_cameraShakeOffsets.pop_back();
-    }
-    if (!m_cameraZoomOffsets.empty())
-    {
-        m_cameraScale = 1.0f / (1.0f / m_cameraScale + m_cameraZoomOffsets.back());
-        m_cameraZoomOffsets.pop_back();
-    }
-
-    const vect2f size = GetMapSize();
-    m_cameraPos.y = Clamp(m_cameraPos.y, 0.0f, size.y);
-    m_cameraPos.x = Clamp(m_cameraPos.x, 0.0f, size.x);
-    m_cameraScale = Clamp(m_cameraScale, m_minCameraScale, m_maxCameraScale);
-}
-
 void CGameWorld::PlaceAudioListener()
 {
+    const CWorldCamera& camera = *m_camera;
+    const float scale = camera.GetScale();
+    const vect2f& pos = camera.GetPos();
     const float height =
         CConstantManager::GetInstance().GetFloat("AudioCameraHeightScale", kDefaultAudioCameraHeightScale) *
-        kAudioHeightPerScale / m_cameraScale;
+        kAudioHeightPerScale / scale;
     CAudioEngine& audio = CAudioEngine::GetInstance();
-    audio.SetListenerPosition(m_cameraPos, height);
-    const float halfWidth = static_cast<float>(m_screenWidth) / m_cameraScale / 2.0f;
-    const float halfHeight = static_cast<float>(m_screenHeight) / m_cameraScale / 2.0f;
-    audio.SetCameraFrame(m_cameraPos.x - halfWidth, m_cameraPos.x + halfWidth, m_cameraPos.y - halfHeight,
-                         m_cameraPos.y + halfHeight);
+    audio.SetListenerPosition(pos, height);
+    const float halfWidth = static_cast<float>(camera.GetScreenWidth()) / scale / 2.0f;
+    const float halfHeight = static_cast<float>(camera.GetScreenHeight()) / scale / 2.0f;
+    audio.SetCameraFrame(pos.x - halfWidth, pos.x + halfWidth, pos.y - halfHeight, pos.y + halfHeight);
 }
 
 void CGameWorld::UpdateEndOfMission(int dt)

@@ -132,6 +132,11 @@ void CGameWorld::UpdateAmmunition(int dt)
         m_resourceCharge.SetValue(std::max(0, m_resourceCharge.GetValue() - dt));
 }
 
+vect2f CGameWorld::GetMapSize() const
+{
+    return vect2f(m_vectorMap->GetWidth(), m_vectorMap->GetHeight());
+}
+
 void CGameWorld::MoveEntity(CEntity* entity, int dt)
 {
     const float seconds = static_cast<float>(dt) / 1000.0f;

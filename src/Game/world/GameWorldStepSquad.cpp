@@ -11,6 +11,7 @@
 #include "world/EntityConstants.h"
 #include "world/HumanForces.h"
 #include "world/PointerTypes.h"
+#include "world/WorldCamera.h"
 #include "world/WorldHud.h"
 #include "world/WorldInputHandler.h"
 
@@ -440,7 +441,7 @@ void CGameWorld::ChopperStrike(const vect2f& target)
         return;
     if (m_resources < m_chopperCost)
     {
-        AddFloatingText(m_mouseWorldPos, "LOW AMMO", 0);
+        AddFloatingText(m_camera->GetMouseWorldPos(), "LOW AMMO", 0);
         if (m_hud)
         {
             m_hud->ShowAmmunitionGain(true);
@@ -460,7 +461,7 @@ void CGameWorld::ChopperStrike(const vect2f& target)
     AddEntity(chopper, true);
     const int price = m_chopperCost;
     ChangeResources(-price);
-    AddFloatingText(m_mouseWorldPos, "-" + std::to_string(price) + " AMMO", 0);
+    AddFloatingText(m_camera->GetMouseWorldPos(), "-" + std::to_string(price) + " AMMO", 0);
     m_chopperCountdown = kChopperCostPeriodMs;
     m_chopperCost = kChopperStrikeBasePrice;
     PostNotification(NT_CHOPPER_STRIKE_ORDER, chopper->GetId(), &target, "");

@@ -25,6 +25,7 @@
 #include "world/GameWorldInput.h"
 #include "world/ReplayReader.h"
 #include "world/ReplayWriter.h"
+#include "world/WorldCamera.h"
 
 CGameWorld::~CGameWorld()
 {

@@ -6,6 +6,7 @@
 #include "render/GLDraw.h"
 #include "world/Entity.h"
 #include "world/GameWorld.h"
+#include "world/WorldCamera.h"
 
 CRangeRing::CRangeRing(CEntity* entity) : m_entity(entity)
 {
@@ -35,7 +36,7 @@ void CRangeRing::UseAltColours()
 
 void CRangeRing::Draw()
 {
-    const float pixel = m_entity->GetWorld()->GetInvCameraScale();
+    const float pixel = m_entity->GetWorld()->GetCamera().GetInvScale();
     glPushMatrix();
     glTranslatef(m_entity->GetPos().x, m_entity->GetPos().y, 0.0f);
     if (m_primaryRadius > 0.0f)

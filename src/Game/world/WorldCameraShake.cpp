@@ -1,4 +1,4 @@
-#include "world/GameWorld.h"
+#include "world/WorldCamera.h"
 
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
@@ -22,7 +22,7 @@ float ShakeProgress(int i, int steps)
 }
 } // namespace
 
-void CGameWorld::ShakeCamera(float strength, int steps, const vect2f& position)
+void CWorldCamera::Shake(float strength, int steps, const vect2f& position)
 {
     steps = std::min(steps, kMaxShakeSteps);
     const float distance = GetViewRect().DistanceTo(position);
@@ -38,10 +38,10 @@ void CGameWorld::ShakeCamera(float strength, int steps, const vect2f& position)
     // A shake in progress goes on under the new one: the entries it has left
     // are added to the new entries, from the one it would use last.
     std::vector<vect2f> older;
-    while (!m_cameraShakeOffsets.empty() && static_cast<int>(older.size()) < steps)
+    while (!m_shakeOffsets.empty() && static_cast<int>(older.size()) < steps)
     {
-        older.push_back(m_cameraShakeOffsets.back());
-        m_cameraShakeOffsets.pop_back();
+        older.push_back(m_shakeOffsets.back());
+        m_shakeOffsets.pop_back();
     }
     for (int i = 0; i < steps; ++i)
     {
@@ -54,14 +54,14 @@ void CGameWorld::ShakeCamera(float strength, int steps, const vect2f& position)
             offset += older.back();
             older.pop_back();
         }
-        m_cameraShakeOffsets.push_back(offset);
+        m_shakeOffsets.push_back(offset);
     }
 
     std::vector<float> olderZoom;
-    while (!m_cameraZoomOffsets.empty() && static_cast<int>(olderZoom.size()) < steps)
+    while (!m_zoomOffsets.empty() && static_cast<int>(olderZoom.size()) < steps)
     {
-        olderZoom.push_back(m_cameraZoomOffsets.back());
-        m_cameraZoomOffsets.pop_back();
+        olderZoom.push_back(m_zoomOffsets.back());
+        m_zoomOffsets.pop_back();
     }
     for (int i = 0; i < steps; ++i)
     {
@@ -74,6 +74,6 @@ void CGameWorld::ShakeCamera(float strength, int steps, const vect2f& position)
             value += olderZoom.back();
             olderZoom.pop_back();
         }
-        m_cameraZoomOffsets.push_back(value);
+        m_zoomOffsets.push_back(value);
     }
 }

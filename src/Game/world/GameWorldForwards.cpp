@@ -1,0 +1,58 @@
+// The world's own names for operations of its parts, kept because level
+// scripts or other subsystems call them on the world. Code inside the world
+// and tests use the parts directly.
+
+#include "world/GameWorld.h"
+
+#include "world/WorldCamera.h"
+
+// --- the camera ------------------------------------------------------------------------------
+
+vect2f CGameWorld::WorldToScreen(const vect2f& point) const
+{
+    return m_camera->WorldToScreen(point);
+}
+float CGameWorld::WorldToScreenLength(float length) const
+{
+    return m_camera->WorldToScreenLength(length);
+}
+float CGameWorld::GetInvCameraScale() const
+{
+    return m_camera->GetInvScale();
+}
+void CGameWorld::ResetCamera(const vect2f& p)
+{
+    m_camera->Reset(p);
+}
+void CGameWorld::MoveCameraTo(const vect2f& p, float scale, float speed, bool flag)
+{
+    m_camera->MoveTo(p, scale, speed, flag);
+}
+void CGameWorld::FocusCameraOn(const CEntity* entity)
+{
+    m_camera->FocusOn(entity);
+}
+void CGameWorld::ShakeCamera(float strength, int steps, const vect2f& position)
+{
+    m_camera->Shake(strength, steps, position);
+}
+const vect2f& CGameWorld::GetCameraPos() const
+{
+    return m_camera->GetPos();
+}
+float CGameWorld::GetCameraScale() const
+{
+    return m_camera->GetScale();
+}
+float CGameWorld::GetMaxCameraScale() const
+{
+    return m_camera->GetMaxScale();
+}
+const vect2f& CGameWorld::GetMouseScreenPos() const
+{
+    return m_camera->GetMouseScreenPos();
+}
+const vect2f& CGameWorld::GetMouseWorldPos() const
+{
+    return m_camera->GetMouseWorldPos();
+}
