@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/DisplayedTextOwner.h"
+#include "world/DisplayedTextOwner.h"
 
 #include <string>
 

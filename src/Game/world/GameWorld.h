@@ -6,7 +6,7 @@
 #include "engine/Rectf.h"
 #include "engine/Vect2f.h"
 #include "engine/UIProxy.h"
-#include "frontend/DisplayedTextHandle.h"
+#include "world/DisplayedTextHandle.h"
 #include "script/LevelScriptHost.h"
 #include "world/EHandle.h"
 #include "world/CommandPrompt.h"

@@ -5,7 +5,7 @@
 
 #include "world/GameWorldScriptClasses.h"
 
-#include "frontend/DisplayedTextHandle.h"
+#include "world/DisplayedTextHandle.h"
 #include "script/ScriptNumbers.h"
 #include "world/CommandType.h"
 #include "world/EHandle.h"

@@ -12,7 +12,7 @@
 
 #include "engine/Log.h"
 #include "engine/ParamMap.h"
-#include "frontend/DisplayedTextHandle.h"
+#include "world/DisplayedTextHandle.h"
 #include "script/ScriptNumbers.h"
 #include "world/Entity.h"
 #include "world/ObjectiveList.h"

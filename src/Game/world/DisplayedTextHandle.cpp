@@ -1,6 +1,6 @@
-#include "frontend/DisplayedTextHandle.h"
+#include "world/DisplayedTextHandle.h"
 
-#include "frontend/DisplayedTextOwner.h"
+#include "world/DisplayedTextOwner.h"
 
 void DisplayedTextHandle::ClearText()
 {
