@@ -173,7 +173,8 @@ TEST_F(TextWidgetDraw, FloatingTextIsCentredOnItsPlaceAndRises)
     const float scale = world->WorldToScreenLength(1.0f);
     ASSERT_GT(scale, 0.0f);
     const vect2f place = vect2f(100.0f, 100.0f) - vect2f(576.0f, 296.0f) / scale;
-    CUIFloatingText text(&m_root, world.get(), place, "UISans", "+5");
+    CUIFloatingText text(
+        &m_root, [&world](const vect2f& p) { return world->WorldToScreen(p); }, place, "UISans", "+5");
     text.SetColour(CColour(1.0f, 1.0f, 0.0f, 1.0f));
     m_gl.ResetState();
     text.Draw();

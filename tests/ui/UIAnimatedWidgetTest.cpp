@@ -94,7 +94,9 @@ TEST(UIFloatingText, RisesSlowingDownFadesLateAndIsRemovedAfterFiveSeconds)
 {
     std::unique_ptr<CGameWorld> world = MakeHeadlessWorld();
     CUIParent root(nullptr);
-    auto* text = new CUIFloatingText(&root, world.get(), vect2f(100.0f, 100.0f), "NoSuchFont", "+5");
+    auto* text = new CUIFloatingText(
+        &root, [&world](const vect2f& p) { return world->WorldToScreen(p); }, vect2f(100.0f, 100.0f),
+        "NoSuchFont", "+5");
     root.AddChild(text, "");
     EXPECT_EQ(0, text->GetLayer()) << "beneath the other HUD widgets";
     const vect2f start = text->GetScreenPosition();

@@ -1,13 +1,14 @@
 #include "ui/UIFloatingText.h"
 
 #include "render/GL.h"
-#include "world/GameWorld.h"
 
 #include <cmath>
+#include <utility>
 
-CUIFloatingText::CUIFloatingText(CUIParent* parent, const CGameWorld* world, const vect2f& worldPosition,
+CUIFloatingText::CUIFloatingText(CUIParent* parent, WorldToScreen worldToScreen, const vect2f& worldPosition,
                                  const std::string& fontId, const std::string& text)
-    : CUIElement(parent), m_world(world), m_worldPosition(worldPosition), m_textMesh(fontId, text, 0)
+    : CUIElement(parent), m_worldToScreen(std::move(worldToScreen)), m_worldPosition(worldPosition),
+      m_textMesh(fontId, text, 0)
 {
     SetLayer(0);
 }
@@ -34,14 +35,14 @@ float CUIFloatingText::GetAlpha() const
 
 vect2f CUIFloatingText::GetScreenPosition() const
 {
-    vect2f p = m_world->WorldToScreen(m_worldPosition) - m_textMesh.GetBounds().GetCentre();
+    vect2f p = m_worldToScreen(m_worldPosition) - m_textMesh.GetBounds().GetCentre();
     p.Floor();
     return p + m_offset;
 }
 
 void CUIFloatingText::Draw()
 {
-    if (!IsVisible() || m_world == nullptr)
+    if (!IsVisible() || !m_worldToScreen)
     {
         return;
     }

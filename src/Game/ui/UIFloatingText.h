@@ -5,9 +5,8 @@
 #include "ui/UIElement.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
-
-class CGameWorld;
 
 // A text pinned to a place in the level that rises and fades out over five
 // seconds, then removes itself (ammunition, build points, pick-ups). It sits
@@ -15,7 +14,12 @@ class CGameWorld;
 class CUIFloatingText : public CUIElement
 {
 public:
-    CUIFloatingText(CUIParent* parent, const CGameWorld* world, const vect2f& worldPosition,
+    // Where a point of the level is on the screen this frame: the world's
+    // camera, asked again at every draw since the camera moves.
+    using WorldToScreen = std::function<vect2f(const vect2f& worldPoint)>;
+
+    // Without a WorldToScreen the text is never drawn.
+    CUIFloatingText(CUIParent* parent, WorldToScreen worldToScreen, const vect2f& worldPosition,
                     const std::string& fontId, const std::string& text);
 
     void Update(int dt) override;
@@ -31,7 +35,7 @@ public:
     vect2f GetScreenPosition() const;
 
 private:
-    const CGameWorld* m_world = nullptr;
+    WorldToScreen m_worldToScreen;
     vect2f m_offset;
     vect2f m_worldPosition;
     CTextMesh m_textMesh;

@@ -136,7 +136,10 @@ void CGameHud::ShowFloatingText(const vect2f& pos, const std::string& text, cons
 {
     if (!m_built)
         return;
-    auto* floating = new CUIFloatingText(m_root.get(), &m_world, pos, kFloatingTextFont, text);
+    const CGameWorld& world = m_world;
+    auto* floating = new CUIFloatingText(
+        m_root.get(), [&world](const vect2f& point) { return world.WorldToScreen(point); }, pos,
+        kFloatingTextFont, text);
     floating->SetColour(CColourManager::GetInstance().GetColour(colourName));
     m_root->AddChild(floating, std::string());
 }
