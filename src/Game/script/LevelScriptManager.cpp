@@ -236,8 +236,8 @@ void LevelScriptManager::SubscribeToEvent(const luabind::object& typeName, const
 {
     if (!LuaTable::IsTable(table) || !typeName.is_valid() || luabind::type(typeName) != LUA_TSTRING)
         return;
-    const int type = FindNotificationType(luabind::object_cast<std::string>(typeName));
-    if (type <= 0)
+    const NotificationType type = ParseNotificationType(luabind::object_cast<std::string>(typeName));
+    if (type == NT_NONE)
         return;
     m_newDelegates.push_back(std::make_shared<LuaNotificationDelegate>(type, table));
 }

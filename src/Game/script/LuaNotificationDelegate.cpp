@@ -38,10 +38,10 @@ void LuaNotificationDelegate::OnNotification(int type, const std::string& text, 
         return;
     m_onEvent.push(L);
     m_table.push(L);
-    lua_pushstring(L, GetNotificationTypeName(type));
+    lua_pushstring(L, NotificationTypeName(type));
     lua_pushlstring(L, text.data(), text.size());
     luabind::object(L, position).push(L);
     lua_pushlstring(L, text2.data(), text2.size());
-    if (CallLuaProtected(L, 5, 1, std::string("Lua error in OnEvent for ") + GetNotificationTypeName(type)))
+    if (CallLuaProtected(L, 5, 1, std::string("Lua error in OnEvent for ") + NotificationTypeName(type)))
         lua_pop(L, 1);
 }

@@ -14,7 +14,7 @@
 #include "world/FloatingTextRepeat.h"
 #include "world/InputRecord.h"
 #include "world/NotificationSubscriber.h"
-#include "world/NotificationType.h"
+#include "script/NotificationType.h"
 #include "world/PathMarkers.h"
 #include "world/PointerHandle.h"
 #include "world/SpatialGrid.h"

@@ -7,6 +7,7 @@
 #include "audio/AudioEngine.h"
 #include "engine/GameStateStack.h"
 #include "engine/Log.h"
+#include "script/NotificationNames.h"
 #include "world/Entity.h"
 #include "world/ResearchUnlocks.h"
 #include "world/MutationManager.h"

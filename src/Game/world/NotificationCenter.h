@@ -1,7 +1,7 @@
 #pragma once
 
 #include "world/NotificationSink.h"
-#include "world/NotificationType.h"
+#include "script/NotificationType.h"
 
 #include <memory>
 #include <string>
@@ -54,9 +54,3 @@ private:
 
     std::unordered_map<int, std::vector<EntryPtr>> m_entries;
 };
-
-// "NT_..." for 0 to 45, "Unknown" for any other number.
-const char* NotificationTypeName(int type);
-// The number of the name, compared in ASCII upper case as a whole; 0 (NT_NONE)
-// when none matches.
-NotificationType ParseNotificationType(const std::string& name);

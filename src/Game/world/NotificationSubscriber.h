@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/NotificationType.h"
+#include "script/NotificationType.h"
 
 #include <string>
 

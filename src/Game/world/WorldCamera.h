@@ -2,7 +2,7 @@
 
 #include "engine/Rectf.h"
 #include "engine/Vect2f.h"
-#include "world/NotificationType.h"
+#include "script/NotificationType.h"
 
 #include <cstdint>
 #include <functional>
