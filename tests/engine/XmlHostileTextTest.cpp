@@ -3,7 +3,7 @@
 #include "engine/ConstantManager.h"
 #include "engine/KeyBindings.h"
 #include "engine/XmlFile.h"
-#include "engine/XmlNesting.h"
+#include "platform/XmlNesting.h"
 #include "support/AliasScope.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

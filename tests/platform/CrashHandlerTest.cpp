@@ -60,6 +60,10 @@ struct ChildResult
     std::string stderrText;
 };
 
+// What the game passes in at start-up.
+const char* const kTestVersion = "9.08.7";
+const char* const kTestSupportAddress = "help@crash.example";
+
 // Runs a child that installs the handler with the given data folder and
 // working directory, then crashes; returns how it died.
 ChildResult CrashChild(CrashKind kind, const std::string& dataHome, const std::string& workDir,
@@ -73,7 +77,7 @@ ChildResult CrashChild(CrashKind kind, const std::string& dataHome, const std::s
             _exit(90);
         const int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(err, STDERR_FILENO);
-        InstallCrashHandler();
+        InstallCrashHandler(kTestVersion, kTestSupportAddress);
         if (!boxProgram.empty())
             SetCrashBoxProgram(boxProgram.c_str());
         Crash(kind);
@@ -146,11 +150,14 @@ TEST(CrashHandler, WritesOneReportWithABacktraceThenDiesOfTheSameSignal)
         const std::string report = CTempDir::Read(userFolder + "/" + reports[0]);
         EXPECT_NE(report.find(std::string("(") + c.name + ")"), std::string::npos) << report;
         EXPECT_NE(report.find("Backtrace:\n"), std::string::npos);
+        EXPECT_NE(report.find("Version: 9.08.7\n"), std::string::npos) << report;
         // Frames are resolved against our own binary.
         EXPECT_NE(report.find("test_platform("), std::string::npos) << report;
         EXPECT_NE(result.stderrText.find(
                       "Bad Game!: Oh no! Something went terribly wrong and Krelvane has crashed."),
                   std::string::npos);
+        EXPECT_NE(result.stderrText.find("contact help@crash.example to get help."), std::string::npos)
+            << result.stderrText;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <boost/filesystem.hpp>
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -106,6 +107,10 @@ TEST_F(SteamClientTest, StatisticsArriveAtTheNextCallbackPass)
 
 TEST_F(SteamClientTest, ANewPlayerHasNoStatisticsAndABrokenFileFailsTheRequest)
 {
+    // Nested deeper than the parser may recurse: refused before it is parsed.
+    std::string deep = "<stats>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<stat>";
     const struct
     {
         const char* content; // null: no file
@@ -117,6 +122,8 @@ TEST_F(SteamClientTest, ANewPlayerHasNoStatisticsAndABrokenFileFailsTheRequest)
         {"<stats><stat value=\"1\"/></stats>", false},
         {"<other/>", false},
         {"not xml at all <", false},
+        {"", false},
+        {deep.c_str(), false},
     };
     for (const auto& c : cases)
     {
@@ -124,7 +131,8 @@ TEST_F(SteamClientTest, ANewPlayerHasNoStatisticsAndABrokenFileFailsTheRequest)
         if (c.content)
             m_dir.Write("Ostrelwick/Krelvane/stats.xml", c.content);
         CSteamClient client;
-        EXPECT_EQ(RequestAndCollect(client), (std::vector<bool>{c.ok})) << (c.content ? c.content : "(none)");
+        EXPECT_EQ(RequestAndCollect(client), (std::vector<bool>{c.ok}))
+            << (c.content ? std::string(c.content).substr(0, 40) : "(none)");
     }
 }
 

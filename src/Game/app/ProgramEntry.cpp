@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "engine/PathAliases.h"
 #include "engine/Preferences.h"
+#include "engine/Version.h"
 #include "platform/CrashHandler.h"
 #include "platform/MessageBox.h"
 #include "platform/SteamClient.h"
@@ -55,11 +56,11 @@ int RunProgram(int argc, char** argv)
     // Started again by our own crash handler: the box, and nothing else.
     if (IsCrashBoxRun(argc, argv))
     {
-        ShowCrashBox();
+        ShowCrashBox(kSupportAddress);
         return 0;
     }
     // Process DPI awareness is a Windows matter; there is nothing to ask for here.
-    InstallCrashHandler();
+    InstallCrashHandler(kVersionText, kSupportAddress);
     // A crash shows its box from a fresh copy of this program.
     SetCrashBoxProgram("/proc/self/exe");
 

@@ -2,6 +2,11 @@
 
 #include <cstdarg>
 
+CLog::CLog()
+{
+    SetPlatformLogSink([](const std::string& line) { GetInstance().Write(line); });
+}
+
 CLog& CLog::GetInstance()
 {
     static CLog* instance = new CLog();
@@ -22,11 +27,9 @@ void CLog::Printf(const char* format, ...)
 {
     if (!m_file)
         return;
-    char buffer[kMaxFormattedBytes];
     va_list args;
     va_start(args, format);
-    // vsnprintf never writes past the buffer and always terminates it.
-    vsnprintf(buffer, sizeof buffer, format, args);
+    const std::string line = FormatLogLine(format, args);
     va_end(args);
-    Write(buffer);
+    Write(line);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlatformLog.h"
+
 #include <cstdio>
 #include <string>
 
@@ -7,10 +9,11 @@
 // every line so the file is complete up to the last line when the process dies.
 // Until a file is set (and for the whole run with logging off) lines are dropped.
 // There is no lock: lines from two threads can only interleave at line ends.
+// The platform layer's lines (platform/PlatformLog.h) come here too.
 class CLog
 {
 public:
-    static constexpr int kMaxFormattedBytes = 3072;
+    static constexpr int kMaxFormattedBytes = kMaxLogLineBytes;
 
     static CLog& GetInstance();
 
@@ -23,7 +26,7 @@ public:
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 private:
-    CLog() = default;
+    CLog();
 
     FILE* m_file = nullptr;
 };

@@ -2,26 +2,9 @@
 
 #include "engine/FileHashChecker.h"
 #include "platform/AtomicFile.h"
-#include "engine/Log.h"
-#include "engine/XmlNesting.h"
 
 #include <cstring>
 #include <tinyxml.h>
-
-namespace
-{
-// Past the text's end: more than the longest step TinyXML takes at once (a
-// four-byte character).
-constexpr size_t kParsePadding = 16;
-
-void SetUnreadable(TiXmlDocument& document)
-{
-    document.Clear();
-    // TinyXML keeps the first error of a chain: clear before setting ours.
-    document.ClearError();
-    document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-}
-} // namespace
 
 namespace
 {
@@ -29,63 +12,19 @@ bool ParseReadFile(bool read, const std::string& contents, TiXmlDocument& docume
 {
     if (!read)
     {
-        SetUnreadable(document);
+        MarkXmlUnreadable(document);
         return false;
     }
     return ParseXmlText(contents.c_str(), document);
 }
 } // namespace
 
-bool ParseXmlText(const char* text, TiXmlDocument& document)
-{
-    document.Clear();
-    document.ClearError();
-    if (text == nullptr)
-    {
-        SetUnreadable(document);
-        return false;
-    }
-    const size_t length = std::strlen(text);
-    const int nesting = MeasureXmlNesting(text, length);
-    if (nesting > kMaxXmlNesting)
-    {
-        // The parser's error texts have none for this: the line says it.
-        CLog::GetInstance().Printf("XML text nested deeper than %d elements refused", kMaxXmlNesting);
-        document.SetError(TiXmlBase::TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-        return false;
-    }
-    std::string padded;
-    padded.reserve(length + kParsePadding);
-    for (const char* p = text; *p; ++p)
-    {
-        if (*p == '\r')
-        {
-            padded += '\n';
-            if (p[1] == '\n')
-                ++p;
-        }
-        else
-            padded += *p;
-    }
-    padded.append(kParsePadding, '\0');
-    document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
-    if (document.Error())
-        return false;
-    if (document.RootElement() == nullptr)
-    {
-        // A declaration or comments alone: no document for any reader of ours.
-        document.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-        return false;
-    }
-    return true;
-}
-
 bool LoadXmlDataFile(const std::string& aliased, TiXmlDocument& document)
 {
     const FileHashChecker::FileRecord* record = FileHashChecker::GetInstance().OpenFile(aliased);
     if (!record->data)
     {
-        SetUnreadable(document);
+        MarkXmlUnreadable(document);
         return false;
     }
     return ParseXmlText(record->data.get(), document);

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/XmlText.h"
+
 #include <string>
 
 class TiXmlDocument;
 
 // XML documents of game and user files, read the one way every file is read:
 // by aliased name ("DATA:preload.xml", "USER:pref.xml") through the
-// data-file reader.
+// data-file reader, and parsed by ParseXmlText (platform/XmlText.h).
 //
 // Each returns false when the file cannot be read or is not well-formed XML.
 // Nothing is logged here; the document's ErrorDesc says which ("Failed to
@@ -29,15 +31,5 @@ bool LoadXmlFile(const std::string& aliased, TiXmlDocument& document);
 // False (logged) when it cannot be written.
 bool SaveXmlFile(const std::string& path, const TiXmlDocument& document);
 // A file by plain path, read fresh: only for the files found before or
-// outside the aliases (the aliases file itself, the platform stand-ins').
+// outside the aliases (the aliases file itself).
 bool LoadXmlFileAtPath(const std::string& path, TiXmlDocument& document);
-// Parses text already in memory. Line ends are folded to "\n" first, as
-// TinyXML's own file loader does, so a file saved with CR LF reads the same.
-//
-// Every parse of the game goes through here, and two kinds of hostile text
-// are dealt with here once: text nested deeper than kMaxXmlNesting is refused
-// before it is parsed (logged; the parser and our tree walkers recurse once
-// per level), and the parser never reads the caller's buffer, but a copy
-// padded with NUL bytes, because TinyXML reads a few bytes past the end of
-// some malformed text (a multi-byte character cut short by the end).
-bool ParseXmlText(const char* text, TiXmlDocument& document);

@@ -1,6 +1,6 @@
 #include "platform/AtomicFile.h"
 
-#include "engine/Log.h"
+#include "platform/PlatformLog.h"
 
 #include <algorithm>
 #include <boost/filesystem/operations.hpp>
@@ -68,8 +68,7 @@ void RemoveStaleTemporaries(const boost::filesystem::path& target)
             !IsStaleTemporary(name.substr(prefix.size())))
             continue;
         if (unlink(it->path().c_str()) == 0)
-            CLog::GetInstance().Printf("CAtomicFile: removed %s, left by an interrupted write",
-                                       it->path().c_str());
+            PlatformLogf("CAtomicFile: removed %s, left by an interrupted write", it->path().c_str());
     }
 }
 } // namespace
@@ -84,7 +83,7 @@ bool CAtomicFile::Open(const boost::filesystem::path& target)
     Abandon();
     if (target.empty() || target.filename_is_dot() || target.filename_is_dot_dot())
     {
-        CLog::GetInstance().Printf("CAtomicFile: cannot write to an empty file name '%s'", target.c_str());
+        PlatformLogf("CAtomicFile: cannot write to an empty file name '%s'", target.c_str());
         return false;
     }
     RemoveStaleTemporaries(target);
@@ -92,8 +91,8 @@ bool CAtomicFile::Open(const boost::filesystem::path& target)
     const int fd = mkstemp(&pattern[0]);
     if (fd < 0)
     {
-        CLog::GetInstance().Printf("CAtomicFile: cannot create a temporary file beside %s: %s",
-                                   target.c_str(), strerror(errno));
+        PlatformLogf("CAtomicFile: cannot create a temporary file beside %s: %s", target.c_str(),
+                     strerror(errno));
         return false;
     }
     struct stat existing;
@@ -101,8 +100,7 @@ bool CAtomicFile::Open(const boost::filesystem::path& target)
     m_file = fdopen(fd, "wb");
     if (!m_file)
     {
-        CLog::GetInstance().Printf("CAtomicFile: cannot open a stream on %s: %s", pattern.c_str(),
-                                   strerror(errno));
+        PlatformLogf("CAtomicFile: cannot open a stream on %s: %s", pattern.c_str(), strerror(errno));
         close(fd);
         unlink(pattern.c_str());
         return false;
@@ -116,7 +114,7 @@ bool CAtomicFile::Commit()
 {
     if (!m_file)
     {
-        CLog::GetInstance().Printf("CAtomicFile: commit of %s without an open file", m_target.c_str());
+        PlatformLogf("CAtomicFile: commit of %s without an open file", m_target.c_str());
         return false;
     }
     FILE* file = m_file;
@@ -128,15 +126,14 @@ bool CAtomicFile::Commit()
         ok = false;
     if (!ok)
     {
-        CLog::GetInstance().Printf("CAtomicFile: writing %s failed: %s", m_target.c_str(),
-                                   strerror(savedErrno));
+        PlatformLogf("CAtomicFile: writing %s failed: %s", m_target.c_str(), strerror(savedErrno));
         unlink(m_tempPath.c_str());
         m_tempPath.clear();
         return false;
     }
     if (rename(m_tempPath.c_str(), m_target.c_str()) != 0)
     {
-        CLog::GetInstance().Printf("CAtomicFile: cannot replace %s: %s", m_target.c_str(), strerror(errno));
+        PlatformLogf("CAtomicFile: cannot replace %s: %s", m_target.c_str(), strerror(errno));
         unlink(m_tempPath.c_str());
         m_tempPath.clear();
         return false;
@@ -167,7 +164,7 @@ bool WriteFileAtomically(const boost::filesystem::path& target, const std::strin
         return false;
     if (!bytes.empty() && fwrite(bytes.data(), 1, bytes.size(), out.GetFile()) != bytes.size())
     {
-        CLog::GetInstance().Printf("CAtomicFile: writing %s failed: %s", target.c_str(), strerror(errno));
+        PlatformLogf("CAtomicFile: writing %s failed: %s", target.c_str(), strerror(errno));
         return false;
     }
     return out.Commit();

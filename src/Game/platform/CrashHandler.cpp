@@ -1,6 +1,5 @@
 #include "platform/CrashHandler.h"
 
-#include "engine/Version.h"
 #include "platform/MessageBox.h"
 #include "platform/UserFolders.h"
 
@@ -27,6 +26,9 @@ const size_t kAltStackBytes = 256 * 1024;
 char g_userFolder[kPathBytes];
 char g_boxProgram[kPathBytes];
 char g_boxArgument[32];
+const size_t kShortTextBytes = 64;
+char g_versionText[kShortTextBytes];
+char g_supportAddress[kShortTextBytes];
 static_assert(sizeof("--crash-box") <= sizeof(g_boxArgument), "the box argument must fit");
 char g_altStack[kAltStackBytes];
 
@@ -89,6 +91,15 @@ const char* SignalName(int signal)
     return "unknown signal";
 }
 
+// Fills the handler's own copy, cut to fit: the handler cannot read strings
+// whose owner may be gone or half-changed when it runs.
+void CopyShortText(const char* text, char (&out)[kShortTextBytes])
+{
+    const size_t length = text ? strnlen(text, kShortTextBytes - 1) : 0;
+    memcpy(out, text ? text : "", length);
+    out[length] = 0;
+}
+
 int OpenReport(const char* folder, const char* name)
 {
     SafeText path;
@@ -141,7 +152,7 @@ void CrashSignalHandler(int signal, siginfo_t* info, void*)
     {
         SafeText head;
         head.Add("Krelvane crash report\nVersion: ");
-        head.Add(kVersionText);
+        head.Add(g_versionText);
         head.Add("\nSignal: ");
         head.AddUnsigned(static_cast<unsigned>(signal));
         head.Add(" (");
@@ -161,7 +172,7 @@ void CrashSignalHandler(int signal, siginfo_t* info, void*)
     SafeText box;
     box.Add("Bad Game!: ");
     box.Add(CrashText());
-    box.Add(kSupportAddress);
+    box.Add(g_supportAddress);
     box.Add(" to get help.\n");
     WriteAll(STDERR_FILENO, box.text, box.length);
     ShowBoxFromNewProcess();
@@ -195,8 +206,10 @@ int FormatCrashReportName(long long secondsSinceEpoch, char* out)
     return static_cast<int>(name.length);
 }
 
-void InstallCrashHandler()
+void InstallCrashHandler(const char* versionText, const char* supportAddress)
 {
+    CopyShortText(versionText, g_versionText);
+    CopyShortText(supportAddress, g_supportAddress);
     const std::string folder = GetSaveFolder().string();
     if (folder.size() < kPathBytes - 64)
         memcpy(g_userFolder, folder.c_str(), folder.size() + 1);
@@ -240,7 +253,7 @@ bool IsCrashBoxRun(int argc, const char* const* argv)
     return argc == 2 && strcmp(argv[1], kCrashBoxArgument) == 0;
 }
 
-void ShowCrashBox()
+void ShowCrashBox(const char* supportAddress)
 {
-    ShowMessageBox(MB_ERROR, "Bad Game!", std::string(CrashText()) + kSupportAddress + " to get help.");
+    ShowMessageBox(MB_ERROR, "Bad Game!", std::string(CrashText()) + supportAddress + " to get help.");
 }

@@ -10,8 +10,10 @@
 //
 // Call it first in main, after $XDG_DATA_HOME/$HOME are final: the folder is
 // worked out here, because the handler itself may only use async-signal-safe
-// calls and allocates nothing.
-void InstallCrashHandler();
+// calls and allocates nothing. The program's version goes into the report and
+// the support address into the player's message; both are copied (and cut to
+// 63 characters).
+void InstallCrashHandler(const char* versionText, const char* supportAddress);
 
 // After the report, the handler starts this program (fork and exec, both safe
 // in a signal handler) with the single argument kCrashBoxArgument and waits
@@ -23,8 +25,9 @@ void SetCrashBoxProgram(const char* path);
 constexpr const char* kCrashBoxArgument = "--crash-box";
 // True when argv asks for the crash box mode above.
 bool IsCrashBoxRun(int argc, const char* const* argv);
-// Shows the "Bad Game!" box and returns when the player has closed it.
-void ShowCrashBox();
+// Shows the "Bad Game!" box, naming the address players write to for help,
+// and returns when the player has closed it.
+void ShowCrashBox(const char* supportAddress);
 
 // The report's file name for a crash at the given time in seconds: the low 32
 // bits as a signed decimal, zero-padded to 15 characters.

@@ -1,6 +1,6 @@
 #include "platform/MessageBox.h"
 
-#include "engine/Log.h"
+#include "platform/PlatformLog.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -33,5 +33,5 @@ void ShowMessageBox(MessageBoxKind kind, const std::string& caption, const std::
     const std::string line = caption + ": " + text;
     fprintf(stderr, "%s\n", line.c_str());
     fflush(stderr);
-    CLog::GetInstance().Write(line);
+    PlatformLog(line);
 }

@@ -1,6 +1,6 @@
 #include "platform/SteamAchievements.h"
 
-#include "engine/Log.h"
+#include "platform/PlatformLog.h"
 
 SteamAchievements& SteamAchievements::GetInstance()
 {
@@ -12,7 +12,7 @@ bool SteamAchievements::SetAchievement(const std::string& name)
 {
     if (name.empty())
     {
-        CLog::GetInstance().Write("SteamAchievements: an achievement without a name was not set");
+        PlatformLog("SteamAchievements: an achievement without a name was not set");
         return false;
     }
     m_achieved.insert(name);

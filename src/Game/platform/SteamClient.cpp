@@ -1,9 +1,10 @@
 #include "platform/SteamClient.h"
 
-#include "engine/Log.h"
-#include "engine/XmlFile.h"
+#include "platform/PlatformLog.h"
 #include "platform/UserFolders.h"
+#include "platform/XmlText.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <tinyxml.h>
@@ -13,6 +14,22 @@ namespace
 const char* const kFailureVariable = "KRELVANE_STEAM_FAIL";
 const char* const kStatsFile = "stats.xml";
 const char* const kCloudFolder = "cloud";
+
+// The whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    text.clear();
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    char buffer[4096];
+    size_t count = 0;
+    while ((count = fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, count);
+    const bool read = !ferror(file);
+    fclose(file);
+    return read;
+}
 } // namespace
 
 CSteamClient& CSteamClient::GetInstance()
@@ -49,7 +66,7 @@ bool CSteamClient::Init()
     // cloud storage rather than refusing, which would end the run at once.
     m_folder = GetSaveFolder().string();
     if (m_folder.empty())
-        CLog::GetInstance().Write("Steam stand-in: no user folder, statistics and cloud storage are off");
+        PlatformLog("Steam stand-in: no user folder, statistics and cloud storage are off");
     else
         m_remoteStorage.SetFolder(m_folder + "/" + kCloudFolder);
     m_initialized = true;
@@ -104,18 +121,19 @@ bool CSteamClient::LoadStats()
         return true;
     }
     const std::string path = m_folder + "/" + kStatsFile;
-    TiXmlDocument doc;
-    const bool parsed = LoadXmlFileAtPath(path, doc);
-    if (!parsed && doc.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
+    std::string text;
+    if (!ReadWholeFile(path, text))
     {
         // A player who has never played has no statistics yet.
         m_stats.clear();
         return true;
     }
+    TiXmlDocument doc;
+    const bool parsed = ParseXmlText(text.c_str(), doc);
     const TiXmlElement* root = parsed ? doc.RootElement() : nullptr;
     if (!root || root->ValueStr() != "stats")
     {
-        CLog::GetInstance().Printf("Steam stand-in: %s is not a statistics file", path.c_str());
+        PlatformLogf("Steam stand-in: %s is not a statistics file", path.c_str());
         return false;
     }
     std::map<std::string, int> stats;
@@ -126,8 +144,7 @@ bool CSteamClient::LoadStats()
         int value = 0;
         if (!name || stat->QueryIntAttribute("value", &value) != TIXML_SUCCESS)
         {
-            CLog::GetInstance().Printf("Steam stand-in: %s has a statistic without name or integer value",
-                                       path.c_str());
+            PlatformLogf("Steam stand-in: %s has a statistic without name or integer value", path.c_str());
             return false;
         }
         stats[name] = value;

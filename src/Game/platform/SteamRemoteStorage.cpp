@@ -1,6 +1,6 @@
 #include "platform/SteamRemoteStorage.h"
 
-#include "engine/Log.h"
+#include "platform/PlatformLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/SteamClient.h"
 
@@ -26,25 +26,25 @@ bool CSteamRemoteStorage::FileWrite(const std::string& name, const void* data, i
 {
     if (!IsAcceptableName(name) || length < 0)
     {
-        CLog::GetInstance().Printf("Steam stand-in: refused to write the cloud file \"%s\"", name.c_str());
+        PlatformLogf("Steam stand-in: refused to write the cloud file \"%s\"", name.c_str());
         return false;
     }
     if (m_folder.empty())
     {
-        CLog::GetInstance().Printf("Steam stand-in: no cloud folder, %s not written", name.c_str());
+        PlatformLogf("Steam stand-in: no cloud folder, %s not written", name.c_str());
         return false;
     }
     if (m_failWrites)
     {
-        CLog::GetInstance().Printf("Steam stand-in: writing the cloud file %s failed (forced)", name.c_str());
+        PlatformLogf("Steam stand-in: writing the cloud file %s failed (forced)", name.c_str());
         return false;
     }
     boost::system::error_code error;
     fs::create_directories(m_folder, error);
     if (error)
     {
-        CLog::GetInstance().Printf("Steam stand-in: cannot create the cloud folder %s: %s", m_folder.c_str(),
-                                   error.message().c_str());
+        PlatformLogf("Steam stand-in: cannot create the cloud folder %s: %s", m_folder.c_str(),
+                     error.message().c_str());
         return false;
     }
     return WriteFileAtomically(PathOf(name), std::string(static_cast<const char*>(data), length));
@@ -69,8 +69,8 @@ bool CSteamRemoteStorage::FileDelete(const std::string& name)
     boost::system::error_code error;
     const bool removed = fs::remove(PathOf(name), error);
     if (error)
-        CLog::GetInstance().Printf("Steam stand-in: cannot delete the cloud file %s: %s", name.c_str(),
-                                   error.message().c_str());
+        PlatformLogf("Steam stand-in: cannot delete the cloud file %s: %s", name.c_str(),
+                     error.message().c_str());
     return removed && !error;
 }
 

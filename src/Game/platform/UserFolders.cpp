@@ -1,6 +1,6 @@
 #include "platform/UserFolders.h"
 
-#include "engine/Log.h"
+#include "platform/PlatformLog.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <cstdlib>
@@ -21,7 +21,7 @@ bool EnsureFolder(const boost::filesystem::path& folder, bool withParents)
         boost::filesystem::create_directory(folder, error);
     if (boost::filesystem::is_directory(folder))
         return true;
-    CLog::GetInstance().Printf("Cannot create the folder %s: %s", folder.c_str(), error.message().c_str());
+    PlatformLogf("Cannot create the folder %s: %s", folder.c_str(), error.message().c_str());
     return false;
 }
 } // namespace
@@ -50,7 +50,7 @@ bool CreateSaveFolderOnDisk()
     const boost::filesystem::path base = GetLocalAppDataFolder();
     if (base.empty())
     {
-        CLog::GetInstance().Write("Cannot find the user folder: neither XDG_DATA_HOME nor HOME is set");
+        PlatformLog("Cannot find the user folder: neither XDG_DATA_HOME nor HOME is set");
         return false;
     }
     const boost::filesystem::path maker = base / kMakerFolderName;

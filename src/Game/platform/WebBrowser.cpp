@@ -1,6 +1,6 @@
 #include "platform/WebBrowser.h"
 
-#include "engine/Log.h"
+#include "platform/PlatformLog.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -25,7 +25,7 @@ bool LaunchWebBrowser(const std::string& address)
     const pid_t middle = fork();
     if (middle < 0)
     {
-        CLog::GetInstance().Printf("LaunchWebBrowser: fork failed (errno %d)", errno);
+        PlatformLogf("LaunchWebBrowser: fork failed (errno %d)", errno);
         return false;
     }
     if (middle == 0)
@@ -65,7 +65,7 @@ bool LaunchWebBrowser(const std::string& address)
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     {
-        CLog::GetInstance().Write("LaunchWebBrowser: xdg-open could not be started");
+        PlatformLog("LaunchWebBrowser: xdg-open could not be started");
         return false;
     }
     return true;

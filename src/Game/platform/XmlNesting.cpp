@@ -1,4 +1,4 @@
-#include "engine/XmlNesting.h"
+#include "platform/XmlNesting.h"
 
 #include <cstring>
 
