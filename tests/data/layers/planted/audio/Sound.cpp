@@ -1,0 +1,3 @@
+#include "audio/Sound.h"
+#include "engine/Log.h"
+#include "render/Draw.h"

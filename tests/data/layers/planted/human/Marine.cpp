@@ -1,0 +1,4 @@
+#include "human/Marine.h"
+#include "world/GameWorld.h"
+#include "engine/Log.h"
+#include "alien/Hive.h"

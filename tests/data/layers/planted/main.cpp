@@ -1,0 +1,2 @@
+#include "app/Application.h"
+int main() { return 0; }

@@ -1,0 +1,3 @@
+// Planted: platform reaches up into engine.
+#include "platform/Hook.h"
+#include "engine/Log.h"

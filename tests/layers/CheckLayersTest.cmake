@@ -1,0 +1,38 @@
+# The layer check checked: run it over a small tree with planted faults
+# (tests/data/layers/planted) and require it to fail, naming each of them by
+# file, line and folders, and nothing else: the tree's allowed includes (own
+# folder, folders below, libraries, a commented-out line, a string) pass.
+#
+#   cmake -DCHECKER=<cmake/CheckLayers.cmake> -DFIXTURE=<tests/data/layers/planted> -P CheckLayersTest.cmake
+set(expected
+    "audio/Sound.cpp:3: audio includes render (render/Draw.h): audio and render stand side by side"
+    "gizmo/Thing.cpp: the folder gizmo/ has no place in the layer order"
+    "human/Marine.cpp:4: human includes alien (alien/Hive.h): human and alien stand side by side"
+    "platform/Hook.cpp:3: platform includes engine (engine/Log.h): engine stands above platform"
+    "render/Draw.h:4: render includes audio (audio/Sound.h): render and audio stand side by side"
+    "world/GameWorld.h:7: world includes frontend (frontend/Screen.h): frontend stands above world"
+    "world/GameWorld.h:9: world includes mission (mission/Rules.h): mission stands above world")
+
+execute_process(COMMAND "${CMAKE_COMMAND}" -DROOT=${FIXTURE} -P "${CHECKER}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+message("${output}")
+
+set(faults "")
+if(result EQUAL 0)
+    list(APPEND faults "the check passed a tree that breaks the layer order")
+endif()
+foreach(line IN LISTS expected)
+    string(FIND "${output}" "${line}" at)
+    if(at EQUAL -1)
+        list(APPEND faults "not reported: ${line}")
+    endif()
+endforeach()
+list(LENGTH expected count)
+if(NOT output MATCHES "(^|[^0-9])${count} break\\(s\\) of the layer order")
+    string(REGEX MATCH "[0-9]+ break\\(s\\)" reported "${output}")
+    list(APPEND faults "expected exactly ${count} breaks, the check reported ${reported}")
+endif()
+if(faults)
+    string(REPLACE ";" "\n  " listing "${faults}")
+    message(FATAL_ERROR "The layer check missed its planted faults:\n  ${listing}")
+endif()
