@@ -11,6 +11,7 @@
 #include "BenchFloor.h"
 #include "support/StandInAlien.h"
 #include "world/GameWorld.h"
+#include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 
 #include <DetourCrowd.h>
@@ -63,7 +64,7 @@ void BM_WorldStep(benchmark::State& state)
     world.RebuildSpatialGrid();
     world.GetCamera().Reset(vect2f(world.GetVectorMap().GetWidth(), world.GetVectorMap().GetHeight()) / 2.0f);
     world.GetCamera().SetMousePosition(640, 360);
-    world.SetupWorkerPool(static_cast<int>(state.range(1)));
+    world.GetWorkers().Setup(static_cast<int>(state.range(1)));
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     random.Seed(7u);
     const int count = static_cast<int>(state.range(0));
@@ -76,7 +77,7 @@ void BM_WorldStep(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
     state.counters["steps/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["threads"] = static_cast<double>(world.GetWorkerCount() + 1);
+    state.counters["threads"] = static_cast<double>(world.GetWorkers().GetWorkerCount() + 1);
 }
 BENCHMARK(BM_WorldStep)
     ->ArgsProduct({{1000, 4000, 10000}, {1, 2, 4}})

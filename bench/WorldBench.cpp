@@ -7,6 +7,7 @@
 #include "support/HeadlessWorld.h"
 #include "world/Entity.h"
 #include "world/SpatialGrid.h"
+#include "world/WorkerPool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,12 +87,12 @@ void BM_WorkerPass(benchmark::State& state)
 {
     std::vector<CEntity*> entities;
     auto world = MakeCrowd(static_cast<int>(state.range(1)), entities);
-    world->SetupWorkerPool(static_cast<int>(state.range(0)));
+    world->GetWorkers().Setup(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        world->RunThreadedUpdates(16);
-    state.counters["threads"] = static_cast<double>(world->GetWorkerCount() + 1);
+        world->GetWorkers().Run(16);
+    state.counters["threads"] = static_cast<double>(world->GetWorkers().GetWorkerCount() + 1);
     state.SetItemsProcessed(state.iterations() * state.range(1));
-    world->SetupWorkerPool(1);
+    world->GetWorkers().Setup(1);
 }
 // {threads, entities}: 10,000 light entities, then the empty pass's overhead.
 BENCHMARK(BM_WorkerPass)

@@ -12,6 +12,7 @@
 #include "world/EntityFactory.h"
 #include "world/GameWorld.h"
 #include "world/WeaponType.h"
+#include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 
 #include "OptionsHost.h"
@@ -291,7 +292,7 @@ TEST_F(TestYardTest, ARecordedRunPlaysBackStepForStepOnOneAndFourThreads)
         ASSERT_FALSE(recorder->HasFailed());
         ASSERT_EQ(recorder->GetReplayMode(), RM_RECORDING);
         recorder->GetKeyBindings().AddBinding(kSecondMarineKey, "", "MarineSelect:2", "", false);
-        recorder->SetupWorkerPool(1);
+        recorder->GetWorkers().Setup(1);
         for (int step = 0; step < kSteps; ++step)
         {
             // The script: box the squad at its spawn, send it across the
@@ -363,7 +364,7 @@ TEST_F(TestYardTest, ARecordedRunPlaysBackStepForStepOnOneAndFourThreads)
         ASSERT_EQ(player->GetReplayMode(), RM_PLAYING);
         ASSERT_EQ(player->GetLevelFile(), kTestYard);
         player->GetKeyBindings().AddBinding(kSecondMarineKey, "", "MarineSelect:2", "", false);
-        player->SetupWorkerPool(threads);
+        player->GetWorkers().Setup(threads);
         // Live pointer input is not the recording's and is ignored (a press
         // would hand the game back to the player).
         PointAt(*player, vect2f(300, 60));

@@ -2,6 +2,7 @@
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
 #include "world/SpatialGrid.h"
+#include "world/WorkerPool.h"
 #include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -85,18 +86,18 @@ TEST(WorkerPool, TheThreadCountIsClampedToOneToFour)
     };
     for (const Case& c : {Case{0, 0}, Case{-3, 0}, Case{1, 0}, Case{2, 1}, Case{4, 3}, Case{8, 3}})
     {
-        world->SetupWorkerPool(c.threads);
-        EXPECT_EQ(world->GetWorkerCount(), c.workers) << c.threads;
+        world->GetWorkers().Setup(c.threads);
+        EXPECT_EQ(world->GetWorkers().GetWorkerCount(), c.workers) << c.threads;
     }
-    world->SetupWorkerPool(1);
+    world->GetWorkers().Setup(1);
 }
 
 TEST(WorkerPool, EntitiesAreStripedByIndexOverTheThreads)
 {
     auto world = MakeHeadlessWorld();
     const std::vector<CStripeProbe*> probes = AddProbes(*world, 7);
-    world->SetupWorkerPool(3);
-    world->RunThreadedUpdates(16);
+    world->GetWorkers().Setup(3);
+    world->GetWorkers().Run(16);
     const int expected[] = {0, 1, 2, 0, 1, 2, 0};
     const SDL_threadID main = SDL_ThreadID();
     for (int i = 0; i < 7; ++i)
@@ -115,14 +116,14 @@ TEST(WorkerPool, APassOfNoTimeReturnsAndUpdatesEveryEntityOnce)
 {
     auto world = MakeHeadlessWorld();
     const std::vector<CStripeProbe*> probes = AddProbes(*world, 5);
-    world->SetupWorkerPool(3);
-    world->RunThreadedUpdates(0); // to a worker, a frame of 0 means no work
+    world->GetWorkers().Setup(3);
+    world->GetWorkers().Run(0); // to a worker, a frame of 0 means no work
     for (CStripeProbe* probe : probes)
     {
         EXPECT_EQ(probe->calls, 1);
         EXPECT_EQ(probe->lastDt, 0);
     }
-    world->RunThreadedUpdates(16);
+    world->GetWorkers().Run(16);
     for (CStripeProbe* probe : probes)
         EXPECT_EQ(probe->calls, 2);
 }
@@ -131,12 +132,12 @@ TEST(WorkerPool, ShrinkingKeepsTheFirstWorkerRunning)
 {
     auto world = MakeHeadlessWorld();
     const std::vector<CStripeProbe*> probes = AddProbes(*world, 8);
-    world->SetupWorkerPool(4);
-    world->RunThreadedUpdates(16);
+    world->GetWorkers().Setup(4);
+    world->GetWorkers().Run(16);
     const SDL_threadID firstWorker = probes[1]->thread;
-    world->SetupWorkerPool(2);
-    EXPECT_EQ(world->GetWorkerCount(), 1);
-    world->RunThreadedUpdates(10);
+    world->GetWorkers().Setup(2);
+    EXPECT_EQ(world->GetWorkers().GetWorkerCount(), 1);
+    world->GetWorkers().Run(10);
     EXPECT_EQ(probes[1]->thread, firstWorker);
     EXPECT_EQ(probes[3]->thread, firstWorker);
     EXPECT_EQ(probes[2]->stripe, 0);
@@ -144,7 +145,7 @@ TEST(WorkerPool, ShrinkingKeepsTheFirstWorkerRunning)
         EXPECT_EQ(probe->calls, 2);
     // Many passes in a row: nothing is lost or run twice.
     for (int pass = 0; pass < 200; ++pass)
-        world->RunThreadedUpdates(16);
+        world->GetWorkers().Run(16);
     for (CStripeProbe* probe : probes)
         EXPECT_EQ(probe->calls, 202);
 }
@@ -154,21 +155,21 @@ TEST(WorkerPool, ThreadsThatFailToStartAreNeitherCountedNorWaitedFor)
     CLogCapture log;
     auto world = MakeHeadlessWorld();
     const std::vector<CStripeProbe*> probes = AddProbes(*world, 5);
-    world->SetWorkerStackBytes(SIZE_MAX / 2);
-    world->SetupWorkerPool(4);
-    EXPECT_EQ(world->GetWorkerCount(), 0);
+    world->GetWorkers().SetStackBytes(SIZE_MAX / 2);
+    world->GetWorkers().Setup(4);
+    EXPECT_EQ(world->GetWorkers().GetWorkerCount(), 0);
     EXPECT_TRUE(log.Contains("0 of 3 worker threads started")) << log.Text();
-    world->RunThreadedUpdates(16); // would wait forever on a worker that never ran
+    world->GetWorkers().Run(16); // would wait forever on a worker that never ran
     for (CStripeProbe* probe : probes)
         EXPECT_EQ(probe->calls, 1);
 
     // The threads already running stay counted when a later one fails.
-    world->SetWorkerStackBytes(0);
-    world->SetupWorkerPool(2);
-    world->SetWorkerStackBytes(SIZE_MAX / 2);
-    world->SetupWorkerPool(4);
-    EXPECT_EQ(world->GetWorkerCount(), 1);
-    world->RunThreadedUpdates(16);
+    world->GetWorkers().SetStackBytes(0);
+    world->GetWorkers().Setup(2);
+    world->GetWorkers().SetStackBytes(SIZE_MAX / 2);
+    world->GetWorkers().Setup(4);
+    EXPECT_EQ(world->GetWorkers().GetWorkerCount(), 1);
+    world->GetWorkers().Run(16);
     EXPECT_EQ(probes[1]->stripe, 1);
     EXPECT_EQ(probes[2]->stripe, 0);
     for (CStripeProbe* probe : probes)
@@ -192,10 +193,10 @@ TEST(WorkerPool, NeighbourScansGiveTheSameResultsWithOneToFourThreads)
             world->AddEntity(crowd.back(), true);
         }
         world->MergePendingEntities();
-        world->SetupWorkerPool(threads);
-        ASSERT_EQ(world->GetWorkerCount(), threads - 1);
-        world->RunThreadedUpdates(16);
-        world->RunThreadedUpdates(16);
+        world->GetWorkers().Setup(threads);
+        ASSERT_EQ(world->GetWorkers().GetWorkerCount(), threads - 1);
+        world->GetWorkers().Run(16);
+        world->GetWorkers().Run(16);
         std::vector<vect2f> separations;
         int withNeighbours = 0;
         for (CSeparatingEntity* entity : crowd)

@@ -5,6 +5,7 @@
 #include "support/HeadlessWorld.h"
 #include "world/Entity.h"
 #include "world/GameWorldInput.h"
+#include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 
 #include "OrderFakes.h"
@@ -60,7 +61,7 @@ TEST_F(WorldEnterTest, EnteringSetsTheDrawingStateThePoolTheZoomLimitAndTheSwitc
     GLint source = 0;
     glGetIntegerv(GL_BLEND_SRC, &source);
     EXPECT_EQ(source, GL_ONE);
-    EXPECT_EQ(world->GetWorkerCount(), 2);
+    EXPECT_EQ(world->GetWorkers().GetWorkerCount(), 2);
     EXPECT_FLOAT_EQ(world->GetCamera().GetMaxScale(), 15.0f / 4.0f);
     EXPECT_TRUE(world->GetHideSystemCursor());
     EXPECT_FALSE(CEntity::GetUseEntityShaders());
@@ -72,7 +73,7 @@ TEST_F(WorldEnterTest, EnteringSetsTheDrawingStateThePoolTheZoomLimitAndTheSwitc
     preferences.SetWorldDetail(0);
     preferences.SetToggle("DrawShadows", false);
     world->Enter(ENTER_AFTER_POP);
-    EXPECT_EQ(world->GetWorkerCount(), 0);
+    EXPECT_EQ(world->GetWorkers().GetWorkerCount(), 0);
     EXPECT_FLOAT_EQ(world->GetCamera().GetMaxScale(), 15.0f / 4.0f);
     EXPECT_FALSE(CEntity::GetDrawShadows());
 

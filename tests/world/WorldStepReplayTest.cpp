@@ -8,6 +8,7 @@
 #include "world/DebugPositionTrace.h"
 #include "world/GameWorld.h"
 #include "world/ReplayWriter.h"
+#include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 
 #include "OptionsHost.h"
@@ -78,7 +79,7 @@ TEST_F(WorldStepReplayTest, ARecordedLevelPlaysBackStepForStepWithItsInput)
         auto recorder = MakeWorld({"record", "debugtrace"}, Seeded());
         ASSERT_EQ(recorder->GetReplayMode(), RM_RECORDING);
         recorder->SetInputHandler(&recordedInput);
-        recorder->SetupWorkerPool(4);
+        recorder->GetWorkers().Setup(4);
         Populate(*recorder, 400);
         for (int step = 0; step < kSteps; ++step)
         {
@@ -98,7 +99,7 @@ TEST_F(WorldStepReplayTest, ARecordedLevelPlaysBackStepForStepWithItsInput)
     ASSERT_NE(player->GetDebugTrace(), nullptr);
     CFakeInputHandler playedInput;
     player->SetInputHandler(&playedInput);
-    player->SetupWorkerPool(1);
+    player->GetWorkers().Setup(1);
     Populate(*player, 400);
     // Live input is ignored while the replay plays.
     player->OnKey(120, 0, true, false);

@@ -6,6 +6,7 @@
 #include "world/FrameHashRecorder.h"
 #include "world/GameWorld.h"
 #include "world/StatSink.h"
+#include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 
 #include "StepFakes.h"
@@ -66,7 +67,7 @@ std::vector<uint32_t> RunBusyWorld(int threads, int& keysSeen)
 {
     auto world = MakeHeadlessWorld(300.0f, 300.0f);
     world->GetCamera().SetMousePosition(640, 360);
-    world->SetupWorkerPool(threads);
+    world->GetWorkers().Setup(threads);
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     random.Seed(20261213u);
     for (int i = 0; i < 900; ++i)

@@ -28,6 +28,7 @@
 #include "world/ReplayWriter.h"
 #include "world/StatSink.h"
 #include "world/UpgradeUnlocker.h"
+#include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 #include "world/WorldInputHandler.h"
 
@@ -49,6 +50,7 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     { PostNotification(type, text, position, ""); };
     cameraHooks.pointerMoved = [this] { ResendMousePosition(); };
     m_camera = std::make_unique<CWorldCamera>(*m_vectorMap, std::move(cameraHooks));
+    m_workers = std::make_unique<CWorkerPool>(m_entities);
     // The script's API hands it out as "MapEntities".
     m_entityArranger = std::make_unique<CEntityArranger>(*this);
     m_levelScript = std::make_unique<LevelScriptManager>(this);

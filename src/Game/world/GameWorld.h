@@ -42,11 +42,9 @@ class CEntityArranger;
 class CEntityFactory;
 class CKeyBindings;
 class CDebugPositionTrace;
-class CMutex;
 class CNotificationCenter;
-class CCondition;
-class CThread;
 class CVectorMap;
+class CWorkerPool;
 class CWorldCamera;
 class IDecalPlacementSite;
 class INotificationSink;
@@ -105,7 +103,6 @@ enum GameState
 // One class with one header; its definitions are split by concern:
 //   GameWorld.cpp          construction, teardown, accessors, seams
 //   GameWorldEntities.cpp  entity lists, registration, lookups, listeners
-//   GameWorldWorkers.cpp   the worker pool of the parallel entity pass
 //   GameWorldCounters.cpp  AP and BP counters, loading progress, parameters
 //   GameWorldEnter.cpp     entering the state
 //   GameWorldReplay.cpp    level seed, input slots, replays and the desync trace
@@ -126,6 +123,7 @@ enum GameState
 //
 // Parts the world owns, each its own class:
 //   WorldCamera.h          the camera, the screen and the pointer on it, shake
+//   WorkerPool.h           the "WORKER" threads of the parallel entity pass
 // GameWorldForwards.cpp keeps their operations under the world's names where
 // level scripts or other subsystems call them on the world.
 //
@@ -141,8 +139,6 @@ class CGameWorld : public CGameState, public CUIProxy, public CNotificationSubsc
 public:
     // Where the world's grid cells are this many units wide.
     static constexpr float kSpatialCellSize = 5.0f;
-    static constexpr int kMaxThreads = 4;
-    static constexpr int kMaxWorkers = kMaxThreads - 1;
 
     // Builds the whole level from the launch parameters (GameWorldLevel.cpp);
     // a level that cannot be built leaves the world built but failed
@@ -289,18 +285,9 @@ public:
     // true when any was removed.
     static bool PruneHandleList(std::vector<EHandle<>>& handles);
 
-    // --- worker pool (GameWorldWorkers.cpp) ---------------------------------------------------
-    // threadCount clamped to 1..4; grows or shrinks the pool, keeping threads
-    // that stay. A thread that fails to start is never counted or waited for.
-    void SetupWorkerPool(int threadCount);
-    // Calls every main-list entity's ThreadedUpdate once: entity i on thread
-    // i mod (workers + 1), the main thread taking stripe 0. Returns when all
-    // stripes are done. A dt that is not positive runs on the main thread alone.
-    void RunThreadedUpdates(int dt);
-    // Worker threads actually running (the thread count minus one).
-    int GetWorkerCount() const { return m_workerCount; }
-    // Tests set an impossible stack size to see threads fail to start.
-    void SetWorkerStackBytes(size_t bytes) { m_workerStackBytes = bytes; }
+    // --- the worker threads (WorkerPool.h) ---------------------------------------------------
+    // The pool of the parallel entity pass: set up on entry, run by the step.
+    CWorkerPool& GetWorkers() { return *m_workers; }
 
     // --- AP and BP counters (GameWorldCounters.cpp) ----------------------------------------------
     int GetResources() const { return m_resources; }
@@ -763,19 +750,6 @@ private:
     void CloseReplay();
     bool IsInputQueued(bool isKey) const;
 
-    struct WorkerRecord
-    {
-        std::unique_ptr<CThread> thread;
-        CGameWorld* world = nullptr;
-        int index = 0; // 1 to 3: the stripe and grid slot
-        int frame = 0; // dt of the pass to run; 0 means no work
-        bool stop = false;
-    };
-
-    void WorkerLoop(WorkerRecord& record);
-    void StopWorker(WorkerRecord& record);
-    void RunStripe(int dt, int stripe, int stripeCount);
-    void DestroyWorkerSync();
     vect2f GetMapSize() const;
 
     std::unique_ptr<CWorldCamera> m_camera;
@@ -794,14 +768,7 @@ private:
     std::vector<CDamageListener*> m_damageListeners;
     std::vector<EHandle<>> m_selection;
 
-    // --- worker pool
-    int m_workerCount = 0;
-    int m_doneCount = 0;
-    WorkerRecord m_workers[kMaxWorkers];
-    std::unique_ptr<CCondition> m_workCondition;
-    std::unique_ptr<CCondition> m_doneCondition;
-    std::unique_ptr<CMutex> m_workerMutex;
-    size_t m_workerStackBytes = 0;
+    std::unique_ptr<CWorkerPool> m_workers;
 
     float m_baseSpriteScale;
 

@@ -13,6 +13,7 @@
 #include "render/TextureManager.h"
 #include "world/Entity.h"
 #include "world/GameHud.h"
+#include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ void CGameWorld::Enter(int mode)
     CMusicPlayer::GetInstance().PlayPlayList("Battle", mode == ENTER_NEW);
 
     const Preferences& preferences = Preferences::GetInstance();
-    SetupWorkerPool(preferences.GetThreadCount());
+    m_workers->Setup(preferences.GetThreadCount());
 
     SetHideSystemCursor(!preferences.GetCursor());
     IGameStateHost* host = GetHost();

@@ -9,6 +9,7 @@
 #include "world/HumanForces.h"
 #include "world/MissionRules.h"
 #include "world/StatSink.h"
+#include "world/WorkerPool.h"
 #include "world/WorldHud.h"
 
 #include <cmath>
@@ -57,7 +58,7 @@ void CGameWorld::UpdateSimulation(int dt)
     if (m_gamePhase != kGameWon)
         UpdateAlienAttacks(dt);
 
-    RunThreadedUpdates(dt);
+    m_workers->Run(dt);
     // Updates may add entities (to the pending list) but never grow this one.
     for (size_t i = 0; i < m_entities.size(); ++i)
         m_entities[i]->Update(dt);

@@ -25,6 +25,7 @@
 #include "world/GameWorldInput.h"
 #include "world/ReplayReader.h"
 #include "world/ReplayWriter.h"
+#include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 
 CGameWorld::~CGameWorld()
@@ -35,9 +36,7 @@ CGameWorld::~CGameWorld()
     ReportLeavingMission();
     Shutdown();
     CloseReplay();
-    for (WorkerRecord& record : m_workers)
-        StopWorker(record);
-    DestroyWorkerSync();
+    m_workers.reset();
 
     // The scripts go before the bus: each of their subscriptions leaves it as
     // it is destroyed, through the subscribers kept here.

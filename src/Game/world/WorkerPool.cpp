@@ -1,4 +1,4 @@
-#include "world/GameWorld.h"
+#include "world/WorkerPool.h"
 
 #include "engine/Log.h"
 #include "engine/MathUtil.h"
@@ -6,37 +6,44 @@
 #include "engine/Thread.h"
 #include "world/Entity.h"
 
-// The parallel entity pass. The main list is striped by index: with n threads,
-// entity i belongs to thread i mod n, and the main thread takes stripe 0. One
-// mutex guards every record's frame value and stop flag and the done count;
-// the work condition wakes the workers (broadcast), the done condition wakes
-// the main thread. While a pass runs the main thread only runs its stripe and
-// waits, so the entity list, the grid and the handle table hold still.
+CWorkerPool::CWorkerPool(const std::vector<CEntity*>& entities) : m_entities(entities) {}
 
-void CGameWorld::SetupWorkerPool(int threadCount)
+CWorkerPool::~CWorkerPool()
+{
+    StopAll();
+}
+
+void CWorkerPool::StopAll()
+{
+    for (WorkerRecord& record : m_workers)
+        StopWorker(record);
+    m_workCondition.reset();
+    m_doneCondition.reset();
+    m_mutex.reset();
+}
+
+void CWorkerPool::Setup(int threadCount)
 {
     const int wanted = ClampInt(threadCount, 1, kMaxThreads) - 1;
     if (wanted == 0)
     {
-        for (WorkerRecord& record : m_workers)
-            StopWorker(record);
-        DestroyWorkerSync();
+        StopAll();
         m_workerCount = 0;
         m_doneCount = 0;
         return;
     }
-    if (!m_workerMutex)
-        m_workerMutex = std::make_unique<CMutex>();
+    if (!m_mutex)
+        m_mutex = std::make_unique<CMutex>();
     if (!m_workCondition)
         m_workCondition = std::make_unique<CCondition>();
     if (!m_doneCondition)
         m_doneCondition = std::make_unique<CCondition>();
-    if (!m_workerMutex->IsValid() || !m_workCondition->IsValid() || !m_doneCondition->IsValid())
+    if (!m_mutex->IsValid() || !m_workCondition->IsValid() || !m_doneCondition->IsValid())
     {
         // Without working locks the pass runs on the main thread alone.
         CLog::GetInstance().Write(
             "SetupWorkerPool: no mutex or condition; entity updates stay on the main thread");
-        SetupWorkerPool(1);
+        Setup(1);
         return;
     }
 
@@ -51,16 +58,15 @@ void CGameWorld::SetupWorkerPool(int threadCount)
         {
             if (!record.thread)
             {
-                record.world = this;
                 record.index = i + 1;
                 {
-                    CMutexLock lock(*m_workerMutex);
+                    CMutexLock lock(*m_mutex);
                     record.frame = 0;
                     record.stop = false;
                 }
                 auto thread = std::make_unique<CThread>();
                 if (thread->Start(
-                        "WORKER", [this, &record]() { WorkerLoop(record); }, m_workerStackBytes))
+                        "WORKER", [this, &record]() { WorkerLoop(record); }, m_stackBytes))
                     record.thread = std::move(thread);
             }
             if (record.thread)
@@ -77,46 +83,39 @@ void CGameWorld::SetupWorkerPool(int threadCount)
     m_doneCount = 0;
 }
 
-void CGameWorld::StopWorker(WorkerRecord& record)
+void CWorkerPool::StopWorker(WorkerRecord& record)
 {
     if (!record.thread)
         return;
     {
-        CMutexLock lock(*m_workerMutex);
+        CMutexLock lock(*m_mutex);
         record.stop = true;
     }
     m_workCondition->Broadcast();
     record.thread->Join();
     record.thread.reset();
-    CMutexLock lock(*m_workerMutex);
+    CMutexLock lock(*m_mutex);
     record.stop = false;
     record.frame = 0;
 }
 
-void CGameWorld::DestroyWorkerSync()
-{
-    m_workCondition.reset();
-    m_doneCondition.reset();
-    m_workerMutex.reset();
-}
-
-void CGameWorld::WorkerLoop(WorkerRecord& record)
+void CWorkerPool::WorkerLoop(WorkerRecord& record)
 {
     for (;;)
     {
         int dt = 0;
         int stripeCount = 0;
         {
-            CMutexLock lock(*m_workerMutex);
+            CMutexLock lock(*m_mutex);
             while (record.frame == 0 && !record.stop)
-                m_workCondition->Wait(*m_workerMutex);
+                m_workCondition->Wait(*m_mutex);
             if (record.stop)
                 return;
             dt = record.frame;
             stripeCount = m_workerCount + 1;
         }
         RunStripe(dt, record.index, stripeCount);
-        CMutexLock lock(*m_workerMutex);
+        CMutexLock lock(*m_mutex);
         ++m_doneCount;
         record.frame = 0;
         if (m_doneCount >= m_workerCount)
@@ -124,14 +123,14 @@ void CGameWorld::WorkerLoop(WorkerRecord& record)
     }
 }
 
-void CGameWorld::RunStripe(int dt, int stripe, int stripeCount)
+void CWorkerPool::RunStripe(int dt, int stripe, int stripeCount)
 {
     const size_t count = m_entities.size();
     for (size_t i = static_cast<size_t>(stripe); i < count; i += static_cast<size_t>(stripeCount))
         m_entities[i]->ThreadedUpdate(dt, stripe);
 }
 
-void CGameWorld::RunThreadedUpdates(int dt)
+void CWorkerPool::Run(int dt)
 {
     // A frame value of 0 means "no work" to a worker: a pass of no time would
     // wait forever for workers that never started it, so it runs here alone.
@@ -141,14 +140,14 @@ void CGameWorld::RunThreadedUpdates(int dt)
         return;
     }
     {
-        CMutexLock lock(*m_workerMutex);
+        CMutexLock lock(*m_mutex);
         m_doneCount = 0;
         for (int i = 0; i < m_workerCount; ++i)
             m_workers[i].frame = dt;
     }
     m_workCondition->Broadcast();
     RunStripe(dt, 0, m_workerCount + 1);
-    CMutexLock lock(*m_workerMutex);
+    CMutexLock lock(*m_mutex);
     while (m_doneCount < m_workerCount)
-        m_doneCondition->Wait(*m_workerMutex);
+        m_doneCondition->Wait(*m_mutex);
 }
