@@ -4,7 +4,7 @@
 #include "ui/UIElement.h"
 #include "ui/UIParent.h"
 #include "world/GameWorld.h"
-#include "world/WorldBuildMenu.h"
+#include "ui/WorldBuildMenu.h"
 
 #include "CapturePointFakes.h"
 #include "SquadFakes.h"

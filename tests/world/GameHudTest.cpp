@@ -16,7 +16,7 @@
 #include "world/GameWorld.h"
 #include "world/GameWorldInput.h"
 #include "world/PointerHandle.h"
-#include "world/PointerPane.h"
+#include "ui/PointerPane.h"
 
 #include "OptionsHost.h"
 #include "HudStandIns.h"

@@ -5,8 +5,8 @@
 // pointer pane (handed to the world). Each records what reached it.
 
 #include "ui/UIElement.h"
-#include "world/AnnouncementList.h"
-#include "world/PointerPane.h"
+#include "ui/AnnouncementList.h"
+#include "ui/PointerPane.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "ui/UIParent.h"
 #include "ui/UISvgLeaf.h"
 #include "ui/UIWidgetFactory.h"
-#include "world/PointerPane.h"
+#include "ui/PointerPane.h"
 
 #include "OrderFakes.h"
 

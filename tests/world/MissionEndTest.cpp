@@ -9,8 +9,8 @@
 #include "online/ProfileTestSupport.h"
 #include "ui/UIElement.h"
 #include "ui/UIParent.h"
-#include "world/AnnouncementList.h"
-#include "world/MissionEventReporter.h"
+#include "ui/AnnouncementList.h"
+#include "online/MissionEventReporter.h"
 #include "world/StatSink.h"
 
 #include "HudFeedbackFakes.h"

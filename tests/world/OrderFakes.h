@@ -5,7 +5,7 @@
 // HUD, and the marine upgrades.
 
 #include "ui/BuildButtonWidget.h"
-#include "world/WorldBuildMenu.h"
+#include "ui/WorldBuildMenu.h"
 #include "ui/UIElement.h"
 #include "world/Activatable.h"
 #include "world/BuildingPlacement.h"

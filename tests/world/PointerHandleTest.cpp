@@ -1,6 +1,6 @@
 #include "support/HeadlessWorld.h"
 #include "world/PointerHandle.h"
-#include "world/PointerPane.h"
+#include "ui/PointerPane.h"
 
 #include "HudFeedbackFakes.h"
 

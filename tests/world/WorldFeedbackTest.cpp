@@ -7,7 +7,7 @@
 #include "ui/UIImageWave.h"
 #include "ui/UIParent.h"
 #include "ui/UIRectangle.h"
-#include "world/AnnouncementList.h"
+#include "ui/AnnouncementList.h"
 #include "world/GameWorld.h"
 #include "world/PointerNoticeStyle.h"
 #include "world/WorldCamera.h"

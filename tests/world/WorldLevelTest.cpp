@@ -16,7 +16,7 @@
 #include "ShippedData.h"
 #include "world/ControlGroups.h"
 #include "world/GameWorld.h"
-#include "world/MissionEventReporter.h"
+#include "online/MissionEventReporter.h"
 #include "world/MissionRecord.h"
 #include "world/NotificationCenter.h"
 #include "world/WorldCamera.h"

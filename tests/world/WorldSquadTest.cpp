@@ -2,6 +2,7 @@
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
 #include "world/GameWorld.h"
+#include "world/PointerTypes.h"
 #include "world/WorldCamera.h"
 
 #include "CapturePointFakes.h"

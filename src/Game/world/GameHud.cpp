@@ -12,7 +12,7 @@
 #include "world/GameWorld.h"
 #include "world/GameWorldInput.h"
 #include "world/MutationControl.h"
-#include "world/PointerPane.h"
+#include "ui/PointerPane.h"
 
 #include <cstdio>
 

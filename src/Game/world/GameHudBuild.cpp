@@ -4,7 +4,7 @@
 #include "engine/GameStateHost.h"
 #include "engine/Log.h"
 #include "ui/BuildButtonWidget.h"
-#include "world/WorldBuildMenu.h"
+#include "ui/WorldBuildMenu.h"
 #include "ui/UIElement.h"
 #include "ui/UIGroup.h"
 #include "ui/UITextMenu.h"
@@ -17,7 +17,7 @@
 #include "world/HumanForces.h"
 #include "world/MarineUpgrades.h"
 #include "world/MutationControl.h"
-#include "world/PointerPane.h"
+#include "ui/PointerPane.h"
 #include "world/WeaponType.h"
 #include "world/WorldCamera.h"
 

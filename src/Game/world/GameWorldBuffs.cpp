@@ -7,7 +7,7 @@
 #include "world/Entity.h"
 #include "world/HumanForces.h"
 #include "world/MissionRules.h"
-#include "world/WorldBuildMenu.h"
+#include "ui/WorldBuildMenu.h"
 
 #include <string>
 

@@ -7,9 +7,9 @@
 #include "ui/UIImageWave.h"
 #include "ui/UIParent.h"
 #include "ui/UIRectangle.h"
-#include "world/AnnouncementList.h"
+#include "ui/AnnouncementList.h"
 #include "world/GameWorldInput.h"
-#include "world/PointerPane.h"
+#include "world/PointerNoticeStyle.h"
 #include "world/WorldCamera.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "platform/SteamAchievements.h"
 #include "engine/KeyBindings.h"
 #include "ui/BuildButtonWidget.h"
-#include "world/WorldBuildMenu.h"
+#include "ui/WorldBuildMenu.h"
 #include "world/BuildingPlacement.h"
 #include "world/CommandType.h"
 #include "world/Commandable.h"

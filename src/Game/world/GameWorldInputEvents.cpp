@@ -6,7 +6,7 @@
 #include "engine/GameStateStack.h"
 #include "engine/KeyBindings.h"
 #include "ui/BuildButtonWidget.h"
-#include "world/WorldBuildMenu.h"
+#include "ui/WorldBuildMenu.h"
 #include "ui/UIElement.h"
 #include "ui/UIGroup.h"
 #include "ui/UIParent.h"

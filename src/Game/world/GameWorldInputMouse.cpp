@@ -2,7 +2,7 @@
 
 #include "engine/ConstantManager.h"
 #include "engine/Preferences.h"
-#include "world/WorldBuildMenu.h"
+#include "ui/WorldBuildMenu.h"
 #include "ui/UIElement.h"
 #include "ui/UIGroup.h"
 #include "ui/UIParent.h"

@@ -17,7 +17,7 @@
 #include "world/HumanForces.h"
 #include "world/UpgradeUnlocker.h"
 #include "world/LuaEventSubscriber.h"
-#include "world/MissionEventReporter.h"
+#include "online/MissionEventReporter.h"
 #include "world/MissionRecord.h"
 #include "world/MutationTally.h"
 #include "world/NotificationCenter.h"

@@ -1,7 +1,7 @@
 #include "world/PointerHandle.h"
 
 #include "world/GameWorld.h"
-#include "world/PointerPane.h"
+#include "ui/PointerPane.h"
 
 void PointerHandle::Set(CGameWorld* world, int id)
 {

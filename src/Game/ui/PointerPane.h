@@ -1,12 +1,25 @@
 #pragma once
 
-#include "world/PointerNoticeStyle.h"
+#include <string>
 
 class CEntity;
 
+// How one kind of pointer notice looks and lasts: its icon, its colour and
+// the two times the pane takes, and whether it sounds the alarm. The world
+// keeps the table of kinds (world/PointerNoticeStyle.h).
+struct PointerNoticeStyle
+{
+    std::string icon;
+    std::string colour;
+    int firstMs = 0;
+    int secondMs = 0;
+    bool alarm = false;
+};
+
 // The HUD's pane of edge arrows pointing at off-screen objects, as the world
 // and its pointer handles reach it. Arrows carry ids the pane hands out;
-// several arrows may carry one id.
+// several arrows may carry one id. The pane widget implements it; the
+// entities are the world's, known here only by address.
 class IPointerPane
 {
 public:
