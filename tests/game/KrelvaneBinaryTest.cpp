@@ -327,6 +327,27 @@ protected:
 };
 } // namespace
 
+// Started from any folder but its own, the game finds none of its data. The
+// box keeps the error it has always shown, says where the game looked and
+// what to do, and the run ends as a failure.
+TEST_F(KrelvaneBinary, StartedOutsideTheGameFolderItSaysWhereItLookedAndFails)
+{
+    auto game = Start({"-nosound"}, {}, m_home.Path());
+    const Exit result = game->Wait();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 1);
+    const std::string err = Stderr();
+    EXPECT_EQ(err.rfind("Oops: Oh no! Something went terribly wrong and Krelvane had an error.\n", 0), 0u)
+        << err;
+    EXPECT_NE(err.find("\n\nInitManagers(preload.xml): FileHashChecker.OpenFile() failed\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("looked for its game folder in \"" + fs::canonical(m_home.Path()).string() + "\""),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Start Krelvane from its game folder"), std::string::npos) << err;
+}
+
 // Loading, then straight to the profile screen, whose QUIT button ends the run.
 TEST_F(KrelvaneBinary, QuitOnTheProfileScreenEndsTheRunCleanly)
 {
@@ -376,7 +397,7 @@ TEST_F(KrelvaneBinary, WithoutAnAudioDeviceTheBoxNamesTheOpenALStep)
     auto game = Start({}, {{"ALSOFT_DRIVERS", "no-such-driver"}});
     const Exit result = game->Wait();
     EXPECT_TRUE(result.exited);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1) << "a failed start is no success";
     const std::string stderrText = Stderr();
     EXPECT_NE(stderrText.find("Oops"), std::string::npos) << stderrText;
     EXPECT_NE(stderrText.find("OpenAL: alcOpenDevice failed."), std::string::npos) << stderrText;
@@ -425,7 +446,7 @@ TEST_F(KrelvaneBinary, WithoutSteamTheGameSaysSoAndWritesNothing)
     auto game = Start({"-nosound"}, {{"KRELVANE_STEAM_FAIL", "init"}, {"DISPLAY", ""}});
     const Exit result = game->Wait();
     EXPECT_TRUE(result.exited);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(Stderr(), "Krelvane Error: Failed to initialize Steam API.  Exiting.\n");
     EXPECT_FALSE(fs::exists(UserFile("pref.xml")));
     EXPECT_FALSE(fs::exists(UserFile("log.txt")));
@@ -488,7 +509,7 @@ TEST_F(KrelvaneBinary, BrokenDataIsReportedNeverACrash)
         }
         const Exit result = game->Wait();
         EXPECT_TRUE(result.exited) << "signal " << result.signal;
-        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.status, c.error.empty() ? 0 : 1);
         if (c.error.empty())
         {
             EXPECT_NE(Log().find(c.logLine), std::string::npos) << Log();

@@ -136,7 +136,8 @@ void CApplication::ReportError(const char* format, ...)
         // general failures it caused.
         const std::string text =
             std::string("Oh no! Something went terribly wrong and Krelvane had an error.\n") +
-            "Please contact " + kSupportAddress + " to get help.\n\n" + message;
+            "Please contact " + kSupportAddress + " to get help.\n\n" + message +
+            (m_errorAdvice.empty() ? std::string() : "\n\n" + m_errorAdvice);
         ShowMessageBox(MB_ERROR, "Oops", text);
     }
     m_firstError = false;

@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SteamClient.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <cstring>
 
 namespace
@@ -15,6 +16,21 @@ namespace
 const char* const kErrorCaption = "Krelvane Error";
 const char* const kWindowTitle = "Krelvane";
 const char* const kIconFile = "QZIcon.bmp";
+// What the process returns when it could not start: launchers and scripts see
+// the failure the player saw in the box.
+constexpr int kStartFailed = 1;
+
+// Every data path hangs off the aliases file in the working directory; without
+// it the first file the game needs is "not found", which does not tell the
+// player that the game was simply started from the wrong folder.
+std::string GameFolderAdvice()
+{
+    boost::system::error_code error;
+    const boost::filesystem::path cwd = boost::filesystem::current_path(error);
+    return "Krelvane looked for its game folder in \"" + (error ? std::string("?") : cwd.string()) +
+           "\" and found no usable \"aliases.xml\" there. Start Krelvane from its game folder, the one "
+           "that holds \"aliases.xml\" and \"Data\" (./play does that for you).";
+}
 } // namespace
 
 AppSettings MakeStartupSettings()
@@ -68,15 +84,16 @@ int RunProgram(int argc, char** argv)
     if (!steam.Init())
     {
         ShowMessageBox(MB_ERROR, kErrorCaption, "Failed to initialize Steam API.  Exiting.");
-        return 0;
+        return kStartFailed;
     }
     if (!steam.RequestCurrentStats())
         ShowMessageBox(MB_WARNING, kErrorCaption, "Failed to fetch Steam stats.");
 
     // A missing or broken aliases file is reported later, by the first data
     // file that cannot be found.
-    CPathAliases::GetInstance().Load();
-    CPathAliases::GetInstance().CreateSaveFolder();
+    CPathAliases& aliases = CPathAliases::GetInstance();
+    aliases.Load();
+    aliases.CreateSaveFolder();
     Preferences::GetInstance().Load();
 
     AppSettings settings = MakeStartupSettings();
@@ -85,13 +102,16 @@ int RunProgram(int argc, char** argv)
     CApplication& application = CApplication::GetInstance();
     for (const std::string& option : options)
         application.AddOption(option);
+    if (aliases.GetAliasPath("ROOT", "").empty())
+        application.SetErrorAdvice(GameFolderAdvice());
 
-    if (application.Init(settings))
+    const bool started = application.Init(settings);
+    if (started)
     {
         application.Run();
         application.Shutdown();
     }
     Preferences::GetInstance().Save();
     steam.Shutdown();
-    return 0;
+    return started ? 0 : kStartFailed;
 }

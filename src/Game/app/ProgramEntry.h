@@ -8,7 +8,8 @@
 // The whole life of the program, called by main: crash handler, Steam,
 // aliases, preferences, settings and command line, then the application's
 // Init, Run and Shutdown, then the preferences saved and Steam shut down.
-// Returns 0 on every path.
+// Returns 0 after a run, 1 when the game could not start (no Steam, or the
+// application's start-up failed: the player has been shown why).
 int RunProgram(int argc, char** argv);
 
 // The settings record from the preferences, before the command line.
