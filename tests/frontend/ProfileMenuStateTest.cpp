@@ -242,3 +242,43 @@ TEST_F(ProfileMenuTest, ExitEndsTheGameAfterTheSlide)
     AfterSlide();
     EXPECT_EQ(1, m_host.m_quits);
 }
+
+// A user folder that cannot be made or written: the player hears of it once,
+// when the game first shows its profiles, not on every return to the screen;
+// a profile that cannot be written is refused in a notice, and the screen
+// stays as it was, the name still typed in.
+TEST_F(ProfileMenuTest, AnUnwritableUserFolderIsSaidOnceAndAFailedCreateSaysWhy)
+{
+    m_dir.Write("in-the-way", "a file where a folder should be");
+    const std::string folder = m_dir.Path() + "/in-the-way/user";
+    CAliasScope user("USER", folder);
+    Open();
+    CUIGroup* notice = m_screen->GetUI().GetChild("NoticeDialog")->ToCUIGroup();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsVisible());
+    EXPECT_EQ("NOTHING CAN BE SAVED", notice->GetChild("NoticeDialogHeading")->ToCUITextRect()->GetText());
+    EXPECT_EQ(folder, notice->GetChild("NoticeDialogLine1")->ToCUITextRect()->GetText());
+    m_screen->OnUIEvent("CloseNotice", Button("LoginButton"));
+    EXPECT_FALSE(notice->IsVisible());
+    m_screen->Enter(ENTER_AFTER_POP);
+    EXPECT_FALSE(notice->IsVisible()) << "said once";
+
+    Steps(40);
+    SteamRemoteStorage().InjectWriteFailure(true);
+    ClickItem("NewProfile");
+    for (const char* typed : {"A", "n", "n"})
+        m_screen->OnTextInput(typed);
+    m_screen->OnKey(SDLK_RETURN, 0, true, false);
+    SteamRemoteStorage().InjectWriteFailure(false);
+    EXPECT_TRUE(notice->IsVisible());
+    EXPECT_EQ("NO NEW PROFILE", notice->GetChild("NoticeDialogHeading")->ToCUITextRect()->GetText());
+    EXPECT_FALSE(m_screen->IsActionPending()) << "the panels stay in";
+    AfterSlide();
+    EXPECT_EQ(m_screen, Current());
+    EXPECT_EQ("Ann", Field()->GetText());
+    // Once the folder takes files again, the same name goes through.
+    m_screen->OnUIEvent("CloseNotice", Button("LoginButton"));
+    m_screen->OnKey(SDLK_RETURN, 0, true, false);
+    AfterSlide();
+    EXPECT_EQ(GS_MENU, CurrentKind());
+}

@@ -227,6 +227,8 @@ TEST_F(ShippedScreensTest, TheProfileScreenListsInsideItsPanel)
     LoadResources();
     m_host.m_stack.DeleteAllStates();
     CTempDir cloud;
+    // A user folder that takes files: no notice covers the screen.
+    CAliasScope user("USER", cloud.Path());
     const std::string previous = SteamRemoteStorage().GetFolder();
     SteamRemoteStorage().SetFolder(cloud.Path());
     SteamRemoteStorage().FileWrite("dummy.txt", "DEADBEEF", 8);

@@ -305,6 +305,28 @@ protected:
         EXPECT_EQ(system(shot.c_str()), 0);
     }
 
+    // From a fresh start to the main menu, as a new player gets there: a
+    // click skips the intro, and a profile is created by typing its name.
+    void ReachTheMainMenu(const std::string& window)
+    {
+        ASSERT_TRUE(ClickUntil(window, 500, 400, kProfileScreenLine)) << Log();
+        ASSERT_TRUE(WaitForStillWindow(window)) << "the profile screen never stopped moving";
+        Screenshot("1-profiles");
+        // "NEW PROFILE", the list's only item, then the name and Return.
+        ClickAt(window, 500, 238);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::string type = "xdotool type --window " + window + " --delay 40 'Road Tester' 2>/dev/null";
+        (void)system(type.c_str());
+        Screenshot("2-new-profile");
+        Key(window, "Return");
+        ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Main menu entered as Road Tester")) << Log();
+    }
+    // A dialog of the main menu is up: its cyan heading across the middle.
+    bool NoticeShown(const std::string& window)
+    {
+        return CountColour(WindowPixels(window), 300, 285, 720, 335, 0x3f, 0xd6, 0xe8) > 200;
+    }
+
     // The lines of a normal start, in order.
     void ExpectNormalStartLog() const
     {
@@ -590,19 +612,8 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     auto game = Start({"-nosound"});
     const std::string window = WaitForWindow(game->Pid());
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(ClickUntil(window, 500, 400, kProfileScreenLine)) << Log();
-    ASSERT_TRUE(WaitForStillWindow(window)) << "the profile screen never stopped moving";
-    Screenshot("1-profiles");
-
-    // "NEW PROFILE", the list's only item, then the name and Return.
-    ClickAt(window, 500, 238);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const std::string type = "xdotool type --window " + window + " --delay 40 'Road Tester' 2>/dev/null";
-    (void)system(type.c_str());
-    Screenshot("2-new-profile");
-    const std::string enter = "xdotool key --window " + window + " Return 2>/dev/null";
-    (void)system(enter.c_str());
-    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Main menu entered as Road Tester")) << Log();
+    ReachTheMainMenu(window);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_NE(CTempDir::Read(UserFile("cloud/profile1.xml")).find("<Name>Road Tester</Name>"),
               std::string::npos);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
@@ -653,4 +664,101 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(CTempDir::Read(UserFile("pref.xml")).find("profile1.xml"), std::string::npos);
+}
+
+// Every entry of the main menu leads somewhere the player can see: its screen,
+// a dialog, or, for a screen the game does not have yet, a notice on the menu
+// (not only a line in the log). The menu comes back after each.
+TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
+{
+    // No browser to start: the forum link must say so.
+    auto game = Start({"-nosound", "-nointro"}, {{"PATH", m_home.Path()}});
+    const std::string window = WaitForWindow(game->Pid());
+    ASSERT_FALSE(window.empty());
+    ReachTheMainMenu(window);
+    ASSERT_FALSE(HasFatalFailure());
+    size_t menus = 1;
+    // The menu's splash layers sway for ever: never still, so a short wait
+    // for the panels' slide instead.
+    const auto Settle = []() { std::this_thread::sleep_for(std::chrono::milliseconds(700)); };
+    const auto backToTheMenu = [&]()
+    {
+        ++menus;
+        for (int waited = 0; waited < kPatienceMs; waited += 100)
+        {
+            if (CountOf(Log(), "Main menu entered as Road Tester") >= menus)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+    const auto closeTheNotice = [&](const char* shot)
+    {
+        bool shown = false;
+        for (int waited = 0; waited < kPatienceMs && !shown; waited += 100)
+        {
+            shown = NoticeShown(window);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_TRUE(shown) << shot;
+        Screenshot(shot);
+        ClickAt(window, 512, 452); // OK
+        for (int waited = 0; waited < kPatienceMs && NoticeShown(window); waited += 100)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(NoticeShown(window)) << shot;
+    };
+    Settle();
+
+    // The screens the game has.
+    ASSERT_TRUE(ClickUntil(window, 150, 332, "Skirmish menu entered")) << Log();
+    Settle();
+    Key(window, "Escape");
+    ASSERT_TRUE(backToTheMenu()) << Log();
+    Settle();
+    ASSERT_TRUE(ClickUntil(window, 150, 488, "Credits entered")) << Log();
+    Settle();
+    Key(window, "Escape");
+    ASSERT_TRUE(backToTheMenu()) << Log();
+
+    // The screens still to come, each with its notice.
+    struct Entry
+    {
+        const char* name;
+        int y;
+        const char* notice;
+    };
+    const Entry entries[] = {{"daily", 384, "The daily challenge is still being built."},
+                             {"options", 436, "The options screen is still being built."}};
+    for (const Entry& entry : entries)
+    {
+        SCOPED_TRACE(entry.name);
+        Settle();
+        ASSERT_TRUE(ClickUntil(window, 150, entry.y, entry.notice)) << Log();
+        closeTheNotice(entry.name);
+    }
+    // The campaign asks first, in its own dialog.
+    Settle();
+    ClickAt(window, 150, 280);
+    Settle();
+    Screenshot("campaign-dialog");
+    ASSERT_TRUE(ClickUntil(window, 390, 460, "The campaign is still being built.")) << Log();
+    closeTheNotice("campaign");
+
+    // The newsletter's dialog, and the forum link without a browser.
+    Settle();
+    ClickAt(window, 833, 659);
+    Settle();
+    EXPECT_TRUE(NoticeShown(window)) << "the newsletter dialog did not show";
+    Screenshot("newsletter");
+    Key(window, "Escape");
+    Settle();
+    ASSERT_TRUE(ClickUntil(window, 916, 708, "Notice: THE LINK DID NOT OPEN")) << Log();
+    closeTheNotice("forum");
+
+    // Back to the profiles, and from there the game ends.
+    ASSERT_TRUE(ClickUntil(window, 150, 540, kProfileScreenLine, 2)) << Log();
+    QuitFromTheProfileScreen(*game);
+    const Exit result = game->Wait();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0);
 }

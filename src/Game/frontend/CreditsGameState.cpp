@@ -1,5 +1,7 @@
 #include "frontend/CreditsGameState.h"
 
+#include "engine/Log.h"
+
 #include "engine/GameStateStack.h"
 #include "frontend/FrontEndSound.h"
 #include "render/GL.h"
@@ -18,6 +20,7 @@ CCreditsGameState::CCreditsGameState(IGameStateHost* host, const CParamMap& para
 
 void CCreditsGameState::Enter(int)
 {
+    CLog::GetInstance().Write("Credits entered");
     ResetFrontEndDrawState(true);
     TransitionIn();
 }

@@ -1,8 +1,12 @@
 #include "frontend/FrontEndState.h"
 
 #include "engine/ConstantManager.h"
+#include "engine/GameStateStack.h"
+#include "engine/Log.h"
 #include "frontend/FrontEndSound.h"
 #include "render/GL.h"
+#include "ui/UIGroup.h"
+#include "ui/UITextRect.h"
 
 namespace
 {
@@ -10,6 +14,8 @@ namespace
 const int kSlideInEasing = EASE_QUART_OUT;
 const int kSlideOutEasing = EASE_QUART_IN;
 const char* const kTransitionSound = "UIMenuTransition";
+const char* const kNoticeDialog = "NoticeDialog";
+const int kNoticeLines = 3;
 
 int WidgetButton(int sdlButton)
 {
@@ -105,4 +111,39 @@ void ResetFrontEndDrawState(bool keepStencil)
     glDisable(GL_ALPHA_TEST);
     if (!keepStencil)
         glDisable(GL_STENCIL_TEST);
+}
+
+void CFrontEndState::ShowNotice(const std::string& heading, const std::vector<std::string>& lines)
+{
+    std::string logged = heading;
+    for (const std::string& line : lines)
+        logged += " " + line;
+    CLog::GetInstance().Printf("Notice: %s", logged.c_str());
+    CUIGroup* dialog = m_ui.GetChild(kNoticeDialog)->ToCUIGroup();
+    if (!dialog)
+        return;
+    if (CUITextRect* text = dialog->GetChild("NoticeDialogHeading")->ToCUITextRect())
+        text->SetText(heading);
+    for (int i = 0; i < kNoticeLines; ++i)
+    {
+        CUITextRect* text = dialog->GetChild("NoticeDialogLine" + std::to_string(i))->ToCUITextRect();
+        if (text)
+            text->SetText(i < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(i)] : std::string());
+    }
+    dialog->SetVisible(true);
+}
+
+bool CFrontEndState::HandleNoticeEvent(const std::string& text)
+{
+    if (text != "CloseNotice")
+        return false;
+    PlayFrontEndSound("UIMenuClick");
+    m_ui.GetChild(kNoticeDialog)->SetVisible(false);
+    GetStateStack().ResendMousePosition();
+    return true;
+}
+
+bool CFrontEndState::IsNoticeShown()
+{
+    return m_ui.GetChild(kNoticeDialog)->IsVisible();
 }

@@ -5,6 +5,7 @@
 #include "ui/UIParent.h"
 
 #include <string>
+#include <vector>
 
 // The shape every screen outside a level shares: a game state that owns one
 // UI container, built from the screen file a tweakable constant names, which
@@ -58,6 +59,14 @@ protected:
     virtual void SlidePanels(const char* position, int durationMs, int easing);
     // Loads the screen file again at the window's present size.
     void ReloadScreen();
+
+    // Something the player must be told, not only the log: the screen's
+    // "NoticeDialog" shows the heading and up to three lines until its
+    // "CloseNotice" event. Logged as well; a screen without the dialog only logs.
+    void ShowNotice(const std::string& heading, const std::vector<std::string>& lines);
+    // Handles "CloseNotice"; false for any other event.
+    bool HandleNoticeEvent(const std::string& text);
+    bool IsNoticeShown();
 
 private:
     CUIParent m_ui;

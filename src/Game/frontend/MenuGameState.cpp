@@ -388,10 +388,48 @@ void CMenuGameState::OpenScreen(int kind)
 {
     GetStateStack().PopAboveCurrent();
     GetStateStack().PushAndSwitch(kind);
-    // A screen that cannot be built (logged by the stack) leaves the player
-    // here: the entries come back rather than leaving an empty menu.
-    if (!GetStateStack().IsSwitchPending())
-        TransitionIn();
+    ComeBackUnlessSwitching(kind);
+}
+
+void CMenuGameState::ComeBackUnlessSwitching(int kind)
+{
+    if (GetStateStack().IsSwitchPending())
+        return;
+    // Only a screen the game does not have yet fails to be made: the entries
+    // come back rather than leaving an empty menu, and the player is told why
+    // nothing opened.
+    TransitionIn();
+    ShowNotice("NOT IN THE GAME YET", {std::string(ScreenTitle(kind)) + " is still being built.",
+                                       "It will open from here once it is done."});
+}
+
+const char* CMenuGameState::ScreenTitle(int kind)
+{
+    switch (kind)
+    {
+    case GS_CAMPAIGN:
+        return "The campaign";
+    case GS_SKIRMISH_MENU:
+        return "The skirmish menu";
+    case GS_DAILY_CHALLENGE:
+        return "The daily challenge";
+    case GS_OPTIONS:
+        return "The options screen";
+    case GS_CREDITS:
+        return "The credits";
+    case GS_DEBUG_LEVELS:
+        return "The debug level list";
+    default:
+        return "This screen";
+    }
+}
+
+void CMenuGameState::OpenLink(const std::string& address)
+{
+    // The browser is the player's feedback; without one the click would do nothing.
+    if (!OpenURL(address))
+        ShowNotice("THE LINK DID NOT OPEN",
+                   {"No web browser could be started for", address.empty() ? "(no address)" : address});
 }
 
 void CMenuGameState::RunPendingAction(const std::string& action)
@@ -409,8 +447,7 @@ void CMenuGameState::RunPendingAction(const std::string& action)
             params.SetParam("SkipIntroMissions", m_skipIntroMissions ? "true" : "false");
             stack.PopAboveCurrent();
             stack.PushState(GS_CAMPAIGN, params);
-            if (!stack.IsSwitchPending())
-                TransitionIn();
+            ComeBackUnlessSwitching(GS_CAMPAIGN);
         }
     }
     else if (action == "Exit")
@@ -432,6 +469,8 @@ void CMenuGameState::RunPendingAction(const std::string& action)
 void CMenuGameState::OnUIEvent(std::string text, CUIElement* sender)
 {
     if (IsActionPending())
+        return;
+    if (HandleNoticeEvent(text))
         return;
     CUIParent& ui = GetUI();
     if (text == "StartCampaign")
@@ -474,7 +513,7 @@ void CMenuGameState::OnUIEvent(std::string text, CUIElement* sender)
         const std::string url = CNewsFeed::NewsLinkURL(
             CConstantManager::GetInstance().GetString("NewsAllowedURLs", ""), m_newsLink);
         if (!url.empty())
-            OpenURL(url);
+            OpenLink(url);
     }
     else if (text == "NotifyMe")
     {
@@ -490,6 +529,6 @@ void CMenuGameState::OnUIEvent(std::string text, CUIElement* sender)
     }
     else if (text.compare(0, kShowLink.size(), kShowLink) == 0)
     {
-        OpenURL(CConstantManager::GetInstance().GetString(text.substr(kShowLink.size()), ""));
+        OpenLink(CConstantManager::GetInstance().GetString(text.substr(kShowLink.size()), ""));
     }
 }

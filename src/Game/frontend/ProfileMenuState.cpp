@@ -3,10 +3,12 @@
 #include "engine/GameStateHost.h"
 #include "engine/GameStateStack.h"
 #include "engine/Log.h"
+#include "engine/PathAliases.h"
 #include "engine/Preferences.h"
 #include "frontend/FrontEndSound.h"
 #include "online/Profile.h"
 #include "online/ProfileStore.h"
+#include "platform/UserFolders.h"
 #include "render/GL.h"
 #include "ui/UIButtonList.h"
 #include "ui/UIGroup.h"
@@ -73,6 +75,18 @@ void CProfileMenuState::Enter(int mode)
     }
     RebuildList();
     CLog::GetInstance().Printf("Profile selection entered: %d profiles", static_cast<int>(m_profiles.size()));
+    if (!m_userFolderChecked)
+    {
+        // Once a run: the player may well choose to play on regardless.
+        m_userFolderChecked = true;
+        const boost::filesystem::path folder = CPathAliases::GetInstance().GetAliasPath("USER", "");
+        if (!CanWriteFolder(folder))
+            ShowNotice("NOTHING CAN BE SAVED",
+                       {folder.empty()
+                            ? "Krelvane finds no user folder: neither XDG_DATA_HOME nor HOME is set."
+                            : "Krelvane cannot write to its user folder",
+                        folder.string(), "Profiles, settings and the log will not be kept."});
+    }
     const std::string current = CProfile::GetInstance().GetFileName();
     if (!current.empty())
         SelectProfile(current);
@@ -264,8 +278,13 @@ void CProfileMenuState::RunPendingAction(const std::string& action)
 {
     if (action == "Exit")
         GetHost()->Quit();
-    else if (action == "Login")
-        LogIn(m_selectedFile);
+    else if (action == "Login" && !LogIn(m_selectedFile))
+    {
+        // The panels have slid away: bring them back rather than leave an
+        // empty screen.
+        ShowNotice("THE PROFILE DID NOT OPEN", {"It could not be read from the user folder."});
+        TransitionIn();
+    }
 }
 
 void CProfileMenuState::OnUIEvent(std::string text, CUIElement* sender)
@@ -279,6 +298,8 @@ void CProfileMenuState::OnUIEvent(std::string text, CUIElement* sender)
             PlayFrontEndSound(kClick);
     };
     CGameStateStack& stack = GetStateStack();
+    if (HandleNoticeEvent(text))
+        return;
     if (text.compare(0, kProfileClick.size(), kProfileClick) == 0)
     {
         const std::string id = text.substr(kProfileClick.size());
@@ -301,6 +322,14 @@ void CProfileMenuState::OnUIEvent(std::string text, CUIElement* sender)
         if (!name || !IsAcceptableName(name->GetText()))
             return;
         const std::string file = CreateProfile(boost::algorithm::trim_copy(name->GetText()));
+        if (file.empty())
+        {
+            // The name stays typed in, ready for another try.
+            ShowNotice("NO NEW PROFILE", {"The profile could not be written to the user folder",
+                                          CPathAliases::GetInstance().GetAliasPath("USER", "").string(),
+                                          "Make sure the folder can be written, then try again."});
+            return;
+        }
         RebuildList();
         SelectProfile(file);
         OnUIEvent("Login", nullptr);

@@ -55,4 +55,5 @@ private:
     std::string m_selectedFile;
     std::map<std::string, std::string> m_profiles;
     bool m_autoLogin = true;
+    bool m_userFolderChecked = false;
 };

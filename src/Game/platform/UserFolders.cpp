@@ -4,6 +4,8 @@
 
 #include <boost/filesystem/operations.hpp>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -56,4 +58,19 @@ bool CreateSaveFolderOnDisk()
     const boost::filesystem::path maker = base / kMakerFolderName;
     return EnsureFolder(base, true) && EnsureFolder(maker, false) &&
            EnsureFolder(maker / kTitleFolderName, false);
+}
+
+bool CanWriteFolder(const boost::filesystem::path& folder)
+{
+    if (folder.empty())
+        return false;
+    // A directory's permission bits say nothing to root or on a read-only
+    // mount: only making a file tells.
+    std::string probe = (folder / ".write-probe-XXXXXX").string();
+    const int fd = mkstemp(&probe[0]);
+    if (fd < 0)
+        return false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
 }

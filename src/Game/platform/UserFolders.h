@@ -20,3 +20,7 @@ boost::filesystem::path GetSaveFolder();
 // title folders in turn; existing folders are fine. Stops at the first step
 // that fails and returns false (logged).
 bool CreateSaveFolderOnDisk();
+// True when a file can be made in the folder now: it exists and takes a new
+// file (read-only folders and file systems do not). The probe file is
+// removed again. False for an empty path.
+bool CanWriteFolder(const boost::filesystem::path& folder);
