@@ -2,6 +2,13 @@
 # Shared set-up of ./play and ./run-tests: install what is missing from Debian's
 # packages, then configure and build into build/. Safe to run again: it installs
 # nothing when everything is there, and ccache keeps rebuilds short.
+#
+#   scripts/setup.sh           everything: the game, tools, tests, benchmarks, fuzz replays
+#   scripts/setup.sh --game    only the game and what it needs to run (./play)
+#   scripts/setup.sh --fuzz    only the packages, for scripts/fuzz.sh
+#
+# Settings read: KRELVANE_JOBS (parallel build jobs, default: every core) and
+# KRELVANE_BUILD_DIR (the build folder, default build/ beside this script's folder).
 set -euo pipefail
 
 ROOT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -32,9 +39,14 @@ PACKAGES=(
 # into its own folder, so nothing is built here then.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 packages_only=false
+targets=()
 if [[ "${1:-}" == "--fuzz" ]]; then
     PACKAGES+=("${FUZZ_PACKAGES[@]}")
     packages_only=true
+elif [[ "${1:-}" == "--game" ]]; then
+    # The executable depends on the assembled game folder, its atlases,
+    # sounds, fonts and icon.
+    targets=(--target krelvane)
 fi
 
 missing=()
@@ -60,10 +72,15 @@ if $packages_only; then
 fi
 
 jobs=${KRELVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
+# Compiler-cache hits from any clone: paths inside the checkout are hashed as
+# relative ones, and the build folder's own path is left out of the hash (the
+# debug information then names the folder that filled the cache).
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT_DIR}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]]; then
     # KRELVANE_SANITIZE is set by ./run-tests --sanitize/--tsan for their own folders.
     cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
         -DKRELVANE_SANITIZE="${KRELVANE_SANITIZE:-}"
 fi
-cmake --build "$BUILD_DIR" -j "$jobs"
+cmake --build "$BUILD_DIR" -j "$jobs" "${targets[@]}"
