@@ -57,6 +57,7 @@ seed_target() {
         rawtexture) files=() ;;
         svglevel | polygonxml | levelobjects) files=("$game"/Data/levels/*/*.svg "$data"/map/*.svg) ;;
         screensvg) files=("$game"/Data/ui/*.svg "$game"/Data/ui/templates/*.svg) ;;
+        xmlnesting) files=("$game"/Data/*.xml "$game"/Data/ui/*.svg "$data"/map/*.svg) ;;
         ogg) files=("$built"/Data/sounds/*.ogg) ;;
         levelskin)
             # A skin state reads nothing but its own text here: each shipped

@@ -101,6 +101,40 @@ TEST(XmlHostileText, TextNestedBeyondTheLimitIsRefusedBeforeParsing)
     EXPECT_FALSE(constants.Has("x"));
 }
 
+// The nesting check once skipped markup by the XML standard's rules while the
+// parser ends it by its own: an unclosed "<?a" hid every element after it
+// (the parser ends it at its '>'), and so did a comment, or a quoted value,
+// whose opening a UTF-8 lead byte before it swallows. Each of these overflowed
+// the stack of every reader, a damaged "pref.xml" at every start.
+TEST(XmlHostileText, MarkupTheParserEndsEarlyHidesNoNesting)
+{
+    auto repeat = [](const std::string& unit, int times)
+    {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += unit;
+        return text;
+    };
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"unclosed processing instruction", "<?a>" + repeat("<g>", 40000)},
+        {"unclosed declaration", "<?xml >" + repeat("<g>", 40000)},
+        {"lead byte before a comment", "\xef\xbb\xbf<r>" + repeat("\xe0<!--<a>", 40000)},
+        {"lead byte in a quoted value",
+         "<?xml version=\"1.0\"?><r a=\"\xe0\"><!-- \">" + repeat("<g>", 40000)},
+    };
+    for (const auto& c : cases)
+    {
+        CLogCapture log;
+        TiXmlDocument document;
+        EXPECT_FALSE(ParseXmlText(c.text.c_str(), document)) << c.what;
+        EXPECT_EQ(log.Text(), "XML text nested deeper than 256 elements refused\n") << c.what;
+    }
+}
+
 // An empty boolean attribute made the XML library assert, which aborted the
 // game on a key binding or constants file edited by hand.
 TEST(XmlHostileText, EmptyBooleanAttributesKeepTheirDefaults)

@@ -41,6 +41,16 @@ TEST(XmlNesting, CountsWhatTheParserWouldNest)
         {"<a><b><c", 3},
         {"<a><b x=\"unterminated", 2},
         {"</a></b><c/>", 1},
+        // The parser's own rules: a "<?" ends at its '>', a '<' not followed
+        // by a name starts no element, an entity is no markup.
+        {"<?a><b><c/></b>", 2},
+        {"<a><1><b/></a>", 2},
+        {"<a>&#x3c;<b/></a>", 2},
+        // It stops at the first fault: a repeated attribute, a wrong end tag,
+        // text after the first element at the top.
+        {"<a x='1' x='2'><b/></a>", 1},
+        {"<a></b><c/></a>", 1},
+        {"<!-- x --><a><b/></a>junk<c><d><e/></d></c>", 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Nesting(c.text), c.depth) << c.text;

@@ -9,9 +9,11 @@
 // at most; drawing programs stay well below a hundred.
 constexpr int kMaxXmlNesting = 256;
 
-// The deepest element nesting of the XML text, counting as the parser does
-// (comments, CDATA sections, declarations and quoted attribute values do not
-// nest), but stopping as soon as it passes `stopAfter`. Malformed text is
-// measured as far as it goes; the count never falls below what the parser
-// would reach.
+// The deepest the XML parser (TinyXML) will recurse into the text, stopping
+// as soon as it passes `stopAfter`. The walk follows the parser's own rules
+// for where each piece of markup ends, not the XML standard's, since what
+// matters is what the parser will do: an unclosed "<?a>" ends at its '>', a
+// UTF-8 lead byte in text swallows the '<' after it, the parse stops at the
+// first fault. `text` is exactly what the parser is given (line ends already
+// folded); it ends at `length` or at its first NUL byte.
 int MeasureXmlNesting(const char* text, size_t length, int stopAfter = kMaxXmlNesting);

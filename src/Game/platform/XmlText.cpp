@@ -24,14 +24,6 @@ bool ParseXmlText(const char* text, TiXmlDocument& document)
         return false;
     }
     const size_t length = std::strlen(text);
-    const int nesting = MeasureXmlNesting(text, length);
-    if (nesting > kMaxXmlNesting)
-    {
-        // The parser's error texts have none for this: the line says it.
-        PlatformLogf("XML text nested deeper than %d elements refused", kMaxXmlNesting);
-        document.SetError(TiXmlBase::TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-        return false;
-    }
     std::string padded;
     padded.reserve(length + kParsePadding);
     for (const char* p = text; *p; ++p)
@@ -44,6 +36,15 @@ bool ParseXmlText(const char* text, TiXmlDocument& document)
         }
         else
             padded += *p;
+    }
+    // Measured on the very text the parser gets: a folded line end can
+    // change where a multi-byte character ends.
+    if (MeasureXmlNesting(padded.data(), padded.size()) > kMaxXmlNesting)
+    {
+        // The parser's error texts have none for this: the line says it.
+        PlatformLogf("XML text nested deeper than %d elements refused", kMaxXmlNesting);
+        document.SetError(TiXmlBase::TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
     }
     padded.append(kParsePadding, '\0');
     document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
