@@ -451,31 +451,51 @@ TEST_F(UIScreenLoaderTest, FlatElementsKeepingTheirAspectDivideByNothing)
     EXPECT_TRUE(log.Contains("anchorRatio=width on an element of width 0"));
 }
 
-TEST_F(UIScreenLoaderTest, BrokenFilesAreLoggedByNameAndAddWhatTheyCan)
+namespace
+{
+// Counts the notices a screen load gives.
+class CCountingParent : public CUIParent
+{
+public:
+    using CUIParent::CUIParent;
+    void OnChildrenChanged() override { ++m_changes; }
+    int m_changes = 0;
+};
+} // namespace
+
+TEST_F(UIScreenLoaderTest, BrokenFilesAreLoggedByNameAndAddNothing)
 {
     CLogCapture log;
-    m_root.AddChild(new CUIRectangle(&m_root, rectf()), "kept");
+    CCountingParent root(&m_owner);
+    root.AddChild(new CUIRectangle(&root, rectf()), "kept");
 
-    m_root.LoadSVGUnscaled("UITEST:missing.svg");
+    root.LoadSVGUnscaled("UITEST:missing.svg");
     EXPECT_TRUE(log.Contains("UITEST:missing.svg"));
 
     const std::string notSvg =
         Write("<html width=\"10\" height=\"10\"><g>" + Rect("x", 0, 0, 1, 1) + "</g></html>");
-    m_root.LoadSVGUnscaled(notSvg);
+    root.LoadSVGUnscaled(notSvg);
     EXPECT_TRUE(log.Contains(notSvg + ": the root element is not"));
 
     const std::string noSize =
         Write("<svg width=\"wide\" height=\"10\"><g>" + Rect("x", 0, 0, 1, 1) + "</g></svg>");
-    m_root.LoadSVGUnscaled(noSize);
+    root.LoadSVGUnscaled(noSize);
     EXPECT_TRUE(log.Contains(noSize + ": the drawing has no numeric width and height"));
-    EXPECT_EQ(1u, m_root.GetChildren().size());
+    EXPECT_EQ(1u, root.GetChildren().size());
 
-    // Cut short in the second element: the first one is kept.
+    // Cut short in the second element: not even the first one is added.
     const std::string cut = Write(SvgHead(100, 100) + "  <g inkscape:label=\"Main\">\n" +
                                   Rect("first", 0, 0, 5, 5) + "    <rect x=\"1");
-    m_root.LoadSVGUnscaled(cut);
+    root.LoadSVGUnscaled(cut);
     EXPECT_TRUE(log.Contains("Screen " + cut + ":"));
-    EXPECT_NE(nullptr, RectNamed(m_root, "first"));
+    EXPECT_EQ(nullptr, RectNamed(root, "first"));
+    EXPECT_EQ(1u, root.GetChildren().size());
+    EXPECT_EQ(0, root.m_changes);
+
+    // A whole file after them is added, with its one notice.
+    root.LoadSVGUnscaled(Screen(100, 100, Layer("Main", Rect("whole", 0, 0, 5, 5))));
+    EXPECT_EQ(2u, root.GetChildren().size());
+    EXPECT_EQ(1, root.m_changes);
 }
 
 TEST_F(UIScreenLoaderTest, UnknownClassesAndKeywordsAreLoggedOnceAndSkipped)

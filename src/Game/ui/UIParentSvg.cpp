@@ -214,12 +214,10 @@ void CUIParent::LoadSVG(const std::string& file, float targetWidth, float target
     TiXmlDocument document;
     if (!LoadXmlDataFile(file, document))
     {
+        // A drawing cut short or damaged adds nothing: half a screen would
+        // leave buttons without the widgets their handlers look for.
         CLog::GetInstance().Printf("Screen %s: %s", file.c_str(), document.ErrorDesc());
-        // A malformed drawing still gives the widgets read before the fault.
-        if (document.RootElement() == nullptr)
-        {
-            return;
-        }
+        return;
     }
     const TiXmlElement* root = document.RootElement();
     if (root == nullptr || std::string(root->Value()) != "svg")
