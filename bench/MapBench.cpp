@@ -147,4 +147,46 @@ void BM_DetourFindPath(benchmark::State& state)
         std::max<int64_t>(1, state.iterations() * static_cast<int64_t>(bench.queries.size()));
 }
 BENCHMARK(BM_DetourFindPath)->Arg(500)->Arg(5000)->Arg(20000);
+
+// A level of round rocks, 64 walls each, on a floor 4,000 units wide:
+// everything the import builds from the outlines (walls, segment grids,
+// floor triangulation, path graph). The coarsest segment grid has one cell
+// listing every wall, which shows what adding a wall to a long cell costs.
+// state.range(0): rocks.
+void BM_ImportRockField(benchmark::State& state)
+{
+    constexpr int kRockPoints = 64;
+    constexpr float kSide = 4000.0f;
+    const int rocks = static_cast<int>(state.range(0));
+    const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(rocks))));
+    const float spacing = kSide / (perRow + 1);
+    std::vector<CPolygon> polygons;
+    CPolygon outline;
+    for (const vect2f& p : {vect2f(0, 0), vect2f(kSide, 0), vect2f(kSide, kSide), vect2f(0, kSide)})
+        outline.AddPoint(p);
+    outline.SetFlag(PF_SOLID, true);
+    polygons.push_back(outline);
+    for (int i = 0; i < rocks; ++i)
+    {
+        const vect2f centre(spacing * (1 + i % perRow), spacing * (1 + i / perRow));
+        CPolygon rock;
+        for (int k = 0; k < kRockPoints; ++k)
+            rock.AddPoint(centre + MakePolar(spacing * 0.3f, TWO_PI * k / kRockPoints));
+        rock.SetFlag(PF_SOLID, true);
+        polygons.push_back(rock);
+    }
+    size_t segments = 0;
+    for (auto _ : state)
+    {
+        CVectorMap map;
+        if (!map.ImportPolygons(polygons, {}))
+        {
+            state.SkipWithError("the rock field did not triangulate");
+            return;
+        }
+        segments = map.GetWallSegments().size();
+    }
+    state.counters["segments"] = static_cast<double>(segments);
+}
+BENCHMARK(BM_ImportRockField)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -267,3 +267,33 @@ TEST(SegmentGridTest, FindsSegmentsByExactEnds)
     EXPECT_EQ(grid.FindSegmentStartingAt({6.5f, 3.51f}), nullptr);
     EXPECT_EQ(grid.FindSegmentStartingAt({60.0f, 3.5f}), nullptr);
 }
+
+// A wide cell of a large level lists thousands of walls; past the first few
+// the list looks repeats up instead of scanning, and must answer the same.
+TEST(SegmentGridTest, ListKeepsFirstInsertionOrderAndRefusesRepeatsWhateverItsLength)
+{
+    Walls walls;
+    std::vector<const Segment*> added;
+    for (int i = 0; i < 200; ++i)
+        added.push_back(walls.Add({float(i), 0.0f}, {float(i), 1.0f}));
+    SegmentList list;
+    for (size_t count : {1u, 5u, 40u, 200u})
+    {
+        for (size_t i = list.GetSegments().size(); i < count; ++i)
+            EXPECT_TRUE(list.AddUnique(added[i])) << i;
+        // Every one listed so far, the first and the latest included, is refused.
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_FALSE(list.AddUnique(added[i])) << i << " of " << count;
+        EXPECT_EQ(list.GetSegments(), std::vector<const Segment*>(added.begin(), added.begin() + count));
+    }
+    // A copy of a long list refuses the same repeats and takes new walls.
+    CSegmentGrid grid;
+    grid.Init(4.0f, 8.0f, 8.0f);
+    auto copy = std::make_unique<SegmentList>(list);
+    EXPECT_FALSE(copy->AddUnique(added[123]));
+    EXPECT_TRUE(copy->AddUnique(walls.Add({0, 0}, {1, 1})));
+    EXPECT_EQ(copy->GetSegments().size(), 201u);
+    EXPECT_EQ(list.GetSegments().size(), 200u);
+    grid.SetCell(0, 0, std::move(copy));
+    EXPECT_EQ(grid.GetCell(0, 0)->GetSegments().size(), 201u);
+}

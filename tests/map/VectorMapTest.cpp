@@ -52,6 +52,21 @@ TEST(VectorMapTest, SegmentGridsStayWithinTheirCellBound)
     EXPECT_FALSE(map.CircleHitsWall({2020, 2035}, 6.0f));
 }
 
+// A level 8,260 units wide would need 4.3 million of the triangle grid's
+// cells of 4 units; like the segment grids it takes cells of 8 instead.
+TEST(VectorMapTest, TriangleGridStaysWithinTheCellBound)
+{
+    CVectorMap map;
+    ASSERT_TRUE(map.ImportPolygons({MakeBox(0, 0, 8200, 8200), MakeBox(4000, 4000, 4010, 4010)}, {}));
+    const CTriangleGrid& grid = map.GetTriangleGrid();
+    EXPECT_EQ(grid.GetCellSize(), 8.0f);
+    EXPECT_LE(size_t(grid.GetColumns()) * size_t(grid.GetRows()), CVectorMap::kMaxGridCells);
+    EXPECT_GE(grid.GetColumns() * grid.GetCellSize(), map.GetWidth());
+    EXPECT_NE(map.GetTriangleGrid().FindTriangle({4045, 4045}), nullptr);
+    EXPECT_EQ(map.GetTriangleGrid().FindTriangle({4035, 4035}), nullptr); // inside the block
+    EXPECT_FALSE(map.FindPath({100, 100}, {8100, 8100}).IsEmpty());
+}
+
 TEST(VectorMapTest, PicksTheGridJustWiderThanTheRadius)
 {
     CVectorMap map;

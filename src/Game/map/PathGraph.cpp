@@ -65,7 +65,9 @@ void CPathGraph::Clear()
 void CPathGraph::Build(const CFloorTriangulation& triangulation, float width, float height)
 {
     Clear();
-    m_triangleGrid.Init(kTriangleGridCellSize, width, height);
+    // Like the segment grids, a large level gets wider cells rather than
+    // more of them.
+    m_triangleGrid.Init(UniformGridSize::CellSizeWithin(kTriangleGridCellSize, width, height), width, height);
     const auto& points = triangulation.GetPoints();
     const auto& library = triangulation.GetTriangles();
     const auto narrow = [&](int index)

@@ -24,6 +24,8 @@ class SegmentList;
 class CPathGraph
 {
 public:
+    // The triangle grid's cells; a level too large for kMaxUniformGridCells
+    // of them gets wider ones.
     static constexpr float kTriangleGridCellSize = 4.0f;
 
     CPathGraph() = default;

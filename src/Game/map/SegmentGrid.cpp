@@ -31,19 +31,11 @@ bool ClipAxis(float p, float d, float lo, float hi, float& t0, float& t1)
 
 // --- SegmentList -------------------------------------------------------------
 
-bool SegmentList::AddUnique(const Segment* segment)
-{
-    if (std::find(m_segments.begin(), m_segments.end(), segment) != m_segments.end())
-        return false;
-    m_segments.push_back(segment);
-    return true;
-}
-
 const Segment* SegmentList::Raycast(const vect2f& from, const vect2f& to, float& param, vect2f& hit) const
 {
     const Segment* best = nullptr;
     param = -1.0f;
-    for (const Segment* segment : m_segments)
+    for (const Segment* segment : m_segments.Items())
     {
         vect2f point;
         const float t = segment->IntersectParam(from, to, point);
@@ -62,7 +54,7 @@ const Segment* SegmentList::Raycast(const vect2f& from, const vect2f& to, float&
 float SegmentList::GetNearestPoint(const vect2f& p, vect2f& nearest) const
 {
     float best = std::numeric_limits<float>::infinity();
-    for (const Segment* segment : m_segments)
+    for (const Segment* segment : m_segments.Items())
     {
         vect2f point;
         const float d = segment->ClosestPoint(p, point);
@@ -78,14 +70,14 @@ float SegmentList::GetNearestPoint(const vect2f& p, vect2f& nearest) const
 float SegmentList::GetMinDistance(const vect2f& p, float cap) const
 {
     float best = cap;
-    for (const Segment* segment : m_segments)
+    for (const Segment* segment : m_segments.Items())
         best = std::min(best, segment->DistanceToPoint(p));
     return best;
 }
 
 const Segment* SegmentList::FindCircleContact(const vect2f& centre, float radius, vect2f& normal) const
 {
-    for (const Segment* segment : m_segments)
+    for (const Segment* segment : m_segments.Items())
     {
         if (segment->CollideCircleNormal(centre, radius, normal))
             return segment;
@@ -95,7 +87,7 @@ const Segment* SegmentList::FindCircleContact(const vect2f& centre, float radius
 
 const Segment* SegmentList::FindByStart(const vect2f& p) const
 {
-    for (const Segment* segment : m_segments)
+    for (const Segment* segment : m_segments.Items())
     {
         if (segment->GetStart() == p)
             return segment;
@@ -105,7 +97,7 @@ const Segment* SegmentList::FindByStart(const vect2f& p) const
 
 const Segment* SegmentList::FindByEnd(const vect2f& p) const
 {
-    for (const Segment* segment : m_segments)
+    for (const Segment* segment : m_segments.Items())
     {
         if (segment->GetEnd() == p)
             return segment;
@@ -115,7 +107,7 @@ const Segment* SegmentList::FindByEnd(const vect2f& p) const
 
 void SegmentList::CollectSpanningY(float y, std::vector<const Segment*>& out) const
 {
-    for (const Segment* segment : m_segments)
+    for (const Segment* segment : m_segments.Items())
     {
         if (segment->SpansY(y))
             out.push_back(segment);

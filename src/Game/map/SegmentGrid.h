@@ -2,6 +2,7 @@
 
 #include "engine/Segment.h"
 #include "engine/Vect2f.h"
+#include "map/InsertionOrderSet.h"
 #include "map/UniformGrid.h"
 
 #include <memory>
@@ -13,9 +14,9 @@ class SegmentList
 {
 public:
     // False when the segment was already listed.
-    bool AddUnique(const Segment* segment);
-    bool Empty() const { return m_segments.empty(); }
-    const std::vector<const Segment*>& GetSegments() const { return m_segments; }
+    bool AddUnique(const Segment* segment) { return m_segments.Add(segment); }
+    bool Empty() const { return m_segments.Items().empty(); }
+    const std::vector<const Segment*>& GetSegments() const { return m_segments.Items(); }
 
     // Nearest crossing with from->to (parameter >= 0); on equal parameters the
     // later entry wins. Null and parameter -1 when nothing is crossed.
@@ -29,7 +30,7 @@ public:
     void CollectSpanningY(float y, std::vector<const Segment*>& out) const;
 
 private:
-    std::vector<const Segment*> m_segments;
+    CInsertionOrderSet<const Segment> m_segments;
 };
 
 // A uniform grid over the map whose cells list the wall segments within half a

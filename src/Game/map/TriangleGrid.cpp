@@ -3,14 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-bool TriangleList::AddUnique(MapTriangle* triangle)
-{
-    if (std::find(m_triangles.begin(), m_triangles.end(), triangle) != m_triangles.end())
-        return false;
-    m_triangles.push_back(triangle);
-    return true;
-}
-
 void CTriangleGrid::Init(float cellSize, float width, float height)
 {
     Clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map/InsertionOrderSet.h"
 #include "map/MapTriangle.h"
 #include "map/UniformGrid.h"
 
@@ -10,11 +11,11 @@
 class TriangleList
 {
 public:
-    bool AddUnique(MapTriangle* triangle);
-    const std::vector<MapTriangle*>& GetTriangles() const { return m_triangles; }
+    bool AddUnique(MapTriangle* triangle) { return m_triangles.Add(triangle); }
+    const std::vector<MapTriangle*>& GetTriangles() const { return m_triangles.Items(); }
 
 private:
-    std::vector<MapTriangle*> m_triangles;
+    CInsertionOrderSet<MapTriangle> m_triangles;
 };
 
 // Finds the navigation triangle under a point with one cell lookup and a

@@ -3,6 +3,11 @@
 #include <cmath>
 #include <cstddef>
 
+// The most cells one grid over the map may have: a level of the largest size
+// would otherwise need hundreds of millions of fine cells. A grid whose cells
+// would be more gets wider cells instead (CellSizeWithin).
+constexpr size_t kMaxUniformGridCells = size_t(1) << 22;
+
 // Sizing and cell indexing shared by the map's uniform grids, so that every
 // grid over the same map agrees on which cell a point falls in.
 struct UniformGridSize
@@ -22,6 +27,15 @@ struct UniformGridSize
         size.columns = static_cast<int>(std::ceil(width / cellSize));
         size.rows = static_cast<int>(std::ceil(height / cellSize));
         return size;
+    }
+
+    // `cellSize`, doubled as often as needed for a grid over width by height
+    // to have at most kMaxUniformGridCells cells.
+    static float CellSizeWithin(float cellSize, float width, float height)
+    {
+        while (Cover(cellSize, width, height).CellCount() > kMaxUniformGridCells)
+            cellSize *= 2.0f;
+        return cellSize;
     }
 
     size_t CellCount() const { return static_cast<size_t>(columns) * static_cast<size_t>(rows); }

@@ -290,9 +290,7 @@ void CVectorMap::BuildSegmentGrids()
     const float largest = std::max(m_width, m_height);
     // Grid k answers radii up to 2^k; its cells only grow past that when the
     // map would need more than kMaxGridCells of them.
-    float leastCell = 1.0f;
-    while (UniformGridSize::Cover(leastCell, m_width, m_height).CellCount() > kMaxGridCells)
-        leastCell *= 2.0f;
+    const float leastCell = UniformGridSize::CellSizeWithin(1.0f, m_width, m_height);
     for (float cellSize = 1.0f; cellSize <= std::min(largest, kMaxLevelSide); cellSize *= 2.0f)
     {
         auto grid = std::make_unique<CSegmentGrid>();

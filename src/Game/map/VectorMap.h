@@ -38,7 +38,7 @@ public:
     // finest grids of a large level get cells wider than their radius).
     static constexpr float kMaxLevelSide = 16384.0f;
     static constexpr size_t kMaxLevelPoints = size_t(1) << 20;
-    static constexpr size_t kMaxGridCells = size_t(1) << 22;
+    static constexpr size_t kMaxGridCells = kMaxUniformGridCells;
 
     explicit CVectorMap(CGameWorld* world = nullptr);
     ~CVectorMap();
