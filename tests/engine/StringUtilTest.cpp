@@ -28,8 +28,8 @@ TEST(StringUtil, HexFloatsRoundTripExactly)
     EXPECT_EQ(FloatBits(HexStringToFloat("0x80000000")), 0x80000000u);
     EXPECT_EQ(HexStringToFloat("  0X3F800000"), 1.0f);
     EXPECT_EQ(HexStringToFloat("3f800000"), 1.0f);
-    for (float f : {3.14159f, -1e-38f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::max(),
-                    std::numeric_limits<float>::denorm_min()})
+    for (float f : {3.14159f, -1e-38f, std::numeric_limits<float>::infinity(),
+                    std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()})
         EXPECT_EQ(FloatBits(HexStringToFloat(FloatToHexString(f))), FloatBits(f)) << f;
     const float nan = FloatFromBits(0x7fc01234u);
     EXPECT_EQ(FloatBits(HexStringToFloat(FloatToHexString(nan))), 0x7fc01234u);
@@ -53,14 +53,43 @@ TEST(StringUtil, Prefixes)
     EXPECT_EQ(AfterPrefix("ab", "abc"), "");
 }
 
+TEST(StringUtil, CutUtf8KeepsWholeCharacters)
+{
+    const struct
+    {
+        const char* text;
+        size_t maxBytes;
+        const char* cut;
+    } cases[] = {
+        {"abc", 5, "abc"},
+        {"abc", 3, "abc"},
+        {"abc", 2, "ab"},
+        {"abc", 0, ""},
+        // "é" is two bytes, "€" three, "😀" four: a cut inside one drops it.
+        {"a\xc3\xa9", 2, "a"},
+        {"a\xc3\xa9", 3, "a\xc3\xa9"},
+        {"\xe2\x82\xac\xe2\x82\xac", 5, "\xe2\x82\xac"},
+        {"\xf0\x9f\x98\x80x", 3, ""},
+        // Stray continuation bytes at the start are all dropped too.
+        {"\x80\x80\x80", 2, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CutUtf8(c.text, c.maxBytes), c.cut) << c.text << " " << c.maxBytes;
+}
+
 TEST(StringUtil, FormatWithCommas)
 {
     const struct
     {
         int value;
         const char* text;
-    } cases[] = {{0, "0"},          {999, "999"},      {1000, "1,000"},    {1234567, "1,234,567"},
-                 {1000005, "1,000,005"}, {-1234, "-1,234"}, {INT_MIN, "-2,147,483,648"}};
+    } cases[] = {{0, "0"},
+                 {999, "999"},
+                 {1000, "1,000"},
+                 {1234567, "1,234,567"},
+                 {1000005, "1,000,005"},
+                 {-1234, "-1,234"},
+                 {INT_MIN, "-2,147,483,648"}};
     for (const auto& c : cases)
         EXPECT_EQ(FormatWithCommas(c.value), c.text);
 }
@@ -89,8 +118,8 @@ TEST(StringUtil, KeyValuePairs)
 
 TEST(StringUtil, EscapedTextReadsBackExactlyAsAttributeAndElement)
 {
-    for (const std::string text : {"plain", "<Tom & \"Jerry\">", "it's", "  two  blanks  ", "tab\there",
-                                   "line\nbreak\r\n", " ", ""})
+    for (const std::string text :
+         {"plain", "<Tom & \"Jerry\">", "it's", "  two  blanks  ", "tab\there", "line\nbreak\r\n", " ", ""})
     {
         const std::string xml = "<a v=\"" + EscapeXml(text) + "\">" + EscapeXml(text) + "</a>";
         TiXmlDocument document;

@@ -1,5 +1,6 @@
 #include "online/ProfileStore.h"
 #include "ProfileTestSupport.h"
+#include "support/LogCapture.h"
 
 #include <boost/filesystem.hpp>
 #include <regex>
@@ -140,6 +141,39 @@ TEST_F(ProfileStoreTest, NamesAreReadOnlyFromProfileRoots)
         EXPECT_EQ(c.name, ReadProfileName(document)) << c.text;
     }
     EXPECT_EQ("", ReadCloudProfileName("profile4.xml"));
+}
+
+// The listing read the whole folder twice for every file it looked at
+// (1,000 files: 22 s). Of a folder crowded with profile files it reads as many
+// as the store has names for, its own names first, and a new profile never
+// takes a name that is in use, listed or not.
+TEST_F(ProfileStoreTest, ACrowdedCloudIsListedOnceAndItsNamesStayTaken)
+{
+    PutInCloud("profile1.xml", ProfileText("Ann", "1.02.2"));
+    PutInCloud("profile3.xml", ProfileText("Cy", "1.02.2"));
+    // Names that sort before the store's own.
+    for (int i = 0; i < 300; ++i)
+        PutInCloud("profile0" + std::to_string(1000 + i) + ".xml", ProfileText("X", "1.02.2"));
+    CLogCapture log;
+    std::map<std::string, std::string> files;
+    EXPECT_EQ(302, ListProfiles(files));
+    EXPECT_EQ(size_t(kMaxProfileNumber), files.size());
+    EXPECT_EQ("Ann", files["profile1.xml"]);
+    EXPECT_EQ("Cy", files["profile3.xml"]);
+    EXPECT_TRUE(log.Contains("Profiles: the cloud holds 302 profile files; 99 of them are listed"));
+    EXPECT_EQ("profile2.xml", CreateProfile("Bo"));
+}
+
+TEST_F(ProfileStoreTest, LocalFilesOverTheProfileSizeAreNotCopied)
+{
+    PutLocal("profile1.xml", ProfileText("Old", "0.9"));
+    PutLocal("profile2.xml", ProfileText("Big", "0.9"));
+    boost::filesystem::resize_file(m_user + "/profile2.xml", uintmax_t(3) << 30);
+    CLogCapture log;
+    std::map<std::string, std::string> files;
+    ListProfiles(files);
+    EXPECT_EQ((std::map<std::string, std::string>{{"profile1.xml", "Old"}}), files);
+    EXPECT_TRUE(log.Contains("the local file profile2.xml is not a profile"));
 }
 
 TEST_F(ProfileStoreTest, UUIDsDifferForTheSameName)

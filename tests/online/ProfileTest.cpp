@@ -169,10 +169,52 @@ TEST_F(ProfileTest, SetSectionReplacesOnlyTheFirstOfItsName)
     EXPECT_STREQ("2", m_profile.GetSection("CampaignActions")->Attribute("n"));
 }
 
-TEST_F(ProfileTest, OtherRootLoadsWithoutAName)
+// Any other XML file under a profile's name was loaded and written back with
+// a UUID and key bindings added.
+TEST_F(ProfileTest, OtherRootIsRefusedAndLeftUntouched)
 {
-    PutInCloud("profile1.xml", "<Player><Name>Ann</Name></Player>");
+    const std::string other = "<Player><Name>Ann</Name></Player>";
+    PutInCloud("profile1.xml", other);
+    CLogCapture log;
+    EXPECT_FALSE(m_profile.Load("profile1.xml"));
+    EXPECT_TRUE(log.Contains("CProfile: profile1.xml is not a profile (its root is \"Player\")"));
+    EXPECT_EQ(nullptr, m_profile.RootElement());
+    EXPECT_EQ("", m_profile.GetFileName());
+    EXPECT_FALSE(m_profile.Save());
+    EXPECT_EQ(other, CloudText("profile1.xml"));
+}
+
+// A file of 2 to 4 GiB read as a negative 32-bit size and aborted the game at
+// every start; one over the profile size is refused by its size alone.
+TEST_F(ProfileTest, OversizedFilesAreRefusedUnread)
+{
+    PutInCloud("profile1.xml", ProfileText("Ann", "1.02.2"));
+    for (const uintmax_t size : {uintmax_t(kMaxProfileBytes) + 1, uintmax_t(3) << 30})
+    {
+        // Sparse: the folder need not hold the bytes.
+        boost::filesystem::resize_file(Cloud() + "/profile1.xml", size);
+        CLogCapture log;
+        EXPECT_FALSE(m_profile.Load("profile1.xml")) << size;
+        EXPECT_TRUE(log.Contains("the cloud file profile1.xml has " + std::to_string(size) +
+                                 " bytes, more than a profile holds"))
+            << size;
+        std::map<std::string, std::string> files;
+        EXPECT_EQ(1, ListProfiles(files));
+        EXPECT_EQ((std::map<std::string, std::string>{{"profile1.xml", ""}}), files);
+        EXPECT_EQ(size, boost::filesystem::file_size(Cloud() + "/profile1.xml"));
+    }
+}
+
+// A name of 20 MB took gigabytes to lay out on the profile screen.
+TEST_F(ProfileTest, LongNamesAreCutWhenRead)
+{
+    const std::string name = "\xc3\xa9" + std::string(200000, 'a');
+    PutInCloud("profile1.xml", ProfileText(name, "1.02.2"));
     ASSERT_TRUE(m_profile.Load("profile1.xml"));
-    EXPECT_EQ("", m_profile.GetName());
-    EXPECT_EQ("profile1.xml", m_profile.GetFileName());
+    EXPECT_EQ(name.substr(0, kMaxProfileNameBytes), m_profile.GetName());
+    std::map<std::string, std::string> files;
+    ListProfiles(files);
+    EXPECT_EQ(name.substr(0, kMaxProfileNameBytes), files["profile1.xml"]);
+    // What the file holds is kept whole.
+    EXPECT_NE(std::string::npos, CloudText("profile1.xml").find(name));
 }

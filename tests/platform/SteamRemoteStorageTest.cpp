@@ -32,7 +32,7 @@ TEST(SteamRemoteStorageTest, FilesAreWrittenReadListedAndDeleted)
     EXPECT_EQ(5, cloud.FileRead("b.xml", buffer, 8));
     EXPECT_EQ("hello", std::string(buffer));
     ASSERT_EQ(2, cloud.GetFileCount());
-    int32_t size = -1;
+    int64_t size = -1;
     EXPECT_EQ("a.txt", cloud.GetFileNameAndSize(0, size));
     EXPECT_EQ(2, size);
     EXPECT_EQ("", cloud.GetFileNameAndSize(2, size));

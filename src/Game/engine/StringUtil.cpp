@@ -59,6 +59,17 @@ std::string AfterPrefix(const std::string& text, const std::string& prefix)
     return text.size() >= prefix.size() ? text.substr(prefix.size()) : std::string();
 }
 
+std::string CutUtf8(const std::string& text, size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    // Back over the continuation bytes of a character the cut would split.
+    size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
 std::string FormatWithCommas(int value)
 {
     // Widened so that the most negative int has a magnitude.

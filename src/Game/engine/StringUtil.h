@@ -34,6 +34,9 @@ bool StartsWith(const std::string& text, const std::string& prefix);
 // text is shorter).
 std::string AfterPrefix(const std::string& text, const std::string& prefix);
 
+// The text cut to at most maxBytes bytes without splitting a UTF-8 character.
+std::string CutUtf8(const std::string& text, size_t maxBytes);
+
 // 1234567 -> "1,234,567"; negative values get a leading "-".
 std::string FormatWithCommas(int value);
 

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/PathAliases.h"
+#include "engine/StringUtil.h"
 #include "engine/Version.h"
 #include "engine/XmlFile.h"
 #include "online/ProfileStore.h"
@@ -63,6 +64,15 @@ bool CProfile::Load(const std::string& fileName)
     {
         log.Printf("CProfile: the profile %s is damaged (%s)", fileName.c_str(),
                    parsed.Error() ? parsed.ErrorDesc() : "no root element");
+        Forget();
+        return false;
+    }
+    if (parsed.RootElement()->ValueStr() != kProfileRootElement)
+    {
+        // Some other XML file under a profile's name: loading it would write
+        // a UUID and key bindings into it.
+        log.Printf("CProfile: %s is not a profile (its root is \"%s\"); left as it is", fileName.c_str(),
+                   CutUtf8(parsed.RootElement()->ValueStr(), kMaxProfileNameBytes).c_str());
         Forget();
         return false;
     }

@@ -20,7 +20,8 @@ public:
 
     // Reads the cloud file, brings it up to this version (UUID, version text,
     // default key bindings) and saves it when that changed it. False (logged)
-    // for a missing, short, damaged or rootless file.
+    // for a missing, short, oversized, damaged or rootless file, and for one
+    // whose root is not "Profile", which is left untouched.
     bool Load(const std::string& fileName);
     // Writes the document to the cloud under its file name. False (logged)
     // when there is no loaded profile or the write failed; the stored file is

@@ -2,10 +2,12 @@
 
 #include "engine/Log.h"
 #include "engine/PathAliases.h"
+#include "engine/StringUtil.h"
 #include "engine/Version.h"
 #include "engine/XmlFile.h"
 #include "platform/SteamRemoteStorage.h"
 
+#include <algorithm>
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/filesystem.hpp>
 #include <boost/uuid/name_generator_sha1.hpp>
@@ -21,7 +23,6 @@ namespace
 {
 const char* const kMarkerFile = "dummy.txt";
 const char kMarkerBytes[] = "DEADBEEF";
-const char* const kRootElement = "Profile";
 
 std::string ProfileFileName(int number)
 {
@@ -57,9 +58,18 @@ std::vector<std::pair<std::string, std::string>> LocalProfiles()
     {
         boost::system::error_code statError;
         const std::string name = it->path().filename().string();
-        if (fs::is_regular_file(it->status(statError)) && it->path().extension() == ".xml" &&
-            boost::starts_with(name, "profile"))
-            names.push_back(name);
+        if (!fs::is_regular_file(it->status(statError)) || it->path().extension() != ".xml" ||
+            !boost::starts_with(name, "profile"))
+            continue;
+        const uintmax_t size = fs::file_size(it->path(), statError);
+        if (statError || size > static_cast<uintmax_t>(kMaxProfileBytes))
+        {
+            CLog::GetInstance().Printf(
+                "Profiles: the local file %s is not a profile (over %lld bytes); not copied", name.c_str(),
+                static_cast<long long>(kMaxProfileBytes));
+            continue;
+        }
+        names.push_back(name);
     }
     // The walk's own order is the file system's; this keeps imports repeatable.
     std::sort(names.begin(), names.end());
@@ -71,12 +81,50 @@ std::vector<std::pair<std::string, std::string>> LocalProfiles()
         std::string bytes;
         char buffer[4096];
         size_t read;
-        while ((read = fread(buffer, 1, sizeof buffer, file)) > 0)
+        // The file may have grown since it was measured.
+        while ((read = fread(buffer, 1, sizeof buffer, file)) > 0 &&
+               bytes.size() <= static_cast<size_t>(kMaxProfileBytes))
             bytes.append(buffer, read);
         fclose(file);
-        found.emplace_back(name, bytes);
+        if (bytes.size() <= static_cast<size_t>(kMaxProfileBytes))
+            found.emplace_back(name, bytes);
     }
     return found;
+}
+
+// The profile file names of one listing of the cloud.
+std::set<std::string> CloudProfileNames(const std::vector<std::pair<std::string, int64_t>>& listing)
+{
+    std::set<std::string> names;
+    for (const auto& file : listing)
+    {
+        if (IsProfileFileName(file.first))
+            names.insert(file.first);
+    }
+    return names;
+}
+
+// The profiles a listing shows: the store's own names first, then any other
+// profile file in name order, kMaxProfileNumber in all.
+std::vector<std::string> ListedProfileNames(const std::set<std::string>& profiles)
+{
+    std::vector<std::string> listed;
+    for (int n = 1; n <= kMaxProfileNumber; ++n)
+    {
+        if (profiles.count(ProfileFileName(n)))
+            listed.push_back(ProfileFileName(n));
+    }
+    for (const std::string& name : profiles)
+    {
+        if (listed.size() >= static_cast<size_t>(kMaxProfileNumber))
+            break;
+        if (std::find(listed.begin(), listed.end(), name) == listed.end())
+            listed.push_back(name);
+    }
+    if (profiles.size() > listed.size())
+        CLog::GetInstance().Printf("Profiles: the cloud holds %d profile files; %d of them are listed",
+                                   static_cast<int>(profiles.size()), static_cast<int>(listed.size()));
+    return listed;
 }
 
 TiXmlElement* TextElement(const char* name, const std::string& text)
@@ -97,22 +145,29 @@ bool ReadCloudFile(const std::string& fileName, std::string& text)
     CSteamRemoteStorage& cloud = SteamRemoteStorage();
     if (!cloud.FileExists(fileName))
         return false;
-    const int32_t size = cloud.GetFileSize(fileName);
-    std::vector<char> buffer(static_cast<size_t>(size) + 1, '\0');
-    if (size > 0 && cloud.FileRead(fileName, buffer.data(), size) != size)
+    const int64_t size = cloud.GetFileSize(fileName);
+    if (size > kMaxProfileBytes)
+    {
+        CLog::GetInstance().Printf(
+            "Profiles: the cloud file %s has %lld bytes, more than a profile holds; not read",
+            fileName.c_str(), static_cast<long long>(size));
         return false;
-    text.assign(buffer.data(), static_cast<size_t>(size));
+    }
+    std::string buffer(static_cast<size_t>(size), '\0');
+    if (size > 0 && cloud.FileRead(fileName, &buffer[0], static_cast<int32_t>(size)) != size)
+        return false;
+    text = std::move(buffer);
     return true;
 }
 
 std::string ReadProfileName(const TiXmlDocument& document)
 {
     const TiXmlElement* root = document.RootElement();
-    if (!root || root->ValueStr() != kRootElement)
+    if (!root || root->ValueStr() != kProfileRootElement)
         return std::string();
     const TiXmlElement* name = root->FirstChildElement("Name");
     const char* text = name ? name->GetText() : nullptr;
-    return text ? text : "";
+    return text ? CutUtf8(text, kMaxProfileNameBytes) : "";
 }
 
 std::string ReadCloudProfileName(const std::string& fileName)
@@ -130,21 +185,17 @@ int ListProfiles(std::map<std::string, std::string>& files)
 {
     files.clear();
     CSteamRemoteStorage& cloud = SteamRemoteStorage();
-    if (cloud.GetFileCount() == 0)
+    auto listing = cloud.ListFiles();
+    if (listing.empty())
     {
         for (const auto& local : LocalProfiles())
             cloud.FileWrite(local.first, local.second.data(), static_cast<int32_t>(local.second.size()));
         WriteMarker();
+        listing = cloud.ListFiles();
     }
-    int count = 0;
-    for (int i = 0; i < (count = cloud.GetFileCount()); ++i)
-    {
-        int32_t size = 0;
-        const std::string name = cloud.GetFileNameAndSize(i, size);
-        if (IsProfileFileName(name))
-            files[name] = ReadCloudProfileName(name);
-    }
-    return count;
+    for (const std::string& name : ListedProfileNames(CloudProfileNames(listing)))
+        files[name] = ReadCloudProfileName(name);
+    return static_cast<int>(listing.size());
 }
 
 std::string PrintProfileDocument(const TiXmlDocument& document)
@@ -167,10 +218,8 @@ std::string CreateProfile(const std::string& playerName)
 {
     std::map<std::string, std::string> listed;
     ListProfiles(listed);
-    std::set<std::string> taken;
-    for (const auto& entry : listed)
-        taken.insert(entry.first);
-    const std::string fileName = LowestFreeName(taken);
+    // Every profile name counts as taken, listed or not.
+    const std::string fileName = LowestFreeName(CloudProfileNames(SteamRemoteStorage().ListFiles()));
     if (fileName.empty())
     {
         CLog::GetInstance().Printf("CreateProfile: all %d profile names are taken", kMaxProfileNumber);
@@ -178,7 +227,7 @@ std::string CreateProfile(const std::string& playerName)
     }
     TiXmlDocument document;
     document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
-    auto* root = new TiXmlElement(kRootElement);
+    auto* root = new TiXmlElement(kProfileRootElement);
     root->LinkEndChild(TextElement("Name", playerName));
     root->LinkEndChild(TextElement("UUID", GenerateProfileUUID(playerName)));
     root->LinkEndChild(TextElement("version", GetVersionString()));
@@ -200,15 +249,7 @@ bool DeleteProfile(const std::string& fileName)
 int ImportLocalProfiles()
 {
     CSteamRemoteStorage& cloud = SteamRemoteStorage();
-    std::set<std::string> taken;
-    const int32_t files = cloud.GetFileCount();
-    for (int32_t i = 0; i < files; ++i)
-    {
-        int32_t size = 0;
-        const std::string name = cloud.GetFileNameAndSize(i, size);
-        if (IsProfileFileName(name))
-            taken.insert(name);
-    }
+    std::set<std::string> taken = CloudProfileNames(cloud.ListFiles());
     int count = static_cast<int>(taken.size());
     if (count >= kMaxImportedProfiles)
         return 0;

@@ -82,18 +82,18 @@ bool CSteamRemoteStorage::FileExists(const std::string& name) const
     return fs::is_regular_file(PathOf(name), error);
 }
 
-int32_t CSteamRemoteStorage::GetFileSize(const std::string& name) const
+int64_t CSteamRemoteStorage::GetFileSize(const std::string& name) const
 {
     if (!FileExists(name))
         return 0;
     boost::system::error_code error;
     const uintmax_t size = fs::file_size(PathOf(name), error);
-    return error ? 0 : static_cast<int32_t>(size);
+    return error ? 0 : static_cast<int64_t>(size);
 }
 
-std::vector<std::pair<std::string, int32_t>> CSteamRemoteStorage::List() const
+std::vector<std::pair<std::string, int64_t>> CSteamRemoteStorage::ListFiles() const
 {
-    std::vector<std::pair<std::string, int32_t>> files;
+    std::vector<std::pair<std::string, int64_t>> files;
     if (m_folder.empty())
         return files;
     boost::system::error_code error;
@@ -106,7 +106,7 @@ std::vector<std::pair<std::string, int32_t>> CSteamRemoteStorage::List() const
         if (name.find(kTemporaryInfix) != std::string::npos)
             continue;
         const uintmax_t size = fs::file_size(it->path(), statError);
-        files.emplace_back(name, statError ? 0 : static_cast<int32_t>(size));
+        files.emplace_back(name, statError ? 0 : static_cast<int64_t>(size));
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -114,12 +114,12 @@ std::vector<std::pair<std::string, int32_t>> CSteamRemoteStorage::List() const
 
 int32_t CSteamRemoteStorage::GetFileCount() const
 {
-    return static_cast<int32_t>(List().size());
+    return static_cast<int32_t>(ListFiles().size());
 }
 
-std::string CSteamRemoteStorage::GetFileNameAndSize(int32_t index, int32_t& size) const
+std::string CSteamRemoteStorage::GetFileNameAndSize(int32_t index, int64_t& size) const
 {
-    const auto files = List();
+    const auto files = ListFiles();
     if (index < 0 || index >= static_cast<int32_t>(files.size()))
     {
         size = 0;

@@ -21,13 +21,18 @@ public:
     int32_t FileRead(const std::string& name, void* buffer, int32_t length) const;
     bool FileDelete(const std::string& name);
     bool FileExists(const std::string& name) const;
-    // 0 for a missing file.
-    int32_t GetFileSize(const std::string& name) const;
+    // 0 for a missing file. 64 bits: a file of the folder can be any size,
+    // and one past 2 GiB must not read as negative.
+    int64_t GetFileSize(const std::string& name) const;
     // Files in byte order of their names; a listing is taken at each call, so
     // a file written or deleted in between shifts the indices as on Steam.
     int32_t GetFileCount() const;
     // "" and size 0 for an index out of range.
-    std::string GetFileNameAndSize(int32_t index, int32_t& size) const;
+    std::string GetFileNameAndSize(int32_t index, int64_t& size) const;
+    // Every file's name and size from one listing, in the order of the
+    // indices above. Walking the indices lists the folder once per call;
+    // this is the walk for a caller that looks at every file.
+    std::vector<std::pair<std::string, int64_t>> ListFiles() const;
 
     // Tests: every write from now on fails (as a full disk would).
     void InjectWriteFailure(bool fail) { m_failWrites = fail; }
@@ -36,7 +41,6 @@ public:
 
 private:
     std::string PathOf(const std::string& name) const { return m_folder + "/" + name; }
-    std::vector<std::pair<std::string, int32_t>> List() const;
 
     std::string m_folder;
     bool m_failWrites = false;
