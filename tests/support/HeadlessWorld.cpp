@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 std::unique_ptr<CGameWorld> MakeHeadlessWorld(float mapWidth, float mapHeight, IGameStateHost* host,
-                                              const CParamMap& params)
+                                              const CParamMap& params, const CGameWorld::ServicesSetUp& setUp)
 {
-    auto world = std::make_unique<CGameWorld>(host, params);
+    auto world = std::make_unique<CGameWorld>(host, params, nullptr, setUp);
     const float margin = CVectorMap::kFitMargin;
     EXPECT_TRUE(world->GetVectorMap().ImportPolygons(
         {SolidBox(0.0f, 0.0f, mapWidth - 2.0f * margin, mapHeight - 2.0f * margin)}, {}));

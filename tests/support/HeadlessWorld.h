@@ -3,7 +3,10 @@
 #include "engine/ParamMap.h"
 #include "map/Polygon.h"
 #include "world/GameWorld.h"
+#include "world/WorldServices.h"
 
+#include <initializer_list>
+#include <vector>
 #include <memory>
 
 // A level without a window or GL context, for the tests of everything that
@@ -12,11 +15,48 @@
 // map's fit margin, no walls inside) and the spatial grid laid over it. The
 // camera is reset onto the map's centre. The map sides must exceed twice the
 // fit margin (60 units). A host (options, a state stack) and launch
-// parameters may be given for the tests of recording and playback.
+// parameters may be given for the tests of recording and playback, and a
+// set-up that hands the world's services their fakes (Attach, AllOf).
 std::unique_ptr<CGameWorld> MakeHeadlessWorld(float mapWidth = 200.0f, float mapHeight = 200.0f,
                                               IGameStateHost* host = nullptr,
-                                              const CParamMap& params = CParamMap());
+                                              const CParamMap& params = CParamMap(),
+                                              const CGameWorld::ServicesSetUp& setUp = nullptr);
 
 // A solid axis-aligned rectangle for a test's floor or wall block, in the
 // map's import coordinates (before the fit margin is added).
 CPolygon SolidBox(float x0, float y0, float x1, float y1);
+
+namespace detail
+{
+// A fake that makes entities keeps the world it makes them in.
+template <class Fake>
+auto TellWorld(Fake* fake, CGameWorld& world, int) -> decltype(fake->world = &world, void())
+{
+    fake->world = &world;
+}
+template <class Fake> void TellWorld(Fake*, CGameWorld&, long) {}
+} // namespace detail
+
+// The set-up that hands a fake (owned by the test, alive as long as the
+// world) to the world as its service of interface I:
+//   MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Attach<IStatManager>(&stats));
+template <class I, class Fake> CGameWorld::ServicesSetUp Attach(Fake* fake)
+{
+    return [fake](CGameWorld& world, CWorldServices& services)
+    {
+        detail::TellWorld(fake, world, 0);
+        services.Attach<I>(fake);
+    };
+}
+
+// Several set-ups, in order.
+inline CGameWorld::ServicesSetUp AllOf(std::initializer_list<CGameWorld::ServicesSetUp> setUps)
+{
+    std::vector<CGameWorld::ServicesSetUp> all(setUps);
+    return [all](CGameWorld& world, CWorldServices& services)
+    {
+        for (const CGameWorld::ServicesSetUp& setUp : all)
+            if (setUp)
+                setUp(world, services);
+    };
+}

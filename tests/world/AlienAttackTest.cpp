@@ -7,7 +7,8 @@
 #include "world/GameWorld.h"
 
 #include "CapturePointFakes.h"
-#include "SquadFakes.h"
+#include "support/fakes/FakeHumanForces.h"
+#include "support/fakes/FakeMutationManager.h"
 #include "StepFakes.h"
 #include "WorldTestSupport.h"
 
@@ -32,14 +33,16 @@ class AlienAttackTest : public ::testing::Test
 {
 protected:
     explicit AlienAttackTest(const CParamMap& params = CParamMap())
-        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, params)), forces(world.get())
+        : world(
+              MakeHeadlessWorld(200.0f, 200.0f, nullptr, params,
+                                AllOf({Attach<IMutationManager>(&mutations), Attach<IHumanForces>(&forces)})))
     {
-        world->SetMissionRules(&rules);
-        world->SetHumanForces(&forces);
         world->SetGamePhase(GS_RUNNING);
-        rules.spawnRateFactor = 1.0f;
+        mutations.spawnRateScale = 1.0f;
         CRandomGenerator::GetInstance().Seed(20261213u);
     }
+    // Fewer points held than the record, or as many.
+    void SetBelowRecord(bool below) { mutations.maxPointsHeld = below ? mutations.pointsHeld + 1 : 0; }
 
     CFakeCapturePoint* Point(const vect2f& pos, int ownerLevel)
     {
@@ -69,9 +72,9 @@ protected:
         return seen;
     }
 
-    std::unique_ptr<CGameWorld> world;
-    CFakeMissionRules rules;
+    CFakeMutationManager mutations;
     CFakeHumanForces forces;
+    std::unique_ptr<CGameWorld> world;
 };
 
 // --- the director ----------------------------------------------------------------------------
@@ -308,7 +311,7 @@ TEST_F(AlienAttackTest, PushbackIsRefusedByRuleLockdownCampaignBuffAndGameEnd)
             world->ActivateLockdown();
         else
             world->DeactivateLockdown();
-        rules.belowRecord = c.belowRecord;
+        SetBelowRecord(c.belowRecord);
         world->SetGamePhase(c.phase);
         EXPECT_EQ(world->GetIsPushbackAllowed(), c.allowed) << c.name;
         world->GetLevelRules().SetString("DisableLockdown", "false");
@@ -327,7 +330,7 @@ TEST_F(LockdownBuffTest, MarinesBelowTheirRecordKeepTheirPoints)
     CFakeCapturePoint* marines = Point(vect2f(40.0f, 40.0f), 0);
     CTestEntity* raid = RaidTarget(vect2f(100.0f, 100.0f));
     EXPECT_EQ(Targets(), (std::set<CEntity*>{marines, raid}));
-    rules.belowRecord = true;
+    SetBelowRecord(true);
     EXPECT_FALSE(world->GetIsPushbackAllowed());
     EXPECT_EQ(Targets(), (std::set<CEntity*>{nullptr, raid}));
 }
@@ -336,11 +339,11 @@ TEST(LockdownBuffSpelling, OnlyAnExactYesBuysTheBuff)
 {
     for (const char* value : {"yes", "Yes ", "YES", ""})
     {
+        CFakeMutationManager mutations;
+        mutations.maxPointsHeld = 1; // below the record
         auto world =
-            MakeHeadlessWorld(200.0f, 200.0f, nullptr, Params({{"CampaignBuff:BUFF_LOCKDOWN", value}}));
-        CFakeMissionRules rules;
-        rules.belowRecord = true;
-        world->SetMissionRules(&rules);
+            MakeHeadlessWorld(200.0f, 200.0f, nullptr, Params({{"CampaignBuff:BUFF_LOCKDOWN", value}}),
+                              Attach<IMutationManager>(&mutations));
         world->SetGamePhase(GS_RUNNING);
         EXPECT_TRUE(world->GetIsPushbackAllowed()) << '"' << value << '"';
     }

@@ -7,7 +7,9 @@
 #include "ui/WorldBuildMenu.h"
 
 #include "CapturePointFakes.h"
-#include "SquadFakes.h"
+#include "support/fakes/FakeHumanForces.h"
+#include "support/fakes/FakeMarineUpgradeManager.h"
+#include "support/fakes/FakeMutationManager.h"
 #include "StepFakes.h"
 #include "WorldTestSupport.h"
 
@@ -50,15 +52,17 @@ public:
 
 struct BuffWorld
 {
-    explicit BuffWorld(const CParamMap& params)
-        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, params)), forces(world.get())
+    explicit BuffWorld(const CParamMap& params, bool withForces = true)
+        : world(MakeHeadlessWorld(
+              200.0f, 200.0f, nullptr, params,
+              AllOf({withForces ? Attach<IHumanForces>(&forces) : nullptr,
+                     Attach<IMutationManager>(&mutations), Attach<IMarineUpgradeManager>(&upgrades)})))
     {
-        world->SetHumanForces(&forces);
-        world->SetMissionRules(&rules);
     }
-    std::unique_ptr<CGameWorld> world;
     CFakeHumanForces forces;
-    CFakeMissionRules rules;
+    CFakeMutationManager mutations;
+    CFakeMarineUpgradeManager upgrades;
+    std::unique_ptr<CGameWorld> world;
 };
 
 const CParamMap kBothBuffs =
@@ -78,7 +82,7 @@ TEST(CampaignBuffs, TheStartTurretStandsJustOutsideTheMarinesFirstPoint)
     EXPECT_NEAR((turret->GetPos() - first->GetPos()).Length(), first->GetRadius() + 1.0f, 1e-4f);
     // Not in the grid until the step refills it, like every entity added that way.
     EXPECT_EQ(level.world->GetPendingEntities().back(), turret);
-    EXPECT_EQ(level.rules.queuedMutations, std::vector<std::string>{"ZU_NONE"});
+    EXPECT_EQ(level.mutations.queued, std::vector<std::string>{"ZU_NONE"});
     (void)far;
 }
 
@@ -88,7 +92,7 @@ TEST(CampaignBuffs, NoPointOfTheMarinesMeansNoBuffs)
     AddCapturePoint(*level.world, vect2f(40.0f, 40.0f), 3);
     level.world->ApplyCampaignBuffs();
     EXPECT_TRUE(level.forces.turrets.empty());
-    EXPECT_TRUE(level.rules.queuedMutations.empty());
+    EXPECT_TRUE(level.mutations.queued.empty());
 }
 
 TEST(CampaignBuffs, OnlyAnExactYesBuysABuff)
@@ -100,15 +104,14 @@ TEST(CampaignBuffs, OnlyAnExactYesBuysABuff)
         AddCapturePoint(*level.world, vect2f(60.0f, 50.0f), 0);
         level.world->ApplyCampaignBuffs();
         EXPECT_TRUE(level.forces.turrets.empty()) << '"' << value << '"';
-        EXPECT_TRUE(level.rules.queuedMutations.empty()) << '"' << value << '"';
+        EXPECT_TRUE(level.mutations.queued.empty()) << '"' << value << '"';
     }
 }
 
 TEST(CampaignBuffs, ATurretTheForcesCannotBuildIsLoggedNotLost)
 {
-    BuffWorld level(Params({{"CampaignBuff:BUFF_START_TURRET", "Yes"}}));
+    BuffWorld level(Params({{"CampaignBuff:BUFF_START_TURRET", "Yes"}}), false);
     AddCapturePoint(*level.world, vect2f(60.0f, 50.0f), 0);
-    level.world->SetHumanForces(nullptr);
     CLogCapture log;
     level.world->ApplyCampaignBuffs();
     EXPECT_TRUE(log.Contains("start turret")) << log.Text();
@@ -126,7 +129,7 @@ protected:
         level.world->SetHudRoot(&root);
         // Research locked unless a test opens it.
         for (int upgrade = MU_MINI_GRENADES; upgrade <= MU_CHOPPER; ++upgrade)
-            level.forces.locked.insert(upgrade);
+            level.upgrades.locked.insert(upgrade);
     }
     ~PurchaseButtonsTest() override { level.world->SetHudRoot(nullptr); }
 
@@ -137,7 +140,7 @@ protected:
 
 TEST_F(PurchaseButtonsTest, ATurretUpgradeOpensItsButtonAndTheArmoury)
 {
-    level.forces.upgrades = {MU_TURRET};
+    level.upgrades.active = {MU_TURRET};
     level.world->RefreshAvailableButtons();
     EXPECT_EQ(level.world->GetAvailablePurchaseButtons(),
               (std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE", "Place:Turret"}));
@@ -147,7 +150,7 @@ TEST_F(PurchaseButtonsTest, ATurretUpgradeOpensItsButtonAndTheArmoury)
                   {"Toggle:Training", false}, {"Toggle:Armoury", true}, {"Toggle:Research", false}}));
 
     // Research opens while any of the first seven upgrades is not locked.
-    level.forces.locked.erase(MU_CHOPPER);
+    level.upgrades.locked.erase(MU_CHOPPER);
     level.world->RefreshAvailableButtons();
     EXPECT_TRUE(menu->enabled["Toggle:Research"]);
 }
@@ -176,7 +179,7 @@ TEST_F(PurchaseButtonsTest, EachUpgradeOpensItsOwnButton)
     };
     for (const Case& c : cases)
     {
-        level.forces.upgrades = {c.upgrade};
+        level.upgrades.active = {c.upgrade};
         level.world->RefreshAvailableButtons();
         EXPECT_EQ(level.world->GetAvailablePurchaseButtons(),
                   (std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE", c.button}))
@@ -185,7 +188,7 @@ TEST_F(PurchaseButtonsTest, EachUpgradeOpensItsOwnButton)
     }
 
     // The sets are rebuilt from scratch: a lost upgrade closes its button.
-    level.forces.upgrades.clear();
+    level.upgrades.active.clear();
     level.world->RefreshAvailableButtons();
     EXPECT_EQ(level.world->GetAvailablePurchaseButtons(),
               std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE"});

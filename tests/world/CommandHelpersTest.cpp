@@ -10,7 +10,8 @@
 
 #include "MissionFakes.h"
 #include "OptionsHost.h"
-#include "SquadFakes.h"
+#include "support/fakes/FakeHumanForces.h"
+#include "support/fakes/FakeMutationManager.h"
 #include "WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -204,9 +205,8 @@ TEST(ReplayStop, ThePlayerTakesOverAPausedGameAtNormalSpeed)
         CGrabHost host;
         CParamMap launch;
         launch.SetParam("Replay", "replay.dat");
-        CGameWorld player(&host, launch);
-        CFakeTally tally;
-        player.SetMutationTally(&tally);
+        CFakeMutationManager mutations;
+        CGameWorld player(&host, launch, nullptr, Attach<IMutationManager>(&mutations));
         ASSERT_EQ(player.GetReplayMode(), RM_PLAYING);
         host.GetStateStack().SetTurbo(true);
         if (c.click)
@@ -222,9 +222,8 @@ TEST(ReplayStop, ThePlayerTakesOverAPausedGameAtNormalSpeed)
         ASSERT_FALSE(host.grabs.empty());
         EXPECT_TRUE(host.grabs.back());
         EXPECT_FALSE(host.GetStateStack().IsTurbo());
-        ASSERT_EQ(tally.notices.size(), 1u);
-        EXPECT_EQ(tally.notices[0].first, c.notice);
-        EXPECT_FALSE(tally.notices[0].second);
-        player.SetMutationTally(nullptr);
+        ASSERT_EQ(mutations.notices.size(), 1u);
+        EXPECT_EQ(mutations.notices[0].text, c.notice);
+        EXPECT_FALSE(mutations.notices[0].urgent);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "engine/RandomGenerator.h"
 #include "support/HeadlessWorld.h"
+#include "support/fakes/FakeEffectSpawner.h"
+#include "support/fakes/FakeStatManager.h"
 #include "world/DamageListener.h"
 #include "world/GameWorld.h"
 #include "world/WorldTestSupport.h"
@@ -33,10 +35,12 @@ public:
 class EntityTest : public ::testing::Test
 {
 protected:
-    EntityTest() : m_world(MakeHeadlessWorld())
+    EntityTest()
+        : m_world(
+              MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
+                                AllOf({Attach<IStatManager>(&m_stats), Attach<IEffectSpawner>(&m_effects)})))
     {
-        m_world->SetStatSink(&m_stats);
-        m_world->SetNotificationSink(&m_notices);
+        m_notices.Listen(*m_world);
     }
 
     // Built and handed to the world, which owns it.
@@ -47,8 +51,9 @@ protected:
         return entity;
     }
 
+    CFakeStatManager m_stats;
+    CFakeEffectSpawner m_effects;
     std::unique_ptr<CGameWorld> m_world;
-    CRecordingStats m_stats;
     CRecordingNotifications m_notices;
 };
 } // namespace
@@ -377,12 +382,9 @@ TEST_F(EntityTest, InvulnerabilityIsRefusedToAnEntityCarryingSparks)
 {
     CTestEntity* sparking = Make();
     CTestEntity* plain = Make();
-    static CEntity* s_sparking = nullptr;
-    s_sparking = sparking;
-    CEntity::SetStaticSparksTest([](const CEntity* entity) { return entity == s_sparking; });
+    m_effects.sparking.insert(sparking);
     sparking->ApplyInvulnerability(2000);
     plain->ApplyInvulnerability(2000);
-    CEntity::SetStaticSparksTest(nullptr);
     EXPECT_FALSE(sparking->GetIsInvulnerable());
     EXPECT_TRUE(plain->GetIsInvulnerable());
     EXPECT_FALSE(plain->GetIsInvulAlmostOver());

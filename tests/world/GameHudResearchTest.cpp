@@ -9,6 +9,7 @@
 
 #include "HudStandIns.h"
 #include "StepFakes.h"
+#include "support/fakes/FakeMarineUpgradeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -29,15 +30,16 @@ const char* const kScreen = R"(<svg xmlns="http://www.w3.org/2000/svg"
   </g>
 </svg>)";
 
-// The world's own HUD built from that screen, with the human side faked.
+// The world's own HUD built from that screen, with the marine upgrades faked.
 class GameHudResearchTest : public ::testing::Test
 {
 protected:
-    GameHudResearchTest() : world(MakeHeadlessWorld(200.0f, 200.0f)), forces(world.get())
+    GameHudResearchTest()
+        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
+                                  Attach<IMarineUpgradeManager>(&upgrades)))
     {
         m_dir.Write("hud.svg", kScreen);
         CConstantManager::GetInstance().SetString("GameUIFile", "RESEARCHHUD:hud.svg");
-        world->SetHumanForces(&forces);
     }
     ~GameHudResearchTest() override { CConstantManager::GetInstance().SetString("GameUIFile", ""); }
 
@@ -51,15 +53,15 @@ protected:
     CTempDir m_dir;
     CAliasScope m_alias{"RESEARCHHUD", m_dir.Path()};
     CCompositeStandIns composites;
+    CFakeMarineUpgradeManager upgrades;
     std::unique_ptr<CGameWorld> world;
-    CFakeHumanForces forces;
 };
 } // namespace
 
 TEST_F(GameHudResearchTest, ButtonsStartFromTheResearchStateEvenWithoutACommandMenu)
 {
-    forces.upgrades = {MU_ROBOTPOD, MU_SNIPER};
-    forces.locked = {0, 1, 2, 3, 4, 5, 6};
+    upgrades.active = {MU_ROBOTPOD, MU_SNIPER};
+    upgrades.locked = {0, 1, 2, 3, 4, 5, 6};
     Build();
     CFakeBuildMenu* armoury = composites.Menu("armouryMenu");
     CFakeBuildMenu* training = composites.Menu("trainingMenu");
@@ -96,30 +98,30 @@ TEST_F(GameHudResearchTest, ResearchGainedAndLost)
     CUIElement* chopper = hud.GetRoot().GetChild("chopperGroup");
 
     // Death ammunition doubles the maximum, not the count; losing it cuts both.
-    forces.upgrades.insert(MU_DEATHAMMO);
+    upgrades.active.insert(MU_DEATHAMMO);
     hud.RefreshResearchButtons(MU_DEATHAMMO);
     EXPECT_EQ(20, world->GetMaxResources());
     EXPECT_EQ(10, world->GetResources());
     world->ChangeResources(5);
-    forces.upgrades.erase(MU_DEATHAMMO);
+    upgrades.active.erase(MU_DEATHAMMO);
     hud.OnUpgradeLost(MU_DEATHAMMO);
     EXPECT_EQ(10, world->GetMaxResources());
     EXPECT_EQ(10, world->GetResources());
 
-    forces.upgrades.insert(MU_TURRET);
+    upgrades.active.insert(MU_TURRET);
     hud.RefreshResearchButtons(MU_TURRET);
     EXPECT_TRUE(armoury->IsEnabled("Place:Turret"));
     EXPECT_TRUE(world->GetAvailableToggles().count("Toggle:Armoury"));
-    forces.upgrades.insert(MU_CHOPPER);
+    upgrades.active.insert(MU_CHOPPER);
     hud.RefreshResearchButtons(MU_CHOPPER);
     EXPECT_TRUE(chopper->IsVisible());
 
     // Losing research: the chopper hides; the armoury button stays enabled,
     // but the toggle and the action gate follow the research.
-    forces.upgrades.erase(MU_CHOPPER);
+    upgrades.active.erase(MU_CHOPPER);
     hud.OnUpgradeLost(MU_CHOPPER);
     EXPECT_FALSE(chopper->IsVisible());
-    forces.upgrades.erase(MU_TURRET);
+    upgrades.active.erase(MU_TURRET);
     hud.OnUpgradeLost(MU_TURRET);
     EXPECT_TRUE(armoury->IsEnabled("Place:Turret"));
     EXPECT_FALSE(world->GetAvailableToggles().count("Toggle:Armoury"));

@@ -5,6 +5,7 @@
 #include "support/AliasScope.h"
 #include "support/GLTestContext.h"
 #include "support/GameLookTest.h"
+#include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
 #include "ui/UICounterDisplay.h"
 #include "ui/UIGroup.h"
@@ -63,9 +64,9 @@ protected:
         params.SetParam("LevelFile", kTestYard);
         params.SetParam("LevelSeed", "7");
         m_host = std::make_unique<COptionsHost>(std::move(options));
-        m_world = std::make_unique<CGameWorld>(m_host.get(), params);
+        m_world = std::make_unique<CGameWorld>(m_host.get(), params, nullptr,
+                                               Attach<IMarineUpgradeManager>(&m_upgrades));
         ASSERT_FALSE(m_world->HasFailed());
-        m_world->GetPlayerInput().SetMarineUpgrades(&m_upgrades);
     }
     CUIElement* Named(CUIParent& parent, const std::string& name)
     {
@@ -97,8 +98,8 @@ protected:
     CTempDir m_userDir;
     CAliasScope m_user{"USER", m_userDir.Path()};
     std::unique_ptr<COptionsHost> m_host;
+    CFakeMarineUpgradeManager m_upgrades;
     std::unique_ptr<CGameWorld> m_world;
-    CFakeUpgrades m_upgrades;
 };
 } // namespace
 
@@ -224,7 +225,7 @@ TEST_F(GameHudTest, TheScreenHoldsEveryWidgetTheGameLooksUp)
     EXPECT_TRUE(training->buttons[6].enabled);
     EXPECT_EQ(3u, menus["commandMenu"]->buttons.size());
     EXPECT_EQ(3u, menus["constructionMenu"]->buttons.size());
-    EXPECT_EQ(1, m_upgrades.researchMenuBuilt);
+    EXPECT_EQ(1, m_upgrades.menusBuilt);
     // Outside a debug run there are no debug menus.
     EXPECT_EQ(nullptr, Named(root, "debugMutationMenu"));
     EXPECT_EQ(nullptr, Named(root, "debugTechMenu"));

@@ -1,4 +1,4 @@
-#include "SquadFakes.h"
+#include "support/fakes/FakeHumanForces.h"
 #include "WorldTestSupport.h"
 
 #include "engine/FileHashChecker.h"
@@ -64,7 +64,6 @@ protected:
                                { return new CFakeObject(spawn.world, className, spawn); });
         }
         m_world->SetEntityFactory(&m_factory);
-        m_world->SetHumanForces(&m_forces);
     }
     void TearDown() override { FileHashChecker::GetInstance().ClearCache(); }
 
@@ -104,9 +103,10 @@ protected:
 
     CTempDir m_dir;
     CAliasScope m_alias{"OBJTEST", m_dir.Path()};
-    std::unique_ptr<CGameWorld> m_world = MakeHeadlessWorld();
+    CFakeHumanForces m_forces;
+    std::unique_ptr<CGameWorld> m_world =
+        MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Attach<IHumanForces>(&m_forces));
     CEntityFactory m_factory;
-    CFakeHumanForces m_forces{m_world.get()};
 };
 
 TEST_F(LevelObjectsTest, ClonesStandAtTheirAnchorThroughEveryEnclosingTransform)

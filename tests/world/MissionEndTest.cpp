@@ -11,7 +11,11 @@
 #include "ui/UIParent.h"
 #include "ui/AnnouncementList.h"
 #include "online/MissionEventReporter.h"
-#include "world/StatSink.h"
+#include "support/fakes/FakeEffectSpawner.h"
+#include "support/fakes/FakeEventReporter.h"
+#include "support/fakes/FakeMutationManager.h"
+#include "support/fakes/FakeStatManager.h"
+#include "world/StatManager.h"
 
 #include "HudFeedbackFakes.h"
 #include "MissionFakes.h"
@@ -26,20 +30,6 @@
 
 namespace
 {
-class CEventLog : public IMissionEventReporter
-{
-public:
-    void ReportEvent(const MissionEvent& event) override { events.push_back(event); }
-    std::vector<int> Types() const
-    {
-        std::vector<int> types;
-        for (const MissionEvent& event : events)
-            types.push_back(event.type);
-        return types;
-    }
-    std::vector<MissionEvent> events;
-};
-
 // A running level on a stack above a state that records its messages, with
 // recorders for the bus, the statistics, the reports and the sounds.
 class MissionEndTest : public ::testing::Test
@@ -47,13 +37,12 @@ class MissionEndTest : public ::testing::Test
 protected:
     MissionEndTest() : m_scripts("DATA", m_scriptDir.Path())
     {
-        m_world = m_host.PlaceWorld(MakeHeadlessWorld(200.0f, 200.0f, &m_host));
+        m_world = m_host.PlaceWorld(MakeHeadlessWorld(
+            200.0f, 200.0f, &m_host, CParamMap(),
+            AllOf({Attach<IStatManager>(&m_stats), Attach<IMissionEventReporter>(&m_reports),
+                   Attach<IMutationManager>(&m_mutations), Attach<IEffectSpawner>(&m_effects)})));
         m_world->SetGamePhase(GS_RUNNING);
-        m_world->SetNotificationSink(&m_bus);
-        m_world->SetStatSink(&m_stats);
-        m_world->SetMissionEventReporter(&m_reports);
-        m_world->SetMutationTally(&m_tally);
-        m_world->SetCaptureEffects(&m_effects);
+        m_bus.Listen(*m_world);
         CAudioEngine::GetInstance().SetPlayObserver([this](const std::string& name)
                                                     { m_sounds.push_back(name); });
     }
@@ -66,11 +55,6 @@ protected:
         // and the stack deletes the world after the recorders are gone.
         if (!m_world->GetIsGameOver())
             m_world->SetGamePhase(GS_LOST);
-        m_world->SetNotificationSink(nullptr);
-        m_world->SetStatSink(nullptr);
-        m_world->SetMissionEventReporter(nullptr);
-        m_world->SetMutationTally(nullptr);
-        m_world->SetCaptureEffects(nullptr);
     }
 
     CEntity* AddPoint(const vect2f& pos, bool held)
@@ -94,15 +78,16 @@ protected:
         return types;
     }
 
+    // The services outlive the stack, which deletes the world.
+    CFakeStatManager m_stats;
+    CFakeEventReporter m_reports;
+    CFakeMutationManager m_mutations;
+    CFakeEffectSpawner m_effects;
     CStackHost m_host;
     CTempDir m_scriptDir;
     CAliasScope m_scripts;
     CGameWorld* m_world = nullptr;
     CRecordingNotifications m_bus;
-    CRecordingStats m_stats;
-    CEventLog m_reports;
-    CFakeTally m_tally;
-    CFakeCaptureEffects m_effects;
     std::vector<std::string> m_sounds;
 };
 } // namespace
@@ -173,20 +158,17 @@ TEST_F(MissionEndTest, TheStartReportGoesOutOnceBeforeTheOutcome)
     EXPECT_EQ(m_reports.Types(), (std::vector<int>{MET_START, MET_WON}));
     for (const MissionEvent& event : m_reports.events)
     {
-        EXPECT_EQ(event.pointsHeld, m_tally.pointsHeld);
+        EXPECT_EQ(event.pointsHeld, m_mutations.pointsHeld);
         EXPECT_EQ(event.mutationIds, "3,7");
     }
 }
 
 TEST_F(MissionEndTest, AStartReportAlreadySentIsNotSentAgain)
 {
-    CFakeMissionRules rules;
-    m_world->SetMissionRules(&rules);
     m_world->UpdateSimulation(40000);
-    EXPECT_EQ(rules.startReports, 1);
+    EXPECT_EQ(m_reports.Types(), std::vector<int>{MET_START});
     m_world->GameOver(false);
-    EXPECT_EQ(m_reports.Types(), std::vector<int>{MET_LOST});
-    m_world->SetMissionRules(nullptr);
+    EXPECT_EQ(m_reports.Types(), (std::vector<int>{MET_START, MET_LOST}));
 }
 
 TEST_F(MissionEndTest, TheResultMessageCarriesProgressAndReward)
@@ -236,8 +218,8 @@ TEST_F(MissionEndTest, TheResultMessageCarriesProgressAndReward)
         LevelScript(std::string("Level = {} ") + c.script);
         for (size_t i = 0; i < c.points.size(); ++i)
             AddPoint(vect2f(10.0f * i, 10.0f), c.points[i]);
-        m_tally.pointsHeld = c.pointsHeld;
-        m_tally.maxPointsHeld = c.maxPointsHeld;
+        m_mutations.pointsHeld = c.pointsHeld;
+        m_mutations.maxPointsHeld = c.maxPointsHeld;
 
         const CParamMap message = m_world->BuildResultMessage();
         const float progress = std::stof(message.GetParam("ProgressFraction"));
@@ -253,8 +235,8 @@ TEST_F(MissionEndTest, KillsBeyondThePointsTakenAddABonus)
 {
     AddPoint(vect2f(10, 10), true);
     AddPoint(vect2f(20, 10), false);
-    m_tally.pointsHeld = 1;
-    m_tally.maxPointsHeld = 1;
+    m_mutations.pointsHeld = 1;
+    m_mutations.maxPointsHeld = 1;
     struct Case
     {
         int statistic;
@@ -279,7 +261,8 @@ TEST_F(MissionEndTest, LeavingARunningLevelSendsALossToTheStateThatOpenedIt)
     m_world->UpdateSimulation(6000);
     m_host.GetStateStack().RemoveTop(1); // the world is off the stack, not yet deleted
     m_host.GetStateStack().Update(16);   // deletes it
-    EXPECT_EQ(m_reports.Types(), std::vector<int>{MET_END});
+    // The start went out at 5 s, the end as the world went.
+    EXPECT_EQ(m_reports.Types(), (std::vector<int>{MET_START, MET_END}));
     ASSERT_EQ(m_host.messages.size(), 1u);
     EXPECT_EQ(m_host.messages[0].GetParam("GameOutcome"), "Loss");
     m_world = nullptr;
@@ -335,14 +318,14 @@ TEST_F(MissionReportProfileTest, ReportsCarryTheLoadedPlayersId)
         }
         else
             CProfile::GetInstance().Load("");
-        CEventLog reports;
-        auto world = MakeHeadlessWorld();
+        CFakeEventReporter reports;
+        auto world =
+            MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Attach<IMissionEventReporter>(&reports));
         world->SetGamePhase(GS_RUNNING);
-        world->SetMissionEventReporter(&reports);
         world->GameOver(true);
         ASSERT_FALSE(reports.events.empty());
         EXPECT_EQ(reports.events.back().profileId, loaded ? "0f0f0f0f-0000-4000-8000-000000000001" : "");
-        world->SetMissionEventReporter(nullptr);
+        world->SetGamePhase(GS_LOST); // left quietly
     }
 }
 } // namespace
@@ -372,8 +355,8 @@ TEST_F(CaptureTest, ANewRecordScoresAndTellsTheLeaderboard)
 {
     CEntity* points[] = {AddPoint(vect2f(10, 10), false), AddPoint(vect2f(20, 10), false),
                          AddPoint(vect2f(30, 10), false), AddPoint(vect2f(40, 10), false)};
-    m_tally.pointsHeld = 2;
-    m_tally.maxPointsHeld = 2;
+    m_mutations.pointsHeld = 2;
+    m_mutations.maxPointsHeld = 2;
     m_world->UpdateSimulation(61500);
     m_world->OnCapturePointChanged(points[0], true);
     // 3 points at best, 61.5 s started counting as 62.
@@ -409,7 +392,7 @@ TEST_F(CaptureTest, CustomScoringKeepsTheScoreFromTheLeaderboard)
 TEST_F(CaptureTest, TheChargeMutationSoundsOnEveryChange)
 {
     CEntity* point = AddPoint(vect2f(10, 10), false);
-    m_tally.activeMutation = ZU_WALK_SPEED;
+    m_mutations.active.insert(ZU_WALK_SPEED);
     m_world->OnCapturePointChanged(point, true);
     m_world->OnCapturePointChanged(point, false);
     EXPECT_EQ(m_sounds, (std::vector<std::string>{"AlienChargeActivated", "AlienChargeActivated"}));
@@ -460,7 +443,7 @@ TEST_F(MissionEndTest, AGameQuittingWithTheLevelRunningSendsNothing)
 {
     m_world->UpdateSimulation(6000);
     m_host.GetStateStack().DeleteAllStates(); // the log below the world goes first
-    EXPECT_EQ(m_reports.Types(), std::vector<int>{MET_END});
+    EXPECT_EQ(m_reports.Types(), (std::vector<int>{MET_START, MET_END}));
     EXPECT_TRUE(m_host.messages.empty());
     m_world = nullptr;
 }

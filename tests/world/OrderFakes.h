@@ -2,7 +2,7 @@
 
 // Stand-ins for what the player's orders reach: units that record their
 // orders, activatable and towable objects, build menus and buttons of the
-// HUD, and the marine upgrades.
+// HUD.
 
 #include "ui/BuildButtonWidget.h"
 #include "ui/WorldBuildMenu.h"
@@ -11,11 +11,11 @@
 #include "world/BuildingPlacement.h"
 #include "world/Commandable.h"
 #include "world/HumanBuilding.h"
-#include "world/MarineUpgrades.h"
 #include "world/Towable.h"
 #include "world/EntityConstants.h"
 
-#include "SquadFakes.h"
+#include "support/fakes/FakeHumanForces.h"
+#include "support/fakes/FakeMarineUpgradeManager.h"
 #include "WorldTestSupport.h"
 
 #include <map>
@@ -196,32 +196,4 @@ public:
     bool selected = false;
     std::string icon;
     std::string text = "unset";
-};
-
-class CFakeUpgrades : public IMarineUpgrades
-{
-public:
-    int FindUpgradeByName(const std::string& name) const override
-    {
-        static const char* const kNames[] = {"MU_MINI_GRENADES", "MU_DEATHAMMO",   "MU_ENGINEERING",
-                                             "MU_DISPERSAL",     "MU_EXTRAMARINE", "MU_REGENERATION",
-                                             "MU_CHOPPER",       "MU_GRENADES"};
-        std::string upper = name;
-        for (char& c : upper)
-            c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-        for (int i = 0; i < 8; ++i)
-            if (upper == kNames[i])
-                return i;
-        return kNoUpgrade;
-    }
-    int GetUpgradePrice(int upgrade) const override { return 5 + upgrade; }
-    void AddUpgradePoints(int amount) override { points += amount; }
-    void UnlockAll() override { ++unlockAll; }
-    void BuildResearchMenu(CUIParent&) override { ++researchMenuBuilt; }
-    void OnResearchEvent(const std::string& text, CUIElement*) override { research.push_back(text); }
-
-    int points = 0;
-    int unlockAll = 0;
-    int researchMenuBuilt = 0;
-    std::vector<std::string> research;
 };

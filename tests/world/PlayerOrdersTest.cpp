@@ -20,6 +20,8 @@
 #include "OptionsHost.h"
 #include "OrderFakes.h"
 #include "StepFakes.h"
+#include "support/fakes/FakeMutationManager.h"
+#include "support/fakes/FakeStatManager.h"
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
@@ -38,17 +40,15 @@ class PlayerOrdersTest : public ::testing::Test
 {
 protected:
     PlayerOrdersTest()
-        : world(MakeHeadlessWorld(200.0f, 200.0f)), input(*world), root(world.get()), forces(world.get())
+        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Services())), input(*world),
+          root(world.get())
     {
         world->SetInputHandler(&input);
         world->SetHud(&hud);
-        world->SetNotificationSink(&notes);
-        world->SetStatSink(&stats);
-        world->SetHumanForces(&forces);
+        notes.Listen(*world);
         world->SetEntityFactory(&factory);
         world->SetHudRoot(&root);
         world->SetGamePhase(1);
-        input.SetMarineUpgrades(&upgrades);
         for (const char* name :
              {"commandMenu", "armouryMenu", "trainingMenu", "researchMenu", "constructionMenu"})
         {
@@ -150,24 +150,31 @@ protected:
             count += notice.type == type ? 1 : 0;
         return count;
     }
+    // The fakes every world of these tests gets.
+    CGameWorld::ServicesSetUp Services()
+    {
+        return AllOf({Attach<IStatManager>(&stats), Attach<IHumanForces>(&forces),
+                      Attach<IMarineUpgradeManager>(&upgrades), Attach<IMutationManager>(&mutations)});
+    }
     bool HasNotice(const std::string& text) const
     {
-        for (const auto& line : hud.notices)
+        for (const auto& line : mutations.notices)
             if (line.text == text)
                 return true;
         return false;
     }
     void EnableAllCommands() { input.RefreshCommandMenu(); }
 
+    CFakeHud hud;
+    CFakeStatManager stats;
+    CFakeHumanForces forces;
+    CFakeMarineUpgradeManager upgrades;
+    CFakeMutationManager mutations;
+    CEntityFactory factory;
     std::unique_ptr<CGameWorld> world;
     CGameWorldInput input;
     CUIParent root;
-    CFakeHud hud;
     CRecordingNotifications notes;
-    CRecordingStats stats;
-    CFakeHumanForces forces;
-    CFakeUpgrades upgrades;
-    CEntityFactory factory;
     std::map<std::string, CFakeBuildMenu*> menus;
     CFakeBuildButton* chopperButton = nullptr;
     std::vector<vect2f> signs;
@@ -503,7 +510,7 @@ TEST_F(PlayerOrdersTest, RightReleaseCancelsTargetingButEscapeSaysNothing)
     EXPECT_TRUE(HasNotice("Command Cancelled"));
     EXPECT_TRUE(unit->orders.empty());
 
-    hud.notices.clear();
+    mutations.notices.clear();
     world->OnUIEvent("Command:GrenadeAttack", nullptr);
     Hold(SDLK_ESCAPE, true);
     EXPECT_EQ(IM_IDLE, world->GetInputMode());
@@ -525,7 +532,7 @@ TEST_F(PlayerOrdersTest, CommandMenuFollowsSelectionAndGatesOrders)
 
     // The chopper strike shows whenever its upgrade is active.
     world->GetSelection().clear();
-    forces.upgrades.insert(MU_CHOPPER);
+    upgrades.active.insert(MU_CHOPPER);
     input.RefreshCommandMenu();
     EXPECT_TRUE(menus["commandMenu"]->IsEnabled("Command:ChopperAttack"));
     EXPECT_FALSE(menus["commandMenu"]->IsEnabled("Command:Move"));
@@ -536,7 +543,7 @@ TEST_F(PlayerOrdersTest, CommandMenuFollowsSelectionAndGatesOrders)
 TEST_F(PlayerOrdersTest, PlaceTurretArmsAndTheNextClickOrdersTheNearestWorker)
 {
     CConstantManager::GetInstance().SetString("TurretBPCost", "12");
-    forces.upgrades.insert(MU_TURRET);
+    upgrades.active.insert(MU_TURRET);
     world->RefreshAvailableButtons();
     auto* near = Add<CFakeUnit>(vect2f(90.0f, 90.0f));
     auto* far = Add<CFakeUnit>(vect2f(60.0f, 60.0f));
@@ -570,7 +577,7 @@ TEST_F(PlayerOrdersTest, PlaceTurretArmsAndTheNextClickOrdersTheNearestWorker)
 TEST_F(PlayerOrdersTest, PlaceEventAboveTheBuildPointsIsRefusedAtOnce)
 {
     CConstantManager::GetInstance().SetString("TurretBPCost", "13");
-    forces.upgrades.insert(MU_TURRET);
+    upgrades.active.insert(MU_TURRET);
     world->RefreshAvailableButtons();
     world->OnUIEvent("Place:Turret", nullptr);
     EXPECT_EQ(IM_IDLE, world->GetInputMode());
@@ -580,7 +587,7 @@ TEST_F(PlayerOrdersTest, PlaceEventAboveTheBuildPointsIsRefusedAtOnce)
 
 TEST_F(PlayerOrdersTest, CombineToggleKeepsPlacingButATechStationEndsIt)
 {
-    forces.upgrades.insert(MU_MINES);
+    upgrades.active.insert(MU_MINES);
     world->RefreshAvailableButtons();
     Add<CFakeUnit>(vect2f(60.0f, 60.0f));
     world->GetSquadSlots().push_back(SquadSlot());
@@ -624,19 +631,17 @@ TEST_F(PlayerOrdersTest, WorkersEngineeringAndMissingUpgrades)
     };
     for (const Case& c : cases)
     {
-        auto fresh = MakeHeadlessWorld(200.0f, 200.0f);
+        auto fresh = MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Services());
         fresh->SetHud(&hud);
-        fresh->SetHumanForces(&forces);
         fresh->SetEntityFactory(&factory);
-        fresh->SetNotificationSink(&notes);
         CGameWorldInput orders(*fresh);
-        hud.notices.clear();
+        mutations.notices.clear();
         buildings.clear();
-        forces.upgrades.clear();
+        upgrades.active.clear();
         if (c.engineering)
-            forces.upgrades.insert(MU_ENGINEERING);
+            upgrades.active.insert(MU_ENGINEERING);
         if (c.turretResearched)
-            forces.upgrades.insert(MU_TURRET);
+            upgrades.active.insert(MU_TURRET);
         CFakeUnit* worker = nullptr;
         if (c.worker)
         {
@@ -652,6 +657,7 @@ TEST_F(PlayerOrdersTest, WorkersEngineeringAndMissingUpgrades)
         if (worker)
             EXPECT_EQ(c.expectedBuildings, worker->orders.size()) << c.name;
     }
+    forces.world = world.get();
 }
 
 TEST_F(PlayerOrdersTest, ActivatorSearchSkipsBusyTowingAndUnwillingMarines)
@@ -850,7 +856,7 @@ TEST_F(PlayerOrdersTest, TooltipNeedsTheWidgetThatRaisedIt)
 
 TEST_F(PlayerOrdersTest, EscapeClosesBuildMenusBeforeOpeningTheGameMenu)
 {
-    forces.upgrades.insert(MU_TURRET);
+    upgrades.active.insert(MU_TURRET);
     world->RefreshAvailableButtons();
     world->OnUIEvent("Toggle:Armoury", nullptr);
     CUIElement* armoury = menus["armouryMenu"];
@@ -949,8 +955,8 @@ TEST_F(PlayerOrdersTest, TooltipsOpenInTheQuarterAwayFromTheirWidget)
 
 TEST_F(PlayerOrdersTest, BuildMenusOpenOneAtATimeWithTheirKeys)
 {
-    forces.upgrades = {MU_TURRET, MU_SNIPER};
-    forces.locked = {0, 1, 2, 3, 4, 5, 6}; // nothing left to research
+    upgrades.active = {MU_TURRET, MU_SNIPER};
+    upgrades.locked = {0, 1, 2, 3, 4, 5, 6}; // nothing left to research
     world->RefreshAvailableButtons();
     std::vector<std::string> sounds;
     CAudioEngine::GetInstance().SetPlayObserver([&sounds](const std::string& name)
@@ -1033,7 +1039,7 @@ TEST_F(PlayerOrdersTest, TheWorldsCommandSideShowsThePromptResetsTheMenusAndClos
     EXPECT_FALSE(promptGroup->IsVisible());
 
     // Closing says whether a build menu was open; the command bar stays.
-    forces.upgrades.insert(MU_TURRET);
+    upgrades.active.insert(MU_TURRET);
     world->RefreshAvailableButtons();
     world->OnUIEvent("Toggle:Armoury", nullptr);
     ASSERT_TRUE(menus["armouryMenu"]->IsVisible());

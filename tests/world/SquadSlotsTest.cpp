@@ -12,7 +12,8 @@
 #include "world/GameWorld.h"
 
 #include "CapturePointFakes.h"
-#include "SquadFakes.h"
+#include "support/fakes/FakeHumanForces.h"
+#include "support/fakes/FakeMutationManager.h"
 #include "StepFakes.h"
 #include "WorldTestSupport.h"
 
@@ -23,9 +24,12 @@ namespace
 class SquadSlotsTest : public ::testing::Test
 {
 protected:
-    SquadSlotsTest() : world(MakeHeadlessWorld(200.0f, 200.0f)), forces(world.get()), root(world.get())
+    SquadSlotsTest()
+        : world(MakeHeadlessWorld(
+              200.0f, 200.0f, nullptr, CParamMap(),
+              AllOf({Attach<IHumanForces>(&forces), Attach<IMutationManager>(&mutations)}))),
+          root(world.get())
     {
-        world->SetHumanForces(&forces);
         world->SetHud(&hud);
         world->SetHudRoot(&root);
     }
@@ -54,9 +58,10 @@ protected:
         return group;
     }
 
-    std::unique_ptr<CGameWorld> world;
     CFakeHumanForces forces;
+    CFakeMutationManager mutations;
     CFakeHud hud;
+    std::unique_ptr<CGameWorld> world;
     CUIParent root;
 };
 
@@ -315,12 +320,12 @@ TEST_F(SquadSlotsTest, AShortageSaysHowManyBPAreMissingAndPulsesTheCounter)
                           {5, true, "Need 5 BP"}};
     for (const Case& c : cases)
     {
-        hud.notices.clear();
+        mutations.notices.clear();
         const std::vector<CUIImageWave*> before = Waves();
         world->ShowInsufficientBuildPoints(c.arrow, c.missing);
-        ASSERT_EQ(hud.notices.size(), 1u) << c.missing;
-        EXPECT_EQ(hud.notices[0].text, c.notice);
-        EXPECT_TRUE(hud.notices[0].urgent);
+        ASSERT_EQ(mutations.notices.size(), 1u) << c.missing;
+        EXPECT_EQ(mutations.notices[0].text, c.notice);
+        EXPECT_TRUE(mutations.notices[0].urgent);
         root.Update(0); // the new wave joins the root's list
         const std::vector<CUIImageWave*> after = Waves();
         ASSERT_EQ(after.size(), before.size() + 1) << "one more wave per failed purchase";
@@ -353,9 +358,9 @@ TEST_F(SquadSlotsTest, AShortageSaysHowManyBPAreMissingAndPulsesTheCounter)
 
     // Without the counter the notice still tells the player.
     world->SetHudRoot(nullptr);
-    hud.notices.clear();
+    mutations.notices.clear();
     world->ShowInsufficientBuildPoints(false, 2);
-    ASSERT_EQ(hud.notices.size(), 1u);
-    EXPECT_EQ(hud.notices[0].text, "Need 2 BP");
+    ASSERT_EQ(mutations.notices.size(), 1u);
+    EXPECT_EQ(mutations.notices[0].text, "Need 2 BP");
 }
 } // namespace

@@ -14,7 +14,8 @@
 #include "world/StatNames.h"
 #include "world/WorldCamera.h"
 
-#include "MissionFakes.h"
+#include "support/fakes/FakeMutationManager.h"
+#include "support/fakes/FakeStatManager.h"
 #include "WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +37,11 @@ protected:
         ASSERT_TRUE(LoadGameShaders());
         ASSERT_TRUE(LoadGameAtlases());
         Preferences::GetInstance().SetCursor(true); // no software cursor in the read-back
-        m_world = MakeHeadlessWorld(200.0f, 200.0f);
+        m_world =
+            MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
+                              AllOf({Attach<IStatManager>(&m_stats), Attach<IMutationManager>(&m_tally)}));
         m_world->GetCamera().SetScreenSize(kWidth, kHeight);
         m_world->GetCamera().Set(vect2f(100, 100), 2.0f);
-        m_world->SetStatSink(&m_stats);
-        m_world->SetMutationTally(&m_tally);
         m_tally.scores = {{"ZU_WALK_SPEED", 2.5f}, {"ZU_HIVE_ARMOUR", 0.75f}};
         for (int statistic = 0; statistic < kStatCount; ++statistic)
             m_stats.values[statistic] = statistic * 10.0f;
@@ -88,8 +89,8 @@ protected:
     }
 
     std::unique_ptr<CGameWorld> m_world;
-    CRecordingStats m_stats;
-    CFakeTally m_tally;
+    CFakeStatManager m_stats;
+    CFakeMutationManager m_tally;
     CFont* m_font = nullptr;
 };
 } // namespace

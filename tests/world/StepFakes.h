@@ -1,9 +1,8 @@
 #pragma once
 
-// Small stand-ins for what the world's step calls beyond itself: the HUD,
-// the input handlers and the mission rules. Each records what it was asked.
+// Small stand-ins for what the world's step calls beyond itself: the HUD and
+// the input handlers. Each records what it was asked.
 
-#include "world/MissionRules.h"
 #include "world/WorldHud.h"
 #include "world/WorldInputHandler.h"
 
@@ -29,18 +28,12 @@ public:
         texts.push_back({pos, text, colour});
     }
     void ShowAmmunitionGain(bool shortage) override { ammoGains.push_back(shortage); }
-    void AddNotice(const std::string& text, bool urgent) override { notices.push_back({text, urgent}); }
 
     struct Text
     {
         vect2f pos;
         std::string text;
         std::string colour;
-    };
-    struct NoticeLine
-    {
-        std::string text;
-        bool urgent;
     };
     bool menuOpen = false;
     bool announcementsPending = false;
@@ -52,7 +45,6 @@ public:
     std::vector<int> removedTabs;
     std::vector<Text> texts;
     std::vector<bool> ammoGains;
-    std::vector<NoticeLine> notices;
 };
 
 class CFakeInputHandler : public IWorldInputHandler
@@ -77,24 +69,4 @@ public:
     std::vector<std::string> calls;
     int pointerTargetUpdates = 0;
     int commandMenuRefreshes = 0;
-};
-
-class CFakeMissionRules : public IMissionRules
-{
-public:
-    float GetSpawnRateFactor() const override { return spawnRateFactor; }
-    int GetPointsHeldByMarines() const override { return pointsHeld; }
-    bool GetIsBelowRecord() const override { return belowRecord; }
-    void QueueMutation(const std::string& name) override { queuedMutations.push_back(name); }
-    void UpdateLevelManagers(int dt) override { managers.push_back(dt); }
-    void ReportMissionStart() override { ++startReports; }
-    void ShowScoreboard(bool won) override { scoreboards.push_back(won); }
-
-    float spawnRateFactor = 1.0f;
-    int pointsHeld = 3;
-    bool belowRecord = false;
-    std::vector<std::string> queuedMutations;
-    std::vector<int> managers;
-    int startReports = 0;
-    std::vector<bool> scoreboards;
 };

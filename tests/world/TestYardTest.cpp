@@ -8,6 +8,7 @@
 #include "support/GameAtlases.h"
 #include "support/LogCapture.h"
 #include "world/CommandType.h"
+#include "world/WorldServices.h"
 #include "world/ControlGroups.h"
 #include "world/EntityFactory.h"
 #include "world/GameWorld.h"
@@ -18,7 +19,7 @@
 #include "OptionsHost.h"
 #include "ReplaySteps.h"
 #include "ShippedData.h"
-#include "SquadFakes.h"
+#include "support/fakes/FakeHumanForces.h"
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
@@ -133,9 +134,9 @@ CParamMap TestYard()
 }
 
 // The game's data under its real aliases, a save folder of the test's own,
-// and the yard's entity classes and human side registered with the
-// process's factory (which the world's level construction uses) for the
-// test's length.
+// and the yard's entity classes registered with the process's factory
+// (which the world's level construction uses) for the test's length; each
+// world gets a human side of its own.
 class TestYardTest : public ::testing::Test
 {
 protected:
@@ -149,20 +150,21 @@ protected:
                              [className](const EntitySpawn& spawn) -> CEntity*
                              { return new CYardObject(spawn, className); });
         }
-        factory.SetHumanForcesMaker([](CGameWorld& world) { return std::make_unique<CYardForces>(world); });
     }
     ~TestYardTest() override
     {
         CEntityFactory& factory = CEntityFactory::GetInstance();
         factory.Unregister("CTechStation");
         factory.Unregister("CTowerHardpoint");
-        factory.SetHumanForcesMaker(nullptr);
     }
 
     std::unique_ptr<CGameWorld> Build(const CParamMap& params, std::set<std::string> options = {})
     {
         m_hosts.push_back(std::make_unique<COptionsHost>(std::move(options)));
-        auto world = std::make_unique<CGameWorld>(m_hosts.back().get(), params);
+        auto world = std::make_unique<CGameWorld>(
+            m_hosts.back().get(), params, nullptr,
+            [](CGameWorld& built, CWorldServices& services)
+            { services.Emplace<IHumanForces>(std::make_unique<CYardForces>(built)); });
         world->GetCamera().SetMousePosition(640, 360);
         return world;
     }

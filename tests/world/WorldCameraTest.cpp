@@ -18,10 +18,7 @@ bool Finite(const vect2f& v)
 class WorldCameraTest : public ::testing::Test
 {
 protected:
-    WorldCameraTest() : m_world(MakeHeadlessWorld(400.0f, 300.0f))
-    {
-        m_world->SetNotificationSink(&m_notices);
-    }
+    WorldCameraTest() : m_world(MakeHeadlessWorld(400.0f, 300.0f)) { m_notices.Listen(*m_world); }
 
     std::unique_ptr<CGameWorld> m_world;
     CRecordingNotifications m_notices;

@@ -3,7 +3,9 @@
 #include "support/LogCapture.h"
 #include "world/CommandType.h"
 #include "world/EntityFactory.h"
-#include "world/UpgradeUnlocker.h"
+#include "support/fakes/FakeMarineUpgradeManager.h"
+#include "support/fakes/FakeStatManager.h"
+#include "world/StatManager.h"
 #include "world/WeaponType.h"
 #include "world/WorldTestSupport.h"
 
@@ -14,26 +16,16 @@
 
 namespace
 {
-// Writes what the world asked of it to a log the test keeps, since the world
-// owns the unlocker its factory made.
-class CUnlockLog : public IUpgradeUnlocker
-{
-public:
-    explicit CUnlockLog(std::vector<std::string>& log) : m_log(log) {}
-    void UnlockUpgradeByName(const std::string& name) override { m_log.push_back(name); }
-    void LockAllUnsetUpgrades() override { m_log.push_back("lock all unset"); }
-
-private:
-    std::vector<std::string>& m_log;
-};
-
 class WorldCountersTest : public ::testing::Test
 {
 protected:
-    WorldCountersTest() : m_world(MakeHeadlessWorld()) { m_world->SetStatSink(&m_stats); }
+    WorldCountersTest()
+        : m_world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Attach<IStatManager>(&m_stats)))
+    {
+    }
 
+    CFakeStatManager m_stats;
     std::unique_ptr<CGameWorld> m_world;
-    CRecordingStats m_stats;
 };
 } // namespace
 
@@ -129,18 +121,14 @@ TEST(WorldParams, ExtraMarinesAndUnlocksFollowTheirParametersExactly)
     params.SetParam("UnlockUpgrade:MU_MINIGUN", "yes");
     params.SetParam("Unlock:MU_OFFICER", "Yes");
     params.SetParam("LockAllUnsetUpgrades", "Yes");
-    std::vector<std::string> unlocks;
-    CEntityFactory& factory = CEntityFactory::GetInstance();
-    factory.SetUpgradeUnlockerMaker([&unlocks](CGameWorld&)
-                                    { return std::make_unique<CUnlockLog>(unlocks); });
-    CGameWorld world(nullptr, params);
-    factory.SetUpgradeUnlockerMaker(nullptr);
+    CFakeMarineUpgradeManager upgrades;
+    CGameWorld world(nullptr, params, nullptr, Attach<IMarineUpgradeManager>(&upgrades));
 
     EXPECT_EQ(world.GetStartingTeamSize(), 6);
     EXPECT_EQ(world.GetStateParam("UnlockUpgrade:MU_MINIGUN"), "yes");
     EXPECT_EQ(world.GetStateParam("Missing"), "");
     // The lock comes first, so a campaign's own unlocks stand over it.
-    EXPECT_EQ(unlocks, (std::vector<std::string>{"lock all unset", "MU_SNIPER"}));
+    EXPECT_EQ(upgrades.levelStart, (std::vector<std::string>{"lock unfixed", "unlock MU_SNIPER"}));
 }
 
 TEST(WorldParams, LoadingStagesReportTheirFractions)

@@ -17,7 +17,7 @@
 #include "world/CommandType.h"
 #include "world/OrderFakes.h"
 #include "world/RangeRing.h"
-#include "world/SquadFakes.h"
+#include "support/fakes/FakeHumanForces.h"
 #include "world/WorldCamera.h"
 #include "world/WorldInputHandler.h"
 #include "world/WorldTestSupport.h"

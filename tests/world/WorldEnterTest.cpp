@@ -3,6 +3,7 @@
 #include "online/Profile.h"
 #include "support/GLTestContext.h"
 #include "support/HeadlessWorld.h"
+#include "support/fakes/FakeMutationManager.h"
 #include "world/Entity.h"
 #include "world/GameWorldInput.h"
 #include "world/WorkerPool.h"
@@ -98,7 +99,9 @@ TEST_F(WorldEnterTest, EnteringLoadsThePlayersKeyBindingsFromTheProfile)
     TiXmlDocument defaults;
     ASSERT_TRUE(defaults.LoadFile(std::string(KRELVANE_GAME_DIR) + "/Data/def_keybinds.xml"));
     ASSERT_TRUE(profile.SetSection(defaults.RootElement()->Clone()->ToElement()));
-    auto world = MakeHeadlessWorld();
+    CFakeMutationManager mutations;
+    auto world =
+        MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Attach<IMutationManager>(&mutations));
     CGameWorldInput input(*world);
     CFakeHud hud;
     world->SetInputHandler(&input);
@@ -128,8 +131,8 @@ TEST_F(WorldEnterTest, EnteringLoadsThePlayersKeyBindingsFromTheProfile)
     press(SDLK_1, true);
     press(SDLK_1, false);
     press(SDLK_LCTRL, false);
-    ASSERT_EQ(hud.notices.size(), 1u);
-    EXPECT_EQ(hud.notices[0].text, "Group 1 Bound");
+    ASSERT_EQ(mutations.notices.size(), 1u);
+    EXPECT_EQ(mutations.notices[0].text, "Group 1 Bound");
     world->GetSelection().clear();
     press(SDLK_1, true);
     press(SDLK_1, false);

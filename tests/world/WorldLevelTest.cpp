@@ -10,6 +10,8 @@
 #include "script/LevelScriptManager.h"
 #include "script/LevelSkinManager.h"
 #include "support/AliasScope.h"
+#include "support/HeadlessWorld.h"
+#include "support/fakes/FakeEventReporter.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "OptionsHost.h"
@@ -33,13 +35,6 @@
 namespace
 {
 const char* const kTestYard = "DATA:levels/testyard/testyard.lua";
-
-class CEventLog : public IMissionEventReporter
-{
-public:
-    void ReportEvent(const MissionEvent& event) override { events.push_back(event); }
-    std::vector<MissionEvent> events;
-};
 
 // Sets process-wide constants for one test and takes them out again.
 class CConstantScope
@@ -82,13 +77,14 @@ class WorldLevelTest : public ::testing::Test
 {
 protected:
     std::unique_ptr<CGameWorld> Build(const CParamMap& params, std::atomic<float>* progress = nullptr,
-                                      std::set<std::string> options = {})
+                                      std::set<std::string> options = {},
+                                      const CGameWorld::ServicesSetUp& setUp = nullptr)
     {
         // A world may outlive the next Build, and it reports to its host as it goes.
         if (m_host)
             m_oldHosts.push_back(std::move(m_host));
         m_host = std::make_unique<COptionsHost>(std::move(options));
-        return std::make_unique<CGameWorld>(m_host.get(), params, progress);
+        return std::make_unique<CGameWorld>(m_host.get(), params, progress, setUp);
     }
 
     CShippedData m_shipped;
@@ -418,17 +414,17 @@ TEST_F(WorldScriptTest, LeavingARunningMissionReportsItsEvents)
         std::vector<int> expected;
     };
     const Case cases[] = {
+        // The step reports the start once 5000 ms have run.
         {"left within the first seconds", 1200, GS_RUNNING, {MET_START, MET_END}},
-        {"start already reported", 5000, GS_RUNNING, {MET_END}},
-        {"mission won", 5000, GS_WON, {}},
+        {"start already reported", 5000, GS_RUNNING, {MET_START, MET_END}},
+        {"mission won", 5000, GS_WON, {MET_START}},
         {"mission lost early", 1200, GS_LOST, {}},
     };
     for (const Case& c : cases)
     {
-        CEventLog log;
-        auto world = Build(CampaignLevel(level));
+        CFakeEventReporter log;
+        auto world = Build(CampaignLevel(level), nullptr, {}, Attach<IMissionEventReporter>(&log));
         ASSERT_EQ(world->GetGamePhase(), GS_RUNNING);
-        world->SetMissionEventReporter(&log);
         world->UpdateSimulation(c.simulatedMs);
         world->SetGamePhase(c.phase);
         const std::string gameId = world->GetMissionRecord().m_gameId;

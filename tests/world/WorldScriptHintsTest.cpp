@@ -45,7 +45,7 @@ TEST_F(ScriptWorldTest, AddObjectiveFillsWhatTheScriptLeavesOut)
         m_objectives.objectives.clear();
         ASSERT_TRUE(Run(c.call));
         ASSERT_EQ(m_objectives.objectives.count("o"), 1u);
-        const CFakeObjectives::Objective& o = m_objectives.objectives["o"];
+        const CFakeObjectiveManager::Objective& o = m_objectives.objectives["o"];
         EXPECT_EQ(o.text, "Hold");
         EXPECT_EQ(o.status, c.status);
         EXPECT_EQ(o.tracker, c.tracker);
@@ -100,10 +100,10 @@ TEST_F(ScriptWorldTest, AnnouncementsStopOnceTheGameIsOverAndNoticesKeepTheirUrg
                     "GameWorld:GameOver(true)\n"
                     "GameWorld:MakeAnnouncement('Too late')"));
     EXPECT_EQ(m_announcements->lines, (std::vector<std::string>{"Wave incoming", "Mission Won"}));
-    ASSERT_EQ(m_hud.notices.size(), 2u);
-    EXPECT_TRUE(m_hud.notices[0].urgent);
-    EXPECT_FALSE(m_hud.notices[1].urgent);
-    EXPECT_EQ(m_hud.notices[1].text, "Crate nearby");
+    ASSERT_EQ(m_mutations.notices.size(), 2u);
+    EXPECT_TRUE(m_mutations.notices[0].urgent);
+    EXPECT_FALSE(m_mutations.notices[1].urgent);
+    EXPECT_EQ(m_mutations.notices[1].text, "Crate nearby");
 }
 
 // --- HUD elements ---------------------------------------------------------------------------------
@@ -344,14 +344,14 @@ TEST_F(ScriptWorldTest, PathMarkerFromATableStopsAtTheFirstHoleAndRunsGoalFirst)
 {
     ASSERT_TRUE(
         Run("lights = GameWorld:CreatePathMarker({vect2f(1, 2), vect2f(3, 4), false, vect2f(5, 6)})"));
-    ASSERT_EQ(m_pathLights.points.size(), 2u);
-    EXPECT_EQ(m_pathLights.points[0], vect2f(3.0f, 4.0f));
-    EXPECT_EQ(m_pathLights.points[1], vect2f(1.0f, 2.0f));
-    EXPECT_EQ(m_pathLights.sprite, "UIHilight_Arrow");
-    EXPECT_EQ(m_pathLights.colour, "MarinePathIndicator");
+    ASSERT_EQ(m_effects.points.size(), 2u);
+    EXPECT_EQ(m_effects.points[0], vect2f(3.0f, 4.0f));
+    EXPECT_EQ(m_effects.points[1], vect2f(1.0f, 2.0f));
+    EXPECT_EQ(m_effects.sprite, "UIHilight_Arrow");
+    EXPECT_EQ(m_effects.colour, "MarinePathIndicator");
     // The world owns the lights; the script gets them back.
     ASSERT_EQ(m_world->GetPendingEntities().size(), 1u);
-    EXPECT_EQ(m_world->GetPendingEntities()[0], m_pathLights.made);
+    EXPECT_EQ(m_world->GetPendingEntities()[0], m_effects.pathLights);
     EXPECT_TRUE(Run("assert(lights ~= nil)"));
 }
 
@@ -368,10 +368,10 @@ TEST_F(ScriptWorldTest, PathMarkerOfNoTableOrABadEntry)
 TEST_F(ScriptWorldTest, PathMarkerBetweenTwoPointsFollowsTheMapsPath)
 {
     ASSERT_TRUE(Run("GameWorld:CreatePathMarker(vect2f(50, 50), vect2f(150, 120))"));
-    ASSERT_FALSE(m_pathLights.points.empty());
+    ASSERT_FALSE(m_effects.points.empty());
     // Goal first, as the map stores its paths.
-    EXPECT_NEAR(m_pathLights.points.front().x, 150.0f, 1e-3f);
-    EXPECT_NEAR(m_pathLights.points.front().y, 120.0f, 1e-3f);
+    EXPECT_NEAR(m_effects.points.front().x, 150.0f, 1e-3f);
+    EXPECT_NEAR(m_effects.points.front().y, 120.0f, 1e-3f);
     EXPECT_EQ(m_world->GetPendingEntities().size(), 1u);
 }
 

@@ -152,26 +152,9 @@ TEST_F(ScriptWorldTest, SendMessageUpWithoutAHostIsIgnored)
 
 // --- statistics -----------------------------------------------------------------------------------------
 
-class CTrackingStats : public CRecordingStats
-{
-public:
-    void CreateTracker(const std::string& name, int statistic, float threshold) override
-    {
-        trackers.push_back({name, statistic, threshold});
-    }
-    struct Tracker
-    {
-        std::string name;
-        int statistic;
-        float threshold;
-    };
-    std::vector<Tracker> trackers;
-};
-
 TEST_F(ScriptWorldTest, StatisticsByName)
 {
-    CTrackingStats stats;
-    m_world->SetStatSink(&stats);
+    CFakeStatManager& stats = m_stats;
     ASSERT_TRUE(Run("GameWorld:ChangeStat('ST_KILLED_TOWERS', 3)\n"
                     "GameWorld:ChangeStat('ST_KILLED_TOWERS', 1.5)\n"
                     "GameWorld:ChangeStat('ST_MADE_UP', 9)\n"
@@ -216,7 +199,6 @@ TEST_F(ScriptWorldTest, ResearchChangesAreSilentAndKeepTheMuteStateTheyFound)
 {
     CMuteRestore restore;
     CAudioEngine& audio = CAudioEngine::GetInstance();
-    m_upgrades.mutedNow = [&audio] { return audio.IsMuted(); };
     for (bool mutedBefore : {false, true})
     {
         SCOPED_TRACE(mutedBefore);
@@ -228,10 +210,10 @@ TEST_F(ScriptWorldTest, ResearchChangesAreSilentAndKeepTheMuteStateTheyFound)
                         "GameWorld:ActivateResearch('MU_NOTHING')"));
         ASSERT_EQ(m_upgrades.changes.size(), 2u);
         EXPECT_EQ(m_upgrades.changes[0].kind, "activate");
-        EXPECT_EQ(m_upgrades.changes[0].upgrade, 3);
+        EXPECT_EQ(m_upgrades.changes[0].upgrade, MU_CHOPPER);
         EXPECT_TRUE(m_upgrades.changes[0].muted);
         EXPECT_EQ(m_upgrades.changes[1].kind, "unlock");
-        EXPECT_EQ(m_upgrades.changes[1].upgrade, 8);
+        EXPECT_EQ(m_upgrades.changes[1].upgrade, MU_TURRET);
         EXPECT_TRUE(m_upgrades.changes[1].muted);
         EXPECT_EQ(audio.IsMuted(), mutedBefore);
         EXPECT_EQ(m_announcements->lines,

@@ -7,7 +7,10 @@
 
 #include "CapturePointFakes.h"
 #include "HudFeedbackFakes.h"
-#include "SquadFakes.h"
+#include "support/fakes/FakeEffectSpawner.h"
+#include "support/fakes/FakeHumanForces.h"
+#include "support/fakes/FakeMarineUpgradeManager.h"
+#include "support/fakes/FakeMutationManager.h"
 #include "StepFakes.h"
 #include "WorldTestSupport.h"
 
@@ -23,11 +26,13 @@ class WorldSquadTest : public ::testing::Test
 {
 protected:
     explicit WorldSquadTest(const CParamMap& params = CParamMap())
-        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, params)), forces(world.get())
+        : world(MakeHeadlessWorld(
+              200.0f, 200.0f, nullptr, params,
+              AllOf({Attach<IHumanForces>(&forces), Attach<IMutationManager>(&mutations),
+                     Attach<IMarineUpgradeManager>(&upgrades), Attach<IEffectSpawner>(&effects)})))
     {
-        world->SetHumanForces(&forces);
         world->SetHud(&hud);
-        world->SetNotificationSink(&posts);
+        posts.Listen(*world);
         world->GetCamera().SetMousePosition(640, 360);
     }
 
@@ -62,9 +67,12 @@ protected:
         world->GetResourceCharge().SetValue(countdown);
     }
 
-    std::unique_ptr<CGameWorld> world;
     CFakeHumanForces forces;
+    CFakeMutationManager mutations;
+    CFakeMarineUpgradeManager upgrades;
+    CFakeEffectSpawner effects;
     CFakeHud hud;
+    std::unique_ptr<CGameWorld> world;
     CRecordingNotifications posts;
 };
 
@@ -190,9 +198,9 @@ TEST_F(WorldSquadTest, CallingBackTheLastMarineRefundsItsPrice)
     world->SetMarinePrice(1);
     world->DespawnMarine();
     EXPECT_EQ(world->GetSquadSlots().size(), 2u);
-    ASSERT_EQ(hud.notices.size(), 2u);
-    EXPECT_EQ(hud.notices[0].text, "Cannot call back any more soldiers.");
-    EXPECT_TRUE(hud.notices[0].urgent);
+    ASSERT_EQ(mutations.notices.size(), 2u);
+    EXPECT_EQ(mutations.notices[0].text, "Cannot call back any more soldiers.");
+    EXPECT_TRUE(mutations.notices[0].urgent);
 }
 
 TEST_F(WorldSquadTest, CallingBackADeadMarineDropsItsCrateOrRefundsItsWeapon)
@@ -312,7 +320,7 @@ TEST_F(WorldSquadTest, ANearbyTeleportBeaconSendsAStandInAtOnce)
 
 TEST_F(WorldSquadTest, ExtraMarinesComeByChopperWhenTheAmmunitionLevelAllows)
 {
-    forces.upgrades.insert(MU_EXTRAMARINE);
+    upgrades.active.insert(MU_EXTRAMARINE);
     forces.bunker = AddBuilding(vect2f(150.0f, 150.0f));
     struct Case
     {
@@ -343,7 +351,7 @@ TEST_F(WorldSquadTest, ExtraMarinesComeByChopperWhenTheAmmunitionLevelAllows)
 
 TEST_F(WorldSquadTest, OneChopperBringsEveryDueMarine)
 {
-    forces.upgrades.insert(MU_EXTRAMARINE);
+    upgrades.active.insert(MU_EXTRAMARINE);
     for (int i = 0; i < 2; ++i)
     {
         world->GetSquadSlots().push_back(SquadSlot());
@@ -429,7 +437,7 @@ TEST_F(WorldSquadTest, ChopperStrikesCostAmmunitionThatDecaysBackToFree)
     EXPECT_TRUE(forces.choppers.empty()) << "not without the chopper upgrade";
     EXPECT_TRUE(hud.texts.empty());
 
-    forces.upgrades.insert(MU_CHOPPER);
+    upgrades.active.insert(MU_CHOPPER);
     world->ChopperStrike(vect2f(100.0f, 100.0f));
     ASSERT_EQ(forces.choppers.size(), 1u);
     EXPECT_EQ(forces.choppers[0]->value, CO_AIRSTRIKE_MISSILE);
@@ -444,7 +452,7 @@ TEST_F(WorldSquadTest, ChopperStrikesCostAmmunitionThatDecaysBackToFree)
     EXPECT_EQ(forces.choppers.size(), 1u);
     EXPECT_EQ(hud.texts.back().text, "LOW AMMO");
     EXPECT_EQ(hud.ammoGains, std::vector<bool>{true});
-    EXPECT_EQ(hud.notices.back().text, "Insufficient Ammo Points");
+    EXPECT_EQ(mutations.notices.back().text, "Insufficient Ammo Points");
     EXPECT_EQ(CountPosts(NT_CHOPPER_STRIKE_ORDER), 1);
 
     // One point every 4500 ms, counted in whole 16 ms steps: 282 steps a point.

@@ -5,11 +5,17 @@
 #include "world/EntityConstants.h"
 #include "world/FrameHashRecorder.h"
 #include "world/GameWorld.h"
-#include "world/StatSink.h"
+#include "online/MissionEventReporter.h"
+#include "world/StatManager.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 
 #include "StepFakes.h"
+#include "support/fakes/FakeEventReporter.h"
+#include "support/fakes/FakeMissionRules.h"
+#include "support/fakes/FakeMutationManager.h"
+#include "support/fakes/FakeStatManager.h"
+#include "support/fakes/FakeTriggerManager.h"
 #include "WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +31,15 @@ constexpr int kStep = 16;
 class WorldStepTest : public ::testing::Test
 {
 protected:
-    WorldStepTest() : world(MakeHeadlessWorld(200.0f, 200.0f))
+    WorldStepTest()
+        : world(MakeHeadlessWorld(
+              200.0f, 200.0f, nullptr, CParamMap(),
+              AllOf({Attach<IMissionRules>(&rules), Attach<IStatManager>(&stats),
+                     Attach<IMutationManager>(&mutations), Attach<ITriggerManager>(&triggers),
+                     Attach<IMissionEventReporter>(&reports)})))
     {
         world->SetHud(&hud);
         world->SetInputHandler(&input);
-        world->SetMissionRules(&rules);
-        world->SetStatSink(&stats);
         world->GetCamera().SetMousePosition(640, 360);
     }
 
@@ -41,11 +50,14 @@ protected:
         return entity;
     }
 
-    std::unique_ptr<CGameWorld> world;
     CFakeHud hud;
     CFakeInputHandler input;
     CFakeMissionRules rules;
-    CRecordingStats stats;
+    CFakeStatManager stats;
+    CFakeMutationManager mutations;
+    CFakeTriggerManager triggers;
+    CFakeEventReporter reports;
+    std::unique_ptr<CGameWorld> world;
 };
 
 // A wall-colliding entity that counts its collisions.
@@ -217,7 +229,7 @@ TEST_F(WorldStepTest, TheMouseAtAnEdgeScrollsTheCamera)
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         auto w = MakeHeadlessWorld();
         CRecordingNotifications posts;
-        w->SetNotificationSink(&posts);
+        posts.Listen(*w);
         // A target elsewhere: scrolling ends the glide.
         w->GetCamera().MoveTo(vect2f(150.0f, 150.0f), w->GetCamera().GetScale(), 1.0f, false);
         w->GetCamera().SetMousePosition(static_cast<uint16_t>(c.x), static_cast<uint16_t>(c.y));
@@ -328,13 +340,12 @@ TEST_F(WorldStepTest, TheResupplyBuffRearmsWhileTheMarinesHoldAtMostOnePoint)
 {
     CParamMap params;
     params.SetParam("CampaignBuff:BUFF_RESUPPLY", "Yes");
-    CGameWorld buffed(nullptr, params);
-    buffed.SetMissionRules(&rules);
+    CGameWorld buffed(nullptr, params, nullptr, Attach<IMutationManager>(&mutations));
     buffed.ChangeResources(-4);
-    rules.pointsHeld = 2;
+    mutations.pointsHeld = 2;
     buffed.UpdateSimulation(kStep);
     EXPECT_GT(buffed.GetResourceCooldown(), 0);
-    rules.pointsHeld = 1;
+    mutations.pointsHeld = 1;
     buffed.UpdateSimulation(kStep);
     EXPECT_EQ(buffed.GetResourceCooldown(), 0);
     EXPECT_EQ(buffed.GetResourceCharge().GetMaximum(), 100);
@@ -422,7 +433,7 @@ TEST_F(WorldStepTest, TheDeadAreRemovedAndForgottenWhileTheLivingKeepTheirOrder)
 TEST_F(WorldStepTest, TheSimulationCallsTheMissionRulesInItsOrder)
 {
     world->SetSpawnRate(2.0f);
-    rules.spawnRateFactor = 1.5f;
+    mutations.spawnRateScale = 1.5f;
     world->SetGamePhase(1);
     // The attack director counts the capture alert down each time it runs.
     world->StartCaptureAlert();
@@ -430,17 +441,18 @@ TEST_F(WorldStepTest, TheSimulationCallsTheMissionRulesInItsOrder)
         world->Update(kStep);
     EXPECT_FLOAT_EQ(world->GetAlienSpawnRate(), 3.0f);
     EXPECT_EQ(world->GetCaptureAlertCountdown(), 30000 - 312 * kStep);
-    EXPECT_EQ(rules.managers.size(), 312u);
-    EXPECT_EQ(rules.startReports, 0) << "5000 ms are not yet over";
+    EXPECT_EQ(triggers.steps, std::vector<int>(312, kStep));
+    EXPECT_EQ(mutations.steps, std::vector<int>(312, kStep));
+    EXPECT_TRUE(reports.events.empty()) << "5000 ms are not yet over";
     world->Update(kStep);
-    EXPECT_EQ(rules.startReports, 1);
+    EXPECT_EQ(reports.Types(), std::vector<int>{MET_START});
     world->SetGamePhase(2);
     world->SetSpawnRateScalingOn(false);
     world->Update(kStep);
     EXPECT_EQ(world->GetCaptureAlertCountdown(), 30000 - 313 * kStep)
         << "no attacks are planned once the mission is won";
     EXPECT_FLOAT_EQ(world->GetAlienSpawnRate(), 2.0f);
-    EXPECT_EQ(rules.startReports, 1);
+    EXPECT_EQ(reports.Types(), std::vector<int>{MET_START});
 }
 
 TEST_F(WorldStepTest, AWonMissionFadesOutAfterTheAnnouncementsThenShowsTheScoreboard)

@@ -1,12 +1,14 @@
 #include "app/ProgramEntry.h"
 
 #include "app/Application.h"
+#include "app/GameClasses.h"
 #include "engine/PathAliases.h"
 #include "engine/Preferences.h"
 #include "engine/Version.h"
 #include "platform/CrashHandler.h"
 #include "platform/MessageBox.h"
 #include "platform/SteamClient.h"
+#include "world/EntityFactory.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <cstring>
@@ -104,6 +106,8 @@ int RunProgram(int argc, char** argv)
         application.AddOption(option);
     if (aliases.GetAliasPath("ROOT", "").empty())
         application.SetErrorAdvice(GameFolderAdvice());
+    // Every subsystem's entity and service makers, before any level is built.
+    RegisterGameClasses(CEntityFactory::GetInstance());
 
     const bool started = application.Init(settings);
     if (started)

@@ -17,7 +17,7 @@ const BuildingKind kBuildings[] = {
     {"MediPod", "CMediPod", "MediPodBPCost", 2.0f, MU_ROBOTPOD},
 };
 // Any of the research stations; the factory takes the upgrade as its variant.
-const BuildingKind kTechStation = {kTechStationPrefix, "CTechStation", nullptr, 4.0f, kNoUpgrade};
+const BuildingKind kTechStation = {kTechStationPrefix, "CTechStation", nullptr, 4.0f, MU_NONE};
 } // namespace
 
 bool IsTechStationKey(const std::string& key)

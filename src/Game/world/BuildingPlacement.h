@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string>
+#include "world/MarineUpgradeId.h"
 
-// The upgrade number that stands for "no upgrade needed".
-constexpr int kNoUpgrade = 24;
+#include <string>
 
 // One placeable building as the "Place:" actions name it.
 struct BuildingKind
@@ -12,7 +11,7 @@ struct BuildingKind
     const char* className;     // what the entity factory builds
     const char* priceConstant; // its build-point price; null: the upgrade's price
     float footprintRadius;     // clear of walls and buildings by this much
-    int requiredUpgrade;       // kNoUpgrade when none
+    int requiredUpgrade;       // MU_NONE when none
 };
 
 // The building a pending placement key names ("Turret", "TechStation:MU_CHOPPER"

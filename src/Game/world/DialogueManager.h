@@ -4,12 +4,19 @@
 
 #include <string>
 
-// The dialogue manager of the in-level HUD as level scripts reach it: the
-// tutorial text reader (whose texts DisplayedTextHandles clear) and the event
-// indicator. Main thread only.
+class CUIParent;
+
+// The dialogue manager of the in-level HUD as the world and its level scripts
+// reach it: the tutorial text reader (whose texts DisplayedTextHandles clear)
+// and the event indicator. The front end's CDialogueManager implements it;
+// the world owns it through its services (a missing one: texts are logged
+// and nothing shows). Main thread only.
 class IDialogueManager : public IDisplayedTextOwner
 {
 public:
+    // Each time the HUD is built: keeps its "TutorialTextReader",
+    // "commandPromptGroup", "EventIndicator" and "TutorialButton".
+    virtual void Bind(CUIParent& hud) = 0;
     // Shows the text in the reader with the portrait "Portrait_" + name (none
     // for an empty name) and plays "NewTutText". Returns the new text's
     // serial, which differs from every earlier one.

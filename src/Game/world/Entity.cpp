@@ -8,9 +8,11 @@
 #include "render/Animation.h"
 #include "render/ShaderProgram.h"
 #include "render/TextureManager.h"
+#include "world/EffectSpawner.h"
 #include "world/EntityHandleTable.h"
 #include "world/GameWorld.h"
-#include "world/StatSink.h"
+#include "world/StatManager.h"
+#include "world/WorldServices.h"
 
 #include <tinyxml.h>
 
@@ -26,7 +28,6 @@ namespace
 std::atomic<int> s_nextIdNumber{0};
 std::atomic<bool> s_useEntityShaders{true};
 std::atomic<bool> s_drawShadows{true};
-CEntity::SparksTest s_sparksTest = nullptr;
 
 // A hit's impulse may never leave the entity faster than this (squared), so a
 // tiny push still gives a visible nudge.
@@ -183,7 +184,9 @@ void CEntity::SetImmunity(int type, bool on)
 
 void CEntity::ApplyInvulnerability(int ms)
 {
-    if (s_sparksTest && s_sparksTest(this))
+    // An entity carrying static sparks refuses invulnerability.
+    const IEffectSpawner* effects = m_world ? m_world->GetServices().Find<IEffectSpawner>() : nullptr;
+    if (effects && effects->HasStaticSparks(this))
         return;
     m_invulnerability.Reset(ms);
 }
@@ -511,10 +514,6 @@ void CEntity::SetDrawShadows(bool on)
 bool CEntity::GetDrawShadows()
 {
     return s_drawShadows;
-}
-void CEntity::SetStaticSparksTest(SparksTest test)
-{
-    s_sparksTest = test;
 }
 int CEntity::GetNextIdNumber()
 {

@@ -201,10 +201,6 @@ public:
     static bool GetUseEntityShaders();
     static void SetDrawShadows(bool on);
     static bool GetDrawShadows();
-    // The visual-effects answer to "does this entity carry static sparks?"
-    // (invulnerability is refused then). Null: never.
-    using SparksTest = bool (*)(const CEntity*);
-    static void SetStaticSparksTest(SparksTest test);
     // The running number behind the next entity's "#N" id.
     static int GetNextIdNumber();
 

@@ -1,8 +1,6 @@
 #include "world/EntityFactory.h"
 
 #include "engine/Log.h"
-#include "world/HumanForces.h"
-#include "world/UpgradeUnlocker.h"
 
 CEntityFactory& CEntityFactory::GetInstance()
 {
@@ -48,12 +46,14 @@ void CEntityFactory::RunAfterAdd(const std::string& className, CEntity* entity) 
         it->second.afterAdd(entity);
 }
 
-std::unique_ptr<IHumanForces> CEntityFactory::MakeHumanForces(CGameWorld& world) const
+void CEntityFactory::RegisterServiceMaker(ServiceMaker maker)
 {
-    return m_humanForcesMaker ? m_humanForcesMaker(world) : nullptr;
+    if (maker)
+        m_serviceMakers.push_back(std::move(maker));
 }
 
-std::unique_ptr<IUpgradeUnlocker> CEntityFactory::MakeUpgradeUnlocker(CGameWorld& world) const
+void CEntityFactory::MakeServices(CGameWorld& world, CWorldServices& services) const
 {
-    return m_upgradeUnlockerMaker ? m_upgradeUnlockerMaker(world) : nullptr;
+    for (const ServiceMaker& maker : m_serviceMakers)
+        maker(world, services);
 }

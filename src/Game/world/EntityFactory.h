@@ -4,13 +4,12 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
+#include <vector>
 
 class CEntity;
 class CGameWorld;
-class IHumanForces;
-class IUpgradeUnlocker;
+class CWorldServices;
 
 // What a maker gets to build one entity from level data: the world it lives
 // in, its start position, and the variant the class name selected (the kind
@@ -27,6 +26,12 @@ struct EntitySpawn
 // owns entity classes (marines, human buildings, aliens, mission objects)
 // registers a maker for each of its classes here at start-up. Nothing here
 // knows any of those classes, so adding one never touches the factory.
+//
+// It also holds the service makers: each subsystem folder above the world
+// registers one that puts its per-level services (the human side, the
+// upgrade and mutation managers, statistics, effects ...) into a new world's
+// CWorldServices, before the world builds its level. app/ registers every
+// folder's makers at start-up (RegisterHumanClasses and its siblings).
 //
 // The process-wide instance is the one worlds use unless given another;
 // tests build their own with fakes.
@@ -56,19 +61,14 @@ public:
     // The class's follow-up, when it has one.
     void RunAfterAdd(const std::string& className, CEntity* entity) const;
 
-    // The human side (marines, chopper, crates) is one object per world, made
-    // before the world builds its level so that a level's marine spawn can
-    // place the squad. Null when no maker is set (the squad is skipped).
-    using HumanForcesMaker = std::function<std::unique_ptr<IHumanForces>(CGameWorld&)>;
-    void SetHumanForcesMaker(HumanForcesMaker maker) { m_humanForcesMaker = std::move(maker); }
-    std::unique_ptr<IHumanForces> MakeHumanForces(CGameWorld& world) const;
-
-    // The marine upgrades' lock and unlock, likewise made before the level:
-    // the launch parameters that lock and unlock upgrades are read while it
-    // is built. Null when no maker is set (those parameters do nothing).
-    using UpgradeUnlockerMaker = std::function<std::unique_ptr<IUpgradeUnlocker>(CGameWorld&)>;
-    void SetUpgradeUnlockerMaker(UpgradeUnlockerMaker maker) { m_upgradeUnlockerMaker = std::move(maker); }
-    std::unique_ptr<IUpgradeUnlocker> MakeUpgradeUnlocker(CGameWorld& world) const;
+    // Puts a subsystem's services into a new world's services. The world's own
+    // parts exist when it runs (bus, map, level parameters, the launch
+    // parameters); its level does not yet. Makers run in registration order.
+    using ServiceMaker = std::function<void(CGameWorld&, CWorldServices&)>;
+    void RegisterServiceMaker(ServiceMaker maker);
+    // Tests that registered makers on the process's factory take them out.
+    void ClearServiceMakers() { m_serviceMakers.clear(); }
+    void MakeServices(CGameWorld& world, CWorldServices& services) const;
 
 private:
     struct Entry
@@ -77,6 +77,5 @@ private:
         AfterAdd afterAdd;
     };
     std::map<std::string, Entry> m_entries;
-    HumanForcesMaker m_humanForcesMaker;
-    UpgradeUnlockerMaker m_upgradeUnlockerMaker;
+    std::vector<ServiceMaker> m_serviceMakers;
 };

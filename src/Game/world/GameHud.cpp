@@ -11,7 +11,6 @@
 #include "ui/UITextRect.h"
 #include "world/GameWorld.h"
 #include "world/GameWorldInput.h"
-#include "world/MutationControl.h"
 #include "ui/PointerPane.h"
 
 #include <cstdio>
@@ -147,12 +146,4 @@ void CGameHud::ShowFloatingText(const vect2f& pos, const std::string& text, cons
 void CGameHud::ShowAmmunitionGain(bool shortage)
 {
     m_world.ShowAmmoGain(shortage);
-}
-
-void CGameHud::AddNotice(const std::string& text, bool urgent)
-{
-    if (m_mutations)
-        m_mutations->AddNotice(text, urgent);
-    else
-        CLog::GetInstance().Printf("Notice%s: %s", urgent ? " (urgent)" : "", text.c_str());
 }

@@ -10,7 +10,6 @@ class CGameWorld;
 class CGameWorldInput;
 class CUIElement;
 class CUIGroup;
-class IMutationControl;
 
 // The in-level HUD: the widget tree built from the screen file named by
 // "GameUIFile", its build menus filled with the buttons the research state
@@ -28,10 +27,6 @@ public:
     ~CGameHud() override;
     CGameHud(const CGameHud&) = delete;
     CGameHud& operator=(const CGameHud&) = delete;
-
-    // The mutation, objective and dialogue managers' share of the HUD; not
-    // owned, may be null.
-    void SetMutationControl(IMutationControl* mutations) { m_mutations = mutations; }
 
     // From an emptied root: the screen file at the world's screen size, the
     // build menus, the chopper button, the managers' widgets and, in a debug
@@ -59,7 +54,6 @@ public:
     void RemoveMarineTab(int number) override;
     void ShowFloatingText(const vect2f& pos, const std::string& text, const std::string& colourName) override;
     void ShowAmmunitionGain(bool shortage) override;
-    void AddNotice(const std::string& text, bool urgent) override;
 
 private:
     CUIElement* Find(const std::string& name) const;
@@ -70,7 +64,6 @@ private:
 
     CGameWorld& m_world;
     CGameWorldInput& m_input;
-    IMutationControl* m_mutations = nullptr;
     std::unique_ptr<CUIParent> m_root;
     bool m_built = false;
 };

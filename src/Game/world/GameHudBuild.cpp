@@ -14,9 +14,13 @@
 #include "world/GameWorld.h"
 #include "world/GameWorldInput.h"
 #include "world/HumanBuilding.h"
+#include "world/DialogueManager.h"
 #include "world/HumanForces.h"
-#include "world/MarineUpgrades.h"
-#include "world/MutationControl.h"
+#include "world/MarineUpgradeManager.h"
+#include "world/MutationManager.h"
+#include "world/ObjectiveManager.h"
+#include "world/StatManager.h"
+#include "world/WorldServices.h"
 #include "ui/PointerPane.h"
 #include "world/WeaponType.h"
 #include "world/WorldCamera.h"
@@ -33,7 +37,7 @@ struct BuildButton
     const char* caption;
     const char* icon;
     const char* costConstant; // null: the cost text is "0"
-    int upgrade;              // kNoUpgrade: always enabled
+    int upgrade;              // MU_NONE: always enabled
     const char* description;
 };
 
@@ -62,7 +66,7 @@ const BuildButton kTrainingButtons[] = {
      "String:SniperTrainDesc"},
     {"UpgradeWeapon:WT_SABOTEUR", "SCOUT", "TrainSaboteur", "SaboteurBPCost", MU_SABOTEUR,
      "String:ScoutTrainDesc"},
-    {"UpgradeWeapon:WT_AUTORIFLE", "RIFLEMAN", "TrainRifle", nullptr, kNoUpgrade, "String:RifleTrainDesc"},
+    {"UpgradeWeapon:WT_AUTORIFLE", "RIFLEMAN", "TrainRifle", nullptr, MU_NONE, "String:RifleTrainDesc"},
 };
 
 const char* const kDebugDrawFlags[] = {"m_drawCommandPaths",
@@ -84,12 +88,6 @@ constexpr int kChopperHighlightMs = 2000;
 constexpr int kDoubledAmmo = 20;
 constexpr int kNormalAmmo = 10;
 
-bool IsActive(CGameWorld& world, int upgrade)
-{
-    IHumanForces* forces = world.GetHumanForces();
-    return forces && forces->GetIsUpgradeActive(upgrade);
-}
-
 void FillMenu(CGameWorld& world, IWorldBuildMenu& menu, const BuildButton* buttons, size_t count)
 {
     const CConstantManager& constants = CConstantManager::GetInstance();
@@ -98,7 +96,7 @@ void FillMenu(CGameWorld& world, IWorldBuildMenu& menu, const BuildButton* butto
         const BuildButton& button = buttons[i];
         const std::string cost =
             button.costConstant ? constants.GetString(button.costConstant, std::string()) : std::string("0");
-        const bool enabled = button.upgrade == kNoUpgrade || IsActive(world, button.upgrade);
+        const bool enabled = button.upgrade == MU_NONE || world.GetIsUpgradeActive(button.upgrade);
         menu.AddButton(button.action, std::string(button.caption) + " (" + cost + " BP)", button.icon, cost,
                        enabled, constants.GetString(button.description, std::string()));
     }
@@ -122,10 +120,16 @@ void CGameHud::Build()
 
     FillBuildMenus();
     SetUpChopperButton();
-    if (IMarineUpgrades* upgrades = m_input.GetMarineUpgrades())
-        upgrades->BuildResearchMenu(*m_root);
-    if (m_mutations)
-        m_mutations->BindHud(*m_root);
+    // The managers keep the widgets they drive.
+    const CWorldServices& services = m_world.GetServices();
+    if (IMarineUpgradeManager* upgrades = services.Find<IMarineUpgradeManager>())
+        upgrades->InitMenus(*m_root);
+    if (IMutationManager* mutations = services.Find<IMutationManager>())
+        mutations->BindHUD(*m_root);
+    if (IObjectiveManager* objectives = services.Find<IObjectiveManager>())
+        objectives->AttachUI(*m_root, services.Find<IStatManager>());
+    if (IDialogueManager* dialogue = services.Find<IDialogueManager>())
+        dialogue->Bind(*m_root);
     if (m_world.GetDebugMode())
         AddDebugMenus();
 }
@@ -175,7 +179,7 @@ void CGameHud::SetUpChopperButton()
         button->SetIcon("CommandChopper");
         button->SetText(std::string());
     }
-    group->SetVisible(IsActive(m_world, MU_CHOPPER));
+    group->SetVisible(m_world.GetIsUpgradeActive(MU_CHOPPER));
 }
 
 void CGameHud::AddDebugMenus()
@@ -195,9 +199,9 @@ void CGameHud::AddDebugMenus()
                                                           {"Script OnDebugCall", "OnDebugCall"}};
     for (const auto& cheat : cheats)
         mutationMenu->AddItem(cheat.first, cheat.second);
-    if (m_mutations)
+    if (const IMutationManager* mutations = m_world.GetServices().Find<IMutationManager>())
     {
-        std::vector<std::pair<std::string, std::string>> entries = m_mutations->GetMutationEntries();
+        std::vector<std::pair<std::string, std::string>> entries = mutations->GetMutationEntries();
         std::sort(entries.begin(), entries.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& entry : entries)

@@ -19,27 +19,28 @@
 #include "world/EntityFactory.h"
 #include "world/GameHud.h"
 #include "world/GameWorldInput.h"
-#include "world/HumanForces.h"
 #include "world/LuaEventSubscriber.h"
+#include "world/MarineUpgradeManager.h"
 #include "world/MissionRecord.h"
 #include "world/NotificationCenter.h"
-#include "world/NotificationSink.h"
 #include "world/ReplayReader.h"
 #include "world/ReplayWriter.h"
-#include "world/StatSink.h"
-#include "world/UpgradeUnlocker.h"
+#include "world/StatManager.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 #include "world/WorldInputHandler.h"
+#include "world/WorldServices.h"
 
-CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomic<float>* loadProgress)
+CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomic<float>* loadProgress,
+                       const ServicesSetUp& setUp)
     : CGameState(host, params), m_loadProgress(loadProgress), m_entityFactory(&CEntityFactory::GetInstance())
 {
     // The owned parts first, in the order later parts rely on: the bus before
     // anything that subscribes, the skin before the map that reads it, the
     // map before the script that builds it.
     m_notificationCenter = std::make_unique<CNotificationCenter>();
-    m_notificationSink = m_notificationCenter.get();
+    // Empty until BuildLevel runs its makers; what is built before finds no service.
+    m_services = std::make_unique<CWorldServices>();
     m_skinScript = std::make_unique<LevelSkinManager>();
     m_keyBindings = std::make_unique<CKeyBindings>(this);
     m_controlGroups = std::make_unique<CControlGroups>();
@@ -71,13 +72,7 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     m_gameHud = std::make_unique<CGameHud>(*this, *m_playerInput);
     SetInputHandler(m_playerInput.get());
     SetHud(m_gameHud.get());
-    // Made before the level, whose marine spawn places the squad through the
-    // one and whose launch parameters lock and unlock upgrades through the other.
-    m_ownHumanForces = m_entityFactory->MakeHumanForces(*this);
-    m_humanForces = m_ownHumanForces.get();
-    m_ownUpgradeUnlocker = m_entityFactory->MakeUpgradeUnlocker(*this);
-    m_upgradeUnlocker = m_ownUpgradeUnlocker.get();
-    BuildLevel();
+    BuildLevel(setUp);
 }
 
 void CGameWorld::Shutdown()
@@ -115,8 +110,8 @@ void CGameWorld::VisitParam(const std::string& key, const std::string& value)
     static const std::string kUnlockPrefix = "UnlockUpgrade:";
     if (key.compare(0, kUnlockPrefix.size(), kUnlockPrefix) != 0 || value != "Yes")
         return;
-    if (m_upgradeUnlocker)
-        m_upgradeUnlocker->UnlockUpgradeByName(key.substr(kUnlockPrefix.size()));
+    if (IMarineUpgradeManager* upgrades = m_services->Find<IMarineUpgradeManager>())
+        upgrades->SetUpgradeUnlockedByName(key.substr(kUnlockPrefix.size()), true);
 }
 
 std::string CGameWorld::GetStateParam(const std::string& key) const
@@ -129,23 +124,29 @@ std::string CGameWorld::GetStateParam(const std::string& key) const
 void CGameWorld::PostNotification(NotificationType type, const std::string& text, const vect2f* position,
                                   const std::string& text2)
 {
-    if (m_notificationSink)
-        m_notificationSink->PostNotification(type, text, position, text2);
+    m_notificationCenter->PostNotification(type, text, position, text2);
 }
 
 void CGameWorld::ChangeStat(int statistic, float delta)
 {
-    if (m_statSink)
-        m_statSink->ChangeStat(statistic, delta);
+    if (IStatManager* stats = m_services->Find<IStatManager>())
+        stats->ChangeStat(statistic, delta);
 }
 
 float CGameWorld::GetStat(int statistic) const
 {
-    return m_statSink ? m_statSink->GetStat(statistic) : 0.0f;
+    const IStatManager* stats = m_services->Find<IStatManager>();
+    return stats ? stats->GetStat(statistic) : 0.0f;
 }
 
 void CGameWorld::SetStat(int statistic, float value)
 {
-    if (m_statSink)
-        m_statSink->SetStat(statistic, value);
+    if (IStatManager* stats = m_services->Find<IStatManager>())
+        stats->SetStat(statistic, value);
+}
+
+bool CGameWorld::GetIsUpgradeActive(int upgrade) const
+{
+    const IMarineUpgradeManager* upgrades = m_services->Find<IMarineUpgradeManager>();
+    return upgrades && upgrades->GetIsUpgradeActive(upgrade);
 }

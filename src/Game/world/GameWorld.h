@@ -23,17 +23,14 @@
 #include <atomic>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 class IGameStateHost;
-class IDialogueManager;
-class IResearchUnlocks;
-class IMutationManager;
-class IObjectiveList;
-class IPathLightsMaker;
+class IMarineUpgradeManager;
 class CUIElement;
 class CDamageListener;
 class CDeathListener;
@@ -47,19 +44,12 @@ class CVectorMap;
 class CWorkerPool;
 class CWorldCamera;
 class IDecalPlacementSite;
-class INotificationSink;
-class IStatSink;
-class IUpgradeUnlocker;
 class ICommandable;
-class IHumanForces;
-class IMissionRules;
 class IPointerPane;
 class IWorldHud;
 class IWorldBuildMenu;
 class IWorldInputHandler;
-class IMutationTally;
-class ICaptureEffects;
-class CUIElement;
+class CWorldServices;
 class TiXmlElement;
 class CReplayReader;
 class CReplayWriter;
@@ -73,7 +63,6 @@ class CGameHud;
 class CGameWorldInput;
 class CLuaEventSubscriber;
 class CMissionRecord;
-class IMissionEventReporter;
 class LevelScriptManager;
 class LevelSkinManager;
 
@@ -140,14 +129,20 @@ public:
     // Where the world's grid cells are this many units wide.
     static constexpr float kSpatialCellSize = 5.0f;
 
+    // Hands the world's services what a test brings, after the entity
+    // factory's service makers ran and before the level is built.
+    using ServicesSetUp = std::function<void(CGameWorld&, CWorldServices&)>;
+
     // Builds the whole level from the launch parameters (GameWorldLevel.cpp);
     // a level that cannot be built leaves the world built but failed
     // (HasFailed). application may be null (a headless world). loadProgress,
     // when given, receives the loading fraction (SetLoadProgress); it must
     // outlive the construction. The level loading screen reads it from the
     // main thread while the world is built on the loader's, hence the atomic.
-    // No GL is used while the world is built.
-    CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomic<float>* loadProgress = nullptr);
+    // No GL is used while the world is built. The services are made after
+    // the world's own parts and before the level (see CWorldServices).
+    CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomic<float>* loadProgress = nullptr,
+               const ServicesSetUp& setUp = nullptr);
     ~CGameWorld() override;
     CGameWorld(const CGameWorld&) = delete;
     CGameWorld& operator=(const CGameWorld&) = delete;
@@ -334,14 +329,8 @@ public:
 
     // --- what level scripts ask of the world (GameWorldObjectives.cpp, GameWorldHints.cpp,
     //     GameWorldRules.cpp) ---------------------------------------------------------------
-    // The managers and HUD parts the scripts talk to; none is owned, each may
-    // be null (its calls then do nothing but log) and must outlive its use.
-    void SetObjectiveList(IObjectiveList* list) { m_objectiveList = list; }
-    void SetDialogueManager(IDialogueManager* manager) { m_dialogueManager = manager; }
-    IDialogueManager* GetDialogueManager() const { return m_dialogueManager; }
-    void SetMutationManager(IMutationManager* manager) { m_mutationManager = manager; }
-    void SetResearchUnlocks(IResearchUnlocks* upgrades) { m_researchUnlocks = upgrades; }
-    void SetPathLightsMaker(IPathLightsMaker* maker) { m_pathLightsMaker = maker; }
+    // The managers the scripts talk to are services (GetServices); a missing
+    // one makes its calls do nothing but log.
 
     // Objectives, tutorial texts and announcements.
     void AddObjective(const std::string& id, const std::string& text, int status,
@@ -352,6 +341,9 @@ public:
     // The handle is unbound without a dialogue manager.
     DisplayedTextHandle ShowText(const std::string& text, const std::string& portrait);
     void ClearText();
+    // A line of the HUD's notice list, through the mutation manager that
+    // keeps it; the log has it without one. Every notice of the game comes
+    // this way.
     void AddNotice(const std::string& text, bool urgent);
 
     // HUD elements by name, through the HUD root; unknown names reach the
@@ -404,12 +396,7 @@ private:
     bool FindHighlightTarget(const std::string& element, const std::string& child, rectf& bounds,
                              CUIElement*& target) const;
     // Muted, then announced as unlocked.
-    void ChangeResearch(const std::string& upgrade, void (IResearchUnlocks::*change)(int));
-    IObjectiveList* m_objectiveList = nullptr;
-    IDialogueManager* m_dialogueManager = nullptr;
-    IMutationManager* m_mutationManager = nullptr;
-    IResearchUnlocks* m_researchUnlocks = nullptr;
-    IPathLightsMaker* m_pathLightsMaker = nullptr;
+    void ChangeResearch(const std::string& upgrade, void (IMarineUpgradeManager::*change)(int));
 
 public:
     // --- owned parts ----------------------------------------------------------------------------------
@@ -422,20 +409,20 @@ public:
     CConstantManager& GetLevelRules() { return m_levelRules; }
 
     // --- services of the neighbouring subsystems ------------------------------------------------------
+    // The classes of higher folders the world reaches (WorldServices.h):
+    // made with the world, destroyed with it, fixed in between.
+    const CWorldServices& GetServices() const { return *m_services; }
     // The level's notification bus, built with the world and destroyed with it.
     CNotificationCenter* GetNotificationCenter() const { return m_notificationCenter.get(); }
-    // Each forwards to its sink once one is attached and does nothing before.
-    // The sinks are not owned and must outlive their use. Posts go to the
-    // world's own bus until a test attaches another sink.
-    void SetNotificationSink(INotificationSink* sink) { m_notificationSink = sink; }
     void PostNotification(NotificationType type, const std::string& text, const vect2f* position,
                           const std::string& text2);
-    void SetStatSink(IStatSink* sink) { m_statSink = sink; }
+    // The statistics manager's; nothing is recorded without one, and every
+    // statistic reads 0.
     void ChangeStat(int statistic, float delta);
-    // 0 without a statistics manager.
     float GetStat(int statistic) const;
     void SetStat(int statistic, float value);
-    void SetUpgradeUnlocker(IUpgradeUnlocker* unlocker) { m_upgradeUnlocker = unlocker; }
+    // The marine upgrade manager's answer; false without one.
+    bool GetIsUpgradeActive(int upgrade) const;
 
     // --- level seed, input and replays (GameWorldReplay.cpp) ---------------------------------------------
     // Input never acts when it arrives: the slots queue time-stamped records
@@ -546,14 +533,11 @@ public:
     // frame hash recorder as frame id, so that two runs compare step by step.
     void HashFrameState(uint32_t id) const;
 
-    // Seams to the HUD, the input handlers, the mission rules and the human
-    // forces; none is owned, and each may be null (its part is skipped).
+    // Seams to the HUD and the input handlers; neither is owned, and each may
+    // be null (its part is skipped).
     void SetHud(IWorldHud* hud) { m_hud = hud; }
     IWorldHud* GetHud() const { return m_hud; }
     void SetInputHandler(IWorldInputHandler* handler) { m_inputHandler = handler; }
-    void SetMissionRules(IMissionRules* rules) { m_missionRules = rules; }
-    void SetHumanForces(IHumanForces* forces) { m_humanForces = forces; }
-    IHumanForces* GetHumanForces() const { return m_humanForces; }
     // The HUD's pointer pane; each new pane (or none) starts a new generation,
     // so pointer handles from an older pane reach nothing.
     void SetPointerPane(IPointerPane* pane)
@@ -683,9 +667,8 @@ public:
     CMissionRecord& GetMissionRecord() { return *m_missionRecord; }
     // The option "debug", read when the level state is reset.
     bool GetDebugMode() const { return m_debugMode; }
-    // Mission start and end events go there once attached (not owned).
-    void SetMissionEventReporter(IMissionEventReporter* reporter) { m_eventReporter = reporter; }
-    // Sends one mission event (MissionEventType) with this run's details.
+    // Sends one mission event (MissionEventType) with this run's details to
+    // the event reporter; nothing without one.
     void ReportMissionEvent(int type);
 
     // --- the player's orders and the HUD (GameWorldInput*.cpp, GameHud*.cpp) -----------------
@@ -715,7 +698,7 @@ public:
 
 private:
     // The construction after the owned parts exist, in its fixed order.
-    void BuildLevel();
+    void BuildLevel(const ServicesSetUp& setUp);
     void ChooseLevelScript();
     // The level as the player leaves it: reports and the mission outcome.
     void ReportLeavingMission();
@@ -727,7 +710,6 @@ private:
     std::unique_ptr<CMissionRecord> m_missionRecord;
     // One bus subscriber per script delegate.
     std::vector<std::unique_ptr<CLuaEventSubscriber>> m_scriptSubscribers;
-    IMissionEventReporter* m_eventReporter = nullptr;
     bool m_debugMode = false;
 
 public:
@@ -741,7 +723,6 @@ private:
     void RemoveDeadEntities();
     bool RespawnAtAnchor(SquadSlot& slot);
     bool IsBuffOn(const char* buff) const;
-    bool GetIsUpgradeActive(int upgrade) const;
     void ResendMousePosition();
 
     // Seeds the simulation from "LevelSeed" (or the clock, written back), then
@@ -841,11 +822,9 @@ private:
     int m_debugView = 0;
     CUIParent* m_hudRoot = nullptr;
 
-    // --- seams
+    // --- the bus and the services
     std::unique_ptr<CNotificationCenter> m_notificationCenter;
-    INotificationSink* m_notificationSink = nullptr;
-    IStatSink* m_statSink = nullptr;
-    IUpgradeUnlocker* m_upgradeUnlocker = nullptr;
+    std::unique_ptr<CWorldServices> m_services;
 
     // --- the step, the simulation and the squad
     int m_simTime = 0;
@@ -866,8 +845,6 @@ private:
     int m_lastReinforcementCost = 0;
     IWorldHud* m_hud = nullptr;
     IWorldInputHandler* m_inputHandler = nullptr;
-    IMissionRules* m_missionRules = nullptr;
-    IHumanForces* m_humanForces = nullptr;
     IPointerPane* m_pointerPane = nullptr;
     unsigned m_pointerPaneGeneration = 0;
     CEntityFactory* m_entityFactory;
@@ -984,13 +961,6 @@ private:
     std::set<std::string> m_purchaseButtons;
     std::set<std::string> m_toggleButtons;
 
-private:
-    // --- level construction: the human side and the upgrade unlocker the
-    // factory made for this world (null when it has no maker);
-    // SetHumanForces and SetUpgradeUnlocker may point elsewhere.
-    std::unique_ptr<IHumanForces> m_ownHumanForces;
-    std::unique_ptr<IUpgradeUnlocker> m_ownUpgradeUnlocker;
-
     // --- mission end, feedback and small services -------------------------------------------
     // GameWorldMissionEnd.cpp (the end of a level, its reports and result
     // message, capture-point changes), GameWorldFeedback.cpp (HUD notices,
@@ -1016,11 +986,6 @@ public:
     // Posts NT_ALL_POINTS_CAPTURED or NT_ALL_POINTS_LOST with the entity's id
     // and position when one side holds every live point.
     void CheckAllPoints(CEntity* entity);
-    // The mutation manager's tally and the visual effects (not owned; null
-    // skips their part).
-    void SetMutationTally(IMutationTally* tally) { m_mutationTally = tally; }
-    IMutationTally* GetMutationTally() const { return m_mutationTally; }
-    void SetCaptureEffects(ICaptureEffects* effects) { m_captureEffects = effects; }
 
     // The enemies a grenade aimed at the centre hits, appended in grid order.
     void FindGrenadeTargets(const vect2f& centre, float queryRadius, std::vector<EHandle<>>& targets);
@@ -1077,8 +1042,6 @@ public:
 private:
     CUIElement* FindHudWidget(const std::string& name, const std::string& group = std::string()) const;
 
-    IMutationTally* m_mutationTally = nullptr;
-    ICaptureEffects* m_captureEffects = nullptr;
     bool m_menuLocked = false;
     vect2f m_pressWorldPos;
     int m_pressTime = 0;

@@ -7,8 +7,9 @@
 #include "map/VectorMap.h"
 #include "world/Entity.h"
 #include "world/HumanForces.h"
-#include "world/MissionRules.h"
+#include "world/MutationManager.h"
 #include "world/WorldCapturePoint.h"
+#include "world/WorldServices.h"
 
 #include <algorithm>
 #include <limits>
@@ -237,8 +238,8 @@ bool CGameWorld::GetIsPushbackAllowed() const
 {
     if (GetLevelRule("NoPushback") || GetIsLockdownActive())
         return false;
-    if (GetStateParam("CampaignBuff:BUFF_LOCKDOWN") == "Yes" && m_missionRules &&
-        m_missionRules->GetIsBelowRecord())
+    const IMutationManager* mutations = m_services->Find<IMutationManager>();
+    if (GetStateParam("CampaignBuff:BUFF_LOCKDOWN") == "Yes" && mutations && mutations->GetIsBelowRecord())
         return false;
     return !GetIsGameOver();
 }
@@ -417,6 +418,7 @@ CEntity* CGameWorld::GetMarinePointByProgress(const vect2f& position) const
 
 CEntity* CGameWorld::GetNearestRespawnSource(const vect2f& position) const
 {
+    const IHumanForces* forces = m_services->Find<IHumanForces>();
     CEntity* best = nullptr;
     for (const EHandle<>& handle : m_respawnSources)
     {
@@ -424,7 +426,7 @@ CEntity* CGameWorld::GetNearestRespawnSource(const vect2f& position) const
         // A source that died this step is still listed until the dead leave.
         if (!source || source->GetIsDead() || !source->GetIsFriendly(GetPlayerTeam()))
             continue;
-        if (m_humanForces && !m_humanForces->IsRespawnSourceReady(source))
+        if (forces && !forces->IsRespawnSourceReady(source))
             continue;
         if (!best || source->DistanceSqTo(position) < best->DistanceSqTo(position))
             best = source;

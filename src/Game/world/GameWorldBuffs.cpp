@@ -6,8 +6,10 @@
 #include "ui/UIParent.h"
 #include "world/Entity.h"
 #include "world/HumanForces.h"
-#include "world/MissionRules.h"
+#include "world/MarineUpgradeManager.h"
+#include "world/MutationManager.h"
 #include "ui/WorldBuildMenu.h"
+#include "world/WorldServices.h"
 
 #include <string>
 
@@ -56,7 +58,8 @@ void CGameWorld::ApplyCampaignBuffs()
     {
         const float angle = CRandomGenerator::GetInstance().GetRange(0.0f, TWO_PI);
         const vect2f position = point->GetPos() + MakePolar(point->GetRadius() + kStartTurretGap, angle);
-        CEntity* turret = m_humanForces ? m_humanForces->CreateStartTurret(position) : nullptr;
+        IHumanForces* forces = m_services->Find<IHumanForces>();
+        CEntity* turret = forces ? forces->CreateStartTurret(position) : nullptr;
         if (turret)
             AddEntity(turret, false);
         else
@@ -64,8 +67,8 @@ void CGameWorld::ApplyCampaignBuffs()
     }
     if (IsBuffOn("CampaignBuff:BUFF_GENEINHIBITOR"))
     {
-        if (m_missionRules)
-            m_missionRules->QueueMutation("ZU_NONE");
+        if (IMutationManager* mutations = m_services->Find<IMutationManager>())
+            mutations->QueueMutation("ZU_NONE");
         else
             CLog::GetInstance().Printf("ApplyCampaignBuffs: no mutations to inhibit");
     }
@@ -92,8 +95,9 @@ void CGameWorld::RefreshAvailableButtons()
             break;
         }
     // Research stays open while anything of the first seven can still be had.
+    const IMarineUpgradeManager* upgrades = m_services->Find<IMarineUpgradeManager>();
     for (int upgrade = MU_MINI_GRENADES; upgrade <= MU_CHOPPER; ++upgrade)
-        if (m_humanForces && m_humanForces->GetIsUpgradeUnlocked(upgrade))
+        if (upgrades && upgrades->GetIsUpgradeUnlocked(upgrade))
         {
             m_toggleButtons.insert("Toggle:Research");
             break;

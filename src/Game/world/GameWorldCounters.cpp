@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/MathUtil.h"
-#include "world/StatSink.h"
+#include "world/StatManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,9 +16,10 @@
 #include "ui/UITextRect.h"
 #include "world/DialogueManager.h"
 #include "world/Entity.h"
-#include "world/PathLightsMaker.h"
+#include "world/EffectSpawner.h"
 #include "world/WorldCamera.h"
 #include "world/WorldHud.h"
+#include "world/WorldServices.h"
 
 #include <cmath>
 
@@ -102,7 +103,8 @@ void CGameWorld::SetEventIndicator(const std::string& text)
             indicator->SetVisible(!text.empty());
         }
     }
-    if (!m_dialogueManager)
+    IDialogueManager* dialogue = m_services->Find<IDialogueManager>();
+    if (!dialogue)
         return;
     bool menuOpen = false;
     for (const char* menu : {"researchMenu", "trainingMenu", "armouryMenu"})
@@ -110,7 +112,7 @@ void CGameWorld::SetEventIndicator(const std::string& text)
         const CUIElement* element = m_hudRoot->GetChild(menu);
         menuOpen = menuOpen || (!IsPlaceholder(element) && element->IsVisible());
     }
-    m_dialogueManager->SetEventIndicator(menuOpen);
+    dialogue->SetEventIndicator(menuOpen);
 }
 
 bool CGameWorld::FindHighlightTarget(const std::string& element, const std::string& child, rectf& bounds,
@@ -184,13 +186,13 @@ CEntity* CGameWorld::CreatePathLights(const std::vector<vect2f>& pointsGoalFirst
 {
     if (pointsGoalFirst.empty())
         return nullptr;
-    if (!m_pathLightsMaker)
+    IEffectSpawner* effects = m_services->Find<IEffectSpawner>();
+    if (!effects)
     {
         CLog::GetInstance().Printf("No path lights can be made for a path marker");
         return nullptr;
     }
-    CEntity* lights =
-        m_pathLightsMaker->CreatePathLights(pointsGoalFirst, "UIHilight_Arrow", "MarinePathIndicator");
+    CEntity* lights = effects->CreatePathLights(pointsGoalFirst, "UIHilight_Arrow", "MarinePathIndicator");
     if (lights)
         AddEntity(lights, false);
     return lights;

@@ -15,8 +15,6 @@ class CUIElement;
 class CUIGroup;
 class CUIParent;
 class ICommandable;
-class IMarineUpgrades;
-class IMutationControl;
 class IUIBuildButton;
 class IWorldBuildMenu;
 struct BuildingKind;
@@ -62,12 +60,6 @@ public:
     static constexpr int kWholeSquadGroup = 2147483647;
 
     explicit CGameWorldInput(CGameWorld& world);
-
-    // Services of other subsystems; none owned, each may be null (its part is
-    // skipped).
-    void SetMarineUpgrades(IMarineUpgrades* upgrades) { m_upgrades = upgrades; }
-    IMarineUpgrades* GetMarineUpgrades() const { return m_upgrades; }
-    void SetMutationControl(IMutationControl* mutations) { m_mutations = mutations; }
 
     // --- IWorldInputHandler ---------------------------------------------------------
     void HandleKey(int32_t key, uint16_t modifiers, bool pressed) override;
@@ -167,8 +159,6 @@ private:
     CEntity* SpawnDebugEntity(const std::string& className);
 
     CGameWorld& m_world;
-    IMarineUpgrades* m_upgrades = nullptr;
-    IMutationControl* m_mutations = nullptr;
 
     vect2f m_leftPressPos;
     int m_leftPressTime = 0;

@@ -15,7 +15,8 @@
 #include "world/GameWorld.h"
 #include "world/HumanBuilding.h"
 #include "world/HumanForces.h"
-#include "world/MarineUpgrades.h"
+#include "world/MarineUpgradeManager.h"
+#include "world/WorldServices.h"
 #include "world/WeaponType.h"
 #include "world/WorldCamera.h"
 #include "world/WorldHud.h"
@@ -56,12 +57,13 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     if (!IsTechStationKey(action))
     {
         if (const BuildingKind* kind = FindBuildingKind(action))
-            return PlaceBuilding(*kind, kNoUpgrade, point);
+            return PlaceBuilding(*kind, MU_NONE, point);
     }
     else
     {
         StartsWith(action, "TechStation:", arg);
-        const int upgrade = m_upgrades ? m_upgrades->FindUpgradeByName(arg) : kNoUpgrade;
+        const IMarineUpgradeManager* upgrades = m_world.GetServices().Find<IMarineUpgradeManager>();
+        const int upgrade = upgrades ? upgrades->FindUpgradeByName(arg) : MU_NONE;
         if (upgrade < 0 || upgrade > kLastTechStationUpgrade)
             return true;
         return PlaceBuilding(*FindBuildingKind(action), upgrade, point);
@@ -136,16 +138,17 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     {
         if (IsDebugRun())
         {
-            if (m_upgrades)
-                m_upgrades->AddUpgradePoints(5);
+            if (IMarineUpgradeManager* upgrades = m_world.GetServices().Find<IMarineUpgradeManager>())
+                upgrades->AddUpgradePoints(5);
             m_world.ChangeBuildPoints(100);
             m_world.ChangeResources(20);
         }
     }
     else if (action == "CheatTech")
     {
-        if (IsDebugRun() && m_upgrades)
-            m_upgrades->UnlockAll();
+        IMarineUpgradeManager* upgrades = m_world.GetServices().Find<IMarineUpgradeManager>();
+        if (IsDebugRun() && upgrades)
+            upgrades->UnlockAllUpgrades();
     }
     else if (action == "CheatGameWin")
     {
@@ -194,7 +197,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
 void CGameWorldInput::UpgradeWeapon(const std::string& weaponName)
 {
     const int weapon = ParseWeaponType(weaponName);
-    IHumanForces* forces = m_world.GetHumanForces();
+    IHumanForces* forces = m_world.GetServices().Find<IHumanForces>();
     const int price = forces ? forces->GetWeaponBPCost(weapon) : 0;
     const int points = m_world.GetBuildPoints();
     bool marineSelected = false;
@@ -256,7 +259,7 @@ void CGameWorldInput::UpgradeWeapon(const std::string& weaponName)
 
 void CGameWorldInput::RecycleOne()
 {
-    IHumanForces* forces = m_world.GetHumanForces();
+    IHumanForces* forces = m_world.GetServices().Find<IHumanForces>();
     CEntity* choice = nullptr;
     int choiceValue = 0;
     for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())

@@ -20,8 +20,10 @@
 #include "world/HumanBuilding.h"
 #include "world/HumanForces.h"
 #include "world/WeaponType.h"
-#include "world/MarineUpgrades.h"
-#include "world/MutationControl.h"
+#include "world/DialogueManager.h"
+#include "world/MarineUpgradeManager.h"
+#include "world/MutationManager.h"
+#include "world/WorldServices.h"
 #include "world/SpatialGrid.h"
 #include "world/WorldCamera.h"
 #include "world/WorldHud.h"
@@ -66,21 +68,21 @@ void CGameWorldInput::OnUIEvent(const std::string& text, CUIElement* sender)
         ToggleBuildMenu(text);
     else if (HasPrefix(text, "Research:"))
     {
-        if (m_upgrades)
-            m_upgrades->OnResearchEvent(text, sender);
+        if (IMarineUpgradeManager* upgrades = m_world.GetServices().Find<IMarineUpgradeManager>())
+            upgrades->OnUIEvent(text, sender);
     }
     else if (HasPrefix(text, "Mutation:"))
     {
         const std::string name = text.substr(9);
-        if (m_mutations)
+        if (IMutationManager* mutations = m_world.GetServices().Find<IMutationManager>())
         {
             if (IsCombineHeld())
             {
-                m_mutations->QueueMutation(name);
+                mutations->QueueMutation(name);
                 m_world.AddAnnouncement("Mutation Queued");
             }
             else
-                m_mutations->ActivateMutationByName(name, true);
+                mutations->ActivateMutationByName(name, true);
         }
     }
     else if (text == "TogglePauseGame")
@@ -182,8 +184,8 @@ void CGameWorldInput::ToggleBuildMenu(const std::string& toggle)
         if (visible)
             construction->SetButtonSelected(toggle, true, true);
     }
-    if (m_mutations)
-        m_mutations->SetEventIndicatorShifted(visible);
+    if (IDialogueManager* dialogue = m_world.GetServices().Find<IDialogueManager>())
+        dialogue->SetEventIndicator(visible);
     if (CUIGroup* tips = FindGroup("leftTipGroup"))
         tips->TransitionTo(visible ? "shifted" : "normal", 0, 0, 0, false);
     // Hover states follow the changed HUD.
@@ -405,7 +407,7 @@ void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
         break;
     }
     case SDLK_KP_8:
-        if (IHumanForces* forces = m_world.GetHumanForces())
+        if (IHumanForces* forces = m_world.GetServices().Find<IHumanForces>())
             if (CEntity* marine = forces->CreateMarine(pointer, WT_AUTORIFLE, false))
             {
                 m_world.AddEntity(marine, false);

@@ -10,9 +10,8 @@
 #include "ui/UIParent.h"
 #include "ui/UITextRect.h"
 #include "world/GameWorld.h"
-#include "world/HumanForces.h"
-#include "world/MarineUpgrades.h"
-#include "world/MutationControl.h"
+#include "world/DialogueManager.h"
+#include "world/WorldServices.h"
 #include "world/WorldHud.h"
 
 #include <string>
@@ -86,8 +85,7 @@ bool CGameWorldInput::IsDebugRun() const
 
 bool CGameWorldInput::IsUpgradeActive(int upgrade) const
 {
-    IHumanForces* forces = m_world.GetHumanForces();
-    return forces && forces->GetIsUpgradeActive(upgrade);
+    return m_world.GetIsUpgradeActive(upgrade);
 }
 
 void CGameWorldInput::PlaySound(const std::string& name) const
@@ -97,8 +95,7 @@ void CGameWorldInput::PlaySound(const std::string& name) const
 
 void CGameWorldInput::AddNotice(const std::string& text, bool urgent) const
 {
-    if (IWorldHud* hud = m_world.GetHud())
-        hud->AddNotice(text, urgent);
+    m_world.AddNotice(text, urgent);
 }
 
 void CGameWorldInput::SetElementVisible(const std::string& name, bool visible) const
@@ -177,8 +174,8 @@ bool CGameWorldInput::CloseBuildMenus()
     if (wasOpen)
         PlaySound("UIBuildMenuHidden");
     ClearMenuSelection("constructionMenu");
-    if (m_mutations)
-        m_mutations->SetEventIndicatorShifted(false);
+    if (IDialogueManager* dialogue = m_world.GetServices().Find<IDialogueManager>())
+        dialogue->SetEventIndicator(false);
     if (CUIGroup* tips = FindGroup("leftTipGroup"))
         tips->TransitionTo("normal", 0, 0, 0, false);
     return wasOpen;

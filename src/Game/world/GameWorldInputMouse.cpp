@@ -13,6 +13,8 @@
 #include "world/Entity.h"
 #include "world/GameWorld.h"
 #include "world/HumanForces.h"
+#include "world/MarineUpgradeId.h"
+#include "world/WorldServices.h"
 #include "map/VectorMap.h"
 #include "world/SpatialGrid.h"
 #include "world/WorldCamera.h"
@@ -433,7 +435,7 @@ void CGameWorldInput::SpawnMarine()
         const CVectorMap& map = m_world.GetVectorMap();
         const vect2f centre(map.GetWidth() / 2.0f, map.GetHeight() / 2.0f);
         slot.lastPos = m_world.FindLandingSpot(10.0f, centre);
-        IHumanForces* forces = m_world.GetHumanForces();
+        IHumanForces* forces = m_world.GetServices().Find<IHumanForces>();
         slot.respawnDelay = forces ? forces->GetArrivalDelay(WT_AUTORIFLE) : SquadSlot::kDefaultRespawnMs;
         slot.respawnCountdown = std::min(slot.respawnDelay, m_world.GetReinforcementCooldown());
         slot.respawnPending = 1;

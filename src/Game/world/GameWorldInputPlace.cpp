@@ -12,7 +12,8 @@
 #include "world/GameWorld.h"
 #include "world/HumanBuilding.h"
 #include "world/HumanForces.h"
-#include "world/MarineUpgrades.h"
+#include "world/MarineUpgradeManager.h"
+#include "world/WorldServices.h"
 #include "world/SpatialGrid.h"
 #include "world/Towable.h"
 
@@ -25,8 +26,8 @@ bool CGameWorldInput::PlaceBuilding(const BuildingKind& kind, int techUpgrade, c
     int price = 0;
     if (kind.priceConstant)
         price = CConstantManager::GetInstance().GetInt(kind.priceConstant, 0);
-    else if (m_upgrades)
-        price = m_upgrades->GetUpgradePrice(techUpgrade);
+    else if (const IMarineUpgradeManager* upgrades = m_world.GetServices().Find<IMarineUpgradeManager>())
+        price = upgrades->GetUpgradePrice(techUpgrade);
     if (price > m_world.GetBuildPoints())
     {
         m_world.ShowInsufficientBuildPoints(false, price);
@@ -47,13 +48,13 @@ bool CGameWorldInput::PlaceBuilding(const BuildingKind& kind, int techUpgrade, c
         audio.PlaySoundEvent("BuildDenied");
         return false;
     }
-    if (kind.requiredUpgrade != kNoUpgrade && !IsUpgradeActive(kind.requiredUpgrade))
+    if (kind.requiredUpgrade != MU_NONE && !IsUpgradeActive(kind.requiredUpgrade))
         return true;
 
     EntitySpawn spawn;
     spawn.world = &m_world;
     spawn.position = position;
-    spawn.variant = techUpgrade == kNoUpgrade ? 0 : techUpgrade;
+    spawn.variant = techUpgrade == MU_NONE ? 0 : techUpgrade;
     CEntity* building = m_world.GetEntityFactory().Create(kind.className, spawn);
     if (!building)
     {

@@ -11,12 +11,15 @@
 #include "script/LevelScriptManager.h"
 #include "script/LevelSkinManager.h"
 #include "world/ControlGroups.h"
+#include "world/EntityFactory.h"
 #include "world/FrameHashRecorder.h"
 #include "world/LuaEventSubscriber.h"
 #include "world/MissionRecord.h"
+#include "world/MarineUpgradeManager.h"
+#include "world/MutationManager.h"
 #include "world/NotificationCenter.h"
-#include "world/UpgradeUnlocker.h"
 #include "world/WorldCamera.h"
+#include "world/WorldServices.h"
 
 #include <luabind/object.hpp>
 
@@ -41,7 +44,7 @@ bool HasLuaExtension(const std::string& path)
 }
 } // namespace
 
-void CGameWorld::BuildLevel()
+void CGameWorld::BuildLevel(const ServicesSetUp& setUp)
 {
     SetLoadProgress(0);
     SetMouseGrab(true);
@@ -56,8 +59,15 @@ void CGameWorld::BuildLevel()
     ResetLevelState();
     SetLoadProgress(2);
 
-    if (GetStateParam("LockAllUnsetUpgrades") == "Yes" && m_upgradeUnlocker)
-        m_upgradeUnlocker->LockAllUnsetUpgrades();
+    // The services join the level state just reset (an emptied bus), before
+    // the launch parameters and the level, which need the marine upgrades
+    // and the human side.
+    m_entityFactory->MakeServices(*this, *m_services);
+    if (setUp)
+        setUp(*this, *m_services);
+    IMarineUpgradeManager* upgrades = m_services->Find<IMarineUpgradeManager>();
+    if (GetStateParam("LockAllUnsetUpgrades") == "Yes" && upgrades)
+        upgrades->LockUnfixedUpgrades();
     GetParams().Visit(*this);
 
     m_skinScript->LoadDefaultSkin();
@@ -197,9 +207,12 @@ bool CGameWorld::CallLevelFunctionAt(const std::string& name, const vect2f& posi
 
 void CGameWorld::LoadMissionInfo()
 {
-    // "Mutations" and "MarineUpgrades" belong to the mutation and marine
-    // upgrade managers, which read them when they join the world.
     const luabind::object level = LuaTable::GetTable(m_levelScript->GetGlobals(), "Level");
+    // The mutation and marine upgrade managers read their own tables.
+    if (IMutationManager* mutations = m_services->Find<IMutationManager>())
+        mutations->ConfigureFromLevel(LuaTable::GetField(level, "Mutations"));
+    if (IMarineUpgradeManager* upgrades = m_services->Find<IMarineUpgradeManager>())
+        upgrades->LoadFromLua(LuaTable::GetField(level, "MarineUpgrades"));
     LuaTableToStringMap(m_levelParams, LuaTable::GetTable(level, "Parameters"));
     LuaTableToStringMap(m_levelRules, LuaTable::GetTable(level, "Rules"));
 

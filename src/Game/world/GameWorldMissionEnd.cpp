@@ -9,12 +9,13 @@
 #include "script/LevelScriptManager.h"
 #include "ui/UIElement.h"
 #include "ui/AnnouncementList.h"
-#include "world/CaptureEffects.h"
+#include "world/EffectSpawner.h"
 #include "world/Entity.h"
 #include "online/MissionEventReporter.h"
 #include "world/MissionRecord.h"
-#include "world/MutationTally.h"
-#include "world/StatSink.h"
+#include "world/MutationManager.h"
+#include "world/StatManager.h"
+#include "world/WorldServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,9 +130,9 @@ float CGameWorld::ComputeProgressFraction()
             std::find(m_heldPoints.begin(), m_heldPoints.end(), key) == m_heldPoints.end())
             ++alien;
     }
-    const int heldNow =
-        m_mutationTally ? m_mutationTally->GetPointsHeld() : static_cast<int>(m_heldPoints.size());
-    const int best = m_mutationTally ? m_mutationTally->GetMaxPointsHeld() : heldNow;
+    const IMutationManager* mutations = m_services->Find<IMutationManager>();
+    const int heldNow = mutations ? mutations->GetPointsHeld() : static_cast<int>(m_heldPoints.size());
+    const int best = mutations ? mutations->GetMaxPointsHeld() : heldNow;
     const int total = heldNow + alien;
     // A level without a live point has nothing to take: no progress rather
     // than 0 / 0.
@@ -170,25 +171,26 @@ void CGameWorld::OnCapturePointChanged(CEntity* point, bool heldByMarines)
         // A point reported twice must not count twice in the end-of-level sums.
         if (held == m_heldPoints.end())
             m_heldPoints.push_back(key);
-        if (m_captureEffects)
+        if (IEffectSpawner* effects = m_services->Find<IEffectSpawner>())
         {
-            m_captureEffects->AddCaptureWave(point->GetPos(), 80.0f, 500);
-            m_captureEffects->AddCaptureWave(point->GetPos(), 100.0f, 600);
+            effects->SpawnCaptureWave(point->GetPos(), 80.0f, 500);
+            effects->SpawnCaptureWave(point->GetPos(), 100.0f, 600);
         }
     }
     else if (held != m_heldPoints.end())
         m_heldPoints.erase(held);
 
     CheckAllPoints(point);
-    if (!m_mutationTally)
+    IMutationManager* mutations = m_services->Find<IMutationManager>();
+    if (!mutations)
         return;
-    if (m_mutationTally->GetIsMutationActive(ZU_WALK_SPEED))
+    if (mutations->IsMutationActive(ZU_WALK_SPEED))
         CAudioEngine::GetInstance().PlaySoundEvent("AlienChargeActivated");
-    if (!m_mutationTally->CountCapture(heldByMarines))
+    if (!mutations->OnPointCountChanged(heldByMarines))
         return;
 
     const int seconds = static_cast<int>(std::ceil(m_simTime / 1000.0));
-    const int score = std::max(0, m_mutationTally->GetMaxPointsHeld() * kScorePerPointHeld - seconds);
+    const int score = std::max(0, mutations->GetMaxPointsHeld() * kScorePerPointHeld - seconds);
     SetStat(ST_SCORE, static_cast<float>(score));
     const vect2f position = point->GetPos();
     PostNotification(NT_CAPTURE_RECORD, point->GetId(), &position, "");

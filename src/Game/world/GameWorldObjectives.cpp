@@ -5,8 +5,9 @@
 
 #include "engine/Log.h"
 #include "world/DialogueManager.h"
-#include "world/ObjectiveList.h"
-#include "world/WorldHud.h"
+#include "world/MutationManager.h"
+#include "world/ObjectiveManager.h"
+#include "world/WorldServices.h"
 
 #include <cctype>
 
@@ -25,49 +26,54 @@ int ParseObjectiveStatus(const std::string& text)
 void CGameWorld::AddObjective(const std::string& id, const std::string& text, int status,
                               const std::string& trackerText, float value)
 {
-    if (!m_objectiveList)
+    IObjectiveManager* objectives = m_services->Find<IObjectiveManager>();
+    if (!objectives)
     {
         CLog::GetInstance().Printf("No objective list for the objective \"%s\"", id.c_str());
         return;
     }
-    m_objectiveList->AddObjective(id, text, status, trackerText, value);
+    objectives->AddObjective(id, text, status, trackerText, value);
 }
 
 void CGameWorld::SetObjectiveStatus(const std::string& id, int status)
 {
-    if (m_objectiveList)
-        m_objectiveList->SetObjectiveStatus(id, status);
+    if (IObjectiveManager* objectives = m_services->Find<IObjectiveManager>())
+        objectives->ChangeObjectiveStatus(id, status);
 }
 
 void CGameWorld::SetObjectiveText(const std::string& id, const std::string& text)
 {
-    if (m_objectiveList)
-        m_objectiveList->SetObjectiveText(id, text);
+    if (IObjectiveManager* objectives = m_services->Find<IObjectiveManager>())
+        objectives->ChangeObjectiveText(id, text);
 }
 
 bool CGameWorld::HasObjective(const std::string& id) const
 {
-    return m_objectiveList && m_objectiveList->HasObjective(id);
+    const IObjectiveManager* objectives = m_services->Find<IObjectiveManager>();
+    return objectives && objectives->GetObjectiveExists(id);
 }
 
 DisplayedTextHandle CGameWorld::ShowText(const std::string& text, const std::string& portrait)
 {
-    if (!m_dialogueManager)
+    IDialogueManager* dialogue = m_services->Find<IDialogueManager>();
+    if (!dialogue)
     {
         CLog::GetInstance().Printf("No text reader to show \"%s\"", text.c_str());
         return DisplayedTextHandle();
     }
-    return DisplayedTextHandle(m_dialogueManager, m_dialogueManager->ShowText(text, portrait));
+    return DisplayedTextHandle(dialogue, dialogue->ShowText(text, portrait));
 }
 
 void CGameWorld::ClearText()
 {
-    if (m_dialogueManager)
-        m_dialogueManager->ClearText();
+    if (IDialogueManager* dialogue = m_services->Find<IDialogueManager>())
+        dialogue->ClearText();
 }
 
 void CGameWorld::AddNotice(const std::string& text, bool urgent)
 {
-    if (m_hud)
-        m_hud->AddNotice(text, urgent);
+    if (IMutationManager* mutations = m_services->Find<IMutationManager>())
+        mutations->AddNotice(text, urgent);
+    else
+        CLog::GetInstance().Printf("Notice%s: %s", urgent ? " (urgent)" : "", text.c_str());
 }

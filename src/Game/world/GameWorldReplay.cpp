@@ -6,7 +6,6 @@
 #include "engine/PathAliases.h"
 #include "engine/RandomGenerator.h"
 #include "world/DebugPositionTrace.h"
-#include "world/MutationTally.h"
 #include "world/ReplayReader.h"
 #include "world/ReplayWriter.h"
 
@@ -235,8 +234,7 @@ void CGameWorld::StopReplay(const std::string& notice)
         host->ApplyStateInputFlags(GetMouseGrab(), GetHideSystemCursor());
     m_replayMode = RM_NONE;
     m_paused = true;
-    if (m_mutationTally)
-        m_mutationTally->AddNotice(notice, false);
+    AddNotice(notice, false);
     if (host)
         host->GetStateStack().SetTurbo(false);
     // A stopped playback reads no more; its trace has nothing left to compare.

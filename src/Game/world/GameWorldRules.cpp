@@ -9,11 +9,12 @@
 #include "engine/Log.h"
 #include "script/NotificationNames.h"
 #include "world/Entity.h"
-#include "world/ResearchUnlocks.h"
+#include "world/MarineUpgradeManager.h"
 #include "world/MutationManager.h"
 #include "world/NotificationCenter.h"
+#include "world/StatManager.h"
 #include "world/StatNames.h"
-#include "world/StatSink.h"
+#include "world/WorldServices.h"
 
 #include <string>
 
@@ -76,55 +77,57 @@ void CGameWorld::CreateTracker(const std::string& tracker, const std::string& st
                                    statistic.c_str(), tracker.c_str());
         return;
     }
-    if (m_statSink)
-        m_statSink->CreateTracker(tracker, index, threshold);
+    if (IStatManager* stats = m_services->Find<IStatManager>())
+        stats->CreateTracker(tracker, index, threshold);
 }
 
 void CGameWorld::ActivateResearch(const std::string& upgrade)
 {
-    ChangeResearch(upgrade, &IResearchUnlocks::ActivateUpgrade);
+    ChangeResearch(upgrade, &IMarineUpgradeManager::ActivateUpgrade);
 }
 
 void CGameWorld::UnlockResearch(const std::string& upgrade)
 {
-    ChangeResearch(upgrade, &IResearchUnlocks::UnlockUpgrade);
+    ChangeResearch(upgrade, &IMarineUpgradeManager::UnlockUpgrade);
 }
 
-void CGameWorld::ChangeResearch(const std::string& upgrade, void (IResearchUnlocks::*change)(int))
+void CGameWorld::ChangeResearch(const std::string& upgrade, void (IMarineUpgradeManager::*change)(int))
 {
-    if (!m_researchUnlocks)
+    IMarineUpgradeManager* upgrades = m_services->Find<IMarineUpgradeManager>();
+    if (!upgrades)
         return;
-    const int id = m_researchUnlocks->FindUpgradeByName(upgrade);
-    if (id == kNoMarineUpgrade)
+    const int id = upgrades->FindUpgradeByName(upgrade);
+    if (id == MU_NONE)
         return;
     {
         CMuteScope mute;
-        (m_researchUnlocks->*change)(id);
+        (upgrades->*change)(id);
     }
-    AddAnnouncement("UNLOCKED\n" + m_researchUnlocks->GetUpgradeTitle(id));
+    AddAnnouncement("UNLOCKED\n" + upgrades->GetUpgradeTitle(id));
 }
 
 void CGameWorld::ActivateMutation(const std::string& name, bool flag)
 {
-    if (m_mutationManager)
-        m_mutationManager->ActivateMutationByName(name, flag);
+    if (IMutationManager* mutations = m_services->Find<IMutationManager>())
+        mutations->ActivateMutationByName(name, flag);
 }
 
 void CGameWorld::DeactivateMutation(const std::string& name, bool flag)
 {
-    if (m_mutationManager)
-        m_mutationManager->DeactivateMutation(GetMutationId(name), flag);
+    if (IMutationManager* mutations = m_services->Find<IMutationManager>())
+        mutations->DeactivateMutation(GetMutationId(name), flag);
 }
 
 void CGameWorld::ApplyNextMutation(bool flag)
 {
-    if (m_mutationManager)
-        m_mutationManager->ApplyNextMutation(flag);
+    if (IMutationManager* mutations = m_services->Find<IMutationManager>())
+        mutations->ApplyNextMutation(flag);
 }
 
 bool CGameWorld::GetIsMutationActive(const std::string& name) const
 {
-    return m_mutationManager && m_mutationManager->GetIsMutationActive(GetMutationId(name));
+    const IMutationManager* mutations = m_services->Find<IMutationManager>();
+    return mutations && mutations->IsMutationActive(GetMutationId(name));
 }
 
 void CGameWorld::AwardBuildPoints(int amount, const vect2f& position)

@@ -15,7 +15,7 @@
 #include "world/DisplayedTextHandle.h"
 #include "script/ScriptNumbers.h"
 #include "world/Entity.h"
-#include "world/ObjectiveList.h"
+#include "world/ObjectiveManager.h"
 #include "world/PointerTypes.h"
 #include "world/ScriptFileRule.h"
 

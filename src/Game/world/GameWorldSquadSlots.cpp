@@ -13,6 +13,7 @@
 #include "world/EntityConstants.h"
 #include "world/HumanForces.h"
 #include "world/WorldHud.h"
+#include "world/WorldServices.h"
 
 #include <string>
 
@@ -62,9 +63,8 @@ void CGameWorld::RevokeWeaponType(int weaponType)
             continue;
         slot.weaponType = WT_AUTORIFLE;
         // A crate weapon is refunded too: the player loses a weapon they had.
-        if (m_humanForces)
-            RefundBuildPoints(m_humanForces->GetWeaponBPCost(weaponType) -
-                              m_humanForces->GetWeaponBPCost(WT_AUTORIFLE));
+        if (const IHumanForces* forces = m_services->Find<IHumanForces>())
+            RefundBuildPoints(forces->GetWeaponBPCost(weaponType) - forces->GetWeaponBPCost(WT_AUTORIFLE));
     }
     RefreshSquadSlots();
 }
@@ -175,8 +175,7 @@ void CGameWorld::ShowInsufficientBuildPoints(bool showArrow, int missing)
 {
     const std::string text =
         missing < 1 ? std::string("Insufficient Build Points") : "Need " + std::to_string(missing) + " BP";
-    if (m_hud)
-        m_hud->AddNotice(text, true);
+    AddNotice(text, true);
     AddCounterWave("BPProblemWave", "ResourceGroup", "bp_counter", kCounterWaveFactor);
     if (showArrow)
         SetUIArrowGuide("ResourceGroup", "bp_counter", true, kShortageArrowMs);

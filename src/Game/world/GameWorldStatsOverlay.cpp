@@ -4,9 +4,10 @@
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/GL.h"
-#include "world/MutationTally.h"
+#include "world/MutationManager.h"
 #include "world/StatNames.h"
 #include "world/WorldCamera.h"
+#include "world/WorldServices.h"
 
 #include <cstdio>
 
@@ -43,8 +44,8 @@ void CGameWorld::DrawStatsOverlay()
 
     glLoadIdentity();
     glTranslatef(kSecondColumnX, top, 0.0f);
-    if (m_mutationTally)
-        for (const auto& score : m_mutationTally->GetMutationScores())
+    if (const IMutationManager* mutations = m_services->Find<IMutationManager>())
+        for (const auto& score : mutations->GetMutationScores())
             DrawLine(*font, score.first.c_str(), score.second);
     glPopMatrix();
 }

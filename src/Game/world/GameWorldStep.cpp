@@ -12,6 +12,7 @@
 #include "world/FrameHashRecorder.h"
 #include "world/MissionRules.h"
 #include "world/WorldCamera.h"
+#include "world/WorldServices.h"
 #include "world/WorldHud.h"
 #include "world/WorldInputHandler.h"
 
@@ -179,8 +180,8 @@ void CGameWorld::UpdateEndOfMission(int dt)
     if (m_fadeOutCounter > 0)
         return;
     m_fadeOutCounter = 0;
-    if (m_missionRules)
-        m_missionRules->ShowScoreboard(m_gamePhase == kGameWon);
+    if (IMissionRules* rules = m_services->Find<IMissionRules>())
+        rules->ShowScoreboard(m_gamePhase == kGameWon);
 }
 
 void CGameWorld::RefreshHudCounters()

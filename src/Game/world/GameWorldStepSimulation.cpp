@@ -6,11 +6,14 @@
 #include "world/DebugPositionTrace.h"
 #include "world/Entity.h"
 #include "world/EntityConstants.h"
-#include "world/HumanForces.h"
-#include "world/MissionRules.h"
-#include "world/StatSink.h"
+#include "world/MarineUpgradeManager.h"
+#include "online/MissionEventReporter.h"
+#include "world/MutationManager.h"
+#include "world/StatManager.h"
+#include "world/TriggerManager.h"
 #include "world/WorkerPool.h"
 #include "world/WorldHud.h"
+#include "world/WorldServices.h"
 
 #include <cmath>
 
@@ -38,9 +41,10 @@ void CGameWorld::UpdateSimulation(int dt)
     if (m_gamePhase == kGameRunning)
         SetStat(ST_COMBAT_TIME, static_cast<float>(m_simTime));
 
+    IMutationManager* mutations = m_services->Find<IMutationManager>();
     m_alienSpawnRate = m_maxSpawnRate;
-    if (m_spawnRateScalingOn && m_missionRules)
-        m_alienSpawnRate *= m_missionRules->GetSpawnRateFactor();
+    if (m_spawnRateScalingOn && mutations)
+        m_alienSpawnRate *= mutations->GetSpawnRateScale();
 
     UpdateRespawns(dt);
     UpdateAmmunition(dt);
@@ -70,8 +74,14 @@ void CGameWorld::UpdateSimulation(int dt)
             MoveEntity(entity, dt);
     RemoveDeadEntities();
 
-    if (m_missionRules)
-        m_missionRules->UpdateLevelManagers(dt);
+    // The level's managers in their order: the triggers, the mutations, the
+    // scripts. The "Splats" layer and the light map belong between the
+    // triggers and the mutations; they are not stepped yet, so splats stay
+    // and lights never expire.
+    if (ITriggerManager* triggers = m_services->Find<ITriggerManager>())
+        triggers->Update(dt);
+    if (mutations)
+        mutations->UpdateAIStats(dt);
     UpdateLevelScripts(dt);
 
     if (m_gamePhase == kGameRunning && m_startReportCountdown != 0)
@@ -80,8 +90,7 @@ void CGameWorld::UpdateSimulation(int dt)
         if (m_startReportCountdown < 1)
         {
             m_startReportCountdown = 0;
-            if (m_missionRules)
-                m_missionRules->ReportMissionStart();
+            ReportMissionEvent(MET_START);
         }
     }
 }
@@ -91,17 +100,12 @@ bool CGameWorld::IsBuffOn(const char* buff) const
     return GetParams().GetParam(buff) == "Yes";
 }
 
-bool CGameWorld::GetIsUpgradeActive(int upgrade) const
-{
-    return m_humanForces && m_humanForces->GetIsUpgradeActive(upgrade);
-}
-
 void CGameWorld::UpdateAmmunition(int dt)
 {
     // The resupply buff keeps the fast rearm on while the marines are down to
     // one capture point or none.
-    if (IsBuffOn("CampaignBuff:BUFF_RESUPPLY") && m_missionRules &&
-        m_missionRules->GetPointsHeldByMarines() <= 1)
+    const IMutationManager* mutations = m_services->Find<IMutationManager>();
+    if (IsBuffOn("CampaignBuff:BUFF_RESUPPLY") && mutations && mutations->GetPointsHeld() <= 1)
         m_resourceCooldown = 0;
 
     const int before = m_resourceCooldown;

@@ -9,11 +9,14 @@
 #include "world/Commandable.h"
 #include "world/Entity.h"
 #include "world/EntityConstants.h"
+#include "world/EffectSpawner.h"
 #include "world/HumanForces.h"
+#include "world/MarineUpgradeManager.h"
 #include "world/PointerTypes.h"
 #include "world/WorldCamera.h"
 #include "world/WorldHud.h"
 #include "world/WorldInputHandler.h"
+#include "world/WorldServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,7 +97,8 @@ void CGameWorld::AddMarines(const vect2f& centre, int count)
         CLog::GetInstance().Printf("AddMarines: a squad of %d marines places nothing", count);
         return;
     }
-    if (!m_humanForces)
+    IHumanForces* forces = m_services->Find<IHumanForces>();
+    if (!forces)
     {
         CLog::GetInstance().Printf("AddMarines: the level has no human forces to make marines with");
         return;
@@ -104,7 +108,7 @@ void CGameWorld::AddMarines(const vect2f& centre, int count)
     {
         const float a = static_cast<float>(i) * step;
         const vect2f pos = centre + vect2f(std::cos(a), std::sin(a)) * kSquadCircleRadius;
-        CEntity* marine = m_humanForces->CreateMarine(pos, WT_AUTORIFLE, false);
+        CEntity* marine = forces->CreateMarine(pos, WT_AUTORIFLE, false);
         if (!marine)
             continue;
         marine->SetAngle(a * 180.0f / PI);
@@ -140,13 +144,13 @@ void CGameWorld::AddMarines(const vect2f& centre, int count)
     {
         const float a = static_cast<float>(i) * step;
         const vect2f pos = centre + vect2f(std::cos(a), std::sin(a)) * kCrateCircleRadius;
-        if (CEntity* crate = m_humanForces->CreateWeaponCrate(pos, weapons[i], vect2f()))
+        if (CEntity* crate = forces->CreateWeaponCrate(pos, weapons[i], vect2f()))
             AddEntity(crate, true);
     }
     if (IsBuffOn("CampaignBuff:BUFF_START_MEDIPOD"))
     {
         CEntity* tower = m_squadSlots.empty() ? nullptr : GetSquadMarine(m_squadSlots.front());
-        if (CEntity* pod = m_humanForces->CreateStartMediPod(centre, tower))
+        if (CEntity* pod = forces->CreateStartMediPod(centre, tower))
             AddEntity(pod, true);
     }
     RefreshSquadSlots();
@@ -157,19 +161,19 @@ void CGameWorld::DespawnMarine()
     const int dec = CConstantManager::GetInstance().GetInt("IncrementMarineCostBP", 1);
     if (m_marinePrice <= dec || m_squadSlots.size() < 2)
     {
-        if (m_hud)
-            m_hud->AddNotice("Cannot call back any more soldiers.", true);
+        AddNotice("Cannot call back any more soldiers.", true);
         RefreshMarineSpawnPanel();
         return;
     }
     m_marinePrice -= dec;
     RefundBuildPoints(m_marinePrice);
 
+    IHumanForces* forces = m_services->Find<IHumanForces>();
     SquadSlot& slot = m_squadSlots.back();
     if (CEntity* marine = GetSquadMarine(slot))
     {
-        if (m_humanForces)
-            if (CEntity* afterImage = m_humanForces->CreateAfterImage(marine))
+        if (IEffectSpawner* effects = m_services->Find<IEffectSpawner>())
+            if (CEntity* afterImage = effects->CreateAfterImage(marine))
                 AddEntity(afterImage, true);
         AsMarine(marine)->RecycleWeapon();
         marine->Kill();
@@ -177,10 +181,10 @@ void CGameWorld::DespawnMarine()
     else
     {
         m_reinforcementCooldown = slot.respawnCountdown;
-        if (slot.crateWeapon && m_humanForces)
+        if (slot.crateWeapon && forces)
         {
             vect2f anchor = slot.lastPos;
-            if (CEntity* bunker = m_humanForces->FindNearestBunker(anchor))
+            if (CEntity* bunker = forces->FindNearestBunker(anchor))
                 anchor = bunker->GetPos();
             else if (CEntity* point = GetMarinePointByProgress(anchor))
                 anchor = point->GetPos();
@@ -194,15 +198,14 @@ void CGameWorld::DespawnMarine()
                     break;
                 spot = p;
             }
-            if (CEntity* crate =
-                    m_humanForces->CreateWeaponCrate(spot, slot.weaponType, d * kDroppedCrateSpeed))
+            if (CEntity* crate = forces->CreateWeaponCrate(spot, slot.weaponType, d * kDroppedCrateSpeed))
             {
                 AddEntity(crate, true);
                 AddPointerNotice(crate, PNT_ATTENTION_TEMP);
             }
         }
-        else if (m_humanForces)
-            RefundBuildPoints(m_humanForces->GetWeaponBPCost(slot.weaponType));
+        else if (forces)
+            RefundBuildPoints(forces->GetWeaponBPCost(slot.weaponType));
     }
 
     if (m_hud)
@@ -272,6 +275,7 @@ void CGameWorld::UpdateRespawns(int dt)
     m_reinforcementCooldown = std::max(0, m_reinforcementCooldown - dt);
     RefreshSquadSlots();
     CRandomGenerator& random = CRandomGenerator::GetInstance();
+    IHumanForces* forces = m_services->Find<IHumanForces>();
 
     int missing = 0;
     for (SquadSlot& slot : m_squadSlots)
@@ -282,7 +286,7 @@ void CGameWorld::UpdateRespawns(int dt)
         if (slot.respawnPending)
             continue;
         int delay = random.GetRangeInt(-kRespawnJitterMs, kRespawnJitterMs) +
-                    (m_humanForces ? m_humanForces->GetArrivalDelay(slot.weaponType) : 0);
+                    (forces ? forces->GetArrivalDelay(slot.weaponType) : 0);
         if (GetIsUpgradeActive(MU_EXTRAMARINE))
             delay = static_cast<int>(static_cast<float>(delay) * kExtraMarineDelayFactor);
         delay = std::max(delay, kMinRespawnDelayMs);
@@ -291,12 +295,12 @@ void CGameWorld::UpdateRespawns(int dt)
 
         // A paid teleport beacon nearby sends a stand-in at once; the slot
         // still waits for its own marine.
-        if (!m_humanForces)
+        if (!forces)
             continue;
-        CEntity* beacon = m_humanForces->FindNearestTeleBeacon(slot.lastPos, true);
-        if (!beacon || !IsDistLess(beacon->GetPos(), slot.lastPos, m_humanForces->GetTeleportRange()))
+        CEntity* beacon = forces->FindNearestTeleBeacon(slot.lastPos, true);
+        if (!beacon || !IsDistLess(beacon->GetPos(), slot.lastPos, forces->GetTeleportRange()))
             continue;
-        CEntity* standIn = m_humanForces->CreateMarine(beacon->GetPos(), slot.weaponType, false);
+        CEntity* standIn = forces->CreateMarine(beacon->GetPos(), slot.weaponType, false);
         if (!standIn)
             continue;
         IMarine* marine = AsMarine(standIn);
@@ -304,8 +308,8 @@ void CGameWorld::UpdateRespawns(int dt)
         marine->SetSpawnState(true, kTeleportSpawnMs);
         marine->CommandAssaultTo(slot.lastPos);
         AddEntity(standIn, true);
-        m_humanForces->TeleportIn(beacon, standIn,
-                                  beacon->GetPos() + MakePolar(1.0f, random.GetRange(0.0f, TWO_PI)));
+        forces->TeleportIn(beacon, standIn,
+                           beacon->GetPos() + MakePolar(1.0f, random.GetRange(0.0f, TWO_PI)));
     }
     if (missing == 0)
         return;
@@ -332,7 +336,8 @@ void CGameWorld::UpdateRespawns(int dt)
             const vect2f start =
                 size / 2.0f + MakePolar(kChopperEntryFactor * std::max(size.x, size.y) / 2.0f,
                                         random.GetRange(0.0f, TWO_PI));
-            CEntity* chopper = m_humanForces->CreateChopper(start, CO_REINFORCEMENT, destination, "");
+            CEntity* chopper =
+                forces ? forces->CreateChopper(start, CO_REINFORCEMENT, destination, "") : nullptr;
             if (!chopper)
                 continue;
             AddEntity(chopper, true);
@@ -346,7 +351,8 @@ void CGameWorld::UpdateRespawns(int dt)
 
 bool CGameWorld::RespawnAtAnchor(SquadSlot& slot)
 {
-    if (!m_humanForces)
+    IHumanForces* forces = m_services->Find<IHumanForces>();
+    if (!forces)
         return false;
     const vect2f from = slot.lastPos;
     CEntity* best = nullptr;
@@ -362,9 +368,9 @@ bool CGameWorld::RespawnAtAnchor(SquadSlot& slot)
             bestDistanceSq = distanceSq;
         }
     };
-    consider(m_humanForces->FindNearestBunker(from));
+    consider(forces->FindNearestBunker(from));
     consider(GetNearestRespawnSource(from));
-    consider(m_humanForces->FindNearestTeleBeacon(from, false));
+    consider(forces->FindNearestTeleBeacon(from, false));
     if (!best)
         best = GetMarinePointByProgress(from);
     if (!best)
@@ -443,16 +449,15 @@ void CGameWorld::ChopperStrike(const vect2f& target)
     {
         AddFloatingText(m_camera->GetMouseWorldPos(), "LOW AMMO", 0);
         if (m_hud)
-        {
             m_hud->ShowAmmunitionGain(true);
-            m_hud->AddNotice("Insufficient Ammo Points", true);
-        }
+        AddNotice("Insufficient Ammo Points", true);
         return;
     }
     const vect2f half = GetMapSize() / 2.0f;
     const float a = CRandomGenerator::GetInstance().GetRange(0.0f, TWO_PI);
     const vect2f entry = half + MakePolar(kChopperEntryFactor * std::max(half.x, half.y), a);
-    CEntity* chopper = m_humanForces->CreateChopper(entry, CO_AIRSTRIKE_MISSILE, target, "");
+    IHumanForces* forces = m_services->Find<IHumanForces>();
+    CEntity* chopper = forces ? forces->CreateChopper(entry, CO_AIRSTRIKE_MISSILE, target, "") : nullptr;
     if (!chopper)
     {
         CLog::GetInstance().Printf("ChopperStrike: no chopper could be made");

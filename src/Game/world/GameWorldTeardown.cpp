@@ -14,13 +14,12 @@
 #include "world/ControlGroups.h"
 #include "world/DebugPositionTrace.h"
 #include "world/EntityArranger.h"
-#include "world/HumanForces.h"
-#include "world/UpgradeUnlocker.h"
 #include "world/LuaEventSubscriber.h"
 #include "online/MissionEventReporter.h"
 #include "world/MissionRecord.h"
-#include "world/MutationTally.h"
+#include "world/MutationManager.h"
 #include "world/NotificationCenter.h"
+#include "world/WorldServices.h"
 #include "world/GameHud.h"
 #include "world/GameWorldInput.h"
 #include "world/ReplayReader.h"
@@ -44,6 +43,8 @@ CGameWorld::~CGameWorld()
     m_levelScript.reset();
     m_scriptSubscribers.clear();
     m_missionRecord.reset();
+    // Last: the entities and scripts that used the services are gone.
+    m_services.reset();
 }
 
 void CGameWorld::ReportLeavingMission()
@@ -59,16 +60,17 @@ void CGameWorld::ReportLeavingMission()
 
 void CGameWorld::ReportMissionEvent(int type)
 {
-    if (!m_eventReporter)
+    IMissionEventReporter* reporter = m_services->Find<IMissionEventReporter>();
+    if (!reporter)
         return;
     MissionEvent event;
     event.type = type;
     event.pointsHeld = static_cast<int>(m_heldPoints.size());
-    if (m_mutationTally)
+    if (const IMutationManager* mutations = m_services->Find<IMutationManager>())
     {
-        event.pointsHeld = m_mutationTally->GetPointsHeld();
-        event.mostPointsHeld = m_mutationTally->GetMaxPointsHeld();
-        event.mutationIds = m_mutationTally->GetMutationIdList();
+        event.pointsHeld = mutations->GetPointsHeld();
+        event.mostPointsHeld = mutations->GetMaxPointsHeld();
+        event.mutationIds = mutations->GetMutationIdList();
     }
     event.missionName = GetStateParam("MissionName");
     event.flags = GetReportFlags();
@@ -78,5 +80,5 @@ void CGameWorld::ReportMissionEvent(int type)
     event.levelFile = m_levelFile;
     // The player logged in; empty before any profile was loaded.
     event.profileId = CProfile::GetInstance().GetUUID();
-    m_eventReporter->ReportEvent(event);
+    reporter->ReportEvent(event);
 }

@@ -37,35 +37,6 @@ public:
     virtual void GetGrenadeTargets(std::vector<int>& /*keys*/) const {}
 };
 
-// The marine upgrades the world itself looks at.
-enum MarineUpgradeId
-{
-    MU_MINI_GRENADES = 0,
-    MU_DEATHAMMO = 1,
-    MU_ENGINEERING = 2,
-    MU_DISPERSAL = 3,
-    MU_EXTRAMARINE = 4,
-    MU_REGENERATION = 5,
-    MU_CHOPPER = 6,
-    MU_GRENADES = 7,
-    MU_TURRET = 8,
-    MU_TELEPORT = 9,
-    MU_SNIPER = 10,
-    MU_FLAMETHROWER = 11,
-    MU_FUSIONRIFLES = 12,
-    MU_SABOTEUR = 13,
-    MU_OFFICER = 14,
-    MU_MINIGUN = 15,
-    MU_MINES = 16,
-    MU_MEDICENTER = 17,
-    MU_SIEGEGUN = 18,
-    MU_MORTAR = 19,
-    MU_ROBOTPOD = 20,
-    MU_RECYCLE = 21,
-    MU_BUNKERS = 22,
-    MU_COUNT
-};
-
 // The chopper's orders the world gives.
 enum ChopperOrder
 {
@@ -75,8 +46,10 @@ enum ChopperOrder
 
 // The human side's classes as the world creates and asks them: marines, the
 // chopper, crates, the medical pod, teleport beacons, bunkers and respawn
-// sources, and the marine upgrades. Every Create returns a new entity that is
-// not yet in the world (the caller adds it), or null when it cannot be built.
+// sources. Every Create returns a new entity that is not yet in the world
+// (the caller adds it), or null when it cannot be built. The human side
+// implements it; the world owns it through its services (a missing one: no
+// squad, no chopper, no crates).
 class IHumanForces
 {
 public:
@@ -93,14 +66,9 @@ public:
     // The campaign's start turret: finished, not recyclable, ruinable and
     // self-building, like the start medical pod.
     virtual CEntity* CreateStartTurret(const vect2f& pos) = 0;
-    // A 1000 ms after-image of a marine called back from the squad.
-    virtual CEntity* CreateAfterImage(CEntity* marine) = 0;
 
     virtual int GetArrivalDelay(int weaponType) const = 0;
     virtual int GetWeaponBPCost(int weaponType) const = 0;
-    virtual bool GetIsUpgradeActive(int upgrade) const = 0;
-    // Not locked for this level (active or not).
-    virtual bool GetIsUpgradeUnlocked(int upgrade) const = 0;
 
     // The nearest operational teleport beacon of the player's team; with
     // costFilter only one the player can pay the teleport for.

@@ -1,19 +1,80 @@
 #pragma once
 
+#include <luabind/object_fwd.hpp>
+
 #include <string>
+#include <utility>
+#include <vector>
+
+class CUIParent;
 
 // The index of a mutation name such as "ZU_RUST" (exact case), 0 (ZU_NONE)
 // for any other text.
 int GetMutationId(const std::string& name);
 
-// The alien mutation manager as level scripts switch it. The flags are the
-// manager's own (whether the change is announced, for instance). Main thread.
+// The mutations the world itself looks at.
+enum WorldMutationId
+{
+    ZU_WALK_SPEED = 7,
+};
+
+// The alien mutation manager as the world, its HUD, the level scripts and the
+// other subsystems reach it: the mutations in force and waiting, the count of
+// capture points the marines hold with its record, and the HUD's notice
+// list, whose lines every part of the game adds through it. The mission
+// rules' CMutationManager implements it; the world owns it through its
+// services (a missing one: mutations never change, notices go to the log).
+// Main thread, except that the world builds it on the level-loading thread.
 class IMutationManager
 {
 public:
     virtual ~IMutationManager() = default;
-    virtual void ActivateMutationByName(const std::string& name, bool flag) = 0;
-    virtual void DeactivateMutation(int mutation, bool flag) = 0;
-    virtual void ApplyNextMutation(bool flag) = 0;
-    virtual bool GetIsMutationActive(int mutation) const = 0;
+
+    // --- the world's own calls --------------------------------------------------------
+    // Once per simulation step, after the triggers (a tenth of the step in
+    // slow motion): the smart choice samples the player's statistics.
+    virtual void UpdateAIStats(int dt) = 0;
+    // The level table's "Mutations" field, once the level script has run;
+    // anything but a table changes nothing.
+    virtual void ConfigureFromLevel(const luabind::object& mutations) = 0;
+    // Each time the HUD is built: keeps its "NoticeList" and "MutationList".
+    virtual void BindHUD(CUIParent& root) = 0;
+    // A capture point changed hands (captured: the marines hold it now); true
+    // exactly when the count of points held set a new record, which pays its
+    // build points and may bring the next mutation.
+    virtual bool OnPointCountChanged(bool captured) = 0;
+    // The factor on the alien spawn rate, from the points held: (held + 1) / 6
+    // within 0 and 1.
+    virtual float GetSpawnRateScale() const = 0;
+
+    // --- the mutations ------------------------------------------------------------------
+    // Names are the table's ids ("ZU_RUST"); an unknown name changes nothing.
+    // announce: the change shows in the announcement list.
+    virtual void ActivateMutationByName(const std::string& name, bool announce) = 0;
+    virtual void DeactivateMutation(int mutation, bool announce) = 0;
+    // Applies the next mutation of the queue (or a chosen one); skipEmpty
+    // passes over "ZU_NONE" entries. The index applied, 0 for none.
+    virtual int ApplyNextMutation(bool skipEmpty) = 0;
+    // Appends to the queue; "ZU_NONE" makes one step bring no mutation.
+    virtual void QueueMutation(const std::string& name) = 0;
+    virtual bool IsMutationActive(int mutation) const = 0;
+    // The ids of the applied mutations, comma-separated (event reports).
+    virtual std::string GetMutationIdList() const = 0;
+    // (mutation id name, score) of the smart choice's current list, in its
+    // order (the statistics overlay).
+    virtual std::vector<std::pair<std::string, float>> GetMutationScores() const = 0;
+    // (title, id name) of every mutation but ZU_NONE, in table order (the
+    // debug menu).
+    virtual std::vector<std::pair<std::string, std::string>> GetMutationEntries() const = 0;
+
+    // --- capture points held ----------------------------------------------------------------
+    virtual int GetPointsHeld() const = 0;
+    virtual int GetMaxPointsHeld() const = 0;
+    // Fewer points held now than at the record.
+    virtual bool GetIsBelowRecord() const = 0;
+
+    // --- the HUD's notice list ----------------------------------------------------------------
+    // A line in the colour "UrgentNotice" or "Notice". Everything that tells
+    // the player a short notice comes here through CGameWorld::AddNotice.
+    virtual void AddNotice(const std::string& text, bool urgent) = 0;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "world/NotificationSink.h"
 #include "script/NotificationType.h"
 
 #include <memory>
@@ -9,6 +8,7 @@
 #include <vector>
 
 class CNotificationSubscriber;
+struct vect2f;
 
 // The bus of a level's game events: one per world. Posting is synchronous and
 // delivers to the subscribers of the type oldest first; a handler may post in
@@ -21,18 +21,19 @@ class CNotificationSubscriber;
 // to a bus that is gone.
 //
 // No lock: posting, subscribing and removing stay on one thread.
-class CNotificationCenter : public INotificationSink
+class CNotificationCenter
 {
 public:
     CNotificationCenter() = default;
-    ~CNotificationCenter() override;
+    ~CNotificationCenter();
     CNotificationCenter(const CNotificationCenter&) = delete;
     CNotificationCenter& operator=(const CNotificationCenter&) = delete;
 
     // Drops every entry and detaches their subscribers.
     void Clear();
+    // position may be null; it is only valid during the call.
     void PostNotification(NotificationType type, const std::string& text, const vect2f* position,
-                          const std::string& text2) override;
+                          const std::string& text2);
     // Removes every entry of the subscriber, whatever its type.
     void RemoveSubscriber(CNotificationSubscriber* subscriber);
     // CNotificationSubscriber::Subscribe calls this.

@@ -3,6 +3,7 @@
 #include "world/Entity.h"
 #include "world/GameWorld.h"
 #include "world/HumanForces.h"
+#include "world/WorldServices.h"
 
 SquadSlot::SquadSlot(const CEntity* marine)
 {
@@ -21,7 +22,7 @@ CEntity* SquadSlot::GetMarine(const CGameWorld& world) const
 
 CEntity* SquadSlot::RespawnMarine(const vect2f& position, CGameWorld& world)
 {
-    IHumanForces* forces = world.GetHumanForces();
+    IHumanForces* forces = world.GetServices().Find<IHumanForces>();
     if (!forces)
         return nullptr;
     CEntity* marine = forces->CreateMarine(position, weaponType, crateWeapon);

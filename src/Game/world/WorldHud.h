@@ -49,6 +49,4 @@ public:
                                   const std::string& colourName) = 0;
     // The "APInfoWave" at the ammunition counter; shortage also points at it.
     virtual void ShowAmmunitionGain(bool shortage) = 0;
-    // A line of the notice list.
-    virtual void AddNotice(const std::string& text, bool urgent) = 0;
 };

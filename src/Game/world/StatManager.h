@@ -26,17 +26,21 @@ enum WorldStatId
     ST_NO_STATISTIC = 51, // one past the last: recorded nowhere
 };
 
-// The statistics manager as the world sees it. CGameWorld::ChangeStat and
-// CGameWorld::GetStat forward here when one is attached.
-class IStatSink
+// The level's statistics as the world, its entities, the level scripts and
+// the objectives reach them. The mission rules' CStatManager implements it;
+// the world owns it through its services and forwards CGameWorld::ChangeStat,
+// GetStat and SetStat to it (a missing one records nothing and reads 0).
+// Main thread.
+class IStatManager
 {
 public:
-    virtual ~IStatSink() = default;
+    virtual ~IStatManager() = default;
+    // Adds the delta and fires the statistic's trackers that it carries over
+    // their threshold.
     virtual void ChangeStat(int statistic, float delta) = 0;
     virtual float GetStat(int statistic) const = 0;
     virtual void SetStat(int statistic, float value) = 0;
     // A tracker of that name fires once, posting NT_TRACKER_THRESHOLD, when the
-    // statistic has risen by the threshold since now. A sink that keeps no
-    // trackers says so in the log.
-    virtual void CreateTracker(const std::string& name, int statistic, float threshold);
+    // statistic has risen by the threshold since now.
+    virtual void CreateTracker(const std::string& name, int statistic, float threshold) = 0;
 };

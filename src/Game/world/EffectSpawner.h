@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/Vect2f.h"
+
+#include <string>
+#include <vector>
+
+class CEntity;
+
+// The visual effects the world itself asks for, made by the effects'
+// spawning functions and classes (capture waves, path lights, after-images)
+// and the one question an entity asks of them (static sparks). The effects'
+// spawner implements it; the world owns it through its services (a missing
+// one: no effect is made, and no entity carries sparks). Main thread.
+class IEffectSpawner
+{
+public:
+    virtual ~IEffectSpawner() = default;
+    // A ring that spreads from the position to the radius over the duration
+    // and fades, added to the world.
+    virtual void SpawnCaptureWave(const vect2f& position, float radius, int durationMs) = 0;
+    // Lights that run along a path on the floor. The points run from the
+    // path's goal back to its start, as the map's path search stores them.
+    // Returns a new entity in its first state (off), not yet in the world,
+    // or null.
+    virtual CEntity* CreatePathLights(const std::vector<vect2f>& points, const std::string& sprite,
+                                      const std::string& colourName) = 0;
+    // A 1000 ms after-image of a marine called back from the squad; a new
+    // entity not yet in the world, or null.
+    virtual CEntity* CreateAfterImage(CEntity* marine) = 0;
+    // The entity carries a static-sparks effect: it refuses invulnerability.
+    virtual bool HasStaticSparks(const CEntity* entity) const = 0;
+};

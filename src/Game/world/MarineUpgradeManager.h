@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/UIProxy.h"
+#include "world/MarineUpgradeId.h"
+
+#include <luabind/object_fwd.hpp>
+
+#include <string>
+
+class CUIParent;
+
+// The marine upgrade manager as the world, its HUD, its orders, the level
+// scripts and the launch parameters reach it: which upgrades the player owns
+// (active), may research (unlocked) or may not (locked), and the research
+// menu. Its CUIProxy slot takes the research menu's "Research:" events. The
+// human side's CMarineUpgradeManager implements it; the world owns it through
+// its services (a missing one: no upgrade is active or unlocked, and what
+// would change them does nothing). Main thread, except that
+// the world builds it and reads the launch parameters on the level-loading
+// thread.
+class IMarineUpgradeManager : public CUIProxy
+{
+public:
+    // The number of the "MU_" upgrade of that name in any case; MU_NONE when
+    // none matches.
+    virtual int FindUpgradeByName(const std::string& name) const = 0;
+    // The title the research menu shows, and the build-point price.
+    virtual std::string GetUpgradeTitle(int upgrade) const = 0;
+    virtual int GetUpgradePrice(int upgrade) const = 0;
+    virtual bool GetIsUpgradeActive(int upgrade) const = 0;
+    // Not locked for this level (active or not).
+    virtual bool GetIsUpgradeUnlocked(int upgrade) const = 0;
+
+    // Activation plays the upgrade's own sounds and applies it to the world;
+    // the caller decides whether they are heard.
+    virtual void ActivateUpgrade(int upgrade) = 0;
+    virtual void UnlockUpgrade(int upgrade) = 0;
+    // The cheat: every locked upgrade with research becomes available.
+    virtual void UnlockAllUpgrades() = 0;
+    virtual void AddUpgradePoints(int amount) = 0;
+
+    // The level's start, in this order: "LockAllUnsetUpgrades" = "Yes" locks
+    // every upgrade the campaign has not fixed; each "UnlockUpgrade:<name>" =
+    // "Yes" unlocks that one (the name as written after the prefix; unknown
+    // names do nothing); the level table's "MarineUpgrades" field, once the
+    // level script has run.
+    virtual void LockUnfixedUpgrades() = 0;
+    virtual void SetUpgradeUnlockedByName(const std::string& name, bool unlocked) = 0;
+    virtual void LoadFromLua(const luabind::object& upgrades) = 0;
+    // Each time the HUD is built: fills its "researchMenu".
+    virtual void InitMenus(CUIParent& hud) = 0;
+};

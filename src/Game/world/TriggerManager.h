@@ -1,0 +1,14 @@
+#pragma once
+
+// The level's triggers as the world steps them. The mission rules'
+// CTriggerManager implements it (loading the level's trigger files and
+// running their procedures); the world owns it through its services (a
+// missing one: the level has no triggers). Main thread.
+class ITriggerManager
+{
+public:
+    virtual ~ITriggerManager() = default;
+    // Once per simulation step, first of the level's managers; the triggers
+    // run each time at least 300 ms have gathered.
+    virtual void Update(int ms) = 0;
+};

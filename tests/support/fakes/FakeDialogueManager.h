@@ -1,0 +1,36 @@
+#pragma once
+
+#include "world/DialogueManager.h"
+
+#include <string>
+#include <vector>
+
+// The dialogue manager's contract: each text shown gets a new serial, which
+// stays the current one until the next; clearing hides the text.
+class CFakeDialogueManager : public IDialogueManager
+{
+public:
+    void Bind(CUIParent&) override { ++binds; }
+    int ShowText(const std::string& text, const std::string& portraitName) override
+    {
+        shown = text;
+        portrait = portraitName;
+        visible = true;
+        return ++serial;
+    }
+    int GetCurrentTextSerial() const override { return serial; }
+    void ClearText() override
+    {
+        visible = false;
+        ++clears;
+    }
+    void SetEventIndicator(bool menuOpen) override { indicatorCalls.push_back(menuOpen); }
+
+    std::string shown;
+    std::string portrait;
+    bool visible = false;
+    int serial = 0;
+    int clears = 0;
+    int binds = 0;
+    std::vector<bool> indicatorCalls;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "support/TestEntity.h"
+#include "world/EffectSpawner.h"
+#include "world/GameWorld.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+// Records what the world asks of the effects and makes plain test entities
+// for what it must add itself. world: where they are made (a headless
+// world's set-up fills it in).
+class CFakeEffectSpawner : public IEffectSpawner
+{
+public:
+    struct Wave
+    {
+        vect2f position;
+        float radius;
+        int durationMs;
+    };
+    void SpawnCaptureWave(const vect2f& position, float radius, int durationMs) override
+    {
+        waves.push_back({position, radius, durationMs});
+    }
+    CEntity* CreatePathLights(const std::vector<vect2f>& pathPoints, const std::string& lightSprite,
+                              const std::string& colourName) override
+    {
+        points = pathPoints;
+        sprite = lightSprite;
+        colour = colourName;
+        pathLights = new CTestEntity(world);
+        return pathLights;
+    }
+    CEntity* CreateAfterImage(CEntity* marine) override
+    {
+        afterImageOf.push_back(marine);
+        return new CTestEntity(world, marine->GetPos());
+    }
+    bool HasStaticSparks(const CEntity* entity) const override { return sparking.count(entity) != 0; }
+
+    CGameWorld* world = nullptr;
+    std::vector<Wave> waves;
+    std::vector<vect2f> points; // of the last path lights
+    std::string sprite;
+    std::string colour;
+    CEntity* pathLights = nullptr; // the last made
+    std::vector<CEntity*> afterImageOf;
+    std::set<const CEntity*> sparking;
+};

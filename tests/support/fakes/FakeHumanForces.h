@@ -1,0 +1,100 @@
+#pragma once
+
+#include "support/TestEntity.h"
+#include "support/fakes/FakeMarine.h"
+#include "world/GameWorld.h"
+#include "world/HumanForces.h"
+
+#include <string>
+#include <vector>
+
+// Anything the factory makes that is not a marine.
+class CFakeThing : public CTestEntity
+{
+public:
+    CFakeThing(CGameWorld* world, const vect2f& pos, std::string what, int number)
+        : CTestEntity(world, pos), kind(std::move(what)), value(number)
+    {
+        SetTeam(TEAM_BLUE);
+    }
+    std::string kind;
+    int value;
+    vect2f target;
+    CEntity* linked = nullptr;
+};
+
+// The human side as plain test entities: marines that record their orders,
+// the rest as things of a kind; beacons, bunkers and readiness as the test
+// sets them.
+class CFakeHumanForces : public IHumanForces
+{
+public:
+    CFakeHumanForces() = default;
+    explicit CFakeHumanForces(CGameWorld* where) : world(where) {}
+
+    CEntity* CreateMarine(const vect2f& pos, int weaponType, bool crate) override
+    {
+        auto* marine = new CFakeMarine(world, pos, weaponType, crate);
+        marines.push_back(marine);
+        return marine;
+    }
+    CEntity* CreateChopper(const vect2f& pos, int order, const vect2f& target, const std::string&) override
+    {
+        auto* chopper = new CFakeThing(world, pos, "chopper", order);
+        chopper->target = target;
+        choppers.push_back(chopper);
+        return chopper;
+    }
+    CEntity* CreateWeaponCrate(const vect2f& pos, int weaponType, const vect2f& vel) override
+    {
+        auto* crate = new CFakeThing(world, pos, "crate", weaponType);
+        crate->SetVel(vel);
+        crates.push_back(crate);
+        return crate;
+    }
+    CEntity* CreateStartMediPod(const vect2f& pos, CEntity* tower) override
+    {
+        auto* pod = new CFakeThing(world, pos, "medipod", 0);
+        pod->linked = tower;
+        pods.push_back(pod);
+        return pod;
+    }
+    CEntity* CreateStartTurret(const vect2f& pos) override
+    {
+        auto* turret = new CFakeThing(world, pos, "turret", 0);
+        turrets.push_back(turret);
+        return turret;
+    }
+    int GetArrivalDelay(int) const override { return arrivalDelay; }
+    int GetWeaponBPCost(int weaponType) const override { return 10 * weaponType; }
+    CEntity* FindNearestTeleBeacon(const vect2f&, bool costFilter) const override
+    {
+        return costFilter && !beaconAffordable ? nullptr : beacon;
+    }
+    float GetTeleportRange() const override { return 70.0f; }
+    void TeleportIn(CEntity* from, CEntity* marine, const vect2f& pos) override
+    {
+        teleports.push_back({from, marine, pos});
+    }
+    CEntity* FindNearestBunker(const vect2f&) const override { return bunker; }
+    bool IsRespawnSourceReady(const CEntity*) const override { return sourcesReady; }
+
+    struct Teleport
+    {
+        CEntity* beacon;
+        CEntity* marine;
+        vect2f pos;
+    };
+    CGameWorld* world = nullptr; // where it makes its entities
+    int arrivalDelay = 20000;
+    CEntity* beacon = nullptr;
+    bool beaconAffordable = true;
+    CEntity* bunker = nullptr;
+    bool sourcesReady = true;
+    std::vector<CFakeMarine*> marines;
+    std::vector<CFakeThing*> choppers;
+    std::vector<CFakeThing*> crates;
+    std::vector<CFakeThing*> pods;
+    std::vector<CFakeThing*> turrets;
+    std::vector<Teleport> teleports;
+};

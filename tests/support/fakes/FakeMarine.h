@@ -1,0 +1,79 @@
+#pragma once
+
+#include "support/TestEntity.h"
+#include "world/Commandable.h"
+#include "world/EntityConstants.h"
+#include "world/HumanForces.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+// A marine that records its orders and what the world's squad code did to
+// it, and shows the order route and grenade targets the test gives it.
+class CFakeMarine : public CTestEntity, public IMarine, public ICommandable
+{
+public:
+    CFakeMarine(CGameWorld* world, const vect2f& pos, int weaponType, bool crate)
+        : CTestEntity(world, pos), weapon(weaponType), crateWeapon(crate)
+    {
+        SetTeam(TEAM_BLUE);
+    }
+    int GetWeaponType() const override { return weapon; }
+    void SetWeaponType(int weaponType) override { weapon = weaponType; }
+    bool GetHasCrateWeapon() const override { return crateWeapon; }
+    void SetIsCrateWeapon(bool crate) override { crateWeapon = crate; }
+    void MakeAutoMarine() override { autoMarine = true; }
+    void SetSpawnState(bool spawning, int ms) override { spawnState = spawning ? ms : -1; }
+    void CommandAssaultTo(const vect2f& pos) override { assaults.push_back(pos); }
+    void RestartIdleNotice() override { ++idleRestarts; }
+    void AddSuperInspiration(int ms) override { inspiration += ms; }
+    void RecycleWeapon() override { recycled = true; }
+    void AddAmmoFraction() override { ++ammoRefills; }
+    void OnSelected() override { ++selected; }
+    bool GetOrderRoute(MarineRoute& out) const override
+    {
+        if (!hasRoute)
+            return false;
+        out = route;
+        out.position = GetPos();
+        return true;
+    }
+    void GetGrenadeTargets(std::vector<int>& keys) const override
+    {
+        keys.insert(keys.end(), grenadeTargets.begin(), grenadeTargets.end());
+    }
+    void GetCommandTypes(std::set<int>& types) const override
+    {
+        types.insert(commandTypes.begin(), commandTypes.end());
+    }
+    void IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets,
+                      bool flag) override
+    {
+        orders.push_back({type, position, targets, flag});
+    }
+
+    int weapon;
+    bool crateWeapon;
+    bool autoMarine = false;
+    int spawnState = 0;
+    std::vector<vect2f> assaults;
+    int idleRestarts = 0;
+    int inspiration = 0;
+    bool recycled = false;
+    int ammoRefills = 0;
+    int selected = 0;
+    // What its order-path markers and grenade wedges show.
+    bool hasRoute = false;
+    MarineRoute route;
+    std::vector<int> grenadeTargets;
+    std::vector<int> commandTypes;
+    struct Order
+    {
+        int type;
+        vect2f position;
+        std::vector<EHandle<>> targets;
+        bool flag;
+    };
+    std::vector<Order> orders;
+};
