@@ -38,9 +38,11 @@ const int kStep = CGameStateStack::kStepMs;
 class ShippedScreensTest : public ::testing::Test
 {
 protected:
+    ShippedScreensTest(int width = kWidth, int height = kHeight) : m_width(width), m_height(height) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(m_gl.Create(kWidth, kHeight)) << m_gl.Error();
+        ASSERT_TRUE(m_gl.Create(m_width, m_height)) << m_gl.Error();
         m_root = std::make_unique<CAliasScope>("ROOT", KRELVANE_GAME_DIR);
         m_data = std::make_unique<CAliasScope>("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
         FileHashChecker::GetInstance().ClearCache();
@@ -60,10 +62,10 @@ protected:
         TiXmlDocument atlases;
         ASSERT_TRUE(LoadXmlFile("ROOT:Data/atlases_preload/atlases.xml", atlases));
         CTextureManager& textures = CTextureManager::GetInstance();
-        textures.SetWindowSize(kWidth, kHeight);
+        textures.SetWindowSize(m_width, m_height);
         ASSERT_TRUE(textures.LoadAtlases(atlases.RootElement(), "ROOT:Data/atlases_preload"));
-        m_host.m_width = kWidth;
-        m_host.m_height = kHeight;
+        m_host.m_width = m_width;
+        m_host.m_height = m_height;
     }
     void TearDown() override
     {
@@ -109,13 +111,46 @@ protected:
         EXPECT_NEAR(p.b, b, 3) << what;
     }
 
+    const int m_width;
+    const int m_height;
     CGLTestContext m_gl;
     std::unique_ptr<CAliasScope> m_root;
     std::unique_ptr<CAliasScope> m_data;
     CSoundJournal m_sounds;
     CHost m_host;
 };
+
+struct WindowSize
+{
+    int width;
+    int height;
+};
+
+// The screens in other windows than the drawing's: the game's first window
+// (1024 x 768), a wide one, a tall one and one small enough to scale the
+// screen down.
+class ShippedScreensInAWindowTest : public ShippedScreensTest,
+                                    public ::testing::WithParamInterface<WindowSize>
+{
+protected:
+    ShippedScreensInAWindowTest() : ShippedScreensTest(GetParam().width, GetParam().height) {}
+};
+
+void PrintTo(const WindowSize& size, std::ostream* out)
+{
+    *out << size.width << " x " << size.height;
+}
+
+std::string WindowSizeName(const ::testing::TestParamInfo<WindowSize>& info)
+{
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(Windows, ShippedScreensInAWindowTest,
+                         ::testing::Values(WindowSize{1024, 768}, WindowSize{1280, 720},
+                                           WindowSize{1280, 1024}, WindowSize{800, 600}),
+                         WindowSizeName);
 
 TEST_F(ShippedScreensTest, TheResourceLoadingScreenShowsItsBar)
 {
@@ -245,4 +280,43 @@ TEST_F(ShippedScreensTest, TheProfileScreenListsInsideItsPanel)
     const int top = kHeight / 2 + 384 - 222;
     EXPECT_GT(m_gl.CountLit(left + 10, top - 32, left + 200, top, 0, 150), 100);
     EXPECT_EQ(m_gl.CountLit(left + 10, top - 32 * 3, left + 200, top - 40, 0, 150), 0) << "nothing below it";
+}
+
+// The splash sways under the menu; wherever the swing takes it, nothing of it
+// but sky and specks of stars shows through the title panel (the moon drifted
+// across it). The menu's widgets are hidden to see the splash alone.
+TEST_P(ShippedScreensInAWindowTest, TheSplashKeepsItsMoonOffTheTitlePanel)
+{
+    LoadResources();
+    m_host.m_stack.DeleteAllStates();
+    CMenuGameState menu(&m_host, CParamMap());
+    menu.Enter(ENTER_NEW);
+    for (int t = 0; t < CFrontEndState::kSlideInCountdownMs; t += kStep)
+        menu.Update(kStep);
+    CUIParent& ui = menu.GetUI();
+    // The panel in window pixels: small windows scale the whole screen.
+    const rectf title = ui.GetChild("TitleGroup")->GetBounds();
+    const float scale = ui.GetScale();
+    const int x0 = static_cast<int>(title.minX * scale), x1 = static_cast<int>(title.maxX * scale);
+    const int y0 = static_cast<int>(title.minY * scale), y1 = static_cast<int>(title.maxY * scale);
+    ASSERT_GT(x1 - x0, 100);
+    ASSERT_GT(y1 - y0, 50);
+    for (CUIElement* child : ui.GetChildren())
+        child->SetVisible(false);
+    m_gl.ResetState();
+    // Eight points of the 25-second swing.
+    const int kSwingMs = 25000;
+    for (int phase = 0; phase < 8; ++phase)
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        menu.Draw(kStep);
+        if (phase == 0)
+            m_gl.SaveScreenshotIfAsked("KRELVANE_SCREEN_MAINMENU_SPLASH");
+        // The moon is a pale grey disc hundreds of pixels large; the sky is
+        // near black, and a star is a speck of a few pixels.
+        const int pale = m_gl.CountLit(x0, y0, x1, y1, 2, 90);
+        EXPECT_LT(pale, 150) << "at " << phase * kSwingMs / 8 << " ms";
+        for (int t = 0; t < kSwingMs / 8; t += kStep)
+            menu.Update(kStep);
+    }
 }
