@@ -37,7 +37,7 @@ protected:
         constants.SetString("SkirmishMenuUIFile", "DATA:ui/skirmish.svg");
         constants.SetString("InplaceButtonWidgetFile_Menu", "Data/ui/templates/inplace_button_menu.svg");
         constants.SetString("ListitemLWidgetFile", "Data/ui/templates/listitem.svg");
-        constants.SetString("ListitemTWidgetFile", "Data/ui/templates/listitem.svg");
+        constants.SetString("ListitemTWidgetFile", "Data/ui/templates/listitem_toggle.svg");
         m_previousCloud = SteamRemoteStorage().GetFolder();
         SteamRemoteStorage().SetFolder(Cloud());
         Preferences::GetInstance().SetLastProfile("");

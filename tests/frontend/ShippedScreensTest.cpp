@@ -7,6 +7,7 @@
 #include "engine/ConstantManager.h"
 #include "engine/FileHashChecker.h"
 #include "engine/PathAliases.h"
+#include "engine/Preferences.h"
 #include "engine/XmlFile.h"
 #include "frontend/CreditsGameState.h"
 #include "frontend/IntroGameState.h"
@@ -17,6 +18,8 @@
 #include "render/FontManager.h"
 #include "render/TextMesh.h"
 #include "render/TextureManager.h"
+#include "ui/UIGroup.h"
+#include "ui/UIListItem.h"
 #include "support/AliasScope.h"
 #include "support/GLTestContext.h"
 #include "support/GameShaders.h"
@@ -43,6 +46,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_gl.Create(m_width, m_height)) << m_gl.Error();
+        // Screens scale themselves down by the window size the preferences name.
+        Preferences& preferences = Preferences::GetInstance();
+        m_previousWindow = {preferences.GetWidth(), preferences.GetHeight()};
+        preferences.SetWidth(m_width);
+        preferences.SetHeight(m_height);
         m_root = std::make_unique<CAliasScope>("ROOT", KRELVANE_GAME_DIR);
         m_data = std::make_unique<CAliasScope>("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
         FileHashChecker::GetInstance().ClearCache();
@@ -69,6 +77,8 @@ protected:
     }
     void TearDown() override
     {
+        Preferences::GetInstance().SetWidth(m_previousWindow.first);
+        Preferences::GetInstance().SetHeight(m_previousWindow.second);
         m_host.m_stack.DeleteAllStates();
         FileHashChecker::GetInstance().ClearCache();
         m_gl.Destroy();
@@ -113,6 +123,7 @@ protected:
 
     const int m_width;
     const int m_height;
+    std::pair<int, int> m_previousWindow;
     CGLTestContext m_gl;
     std::unique_ptr<CAliasScope> m_root;
     std::unique_ptr<CAliasScope> m_data;
@@ -318,5 +329,48 @@ TEST_P(ShippedScreensInAWindowTest, TheSplashKeepsItsMoonOffTheTitlePanel)
         EXPECT_LT(pale, 150) << "at " << phase * kSwingMs / 8 << " ms";
         for (int t = 0; t < kSwingMs / 8; t += kStep)
             menu.Update(kStep);
+    }
+}
+
+// The first campaign's dialog: its toggle carries the label beside it, and
+// nothing of the toggle itself is printed over the label, ticked or not (the
+// toggle's own caption was printed over "SKIP").
+TEST_P(ShippedScreensInAWindowTest, TheCampaignDialogPrintsNothingOverItsToggleLabel)
+{
+    LoadResources();
+    m_host.m_stack.DeleteAllStates();
+    CMenuGameState menu(&m_host, CParamMap());
+    menu.Enter(ENTER_NEW);
+    for (int t = 0; t < CFrontEndState::kSlideInCountdownMs; t += kStep)
+        menu.Update(kStep);
+    CUIParent& ui = menu.GetUI();
+    CUIGroup* dialog = ui.GetChild("CampaignStartDialog")->ToCUIGroup();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetVisible(true);
+    CUIElement* label = dialog->GetChild("IntroSkipLabel");
+    CUIListItem* toggle = dialog->GetChild("IntroSkipToggle")->ToCUIListItem();
+    ASSERT_NE(toggle, nullptr);
+    const float scale = ui.GetScale();
+    const rectf bounds = label->GetBounds();
+    const int x0 = static_cast<int>(bounds.minX * scale), x1 = static_cast<int>(bounds.maxX * scale) + 1;
+    const int y0 = static_cast<int>(bounds.minY * scale), y1 = static_cast<int>(bounds.maxY * scale) + 1;
+    ASSERT_GT(x1 - x0, 100) << "the label is laid out";
+    m_gl.ResetState();
+    for (const bool ticked : {false, true})
+    {
+        SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+        toggle->SetSelected(ticked);
+        label->SetVisible(true);
+        glClear(GL_COLOR_BUFFER_BIT);
+        menu.Draw(kStep);
+        m_gl.SaveScreenshotIfAsked(ticked ? "KRELVANE_SCREEN_CAMPAIGN_TICKED" : "KRELVANE_SCREEN_CAMPAIGN");
+        EXPECT_GT(m_gl.CountLit(x0, y0, x1, y1, 0, 150), 100) << "the label's light letters";
+        // Without the label nothing light is left there, and the ground the
+        // label stands on is dark, ticked or not.
+        label->SetVisible(false);
+        glClear(GL_COLOR_BUFFER_BIT);
+        menu.Draw(kStep);
+        EXPECT_EQ(m_gl.CountLit(x0, y0, x1, y1, 0, 150), 0);
+        EXPECT_EQ(m_gl.CountLit(x0, y0, x1, y1, 0, 60), 0) << "a dark ground";
     }
 }
