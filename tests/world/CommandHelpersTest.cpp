@@ -7,6 +7,7 @@
 #include "world/EntityConstants.h"
 #include "world/GameWorld.h"
 #include "world/GrenadeThreat.h"
+#include "world/WorldReplay.h"
 
 #include "MissionFakes.h"
 #include "OptionsHost.h"
@@ -192,7 +193,7 @@ TEST(ReplayStop, ThePlayerTakesOverAPausedGameAtNormalSpeed)
         CParamMap params;
         params.SetParam("LevelSeed", "5");
         CGameWorld recorder(&recorderHost, params);
-        recorder.WriteReplayFrame();
+        recorder.GetReplay().WriteFrame();
     }
     struct Case
     {
@@ -207,7 +208,7 @@ TEST(ReplayStop, ThePlayerTakesOverAPausedGameAtNormalSpeed)
         launch.SetParam("Replay", "replay.dat");
         CFakeMutationManager mutations;
         CGameWorld player(&host, launch, nullptr, Attach<IMutationManager>(&mutations));
-        ASSERT_EQ(player.GetReplayMode(), RM_PLAYING);
+        ASSERT_EQ(player.GetReplay().GetMode(), RM_PLAYING);
         host.GetStateStack().SetTurbo(true);
         if (c.click)
             player.OnMouseButton(1, true, 5, 5);
@@ -216,7 +217,7 @@ TEST(ReplayStop, ThePlayerTakesOverAPausedGameAtNormalSpeed)
             player.Update(16); // the one recorded frame
             player.Update(16);
         }
-        EXPECT_EQ(player.GetReplayMode(), RM_NONE);
+        EXPECT_EQ(player.GetReplay().GetMode(), RM_NONE);
         EXPECT_TRUE(player.GetIsPaused());
         EXPECT_TRUE(player.GetMouseGrab());
         ASSERT_FALSE(host.grabs.empty());

@@ -5,6 +5,7 @@
 
 #include "world/FrameHashRecorder.h"
 #include "world/GameWorld.h"
+#include "world/WorldReplay.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 inline uint32_t StepAndHash(CGameWorld& world, int step, int dt)
 {
     world.Update(dt);
-    world.HashFrameState(static_cast<uint32_t>(step));
+    world.GetReplay().HashFrameState(static_cast<uint32_t>(step));
     return FrameHashRecorder::GetInstance().GetHistory().back()->hash;
 }
 
@@ -23,8 +24,8 @@ inline uint32_t StepAndHash(CGameWorld& world, int step, int dt)
 inline ::testing::AssertionResult PlaysBackStep(CGameWorld& player, int step, int dt, uint32_t recorded)
 {
     const uint32_t hash = StepAndHash(player, step, dt);
-    if (player.GetReplayMode() != RM_PLAYING)
-        return ::testing::AssertionFailure() << "step " << step << ": " << player.GetReplayNotice();
+    if (player.GetReplay().GetMode() != RM_PLAYING)
+        return ::testing::AssertionFailure() << "step " << step << ": " << player.GetReplay().GetNotice();
     if (hash != recorded)
         return ::testing::AssertionFailure()
                << "step " << step << ": hash " << hash << ", recorded " << recorded;

@@ -15,6 +15,7 @@
 #include "world/WeaponType.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
+#include "world/WorldReplay.h"
 
 #include "OptionsHost.h"
 #include "ReplaySteps.h"
@@ -292,7 +293,7 @@ TEST_F(TestYardTest, ARecordedRunPlaysBackStepForStepOnOneAndFourThreads)
     {
         auto recorder = Build(TestYard(), {"record", "debugtrace"});
         ASSERT_FALSE(recorder->HasFailed());
-        ASSERT_EQ(recorder->GetReplayMode(), RM_RECORDING);
+        ASSERT_EQ(recorder->GetReplay().GetMode(), RM_RECORDING);
         recorder->GetKeyBindings().AddBinding(kSecondMarineKey, "", "MarineSelect:2", "", false);
         recorder->GetWorkers().Setup(1);
         for (int step = 0; step < kSteps; ++step)
@@ -363,7 +364,7 @@ TEST_F(TestYardTest, ARecordedRunPlaysBackStepForStepOnOneAndFourThreads)
         CLogCapture log;
         auto player = Build(replay, {"debugtrace"});
         ASSERT_FALSE(player->HasFailed());
-        ASSERT_EQ(player->GetReplayMode(), RM_PLAYING);
+        ASSERT_EQ(player->GetReplay().GetMode(), RM_PLAYING);
         ASSERT_EQ(player->GetLevelFile(), kTestYard);
         player->GetKeyBindings().AddBinding(kSecondMarineKey, "", "MarineSelect:2", "", false);
         player->GetWorkers().Setup(threads);

@@ -22,6 +22,7 @@
 #include "world/MissionRecord.h"
 #include "world/NotificationCenter.h"
 #include "world/WorldCamera.h"
+#include "world/WorldReplay.h"
 
 #include <gtest/gtest.h>
 #include <luabind/object.hpp>
@@ -526,8 +527,8 @@ TEST_F(WorldScriptTest, AReplayRebuildsTheRecordedLevel)
     params.SetParam("LevelFile", level);
     auto recorded = Build(params, nullptr, {"record"});
     ASSERT_FALSE(recorded->HasFailed());
-    ASSERT_EQ(recorded->GetReplayMode(), RM_RECORDING);
-    const std::string seed = recorded->GetSeedText();
+    ASSERT_EQ(recorded->GetReplay().GetMode(), RM_RECORDING);
+    const std::string seed = recorded->GetReplay().GetSeedText();
     const std::string map = WallSignature(recorded->GetVectorMap());
     recorded.reset();
 
@@ -537,8 +538,8 @@ TEST_F(WorldScriptTest, AReplayRebuildsTheRecordedLevel)
     replay.SetParam("Replay", "replay.dat");
     auto played = Build(replay);
     ASSERT_FALSE(played->HasFailed());
-    EXPECT_EQ(played->GetReplayMode(), RM_PLAYING);
-    EXPECT_EQ(played->GetSeedText(), seed);
+    EXPECT_EQ(played->GetReplay().GetMode(), RM_PLAYING);
+    EXPECT_EQ(played->GetReplay().GetSeedText(), seed);
     EXPECT_EQ(played->GetLevelFile(), level);
     EXPECT_EQ(WallSignature(played->GetVectorMap()), map);
     EXPECT_NE(map.find('#'), std::string::npos) << "a random map has walls";

@@ -8,6 +8,7 @@
 #include "world/DebugPositionTrace.h"
 #include "world/GameWorld.h"
 #include "world/ReplayWriter.h"
+#include "world/WorldReplay.h"
 
 #include "OptionsHost.h"
 
@@ -51,7 +52,7 @@ TEST_F(WorldReplayTest, SeedComesFromTheParameterOrIsDrawnAndWrittenBack)
     fixed.SetParam("LevelSeed", "3735928559");
     auto world = MakeWorld({}, fixed);
     EXPECT_EQ(CRandomGenerator::GetInstance().GetSeed(), 3735928559u);
-    EXPECT_EQ(world->GetSeedText(), "deadbeef");
+    EXPECT_EQ(world->GetReplay().GetSeedText(), "deadbeef");
 
     for (const char* given : {"", "12abc", "-1", "99999999999"})
     {
@@ -77,14 +78,14 @@ TEST_F(WorldReplayTest, SlotsQueueByTheRules)
     world->OnMouseWheel(0, -1);
     world->OnKey(97, 1, true, false);
     world->OnKey(97, 1, true, true); // auto-repeat
-    std::deque<InputRecord>& queue = world->GetInputQueue();
+    std::deque<InputRecord>& queue = world->GetReplay().GetInputQueue();
     ASSERT_EQ(KindsOf(queue), "1032");
     EXPECT_EQ(queue[0].x, 10);
     EXPECT_EQ(queue[0].y, 20);
     EXPECT_EQ(queue[2].y, -1);
     for (const InputRecord& r : queue)
         EXPECT_EQ(r.time, 480u);
-    world->ClearMouseMotionQueued();
+    world->GetReplay().ClearMouseMotionQueued();
     world->OnMouseMove(50, 60);
     EXPECT_EQ(queue.back().x, 50);
 
@@ -96,7 +97,8 @@ TEST_F(WorldReplayTest, SlotsQueueByTheRules)
         auto other = MakeWorld({}, params);
         other->OnMouseButton(1, true, 0, 0);
         other->OnKey(32, 0, true, false);
-        EXPECT_EQ(other->GetInputQueue().size(), std::string(server) == "false" ? 0u : 2u) << server;
+        EXPECT_EQ(other->GetReplay().GetInputQueue().size(), std::string(server) == "false" ? 0u : 2u)
+            << server;
     }
 }
 
@@ -107,7 +109,7 @@ TEST_F(WorldReplayTest, RecordedInputPlaysBackFrameByFrame)
     params.SetParam("GameType", "Test");
     {
         auto recorder = MakeWorld({"record"}, params);
-        ASSERT_EQ(recorder->GetReplayMode(), RM_RECORDING);
+        ASSERT_EQ(recorder->GetReplay().GetMode(), RM_RECORDING);
         // Three steps: input, nothing, input.
         for (int step = 0; step < 3; ++step)
         {
@@ -118,8 +120,8 @@ TEST_F(WorldReplayTest, RecordedInputPlaysBackFrameByFrame)
                 recorder->OnMouseWheel(static_cast<int16_t>(step), -1);
                 recorder->OnKey(97 + step, 0x40, true, false);
             }
-            recorder->WriteReplayFrame();
-            recorder->GetInputQueue().clear();
+            recorder->GetReplay().WriteFrame();
+            recorder->GetReplay().GetInputQueue().clear();
         }
     }
 
@@ -127,19 +129,19 @@ TEST_F(WorldReplayTest, RecordedInputPlaysBackFrameByFrame)
     CParamMap launch;
     launch.SetParam("Replay", "replay.dat");
     auto player = MakeWorld({}, launch);
-    ASSERT_EQ(player->GetReplayMode(), RM_PLAYING);
+    ASSERT_EQ(player->GetReplay().GetMode(), RM_PLAYING);
     EXPECT_EQ(CRandomGenerator::GetInstance().GetSeed(), 777u);
     EXPECT_EQ(player->GetStateParam("GameType"), "Test");
     EXPECT_FALSE(player->GetMouseGrab());
     // Live input is not queued during playback (a press would end it).
     player->OnMouseButton(3, false, 1, 1);
-    EXPECT_TRUE(player->GetInputQueue().empty());
+    EXPECT_TRUE(player->GetReplay().GetInputQueue().empty());
 
     for (int step = 0; step < 3; ++step)
     {
         SCOPED_TRACE(step);
-        ASSERT_TRUE(player->ReadReplayFrame());
-        std::deque<InputRecord>& queue = player->GetInputQueue();
+        ASSERT_TRUE(player->GetReplay().ReadFrame());
+        std::deque<InputRecord>& queue = player->GetReplay().GetInputQueue();
         if (step == 1)
         {
             EXPECT_TRUE(queue.empty());
@@ -156,13 +158,13 @@ TEST_F(WorldReplayTest, RecordedInputPlaysBackFrameByFrame)
         queue.clear();
     }
     CLogCapture log;
-    EXPECT_FALSE(player->ReadReplayFrame());
-    EXPECT_EQ(player->GetReplayMode(), RM_NONE);
-    EXPECT_EQ(player->GetReplayNotice(), "REPLAY COMPLETE");
+    EXPECT_FALSE(player->GetReplay().ReadFrame());
+    EXPECT_EQ(player->GetReplay().GetMode(), RM_NONE);
+    EXPECT_EQ(player->GetReplay().GetNotice(), "REPLAY COMPLETE");
     EXPECT_TRUE(player->GetIsPaused());
     // After playback the world takes live input.
     player->OnMouseButton(3, true, 1, 1);
-    EXPECT_EQ(player->GetInputQueue().size(), 1u);
+    EXPECT_EQ(player->GetReplay().GetInputQueue().size(), 1u);
 }
 
 TEST_F(WorldReplayTest, DebugKeysControlPlaybackAndSpaceBecomesLiveInput)
@@ -172,32 +174,32 @@ TEST_F(WorldReplayTest, DebugKeysControlPlaybackAndSpaceBecomesLiveInput)
     {
         auto recorder = MakeWorld({"record"}, params);
         for (int step = 0; step < 4; ++step)
-            recorder->WriteReplayFrame();
+            recorder->GetReplay().WriteFrame();
     }
     CParamMap launch;
     launch.SetParam("Replay", "replay.dat");
     auto player = MakeWorld({"debug"}, launch);
-    ASSERT_EQ(player->GetReplayMode(), RM_PLAYING);
+    ASSERT_EQ(player->GetReplay().GetMode(), RM_PLAYING);
     player->OnKey(112, 0, true, true); // a repeated P does nothing
-    EXPECT_EQ(player->GetReplayMode(), RM_PLAYING);
+    EXPECT_EQ(player->GetReplay().GetMode(), RM_PLAYING);
     player->OnKey(112, 0, true, false);
-    EXPECT_EQ(player->GetReplayMode(), RM_PAUSED);
+    EXPECT_EQ(player->GetReplay().GetMode(), RM_PAUSED);
     // Paused: mouse input is queued, keys are not.
     player->OnMouseButton(1, true, 5, 5);
     player->OnKey(97, 0, true, false);
-    EXPECT_EQ(KindsOf(player->GetInputQueue()), "0");
+    EXPECT_EQ(KindsOf(player->GetReplay().GetInputQueue()), "0");
     player->OnKey(112, 0, true, false);
-    EXPECT_EQ(player->GetReplayMode(), RM_PLAYING);
+    EXPECT_EQ(player->GetReplay().GetMode(), RM_PLAYING);
     player->OnKey(102, 0, true, false);
     EXPECT_TRUE(m_host->GetStateStack().IsTurbo());
 
     CLogCapture log;
     player->OnKey(32, 0, true, false);
-    EXPECT_EQ(player->GetReplayMode(), RM_NONE);
-    EXPECT_EQ(player->GetReplayNotice(), "REPLAY INTERRUPTED");
+    EXPECT_EQ(player->GetReplay().GetMode(), RM_NONE);
+    EXPECT_EQ(player->GetReplay().GetNotice(), "REPLAY INTERRUPTED");
     // Ending the replay drops what it had queued; the Space key itself is live.
-    EXPECT_EQ(KindsOf(player->GetInputQueue()), "2");
-    EXPECT_FALSE(player->ReadReplayFrame());
+    EXPECT_EQ(KindsOf(player->GetReplay().GetInputQueue()), "2");
+    EXPECT_FALSE(player->GetReplay().ReadFrame());
 }
 
 TEST_F(WorldReplayTest, ADamagedOrForeignReplayDoesNotPlay)
@@ -206,7 +208,7 @@ TEST_F(WorldReplayTest, ADamagedOrForeignReplayDoesNotPlay)
     // Missing file: silently not playing.
     CParamMap launch;
     launch.SetParam("Replay", "missing.dat");
-    EXPECT_EQ(MakeWorld({}, launch)->GetReplayMode(), RM_NONE);
+    EXPECT_EQ(MakeWorld({}, launch)->GetReplay().GetMode(), RM_NONE);
 
     // A header naming a script outside the data.
     CParamMap evil;
@@ -220,7 +222,7 @@ TEST_F(WorldReplayTest, ADamagedOrForeignReplayDoesNotPlay)
     ASSERT_TRUE(writer.Close());
     launch.SetParam("Replay", "evil.dat");
     auto world = MakeWorld({}, launch);
-    EXPECT_EQ(world->GetReplayMode(), RM_NONE);
+    EXPECT_EQ(world->GetReplay().GetMode(), RM_NONE);
     EXPECT_EQ(world->GetStateParam("LevelFile"), "");
 
     // A file cut inside its second frame stops with its own notice.
@@ -238,28 +240,28 @@ TEST_F(WorldReplayTest, ADamagedOrForeignReplayDoesNotPlay)
     m_dir.Write("cut.dat", cut);
     launch.SetParam("Replay", "cut.dat");
     world = MakeWorld({}, launch);
-    ASSERT_EQ(world->GetReplayMode(), RM_PLAYING);
-    EXPECT_TRUE(world->ReadReplayFrame());
-    EXPECT_FALSE(world->ReadReplayFrame());
-    EXPECT_TRUE(world->GetInputQueue().empty());
-    EXPECT_EQ(world->GetReplayNotice(), "REPLAY FILE CUT SHORT");
+    ASSERT_EQ(world->GetReplay().GetMode(), RM_PLAYING);
+    EXPECT_TRUE(world->GetReplay().ReadFrame());
+    EXPECT_FALSE(world->GetReplay().ReadFrame());
+    EXPECT_TRUE(world->GetReplay().GetInputQueue().empty());
+    EXPECT_EQ(world->GetReplay().GetNotice(), "REPLAY FILE CUT SHORT");
 }
 
 TEST_F(WorldReplayTest, TheTraceRunsOnlyWithARecordingOrAPlayback)
 {
     CParamMap params;
     params.SetParam("LevelSeed", "1");
-    EXPECT_EQ(MakeWorld({"debugtrace"}, params)->GetDebugTrace(), nullptr);
+    EXPECT_EQ(MakeWorld({"debugtrace"}, params)->GetReplay().GetDebugTrace(), nullptr);
     {
         auto recorder = MakeWorld({"debugtrace", "record"}, params);
-        ASSERT_NE(recorder->GetDebugTrace(), nullptr);
-        EXPECT_TRUE(recorder->GetDebugTrace()->IsRunning());
+        ASSERT_NE(recorder->GetReplay().GetDebugTrace(), nullptr);
+        EXPECT_TRUE(recorder->GetReplay().GetDebugTrace()->IsRunning());
     }
     // The world's teardown stopped the DEBUG thread and committed the file.
     EXPECT_TRUE(boost::filesystem::exists(m_dir.File("dbgpos.dat")));
     CParamMap launch;
     launch.SetParam("Replay", "replay.dat");
     auto player = MakeWorld({"debugtrace"}, launch);
-    ASSERT_NE(player->GetDebugTrace(), nullptr);
-    EXPECT_FALSE(player->GetDebugTrace()->IsRecording());
+    ASSERT_NE(player->GetReplay().GetDebugTrace(), nullptr);
+    EXPECT_FALSE(player->GetReplay().GetDebugTrace()->IsRecording());
 }

@@ -10,6 +10,7 @@
 #include "world/ReplayWriter.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
+#include "world/WorldReplay.h"
 
 #include "OptionsHost.h"
 #include "ReplaySteps.h"
@@ -77,7 +78,7 @@ TEST_F(WorldStepReplayTest, ARecordedLevelPlaysBackStepForStepWithItsInput)
     CFakeInputHandler recordedInput;
     {
         auto recorder = MakeWorld({"record", "debugtrace"}, Seeded());
-        ASSERT_EQ(recorder->GetReplayMode(), RM_RECORDING);
+        ASSERT_EQ(recorder->GetReplay().GetMode(), RM_RECORDING);
         recorder->SetInputHandler(&recordedInput);
         recorder->GetWorkers().Setup(4);
         Populate(*recorder, 400);
@@ -95,8 +96,8 @@ TEST_F(WorldStepReplayTest, ARecordedLevelPlaysBackStepForStepWithItsInput)
     CRandomGenerator::GetInstance().Seed(1); // the replay brings its own seed back
     CLogCapture log;
     auto player = MakeWorld({"debugtrace"}, Replaying());
-    ASSERT_EQ(player->GetReplayMode(), RM_PLAYING);
-    ASSERT_NE(player->GetDebugTrace(), nullptr);
+    ASSERT_EQ(player->GetReplay().GetMode(), RM_PLAYING);
+    ASSERT_NE(player->GetReplay().GetDebugTrace(), nullptr);
     CFakeInputHandler playedInput;
     player->SetInputHandler(&playedInput);
     player->GetWorkers().Setup(1);
@@ -110,8 +111,8 @@ TEST_F(WorldStepReplayTest, ARecordedLevelPlaysBackStepForStepWithItsInput)
     EXPECT_EQ(playedInput.calls, recordedInput.calls);
     EXPECT_FALSE(playedInput.calls.empty());
     player->Update(kStep);
-    EXPECT_EQ(player->GetReplayMode(), RM_NONE);
-    EXPECT_EQ(player->GetReplayNotice(), "REPLAY COMPLETE");
+    EXPECT_EQ(player->GetReplay().GetMode(), RM_NONE);
+    EXPECT_EQ(player->GetReplay().GetNotice(), "REPLAY COMPLETE");
     EXPECT_TRUE(player->GetIsPaused());
     const int simTime = player->GetSimTime();
     player->Update(kStep);
@@ -131,17 +132,17 @@ TEST_F(WorldStepReplayTest, AWorldThatPartsFromTheRecordingEndsThePlayback)
     Populate(*player, 50);
     for (int step = 0; step < 10; ++step)
         player->Update(kStep);
-    ASSERT_EQ(player->GetReplayMode(), RM_PLAYING);
+    ASSERT_EQ(player->GetReplay().GetMode(), RM_PLAYING);
     CEntity* nudged = player->GetEntityByIndex(17);
     nudged->SetPos(nudged->GetPos() + vect2f(0.0f, 1e-3f));
     player->Update(kStep);
-    EXPECT_EQ(player->GetReplayMode(), RM_NONE);
-    EXPECT_EQ(player->GetReplayNotice(), "REPLAY POSITION MISMATCH");
-    EXPECT_EQ(player->GetDebugTrace(), nullptr) << "the trace ended with the playback";
+    EXPECT_EQ(player->GetReplay().GetMode(), RM_NONE);
+    EXPECT_EQ(player->GetReplay().GetNotice(), "REPLAY POSITION MISMATCH");
+    EXPECT_EQ(player->GetReplay().GetDebugTrace(), nullptr) << "the trace ended with the playback";
     // The rest of the step and the next ones run without it.
     player->SetPaused(false);
     player->Update(kStep);
-    EXPECT_EQ(player->GetReplayMode(), RM_NONE);
+    EXPECT_EQ(player->GetReplay().GetMode(), RM_NONE);
 }
 
 TEST_F(WorldStepReplayTest, MoreEntitiesThanTheTraceHoldsAreTracedUpToItsSize)
@@ -167,7 +168,7 @@ TEST_F(WorldStepReplayTest, MoreEntitiesThanTheTraceHoldsAreTracedUpToItsSize)
     for (int step = 0; step < 3; ++step)
     {
         player->Update(kStep);
-        ASSERT_EQ(player->GetReplayMode(), RM_PLAYING) << player->GetReplayNotice();
+        ASSERT_EQ(player->GetReplay().GetMode(), RM_PLAYING) << player->GetReplay().GetNotice();
     }
 }
 
@@ -192,10 +193,10 @@ TEST_F(WorldStepReplayTest, ACheckWordMismatchEndsPlaybackBeforeItsInputIsHandle
     player->SetHud(&hud);
     player->SetInputHandler(&input);
     player->Update(kStep);
-    EXPECT_EQ(player->GetReplayNotice(), "REPLAY HASH MISMATCH");
+    EXPECT_EQ(player->GetReplay().GetNotice(), "REPLAY HASH MISMATCH");
     EXPECT_EQ(hud.prompt, "REPLAY HASH MISMATCH");
     EXPECT_TRUE(input.calls.empty());
-    EXPECT_TRUE(player->GetInputQueue().empty());
+    EXPECT_TRUE(player->GetReplay().GetInputQueue().empty());
     EXPECT_EQ(player->GetSimTime(), 0) << "the world is paused at once";
 }
 
@@ -209,7 +210,7 @@ TEST_F(WorldStepReplayTest, AHeldReplayStepsNothing)
     auto player = MakeWorld({"debug"}, Replaying());
     player->Update(kStep);
     player->OnKey(112, 0, true, false); // P holds the replay
-    ASSERT_EQ(player->GetReplayMode(), RM_PAUSED);
+    ASSERT_EQ(player->GetReplay().GetMode(), RM_PAUSED);
     player->Update(kStep);
     player->Update(kStep);
     EXPECT_EQ(player->GetGameTime(), 16);
@@ -217,5 +218,5 @@ TEST_F(WorldStepReplayTest, AHeldReplayStepsNothing)
     player->OnKey(112, 0, true, false);
     player->Update(kStep);
     EXPECT_EQ(player->GetGameTime(), 32);
-    EXPECT_EQ(player->GetReplayMode(), RM_PLAYING);
+    EXPECT_EQ(player->GetReplay().GetMode(), RM_PLAYING);
 }

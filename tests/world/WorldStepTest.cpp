@@ -9,6 +9,7 @@
 #include "world/StatManager.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
+#include "world/WorldReplay.h"
 
 #include "StepFakes.h"
 #include "support/fakes/FakeEventReporter.h"
@@ -95,7 +96,7 @@ std::vector<uint32_t> RunBusyWorld(int threads, int& keysSeen)
     for (int step = 0; step < 300; ++step)
     {
         world->Update(kStep);
-        world->HashFrameState(static_cast<uint32_t>(step));
+        world->GetReplay().HashFrameState(static_cast<uint32_t>(step));
         hashes.push_back(recorder.GetHistory().back()->hash);
         for (const CEntity* entity : world->GetEntities())
             keys.insert(entity->GetHandleKey());
@@ -184,7 +185,7 @@ TEST_F(WorldStepTest, InputIsDrainedEvenWithTheMenuOpenButOnlyWhenDue)
     later.kind = IK_KEY;
     later.code = 98;
     later.pressed = 1;
-    world->GetInputQueue().push_back(later);
+    world->GetReplay().GetInputQueue().push_back(later);
     const vect2f camera = world->GetCamera().GetPos();
     AddEntity(vect2f(100.0f, 100.0f))->SetVel(vect2f(10.0f, 0.0f));
 
@@ -192,7 +193,7 @@ TEST_F(WorldStepTest, InputIsDrainedEvenWithTheMenuOpenButOnlyWhenDue)
     EXPECT_EQ(input.calls,
               (std::vector<std::string>{"key 97 down", "button 1 down 100,200", "move 300,400"}));
     EXPECT_EQ(world->GetCamera().GetMouseScreenPos(), vect2f(300.0f, 400.0f));
-    EXPECT_EQ(world->GetInputQueue().size(), 1u);
+    EXPECT_EQ(world->GetReplay().GetInputQueue().size(), 1u);
     EXPECT_EQ(world->GetCamera().GetPos(), camera) << "the camera stands still with the menu open";
     EXPECT_EQ(world->GetEntityCount(), 0) << "nor is anything merged or moved";
     EXPECT_EQ(input.pointerTargetUpdates, 0);

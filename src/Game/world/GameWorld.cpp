@@ -29,6 +29,7 @@
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 #include "world/WorldInputHandler.h"
+#include "world/WorldReplay.h"
 #include "world/WorldServices.h"
 
 CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomic<float>* loadProgress,
@@ -52,6 +53,7 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     cameraHooks.pointerMoved = [this] { ResendMousePosition(); };
     m_camera = std::make_unique<CWorldCamera>(*m_vectorMap, std::move(cameraHooks));
     m_workers = std::make_unique<CWorkerPool>(m_entities);
+    m_replay = std::make_unique<CWorldReplay>(*this);
     // The script's API hands it out as "MapEntities".
     m_entityArranger = std::make_unique<CEntityArranger>(*this);
     m_levelScript = std::make_unique<LevelScriptManager>(this);

@@ -38,11 +38,11 @@ class CEntity;
 class CEntityArranger;
 class CEntityFactory;
 class CKeyBindings;
-class CDebugPositionTrace;
 class CNotificationCenter;
 class CVectorMap;
 class CWorkerPool;
 class CWorldCamera;
+class CWorldReplay;
 class IDecalPlacementSite;
 class ICommandable;
 class IPointerPane;
@@ -51,8 +51,6 @@ class IWorldBuildMenu;
 class IWorldInputHandler;
 class CWorldServices;
 class TiXmlElement;
-class CReplayReader;
-class CReplayWriter;
 class CDecalLayer;
 class CLightMap;
 class CTexture;
@@ -65,15 +63,6 @@ class CLuaEventSubscriber;
 class CMissionRecord;
 class LevelScriptManager;
 class LevelSkinManager;
-
-// Whether the world records its input to a replay or plays one back.
-enum ReplayMode
-{
-    RM_NONE = 0,
-    RM_RECORDING = 1,
-    RM_PLAYING = 2,
-    RM_PAUSED = 3, // playback held by the P key
-};
 
 // Where the level stands: before "MapGenScript" succeeded, being played, won
 // or lost.
@@ -94,7 +83,6 @@ enum GameState
 //   GameWorldEntities.cpp  entity lists, registration, lookups, listeners
 //   GameWorldCounters.cpp  AP and BP counters, loading progress, parameters
 //   GameWorldEnter.cpp     entering the state
-//   GameWorldReplay.cpp    level seed, input slots, replays and the desync trace
 //   GameWorldDraw.cpp      the frame's drawing passes in their order
 //   GameWorldDrawMarks.cpp selection glow, rings and wedges round entities
 //   GameWorldLevelTexture.cpp  the cached level texture, range-ring discs, GPU memory
@@ -113,6 +101,7 @@ enum GameState
 // Parts the world owns, each its own class:
 //   WorldCamera.h          the camera, the screen and the pointer on it, shake
 //   WorkerPool.h           the "WORKER" threads of the parallel entity pass
+//   WorldReplay.h          the input queue, replays, the desync trace, frame hashes
 // GameWorldForwards.cpp keeps their operations under the world's names where
 // level scripts or other subsystems call them on the world.
 //
@@ -424,41 +413,20 @@ public:
     // The marine upgrade manager's answer; false without one.
     bool GetIsUpgradeActive(int upgrade) const;
 
-    // --- level seed, input and replays (GameWorldReplay.cpp) ---------------------------------------------
-    // Input never acts when it arrives: the slots queue time-stamped records
-    // that the next step drains, so a recording of the queue replays the game.
-    // Nothing is queued while a replay plays (keys also not while it is
-    // paused), nor when the state parameter "Server" is exactly "false".
+    // --- input, replays and frame hashes (WorldReplay.h) -----------------------------------
+    // The input queue, its recording and playback, the level seed, the desync
+    // trace and the frame hashes.
+    CWorldReplay& GetReplay() { return *m_replay; }
+    const CWorldReplay& GetReplay() const { return *m_replay; }
+    // The input slots queue their records in the replay's input queue
+    // (GameWorldForwards.cpp); the next step drains them.
     void OnMouseButton(int button, bool pressed, uint16_t x, uint16_t y) override;
-    // At most one motion record per step: the first motion after a step counts.
     void OnMouseMove(uint16_t x, uint16_t y) override;
     void OnMouseWheel(int16_t x, int16_t y) override;
-    // Auto-repeats are ignored. With the option "debug" during playback,
-    // Escape goes back, Space ends the replay (and is then queued as live
-    // input), F toggles fast-forward and P pauses or resumes.
     void OnKey(int32_t key, uint16_t modifiers, bool pressed, bool repeat) override;
-    std::deque<InputRecord>& GetInputQueue() { return m_inputQueue; }
-    // The step clears it, letting the next motion be queued.
-    void ClearMouseMotionQueued() { m_mouseMotionQueued = false; }
-    int GetReplayMode() const { return m_replayMode; }
-    // Recording: one frame from the whole queue (every record is due in the
-    // step that writes it).
-    void WriteReplayFrame();
-    // Playing: queues the next frame's records; false, with playback stopped
-    // by its own notice, when the file has no further whole frame.
-    bool ReadReplayFrame();
-    // Ends recording or playback: the mode becomes RM_NONE, the world pauses
-    // and the notice is logged and kept for the HUD.
-    void StopReplay(const std::string& notice);
-    const std::string& GetReplayNotice() const { return m_replayNotice; }
+    // The world stands still while paused (a stopped replay pauses it).
     bool GetIsPaused() const { return m_paused; }
     void SetPaused(bool paused) { m_paused = paused; }
-    uint32_t GetReplayCheckWord() const { return m_replayCheckWord; }
-    uint32_t GetReplayRecordedCheckWord() const { return m_replayRecordedCheckWord; }
-    // Null unless "debugtrace" runs with a recording or a playback.
-    CDebugPositionTrace* GetDebugTrace() const { return m_debugTrace.get(); }
-    // The simulation seed as eight lower-case hex digits.
-    const std::string& GetSeedText() const { return m_seedText; }
     void SetGameTime(int time) { m_gameTime = time; }
 
     // --- the step, the simulation and the squad ---------------------------------------------------
@@ -528,10 +496,6 @@ public:
     int GetReinforcementCooldown() const { return m_reinforcementCooldown; }
     CEntity* GetReinforcementChopper() const { return m_reinforcementChopper.GetPtr(); }
     int GetLastReinforcementCost() const { return m_lastReinforcementCost; }
-
-    // Every live entity's key, position, velocity and hit points into the
-    // frame hash recorder as frame id, so that two runs compare step by step.
-    void HashFrameState(uint32_t id) const;
 
     // Seams to the HUD and the input handlers; neither is owned, and each may
     // be null (its part is skipped).
@@ -725,12 +689,6 @@ private:
     bool IsBuffOn(const char* buff) const;
     void ResendMousePosition();
 
-    // Seeds the simulation from "LevelSeed" (or the clock, written back), then
-    // opens the replay and the trace the options and parameters ask for.
-    void SetUpSeedAndReplay();
-    void CloseReplay();
-    bool IsInputQueued(bool isKey) const;
-
     vect2f GetMapSize() const;
 
     std::unique_ptr<CWorldCamera> m_camera;
@@ -772,20 +730,8 @@ private:
     std::atomic<float>* m_loadProgress;
     std::string m_levelFile;
 
-    // --- input and replays
-    std::deque<InputRecord> m_inputQueue;
-    int m_replayMode = RM_NONE;
-    std::unique_ptr<CReplayWriter> m_replayWriter;
-    std::unique_ptr<CReplayReader> m_replayReader;
-    std::unique_ptr<CDebugPositionTrace> m_debugTrace;
-    uint32_t m_replayCheckWord = 0;
-    uint32_t m_replayRecordedCheckWord = 0;
-    bool m_mouseMotionQueued = false;
-    int16_t m_lastMotionX = 0;
-    int16_t m_lastMotionY = 0;
+    std::unique_ptr<CWorldReplay> m_replay;
     bool m_paused = false;
-    std::string m_replayNotice;
-    std::string m_seedText;
 
     // --- owned parts
     std::unique_ptr<CKeyBindings> m_keyBindings;

@@ -5,6 +5,7 @@
 #include "world/GameWorld.h"
 
 #include "world/WorldCamera.h"
+#include "world/WorldReplay.h"
 
 // --- the camera ------------------------------------------------------------------------------
 
@@ -55,4 +56,23 @@ const vect2f& CGameWorld::GetMouseScreenPos() const
 const vect2f& CGameWorld::GetMouseWorldPos() const
 {
     return m_camera->GetMouseWorldPos();
+}
+
+// --- the input slots: records for the replay's queue --------------------------------------------
+
+void CGameWorld::OnMouseButton(int button, bool pressed, uint16_t x, uint16_t y)
+{
+    m_replay->OnMouseButton(button, pressed, x, y);
+}
+void CGameWorld::OnMouseMove(uint16_t x, uint16_t y)
+{
+    m_replay->OnMouseMove(x, y);
+}
+void CGameWorld::OnMouseWheel(int16_t x, int16_t y)
+{
+    m_replay->OnMouseWheel(x, y);
+}
+void CGameWorld::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool repeat)
+{
+    m_replay->OnKey(key, modifiers, pressed, repeat);
 }

@@ -19,6 +19,7 @@
 #include "world/MutationManager.h"
 #include "world/NotificationCenter.h"
 #include "world/WorldCamera.h"
+#include "world/WorldReplay.h"
 #include "world/WorldServices.h"
 
 #include <luabind/object.hpp>
@@ -49,7 +50,7 @@ void CGameWorld::BuildLevel(const ServicesSetUp& setUp)
     SetLoadProgress(0);
     SetMouseGrab(true);
     m_missionRecord->m_gameId = CMissionRecord::MakeGameId();
-    SetUpSeedAndReplay();
+    m_replay->SetUpSeedAndReplay();
 
     // Nothing the level does while it is built may be heard.
     CAudioEngine& audio = CAudioEngine::GetInstance();
@@ -121,7 +122,7 @@ void CGameWorld::ChooseLevelScript()
 void CGameWorld::LoadLevelScript(const std::string& path)
 {
     m_levelFile = path;
-    m_missionRecord->m_seedText = m_seedText;
+    m_missionRecord->m_seedText = m_replay->GetSeedText();
     if (!HasLuaExtension(path))
     {
         CLog::GetInstance().Printf(

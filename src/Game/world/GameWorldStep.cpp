@@ -15,6 +15,7 @@
 #include "world/WorldServices.h"
 #include "world/WorldHud.h"
 #include "world/WorldInputHandler.h"
+#include "world/WorldReplay.h"
 
 #include <cfloat>
 #include <cmath>
@@ -29,33 +30,34 @@ constexpr int kGameWon = 2;
 
 bool CGameWorld::Update(int dt)
 {
-    if (m_replayMode == RM_PAUSED)
+    CWorldReplay& replay = *m_replay;
+    if (replay.GetMode() == RM_PAUSED)
         return true;
 
-    if (m_replayMode == RM_PLAYING)
+    if (replay.GetMode() == RM_PLAYING)
     {
-        if (!ReadReplayFrame())
-            StopReplay("REPLAY COMPLETE"); // the reader's own notice won when it stopped already
+        if (!replay.ReadFrame())
+            replay.Stop("REPLAY COMPLETE"); // the reader's own notice won when it stopped already
     }
-    else if (m_replayMode == RM_RECORDING)
-        WriteReplayFrame();
-    if (m_replayMode == RM_PLAYING && m_replayRecordedCheckWord != m_replayCheckWord)
+    else if (replay.GetMode() == RM_RECORDING)
+        replay.WriteFrame();
+    if (replay.GetMode() == RM_PLAYING && replay.GetRecordedCheckWord() != replay.GetCheckWord())
     {
         if (m_hud)
             m_hud->ShowCommandPrompt("REPLAY HASH MISMATCH");
-        StopReplay("REPLAY HASH MISMATCH");
+        replay.Stop("REPLAY HASH MISMATCH");
     }
 
     DrainInputQueue();
-    ClearMouseMotionQueued();
+    replay.ClearMouseMotionQueued();
     m_keyBindings->UpdateRepeat(dt);
     m_gameTime += dt;
 
     // The simulation fills or checks the trace buffer; the DEBUG thread has
     // it back after the step. The trace may end inside the step (playback
     // stopped), so it is looked up again at the end.
-    if (m_debugTrace)
-        m_debugTrace->BeginStep();
+    if (CDebugPositionTrace* trace = replay.GetDebugTrace())
+        trace->BeginStep();
 
     const bool menuOpen = m_hud && m_hud->IsGameMenuOpen();
     // Until the level start gives the camera a scale, every camera sum would
@@ -108,8 +110,8 @@ bool CGameWorld::Update(int dt)
     }
     RefreshMarineSpawnPanel();
 
-    if (m_debugTrace)
-        m_debugTrace->EndStep(static_cast<int32_t>(m_gameTime));
+    if (CDebugPositionTrace* trace = replay.GetDebugTrace())
+        trace->EndStep(static_cast<int32_t>(m_gameTime));
     return true;
 }
 
@@ -117,11 +119,12 @@ void CGameWorld::DrainInputQueue()
 {
     // Handlers may end a replay, which empties the queue: the due records are
     // taken out first.
+    std::deque<InputRecord>& queue = m_replay->GetInputQueue();
     std::vector<InputRecord> due;
-    while (!m_inputQueue.empty() && m_inputQueue.front().time <= static_cast<uint32_t>(m_gameTime))
+    while (!queue.empty() && queue.front().time <= static_cast<uint32_t>(m_gameTime))
     {
-        due.push_back(m_inputQueue.front());
-        m_inputQueue.pop_front();
+        due.push_back(queue.front());
+        queue.pop_front();
     }
     for (const InputRecord& record : due)
     {
@@ -196,21 +199,4 @@ void CGameWorld::RefreshHudCounters()
     counters.chopperAffordable = m_resources >= m_chopperCost;
     counters.paused = m_paused;
     m_hud->RefreshCounters(counters);
-}
-
-void CGameWorld::HashFrameState(uint32_t id) const
-{
-    FrameHashRecorder& recorder = FrameHashRecorder::GetInstance();
-    recorder.BeginFrame(id);
-    recorder.AddInt32("simTime", m_simTime);
-    recorder.AddInt32("resources", m_resources);
-    recorder.AddInt32("entities", GetEntityCount());
-    for (const CEntity* entity : m_entities)
-    {
-        recorder.AddInt32("key", entity->GetHandleKey());
-        recorder.AddVect2f("pos", entity->GetPos());
-        recorder.AddVect2f("vel", entity->GetVel());
-        recorder.AddInt32("hp", entity->GetHitPoints());
-    }
-    recorder.EndFrame();
 }

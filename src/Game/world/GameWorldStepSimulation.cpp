@@ -13,6 +13,7 @@
 #include "world/TriggerManager.h"
 #include "world/WorkerPool.h"
 #include "world/WorldHud.h"
+#include "world/WorldReplay.h"
 #include "world/WorldServices.h"
 
 #include <cmath>
@@ -197,7 +198,7 @@ void CGameWorld::MoveEntity(CEntity* entity, int dt)
     {
         if (entity->HasFlag(EF_IN_GRID))
             m_spatialGrid.Insert(entity);
-        if (m_debugTrace)
+        if (m_replay->GetDebugTrace())
         {
             DebugPositionRecord record;
             record.key = entity->GetHandleKey();
@@ -206,10 +207,7 @@ void CGameWorld::MoveEntity(CEntity* entity, int dt)
             record.vx = entity->GetVel().x;
             record.vy = entity->GetVel().y;
             record.hitPoints = entity->GetHitPoints();
-            if (m_replayMode == RM_RECORDING)
-                m_debugTrace->RecordEntityPosition(record);
-            else if (m_replayMode == RM_PLAYING && !m_debugTrace->CheckEntityPosition(record))
-                StopReplay("REPLAY POSITION MISMATCH"); // also ends the trace
+            m_replay->TraceEntity(record);
         }
     }
 

@@ -26,6 +26,7 @@
 #include "world/ReplayWriter.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
+#include "world/WorldReplay.h"
 
 CGameWorld::~CGameWorld()
 {
@@ -34,7 +35,7 @@ CGameWorld::~CGameWorld()
     m_playerInput.reset();
     ReportLeavingMission();
     Shutdown();
-    CloseReplay();
+    m_replay->Close();
     m_workers.reset();
 
     // The scripts go before the bus: each of their subscriptions leaves it as

@@ -1,4 +1,4 @@
-#include "world/GameWorld.h"
+#include "world/WorldReplay.h"
 
 #include "engine/GameStateHost.h"
 #include "engine/GameStateStack.h"
@@ -6,6 +6,9 @@
 #include "engine/PathAliases.h"
 #include "engine/RandomGenerator.h"
 #include "world/DebugPositionTrace.h"
+#include "world/Entity.h"
+#include "world/FrameHashRecorder.h"
+#include "world/GameWorld.h"
 #include "world/ReplayReader.h"
 #include "world/ReplayWriter.h"
 
@@ -34,11 +37,15 @@ bool ParseSeed(const std::string& text, uint32_t& seed)
 }
 } // namespace
 
-void CGameWorld::SetUpSeedAndReplay()
+CWorldReplay::CWorldReplay(CGameWorld& world) : m_world(world) {}
+
+CWorldReplay::~CWorldReplay() = default;
+
+void CWorldReplay::SetUpSeedAndReplay()
 {
-    IGameStateHost* host = GetHost();
+    IGameStateHost* host = m_world.GetHost();
     CRandomGenerator& random = CRandomGenerator::GetInstance();
-    CParamMap& params = GetParams();
+    CParamMap& params = m_world.GetParams();
 
     uint32_t seed = 0;
     const bool given = params.HasParam("LevelSeed");
@@ -63,8 +70,8 @@ void CGameWorld::SetUpSeedAndReplay()
         auto writer = std::make_unique<CReplayWriter>();
         if (!path.empty() && writer->Open(path, params, random))
         {
-            m_replayWriter = std::move(writer);
-            m_replayMode = RM_RECORDING;
+            m_writer = std::move(writer);
+            m_mode = RM_RECORDING;
         }
     }
     else if (!replay.empty())
@@ -74,18 +81,18 @@ void CGameWorld::SetUpSeedAndReplay()
         if (reader->Open("USER:" + replay) && reader->ReadHeader(stored, random))
         {
             params = stored;
-            m_replayReader = std::move(reader);
-            m_replayMode = RM_PLAYING;
-            SetMouseGrab(false);
+            m_reader = std::move(reader);
+            m_mode = RM_PLAYING;
+            m_world.SetMouseGrab(false);
         }
     }
     m_seedText = random.GetSeedString();
 
-    if (host && host->HasOption("debugtrace") && (m_replayMode == RM_RECORDING || m_replayMode == RM_PLAYING))
+    if (host && host->HasOption("debugtrace") && (m_mode == RM_RECORDING || m_mode == RM_PLAYING))
     {
         auto trace = std::make_unique<CDebugPositionTrace>();
         const bool started =
-            m_replayMode == RM_RECORDING
+            m_mode == RM_RECORDING
                 ? trace->StartRecording(CPathAliases::GetInstance().ResolvePath("USER:dbgpos.dat"))
                 : trace->StartPlayback("USER:dbgpos.dat");
         if (started)
@@ -93,37 +100,37 @@ void CGameWorld::SetUpSeedAndReplay()
     }
 }
 
-void CGameWorld::CloseReplay()
+void CWorldReplay::Close()
 {
     if (m_debugTrace)
         m_debugTrace->Stop();
     m_debugTrace.reset();
-    if (m_replayWriter)
-        m_replayWriter->Close();
-    m_replayWriter.reset();
-    m_replayReader.reset();
+    if (m_writer)
+        m_writer->Close();
+    m_writer.reset();
+    m_reader.reset();
 }
 
-bool CGameWorld::IsInputQueued(bool isKey) const
+bool CWorldReplay::IsInputQueued(bool isKey) const
 {
-    if (m_replayMode == RM_PLAYING || (isKey && m_replayMode == RM_PAUSED))
+    if (m_mode == RM_PLAYING || (isKey && m_mode == RM_PAUSED))
         return false;
-    return GetStateParam("Server") != "false";
+    return m_world.GetStateParam("Server") != "false";
 }
 
-void CGameWorld::OnMouseButton(int button, bool pressed, uint16_t x, uint16_t y)
+void CWorldReplay::OnMouseButton(int button, bool pressed, uint16_t x, uint16_t y)
 {
     // A click takes the game over from a playing replay; the click itself
     // only does that.
-    if (m_replayMode == RM_PLAYING && pressed)
+    if (m_mode == RM_PLAYING && pressed)
     {
-        StopReplay("REPLAY INTERRUPTED");
+        Stop("REPLAY INTERRUPTED");
         return;
     }
     if (!IsInputQueued(false))
         return;
     InputRecord record;
-    record.time = static_cast<uint32_t>(m_gameTime);
+    record.time = static_cast<uint32_t>(m_world.GetGameTime());
     record.kind = IK_MOUSE_BUTTON;
     record.code = button;
     record.pressed = pressed ? 1 : 0;
@@ -132,12 +139,12 @@ void CGameWorld::OnMouseButton(int button, bool pressed, uint16_t x, uint16_t y)
     m_inputQueue.push_back(record);
 }
 
-void CGameWorld::OnMouseMove(uint16_t x, uint16_t y)
+void CWorldReplay::OnMouseMove(uint16_t x, uint16_t y)
 {
     if (!IsInputQueued(false) || m_mouseMotionQueued)
         return;
     InputRecord record;
-    record.time = static_cast<uint32_t>(m_gameTime);
+    record.time = static_cast<uint32_t>(m_world.GetGameTime());
     record.kind = IK_MOUSE_MOVE;
     record.x = static_cast<int16_t>(x);
     record.y = static_cast<int16_t>(y);
@@ -147,25 +154,24 @@ void CGameWorld::OnMouseMove(uint16_t x, uint16_t y)
     m_lastMotionY = record.y;
 }
 
-void CGameWorld::OnMouseWheel(int16_t x, int16_t y)
+void CWorldReplay::OnMouseWheel(int16_t x, int16_t y)
 {
     if (!IsInputQueued(false))
         return;
     InputRecord record;
-    record.time = static_cast<uint32_t>(m_gameTime);
+    record.time = static_cast<uint32_t>(m_world.GetGameTime());
     record.kind = IK_MOUSE_WHEEL;
     record.x = x;
     record.y = y;
     m_inputQueue.push_back(record);
 }
 
-void CGameWorld::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool repeat)
+void CWorldReplay::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool repeat)
 {
     if (repeat)
         return;
-    IGameStateHost* host = GetHost();
-    if (pressed && host && host->HasOption("debug") &&
-        (m_replayMode == RM_PLAYING || m_replayMode == RM_PAUSED))
+    IGameStateHost* host = m_world.GetHost();
+    if (pressed && host && host->HasOption("debug") && (m_mode == RM_PLAYING || m_mode == RM_PAUSED))
     {
         switch (key)
         {
@@ -173,13 +179,13 @@ void CGameWorld::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool repea
             host->GetStateStack().Back();
             return;
         case kKeySpace:
-            StopReplay("REPLAY INTERRUPTED");
+            Stop("REPLAY INTERRUPTED");
             break; // now live: the key itself is queued below
         case kKeyF:
             host->GetStateStack().SetTurbo(!host->GetStateStack().IsTurbo());
             break;
         case kKeyP:
-            m_replayMode = m_replayMode == RM_PLAYING ? RM_PAUSED : RM_PLAYING;
+            m_mode = m_mode == RM_PLAYING ? RM_PAUSED : RM_PLAYING;
             break;
         default:
             break;
@@ -188,7 +194,7 @@ void CGameWorld::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool repea
     if (!IsInputQueued(true))
         return;
     InputRecord record;
-    record.time = static_cast<uint32_t>(m_gameTime);
+    record.time = static_cast<uint32_t>(m_world.GetGameTime());
     record.kind = IK_KEY;
     record.code = key;
     record.modifiers = modifiers;
@@ -196,52 +202,77 @@ void CGameWorld::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool repea
     m_inputQueue.push_back(record);
 }
 
-void CGameWorld::WriteReplayFrame()
+void CWorldReplay::WriteFrame()
 {
-    if (m_replayMode == RM_RECORDING && m_replayWriter)
-        m_replayWriter->WriteFrame(static_cast<uint32_t>(m_gameTime), m_replayCheckWord, m_inputQueue);
+    if (m_mode == RM_RECORDING && m_writer)
+        m_writer->WriteFrame(static_cast<uint32_t>(m_world.GetGameTime()), m_checkWord, m_inputQueue);
 }
 
-bool CGameWorld::ReadReplayFrame()
+bool CWorldReplay::ReadFrame()
 {
-    if (!m_replayReader)
+    if (!m_reader)
         return false;
     uint32_t time = 0;
     uint32_t checkWord = 0;
-    const ReplayReadResult result = m_replayReader->ReadFrame(m_inputQueue, time, checkWord);
+    const ReplayReadResult result = m_reader->ReadFrame(m_inputQueue, time, checkWord);
     if (result != RRR_FRAME)
     {
-        StopReplay(CReplayReader::GetStopNotice(result));
+        Stop(CReplayReader::GetStopNotice(result));
         return false;
     }
-    m_replayRecordedCheckWord = checkWord;
+    m_recordedCheckWord = checkWord;
     return true;
 }
 
-void CGameWorld::StopReplay(const std::string& notice)
+void CWorldReplay::Stop(const std::string& notice)
 {
-    if (m_replayMode == RM_NONE)
+    if (m_mode == RM_NONE)
         return;
     CLog::GetInstance().Printf("%s", notice.c_str());
-    m_replayNotice = notice;
+    m_notice = notice;
     // Records of a replay that was cut off must not run as live input.
     m_inputQueue.clear();
     // The player takes over: the mouse is the game's again, the game stands
     // still until resumed, and at normal speed.
-    SetMouseGrab(true);
-    IGameStateHost* host = GetHost();
+    m_world.SetMouseGrab(true);
+    IGameStateHost* host = m_world.GetHost();
     if (host)
-        host->ApplyStateInputFlags(GetMouseGrab(), GetHideSystemCursor());
-    m_replayMode = RM_NONE;
-    m_paused = true;
-    AddNotice(notice, false);
+        host->ApplyStateInputFlags(m_world.GetMouseGrab(), m_world.GetHideSystemCursor());
+    m_mode = RM_NONE;
+    m_world.SetPaused(true);
+    m_world.AddNotice(notice, false);
     if (host)
         host->GetStateStack().SetTurbo(false);
     // A stopped playback reads no more; its trace has nothing left to compare.
-    m_replayReader.reset();
+    m_reader.reset();
     if (m_debugTrace && !m_debugTrace->IsRecording())
     {
         m_debugTrace->Stop();
         m_debugTrace.reset();
     }
+}
+
+void CWorldReplay::TraceEntity(const DebugPositionRecord& record)
+{
+    if (m_mode == RM_RECORDING)
+        m_debugTrace->RecordEntityPosition(record);
+    else if (m_mode == RM_PLAYING && !m_debugTrace->CheckEntityPosition(record))
+        Stop("REPLAY POSITION MISMATCH"); // also ends the trace
+}
+
+void CWorldReplay::HashFrameState(uint32_t id) const
+{
+    FrameHashRecorder& recorder = FrameHashRecorder::GetInstance();
+    recorder.BeginFrame(id);
+    recorder.AddInt32("simTime", m_world.GetSimTime());
+    recorder.AddInt32("resources", m_world.GetResources());
+    recorder.AddInt32("entities", m_world.GetEntityCount());
+    for (const CEntity* entity : m_world.GetEntities())
+    {
+        recorder.AddInt32("key", entity->GetHandleKey());
+        recorder.AddVect2f("pos", entity->GetPos());
+        recorder.AddVect2f("vel", entity->GetVel());
+        recorder.AddInt32("hp", entity->GetHitPoints());
+    }
+    recorder.EndFrame();
 }
