@@ -7,10 +7,13 @@
 #include <boost/filesystem.hpp>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <fcntl.h>
+#include <malloc.h>
 #include <regex>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -21,6 +24,7 @@ enum CrashKind
     CRASH_ABORT,
     CRASH_RAISE_FPE,
     CRASH_STACK_OVERFLOW,
+    CRASH_HOLDING_THE_ALLOCATOR_LOCK,
 };
 
 __attribute__((noinline)) int Recurse(volatile int depth)
@@ -32,6 +36,8 @@ __attribute__((noinline)) int Recurse(volatile int depth)
     ballast[0] = static_cast<char>(depth);
     return Recurse(depth + 1) + ballast[0];
 }
+
+void CrashHoldingTheAllocatorLock();
 
 // Out of line and uninstrumented by UBSan: the null write must reach the
 // handler as the SIGSEGV it is, not be reported (and aborted on) by the
@@ -51,14 +57,42 @@ __attribute__((noinline, no_sanitize("undefined"))) void Crash(CrashKind kind)
     case CRASH_STACK_OVERFLOW:
         Recurse(0);
         break;
+    case CRASH_HOLDING_THE_ALLOCATOR_LOCK:
+        CrashHoldingTheAllocatorLock();
+        break;
     }
+}
+
+ssize_t CrashingWrite(void*, const char*, size_t)
+{
+    Crash(CRASH_NULL_WRITE);
+    return -1;
+}
+
+// glibc's malloc_stats() prints to stderr while it holds the allocator's
+// lock; a stream whose first write crashes makes it crash there, as a heap
+// corruption found inside malloc would. A second thread makes the process one
+// with threads, where fork() takes that lock first.
+void CrashHoldingTheAllocatorLock()
+{
+    std::thread([] { pause(); }).detach();
+    cookie_io_functions_t io{nullptr, CrashingWrite, nullptr, nullptr};
+    FILE* crashing = fopencookie(nullptr, "w", io);
+    setvbuf(crashing, nullptr, _IONBF, 0);
+    stderr = crashing;
+    malloc_stats();
 }
 
 struct ChildResult
 {
     int signal = 0;
+    bool hung = false;
     std::string stderrText;
 };
+
+// Longer than any crash report takes, even under a sanitizer on a busy
+// machine; a child still alive then is stuck.
+constexpr int kChildPatienceMs = 60000;
 
 // What the game passes in at start-up.
 const char* const kTestVersion = "9.08.7";
@@ -85,8 +119,20 @@ ChildResult CrashChild(CrashKind kind, const std::string& dataHome, const std::s
     }
     ChildResult result;
     int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status))
+    int waitedMs = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0)
+    {
+        if (waitedMs >= kChildPatienceMs)
+        {
+            result.hung = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        usleep(10000);
+        waitedMs += 10;
+    }
+    if (!result.hung && WIFSIGNALED(status))
         result.signal = WTERMSIG(status);
     result.stderrText = CTempDir::Read(stderrPath);
     return result;
@@ -192,6 +238,28 @@ TEST(CrashHandler, StartsTheBoxProgramAndWaitsForIt)
         CrashChild(CRASH_ABORT, dir.Path() + "/data", dir.Path(), dir.File("stderr.txt"), box);
     EXPECT_EQ(result.signal, SIGABRT);
     // Written before the handler re-raised: it waited for the box to close.
+    EXPECT_EQ(CTempDir::Read(box + ".args"), std::string(kCrashBoxArgument) + "\n");
+    EXPECT_NE(result.stderrText.find("Bad Game!: Oh no!"), std::string::npos) << result.stderrText;
+}
+
+// The handler once started the box with fork(), which in a process with
+// threads first takes the allocator's locks: a crash inside the allocator
+// hung the game for good instead of ending it.
+TEST(CrashHandler, ACrashInsideTheAllocatorStillEndsWithItsReportAndBox)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator replaces the one whose lock this holds";
+#endif
+    CTempDir dir;
+    const std::string userFolder = dir.Path() + "/data/Ostrelwick/Krelvane";
+    boost::filesystem::create_directories(userFolder);
+    const std::string box = dir.Write("box.sh", "#!/bin/sh\necho \"$@\" > \"$0.args\"\n");
+    chmod(box.c_str(), 0700);
+    const ChildResult result = CrashChild(CRASH_HOLDING_THE_ALLOCATOR_LOCK, dir.Path() + "/data", dir.Path(),
+                                          dir.File("stderr.txt"), box);
+    ASSERT_FALSE(result.hung);
+    EXPECT_EQ(result.signal, SIGSEGV);
+    EXPECT_EQ(ReportsIn(userFolder).size(), 1u);
     EXPECT_EQ(CTempDir::Read(box + ".args"), std::string(kCrashBoxArgument) + "\n");
     EXPECT_NE(result.stderrText.find("Bad Game!: Oh no!"), std::string::npos) << result.stderrText;
 }

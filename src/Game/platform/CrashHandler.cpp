@@ -11,6 +11,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +115,18 @@ const char* CrashText()
     return "Oh no! Something went terribly wrong and Krelvane has crashed.  Please contact ";
 }
 
+// A new process for the box program, made without fork(). In a process with
+// threads glibc's fork() first takes every lock of the allocator (and runs
+// the fork handlers), and a crash inside malloc or free holds one of them:
+// the handler would wait for ever and the game never end. The bare clone
+// system call copies the process and takes no lock; the child only opens,
+// duplicates and execs, none of which allocates.
+pid_t SpawnWithoutForkHandlers()
+{
+    return static_cast<pid_t>(
+        syscall(SYS_clone, static_cast<unsigned long>(SIGCHLD), nullptr, nullptr, nullptr, 0UL));
+}
+
 // Starts the box program and waits until the player has closed its box.
 // Its standard error goes nowhere: ours already holds the same words, and
 // without a display the box would only repeat them there.
@@ -121,7 +134,7 @@ void ShowBoxFromNewProcess()
 {
     if (!g_boxProgram[0])
         return;
-    const pid_t child = fork();
+    const pid_t child = SpawnWithoutForkHandlers();
     if (child == 0)
     {
         const int devNull = open("/dev/null", O_WRONLY);

@@ -15,9 +15,10 @@
 // 63 characters).
 void InstallCrashHandler(const char* versionText, const char* supportAddress);
 
-// After the report, the handler starts this program (fork and exec, both safe
-// in a signal handler) with the single argument kCrashBoxArgument and waits
-// for it: the game passes its own binary, which then only shows the "Bad
+// After the report, the handler starts this program (a bare clone and exec:
+// no fork handlers and no allocator lock, so a crash inside the allocator
+// cannot hang it) with the single argument kCrashBoxArgument and waits for
+// it: the game passes its own binary, which then only shows the "Bad
 // Game!" box (ShowCrashBox), since drawing a box inside the crashed process
 // is not safe. Without a program (the default) only standard error is told.
 // Call after InstallCrashHandler; the path is copied.
