@@ -131,6 +131,43 @@ TEST_F(MusicPlayerTest, ALeftPlaylistResumesItsTrackWhereItWasLeft)
     EXPECT_LT(now, left + elapsed + 0.1f);
 }
 
+// OpenAL stops a source whose queue runs dry. When the stream thread was late
+// by about a second (a busy machine), nothing started the source again: the
+// playlist took the track for finished and skipped to the next one.
+TEST_F(MusicPlayerTest, ASourceTheThreadLeftToRunDryPlaysOnWithItsTrack)
+{
+    Player().PlayPlayList("Resuming", true);
+    Run(1000); // the short first track, then into the long one
+    ASSERT_EQ(Player().GetCurrentStream(), Track("Resuming", 1));
+    const float before = Player().GetPlayPosition();
+
+    // The queue holds about a second; the thread stays away for longer, while
+    // the game goes on stepping the player.
+    Player().StopStreamThread();
+    ALint state = AL_PLAYING;
+    for (int waited = 0; state != AL_STOPPED && waited < 20000; waited += 160)
+    {
+        Run(160);
+        alGetSourcei(Player().GetSource(), AL_SOURCE_STATE, &state);
+    }
+    ASSERT_EQ(state, AL_STOPPED);
+    Run(300);
+    EXPECT_TRUE(Player().IsPlaying());
+    EXPECT_EQ(Player().GetCurrentStream(), Track("Resuming", 1));
+
+    Player().StartStreamThread();
+    for (int waited = 0; state != AL_PLAYING && waited < 20000; waited += 16)
+    {
+        Run(16);
+        alGetSourcei(Player().GetSource(), AL_SOURCE_STATE, &state);
+    }
+    EXPECT_EQ(state, AL_PLAYING);
+    EXPECT_EQ(Player().GetCurrentStream(), Track("Resuming", 1));
+    // On from where it ran dry: what played before the stop counts.
+    EXPECT_GT(Player().GetPlayPosition(), before + 0.5f);
+    EXPECT_TRUE(m_log.Contains("Music: the stream ran dry; playing on"));
+}
+
 TEST_F(MusicPlayerTest, PlayPositionCountsFromTheStartTime)
 {
     Player().PlayPlayList("Long", true);

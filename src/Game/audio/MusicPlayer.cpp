@@ -13,6 +13,20 @@ constexpr ALint kQueuedBuffers = 5;
 // Switching playlists fades the old music out over this long.
 constexpr int kSwitchFadeOutMs = 1000;
 
+// How long a queued buffer plays.
+float BufferSeconds(ALuint buffer)
+{
+    ALint bytes = 0;
+    ALint bits = 0;
+    ALint channels = 0;
+    ALint frequency = 0;
+    alGetBufferi(buffer, AL_SIZE, &bytes);
+    alGetBufferi(buffer, AL_BITS, &bits);
+    alGetBufferi(buffer, AL_CHANNELS, &channels);
+    alGetBufferi(buffer, AL_FREQUENCY, &frequency);
+    const ALint bytesPerSecond = bits / 8 * channels * frequency;
+    return bytesPerSecond > 0 ? static_cast<float>(bytes) / static_cast<float>(bytesPerSecond) : 0.0f;
+}
 } // namespace
 
 CMusicPlayer& CMusicPlayer::GetInstance()
@@ -51,14 +65,18 @@ void CMusicPlayer::StartStreamThread()
     m_streamThread.Start("STREAM", [this]() { StreamThreadMain(); });
 }
 
+void CMusicPlayer::StopStreamThread()
+{
+    if (!m_streamThread.IsStarted())
+        return;
+    m_stopRequest = true;
+    m_streamThread.Join();
+    m_stopRequest = false;
+}
+
 void CMusicPlayer::Shutdown()
 {
-    if (m_streamThread.IsStarted())
-    {
-        m_stopRequest = true;
-        m_streamThread.Join();
-        m_stopRequest = false;
-    }
+    StopStreamThread();
     ALuint source = m_source.exchange(0);
     if (source != 0)
     {
@@ -81,6 +99,8 @@ void CMusicPlayer::Shutdown()
     m_currentStream = nullptr;
     m_currentPlayList = nullptr;
     m_startRequest = false;
+    m_stoppedOnPurpose = false;
+    m_trackDecoded = true;
     m_playListsById.clear();
     m_playLists.clear();
 }
@@ -145,9 +165,18 @@ void CMusicPlayer::PlayStream(COggStream* stream, float startSeconds)
     m_currentStream = stream;
     if (stream)
         stream->Seek(startSeconds);
+    m_trackDecoded = !stream || !stream->IsOpen() || stream->IsEnded();
+    m_stoppedOnPurpose = false;
     alSourcef(source, AL_PITCH, 1.0f);
     alSourcef(source, AL_GAIN, m_volume);
     m_startRequest = true;
+}
+
+void CMusicPlayer::StopSourceOnPurpose(ALuint source)
+{
+    CMutexLock lock(m_streamLock);
+    m_stoppedOnPurpose = true;
+    alSourceStop(source);
 }
 
 void CMusicPlayer::StreamThreadMain()
@@ -167,22 +196,31 @@ void CMusicPlayer::StreamPass()
     if (!stream || source == 0)
         return;
 
+    ALint state = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    // A source whose queue ran dry stops by itself; the game stops it only
+    // with m_stoppedOnPurpose set, under this lock.
+    const bool starved = state == AL_STOPPED && !m_stoppedOnPurpose && !m_startRequest;
     float before = 0.0f;
     alGetSourcef(source, AL_SEC_OFFSET, &before);
+    float played = 0.0f;
     ALint processed = 0;
     alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
     for (ALint i = 0; i < processed; ++i)
     {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(source, 1, &buffer);
-        if (buffer != 0)
-            stream->ReturnBuffer(buffer);
+        if (buffer == 0)
+            continue;
+        played += BufferSeconds(buffer);
+        stream->ReturnBuffer(buffer);
     }
     float after = 0.0f;
     alGetSourcef(source, AL_SEC_OFFSET, &after);
     // The source's offset counts from its first queued buffer, so what the
-    // removed buffers held moves into the offset we keep.
-    m_timeOffset = m_timeOffset.load() + (before - after);
+    // removed buffers held moves into the offset we keep. A starved source
+    // has no offset any more: it played every buffer it had.
+    m_timeOffset = m_timeOffset.load() + (starved ? played : before - after);
 
     ALint queued = 0;
     alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
@@ -194,10 +232,19 @@ void CMusicPlayer::StreamPass()
         alSourceQueueBuffers(source, 1, &buffer);
         ++queued;
     }
+    if (!stream->IsOpen() || stream->IsEnded())
+        m_trackDecoded = true;
     if (m_startRequest)
     {
         alSourcePlay(source);
         m_startRequest = false;
+    }
+    else if (starved && queued > 0)
+    {
+        // This thread was late (a busy machine) and the track has more: it
+        // plays on where it ran dry instead of ending early.
+        CLog::GetInstance().Write("Music: the stream ran dry; playing on");
+        alSourcePlay(source);
     }
 }
 
@@ -237,8 +284,8 @@ void CMusicPlayer::Update(int ms)
             m_fadeElapsed = m_fadeDuration;
         if (m_fadeIn || m_fadeElapsed != 0)
             ApplyGain();
-        else
-            alSourceStop(source);
+        else if (!m_stoppedOnPurpose)
+            StopSourceOnPurpose(source);
     }
     m_currentPlayList->Update();
 }
@@ -253,7 +300,10 @@ bool CMusicPlayer::IsPlaying() const
     // A failed query leaves the state unwritten and counts as stopped.
     ALint state = 0;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    if (state == AL_PLAYING)
+        return true;
+    // Starved before the track's end: the thread starts it again.
+    return state == AL_STOPPED && !m_stoppedOnPurpose && !m_trackDecoded;
 }
 
 float CMusicPlayer::GetPlayPosition() const

@@ -38,6 +38,9 @@ public:
     // Reads the "PlayList" elements and starts the stream thread. Always true.
     bool Initialize(const TiXmlElement* section);
     void StartStreamThread();
+    // Stops the stream thread and waits for it; StartStreamThread starts it
+    // again. The source plays on until its queue runs dry.
+    void StopStreamThread();
     // Stops the thread, deletes the source and every playlist with its tracks.
     void Shutdown();
 
@@ -51,8 +54,9 @@ public:
     // Once per 16 ms step: the fade, then the current playlist.
     void Update(int ms);
 
-    // True while the source plays or a freshly switched track waits for the
-    // thread to start it.
+    // True while the source plays, a freshly switched track waits for the
+    // thread to start it, or the source ran dry before the track's end (the
+    // thread was late) and waits for the thread to start it again.
     bool IsPlaying() const;
     // Seconds into the current track.
     float GetPlayPosition() const;
@@ -72,6 +76,9 @@ private:
     void StreamThreadMain();
     void StreamPass();
     void ApplyGain();
+    // Stops the source for good (a finished fade-out), so that the thread
+    // does not take it for starved and start it again.
+    void StopSourceOnPurpose(ALuint source);
 
     std::map<std::string, CPlayList*> m_playListsById;
     std::vector<std::unique_ptr<CPlayList>> m_playLists;
@@ -86,5 +93,11 @@ private:
     COggStream* m_currentStream = nullptr; // under the stream lock
     std::atomic<bool> m_stopRequest{false};
     std::atomic<bool> m_startRequest{false};
+    // Set under the stream lock with every stop the game means; cleared by
+    // the next switch to a track.
+    std::atomic<bool> m_stoppedOnPurpose{false};
+    // The current track is decoded to its end (or there is none): a source
+    // that stops now has played it out.
+    std::atomic<bool> m_trackDecoded{true};
     std::atomic<float> m_timeOffset{0.0f};
 };
