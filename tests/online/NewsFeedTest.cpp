@@ -67,3 +67,56 @@ TEST(NewsFeedTest, FailedFetchLeavesTheFeedUnready)
     EXPECT_FALSE(feed.IsReady());
     EXPECT_EQ(nullptr, feed.GetRoot());
 }
+
+TEST(NewsFeedTest, TheFirstStoryIsReadAsTheMenuShowsIt)
+{
+    const struct
+    {
+        const char* document;
+        bool found;
+        const char* title;
+        bool urgent;
+        const char* action;
+        bool hasLink;
+        const char* link;
+    } cases[] = {
+        {"<news><story><title>One</title><text>Body</text><urgent>True</urgent><action>GO</action>"
+         "<link>a/b.html</link></story><story><title>Two</title></story></news>",
+         true, "One", true, "GO", true, "a/b.html"},
+        // Only exactly "True" is urgent; a link element without text still counts.
+        {"<n><story><title>T</title><urgent>true</urgent><link/></story></n>", true, "T", false, "", true,
+         ""},
+        // The first child named "story" must be an element: here it is a comment.
+        {"<n><!--story--><other/><story/></n>", false, "", false, "", false, ""},
+        {"<n><other/><story/></n>", true, "", false, "", false, ""},
+        {"<n><stories/></n>", false, "", false, "", false, ""},
+    };
+    for (const auto& c : cases)
+    {
+        TiXmlDocument document;
+        ASSERT_TRUE(CNewsFeed::ParseNews(c.document, document)) << c.document;
+        const NewsStory story = CNewsFeed::ReadFirstStory(document.RootElement());
+        EXPECT_EQ(c.found, story.found) << c.document;
+        EXPECT_EQ(c.title, story.title) << c.document;
+        EXPECT_EQ(c.urgent, story.urgent) << c.document;
+        EXPECT_EQ(c.action, story.action) << c.document;
+        EXPECT_EQ(c.hasLink, story.hasLink) << c.document;
+        EXPECT_EQ(c.link, story.link) << c.document;
+    }
+    EXPECT_FALSE(CNewsFeed::ReadFirstStory(nullptr).found);
+}
+
+TEST(NewsFeedTest, ANewsBodyPastItsCapLeavesTheFeedUnready)
+{
+    CLocalHttpServer server;
+    server.Route(
+        "/news",
+        {200, "<news><story><title>" + std::string(CNewsFeed::kMaxNewsBytes, 'x') + "</title></story></news>",
+         "", false, true});
+    CNewsFeed feed;
+    ASSERT_TRUE(feed.StartNewsFetch(server.URL("/news"), "krelvane", "1.02.2"));
+    for (int frame = 0; frame < 3000 && feed.IsFetching(); ++frame)
+        SDL_Delay(5);
+    ASSERT_FALSE(feed.IsFetching());
+    EXPECT_FALSE(feed.IsReady());
+}

@@ -1,7 +1,9 @@
 #include "online/WebRequest.h"
 #include "support/LocalHttpServer.h"
+#include "support/LogCapture.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -132,4 +134,70 @@ TEST(WebRequestTest, SecondStartRunsAfreshWithAnEmptyResponse)
     WaitUntilDone(request);
     EXPECT_TRUE(request.Succeeded());
     EXPECT_EQ("second", request.GetResponse());
+}
+
+// A body of any size was kept whole (1 GB: 2 GB at the peak, and 1 GB still
+// held after the fetch). Past its request's cap the request fails, whether
+// the server announced the length or not, and nothing of it is kept.
+TEST(WebRequestTest, ABodyPastTheCapFailsTheRequestAndIsNotKept)
+{
+    const std::string fits(CWebRequest::kMaxResponseBytes, 'x');
+    const std::string tooLong = fits + "x";
+    for (const bool withoutLength : {false, true})
+    {
+        CLocalHttpServer server;
+        server.Route("/fits", {200, fits, "", false, withoutLength});
+        server.Route("/long", {200, tooLong, "", false, withoutLength});
+        CLogCapture log;
+        CWebRequest request;
+        request.StartWebRequest(server.URL("/fits"), {});
+        WaitUntilDone(request);
+        EXPECT_TRUE(request.Succeeded()) << withoutLength;
+        EXPECT_EQ(fits.size(), request.GetResponse().size()) << withoutLength;
+
+        request.StartWebRequest(server.URL("/long"), {});
+        WaitUntilDone(request);
+        ASSERT_TRUE(request.IsDone());
+        EXPECT_FALSE(request.Succeeded()) << withoutLength;
+        EXPECT_EQ("", request.GetResponse()) << withoutLength;
+        EXPECT_TRUE(
+            log.Contains("HTTP: the answer is longer than the 1048576 bytes this request takes; refused"))
+            << withoutLength;
+    }
+}
+
+// Redirections were limited only by the size of libcurl's headers (about
+// 5,000 of them).
+TEST(WebRequestTest, OnlyAFewRedirectionsAreFollowed)
+{
+    CLocalHttpServer server;
+    server.Route("/loop", {302, "", "/loop", false});
+    for (long i = 1; i <= kMaxHttpRedirects; ++i)
+        server.Route("/hop" + std::to_string(i), {302, "", "/hop" + std::to_string(i + 1), false});
+    server.Route("/hop" + std::to_string(kMaxHttpRedirects + 1), {200, "arrived", "", false});
+
+    CWebRequest request;
+    request.StartWebRequest(server.URL("/hop1"), {});
+    WaitUntilDone(request);
+    EXPECT_TRUE(request.Succeeded());
+    EXPECT_EQ("arrived", request.GetResponse());
+
+    request.StartWebRequest(server.URL("/loop"), {});
+    WaitUntilDone(request);
+    ASSERT_TRUE(request.IsDone());
+    EXPECT_FALSE(request.Succeeded());
+    const std::vector<std::string> targets = server.Targets();
+    EXPECT_EQ(kMaxHttpRedirects + 1, std::count(targets.begin(), targets.end(), "/loop"));
+}
+
+TEST(WebRequestTest, ATakenResponseIsNoLongerHeld)
+{
+    CLocalHttpServer server;
+    server.Route("/signup", {200, "thanks", "", false});
+    CWebRequest request;
+    request.StartWebRequest(server.URL("/signup"), {});
+    WaitUntilDone(request);
+    EXPECT_EQ("thanks", request.TakeResponse());
+    EXPECT_EQ("", request.GetResponse());
+    EXPECT_EQ("", request.TakeResponse());
 }

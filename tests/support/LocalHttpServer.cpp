@@ -140,7 +140,8 @@ void CLocalHttpServer::Answer(int client)
         return;
     }
     std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " " + StatusText(reply.status) + "\r\n";
-    answer += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    if (!reply.withoutLength)
+        answer += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
     if (!reply.location.empty())
         answer += "Location: " + reply.location + "\r\n";
     answer += "Connection: close\r\n\r\n" + reply.body;

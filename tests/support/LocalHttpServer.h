@@ -23,6 +23,9 @@ public:
         std::string location;
         // Accepts and reads the request but never answers.
         bool silent = false;
+        // Sends no "Content-Length": the body runs until the connection
+        // closes, and the client cannot know its length beforehand.
+        bool withoutLength = false;
     };
 
     CLocalHttpServer();

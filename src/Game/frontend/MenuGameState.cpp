@@ -53,13 +53,6 @@ CUIParent* AsContainer(CUIElement* element)
         return button;
     return nullptr;
 }
-
-std::string ChildText(const TiXmlElement* parent, const char* name)
-{
-    const TiXmlElement* child = parent->FirstChildElement(name);
-    const char* text = child ? child->GetText() : nullptr;
-    return text ? text : "";
-}
 } // namespace
 
 CMenuGameState::CMenuGameState(IGameStateHost* host, const CParamMap& params)
@@ -205,23 +198,20 @@ bool CMenuGameState::Update(int stepMs)
 void CMenuGameState::ShowNews()
 {
     m_newsShown = true;
-    TiXmlElement* root = CNewsFeed::GetInstance().GetRoot();
-    TiXmlNode* first = root ? root->FirstChild("story") : nullptr;
-    const TiXmlElement* story = first ? first->ToElement() : nullptr;
+    const NewsStory story = CNewsFeed::ReadFirstStory(CNewsFeed::GetInstance().GetRoot());
     CUIGroup* group = GetUI().GetChild(kNewsGroup)->ToCUIGroup();
-    if (!story || !group)
+    if (!story.found || !group)
         return;
     group->SetVisible(true);
     group->TransitionTo("normal", CFrontEndState::kSlideInMs, EASE_LINEAR, 0, true);
     if (CUITextRect* text = group->GetChild("NewsText")->ToCUITextRect())
-        text->SetText(ChildText(story, "text"));
+        text->SetText(story.text);
     if (CUITextRect* title = group->GetChild("NewsTitle")->ToCUITextRect())
     {
-        const std::string titleText = ChildText(story, "title");
-        title->SetText(titleText);
-        if (!titleText.empty())
+        title->SetText(story.title);
+        if (!story.title.empty())
         {
-            if (ChildText(story, "urgent") == "True")
+            if (story.urgent)
             {
                 title->SetColour(GetUI().GetSwatchColour("NewsUrgent"));
             }
@@ -232,14 +222,13 @@ void CMenuGameState::ShowNews()
             }
         }
     }
-    const std::string action = ChildText(story, "action");
     if (CUIInplaceButton* button = group->GetChild("NewsActionButton")->ToCUIInplaceButton())
     {
-        button->SetText(action);
-        button->SetVisible(!action.empty());
+        button->SetText(story.action);
+        button->SetVisible(!story.action.empty());
     }
-    if (story->FirstChildElement("link"))
-        m_newsLink = ChildText(story, "link");
+    if (story.hasLink)
+        m_newsLink = story.link;
 }
 
 void CMenuGameState::CheckSignupResult(int stepMs)
@@ -253,7 +242,7 @@ void CMenuGameState::CheckSignupResult(int stepMs)
     CUITextRect* heading = dialog->GetChild("EmailHeading")->ToCUITextRect();
     if (m_request.Succeeded())
     {
-        const std::string response = m_request.GetResponse();
+        const std::string response = m_request.TakeResponse();
         if (response.find("invalid email") != std::string::npos)
         {
             if (heading)

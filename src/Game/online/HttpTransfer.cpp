@@ -11,15 +11,29 @@ struct TransferTarget
 {
     std::string* response;
     const std::atomic<bool>* abort;
+    size_t maxBodyBytes;
+    bool tooLong;
 };
 
 size_t AppendBody(char* data, size_t size, size_t count, void* target)
 {
     if (!target)
         return 0;
+    auto* transfer = static_cast<TransferTarget*>(target);
     const size_t bytes = size * count;
-    static_cast<TransferTarget*>(target)->response->append(data, bytes);
+    if (bytes > transfer->maxBodyBytes - transfer->response->size())
+    {
+        // Anything but the count taken makes libcurl give up the transfer.
+        transfer->tooLong = true;
+        return 0;
+    }
+    transfer->response->append(data, bytes);
     return bytes;
+}
+
+void FreeText(std::string& text)
+{
+    std::string().swap(text);
 }
 
 // A non-zero answer makes libcurl give up the transfer at once.
@@ -58,7 +72,7 @@ std::string BuildQueryURL(const std::string& url, const std::map<std::string, st
 }
 
 bool PerformHttpGet(const std::string& fullURL, std::string& response, const std::atomic<bool>& abort,
-                    const HttpTimeouts& timeouts)
+                    const HttpTimeouts& timeouts, size_t maxBodyBytes)
 {
     CURL* curl = curl_easy_init();
     if (!curl)
@@ -66,10 +80,13 @@ bool PerformHttpGet(const std::string& fullURL, std::string& response, const std
         CLog::GetInstance().Write("HTTP: cannot start a transfer (curl_easy_init failed)");
         return false;
     }
-    TransferTarget target{&response, &abort};
+    TransferTarget target{&response, &abort, maxBodyBytes, false};
     curl_easy_setopt(curl, CURLOPT_URL, fullURL.c_str());
     curl_easy_setopt(curl, CURLOPT_HEADER, 0L);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxHttpRedirects);
+    // A body announced as too long is refused before any of it arrives.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
@@ -88,14 +105,23 @@ bool PerformHttpGet(const std::string& fullURL, std::string& response, const std
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
 
+    if (target.tooLong || result == CURLE_FILESIZE_EXCEEDED)
+    {
+        CLog::GetInstance().Printf(
+            "HTTP: the answer is longer than the %zu bytes this request takes; refused", maxBodyBytes);
+        FreeText(response);
+        return false;
+    }
     if (result != CURLE_OK)
     {
         CLog::GetInstance().Printf("HTTP: request failed: %s", curl_easy_strerror(result));
+        FreeText(response);
         return false;
     }
     if (status < 200 || status > 299)
     {
         CLog::GetInstance().Printf("HTTP: the server answered with status %ld", status);
+        FreeText(response);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -18,13 +19,20 @@ struct HttpTimeouts
 // in the map's order, which is byte order of the names.
 std::string BuildQueryURL(const std::string& url, const std::map<std::string, std::string>& query);
 
+// A redirection chain longer than this fails the request: every request of
+// the game reaches its page in one or two.
+constexpr long kMaxHttpRedirects = 5;
+
 // One plain GET, run on the caller's thread (the request and news threads).
-// Redirections are followed and the body, without headers, is appended to
-// response. True only when the transfer completed with a 2xx status: an error
-// page is not an answer. abort, when set by another thread, ends the transfer
-// within a moment. Every failure is logged with its cause.
+// Up to kMaxHttpRedirects redirections are followed and the body, without
+// headers, is appended to response. A body longer than maxBodyBytes (each kind
+// of request knows how long its answer can be) fails the request as soon as
+// it is known to be; what had arrived is freed. True only when the transfer
+// completed with a 2xx status: an error page is not an answer. abort, when
+// set by another thread, ends the transfer within a moment. Every failure is
+// logged with its cause, and a failed request leaves response empty.
 bool PerformHttpGet(const std::string& fullURL, std::string& response, const std::atomic<bool>& abort,
-                    const HttpTimeouts& timeouts);
+                    const HttpTimeouts& timeouts, size_t maxBodyBytes);
 
 // libcurl's one-time set-up; on the main thread before the first transfer thread starts.
 void InitHttpOnce();

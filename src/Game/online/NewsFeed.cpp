@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/XmlFile.h"
+#include "engine/XmlValue.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 
@@ -39,15 +40,24 @@ bool CNewsFeed::StartNewsFetch(const std::string& baseURL, const std::string& pr
 
 void CNewsFeed::FetchNews()
 {
-    if (PerformHttpGet(m_url, m_response, m_abort, m_timeouts))
+    if (PerformHttpGet(m_url, m_response, m_abort, m_timeouts, kMaxNewsBytes))
     {
         auto document = std::make_unique<TiXmlDocument>();
-        // A body that is not XML leaves a document without root: no story.
-        if (!ParseXmlText(m_response.c_str(), *document))
-            CLog::GetInstance().Write("CNewsFeed: the news document is not XML");
+        ParseNews(m_response, *document);
         m_fetched = std::move(document);
     }
+    // The document holds what the menu reads; the body is not needed again.
+    std::string().swap(m_response);
     m_fetching = false;
+}
+
+bool CNewsFeed::ParseNews(const std::string& body, TiXmlDocument& document)
+{
+    // A body that is not XML leaves a document without root: no story.
+    if (ParseXmlText(body.c_str(), document))
+        return true;
+    CLog::GetInstance().Write("CNewsFeed: the news document is not XML");
+    return false;
 }
 
 bool CNewsFeed::IsReady()
@@ -67,6 +77,28 @@ TiXmlElement* CNewsFeed::GetRoot()
     if (!IsReady())
         return nullptr;
     return m_document->RootElement();
+}
+
+NewsStory CNewsFeed::ReadFirstStory(const TiXmlElement* root)
+{
+    NewsStory story;
+    const TiXmlNode* first = root ? root->FirstChild("story") : nullptr;
+    const TiXmlElement* element = first ? first->ToElement() : nullptr;
+    if (!element)
+        return story;
+    const auto text = [element](const char* name)
+    {
+        const char* value = XmlChildText(element, name);
+        return std::string(value ? value : "");
+    };
+    story.found = true;
+    story.title = text("title");
+    story.text = text("text");
+    story.urgent = text("urgent") == "True";
+    story.action = text("action");
+    story.hasLink = element->FirstChildElement("link") != nullptr;
+    story.link = text("link");
+    return story;
 }
 
 std::string CNewsFeed::NewsLinkURL(const std::string& base, const std::string& link)

@@ -8,6 +8,22 @@
 #include <string>
 #include <tinyxml.h>
 
+// The story the main menu shows: the first child of the news document's root
+// named "story" (taken when it is an element), with the texts of its
+// children; a missing child gives an empty text.
+struct NewsStory
+{
+    bool found = false;
+    std::string title;
+    std::string text;
+    // The "urgent" text is exactly "True".
+    bool urgent = false;
+    // The label of the action button; no button without one.
+    std::string action;
+    bool hasLink = false;
+    std::string link;
+};
+
 // The short news document the main menu shows a story of: fetched on a
 // thread of its own ("NEWS") and kept parsed. One per process; nothing in the
 // game starts a fetch yet, so the menu simply never gets a document.
@@ -18,6 +34,9 @@
 class CNewsFeed
 {
 public:
+    // The news document holds a few short stories; a longer body is not one.
+    static constexpr size_t kMaxNewsBytes = size_t(256) << 10;
+
     static CNewsFeed& GetInstance();
     CNewsFeed() = default;
     // Aborts and waits for a fetch still running.
@@ -41,6 +60,11 @@ public:
     // control character and not starting with "/", so that a story can only
     // open pages below the base. "" (logged) when either is refused.
     static std::string NewsLinkURL(const std::string& base, const std::string& link);
+    // Parses a fetched body into document as the fetch does; false (logged)
+    // when it is not XML, leaving a document without a root.
+    static bool ParseNews(const std::string& body, TiXmlDocument& document);
+    // The story of a document's root; not found for a null root.
+    static NewsStory ReadFirstStory(const TiXmlElement* root);
 
 private:
     void FetchNews();

@@ -23,7 +23,7 @@ void CWebRequest::StartWebRequest(const std::string& url, const std::map<std::st
 
 void CWebRequest::PerformWebRequest()
 {
-    const bool ok = PerformHttpGet(m_fullURL, m_response, m_abort, m_timeouts);
+    const bool ok = PerformHttpGet(m_fullURL, m_response, m_abort, m_timeouts, kMaxResponseBytes);
     // Failed before busy: whoever sees busy clear sees the final outcome.
     m_failed = !ok;
     m_busy = false;
@@ -34,4 +34,12 @@ std::string CWebRequest::GetResponse() const
     if (m_busy.load())
         return std::string();
     return m_response;
+}
+
+std::string CWebRequest::TakeResponse()
+{
+    std::string taken;
+    if (!m_busy.load())
+        taken.swap(m_response);
+    return taken;
 }

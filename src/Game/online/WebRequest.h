@@ -16,6 +16,10 @@
 class CWebRequest
 {
 public:
+    // A reply to the newsletter sign-up is a short page; anything longer is
+    // not the service's answer.
+    static constexpr size_t kMaxResponseBytes = size_t(1) << 20;
+
     CWebRequest() = default;
     // Aborts a transfer still running and waits for its thread, which then
     // ends within a moment.
@@ -32,6 +36,9 @@ public:
     bool Succeeded() const { return !m_failed.load(); }
     // The body of the last reply; empty while busy.
     std::string GetResponse() const;
+    // The body of the last reply, which the request then no longer holds;
+    // empty while busy.
+    std::string TakeResponse();
     // Asks a running transfer to stop; it then ends as failed.
     void Abort() { m_abort = true; }
 
