@@ -6,6 +6,7 @@
 #include "world/GameHud.h"
 #include "world/GameWorld.h"
 #include "world/GameWorldInput.h"
+#include "world/WorldCounters.h"
 
 #include "HudStandIns.h"
 #include "StepFakes.h"
@@ -100,13 +101,13 @@ TEST_F(GameHudResearchTest, ResearchGainedAndLost)
     // Death ammunition doubles the maximum, not the count; losing it cuts both.
     upgrades.active.insert(MU_DEATHAMMO);
     hud.RefreshResearchButtons(MU_DEATHAMMO);
-    EXPECT_EQ(20, world->GetMaxResources());
-    EXPECT_EQ(10, world->GetResources());
-    world->ChangeResources(5);
+    EXPECT_EQ(20, world->GetCounters().GetMaxResources());
+    EXPECT_EQ(10, world->GetCounters().GetResources());
+    world->GetCounters().ChangeResources(5);
     upgrades.active.erase(MU_DEATHAMMO);
     hud.OnUpgradeLost(MU_DEATHAMMO);
-    EXPECT_EQ(10, world->GetMaxResources());
-    EXPECT_EQ(10, world->GetResources());
+    EXPECT_EQ(10, world->GetCounters().GetMaxResources());
+    EXPECT_EQ(10, world->GetCounters().GetResources());
 
     upgrades.active.insert(MU_TURRET);
     hud.RefreshResearchButtons(MU_TURRET);

@@ -18,6 +18,7 @@
 #include "world/GameWorldInput.h"
 #include "world/PointerHandle.h"
 #include "ui/PointerPane.h"
+#include "world/WorldCounters.h"
 
 #include "OptionsHost.h"
 #include "HudStandIns.h"
@@ -115,7 +116,7 @@ TEST_F(GameHudTest, TheHudDrawsOverTheTestYard)
     m_world->GetPlayerInput().DoAction("Command:Move", vect2f());
     auto drawFrame = [this](int resources)
     {
-        m_world->ChangeResources(resources - m_world->GetResources());
+        m_world->GetCounters().ChangeResources(resources - m_world->GetCounters().GetResources());
         m_world->SetPaused(true); // no regeneration between the frames
         m_world->Update(16);
         m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);

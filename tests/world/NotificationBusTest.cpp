@@ -3,6 +3,7 @@
 #include "world/GameWorld.h"
 #include "world/NotificationCenter.h"
 #include "world/NotificationSubscriber.h"
+#include "world/WorldCounters.h"
 
 #include <gtest/gtest.h>
 
@@ -187,10 +188,10 @@ TEST(WorldNotificationBus, TheWorldOwnsABusAndHearsTheBerserkSignalOnIt)
     world->PostNotification(NT_ENTITY_AGGRO, "a", nullptr, "");
     EXPECT_EQ(log, (std::vector<std::string>{"L:13"}));
 
-    world->ChangeBuildPoints(-2);
-    const int current = world->GetBuildPoints();
+    world->GetCounters().ChangeBuildPoints(-2);
+    const int current = world->GetCounters().GetBuildPoints();
     world->PostNotification(NT_ALIEN_BESERK_SIGNAL, "", nullptr, "");
-    EXPECT_EQ(world->GetBuildPointsInUse(), current);
+    EXPECT_EQ(world->GetCounters().GetBuildPointsInUse(), current);
 
     // The bus dies with the world; the subscriber that outlives it is detached.
     world.reset();

@@ -16,6 +16,7 @@
 #include "world/GameWorld.h"
 #include "world/GameWorldInput.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 
 #include "OptionsHost.h"
 #include "OrderFakes.h"
@@ -551,7 +552,7 @@ TEST_F(PlayerOrdersTest, PlaceTurretArmsAndTheNextClickOrdersTheNearestWorker)
     ASSERT_EQ(2u, Selected().size());
 
     // Exactly the build points: enough.
-    ASSERT_EQ(12, world->GetBuildPoints());
+    ASSERT_EQ(12, world->GetCounters().GetBuildPoints());
     world->OnUIEvent("Place:Turret", nullptr);
     EXPECT_EQ(IM_PLACE, world->GetInputMode());
     EXPECT_EQ("Turret", world->GetPendingAction());
@@ -760,7 +761,7 @@ TEST_F(PlayerOrdersTest, ControlGroupsBindMergeAndFollowRespawns)
 
 TEST_F(PlayerOrdersTest, WeaponUpgradePicksTheCheapestBoughtWeapon)
 {
-    world->ChangeBuildPoints(100);
+    world->GetCounters().ChangeBuildPoints(100);
     auto* rifle1 = Add<CFakeMarine>(vect2f(60.0f, 60.0f), WT_AUTORIFLE, false);
     auto* rifle2 = Add<CFakeMarine>(vect2f(70.0f, 60.0f), WT_AUTORIFLE, false);
     world->GetSelection() = {EHandle<>(rifle1), EHandle<>(rifle2)};
@@ -776,7 +777,7 @@ TEST_F(PlayerOrdersTest, WeaponUpgradePicksTheCheapestBoughtWeapon)
     EXPECT_EQ(WT_FLAMETHROWER, crateFlamer->weapon);
     EXPECT_EQ(WT_MINIGUN, officer->weapon);
 
-    world->ChangeBuildPoints(100);
+    world->GetCounters().ChangeBuildPoints(100);
     world->GetSelection().clear();
     input.DoAction("UpgradeWeapon:WT_MINIGUN", vect2f());
     EXPECT_TRUE(HasNotice("No Selected Marines"));
@@ -817,12 +818,12 @@ TEST_F(PlayerOrdersTest, AchievementsAndCheatsNeedADebugRun)
     achievements.SetAchievement("FirstBlood");
     // A headless world is no debug run: a key binding or a screen's text
     // naming the action reaches nothing.
-    const int points = world->GetBuildPoints();
+    const int points = world->GetCounters().GetBuildPoints();
     world->OnUIEvent("ResetAchievements", nullptr);
     input.DoAction("ResetAchievements", vect2f());
     input.DoAction("CheatResources", vect2f());
     EXPECT_TRUE(achievements.GetIsAchieved("FirstBlood"));
-    EXPECT_EQ(points, world->GetBuildPoints());
+    EXPECT_EQ(points, world->GetCounters().GetBuildPoints());
 
     // In a debug run the developer's menu entry works.
     COptionsHost debugHost({"debug"});
@@ -830,7 +831,7 @@ TEST_F(PlayerOrdersTest, AchievementsAndCheatsNeedADebugRun)
     debugWorld->OnUIEvent("ResetAchievements", nullptr);
     EXPECT_FALSE(achievements.GetIsAchieved("FirstBlood"));
     debugWorld->OnUIEvent("CheatResources", nullptr);
-    EXPECT_EQ(debugWorld->GetBuildPoints(), points + 100);
+    EXPECT_EQ(debugWorld->GetCounters().GetBuildPoints(), points + 100);
 }
 
 TEST_F(PlayerOrdersTest, TooltipNeedsTheWidgetThatRaisedIt)
@@ -887,7 +888,7 @@ TEST_F(PlayerOrdersTest, BuyingMarinesRaisesThePrice)
     world->OnUIEvent("MarineSpawn", nullptr);
     EXPECT_EQ(slots + 2, world->GetSquadSlots().size());
     EXPECT_EQ(10, world->GetMarinePrice());
-    EXPECT_EQ(12 - 4 - 7, world->GetBuildPoints());
+    EXPECT_EQ(12 - 4 - 7, world->GetCounters().GetBuildPoints());
     // 1 BP left against a price of 10: refused.
     world->OnUIEvent("MarineSpawn", nullptr);
     EXPECT_EQ(slots + 2, world->GetSquadSlots().size());

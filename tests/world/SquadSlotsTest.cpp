@@ -10,6 +10,7 @@
 #include "ui/UIRectangle.h"
 #include "ui/UITextRect.h"
 #include "world/GameWorld.h"
+#include "world/WorldCounters.h"
 
 #include "CapturePointFakes.h"
 #include "support/fakes/FakeHumanForces.h"
@@ -112,10 +113,10 @@ TEST_F(SquadSlotsTest, RevokingAWeaponRefundsEverySlotThatRecordedIt)
     AddSquadMarine(vect2f(70.0f, 50.0f), WT_SNIPERRIFLE);
     world->RefreshSquadSlots();
     crateGunner->Kill(); // its slot still records the minigun
-    const int before = world->GetBuildPoints();
+    const int before = world->GetCounters().GetBuildPoints();
 
     world->RevokeWeaponType(WT_MINIGUN);
-    EXPECT_EQ(world->GetBuildPoints() - before, 2 * (70 - 10));
+    EXPECT_EQ(world->GetCounters().GetBuildPoints() - before, 2 * (70 - 10));
     EXPECT_EQ(gunner->weapon, WT_AUTORIFLE);
     std::vector<int> weapons;
     world->CollectSquadWeaponTypes(weapons);
@@ -222,7 +223,7 @@ TEST_F(SpawnPanelTest, TheButtonsShowWhatThePlayerCanAffordAndCallBack)
     for (const Case& c : cases)
     {
         world->GetSquadSlots().assign(static_cast<size_t>(c.squad), SquadSlot());
-        world->ChangeBuildPoints(c.buildPoints - world->GetBuildPoints());
+        world->GetCounters().ChangeBuildPoints(c.buildPoints - world->GetCounters().GetBuildPoints());
         world->SetMarinePrice(c.price);
         world->RefreshMarineSpawnPanel();
         EXPECT_EQ(spawn->IsSelected(), c.spawnUnavailable) << c.name;

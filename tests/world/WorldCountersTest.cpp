@@ -7,6 +7,7 @@
 #include "support/fakes/FakeStatManager.h"
 #include "world/StatManager.h"
 #include "world/WeaponType.h"
+#include "world/WorldCounters.h"
 #include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,75 +32,75 @@ protected:
 
 TEST_F(WorldCountersTest, SpendingBuildPointsBelowZeroStillCountsTheWholeSpend)
 {
-    EXPECT_EQ(m_world->GetBuildPoints(), 12);
-    m_world->ChangeBuildPoints(-9);
-    m_world->ChangeBuildPoints(-5); // 3 left
-    EXPECT_EQ(m_world->GetBuildPoints(), 0);
-    EXPECT_EQ(m_world->GetBuildPointsInUse(), 14);
+    EXPECT_EQ(m_world->GetCounters().GetBuildPoints(), 12);
+    m_world->GetCounters().ChangeBuildPoints(-9);
+    m_world->GetCounters().ChangeBuildPoints(-5); // 3 left
+    EXPECT_EQ(m_world->GetCounters().GetBuildPoints(), 0);
+    EXPECT_EQ(m_world->GetCounters().GetBuildPointsInUse(), 14);
     EXPECT_EQ(m_stats.GetStat(ST_MAX_BP_USED), 14.0f);
-    m_world->RefundBuildPoints(4);
-    EXPECT_EQ(m_world->GetBuildPoints(), 4);
-    EXPECT_EQ(m_world->GetBuildPointsInUse(), 10);
+    m_world->GetCounters().RefundBuildPoints(4);
+    EXPECT_EQ(m_world->GetCounters().GetBuildPoints(), 4);
+    EXPECT_EQ(m_world->GetCounters().GetBuildPointsInUse(), 10);
     EXPECT_EQ(m_stats.GetStat(ST_BP_RECYCLED), 4.0f);
     EXPECT_EQ(m_stats.GetStat(ST_MAX_BP_USED), 14.0f);
-    m_world->ChangeBuildPoints(5000);
-    EXPECT_EQ(m_world->GetBuildPoints(), 999);
+    m_world->GetCounters().ChangeBuildPoints(5000);
+    EXPECT_EQ(m_world->GetCounters().GetBuildPoints(), 999);
     // The aliens' berserk signal makes every current BP count as in use.
     m_world->OnNotification(NT_ALIEN_BESERK_SIGNAL, "", nullptr, "");
-    EXPECT_EQ(m_world->GetBuildPointsInUse(), 999);
+    EXPECT_EQ(m_world->GetCounters().GetBuildPointsInUse(), 999);
     m_world->OnNotification(NT_MAP_ZOOM, "", nullptr, "");
-    EXPECT_EQ(m_world->GetBuildPointsInUse(), 999);
+    EXPECT_EQ(m_world->GetCounters().GetBuildPointsInUse(), 999);
 }
 
 TEST_F(WorldCountersTest, SpendingAmmunitionRestartsTheCooldownAndSlowsTheCharge)
 {
-    m_world->ChangeResources(3);
-    EXPECT_EQ(m_world->GetResources(), 10);
+    m_world->GetCounters().ChangeResources(3);
+    EXPECT_EQ(m_world->GetCounters().GetResources(), 10);
     // A level starts with the whole fast-rearm delay to run.
-    EXPECT_EQ(m_world->GetResourceCooldown(), 36000);
-    m_world->ChangeResources(-4);
-    EXPECT_EQ(m_world->GetResources(), 6);
-    EXPECT_EQ(m_world->GetResourceCooldown(), 36000);
-    EXPECT_EQ(m_world->GetResourceCharge().GetMaximum(), 6000);
+    EXPECT_EQ(m_world->GetCounters().GetResourceCooldown(), 36000);
+    m_world->GetCounters().ChangeResources(-4);
+    EXPECT_EQ(m_world->GetCounters().GetResources(), 6);
+    EXPECT_EQ(m_world->GetCounters().GetResourceCooldown(), 36000);
+    EXPECT_EQ(m_world->GetCounters().GetResourceCharge().GetMaximum(), 6000);
     EXPECT_EQ(m_stats.GetStat(ST_AP_USED), 4.0f);
-    m_world->ChangeResources(-40);
-    EXPECT_EQ(m_world->GetResources(), 0);
+    m_world->GetCounters().ChangeResources(-40);
+    EXPECT_EQ(m_world->GetCounters().GetResources(), 0);
     EXPECT_EQ(m_stats.GetStat(ST_AP_USED), 44.0f);
 }
 
 TEST_F(WorldCountersTest, FractionalSpendingCountsTheChargeAsPartOfAnAP)
 {
     // 3 AP and a completed charge (value 0 of 100): 4.0 with the charge.
-    m_world->ChangeResources(-7);
-    m_world->GetResourceCharge().Reset(100);
-    m_world->GetResourceCharge().SetValue(0);
-    EXPECT_FLOAT_EQ(m_world->GetResourcesWithCharge(), 4.0f);
-    EXPECT_EQ(m_world->ChangeResourcesFraction(-0.5f), 0);
-    EXPECT_EQ(m_world->GetResources(), 3);
-    EXPECT_EQ(m_world->GetResourceCharge().GetValue(), 50);
-    EXPECT_EQ(m_world->GetResourceCharge().GetMaximum(), 6000);
+    m_world->GetCounters().ChangeResources(-7);
+    m_world->GetCounters().GetResourceCharge().Reset(100);
+    m_world->GetCounters().GetResourceCharge().SetValue(0);
+    EXPECT_FLOAT_EQ(m_world->GetCounters().GetResourcesWithCharge(), 4.0f);
+    EXPECT_EQ(m_world->GetCounters().ChangeResourcesFraction(-0.5f), 0);
+    EXPECT_EQ(m_world->GetCounters().GetResources(), 3);
+    EXPECT_EQ(m_world->GetCounters().GetResourceCharge().GetValue(), 50);
+    EXPECT_EQ(m_world->GetCounters().GetResourceCharge().GetMaximum(), 6000);
     EXPECT_EQ(m_stats.GetStat(ST_AP_USED), 7.5f);
 
     // Gaining: 3 + (1 - 50/6000) + 2.25 = 6.24, so 6 AP and a charge of 0.24 left to fill.
-    EXPECT_EQ(m_world->ChangeResourcesFraction(2.25f), 3);
-    EXPECT_EQ(m_world->GetResources(), 6);
-    EXPECT_NEAR(m_world->GetResourceCharge().GetValue(), (1.0f - 0.2416667f) * 6000, 2);
-    EXPECT_FALSE(m_world->GetIsResourcesFull());
-    EXPECT_EQ(m_world->ChangeResourcesFraction(50.0f), 4);
-    EXPECT_EQ(m_world->GetResources(), 10);
+    EXPECT_EQ(m_world->GetCounters().ChangeResourcesFraction(2.25f), 3);
+    EXPECT_EQ(m_world->GetCounters().GetResources(), 6);
+    EXPECT_NEAR(m_world->GetCounters().GetResourceCharge().GetValue(), (1.0f - 0.2416667f) * 6000, 2);
+    EXPECT_FALSE(m_world->GetCounters().GetIsResourcesFull());
+    EXPECT_EQ(m_world->GetCounters().ChangeResourcesFraction(50.0f), 4);
+    EXPECT_EQ(m_world->GetCounters().GetResources(), 10);
 
     CLogCapture log;
-    EXPECT_EQ(m_world->ChangeResourcesFraction(NAN), 0);
-    EXPECT_EQ(m_world->GetResources(), 10);
+    EXPECT_EQ(m_world->GetCounters().ChangeResourcesFraction(NAN), 0);
+    EXPECT_EQ(m_world->GetCounters().GetResources(), 10);
     EXPECT_TRUE(log.Contains("ChangeResourcesFraction"));
 }
 
 TEST_F(WorldCountersTest, FullMeansAllAPAndNoChargeOutstanding)
 {
-    m_world->GetResourceCharge().SetValue(0);
-    EXPECT_TRUE(m_world->GetIsResourcesFull());
-    m_world->GetResourceCharge().SetValue(1);
-    EXPECT_FALSE(m_world->GetIsResourcesFull());
+    m_world->GetCounters().GetResourceCharge().SetValue(0);
+    EXPECT_TRUE(m_world->GetCounters().GetIsResourcesFull());
+    m_world->GetCounters().GetResourceCharge().SetValue(1);
+    EXPECT_FALSE(m_world->GetCounters().GetIsResourcesFull());
 }
 
 TEST_F(WorldCountersTest, TheChargeTimerGainsItsShareOfAFullCount)
@@ -140,15 +141,15 @@ TEST(WorldParams, LoadingStagesReportTheirFractions)
                               0.145244f, 0.908519f, 0.930190f, 0.962448f, 1.0f};
     for (int stage = 0; stage <= 10; ++stage)
     {
-        world.SetLoadProgress(stage);
+        world.GetCounters().SetLoadProgress(stage);
         EXPECT_EQ(progress.load(), expected[stage]) << stage;
     }
     CLogCapture log;
-    world.SetLoadProgress(11);
+    world.GetCounters().SetLoadProgress(11);
     EXPECT_EQ(progress.load(), 1.0f);
     EXPECT_TRUE(log.Contains("no loading stage 11"));
     CGameWorld silent(nullptr, CParamMap());
-    silent.SetLoadProgress(3); // no target: nothing to write
+    silent.GetCounters().SetLoadProgress(3); // no target: nothing to write
 }
 
 TEST(WorldNames, CommandAndWeaponNamesMapExactly)

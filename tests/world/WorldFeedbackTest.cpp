@@ -11,6 +11,7 @@
 #include "world/GameWorld.h"
 #include "world/PointerNoticeStyle.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 
 #include "HudFeedbackFakes.h"
 #include "WorldTestSupport.h"
@@ -129,8 +130,8 @@ TEST_F(WorldFeedbackTest, AnnouncementsStopWhenTheGameIsOver)
 
 TEST_F(WorldFeedbackTest, WavesCentreOnTheirCounters)
 {
-    m_world->SetMaxResources(10);
-    m_world->ChangeResources(5 - m_world->GetResources());
+    m_world->GetCounters().SetMaxResources(10);
+    m_world->GetCounters().ChangeResources(5 - m_world->GetCounters().GetResources());
     m_world->ShowAmmoGain(false);
     m_world->ShowBuildPointGain();
     m_world->ShowEventWave(); // no "EventIndicator": nothing
@@ -253,7 +254,7 @@ TEST(AmmoCounterStyle, LargePointsUpToTenAmmunition)
     resources->AddChild(meter, "ammo_counter");
     for (const auto& c : {std::make_pair(10, 0.55f), std::make_pair(11, 0.4f), std::make_pair(3, 0.55f)})
     {
-        world->SetMaxResources(c.first);
+        world->GetCounters().SetMaxResources(c.first);
         world->RefreshAmmoCounterStyle();
         EXPECT_EQ(meter->GetSpacing(), c.second) << c.first;
     }

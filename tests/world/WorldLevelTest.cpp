@@ -22,6 +22,7 @@
 #include "world/MissionRecord.h"
 #include "world/NotificationCenter.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 #include "world/WorldReplay.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +145,7 @@ TEST_F(WorldLevelTest, TheTestYardBuildsWithoutAWindow)
 
     // Its mission information: 10 BP x 1.25 rounds half up to 13.
     EXPECT_EQ(world->GetStartingTeamSize(), 4);
-    EXPECT_EQ(world->GetBuildPoints(), 13);
+    EXPECT_EQ(world->GetCounters().GetBuildPoints(), 13);
     EXPECT_EQ(world->GetMaxHiveLevel(), 2);
     EXPECT_EQ(world->GetLevelParams().GetString("MarineCount", ""), "4");
     EXPECT_EQ(world->GetLevelRules().GetString("NoReinforcements", ""), "true");
@@ -380,7 +381,7 @@ TEST_F(WorldScriptTest, ALevelWithoutParametersKeepsTheStartValues)
     ASSERT_FALSE(world->HasFailed());
     EXPECT_EQ(world->GetStartingTeamSize(), 5);
     EXPECT_EQ(world->GetMaxHiveLevel(), 4);
-    EXPECT_EQ(world->GetBuildPoints(), 12);
+    EXPECT_EQ(world->GetCounters().GetBuildPoints(), 12);
     EXPECT_EQ(world->GetMaxSpawnRate(), 30.0f);
     // No map and no camera object: the camera is still usable.
     EXPECT_GT(world->GetCamera().GetScale(), 0.0f);

@@ -8,6 +8,7 @@
 #include "CapturePointFakes.h"
 #include "world/StatNames.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 #include "support/AliasScope.h"
 #include "support/TempDir.h"
 
@@ -254,7 +255,7 @@ TEST_F(ScriptWorldTest, AwardBuildPointsShowsTheChangeAndMakesIt)
         SCOPED_TRACE(c.amount);
         Build(CParamMap());
         m_hud.texts.clear();
-        ASSERT_EQ(m_world->GetBuildPoints(), 12);
+        ASSERT_EQ(m_world->GetCounters().GetBuildPoints(), 12);
         ASSERT_TRUE(Run("GameWorld:AwardBuildPoints(" + std::to_string(c.amount) +
                         ", vect2f(4, 5))\n"
                         "bp = GameWorld:GetBuildPoints()"));
@@ -271,8 +272,8 @@ TEST_F(ScriptWorldTest, ChangeBuildPointsStaysWithinItsRange)
                     "GameWorld:ChangeBuildPoints(5000)\nhigh = GameWorld:GetBuildPoints()\n"
                     "ammo = GameWorld:GetResources()"));
     EXPECT_EQ(LuaTable::GetInt(Globals(), "low"), 0);
-    EXPECT_EQ(LuaTable::GetInt(Globals(), "high"), m_world->GetMaxBuildPoints());
-    EXPECT_EQ(LuaTable::GetInt(Globals(), "ammo"), m_world->GetResources());
+    EXPECT_EQ(LuaTable::GetInt(Globals(), "high"), m_world->GetCounters().GetMaxBuildPoints());
+    EXPECT_EQ(LuaTable::GetInt(Globals(), "ammo"), m_world->GetCounters().GetResources());
 }
 
 // Lua on this platform hands luabind's int parameters the number truncated
@@ -325,8 +326,8 @@ TEST_F(ScriptWorldTest, IntegerArgumentsRoundToNearestAndStayInRange)
         EXPECT_EQ(LuaTable::GetInt(Globals(), "awarded"), c.points);
         // Taking the same number back lands on a bound or where it began; the
         // points spent never wrap below zero.
-        EXPECT_EQ(m_world->GetBuildPoints(), c.points == 0 ? 999 : c.points == 999 ? 0 : 12);
-        EXPECT_GE(m_world->GetBuildPointsInUse(), 0);
+        EXPECT_EQ(m_world->GetCounters().GetBuildPoints(), c.points == 0 ? 999 : c.points == 999 ? 0 : 12);
+        EXPECT_GE(m_world->GetCounters().GetBuildPointsInUse(), 0);
     }
 }
 
@@ -364,7 +365,7 @@ TEST_F(ScriptWorldTest, WorldFlagsAndTheSpawnRate)
     ASSERT_TRUE(Run("GameWorld:FreezeAmmoRecharge(true)\n"
                     "GameWorld:SetSpawnRateScalingOn(false)\n"
                     "GameWorld:SetSpawnRate(7.5)"));
-    EXPECT_TRUE(m_world->GetIsAmmoRechargeFrozen());
+    EXPECT_TRUE(m_world->GetCounters().GetIsAmmoRechargeFrozen());
     EXPECT_FALSE(m_world->GetSpawnRateScalingOn());
     EXPECT_FLOAT_EQ(m_world->GetMaxSpawnRate(), 7.5f);
     EXPECT_EQ(point->amount, 0);
@@ -447,7 +448,7 @@ TEST_F(ScriptWorldTest, WrongArgumentsRaiseAnErrorNamingTheMethod)
         "GameWorld:SetSpawnRate('fast')",
         "GameWorld:RelayEvent('NT_POINT_CAPTURED', 'x', 'here', '')",
         "GameWorld:LoadAdditionalLUAFile()",
-        "GameWorld.GetBuildPoints()",
+        "GameWorld.GetCounters().GetBuildPoints()",
     };
     for (const char* call : calls)
     {
@@ -460,7 +461,7 @@ TEST_F(ScriptWorldTest, WrongArgumentsRaiseAnErrorNamingTheMethod)
     }
     // Nothing reached the world.
     EXPECT_TRUE(m_objectives.objectives.empty());
-    EXPECT_EQ(m_world->GetBuildPoints(), 12);
+    EXPECT_EQ(m_world->GetCounters().GetBuildPoints(), 12);
     EXPECT_FALSE(m_world->GetIsGameOver());
 }
 } // namespace

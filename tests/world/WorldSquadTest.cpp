@@ -4,6 +4,7 @@
 #include "world/GameWorld.h"
 #include "world/PointerTypes.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 
 #include "CapturePointFakes.h"
 #include "HudFeedbackFakes.h"
@@ -62,9 +63,9 @@ protected:
     // Ammunition level = resources + 1 - countdown / period, with a 6000 ms period.
     void SetAmmunitionLevel(int resources, int countdown)
     {
-        world->ChangeResources(-world->GetMaxResources());
-        world->ChangeResources(resources);
-        world->GetResourceCharge().SetValue(countdown);
+        world->GetCounters().ChangeResources(-world->GetCounters().GetMaxResources());
+        world->GetCounters().ChangeResources(resources);
+        world->GetCounters().GetResourceCharge().SetValue(countdown);
     }
 
     CFakeHumanForces forces;
@@ -182,10 +183,10 @@ TEST_F(WorldSquadTest, CallingBackTheLastMarineRefundsItsPrice)
     AddSquadMarine(vect2f(50.0f, 50.0f));
     CFakeMarine* last = AddSquadMarine(vect2f(60.0f, 50.0f), WT_SNIPERRIFLE);
     world->SetMarinePrice(5);
-    const int buildPoints = world->GetBuildPoints();
+    const int buildPoints = world->GetCounters().GetBuildPoints();
     world->DespawnMarine();
     EXPECT_EQ(world->GetMarinePrice(), 4);
-    EXPECT_EQ(world->GetBuildPoints(), buildPoints + 4);
+    EXPECT_EQ(world->GetCounters().GetBuildPoints(), buildPoints + 4);
     EXPECT_TRUE(last->recycled);
     EXPECT_TRUE(last->GetIsDead());
     EXPECT_EQ(world->GetSquadSlots().size(), 1u);
@@ -232,9 +233,9 @@ TEST_F(WorldSquadTest, CallingBackADeadMarineDropsItsCrateOrRefundsItsWeapon)
     // A bought weapon is refunded instead.
     world->GetSquadSlots().push_back(SquadSlot());
     world->GetSquadSlots().back().weaponType = WT_MINIGUN;
-    const int buildPoints = world->GetBuildPoints();
+    const int buildPoints = world->GetCounters().GetBuildPoints();
     world->DespawnMarine();
-    EXPECT_EQ(world->GetBuildPoints(), buildPoints + 3 + 10 * WT_MINIGUN);
+    EXPECT_EQ(world->GetCounters().GetBuildPoints(), buildPoints + 3 + 10 * WT_MINIGUN);
     EXPECT_EQ(forces.crates.size(), 1u);
 }
 
@@ -365,7 +366,7 @@ TEST_F(WorldSquadTest, OneChopperBringsEveryDueMarine)
     EXPECT_EQ(world->GetReinforcementChopper(), forces.choppers[0]);
     // Five charged points are a level of 6.0; less 1.45 leaves 4 whole points.
     EXPECT_EQ(world->GetLastReinforcementCost(), -1);
-    EXPECT_EQ(world->GetResources(), 4);
+    EXPECT_EQ(world->GetCounters().GetResources(), 4);
     world->UpdateRespawns(kStep);
     EXPECT_EQ(forces.choppers.size(), 1u) << "the first is still on its way";
 
@@ -442,12 +443,12 @@ TEST_F(WorldSquadTest, ChopperStrikesCostAmmunitionThatDecaysBackToFree)
     ASSERT_EQ(forces.choppers.size(), 1u);
     EXPECT_EQ(forces.choppers[0]->value, CO_AIRSTRIKE_MISSILE);
     EXPECT_EQ(forces.choppers[0]->target, vect2f(100.0f, 100.0f));
-    EXPECT_EQ(world->GetResources(), 10) << "the first strike is free";
+    EXPECT_EQ(world->GetCounters().GetResources(), 10) << "the first strike is free";
     EXPECT_EQ(hud.texts.back().text, "-0 AMMO");
     EXPECT_EQ(world->GetChopperCost(), 10);
     EXPECT_EQ(CountPosts(NT_CHOPPER_STRIKE_ORDER), 1);
 
-    world->ChangeResources(-1);
+    world->GetCounters().ChangeResources(-1);
     world->ChopperStrike(vect2f(100.0f, 100.0f));
     EXPECT_EQ(forces.choppers.size(), 1u);
     EXPECT_EQ(hud.texts.back().text, "LOW AMMO");

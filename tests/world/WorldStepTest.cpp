@@ -9,6 +9,7 @@
 #include "world/StatManager.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 #include "world/WorldReplay.h"
 
 #include "StepFakes.h"
@@ -305,35 +306,36 @@ TEST_F(WorldStepTest, AmmunitionRegenerates)
         SCOPED_TRACE(c.name);
         auto w = MakeHeadlessWorld();
         w->GetCamera().SetMousePosition(640, 360);
-        w->ChangeResources(-10); // the period becomes 6000 and the fast rearm starts
-        w->SetMaxResources(std::max(c.resources, c.maximum));
-        w->ChangeResources(c.resources);
-        w->SetMaxResources(c.maximum);
-        w->GetResourceCharge().SetValue(c.countdown);
-        w->FreezeAmmoRecharge(c.frozen);
+        w->GetCounters().ChangeResources(-10); // the period becomes 6000 and the fast rearm starts
+        w->GetCounters().SetMaxResources(std::max(c.resources, c.maximum));
+        w->GetCounters().ChangeResources(c.resources);
+        w->GetCounters().SetMaxResources(c.maximum);
+        w->GetCounters().GetResourceCharge().SetValue(c.countdown);
+        w->GetCounters().FreezeAmmoRecharge(c.frozen);
         w->Update(kStep);
-        EXPECT_EQ(w->GetResources(), c.expectResources);
-        EXPECT_EQ(w->GetResourceCharge().GetValue(), c.expectCountdown);
-        EXPECT_EQ(w->GetResourceCharge().GetMaximum(), 6000);
+        EXPECT_EQ(w->GetCounters().GetResources(), c.expectResources);
+        EXPECT_EQ(w->GetCounters().GetResourceCharge().GetValue(), c.expectCountdown);
+        EXPECT_EQ(w->GetCounters().GetResourceCharge().GetMaximum(), 6000);
     }
 }
 
 TEST_F(WorldStepTest, FastRearmCutsTheChargeToATenthOfASecond)
 {
-    world->ChangeResources(-4);
-    ASSERT_EQ(world->GetResourceCharge().GetMaximum(), 6000);
-    world->SetResourceCooldown(20);
-    world->GetResourceCharge().SetValue(3000);
+    world->GetCounters().ChangeResources(-4);
+    ASSERT_EQ(world->GetCounters().GetResourceCharge().GetMaximum(), 6000);
+    world->GetCounters().SetResourceCooldown(20);
+    world->GetCounters().GetResourceCharge().SetValue(3000);
     world->Update(kStep);
     EXPECT_TRUE(hud.ammoGains.empty()) << "4 ms of the rearm delay are left";
     world->Update(kStep);
-    EXPECT_EQ(world->GetResourceCooldown(), 0);
+    EXPECT_EQ(world->GetCounters().GetResourceCooldown(), 0);
     EXPECT_EQ(hud.ammoGains, std::vector<bool>{false}) << "the rearm is announced once";
-    EXPECT_EQ(world->GetResourceCharge().GetMaximum(), 100);
-    EXPECT_EQ(world->GetResourceCharge().GetValue(), 100 - kStep) << "and the charge runs in the same step";
+    EXPECT_EQ(world->GetCounters().GetResourceCharge().GetMaximum(), 100);
+    EXPECT_EQ(world->GetCounters().GetResourceCharge().GetValue(), 100 - kStep)
+        << "and the charge runs in the same step";
     for (int i = 0; i < 7; ++i)
         world->Update(kStep);
-    EXPECT_EQ(world->GetResources(), 7);
+    EXPECT_EQ(world->GetCounters().GetResources(), 7);
     EXPECT_EQ(hud.ammoGains.size(), 1u);
 }
 
@@ -342,14 +344,14 @@ TEST_F(WorldStepTest, TheResupplyBuffRearmsWhileTheMarinesHoldAtMostOnePoint)
     CParamMap params;
     params.SetParam("CampaignBuff:BUFF_RESUPPLY", "Yes");
     CGameWorld buffed(nullptr, params, nullptr, Attach<IMutationManager>(&mutations));
-    buffed.ChangeResources(-4);
+    buffed.GetCounters().ChangeResources(-4);
     mutations.pointsHeld = 2;
     buffed.UpdateSimulation(kStep);
-    EXPECT_GT(buffed.GetResourceCooldown(), 0);
+    EXPECT_GT(buffed.GetCounters().GetResourceCooldown(), 0);
     mutations.pointsHeld = 1;
     buffed.UpdateSimulation(kStep);
-    EXPECT_EQ(buffed.GetResourceCooldown(), 0);
-    EXPECT_EQ(buffed.GetResourceCharge().GetMaximum(), 100);
+    EXPECT_EQ(buffed.GetCounters().GetResourceCooldown(), 0);
+    EXPECT_EQ(buffed.GetCounters().GetResourceCharge().GetMaximum(), 100);
 }
 
 TEST_F(WorldStepTest, EntitiesMoveByTheirVelocityAndPushAndArePutInTheGrid)
@@ -475,8 +477,8 @@ TEST_F(WorldStepTest, AWonMissionFadesOutAfterTheAnnouncementsThenShowsTheScoreb
 
 TEST_F(WorldStepTest, TheHudShowsTheCountersEveryStep)
 {
-    world->ChangeResources(-3);
-    world->GetResourceCharge().SetValue(1500);
+    world->GetCounters().ChangeResources(-3);
+    world->GetCounters().GetResourceCharge().SetValue(1500);
     world->SetChopperCost(8);
     world->SetPaused(true);
     world->Update(kStep);

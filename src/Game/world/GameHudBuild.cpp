@@ -24,6 +24,7 @@
 #include "ui/PointerPane.h"
 #include "world/WeaponType.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 
 #include <algorithm>
 #include <utility>
@@ -227,7 +228,7 @@ void CGameHud::RefreshResearchButtons(int upgrade)
 {
     m_input.RefreshCommandMenu();
     if (upgrade == MU_DEATHAMMO)
-        m_world.SetMaxResources(kDoubledAmmo);
+        m_world.GetCounters().SetMaxResources(kDoubledAmmo);
     if (upgrade == MU_CHOPPER)
     {
         if (CUIElement* group = Find("chopperGroup"))
@@ -258,9 +259,9 @@ void CGameHud::OnUpgradeLost(int upgrade)
     switch (upgrade)
     {
     case MU_DEATHAMMO:
-        m_world.SetMaxResources(kNormalAmmo);
-        if (m_world.GetResources() > kNormalAmmo)
-            m_world.ChangeResources(kNormalAmmo - m_world.GetResources());
+        m_world.GetCounters().SetMaxResources(kNormalAmmo);
+        if (m_world.GetCounters().GetResources() > kNormalAmmo)
+            m_world.GetCounters().ChangeResources(kNormalAmmo - m_world.GetCounters().GetResources());
         break;
     case MU_ENGINEERING:
         // Buildings going up by themselves need a builder again.

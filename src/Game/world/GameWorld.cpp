@@ -28,13 +28,14 @@
 #include "world/StatManager.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 #include "world/WorldInputHandler.h"
 #include "world/WorldReplay.h"
 #include "world/WorldServices.h"
 
 CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomic<float>* loadProgress,
                        const ServicesSetUp& setUp)
-    : CGameState(host, params), m_loadProgress(loadProgress), m_entityFactory(&CEntityFactory::GetInstance())
+    : CGameState(host, params), m_entityFactory(&CEntityFactory::GetInstance())
 {
     // The owned parts first, in the order later parts rely on: the bus before
     // anything that subscribes, the skin before the map that reads it, the
@@ -42,6 +43,13 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     m_notificationCenter = std::make_unique<CNotificationCenter>();
     // Empty until BuildLevel runs its makers; what is built before finds no service.
     m_services = std::make_unique<CWorldServices>();
+    // The counters record spending in the statistics of whichever stat
+    // manager the services hold when it happens.
+    CWorldCounters::StatHooks stats;
+    stats.change = [this](int statistic, float delta) { ChangeStat(statistic, delta); };
+    stats.get = [this](int statistic) { return GetStat(statistic); };
+    stats.set = [this](int statistic, float value) { SetStat(statistic, value); };
+    m_counters = std::make_unique<CWorldCounters>(std::move(stats), loadProgress);
     m_skinScript = std::make_unique<LevelSkinManager>();
     m_keyBindings = std::make_unique<CKeyBindings>(this);
     m_controlGroups = std::make_unique<CControlGroups>();

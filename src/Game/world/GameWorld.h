@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/ClampedCounter.h"
 #include "engine/ConstantManager.h"
 #include "engine/GameState.h"
 #include "engine/Rectf.h"
@@ -12,7 +11,6 @@
 #include "world/CommandPrompt.h"
 #include "world/EntityHandleTable.h"
 #include "world/FloatingTextRepeat.h"
-#include "world/InputRecord.h"
 #include "world/NotificationSubscriber.h"
 #include "script/NotificationType.h"
 #include "world/PathMarkers.h"
@@ -22,7 +20,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
@@ -42,6 +39,7 @@ class CNotificationCenter;
 class CVectorMap;
 class CWorkerPool;
 class CWorldCamera;
+class CWorldCounters;
 class CWorldReplay;
 class IDecalPlacementSite;
 class ICommandable;
@@ -81,7 +79,6 @@ enum GameState
 // One class with one header; its definitions are split by concern:
 //   GameWorld.cpp          construction, teardown, accessors, seams
 //   GameWorldEntities.cpp  entity lists, registration, lookups, listeners
-//   GameWorldCounters.cpp  AP and BP counters, loading progress, parameters
 //   GameWorldEnter.cpp     entering the state
 //   GameWorldDraw.cpp      the frame's drawing passes in their order
 //   GameWorldDrawMarks.cpp selection glow, rings and wedges round entities
@@ -102,6 +99,7 @@ enum GameState
 //   WorldCamera.h          the camera, the screen and the pointer on it, shake
 //   WorkerPool.h           the "WORKER" threads of the parallel entity pass
 //   WorldReplay.h          the input queue, replays, the desync trace, frame hashes
+//   WorldCounters.h        the AP and BP counters and the loading progress
 // GameWorldForwards.cpp keeps their operations under the world's names where
 // level scripts or other subsystems call them on the world.
 //
@@ -273,24 +271,24 @@ public:
     // The pool of the parallel entity pass: set up on entry, run by the step.
     CWorkerPool& GetWorkers() { return *m_workers; }
 
-    // --- AP and BP counters (GameWorldCounters.cpp) ----------------------------------------------
-    int GetResources() const { return m_resources; }
-    int GetMaxResources() const { return m_maxResources; }
-    void SetMaxResources(int maximum) { m_maxResources = maximum; }
+    // --- AP and BP counters and the loading progress (WorldCounters.h) ----------------------------
+    CWorldCounters& GetCounters() { return *m_counters; }
+    const CWorldCounters& GetCounters() const { return *m_counters; }
+    // The counters' operations under the names level scripts and the other
+    // subsystems call them by (GameWorldForwards.cpp).
+    int GetResources() const;
+    int GetMaxResources() const;
     void ChangeResources(int delta);
-    // Whole AP gained (negative when spent).
-    int ChangeResourcesFraction(float delta);
+    // Ammunition level = resources + 1 - countdown / period: a signed change of
+    // it; the change of whole resources.
+    int SpendAmmunition(float amount);
     float GetResourcesWithCharge() const;
-    bool GetIsResourcesFull() const;
-    CClampedCounter& GetResourceCharge() { return m_resourceCharge; }
-    int GetResourceCooldown() const { return m_resourceCooldown; }
-    void FreezeAmmoRecharge(bool frozen) { m_ammoRechargeFrozen = frozen; }
-    bool GetIsAmmoRechargeFrozen() const { return m_ammoRechargeFrozen; }
-    int GetBuildPoints() const { return m_buildPoints; }
-    int GetMaxBuildPoints() const { return m_maxBuildPoints; }
-    int GetBuildPointsInUse() const { return m_buildPointsInUse; }
+    void FreezeAmmoRecharge(bool frozen);
+    int GetBuildPoints() const;
     void ChangeBuildPoints(int delta);
     void RefundBuildPoints(int amount);
+
+    // --- mission figures (GameWorldLevel.cpp) ------------------------------------------------------
     int GetStartingTeamSize() const;
     void SetStartingTeamSizeBase(int size) { m_startingTeamSizeBase = size; }
     int GetMaxHiveLevel() const { return m_maxHiveLevel; }
@@ -298,8 +296,6 @@ public:
     float GetMaxSpawnRate() const { return m_maxSpawnRate; }
     void SetSpawnRateScalingOn(bool on) { m_spawnRateScalingOn = on; }
     bool GetSpawnRateScalingOn() const { return m_spawnRateScalingOn; }
-    // Stages 0 to 10 of level loading, as a fraction into the progress target.
-    void SetLoadProgress(int stage);
     // The world's own bus subscription: a berserk signal makes every current
     // BP count as in use.
     void OnNotification(NotificationType type, const std::string& text, const vect2f* position,
@@ -459,11 +455,7 @@ public:
     // 2 while a selection rectangle is dragged (no edge scrolling then).
     void SetDragState(int state) { m_dragState = state; }
     float GetAlienSpawnRate() const { return m_alienSpawnRate; }
-    void SetResourceCooldown(int ms) { m_resourceCooldown = ms; }
     int GetFadeOutCounter() const { return m_fadeOutCounter; }
-    // Ammunition level = resources + 1 - countdown / period: a signed change of
-    // it; the change of whole resources.
-    int SpendAmmunition(float amount) { return ChangeResourcesFraction(amount); }
 
     // Chopper strikes: the first is free, then the price starts at 10 and
     // falls by one every 4.5 s while the chopper upgrade is active.
@@ -683,6 +675,7 @@ private:
     void UpdateEndOfMission(int dt);
     void RefreshHudCounters();
     void UpdateAmmunition(int dt);
+    void ShowFastRearm();
     void MoveEntity(CEntity* entity, int dt);
     void RemoveDeadEntities();
     bool RespawnAtAnchor(SquadSlot& slot);
@@ -714,20 +707,11 @@ private:
     // --- counters and level state
     int m_gameTime = 0;
     int m_gamePhase = 0;
-    int m_maxResources = 10;
-    int m_resources = 10;
-    CClampedCounter m_resourceCharge{100, 100};
-    int m_resourceCooldownPeriod = 36000;
-    int m_resourceCooldown = 0;
-    bool m_ammoRechargeFrozen = false;
-    int m_maxBuildPoints = 999;
-    int m_buildPoints = 12;
-    int m_buildPointsInUse = 0;
+    std::unique_ptr<CWorldCounters> m_counters;
     int m_startingTeamSizeBase = 5;
     int m_maxHiveLevel = 0;
     float m_maxSpawnRate = 30.0f;
     bool m_spawnRateScalingOn = true;
-    std::atomic<float>* m_loadProgress;
     std::string m_levelFile;
 
     std::unique_ptr<CWorldReplay> m_replay;

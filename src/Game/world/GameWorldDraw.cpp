@@ -18,6 +18,7 @@
 #include "ui/UIParent.h"
 #include "world/Entity.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 
 #include <cstdio>
 #include <string>
@@ -321,7 +322,7 @@ void CGameWorld::DrawCursorAmmoText()
                                                   vect2f(1.0f, 1.0f) * ((reach + 1.0f) * 0.71f)) +
                           vect2f(5.0f, 5.0f);
     char text[32];
-    std::snprintf(text, sizeof text, "AMMO: %d", GetResources());
+    std::snprintf(text, sizeof text, "AMMO: %d", m_counters->GetResources());
     glPushMatrix();
     glLoadIdentity();
     glTranslatef(anchor.x, anchor.y, 0.0f);

@@ -11,6 +11,7 @@
 #include "world/GameWorldInput.h"
 #include "world/PointerNoticeStyle.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +84,9 @@ void CGameWorld::ShowBuildPointGain()
 void CGameWorld::ShowAmmoGain(bool withArrow)
 {
     // Centred on the last point gained along the meter.
-    const float fill = m_maxResources > 0 ? static_cast<float>(m_resources) / m_maxResources : 0.0f;
+    const float fill = m_counters->GetMaxResources() > 0
+                           ? static_cast<float>(m_counters->GetResources()) / m_counters->GetMaxResources()
+                           : 0.0f;
     AddCounterWave("APInfoWave", "ResourceGroup", "ammo_counter", 0.6f, fill);
     if (withArrow)
         SetUIArrowGuide("ResourceGroup", "ammo_counter", true, kAmmoArrowMs);
@@ -131,7 +134,7 @@ void CGameWorld::RefreshAmmoCounterStyle()
     if (!meter)
         return;
     // Few points get room to be seen; many must still fit the meter.
-    const bool few = m_maxResources < 11;
+    const bool few = m_counters->GetMaxResources() < 11;
     meter->SetSprite(few ? "AmmoPtLarge" : "AmmoPt");
     meter->SetSpacing(few ? 0.55f : 0.4f);
 }

@@ -5,6 +5,7 @@
 #include "world/GameWorld.h"
 
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 #include "world/WorldReplay.h"
 
 // --- the camera ------------------------------------------------------------------------------
@@ -75,4 +76,43 @@ void CGameWorld::OnMouseWheel(int16_t x, int16_t y)
 void CGameWorld::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool repeat)
 {
     m_replay->OnKey(key, modifiers, pressed, repeat);
+}
+
+// --- the AP and BP counters ----------------------------------------------------------------------
+
+int CGameWorld::GetResources() const
+{
+    return m_counters->GetResources();
+}
+int CGameWorld::GetMaxResources() const
+{
+    return m_counters->GetMaxResources();
+}
+void CGameWorld::ChangeResources(int delta)
+{
+    m_counters->ChangeResources(delta);
+}
+int CGameWorld::SpendAmmunition(float amount)
+{
+    return m_counters->ChangeResourcesFraction(amount);
+}
+float CGameWorld::GetResourcesWithCharge() const
+{
+    return m_counters->GetResourcesWithCharge();
+}
+void CGameWorld::FreezeAmmoRecharge(bool frozen)
+{
+    m_counters->FreezeAmmoRecharge(frozen);
+}
+int CGameWorld::GetBuildPoints() const
+{
+    return m_counters->GetBuildPoints();
+}
+void CGameWorld::ChangeBuildPoints(int delta)
+{
+    m_counters->ChangeBuildPoints(delta);
+}
+void CGameWorld::RefundBuildPoints(int amount)
+{
+    m_counters->RefundBuildPoints(amount);
 }

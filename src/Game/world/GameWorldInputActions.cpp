@@ -19,6 +19,7 @@
 #include "world/WorldServices.h"
 #include "world/WeaponType.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 #include "world/WorldHud.h"
 
 #include <cstdlib>
@@ -140,8 +141,8 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
         {
             if (IMarineUpgradeManager* upgrades = m_world.GetServices().Find<IMarineUpgradeManager>())
                 upgrades->AddUpgradePoints(5);
-            m_world.ChangeBuildPoints(100);
-            m_world.ChangeResources(20);
+            m_world.GetCounters().ChangeBuildPoints(100);
+            m_world.GetCounters().ChangeResources(20);
         }
     }
     else if (action == "CheatTech")
@@ -199,7 +200,7 @@ void CGameWorldInput::UpgradeWeapon(const std::string& weaponName)
     const int weapon = ParseWeaponType(weaponName);
     IHumanForces* forces = m_world.GetServices().Find<IHumanForces>();
     const int price = forces ? forces->GetWeaponBPCost(weapon) : 0;
-    const int points = m_world.GetBuildPoints();
+    const int points = m_world.GetCounters().GetBuildPoints();
     bool marineSelected = false;
     CEntity* choice = nullptr;
     IMarine* chosen = nullptr;
@@ -231,10 +232,11 @@ void CGameWorldInput::UpgradeWeapon(const std::string& weaponName)
     if (chosen)
     {
         chosen->RecycleWeapon();
-        if (m_world.GetBuildPoints() >= price)
+        if (m_world.GetCounters().GetBuildPoints() >= price)
         {
             chosen->SetWeaponType(weapon);
-            m_world.ChangeBuildPoints(-(forces ? forces->GetWeaponBPCost(chosen->GetWeaponType()) : 0));
+            m_world.GetCounters().ChangeBuildPoints(
+                -(forces ? forces->GetWeaponBPCost(chosen->GetWeaponType()) : 0));
             const vect2f at = choice->GetPos();
             CAudioEngine::GetInstance().PlaySoundEventAt("MarineUpgraded", at);
             m_world.PostNotification(NT_ENTITY_UPGRADE, choice->GetId(), &at, weaponName);

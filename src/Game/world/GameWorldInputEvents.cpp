@@ -26,6 +26,7 @@
 #include "world/WorldServices.h"
 #include "world/SpatialGrid.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 #include "world/WorldHud.h"
 
 #include <SDL2/SDL_keyboard.h>
@@ -240,7 +241,7 @@ bool CGameWorldInput::CheckBuildingCost(const std::string& event)
     ResetCommandButtons();
     const std::string key = event.substr(6);
     const int cost = CConstantManager::GetInstance().GetInt(key + "BPCost", 0);
-    if (cost > m_world.GetBuildPoints())
+    if (cost > m_world.GetCounters().GetBuildPoints())
     {
         m_world.ShowInsufficientBuildPoints(true, cost);
         PlaySound("BuildDenied");

@@ -18,6 +18,7 @@
 #include "map/VectorMap.h"
 #include "world/SpatialGrid.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 #include "world/WorldHud.h"
 
 #include <algorithm>
@@ -424,7 +425,7 @@ void CGameWorldInput::SpawnMarine()
 {
     const int increment = CConstantManager::GetInstance().GetInt("IncrementMarineCostBP", 1);
     const int price = m_world.GetMarinePrice();
-    if (m_world.GetBuildPoints() < price)
+    if (m_world.GetCounters().GetBuildPoints() < price)
         m_world.ShowInsufficientBuildPoints(false, price);
     else
     {
@@ -440,7 +441,7 @@ void CGameWorldInput::SpawnMarine()
         slot.respawnCountdown = std::min(slot.respawnDelay, m_world.GetReinforcementCooldown());
         slot.respawnPending = 1;
         m_world.GetSquadSlots().push_back(slot);
-        m_world.ChangeBuildPoints(-price);
+        m_world.GetCounters().ChangeBuildPoints(-price);
         m_world.SetMarinePrice(price + increment);
         m_world.PostNotification(NT_MARINE_SPAWNED, "", nullptr, "");
     }

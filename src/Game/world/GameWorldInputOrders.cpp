@@ -10,6 +10,7 @@
 #include "world/GameWorld.h"
 #include "world/SpatialGrid.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 #include "world/WorldHud.h"
 
 #include <algorithm>
@@ -242,7 +243,7 @@ void CGameWorldInput::DispatchGrenade(const vect2f& point, bool queue)
         if (IsEligible(entity, unit, CT_GRENADE))
             unit->IssueCommand(CT_GRENADE, point, list, queue);
     }
-    if (m_world.GetResources() <= 1)
+    if (m_world.GetCounters().GetResources() <= 1)
     {
         m_world.AddFloatingText(m_world.GetCamera().GetMouseWorldPos(), "LOW AMMO", 0);
         if (IWorldHud* hud = m_world.GetHud())

@@ -16,6 +16,7 @@
 #include "world/WorldServices.h"
 #include "world/SpatialGrid.h"
 #include "world/Towable.h"
+#include "world/WorldCounters.h"
 
 #include <cmath>
 #include <set>
@@ -28,7 +29,7 @@ bool CGameWorldInput::PlaceBuilding(const BuildingKind& kind, int techUpgrade, c
         price = CConstantManager::GetInstance().GetInt(kind.priceConstant, 0);
     else if (const IMarineUpgradeManager* upgrades = m_world.GetServices().Find<IMarineUpgradeManager>())
         price = upgrades->GetUpgradePrice(techUpgrade);
-    if (price > m_world.GetBuildPoints())
+    if (price > m_world.GetCounters().GetBuildPoints())
     {
         m_world.ShowInsufficientBuildPoints(false, price);
         audio.PlaySoundEvent("BuildDenied");

@@ -19,6 +19,7 @@
 #include "world/MutationManager.h"
 #include "world/NotificationCenter.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 #include "world/WorldReplay.h"
 #include "world/WorldServices.h"
 
@@ -30,9 +31,6 @@
 namespace
 {
 // Start values of a level, before its script's mission information.
-constexpr int kStartResources = 10;
-constexpr int kAmmoRegenPeriodMs = 100;
-constexpr int kStartBuildPoints = 12;
 constexpr int kStartTeamSize = 5;
 constexpr int kStartMaxHiveLevel = 4;
 constexpr float kStartMaxSpawnRate = 30.0f;
@@ -47,7 +45,7 @@ bool HasLuaExtension(const std::string& path)
 
 void CGameWorld::BuildLevel(const ServicesSetUp& setUp)
 {
-    SetLoadProgress(0);
+    m_counters->SetLoadProgress(0);
     SetMouseGrab(true);
     m_missionRecord->m_gameId = CMissionRecord::MakeGameId();
     m_replay->SetUpSeedAndReplay();
@@ -56,9 +54,9 @@ void CGameWorld::BuildLevel(const ServicesSetUp& setUp)
     CAudioEngine& audio = CAudioEngine::GetInstance();
     audio.SetMuted(true);
 
-    SetLoadProgress(1);
+    m_counters->SetLoadProgress(1);
     ResetLevelState();
-    SetLoadProgress(2);
+    m_counters->SetLoadProgress(2);
 
     // The services join the level state just reset (an emptied bus), before
     // the launch parameters and the level, which need the marine upgrades
@@ -84,11 +82,11 @@ void CGameWorld::BuildLevel(const ServicesSetUp& setUp)
     // (AddMarines); the rest stand beside the marines' first point. The HUD
     // needs the GL context: it is built when the world is entered.
     ApplyCampaignBuffs();
-    SetLoadProgress(3);
+    m_counters->SetLoadProgress(3);
     // The map reads its materials from the level's skin; its floor texture
     // and decal layers (loading stages 4 to 8) grow over the finished map.
     ApplyLevelSkin();
-    SetLoadProgress(9);
+    m_counters->SetLoadProgress(9);
 
     m_controlGroups->AssignDefaultGroups(static_cast<int>(m_squadSlots.size()));
     // A berserk signal makes every current BP count as in use.
@@ -97,7 +95,7 @@ void CGameWorld::BuildLevel(const ServicesSetUp& setUp)
     audio.SetMuted(false);
     MergePendingEntities();
     FrameHashRecorder::GetInstance().Reset();
-    SetLoadProgress(10);
+    m_counters->SetLoadProgress(10);
 }
 
 void CGameWorld::ChooseLevelScript()
@@ -221,11 +219,11 @@ void CGameWorld::LoadMissionInfo()
     m_maxHiveLevel = m_levelParams.GetInt("MaxHiveLevel", kStartMaxHiveLevel);
     m_maxSpawnRate = m_levelParams.GetFloat("MaxSpawnRate", kStartMaxSpawnRate);
     const int start = m_levelParams.GetInt(
-        "StartBuildPoints", CConstantManager::GetInstance().GetInt("StartBuildPoints", kStartBuildPoints));
+        "StartBuildPoints",
+        CConstantManager::GetInstance().GetInt("StartBuildPoints", CWorldCounters::kStartBuildPoints));
     const float multiplier = m_levelParams.GetFloat("StartBPMultiplier", 1.0f);
     const double points = std::floor(static_cast<double>(start) * multiplier + 0.5);
-    // A level's numbers are data: keep the count a count.
-    m_buildPoints = static_cast<int>(std::max(0.0, std::min(points, static_cast<double>(m_maxBuildPoints))));
+    m_counters->SetStartBuildPoints(points);
 }
 
 void CGameWorld::ResetLevelState()
@@ -234,12 +232,7 @@ void CGameWorld::ResetLevelState()
     m_debugMode = GetHost() && GetHost()->HasOption("debug");
     m_levelFile.clear();
     m_maxHiveLevel = kStartMaxHiveLevel;
-    m_maxResources = kStartResources;
-    m_resources = kStartResources;
-    m_resourceCharge = CClampedCounter(kAmmoRegenPeriodMs, kAmmoRegenPeriodMs);
-    m_resourceCooldown = m_resourceCooldownPeriod;
-    m_buildPoints = kStartBuildPoints;
-    m_buildPointsInUse = 0;
+    m_counters->Reset();
     m_startingTeamSizeBase = kStartTeamSize;
     m_captureAlertCountdown = 0;
     m_lockdown = 0;
@@ -272,4 +265,19 @@ void CGameWorld::UnsubscribeFromNotifications(LuaNotificationDelegate& delegate)
     m_scriptSubscribers.erase(std::remove_if(m_scriptSubscribers.begin(), m_scriptSubscribers.end(),
                                              [&](const auto& s) { return s->GetDelegate() == &delegate; }),
                               m_scriptSubscribers.end());
+}
+
+int CGameWorld::GetStartingTeamSize() const
+{
+    int size = m_startingTeamSizeBase;
+    for (const char* buff : {"CampaignBuff:BUFF_EXTRAMARINE1", "CampaignBuff:BUFF_EXTRAMARINE2"})
+        if (GetParams().GetParam(buff) == "Yes")
+            ++size;
+    return size;
+}
+
+void CGameWorld::OnNotification(NotificationType type, const std::string&, const vect2f*, const std::string&)
+{
+    if (type == NT_ALIEN_BESERK_SIGNAL)
+        m_counters->MarkBuildPointsInUse();
 }

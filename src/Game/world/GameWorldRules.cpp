@@ -14,6 +14,7 @@
 #include "world/NotificationCenter.h"
 #include "world/StatManager.h"
 #include "world/StatNames.h"
+#include "world/WorldCounters.h"
 #include "world/WorldServices.h"
 
 #include <string>
@@ -135,7 +136,7 @@ void CGameWorld::AwardBuildPoints(int amount, const vect2f& position)
     const std::string text =
         amount > 0 ? "+" + std::to_string(amount) : "-" + std::to_string(-static_cast<long long>(amount));
     AddFloatingText(position, text + " BP", kBuildPointText);
-    ChangeBuildPoints(amount);
+    m_counters->ChangeBuildPoints(amount);
 }
 
 bool CGameWorld::RelayEvent(const std::string& typeName, const std::string& text, const vect2f& position,

@@ -8,6 +8,7 @@
 #include "render/TextureManager.h"
 #include "world/Entity.h"
 #include "world/MapDecalSite.h"
+#include "world/WorldCounters.h"
 
 #include <string>
 
@@ -57,18 +58,18 @@ void CGameWorld::ApplyLevelSkin()
     const CConstantManager& constants = CConstantManager::GetInstance();
     if (constants.GetBool("CreateFillDecals", true) && !floorNoise.empty())
     {
-        SetLoadProgress(kFillStage);
+        m_counters->SetLoadProgress(kFillStage);
         m_decalLayers[DL_BG_NOISE]->CreateFillDecals(0.0f, m_vectorMap->GetWidth(), 0.0f,
                                                      m_vectorMap->GetHeight());
     }
     if (constants.GetBool("CreateNearWallDecals", true))
     {
-        SetLoadProgress(kNearWallStage);
+        m_counters->SetLoadProgress(kNearWallStage);
         m_decalLayers[DL_WALL_SHADOWS]->CreateNearWallDecals();
     }
     if (constants.GetBool("CreateWallDecals", true) && !wallContour.empty())
     {
-        SetLoadProgress(kWallStage);
+        m_counters->SetLoadProgress(kWallStage);
         m_decalLayers[DL_WALL_NOISE]->CreateWallDecals();
     }
     std::vector<vect2f> points;
@@ -79,13 +80,13 @@ void CGameWorld::ApplyLevelSkin()
     }
     if (constants.GetBool("CreateWallInfestDecals", true) && !wallInfest.empty())
     {
-        SetLoadProgress(kWallInfestStage);
+        m_counters->SetLoadProgress(kWallInfestStage);
         for (const vect2f& point : points)
             m_decalLayers[DL_WALL_INFEST]->CreateWallInfestDecals(point);
     }
     if (constants.GetBool("CreateFloorInfestDecals", true) && !floorInfest.empty())
     {
-        SetLoadProgress(kFloorInfestStage);
+        m_counters->SetLoadProgress(kFloorInfestStage);
         for (const vect2f& point : points)
             m_decalLayers[DL_FLOOR_INFEST]->CreateFloorInfestDecals(point);
     }

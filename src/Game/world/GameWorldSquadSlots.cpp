@@ -12,6 +12,7 @@
 #include "world/Entity.h"
 #include "world/EntityConstants.h"
 #include "world/HumanForces.h"
+#include "world/WorldCounters.h"
 #include "world/WorldHud.h"
 #include "world/WorldServices.h"
 
@@ -64,7 +65,8 @@ void CGameWorld::RevokeWeaponType(int weaponType)
         slot.weaponType = WT_AUTORIFLE;
         // A crate weapon is refunded too: the player loses a weapon they had.
         if (const IHumanForces* forces = m_services->Find<IHumanForces>())
-            RefundBuildPoints(forces->GetWeaponBPCost(weaponType) - forces->GetWeaponBPCost(WT_AUTORIFLE));
+            m_counters->RefundBuildPoints(forces->GetWeaponBPCost(weaponType) -
+                                          forces->GetWeaponBPCost(WT_AUTORIFLE));
     }
     RefreshSquadSlots();
 }
@@ -107,7 +109,7 @@ void CGameWorld::RefreshMarineSpawnPanel()
     const int increment = CConstantManager::GetInstance().GetInt("IncrementMarineCostBP", 1);
     // Selected buttons show as not available.
     if (CUIInplaceButton* spawn = panel->GetChild("MarineSpawnButton")->ToCUIInplaceButton())
-        spawn->SetSelected(m_buildPoints < m_marinePrice);
+        spawn->SetSelected(m_counters->GetBuildPoints() < m_marinePrice);
     if (CUIInplaceButton* despawn = panel->GetChild("MarineDespawnButton")->ToCUIInplaceButton())
         despawn->SetSelected(m_marinePrice <= increment || m_squadSlots.size() <= 1);
     if (CUITextRect* cost = panel->GetChild("SpawnCost")->ToCUITextRect())

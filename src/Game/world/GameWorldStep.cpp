@@ -12,6 +12,7 @@
 #include "world/FrameHashRecorder.h"
 #include "world/MissionRules.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 #include "world/WorldServices.h"
 #include "world/WorldHud.h"
 #include "world/WorldInputHandler.h"
@@ -190,13 +191,14 @@ void CGameWorld::UpdateEndOfMission(int dt)
 void CGameWorld::RefreshHudCounters()
 {
     HudCounters counters;
-    counters.resources = m_resources;
-    counters.maxResources = m_maxResources;
-    const int period = m_resourceCharge.GetMaximum();
-    counters.ammoFill = period > 0 ? 1.0f - static_cast<float>(m_resourceCharge.GetValue()) / period : 1.0f;
-    counters.buildPoints = m_buildPoints;
+    counters.resources = m_counters->GetResources();
+    counters.maxResources = m_counters->GetMaxResources();
+    const CClampedCounter& charge = m_counters->GetResourceCharge();
+    const int period = charge.GetMaximum();
+    counters.ammoFill = period > 0 ? 1.0f - static_cast<float>(charge.GetValue()) / period : 1.0f;
+    counters.buildPoints = m_counters->GetBuildPoints();
     counters.chopperCost = m_chopperCost;
-    counters.chopperAffordable = m_resources >= m_chopperCost;
+    counters.chopperAffordable = m_counters->GetResources() >= m_chopperCost;
     counters.paused = m_paused;
     m_hud->RefreshCounters(counters);
 }

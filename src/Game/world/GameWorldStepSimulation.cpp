@@ -12,6 +12,7 @@
 #include "world/StatManager.h"
 #include "world/TriggerManager.h"
 #include "world/WorkerPool.h"
+#include "world/WorldCounters.h"
 #include "world/WorldHud.h"
 #include "world/WorldReplay.h"
 #include "world/WorldServices.h"
@@ -25,7 +26,6 @@ constexpr int kGameWon = 2;
 // Slow motion runs the simulation at this fraction of the step.
 constexpr int kSlowMotionDivisor = 10;
 // With the fast rearm running, the next ammunition point charges this fast (ms).
-constexpr int kFastRearmPeriod = 100;
 constexpr int kChopperCostPeriodMs = 4500;
 // A push vector fades by this many units per second.
 constexpr float kPushDecayPerSecond = 70.0f;
@@ -106,36 +106,16 @@ void CGameWorld::UpdateAmmunition(int dt)
     // The resupply buff keeps the fast rearm on while the marines are down to
     // one capture point or none.
     const IMutationManager* mutations = m_services->Find<IMutationManager>();
-    if (IsBuffOn("CampaignBuff:BUFF_RESUPPLY") && mutations && mutations->GetPointsHeld() <= 1)
-        m_resourceCooldown = 0;
+    const bool keepFastRearm =
+        IsBuffOn("CampaignBuff:BUFF_RESUPPLY") && mutations && mutations->GetPointsHeld() <= 1;
+    m_counters->UpdateAmmunition(dt, keepFastRearm, [this] { ShowFastRearm(); });
+}
 
-    const int before = m_resourceCooldown;
-    m_resourceCooldown -= dt;
-    if (m_resourceCooldown < 1)
-    {
-        m_resourceCooldown = 0;
-        if (before != 0 && m_resources < m_maxResources)
-        {
-            CAudioEngine::GetInstance().PlaySoundEvent("FastRearmActivated");
-            if (m_hud)
-                m_hud->ShowAmmunitionGain(false);
-        }
-        if (m_resourceCharge.GetMaximum() > kFastRearmPeriod)
-            m_resourceCharge.Reset(kFastRearmPeriod);
-    }
-
-    if (m_resourceCharge.GetValue() == 0)
-    {
-        if (m_resources < m_maxResources)
-        {
-            ChangeResources(1);
-            m_resourceCharge.SetValue(m_resourceCharge.GetMaximum());
-        }
-        else if (m_resources > m_maxResources)
-            m_resources = m_maxResources;
-    }
-    else if (!m_ammoRechargeFrozen)
-        m_resourceCharge.SetValue(std::max(0, m_resourceCharge.GetValue() - dt));
+void CGameWorld::ShowFastRearm()
+{
+    CAudioEngine::GetInstance().PlaySoundEvent("FastRearmActivated");
+    if (m_hud)
+        m_hud->ShowAmmunitionGain(false);
 }
 
 vect2f CGameWorld::GetMapSize() const

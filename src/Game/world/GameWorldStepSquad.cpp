@@ -14,6 +14,7 @@
 #include "world/MarineUpgradeManager.h"
 #include "world/PointerTypes.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 #include "world/WorldHud.h"
 #include "world/WorldInputHandler.h"
 #include "world/WorldServices.h"
@@ -166,7 +167,7 @@ void CGameWorld::DespawnMarine()
         return;
     }
     m_marinePrice -= dec;
-    RefundBuildPoints(m_marinePrice);
+    m_counters->RefundBuildPoints(m_marinePrice);
 
     IHumanForces* forces = m_services->Find<IHumanForces>();
     SquadSlot& slot = m_squadSlots.back();
@@ -205,7 +206,7 @@ void CGameWorld::DespawnMarine()
             }
         }
         else if (forces)
-            RefundBuildPoints(forces->GetWeaponBPCost(slot.weaponType));
+            m_counters->RefundBuildPoints(forces->GetWeaponBPCost(slot.weaponType));
     }
 
     if (m_hud)
@@ -323,7 +324,7 @@ void CGameWorld::UpdateRespawns(int dt)
             continue;
         slot.respawnCountdown = 0;
 
-        if (GetIsUpgradeActive(MU_EXTRAMARINE) && GetResourcesWithCharge() >= kReinforcementCost)
+        if (GetIsUpgradeActive(MU_EXTRAMARINE) && m_counters->GetResourcesWithCharge() >= kReinforcementCost)
         {
             const CEntity* flying = m_reinforcementChopper.GetPtr();
             if (flying && !flying->GetIsDead())
@@ -342,7 +343,7 @@ void CGameWorld::UpdateRespawns(int dt)
                 continue;
             AddEntity(chopper, true);
             m_reinforcementChopper.Set(chopper);
-            m_lastReinforcementCost = SpendAmmunition(-kReinforcementCost);
+            m_lastReinforcementCost = m_counters->ChangeResourcesFraction(-kReinforcementCost);
             continue;
         }
         RespawnAtAnchor(slot);
@@ -445,7 +446,7 @@ void CGameWorld::ChopperStrike(const vect2f& target)
 {
     if (!GetIsUpgradeActive(MU_CHOPPER))
         return;
-    if (m_resources < m_chopperCost)
+    if (m_counters->GetResources() < m_chopperCost)
     {
         AddFloatingText(m_camera->GetMouseWorldPos(), "LOW AMMO", 0);
         if (m_hud)
@@ -465,7 +466,7 @@ void CGameWorld::ChopperStrike(const vect2f& target)
     }
     AddEntity(chopper, true);
     const int price = m_chopperCost;
-    ChangeResources(-price);
+    m_counters->ChangeResources(-price);
     AddFloatingText(m_camera->GetMouseWorldPos(), "-" + std::to_string(price) + " AMMO", 0);
     m_chopperCountdown = kChopperCostPeriodMs;
     m_chopperCost = kChopperStrikeBasePrice;

@@ -26,6 +26,7 @@
 #include "world/ReplayWriter.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 #include "world/WorldReplay.h"
 
 CGameWorld::~CGameWorld()

@@ -11,6 +11,7 @@
 #include "world/GameWorld.h"
 #include "world/ReplayReader.h"
 #include "world/ReplayWriter.h"
+#include "world/WorldCounters.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -265,7 +266,7 @@ void CWorldReplay::HashFrameState(uint32_t id) const
     FrameHashRecorder& recorder = FrameHashRecorder::GetInstance();
     recorder.BeginFrame(id);
     recorder.AddInt32("simTime", m_world.GetSimTime());
-    recorder.AddInt32("resources", m_world.GetResources());
+    recorder.AddInt32("resources", m_world.GetCounters().GetResources());
     recorder.AddInt32("entities", m_world.GetEntityCount());
     for (const CEntity* entity : m_world.GetEntities())
     {
