@@ -1,4 +1,5 @@
 #include "engine/ParamMap.h"
+#include "engine/Preferences.h"
 #include "render/FlatTexGenerator.h"
 #include "render/FontManager.h"
 #include "render/TextMesh.h"
@@ -40,10 +41,18 @@ const char* const kTestYard = "DATA:levels/testyard/testyard.lua";
 class GameHudTest : public CGameLookTest
 {
 protected:
-    GameHudTest() : CGameLookTest(kWidth, kHeight) {}
+    GameHudTest(int width = kWidth, int height = kHeight)
+        : CGameLookTest(width, height), m_width(width), m_height(height)
+    {
+    }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CGameLookTest::SetUp());
+        // Screens scale themselves down by the window size the preferences name.
+        Preferences& preferences = Preferences::GetInstance();
+        m_previousWindow = {preferences.GetWidth(), preferences.GetHeight()};
+        preferences.SetWidth(m_width);
+        preferences.SetHeight(m_height);
         CTextMesh::ForgetProgram();
         TiXmlDocument resources;
         ASSERT_TRUE(resources.LoadFile(KRELVANE_GAME_DIR "/Data/resources.xml"));
@@ -53,6 +62,8 @@ protected:
     }
     void TearDown() override
     {
+        Preferences::GetInstance().SetWidth(m_previousWindow.first);
+        Preferences::GetInstance().SetHeight(m_previousWindow.second);
         m_world.reset();
         CFontManager::GetInstance().Shutdown();
         CTextMesh::ForgetProgram();
@@ -64,7 +75,7 @@ protected:
         params.SetParam("GameType", "CampaignMissionFixed");
         params.SetParam("LevelFile", kTestYard);
         params.SetParam("LevelSeed", "7");
-        m_host = std::make_unique<COptionsHost>(std::move(options));
+        m_host = std::make_unique<COptionsHost>(std::move(options), m_width, m_height);
         m_world = std::make_unique<CGameWorld>(m_host.get(), params, nullptr,
                                                Attach<IMarineUpgradeManager>(&m_upgrades));
         ASSERT_FALSE(m_world->HasFailed());
@@ -94,6 +105,9 @@ protected:
         return count;
     }
 
+    const int m_width;
+    const int m_height;
+    std::pair<int, int> m_previousWindow;
     CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
     CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
     CTempDir m_userDir;
@@ -102,7 +116,114 @@ protected:
     CFakeMarineUpgradeManager m_upgrades;
     std::unique_ptr<CGameWorld> m_world;
 };
+
+struct HudWindow
+{
+    int width;
+    int height;
+};
+
+void PrintTo(const HudWindow& window, std::ostream* out)
+{
+    *out << window.width << " x " << window.height;
+}
+
+// The HUD in the windows the game offers: its first window (1024 x 768, the
+// narrowest drawn without scaling), one between it and the drawing's own
+// size, that size, and a small one that scales the HUD down.
+class GameHudInAWindowTest : public GameHudTest, public ::testing::WithParamInterface<HudWindow>
+{
+protected:
+    GameHudInAWindowTest() : GameHudTest(GetParam().width, GetParam().height) {}
+};
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, GameHudInAWindowTest,
+    ::testing::Values(HudWindow{1024, 768}, HudWindow{1152, 864}, HudWindow{1280, 720}, HudWindow{800, 600}),
+    [](const ::testing::TestParamInfo<HudWindow>& info)
+    { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+
+// The panels along the bottom (resources with the build-point number, orders,
+// construction) sit side by side in every window: each reads the same drawn
+// alone as with the whole HUD, so nothing is drawn over any of them (the
+// orders panel cut the build-point number in half at 1024 wide).
+TEST_P(GameHudInAWindowTest, NothingIsDrawnOverTheBottomPanels)
+{
+    BuildYard();
+    m_world->Enter(0);
+    m_world->SetPaused(true);
+    m_world->Update(16);
+    CUIParent& root = m_world->GetGameHud().GetRoot();
+    struct Panel
+    {
+        const char* outline;
+        std::vector<const char*> widgets;
+    };
+    const Panel panels[] = {
+        {"ResourceGroup", {"ResourceGroup"}},
+        {"CommandPanel", {"CommandPanel", "CommandTitle", "commandMenu"}},
+        {"ConstructionPanel", {"ConstructionPanel", "ConstructionTitle", "constructionMenu"}},
+    };
+    const auto draw = [this]
+    {
+        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+        glAlphaFunc(GL_GREATER, 0.3f);
+        m_world->Draw(16);
+    };
+    const auto read = [](int x0, int y0, int x1, int y1)
+    {
+        std::vector<uint8_t> pixels(static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0) * 4);
+        glFinish();
+        glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    draw();
+    m_gl.SaveScreenshotIfAsked("KRELVANE_HUD_WINDOW_SCREENSHOT");
+    const std::vector<CUIElement*> children = root.GetChildren();
+    std::vector<bool> shown;
+    for (CUIElement* child : children)
+        shown.push_back(child->IsVisible());
+    // The build-point number is the one the player reads most.
+    CUIGroup* resources = Group("ResourceGroup");
+    ASSERT_NE(nullptr, resources);
+    ASSERT_GT(resources->GetChild("bp_counter")->GetBounds().GetWidth(), 0.0f);
+    const float scale = root.GetScale();
+    for (const Panel& panel : panels)
+    {
+        SCOPED_TRACE(panel.outline);
+        CUIElement* outline = Named(root, panel.outline);
+        ASSERT_NE(nullptr, outline);
+        const rectf b = outline->GetBounds();
+        // Its stroke reaches a pixel past the rectangle.
+        const int x0 = static_cast<int>(std::floor(b.minX * scale)) - 1;
+        const int x1 = static_cast<int>(std::ceil(b.maxX * scale)) + 1;
+        const int y0 = static_cast<int>(std::floor(b.minY * scale)) - 1;
+        const int y1 = static_cast<int>(std::ceil(b.maxY * scale)) + 1;
+        EXPECT_GE(x0, 0);
+        EXPECT_LE(x1, m_width) << "the panel runs off the window";
+        draw();
+        const std::vector<uint8_t> together = read(x0, y0, x1, y1);
+        for (CUIElement* child : children)
+            child->SetVisible(false);
+        for (const char* name : panel.widgets)
+            if (CUIElement* widget = Named(root, name))
+                widget->SetVisible(true);
+        draw();
+        const std::vector<uint8_t> alone = read(x0, y0, x1, y1);
+        for (size_t i = 0; i < children.size(); ++i)
+            children[i]->SetVisible(shown[i]);
+        int covered = 0;
+        for (size_t i = 0; i < alone.size(); i += 4)
+        {
+            int difference = 0;
+            for (size_t c = 0; c < 3; ++c)
+                difference += std::abs(together[i + c] - alone[i + c]);
+            covered += difference > 6 ? 1 : 0;
+        }
+        EXPECT_EQ(covered, 0) << "of " << alone.size() / 4 << " pixels";
+    }
+}
 
 // What a player sees: the test yard with the HUD over it, counters filled
 // from the world. Set KRELVANE_HUD_SCREENSHOT to a file to look at it.
