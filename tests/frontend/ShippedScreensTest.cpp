@@ -92,6 +92,32 @@ protected:
         m_host.StepUntil([this]() { return m_host.m_createdKinds.size() >= 2 || m_host.m_quits != 0; });
         ASSERT_TRUE(loader->IsDone());
     }
+    // The main menu with its entries slid in, as the player first sees it
+    // once the loader is done.
+    std::unique_ptr<CMenuGameState> SlideInMainMenu()
+    {
+        m_host.m_stack.DeleteAllStates();
+        auto menu = std::make_unique<CMenuGameState>(&m_host, CParamMap());
+        menu->Enter(ENTER_NEW);
+        for (int t = 0; t < CFrontEndState::kSlideInCountdownMs; t += kStep)
+            menu->Update(kStep);
+        return menu;
+    }
+    struct PixelRect
+    {
+        int x0;
+        int y0;
+        int x1;
+        int y1;
+    };
+    // A widget's bounds in window pixels (whole pixels that it touches): small
+    // windows scale the whole screen.
+    static PixelRect InWindow(const CUIParent& ui, const rectf& bounds)
+    {
+        const float scale = ui.GetScale();
+        return {static_cast<int>(bounds.minX * scale), static_cast<int>(bounds.minY * scale),
+                static_cast<int>(bounds.maxX * scale) + 1, static_cast<int>(bounds.maxY * scale) + 1};
+    }
     void Draw(CGameState& state, const char* screenshotVariable)
     {
         m_gl.ResetState(1.0f, 0.0f, 1.0f, 1.0f); // magenta shows what a screen leaves undrawn
@@ -299,19 +325,11 @@ TEST_F(ShippedScreensTest, TheProfileScreenListsInsideItsPanel)
 TEST_P(ShippedScreensInAWindowTest, TheSplashKeepsItsMoonOffTheTitlePanel)
 {
     LoadResources();
-    m_host.m_stack.DeleteAllStates();
-    CMenuGameState menu(&m_host, CParamMap());
-    menu.Enter(ENTER_NEW);
-    for (int t = 0; t < CFrontEndState::kSlideInCountdownMs; t += kStep)
-        menu.Update(kStep);
-    CUIParent& ui = menu.GetUI();
-    // The panel in window pixels: small windows scale the whole screen.
-    const rectf title = ui.GetChild("TitleGroup")->GetBounds();
-    const float scale = ui.GetScale();
-    const int x0 = static_cast<int>(title.minX * scale), x1 = static_cast<int>(title.maxX * scale);
-    const int y0 = static_cast<int>(title.minY * scale), y1 = static_cast<int>(title.maxY * scale);
-    ASSERT_GT(x1 - x0, 100);
-    ASSERT_GT(y1 - y0, 50);
+    std::unique_ptr<CMenuGameState> menu = SlideInMainMenu();
+    CUIParent& ui = menu->GetUI();
+    const PixelRect title = InWindow(ui, ui.GetChild("TitleGroup")->GetBounds());
+    ASSERT_GT(title.x1 - title.x0, 100);
+    ASSERT_GT(title.y1 - title.y0, 50);
     for (CUIElement* child : ui.GetChildren())
         child->SetVisible(false);
     m_gl.ResetState();
@@ -320,15 +338,15 @@ TEST_P(ShippedScreensInAWindowTest, TheSplashKeepsItsMoonOffTheTitlePanel)
     for (int phase = 0; phase < 8; ++phase)
     {
         glClear(GL_COLOR_BUFFER_BIT);
-        menu.Draw(kStep);
+        menu->Draw(kStep);
         if (phase == 0)
             m_gl.SaveScreenshotIfAsked("KRELVANE_SCREEN_MAINMENU_SPLASH");
         // The moon is a pale grey disc hundreds of pixels large; the sky is
         // near black, and a star is a speck of a few pixels.
-        const int pale = m_gl.CountLit(x0, y0, x1, y1, 2, 90);
+        const int pale = m_gl.CountLit(title.x0, title.y0, title.x1, title.y1, 2, 90);
         EXPECT_LT(pale, 150) << "at " << phase * kSwingMs / 8 << " ms";
         for (int t = 0; t < kSwingMs / 8; t += kStep)
-            menu.Update(kStep);
+            menu->Update(kStep);
     }
 }
 
@@ -338,23 +356,16 @@ TEST_P(ShippedScreensInAWindowTest, TheSplashKeepsItsMoonOffTheTitlePanel)
 TEST_P(ShippedScreensInAWindowTest, TheCampaignDialogPrintsNothingOverItsToggleLabel)
 {
     LoadResources();
-    m_host.m_stack.DeleteAllStates();
-    CMenuGameState menu(&m_host, CParamMap());
-    menu.Enter(ENTER_NEW);
-    for (int t = 0; t < CFrontEndState::kSlideInCountdownMs; t += kStep)
-        menu.Update(kStep);
-    CUIParent& ui = menu.GetUI();
+    std::unique_ptr<CMenuGameState> menu = SlideInMainMenu();
+    CUIParent& ui = menu->GetUI();
     CUIGroup* dialog = ui.GetChild("CampaignStartDialog")->ToCUIGroup();
     ASSERT_NE(dialog, nullptr);
     dialog->SetVisible(true);
     CUIElement* label = dialog->GetChild("IntroSkipLabel");
     CUIListItem* toggle = dialog->GetChild("IntroSkipToggle")->ToCUIListItem();
     ASSERT_NE(toggle, nullptr);
-    const float scale = ui.GetScale();
-    const rectf bounds = label->GetBounds();
-    const int x0 = static_cast<int>(bounds.minX * scale), x1 = static_cast<int>(bounds.maxX * scale) + 1;
-    const int y0 = static_cast<int>(bounds.minY * scale), y1 = static_cast<int>(bounds.maxY * scale) + 1;
-    ASSERT_GT(x1 - x0, 100) << "the label is laid out";
+    const PixelRect r = InWindow(ui, label->GetBounds());
+    ASSERT_GT(r.x1 - r.x0, 100) << "the label is laid out";
     m_gl.ResetState();
     for (const bool ticked : {false, true})
     {
@@ -362,15 +373,15 @@ TEST_P(ShippedScreensInAWindowTest, TheCampaignDialogPrintsNothingOverItsToggleL
         toggle->SetSelected(ticked);
         label->SetVisible(true);
         glClear(GL_COLOR_BUFFER_BIT);
-        menu.Draw(kStep);
+        menu->Draw(kStep);
         m_gl.SaveScreenshotIfAsked(ticked ? "KRELVANE_SCREEN_CAMPAIGN_TICKED" : "KRELVANE_SCREEN_CAMPAIGN");
-        EXPECT_GT(m_gl.CountLit(x0, y0, x1, y1, 0, 150), 100) << "the label's light letters";
+        EXPECT_GT(m_gl.CountLit(r.x0, r.y0, r.x1, r.y1, 0, 150), 100) << "the label's light letters";
         // Without the label nothing light is left there, and the ground the
         // label stands on is dark, ticked or not.
         label->SetVisible(false);
         glClear(GL_COLOR_BUFFER_BIT);
-        menu.Draw(kStep);
-        EXPECT_EQ(m_gl.CountLit(x0, y0, x1, y1, 0, 150), 0);
-        EXPECT_EQ(m_gl.CountLit(x0, y0, x1, y1, 0, 60), 0) << "a dark ground";
+        menu->Draw(kStep);
+        EXPECT_EQ(m_gl.CountLit(r.x0, r.y0, r.x1, r.y1, 0, 150), 0);
+        EXPECT_EQ(m_gl.CountLit(r.x0, r.y0, r.x1, r.y1, 0, 60), 0) << "a dark ground";
     }
 }
