@@ -137,6 +137,8 @@ Loop())"));
 
 TEST_F(ScriptBudgetTest, ScriptsThatHoardMemoryEndWithALogLineAndTheStateRunsOn)
 {
+    // Copying is charged as instructions: the memory must run out first.
+    ASSERT_TRUE(CScriptBudget::SetInstructions(m_manager.GetState(), CScriptBudget::kDefaultInstructions));
     ASSERT_TRUE(CScriptBudget::SetMemoryLimit(m_manager.GetState(), size_t{32} << 20));
     const char* const scripts[] = {
         "local t = {} while true do t[#t + 1] = string.rep('x', 100000) .. #t end",
@@ -157,7 +159,9 @@ TEST_F(ScriptBudgetTest, AScriptAtItsMemoryLimitStillGetsWhatTheGameHandsIt)
 {
     // The values the game pushes for a call are made outside any protected
     // call, where a failed allocation would end the process: the cap holds
-    // only while the script runs.
+    // only while the script runs. Copying is charged as instructions: the
+    // memory must run out first.
+    ASSERT_TRUE(CScriptBudget::SetInstructions(m_manager.GetState(), CScriptBudget::kDefaultInstructions));
     ASSERT_TRUE(CScriptBudget::SetMemoryLimit(m_manager.GetState(), size_t{4} << 20));
     ASSERT_TRUE(m_manager.LoadBuffer(R"(
 Level = { OnDebugCall = function(pos) Calls = Calls + 1 end }

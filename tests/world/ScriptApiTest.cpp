@@ -636,6 +636,46 @@ TEST_F(ScriptLevelTest, MapDrawingsAreReadBesideTheLevelAndNowhereElse)
     }
 }
 
+// Importing a drawing runs in the game's code, where the instruction count
+// does not reach: each import is charged its work instead, so a level that
+// imports for ever ends with the budget's error at the full budget, and the
+// cut falls at the same import on every run (it counts work, not time).
+TEST_F(ScriptLevelTest, ALevelThatImportsDrawingsForEverRunsOutOfItsBudget)
+{
+    CTempDir levels;
+    CAliasScope alias("DATA", levels.Path());
+    levels.Write("yard.svg", ReadFile(std::string(KRELVANE_GAME_DIR) + "/Data/levels/testyard/testyard.svg"));
+    struct Case
+    {
+        const char* name;
+        const char* loop;
+    };
+    const Case cases[] = {
+        {"the map", "while true do MapGeometry:LoadSVG('yard.svg') Imports = Imports + 1 end"},
+        {"the map, in a coroutine",
+         "coroutine.wrap(function() while true do MapGeometry:LoadSVG('yard.svg') Imports = Imports + 1 end "
+         "end)()"},
+        {"the objects", "while true do MapEntities:LoadSVG('yard.svg') Imports = Imports + 1 end"},
+    };
+    for (const Case& c : cases)
+    {
+        levels.Write("level.lua", std::string("Imports = 0 Level = {} function Level.MapGenScript() ") +
+                                      c.loop + " return true end");
+        int imports[2] = {};
+        for (int& count : imports)
+        {
+            FileHashChecker::GetInstance().ClearCache();
+            CLogCapture log;
+            auto world = Build(Campaign("DATA:level.lua"));
+            EXPECT_TRUE(world->HasFailed()) << c.name;
+            EXPECT_TRUE(log.Contains("exceeded its budget")) << c.name << "\n" << log.Text();
+            count = LuaTable::GetInt(world->GetLevelScriptManager().GetGlobals(), "Imports");
+        }
+        EXPECT_GT(imports[0], 0) << c.name;
+        EXPECT_EQ(imports[0], imports[1]) << c.name;
+    }
+}
+
 TEST_F(ScriptLevelTest, IncludeRunsOnlyGameDataAndTheLevelsOwnFolder)
 {
     CTempDir mods;

@@ -1,5 +1,6 @@
 #include "engine/ScriptBudget.h"
 
+#include <algorithm>
 #include <new>
 
 extern "C"
@@ -28,6 +29,9 @@ constexpr int kHookStride = 1000;
 // Its address is the registry key of the account.
 const char kAccountKey = 0;
 
+// The innermost call from the game into a script on this thread.
+thread_local CScriptBudget* t_running = nullptr;
+
 CScriptBudget::Account* FindAccount(lua_State* L)
 {
     if (!lua_checkstack(L, 1))
@@ -55,7 +59,7 @@ void ChargeInstructions(lua_State* L, lua_Debug*)
     // Every further instruction raises, including those of a pcall's caller,
     // so the error reaches the game's protected call.
     lua_sethook(L, ChargeInstructions, LUA_MASKCOUNT, 1);
-    luaL_error(L, "script exceeded its budget of %d instructions", account->instructions);
+    CScriptBudget::RaiseExceeded(L);
 }
 } // namespace
 
@@ -112,8 +116,44 @@ bool CScriptBudget::SetInstructions(lua_State* L, int instructions)
     return true;
 }
 
-CScriptBudget::CScriptBudget(lua_State* L) : m_state(L), m_account(L ? FindAccount(L) : nullptr)
+bool CScriptBudget::Charge(lua_State* L, long long instructions)
 {
+    Account* account = L ? FindAccount(L) : nullptr;
+    if (!account || account->depth == 0)
+        return true;
+    // Kept well inside an int however much is charged, and never raised.
+    const long long floor = -(static_cast<long long>(1) << 30);
+    const long long remaining = static_cast<long long>(account->remaining) - std::max(instructions, 0LL);
+    account->remaining = static_cast<int>(std::max(remaining, floor));
+    if (account->remaining >= 0)
+        return true;
+    // The hook raises at the script's next instruction.
+    lua_sethook(L, ChargeInstructions, LUA_MASKCOUNT, 1);
+    return false;
+}
+
+bool CScriptBudget::ChargeRunningScript(long long instructions)
+{
+    return !t_running || Charge(t_running->m_state, instructions);
+}
+
+bool CScriptBudget::RunningScriptSpent()
+{
+    const Account* account = t_running ? FindAccount(t_running->m_state) : nullptr;
+    return account && account->depth > 0 && account->remaining < 0;
+}
+
+int CScriptBudget::RaiseExceeded(lua_State* L)
+{
+    const Account* account = FindAccount(L);
+    return luaL_error(L, "script exceeded its budget of %d instructions",
+                      account ? account->instructions : kDefaultInstructions);
+}
+
+CScriptBudget::CScriptBudget(lua_State* L)
+    : m_state(L), m_account(L ? FindAccount(L) : nullptr), m_outer(t_running)
+{
+    t_running = this;
     if (m_account && m_account->depth++ == 0)
     {
         m_account->remaining = m_account->instructions;
@@ -124,6 +164,7 @@ CScriptBudget::CScriptBudget(lua_State* L) : m_state(L), m_account(L ? FindAccou
 
 CScriptBudget::~CScriptBudget()
 {
+    t_running = m_outer;
     if (m_account && --m_account->depth == 0)
     {
         lua_gc(m_state, LUA_GCSTOP, 0);

@@ -19,8 +19,12 @@ struct CScriptMemory
 //
 // The budget counts virtual-machine instructions, never time, so whether a
 // script is cut off does not depend on the machine or its load, and a replay
-// runs its scripts exactly as the recording did. Time spent inside one library
-// function (a long string.rep or pattern match) is not counted.
+// runs its scripts exactly as the recording did. Work that runs in C for one
+// instruction is charged by its size instead: the pattern functions charge
+// each step of their matcher, and game functions the work they did for the
+// script (a level drawing imported, a file read), so that neither a pattern
+// that backtracks without end nor a loop around a costly game call escapes the
+// budget.
 //
 // A state whose allocator keeps a CScriptMemory also has a memory budget: while
 // the game runs a script, an allocation that would take the state beyond it
@@ -68,6 +72,29 @@ public:
     // none installed.
     static bool SetInstructions(lua_State* L, int instructions);
 
+    // Work the game did for the script inside one call from it (a library
+    // function that loops in C, a game function that imports a level), charged
+    // as that many instructions to the budget of the call from the game that
+    // is running. Counted from the work, never from time, so replays stay
+    // exact. False once the budget is spent; the script's next instruction
+    // then raises the budget's error, or the caller raises it at once with
+    // RaiseExceeded. True, charging nothing, for a state without a budget or
+    // outside any call.
+    static bool Charge(lua_State* L, long long instructions);
+    // The same for the innermost call from the game into a script on this
+    // thread, for game code that does not know the state it works for. True
+    // when no script is running.
+    static bool ChargeRunningScript(long long instructions);
+    // Whether the innermost call from the game into a script on this thread
+    // has spent its budget. A costly game function asks first and does
+    // nothing then: a coroutine that loops around it runs up to a hook
+    // stride further before its error, and must not get that many more
+    // imports.
+    static bool RunningScriptSpent();
+    // Raises the budget's error ("script exceeded its budget of N
+    // instructions") in the state; does not return.
+    static int RaiseExceeded(lua_State* L);
+
     // One call from the game into the state (any of its threads). The
     // outermost one starts the collector and stops it again when it ends,
     // with the budget full again for the finalizers that closing the state
@@ -82,4 +109,6 @@ public:
 private:
     lua_State* m_state;
     Account* m_account;
+    // The call this one runs inside, on this thread.
+    CScriptBudget* m_outer;
 };

@@ -1,6 +1,7 @@
 #include "engine/XmlFile.h"
 
 #include "engine/FileHashChecker.h"
+#include "engine/ScriptBudget.h"
 #include "platform/AtomicFile.h"
 
 #include <cstring>
@@ -8,6 +9,17 @@
 
 namespace
 {
+// Reading and parsing a byte of XML costs about as much as this many
+// instructions of Lua.
+constexpr long long kInstructionsPerXmlByte = 4;
+
+// A script that has the game read a file (a level drawing, placement markers)
+// pays for the parse from its budget, so that a loop of such calls ends.
+void ChargeParse(size_t bytes)
+{
+    CScriptBudget::ChargeRunningScript(static_cast<long long>(bytes) * kInstructionsPerXmlByte);
+}
+
 bool ParseReadFile(bool read, const std::string& contents, TiXmlDocument& document)
 {
     if (!read)
@@ -15,6 +27,7 @@ bool ParseReadFile(bool read, const std::string& contents, TiXmlDocument& docume
         MarkXmlUnreadable(document);
         return false;
     }
+    ChargeParse(contents.size());
     return ParseXmlText(contents.c_str(), document);
 }
 } // namespace
@@ -27,6 +40,7 @@ bool LoadXmlDataFile(const std::string& aliased, TiXmlDocument& document)
         MarkXmlUnreadable(document);
         return false;
     }
+    ChargeParse(static_cast<size_t>(record->length));
     return ParseXmlText(record->data.get(), document);
 }
 

@@ -1,8 +1,9 @@
 #include "map/VectorMap.h"
 
 #include "engine/ConstantManager.h"
-#include "engine/XmlFile.h"
 #include "engine/Log.h"
+#include "engine/ScriptBudget.h"
+#include "engine/XmlFile.h"
 #include "map/LevelSkin.h"
 
 #include <algorithm>
@@ -241,7 +242,31 @@ bool CVectorMap::Rebuild()
     ApplyWallTrims();
     BuildWallSegments();
     BuildSegmentGrids();
-    return BuildNavigation();
+    const bool navigable = BuildNavigation();
+    // A script that has the map rebuilt (LoadSVG, Randomize) pays for it from
+    // its budget, as much as about the same time of Lua would cost: a loop of
+    // rebuilds then ends like any other endless loop.
+    CScriptBudget::ChargeRunningScript(RebuildWork() * kInstructionsPerRebuildUnit);
+    return navigable;
+}
+
+long long CVectorMap::RebuildWork() const
+{
+    // What the rebuild made, each unit roughly alike in cost: grid cells
+    // cleared and filled, walls listed in the grids, triangles, outline points.
+    long long units = 0;
+    for (const auto& grid : m_segmentGrids)
+        units += static_cast<long long>(grid->GetColumns()) * grid->GetRows();
+    units += static_cast<long long>(m_wallSegments.size()) * static_cast<long long>(m_segmentGrids.size());
+    const CTriangleGrid& triangles = m_pathGraph.GetTriangleGrid();
+    units += static_cast<long long>(triangles.GetColumns()) * triangles.GetRows();
+    units += kRebuildUnitsPerTriangle * static_cast<long long>(m_pathGraph.GetTriangles().size());
+    for (const auto* list : {&m_polygons, &m_masks})
+    {
+        for (const auto& polygon : *list)
+            units += polygon->GetPointCount();
+    }
+    return units;
 }
 
 void CVectorMap::ApplyWallTrims()

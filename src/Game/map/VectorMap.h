@@ -188,7 +188,15 @@ public:
     const CTriangleGrid& GetTriangleGrid() const { return m_pathGraph.GetTriangleGrid(); }
     const CFloorTriangulation* GetTriangulation() const { return m_triangulation.get(); }
 
+    // What a rebuild charges a script that asked for it: per unit of work
+    // (a grid cell, a wall listed in a grid, an outline point; a triangle
+    // counts as several), about what the same time of Lua costs.
+    static constexpr long long kInstructionsPerRebuildUnit = 2;
+    static constexpr long long kRebuildUnitsPerTriangle = 8;
+
 private:
+    // The units of work of the last rebuild, counted from what it made.
+    long long RebuildWork() const;
     void ApplyWallMaterial(CPolygon& polygon) const;
     // The first outline whose bounds the circle's bounding square overlaps
     // strictly, from index `first` on; -1 when none.

@@ -1,7 +1,9 @@
 #include "script/ScriptLibraries.h"
 
 #include "engine/FileHashChecker.h"
+#include "engine/ScriptBudget.h"
 #include "engine/Log.h"
+#include "script/ScriptPatterns.h"
 
 #include <string>
 
@@ -20,6 +22,9 @@ const char* const kTextOnly = "t";
 // upvalue; its other arguments (source name, environment) pass unchanged.
 int LoadTextOnly(lua_State* L)
 {
+    // Compiling costs in C what its length says; a loop of loads pays for it.
+    if (lua_type(L, 1) == LUA_TSTRING && !CScriptBudget::Charge(L, static_cast<long long>(lua_rawlen(L, 1))))
+        return CScriptBudget::RaiseExceeded(L);
     const int arguments = lua_gettop(L);
     // The environment argument counts by presence, even when nil: keep the
     // argument count unless the mode slot has to be added.
@@ -166,6 +171,7 @@ void OpenLevelScriptLibraries(lua_State* L)
         luaL_requiref(L, library.name, library.func, 1);
         lua_pop(L, 1);
     }
+    InstallBudgetedStringFunctions(L);
     // Both read any file the process can read.
     lua_pushnil(L);
     lua_setglobal(L, "dofile");
@@ -204,6 +210,8 @@ int LuaInclude(lua_State* L)
     const size_t length = file->data ? static_cast<size_t>(file->length) : 0;
     // Named after the file, so that its messages carry the path and line.
     const std::string chunkName = "@" + path;
+    if (!CScriptBudget::Charge(L, static_cast<long long>(length)))
+        return CScriptBudget::RaiseExceeded(L);
     if (luaL_loadbufferx(L, text, length, chunkName.c_str(), kTextOnly) != LUA_OK ||
         lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK)
     {

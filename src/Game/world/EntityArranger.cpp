@@ -4,6 +4,7 @@
 #include "engine/MathUtil.h"
 #include "engine/NamedValueMap.h"
 #include "engine/RandomGenerator.h"
+#include "engine/ScriptBudget.h"
 #include "map/VectorMap.h"
 #include "world/GameWorld.h"
 
@@ -104,6 +105,9 @@ bool CEntityArranger::NameBesideLevel(const std::string& levelFile, const std::s
 
 bool CEntityArranger::LoadSVG(const std::string& fileName)
 {
+    // A script past its budget is being stopped: no more imports for it.
+    if (CScriptBudget::RunningScriptSpent())
+        return false;
     std::string path;
     if (!NameBesideLevel(m_world.GetLevelFile(), fileName, path))
     {

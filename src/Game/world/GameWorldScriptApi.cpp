@@ -8,6 +8,7 @@
 #include "world/GameWorldScriptClasses.h"
 
 #include "engine/Log.h"
+#include "engine/ScriptBudget.h"
 #include "map/VectorMap.h"
 #include "platform/SteamAchievements.h"
 #include "script/LevelScriptManager.h"
@@ -48,7 +49,8 @@ int LuaLevelInclude(lua_State* L)
 void MapLoadSVG(CVectorMap& map, const std::string& name)
 {
     CGameWorld* world = map.GetWorld();
-    if (!world)
+    // A script past its budget is being stopped: no more imports for it.
+    if (!world || CScriptBudget::RunningScriptSpent())
         return;
     // The same rule as the level objects' drawings: a level reads its own
     // folder and nothing else.
@@ -66,6 +68,8 @@ void MapLoadSVG(CVectorMap& map, const std::string& name)
 
 void MapRandomizeWith(CVectorMap& map, float amount, float second)
 {
+    if (CScriptBudget::RunningScriptSpent())
+        return;
     map.Randomize(amount, second);
     if (CGameWorld* world = map.GetWorld())
         world->RebuildSpatialGrid();
