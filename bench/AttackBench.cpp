@@ -25,7 +25,7 @@ constexpr float kPointClearance = 5.0f;
 class CHeldPoint : public CEntity, public IWorldCapturePoint
 {
 public:
-    CHeldPoint(CGameWorld* world, const vect2f& pos) : CEntity(world) { m_pos = pos; }
+    CHeldPoint(IEntityWorld* world, const vect2f& pos) : CEntity(world) { m_pos = pos; }
     bool IsLocked() const override { return true; }
     int GetOwnerLevel() const override { return 0; }
     bool HasLiveUpgradedHive() const override { return false; }

@@ -15,7 +15,7 @@ namespace
 class CBenchUnit : public CEntity, public ICommandable
 {
 public:
-    CBenchUnit(CGameWorld* world, const vect2f& pos) : CEntity(world)
+    CBenchUnit(IEntityWorld* world, const vect2f& pos) : CEntity(world)
     {
         SetPos(pos);
         SetRadius(0.8f);

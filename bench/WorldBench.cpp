@@ -24,7 +24,7 @@ constexpr float kNeighbourRadius = 6.0f;
 class CLightEntity : public CEntity
 {
 public:
-    CLightEntity(CGameWorld* world, const vect2f& pos, float radius) : CEntity(world)
+    CLightEntity(IEntityWorld* world, const vect2f& pos, float radius) : CEntity(world)
     {
         m_pos = pos;
         m_radius = radius;

@@ -3,7 +3,8 @@
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
 #include "world/EntityConstants.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
+#include "world/SpatialGrid.h"
 
 namespace
 {
@@ -11,7 +12,7 @@ constexpr int kRetargetMs = 2000;
 constexpr float kSeparationWeight = 3.0f;
 } // namespace
 
-CStandInAlien::CStandInAlien(CGameWorld* world, const vect2f& pos, int lifetimeMs)
+CStandInAlien::CStandInAlien(IEntityWorld* world, const vect2f& pos, int lifetimeMs)
     : CEntity(world), m_lifetime(lifetimeMs)
 {
     m_pos = pos;

@@ -12,7 +12,7 @@ class CStandInAlien : public CEntity
 {
 public:
     // lifetimeMs 0: lives for ever.
-    CStandInAlien(CGameWorld* world, const vect2f& pos, int lifetimeMs = 0);
+    CStandInAlien(IEntityWorld* world, const vect2f& pos, int lifetimeMs = 0);
 
     void ThreadedUpdate(int dt, int workerIndex) override;
     void Update(int dt) override;

@@ -5,13 +5,13 @@
 
 #include <vector>
 
-class CGameWorld;
+class IEntityWorld;
 
 // An entity with a circle and hit points, counting what the world did to it.
 class CTestEntity : public CEntity
 {
 public:
-    CTestEntity(CGameWorld* world, const vect2f& pos = vect2f(), float radius = 1.0f, int hitPoints = 100)
+    CTestEntity(IEntityWorld* world, const vect2f& pos = vect2f(), float radius = 1.0f, int hitPoints = 100)
         : CEntity(world)
     {
         m_pos = pos;
@@ -19,7 +19,7 @@ public:
         SetMaxHitPoints(hitPoints);
     }
 
-    void OnAddedToWorld(CGameWorld* world) override { addedTo = world; }
+    void OnAddedToWorld(IEntityWorld* world) override { addedTo = world; }
     void OnMutationActivated(int mutation) override { mutations.push_back(mutation); }
     void OnMutationDeactivated(int mutation) override { mutations.push_back(-mutation); }
     void Die(int overkill) override
@@ -31,7 +31,7 @@ public:
     void SetLimiterLevelForTest(float level) { m_damageLimiterLevel = level; }
     void SetBuildingForTest(bool building) { m_building = building; }
 
-    CGameWorld* addedTo = nullptr;
+    IEntityWorld* addedTo = nullptr;
     std::vector<int> mutations;
     std::vector<int> overkills;
 };

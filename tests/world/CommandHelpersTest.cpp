@@ -27,7 +27,7 @@ namespace
 class CTarget : public CTestEntity
 {
 public:
-    CTarget(CGameWorld* world, const vect2f& pos, float selectionRadius) : CTestEntity(world, pos)
+    CTarget(IEntityWorld* world, const vect2f& pos, float selectionRadius) : CTestEntity(world, pos)
     {
         m_ringRadius = selectionRadius;
     }
@@ -48,7 +48,7 @@ CTestEntity* AddTarget(CGameWorld& world, const vect2f& pos, float selectionRadi
 class CFakeGrenade : public CTestEntity, public IGrenadeThreat
 {
 public:
-    CFakeGrenade(CGameWorld* world, const vect2f& target) : CTestEntity(world, target), m_target(target) {}
+    CFakeGrenade(IEntityWorld* world, const vect2f& target) : CTestEntity(world, target), m_target(target) {}
     bool ThreatensPosition(const vect2f& position) const override
     {
         return (position - m_target).LengthSq() < 25.0f;

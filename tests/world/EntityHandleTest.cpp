@@ -14,7 +14,7 @@ namespace
 class CCountingListener : public CDamageListener
 {
 public:
-    explicit CCountingListener(CGameWorld* world) : CDamageListener(world) {}
+    explicit CCountingListener(IEntityWorld* world) : CDamageListener(world) {}
     void OnDamage(CEntity*, int amount, int, int) override
     {
         ++calls;
@@ -30,7 +30,7 @@ public:
 class CSilentDeathListener : public CDeathListener
 {
 public:
-    explicit CSilentDeathListener(CGameWorld* world) : CDeathListener(world) {}
+    explicit CSilentDeathListener(IEntityWorld* world) : CDeathListener(world) {}
     void OnDeath(int, int) override { ++calls; }
     int calls = 0;
 };

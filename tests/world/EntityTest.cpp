@@ -19,7 +19,7 @@ namespace
 class CDamageLog : public CDamageListener
 {
 public:
-    explicit CDamageLog(CGameWorld* world) : CDamageListener(world) { Register(); }
+    explicit CDamageLog(IEntityWorld* world) : CDamageListener(world) { Register(); }
     void OnDamage(CEntity* victim, int amount, int type, int attackerKey) override
     {
         hits.push_back({victim, amount, type, attackerKey});

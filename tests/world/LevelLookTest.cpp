@@ -35,7 +35,7 @@ constexpr int kHeight = 600;
 class CMarkedEntity : public CTestEntity
 {
 public:
-    CMarkedEntity(CGameWorld* world, const vect2f& pos, const CColour& colour)
+    CMarkedEntity(IEntityWorld* world, const vect2f& pos, const CColour& colour)
         : CTestEntity(world, pos, 2.0f), m_colour(colour), m_rings(this), m_range(this)
     {
         m_ringRadius = 3.0f;
@@ -64,7 +64,7 @@ private:
 class CDiscMarine : public CFakeOrderMarine
 {
 public:
-    CDiscMarine(CGameWorld* world, const vect2f& pos) : CFakeOrderMarine(world, pos, WT_AUTORIFLE, false)
+    CDiscMarine(IEntityWorld* world, const vect2f& pos) : CFakeOrderMarine(world, pos, WT_AUTORIFLE, false)
     {
         m_radius = 1.5f;
         m_ringRadius = 3.0f;
@@ -84,7 +84,7 @@ public:
 class CDiscSite : public CFakeActivatable
 {
 public:
-    CDiscSite(CGameWorld* world, const vect2f& pos) : CFakeActivatable(world, pos)
+    CDiscSite(IEntityWorld* world, const vect2f& pos) : CFakeActivatable(world, pos)
     {
         m_radius = 2.0f;
         m_ringRadius = 3.0f;

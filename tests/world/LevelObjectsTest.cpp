@@ -24,7 +24,7 @@ namespace
 class CFakeObject : public CTestEntity
 {
 public:
-    CFakeObject(CGameWorld* world, const std::string& className, const EntitySpawn& spawn)
+    CFakeObject(IEntityWorld* world, const std::string& className, const EntitySpawn& spawn)
         : CTestEntity(world, spawn.position), className(className), variant(spawn.variant)
     {
     }

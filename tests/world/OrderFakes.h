@@ -36,7 +36,7 @@ struct IssuedOrder
 class CFakeUnit : public CTestEntity, public ICommandable
 {
 public:
-    CFakeUnit(CGameWorld* world, const vect2f& pos, std::set<int> commandTypes = {1, 2, 3, 4, 5, 6, 7, 8})
+    CFakeUnit(IEntityWorld* world, const vect2f& pos, std::set<int> commandTypes = {1, 2, 3, 4, 5, 6, 7, 8})
         : CTestEntity(world, pos), types(std::move(commandTypes))
     {
         SetTeam(TEAM_BLUE);
@@ -80,7 +80,7 @@ public:
 class CFakeEnemy : public CTestEntity
 {
 public:
-    CFakeEnemy(CGameWorld* world, const vect2f& pos, bool building = false) : CTestEntity(world, pos)
+    CFakeEnemy(IEntityWorld* world, const vect2f& pos, bool building = false) : CTestEntity(world, pos)
     {
         SetTeam(TEAM_RED);
         SetNotable(true);
@@ -94,7 +94,7 @@ public:
 class CFakeActivatable : public CTestEntity, public IActivatable, public ITowable
 {
 public:
-    CFakeActivatable(CGameWorld* world, const vect2f& pos, bool towableObject = false)
+    CFakeActivatable(IEntityWorld* world, const vect2f& pos, bool towableObject = false)
         : CTestEntity(world, pos), towable(towableObject)
     {
         SetTeam(TEAM_BLUE);
@@ -118,7 +118,7 @@ public:
 class CFakeBuilding : public CTestEntity, public IHumanBuilding, public IActivatable
 {
 public:
-    CFakeBuilding(CGameWorld* world, const vect2f& pos, std::string kindName, int variantNumber)
+    CFakeBuilding(IEntityWorld* world, const vect2f& pos, std::string kindName, int variantNumber)
         : CTestEntity(world, pos), kind(std::move(kindName)), variant(variantNumber)
     {
         SetTeam(TEAM_BLUE);

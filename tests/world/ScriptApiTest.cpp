@@ -330,12 +330,12 @@ TEST_F(ScriptApiTest, EntitiesArriveAsTheirMostDerivedScriptClass)
     class CTestTurret : public seam::CHumanBuilding
     {
     public:
-        explicit CTestTurret(CGameWorld* world) : seam::CHumanBuilding(world) { SetName("Turret_2"); }
+        explicit CTestTurret(IEntityWorld* world) : seam::CHumanBuilding(world) { SetName("Turret_2"); }
     };
     class CTestMarine : public seam::CHuman
     {
     public:
-        explicit CTestMarine(CGameWorld* world) : seam::CHuman(world) { SetName("Marine_1"); }
+        explicit CTestMarine(IEntityWorld* world) : seam::CHuman(world) { SetName("Marine_1"); }
     };
     auto* turret = Add(new CTestTurret(world.get()));
     turret->SetNoteName("TurretNote");

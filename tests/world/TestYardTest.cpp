@@ -48,7 +48,7 @@ constexpr int kStep = 16;
 class CYardMarine : public CFakeMarine
 {
 public:
-    CYardMarine(CGameWorld* world, const vect2f& pos)
+    CYardMarine(IEntityWorld* world, const vect2f& pos)
         : CFakeMarine(world, pos, WT_AUTORIFLE, false), goal(pos)
     {
         SetFlag(true, EF_WALL_COLLIDE | EF_PUSH_SAME_TEAM | EF_IN_GRID);

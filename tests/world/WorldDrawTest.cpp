@@ -36,7 +36,7 @@ constexpr int kSize = 128;
 class CSquareEntity : public CTestEntity
 {
 public:
-    CSquareEntity(CGameWorld* world, const vect2f& pos, int layer, const CColour& colour)
+    CSquareEntity(IEntityWorld* world, const vect2f& pos, int layer, const CColour& colour)
         : CTestEntity(world, pos, 3.0f), m_colour(colour), m_rings(this), m_range(this)
     {
         SetDrawLayer(layer);

@@ -11,7 +11,7 @@ namespace
 class CLayered : public CTestEntity
 {
 public:
-    CLayered(CGameWorld* world, int layer, const char* name) : CTestEntity(world)
+    CLayered(IEntityWorld* world, int layer, const char* name) : CTestEntity(world)
     {
         SetDrawLayer(layer);
         SetName(name);

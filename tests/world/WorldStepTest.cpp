@@ -66,7 +66,7 @@ protected:
 class CBumper : public CTestEntity
 {
 public:
-    CBumper(CGameWorld* world, const vect2f& pos, const vect2f& vel) : CTestEntity(world, pos, 0.8f)
+    CBumper(IEntityWorld* world, const vect2f& pos, const vect2f& vel) : CTestEntity(world, pos, 0.8f)
     {
         SetVel(vel);
         SetFlag(true, EF_WALL_COLLIDE);

@@ -1,6 +1,6 @@
 #include "world/DamageListener.h"
 
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 
 CDamageListener::~CDamageListener()
 {

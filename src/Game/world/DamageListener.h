@@ -1,14 +1,14 @@
 #pragma once
 
 class CEntity;
-class CGameWorld;
+class IEntityWorld;
 
 // Learns of every hit in its world that the damage model does not refuse,
 // healing included. Not registered until Register; the destructor unregisters.
 class CDamageListener
 {
 public:
-    explicit CDamageListener(CGameWorld* world) : m_world(world) {}
+    explicit CDamageListener(IEntityWorld* world) : m_world(world) {}
     virtual ~CDamageListener();
     CDamageListener(const CDamageListener&) = delete;
     CDamageListener& operator=(const CDamageListener&) = delete;
@@ -21,7 +21,7 @@ public:
     bool GetIsRegistered() const { return m_registered; }
 
 protected:
-    CGameWorld* m_world;
+    IEntityWorld* m_world;
 
 private:
     bool m_registered = false;

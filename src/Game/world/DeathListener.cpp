@@ -1,8 +1,8 @@
 #include "world/DeathListener.h"
 
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 
-CDeathListener::CDeathListener(CGameWorld* world) : m_world(world)
+CDeathListener::CDeathListener(IEntityWorld* world) : m_world(world)
 {
     m_world->AddDeathListener(this);
 }

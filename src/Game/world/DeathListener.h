@@ -1,6 +1,6 @@
 #pragma once
 
-class CGameWorld;
+class IEntityWorld;
 
 // Registered with its world for its whole life. Nothing in the game
 // broadcasts deaths yet; the interface and the world's empty broadcast stay
@@ -8,7 +8,7 @@ class CGameWorld;
 class CDeathListener
 {
 public:
-    explicit CDeathListener(CGameWorld* world);
+    explicit CDeathListener(IEntityWorld* world);
     virtual ~CDeathListener();
     CDeathListener(const CDeathListener&) = delete;
     CDeathListener& operator=(const CDeathListener&) = delete;
@@ -16,5 +16,5 @@ public:
     virtual void OnDeath(int first, int second) = 0;
 
 protected:
-    CGameWorld* m_world;
+    IEntityWorld* m_world;
 };

@@ -1,7 +1,7 @@
 #include "world/EHandle.h"
 
 #include "world/Entity.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 
 CEntityHandleTable* GetHandleTableOf(const CEntity* entity)
 {

@@ -10,7 +10,7 @@
 #include "render/TextureManager.h"
 #include "world/EffectSpawner.h"
 #include "world/EntityHandleTable.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/StatManager.h"
 #include "world/WorldServices.h"
 
@@ -34,7 +34,7 @@ std::atomic<bool> s_drawShadows{true};
 constexpr float kMinKnockBackCapSq = 22.0f;
 } // namespace
 
-CEntity::CEntity(CGameWorld* world)
+CEntity::CEntity(IEntityWorld* world)
     : m_world(world), m_burn(1000, 0), m_heat(1000, 0), m_sinceDamage(1000, 1000),
       m_invulnerability(20000, 0), m_program(CShaderProgram::GetEmpty()), m_hitPoints(1, 1)
 {
@@ -58,7 +58,7 @@ void CEntity::OnWallCollision() {}
 void CEntity::PostLoad(float) {}
 void CEntity::OnAreaDamaged() {}
 void CEntity::OnTeleported() {}
-void CEntity::OnAddedToWorld(CGameWorld*) {}
+void CEntity::OnAddedToWorld(IEntityWorld*) {}
 void CEntity::OnThreatNearby(CEntity*) {}
 void CEntity::OnMutationActivated(int) {}
 void CEntity::OnMutationDeactivated(int) {}

@@ -13,7 +13,7 @@
 
 class CAnimation;
 class CEntityRings;
-class CGameWorld;
+class IEntityWorld;
 class CRangeRing;
 class CShaderProgram;
 class IEntityFilter;
@@ -27,15 +27,17 @@ class TiXmlElement;
 // behaviour flags.
 //
 // An entity registers with its world's handle table as the last step of its
-// construction; the world owns it from CGameWorld::AddEntity on, steps it,
-// draws it and deletes it once it is dead. Everything runs on the main thread
-// except ThreadedUpdate (the worker pool's parallel pass).
+// construction; the world owns it from AddEntity on, steps it, draws it and
+// deletes it once it is dead. It sees its world through IEntityWorld
+// (EntityWorld.h), the narrow view every entity class includes. Everything
+// runs on the main thread except ThreadedUpdate (the worker pool's parallel
+// pass).
 class CEntity : public CircleProxy, public CThreatCalc
 {
 public:
     using TeamId = Entity_TeamId;
 
-    explicit CEntity(CGameWorld* world);
+    explicit CEntity(IEntityWorld* world);
     virtual ~CEntity();
     CEntity(const CEntity&) = delete;
     CEntity& operator=(const CEntity&) = delete;
@@ -59,13 +61,13 @@ public:
     virtual bool Damage(int amount, int type, int attackerKey, const vect2f& direction);
     virtual void OnAreaDamaged();
     virtual void OnTeleported();
-    virtual void OnAddedToWorld(CGameWorld* world);
+    virtual void OnAddedToWorld(IEntityWorld* world);
     virtual void OnThreatNearby(CEntity* threat);
     virtual void OnMutationActivated(int mutation);
     virtual void OnMutationDeactivated(int mutation);
 
     // --- identity ------------------------------------------------------------
-    CGameWorld* GetWorld() const { return m_world; }
+    IEntityWorld* GetWorld() const { return m_world; }
     int GetHandleKey() const { return m_handleKey; }
     // The live entity of a key in this entity's world, or null.
     CEntity* GetEntityByHandleKey(int key) const;
@@ -212,7 +214,7 @@ protected:
     void UpdatePoison(int dt);
     void ApplyPendingHPChange();
 
-    CGameWorld* m_world;
+    IEntityWorld* m_world;
     int m_handleKey = 0;
     int m_immunityMask = 0;
     CClampedCounter m_burn;

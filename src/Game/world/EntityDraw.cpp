@@ -6,7 +6,7 @@
 #include "render/ShaderProgram.h"
 #include "render/Sprite.h"
 #include "world/Entity.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 
 #include <cmath>
 

@@ -9,6 +9,7 @@
 
 class CEntity;
 class CGameWorld;
+class IEntityWorld;
 class CWorldServices;
 
 // What a maker gets to build one entity from level data: the world it lives
@@ -16,7 +17,7 @@ class CWorldServices;
 // of a tower hardpoint, the upgrade number of a tech station; 0 otherwise).
 struct EntitySpawn
 {
-    CGameWorld* world = nullptr;
+    IEntityWorld* world = nullptr;
     vect2f position;
     int variant = 0;
 };

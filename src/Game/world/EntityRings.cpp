@@ -5,8 +5,7 @@
 #include "render/GL.h"
 #include "render/GLDraw.h"
 #include "world/Entity.h"
-#include "world/GameWorld.h"
-#include "world/WorldCamera.h"
+#include "world/EntityWorld.h"
 
 #include <string>
 
@@ -121,8 +120,8 @@ void CEntityRings::DrawRing(RingKind kind, float fillFraction)
     const RingLook& look = Look(kind);
     const RingNames& names = kRingNames[kind];
     const CConstantManager& constants = CConstantManager::GetInstance();
-    const CGameWorld* world = m_entity->GetWorld();
-    const float pixel = world->GetCamera().GetInvScale();
+    const IEntityWorld* world = m_entity->GetWorld();
+    const float pixel = world->GetInvCameraScale();
     const float radius = m_entity->GetSelectionRadius();
     const float thickness =
         constants.GetFloat(names.thickness, 0.0f) + constants.GetFloat(names.thicknessScale, 0.0f) * radius;

@@ -1,6 +1,6 @@
 #include "world/Entity.h"
 #include "world/EntityFilter.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/SpatialGrid.h"
 
 #include <limits>
@@ -44,7 +44,7 @@ template <class Reach>
 CEntity* FindBest(CEntity& self, float range, IEntityFilter& filter, bool skipNearlyImmune, bool preferClose,
                   const Reach& reach)
 {
-    CGameWorld* world = self.GetWorld();
+    IEntityWorld* world = self.GetWorld();
     if (!world)
         return nullptr;
     std::vector<CEntity*> candidates;

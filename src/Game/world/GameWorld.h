@@ -10,6 +10,7 @@
 #include "world/EHandle.h"
 #include "world/CommandPrompt.h"
 #include "world/EntityHandleTable.h"
+#include "world/EntityWorld.h"
 #include "world/FloatingTextRepeat.h"
 #include "world/NotificationSubscriber.h"
 #include "script/NotificationType.h"
@@ -103,6 +104,10 @@ enum GameState
 // GameWorldForwards.cpp keeps their operations under the world's names where
 // level scripts or other subsystems call them on the world.
 //
+// Entities see the world through IEntityWorld (EntityWorld.h), which the
+// world implements under the same names; entity classes include that header,
+// not this one.
+//
 // A world needs no window: built with a null application it is headless, with
 // a fixed screen size (SetScreenSize), and every operation but Enter and the
 // drawing runs without a GL context. Tests and CI build whole levels that way.
@@ -110,7 +115,11 @@ enum GameState
 // Threads: everything runs on the main thread, except construction (on the
 // "LOADWORLD" thread before the main thread sees the world) and the parallel
 // entity pass, whose "WORKER" threads only call CEntity::ThreadedUpdate.
-class CGameWorld : public CGameState, public CUIProxy, public CNotificationSubscriber, public ILevelScriptHost
+class CGameWorld : public CGameState,
+                   public CUIProxy,
+                   public CNotificationSubscriber,
+                   public ILevelScriptHost,
+                   public IEntityWorld
 {
 public:
     // Where the world's grid cells are this many units wide.
@@ -154,24 +163,24 @@ public:
     // subsystems call them by (GameWorldForwards.cpp).
     vect2f WorldToScreen(const vect2f& point) const;
     float WorldToScreenLength(float length) const;
-    float GetInvCameraScale() const;
+    float GetInvCameraScale() const override;
     void ResetCamera(const vect2f& p);
     void MoveCameraTo(const vect2f& p, float scale, float speed, bool flag);
     void FocusCameraOn(const CEntity* entity);
-    void ShakeCamera(float strength, int steps, const vect2f& position);
+    void ShakeCamera(float strength, int steps, const vect2f& position) override;
     const vect2f& GetCameraPos() const;
     float GetCameraScale() const;
     float GetMaxCameraScale() const;
     const vect2f& GetMouseScreenPos() const;
     const vect2f& GetMouseWorldPos() const;
     // The scale of every sprite drawn in the level ("BaseSpriteScale").
-    float GetBaseSpriteScale() const { return m_baseSpriteScale; }
+    float GetBaseSpriteScale() const override { return m_baseSpriteScale; }
 
     // --- entity lists (GameWorldEntities.cpp) ------------------------------------------
     // Takes ownership of a newly built entity: it waits in the pending list
     // (and is not stepped) until MergePendingEntities; OnAddedToWorld is called
     // at once; with insertIntoGrid it enters the spatial grid at once too.
-    void AddEntity(CEntity* entity, bool insertIntoGrid);
+    void AddEntity(CEntity* entity, bool insertIntoGrid) override;
     // Moves the pending entities into the main list, which stays in ascending
     // draw layer with older entities first among equal layers.
     void MergePendingEntities();
@@ -181,8 +190,8 @@ public:
     const std::vector<CEntity*>& GetEntities() const { return m_entities; }
     const std::vector<CEntity*>& GetPendingEntities() const { return m_pendingEntities; }
     // The first entity of the main list, then of the pending list, with exactly that id.
-    CEntity* GetEntityById(const std::string& id) const;
-    void KillEntity(const std::string& id);
+    CEntity* GetEntityById(const std::string& id) const override;
+    void KillEntity(const std::string& id) override;
     void NotifyMutationActivated(int mutation);
     void NotifyMutationDeactivated(int mutation);
     // Deletes every entity (main and pending), forgets their keys, empties the
@@ -249,13 +258,13 @@ public:
     }
 
     // --- listeners (GameWorldEntities.cpp) -------------------------------------------------
-    void AddDeathListener(CDeathListener* listener);
-    void RemoveDeathListener(CDeathListener* listener);
-    void AddDamageListener(CDamageListener* listener);
-    void RemoveDamageListener(CDamageListener* listener);
+    void AddDeathListener(CDeathListener* listener) override;
+    void RemoveDeathListener(CDeathListener* listener) override;
+    void AddDamageListener(CDamageListener* listener) override;
+    void RemoveDamageListener(CDamageListener* listener) override;
     // Every damage listener, in registration order. A listener that leaves
     // during the broadcast is not called again.
-    void BroadcastDamage(CEntity* victim, int amount, int type, int attackerKey);
+    void BroadcastDamage(CEntity* victim, int amount, int type, int attackerKey) override;
     void BroadcastDeath(int first, int second);
     int GetDamageListenerCount() const { return static_cast<int>(m_damageListeners.size()); }
     int GetDeathListenerCount() const { return static_cast<int>(m_deathListeners.size()); }
@@ -302,10 +311,10 @@ public:
                         const std::string& text2) override;
 
     // --- level state -------------------------------------------------------------------------------
-    int GetGameTime() const { return m_gameTime; }
+    int GetGameTime() const override { return m_gameTime; }
     // 0 before the start, 1 playing, 2 won, 3 lost.
     int GetGamePhase() const { return m_gamePhase; }
-    bool GetIsGameOver() const { return m_gamePhase != 1; }
+    bool GetIsGameOver() const override { return m_gamePhase != 1; }
     std::string GetLevelFile() const { return m_levelFile; }
     // The launch parameter's value; empty when missing.
     std::string GetStateParam(const std::string& key) const;
@@ -329,7 +338,7 @@ public:
     // A line of the HUD's notice list, through the mutation manager that
     // keeps it; the log has it without one. Every notice of the game comes
     // this way.
-    void AddNotice(const std::string& text, bool urgent);
+    void AddNotice(const std::string& text, bool urgent) override;
 
     // HUD elements by name, through the HUD root; unknown names reach the
     // root's placeholder, so nothing visible happens.
@@ -385,26 +394,26 @@ private:
 
 public:
     // --- owned parts ----------------------------------------------------------------------------------
-    CVectorMap& GetVectorMap() { return *m_vectorMap; }
-    const CVectorMap& GetVectorMap() const { return *m_vectorMap; }
-    CSpatialGrid& GetSpatialGrid() { return m_spatialGrid; }
-    CEntityHandleTable& GetEntityHandleTable() { return m_handleTable; }
+    CVectorMap& GetVectorMap() override { return *m_vectorMap; }
+    const CVectorMap& GetVectorMap() const override { return *m_vectorMap; }
+    CSpatialGrid& GetSpatialGrid() override { return m_spatialGrid; }
+    CEntityHandleTable& GetEntityHandleTable() override { return m_handleTable; }
     CKeyBindings& GetKeyBindings() { return *m_keyBindings; }
-    CConstantManager& GetLevelParams() { return m_levelParams; }
-    CConstantManager& GetLevelRules() { return m_levelRules; }
+    CConstantManager& GetLevelParams() override { return m_levelParams; }
+    CConstantManager& GetLevelRules() override { return m_levelRules; }
 
     // --- services of the neighbouring subsystems ------------------------------------------------------
     // The classes of higher folders the world reaches (WorldServices.h):
     // made with the world, destroyed with it, fixed in between.
-    const CWorldServices& GetServices() const { return *m_services; }
+    const CWorldServices& GetServices() const override { return *m_services; }
     // The level's notification bus, built with the world and destroyed with it.
-    CNotificationCenter* GetNotificationCenter() const { return m_notificationCenter.get(); }
+    CNotificationCenter* GetNotificationCenter() const override { return m_notificationCenter.get(); }
     void PostNotification(NotificationType type, const std::string& text, const vect2f* position,
-                          const std::string& text2);
+                          const std::string& text2) override;
     // The statistics manager's; nothing is recorded without one, and every
     // statistic reads 0.
-    void ChangeStat(int statistic, float delta);
-    float GetStat(int statistic) const;
+    void ChangeStat(int statistic, float delta) override;
+    float GetStat(int statistic) const override;
     void SetStat(int statistic, float value);
     // The marine upgrade manager's answer; false without one.
     bool GetIsUpgradeActive(int upgrade) const;
@@ -446,7 +455,7 @@ public:
     void OnReinforcementChopperArrived(const vect2f& pos);
     // Simulation time in ms: it stands still while paused and runs at a tenth
     // in slow motion, unlike the game time of the input records.
-    int GetSimTime() const { return m_simTime; }
+    int GetSimTime() const override { return m_simTime; }
     void SetSlowMotion(bool on) { m_slowMotion = on; }
     bool GetSlowMotion() const { return m_slowMotion; }
     // The platform overlay is open: the simulation stands still.
@@ -464,7 +473,7 @@ public:
     void SetChopperCost(int cost) { m_chopperCost = cost; }
     // A short text rising from a map point, coloured by kind; kinds 5, 6 and 7
     // are held back near a recent text of their kind.
-    void AddFloatingText(const vect2f& pos, const std::string& text, int kind);
+    void AddFloatingText(const vect2f& pos, const std::string& text, int kind) override;
     const std::vector<FloatingTextRepeat>& GetFloatingTextRepeats() const { return m_floatingTextRepeats; }
 
     // The squad: marines on a circle of 5 around the centre, then the

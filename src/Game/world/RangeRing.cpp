@@ -5,8 +5,7 @@
 #include "render/GL.h"
 #include "render/GLDraw.h"
 #include "world/Entity.h"
-#include "world/GameWorld.h"
-#include "world/WorldCamera.h"
+#include "world/EntityWorld.h"
 
 CRangeRing::CRangeRing(CEntity* entity) : m_entity(entity)
 {
@@ -36,7 +35,7 @@ void CRangeRing::UseAltColours()
 
 void CRangeRing::Draw()
 {
-    const float pixel = m_entity->GetWorld()->GetCamera().GetInvScale();
+    const float pixel = m_entity->GetWorld()->GetInvCameraScale();
     glPushMatrix();
     glTranslatef(m_entity->GetPos().x, m_entity->GetPos().y, 0.0f);
     if (m_primaryRadius > 0.0f)

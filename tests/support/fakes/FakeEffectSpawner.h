@@ -2,7 +2,6 @@
 
 #include "support/TestEntity.h"
 #include "world/EffectSpawner.h"
-#include "world/GameWorld.h"
 
 #include <set>
 #include <string>
@@ -40,7 +39,7 @@ public:
     }
     bool HasStaticSparks(const CEntity* entity) const override { return sparking.count(entity) != 0; }
 
-    CGameWorld* world = nullptr;
+    IEntityWorld* world = nullptr;
     std::vector<Wave> waves;
     std::vector<vect2f> points; // of the last path lights
     std::string sprite;

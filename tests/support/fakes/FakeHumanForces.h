@@ -2,7 +2,6 @@
 
 #include "support/TestEntity.h"
 #include "support/fakes/FakeMarine.h"
-#include "world/GameWorld.h"
 #include "world/HumanForces.h"
 
 #include <string>
@@ -12,7 +11,7 @@
 class CFakeThing : public CTestEntity
 {
 public:
-    CFakeThing(CGameWorld* world, const vect2f& pos, std::string what, int number)
+    CFakeThing(IEntityWorld* world, const vect2f& pos, std::string what, int number)
         : CTestEntity(world, pos), kind(std::move(what)), value(number)
     {
         SetTeam(TEAM_BLUE);
@@ -30,7 +29,7 @@ class CFakeHumanForces : public IHumanForces
 {
 public:
     CFakeHumanForces() = default;
-    explicit CFakeHumanForces(CGameWorld* where) : world(where) {}
+    explicit CFakeHumanForces(IEntityWorld* where) : world(where) {}
 
     CEntity* CreateMarine(const vect2f& pos, int weaponType, bool crate) override
     {
@@ -85,7 +84,7 @@ public:
         CEntity* marine;
         vect2f pos;
     };
-    CGameWorld* world = nullptr; // where it makes its entities
+    IEntityWorld* world = nullptr; // where it makes its entities
     int arrivalDelay = 20000;
     CEntity* beacon = nullptr;
     bool beaconAffordable = true;

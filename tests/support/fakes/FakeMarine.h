@@ -14,7 +14,7 @@
 class CFakeMarine : public CTestEntity, public IMarine, public ICommandable
 {
 public:
-    CFakeMarine(CGameWorld* world, const vect2f& pos, int weaponType, bool crate)
+    CFakeMarine(IEntityWorld* world, const vect2f& pos, int weaponType, bool crate)
         : CTestEntity(world, pos), weapon(weaponType), crateWeapon(crate)
     {
         SetTeam(TEAM_BLUE);
