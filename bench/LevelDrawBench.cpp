@@ -21,6 +21,7 @@
 #include "world/MapDecalSite.h"
 #include "world/PathMarkers.h"
 #include "world/WorldCamera.h"
+#include "world/WorldDrawing.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -193,10 +194,10 @@ void LevelCacheTile(benchmark::State& state)
         outlines.push_back(polygon);
     }
     world->GetVectorMap().ImportPolygons(outlines, {});
-    world->ApplyLevelSkin();
+    world->GetDrawing().ApplyLevelSkin();
     world->GetCamera().SetScreenSize(kScreenWidth, kScreenHeight);
     world->PrepareLevelTexture(); // plans the tiles and uploads the layers
-    CTextureCache& cache = world->GetTextureCache();
+    CTextureCache& cache = world->GetDrawing().GetTextureCache();
     if (!cache.HasTiles())
     {
         state.SkipWithError("the cache made no tiles");

@@ -4,6 +4,7 @@
 #include "world/GameWorld.h"
 #include "world/GameWorldInput.h"
 #include "world/WorldCamera.h"
+#include "world/WorldDrawing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +57,7 @@ static void BM_PointerPick(benchmark::State& state)
     for (auto _ : state)
     {
         input.UpdatePointerTargets();
-        benchmark::DoNotOptimize(world->GetPointerTargets().data());
+        benchmark::DoNotOptimize(world->GetDrawing().GetPointerTargets().data());
     }
 }
 BENCHMARK(BM_PointerPick)->Arg(1000)->Arg(10000);
@@ -74,9 +75,9 @@ static void BM_BoxSelectTargets(benchmark::State& state)
     for (auto _ : state)
     {
         input.UpdatePointerTargets();
-        benchmark::DoNotOptimize(world->GetPointerTargets().data());
+        benchmark::DoNotOptimize(world->GetDrawing().GetPointerTargets().data());
     }
-    state.counters["picked"] = static_cast<double>(world->GetPointerTargets().size());
+    state.counters["picked"] = static_cast<double>(world->GetDrawing().GetPointerTargets().size());
 }
 BENCHMARK(BM_BoxSelectTargets)->Arg(1000)->Arg(10000);
 

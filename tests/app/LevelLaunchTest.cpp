@@ -12,6 +12,7 @@
 #include "support/GLTestContext.h"
 #include "support/TempDir.h"
 #include "world/GameWorld.h"
+#include "world/WorldDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -134,8 +135,8 @@ TEST(LevelLaunch, TheTestYardLoadsRunsAndDrawsInTheRealApplication)
     ASSERT_FALSE(world->HasFailed());
     EXPECT_EQ(world->GetGamePhase(), GS_RUNNING);
     // The map is cached whole before the level's first picture.
-    EXPECT_TRUE(world->GetTextureCache().HasTiles());
-    EXPECT_TRUE(world->GetTextureCache().IsComplete());
+    EXPECT_TRUE(world->GetDrawing().GetTextureCache().HasTiles());
+    EXPECT_TRUE(world->GetDrawing().GetTextureCache().IsComplete());
 
     const int startTime = world->GetGameTime();
     ASSERT_TRUE(RunUntil(application, [&]() { return world->GetGameTime() >= startTime + 20 * 16; }));

@@ -15,6 +15,7 @@
 #include "ui/UICounterDisplay.h"
 #include "ui/UITextRect.h"
 #include "world/GameWorld.h"
+#include "world/WorldDrawing.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -372,8 +373,8 @@ TEST_F(LoadingTest, TheGameWorldBuilderCachesTheMapOnePartPerCall)
         ++calls;
     // The first call sets the cache up; each further one renders one tile.
     EXPECT_GT(calls, 2);
-    EXPECT_TRUE(world->GetTextureCache().HasTiles());
-    EXPECT_TRUE(world->GetTextureCache().IsComplete());
+    EXPECT_TRUE(world->GetDrawing().GetTextureCache().HasTiles());
+    EXPECT_TRUE(world->GetDrawing().GetTextureCache().IsComplete());
     EXPECT_FALSE(builder.ContinueMapCaching(*level)) << "a finished cache stays finished";
 
     CNextScreen other(&m_host, params, GS_WORLD);

@@ -20,6 +20,7 @@
 #include "world/PointerHandle.h"
 #include "ui/PointerPane.h"
 #include "world/WorldCounters.h"
+#include "world/WorldDrawing.h"
 
 #include "OptionsHost.h"
 #include "HudStandIns.h"
@@ -266,7 +267,7 @@ TEST_F(GameHudTest, TheHudDrawsOverTheTestYard)
     EXPECT_TRUE(Named(m_world->GetGameHud().GetRoot(), "PausedIndicator")->IsVisible());
 
     // Hiding the HUD with the debug flag takes its panels away.
-    m_world->SetDrawFlag(CGameWorld::DF_UI, false);
+    m_world->GetDrawing().SetDrawFlag(CWorldDrawing::DF_UI, false);
     m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
     m_world->Draw(16);
     EXPECT_EQ(0, litPips());

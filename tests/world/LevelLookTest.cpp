@@ -23,6 +23,7 @@
 #include "world/OrderFakes.h"
 #include "world/WorldCamera.h"
 #include "world/WorldTestSupport.h"
+#include "world/WorldDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -156,10 +157,11 @@ TEST_F(LevelLookTest, TheCrossingLevelDrawsInItsSkinWithLightsDecalsAndRings)
         m_world->RegisterCapturePoint(point, false);
     }
     m_world->MergePendingEntities();
-    m_world->ApplyLevelSkin();
-    for (const auto id : {CGameWorld::DL_BG_NOISE, CGameWorld::DL_WALL_SHADOWS, CGameWorld::DL_WALL_NOISE,
-                          CGameWorld::DL_WALL_INFEST, CGameWorld::DL_FLOOR_INFEST})
-        EXPECT_GT(m_world->GetDecalLayer(id).GetQuadCount(), 0) << id;
+    m_world->GetDrawing().ApplyLevelSkin();
+    for (const auto id :
+         {CWorldDrawing::DL_BG_NOISE, CWorldDrawing::DL_WALL_SHADOWS, CWorldDrawing::DL_WALL_NOISE,
+          CWorldDrawing::DL_WALL_INFEST, CWorldDrawing::DL_FLOOR_INFEST})
+        EXPECT_GT(m_world->GetDrawing().GetDecalLayer(id).GetQuadCount(), 0) << id;
 
     // A squad by the first point, one of them hurt and selected, a disabled
     // building's range, lights and blood.
@@ -178,10 +180,10 @@ TEST_F(LevelLookTest, TheCrossingLevelDrawsInItsSkinWithLightsDecalsAndRings)
 
     m_world->Enter(0);
     m_world->GetCamera().Set(centre, 4.0f);
-    CLightMap& lights = m_world->GetLightMap();
+    CLightMap& lights = m_world->GetDrawing().GetLightMap();
     lights.AddLight(centre + vect2f(8, 2), 15.0f, 0, 0, CColour(0.5f, 0.4f, 0.2f, 0.5f));
     lights.AddLight(centre + vect2f(-20, 10), 10.0f, 0, 0, CColour(0.1f, 0.3f, 0.6f, 0.4f));
-    CDecalLayer& splats = m_world->GetSplatLayer();
+    CDecalLayer& splats = m_world->GetDrawing().GetSplatLayer();
     splats.Clear();
     for (int i = 0; i < 12; ++i)
         splats.AddGroupDecal(centre + vect2f(-6.0f + i * 1.3f, 6.0f - (i % 3) * 2.0f), 1.2f, i * 0.9f,
@@ -196,7 +198,7 @@ TEST_F(LevelLookTest, TheCrossingLevelDrawsInItsSkinWithLightsDecalsAndRings)
     // ground in a frame without light.
     const vect2f lit = m_world->GetCamera().WorldToScreen(centre + vect2f(8, 6));
     const CGLTestContext::Pixel withLight = m_gl.ReadPixel(int(lit.x), int(lit.y));
-    m_world->SetDrawFlag(CGameWorld::DF_LIGHTING, false);
+    m_world->GetDrawing().SetDrawFlag(CWorldDrawing::DF_LIGHTING, false);
     m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
     m_world->Draw(16);
     const CGLTestContext::Pixel without = m_gl.ReadPixel(int(lit.x), int(lit.y));
@@ -323,7 +325,7 @@ TEST_F(LevelLookTest, TheTestYardShowsTheSquadsRoutesAndTheWedgesOfItsOrders)
     m_world->GetSelection().push_back(EHandle<>(leader));
     m_world->GetPlayerInput().RefreshCommandMenu();
     ASSERT_TRUE(commandMenu->IsEnabled(GetCommandName(CT_ACTIVATE)));
-    m_world->GetPointerTargets() = {EHandle<>(site)};
+    m_world->GetDrawing().GetPointerTargets() = {EHandle<>(site)};
     m_world->GetCamera().Set(centre, 4.0f);
     m_world->SetGameTime(0);
 

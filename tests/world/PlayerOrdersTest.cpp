@@ -17,6 +17,7 @@
 #include "world/GameWorldInput.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
+#include "world/WorldDrawing.h"
 
 #include "OptionsHost.h"
 #include "OrderFakes.h"
@@ -240,7 +241,7 @@ TEST_F(PlayerOrdersTest, ClicksAndBoxesSelectUnits)
     Click(1, a->GetPos());
     EXPECT_EQ(std::vector<CEntity*>{a}, Selected());
     EXPECT_EQ(1, a->selected);
-    EXPECT_EQ(IM_IDLE, world->GetInputMode());
+    EXPECT_EQ(IM_IDLE, world->GetDrawing().GetInputMode());
 
     // Empty ground keeps what was selected.
     Click(1, vect2f(140.0f, 140.0f));
@@ -278,8 +279,8 @@ TEST_F(PlayerOrdersTest, PointerPrefersCommandableUnitsOverOthers)
     crate->SetDrawLayer(9);
     auto* unit = Add<CFakeUnit>(vect2f(100.5f, 100.0f));
     PointAt(vect2f(100.2f, 100.0f));
-    ASSERT_EQ(1u, world->GetPointerTargets().size());
-    EXPECT_EQ(unit, world->GetPointerTargets().front().GetPtr());
+    ASSERT_EQ(1u, world->GetDrawing().GetPointerTargets().size());
+    EXPECT_EQ(unit, world->GetDrawing().GetPointerTargets().front().GetPtr());
 }
 
 // --- right-click orders ---------------------------------------------------------------------
@@ -477,14 +478,14 @@ TEST_F(PlayerOrdersTest, PaintedGrenadeTargetNearThePointIsListedTwice)
     Click(1, unit->GetPos());
     EnableAllCommands();
     world->OnUIEvent("Command:GrenadeAttack", nullptr);
-    EXPECT_EQ(IM_GRENADE_AIM, world->GetInputMode());
+    EXPECT_EQ(IM_GRENADE_AIM, world->GetDrawing().GetInputMode());
     PointAt(enemy->GetPos());
     Button(1, true);
     Step();
-    EXPECT_EQ(IM_GRENADE_PAINT, world->GetInputMode());
+    EXPECT_EQ(IM_GRENADE_PAINT, world->GetDrawing().GetInputMode());
     Button(1, false);
     Step();
-    EXPECT_EQ(IM_IDLE, world->GetInputMode());
+    EXPECT_EQ(IM_IDLE, world->GetDrawing().GetInputMode());
     ASSERT_EQ(1u, unit->orders.size());
     EXPECT_EQ(CT_GRENADE, unit->orders[0].type);
     EXPECT_EQ(2u, unit->orders[0].targets.size());
@@ -504,17 +505,17 @@ TEST_F(PlayerOrdersTest, RightReleaseCancelsTargetingButEscapeSaysNothing)
     Click(1, unit->GetPos());
     EnableAllCommands();
     world->OnUIEvent("Command:Move", nullptr);
-    EXPECT_EQ(IM_COMMAND_TARGET, world->GetInputMode());
+    EXPECT_EQ(IM_COMMAND_TARGET, world->GetDrawing().GetInputMode());
     EXPECT_EQ("Command:Move", menus["commandMenu"]->selected);
     Click(3, vect2f(80.0f, 80.0f));
-    EXPECT_EQ(IM_IDLE, world->GetInputMode());
+    EXPECT_EQ(IM_IDLE, world->GetDrawing().GetInputMode());
     EXPECT_TRUE(HasNotice("Command Cancelled"));
     EXPECT_TRUE(unit->orders.empty());
 
     mutations.notices.clear();
     world->OnUIEvent("Command:GrenadeAttack", nullptr);
     Hold(SDLK_ESCAPE, true);
-    EXPECT_EQ(IM_IDLE, world->GetInputMode());
+    EXPECT_EQ(IM_IDLE, world->GetDrawing().GetInputMode());
     EXPECT_FALSE(HasNotice("Command Cancelled"));
 }
 
@@ -529,7 +530,7 @@ TEST_F(PlayerOrdersTest, CommandMenuFollowsSelectionAndGatesOrders)
 
     // A key binding of an order the selection cannot give does nothing.
     world->OnUIEvent("Command:GrenadeAttack", nullptr);
-    EXPECT_EQ(IM_IDLE, world->GetInputMode());
+    EXPECT_EQ(IM_IDLE, world->GetDrawing().GetInputMode());
 
     // The chopper strike shows whenever its upgrade is active.
     world->GetSelection().clear();
@@ -554,10 +555,10 @@ TEST_F(PlayerOrdersTest, PlaceTurretArmsAndTheNextClickOrdersTheNearestWorker)
     // Exactly the build points: enough.
     ASSERT_EQ(12, world->GetCounters().GetBuildPoints());
     world->OnUIEvent("Place:Turret", nullptr);
-    EXPECT_EQ(IM_PLACE, world->GetInputMode());
-    EXPECT_EQ("Turret", world->GetPendingAction());
+    EXPECT_EQ(IM_PLACE, world->GetDrawing().GetInputMode());
+    EXPECT_EQ("Turret", world->GetDrawing().GetPendingAction());
     Click(1, vect2f(100.0f, 100.0f));
-    EXPECT_EQ(IM_IDLE, world->GetInputMode());
+    EXPECT_EQ(IM_IDLE, world->GetDrawing().GetInputMode());
     ASSERT_EQ(1u, buildings.size());
     EXPECT_EQ("CTurret", buildings[0]->kind);
     EXPECT_EQ(1, CountNotes(NT_ENTITY_BUILD_ORDERED));
@@ -569,7 +570,7 @@ TEST_F(PlayerOrdersTest, PlaceTurretArmsAndTheNextClickOrdersTheNearestWorker)
     // On top of it: refused, and the mode stays for another try.
     world->OnUIEvent("Place:Turret", nullptr);
     Click(1, vect2f(100.5f, 100.0f));
-    EXPECT_EQ(IM_PLACE, world->GetInputMode());
+    EXPECT_EQ(IM_PLACE, world->GetDrawing().GetInputMode());
     EXPECT_TRUE(HasNotice("Invalid Build Location"));
     EXPECT_EQ(1u, buildings.size());
     CConstantManager::GetInstance().SetString("TurretBPCost", "");
@@ -581,7 +582,7 @@ TEST_F(PlayerOrdersTest, PlaceEventAboveTheBuildPointsIsRefusedAtOnce)
     upgrades.active.insert(MU_TURRET);
     world->RefreshAvailableButtons();
     world->OnUIEvent("Place:Turret", nullptr);
-    EXPECT_EQ(IM_IDLE, world->GetInputMode());
+    EXPECT_EQ(IM_IDLE, world->GetDrawing().GetInputMode());
     EXPECT_TRUE(HasNotice("Need 13 BP"));
     CConstantManager::GetInstance().SetString("TurretBPCost", "");
 }
@@ -596,13 +597,13 @@ TEST_F(PlayerOrdersTest, CombineToggleKeepsPlacingButATechStationEndsIt)
     Hold(SDLK_LSHIFT, true);
     world->OnUIEvent("Place:Mines", nullptr);
     Click(1, vect2f(100.0f, 100.0f));
-    EXPECT_EQ(IM_PLACE, world->GetInputMode());
+    EXPECT_EQ(IM_PLACE, world->GetDrawing().GetInputMode());
     Click(1, vect2f(110.0f, 100.0f));
     EXPECT_EQ(2u, buildings.size());
 
     input.DoAction("Place:TechStation:mu_chopper", vect2f());
     Click(1, vect2f(130.0f, 130.0f));
-    EXPECT_EQ(IM_IDLE, world->GetInputMode());
+    EXPECT_EQ(IM_IDLE, world->GetDrawing().GetInputMode());
     ASSERT_EQ(3u, buildings.size());
     EXPECT_EQ("CTechStation", buildings[2]->kind);
     EXPECT_EQ(MU_CHOPPER, buildings[2]->variant);
@@ -803,11 +804,11 @@ TEST_F(PlayerOrdersTest, DebugRenderTogglesAndRestore)
 {
     input.DoAction("DebugRenderToggle:m_drawMasks", vect2f());
     input.DoAction("DebugRenderToggle:m_drawUI", vect2f());
-    EXPECT_FALSE(world->GetDrawFlag(CGameWorld::DF_MASKS));
-    EXPECT_FALSE(world->GetDrawFlag(CGameWorld::DF_UI));
+    EXPECT_FALSE(world->GetDrawing().GetDrawFlag(CWorldDrawing::DF_MASKS));
+    EXPECT_FALSE(world->GetDrawing().GetDrawFlag(CWorldDrawing::DF_UI));
     input.DoAction("DebugRenderToggle:Restore", vect2f());
-    for (int flag = 0; flag < CGameWorld::DF_COUNT; ++flag)
-        EXPECT_TRUE(world->GetDrawFlag(static_cast<CGameWorld::DrawFlag>(flag))) << flag;
+    for (int flag = 0; flag < CWorldDrawing::DF_COUNT; ++flag)
+        EXPECT_TRUE(world->GetDrawing().GetDrawFlag(static_cast<CWorldDrawing::DrawFlag>(flag))) << flag;
 }
 
 // --- mended faults --------------------------------------------------------------------------------
@@ -977,7 +978,7 @@ TEST_F(PlayerOrdersTest, BuildMenusOpenOneAtATimeWithTheirKeys)
     // Only the training context is on: the key trains, it does not build.
     Hold(SDLK_q, true);
     Hold(SDLK_q, false);
-    EXPECT_NE(IM_PLACE, world->GetInputMode());
+    EXPECT_NE(IM_PLACE, world->GetDrawing().GetInputMode());
     EXPECT_TRUE(HasNotice("Need 30 BP")); // the sniper's price, not the turret's
 
     world->OnUIEvent("Toggle:Training", nullptr);

@@ -13,6 +13,7 @@
 #include "world/GameWorld.h"
 #include "world/StatNames.h"
 #include "world/WorldCamera.h"
+#include "world/WorldDrawing.h"
 
 #include "support/fakes/FakeMutationManager.h"
 #include "support/fakes/FakeStatManager.h"
@@ -45,7 +46,7 @@ protected:
         m_tally.scores = {{"ZU_WALK_SPEED", 2.5f}, {"ZU_HIVE_ARMOUR", 0.75f}};
         for (int statistic = 0; statistic < kStatCount; ++statistic)
             m_stats.values[statistic] = statistic * 10.0f;
-        m_world->SetDebugView(2);
+        m_world->GetDrawing().SetDebugView(2);
     }
     void TearDown() override
     {
@@ -127,7 +128,7 @@ TEST_F(StatsOverlayDrawTest, DrawsNothingWithoutItsFontOrOutsideItsView)
     EXPECT_FALSE(TextBounds(0, kWidth, minY, maxY));
 
     LoadOverlayFont();
-    m_world->SetDebugView(0);
+    m_world->GetDrawing().SetDebugView(0);
     DrawFrame();
     EXPECT_FALSE(TextBounds(0, kWidth, minY, maxY));
 }

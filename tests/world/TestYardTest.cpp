@@ -16,6 +16,7 @@
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 #include "world/WorldReplay.h"
+#include "world/WorldDrawing.h"
 
 #include "OptionsHost.h"
 #include "ReplaySteps.h"
@@ -398,11 +399,11 @@ TEST_F(TestYardTest, TheSkinDressesTheBuiltYardUnlessLoadingFast)
         auto world = Build(TestYard(), c.options);
         ASSERT_FALSE(world->HasFailed());
         for (const auto id :
-             {CGameWorld::DL_BG_NOISE, CGameWorld::DL_WALL_SHADOWS, CGameWorld::DL_WALL_NOISE})
-            EXPECT_EQ(world->GetDecalLayer(id).GetQuadCount() > 0, c.dressed) << id;
+             {CWorldDrawing::DL_BG_NOISE, CWorldDrawing::DL_WALL_SHADOWS, CWorldDrawing::DL_WALL_NOISE})
+            EXPECT_EQ(world->GetDrawing().GetDecalLayer(id).GetQuadCount() > 0, c.dressed) << id;
         // Loading fast still gives the floor its texture.
-        ASSERT_NE(world->GetFloorTexture(), nullptr);
-        EXPECT_GT(world->GetFloorTexture()->GetWidth(), 0);
+        ASSERT_NE(world->GetDrawing().GetFloorTexture(), nullptr);
+        EXPECT_GT(world->GetDrawing().GetFloorTexture()->GetWidth(), 0);
     }
     CTextureManager::GetInstance().Clear();
 }

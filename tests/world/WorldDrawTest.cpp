@@ -21,6 +21,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldInputHandler.h"
 #include "world/WorldTestSupport.h"
+#include "world/WorldDrawing.h"
 
 #include <cmath>
 #include <functional>
@@ -122,7 +123,7 @@ protected:
         m_world->RebuildSpatialGrid();
         // The test's own skin dresses the map, as a level's does once built:
         // no floor texture and no decals.
-        m_world->ApplyLevelSkin();
+        m_world->GetDrawing().ApplyLevelSkin();
         m_world->GetCamera().SetScreenSize(kSize, kSize);
         m_world->GetCamera().Set(vect2f(100, 100), 1.0f);
     }
@@ -208,9 +209,9 @@ protected:
     // Only the entities' own marks: no floor, walls or light in the way.
     void DrawMarksOnly()
     {
-        for (CGameWorld::DrawFlag flag : {CGameWorld::DF_MAP_TEXTURE, CGameWorld::DF_WALL_STENCIL,
-                                          CGameWorld::DF_WALL_DECALS, CGameWorld::DF_LIGHTING})
-            m_world->SetDrawFlag(flag, false);
+        for (CWorldDrawing::DrawFlag flag : {CWorldDrawing::DF_MAP_TEXTURE, CWorldDrawing::DF_WALL_STENCIL,
+                                             CWorldDrawing::DF_WALL_DECALS, CWorldDrawing::DF_LIGHTING})
+            m_world->GetDrawing().SetDrawFlag(flag, false);
         DrawFrame();
     }
 
@@ -242,8 +243,9 @@ TEST_F(WorldDrawTest, PassesDrawInTheirOrder)
     Add(vect2f(105, 100), 23, CColour(0.0f, 0.0f, 1.0f, 1.0f)); // on the wall, above it
     Add(vect2f(70, 70), 3, CColour(0.0f, 1.0f, 0.0f, 1.0f));    // on the lit floor
     Add(vect2f(130, 130), 8, CColour(0.0f, 0.0f, 1.0f, 0.2f));  // alpha test on: too faint to draw
-    m_world->GetLightMap().Init(kSize, kSize);
-    m_world->GetLightMap().AddLight(vect2f(70, 70), 12.0f, 0, 0, CColour(0.3f, 0.3f, 0.3f, 0.3f));
+    m_world->GetDrawing().GetLightMap().Init(kSize, kSize);
+    m_world->GetDrawing().GetLightMap().AddLight(vect2f(70, 70), 12.0f, 0, 0,
+                                                 CColour(0.3f, 0.3f, 0.3f, 0.3f));
     DrawFrame();
     m_gl.SaveScreenshotIfAsked("KRELVANE_WORLD_DRAW_SCREENSHOT");
 
@@ -259,16 +261,17 @@ TEST_F(WorldDrawTest, PassesDrawInTheirOrder)
 TEST_F(WorldDrawTest, EveryDebugFlagOffLeavesTheMapAndEntitiesOut)
 {
     Add(vect2f(70, 70), 6, CColour(0.0f, 1.0f, 0.0f, 1.0f));
-    m_world->GetLightMap().Init(kSize, kSize);
-    m_world->GetLightMap().AddLight(vect2f(130, 130), 12.0f, 0, 0, CColour(0.3f, 0.3f, 0.3f, 0.3f));
-    for (int flag = 0; flag < CGameWorld::DF_COUNT; ++flag)
-        m_world->SetDrawFlag(static_cast<CGameWorld::DrawFlag>(flag), false);
+    m_world->GetDrawing().GetLightMap().Init(kSize, kSize);
+    m_world->GetDrawing().GetLightMap().AddLight(vect2f(130, 130), 12.0f, 0, 0,
+                                                 CColour(0.3f, 0.3f, 0.3f, 0.3f));
+    for (int flag = 0; flag < CWorldDrawing::DF_COUNT; ++flag)
+        m_world->GetDrawing().SetDrawFlag(static_cast<CWorldDrawing::DrawFlag>(flag), false);
     DrawFrame();
     for (const auto& p : {std::pair<float, float>(100, 100), {70, 70}, {130, 130}})
         EXPECT_TRUE(Is(At(p.first, p.second), 100, 100, 100)) << p.first << ", " << p.second;
-    EXPECT_EQ(CGameWorld::ParseDrawFlag("Lightmap"), CGameWorld::DF_LIGHTMAP);
-    EXPECT_EQ(CGameWorld::ParseDrawFlag("UI"), CGameWorld::DF_UI);
-    EXPECT_EQ(CGameWorld::ParseDrawFlag("m_drawUI"), CGameWorld::DF_COUNT);
+    EXPECT_EQ(CWorldDrawing::ParseDrawFlag("Lightmap"), CWorldDrawing::DF_LIGHTMAP);
+    EXPECT_EQ(CWorldDrawing::ParseDrawFlag("UI"), CWorldDrawing::DF_UI);
+    EXPECT_EQ(CWorldDrawing::ParseDrawFlag("m_drawUI"), CWorldDrawing::DF_COUNT);
 }
 
 // Hostile and disabled ranges tint the ground: overlapping discs tint once,
@@ -288,7 +291,7 @@ TEST_F(WorldDrawTest, RangeDiscsTintEachPixelOnceAndNoWall)
     c->Range().UseDefaultColours();
     c->Range().SetPrimaryRadius(6.0f);
     c->Range().SetAltFlag(true);
-    m_world->SetDrawFlag(CGameWorld::DF_LIGHTING, false);
+    m_world->GetDrawing().SetDrawFlag(CWorldDrawing::DF_LIGHTING, false);
     DrawFrame();
     m_gl.SaveScreenshotIfAsked("KRELVANE_RANGE_DISC_SCREENSHOT");
     const int once = At(52, 70).r;
@@ -313,8 +316,8 @@ TEST_F(WorldDrawTest, StatusRingsHaveTheirRadii)
     e->Rings().SetActivationProgress(0.5f);
     e->SetHPFraction(0.75f); // a quarter lost: segment 0 (top) red
     m_world->GetCamera().Set(vect2f(60, 60), 2.0f);
-    m_world->SetDrawFlag(CGameWorld::DF_MAP_TEXTURE, false);
-    m_world->SetDrawFlag(CGameWorld::DF_LIGHTING, false);
+    m_world->GetDrawing().SetDrawFlag(CWorldDrawing::DF_MAP_TEXTURE, false);
+    m_world->GetDrawing().SetDrawFlag(CWorldDrawing::DF_LIGHTING, false);
     m_gl.ResetState();
     m_world->Draw(16);
     m_gl.SaveScreenshotIfAsked("KRELVANE_RINGS_SCREENSHOT");
@@ -340,10 +343,10 @@ TEST_F(WorldDrawTest, TheCachedLevelShowsTheWalls)
     floor.colour[1] = 0.5f;
     m_skin.SetMaterial("Floor", floor);
     m_world->Enter(0);
-    ASSERT_TRUE(m_world->GetTextureCache().HasTiles());
-    EXPECT_TRUE(m_world->GetTextureCache().IsComplete());
+    ASSERT_TRUE(m_world->GetDrawing().GetTextureCache().HasTiles());
+    EXPECT_TRUE(m_world->GetDrawing().GetTextureCache().IsComplete());
     m_gl.ResetState(1.0f, 1.0f, 1.0f, 1.0f);
-    m_world->SetDrawFlag(CGameWorld::DF_LIGHTING, false);
+    m_world->GetDrawing().SetDrawFlag(CWorldDrawing::DF_LIGHTING, false);
     m_world->Draw(16);
     m_gl.SaveScreenshotIfAsked("KRELVANE_LEVEL_CACHE_SCREENSHOT");
     EXPECT_TRUE(Is(At(100, 100), 255, 0, 0));
@@ -357,7 +360,7 @@ TEST_F(WorldDrawTest, WallsShadeTheFloorBesideThem)
 {
     CConstantManager::GetInstance().SetString("AmbientOcculusion", "true");
     m_gl.ResetState(1.0f, 1.0f, 1.0f, 1.0f);
-    m_world->DrawLevelToTexture(rectf(36, 164, 36, 164)); // one unit a pixel, like the frame
+    m_world->GetDrawing().DrawLevelToTexture(rectf(36, 164, 36, 164)); // one unit a pixel, like the frame
     EXPECT_NEAR(At(112, 100).r, 128, 12);
     EXPECT_NEAR(At(60, 135).r, 255, 2);
     const int beside = At(86, 96).r; // 4 .. 6 units off the block
@@ -389,12 +392,12 @@ TEST_F(WorldDrawTest, OrderGraphicsFollowTheInputMode)
     };
     for (const Case& c : cases)
     {
-        m_world->SetInputMode(c.mode);
-        m_world->SetPendingAction(c.action);
+        m_world->GetDrawing().SetInputMode(c.mode);
+        m_world->GetDrawing().SetPendingAction(c.action);
         m_world->GetCamera().SetMousePosition(static_cast<uint16_t>(60 - 100 + kSize / 2),
                                               static_cast<uint16_t>(kSize / 2));
-        m_world->SetDrawFlag(CGameWorld::DF_MAP_TEXTURE, false);
-        m_world->SetDrawFlag(CGameWorld::DF_WALL_STENCIL, false);
+        m_world->GetDrawing().SetDrawFlag(CWorldDrawing::DF_MAP_TEXTURE, false);
+        m_world->GetDrawing().SetDrawFlag(CWorldDrawing::DF_WALL_STENCIL, false);
         m_gl.ResetState();
         m_world->Draw(16);
         if (c.ringRadius > 0.0f)
@@ -465,7 +468,7 @@ TEST_F(WorldDrawTest, OnlyLiveMarinesWithARouteShowOne)
     EXPECT_TRUE(Is(At(40, 80), 0, 255, 0));
     EXPECT_TRUE(Is(At(55, 80), 100, 100, 100));
     EXPECT_TRUE(Is(At(70, 80), 100, 100, 100));
-    m_world->SetDrawFlag(CGameWorld::DF_COMMAND_PATHS, false);
+    m_world->GetDrawing().SetDrawFlag(CWorldDrawing::DF_COMMAND_PATHS, false);
     DrawFrame();
     EXPECT_TRUE(Is(At(40, 80), 100, 100, 100));
 }
@@ -566,13 +569,13 @@ TEST_F(WorldDrawTest, ActivationWedgesNeedEveryConditionOfTheOffer)
     };
     for (const Case& c : cases)
     {
-        m_world->SetInputMode(c.mode);
-        m_world->SetPointerOverUI(c.overUI);
+        m_world->GetDrawing().SetInputMode(c.mode);
+        m_world->GetDrawing().SetPointerOverUI(c.overUI);
         site->available = c.available;
         commands.enabled.clear();
         if (c.commandEnabled)
             commands.enabled.insert("Command:Activate");
-        std::vector<EHandle<>>& hovered = m_world->GetPointerTargets();
+        std::vector<EHandle<>>& hovered = m_world->GetDrawing().GetPointerTargets();
         hovered.clear();
         hovered.push_back(c.plain ? EHandle<>(other) : EHandle<>(site));
         if (c.twoHovered)
@@ -594,7 +597,7 @@ TEST_F(WorldDrawTest, AHoveredSiteShowsItsHealthOnlyWhenNotOffered)
     site->SetTeam(TEAM_BLUE);
     m_world->AddEntity(site, false);
     m_world->MergePendingEntities();
-    m_world->GetPointerTargets() = {EHandle<>(site)};
+    m_world->GetDrawing().GetPointerTargets() = {EHandle<>(site)};
     m_world->GetCamera().Set(vect2f(60, 60), 2.0f);
     struct Case
     {
@@ -632,8 +635,9 @@ TEST_F(WorldDrawTest, FillDecalsNeedTheSkinsFloorNoiseGroup)
             skin.SetText("FloorNoiseDecals", c.group);
         CConstantManager::GetInstance().SetString("CreateFillDecals", c.create);
         m_world->GetVectorMap().SetLevelSkin(&skin);
-        m_world->ApplyLevelSkin();
-        EXPECT_EQ(m_world->GetDecalLayer(CGameWorld::DL_BG_NOISE).GetQuadCount() > 0, c.decals)
+        m_world->GetDrawing().ApplyLevelSkin();
+        EXPECT_EQ(m_world->GetDrawing().GetDecalLayer(CWorldDrawing::DL_BG_NOISE).GetQuadCount() > 0,
+                  c.decals)
             << (c.group ? c.group : "no group") << " " << c.create;
         m_world->GetVectorMap().SetLevelSkin(&m_skin);
     }

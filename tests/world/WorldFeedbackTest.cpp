@@ -12,6 +12,7 @@
 #include "world/PointerNoticeStyle.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
+#include "world/WorldDrawing.h"
 
 #include "HudFeedbackFakes.h"
 #include "WorldTestSupport.h"
@@ -236,10 +237,10 @@ TEST_F(WorldFeedbackTest, ThePointerOverTheHudHidesNoTips)
     auto* tips = new CUIGroup(&m_hud);
     m_hud.AddChild(tips, "leftTipGroup");
     m_world->OnMouseMotion(150, 20); // over the resource counters
-    EXPECT_TRUE(m_world->GetIsPointerOverHud());
+    EXPECT_TRUE(m_world->GetDrawing().GetPointerOverUI());
     EXPECT_TRUE(tips->IsVisible());
     m_world->OnMouseMotion(600, 400);
-    EXPECT_FALSE(m_world->GetIsPointerOverHud());
+    EXPECT_FALSE(m_world->GetDrawing().GetPointerOverUI());
     EXPECT_FALSE(tips->IsVisible());
 }
 

@@ -29,6 +29,7 @@
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
+#include "world/WorldDrawing.h"
 #include "world/WorldInputHandler.h"
 #include "world/WorldReplay.h"
 #include "world/WorldServices.h"
@@ -77,7 +78,7 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     // The sprite scale, tunable through the constants table.
     m_baseSpriteScale =
         CConstantManager::GetInstance().GetFloat("BaseSpriteScale", 1.0f / m_camera->GetMaxScale());
-    CreateDrawingParts();
+    m_drawing = std::make_unique<CWorldDrawing>(*this);
     m_playerInput = std::make_unique<CGameWorldInput>(*this);
     m_gameHud = std::make_unique<CGameHud>(*this, *m_playerInput);
     SetInputHandler(m_playerInput.get());
@@ -96,7 +97,7 @@ void CGameWorld::Shutdown()
 void CGameWorld::OnVideoModeChanged(bool)
 {
     // The light target is sized to the screen: the next entry makes it anew.
-    m_lightMap->Release();
+    m_drawing->GetLightMap().Release();
     if (IGameStateHost* host = GetHost())
     {
         int width = 0;

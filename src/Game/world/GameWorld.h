@@ -14,7 +14,6 @@
 #include "world/FloatingTextRepeat.h"
 #include "world/NotificationSubscriber.h"
 #include "script/NotificationType.h"
-#include "world/PathMarkers.h"
 #include "world/PointerHandle.h"
 #include "world/SpatialGrid.h"
 #include "world/SquadSlot.h"
@@ -41,8 +40,8 @@ class CVectorMap;
 class CWorkerPool;
 class CWorldCamera;
 class CWorldCounters;
+class CWorldDrawing;
 class CWorldReplay;
-class IDecalPlacementSite;
 class ICommandable;
 class IPointerPane;
 class IWorldHud;
@@ -50,10 +49,6 @@ class IWorldBuildMenu;
 class IWorldInputHandler;
 class CWorldServices;
 class TiXmlElement;
-class CDecalLayer;
-class CLightMap;
-class CTexture;
-class CTextureCache;
 class CUIParent;
 class CControlGroups;
 class CGameHud;
@@ -81,10 +76,6 @@ enum GameState
 //   GameWorld.cpp          construction, teardown, accessors, seams
 //   GameWorldEntities.cpp  entity lists, registration, lookups, listeners
 //   GameWorldEnter.cpp     entering the state
-//   GameWorldDraw.cpp      the frame's drawing passes in their order
-//   GameWorldDrawMarks.cpp selection glow, rings and wedges round entities
-//   GameWorldLevelTexture.cpp  the cached level texture, range-ring discs, GPU memory
-//   GameWorldSkin.cpp      the level skin: floor texture and the decal layers
 //   GameWorldLevelObjects.cpp  level objects from drawings, world files, export
 //   GameWorldLevel.cpp     building the level: scripts, skin, mission info, groups
 //   GameWorldTeardown.cpp  taking the level apart and its mission reports
@@ -101,6 +92,7 @@ enum GameState
 //   WorkerPool.h           the "WORKER" threads of the parallel entity pass
 //   WorldReplay.h          the input queue, replays, the desync trace, frame hashes
 //   WorldCounters.h        the AP and BP counters and the loading progress
+//   WorldDrawing.h         the drawing passes, decal layers, light map, level texture
 // GameWorldForwards.cpp keeps their operations under the world's names where
 // level scripts or other subsystems call them on the world.
 //
@@ -513,98 +505,24 @@ public:
     IPointerPane* GetPointerPane() const { return m_pointerPane; }
     unsigned GetPointerPaneGeneration() const { return m_pointerPaneGeneration; }
 
-    // --- level drawing (GameWorldDraw*.cpp, GameWorldLevelTexture.cpp, GameWorldSkin.cpp) ---------------
-    // The six decal layers, in the order the world builds them.
-    enum DecalLayerId
-    {
-        DL_BG_NOISE,
-        DL_FLOOR_INFEST,
-        DL_WALL_SHADOWS,
-        DL_WALL_NOISE,
-        DL_WALL_INFEST,
-        DL_SPLATS,
-        DL_COUNT
-    };
-    // The debug drawing flags: each switches one pass off; all on at the start.
-    enum DrawFlag
-    {
-        DF_LIGHTMAP,           // rendering the light map into its target
-        DF_MAP_TEXTURE,        // the map floor
-        DF_WALL_STENCIL,       // keeping later passes off the walls
-        DF_FLOOR_DECALS,       // the "Splats" layer
-        DF_LIGHTING,           // the light map over the scene
-        DF_ENTITIES,           // every entity band
-        DF_COMMAND_PATHS,      // the squad's order paths
-        DF_SELECTED_PICKED_UI, // selection markers, status rings, hover highlights
-        DF_WALL_DECALS,        // wall edge strips and the "WallInfest" layer
-        DF_MASKS,              // the mask polygons
-        DF_UI,                 // the HUD
-        DF_COUNT
-    };
-    // The whole in-level picture, passes in their fixed order. Main thread.
+    // --- level drawing (WorldDrawing.h) -----------------------------------------------------------
+    // The passes, their switches and layers, and what the pointer shows.
+    CWorldDrawing& GetDrawing() { return *m_drawing; }
+    // The whole in-level picture (the drawing's), main thread.
     bool Draw(int elapsedMs) override;
-    CLightMap& GetLightMap() { return *m_lightMap; }
-    CDecalLayer& GetDecalLayer(DecalLayerId id) { return *m_decalLayers[id]; }
-    CDecalLayer& GetSplatLayer() { return *m_decalLayers[DL_SPLATS]; }
-    CTextureCache& GetTextureCache() { return *m_textureCache; }
-    CTexture* GetFloorTexture() const { return m_floorTexture; }
-    bool GetDrawFlag(DrawFlag flag) const { return m_drawFlags[flag]; }
-    void SetDrawFlag(DrawFlag flag, bool on) { m_drawFlags[flag] = on; }
-    // Its name without "m_draw" ("Lightmap", "UI", ...); DF_COUNT for none.
-    static DrawFlag ParseDrawFlag(const std::string& name);
-    // The floor texture and the decal layers from the skin's "LevelSkin";
-    // without the option "fastload" the placement passes grow the static
-    // layers. Level-loading thread, no GL.
-    void ApplyLevelSkin();
-    // One more piece of the cached level texture; true while work is left.
-    // Level-loading state and Enter, main thread.
+    // One more piece of the cached level texture; true while work is left
+    // (the level-loading state calls it until done).
     bool PrepareLevelTexture();
-    // The texture cache's callback: the level's static look within one tile.
-    void DrawLevelToTexture(const rectf& rect);
-    // The tinted discs of hostile and disabled entities' primary ranges,
-    // each pixel tinted once.
-    void DrawRangeRings();
-    void DrawGpuMemoryOverlay();
-    // The marks drawn round entities.
-    void DrawSelectionGlow();
-    void DrawEntityRings();
-    // Where the pointer stands for the draw (set by the input handling).
-    int GetInputMode() const { return m_inputMode; }
-    void SetInputMode(int mode) { m_inputMode = mode; }
-    void SetPendingAction(const std::string& action) { m_pendingAction = action; }
-    std::vector<EHandle<>>& GetPointerTargets() { return m_pointerTargets; }
-    void SetPointerOverUI(bool over) { m_pointerOverUI = over; }
-    void SetRightDrag(bool down, const vect2f& pressPos)
-    {
-        m_rightButtonDown = down;
-        m_rightPressPos = pressPos;
-    }
-    int GetDebugView() const { return m_debugView; }
-    void SetDebugView(int view) { m_debugView = view; }
     // The end-of-mission fade: drawn while the counter differs from the period.
     void SetFadeOut(int counter, int period)
     {
         m_fadeOutCounter = counter;
         m_fadeOutPeriod = period;
     }
+    int GetFadeOutPeriod() const { return m_fadeOutPeriod; }
     // The HUD the draw shows; not owned (the HUD construction owns it).
     void SetHudRoot(CUIParent* root) { m_hudRoot = root; }
-    // The step's share of the splats: as many as the player's splatter detail
-    // allows (10 at 0, 1310 at 1), the oldest beyond fading at once.
-    void UpdateSplatLayer(int elapsedMs);
-    // Where the squad is going: each live marine's queued orders and present
-    // path, under the entities above the floor bands.
-    void DrawOrderPaths();
-    // Red wedges closing in on what the squad's grenade throwers aim at.
-    void DrawGrenadeTargetWedges();
-    // White wedges round the one hovered entity the selection could be sent
-    // to activate, while no order waits for a point.
-    void DrawActivationWedges();
 
-private:
-    CPathMarkers m_pathMarkers;
-
-public:
     // --- level set-up and teardown (GameWorldLevel.cpp, GameWorldTeardown.cpp) --------------
     // Loads a level or difficulty script: its "MapSkinFilename", its mission
     // information, then its "MapGenScript", which builds the map. Any failure
@@ -637,8 +555,6 @@ public:
     void ReportMissionEvent(int type);
 
     // --- the player's orders and the HUD (GameWorldInput*.cpp, GameHud*.cpp) -----------------
-    // The building key or "Command:" name the pointer mode waits to use.
-    const std::string& GetPendingAction() const { return m_pendingAction; }
     // The HUD root the draw shows and the input looks widgets up in; may be null.
     CUIParent* GetHudRoot() const { return m_hudRoot; }
     IWorldInputHandler* GetInputHandler() const { return m_inputHandler; }
@@ -653,8 +569,6 @@ private:
     std::unique_ptr<CGameHud> m_gameHud;
 
 public:
-    bool GetPointerOverUI() const { return m_pointerOverUI; }
-
     // ILevelScriptHost: the game's Lua API in a fresh script state, and the
     // scripts' event subscriptions on the world's bus.
     void RegisterScriptApi(LevelScriptManager& manager) override;
@@ -732,33 +646,7 @@ private:
     CConstantManager m_levelRules;
     std::unique_ptr<CVectorMap> m_vectorMap;
 
-    // --- level drawing
-    class CLevelTextureSource;
-    void DrawEntityBand(const rectf& view, size_t& index, int layerBelow);
-    void DrawLiveMap(const rectf& view);
-    // The floor texture over the area, or the skin's floor colour without one.
-    void DrawFloor(const rectf& area) const;
-    void DrawOrderGraphics();
-    void DrawPlacementPreview();
-    void DrawRightDragArrow();
-    void DrawCursorAmmoText();
-    void DrawFade();
-    void DrawSoftwareCursor();
-    // The light map, the six decal layers and the texture cache (constructor).
-    void CreateDrawingParts();
-    std::unique_ptr<CLightMap> m_lightMap;
-    std::vector<std::unique_ptr<CDecalLayer>> m_decalLayers;
-    std::unique_ptr<IDecalPlacementSite> m_decalSite;
-    std::unique_ptr<CTextureCache> m_textureCache;
-    CTexture* m_floorTexture = nullptr;
-    bool m_drawFlags[DF_COUNT] = {true, true, true, true, true, true, true, true, true, true, true};
-    int m_inputMode = 0;
-    std::string m_pendingAction;
-    std::vector<EHandle<>> m_pointerTargets;
-    bool m_pointerOverUI = false;
-    bool m_rightButtonDown = false;
-    vect2f m_rightPressPos;
-    int m_debugView = 0;
+    std::unique_ptr<CWorldDrawing> m_drawing;
     CUIParent* m_hudRoot = nullptr;
 
     // --- the bus and the services
@@ -972,11 +860,6 @@ public:
     // The left button went down at the pointer (drag state 1) or came up (0).
     void OnSelectPress(bool down);
     int GetDragState() const { return m_dragState; }
-    bool GetIsPointerOverHud() const { return m_pointerOverUI; }
-
-    // Every statistic, the frame rate and the mutation scores, in
-    // "SystemFontSmall" (debug view 2).
-    void DrawStatsOverlay();
 
 private:
     CUIElement* FindHudWidget(const std::string& name, const std::string& group = std::string()) const;

@@ -7,14 +7,13 @@
 #include "engine/MathUtil.h"
 #include "engine/Preferences.h"
 #include "online/Profile.h"
-#include "render/DecalLayer.h"
 #include "render/GL.h"
-#include "render/LightMap.h"
 #include "render/TextureManager.h"
 #include "world/Entity.h"
 #include "world/GameHud.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
+#include "world/WorldDrawing.h"
 
 #include <algorithm>
 
@@ -37,13 +36,7 @@ void CGameWorld::Enter(int mode)
     // The light map's target at this screen size, the static decal layers in
     // their buffers, and whatever of the level texture loading left undone.
     CWorldCamera& camera = *m_camera;
-    m_lightMap->Init(camera.GetScreenWidth(), camera.GetScreenHeight());
-    for (const DecalLayerId id :
-         {DL_BG_NOISE, DL_WALL_SHADOWS, DL_WALL_NOISE, DL_WALL_INFEST, DL_FLOOR_INFEST})
-        m_decalLayers[id]->UploadBuffer();
-    while (PrepareLevelTexture())
-    {
-    }
+    m_drawing->Enter();
 
     glViewport(0, 0, camera.GetScreenWidth(), camera.GetScreenHeight());
 

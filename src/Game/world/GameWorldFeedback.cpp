@@ -12,6 +12,7 @@
 #include "world/PointerNoticeStyle.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
+#include "world/WorldDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -197,7 +198,7 @@ void CGameWorld::OnMouseMotion(uint16_t x, uint16_t y)
             break;
         }
     }
-    m_pointerOverUI = overHud;
+    m_drawing->SetPointerOverUI(overHud);
     if (!overHud)
     {
         for (const char* name : {"rightTipGroup", "leftTipGroup"})

@@ -6,6 +6,7 @@
 
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
+#include "world/WorldDrawing.h"
 #include "world/WorldReplay.h"
 
 // --- the camera ------------------------------------------------------------------------------
@@ -115,4 +116,16 @@ void CGameWorld::ChangeBuildPoints(int delta)
 void CGameWorld::RefundBuildPoints(int amount)
 {
     m_counters->RefundBuildPoints(amount);
+}
+
+// --- the drawing -----------------------------------------------------------------------------
+
+bool CGameWorld::Draw(int)
+{
+    m_drawing->Draw();
+    return true;
+}
+bool CGameWorld::PrepareLevelTexture()
+{
+    return m_drawing->PrepareLevelTexture();
 }

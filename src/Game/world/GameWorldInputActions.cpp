@@ -21,6 +21,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldHud.h"
+#include "world/WorldDrawing.h"
 
 #include <cstdlib>
 #include <limits>
@@ -88,7 +89,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     else if (action == "Command:Move" || action == "Command:AttackMove" || action == "Command:Attack")
     {
         SetMode(IM_COMMAND_TARGET);
-        m_world.SetPendingAction(action);
+        m_world.GetDrawing().SetPendingAction(action);
         ResetCommandButtons();
         if (IWorldBuildMenu* menu = FindBuildMenu("commandMenu"))
             menu->SetButtonSelected(action, true, true);
@@ -97,7 +98,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     else if (action == "Command:ChopperAttack")
     {
         SetMode(IM_CHOPPER_TARGET);
-        m_world.SetPendingAction(std::string());
+        m_world.GetDrawing().SetPendingAction(std::string());
         CloseBuildMenus();
         ResetCommandButtons();
         if (IUIBuildButton* button = FindChopperButton())
@@ -107,7 +108,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     else if (action == "Command:GrenadeAttack")
     {
         SetMode(IM_GRENADE_AIM);
-        m_world.SetPendingAction(std::string());
+        m_world.GetDrawing().SetPendingAction(std::string());
         CloseBuildMenus();
         ResetCommandButtons();
         if (IWorldBuildMenu* menu = FindBuildMenu("commandMenu"))
@@ -117,7 +118,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     else if (StartsWith(action, "Place:", arg))
     {
         SetMode(IM_PLACE);
-        m_world.SetPendingAction(arg);
+        m_world.GetDrawing().SetPendingAction(arg);
         SetCommandPrompt("Select Building Location");
         PlaySound("PlacingBuilding");
     }
@@ -167,11 +168,11 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
             SteamAchievements::GetInstance().ResetAchievements();
     }
     else if (action == "DebugView:Profiler")
-        m_world.SetDebugView(1);
+        m_world.GetDrawing().SetDebugView(1);
     else if (action == "DebugView:Stats")
-        m_world.SetDebugView(2);
+        m_world.GetDrawing().SetDebugView(2);
     else if (action == "DebugView:VideoMemory")
-        m_world.SetDebugView(4);
+        m_world.GetDrawing().SetDebugView(4);
     else if (action == "ExportMap")
         m_world.ExportLevelSVG("out.svg");
     else if (action == "FastForward")
@@ -183,14 +184,14 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
         m_world.CallLevelFunctionAt("OnDebugCall", m_world.GetCamera().GetMouseWorldPos());
     else if (action == "DebugRenderToggle:Restore")
     {
-        for (int flag = 0; flag < CGameWorld::DF_COUNT; ++flag)
-            m_world.SetDrawFlag(static_cast<CGameWorld::DrawFlag>(flag), true);
+        for (int flag = 0; flag < CWorldDrawing::DF_COUNT; ++flag)
+            m_world.GetDrawing().SetDrawFlag(static_cast<CWorldDrawing::DrawFlag>(flag), true);
     }
     else if (StartsWith(action, "DebugRenderToggle:m_draw", arg))
     {
-        const CGameWorld::DrawFlag flag = CGameWorld::ParseDrawFlag(arg);
-        if (flag != CGameWorld::DF_COUNT)
-            m_world.SetDrawFlag(flag, !m_world.GetDrawFlag(flag));
+        const CWorldDrawing::DrawFlag flag = CWorldDrawing::ParseDrawFlag(arg);
+        if (flag != CWorldDrawing::DF_COUNT)
+            m_world.GetDrawing().SetDrawFlag(flag, !m_world.GetDrawing().GetDrawFlag(flag));
     }
     return true;
 }

@@ -28,6 +28,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldHud.h"
+#include "world/WorldDrawing.h"
 
 #include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_keycode.h>
@@ -267,7 +268,7 @@ void CGameWorldInput::Zoom(bool in)
 void CGameWorldInput::HandleKey(int32_t key, uint16_t modifiers, bool pressed)
 {
     const bool debug = m_world.GetDebugMode();
-    if (debug && m_world.GetDebugView() == 1)
+    if (debug && m_world.GetDrawing().GetDebugView() == 1)
     {
         // The profiler view takes its own keys.
         static const int32_t kProfilerKeys[] = {SDLK_UP,     SDLK_DOWN,  SDLK_LEFT,        SDLK_RIGHT,
@@ -286,9 +287,9 @@ void CGameWorldInput::HandleKey(int32_t key, uint16_t modifiers, bool pressed)
 
 void CGameWorldInput::OnEscape()
 {
-    if (m_world.GetDebugMode() && m_world.GetDebugView() != 0)
+    if (m_world.GetDebugMode() && m_world.GetDrawing().GetDebugView() != 0)
     {
-        m_world.SetDebugView(0);
+        m_world.GetDrawing().SetDebugView(0);
         return;
     }
     if (GetMode() == IM_IDLE)
@@ -365,10 +366,10 @@ void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
     }
     case SDLK_SEMICOLON:
     {
-        const bool on = !m_world.GetDrawFlag(CGameWorld::DF_UI);
-        m_world.SetDrawFlag(CGameWorld::DF_UI, on);
-        m_world.SetDrawFlag(CGameWorld::DF_SELECTED_PICKED_UI, on);
-        m_world.SetDrawFlag(CGameWorld::DF_COMMAND_PATHS, on);
+        const bool on = !m_world.GetDrawing().GetDrawFlag(CWorldDrawing::DF_UI);
+        m_world.GetDrawing().SetDrawFlag(CWorldDrawing::DF_UI, on);
+        m_world.GetDrawing().SetDrawFlag(CWorldDrawing::DF_SELECTED_PICKED_UI, on);
+        m_world.GetDrawing().SetDrawFlag(CWorldDrawing::DF_COMMAND_PATHS, on);
         break;
     }
     case SDLK_BACKQUOTE:
@@ -380,7 +381,7 @@ void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
         {
             menu->SetVisible(!menu->IsVisible());
             if (menu->IsVisible())
-                m_world.SetDrawFlag(CGameWorld::DF_UI, true);
+                m_world.GetDrawing().SetDrawFlag(CWorldDrawing::DF_UI, true);
         }
         break;
     case SDLK_KP_MULTIPLY:
@@ -443,7 +444,7 @@ void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
     }
     case SDLK_i:
         if (m_world.GetIsPaused())
-            m_world.SetDebugView((m_world.GetDebugView() + 1) % 5);
+            m_world.GetDrawing().SetDebugView((m_world.GetDrawing().GetDebugView() + 1) % 5);
         break;
     default:
         break;

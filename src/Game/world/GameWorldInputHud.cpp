@@ -13,6 +13,7 @@
 #include "world/DialogueManager.h"
 #include "world/WorldServices.h"
 #include "world/WorldHud.h"
+#include "world/WorldDrawing.h"
 
 #include <string>
 
@@ -60,12 +61,12 @@ IUIBuildButton* CGameWorldInput::FindChopperButton() const
 
 int CGameWorldInput::GetMode() const
 {
-    return m_world.GetInputMode();
+    return m_world.GetDrawing().GetInputMode();
 }
 
 void CGameWorldInput::SetMode(int mode)
 {
-    m_world.SetInputMode(mode);
+    m_world.GetDrawing().SetInputMode(mode);
     // Edge scrolling stands still while a box is dragged.
     m_world.SetDragState(mode == IM_BOX_SELECT ? 2 : 0);
 }

@@ -20,6 +20,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldHud.h"
+#include "world/WorldDrawing.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -86,7 +87,7 @@ void CGameWorldInput::HandleMouseButton(int button, bool pressed, int16_t x, int
         case IM_PLACE:
         {
             m_leftPressPos = pointer;
-            const std::string pending = m_world.GetPendingAction();
+            const std::string pending = m_world.GetDrawing().GetPendingAction();
             const bool placed = DoAction(pending, pointer);
             if (placed && (!IsCombineHeld() || pending.compare(0, 12, "TechStation:") == 0))
             {
@@ -101,7 +102,7 @@ void CGameWorldInput::HandleMouseButton(int button, bool pressed, int16_t x, int
         }
         case IM_COMMAND_TARGET:
             m_leftPressPos = pointer;
-            DispatchCommand(m_world.GetPendingAction(), pointer, nullptr, vect2f());
+            DispatchCommand(m_world.GetDrawing().GetPendingAction(), pointer, nullptr, vect2f());
             ClearMenuSelection("commandMenu");
             SetCommandPrompt(std::string());
             if (!IsCombineHeld())
@@ -143,7 +144,7 @@ void CGameWorldInput::HandleMouseButton(int button, bool pressed, int16_t x, int
     {
         m_rightButtonDown = true;
         m_rightPressPos = pointer;
-        m_world.SetRightDrag(true, pointer);
+        m_world.GetDrawing().SetRightDrag(true, pointer);
     }
     else if (button == kRightButton)
     {
@@ -154,7 +155,7 @@ void CGameWorldInput::HandleMouseButton(int button, bool pressed, int16_t x, int
         m_rightButtonDown = false;
         m_lastRightRelease = m_world.GetGameTime();
         m_rightPressPos = pointer;
-        m_world.SetRightDrag(false, pointer);
+        m_world.GetDrawing().SetRightDrag(false, pointer);
     }
 }
 
@@ -194,12 +195,12 @@ void CGameWorldInput::OnPointerMoved(int16_t, int16_t)
     }
     if (!root)
     {
-        m_world.SetPointerOverUI(false);
+        m_world.GetDrawing().SetPointerOverUI(false);
         return;
     }
     root->DispatchMouseMove(m_world.GetCamera().GetMouseScreenPos());
     const bool overUI = root->GetHoverChild() != nullptr;
-    m_world.SetPointerOverUI(overUI);
+    m_world.GetDrawing().SetPointerOverUI(overUI);
     if (!overUI)
     {
         SetElementVisible("rightTipGroup", false);
@@ -236,7 +237,7 @@ void CGameWorldInput::CompleteSelection()
     if (!combine)
         selection.clear();
 
-    const std::vector<EHandle<>>& targets = m_world.GetPointerTargets();
+    const std::vector<EHandle<>>& targets = m_world.GetDrawing().GetPointerTargets();
     const vect2f pointer = m_world.GetCamera().GetMouseWorldPos();
     bool toggledOff = false;
     if (combine && targets.size() == 1 &&
@@ -285,7 +286,7 @@ void CGameWorldInput::GiveRightClickOrder()
 
     CEntity* target = nullptr;
     bool activatable = false;
-    for (const EHandle<>& handle : m_world.GetPointerTargets())
+    for (const EHandle<>& handle : m_world.GetDrawing().GetPointerTargets())
     {
         CEntity* entity = handle.GetPtr();
         if (!entity)
@@ -322,7 +323,7 @@ void CGameWorldInput::GiveRightClickOrder()
 void CGameWorldInput::UpdatePointerTargets()
 {
     const int mode = GetMode();
-    std::vector<EHandle<>>& targets = m_world.GetPointerTargets();
+    std::vector<EHandle<>>& targets = m_world.GetDrawing().GetPointerTargets();
     if (mode != IM_GRENADE_PAINT)
         targets.clear();
     if (mode == IM_IDLE)
@@ -350,7 +351,7 @@ void CGameWorldInput::UpdatePointerTargets()
     }
     else if (mode == IM_GRENADE_AIM || mode == IM_GRENADE_PAINT)
     {
-        if (m_world.GetPointerOverUI())
+        if (m_world.GetDrawing().GetPointerOverUI())
             return;
         CollectGrenadeTargets(pointer, kGrenadeReach, targets);
         if (mode == IM_GRENADE_PAINT)
@@ -361,7 +362,7 @@ void CGameWorldInput::UpdatePointerTargets()
     }
     else
     {
-        if (m_world.GetPointerOverUI())
+        if (m_world.GetDrawing().GetPointerOverUI())
             return;
         m_world.GetSpatialGrid().QueryCircle(pointer, kPickRadius, candidates);
         CEntity* pick = nullptr;

@@ -12,6 +12,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldHud.h"
+#include "world/WorldDrawing.h"
 
 #include <algorithm>
 #include <utility>
@@ -217,7 +218,7 @@ void CGameWorldInput::DispatchGrenade(const vect2f& point, bool queue)
 {
     std::vector<EHandle<>> list;
     CollectGrenadeTargets(point, kGrenadeReach, list);
-    for (const EHandle<>& handle : m_world.GetPointerTargets())
+    for (const EHandle<>& handle : m_world.GetDrawing().GetPointerTargets())
     {
         CEntity* entity = handle.GetPtr();
         if (!entity || entity->GetIsDead() || entity->GetIsFriendly(GetPlayerTeam()) ||

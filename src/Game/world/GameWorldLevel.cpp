@@ -20,6 +20,7 @@
 #include "world/NotificationCenter.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
+#include "world/WorldDrawing.h"
 #include "world/WorldReplay.h"
 #include "world/WorldServices.h"
 
@@ -85,7 +86,7 @@ void CGameWorld::BuildLevel(const ServicesSetUp& setUp)
     m_counters->SetLoadProgress(3);
     // The map reads its materials from the level's skin; its floor texture
     // and decal layers (loading stages 4 to 8) grow over the finished map.
-    ApplyLevelSkin();
+    m_drawing->ApplyLevelSkin();
     m_counters->SetLoadProgress(9);
 
     m_controlGroups->AssignDefaultGroups(static_cast<int>(m_squadSlots.size()));

@@ -27,6 +27,7 @@
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
+#include "world/WorldDrawing.h"
 #include "world/WorldReplay.h"
 
 CGameWorld::~CGameWorld()

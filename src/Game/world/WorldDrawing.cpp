@@ -1,4 +1,4 @@
-#include "world/GameWorld.h"
+#include "world/WorldDrawing.h"
 
 #include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
@@ -6,6 +6,7 @@
 #include "map/LevelSkin.h"
 #include "map/VectorMap.h"
 #include "render/DecalLayer.h"
+#include "render/DecalPlacementSite.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/GL.h"
@@ -17,6 +18,7 @@
 #include "render/TextureManager.h"
 #include "ui/UIParent.h"
 #include "world/Entity.h"
+#include "world/GameWorld.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 
@@ -55,7 +57,7 @@ constexpr float kMinimumSplats = 10.0f;
 const char* const kDrawFlagNames[] = {
     "Lightmap",     "MapTexture",       "WallStencil", "FloorDecals", "Lighting", "Entities",
     "CommandPaths", "SelectedPickedUI", "WallDecals",  "Masks",       "UI"};
-static_assert(sizeof(kDrawFlagNames) / sizeof(kDrawFlagNames[0]) == CGameWorld::DF_COUNT,
+static_assert(sizeof(kDrawFlagNames) / sizeof(kDrawFlagNames[0]) == CWorldDrawing::DF_COUNT,
               "one name per drawing flag");
 
 bool IsTargetPicking(int mode)
@@ -64,13 +66,13 @@ bool IsTargetPicking(int mode)
 }
 } // namespace
 
-void CGameWorld::CreateDrawingParts()
+CWorldDrawing::CWorldDrawing(CGameWorld& world) : m_world(world)
 {
     // Lights follow entities by handle key; a key whose entity is gone ends the light.
     m_lightMap = std::make_unique<CLightMap>(
-        [this](int id, vect2f& position)
+        [&world](int id, vect2f& position)
         {
-            const CEntity* entity = m_handleTable.Find(id);
+            const CEntity* entity = world.GetEntityHandleTable().Find(id);
             if (!entity)
                 return false;
             position = entity->GetPos();
@@ -83,7 +85,21 @@ void CGameWorld::CreateDrawingParts()
     m_textureCache = std::make_unique<CTextureCache>();
 }
 
-CGameWorld::DrawFlag CGameWorld::ParseDrawFlag(const std::string& name)
+CWorldDrawing::~CWorldDrawing() = default;
+
+void CWorldDrawing::Enter()
+{
+    const CWorldCamera& camera = m_world.GetCamera();
+    m_lightMap->Init(camera.GetScreenWidth(), camera.GetScreenHeight());
+    for (const DecalLayerId id :
+         {DL_BG_NOISE, DL_WALL_SHADOWS, DL_WALL_NOISE, DL_WALL_INFEST, DL_FLOOR_INFEST})
+        m_decalLayers[id]->UploadBuffer();
+    while (PrepareLevelTexture())
+    {
+    }
+}
+
+CWorldDrawing::DrawFlag CWorldDrawing::ParseDrawFlag(const std::string& name)
 {
     for (int i = 0; i < DF_COUNT; ++i)
     {
@@ -93,13 +109,13 @@ CGameWorld::DrawFlag CGameWorld::ParseDrawFlag(const std::string& name)
     return DF_COUNT;
 }
 
-bool CGameWorld::Draw(int elapsedMs)
+void CWorldDrawing::Draw()
 {
-    (void)elapsedMs;
-    const rectf view = m_camera->GetViewRect();
+    const CWorldCamera& camera = m_world.GetCamera();
+    const rectf view = camera.GetViewRect();
+    CVectorMap& map = m_world.GetVectorMap();
 
     glPushMatrix();
-    const CWorldCamera& camera = *m_camera;
     const float scale = camera.GetScale();
     glTranslatef(static_cast<float>(camera.GetScreenWidth() / 2),
                  static_cast<float>(camera.GetScreenHeight() / 2), 0.0f);
@@ -124,7 +140,7 @@ bool CGameWorld::Draw(int elapsedMs)
         glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
         glStencilFunc(GL_ALWAYS, kWallStencil, kWallStencil);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        m_vectorMap->DrawPolygons();
+        map.DrawPolygons();
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glStencilFunc(GL_NOTEQUAL, kWallStencil, kWallStencil);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
@@ -157,13 +173,13 @@ bool CGameWorld::Draw(int elapsedMs)
 
     if (m_drawFlags[DF_WALL_DECALS])
     {
-        m_vectorMap->DrawPolygonEdges();
+        map.DrawPolygonEdges();
         m_decalLayers[DL_WALL_INFEST]->Draw(view);
     }
     if (entities)
         DrawEntityBand(view, index, kBandBeforeMasks);
     if (m_drawFlags[DF_MASKS])
-        m_vectorMap->DrawMasks();
+        map.DrawMasks();
     if (entities)
         DrawEntityBand(view, index, INT32_MAX);
     // The wedges are orders being carried out or offered: above everything
@@ -177,13 +193,13 @@ bool CGameWorld::Draw(int elapsedMs)
     if (!m_pointerOverUI)
         DrawOrderGraphics();
     if (m_debugView == kViewTriangulation)
-        m_vectorMap->DrawTriangulation();
+        map.DrawTriangulation();
     glPopMatrix();
 
     if (!m_pointerOverUI && IsTargetPicking(m_inputMode))
         DrawCursorAmmoText();
-    if (m_drawFlags[DF_UI] && m_hudRoot)
-        m_hudRoot->DrawChildren();
+    if (m_drawFlags[DF_UI] && m_world.GetHudRoot())
+        m_world.GetHudRoot()->DrawChildren();
     if (m_debugView == kViewStats)
         DrawStatsOverlay();
     if (m_debugView == kViewVideoMemory)
@@ -191,17 +207,17 @@ bool CGameWorld::Draw(int elapsedMs)
         DrawGpuMemoryOverlay();
         CTextureManager::GetInstance().DrawDebugBars();
     }
-    if (m_fadeOutCounter != m_fadeOutPeriod)
+    if (m_world.GetFadeOutCounter() != m_world.GetFadeOutPeriod())
         DrawFade();
     DrawSoftwareCursor();
-    return true;
 }
 
-void CGameWorld::DrawEntityBand(const rectf& view, size_t& index, int layerBelow)
+void CWorldDrawing::DrawEntityBand(const rectf& view, size_t& index, int layerBelow)
 {
-    for (; index < m_entities.size() && m_entities[index]->GetDrawLayer() < layerBelow; ++index)
+    const std::vector<CEntity*>& entities = m_world.GetEntities();
+    for (; index < entities.size() && entities[index]->GetDrawLayer() < layerBelow; ++index)
     {
-        CEntity* entity = m_entities[index];
+        CEntity* entity = entities[index];
         if (!entity->IsInView(view))
             continue;
         entity->DrawShadow();
@@ -210,7 +226,7 @@ void CGameWorld::DrawEntityBand(const rectf& view, size_t& index, int layerBelow
     }
 }
 
-void CGameWorld::DrawLiveMap(const rectf& view)
+void CWorldDrawing::DrawLiveMap(const rectf& view)
 {
     rectf grown = view;
     grown.minX -= kLiveMapMargin;
@@ -219,10 +235,10 @@ void CGameWorld::DrawLiveMap(const rectf& view)
     grown.maxY += kLiveMapMargin;
     DrawFloor(grown);
     m_decalLayers[DL_BG_NOISE]->Draw(grown);
-    m_vectorMap->DrawPolygons();
+    m_world.GetVectorMap().DrawPolygons();
 }
 
-void CGameWorld::DrawFloor(const rectf& area) const
+void CWorldDrawing::DrawFloor(const rectf& area) const
 {
     const vect2f corners[] = {vect2f(area.minX, area.minY), vect2f(area.minX, area.maxY),
                               vect2f(area.maxX, area.maxY), vect2f(area.maxX, area.minY)};
@@ -231,7 +247,7 @@ void CGameWorld::DrawFloor(const rectf& area) const
     if (m_floorTexture && m_floorTexture->GetWidth() > 0)
     {
         // The floor repeats every texture width at the base sprite scale.
-        const float period = m_floorTexture->GetWidth() * m_baseSpriteScale;
+        const float period = m_floorTexture->GetWidth() * m_world.GetBaseSpriteScale();
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         m_floorTexture->Bind();
         glBegin(GL_QUADS);
@@ -244,7 +260,7 @@ void CGameWorld::DrawFloor(const rectf& area) const
         return;
     }
     LevelMaterial floor;
-    const ILevelSkin* skin = m_vectorMap->GetLevelSkin();
+    const ILevelSkin* skin = m_world.GetVectorMap().GetLevelSkin();
     if (!skin || !skin->FindMaterial(kFloorMaterial, floor))
         return;
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -256,18 +272,19 @@ void CGameWorld::DrawFloor(const rectf& area) const
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void CGameWorld::UpdateSplatLayer(int elapsedMs)
+void CWorldDrawing::UpdateSplatLayer(int elapsedMs)
 {
     const float detail = Preferences::GetInstance().GetSplatterDetail();
     m_decalLayers[DL_SPLATS]->SetMaxQuads(static_cast<int>(detail * kSplatsPerDetail + kMinimumSplats));
     m_decalLayers[DL_SPLATS]->Update(elapsedMs);
 }
 
-void CGameWorld::DrawRightDragArrow()
+void CWorldDrawing::DrawRightDragArrow()
 {
-    const float pixel = m_camera->GetInvScale();
-    const vect2f& pointer = m_camera->GetMouseWorldPos();
-    if (IsDistLess(pointer, m_rightPressPos, m_camera->GetScreenHeight() * pixel / 15.0f))
+    const CWorldCamera& camera = m_world.GetCamera();
+    const float pixel = camera.GetInvScale();
+    const vect2f& pointer = camera.GetMouseWorldPos();
+    if (IsDistLess(pointer, m_rightPressPos, camera.GetScreenHeight() * pixel / 15.0f))
         return;
     const CColour& colour = CColourManager::GetInstance().GetColour("CommandGraphic");
     const vect2f n = (pointer - m_rightPressPos) * (pointer - m_rightPressPos).InvLength();
@@ -284,7 +301,7 @@ void CGameWorld::DrawRightDragArrow()
     glPopMatrix();
 }
 
-void CGameWorld::DrawOrderGraphics()
+void CWorldDrawing::DrawOrderGraphics()
 {
     float radius = 0.0f;
     switch (m_inputMode)
@@ -305,24 +322,26 @@ void CGameWorld::DrawOrderGraphics()
     default:
         return;
     }
+    const CWorldCamera& camera = m_world.GetCamera();
     glPushMatrix();
-    glTranslatef(m_camera->GetMouseWorldPos().x, m_camera->GetMouseWorldPos().y, 0.0f);
-    DrawSoftRing(radius, 1.0f, 2.0f * m_camera->GetInvScale(),
+    glTranslatef(camera.GetMouseWorldPos().x, camera.GetMouseWorldPos().y, 0.0f);
+    DrawSoftRing(radius, 1.0f, 2.0f * camera.GetInvScale(),
                  CColourManager::GetInstance().GetColour("CommandGraphic"));
     glPopMatrix();
 }
 
-void CGameWorld::DrawCursorAmmoText()
+void CWorldDrawing::DrawCursorAmmoText()
 {
     const float reach =
         m_inputMode == kModeChopperTarget
             ? CConstantManager::GetInstance().GetFloat("ChopperStrikeRadius", kDefaultChopperStrikeRadius)
             : kGrenadeRadius;
-    const vect2f anchor = m_camera->WorldToScreen(m_camera->GetMouseWorldPos() +
-                                                  vect2f(1.0f, 1.0f) * ((reach + 1.0f) * 0.71f)) +
-                          vect2f(5.0f, 5.0f);
+    const CWorldCamera& camera = m_world.GetCamera();
+    const vect2f anchor =
+        camera.WorldToScreen(camera.GetMouseWorldPos() + vect2f(1.0f, 1.0f) * ((reach + 1.0f) * 0.71f)) +
+        vect2f(5.0f, 5.0f);
     char text[32];
-    std::snprintf(text, sizeof text, "AMMO: %d", m_counters->GetResources());
+    std::snprintf(text, sizeof text, "AMMO: %d", m_world.GetCounters().GetResources());
     glPushMatrix();
     glLoadIdentity();
     glTranslatef(anchor.x, anchor.y, 0.0f);
@@ -331,19 +350,21 @@ void CGameWorld::DrawCursorAmmoText()
     glPopMatrix();
 }
 
-void CGameWorld::DrawFade()
+void CWorldDrawing::DrawFade()
 {
-    const float alpha = 1.0f - static_cast<float>(m_fadeOutCounter) / static_cast<float>(m_fadeOutPeriod);
+    const float alpha = 1.0f - static_cast<float>(m_world.GetFadeOutCounter()) /
+                                   static_cast<float>(m_world.GetFadeOutPeriod());
     glPushMatrix();
     glLoadIdentity();
     glBindTexture(GL_TEXTURE_2D, 0);
     glColor4f(0.0f, 0.0f, 0.0f, alpha); // premultiplied black
-    glRectf(-10.0f, -10.0f, static_cast<float>(m_camera->GetScreenWidth() + 10),
-            static_cast<float>(m_camera->GetScreenHeight() + 10));
+    const CWorldCamera& camera = m_world.GetCamera();
+    glRectf(-10.0f, -10.0f, static_cast<float>(camera.GetScreenWidth() + 10),
+            static_cast<float>(camera.GetScreenHeight() + 10));
     glPopMatrix();
 }
 
-void CGameWorld::DrawSoftwareCursor()
+void CWorldDrawing::DrawSoftwareCursor()
 {
     if (Preferences::GetInstance().GetCursor())
         return;
@@ -351,7 +372,8 @@ void CGameWorld::DrawSoftwareCursor()
     const CSprite* cursor = CTextureManager::GetInstance().GetSprite("Cursor");
     glPushMatrix();
     glLoadIdentity();
-    glTranslatef(m_camera->GetMouseScreenPos().x, m_camera->GetMouseScreenPos().y, 0.0f);
+    const vect2f& pointer = m_world.GetCamera().GetMouseScreenPos();
+    glTranslatef(pointer.x, pointer.y, 0.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     cursor->DrawAt(cursor->GetWidth() / 2.0f, -cursor->GetHeight() / 2.0f);
     glPopMatrix();

@@ -1,4 +1,4 @@
-#include "world/GameWorld.h"
+#include "world/WorldDrawing.h"
 
 #include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
@@ -11,6 +11,7 @@
 #include "render/TextureManager.h"
 #include "world/Activatable.h"
 #include "world/Entity.h"
+#include "world/GameWorld.h"
 #include "world/HumanForces.h"
 #include "world/WorldCamera.h"
 #include "world/WorldInputHandler.h"
@@ -111,14 +112,15 @@ const Blueprint* FindBlueprint(const std::string& action)
 }
 } // namespace
 
-void CGameWorld::DrawSelectionGlow()
+void CWorldDrawing::DrawSelectionGlow()
 {
     const CColourManager& colours = CColourManager::GetInstance();
     const CColour& centre = colours.GetColour("SelectionStart");
     const CColour& edge = colours.GetColour("SelectionEnd");
     const float bias = CConstantManager::GetInstance().GetFloat("SelectionGradientBias", 0.0f);
-    const float pixel = m_camera->GetInvScale();
-    for (const EHandle<>& handle : m_selection)
+    const float pixel = m_world.GetCamera().GetInvScale();
+    std::vector<EHandle<>>& selection = m_world.GetSelection();
+    for (const EHandle<>& handle : selection)
     {
         const CEntity* entity = handle.GetPtr();
         if (!entity)
@@ -130,11 +132,11 @@ void CGameWorld::DrawSelectionGlow()
     }
     // Health of the selection shows even when full; the hovered ones get
     // theirs from the hover pass, never twice.
-    std::sort(m_selection.begin(), m_selection.end());
+    std::sort(selection.begin(), selection.end());
     std::vector<EHandle<>> hovered = m_pointerTargets;
     std::sort(hovered.begin(), hovered.end());
     std::vector<EHandle<>> notHovered;
-    std::set_difference(m_selection.begin(), m_selection.end(), hovered.begin(), hovered.end(),
+    std::set_difference(selection.begin(), selection.end(), hovered.begin(), hovered.end(),
                         std::back_inserter(notHovered));
     for (const EHandle<>& handle : notHovered)
     {
@@ -144,7 +146,7 @@ void CGameWorld::DrawSelectionGlow()
     }
 }
 
-void CGameWorld::DrawEntityRings()
+void CWorldDrawing::DrawEntityRings()
 {
     const bool picking = m_inputMode == kModeGrenadeAim || m_inputMode == kModeGrenadePaint ||
                          m_inputMode == kModeChopperTarget;
@@ -154,7 +156,7 @@ void CGameWorld::DrawEntityRings()
         if (first && first->GetRangeRing())
             first->GetRangeRing()->Draw();
     }
-    for (CEntity* entity : m_entities)
+    for (CEntity* entity : m_world.GetEntities())
     {
         if (CEntityRings* rings = entity->GetStatusRings())
             rings->Draw();
@@ -165,9 +167,9 @@ void CGameWorld::DrawEntityRings()
         const CColour& first = colours.GetColour("GrenadeTargets1");
         const CColour& second = colours.GetColour("GrenadeTargets2");
         CShaderProgram* silhouette = CShaderManager::GetInstance().GetProgram("Silhouette");
-        const float f = (std::sin(TWO_PI * m_gameTime / 1000.0f * kTargetPulseHz) + 1.0f) * 0.5f;
+        const float f = (std::sin(TWO_PI * m_world.GetGameTime() / 1000.0f * kTargetPulseHz) + 1.0f) * 0.5f;
         const CColour colour = first * (1.0f - f) + second * f;
-        const float pixel = m_camera->GetInvScale();
+        const float pixel = m_world.GetCamera().GetInvScale();
         for (const EHandle<>& handle : m_pointerTargets)
         {
             CEntity* entity = handle.GetPtr();
@@ -193,26 +195,26 @@ void CGameWorld::DrawEntityRings()
     }
 }
 
-void CGameWorld::DrawOrderPaths()
+void CWorldDrawing::DrawOrderPaths()
 {
     MarineRoute route;
-    for (const SquadSlot& slot : m_squadSlots)
+    for (const SquadSlot& slot : m_world.GetSquadSlots())
     {
-        const IMarine* marine = MarineOf(GetSquadMarine(slot));
+        const IMarine* marine = MarineOf(m_world.GetSquadMarine(slot));
         if (!marine)
             continue;
         route = MarineRoute();
         if (marine->GetOrderRoute(route))
-            m_pathMarkers.Draw(route, m_camera->GetScale());
+            m_pathMarkers.Draw(route, m_world.GetCamera().GetScale());
     }
 }
 
-void CGameWorld::DrawGrenadeTargetWedges()
+void CWorldDrawing::DrawGrenadeTargetWedges()
 {
     std::vector<int> keys;
-    for (const SquadSlot& slot : m_squadSlots)
+    for (const SquadSlot& slot : m_world.GetSquadSlots())
     {
-        if (const IMarine* marine = MarineOf(GetSquadMarine(slot)))
+        if (const IMarine* marine = MarineOf(m_world.GetSquadMarine(slot)))
             marine->GetGrenadeTargets(keys);
     }
     if (keys.empty())
@@ -222,15 +224,15 @@ void CGameWorld::DrawGrenadeTargetWedges()
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     const CSprite* wedge = CTextureManager::GetInstance().GetSprite("Wedge");
     const WedgeRing look = {0.3f, 0.95f, 1.05f, true, CColour(1.0f, 0.0f, 0.0f, 1.0f)};
-    const float pixel = m_camera->GetInvScale();
+    const float pixel = m_world.GetCamera().GetInvScale();
     for (int key : keys)
     {
-        if (const CEntity* target = m_handleTable.Find(key))
-            DrawWedgeRing(*target, look, *wedge, pixel, m_gameTime);
+        if (const CEntity* target = m_world.GetEntityHandleTable().Find(key))
+            DrawWedgeRing(*target, look, *wedge, pixel, m_world.GetGameTime());
     }
 }
 
-void CGameWorld::DrawActivationWedges()
+void CWorldDrawing::DrawActivationWedges()
 {
     if (m_inputMode != kModeIdle || m_pointerOverUI || m_pointerTargets.size() != 1)
         return;
@@ -238,14 +240,15 @@ void CGameWorld::DrawActivationWedges()
     const IActivatable* activation = dynamic_cast<IActivatable*>(entity);
     if (!activation || !activation->GetIsActivationAvailable(nullptr))
         return;
-    if (!m_inputHandler || !m_inputHandler->GetIsCommandEnabled("Command:Activate"))
+    const IWorldInputHandler* input = m_world.GetInputHandler();
+    if (!input || !input->GetIsCommandEnabled("Command:Activate"))
         return;
     const CSprite* wedge = CTextureManager::GetInstance().GetSprite("Wedge");
     const WedgeRing look = {1.5f, 0.93f, 1.07f, false, CColour(1.0f, 1.0f, 1.0f, 1.0f)};
-    DrawWedgeRing(*entity, look, *wedge, m_camera->GetInvScale(), m_gameTime);
+    DrawWedgeRing(*entity, look, *wedge, m_world.GetCamera().GetInvScale(), m_world.GetGameTime());
 }
 
-void CGameWorld::DrawPlacementPreview()
+void CWorldDrawing::DrawPlacementPreview()
 {
     const Blueprint* blueprint = FindBlueprint(m_pendingAction);
     const float radius = blueprint ? blueprint->radius : 0.0f;
@@ -256,9 +259,11 @@ void CGameWorld::DrawPlacementPreview()
                   : nullptr;
 
     // The spot is free of walls and of other buildings' circles.
-    const vect2f spot = m_camera->GetMouseWorldPos();
+    const CWorldCamera& camera = m_world.GetCamera();
+    const CVectorMap& map = m_world.GetVectorMap();
+    const vect2f spot = camera.GetMouseWorldPos();
     const CEntity* blocker = nullptr;
-    for (const CEntity* entity : m_entities)
+    for (const CEntity* entity : m_world.GetEntities())
     {
         if (entity->GetBuilding() && !entity->GetIsDead() &&
             (entity->GetPos() - spot).LengthSq() <
@@ -268,13 +273,12 @@ void CGameWorld::DrawPlacementPreview()
             break;
         }
     }
-    const bool allowed =
-        !m_vectorMap->CircleHitsWall(spot, radius) && !m_vectorMap->IsInsideWall(spot) && blocker == nullptr;
+    const bool allowed = !map.CircleHitsWall(spot, radius) && !map.IsInsideWall(spot) && blocker == nullptr;
     const std::string prefix = allowed ? "Construction" : "ConstructionDenied";
     const CColourManager& colours = CColourManager::GetInstance();
     const CColour& footprint = colours.GetColour(prefix + "Footprint");
     const CColour& rangeColour = colours.GetColour(prefix + "Range");
-    const float s = m_camera->GetInvScale();
+    const float s = camera.GetInvScale();
 
     glPushMatrix();
     glTranslatef(spot.x, spot.y, 0.0f);
@@ -290,7 +294,7 @@ void CGameWorld::DrawPlacementPreview()
     if (sprite)
     {
         footprint.ApplyGL();
-        sprite->DrawScaled(m_baseSpriteScale);
+        sprite->DrawScaled(m_world.GetBaseSpriteScale());
     }
     glPopMatrix();
     if (blocker)

@@ -1,4 +1,4 @@
-#include "world/GameWorld.h"
+#include "world/WorldDrawing.h"
 
 #include "engine/ConstantManager.h"
 #include "engine/GameStateHost.h"
@@ -7,6 +7,7 @@
 #include "render/DecalLayer.h"
 #include "render/TextureManager.h"
 #include "world/Entity.h"
+#include "world/GameWorld.h"
 #include "world/MapDecalSite.h"
 #include "world/WorldCounters.h"
 
@@ -30,9 +31,11 @@ std::string SkinText(const ILevelSkin* skin, const char* name)
 }
 } // namespace
 
-void CGameWorld::ApplyLevelSkin()
+void CWorldDrawing::ApplyLevelSkin()
 {
-    const ILevelSkin* skin = m_vectorMap->GetLevelSkin();
+    CVectorMap& map = m_world.GetVectorMap();
+    CWorldCounters& counters = m_world.GetCounters();
+    const ILevelSkin* skin = map.GetLevelSkin();
     const std::string floorTexture = SkinText(skin, "FloorTexture");
     const std::string floorNoise = SkinText(skin, "FloorNoiseDecals");
     const std::string wallContour = SkinText(skin, "WallContourDecals");
@@ -41,7 +44,7 @@ void CGameWorld::ApplyLevelSkin()
 
     m_floorTexture = floorTexture.empty() ? nullptr : CTextureManager::GetInstance().GetTexture(floorTexture);
 
-    m_decalSite = std::make_unique<CMapDecalSite>(*m_vectorMap, m_baseSpriteScale);
+    m_decalSite = std::make_unique<CMapDecalSite>(map, m_world.GetBaseSpriteScale());
     for (const auto& layer : m_decalLayers)
         layer->SetPlacementSite(m_decalSite.get());
     m_decalLayers[DL_BG_NOISE]->SetSpriteGroup(floorNoise);
@@ -51,42 +54,41 @@ void CGameWorld::ApplyLevelSkin()
     // The near-wall shadows keep their own group, looked up afresh here.
     m_decalLayers[DL_WALL_SHADOWS]->Clear();
 
-    const IGameStateHost* host = GetHost();
+    const IGameStateHost* host = m_world.GetHost();
     if (host && host->HasOption("fastload"))
         return;
 
     const CConstantManager& constants = CConstantManager::GetInstance();
     if (constants.GetBool("CreateFillDecals", true) && !floorNoise.empty())
     {
-        m_counters->SetLoadProgress(kFillStage);
-        m_decalLayers[DL_BG_NOISE]->CreateFillDecals(0.0f, m_vectorMap->GetWidth(), 0.0f,
-                                                     m_vectorMap->GetHeight());
+        counters.SetLoadProgress(kFillStage);
+        m_decalLayers[DL_BG_NOISE]->CreateFillDecals(0.0f, map.GetWidth(), 0.0f, map.GetHeight());
     }
     if (constants.GetBool("CreateNearWallDecals", true))
     {
-        m_counters->SetLoadProgress(kNearWallStage);
+        counters.SetLoadProgress(kNearWallStage);
         m_decalLayers[DL_WALL_SHADOWS]->CreateNearWallDecals();
     }
     if (constants.GetBool("CreateWallDecals", true) && !wallContour.empty())
     {
-        m_counters->SetLoadProgress(kWallStage);
+        counters.SetLoadProgress(kWallStage);
         m_decalLayers[DL_WALL_NOISE]->CreateWallDecals();
     }
     std::vector<vect2f> points;
-    for (const int key : m_capturePoints)
+    for (const int key : m_world.GetCapturePointKeys())
     {
-        if (const CEntity* point = FindEntityOfClass<CEntity>(key))
+        if (const CEntity* point = m_world.FindEntityOfClass<CEntity>(key))
             points.push_back(point->GetPos());
     }
     if (constants.GetBool("CreateWallInfestDecals", true) && !wallInfest.empty())
     {
-        m_counters->SetLoadProgress(kWallInfestStage);
+        counters.SetLoadProgress(kWallInfestStage);
         for (const vect2f& point : points)
             m_decalLayers[DL_WALL_INFEST]->CreateWallInfestDecals(point);
     }
     if (constants.GetBool("CreateFloorInfestDecals", true) && !floorInfest.empty())
     {
-        m_counters->SetLoadProgress(kFloorInfestStage);
+        counters.SetLoadProgress(kFloorInfestStage);
         for (const vect2f& point : points)
             m_decalLayers[DL_FLOOR_INFEST]->CreateFloorInfestDecals(point);
     }

@@ -1,4 +1,4 @@
-#include "world/GameWorld.h"
+#include "world/WorldDrawing.h"
 
 #include "engine/ConstantManager.h"
 #include "engine/GameStateHost.h"
@@ -11,6 +11,7 @@
 #include "render/TextureCache.h"
 #include "render/Texture.h"
 #include "world/Entity.h"
+#include "world/GameWorld.h"
 #include "world/RangeRing.h"
 #include "world/WorldCamera.h"
 
@@ -30,24 +31,25 @@ constexpr float kOcclusionDepth = 0.5f;
 constexpr GLint kWallStencil = 1;
 } // namespace
 
-// The texture cache calls back into the world through this.
-class CGameWorld::CLevelTextureSource : public IMapTextureSource
+// The texture cache calls back into the drawing through this.
+class CWorldDrawing::CLevelTextureSource : public IMapTextureSource
 {
 public:
-    explicit CLevelTextureSource(CGameWorld& world) : m_world(world) {}
-    void DrawLevelToTexture(const rectf& rect) override { m_world.DrawLevelToTexture(rect); }
+    explicit CLevelTextureSource(CWorldDrawing& drawing) : m_drawing(drawing) {}
+    void DrawLevelToTexture(const rectf& rect) override { m_drawing.DrawLevelToTexture(rect); }
 
 private:
-    CGameWorld& m_world;
+    CWorldDrawing& m_drawing;
 };
 
-bool CGameWorld::PrepareLevelTexture()
+bool CWorldDrawing::PrepareLevelTexture()
 {
-    const IGameStateHost* host = GetHost();
+    const IGameStateHost* host = m_world.GetHost();
     if (!CConstantManager::GetInstance().GetBool("RenderWallsToTexture", true) ||
         (host && host->HasOption("fastload")))
         return false;
     CTextureCache& cache = *m_textureCache;
+    const CVectorMap& map = m_world.GetVectorMap();
     if (cache.HasTiles() && cache.IsComplete())
         return false;
     if (!cache.HasTiles())
@@ -56,15 +58,15 @@ bool CGameWorld::PrepareLevelTexture()
              {DL_BG_NOISE, DL_WALL_SHADOWS, DL_WALL_NOISE, DL_WALL_INFEST, DL_FLOOR_INFEST})
             m_decalLayers[id]->UploadBuffer();
         LevelMaterial wall;
-        if (const ILevelSkin* skin = m_vectorMap->GetLevelSkin())
+        if (const ILevelSkin* skin = map.GetLevelSkin())
             skin->FindMaterial(CVectorMap::kWallMaterial, wall);
         cache.SetColour(CColour(wall.colour[0], wall.colour[1], wall.colour[2], wall.colour[3]));
-        rectf area = m_vectorMap->GetBounds();
+        rectf area = map.GetBounds();
         area.minX -= kCacheMargin;
         area.maxX += kCacheMargin;
         area.minY -= kCacheMargin;
         area.maxY += kCacheMargin;
-        cache.StartCaching(area, 1.0f / m_camera->GetMaxScale());
+        cache.StartCaching(area, 1.0f / m_world.GetCamera().GetMaxScale());
         return cache.HasTiles();
     }
     CLevelTextureSource source(*this);
@@ -74,8 +76,9 @@ bool CGameWorld::PrepareLevelTexture()
     return more;
 }
 
-void CGameWorld::DrawLevelToTexture(const rectf& r)
+void CWorldDrawing::DrawLevelToTexture(const rectf& r)
 {
+    CVectorMap& map = m_world.GetVectorMap();
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -87,7 +90,7 @@ void CGameWorld::DrawLevelToTexture(const rectf& r)
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
     DrawFloor(r);
-    m_vectorMap->DrawOpenPolygons();
+    map.DrawOpenPolygons();
     for (const DecalLayerId id : {DL_BG_NOISE, DL_FLOOR_INFEST, DL_WALL_SHADOWS})
         m_decalLayers[id]->Draw(r);
 
@@ -102,9 +105,9 @@ void CGameWorld::DrawLevelToTexture(const rectf& r)
                 const vect2f p(r.minX + (r.maxX - r.minX) * i / (kOcclusionSamples - 1),
                                r.minY + (r.maxY - r.minY) * j / (kOcclusionSamples - 1));
                 const vect2f probe = p + kOcclusionOffset;
-                const float v = m_vectorMap->IsInsideWall(probe)
+                const float v = map.IsInsideWall(probe)
                                     ? 0.0f
-                                    : m_vectorMap->GetWallDistance(probe, kOcclusionReach) / kOcclusionReach;
+                                    : map.GetWallDistance(probe, kOcclusionReach) / kOcclusionReach;
                 points[i][j] = p;
                 alpha[i][j] = (1.0f - std::sqrt(v)) * kOcclusionDepth;
             }
@@ -125,10 +128,10 @@ void CGameWorld::DrawLevelToTexture(const rectf& r)
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
     glStencilFunc(GL_ALWAYS, kWallStencil, kWallStencil);
-    m_vectorMap->DrawPolygons();
+    map.DrawPolygons();
 
     bool stencilOn = false;
-    if (const ILevelSkin* skin = m_vectorMap->GetLevelSkin())
+    if (const ILevelSkin* skin = map.GetLevelSkin())
         skin->FindFlag("WallDecalStencilOn", stencilOn);
     if (stencilOn)
         glStencilFunc(GL_EQUAL, kWallStencil, kWallStencil);
@@ -143,7 +146,7 @@ void CGameWorld::DrawLevelToTexture(const rectf& r)
     glPopMatrix();
 }
 
-void CGameWorld::DrawRangeRings()
+void CWorldDrawing::DrawRangeRings()
 {
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     // Multiply by the tint; each pixel only once, however many discs cover it.
@@ -151,7 +154,7 @@ void CGameWorld::DrawRangeRings()
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
     glStencilFunc(GL_GREATER, 1, 3);
-    for (CEntity* entity : m_entities)
+    for (CEntity* entity : m_world.GetEntities())
     {
         if (CRangeRing* ring = entity->GetRangeRing())
             ring->DrawAltDisc();
@@ -159,7 +162,7 @@ void CGameWorld::DrawRangeRings()
     glPopAttrib();
 }
 
-void CGameWorld::DrawGpuMemoryOverlay()
+void CWorldDrawing::DrawGpuMemoryOverlay()
 {
     CFont* font = CFontManager::GetInstance().GetFont("SystemFontSmall");
     if (!font->IsValid())
@@ -176,7 +179,7 @@ void CGameWorld::DrawGpuMemoryOverlay()
     };
     glPushMatrix();
     glLoadIdentity();
-    glTranslatef(10.0f, static_cast<float>(m_camera->GetScreenHeight() - 130), 0.0f);
+    glTranslatef(10.0f, static_cast<float>(m_world.GetCamera().GetScreenHeight() - 130), 0.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     for (const Line& line : kLines)
     {
