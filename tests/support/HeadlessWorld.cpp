@@ -3,6 +3,7 @@
 #include "engine/ParamMap.h"
 #include "map/Polygon.h"
 #include "map/VectorMap.h"
+#include "support/GameClasses.h"
 #include "world/WorldCamera.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 std::unique_ptr<CGameWorld> MakeHeadlessWorld(float mapWidth, float mapHeight, IGameStateHost* host,
                                               const CParamMap& params, const CGameWorld::ServicesSetUp& setUp)
 {
+    UseGameClasses();
     auto world = std::make_unique<CGameWorld>(host, params, nullptr, setUp);
     const float margin = CVectorMap::kFitMargin;
     EXPECT_TRUE(world->GetVectorMap().ImportPolygons(

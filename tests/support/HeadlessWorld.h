@@ -16,7 +16,8 @@
 // camera is reset onto the map's centre. The map sides must exceed twice the
 // fit margin (60 units). A host (options, a state stack) and launch
 // parameters may be given for the tests of recording and playback, and a
-// set-up that hands the world's services their fakes (Attach, AllOf).
+// set-up that hands the world's services their fakes (Attach, AllOf). The
+// world knows the game's classes (UseGameClasses).
 std::unique_ptr<CGameWorld> MakeHeadlessWorld(float mapWidth = 200.0f, float mapHeight = 200.0f,
                                               IGameStateHost* host = nullptr,
                                               const CParamMap& params = CParamMap(),

@@ -5,25 +5,26 @@
 #include "WorldTestSupport.h"
 
 #include "audio/AudioEngine.h"
+#include "effects/ScriptSeamAnimationEffect.h"
 #include "engine/FileHashChecker.h"
 #include "engine/LuaTable.h"
 #include "engine/ParamMap.h"
 #include "engine/RandomGenerator.h"
+#include "human/ScriptSeamHuman.h"
+#include "human/ScriptSeamHumanBuilding.h"
 #include "world/DisplayedTextHandle.h"
 #include "world/DisplayedTextOwner.h"
 #include "map/VectorMap.h"
 #include "platform/SteamAchievements.h"
 #include "script/LevelScriptManager.h"
 #include "support/AliasScope.h"
+#include "support/GameClasses.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "world/EntityArranger.h"
 #include "world/GameWorld.h"
 #include "world/ScriptEntityRef.h"
-#include "world/ScriptSeamAnimationEffect.h"
-#include "world/ScriptSeamEntities.h"
-#include "world/ScriptSeamHumanBuilding.h"
 #include "world/WorldCamera.h"
 
 #include <gtest/gtest.h>
@@ -570,6 +571,7 @@ protected:
 
     std::unique_ptr<CGameWorld> Build(const CParamMap& params)
     {
+        UseGameClasses();
         return std::make_unique<CGameWorld>(nullptr, params);
     }
     static CParamMap Campaign(const std::string& levelFile)

@@ -10,6 +10,7 @@
 #include "script/LevelScriptManager.h"
 #include "script/LevelSkinManager.h"
 #include "support/AliasScope.h"
+#include "support/GameClasses.h"
 #include "support/HeadlessWorld.h"
 #include "support/fakes/FakeEventReporter.h"
 #include "support/LogCapture.h"
@@ -86,6 +87,7 @@ protected:
         if (m_host)
             m_oldHosts.push_back(std::move(m_host));
         m_host = std::make_unique<COptionsHost>(std::move(options));
+        UseGameClasses();
         return std::make_unique<CGameWorld>(m_host.get(), params, progress, setUp);
     }
 

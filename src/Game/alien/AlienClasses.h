@@ -1,8 +1,15 @@
 #pragma once
 
 class CEntityFactory;
+class CScriptClassRegistry;
 
 // Registers the aliens with the entity factory: the makers of their entity
 // classes (creatures, hives, towers, spawners). app/ calls it once at
 // start-up, before any level is built.
 void RegisterAlienClasses(CEntityFactory& factory);
+
+// Registers the classes of the aliens that level scripts see (their Lua classes,
+// their casts on CEntity, and the class each entity is pushed as), from the
+// folder's one script binding source. RegisterAlienClasses calls it with
+// the factory's script classes.
+void RegisterAlienScriptClasses(CScriptClassRegistry& classes);

@@ -1,9 +1,16 @@
 #pragma once
 
 class CEntityFactory;
+class CScriptClassRegistry;
 
 // Registers the visual effects with the entity factory: the makers of the
 // effect classes that level data names and the per-level effect spawner the
 // world asks for capture waves, path lights and after-images. app/ calls it
 // once at start-up, before any level is built.
 void RegisterEffectClasses(CEntityFactory& factory);
+
+// Registers the classes of the effects that level scripts see (their Lua classes,
+// their casts on CEntity, and the class each entity is pushed as), from the
+// folder's one script binding source. RegisterEffectClasses calls it with
+// the factory's script classes.
+void RegisterEffectScriptClasses(CScriptClassRegistry& classes);

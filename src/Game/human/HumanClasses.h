@@ -1,9 +1,16 @@
 #pragma once
 
 class CEntityFactory;
+class CScriptClassRegistry;
 
 // Registers the human side with the entity factory: the makers of its entity
 // classes (marines, the chopper, buildings, crates) and of its per-level
 // services (the human forces and the marine upgrade manager). app/ calls it
 // once at start-up, before any level is built.
 void RegisterHumanClasses(CEntityFactory& factory);
+
+// Registers the classes of the human side that level scripts see (their Lua classes,
+// their casts on CEntity, and the class each entity is pushed as), from the
+// folder's one script binding source. RegisterHumanClasses calls it with
+// the factory's script classes.
+void RegisterHumanScriptClasses(CScriptClassRegistry& classes);

@@ -1,9 +1,16 @@
 #pragma once
 
 class CEntityFactory;
+class CScriptClassRegistry;
 
 // Registers the mission rules with the entity factory: the makers of their
 // entity classes (capture points, markers, info entities) and of their
 // per-level services (the mutation, statistics, objective and trigger
 // managers). app/ calls it once at start-up, before any level is built.
 void RegisterMissionClasses(CEntityFactory& factory);
+
+// Registers the classes of the mission that level scripts see (their Lua classes,
+// their casts on CEntity, and the class each entity is pushed as), from the
+// folder's one script binding source. RegisterMissionClasses calls it with
+// the factory's script classes.
+void RegisterMissionScriptClasses(CScriptClassRegistry& classes);

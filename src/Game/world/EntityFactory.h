@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Vect2f.h"
+#include "world/ScriptClassRegistry.h"
 
 #include <functional>
 #include <map>
@@ -33,6 +34,11 @@ struct EntitySpawn
 // upgrade and mutation managers, statistics, effects ...) into a new world's
 // CWorldServices, before the world builds its level. app/ registers every
 // folder's makers at start-up (RegisterHumanClasses and its siblings).
+//
+// And it holds the entity classes level scripts see (CScriptClassRegistry),
+// which the same functions register: the folder that builds a class binds it.
+// Each script state a world makes binds the script classes of the world's
+// factory at that moment (the level script's state is made with the world).
 //
 // The process-wide instance is the one worlds use unless given another;
 // tests build their own with fakes.
@@ -71,6 +77,10 @@ public:
     void ClearServiceMakers() { m_serviceMakers.clear(); }
     void MakeServices(CGameWorld& world, CWorldServices& services) const;
 
+    // The entity classes of the level script API.
+    CScriptClassRegistry& GetScriptClasses() { return m_scriptClasses; }
+    const CScriptClassRegistry& GetScriptClasses() const { return m_scriptClasses; }
+
 private:
     struct Entry
     {
@@ -79,4 +89,5 @@ private:
     };
     std::map<std::string, Entry> m_entries;
     std::vector<ServiceMaker> m_serviceMakers;
+    CScriptClassRegistry m_scriptClasses;
 };

@@ -16,6 +16,7 @@
 #include "script/ScriptNumbers.h"
 #include "script/ScriptValueBindings.h"
 #include "world/EntityArranger.h"
+#include "world/EntityFactory.h"
 #include "world/ScriptFileRule.h"
 
 #include <luabind/luabind.hpp>
@@ -222,7 +223,7 @@ void CGameWorld::RegisterScriptApi(LevelScriptManager& manager)
     module(L)[ScriptClassEntityArranger()];
     globals(L)["MapEntities"] = m_entityArranger.get();
 
-    module(L)[ScriptClassesEntities()];
+    RegisterScriptClassesEntities(L, m_entityFactory->GetScriptClasses());
     module(L)[ScriptClassVect2f()];
     module(L)[ScriptAudioEngine()];
     module(L)[ScriptClassSteamAchievements()];

@@ -1,7 +1,8 @@
-// The entity side of a level script's API: handles, the entity class and the
-// classes scripts can cast entities to, and the enumeration classes. Entities
-// reach Lua only through ScriptEntityRef, so a script that keeps one past its
-// removal gets an error rather than a freed object.
+// The entity side of a level script's API: handles, the entity class with the
+// casts to the classes the subsystem folders register, those classes, and the
+// enumeration classes. Entities reach Lua only through ScriptEntityRef, so a
+// script that keeps one past its removal gets an error rather than a freed
+// object.
 
 #include "world/GameWorldScriptClasses.h"
 
@@ -10,9 +11,8 @@
 #include "world/CommandType.h"
 #include "world/EHandle.h"
 #include "world/Entity.h"
-#include "world/ScriptSeamAnimationEffect.h"
-#include "world/ScriptSeamEntities.h"
-#include "world/ScriptSeamHumanBuilding.h"
+#include "world/ScriptClassBinding.h"
+#include "world/ScriptClassRegistry.h"
 #include "world/WeaponType.h"
 
 #include <luabind/luabind.hpp>
@@ -30,12 +30,6 @@ std::ostream& operator<<(std::ostream& out, const CEntity& entity)
                << "id=" << entity.GetId() << ")";
 }
 
-std::ostream& operator<<(std::ostream& out, const seam::CHumanBuilding& building)
-{
-    return out << "HumanBuilding("
-               << "id=" << building.GetId() << ",notename=" << building.GetNoteName() << ")";
-}
-
 namespace
 {
 // The enumeration classes: empty, carrying only their constants.
@@ -43,9 +37,17 @@ template <int> struct NamespaceEnum
 {
 };
 
-template <class T> void PushAs(lua_State* L, T* entity)
+// Where a script state keeps the registry its entity classes came from, so
+// that every push in that state picks among the same classes it bound. Only
+// the address counts: it is the key in the state's registry table.
+char boundClassesKey = 0;
+
+const CScriptClassRegistry* BoundClasses(lua_State* L)
 {
-    luabind::detail::make_instance(L, ScriptEntityRef<T>(entity));
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &boundClassesKey);
+    const auto* classes = static_cast<const CScriptClassRegistry*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return classes;
 }
 
 // --- wrappers that take the entity first: nothing happens for nil -------------
@@ -73,11 +75,6 @@ void DamageKill(CEntity* entity)
         entity->DamageKill();
 }
 
-template <class T> T* CastTo(CEntity* entity)
-{
-    return dynamic_cast<T*>(entity);
-}
-
 // --- the rest: a copy where the entity would hand out its own field ----------
 
 vect2f GetPos(const CEntity& entity)
@@ -100,27 +97,6 @@ int ScriptPlayerTeam()
     return GetPlayerTeam();
 }
 
-seam::CAnimationEffect* SetAngularVelocity(seam::CAnimationEffect& effect, float degreesPerSecond)
-{
-    return effect.SetAngularVelocity(degreesPerSecond);
-}
-
-seam::CAnimationEffect* SetScale(seam::CAnimationEffect& effect, float scale)
-{
-    return effect.SetScale(scale);
-}
-
-seam::CAnimationEffect* SetTimeGrading(seam::CAnimationEffect& effect, float grading)
-{
-    return effect.SetTimeGrading(grading);
-}
-
-// Every entity class has the single Lua base CEntity, never another entity
-// class.
-template <class T> luabind::class_<T, luabind::bases<CEntity>> EntityClass(const char* name)
-{
-    return luabind::class_<T, luabind::bases<CEntity>>(name);
-}
 } // namespace
 
 void PushScriptEntity(lua_State* L, CEntity* entity)
@@ -128,29 +104,19 @@ void PushScriptEntity(lua_State* L, CEntity* entity)
     // The most derived class scripts know, so that a marine arrives with the
     // marine's methods as well as the entity's.
     if (!entity)
+    {
         lua_pushnil(L);
-    else if (auto* effect = dynamic_cast<seam::CAnimationEffect*>(entity))
-        PushAs(L, effect);
-    else if (auto* crate = dynamic_cast<seam::CPropCrate*>(entity))
-        PushAs(L, crate);
-    else if (auto* building = dynamic_cast<seam::CHumanBuilding*>(entity))
-        PushAs(L, building);
-    else if (auto* human = dynamic_cast<seam::CHuman*>(entity))
-        PushAs(L, human);
-    else if (auto* node = dynamic_cast<seam::CNecronode*>(entity))
-        PushAs(L, node);
-    else if (auto* bulwark = dynamic_cast<seam::CBulwark*>(entity))
-        PushAs(L, bulwark);
-    else if (auto* boss = dynamic_cast<seam::CHiveBoss*>(entity))
-        PushAs(L, boss);
-    else if (auto* hive = dynamic_cast<seam::CHive*>(entity))
-        PushAs(L, hive);
-    else if (auto* point = dynamic_cast<seam::CCapturePoint*>(entity))
-        PushAs(L, point);
-    else if (auto* chopper = dynamic_cast<seam::Chopper*>(entity))
-        PushAs(L, chopper);
-    else
-        PushAs(L, entity);
+        return;
+    }
+    if (const CScriptClassRegistry* classes = BoundClasses(L))
+    {
+        if (const ScriptEntityClass* known = classes->FindClassOf(entity))
+        {
+            known->push(L, entity);
+            return;
+        }
+    }
+    PushScriptEntityAs(L, entity);
 }
 
 luabind::scope ScriptClassDisplayedTextHandle()
@@ -162,61 +128,53 @@ luabind::scope ScriptClassDisplayedTextHandle()
         .def("Reset", &DisplayedTextHandle::Reset);
 }
 
-luabind::scope ScriptClassesEntities()
+void RegisterScriptClassesEntities(lua_State* L, const CScriptClassRegistry& classes)
 {
     using namespace luabind;
     using Handle = EHandle<CEntity>;
+    class_<CEntity> entity("CEntity");
+    entity.def("GetId", &CEntity::GetId)
+        .def("GetPos", &GetPos)
+        .def("GetRadius", &CEntity::GetRadius)
+        .def("SetVel", &SetVel)
+        .def("ApplyImpulse", &CEntity::ApplyImpulse)
+        .def("GetHPFraction", &GetHPFraction)
+        .def("SetHPFraction", &SetHPFraction)
+        .def("DamageKill", &DamageKill)
+        .def("Kill", &CEntity::Kill)
+        .def("SetDamageLimiterRate", &CEntity::SetDamageLimiterRate)
+        .def("ApplyInvulnerability", &ScriptIntegers<&CEntity::ApplyInvulnerability>::Call)
+        .def("RemoveInvulnerability", &CEntity::RemoveInvulnerability)
+        .def("GetIsInvulnerable", &CEntity::GetIsInvulnerable)
+        .def("GetIsInvulAlmostOver", &CEntity::GetIsInvulAlmostOver)
+        .def("SetIsInvisible", &CEntity::SetIsInvisible)
+        .def("GetNotable", &CEntity::GetNotable)
+        .def("GetBuilding", &CEntity::GetBuilding)
+        .def("GetIsFriendly", &GetIsFriendly)
+        .def("GetHandle", &GetHandle)
+        .def(tostring(const_self));
+    // The casts of the registered classes are methods of every entity. The
+    // cast gives the entity back as a CEntity pointer, which reaches Lua
+    // through PushScriptEntity as the class it was cast to (or one derived
+    // from it); nil when it is not one.
+    for (const ScriptEntityClass& known : classes.GetClasses())
+        if (known.castName)
+            entity.def(known.castName, known.cast);
+
     // CEntity comes before the classes that name it as their base: the
-    // binding library copies a base's methods when a class is registered.
-    scope classes = class_<Handle>("EHandle")
-                        .def(constructor<>())
-                        .def("GetIsValid", &Handle::GetIsValid)
-                        .def("Set", &Handle::Set)
-                        .def("Clear", &Handle::Clear)
-                        .def("GetWasValid", &Handle::GetWasValid)
-                        .def("GetPtr", &Handle::GetPtr);
-    classes,
-        class_<CEntity>("CEntity")
-            .def("GetId", &CEntity::GetId)
-            .def("GetPos", &GetPos)
-            .def("GetRadius", &CEntity::GetRadius)
-            .def("SetVel", &SetVel)
-            .def("ApplyImpulse", &CEntity::ApplyImpulse)
-            .def("GetHPFraction", &GetHPFraction)
-            .def("SetHPFraction", &SetHPFraction)
-            .def("DamageKill", &DamageKill)
-            .def("Kill", &CEntity::Kill)
-            .def("SetDamageLimiterRate", &CEntity::SetDamageLimiterRate)
-            .def("ApplyInvulnerability", &ScriptIntegers<&CEntity::ApplyInvulnerability>::Call)
-            .def("RemoveInvulnerability", &CEntity::RemoveInvulnerability)
-            .def("GetIsInvulnerable", &CEntity::GetIsInvulnerable)
-            .def("GetIsInvulAlmostOver", &CEntity::GetIsInvulAlmostOver)
-            .def("SetIsInvisible", &CEntity::SetIsInvisible)
-            .def("GetNotable", &CEntity::GetNotable)
-            .def("GetBuilding", &CEntity::GetBuilding)
-            .def("GetIsFriendly", &GetIsFriendly)
-            .def("GetHandle", &GetHandle)
-            .def("ToCHuman", &CastTo<seam::CHuman>)
-            .def("ToCHumanBuilding", &CastTo<seam::CHumanBuilding>)
-            .def("ToCHiveBoss", &CastTo<seam::CHiveBoss>)
-            .def("ToCBulwark", &CastTo<seam::CBulwark>)
-            .def("ToCNecronode", &CastTo<seam::CNecronode>)
-            .def("ToCPropCrate", &CastTo<seam::CPropCrate>)
-            .def("ToCCapturePoint", &CastTo<seam::CCapturePoint>)
-            .def(tostring(const_self)),
-        EntityClass<seam::CAnimationEffect>("CAnimationEffect")
-            .def("SetAngularVelocity", &SetAngularVelocity)
-            .def("SetScale", &SetScale)
-            .def("SetTimeGrading", &SetTimeGrading),
-        EntityClass<seam::CPropCrate>("CPropCrate"),
-        EntityClass<seam::CHumanBuilding>("CHumanBuilding").def(tostring(const_self)),
-        EntityClass<seam::CHuman>("CHuman"), EntityClass<seam::CNecronode>("CNecronode"),
-        EntityClass<seam::CBulwark>("CBulwark"),
-        EntityClass<seam::CHiveBoss>("CHiveBoss")
-            .enum_("constants")[value("ST_ZOMBIE", 0), value("ST_BRUTE", 1), value("ST_SPITTER", 2),
-                                value("ST_KAMI", 3), value("ST_NONE", 4)],
-        EntityClass<seam::CHive>("CHive"), EntityClass<seam::CCapturePoint>("CCapturePoint"),
-        EntityClass<seam::Chopper>("Chopper"), def("GetPlayerTeam", &ScriptPlayerTeam),
+    // binding library copies a base's methods, casts included, when a class
+    // is registered.
+    scope all = class_<Handle>("EHandle")
+                    .def(constructor<>())
+                    .def("GetIsValid", &Handle::GetIsValid)
+                    .def("Set", &Handle::Set)
+                    .def("Clear", &Handle::Clear)
+                    .def("GetWasValid", &Handle::GetWasValid)
+                    .def("GetPtr", &Handle::GetPtr);
+    all, entity;
+    for (const ScriptEntityClass& known : classes.GetClasses())
+        all, known.bind(known.name);
+    all, def("GetPlayerTeam", &ScriptPlayerTeam),
         class_<NamespaceEnum<0>>("Entity_TeamId")
             .enum_("constants")[value("TEAM_BLUE", TEAM_BLUE), value("TEAM_RED", TEAM_RED),
                                 value("TEAM_NONE", TEAM_NONE)],
@@ -246,5 +204,8 @@ luabind::scope ScriptClassesEntities()
                                 value("CT_STOP", CT_STOP), value("CT_REST", CT_REST),
                                 value("CT_GRENADE", CT_GRENADE), value("CT_RECYCLE", CT_RECYCLE),
                                 value("CT_ACTIVATE", CT_ACTIVATE)];
-    return classes;
+    module(L)[all];
+
+    lua_pushlightuserdata(L, const_cast<CScriptClassRegistry*>(&classes));
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &boundClassesKey);
 }

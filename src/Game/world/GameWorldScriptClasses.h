@@ -8,6 +8,9 @@
 // that binds them must see the same conversion.
 #include "world/ScriptEntityRef.h"
 
+class CScriptClassRegistry;
+struct lua_State;
+
 namespace luabind
 {
 struct scope;
@@ -19,8 +22,10 @@ luabind::scope ScriptClassGameWorld();
 // --- the level script's own classes (GameWorldScriptApiEntities.cpp) ---------
 // "DisplayedTextHandle": a script's hold on a tutorial text it showed.
 luabind::scope ScriptClassDisplayedTextHandle();
-// "EHandle", "CEntity" and every entity class scripts can meet (each with the
-// single Lua base CEntity), the function "GetPlayerTeam", and the enumeration
-// classes "Entity_TeamId", "EntityArranger_EBType", "PHSpawnType",
-// "ChopperOrder", "WeaponType" and "ICommandable".
-luabind::scope ScriptClassesEntities();
+// Registers "EHandle", "CEntity" with the casts of every registered entity
+// class, those classes (each with the single Lua base CEntity), the function
+// "GetPlayerTeam", and the enumeration classes "Entity_TeamId",
+// "EntityArranger_EBType", "PHSpawnType", "ChopperOrder", "WeaponType" and
+// "ICommandable". The state remembers the registry, which must outlive it:
+// PushScriptEntity picks each entity's class from it.
+void RegisterScriptClassesEntities(lua_State* L, const CScriptClassRegistry& classes);

@@ -6,9 +6,11 @@
 
 namespace seam
 {
-// Stand-in for the human building until the game has one (see
-// ScriptSeamEntities.h): what scripts see of it today, its note name, which
-// its tostring shows.
+// Stand-in for the human building until the game builds it: what level
+// scripts see of it today, its note name, which its tostring shows. It lives
+// in the namespace seam so that the real class can take its plain name. The
+// real class replaces this one in the registration in HumanScriptClasses.cpp
+// and this file goes.
 class CHumanBuilding : public CEntity
 {
 public:

@@ -4,9 +4,11 @@
 
 namespace seam
 {
-// Stand-in for the one-shot animation effect until the visual effects exist
-// (see ScriptSeamEntities.h): it keeps what a script sets, for the effect to
-// play once it is real. Each setter returns the effect, so calls chain.
+// Stand-in for the one-shot animation effect until the visual effects exist:
+// it keeps what a script sets, for the effect to play once it is real. Each
+// setter returns the effect, so calls chain. It lives in the namespace seam
+// so that the real class can take its plain name. The real class replaces
+// this one in the registration in EffectScriptClasses.cpp and this file goes.
 class CAnimationEffect : public CEntity
 {
 public:

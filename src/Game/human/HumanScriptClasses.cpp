@@ -1,0 +1,41 @@
+// The human side's classes as level scripts see them. The only source of the
+// folder that uses luabind: every human class a script can meet is bound here.
+
+#include "human/HumanClasses.h"
+
+#include "human/ScriptSeamChopper.h"
+#include "human/ScriptSeamHuman.h"
+#include "human/ScriptSeamHumanBuilding.h"
+#include "human/ScriptSeamPropCrate.h"
+#include "world/ScriptClassBinding.h"
+
+#include <luabind/operator.hpp>
+
+#include <ostream>
+
+namespace seam
+{
+// What tostring shows of a human building in a script.
+std::ostream& operator<<(std::ostream& out, const CHumanBuilding& building)
+{
+    return out << "HumanBuilding("
+               << "id=" << building.GetId() << ",notename=" << building.GetNoteName() << ")";
+}
+} // namespace seam
+
+namespace
+{
+luabind::scope BindHumanBuilding(const char* name)
+{
+    return ScriptEntityClassBinding<seam::CHumanBuilding>(name).def(luabind::tostring(luabind::const_self));
+}
+} // namespace
+
+void RegisterHumanScriptClasses(CScriptClassRegistry& classes)
+{
+    classes.Register(MakeScriptEntityClass<seam::CHuman>("CHuman", "ToCHuman"));
+    classes.Register(MakeScriptEntityClass<seam::CHumanBuilding>("CHumanBuilding", "ToCHumanBuilding",
+                                                                 &BindHumanBuilding));
+    classes.Register(MakeScriptEntityClass<seam::CPropCrate>("CPropCrate", "ToCPropCrate"));
+    classes.Register(MakeScriptEntityClass<seam::Chopper>("Chopper", nullptr));
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "world/Entity.h"
+
+namespace seam
+{
+// Stand-in for the towable crate until the game builds it: an empty entity
+// class that level scripts can already name (the Lua class CPropCrate and its
+// cast ToCPropCrate). No entity of the game is one yet, so casts to it give
+// nil; tests derive from it to play the real thing. It lives in the namespace
+// seam so that the real class can take its plain name. The real class replaces
+// this one in the registration in HumanScriptClasses.cpp and this file goes.
+class CPropCrate : public CEntity
+{
+public:
+    using CEntity::CEntity;
+};
+} // namespace seam
