@@ -55,17 +55,33 @@ TEST(NewsFeedTest, FetchMakesTheDocumentReadyOnce)
     EXPECT_EQ((std::vector<std::string>{"/news?productid=krelvane&version=1.02.2"}), server.Targets());
 }
 
-TEST(NewsFeedTest, FailedFetchLeavesTheFeedUnready)
+// A failed answer, and one longer than the feed takes (sent without a
+// length, so only counting stops it), leave nothing to show.
+TEST(NewsFeedTest, FailedOrOversizedFetchesLeaveTheFeedUnready)
 {
-    CLocalHttpServer server;
-    server.Route("/news", {404, "<news><story><title>Not found</title></story></news>", "", false});
-    CNewsFeed feed;
-    ASSERT_TRUE(feed.StartNewsFetch(server.URL("/news"), "krelvane", "1.02.2"));
-    for (int frame = 0; frame < 3000 && feed.IsFetching(); ++frame)
-        SDL_Delay(5);
-    ASSERT_FALSE(feed.IsFetching());
-    EXPECT_FALSE(feed.IsReady());
-    EXPECT_EQ(nullptr, feed.GetRoot());
+    const struct
+    {
+        const char* name;
+        CLocalHttpServer::Reply response;
+    } cases[] = {
+        {"not found", {404, "<news><story><title>Not found</title></story></news>", "", false}},
+        {"past the cap",
+         {200,
+          "<news><story><title>" + std::string(CNewsFeed::kMaxNewsBytes, 'x') + "</title></story></news>", "",
+          false, true}},
+    };
+    for (const auto& c : cases)
+    {
+        CLocalHttpServer server;
+        server.Route("/news", c.response);
+        CNewsFeed feed;
+        ASSERT_TRUE(feed.StartNewsFetch(server.URL("/news"), "krelvane", "1.02.2")) << c.name;
+        for (int frame = 0; frame < 3000 && feed.IsFetching(); ++frame)
+            SDL_Delay(5);
+        ASSERT_FALSE(feed.IsFetching()) << c.name;
+        EXPECT_FALSE(feed.IsReady()) << c.name;
+        EXPECT_EQ(nullptr, feed.GetRoot()) << c.name;
+    }
 }
 
 TEST(NewsFeedTest, TheFirstStoryIsReadAsTheMenuShowsIt)
@@ -104,19 +120,4 @@ TEST(NewsFeedTest, TheFirstStoryIsReadAsTheMenuShowsIt)
         EXPECT_EQ(c.link, story.link) << c.document;
     }
     EXPECT_FALSE(CNewsFeed::ReadFirstStory(nullptr).found);
-}
-
-TEST(NewsFeedTest, ANewsBodyPastItsCapLeavesTheFeedUnready)
-{
-    CLocalHttpServer server;
-    server.Route(
-        "/news",
-        {200, "<news><story><title>" + std::string(CNewsFeed::kMaxNewsBytes, 'x') + "</title></story></news>",
-         "", false, true});
-    CNewsFeed feed;
-    ASSERT_TRUE(feed.StartNewsFetch(server.URL("/news"), "krelvane", "1.02.2"));
-    for (int frame = 0; frame < 3000 && feed.IsFetching(); ++frame)
-        SDL_Delay(5);
-    ASSERT_FALSE(feed.IsFetching());
-    EXPECT_FALSE(feed.IsReady());
 }
