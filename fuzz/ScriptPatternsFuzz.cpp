@@ -23,7 +23,8 @@ extern "C"
 
 namespace
 {
-constexpr int kBudget = 2000000;
+// Small, so that inputs that backtrack long cost the fuzzer little time.
+constexpr int kBudget = 200000;
 const char* const kExceeded = "script exceeded its budget";
 
 lua_State* NewState(bool ours)
@@ -66,8 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    static lua_State* const s_ours = NewState(true);
-    static lua_State* const s_lua = NewState(false);
     static const char* const kChunks[] = {
         "return string.find(s, p)",
         "return string.find(s, p, 3)",
@@ -92,14 +91,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else
             texts[part] += static_cast<char>(data[i]);
     }
+    // Fresh states for each input: garbage a state kept from one input to the
+    // next would have the fuzzer look for leaks after every one.
+    lua_State* const oursState = NewState(true);
     std::string ours;
     {
-        CScriptBudget budget(s_ours);
-        ours = Run(s_ours, chunk, texts);
+        CScriptBudget budget(oursState);
+        ours = Run(oursState, chunk, texts);
     }
+    lua_close(oursState);
     if (ours.find(kExceeded) != std::string::npos)
         return 0;
-    const std::string lua = Run(s_lua, chunk, texts);
+    lua_State* const luaState = NewState(false);
+    const std::string lua = Run(luaState, chunk, texts);
+    lua_close(luaState);
     if (ours != lua)
     {
         fprintf(stderr, "%s\nours: %s\nLua's: %s\n", chunk, ours.c_str(), lua.c_str());
