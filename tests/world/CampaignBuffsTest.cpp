@@ -4,6 +4,7 @@
 #include "ui/UIElement.h"
 #include "ui/UIParent.h"
 #include "world/GameWorld.h"
+#include "world/WorldHudLink.h"
 #include "ui/WorldBuildMenu.h"
 
 #include "CapturePointFakes.h"
@@ -126,12 +127,12 @@ protected:
     {
         menu = new CFakeBuildMenu(&root);
         root.AddChild(menu, "constructionMenu");
-        level.world->SetHudRoot(&root);
+        level.world->GetHudLink().SetRoot(&root);
         // Research locked unless a test opens it.
         for (int upgrade = MU_MINI_GRENADES; upgrade <= MU_CHOPPER; ++upgrade)
             level.upgrades.locked.insert(upgrade);
     }
-    ~PurchaseButtonsTest() override { level.world->SetHudRoot(nullptr); }
+    ~PurchaseButtonsTest() override { level.world->GetHudLink().SetRoot(nullptr); }
 
     BuffWorld level;
     CUIParent root;

@@ -24,6 +24,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldTestSupport.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldHudLink.h"
 
 #include <gtest/gtest.h>
 
@@ -321,7 +322,7 @@ TEST_F(LevelLookTest, TheTestYardShowsTheSquadsRoutesAndTheWedgesOfItsOrders)
     CUIParent hud(m_world.get());
     auto* commandMenu = new CFakeBuildMenu(&hud);
     hud.AddChild(commandMenu, "commandMenu");
-    m_world->SetHudRoot(&hud);
+    m_world->GetHudLink().SetRoot(&hud);
     m_world->GetSelection().push_back(EHandle<>(leader));
     m_world->GetPlayerInput().RefreshCommandMenu();
     ASSERT_TRUE(commandMenu->IsEnabled(GetCommandName(CT_ACTIVATE)));
@@ -349,5 +350,5 @@ TEST_F(LevelLookTest, TheTestYardShowsTheSquadsRoutesAndTheWedgesOfItsOrders)
     EXPECT_LT(grenade.g, 60);
     const CGLTestContext::Pixel offer = pixel(site->GetPos() + vect2f(3.6f, 0.0f));
     EXPECT_GT(offer.r + offer.g + offer.b, 3 * 220);
-    m_world->SetHudRoot(nullptr);
+    m_world->GetHudLink().SetRoot(nullptr);
 }

@@ -16,6 +16,7 @@
 #include "support/fakes/FakeMutationManager.h"
 #include "support/fakes/FakeStatManager.h"
 #include "world/StatManager.h"
+#include "world/WorldHudLink.h"
 
 #include "HudFeedbackFakes.h"
 #include "MissionFakes.h"
@@ -119,7 +120,7 @@ TEST_F(MissionEndTest, GameOverEndsTheLevelOnceWithEitherOutcome)
         CUIParent hud(nullptr);
         auto* announcements = new CFakeAnnouncements(&hud);
         hud.AddChild(announcements, "AnnouncementList");
-        m_world->SetHudRoot(&hud);
+        m_world->GetHudLink().SetRoot(&hud);
 
         m_world->GameOver(c.won);
         ASSERT_EQ(m_bus.notices.size(), 1u);
@@ -146,7 +147,7 @@ TEST_F(MissionEndTest, GameOverEndsTheLevelOnceWithEitherOutcome)
         EXPECT_EQ(m_reports.events.size(), reports);
         EXPECT_EQ(m_host.messages.size(), 1u);
         EXPECT_EQ(announcements->calls.size(), 2u);
-        m_world->SetHudRoot(nullptr);
+        m_world->GetHudLink().SetRoot(nullptr);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldHudLink.h"
 
 #include "OptionsHost.h"
 #include "OrderFakes.h"
@@ -49,7 +50,7 @@ protected:
         world->SetHud(&hud);
         notes.Listen(*world);
         world->SetEntityFactory(&factory);
-        world->SetHudRoot(&root);
+        world->GetHudLink().SetRoot(&root);
         world->SetGamePhase(1);
         for (const char* name :
              {"commandMenu", "armouryMenu", "trainingMenu", "researchMenu", "constructionMenu"})
@@ -90,7 +91,7 @@ protected:
         world->GetCamera().SetMousePosition(640, 360);
         Step();
     }
-    ~PlayerOrdersTest() override { world->SetHudRoot(nullptr); }
+    ~PlayerOrdersTest() override { world->GetHudLink().SetRoot(nullptr); }
 
     void Step(int count = 1)
     {
@@ -1021,19 +1022,19 @@ TEST_F(PlayerOrdersTest, TheWorldsCommandSideShowsThePromptResetsTheMenusAndClos
     } prompts[] = {{{"Paint Targets", true}, true}, {{"Select Target", false}, false}, {{"", true}, true}};
     for (const auto& c : prompts)
     {
-        world->ShowCommandPrompt(c.prompt);
+        world->GetHudLink().ShowCommandPrompt(c.prompt);
         EXPECT_EQ(c.prompt.text, promptLine->GetText());
         EXPECT_EQ(c.shown, promptLine->IsVisible()) << c.prompt.text;
         EXPECT_EQ(c.shown, promptGroup->IsVisible()) << c.prompt.text;
     }
 
     // An armed chopper strike with selections in the menus, then the reset.
-    world->ShowCommandPrompt(CommandPrompt{"Target Chopper Strike", true});
+    world->GetHudLink().ShowCommandPrompt(CommandPrompt{"Target Chopper Strike", true});
     chopperButton->SetDisabled(false);
     chopperButton->SetSelected(true);
     for (const char* name : {"armouryMenu", "commandMenu", "researchMenu"})
         menus[name]->SetButtonSelected("Something", true, false);
-    world->ResetCommandMenus();
+    world->GetHudLink().ResetCommandMenus();
     EXPECT_TRUE(chopperButton->disabled);
     EXPECT_FALSE(chopperButton->selected);
     for (const char* name : {"armouryMenu", "commandMenu", "researchMenu"})
@@ -1045,8 +1046,8 @@ TEST_F(PlayerOrdersTest, TheWorldsCommandSideShowsThePromptResetsTheMenusAndClos
     world->RefreshAvailableButtons();
     world->OnUIEvent("Toggle:Armoury", nullptr);
     ASSERT_TRUE(menus["armouryMenu"]->IsVisible());
-    EXPECT_TRUE(world->CloseBuildMenus());
+    EXPECT_TRUE(world->GetHudLink().CloseBuildMenus());
     EXPECT_FALSE(menus["armouryMenu"]->IsVisible());
     EXPECT_TRUE(menus["commandMenu"]->IsVisible());
-    EXPECT_FALSE(world->CloseBuildMenus());
+    EXPECT_FALSE(world->GetHudLink().CloseBuildMenus());
 }

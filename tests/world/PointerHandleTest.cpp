@@ -1,5 +1,6 @@
 #include "support/HeadlessWorld.h"
 #include "world/PointerHandle.h"
+#include "world/WorldHudLink.h"
 #include "ui/PointerPane.h"
 
 #include "HudFeedbackFakes.h"
@@ -13,14 +14,14 @@ TEST(PointerHandle, RefreshesAndReleasesItsArrowsOnce)
 {
     auto world = MakeHeadlessWorld();
     CRecordingPointerPane pane;
-    world->SetPointerPane(&pane);
+    world->GetHudLink().SetPointerPane(&pane);
     PointerHandle empty;
     EXPECT_FALSE(empty.IsValid());
     empty.Release();
     empty.Refresh();
 
     PointerHandle handle;
-    handle.Set(world.get(), 7);
+    handle.Set(&world->GetHudLink(), 7);
     EXPECT_TRUE(handle.IsValid());
     PointerHandle copy = handle; // a second handle to the same arrows
     handle.Refresh();
@@ -31,7 +32,7 @@ TEST(PointerHandle, RefreshesAndReleasesItsArrowsOnce)
     EXPECT_TRUE(copy.IsValid()) << "a copy stays valid until it is released itself";
 
     PointerHandle noId;
-    noId.Set(world.get(), 0);
+    noId.Set(&world->GetHudLink(), 0);
     EXPECT_FALSE(noId.IsValid());
 }
 
@@ -41,13 +42,13 @@ TEST(PointerHandle, NeverReachesAPaneTheHudReplaced)
     PointerHandle handle;
     {
         auto old = std::make_unique<CRecordingPointerPane>();
-        world->SetPointerPane(old.get());
-        handle.Set(world.get(), 3);
+        world->GetHudLink().SetPointerPane(old.get());
+        handle.Set(&world->GetHudLink(), 3);
         // The HUD is rebuilt: the old pane is freed, a new one hands out ids anew.
-        world->SetPointerPane(nullptr);
+        world->GetHudLink().SetPointerPane(nullptr);
     }
     CRecordingPointerPane rebuilt;
-    world->SetPointerPane(&rebuilt);
+    world->GetHudLink().SetPointerPane(&rebuilt);
     handle.Refresh();
     handle.Release();
     EXPECT_TRUE(rebuilt.calls.empty()) << "arrow 3 of the new pane is not the handle's";

@@ -19,6 +19,7 @@
 #include "WorldTestSupport.h"
 #include "world/GameWorld.h"
 #include "world/ScriptEntityRef.h"
+#include "world/WorldHudLink.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
@@ -43,12 +44,12 @@ protected:
                    Attach<IDialogueManager>(&m_dialogue), Attach<IMutationManager>(&m_mutations),
                    Attach<IMarineUpgradeManager>(&m_upgrades), Attach<IEffectSpawner>(&m_effects)}));
         m_world->SetHud(&m_hud);
-        m_world->SetPointerPane(&m_pane);
+        m_world->GetHudLink().SetPointerPane(&m_pane);
         // A HUD holding just the announcement list; HUD tests bring their own.
         m_hudRoot = std::make_unique<CUIParent>(nullptr);
         m_announcements = new CFakeAnnouncements(m_hudRoot.get());
         m_hudRoot->AddChild(m_announcements, "AnnouncementList");
-        m_world->SetHudRoot(m_hudRoot.get());
+        m_world->GetHudLink().SetRoot(m_hudRoot.get());
         m_world->SetGamePhase(GS_RUNNING);
     }
 

@@ -11,6 +11,7 @@
 #include "ui/UITextRect.h"
 #include "world/GameWorld.h"
 #include "world/WorldCounters.h"
+#include "world/WorldHudLink.h"
 
 #include "CapturePointFakes.h"
 #include "support/fakes/FakeHumanForces.h"
@@ -32,9 +33,9 @@ protected:
           root(world.get())
     {
         world->SetHud(&hud);
-        world->SetHudRoot(&root);
+        world->GetHudLink().SetRoot(&root);
     }
-    ~SquadSlotsTest() override { world->SetHudRoot(nullptr); }
+    ~SquadSlotsTest() override { world->GetHudLink().SetRoot(nullptr); }
 
     CFakeMarine* AddSquadMarine(const vect2f& pos, int weapon = WT_AUTORIFLE)
     {
@@ -256,7 +257,7 @@ TEST_F(SpawnPanelTest, ThePanelMakesRoomForTheMarineTabs)
 TEST_F(SquadSlotsTest, WithoutThePanelNothingIsRefreshed)
 {
     world->RefreshMarineSpawnPanel();
-    world->SetHudRoot(nullptr);
+    world->GetHudLink().SetRoot(nullptr);
     world->RefreshMarineSpawnPanel();
     EXPECT_TRUE(root.GetChildren().empty());
 }
@@ -358,7 +359,7 @@ TEST_F(SquadSlotsTest, AShortageSaysHowManyBPAreMissingAndPulsesTheCounter)
     }
 
     // Without the counter the notice still tells the player.
-    world->SetHudRoot(nullptr);
+    world->GetHudLink().SetRoot(nullptr);
     mutations.notices.clear();
     world->ShowInsufficientBuildPoints(false, 2);
     ASSERT_EQ(mutations.notices.size(), 1u);

@@ -13,6 +13,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldHudLink.h"
 
 #include "HudFeedbackFakes.h"
 #include "WorldTestSupport.h"
@@ -34,7 +35,7 @@ protected:
     WorldFeedbackTest() : m_world(MakeHeadlessWorld()), m_hud(nullptr)
     {
         m_world->SetGamePhase(GS_RUNNING);
-        m_world->SetHudRoot(&m_hud);
+        m_world->GetHudLink().SetRoot(&m_hud);
         auto* resources = new CUIGroup(&m_hud);
         m_hud.AddChild(resources, "ResourceGroup");
         m_ammo = new CUIRectangle(resources, rectf(100, 200, 10, 40));
@@ -42,7 +43,7 @@ protected:
         m_bp = new CUIRectangle(resources, rectf(300, 340, 10, 40));
         resources->AddChild(m_bp, "bp_counter");
     }
-    ~WorldFeedbackTest() override { m_world->SetHudRoot(nullptr); }
+    ~WorldFeedbackTest() override { m_world->GetHudLink().SetRoot(nullptr); }
 
     std::vector<CUIImageWave*> Waves()
     {
@@ -95,12 +96,12 @@ TEST_F(WorldFeedbackTest, PointerNoticesGoToThePaneStyledByKind)
 {
     auto* entity = new CTestEntity(m_world.get());
     m_world->AddEntity(entity, false);
-    EXPECT_FALSE(m_world->AddPointerNotice(entity, PNT_ATTENTION_TEMP).IsValid()); // no pane yet
+    EXPECT_FALSE(m_world->GetHudLink().AddPointerNotice(entity, PNT_ATTENTION_TEMP).IsValid()); // no pane yet
 
     CRecordingPointerPane paneObject;
     CRecordingPointerPane* pane = &paneObject;
-    m_world->SetPointerPane(pane);
-    const PointerHandle notice = m_world->AddPointerNotice(entity, PNT_POINT_CAPTURE);
+    m_world->GetHudLink().SetPointerPane(pane);
+    const PointerHandle notice = m_world->GetHudLink().AddPointerNotice(entity, PNT_POINT_CAPTURE);
     EXPECT_EQ(notice.GetId(), 40 + PNT_POINT_CAPTURE);
     ASSERT_EQ(pane->notices.size(), 1u);
     EXPECT_EQ(pane->notices[0].entity, entity);
@@ -108,24 +109,24 @@ TEST_F(WorldFeedbackTest, PointerNoticesGoToThePaneStyledByKind)
     EXPECT_TRUE(pane->notices[0].style.alarm);
 
     // Kind 1 is the pane's training arrow.
-    EXPECT_EQ(m_world->AddPointerNotice(entity, PNT_TRAINING).GetId(), 7);
+    EXPECT_EQ(m_world->GetHudLink().AddPointerNotice(entity, PNT_TRAINING).GetId(), 7);
     EXPECT_EQ(pane->arrows, std::vector<CEntity*>{entity});
     EXPECT_EQ(pane->notices.size(), 1u);
 
-    m_world->RemovePointerNotice(entity, PNT_TRAINING);
+    m_world->GetHudLink().RemovePointerNotice(entity, PNT_TRAINING);
     ASSERT_EQ(pane->removed.size(), 1u);
     EXPECT_EQ(pane->removed[0].kind, PNT_TRAINING);
-    m_world->SetPointerPane(nullptr);
+    m_world->GetHudLink().SetPointerPane(nullptr);
 }
 
 TEST_F(WorldFeedbackTest, AnnouncementsStopWhenTheGameIsOver)
 {
-    EXPECT_FALSE(m_world->AddAnnouncement("no list yet"));
+    EXPECT_FALSE(m_world->GetHudLink().AddAnnouncement("no list yet"));
     auto* list = new CFakeAnnouncements(&m_hud);
     m_hud.AddChild(list, "AnnouncementList");
-    EXPECT_TRUE(m_world->AddAnnouncement("Hive sighted"));
+    EXPECT_TRUE(m_world->GetHudLink().AddAnnouncement("Hive sighted"));
     m_world->SetGamePhase(GS_LOST);
-    EXPECT_FALSE(m_world->AddAnnouncement("too late"));
+    EXPECT_FALSE(m_world->GetHudLink().AddAnnouncement("too late"));
     EXPECT_EQ(list->lines, std::vector<std::string>{"Hive sighted"});
 }
 
@@ -133,9 +134,9 @@ TEST_F(WorldFeedbackTest, WavesCentreOnTheirCounters)
 {
     m_world->GetCounters().SetMaxResources(10);
     m_world->GetCounters().ChangeResources(5 - m_world->GetCounters().GetResources());
-    m_world->ShowAmmoGain(false);
-    m_world->ShowBuildPointGain();
-    m_world->ShowEventWave(); // no "EventIndicator": nothing
+    m_world->GetHudLink().ShowAmmoGain(false);
+    m_world->GetHudLink().ShowBuildPointGain();
+    m_world->GetHudLink().ShowEventWave(); // no "EventIndicator": nothing
     const std::vector<CUIImageWave*> waves = Waves();
     ASSERT_EQ(waves.size(), 2u);
     // AP 5 of 10: the middle of the meter; 0.6 of its diagonal.
@@ -152,8 +153,8 @@ TEST_F(WorldFeedbackTest, WavesStandWhereTheRootSeesTheirCounters)
     m_hud.GetChild("ResourceGroup")->ToCUIGroup()->SetOffset(vect2f(500.0f, 300.0f));
     auto* indicator = new CUIRectangle(&m_hud, rectf(40, 70, 100, 140));
     m_hud.AddChild(indicator, "EventIndicator");
-    m_world->ShowBuildPointGain();
-    m_world->ShowEventWave();
+    m_world->GetHudLink().ShowBuildPointGain();
+    m_world->GetHudLink().ShowEventWave();
     const std::vector<CUIImageWave*> waves = Waves();
     ASSERT_EQ(waves.size(), 2u);
     EXPECT_EQ(waves[0]->GetPosition(), vect2f(820, 325));
@@ -164,9 +165,9 @@ TEST_F(WorldFeedbackTest, WavesStandWhereTheRootSeesTheirCounters)
 TEST_F(WorldFeedbackTest, AnAmmunitionShortagePointsTheGuideArrowAtTheMeter)
 {
     const std::string arrowName = "#UIHilight_Arrow:ResourceGroup:ammo_counter";
-    m_world->ShowAmmoGain(false);
+    m_world->GetHudLink().ShowAmmoGain(false);
     EXPECT_EQ(m_hud.GetChild(arrowName)->ToCUIArrowGuide(), nullptr);
-    m_world->ShowAmmoGain(true);
+    m_world->GetHudLink().ShowAmmoGain(true);
     CUIArrowGuide* arrow = m_hud.GetChild(arrowName)->ToCUIArrowGuide();
     ASSERT_NE(arrow, nullptr);
     EXPECT_TRUE(arrow->IsVisible());
@@ -179,11 +180,11 @@ TEST_F(WorldFeedbackTest, PickupsNearTheViewsEdgeShowNoWave)
 {
     const rectf view = m_world->GetCamera().GetViewRect();
     const float y = (view.minY + view.maxY) / 2.0f;
-    m_world->ShowAmmoGainIfVisible(vect2f(view.minX + 4.0f, y), false);
+    m_world->GetHudLink().ShowAmmoGainIfVisible(vect2f(view.minX + 4.0f, y), false);
     EXPECT_TRUE(Waves().empty());
-    m_world->ShowAmmoGainIfVisible(vect2f(view.maxX + 1.0f, y), false);
+    m_world->GetHudLink().ShowAmmoGainIfVisible(vect2f(view.maxX + 1.0f, y), false);
     EXPECT_TRUE(Waves().empty());
-    m_world->ShowAmmoGainIfVisible(vect2f(view.minX + 6.0f, y), false);
+    m_world->GetHudLink().ShowAmmoGainIfVisible(vect2f(view.minX + 6.0f, y), false);
     EXPECT_EQ(Waves().size(), 1u);
 }
 
@@ -221,15 +222,15 @@ TEST_F(WorldFeedbackTest, AHeldOrMovedPressBecomesABoxSelection)
 
 TEST_F(WorldFeedbackTest, TheGameMenuLocksThePointer)
 {
-    EXPECT_FALSE(m_world->GetIsMenuLocked());
+    EXPECT_FALSE(m_world->GetHudLink().GetIsMenuLocked());
     auto* menu = new CUIRectangle(&m_hud, rectf(0, 10, 0, 10));
     m_hud.AddChild(menu, "GameMenu");
-    EXPECT_TRUE(m_world->GetIsGameMenuVisible());
-    EXPECT_TRUE(m_world->GetIsMenuLocked());
+    EXPECT_TRUE(m_world->GetHudLink().GetIsGameMenuVisible());
+    EXPECT_TRUE(m_world->GetHudLink().GetIsMenuLocked());
     menu->SetVisible(false);
-    EXPECT_FALSE(m_world->GetIsMenuLocked());
-    m_world->SetMenuLocked(true);
-    EXPECT_TRUE(m_world->GetIsMenuLocked());
+    EXPECT_FALSE(m_world->GetHudLink().GetIsMenuLocked());
+    m_world->GetHudLink().SetMenuLocked(true);
+    EXPECT_TRUE(m_world->GetHudLink().GetIsMenuLocked());
 }
 
 TEST_F(WorldFeedbackTest, ThePointerOverTheHudHidesNoTips)
@@ -248,7 +249,7 @@ TEST(AmmoCounterStyle, LargePointsUpToTenAmmunition)
 {
     auto world = MakeHeadlessWorld();
     CUIParent hud(nullptr);
-    world->SetHudRoot(&hud);
+    world->GetHudLink().SetRoot(&hud);
     auto* resources = new CUIGroup(&hud);
     hud.AddChild(resources, "ResourceGroup");
     auto* meter = new CUICounterDisplay(resources, rectf(0, 100, 0, 10), "AmmoPt", 0.4f);
@@ -256,8 +257,8 @@ TEST(AmmoCounterStyle, LargePointsUpToTenAmmunition)
     for (const auto& c : {std::make_pair(10, 0.55f), std::make_pair(11, 0.4f), std::make_pair(3, 0.55f)})
     {
         world->GetCounters().SetMaxResources(c.first);
-        world->RefreshAmmoCounterStyle();
+        world->GetHudLink().RefreshAmmoCounterStyle();
         EXPECT_EQ(meter->GetSpacing(), c.second) << c.first;
     }
-    world->SetHudRoot(nullptr);
+    world->GetHudLink().SetRoot(nullptr);
 }

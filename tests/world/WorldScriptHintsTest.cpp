@@ -10,6 +10,7 @@
 #include "ui/UITextRect.h"
 #include "world/PointerTypes.h"
 #include "world/WorldCamera.h"
+#include "world/WorldHudLink.h"
 
 #include <cmath>
 
@@ -135,9 +136,9 @@ protected:
             m_root->AddChild(group, menu);
             m_menus[menu] = group;
         }
-        m_world->SetHudRoot(m_root.get());
+        m_world->GetHudLink().SetRoot(m_root.get());
     }
-    void TearDown() override { m_world->SetHudRoot(nullptr); }
+    void TearDown() override { m_world->GetHudLink().SetRoot(nullptr); }
 
     CUIImageWobbler* Frame(const std::string& id)
     {
@@ -197,7 +198,7 @@ TEST_F(ScriptHudTest, MissingMenusDoNotCountAsOpen)
 {
     // Looked-up names the HUD lacks yield its placeholder, which is "visible".
     CUIParent bare(nullptr);
-    m_world->SetHudRoot(&bare);
+    m_world->GetHudLink().SetRoot(&bare);
     ASSERT_TRUE(Run("GameWorld:SetEventIndicator('x')"));
     EXPECT_EQ(m_dialogue.indicatorCalls, (std::vector<bool>{false}));
 }

@@ -5,6 +5,7 @@
 #include "world/PointerTypes.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
+#include "world/WorldHudLink.h"
 
 #include "CapturePointFakes.h"
 #include "HudFeedbackFakes.h"
@@ -216,9 +217,9 @@ TEST_F(WorldSquadTest, CallingBackADeadMarineDropsItsCrateOrRefundsItsWeapon)
     forces.bunker = AddBuilding(vect2f(100.0f, 100.0f));
     world->SetMarinePrice(5);
     CRecordingPointerPane pane;
-    world->SetPointerPane(&pane);
+    world->GetHudLink().SetPointerPane(&pane);
     world->DespawnMarine();
-    world->SetPointerPane(nullptr);
+    world->GetHudLink().SetPointerPane(nullptr);
     ASSERT_EQ(forces.crates.size(), 1u);
     const CFakeThing* crate = forces.crates[0];
     EXPECT_EQ(crate->value, WT_FLAMETHROWER);

@@ -11,6 +11,7 @@
 #include "ui/UITextRect.h"
 #include "world/GameWorld.h"
 #include "world/GameWorldInput.h"
+#include "world/WorldHudLink.h"
 #include "ui/PointerPane.h"
 
 #include <cstdio>
@@ -31,8 +32,8 @@ CGameHud::~CGameHud()
     // is about to go.
     if (m_world.GetHudRoot() == m_root.get())
     {
-        m_world.SetHudRoot(nullptr);
-        m_world.SetPointerPane(nullptr);
+        m_world.GetHudLink().SetRoot(nullptr);
+        m_world.GetHudLink().SetPointerPane(nullptr);
     }
 }
 
@@ -145,5 +146,5 @@ void CGameHud::ShowFloatingText(const vect2f& pos, const std::string& text, cons
 
 void CGameHud::ShowAmmunitionGain(bool shortage)
 {
-    m_world.ShowAmmoGain(shortage);
+    m_world.GetHudLink().ShowAmmoGain(shortage);
 }

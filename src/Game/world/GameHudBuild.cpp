@@ -25,6 +25,7 @@
 #include "world/WeaponType.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
+#include "world/WorldHudLink.h"
 
 #include <algorithm>
 #include <utility>
@@ -114,10 +115,10 @@ void CGameHud::Build()
         m_root->LoadSVG(file, static_cast<float>(m_world.GetCamera().GetScreenWidth()),
                         static_cast<float>(m_world.GetCamera().GetScreenHeight()));
     m_built = true;
-    m_world.SetHudRoot(m_root.get());
+    m_world.GetHudLink().SetRoot(m_root.get());
     // A new pane, or none: either way every pointer handle into the old tree
     // now reaches nothing.
-    m_world.SetPointerPane(dynamic_cast<IPointerPane*>(Find("pointer_pane")));
+    m_world.GetHudLink().SetPointerPane(dynamic_cast<IPointerPane*>(Find("pointer_pane")));
 
     FillBuildMenus();
     SetUpChopperButton();

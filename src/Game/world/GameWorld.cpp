@@ -30,6 +30,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldHudLink.h"
 #include "world/WorldInputHandler.h"
 #include "world/WorldReplay.h"
 #include "world/WorldServices.h"
@@ -80,6 +81,7 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
         CConstantManager::GetInstance().GetFloat("BaseSpriteScale", 1.0f / m_camera->GetMaxScale());
     m_drawing = std::make_unique<CWorldDrawing>(*this);
     m_playerInput = std::make_unique<CGameWorldInput>(*this);
+    m_hudLink = std::make_unique<CWorldHudLink>(*this, m_playerInput.get());
     m_gameHud = std::make_unique<CGameHud>(*this, *m_playerInput);
     SetInputHandler(m_playerInput.get());
     SetHud(m_gameHud.get());

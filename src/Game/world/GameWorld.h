@@ -8,7 +8,6 @@
 #include "world/DisplayedTextHandle.h"
 #include "script/LevelScriptHost.h"
 #include "world/EHandle.h"
-#include "world/CommandPrompt.h"
 #include "world/EntityHandleTable.h"
 #include "world/EntityWorld.h"
 #include "world/FloatingTextRepeat.h"
@@ -41,6 +40,7 @@ class CWorkerPool;
 class CWorldCamera;
 class CWorldCounters;
 class CWorldDrawing;
+class CWorldHudLink;
 class CWorldReplay;
 class ICommandable;
 class IPointerPane;
@@ -93,6 +93,7 @@ enum GameState
 //   WorldReplay.h          the input queue, replays, the desync trace, frame hashes
 //   WorldCounters.h        the AP and BP counters and the loading progress
 //   WorldDrawing.h         the drawing passes, decal layers, light map, level texture
+//   WorldHudLink.h         the HUD root, pointer pane, feedback waves, announcements, menus
 // GameWorldForwards.cpp keeps their operations under the world's names where
 // level scripts or other subsystems call them on the world.
 //
@@ -495,15 +496,6 @@ public:
     void SetHud(IWorldHud* hud) { m_hud = hud; }
     IWorldHud* GetHud() const { return m_hud; }
     void SetInputHandler(IWorldInputHandler* handler) { m_inputHandler = handler; }
-    // The HUD's pointer pane; each new pane (or none) starts a new generation,
-    // so pointer handles from an older pane reach nothing.
-    void SetPointerPane(IPointerPane* pane)
-    {
-        m_pointerPane = pane;
-        ++m_pointerPaneGeneration;
-    }
-    IPointerPane* GetPointerPane() const { return m_pointerPane; }
-    unsigned GetPointerPaneGeneration() const { return m_pointerPaneGeneration; }
 
     // --- level drawing (WorldDrawing.h) -----------------------------------------------------------
     // The passes, their switches and layers, and what the pointer shows.
@@ -520,8 +512,6 @@ public:
         m_fadeOutPeriod = period;
     }
     int GetFadeOutPeriod() const { return m_fadeOutPeriod; }
-    // The HUD the draw shows; not owned (the HUD construction owns it).
-    void SetHudRoot(CUIParent* root) { m_hudRoot = root; }
 
     // --- level set-up and teardown (GameWorldLevel.cpp, GameWorldTeardown.cpp) --------------
     // Loads a level or difficulty script: its "MapSkinFilename", its mission
@@ -555,8 +545,13 @@ public:
     void ReportMissionEvent(int type);
 
     // --- the player's orders and the HUD (GameWorldInput*.cpp, GameHud*.cpp) -----------------
-    // The HUD root the draw shows and the input looks widgets up in; may be null.
-    CUIParent* GetHudRoot() const { return m_hudRoot; }
+    // The world's side of the HUD (WorldHudLink.h): its root, pointer pane,
+    // feedback, announcements, menus and menu lock.
+    CWorldHudLink& GetHudLink() { return *m_hudLink; }
+    const CWorldHudLink& GetHudLink() const { return *m_hudLink; }
+    // The HUD root the draw shows and the input looks widgets up in; may be
+    // null (the link's, under the name the other subsystems use).
+    CUIParent* GetHudRoot() const;
     IWorldInputHandler* GetInputHandler() const { return m_inputHandler; }
     // The world's own player input and HUD, attached as its input handler and
     // HUD at construction (tests may attach fakes in their place). The HUD is
@@ -647,7 +642,7 @@ private:
     std::unique_ptr<CVectorMap> m_vectorMap;
 
     std::unique_ptr<CWorldDrawing> m_drawing;
-    CUIParent* m_hudRoot = nullptr;
+    std::unique_ptr<CWorldHudLink> m_hudLink;
 
     // --- the bus and the services
     std::unique_ptr<CNotificationCenter> m_notificationCenter;
@@ -672,8 +667,6 @@ private:
     int m_lastReinforcementCost = 0;
     IWorldHud* m_hud = nullptr;
     IWorldInputHandler* m_inputHandler = nullptr;
-    IPointerPane* m_pointerPane = nullptr;
-    unsigned m_pointerPaneGeneration = 0;
     CEntityFactory* m_entityFactory;
     std::unique_ptr<CEntityArranger> m_entityArranger;
 
@@ -773,12 +766,6 @@ public:
     void ShowInsufficientBuildPoints(bool showArrow, int missing);
 
 private:
-    // Every feedback wave of the HUD: a new wave in the colour at the widget
-    // of the group (or of the root, group ""), radius radiusFactor x the
-    // widget's diagonal, centred along of the way across it at mid-height;
-    // all in the root's coordinates. Nothing without the widget.
-    void AddCounterWave(const std::string& colour, const std::string& group, const std::string& widget,
-                        float radiusFactor, float along = 0.5f);
     // Points of the list that the marines (or the aliens) hold.
     void CollectCapturePoints(bool heldByMarines, std::vector<CEntity*>& out) const;
     bool GetLevelRule(const char* name) const;
@@ -822,38 +809,18 @@ public:
     static constexpr unsigned kNotSelected = ~0u;
     unsigned GetSelectionIndex(const CEntity* entity) const;
 
-    // HUD feedback. Each finds its widgets by name under the HUD root and does
-    // nothing without them.
-    // A new line of "AnnouncementList", unless the game is over; false when
-    // nothing took the line.
+    // The HUD link's feedback under the names level scripts and the other
+    // subsystems call them by (GameWorldForwards.cpp).
     bool AddAnnouncement(const std::string& text);
-    // A notice in the pointer pane styled by its kind (kind 1: the tutorial's
-    // training arrow); an empty handle without the pane or the entity.
     PointerHandle AddPointerNotice(CEntity* entity, int kind);
     void RemovePointerNotice(CEntity* entity, int kind);
     void RemovePointerNoticeByHandle(PointerHandle& handle) { handle.Release(); }
     void ShowBuildPointGain();
-    void ShowAmmoGain(bool withArrow);
-    // Only for a point at least 5 units inside the view.
     void ShowAmmoGainIfVisible(const vect2f& point, bool withArrow);
     void ShowEventWave();
-    // The command prompt line ("commandPrompt" in "commandPromptGroup"): the
-    // text is set either way, the line shows only while visible is set.
-    void ShowCommandPrompt(const CommandPrompt& prompt);
-    // Back to no pending command: the armoury, command and research menus lose
-    // their selection, the chopper strike button is disabled until a strike
-    // is offered again, and the prompt hides.
-    void ResetCommandMenus();
-    // Closes the armoury, training and research menus with their key
-    // contexts; true when one of them was open.
     bool CloseBuildMenus();
-    // "ammo_counter" shows large points while the AP maximum is 10 or less.
-    void RefreshAmmoCounterStyle();
-    // Adds a widget to the HUD root (which owns it) under no name.
-    void AddHudWidget(CUIElement* widget);
-    bool GetIsGameMenuVisible() const;
-    bool GetIsMenuLocked() const { return m_menuLocked || GetIsGameMenuVisible(); }
-    void SetMenuLocked(bool locked) { m_menuLocked = locked; }
+    // The widget framework asks it before it lets the pointer act on the level.
+    bool GetIsMenuLocked() const;
     // A mouse motion: positions, the drag state (a press held over 1000 ms or
     // moved over 3 pixels becomes a box selection) and the pointer-over-HUD flag.
     void OnMouseMotion(uint16_t x, uint16_t y);
@@ -862,9 +829,6 @@ public:
     int GetDragState() const { return m_dragState; }
 
 private:
-    CUIElement* FindHudWidget(const std::string& name, const std::string& group = std::string()) const;
-
-    bool m_menuLocked = false;
     vect2f m_pressWorldPos;
     int m_pressTime = 0;
 };

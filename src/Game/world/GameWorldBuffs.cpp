@@ -10,6 +10,7 @@
 #include "world/MutationManager.h"
 #include "ui/WorldBuildMenu.h"
 #include "world/WorldServices.h"
+#include "world/WorldHudLink.h"
 
 #include <string>
 
@@ -103,9 +104,10 @@ void CGameWorld::RefreshAvailableButtons()
             break;
         }
 
-    if (!m_hudRoot)
+    if (!m_hudLink->GetRoot())
         return;
-    if (IWorldBuildMenu* menu = dynamic_cast<IWorldBuildMenu*>(m_hudRoot->GetChild("constructionMenu")))
+    if (IWorldBuildMenu* menu =
+            dynamic_cast<IWorldBuildMenu*>(m_hudLink->GetRoot()->GetChild("constructionMenu")))
         for (const char* toggle : kToggles)
             menu->SetButtonEnabled(toggle, m_toggleButtons.count(toggle) != 0);
 }

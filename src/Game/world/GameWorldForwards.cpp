@@ -7,6 +7,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldHudLink.h"
 #include "world/WorldReplay.h"
 
 // --- the camera ------------------------------------------------------------------------------
@@ -128,4 +129,43 @@ bool CGameWorld::Draw(int)
 bool CGameWorld::PrepareLevelTexture()
 {
     return m_drawing->PrepareLevelTexture();
+}
+
+// --- the HUD link ----------------------------------------------------------------------------
+
+CUIParent* CGameWorld::GetHudRoot() const
+{
+    return m_hudLink->GetRoot();
+}
+bool CGameWorld::AddAnnouncement(const std::string& text)
+{
+    return m_hudLink->AddAnnouncement(text);
+}
+PointerHandle CGameWorld::AddPointerNotice(CEntity* entity, int kind)
+{
+    return m_hudLink->AddPointerNotice(entity, kind);
+}
+void CGameWorld::RemovePointerNotice(CEntity* entity, int kind)
+{
+    m_hudLink->RemovePointerNotice(entity, kind);
+}
+void CGameWorld::ShowBuildPointGain()
+{
+    m_hudLink->ShowBuildPointGain();
+}
+void CGameWorld::ShowAmmoGainIfVisible(const vect2f& point, bool withArrow)
+{
+    m_hudLink->ShowAmmoGainIfVisible(point, withArrow);
+}
+void CGameWorld::ShowEventWave()
+{
+    m_hudLink->ShowEventWave();
+}
+bool CGameWorld::CloseBuildMenus()
+{
+    return m_hudLink->CloseBuildMenus();
+}
+bool CGameWorld::GetIsMenuLocked() const
+{
+    return m_hudLink->GetIsMenuLocked();
 }

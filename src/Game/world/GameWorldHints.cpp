@@ -20,6 +20,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldHud.h"
 #include "world/WorldServices.h"
+#include "world/WorldHudLink.h"
 
 #include <cmath>
 
@@ -76,9 +77,9 @@ T* HudHint(CUIParent* root, const char* kind, const std::string& element, const 
 
 void CGameWorld::SetUIElementText(const std::string& element, const std::string& text)
 {
-    if (!m_hudRoot)
+    if (!m_hudLink->GetRoot())
         return;
-    if (CUITextRect* textRect = m_hudRoot->GetChild(element)->ToCUITextRect())
+    if (CUITextRect* textRect = m_hudLink->GetRoot()->GetChild(element)->ToCUITextRect())
     {
         textRect->SetText(text);
         textRect->SetVisible(!text.empty());
@@ -87,15 +88,15 @@ void CGameWorld::SetUIElementText(const std::string& element, const std::string&
 
 void CGameWorld::SetUIVisibility(const std::string& element, bool visible)
 {
-    if (m_hudRoot)
-        m_hudRoot->GetChild(element)->SetScriptHidden(!visible);
+    if (m_hudLink->GetRoot())
+        m_hudLink->GetRoot()->GetChild(element)->SetScriptHidden(!visible);
 }
 
 void CGameWorld::SetEventIndicator(const std::string& text)
 {
-    if (!m_hudRoot)
+    if (!m_hudLink->GetRoot())
         return;
-    if (CUIParent* group = dynamic_cast<CUIParent*>(m_hudRoot->GetChild("commandPromptGroup")))
+    if (CUIParent* group = dynamic_cast<CUIParent*>(m_hudLink->GetRoot()->GetChild("commandPromptGroup")))
     {
         if (CUITextRect* indicator = group->GetChild("EventIndicator")->ToCUITextRect())
         {
@@ -109,7 +110,7 @@ void CGameWorld::SetEventIndicator(const std::string& text)
     bool menuOpen = false;
     for (const char* menu : {"researchMenu", "trainingMenu", "armouryMenu"})
     {
-        const CUIElement* element = m_hudRoot->GetChild(menu);
+        const CUIElement* element = m_hudLink->GetRoot()->GetChild(menu);
         menuOpen = menuOpen || (!IsPlaceholder(element) && element->IsVisible());
     }
     dialogue->SetEventIndicator(menuOpen);
@@ -118,7 +119,7 @@ void CGameWorld::SetEventIndicator(const std::string& text)
 bool CGameWorld::FindHighlightTarget(const std::string& element, const std::string& child, rectf& bounds,
                                      CUIElement*& target) const
 {
-    CUIElement* owner = m_hudRoot->GetChild(element);
+    CUIElement* owner = m_hudLink->GetRoot()->GetChild(element);
     if (child.empty())
     {
         bounds = owner->GetBounds();
@@ -138,7 +139,8 @@ bool CGameWorld::FindHighlightTarget(const std::string& element, const std::stri
 
 void CGameWorld::SetUIHighlight(const std::string& element, const std::string& child, bool on)
 {
-    CUIImageWobbler* frame = HudHint<CUIImageWobbler>(m_hudRoot, "#UIHilight:", element, child, on);
+    CUIImageWobbler* frame =
+        HudHint<CUIImageWobbler>(m_hudLink->GetRoot(), "#UIHilight:", element, child, on);
     if (!frame)
         return;
     frame->SetSprite("UIHilight");
@@ -156,7 +158,8 @@ void CGameWorld::SetUIHighlight(const std::string& element, const std::string& c
 void CGameWorld::SetUIArrowGuide(const std::string& element, const std::string& child, bool on,
                                  int timeLimitMs)
 {
-    CUIArrowGuide* arrow = HudHint<CUIArrowGuide>(m_hudRoot, "#UIHilight_Arrow:", element, child, on);
+    CUIArrowGuide* arrow =
+        HudHint<CUIArrowGuide>(m_hudLink->GetRoot(), "#UIHilight_Arrow:", element, child, on);
     if (!arrow)
         return;
     if (timeLimitMs > 0)

@@ -29,6 +29,7 @@
 #include "world/WorldCounters.h"
 #include "world/WorldHud.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldHudLink.h"
 
 #include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_keycode.h>
@@ -81,7 +82,7 @@ void CGameWorldInput::OnUIEvent(const std::string& text, CUIElement* sender)
             if (IsCombineHeld())
             {
                 mutations->QueueMutation(name);
-                m_world.AddAnnouncement("Mutation Queued");
+                m_world.GetHudLink().AddAnnouncement("Mutation Queued");
             }
             else
                 mutations->ActivateMutationByName(name, true);

@@ -16,6 +16,7 @@
 #include "world/MutationManager.h"
 #include "world/StatManager.h"
 #include "world/WorldServices.h"
+#include "world/WorldHudLink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,10 +34,10 @@ void CGameWorld::GameOver(bool won)
     PostNotification(NT_GAME_OVER, won ? "win" : "loss", nullptr, "");
     // The outcome must not wait behind lines queued before it; still running,
     // so AddAnnouncement takes it.
-    if (IAnnouncementList* list = dynamic_cast<IAnnouncementList*>(FindHudWidget("AnnouncementList")))
+    if (IAnnouncementList* list = dynamic_cast<IAnnouncementList*>(m_hudLink->FindWidget("AnnouncementList")))
     {
         list->FlushQueue();
-        AddAnnouncement(won ? "Mission Won" : "Mission Lost");
+        m_hudLink->AddAnnouncement(won ? "Mission Won" : "Mission Lost");
     }
     CAudioEngine::GetInstance().PlaySoundEvent(won ? "MissionWon" : "MissionLost");
     CMusicPlayer::GetInstance().PlayPlayList("Victory", true);

@@ -16,6 +16,7 @@
 #include "world/StatNames.h"
 #include "world/WorldCounters.h"
 #include "world/WorldServices.h"
+#include "world/WorldHudLink.h"
 
 #include <string>
 
@@ -104,7 +105,7 @@ void CGameWorld::ChangeResearch(const std::string& upgrade, void (IMarineUpgrade
         CMuteScope mute;
         (upgrades->*change)(id);
     }
-    AddAnnouncement("UNLOCKED\n" + upgrades->GetUpgradeTitle(id));
+    m_hudLink->AddAnnouncement("UNLOCKED\n" + upgrades->GetUpgradeTitle(id));
 }
 
 void CGameWorld::ActivateMutation(const std::string& name, bool flag)

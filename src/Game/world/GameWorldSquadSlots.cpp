@@ -15,6 +15,7 @@
 #include "world/WorldCounters.h"
 #include "world/WorldHud.h"
 #include "world/WorldServices.h"
+#include "world/WorldHudLink.h"
 
 #include <string>
 
@@ -101,9 +102,9 @@ void CGameWorld::RefillAmmoInRadius(const vect2f& centre, float radius)
 
 void CGameWorld::RefreshMarineSpawnPanel()
 {
-    if (!m_hudRoot)
+    if (!m_hudLink->GetRoot())
         return;
-    CUIGroup* panel = m_hudRoot->GetChild("MarineSpawnGroup")->ToCUIGroup();
+    CUIGroup* panel = m_hudLink->GetRoot()->GetChild("MarineSpawnGroup")->ToCUIGroup();
     if (!panel)
         return;
     const int increment = CConstantManager::GetInstance().GetInt("IncrementMarineCostBP", 1);
@@ -117,11 +118,11 @@ void CGameWorld::RefreshMarineSpawnPanel()
 
     // The panel makes room while the marine tabs reach over its left edge.
     std::string place = "normal";
-    if (CUIGroup* tabs = m_hudRoot->GetChild("MarineTabGroup")->ToCUIGroup())
+    if (CUIGroup* tabs = m_hudLink->GetRoot()->GetChild("MarineTabGroup")->ToCUIGroup())
         if (panel->GetBounds().minX < tabs->GetBounds().maxX)
             place = "shifted";
     panel->TransitionTo(place, kPanelSlideMs, kPanelEasing, 0, false);
-    if (CUIGroup* tips = m_hudRoot->GetChild("topTipGroup")->ToCUIGroup())
+    if (CUIGroup* tips = m_hudLink->GetRoot()->GetChild("topTipGroup")->ToCUIGroup())
         tips->TransitionTo(place, 0, kPanelEasing, 0, false);
 }
 
@@ -152,33 +153,12 @@ bool CGameWorld::GetIsBuildSiteFree(const vect2f& position, float radius, CEntit
 
 // --- build-point shortage ------------------------------------------------------------------------
 
-void CGameWorld::AddCounterWave(const std::string& colour, const std::string& group,
-                                const std::string& widget, float radiusFactor, float along)
-{
-    CUIElement* counter = FindHudWidget(widget, group);
-    if (!counter)
-        return;
-    // A group's widget has its bounds in the group's coordinates; the wave
-    // lives in the root's.
-    rectf bounds = counter->GetBounds();
-    if (!group.empty())
-        bounds = FindHudWidget(group)->ToCUIGroup()->RectToOuter(bounds);
-    const vect2f diagonal(bounds.maxX - bounds.minX, bounds.maxY - bounds.minY);
-    auto* wave = new CUIImageWave(m_hudRoot);
-    wave->SetColour(CColourManager::GetInstance().GetColour(colour));
-    wave->SetRadius(radiusFactor / FastInvSqrt(diagonal.LengthSq()));
-    wave->SetPosition(
-        vect2f(bounds.minX + (bounds.maxX - bounds.minX) * along, (bounds.minY + bounds.maxY) / 2.0f));
-    wave->SetTarget(counter);
-    m_hudRoot->AddChild(wave, "");
-}
-
 void CGameWorld::ShowInsufficientBuildPoints(bool showArrow, int missing)
 {
     const std::string text =
         missing < 1 ? std::string("Insufficient Build Points") : "Need " + std::to_string(missing) + " BP";
     AddNotice(text, true);
-    AddCounterWave("BPProblemWave", "ResourceGroup", "bp_counter", kCounterWaveFactor);
+    m_hudLink->AddCounterWave("BPProblemWave", "ResourceGroup", "bp_counter", kCounterWaveFactor);
     if (showArrow)
         SetUIArrowGuide("ResourceGroup", "bp_counter", true, kShortageArrowMs);
 }

@@ -18,6 +18,7 @@
 #include "world/WorldHud.h"
 #include "world/WorldInputHandler.h"
 #include "world/WorldServices.h"
+#include "world/WorldHudLink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,7 +203,7 @@ void CGameWorld::DespawnMarine()
             if (CEntity* crate = forces->CreateWeaponCrate(spot, slot.weaponType, d * kDroppedCrateSpeed))
             {
                 AddEntity(crate, true);
-                AddPointerNotice(crate, PNT_ATTENTION_TEMP);
+                m_hudLink->AddPointerNotice(crate, PNT_ATTENTION_TEMP);
             }
         }
         else if (forces)

@@ -28,6 +28,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldHudLink.h"
 #include "world/WorldReplay.h"
 
 CGameWorld::~CGameWorld()

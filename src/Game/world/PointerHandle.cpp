@@ -1,29 +1,29 @@
 #include "world/PointerHandle.h"
 
-#include "world/GameWorld.h"
 #include "ui/PointerPane.h"
+#include "world/WorldHudLink.h"
 
-void PointerHandle::Set(CGameWorld* world, int id)
+void PointerHandle::Set(const CWorldHudLink* link, int id)
 {
-    m_world = world;
+    m_link = link;
     m_id = id;
-    m_paneGeneration = world ? world->GetPointerPaneGeneration() : 0;
+    m_paneGeneration = link ? link->GetPointerPaneGeneration() : 0;
 }
 
 IPointerPane* PointerHandle::FindPane() const
 {
-    if (!m_world || m_world->GetPointerPaneGeneration() != m_paneGeneration)
+    if (!m_link || m_link->GetPointerPaneGeneration() != m_paneGeneration)
         return nullptr;
-    return m_world->GetPointerPane();
+    return m_link->GetPointerPane();
 }
 
 void PointerHandle::Release()
 {
-    if (!m_world)
+    if (!m_link)
         return;
     if (IPointerPane* pane = FindPane())
         pane->FadeOutArrows(m_id);
-    m_world = nullptr;
+    m_link = nullptr;
     m_id = 0;
     m_paneGeneration = 0;
 }

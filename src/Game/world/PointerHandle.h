@@ -1,25 +1,25 @@
 #pragma once
 
-class CGameWorld;
+class CWorldHudLink;
 class IPointerPane;
 
 // A copyable handle to the edge arrows of one id in the HUD's pointer pane,
 // kept by whatever raised the notice (capture points, buildings, idle
 // notices). It owns nothing.
 //
-// The pane is looked up through the world at each use, never kept: a HUD
-// rebuild frees the old pane, and a handle from before it then reaches no
-// pane at all (the world counts its panes, so neither the freed pane nor a
-// new pane's arrow of the same id is touched).
+// The pane is looked up through the world's HUD link at each use, never
+// kept: a HUD rebuild frees the old pane, and a handle from before it then
+// reaches no pane at all (the link counts its panes, so neither the freed
+// pane nor a new pane's arrow of the same id is touched).
 class PointerHandle
 {
 public:
     PointerHandle() = default;
 
-    // Called by the pane (through the world) when it made the arrow.
-    void Set(CGameWorld* world, int id);
-    // An id and a world to look the pane up in.
-    bool IsValid() const { return m_id != 0 && m_world != nullptr; }
+    // Called by the HUD link when its pane made the arrow.
+    void Set(const CWorldHudLink* link, int id);
+    // An id and a link to look the pane up in.
+    bool IsValid() const { return m_id != 0 && m_link != nullptr; }
     int GetId() const { return m_id; }
     // Fades out the arrows of this id, then empties the handle.
     void Release();
@@ -30,7 +30,7 @@ private:
     // The pane the arrow was made in, or null once the HUD replaced it.
     IPointerPane* FindPane() const;
 
-    CGameWorld* m_world = nullptr;
+    const CWorldHudLink* m_link = nullptr;
     int m_id = 0;
     unsigned m_paneGeneration = 0;
 };

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/Vect2f.h"
+#include "world/CommandPrompt.h"
+#include "world/PointerHandle.h"
+
+#include <string>
+
+class CEntity;
+class CGameWorld;
+class CGameWorldInput;
+class CUIElement;
+class CUIParent;
+class IPointerPane;
+
+// The world's side of the HUD: the HUD root the draw shows and the world
+// finds its widgets under, the pointer pane and its generations, the
+// feedback waves at the counters, the pointer notices, announcements, the
+// command prompt and menus, and the menu lock. Owned by the world
+// (CGameWorld::GetHudLink).
+//
+// Neither the root nor the pane is owned (the HUD construction owns them),
+// and either may be missing: every call then does nothing. It reads the
+// world's counters, camera and game phase. Main thread.
+class CWorldHudLink
+{
+public:
+    // The world must outlive the link; input, the player input that owns the
+    // HUD's command side, may be null (the command calls then do nothing).
+    CWorldHudLink(CGameWorld& world, CGameWorldInput* input);
+    CWorldHudLink(const CWorldHudLink&) = delete;
+    CWorldHudLink& operator=(const CWorldHudLink&) = delete;
+
+    // --- the HUD root and its widgets -----------------------------------------------------------
+    CUIParent* GetRoot() const { return m_root; }
+    void SetRoot(CUIParent* root) { m_root = root; }
+    // A listed child of the root (or of the root's group of that name); null
+    // for a missing one, never the root's placeholder.
+    CUIElement* FindWidget(const std::string& name, const std::string& group = std::string()) const;
+    // Adds a widget to the root (which owns it) under no name; without a
+    // root the widget is deleted.
+    void AddWidget(CUIElement* widget);
+
+    // --- the pointer pane -----------------------------------------------------------------------
+    // Each new pane (or none) starts a new generation, so pointer handles
+    // from an older pane reach nothing.
+    void SetPointerPane(IPointerPane* pane)
+    {
+        m_pointerPane = pane;
+        ++m_pointerPaneGeneration;
+    }
+    IPointerPane* GetPointerPane() const { return m_pointerPane; }
+    unsigned GetPointerPaneGeneration() const { return m_pointerPaneGeneration; }
+    // A notice in the pointer pane styled by its kind (kind 1: the tutorial's
+    // training arrow); an empty handle without the pane or the entity.
+    PointerHandle AddPointerNotice(CEntity* entity, int kind);
+    void RemovePointerNotice(CEntity* entity, int kind);
+
+    // --- feedback -------------------------------------------------------------------------------
+    // A new line of "AnnouncementList", unless the game is over; false when
+    // nothing took the line.
+    bool AddAnnouncement(const std::string& text);
+    void ShowBuildPointGain();
+    void ShowAmmoGain(bool withArrow);
+    // Only for a point at least 5 units inside the view.
+    void ShowAmmoGainIfVisible(const vect2f& point, bool withArrow);
+    void ShowEventWave();
+    // A new wave in the colour at the widget of the group (or of the root,
+    // group ""), radius radiusFactor x the widget's diagonal, centred along
+    // of the way across it at mid-height; all in the root's coordinates.
+    // Nothing without the widget.
+    void AddCounterWave(const std::string& colour, const std::string& group, const std::string& widget,
+                        float radiusFactor, float along = 0.5f);
+    // "ammo_counter" shows large points while the AP maximum is 10 or less.
+    void RefreshAmmoCounterStyle();
+
+    // --- the command side and the menus ---------------------------------------------------------
+    // The player input owns the HUD's command side (it arms and ends the
+    // orders these reset); these go through it so both agree.
+    // The command prompt line ("commandPrompt" in "commandPromptGroup"): the
+    // text is set either way, the line shows only while visible is set.
+    void ShowCommandPrompt(const CommandPrompt& prompt);
+    // Back to no pending command: the armoury, command and research menus lose
+    // their selection, the chopper strike button is disabled until a strike
+    // is offered again, and the prompt hides.
+    void ResetCommandMenus();
+    // Closes the armoury, training and research menus with their key
+    // contexts; true when one of them was open.
+    bool CloseBuildMenus();
+    bool GetIsGameMenuVisible() const;
+    bool GetIsMenuLocked() const { return m_menuLocked || GetIsGameMenuVisible(); }
+    void SetMenuLocked(bool locked) { m_menuLocked = locked; }
+
+private:
+    CGameWorld& m_world;
+    CGameWorldInput* m_input;
+    CUIParent* m_root = nullptr;
+    IPointerPane* m_pointerPane = nullptr;
+    unsigned m_pointerPaneGeneration = 0;
+    bool m_menuLocked = false;
+};
