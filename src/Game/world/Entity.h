@@ -234,7 +234,6 @@ protected:
     int m_burnSourceKey = 0;
     int m_killCategory = KC_DEFAULT;
     TeamId m_team = TEAM_NONE;
-    bool m_spare = false;
     bool m_pickup = false;
     bool m_building = false;
     bool m_invisible = false;
@@ -250,8 +249,6 @@ protected:
     int m_deathNoticeKind = DNK_NONE;
     CEntityRings* m_statusRings = nullptr; // owned by the subclass
     CRangeRing* m_rangeRing = nullptr;     // owned by the subclass
-    void* m_overlayA = nullptr;            // subclasses' own
-    void* m_overlayB = nullptr;
     CAnimationPlayer m_animation;
     CColour m_colour{1.0f, 1.0f, 1.0f, 1.0f};
     CShaderProgram* m_program;
