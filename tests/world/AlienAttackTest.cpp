@@ -292,7 +292,7 @@ TEST_F(AlienAttackTest, PushbackIsRefusedByRuleLockdownCampaignBuffAndGameEnd)
         bool lockdown;
         const char* disableLockdown;
         bool belowRecord;
-        int phase;
+        GameState phase;
         bool allowed;
     };
     const Case cases[] = {

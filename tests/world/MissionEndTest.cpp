@@ -101,7 +101,7 @@ TEST_F(MissionEndTest, GameOverEndsTheLevelOnceWithEitherOutcome)
         const char* busText;
         const char* announcement;
         const char* sound;
-        int phase;
+        GameState phase;
         int report;
         const char* outcome;
     };

@@ -15,6 +15,7 @@
 #include "world/Formation.h"
 #include "world/GameWorld.h"
 #include "world/GameWorldInput.h"
+#include "world/StatManager.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
@@ -35,7 +36,6 @@
 namespace
 {
 constexpr int kStep = 16;
-constexpr int ST_COMMANDS_ISSUED = 10;
 
 // A level with the HUD's menus, the human side and the factory faked, driven
 // only through the world's input slots and steps, as the player drives it.
@@ -51,7 +51,7 @@ protected:
         notes.Listen(*world);
         world->SetEntityFactory(&factory);
         world->GetHudLink().SetRoot(&root);
-        world->SetGamePhase(1);
+        world->SetGamePhase(GS_RUNNING);
         for (const char* name :
              {"commandMenu", "armouryMenu", "trainingMenu", "researchMenu", "constructionMenu"})
         {

@@ -46,7 +46,7 @@ protected:
         m_tally.scores = {{"ZU_WALK_SPEED", 2.5f}, {"ZU_HIVE_ARMOUR", 0.75f}};
         for (int statistic = 0; statistic < kStatCount; ++statistic)
             m_stats.values[statistic] = statistic * 10.0f;
-        m_world->GetDrawing().SetDebugView(2);
+        m_world->GetDrawing().SetDebugView(DV_STATS);
     }
     void TearDown() override
     {
@@ -128,7 +128,7 @@ TEST_F(StatsOverlayDrawTest, DrawsNothingWithoutItsFontOrOutsideItsView)
     EXPECT_FALSE(TextBounds(0, kWidth, minY, maxY));
 
     LoadOverlayFont();
-    m_world->GetDrawing().SetDebugView(0);
+    m_world->GetDrawing().SetDebugView(DV_NONE);
     DrawFrame();
     EXPECT_FALSE(TextBounds(0, kWidth, minY, maxY));
 }

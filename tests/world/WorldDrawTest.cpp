@@ -377,18 +377,18 @@ TEST_F(WorldDrawTest, OrderGraphicsFollowTheInputMode)
         <colour id="ConstructionDeniedRange" color="#ff00ffff"/><colour id="CommandGraphic" color="#0000ffff"/></colours>)");
     struct Case
     {
-        int mode;
+        InputMode mode;
         const char* action;
         float ringRadius;  // where a ring must show (0: none)
         float clearRadius; // where nothing may show
     };
     // The pointer at (60, 100) on open floor; one pixel is one unit.
     const Case cases[] = {
-        {3, "Mortar", 59.0f, 45.0f}, // range ring inside 60; between 33 and 60 only the faint fill
-        {3, "Mortar", 32.5f, 20.0f}, // minimum-range ring
-        {3, "Unknown", 0.0f, 5.0f},  // no blueprint: no rings, no sprite
-        {4, "", 6.5f, 3.0f},         // grenade aim
-        {0, "", 0.0f, 6.5f},         // idle: nothing
+        {IM_PLACE, "Mortar", 59.0f, 45.0f}, // range ring inside 60; between 33 and 60 only the faint fill
+        {IM_PLACE, "Mortar", 32.5f, 20.0f}, // minimum-range ring
+        {IM_PLACE, "Unknown", 0.0f, 5.0f},  // no blueprint: no rings, no sprite
+        {IM_GRENADE_AIM, "", 6.5f, 3.0f},   // grenade aim
+        {IM_IDLE, "", 0.0f, 6.5f},          // idle: nothing
     };
     for (const Case& c : cases)
     {
@@ -550,7 +550,7 @@ TEST_F(WorldDrawTest, ActivationWedgesNeedEveryConditionOfTheOffer)
     struct Case
     {
         const char* what;
-        int mode;
+        InputMode mode;
         bool overUI;
         bool twoHovered;
         bool available;
@@ -559,13 +559,13 @@ TEST_F(WorldDrawTest, ActivationWedgesNeedEveryConditionOfTheOffer)
         int wedges;
     };
     const Case cases[] = {
-        {"offered", 0, false, false, true, true, false, 3},
-        {"an order waits for its point", 6, false, false, true, true, false, 0},
-        {"pointer over the HUD", 0, true, false, true, true, false, 0},
-        {"two hovered", 0, false, true, true, true, false, 0},
-        {"not available", 0, false, false, false, true, false, 0},
-        {"the selection cannot activate", 0, false, false, true, false, false, 0},
-        {"nothing to activate", 0, false, false, true, true, true, 0},
+        {"offered", IM_IDLE, false, false, true, true, false, 3},
+        {"an order waits for its point", IM_COMMAND_TARGET, false, false, true, true, false, 0},
+        {"pointer over the HUD", IM_IDLE, true, false, true, true, false, 0},
+        {"two hovered", IM_IDLE, false, true, true, true, false, 0},
+        {"not available", IM_IDLE, false, false, false, true, false, 0},
+        {"the selection cannot activate", IM_IDLE, false, false, true, false, false, 0},
+        {"nothing to activate", IM_IDLE, false, false, true, true, true, 0},
     };
     for (const Case& c : cases)
     {

@@ -414,7 +414,7 @@ TEST_F(WorldScriptTest, LeavingARunningMissionReportsItsEvents)
     {
         const char* name;
         int simulatedMs; // before the player leaves
-        int phase;
+        GameState phase;
         std::vector<int> expected;
     };
     const Case cases[] = {

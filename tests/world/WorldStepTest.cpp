@@ -169,7 +169,7 @@ TEST_F(WorldStepTest, GameTimeStatisticsFollowTheSimulationClock)
     world->Update(kStep);
     EXPECT_FLOAT_EQ(stats.GetStat(ST_GAMETIME), 16.0f);
     EXPECT_FLOAT_EQ(stats.GetStat(ST_COMBAT_TIME), 0.0f) << "the mission has not started";
-    world->SetGamePhase(1);
+    world->SetGamePhase(GS_RUNNING);
     world->Update(kStep);
     EXPECT_FLOAT_EQ(stats.GetStat(ST_COMBAT_TIME), 32.0f);
 }
@@ -437,7 +437,7 @@ TEST_F(WorldStepTest, TheSimulationCallsTheMissionRulesInItsOrder)
 {
     world->SetSpawnRate(2.0f);
     mutations.spawnRateScale = 1.5f;
-    world->SetGamePhase(1);
+    world->SetGamePhase(GS_RUNNING);
     // The attack director counts the capture alert down each time it runs.
     world->StartCaptureAlert();
     for (int i = 0; i < 312; ++i)
@@ -449,7 +449,7 @@ TEST_F(WorldStepTest, TheSimulationCallsTheMissionRulesInItsOrder)
     EXPECT_TRUE(reports.events.empty()) << "5000 ms are not yet over";
     world->Update(kStep);
     EXPECT_EQ(reports.Types(), std::vector<int>{MET_START});
-    world->SetGamePhase(2);
+    world->SetGamePhase(GS_WON);
     world->SetSpawnRateScalingOn(false);
     world->Update(kStep);
     EXPECT_EQ(world->GetCaptureAlertCountdown(), 30000 - 313 * kStep)
@@ -460,7 +460,7 @@ TEST_F(WorldStepTest, TheSimulationCallsTheMissionRulesInItsOrder)
 
 TEST_F(WorldStepTest, AWonMissionFadesOutAfterTheAnnouncementsThenShowsTheScoreboard)
 {
-    world->SetGamePhase(2);
+    world->SetGamePhase(GS_WON);
     hud.announcementsPending = true;
     world->Update(kStep);
     EXPECT_EQ(world->GetFadeOutCounter(), 1000);

@@ -1,5 +1,6 @@
 #include "world/DebugPositionTrace.h"
 
+#include "engine/LittleEndian.h"
 #include "engine/Log.h"
 #include "engine/MathUtil.h"
 #include "engine/Mutex.h"
@@ -8,18 +9,6 @@
 
 namespace
 {
-void PutLE(std::string& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-uint32_t GetLE(const unsigned char* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
 bool SameRecord(const DebugPositionRecord& a, const DebugPositionRecord& b)
 {
     // Bit for bit: a desync shows in the last bit of a float first.
@@ -40,16 +29,16 @@ std::string CDebugPositionTrace::EncodeFrame(int32_t gameTime,
                                              const std::vector<DebugPositionRecord>& records)
 {
     std::string out;
-    PutLE(out, static_cast<uint32_t>(gameTime));
-    PutLE(out, static_cast<uint32_t>(records.size()));
+    PutLittleEndian(out, static_cast<uint32_t>(gameTime));
+    PutLittleEndian(out, static_cast<uint32_t>(records.size()));
     for (const DebugPositionRecord& r : records)
     {
-        PutLE(out, static_cast<uint32_t>(r.key));
-        PutLE(out, FloatBits(r.px));
-        PutLE(out, FloatBits(r.py));
-        PutLE(out, FloatBits(r.vx));
-        PutLE(out, FloatBits(r.vy));
-        PutLE(out, static_cast<uint32_t>(r.hitPoints));
+        PutLittleEndian(out, static_cast<uint32_t>(r.key));
+        PutLittleEndian(out, FloatBits(r.px));
+        PutLittleEndian(out, FloatBits(r.py));
+        PutLittleEndian(out, FloatBits(r.vx));
+        PutLittleEndian(out, FloatBits(r.vy));
+        PutLittleEndian(out, static_cast<uint32_t>(r.hitPoints));
     }
     return out;
 }
@@ -254,8 +243,8 @@ bool CDebugPositionTrace::ReadFrame()
     unsigned char head[8];
     if (fread(head, 1, sizeof head, m_inFile) != sizeof head)
         return false;
-    m_frameTime = static_cast<int32_t>(GetLE(head));
-    const int32_t count = static_cast<int32_t>(GetLE(head + 4));
+    m_frameTime = static_cast<int32_t>(GetLittleEndian(head));
+    const int32_t count = static_cast<int32_t>(GetLittleEndian(head + 4));
     if (count < 0 || count > kCapacity)
     {
         CLog::GetInstance().Printf("The desync trace has a frame of %d entities at %d; it ends there", count,
@@ -268,12 +257,12 @@ bool CDebugPositionTrace::ReadFrame()
         if (fread(bytes, 1, sizeof bytes, m_inFile) != sizeof bytes)
             return false;
         DebugPositionRecord& r = m_records[static_cast<size_t>(i)];
-        r.key = static_cast<int32_t>(GetLE(bytes));
-        r.px = FloatFromBits(GetLE(bytes + 4));
-        r.py = FloatFromBits(GetLE(bytes + 8));
-        r.vx = FloatFromBits(GetLE(bytes + 12));
-        r.vy = FloatFromBits(GetLE(bytes + 16));
-        r.hitPoints = static_cast<int32_t>(GetLE(bytes + 20));
+        r.key = static_cast<int32_t>(GetLittleEndian(bytes));
+        r.px = FloatFromBits(GetLittleEndian(bytes + 4));
+        r.py = FloatFromBits(GetLittleEndian(bytes + 8));
+        r.vx = FloatFromBits(GetLittleEndian(bytes + 12));
+        r.vy = FloatFromBits(GetLittleEndian(bytes + 16));
+        r.hitPoints = static_cast<int32_t>(GetLittleEndian(bytes + 20));
     }
     m_size = count;
     return true;

@@ -7,10 +7,12 @@
 #include "engine/UIProxy.h"
 #include "world/DisplayedTextHandle.h"
 #include "script/LevelScriptHost.h"
+#include "world/DebugView.h"
 #include "world/EHandle.h"
 #include "world/EntityHandleTable.h"
 #include "world/EntityWorld.h"
 #include "world/FloatingTextRepeat.h"
+#include "world/InputMode.h"
 #include "world/NotificationSubscriber.h"
 #include "script/NotificationType.h"
 #include "world/PointerHandle.h"
@@ -306,8 +308,8 @@ public:
     // --- level state -------------------------------------------------------------------------------
     int GetGameTime() const override { return m_gameTime; }
     // 0 before the start, 1 playing, 2 won, 3 lost.
-    int GetGamePhase() const { return m_gamePhase; }
-    bool GetIsGameOver() const override { return m_gamePhase != 1; }
+    GameState GetGamePhase() const { return m_gamePhase; }
+    bool GetIsGameOver() const override { return m_gamePhase != GS_RUNNING; }
     std::string GetLevelFile() const { return m_levelFile; }
     // The launch parameter's value; empty when missing.
     std::string GetStateParam(const std::string& key) const;
@@ -453,7 +455,7 @@ public:
     bool GetSlowMotion() const { return m_slowMotion; }
     // The platform overlay is open: the simulation stands still.
     void SetOverlayActive(bool active) { m_overlayActive = active; }
-    void SetGamePhase(int phase) { m_gamePhase = phase; }
+    void SetGamePhase(GameState phase) { m_gamePhase = phase; }
     // 2 while a selection rectangle is dragged (no edge scrolling then).
     void SetDragState(int state) { m_dragState = state; }
     float GetAlienSpawnRate() const { return m_alienSpawnRate; }
@@ -624,7 +626,7 @@ private:
 
     // --- counters and level state
     int m_gameTime = 0;
-    int m_gamePhase = 0;
+    GameState m_gamePhase = GS_NOT_STARTED;
     std::unique_ptr<CWorldCounters> m_counters;
     int m_startingTeamSizeBase = 5;
     int m_maxHiveLevel = 0;
@@ -659,8 +661,10 @@ private:
     int m_startReportCountdown = 5000;
     std::vector<FloatingTextRepeat> m_floatingTextRepeats;
     std::vector<SquadSlot> m_squadSlots;
+    // The chopper strike's price falls by one every period while the upgrade is on.
+    static constexpr int kChopperCostPeriodMs = 4500;
     int m_chopperCost = 0;
-    int m_chopperCountdown = 4500;
+    int m_chopperCountdown = kChopperCostPeriodMs;
     int m_reinforcementCooldown = 0;
     int m_marinePrice = 0;
     EHandle<> m_reinforcementChopper;

@@ -3,6 +3,7 @@
 #include "engine/Vect2f.h"
 #include "world/CommandPrompt.h"
 #include "world/EHandle.h"
+#include "world/InputMode.h"
 #include "world/WorldInputHandler.h"
 
 #include <set>
@@ -18,19 +19,6 @@ class ICommandable;
 class IUIBuildButton;
 class IWorldBuildMenu;
 struct BuildingKind;
-
-// The pointer's state in a level.
-enum InputMode
-{
-    IM_IDLE = 0,
-    IM_LEFT_PRESSED = 1,   // left button held, not yet a box
-    IM_BOX_SELECT = 2,     // dragging a selection box
-    IM_PLACE = 3,          // placing the building named by the pending action
-    IM_GRENADE_AIM = 4,    // grenade order armed
-    IM_GRENADE_PAINT = 5,  // left held: painting grenade targets
-    IM_COMMAND_TARGET = 6, // waiting for the point of the pending "Command:"
-    IM_CHOPPER_TARGET = 7, // waiting for the point of a chopper strike
-};
 
 // The player's hand in a level: the pointer machine, the selection, the
 // orders it gives (formations included), the named actions that HUD buttons
@@ -116,8 +104,8 @@ public:
     IUIBuildButton* FindChopperButton() const;
 
 private:
-    int GetMode() const;
-    void SetMode(int mode);
+    InputMode GetMode() const;
+    void SetMode(InputMode mode);
     bool IsCombineHeld() const;
     bool IsDebugRun() const;
     bool IsUpgradeActive(int upgrade) const;

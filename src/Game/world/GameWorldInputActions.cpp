@@ -17,6 +17,7 @@
 #include "world/HumanForces.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/WorldServices.h"
+#include "world/StatManager.h"
 #include "world/WeaponType.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
@@ -28,7 +29,6 @@
 
 namespace
 {
-constexpr int ST_COMMANDS_ISSUED = 10;
 // Floating text kind of good news.
 constexpr int kGainText = 2;
 // The tech stations research the first seven upgrades.
@@ -168,11 +168,11 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
             SteamAchievements::GetInstance().ResetAchievements();
     }
     else if (action == "DebugView:Profiler")
-        m_world.GetDrawing().SetDebugView(1);
+        m_world.GetDrawing().SetDebugView(DV_PROFILER);
     else if (action == "DebugView:Stats")
-        m_world.GetDrawing().SetDebugView(2);
+        m_world.GetDrawing().SetDebugView(DV_STATS);
     else if (action == "DebugView:VideoMemory")
-        m_world.GetDrawing().SetDebugView(4);
+        m_world.GetDrawing().SetDebugView(DV_VIDEO_MEMORY);
     else if (action == "ExportMap")
         m_world.ExportLevelSVG("out.svg");
     else if (action == "FastForward")
@@ -209,7 +209,7 @@ void CGameWorldInput::UpgradeWeapon(const std::string& weaponName)
     for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())
     {
         CEntity* entity = handle.GetPtr();
-        IMarine* marine = dynamic_cast<IMarine*>(entity);
+        IMarine* marine = AsMarine(entity);
         if (!marine)
             continue;
         marineSelected = true;
@@ -272,7 +272,7 @@ void CGameWorldInput::RecycleOne()
         if (!entity || !unit || !unit->HasCommandType(CT_RECYCLE))
             continue;
         int value = 0;
-        IMarine* marine = dynamic_cast<IMarine*>(entity);
+        IMarine* marine = AsMarine(entity);
         if (marine)
             value = forces ? forces->GetWeaponBPCost(marine->GetWeaponType()) : 0;
         else if (IHumanBuilding* building = dynamic_cast<IHumanBuilding*>(entity))
@@ -283,7 +283,7 @@ void CGameWorldInput::RecycleOne()
             choiceValue = value;
         }
         // A bought weapon is worth keeping over one that came from a crate.
-        IMarine* chosenMarine = dynamic_cast<IMarine*>(choice);
+        IMarine* chosenMarine = AsMarine(choice);
         if (marine && chosenMarine && chosenMarine->GetHasCrateWeapon() && !marine->GetHasCrateWeapon())
         {
             choice = entity;

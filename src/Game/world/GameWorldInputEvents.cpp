@@ -269,7 +269,7 @@ void CGameWorldInput::Zoom(bool in)
 void CGameWorldInput::HandleKey(int32_t key, uint16_t modifiers, bool pressed)
 {
     const bool debug = m_world.GetDebugMode();
-    if (debug && m_world.GetDrawing().GetDebugView() == 1)
+    if (debug && m_world.GetDrawing().GetDebugView() == DV_PROFILER)
     {
         // The profiler view takes its own keys.
         static const int32_t kProfilerKeys[] = {SDLK_UP,     SDLK_DOWN,  SDLK_LEFT,        SDLK_RIGHT,
@@ -288,9 +288,9 @@ void CGameWorldInput::HandleKey(int32_t key, uint16_t modifiers, bool pressed)
 
 void CGameWorldInput::OnEscape()
 {
-    if (m_world.GetDebugMode() && m_world.GetDrawing().GetDebugView() != 0)
+    if (m_world.GetDebugMode() && m_world.GetDrawing().GetDebugView() != DV_NONE)
     {
-        m_world.GetDrawing().SetDebugView(0);
+        m_world.GetDrawing().SetDebugView(DV_NONE);
         return;
     }
     if (GetMode() == IM_IDLE)
@@ -439,13 +439,13 @@ void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
                 break;
             }
             if (entity->GetNotable())
-                entity->Damage(entity->GetHitPoints(), 512, 0, vect2f());
+                entity->Damage(entity->GetHitPoints(), DT_STASIS, 0, vect2f());
         }
         break;
     }
     case SDLK_i:
         if (m_world.GetIsPaused())
-            m_world.GetDrawing().SetDebugView((m_world.GetDrawing().GetDebugView() + 1) % 5);
+            m_world.GetDrawing().SetDebugView(static_cast<DebugView>((m_world.GetDrawing().GetDebugView() + 1) % DV_COUNT));
         break;
     default:
         break;

@@ -59,12 +59,12 @@ IUIBuildButton* CGameWorldInput::FindChopperButton() const
     return dynamic_cast<IUIBuildButton*>(group->GetChild("ChopperButton"));
 }
 
-int CGameWorldInput::GetMode() const
+InputMode CGameWorldInput::GetMode() const
 {
     return m_world.GetDrawing().GetInputMode();
 }
 
-void CGameWorldInput::SetMode(int mode)
+void CGameWorldInput::SetMode(InputMode mode)
 {
     m_world.GetDrawing().SetInputMode(mode);
     // Edge scrolling stands still while a box is dragged.

@@ -39,7 +39,6 @@ constexpr float kDragScreenShare = 1.0f / 15.0f;
 constexpr int kDefaultDoubleClickMs = 300;
 // The pointer picks what lies within this of it.
 constexpr float kPickRadius = 1.5f;
-constexpr float kGrenadeReach = 6.0f;
 
 IActivatable* ActivatableOf(CEntity* entity)
 {
@@ -60,7 +59,7 @@ void CGameWorldInput::HandleMouseButton(int button, bool pressed, int16_t x, int
     const uint16_t uy = static_cast<uint16_t>(y);
     m_world.GetCamera().SetMousePosition(ux, uy);
     const vect2f pointer = m_world.GetCamera().GetMouseWorldPos();
-    const int mode = GetMode();
+    const InputMode mode = GetMode();
 
     // A box always ends in the world, even when released over the HUD.
     const bool endsBox =
@@ -322,7 +321,7 @@ void CGameWorldInput::GiveRightClickOrder()
 
 void CGameWorldInput::UpdatePointerTargets()
 {
-    const int mode = GetMode();
+    const InputMode mode = GetMode();
     std::vector<EHandle<>>& targets = m_world.GetDrawing().GetPointerTargets();
     if (mode != IM_GRENADE_PAINT)
         targets.clear();

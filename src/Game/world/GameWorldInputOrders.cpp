@@ -9,6 +9,7 @@
 #include "world/Formation.h"
 #include "world/GameWorld.h"
 #include "world/SpatialGrid.h"
+#include "world/StatManager.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldHud.h"
@@ -24,12 +25,8 @@ ICommandable* CommandableOf(CEntity* entity)
 
 namespace
 {
-constexpr int ST_COMMANDS_ISSUED = 10;
 // A click finds its target within this of the point (plus the target's radius).
 constexpr float kTargetSearchRadius = 1.0f;
-constexpr float kGrenadeReach = 6.0f;
-// Grenades are area damage of this type.
-constexpr int kGrenadeDamageType = 4;
 
 // What a click at the point means among the entities within their radius
 // plus kTargetSearchRadius that `takes` accepts: the nearest; with
@@ -208,7 +205,7 @@ void CGameWorldInput::CollectGrenadeTargets(const vect2f& point, float radius, s
         if (entity->DistanceSqTo(point) > reach * reach)
             continue;
         if (entity->GetIsDead() || entity->GetIsFriendly(GetPlayerTeam()) || !entity->GetNotable() ||
-            !entity->GetIsTargetable() || entity->GetIsImmuneTo(kGrenadeDamageType))
+            !entity->GetIsTargetable() || entity->GetIsImmuneTo(DT_GRENADE))
             continue;
         out.push_back(EHandle<>(entity));
     }
@@ -223,7 +220,7 @@ void CGameWorldInput::DispatchGrenade(const vect2f& point, bool queue)
         CEntity* entity = handle.GetPtr();
         if (!entity || entity->GetIsDead() || entity->GetIsFriendly(GetPlayerTeam()) ||
             !entity->GetNotable() || !entity->GetIsTargetable() || entity->GetIsInvulnerable() ||
-            entity->GetIsImmuneTo(kGrenadeDamageType))
+            entity->GetIsImmuneTo(DT_GRENADE))
             continue;
         list.push_back(handle);
         const vect2f at = entity->GetPos();

@@ -25,12 +25,6 @@ constexpr int kPanelSlideMs = 300;
 constexpr int kPanelEasing = 2;
 constexpr float kCounterWaveFactor = 1.2f;
 constexpr int kShortageArrowMs = 5000;
-
-IMarine* AsMarine(CEntity* entity)
-{
-    return dynamic_cast<IMarine*>(entity);
-}
-
 } // namespace
 
 // --- squad slots ---------------------------------------------------------------------------------

@@ -25,8 +25,6 @@ namespace
 {
 constexpr float kDefaultAudioCameraHeightScale = 60.0f;
 constexpr float kAudioHeightPerScale = 15.0f;
-constexpr int kGameRunning = 1;
-constexpr int kGameWon = 2;
 } // namespace
 
 bool CGameWorld::Update(int dt)
@@ -176,7 +174,7 @@ void CGameWorld::PlaceAudioListener()
 
 void CGameWorld::UpdateEndOfMission(int dt)
 {
-    if (m_gamePhase == kGameRunning || m_fadeOutCounter == 0)
+    if (m_gamePhase == GS_RUNNING || m_fadeOutCounter == 0)
         return;
     if (m_hud && m_hud->HasAnnouncementsPending())
         return;
@@ -185,7 +183,7 @@ void CGameWorld::UpdateEndOfMission(int dt)
         return;
     m_fadeOutCounter = 0;
     if (IMissionRules* rules = m_services->Find<IMissionRules>())
-        rules->ShowScoreboard(m_gamePhase == kGameWon);
+        rules->ShowScoreboard(m_gamePhase == GS_WON);
 }
 
 void CGameWorld::RefreshHudCounters()

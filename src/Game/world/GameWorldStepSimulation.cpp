@@ -21,12 +21,8 @@
 
 namespace
 {
-constexpr int kGameRunning = 1;
-constexpr int kGameWon = 2;
 // Slow motion runs the simulation at this fraction of the step.
 constexpr int kSlowMotionDivisor = 10;
-// With the fast rearm running, the next ammunition point charges this fast (ms).
-constexpr int kChopperCostPeriodMs = 4500;
 // A push vector fades by this many units per second.
 constexpr float kPushDecayPerSecond = 70.0f;
 constexpr int kMoveAttempts = 2;
@@ -39,7 +35,7 @@ void CGameWorld::UpdateSimulation(int dt)
 
     m_simTime += dt;
     SetStat(ST_GAMETIME, static_cast<float>(m_simTime));
-    if (m_gamePhase == kGameRunning)
+    if (m_gamePhase == GS_RUNNING)
         SetStat(ST_COMBAT_TIME, static_cast<float>(m_simTime));
 
     IMutationManager* mutations = m_services->Find<IMutationManager>();
@@ -60,7 +56,7 @@ void CGameWorld::UpdateSimulation(int dt)
         }
     }
 
-    if (m_gamePhase != kGameWon)
+    if (m_gamePhase != GS_WON)
         UpdateAlienAttacks(dt);
 
     m_workers->Run(dt);
@@ -85,7 +81,7 @@ void CGameWorld::UpdateSimulation(int dt)
         mutations->UpdateAIStats(dt);
     UpdateLevelScripts(dt);
 
-    if (m_gamePhase == kGameRunning && m_startReportCountdown != 0)
+    if (m_gamePhase == GS_RUNNING && m_startReportCountdown != 0)
     {
         m_startReportCountdown -= dt;
         if (m_startReportCountdown < 1)

@@ -42,14 +42,8 @@ constexpr float kOpenSpotSearch = 5.0f;
 constexpr int kTeleportSpawnMs = 2000;
 constexpr int kChopperSuperInspirationMs = 6000;
 constexpr int kChopperStrikeBasePrice = 10;
-constexpr int kChopperCostPeriodMs = 4500;
 constexpr float kDroppedCrateSpeed = 10.0f;
 constexpr float kCrateClearance = 2.0f;
-
-IMarine* AsMarine(CEntity* entity)
-{
-    return dynamic_cast<IMarine*>(entity);
-}
 
 // The colour of a floating text by its kind.
 const char* FloatingTextColour(int kind)

@@ -37,6 +37,9 @@ public:
     virtual void GetGrenadeTargets(std::vector<int>& /*keys*/) const {}
 };
 
+// The entity as a marine; null for any other entity (and for null).
+IMarine* AsMarine(CEntity* entity);
+
 // The chopper's orders the world gives.
 enum ChopperOrder
 {

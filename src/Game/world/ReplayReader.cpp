@@ -1,5 +1,6 @@
 #include "world/ReplayReader.h"
 
+#include "engine/LittleEndian.h"
 #include "engine/Log.h"
 #include "engine/ParamMap.h"
 #include "engine/PathAliases.h"
@@ -7,14 +8,6 @@
 
 namespace
 {
-uint32_t GetLE(const unsigned char* bytes, int count)
-{
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i)
-        value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-    return value;
-}
-
 // The script parameters a level is launched with; a replay's header carries
 // them, so they decide which Lua runs on playback.
 const char* const kScriptParams[] = {"LevelFile", "DifficultyScript"};
@@ -94,9 +87,9 @@ ReplayReadResult CReplayReader::ReadFrame(std::deque<InputRecord>& queue, uint32
         return RRR_END;
     if (got != sizeof head)
         return RRR_TRUNCATED;
-    time = GetLE(head, 4);
-    checkWord = GetLE(head + 4, 4);
-    const uint32_t count = GetLE(head + 8, 2);
+    time = GetLittleEndian(head, 4);
+    checkWord = GetLittleEndian(head + 4, 4);
+    const uint32_t count = GetLittleEndian(head + 8, 2);
 
     // The frame is queued only once it is whole.
     std::deque<InputRecord> frame;
@@ -114,23 +107,23 @@ ReplayReadResult CReplayReader::ReadFrame(std::deque<InputRecord>& queue, uint32
         case IK_MOUSE_BUTTON:
             if (!ReadBytes(payload, 9))
                 return RRR_TRUNCATED;
-            record.code = static_cast<int32_t>(GetLE(payload, 4));
+            record.code = static_cast<int32_t>(GetLittleEndian(payload, 4));
             record.pressed = payload[4];
-            record.x = static_cast<int16_t>(GetLE(payload + 5, 2));
-            record.y = static_cast<int16_t>(GetLE(payload + 7, 2));
+            record.x = static_cast<int16_t>(GetLittleEndian(payload + 5, 2));
+            record.y = static_cast<int16_t>(GetLittleEndian(payload + 7, 2));
             break;
         case IK_MOUSE_MOVE:
         case IK_MOUSE_WHEEL:
             if (!ReadBytes(payload, 4))
                 return RRR_TRUNCATED;
-            record.x = static_cast<int16_t>(GetLE(payload, 2));
-            record.y = static_cast<int16_t>(GetLE(payload + 2, 2));
+            record.x = static_cast<int16_t>(GetLittleEndian(payload, 2));
+            record.y = static_cast<int16_t>(GetLittleEndian(payload + 2, 2));
             break;
         case IK_KEY:
             if (!ReadBytes(payload, 7))
                 return RRR_TRUNCATED;
-            record.code = static_cast<int32_t>(GetLE(payload, 4));
-            record.modifiers = static_cast<uint16_t>(GetLE(payload + 4, 2));
+            record.code = static_cast<int32_t>(GetLittleEndian(payload, 4));
+            record.modifiers = static_cast<uint16_t>(GetLittleEndian(payload + 4, 2));
             record.pressed = payload[6];
             break;
         default:

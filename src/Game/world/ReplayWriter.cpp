@@ -1,17 +1,9 @@
 #include "world/ReplayWriter.h"
 
+#include "engine/LittleEndian.h"
 #include "engine/Log.h"
 #include "engine/ParamMap.h"
 #include "engine/RandomGenerator.h"
-
-namespace
-{
-void PutLE(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-} // namespace
 
 CReplayWriter::~CReplayWriter()
 {
@@ -42,29 +34,29 @@ std::string CReplayWriter::EncodeFrame(uint32_t time, uint32_t checkWord,
                                        const std::deque<InputRecord>& records)
 {
     std::string out;
-    PutLE(out, time, 4);
-    PutLE(out, checkWord, 4);
-    PutLE(out, static_cast<uint32_t>(records.size()), 2);
+    PutLittleEndian(out, time, 4);
+    PutLittleEndian(out, checkWord, 4);
+    PutLittleEndian(out, static_cast<uint32_t>(records.size()), 2);
     for (const InputRecord& r : records)
     {
         out.push_back(static_cast<char>(r.kind));
         switch (r.kind)
         {
         case IK_MOUSE_BUTTON:
-            PutLE(out, static_cast<uint32_t>(r.code), 4);
-            PutLE(out, r.pressed, 1);
-            PutLE(out, static_cast<uint16_t>(r.x), 2);
-            PutLE(out, static_cast<uint16_t>(r.y), 2);
+            PutLittleEndian(out, static_cast<uint32_t>(r.code), 4);
+            PutLittleEndian(out, r.pressed, 1);
+            PutLittleEndian(out, static_cast<uint16_t>(r.x), 2);
+            PutLittleEndian(out, static_cast<uint16_t>(r.y), 2);
             break;
         case IK_MOUSE_MOVE:
         case IK_MOUSE_WHEEL:
-            PutLE(out, static_cast<uint16_t>(r.x), 2);
-            PutLE(out, static_cast<uint16_t>(r.y), 2);
+            PutLittleEndian(out, static_cast<uint16_t>(r.x), 2);
+            PutLittleEndian(out, static_cast<uint16_t>(r.y), 2);
             break;
         case IK_KEY:
-            PutLE(out, static_cast<uint32_t>(r.code), 4);
-            PutLE(out, r.modifiers, 2);
-            PutLE(out, r.pressed, 1);
+            PutLittleEndian(out, static_cast<uint32_t>(r.code), 4);
+            PutLittleEndian(out, r.modifiers, 2);
+            PutLittleEndian(out, r.pressed, 1);
             break;
         default:
             break;

@@ -36,17 +36,6 @@ constexpr int kBandBeforeMasks = 26;
 // The live floor reaches a little past the view so its edge never shows.
 constexpr float kLiveMapMargin = 2.0f;
 constexpr GLint kWallStencil = 2;
-// Input modes the draw reacts to.
-constexpr int kModeIdle = 0;
-constexpr int kModePlace = 3;
-constexpr int kModeGrenadeAim = 4;
-constexpr int kModeGrenadePaint = 5;
-constexpr int kModeCommandTarget = 6;
-constexpr int kModeChopperTarget = 7;
-constexpr int kViewStats = 2;
-constexpr int kViewTriangulation = 3;
-constexpr int kViewVideoMemory = 4;
-constexpr float kGrenadeRadius = 6.0f;
 constexpr float kCommandTargetRadius = 0.1f;
 constexpr float kDefaultChopperStrikeRadius = 10.0f;
 // The skin's material whose colour stands in for a missing floor texture.
@@ -60,9 +49,9 @@ const char* const kDrawFlagNames[] = {
 static_assert(sizeof(kDrawFlagNames) / sizeof(kDrawFlagNames[0]) == CWorldDrawing::DF_COUNT,
               "one name per drawing flag");
 
-bool IsTargetPicking(int mode)
+bool IsTargetPicking(InputMode mode)
 {
-    return mode == kModeGrenadeAim || mode == kModeGrenadePaint || mode == kModeChopperTarget;
+    return mode == IM_GRENADE_AIM || mode == IM_GRENADE_PAINT || mode == IM_CHOPPER_TARGET;
 }
 } // namespace
 
@@ -188,11 +177,11 @@ void CWorldDrawing::Draw()
     if (m_drawFlags[DF_SELECTED_PICKED_UI])
         DrawEntityRings();
     DrawActivationWedges();
-    if (m_inputMode == kModeIdle && m_rightButtonDown)
+    if (m_inputMode == IM_IDLE && m_rightButtonDown)
         DrawRightDragArrow();
     if (!m_pointerOverUI)
         DrawOrderGraphics();
-    if (m_debugView == kViewTriangulation)
+    if (m_debugView == DV_TRIANGULATION)
         map.DrawTriangulation();
     glPopMatrix();
 
@@ -200,9 +189,9 @@ void CWorldDrawing::Draw()
         DrawCursorAmmoText();
     if (m_drawFlags[DF_UI] && m_world.GetHudRoot())
         m_world.GetHudRoot()->DrawChildren();
-    if (m_debugView == kViewStats)
+    if (m_debugView == DV_STATS)
         DrawStatsOverlay();
-    if (m_debugView == kViewVideoMemory)
+    if (m_debugView == DV_VIDEO_MEMORY)
     {
         DrawGpuMemoryOverlay();
         CTextureManager::GetInstance().DrawDebugBars();
@@ -306,17 +295,17 @@ void CWorldDrawing::DrawOrderGraphics()
     float radius = 0.0f;
     switch (m_inputMode)
     {
-    case kModePlace:
+    case IM_PLACE:
         DrawPlacementPreview();
         return;
-    case kModeGrenadeAim:
-    case kModeGrenadePaint:
-        radius = kGrenadeRadius;
+    case IM_GRENADE_AIM:
+    case IM_GRENADE_PAINT:
+        radius = kGrenadeReach;
         break;
-    case kModeCommandTarget:
+    case IM_COMMAND_TARGET:
         radius = kCommandTargetRadius;
         break;
-    case kModeChopperTarget:
+    case IM_CHOPPER_TARGET:
         radius = CConstantManager::GetInstance().GetFloat("ChopperStrikeRadius", kDefaultChopperStrikeRadius);
         break;
     default:
@@ -333,9 +322,9 @@ void CWorldDrawing::DrawOrderGraphics()
 void CWorldDrawing::DrawCursorAmmoText()
 {
     const float reach =
-        m_inputMode == kModeChopperTarget
+        m_inputMode == IM_CHOPPER_TARGET
             ? CConstantManager::GetInstance().GetFloat("ChopperStrikeRadius", kDefaultChopperStrikeRadius)
-            : kGrenadeRadius;
+            : kGrenadeReach;
     const CWorldCamera& camera = m_world.GetCamera();
     const vect2f anchor =
         camera.WorldToScreen(camera.GetMouseWorldPos() + vect2f(1.0f, 1.0f) * ((reach + 1.0f) * 0.71f)) +

@@ -2,7 +2,9 @@
 
 #include "engine/Rectf.h"
 #include "engine/Vect2f.h"
+#include "world/DebugView.h"
 #include "world/EHandle.h"
+#include "world/InputMode.h"
 #include "world/PathMarkers.h"
 
 #include <cstddef>
@@ -99,13 +101,12 @@ public:
     void SetDrawFlag(DrawFlag flag, bool on) { m_drawFlags[flag] = on; }
     // Its name without "m_draw" ("Lightmap", "UI", ...); DF_COUNT for none.
     static DrawFlag ParseDrawFlag(const std::string& name);
-    // 2 the statistics, 3 the triangulation, 4 the video memory; else none.
-    int GetDebugView() const { return m_debugView; }
-    void SetDebugView(int view) { m_debugView = view; }
+    DebugView GetDebugView() const { return m_debugView; }
+    void SetDebugView(DebugView view) { m_debugView = view; }
 
     // --- what the pointer shows (set by the input handling) -------------------------------------
-    int GetInputMode() const { return m_inputMode; }
-    void SetInputMode(int mode) { m_inputMode = mode; }
+    InputMode GetInputMode() const { return m_inputMode; }
+    void SetInputMode(InputMode mode) { m_inputMode = mode; }
     // The building key or "Command:" name the pointer mode waits to use.
     const std::string& GetPendingAction() const { return m_pendingAction; }
     void SetPendingAction(const std::string& action) { m_pendingAction = action; }
@@ -158,8 +159,8 @@ private:
     CTexture* m_floorTexture = nullptr;
     CPathMarkers m_pathMarkers;
     bool m_drawFlags[DF_COUNT] = {true, true, true, true, true, true, true, true, true, true, true};
-    int m_debugView = 0;
-    int m_inputMode = 0;
+    DebugView m_debugView = DV_NONE;
+    InputMode m_inputMode = IM_IDLE;
     std::string m_pendingAction;
     std::vector<EHandle<>> m_pointerTargets;
     bool m_pointerOverUI = false;

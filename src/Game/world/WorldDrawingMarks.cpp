@@ -24,11 +24,6 @@
 
 namespace
 {
-constexpr int kModeIdle = 0;
-constexpr int kModeBoxSelect = 2;
-constexpr int kModeGrenadeAim = 4;
-constexpr int kModeGrenadePaint = 5;
-constexpr int kModeChopperTarget = 7;
 // Twice a second between the two grenade-target colours.
 constexpr float kTargetPulseHz = 2.0f;
 
@@ -148,9 +143,9 @@ void CWorldDrawing::DrawSelectionGlow()
 
 void CWorldDrawing::DrawEntityRings()
 {
-    const bool picking = m_inputMode == kModeGrenadeAim || m_inputMode == kModeGrenadePaint ||
-                         m_inputMode == kModeChopperTarget;
-    if (!picking && m_inputMode != kModeBoxSelect && !m_pointerTargets.empty())
+    const bool picking =
+        m_inputMode == IM_GRENADE_AIM || m_inputMode == IM_GRENADE_PAINT || m_inputMode == IM_CHOPPER_TARGET;
+    if (!picking && m_inputMode != IM_BOX_SELECT && !m_pointerTargets.empty())
     {
         const CEntity* first = m_pointerTargets.front().GetPtr();
         if (first && first->GetRangeRing())
@@ -234,7 +229,7 @@ void CWorldDrawing::DrawGrenadeTargetWedges()
 
 void CWorldDrawing::DrawActivationWedges()
 {
-    if (m_inputMode != kModeIdle || m_pointerOverUI || m_pointerTargets.size() != 1)
+    if (m_inputMode != IM_IDLE || m_pointerOverUI || m_pointerTargets.size() != 1)
         return;
     CEntity* entity = m_pointerTargets.front().GetPtr();
     const IActivatable* activation = dynamic_cast<IActivatable*>(entity);
