@@ -9,7 +9,8 @@
 #include "BenchFloor.h"
 #include "world/Entity.h"
 #include "world/GameWorld.h"
-#include "world/WorldCapturePoint.h"
+#include "world/CapturePoint.h"
+#include "world/RoleIndex.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,20 +23,25 @@ constexpr int kSiteCandidates = 40;
 constexpr float kPointClearance = 5.0f;
 
 // A point the marines hold; the search only reads where it is.
-class CHeldPoint : public CEntity, public IWorldCapturePoint
+class CHeldPoint : public CEntity, public ICapturePoint
 {
 public:
     CHeldPoint(IEntityWorld* world, const vect2f& pos) : CEntity(world) { m_pos = pos; }
     bool IsLocked() const override { return true; }
     int GetOwnerLevel() const override { return 0; }
+    void SetOwnerLevel(int) override {}
     bool HasLiveUpgradedHive() const override { return false; }
-    bool GetIsAttackable() const override { return true; }
+    bool CanChangeHands() const override { return true; }
     float GetCaptureProgress() const override { return 0.0f; }
     int GetSpawnAmount() const override { return 0; }
     float GetSpawnRate() const override { return 0.0f; }
     void ClearSpawnAmount() override {}
     void SetSpawnParams(int, float, float, int, bool) override {}
     void SetDestination(const vect2f&) override {}
+    void SetTowerRatioKind(int) override {}
+    void UpgradeHiveTo(int) override {}
+    void SpawnMissingTowers() override {}
+    void FinishBunker() override {}
 };
 
 // state.range(0): points held by the marines.
@@ -55,7 +61,8 @@ void BM_BurrowingHiveSite(benchmark::State& state)
     {
         auto* point = new CHeldPoint(&world, RandomFloorPoint(world.GetVectorMap(), random, kPointClearance));
         world.AddEntity(point, false);
-        world.RegisterCapturePoint(point, true);
+        world.GetRoles().Register(ER_CAPTURE_POINT, point);
+        world.GetRoles().Register(ER_HELD_POINT, point);
     }
     world.MergePendingEntities();
 

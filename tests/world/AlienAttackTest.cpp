@@ -6,7 +6,8 @@
 #include "support/HeadlessWorld.h"
 #include "world/GameWorld.h"
 
-#include "CapturePointFakes.h"
+#include "support/fakes/FakeCapturePoint.h"
+#include "support/fakes/FakeHumanBuilding.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "StepFakes.h"
@@ -221,8 +222,8 @@ TEST_F(AlienAttackTest, TheCaptureAlertRunsOutAndGoneEntriesLeaveTheLists)
     raid->Kill();
     world->UpdateSimulation(kStep); // the dead leave the world
     world->UpdateAlienAttacks(kStep);
-    EXPECT_TRUE(world->GetCapturePointKeys().empty());
-    EXPECT_TRUE(world->GetRaidTargets().empty());
+    EXPECT_TRUE(world->GetRoles().IsEmpty(ER_CAPTURE_POINT));
+    EXPECT_TRUE(world->GetRoles().IsEmpty(ER_RAID_TARGET));
 }
 
 // --- what to attack, and from where ------------------------------------------------------------
@@ -403,7 +404,8 @@ TEST_F(AlienAttackTest, TheNearestRespawnSourceIsFriendlyAndReady)
     const vect2f from(100.0f, 100.0f);
     auto source = [&](const vect2f& pos, CEntity::TeamId team)
     {
-        auto* entity = new CTestEntity(world.get(), pos);
+        auto* entity = new CFakeHumanBuilding(world.get(), pos);
+        entity->status = CFakeHumanBuilding::COMPLETE;
         entity->SetTeam(team);
         world->AddEntity(entity, true);
         world->RegisterRespawnSource(entity);
@@ -411,12 +413,12 @@ TEST_F(AlienAttackTest, TheNearestRespawnSourceIsFriendlyAndReady)
     };
     EXPECT_EQ(world->GetNearestRespawnSource(from), nullptr);
     source(vect2f(101.0f, 100.0f), TEAM_RED);
-    CTestEntity* far = source(vect2f(150.0f, 100.0f), TEAM_BLUE);
-    CTestEntity* near = source(vect2f(110.0f, 100.0f), TEAM_BLUE);
+    CFakeHumanBuilding* far = source(vect2f(150.0f, 100.0f), TEAM_BLUE);
+    CFakeHumanBuilding* near = source(vect2f(110.0f, 100.0f), TEAM_BLUE);
     EXPECT_EQ(world->GetNearestRespawnSource(from), near);
     near->Kill();
     EXPECT_EQ(world->GetNearestRespawnSource(from), far);
-    forces.sourcesReady = false; // unfinished buildings
+    far->status = CFakeHumanBuilding::CONSTRUCTING; // an unfinished building serves no one
     EXPECT_EQ(world->GetNearestRespawnSource(from), nullptr);
 }
 

@@ -7,7 +7,7 @@
 #include "world/WorldHudLink.h"
 #include "ui/WorldBuildMenu.h"
 
-#include "CapturePointFakes.h"
+#include "support/fakes/FakeCapturePoint.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "support/fakes/FakeMutationManager.h"

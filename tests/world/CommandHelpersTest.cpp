@@ -6,7 +6,8 @@
 #include "world/CommandType.h"
 #include "world/EntityConstants.h"
 #include "world/GameWorld.h"
-#include "world/GrenadeThreat.h"
+#include "support/fakes/FakeGrenade.h"
+#include "world/RoleIndex.h"
 #include "world/WorldReplay.h"
 
 #include "MissionFakes.h"
@@ -44,19 +45,6 @@ CTestEntity* AddTarget(CGameWorld& world, const vect2f& pos, float selectionRadi
     return entity;
 }
 
-// A grenade whose blast reaches positions strictly within 5 of its target.
-class CFakeGrenade : public CTestEntity, public IGrenadeThreat
-{
-public:
-    CFakeGrenade(IEntityWorld* world, const vect2f& target) : CTestEntity(world, target), m_target(target) {}
-    bool ThreatensPosition(const vect2f& position) const override
-    {
-        return (position - m_target).LengthSq() < 25.0f;
-    }
-
-private:
-    vect2f m_target;
-};
 } // namespace
 
 TEST(GrenadeTargets, OnlyNotableLiveTargetableEnemiesNearTheCentreAreTaken)
@@ -103,25 +91,25 @@ TEST(GrenadeSafety, AGrenadeThreatensUntilItIsGone)
     for (CFakeGrenade* grenade : {first, second})
     {
         world->AddEntity(grenade, false);
-        world->RegisterGrenade(grenade);
+        world->GetRoles().Register(ER_GRENADE, grenade);
     }
     world->MergePendingEntities();
     auto* notGrenade = new CTestEntity(world.get(), vect2f(10, 10));
     world->AddEntity(notGrenade, false);
-    world->RegisterGrenade(notGrenade); // a key that yields no grenade is dropped
+    world->GetRoles().Register(ER_GRENADE, notGrenade); // what is no grenade is dropped
 
     EXPECT_FALSE(world->GetIsSafeFromGrenades(vect2f(52, 50)));
     EXPECT_FALSE(world->GetIsSafeFromGrenades(vect2f(150, 54)));
     EXPECT_TRUE(world->GetIsSafeFromGrenades(vect2f(55, 50))); // on the edge is outside
-    EXPECT_EQ(world->GetGrenadeKeys().size(), 2u);
+    EXPECT_EQ(world->GetRoles().GetKeys(ER_GRENADE).size(), 2u);
 
-    // The first has gone off and been removed: dropped at the next test, and
-    // the key moved into its slot is still tested.
+    // The first has gone off and been removed: it left the role with the
+    // world, and the other is still tested.
     const int secondKey = second->GetHandleKey();
     first->Kill();
     world->UpdateSimulation(16);
     EXPECT_FALSE(world->GetIsSafeFromGrenades(vect2f(150, 50)));
-    EXPECT_EQ(world->GetGrenadeKeys(), std::vector<int>{secondKey});
+    EXPECT_EQ(world->GetRoles().GetKeys(ER_GRENADE), std::vector<int>{secondKey});
 }
 
 TEST(Selection, IndexAndPruningFollowTheSelectionOrder)

@@ -6,9 +6,9 @@
 #include "map/VectorMap.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
-#include "world/ArrangedBuilding.h"
-#include "world/ArrangedCapturePoint.h"
-#include "world/ArrangedDefTower.h"
+#include "support/fakes/FakeCapturePoint.h"
+#include "support/fakes/FakeDefTower.h"
+#include "support/fakes/FakeHumanBuilding.h"
 #include "world/EntityArranger.h"
 #include "world/EntityFactory.h"
 
@@ -23,63 +23,60 @@ using mapfixtures::MakeOutline;
 
 namespace
 {
-// --- fakes of the classes the arranger creates ---------------------------------------
+// --- the classes the arranger creates ---------------------------------------------
 
-class CFakeArranged : public CTestEntity
+// What the arranger had the factory make: the class and variant it asked
+// for, and the entity's log of what the arranger then called on it.
+struct MadeEntity
 {
-public:
-    CFakeArranged(const std::string& className, const EntitySpawn& spawn)
-        : CTestEntity(spawn.world, spawn.position), className(className), variant(spawn.variant)
-    {
-    }
+    CEntity* entity;
     std::string className;
     int variant;
-    std::vector<std::string> calls;
+    const std::vector<std::string>* calls;
+    const CEntity* operator->() const { return entity; }
 };
 
-class CFakePoint : public CFakeArranged, public IArrangedCapturePoint
+void RegisterFakes(CEntityFactory& factory, std::map<const CEntity*, MadeEntity>& made)
 {
-public:
-    using CFakeArranged::CFakeArranged;
-    void SetOwnerLevel(int level) override { calls.push_back("owner" + std::to_string(level)); }
-    void CompleteAttachedBuilding() override { calls.push_back("complete"); }
-    void SetTowerRatioKind(int kind) override { calls.push_back("ratio" + std::to_string(kind)); }
-    void UpgradeHiveTo(int level) override { calls.push_back("hive" + std::to_string(level)); }
-    void FillTowerSlots() override { calls.push_back("fill"); }
-};
-
-class CFakeBuilding : public CFakeArranged, public IArrangedBuilding
-{
-public:
-    using CFakeArranged::CFakeArranged;
-    void Disable(bool feed) override { calls.push_back(feed ? "disable" : "disable-nofeed"); }
-};
-
-class CFakeTower : public CFakeArranged, public IArrangedDefTower
-{
-public:
-    using CFakeArranged::CFakeArranged;
-    void ResetAnimations() override { calls.push_back("reset"); }
-};
-
-void RegisterFakes(CEntityFactory& factory)
-{
+    static const std::vector<std::string> kNoCalls;
+    auto keep = [&made](CEntity* entity, const std::string& className, int variant,
+                        const std::vector<std::string>* calls)
+    {
+        made[entity] = {entity, className, variant, calls};
+        return entity;
+    };
     factory.Register("CCapturePoint",
-                     [](const EntitySpawn& s) -> CEntity* { return new CFakePoint("CCapturePoint", s); });
+                     [keep](const EntitySpawn& s) -> CEntity*
+                     {
+                         auto* point = new CFakeCapturePoint(s.world, s.position);
+                         return keep(point, "CCapturePoint", s.variant, &point->calls);
+                     });
     for (const char* name : {"CMortar", "CMediPod", "CTurret", "CMediCenter", "CSiegeGun"})
     {
         const std::string n = name;
-        factory.Register(n, [n](const EntitySpawn& s) -> CEntity* { return new CFakeBuilding(n, s); });
+        factory.Register(n,
+                         [keep, n](const EntitySpawn& s) -> CEntity*
+                         {
+                             auto* building = new CFakeHumanBuilding(s.world, s.position, n, s.variant);
+                             return keep(building, n, s.variant, &building->calls);
+                         });
     }
     for (const char* name : {"CCactus", "CSpawnNode"})
     {
         const std::string n = name;
-        factory.Register(n, [n](const EntitySpawn& s) -> CEntity* { return new CFakeTower(n, s); });
+        factory.Register(n,
+                         [keep, n](const EntitySpawn& s) -> CEntity*
+                         {
+                             auto* tower = new CFakeDefTower(s.world, s.position);
+                             return keep(tower, n, s.variant, &tower->calls);
+                         });
     }
     for (const char* name : {"CNecronode", "CTowerHardpoint", "CBPCrate", "CAPCrate"})
     {
         const std::string n = name;
-        factory.Register(n, [n](const EntitySpawn& s) -> CEntity* { return new CFakeArranged(n, s); });
+        factory.Register(n,
+                         [keep, n](const EntitySpawn& s) -> CEntity*
+                         { return keep(new CTestEntity(s.world, s.position), n, s.variant, &kNoCalls); });
     }
 }
 
@@ -127,7 +124,7 @@ std::unique_ptr<CGameWorld> MakeWorld(std::vector<CPolygon> polygons)
 class EntityArrangerTest : public testing::Test
 {
 protected:
-    void SetUp() override { RegisterFakes(m_factory); }
+    void SetUp() override { RegisterFakes(m_factory, m_made); }
     void Use(std::unique_ptr<CGameWorld> world)
     {
         m_world = std::move(world);
@@ -155,15 +152,20 @@ protected:
     }
     ArrangerLocation& Location(int i) { return *Arranger().GetLocations()[i]; }
 
-    std::vector<CFakeArranged*> Created() const
+    // What the factory made that is now waiting to join the world, in order.
+    std::vector<MadeEntity> Created() const
     {
-        std::vector<CFakeArranged*> out;
+        std::vector<MadeEntity> out;
         for (CEntity* entity : m_world->GetPendingEntities())
-            if (auto* fake = dynamic_cast<CFakeArranged*>(entity))
-                out.push_back(fake);
+        {
+            const auto found = m_made.find(entity);
+            if (found != m_made.end())
+                out.push_back(found->second);
+        }
         return out;
     }
 
+    std::map<const CEntity*, MadeEntity> m_made;
     CEntityFactory m_factory;
     std::unique_ptr<CGameWorld> m_world;
 };
@@ -613,9 +615,9 @@ TEST_F(EntityArrangerTest, EachRecordBecomesItsEntityWithItsFollowUps)
         const char* name;
     };
     const Expected expected[] = {
-        {"CCapturePoint", 0, {"owner0", "complete"}, "Home"},
-        {"CCapturePoint", 0, {"ratio2", "hive2", "fill"}, "Nest"},
-        {"CMortar", 0, {"disable"}, nullptr},
+        {"CCapturePoint", 0, {"owner0", "finish"}, "Home"},
+        {"CCapturePoint", 0, {"ratio2", "hive2", "towers"}, "Nest"},
+        {"CMortar", 0, {"infest"}, nullptr},
         {"CTowerHardpoint", 2, {}, nullptr},
         {"CTowerHardpoint", 1, {}, nullptr},
         {"CNecronode", 0, {}, nullptr},
@@ -623,9 +625,9 @@ TEST_F(EntityArrangerTest, EachRecordBecomesItsEntityWithItsFollowUps)
     };
     for (size_t i = 0; i < made.size(); ++i)
     {
-        EXPECT_EQ(made[i]->className, expected[i].className) << i;
-        EXPECT_EQ(made[i]->variant, expected[i].variant) << i;
-        EXPECT_EQ(made[i]->calls, expected[i].calls) << i;
+        EXPECT_EQ(made[i].className, expected[i].className) << i;
+        EXPECT_EQ(made[i].variant, expected[i].variant) << i;
+        EXPECT_EQ(*made[i].calls, expected[i].calls) << i;
         if (expected[i].name)
         {
             EXPECT_EQ(made[i]->GetId(), expected[i].name);
@@ -649,11 +651,11 @@ TEST_F(EntityArrangerTest, BuildPointCratesStandInARingOfDefenceTowers)
         Arranger().CreateEntities();
         const auto made = Created();
         ASSERT_EQ(made.size(), size_t(towers) + 1) << towers;
-        EXPECT_EQ(made.back()->className, "CBPCrate");
+        EXPECT_EQ(made.back().className, "CBPCrate");
         for (int j = 0; j < towers; ++j)
         {
-            EXPECT_TRUE(made[j]->className == "CCactus" || made[j]->className == "CSpawnNode");
-            EXPECT_EQ(made[j]->calls, std::vector<std::string>{"reset"});
+            EXPECT_TRUE(made[j].className == "CCactus" || made[j].className == "CSpawnNode");
+            EXPECT_EQ(*made[j].calls, std::vector<std::string>{"reset"});
             const vect2f offset = made[j]->GetPos() - crate.position;
             EXPECT_NEAR(offset.Length(), towers < 2 ? 0.0f : 4.0f, 1e-4f);
             if (j > 0)

@@ -155,7 +155,7 @@ TEST_F(LevelLookTest, TheCrossingLevelDrawsInItsSkinWithLightsDecalsAndRings)
     for (const vect2f& p : floor)
     {
         CMarkedEntity* point = Add(p, CColour(0.6f, 0.2f, 0.8f, 1.0f));
-        m_world->RegisterCapturePoint(point, false);
+        RegisterCapturePoint(*m_world, point, false);
     }
     m_world->MergePendingEntities();
     m_world->GetDrawing().ApplyLevelSkin();

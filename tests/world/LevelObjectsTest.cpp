@@ -422,8 +422,8 @@ TEST_F(LevelObjectsTest, TheExportHoldsTheMapAndCapturePointsUnderIdsUsedOnce)
     auto* alien = new CTestEntity(m_world.get(), vect2f(30.5f, 40));
     m_world->AddEntity(held, false);
     m_world->AddEntity(alien, false);
-    m_world->RegisterCapturePoint(held, true);
-    m_world->RegisterCapturePoint(alien, false);
+    RegisterCapturePoint(*m_world, held, true);
+    RegisterCapturePoint(*m_world, alien, false);
 
     const std::string out = m_dir.File("out.svg");
     ASSERT_TRUE(m_world->ExportLevelSVG(out));
@@ -479,7 +479,7 @@ TEST_F(LevelObjectsTest, AnExportWithTheShippedTemplateReadsItsCapturePointsBack
     {
         auto* point = new CTestEntity(m_world.get(), at);
         m_world->AddEntity(point, false);
-        m_world->RegisterCapturePoint(point, &at == &places[0]);
+        RegisterCapturePoint(*m_world, point, &at == &places[0]);
     }
     const std::string out = m_dir.File("exported.svg");
     ASSERT_TRUE(m_world->ExportLevelSVG(out));
@@ -543,7 +543,7 @@ TEST_F(LevelObjectsTest, HeldPointsCarryTheirMarksUnderIdsOfTheirOwn)
         {
             auto* point = new CTestEntity(world.get(), vect2f(10.0f * i, 5.0f));
             world->AddEntity(point, false);
-            world->RegisterCapturePoint(point, c.held[i]);
+            RegisterCapturePoint(*world, point, c.held[i]);
         }
         world->MergePendingEntities();
         // Gone from the world's table, as a removed entity is.

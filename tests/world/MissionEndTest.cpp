@@ -62,7 +62,7 @@ protected:
     {
         auto* point = new CTestEntity(m_world, pos);
         m_world->AddEntity(point, false);
-        m_world->RegisterCapturePoint(point, held);
+        RegisterCapturePoint(*m_world, point, held);
         return point;
     }
     void LevelScript(const std::string& text)
@@ -337,7 +337,8 @@ TEST_F(CaptureTest, ACapturedPointJoinsTheHeldListWithRingsAndAlert)
     CEntity* second = AddPoint(vect2f(50, 10), false);
     m_world->OnCapturePointChanged(second, true);
     m_world->OnCapturePointChanged(first, true);
-    EXPECT_EQ(m_world->GetHeldPointKeys(), (std::vector<int>{second->GetHandleKey(), first->GetHandleKey()}));
+    EXPECT_EQ(m_world->GetRoles().GetKeys(ER_HELD_POINT),
+              (std::vector<int>{second->GetHandleKey(), first->GetHandleKey()}));
     EXPECT_EQ(m_world->GetCaptureAlertCountdown(), 30000);
     ASSERT_EQ(m_effects.waves.size(), 4u);
     EXPECT_EQ(m_effects.waves[0].radius, 80.0f);
@@ -348,7 +349,7 @@ TEST_F(CaptureTest, ACapturedPointJoinsTheHeldListWithRingsAndAlert)
 
     // Lost again: only that entry leaves, the rest keep their order.
     m_world->OnCapturePointChanged(second, false);
-    EXPECT_EQ(m_world->GetHeldPointKeys(), std::vector<int>{first->GetHandleKey()});
+    EXPECT_EQ(m_world->GetRoles().GetKeys(ER_HELD_POINT), std::vector<int>{first->GetHandleKey()});
     EXPECT_EQ(m_effects.waves.size(), 4u);
 }
 

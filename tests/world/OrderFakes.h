@@ -14,6 +14,7 @@
 #include "world/Towable.h"
 #include "world/EntityConstants.h"
 
+#include "support/fakes/FakeHumanBuilding.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "WorldTestSupport.h"
@@ -114,33 +115,13 @@ public:
     std::set<CEntity*> refused;
 };
 
-// A building the factory makes for a placement.
-class CFakeBuilding : public CTestEntity, public IHumanBuilding, public IActivatable
+// A building the factory makes for a placement, which a marine may build.
+class CFakeBuilding : public CFakeHumanBuilding, public IActivatable
 {
 public:
-    CFakeBuilding(IEntityWorld* world, const vect2f& pos, std::string kindName, int variantNumber)
-        : CTestEntity(world, pos), kind(std::move(kindName)), variant(variantNumber)
-    {
-        SetTeam(TEAM_BLUE);
-        SetBuildingForTest(true);
-        SetFlag(true, EF_IN_GRID);
-    }
-    int GetBPCost() const override { return cost; }
-    std::string GetNoteName() const override { return kind; }
-    std::string GetBuildingKey() const override { return kind; }
+    using CFakeHumanBuilding::CFakeHumanBuilding;
     bool GetIsActivationAvailable(CEntity*) const override { return true; }
     std::string GetActivationText(const std::string&) const override { return std::string(); }
-    void Recycle() override { ++recycled; }
-    void CompleteBuilding() override { complete = true; }
-    void Disable(bool tentacle) override { disabled = tentacle ? 2 : 1; }
-
-    int recycled = 0;
-    bool complete = false;
-    int disabled = 0;
-
-    std::string kind;
-    int variant;
-    int cost = 0;
 };
 
 class CFakeBuildMenu : public CUIElement, public IWorldBuildMenu

@@ -13,7 +13,7 @@
 #include "world/WorldCounters.h"
 #include "world/WorldHudLink.h"
 
-#include "CapturePointFakes.h"
+#include "support/fakes/FakeCapturePoint.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "StepFakes.h"

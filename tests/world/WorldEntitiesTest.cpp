@@ -117,20 +117,21 @@ TEST(WorldEntities, RegistrationListsKeepWhatTheyAreGiven)
     for (CEntity* entity : {static_cast<CEntity*>(alienPoint), static_cast<CEntity*>(heldPoint),
                             static_cast<CEntity*>(grenade)})
         world->AddEntity(entity, false);
-    world->RegisterCapturePoint(alienPoint, false);
-    world->RegisterCapturePoint(heldPoint, true);
-    world->RegisterGrenade(grenade);
+    RegisterCapturePoint(*world, alienPoint, false);
+    RegisterCapturePoint(*world, heldPoint, true);
+    world->GetRoles().Register(ER_GRENADE, grenade);
     world->RegisterRaidTarget(nullptr);
     world->RegisterRaidTarget(grenade);
     world->RegisterRaidTarget(grenade);
     world->RegisterRespawnSource(nullptr);
     world->RegisterRespawnSource(heldPoint);
-    EXPECT_EQ(world->GetCapturePointKeys(),
+    const CRoleIndex& roles = world->GetRoles();
+    EXPECT_EQ(roles.GetKeys(ER_CAPTURE_POINT),
               (std::vector<int>{alienPoint->GetHandleKey(), heldPoint->GetHandleKey()}));
-    EXPECT_EQ(world->GetHeldPointKeys(), std::vector<int>{heldPoint->GetHandleKey()});
-    EXPECT_EQ(world->GetGrenadeKeys(), std::vector<int>{grenade->GetHandleKey()});
-    EXPECT_EQ(world->GetRaidTargets().size(), 2u);
-    EXPECT_EQ(world->GetRespawnSources().size(), 1u);
+    EXPECT_EQ(roles.GetKeys(ER_HELD_POINT), std::vector<int>{heldPoint->GetHandleKey()});
+    EXPECT_EQ(roles.GetKeys(ER_GRENADE), std::vector<int>{grenade->GetHandleKey()});
+    EXPECT_EQ(roles.GetKeys(ER_RAID_TARGET).size(), 2u);
+    EXPECT_EQ(roles.GetKeys(ER_RESPAWN_SOURCE).size(), 1u);
 }
 
 TEST(WorldEntities, ClearingDeletesEveryEntityAndEmptiesThePerLevelLists)
@@ -143,8 +144,8 @@ TEST(WorldEntities, ClearingDeletesEveryEntityAndEmptiesThePerLevelLists)
     world->MergePendingEntities();
     auto* pending = new CTestEntity(world.get(), vect2f(40, 40));
     world->AddEntity(pending, true);
-    world->RegisterCapturePoint(kept, true);
-    world->RegisterGrenade(pending);
+    RegisterCapturePoint(*world, kept, true);
+    world->GetRoles().Register(ER_GRENADE, pending);
     world->RegisterRaidTarget(kept);
     world->RegisterRespawnSource(kept);
     world->GetSelection().emplace_back(kept);
@@ -158,14 +159,11 @@ TEST(WorldEntities, ClearingDeletesEveryEntityAndEmptiesThePerLevelLists)
     std::vector<CEntity*> found;
     world->GetSpatialGrid().QueryRect(0, 200, 0, 200, found);
     EXPECT_TRUE(found.empty());
-    EXPECT_TRUE(world->GetCapturePointKeys().empty());
-    EXPECT_TRUE(world->GetHeldPointKeys().empty());
-    EXPECT_TRUE(world->GetGrenadeKeys().empty());
-    EXPECT_TRUE(world->GetRespawnSources().empty());
+    // Every role forgets the entities that left, the raid targets too.
+    for (int role = 0; role < ER_COUNT; ++role)
+        EXPECT_TRUE(world->GetRoles().IsEmpty(static_cast<EntityRole>(role))) << role;
     EXPECT_TRUE(world->GetSelectedEntityHandles().empty());
-    // These two outlive a clear; the raid target's handle no longer resolves.
-    ASSERT_EQ(world->GetRaidTargets().size(), 1u);
-    EXPECT_FALSE(world->GetRaidTargets()[0].GetIsValid());
+    // The damage listeners outlive a clear.
     EXPECT_EQ(world->GetDamageListenerCount(), 1);
 }
 

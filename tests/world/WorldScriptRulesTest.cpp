@@ -5,7 +5,7 @@
 #include "engine/GameState.h"
 #include "engine/LuaTable.h"
 #include "world/NotificationCenter.h"
-#include "CapturePointFakes.h"
+#include "support/fakes/FakeCapturePoint.h"
 #include "world/StatNames.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
@@ -360,7 +360,7 @@ TEST_F(ScriptWorldTest, WorldFlagsAndTheSpawnRate)
     CFakeCapturePoint* point = new CFakeCapturePoint(m_world.get(), vect2f(50.0f, 50.0f), 2);
     point->amount = 9;
     m_world->AddEntity(point, true);
-    m_world->RegisterCapturePoint(point, false);
+    RegisterCapturePoint(*m_world, point, false);
 
     ASSERT_TRUE(Run("GameWorld:FreezeAmmoRecharge(true)\n"
                     "GameWorld:SetSpawnRateScalingOn(false)\n"

@@ -7,10 +7,12 @@
 #include "world/WorldCounters.h"
 #include "world/WorldHudLink.h"
 
-#include "CapturePointFakes.h"
+#include "support/fakes/FakeCapturePoint.h"
 #include "HudFeedbackFakes.h"
 #include "support/fakes/FakeEffectSpawner.h"
+#include "support/fakes/FakeHumanBuilding.h"
 #include "support/fakes/FakeHumanForces.h"
+#include "support/fakes/FakeTeleBeacon.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "StepFakes.h"
@@ -45,6 +47,23 @@ protected:
         world->AddEntity(marine, true);
         world->AddMarineToSquad(marine);
         return marine;
+    }
+    // A complete bunker of the player's side, listed by its role.
+    CFakeHumanBuilding* AddBunker(const vect2f& pos)
+    {
+        auto* bunker = new CFakeHumanBuilding(world.get(), pos, "Bunker");
+        bunker->status = CFakeHumanBuilding::COMPLETE;
+        world->AddEntity(bunker, true);
+        world->GetRoles().Register(ER_BUNKER, bunker);
+        return bunker;
+    }
+    // A ready teleport beacon of the player's side, listed by its role.
+    CFakeTeleBeacon* AddBeacon(const vect2f& pos)
+    {
+        auto* beacon = new CFakeTeleBeacon(world.get(), pos);
+        world->AddEntity(beacon, true);
+        world->GetRoles().Register(ER_TELE_BEACON, beacon);
+        return beacon;
     }
     // An anchor building of the player's side.
     CTestEntity* AddBuilding(const vect2f& pos)
@@ -214,7 +233,7 @@ TEST_F(WorldSquadTest, CallingBackADeadMarineDropsItsCrateOrRefundsItsWeapon)
     dead.crateWeapon = true;
     dead.lastPos = vect2f(150.0f, 150.0f);
     dead.respawnCountdown = 7000;
-    forces.bunker = AddBuilding(vect2f(100.0f, 100.0f));
+    AddBunker(vect2f(100.0f, 100.0f));
     world->SetMarinePrice(5);
     CRecordingPointerPane pane;
     world->GetHudLink().SetPointerPane(&pane);
@@ -243,9 +262,8 @@ TEST_F(WorldSquadTest, CallingBackADeadMarineDropsItsCrateOrRefundsItsWeapon)
 TEST_F(WorldSquadTest, ADeadMarineReturnsAtTheNearestAnchorAfterItsDelay)
 {
     CFakeMarine* marine = AddSquadMarine(vect2f(60.0f, 60.0f));
-    CTestEntity* bunker = AddBuilding(vect2f(150.0f, 150.0f));
+    AddBunker(vect2f(150.0f, 150.0f));
     CTestEntity* source = AddBuilding(vect2f(80.0f, 60.0f));
-    forces.bunker = bunker;
     world->RegisterRespawnSource(source);
     world->Update(kStep);
     marine->Kill();
@@ -298,7 +316,7 @@ TEST_F(WorldSquadTest, WithoutAnAnchorADueMarineWaitsForOne)
 TEST_F(WorldSquadTest, ANearbyTeleportBeaconSendsAStandInAtOnce)
 {
     CFakeMarine* marine = AddSquadMarine(vect2f(60.0f, 60.0f));
-    forces.beacon = AddBuilding(vect2f(60.0f, 129.0f));
+    CFakeTeleBeacon* beacon = AddBeacon(vect2f(60.0f, 129.0f));
     world->Update(kStep);
     marine->Kill();
     world->Update(kStep);
@@ -307,8 +325,9 @@ TEST_F(WorldSquadTest, ANearbyTeleportBeaconSendsAStandInAtOnce)
     EXPECT_TRUE(standIn->autoMarine);
     EXPECT_EQ(standIn->spawnState, 2000);
     EXPECT_EQ(standIn->assaults, std::vector<vect2f>{vect2f(60.0f, 60.0f)});
-    ASSERT_EQ(forces.teleports.size(), 1u);
-    EXPECT_NEAR((forces.teleports[0].pos - forces.beacon->GetPos()).Length(), 1.0f, 1e-4f);
+    ASSERT_EQ(beacon->teleports.size(), 1u);
+    EXPECT_EQ(beacon->teleports[0].marine, standIn);
+    EXPECT_NEAR((beacon->teleports[0].position - beacon->GetPos()).Length(), 1.0f, 1e-4f);
     EXPECT_EQ(world->GetSquadSlots()[0].respawnPending, 1) << "the slot still waits for its own marine";
     EXPECT_NE(world->GetSquadSlots()[0].marineKey, standIn->GetHandleKey());
 
@@ -323,7 +342,7 @@ TEST_F(WorldSquadTest, ANearbyTeleportBeaconSendsAStandInAtOnce)
 TEST_F(WorldSquadTest, ExtraMarinesComeByChopperWhenTheAmmunitionLevelAllows)
 {
     upgrades.active.insert(MU_EXTRAMARINE);
-    forces.bunker = AddBuilding(vect2f(150.0f, 150.0f));
+    AddBunker(vect2f(150.0f, 150.0f));
     struct Case
     {
         int resources;

@@ -10,10 +10,20 @@
 #include "world/GameWorld.h"
 #include "world/NotificationCenter.h"
 #include "world/NotificationSubscriber.h"
+#include "world/RoleIndex.h"
 
 #include <map>
 #include <string>
 #include <vector>
+
+// What a capture point does as it joins the world: it is listed as a point,
+// and as held while the marines hold it.
+inline void RegisterCapturePoint(CGameWorld& world, CEntity* point, bool heldByMarines)
+{
+    world.GetRoles().Register(ER_CAPTURE_POINT, point);
+    if (heldByMarines)
+        world.GetRoles().Register(ER_HELD_POINT, point);
+}
 
 struct Notice
 {

@@ -4,9 +4,9 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
-#include "world/ArrangedBuilding.h"
-#include "world/ArrangedCapturePoint.h"
-#include "world/ArrangedDefTower.h"
+#include "world/CapturePoint.h"
+#include "world/DefTower.h"
+#include "world/HumanBuilding.h"
 #include "world/Entity.h"
 #include "world/EntityFactory.h"
 #include "world/GameWorld.h"
@@ -229,18 +229,18 @@ void CEntityArranger::CreateEntities()
             (record.kind >= PLK_ALIEN_POINT_FIRST && record.kind <= PLK_ALIEN_POINT_LAST))
         {
             entity = make("CCapturePoint", record.position, 0);
-            if (auto* point = dynamic_cast<IArrangedCapturePoint*>(entity))
+            if (auto* point = dynamic_cast<ICapturePoint*>(entity))
             {
                 if (record.kind == PLK_START_POINT)
                 {
                     point->SetOwnerLevel(0);
-                    point->CompleteAttachedBuilding();
+                    point->FinishBunker();
                 }
                 else
                 {
                     point->SetTowerRatioKind(record.kind - 1);
                     point->UpgradeHiveTo(2);
-                    point->FillTowerSlots();
+                    point->SpawnMissingTowers();
                 }
             }
         }
@@ -250,8 +250,8 @@ void CEntityArranger::CreateEntities()
             entity = make(type.className, record.position, type.variant);
             if (type.humanBuilding)
             {
-                if (auto* building = dynamic_cast<IArrangedBuilding*>(entity))
-                    building->Disable(true);
+                if (auto* building = dynamic_cast<IHumanBuilding*>(entity))
+                    building->Infest(true);
             }
         }
         else if (record.kind == PLK_BP_CRATE)
@@ -267,7 +267,7 @@ void CEntityArranger::CreateEntities()
                 const char* towerClass = random.GetCoinFlip() ? "CCactus" : "CSpawnNode";
                 if (CEntity* tower = make(towerClass, record.position + offset, 0))
                 {
-                    if (auto* defTower = dynamic_cast<IArrangedDefTower*>(tower))
+                    if (auto* defTower = dynamic_cast<IDefTower*>(tower))
                         defTower->ResetAnimations();
                     m_world.AddEntity(tower, false);
                 }

@@ -270,7 +270,7 @@ void CGameHud::OnUpgradeLost(int upgrade)
         {
             IHumanBuilding* building = dynamic_cast<IHumanBuilding*>(entity);
             IActivatable* activation = dynamic_cast<IActivatable*>(entity);
-            if (building && activation && building->GetIsUnderConstruction() && !building->GetIsInfested())
+            if (building && activation && building->GetIsConstructing() && !building->GetIsInfested())
                 activation->OnActivatorGone();
         }
         break;

@@ -25,6 +25,7 @@
 #include "world/NotificationCenter.h"
 #include "world/ReplayReader.h"
 #include "world/ReplayWriter.h"
+#include "world/RoleIndex.h"
 #include "world/StatManager.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
@@ -52,6 +53,7 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     stats.get = [this](int statistic) { return GetStat(statistic); };
     stats.set = [this](int statistic, float value) { SetStat(statistic, value); };
     m_counters = std::make_unique<CWorldCounters>(std::move(stats), loadProgress);
+    m_roles = std::make_unique<CRoleIndex>(m_handleTable);
     m_skinScript = std::make_unique<LevelSkinManager>();
     m_keyBindings = std::make_unique<CKeyBindings>(this);
     m_controlGroups = std::make_unique<CControlGroups>();

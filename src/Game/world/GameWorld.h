@@ -34,6 +34,7 @@ class CDamageListener;
 class CDeathListener;
 class CEntity;
 class CEntityArranger;
+class CRoleIndex;
 class CEntityFactory;
 class CKeyBindings;
 class CNotificationCenter;
@@ -189,9 +190,9 @@ public:
     void KillEntity(const std::string& id) override;
     void NotifyMutationActivated(int mutation);
     void NotifyMutationDeactivated(int mutation);
-    // Deletes every entity (main and pending), forgets their keys, empties the
-    // grid's cells and the per-level lists (the raid targets and the damage
-    // listeners stay).
+    // Deletes every entity (main and pending), forgets their keys and roles,
+    // empties the grid's cells, the selection and the death listeners (the
+    // damage listeners stay).
     void ClearEntities();
     // Lays the spatial grid out anew over the map (cells of 5 units), empty.
     void RebuildSpatialGrid();
@@ -232,19 +233,18 @@ public:
     // The random map arranger, the scripts' "MapEntities".
     CEntityArranger& GetEntityArranger() { return *m_entityArranger; }
 
-    // --- registration (GameWorldEntities.cpp) --------------------------------------------
-    // heldByMarines: the point's IsLocked at registration.
-    void RegisterCapturePoint(CEntity* point, bool heldByMarines);
-    void RegisterGrenade(CEntity* grenade);
-    // Lua-bound: a null entity is ignored; duplicates stay.
+    // --- lookups by role (RoleIndex.h, GameWorldEntities.cpp) -----------------------------
+    // Entities register their roles (capture points, bunkers, beacons, heal
+    // bots, grenades ...) as they join the world; every role forgets an
+    // entity as the world removes it.
+    CRoleIndex& GetRoles() { return *m_roles; }
+    const CRoleIndex& GetRoles() const { return *m_roles; }
+    // The level scripts' registrations (Lua-bound): a null entity is
+    // ignored; duplicates stay.
     void RegisterRaidTarget(CEntity* entity);
     void RegisterRespawnSource(CEntity* entity);
-    const std::vector<int>& GetCapturePointKeys() const { return m_capturePoints; }
-    const std::vector<int>& GetHeldPointKeys() const { return m_heldPoints; }
-    std::vector<int>& GetHeldPointKeys() { return m_heldPoints; }
-    const std::vector<int>& GetGrenadeKeys() const { return m_grenades; }
-    const std::vector<EHandle<>>& GetRaidTargets() const { return m_raidTargets; }
-    const std::vector<EHandle<>>& GetRespawnSources() const { return m_respawnSources; }
+    // Kills every heal bot whose source is the entity.
+    void KillHealBotsOf(const CEntity* source);
     // The entity of a key when it lives and is a T, else null. FindHuman,
     // FindCapturePoint and FindGrenade are this for their classes.
     template <class T> T* FindEntityOfClass(int key) const
@@ -611,11 +611,7 @@ private:
     CSpatialGrid m_spatialGrid;
     std::vector<CEntity*> m_entities;        // owned
     std::vector<CEntity*> m_pendingEntities; // owned
-    std::vector<int> m_capturePoints;
-    std::vector<int> m_heldPoints;
-    std::vector<int> m_grenades;
-    std::vector<EHandle<>> m_respawnSources;
-    std::vector<EHandle<>> m_raidTargets;
+    std::unique_ptr<CRoleIndex> m_roles;
     std::vector<CDeathListener*> m_deathListeners;
     std::vector<CDamageListener*> m_damageListeners;
     std::vector<EHandle<>> m_selection;
@@ -719,15 +715,21 @@ public:
     int FindBurrowingHiveSite(vect2f& position);
     // +infinity without capture points.
     float GetDistanceToNearestCapturePoint(const vect2f& position) const;
-    // The capture-point entities (IWorldCapturePoint) nearest to the
-    // position among the marines' or the aliens'; null when none.
+    // The capture points (ICapturePoint) nearest to the position among the
+    // marines' (alive) or the aliens'; null when none.
     CEntity* GetNearestMarinePoint(const vect2f& position) const;
     CEntity* GetNearestAlienPoint(const vect2f& position) const;
     // The marines' point closest to being lost (smallest capture progress),
     // ties to the nearer one: where returning marines and dropped crates go.
     CEntity* GetMarinePointByProgress(const vect2f& position) const;
-    // The nearest friendly respawn source that can serve now.
+    // The nearest friendly respawn source that can serve now (a building
+    // only when complete).
     CEntity* GetNearestRespawnSource(const vect2f& position) const;
+    // The nearest complete bunker of the player's team.
+    CEntity* FindNearestBunker(const vect2f& position) const;
+    // The nearest operational teleport beacon of the player's team; with
+    // readyOnly only one that can send a marine now.
+    CEntity* FindNearestTeleBeacon(const vect2f& position, bool readyOnly) const;
 
     // Once, after the level is built: the bought start turret beside the
     // marines' point nearest the origin, and the gene inhibitor (one mutation
@@ -770,7 +772,7 @@ public:
     void ShowInsufficientBuildPoints(bool showArrow, int missing);
 
 private:
-    // Points of the list that the marines (or the aliens) hold.
+    // The capture points that the marines (or the aliens) hold, in their order.
     void CollectCapturePoints(bool heldByMarines, std::vector<CEntity*>& out) const;
     bool GetLevelRule(const char* name) const;
 

@@ -6,9 +6,11 @@
 #include "map/Path.h"
 #include "map/VectorMap.h"
 #include "world/Entity.h"
-#include "world/HumanForces.h"
+#include "world/CapturePoint.h"
+#include "world/HumanBuilding.h"
 #include "world/MutationManager.h"
-#include "world/WorldCapturePoint.h"
+#include "world/RoleIndex.h"
+#include "world/TeleBeacon.h"
 #include "world/WorldServices.h"
 
 #include <algorithm>
@@ -38,9 +40,9 @@ constexpr int kHiveJump = 30;
 constexpr float kHiveClearance = 5.0f;
 constexpr float kHiveMinPathLength = 20.0f;
 
-IWorldCapturePoint* AsCapturePoint(CEntity* entity)
+ICapturePoint* AsCapturePoint(CEntity* entity)
 {
-    return dynamic_cast<IWorldCapturePoint*>(entity);
+    return dynamic_cast<ICapturePoint*>(entity);
 }
 
 CEntity* ChooseUniformly(const std::vector<CEntity*>& candidates)
@@ -83,10 +85,9 @@ bool CGameWorld::GetLevelRule(const char* name) const
 
 void CGameWorld::CollectCapturePoints(bool heldByMarines, std::vector<CEntity*>& out) const
 {
-    for (int key : m_capturePoints)
+    for (CEntity* entity : m_roles->GetEntities(ER_CAPTURE_POINT))
     {
-        CEntity* entity = m_handleTable.Find(key);
-        const IWorldCapturePoint* point = AsCapturePoint(entity);
+        const ICapturePoint* point = AsCapturePoint(entity);
         if (point && point->IsLocked() == heldByMarines)
             out.push_back(entity);
     }
@@ -97,34 +98,22 @@ void CGameWorld::CollectCapturePoints(bool heldByMarines, std::vector<CEntity*>&
 void CGameWorld::UpdateAlienAttacks(int dt)
 {
     m_captureAlertCountdown = ClampInt(m_captureAlertCountdown - dt, 0, kCaptureAlertMs);
-    if (m_capturePoints.empty() || !(m_maxSpawnRate > 0.0f))
+    if (m_roles->IsEmpty(ER_CAPTURE_POINT) || !(m_maxSpawnRate > 0.0f))
         return;
-
-    for (size_t i = 0; i < m_raidTargets.size();)
-    {
-        if (m_raidTargets[i].GetPtr())
-        {
-            ++i;
-            continue;
-        }
-        m_raidTargets[i] = m_raidTargets.back();
-        m_raidTargets.pop_back();
-    }
 
     const float effective = m_alienSpawnRate;
     float budget = effective;
-    for (size_t i = 0; i < m_capturePoints.size();)
+    for (CEntity* entity : m_roles->GetEntities(ER_CAPTURE_POINT))
     {
-        const IWorldCapturePoint* point = AsCapturePoint(m_handleTable.Find(m_capturePoints[i]));
+        // Something else registered as a point is no point: it leaves the role.
+        const ICapturePoint* point = AsCapturePoint(entity);
         if (!point)
         {
-            m_capturePoints[i] = m_capturePoints.back();
-            m_capturePoints.pop_back();
+            m_roles->Unregister(ER_CAPTURE_POINT, entity);
             continue;
         }
         if (!point->IsLocked() && point->GetSpawnAmount() != 0)
             budget -= point->GetSpawnRate();
-        ++i;
     }
     if (!(budget > effective * kIdleBudgetShare))
         return;
@@ -142,7 +131,7 @@ void CGameWorld::UpdateAlienAttacks(int dt)
         if (!attacker)
             continue;
         pairs.emplace_back(attacker, target);
-        IWorldCapturePoint* point = AsCapturePoint(attacker);
+        ICapturePoint* point = AsCapturePoint(attacker);
         if (point->GetSpawnAmount() != 0)
         {
             budget += point->GetSpawnRate();
@@ -156,7 +145,7 @@ void CGameWorld::UpdateAlienAttacks(int dt)
     const float share = budget / static_cast<float>(pairs.size());
     for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair)
     {
-        IWorldCapturePoint* point = AsCapturePoint(pair->first);
+        ICapturePoint* point = AsCapturePoint(pair->first);
         point->SetSpawnParams(random.GetRangeInt(kOrderMinAmount, kOrderMaxAmount), kOrderUnused, share,
                               kOrderTimeValue, false);
         point->SetDestination(pair->second->GetPos());
@@ -166,29 +155,25 @@ void CGameWorld::UpdateAlienAttacks(int dt)
 CEntity* CGameWorld::GetZombieAttackEntity()
 {
     std::vector<CEntity*> candidates;
-    for (int key : m_capturePoints)
+    const std::vector<CEntity*> points = m_roles->GetEntities(ER_CAPTURE_POINT);
+    for (CEntity* entity : points)
     {
-        CEntity* entity = m_handleTable.Find(key);
-        const IWorldCapturePoint* point = AsCapturePoint(entity);
-        if (point && point->IsLocked() && point->GetIsAttackable())
+        const ICapturePoint* point = AsCapturePoint(entity);
+        if (point && point->IsLocked() && point->CanChangeHands())
             candidates.push_back(entity);
     }
     // Drawn on every call, raid targets or not, so that replays stay in step.
     if (CRandomGenerator::GetInstance().GetBool(kRaidTargetChance))
     {
-        for (const EHandle<>& handle : m_raidTargets)
-        {
-            CEntity* target = handle.GetPtr();
-            if (target && target->GetNotable())
+        for (CEntity* target : m_roles->GetEntities(ER_RAID_TARGET))
+            if (target->GetNotable())
                 candidates.push_back(target);
-        }
     }
     if (GetLevelRule("HiveCtrAttack"))
     {
-        for (int key : m_capturePoints)
+        for (CEntity* entity : points)
         {
-            CEntity* entity = m_handleTable.Find(key);
-            const IWorldCapturePoint* point = AsCapturePoint(entity);
+            const ICapturePoint* point = AsCapturePoint(entity);
             if (point && !point->IsLocked() && point->GetOwnerLevel() == 1)
                 candidates.push_back(entity);
         }
@@ -200,10 +185,9 @@ CEntity* CGameWorld::GetZombieAttackSpawnEntity(unsigned minimumLevel, const vec
                                                 bool requireLiveHive)
 {
     std::vector<CEntity*> candidates;
-    for (int key : m_capturePoints)
+    for (CEntity* entity : m_roles->GetEntities(ER_CAPTURE_POINT))
     {
-        CEntity* entity = m_handleTable.Find(key);
-        const IWorldCapturePoint* point = AsCapturePoint(entity);
+        const ICapturePoint* point = AsCapturePoint(entity);
         if (!point || point->IsLocked() || static_cast<unsigned>(point->GetOwnerLevel()) < minimumLevel)
             continue;
         if (requireLiveHive && !point->HasLiveUpgradedHive())
@@ -247,8 +231,8 @@ bool CGameWorld::GetIsPushbackAllowed() const
 void CGameWorld::SetSpawnRate(float rate)
 {
     m_maxSpawnRate = rate;
-    for (int key : m_capturePoints)
-        if (IWorldCapturePoint* point = AsCapturePoint(m_handleTable.Find(key)))
+    for (CEntity* entity : m_roles->GetEntities(ER_CAPTURE_POINT))
+        if (ICapturePoint* point = AsCapturePoint(entity))
             point->ClearSpawnAmount();
 }
 
@@ -287,12 +271,9 @@ int CGameWorld::FindBurrowingHiveSite(vect2f& position)
     std::vector<vect2f> raidTargets;
     if (marinePoints.empty())
     {
-        for (const EHandle<>& handle : m_raidTargets)
-        {
-            const CEntity* target = handle.GetPtr();
-            if (target && target->GetNotable())
+        for (const CEntity* target : m_roles->GetEntities(ER_RAID_TARGET))
+            if (target->GetNotable())
                 raidTargets.push_back(target->GetPos());
-        }
     }
 
     vect2f centroid;
@@ -360,38 +341,29 @@ int CGameWorld::FindBurrowingHiveSite(vect2f& position)
 
 float CGameWorld::GetDistanceToNearestCapturePoint(const vect2f& position) const
 {
-    float nearestSq = kInfinity;
-    for (int key : m_capturePoints)
-    {
-        CEntity* point = m_handleTable.Find(key);
-        if (AsCapturePoint(point))
-            nearestSq = std::min(nearestSq, point->DistanceSqTo(position));
-    }
-    if (nearestSq == kInfinity)
-        return kInfinity;
-    return 1.0f / FastInvSqrt(nearestSq);
+    const CEntity* point = m_roles->FindNearest(ER_CAPTURE_POINT, position,
+                                                [](CEntity* entity) { return AsCapturePoint(entity); });
+    return point ? 1.0f / FastInvSqrt(point->DistanceSqTo(position)) : kInfinity;
 }
 
 CEntity* CGameWorld::GetNearestMarinePoint(const vect2f& position) const
 {
-    std::vector<CEntity*> points;
-    CollectCapturePoints(true, points);
-    CEntity* best = nullptr;
-    for (CEntity* point : points)
-        if (!point->GetIsDead() && (!best || point->DistanceSqTo(position) < best->DistanceSqTo(position)))
-            best = point;
-    return best;
+    return m_roles->FindNearest(ER_CAPTURE_POINT, position,
+                                [](CEntity* entity)
+                                {
+                                    const ICapturePoint* point = AsCapturePoint(entity);
+                                    return point && point->IsLocked() && !entity->GetIsDead();
+                                });
 }
 
 CEntity* CGameWorld::GetNearestAlienPoint(const vect2f& position) const
 {
-    std::vector<CEntity*> points;
-    CollectCapturePoints(false, points);
-    CEntity* best = nullptr;
-    for (CEntity* point : points)
-        if (!best || point->DistanceSqTo(position) < best->DistanceSqTo(position))
-            best = point;
-    return best;
+    return m_roles->FindNearest(ER_CAPTURE_POINT, position,
+                                [](CEntity* entity)
+                                {
+                                    const ICapturePoint* point = AsCapturePoint(entity);
+                                    return point && !point->IsLocked();
+                                });
 }
 
 CEntity* CGameWorld::GetMarinePointByProgress(const vect2f& position) const
@@ -418,18 +390,39 @@ CEntity* CGameWorld::GetMarinePointByProgress(const vect2f& position) const
 
 CEntity* CGameWorld::GetNearestRespawnSource(const vect2f& position) const
 {
-    const IHumanForces* forces = m_services->Find<IHumanForces>();
-    CEntity* best = nullptr;
-    for (const EHandle<>& handle : m_respawnSources)
-    {
-        CEntity* source = handle.GetPtr();
-        // A source that died this step is still listed until the dead leave.
-        if (!source || source->GetIsDead() || !source->GetIsFriendly(GetPlayerTeam()))
-            continue;
-        if (forces && !forces->IsRespawnSourceReady(source))
-            continue;
-        if (!best || source->DistanceSqTo(position) < best->DistanceSqTo(position))
-            best = source;
-    }
-    return best;
+    return m_roles->FindNearest(ER_RESPAWN_SOURCE, position,
+                                [](CEntity* source)
+                                {
+                                    // A source that died this step is still listed until the dead leave.
+                                    if (source->GetIsDead() || !source->GetIsFriendly(GetPlayerTeam()))
+                                        return false;
+                                    const IHumanBuilding* building =
+                                        dynamic_cast<const IHumanBuilding*>(source);
+                                    return !building || building->GetIsComplete();
+                                });
+}
+
+CEntity* CGameWorld::FindNearestBunker(const vect2f& position) const
+{
+    return m_roles->FindNearest(
+        ER_BUNKER, position,
+        [](CEntity* bunker)
+        {
+            const IHumanBuilding* building = dynamic_cast<const IHumanBuilding*>(bunker);
+            return building && building->GetIsComplete() && bunker->GetIsFriendly(GetPlayerTeam());
+        });
+}
+
+CEntity* CGameWorld::FindNearestTeleBeacon(const vect2f& position, bool readyOnly) const
+{
+    return m_roles->FindNearest(ER_TELE_BEACON, position,
+                                [readyOnly](CEntity* entity)
+                                {
+                                    const IHumanBuilding* building =
+                                        dynamic_cast<const IHumanBuilding*>(entity);
+                                    const ITeleBeacon* beacon = dynamic_cast<const ITeleBeacon*>(entity);
+                                    return building && beacon && building->GetIsOperational() &&
+                                           entity->GetIsFriendly(GetPlayerTeam()) &&
+                                           (!readyOnly || beacon->GetIsReady());
+                                });
 }

@@ -2,7 +2,8 @@
 
 #include "world/Entity.h"
 #include "world/EntityConstants.h"
-#include "world/GrenadeThreat.h"
+#include "world/Grenade.h"
+#include "world/RoleIndex.h"
 
 void CGameWorld::FindGrenadeTargets(const vect2f& centre, float queryRadius, std::vector<EHandle<>>& targets)
 {
@@ -23,19 +24,14 @@ void CGameWorld::FindGrenadeTargets(const vect2f& centre, float queryRadius, std
 
 bool CGameWorld::GetIsSafeFromGrenades(const vect2f& position)
 {
-    for (size_t i = 0; i < m_grenades.size();)
+    for (CEntity* entity : m_roles->GetEntities(ER_GRENADE))
     {
-        const auto* grenade = dynamic_cast<const IGrenadeThreat*>(m_handleTable.Find(m_grenades[i]));
+        // Something else registered as a grenade threatens nothing: it leaves the role.
+        const auto* grenade = dynamic_cast<const IGrenade*>(entity);
         if (!grenade)
-        {
-            // Gone off: its slot takes the last key, which is tested next.
-            m_grenades[i] = m_grenades.back();
-            m_grenades.pop_back();
-            continue;
-        }
-        if (grenade->ThreatensPosition(position))
+            m_roles->Unregister(ER_GRENADE, entity);
+        else if (grenade->GetIsThreatTo(position))
             return false;
-        ++i;
     }
     return true;
 }

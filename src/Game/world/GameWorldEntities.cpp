@@ -4,6 +4,8 @@
 #include "world/DamageListener.h"
 #include "world/DeathListener.h"
 #include "world/Entity.h"
+#include "world/HealBot.h"
+#include "world/RoleIndex.h"
 
 #include <algorithm>
 
@@ -111,11 +113,8 @@ void CGameWorld::ClearEntities()
         delete entity;
     }
     m_selection.clear();
-    m_capturePoints.clear();
-    m_heldPoints.clear();
-    m_grenades.clear();
+    m_roles->Clear();
     m_deathListeners.clear();
-    m_respawnSources.clear();
 }
 
 void CGameWorld::RebuildSpatialGrid()
@@ -125,28 +124,24 @@ void CGameWorld::RebuildSpatialGrid()
 
 // --- registration -------------------------------------------------------------------
 
-void CGameWorld::RegisterCapturePoint(CEntity* point, bool heldByMarines)
-{
-    m_capturePoints.push_back(point->GetHandleKey());
-    if (heldByMarines)
-        m_heldPoints.push_back(point->GetHandleKey());
-}
-
-void CGameWorld::RegisterGrenade(CEntity* grenade)
-{
-    m_grenades.push_back(grenade->GetHandleKey());
-}
-
 void CGameWorld::RegisterRaidTarget(CEntity* entity)
 {
-    if (entity)
-        m_raidTargets.emplace_back(entity);
+    m_roles->Register(ER_RAID_TARGET, entity);
 }
 
 void CGameWorld::RegisterRespawnSource(CEntity* entity)
 {
-    if (entity)
-        m_respawnSources.emplace_back(entity);
+    m_roles->Register(ER_RESPAWN_SOURCE, entity);
+}
+
+void CGameWorld::KillHealBotsOf(const CEntity* source)
+{
+    for (CEntity* entity : m_roles->GetEntities(ER_HEAL_BOT))
+    {
+        const IHealBot* bot = dynamic_cast<const IHealBot*>(entity);
+        if (bot && bot->GetSource() == source)
+            entity->Kill();
+    }
 }
 
 // --- listeners ------------------------------------------------------------------------

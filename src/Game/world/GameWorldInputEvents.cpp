@@ -403,7 +403,7 @@ void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
         if (auto* building = dynamic_cast<IHumanBuilding*>(SpawnDebugEntity(className)))
         {
             if (ctrl)
-                building->Disable(true);
+                building->Infest(true);
             else
                 building->CompleteBuilding();
         }

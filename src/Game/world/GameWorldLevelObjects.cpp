@@ -8,6 +8,7 @@
 #include "map/VectorMap.h"
 #include "world/Entity.h"
 #include "world/EntityFactory.h"
+#include "world/RoleIndex.h"
 #include "world/WorldCamera.h"
 
 #include <algorithm>
@@ -374,17 +375,18 @@ std::string TakeId(int number, int& spare, std::set<std::string>& takenIds)
 
 void CGameWorld::ExportCapturePointsSVG(TiXmlElement* group, std::set<std::string>& takenIds) const
 {
-    const int count = static_cast<int>(m_capturePoints.size());
+    const std::vector<int>& keys = m_roles->GetKeys(ER_CAPTURE_POINT);
+    const int count = static_cast<int>(keys.size());
     // Numbers past every one the points and their marks ask for.
     int spare = 5000 + count + 2;
     for (int i = 0; i < count; ++i)
     {
-        const int key = m_capturePoints[i];
+        const int key = keys[i];
         // A point that is gone writes nothing but keeps its number.
         const CEntity* point = m_handleTable.Find(key);
         if (!point)
             continue;
-        const bool held = std::find(m_heldPoints.begin(), m_heldPoints.end(), key) != m_heldPoints.end();
+        const bool held = m_roles->Has(ER_HELD_POINT, point);
         const vect2f& at = point->GetPos();
         AppendUse(group, TakeId(5000 + i, spare, takenIds), held ? kMarinePoint : kAlienPoint, at);
         if (!held)

@@ -14,6 +14,7 @@
 #include "online/MissionEventReporter.h"
 #include "world/MissionRecord.h"
 #include "world/MutationManager.h"
+#include "world/RoleIndex.h"
 #include "world/StatManager.h"
 #include "world/WorldServices.h"
 #include "world/WorldHudLink.h"
@@ -124,15 +125,12 @@ float CGameWorld::ComputeProgressFraction()
         return scripted;
 
     int alien = 0;
-    for (int key : m_capturePoints)
-    {
-        const CEntity* point = m_handleTable.Find(key);
-        if (point && !point->GetIsDead() &&
-            std::find(m_heldPoints.begin(), m_heldPoints.end(), key) == m_heldPoints.end())
+    for (const CEntity* point : m_roles->GetEntities(ER_CAPTURE_POINT))
+        if (!point->GetIsDead() && !m_roles->Has(ER_HELD_POINT, point))
             ++alien;
-    }
     const IMutationManager* mutations = m_services->Find<IMutationManager>();
-    const int heldNow = mutations ? mutations->GetPointsHeld() : static_cast<int>(m_heldPoints.size());
+    const int heldNow =
+        mutations ? mutations->GetPointsHeld() : static_cast<int>(m_roles->GetKeys(ER_HELD_POINT).size());
     const int best = mutations ? mutations->GetMaxPointsHeld() : heldNow;
     const int total = heldNow + alien;
     // A level without a live point has nothing to take: no progress rather
@@ -164,22 +162,21 @@ float CGameWorld::ComputeProgressFraction()
 
 void CGameWorld::OnCapturePointChanged(CEntity* point, bool heldByMarines)
 {
-    const int key = point->GetHandleKey();
-    const auto held = std::find(m_heldPoints.begin(), m_heldPoints.end(), key);
+    const bool held = m_roles->Has(ER_HELD_POINT, point);
     if (heldByMarines)
     {
         StartCaptureAlert();
         // A point reported twice must not count twice in the end-of-level sums.
-        if (held == m_heldPoints.end())
-            m_heldPoints.push_back(key);
+        if (!held)
+            m_roles->Register(ER_HELD_POINT, point);
         if (IEffectSpawner* effects = m_services->Find<IEffectSpawner>())
         {
             effects->SpawnCaptureWave(point->GetPos(), 80.0f, 500);
             effects->SpawnCaptureWave(point->GetPos(), 100.0f, 600);
         }
     }
-    else if (held != m_heldPoints.end())
-        m_heldPoints.erase(held);
+    else if (held)
+        m_roles->Unregister(ER_HELD_POINT, point);
 
     CheckAllPoints(point);
     IMutationManager* mutations = m_services->Find<IMutationManager>();
@@ -207,16 +204,15 @@ void CGameWorld::OnCapturePointChanged(CEntity* point, bool heldByMarines)
 
 void CGameWorld::CheckAllPoints(CEntity* entity)
 {
-    if (m_capturePoints.empty())
+    if (m_roles->IsEmpty(ER_CAPTURE_POINT))
         return;
     int marine = 0;
     int alien = 0;
-    for (int key : m_capturePoints)
+    for (const CEntity* point : m_roles->GetEntities(ER_CAPTURE_POINT))
     {
-        const CEntity* point = m_handleTable.Find(key);
-        if (!point || point->GetIsDead())
+        if (point->GetIsDead())
             continue;
-        if (std::find(m_heldPoints.begin(), m_heldPoints.end(), key) != m_heldPoints.end())
+        if (m_roles->Has(ER_HELD_POINT, point))
             ++marine;
         else
             ++alien;

@@ -9,6 +9,7 @@
 #include "world/MarineUpgradeManager.h"
 #include "online/MissionEventReporter.h"
 #include "world/MutationManager.h"
+#include "world/RoleIndex.h"
 #include "world/StatManager.h"
 #include "world/TriggerManager.h"
 #include "world/WorkerPool.h"
@@ -208,6 +209,7 @@ void CGameWorld::RemoveDeadEntities()
     // Deleted once the list is consistent: a destructor may reach the world.
     for (CEntity* entity : dead)
     {
+        m_roles->Forget(entity);
         m_handleTable.Remove(entity->GetHandleKey());
         delete entity;
     }

@@ -13,6 +13,7 @@
 #include "world/HumanForces.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/PointerTypes.h"
+#include "world/TeleBeacon.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldHud.h"
@@ -180,7 +181,7 @@ void CGameWorld::DespawnMarine()
         if (slot.crateWeapon && forces)
         {
             vect2f anchor = slot.lastPos;
-            if (CEntity* bunker = forces->FindNearestBunker(anchor))
+            if (CEntity* bunker = FindNearestBunker(anchor))
                 anchor = bunker->GetPos();
             else if (CEntity* point = GetMarinePointByProgress(anchor))
                 anchor = point->GetPos();
@@ -293,8 +294,9 @@ void CGameWorld::UpdateRespawns(int dt)
         // still waits for its own marine.
         if (!forces)
             continue;
-        CEntity* beacon = forces->FindNearestTeleBeacon(slot.lastPos, true);
-        if (!beacon || !IsDistLess(beacon->GetPos(), slot.lastPos, forces->GetTeleportRange()))
+        CEntity* beacon = FindNearestTeleBeacon(slot.lastPos, true);
+        ITeleBeacon* teleporter = dynamic_cast<ITeleBeacon*>(beacon);
+        if (!teleporter || !IsDistLess(beacon->GetPos(), slot.lastPos, teleporter->GetTeleportRange()))
             continue;
         CEntity* standIn = forces->CreateMarine(beacon->GetPos(), slot.weaponType, false);
         if (!standIn)
@@ -304,8 +306,8 @@ void CGameWorld::UpdateRespawns(int dt)
         marine->SetSpawnState(true, kTeleportSpawnMs);
         marine->CommandAssaultTo(slot.lastPos);
         AddEntity(standIn, true);
-        forces->TeleportIn(beacon, standIn,
-                           beacon->GetPos() + MakePolar(1.0f, random.GetRange(0.0f, TWO_PI)));
+        teleporter->TeleportMarine(standIn,
+                                   beacon->GetPos() + MakePolar(1.0f, random.GetRange(0.0f, TWO_PI)));
     }
     if (missing == 0)
         return;
@@ -364,9 +366,9 @@ bool CGameWorld::RespawnAtAnchor(SquadSlot& slot)
             bestDistanceSq = distanceSq;
         }
     };
-    consider(forces->FindNearestBunker(from));
+    consider(FindNearestBunker(from));
     consider(GetNearestRespawnSource(from));
-    consider(forces->FindNearestTeleBeacon(from, false));
+    consider(FindNearestTeleBeacon(from, false));
     if (!best)
         best = GetMarinePointByProgress(from);
     if (!best)

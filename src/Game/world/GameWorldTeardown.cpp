@@ -19,6 +19,7 @@
 #include "world/MissionRecord.h"
 #include "world/MutationManager.h"
 #include "world/NotificationCenter.h"
+#include "world/RoleIndex.h"
 #include "world/WorldServices.h"
 #include "world/GameHud.h"
 #include "world/GameWorldInput.h"
@@ -69,7 +70,7 @@ void CGameWorld::ReportMissionEvent(int type)
         return;
     MissionEvent event;
     event.type = type;
-    event.pointsHeld = static_cast<int>(m_heldPoints.size());
+    event.pointsHeld = static_cast<int>(m_roles->GetKeys(ER_HELD_POINT).size());
     if (const IMutationManager* mutations = m_services->Find<IMutationManager>())
     {
         event.pointsHeld = mutations->GetPointsHeld();

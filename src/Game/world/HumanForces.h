@@ -47,12 +47,12 @@ enum ChopperOrder
     CO_REINFORCEMENT = 5, // lands, then calls CGameWorld::OnReinforcementChopperArrived
 };
 
-// The human side's classes as the world creates and asks them: marines, the
-// chopper, crates, the medical pod, teleport beacons, bunkers and respawn
-// sources. Every Create returns a new entity that is not yet in the world
-// (the caller adds it), or null when it cannot be built. The human side
-// implements it; the world owns it through its services (a missing one: no
-// squad, no chopper, no crates).
+// The human side's classes as the world creates them: marines, the chopper,
+// crates and the campaign's start buildings. Every Create returns a new
+// entity that is not yet in the world (the caller adds it), or null when it
+// cannot be built. The human side implements it; the world owns it through
+// its services (a missing one: no squad, no chopper, no crates). Bunkers,
+// teleport beacons and respawn sources the world finds by their roles.
 class IHumanForces
 {
 public:
@@ -70,17 +70,8 @@ public:
     // self-building, like the start medical pod.
     virtual CEntity* CreateStartTurret(const vect2f& pos) = 0;
 
+    // The marine class's tables by weapon: how long a reinforcement takes
+    // to arrive (ms) and the weapon's build-point price.
     virtual int GetArrivalDelay(int weaponType) const = 0;
     virtual int GetWeaponBPCost(int weaponType) const = 0;
-
-    // The nearest operational teleport beacon of the player's team; with
-    // costFilter only one the player can pay the teleport for.
-    virtual CEntity* FindNearestTeleBeacon(const vect2f& pos, bool costFilter) const = 0;
-    virtual float GetTeleportRange() const = 0;
-    // The beacon charges its cost and places the marine at pos.
-    virtual void TeleportIn(CEntity* beacon, CEntity* marine, const vect2f& pos) = 0;
-    // The nearest complete bunker of the player's team.
-    virtual CEntity* FindNearestBunker(const vect2f& pos) const = 0;
-    // A registered respawn source may serve now (a building must be complete).
-    virtual bool IsRespawnSourceReady(const CEntity* source) const = 0;
 };

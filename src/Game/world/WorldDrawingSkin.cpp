@@ -10,6 +10,7 @@
 #include "world/GameWorld.h"
 #include "world/MapDecalSite.h"
 #include "world/WorldCounters.h"
+#include "world/RoleIndex.h"
 
 #include <string>
 
@@ -75,11 +76,8 @@ void CWorldDrawing::ApplyLevelSkin()
         m_decalLayers[DL_WALL_NOISE]->CreateWallDecals();
     }
     std::vector<vect2f> points;
-    for (const int key : m_world.GetCapturePointKeys())
-    {
-        if (const CEntity* point = m_world.FindEntityOfClass<CEntity>(key))
-            points.push_back(point->GetPos());
-    }
+    for (const CEntity* point : m_world.GetRoles().GetEntities(ER_CAPTURE_POINT))
+        points.push_back(point->GetPos());
     if (constants.GetBool("CreateWallInfestDecals", true) && !wallInfest.empty())
     {
         counters.SetLoadProgress(kWallInfestStage);

@@ -23,8 +23,8 @@ public:
 };
 
 // The human side as plain test entities: marines that record their orders,
-// the rest as things of a kind; beacons, bunkers and readiness as the test
-// sets them.
+// the rest as things of a kind. world: where they are made (a headless
+// world's set-up fills it in).
 class CFakeHumanForces : public IHumanForces
 {
 public:
@@ -66,34 +66,11 @@ public:
     }
     int GetArrivalDelay(int) const override { return arrivalDelay; }
     int GetWeaponBPCost(int weaponType) const override { return 10 * weaponType; }
-    CEntity* FindNearestTeleBeacon(const vect2f&, bool costFilter) const override
-    {
-        return costFilter && !beaconAffordable ? nullptr : beacon;
-    }
-    float GetTeleportRange() const override { return 70.0f; }
-    void TeleportIn(CEntity* from, CEntity* marine, const vect2f& pos) override
-    {
-        teleports.push_back({from, marine, pos});
-    }
-    CEntity* FindNearestBunker(const vect2f&) const override { return bunker; }
-    bool IsRespawnSourceReady(const CEntity*) const override { return sourcesReady; }
-
-    struct Teleport
-    {
-        CEntity* beacon;
-        CEntity* marine;
-        vect2f pos;
-    };
     IEntityWorld* world = nullptr; // where it makes its entities
     int arrivalDelay = 20000;
-    CEntity* beacon = nullptr;
-    bool beaconAffordable = true;
-    CEntity* bunker = nullptr;
-    bool sourcesReady = true;
     std::vector<CFakeMarine*> marines;
     std::vector<CFakeThing*> choppers;
     std::vector<CFakeThing*> crates;
     std::vector<CFakeThing*> pods;
     std::vector<CFakeThing*> turrets;
-    std::vector<Teleport> teleports;
 };

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/Vect2f.h"
+
+// A marine's grenade in flight as the world's grenade safety test sees it.
+// The human side's CGrenade implements it beside CEntity and registers
+// itself with the world's role index as ER_GRENADE.
+class IGrenade
+{
+public:
+    virtual ~IGrenade() = default;
+    // The position lies strictly within the blast radius of the target point.
+    virtual bool GetIsThreatTo(const vect2f& position) const = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "support/fakes/FakeHumanBuilding.h"
+#include "world/TeleBeacon.h"
+
+#include <vector>
+
+// A teleport beacon, complete from the start, that records the marines it
+// sends; whether it is ready the test says.
+class CFakeTeleBeacon : public CFakeHumanBuilding, public ITeleBeacon
+{
+public:
+    CFakeTeleBeacon(IEntityWorld* world, const vect2f& pos) : CFakeHumanBuilding(world, pos, "TeleBeacon")
+    {
+        status = COMPLETE;
+    }
+    bool GetIsReady() const override { return ready; }
+    float GetTeleportRange() const override { return 70.0f; }
+    void TeleportMarine(CEntity* marine, const vect2f& position) override
+    {
+        teleports.push_back({marine, position});
+    }
+
+    struct Teleport
+    {
+        CEntity* marine;
+        vect2f position;
+    };
+    bool ready = true;
+    std::vector<Teleport> teleports;
+};

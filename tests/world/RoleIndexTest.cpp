@@ -1,0 +1,119 @@
+#include "support/HeadlessWorld.h"
+#include "support/TestEntity.h"
+#include "support/fakes/FakeHealBot.h"
+#include "support/fakes/FakeHumanBuilding.h"
+#include "support/fakes/FakeTeleBeacon.h"
+#include "world/GameWorld.h"
+#include "world/RoleIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+class RoleIndexTest : public ::testing::Test
+{
+protected:
+    template <class T, class... Args> T* Add(Args&&... args)
+    {
+        auto* entity = new T(world.get(), std::forward<Args>(args)...);
+        world->AddEntity(entity, true);
+        return entity;
+    }
+    std::vector<int> Keys(std::initializer_list<const CEntity*> entities)
+    {
+        std::vector<int> keys;
+        for (const CEntity* entity : entities)
+            keys.push_back(entity->GetHandleKey());
+        return keys;
+    }
+
+    std::unique_ptr<CGameWorld> world = MakeHeadlessWorld();
+    CRoleIndex& roles = world->GetRoles();
+};
+} // namespace
+
+TEST_F(RoleIndexTest, ListsKeepRegistrationOrderThroughRemovals)
+{
+    CTestEntity* a = Add<CTestEntity>(vect2f(10, 10));
+    CTestEntity* b = Add<CTestEntity>(vect2f(20, 10));
+    CTestEntity* c = Add<CTestEntity>(vect2f(30, 10));
+    for (CTestEntity* entity : {c, a, b, a})
+        roles.Register(ER_RAID_TARGET, entity);
+    roles.Register(ER_RESPAWN_SOURCE, a);
+    roles.Register(ER_RAID_TARGET, nullptr);
+    EXPECT_EQ(roles.GetKeys(ER_RAID_TARGET), Keys({c, a, b, a})) << "duplicates stay, null is ignored";
+    EXPECT_TRUE(roles.Has(ER_RESPAWN_SOURCE, a));
+    EXPECT_FALSE(roles.Has(ER_RESPAWN_SOURCE, b));
+
+    roles.Unregister(ER_RAID_TARGET, a);
+    EXPECT_EQ(roles.GetKeys(ER_RAID_TARGET), Keys({c, b})) << "every entry goes, the rest keep their order";
+    EXPECT_TRUE(roles.Has(ER_RESPAWN_SOURCE, a)) << "other roles keep it";
+
+    // Removed from the world at the end of a step: gone from every role.
+    c->Kill();
+    a->Kill();
+    world->UpdateSimulation(16);
+    EXPECT_EQ(roles.GetKeys(ER_RAID_TARGET), Keys({b}));
+    EXPECT_TRUE(roles.IsEmpty(ER_RESPAWN_SOURCE));
+    EXPECT_EQ(roles.GetEntities(ER_RAID_TARGET), std::vector<CEntity*>{b});
+}
+
+TEST_F(RoleIndexTest, TheNearestAcceptedWinsAndTheFirstRegisteredTakesATie)
+{
+    CTestEntity* right = Add<CTestEntity>(vect2f(110, 100));
+    CTestEntity* left = Add<CTestEntity>(vect2f(90, 100));
+    CTestEntity* far = Add<CTestEntity>(vect2f(150, 100));
+    for (CTestEntity* entity : {far, right, left})
+        roles.Register(ER_RAID_TARGET, entity);
+    const vect2f from(100, 100);
+    EXPECT_EQ(roles.FindNearest(ER_RAID_TARGET, from), right);
+    EXPECT_EQ(roles.FindNearest(ER_RAID_TARGET, from, [&](CEntity* e) { return e != right; }), left);
+    EXPECT_EQ(roles.FindNearest(ER_RAID_TARGET, from, [&](CEntity* e) { return e == far; }), far);
+    EXPECT_EQ(roles.FindNearest(ER_RAID_TARGET, from, [](CEntity*) { return false; }), nullptr);
+    EXPECT_EQ(roles.FindNearest(ER_BUNKER, from), nullptr);
+}
+
+TEST_F(RoleIndexTest, BunkersAndBeaconsServeOnlyWhenTheyCan)
+{
+    const vect2f from(100, 100);
+    auto* unfinished = Add<CFakeHumanBuilding>(vect2f(101, 100), "Bunker");
+    auto* enemy = Add<CFakeHumanBuilding>(vect2f(102, 100), "Bunker");
+    enemy->status = CFakeHumanBuilding::COMPLETE;
+    enemy->SetTeam(TEAM_RED);
+    auto* bunker = Add<CFakeHumanBuilding>(vect2f(140, 100), "Bunker");
+    bunker->status = CFakeHumanBuilding::COMPLETE;
+    for (CEntity* entity :
+         {static_cast<CEntity*>(unfinished), static_cast<CEntity*>(enemy), static_cast<CEntity*>(bunker)})
+        roles.Register(ER_BUNKER, entity);
+    EXPECT_EQ(world->FindNearestBunker(from), bunker);
+
+    auto* busy = Add<CFakeTeleBeacon>(vect2f(103, 100));
+    busy->ready = false;
+    auto* ruined = Add<CFakeTeleBeacon>(vect2f(104, 100));
+    ruined->status = CFakeHumanBuilding::RUINED;
+    auto* ready = Add<CFakeTeleBeacon>(vect2f(130, 100));
+    for (CEntity* entity :
+         {static_cast<CEntity*>(busy), static_cast<CEntity*>(ruined), static_cast<CEntity*>(ready)})
+        roles.Register(ER_TELE_BEACON, entity);
+    EXPECT_EQ(world->FindNearestTeleBeacon(from, false), busy);
+    EXPECT_EQ(world->FindNearestTeleBeacon(from, true), ready);
+}
+
+TEST_F(RoleIndexTest, AHealBotSourceTakesOnlyItsOwnBotsAlong)
+{
+    CTestEntity* medic = Add<CTestEntity>(vect2f(50, 50));
+    CTestEntity* bunker = Add<CTestEntity>(vect2f(60, 50));
+    auto* first = Add<CFakeHealBot>(medic);
+    auto* other = Add<CFakeHealBot>(bunker);
+    auto* second = Add<CFakeHealBot>(medic);
+    for (CEntity* bot :
+         {static_cast<CEntity*>(first), static_cast<CEntity*>(other), static_cast<CEntity*>(second)})
+        roles.Register(ER_HEAL_BOT, bot);
+    world->KillHealBotsOf(medic);
+    EXPECT_TRUE(first->GetIsDead());
+    EXPECT_TRUE(second->GetIsDead());
+    EXPECT_FALSE(other->GetIsDead());
+}
