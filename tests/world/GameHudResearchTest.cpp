@@ -5,8 +5,10 @@
 #include "ui/UIGroup.h"
 #include "world/GameHud.h"
 #include "world/GameWorld.h"
+#include "world/CampaignBuffs.h"
 #include "world/GameWorldInput.h"
 #include "world/WorldCounters.h"
+#include "world/WorldServices.h"
 
 #include "HudStandIns.h"
 #include "StepFakes.h"
@@ -78,9 +80,12 @@ TEST_F(GameHudResearchTest, ButtonsStartFromTheResearchStateEvenWithoutACommandM
     EXPECT_TRUE(construction->IsEnabled("Toggle:Training"));
     EXPECT_TRUE(construction->IsEnabled("Toggle:Armoury"));
     EXPECT_FALSE(construction->IsEnabled("Toggle:Research"));
-    EXPECT_TRUE(world->GetAvailablePurchaseButtons().count("Place:MediPod"));
-    EXPECT_TRUE(world->GetAvailablePurchaseButtons().count("UpgradeWeapon:WT_AUTORIFLE"));
-    EXPECT_FALSE(world->GetAvailablePurchaseButtons().count("Place:Turret"));
+    EXPECT_TRUE(
+        world->GetServices().Find<ICampaignBuffs>()->GetAvailablePurchaseButtons().count("Place:MediPod"));
+    EXPECT_TRUE(world->GetServices().Find<ICampaignBuffs>()->GetAvailablePurchaseButtons().count(
+        "UpgradeWeapon:WT_AUTORIFLE"));
+    EXPECT_FALSE(
+        world->GetServices().Find<ICampaignBuffs>()->GetAvailablePurchaseButtons().count("Place:Turret"));
     // Without the chopper upgrade its group stays hidden, its button ready.
     CUIElement* chopper = world->GetGameHud().GetRoot().GetChild("chopperGroup");
     EXPECT_FALSE(chopper->IsVisible());
@@ -112,7 +117,7 @@ TEST_F(GameHudResearchTest, ResearchGainedAndLost)
     upgrades.active.insert(MU_TURRET);
     hud.RefreshResearchButtons(MU_TURRET);
     EXPECT_TRUE(armoury->IsEnabled("Place:Turret"));
-    EXPECT_TRUE(world->GetAvailableToggles().count("Toggle:Armoury"));
+    EXPECT_TRUE(world->GetServices().Find<ICampaignBuffs>()->GetAvailableToggles().count("Toggle:Armoury"));
     upgrades.active.insert(MU_CHOPPER);
     hud.RefreshResearchButtons(MU_CHOPPER);
     EXPECT_TRUE(chopper->IsVisible());
@@ -125,8 +130,9 @@ TEST_F(GameHudResearchTest, ResearchGainedAndLost)
     upgrades.active.erase(MU_TURRET);
     hud.OnUpgradeLost(MU_TURRET);
     EXPECT_TRUE(armoury->IsEnabled("Place:Turret"));
-    EXPECT_FALSE(world->GetAvailableToggles().count("Toggle:Armoury"));
-    EXPECT_FALSE(world->GetAvailablePurchaseButtons().count("Place:Turret"));
+    EXPECT_FALSE(world->GetServices().Find<ICampaignBuffs>()->GetAvailableToggles().count("Toggle:Armoury"));
+    EXPECT_FALSE(
+        world->GetServices().Find<ICampaignBuffs>()->GetAvailablePurchaseButtons().count("Place:Turret"));
 }
 
 TEST_F(GameHudResearchTest, LosingResearchRecyclesOnlyItsOwnBuildings)

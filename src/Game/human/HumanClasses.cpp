@@ -1,12 +1,20 @@
 #include "human/HumanClasses.h"
 
+#include "human/CampaignBuffs.h"
 #include "world/EntityFactory.h"
+#include "world/WorldServices.h"
+
+#include <memory>
 
 void RegisterHumanClasses(CEntityFactory& factory)
 {
     RegisterHumanScriptClasses(factory.GetScriptClasses());
 
-    // No human class exists yet: a level runs without a squad, upgrades or
-    // human buildings, and its drawings' human objects are skipped with a log
-    // line. Each class registers its maker here as it arrives.
+    // No human entity class exists yet: a level runs without a squad,
+    // upgrades or human buildings, and its drawings' human objects are
+    // skipped with a log line. Each class registers its maker here as it
+    // arrives.
+    factory.RegisterServiceMaker(
+        [](CGameWorld& world, CWorldServices& services)
+        { services.Emplace<ICampaignBuffs>(std::make_unique<CCampaignBuffs>(world)); });
 }

@@ -672,9 +672,10 @@ private:
 
     // --- mission rules on the world's side -------------------------------------------------
     // GameWorldAttackTargets.cpp (the alien attack director, lockdowns,
-    // pushback and the point queries), GameWorldBuffs.cpp (campaign buffs
-    // and purchase buttons) and GameWorldSquadSlots.cpp (squad services, the
-    // marine spawn panel, building sites and the build-point shortage).
+    // pushback and the point queries) and GameWorldSquadSlots.cpp (squad
+    // services, the marine spawn panel, building sites and the build-point
+    // shortage). The campaign buffs and purchase buttons are the human
+    // side's (ICampaignBuffs, a service).
 public:
     static constexpr int kCaptureAlertMs = 30000;
     static constexpr int kLockdownDurationMs = 60000;
@@ -731,15 +732,9 @@ public:
     // readyOnly only one that can send a marine now.
     CEntity* FindNearestTeleBeacon(const vect2f& position, bool readyOnly) const;
 
-    // Once, after the level is built: the bought start turret beside the
-    // marines' point nearest the origin, and the gene inhibitor (one mutation
-    // step brings none). Nothing when the marines hold no point.
-    void ApplyCampaignBuffs();
-    // Rebuilds the available purchase buttons and menu toggles from the
-    // marine upgrades and enables the toggles of "constructionMenu".
+    // The campaign buffs' (ICampaignBuffs): the available purchase buttons
+    // and menu toggles rebuilt from the marine upgrades; nothing without them.
     void RefreshAvailableButtons();
-    const std::set<std::string>& GetAvailablePurchaseButtons() const { return m_purchaseButtons; }
-    const std::set<std::string>& GetAvailableToggles() const { return m_toggleButtons; }
     // A build button titled "<title> (<price> BP)".
     void AddPricedBuildButton(IWorldBuildMenu* menu, const std::string& name, const std::string& title,
                               const std::string& icon, const std::string& priceText, bool enabled,
@@ -778,8 +773,6 @@ private:
 
     int m_captureAlertCountdown = 0;
     int m_lockdown = 0;
-    std::set<std::string> m_purchaseButtons;
-    std::set<std::string> m_toggleButtons;
 
     // --- mission end, feedback and small services -------------------------------------------
     // GameWorldMissionEnd.cpp (the end of a level, its reports and result

@@ -8,12 +8,15 @@
 #include "ui/UIParent.h"
 #include "ui/UIRectangle.h"
 #include "ui/AnnouncementList.h"
+#include "ui/WorldBuildMenu.h"
+#include "world/CampaignBuffs.h"
 #include "world/GameWorldInput.h"
 #include "world/PointerNoticeStyle.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
 #include "world/WorldHudLink.h"
+#include "world/WorldServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,4 +80,20 @@ void CGameWorld::OnMouseMotion(uint16_t x, uint16_t y)
             if (CUIElement* tips = m_hudLink->FindWidget(name))
                 tips->SetVisible(false);
     }
+}
+
+void CGameWorld::RefreshAvailableButtons()
+{
+    if (ICampaignBuffs* buffs = m_services->Find<ICampaignBuffs>())
+        buffs->RefreshAvailableButtons();
+}
+
+void CGameWorld::AddPricedBuildButton(IWorldBuildMenu* menu, const std::string& name,
+                                      const std::string& title, const std::string& icon,
+                                      const std::string& priceText, bool enabled,
+                                      const std::string& extraData)
+{
+    if (!menu)
+        return;
+    menu->AddButton(name, title + " (" + priceText + " BP)", icon, priceText, enabled, extraData);
 }

@@ -11,6 +11,7 @@
 #include "ui/UIGroup.h"
 #include "ui/UIParent.h"
 #include "ui/UITextRect.h"
+#include "world/CampaignBuffs.h"
 #include "world/Entity.h"
 #include "world/EntityFactory.h"
 #include "world/FrameHashRecorder.h"
@@ -56,10 +57,12 @@ bool HasPrefix(const std::string& text, const char* prefix)
 void CGameWorldInput::OnUIEvent(const std::string& text, CUIElement* sender)
 {
     // Disabled buttons, and the keys of orders the selection cannot give, do nothing.
+    // Nothing can be bought without the campaign buffs that keep the lists.
+    const ICampaignBuffs* buffs = m_world.GetServices().Find<ICampaignBuffs>();
     if ((HasPrefix(text, "Command:") && !m_enabledCommands.count(text)) ||
         ((HasPrefix(text, "Place:") || HasPrefix(text, "UpgradeWeapon:")) &&
-         !m_world.GetAvailablePurchaseButtons().count(text)) ||
-        (HasPrefix(text, "Toggle:") && !m_world.GetAvailableToggles().count(text)))
+         (!buffs || !buffs->GetAvailablePurchaseButtons().count(text))) ||
+        (HasPrefix(text, "Toggle:") && (!buffs || !buffs->GetAvailableToggles().count(text))))
         return;
     if (IsGameMenuOpen())
     {

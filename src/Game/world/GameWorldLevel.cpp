@@ -10,6 +10,7 @@
 #include "map/VectorMap.h"
 #include "script/LevelScriptManager.h"
 #include "script/LevelSkinManager.h"
+#include "world/CampaignBuffs.h"
 #include "world/ControlGroups.h"
 #include "world/EntityFactory.h"
 #include "world/FrameHashRecorder.h"
@@ -82,7 +83,8 @@ void CGameWorld::BuildLevel(const ServicesSetUp& setUp)
     // The campaign's weapon and medical pod buffs come with the squad
     // (AddMarines); the rest stand beside the marines' first point. The HUD
     // needs the GL context: it is built when the world is entered.
-    ApplyCampaignBuffs();
+    if (ICampaignBuffs* buffs = m_services->Find<ICampaignBuffs>())
+        buffs->ApplyCampaignBuffs();
     m_counters->SetLoadProgress(3);
     // The map reads its materials from the level's skin; its floor texture
     // and decal layers (loading stages 4 to 8) grow over the finished map.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <tuple>
 
+class ICampaignBuffs;
 class IDialogueManager;
 class IEffectSpawner;
 class IHumanForces;
@@ -69,6 +70,6 @@ private:
     // The destructor empties them from the last slot to the first.
     std::tuple<Slot<IMissionEventReporter>, Slot<IEffectSpawner>, Slot<IStatManager>, Slot<IMutationManager>,
                Slot<IMarineUpgradeManager>, Slot<IHumanForces>, Slot<IObjectiveManager>,
-               Slot<ITriggerManager>, Slot<IDialogueManager>, Slot<IMissionRules>>
+               Slot<ITriggerManager>, Slot<IDialogueManager>, Slot<IMissionRules>, Slot<ICampaignBuffs>>
         m_slots;
 };

@@ -1,10 +1,11 @@
-#include "world/GameWorld.h"
+#include "human/CampaignBuffs.h"
 
 #include "engine/Log.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "ui/UIParent.h"
 #include "world/Entity.h"
+#include "world/GameWorld.h"
 #include "world/HumanForces.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/MutationManager.h"
@@ -50,53 +51,65 @@ const int kArmouryUpgrades[] = {MU_TURRET,   MU_SIEGEGUN, MU_MINES,   MU_MEDICEN
 const char* const kToggles[] = {"Toggle:Training", "Toggle:Armoury", "Toggle:Research"};
 } // namespace
 
-void CGameWorld::ApplyCampaignBuffs()
+CCampaignBuffs::CCampaignBuffs(CGameWorld& world) : m_world(world) {}
+
+bool CCampaignBuffs::IsBought(const char* buff) const
 {
-    CEntity* point = GetNearestMarinePoint(vect2f());
+    return m_world.GetStateParam(buff) == "Yes";
+}
+
+bool CCampaignBuffs::IsUpgradeActive(int upgrade) const
+{
+    return m_world.GetIsUpgradeActive(upgrade);
+}
+
+void CCampaignBuffs::ApplyCampaignBuffs()
+{
+    CEntity* point = m_world.GetNearestMarinePoint(vect2f());
     if (!point)
         return;
-    if (IsBuffOn("CampaignBuff:BUFF_START_TURRET"))
+    if (IsBought("CampaignBuff:BUFF_START_TURRET"))
     {
         const float angle = CRandomGenerator::GetInstance().GetRange(0.0f, TWO_PI);
         const vect2f position = point->GetPos() + MakePolar(point->GetRadius() + kStartTurretGap, angle);
-        IHumanForces* forces = m_services->Find<IHumanForces>();
+        IHumanForces* forces = m_world.GetServices().Find<IHumanForces>();
         CEntity* turret = forces ? forces->CreateStartTurret(position) : nullptr;
         if (turret)
-            AddEntity(turret, false);
+            m_world.AddEntity(turret, false);
         else
             CLog::GetInstance().Printf("ApplyCampaignBuffs: the start turret could not be built");
     }
-    if (IsBuffOn("CampaignBuff:BUFF_GENEINHIBITOR"))
+    if (IsBought("CampaignBuff:BUFF_GENEINHIBITOR"))
     {
-        if (IMutationManager* mutations = m_services->Find<IMutationManager>())
+        if (IMutationManager* mutations = m_world.GetServices().Find<IMutationManager>())
             mutations->QueueMutation("ZU_NONE");
         else
             CLog::GetInstance().Printf("ApplyCampaignBuffs: no mutations to inhibit");
     }
 }
 
-void CGameWorld::RefreshAvailableButtons()
+void CCampaignBuffs::RefreshAvailableButtons()
 {
     m_purchaseButtons.clear();
     for (const ButtonRule& rule : kPurchaseButtons)
-        if (rule.upgrade < 0 || GetIsUpgradeActive(rule.upgrade))
+        if (rule.upgrade < 0 || IsUpgradeActive(rule.upgrade))
             m_purchaseButtons.insert(rule.name);
 
     m_toggleButtons.clear();
     for (int upgrade : kTrainingUpgrades)
-        if (GetIsUpgradeActive(upgrade))
+        if (IsUpgradeActive(upgrade))
         {
             m_toggleButtons.insert("Toggle:Training");
             break;
         }
     for (int upgrade : kArmouryUpgrades)
-        if (GetIsUpgradeActive(upgrade))
+        if (IsUpgradeActive(upgrade))
         {
             m_toggleButtons.insert("Toggle:Armoury");
             break;
         }
     // Research stays open while anything of the first seven can still be had.
-    const IMarineUpgradeManager* upgrades = m_services->Find<IMarineUpgradeManager>();
+    const IMarineUpgradeManager* upgrades = m_world.GetServices().Find<IMarineUpgradeManager>();
     for (int upgrade = MU_MINI_GRENADES; upgrade <= MU_CHOPPER; ++upgrade)
         if (upgrades && upgrades->GetIsUpgradeUnlocked(upgrade))
         {
@@ -104,20 +117,10 @@ void CGameWorld::RefreshAvailableButtons()
             break;
         }
 
-    if (!m_hudLink->GetRoot())
+    CUIParent* hud = m_world.GetHudRoot();
+    if (!hud)
         return;
-    if (IWorldBuildMenu* menu =
-            dynamic_cast<IWorldBuildMenu*>(m_hudLink->GetRoot()->GetChild("constructionMenu")))
+    if (IWorldBuildMenu* menu = dynamic_cast<IWorldBuildMenu*>(hud->GetChild("constructionMenu")))
         for (const char* toggle : kToggles)
             menu->SetButtonEnabled(toggle, m_toggleButtons.count(toggle) != 0);
-}
-
-void CGameWorld::AddPricedBuildButton(IWorldBuildMenu* menu, const std::string& name,
-                                      const std::string& title, const std::string& icon,
-                                      const std::string& priceText, bool enabled,
-                                      const std::string& extraData)
-{
-    if (!menu)
-        return;
-    menu->AddButton(name, title + " (" + priceText + " BP)", icon, priceText, enabled, extraData);
 }

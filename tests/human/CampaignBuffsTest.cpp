@@ -6,13 +6,15 @@
 #include "world/GameWorld.h"
 #include "world/WorldHudLink.h"
 #include "ui/WorldBuildMenu.h"
+#include "world/CampaignBuffs.h"
+#include "world/WorldServices.h"
 
 #include "support/fakes/FakeCapturePoint.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "support/fakes/FakeMutationManager.h"
-#include "StepFakes.h"
-#include "WorldTestSupport.h"
+#include "world/StepFakes.h"
+#include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,7 @@ struct BuffWorld
                      Attach<IMutationManager>(&mutations), Attach<IMarineUpgradeManager>(&upgrades)})))
     {
     }
+    ICampaignBuffs& Buffs() const { return *world->GetServices().Find<ICampaignBuffs>(); }
     CFakeHumanForces forces;
     CFakeMutationManager mutations;
     CFakeMarineUpgradeManager upgrades;
@@ -76,7 +79,7 @@ TEST(CampaignBuffs, TheStartTurretStandsJustOutsideTheMarinesFirstPoint)
     CFakeCapturePoint* first = AddCapturePoint(*level.world, vect2f(60.0f, 50.0f), 0);
     AddCapturePoint(*level.world, vect2f(40.0f, 40.0f), 2); // the aliens' is no start
     CRandomGenerator::GetInstance().Seed(5u);
-    level.world->ApplyCampaignBuffs();
+    level.Buffs().ApplyCampaignBuffs();
 
     ASSERT_EQ(level.forces.turrets.size(), 1u);
     const CEntity* turret = level.forces.turrets[0];
@@ -91,7 +94,7 @@ TEST(CampaignBuffs, NoPointOfTheMarinesMeansNoBuffs)
 {
     BuffWorld level(kBothBuffs);
     AddCapturePoint(*level.world, vect2f(40.0f, 40.0f), 3);
-    level.world->ApplyCampaignBuffs();
+    level.Buffs().ApplyCampaignBuffs();
     EXPECT_TRUE(level.forces.turrets.empty());
     EXPECT_TRUE(level.mutations.queued.empty());
 }
@@ -103,7 +106,7 @@ TEST(CampaignBuffs, OnlyAnExactYesBuysABuff)
         BuffWorld level(
             Params({{"CampaignBuff:BUFF_START_TURRET", value}, {"CampaignBuff:BUFF_GENEINHIBITOR", value}}));
         AddCapturePoint(*level.world, vect2f(60.0f, 50.0f), 0);
-        level.world->ApplyCampaignBuffs();
+        level.Buffs().ApplyCampaignBuffs();
         EXPECT_TRUE(level.forces.turrets.empty()) << '"' << value << '"';
         EXPECT_TRUE(level.mutations.queued.empty()) << '"' << value << '"';
     }
@@ -114,7 +117,7 @@ TEST(CampaignBuffs, ATurretTheForcesCannotBuildIsLoggedNotLost)
     BuffWorld level(Params({{"CampaignBuff:BUFF_START_TURRET", "Yes"}}), false);
     AddCapturePoint(*level.world, vect2f(60.0f, 50.0f), 0);
     CLogCapture log;
-    level.world->ApplyCampaignBuffs();
+    level.Buffs().ApplyCampaignBuffs();
     EXPECT_TRUE(log.Contains("start turret")) << log.Text();
 }
 
@@ -143,9 +146,9 @@ TEST_F(PurchaseButtonsTest, ATurretUpgradeOpensItsButtonAndTheArmoury)
 {
     level.upgrades.active = {MU_TURRET};
     level.world->RefreshAvailableButtons();
-    EXPECT_EQ(level.world->GetAvailablePurchaseButtons(),
+    EXPECT_EQ(level.Buffs().GetAvailablePurchaseButtons(),
               (std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE", "Place:Turret"}));
-    EXPECT_EQ(level.world->GetAvailableToggles(), std::set<std::string>{"Toggle:Armoury"});
+    EXPECT_EQ(level.Buffs().GetAvailableToggles(), std::set<std::string>{"Toggle:Armoury"});
     EXPECT_EQ(menu->enabled,
               (std::map<std::string, bool>{
                   {"Toggle:Training", false}, {"Toggle:Armoury", true}, {"Toggle:Research", false}}));
@@ -182,18 +185,18 @@ TEST_F(PurchaseButtonsTest, EachUpgradeOpensItsOwnButton)
     {
         level.upgrades.active = {c.upgrade};
         level.world->RefreshAvailableButtons();
-        EXPECT_EQ(level.world->GetAvailablePurchaseButtons(),
+        EXPECT_EQ(level.Buffs().GetAvailablePurchaseButtons(),
                   (std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE", c.button}))
             << c.button;
-        EXPECT_EQ(level.world->GetAvailableToggles(), std::set<std::string>{c.toggle}) << c.button;
+        EXPECT_EQ(level.Buffs().GetAvailableToggles(), std::set<std::string>{c.toggle}) << c.button;
     }
 
     // The sets are rebuilt from scratch: a lost upgrade closes its button.
     level.upgrades.active.clear();
     level.world->RefreshAvailableButtons();
-    EXPECT_EQ(level.world->GetAvailablePurchaseButtons(),
+    EXPECT_EQ(level.Buffs().GetAvailablePurchaseButtons(),
               std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE"});
-    EXPECT_TRUE(level.world->GetAvailableToggles().empty());
+    EXPECT_TRUE(level.Buffs().GetAvailableToggles().empty());
 }
 
 TEST_F(PurchaseButtonsTest, APricedButtonShowsItsPriceInItsTitle)

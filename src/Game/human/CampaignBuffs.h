@@ -1,0 +1,36 @@
+#pragma once
+
+#include "world/CampaignBuffs.h"
+
+#include <set>
+#include <string>
+
+class CGameWorld;
+
+// The campaign's start bonuses that act once, as the level begins
+// ("CampaignBuff:BUFF_START_TURRET" and "CampaignBuff:BUFF_GENEINHIBITOR";
+// the others act where the world reads them), and the purchase buttons and
+// menu toggles that the states of the marine upgrades make available.
+//
+// One per level, made by the human side's service maker and owned by the
+// world's services. A buff counts as bought when its launch parameter is
+// exactly "Yes". Main thread; the start turret's angle is drawn from the
+// simulation generator.
+class CCampaignBuffs : public ICampaignBuffs
+{
+public:
+    explicit CCampaignBuffs(CGameWorld& world);
+
+    void ApplyCampaignBuffs() override;
+    void RefreshAvailableButtons() override;
+    const std::set<std::string>& GetAvailablePurchaseButtons() const override { return m_purchaseButtons; }
+    const std::set<std::string>& GetAvailableToggles() const override { return m_toggleButtons; }
+
+private:
+    bool IsBought(const char* buff) const;
+    bool IsUpgradeActive(int upgrade) const;
+
+    CGameWorld& m_world;
+    std::set<std::string> m_purchaseButtons;
+    std::set<std::string> m_toggleButtons;
+};
