@@ -7,6 +7,7 @@
 //   build/bench/bench_attack --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
 #include "BenchFloor.h"
+#include "alien/AttackDirector.h"
 #include "world/Entity.h"
 #include "world/GameWorld.h"
 #include "world/CapturePoint.h"
@@ -65,6 +66,7 @@ void BM_BurrowingHiveSite(benchmark::State& state)
         world.GetRoles().Register(ER_HELD_POINT, point);
     }
     world.MergePendingEntities();
+    CAttackDirector director(world);
 
     uint32_t seed = 1;
     double searches = 0.0;
@@ -73,7 +75,7 @@ void BM_BurrowingHiveSite(benchmark::State& state)
         // A fresh seed each time, so the candidates do not repeat one search.
         CRandomGenerator::GetInstance().Seed(seed++);
         vect2f site;
-        searches += world.FindBurrowingHiveSite(site);
+        searches += director.FindBurrowingHiveSite(site);
         benchmark::DoNotOptimize(site);
     }
     const double iterations = static_cast<double>(state.iterations());

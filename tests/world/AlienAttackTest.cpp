@@ -3,6 +3,7 @@
 #include "map/Path.h"
 #include "map/Polygon.h"
 #include "map/VectorMap.h"
+#include "support/AttackDirectorOf.h"
 #include "support/HeadlessWorld.h"
 #include "world/GameWorld.h"
 
@@ -207,16 +208,39 @@ TEST_F(AlienAttackTest, ASpawnRateOfZeroStopsEveryOrderAndKeepsTheDirectorIdle)
     EXPECT_EQ(world->GetMaxSpawnRate(), 0.0f);
 }
 
+// The director is the aliens' service: a level without one has points that
+// never attack, and the world's questions on its behalf find nothing.
+TEST(AlienAttackWithoutDirector, NoOrdersAndNoTargetsWithoutTheAliensDirector)
+{
+    CFakeMutationManager mutations;
+    mutations.spawnRateScale = 1.0f;
+    auto world = MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
+                                   AllOf({Attach<IMutationManager>(&mutations),
+                                          Attach<IAttackDirector>(static_cast<IAttackDirector*>(nullptr))}));
+    world->SetGamePhase(GS_RUNNING);
+    CFakeCapturePoint* marines = AddCapturePoint(*world, vect2f(60.0f, 100.0f), 0);
+    CFakeCapturePoint* aliens = AddCapturePoint(*world, vect2f(140.0f, 100.0f), 2);
+    world->SetSpawnRate(60.0f);
+    for (int i = 0; i < 20; ++i)
+        world->UpdateSimulation(kStep);
+    EXPECT_TRUE(aliens->orders.empty());
+    EXPECT_EQ(world->GetZombieAttackEntity(), nullptr);
+    EXPECT_EQ(world->GetZombieAttackSpawnEntity(2, marines->GetPos(), true), nullptr);
+    vect2f site(1.0f, 2.0f);
+    EXPECT_EQ(world->FindBurrowingHiveSite(site), 0);
+    EXPECT_EQ(site, vect2f(1.0f, 2.0f));
+}
+
 TEST_F(AlienAttackTest, TheCaptureAlertRunsOutAndGoneEntriesLeaveTheLists)
 {
     CFakeCapturePoint* point = Point(vect2f(60.0f, 100.0f), 0);
     CTestEntity* raid = RaidTarget(vect2f(100.0f, 100.0f));
-    world->StartCaptureAlert();
-    EXPECT_TRUE(world->GetIsCaptureAlertActive());
+    AttackDirectorOf(*world).StartCaptureAlert();
+    EXPECT_TRUE(AttackDirectorOf(*world).GetIsCaptureAlertActive());
     world->UpdateAlienAttacks(29990);
-    EXPECT_EQ(world->GetCaptureAlertCountdown(), 10);
+    EXPECT_EQ(AttackDirectorOf(*world).GetCaptureAlertCountdown(), 10);
     world->UpdateAlienAttacks(kStep);
-    EXPECT_FALSE(world->GetIsCaptureAlertActive());
+    EXPECT_FALSE(AttackDirectorOf(*world).GetIsCaptureAlertActive());
 
     point->Kill();
     raid->Kill();

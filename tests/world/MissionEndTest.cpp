@@ -3,6 +3,7 @@
 #include "engine/GameStateStack.h"
 #include "script/LevelScriptManager.h"
 #include "support/AliasScope.h"
+#include "support/AttackDirectorOf.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
 #include "online/Profile.h"
@@ -339,7 +340,7 @@ TEST_F(CaptureTest, ACapturedPointJoinsTheHeldListWithRingsAndAlert)
     m_world->OnCapturePointChanged(first, true);
     EXPECT_EQ(m_world->GetRoles().GetKeys(ER_HELD_POINT),
               (std::vector<int>{second->GetHandleKey(), first->GetHandleKey()}));
-    EXPECT_EQ(m_world->GetCaptureAlertCountdown(), 30000);
+    EXPECT_EQ(AttackDirectorOf(*m_world).GetCaptureAlertCountdown(), 30000);
     ASSERT_EQ(m_effects.waves.size(), 4u);
     EXPECT_EQ(m_effects.waves[0].radius, 80.0f);
     EXPECT_EQ(m_effects.waves[0].durationMs, 500);

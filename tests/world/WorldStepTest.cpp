@@ -1,5 +1,6 @@
 #include "engine/ParamMap.h"
 #include "engine/RandomGenerator.h"
+#include "support/AttackDirectorOf.h"
 #include "support/HeadlessWorld.h"
 #include "support/StandInAlien.h"
 #include "world/EntityConstants.h"
@@ -439,11 +440,11 @@ TEST_F(WorldStepTest, TheSimulationCallsTheMissionRulesInItsOrder)
     mutations.spawnRateScale = 1.5f;
     world->SetGamePhase(GS_RUNNING);
     // The attack director counts the capture alert down each time it runs.
-    world->StartCaptureAlert();
+    AttackDirectorOf(*world).StartCaptureAlert();
     for (int i = 0; i < 312; ++i)
         world->Update(kStep);
     EXPECT_FLOAT_EQ(world->GetAlienSpawnRate(), 3.0f);
-    EXPECT_EQ(world->GetCaptureAlertCountdown(), 30000 - 312 * kStep);
+    EXPECT_EQ(AttackDirectorOf(*world).GetCaptureAlertCountdown(), 30000 - 312 * kStep);
     EXPECT_EQ(triggers.steps, std::vector<int>(312, kStep));
     EXPECT_EQ(mutations.steps, std::vector<int>(312, kStep));
     EXPECT_TRUE(reports.events.empty()) << "5000 ms are not yet over";
@@ -452,7 +453,7 @@ TEST_F(WorldStepTest, TheSimulationCallsTheMissionRulesInItsOrder)
     world->SetGamePhase(GS_WON);
     world->SetSpawnRateScalingOn(false);
     world->Update(kStep);
-    EXPECT_EQ(world->GetCaptureAlertCountdown(), 30000 - 313 * kStep)
+    EXPECT_EQ(AttackDirectorOf(*world).GetCaptureAlertCountdown(), 30000 - 313 * kStep)
         << "no attacks are planned once the mission is won";
     EXPECT_FLOAT_EQ(world->GetAlienSpawnRate(), 2.0f);
     EXPECT_EQ(reports.Types(), std::vector<int>{MET_START});

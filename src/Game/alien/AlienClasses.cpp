@@ -1,11 +1,20 @@
 #include "alien/AlienClasses.h"
 
+#include "alien/AttackDirector.h"
 #include "world/EntityFactory.h"
+#include "world/GameWorld.h"
+#include "world/WorldServices.h"
+
+#include <memory>
 
 void RegisterAlienClasses(CEntityFactory& factory)
 {
     RegisterAlienScriptClasses(factory.GetScriptClasses());
 
-    // No alien class exists yet: a level's drawings' alien objects are skipped
-    // with a log line. Each class registers its maker here as it arrives.
+    // No alien entity class exists yet: a level's drawings' alien objects are
+    // skipped with a log line. Each class registers its maker here as it
+    // arrives.
+    factory.RegisterServiceMaker(
+        [](CGameWorld& world, CWorldServices& services)
+        { services.Emplace<IAttackDirector>(std::make_unique<CAttackDirector>(world)); });
 }

@@ -2,6 +2,11 @@
 
 #include "engine/Vect2f.h"
 
+#include <vector>
+
+class CEntity;
+class CRoleIndex;
+
 // A capture point as the world (its attack director, point queries and
 // capture events) and the random map arranger use it. The mission rules'
 // CCapturePoint implements it beside CEntity and registers itself with the
@@ -52,3 +57,9 @@ public:
     // Completes the marines' bunker on the point, if it has one.
     virtual void FinishBunker() = 0;
 };
+
+// The entity as a capture point, or null.
+ICapturePoint* AsCapturePoint(CEntity* entity);
+// Appends the capture points of the index that the marines (or the aliens)
+// hold, in their registration order.
+void CollectCapturePoints(const CRoleIndex& roles, bool heldByMarines, std::vector<CEntity*>& out);

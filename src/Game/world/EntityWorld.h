@@ -11,6 +11,7 @@ class CDeathListener;
 class CEntity;
 class CEntityHandleTable;
 class CNotificationCenter;
+class CRoleIndex;
 class CSpatialGrid;
 class CVectorMap;
 class CWorldServices;
@@ -37,6 +38,10 @@ public:
     virtual CEntityHandleTable& GetEntityHandleTable() = 0;
     // Entities by the cells their circles cover, for area queries.
     virtual CSpatialGrid& GetSpatialGrid() = 0;
+    // Entities by role (capture points, bunkers, beacons ...): an entity
+    // registers its roles as it joins the world.
+    virtual CRoleIndex& GetRoles() = 0;
+    virtual const CRoleIndex& GetRoles() const = 0;
     // Takes ownership of a newly built entity: it is stepped from the next
     // merge on; OnAddedToWorld is called at once; with insertIntoGrid it is
     // found by area queries at once too.
@@ -60,6 +65,12 @@ public:
     virtual int GetSimTime() const = 0;
     // True before the level started and once it is won or lost.
     virtual bool GetIsGameOver() const = 0;
+    // The aliens' spawn rate: the level's maximum, and the rate aimed at
+    // this step (the maximum scaled by the mutations while scaling is on).
+    virtual float GetMaxSpawnRate() const = 0;
+    virtual float GetEffectiveSpawnRate() const = 0;
+    // Whether the aliens may take back points the marines hold now.
+    virtual bool GetIsPushbackAllowed() const = 0;
 
     // --- events and services ------------------------------------------------------------
     // The level's notification bus; posting delivers at once.

@@ -237,8 +237,8 @@ public:
     // Entities register their roles (capture points, bunkers, beacons, heal
     // bots, grenades ...) as they join the world; every role forgets an
     // entity as the world removes it.
-    CRoleIndex& GetRoles() { return *m_roles; }
-    const CRoleIndex& GetRoles() const { return *m_roles; }
+    CRoleIndex& GetRoles() override { return *m_roles; }
+    const CRoleIndex& GetRoles() const override { return *m_roles; }
     // The level scripts' registrations (Lua-bound): a null entity is
     // ignored; duplicates stay.
     void RegisterRaidTarget(CEntity* entity);
@@ -297,7 +297,7 @@ public:
     void SetStartingTeamSizeBase(int size) { m_startingTeamSizeBase = size; }
     int GetMaxHiveLevel() const { return m_maxHiveLevel; }
     void SetMaxHiveLevel(int level) { m_maxHiveLevel = level; }
-    float GetMaxSpawnRate() const { return m_maxSpawnRate; }
+    float GetMaxSpawnRate() const override { return m_maxSpawnRate; }
     void SetSpawnRateScalingOn(bool on) { m_spawnRateScalingOn = on; }
     bool GetSpawnRateScalingOn() const { return m_spawnRateScalingOn; }
     // The world's own bus subscription: a berserk signal makes every current
@@ -671,49 +671,32 @@ private:
     std::unique_ptr<CEntityArranger> m_entityArranger;
 
     // --- mission rules on the world's side -------------------------------------------------
-    // GameWorldAttackTargets.cpp (the alien attack director, lockdowns,
-    // pushback and the point queries) and GameWorldSquadSlots.cpp (squad
-    // services, the marine spawn panel, building sites and the build-point
-    // shortage). The campaign buffs and purchase buttons are the human
-    // side's (ICampaignBuffs, a service).
+    // GameWorldPointQueries.cpp (lockdowns, pushback and the point queries)
+    // and GameWorldSquadSlots.cpp (squad services, the marine spawn panel,
+    // building sites and the build-point shortage). The attack director is
+    // the aliens' (IAttackDirector), the campaign buffs and purchase buttons
+    // the human side's (ICampaignBuffs), both services.
 public:
-    static constexpr int kCaptureAlertMs = 30000;
     static constexpr int kLockdownDurationMs = 60000;
 
-    // The attack director, once per simulation step unless the game is won:
-    // keeps the spawning alien points' total rate near the effective spawn
-    // rate, handing idle points spawn orders against what the aliens should
-    // attack. Every choice draws from the simulation generator.
+    // The attack director's (IAttackDirector), under the names the step, the
+    // spawner effects and the burrowing hives call them on the world; without
+    // a director nothing attacks and nothing is found.
     void UpdateAlienAttacks(int dt);
-    // What the aliens should attack next (a marine point they may attack,
-    // sometimes a notable raid target, with "HiveCtrAttack" a level-1 alien
-    // point), or null. Draws once for the raid targets on every call.
     CEntity* GetZombieAttackEntity();
-    // The alien point (owner level at least minimumLevel, with a live
-    // upgraded hive when asked) that should attack the target: one of those
-    // with no other candidate inside the circle spanned by it and the target.
     CEntity* GetZombieAttackSpawnEntity(unsigned minimumLevel, const vect2f& target, bool requireLiveHive);
-    // Whether the aliens may take back points the marines hold now.
-    bool GetIsPushbackAllowed() const;
+    int FindBurrowingHiveSite(vect2f& position);
+    bool GetIsPushbackAllowed() const override;
     // A new maximum spawn rate; every running spawn order stops, so the
     // director hands out new ones at the new rate.
     void SetSpawnRate(float rate);
     // The rate the director aims at this step (maximum x the mutations'
     // factor while scaling is on).
-    float GetEffectiveSpawnRate() const { return m_alienSpawnRate; }
+    float GetEffectiveSpawnRate() const override { return m_alienSpawnRate; }
     bool GetIsLockdownActive() const;
     // Each plays its sound only when it changes the lockdown.
     void ActivateLockdown();
     void DeactivateLockdown();
-    // The marines just took a point: the aliens react for 30 s.
-    void StartCaptureAlert() { m_captureAlertCountdown = kCaptureAlertMs; }
-    bool GetIsCaptureAlertActive() const { return m_captureAlertCountdown != 0; }
-    int GetCaptureAlertCountdown() const { return m_captureAlertCountdown; }
-    // A burrowing hive's site: far enough from the marines' points (more than
-    // 20 path units from each) with the smallest mean path length to them.
-    // position receives the centroid first and keeps it when no candidate
-    // qualifies. Returns how many paths the search planned (its cost).
-    int FindBurrowingHiveSite(vect2f& position);
     // +infinity without capture points.
     float GetDistanceToNearestCapturePoint(const vect2f& position) const;
     // The capture points (ICapturePoint) nearest to the position among the
@@ -767,11 +750,8 @@ public:
     void ShowInsufficientBuildPoints(bool showArrow, int missing);
 
 private:
-    // The capture points that the marines (or the aliens) hold, in their order.
-    void CollectCapturePoints(bool heldByMarines, std::vector<CEntity*>& out) const;
     bool GetLevelRule(const char* name) const;
 
-    int m_captureAlertCountdown = 0;
     int m_lockdown = 0;
 
     // --- mission end, feedback and small services -------------------------------------------

@@ -9,6 +9,7 @@
 #include "script/LevelScriptManager.h"
 #include "ui/UIElement.h"
 #include "ui/AnnouncementList.h"
+#include "world/AttackDirector.h"
 #include "world/EffectSpawner.h"
 #include "world/Entity.h"
 #include "online/MissionEventReporter.h"
@@ -165,7 +166,8 @@ void CGameWorld::OnCapturePointChanged(CEntity* point, bool heldByMarines)
     const bool held = m_roles->Has(ER_HELD_POINT, point);
     if (heldByMarines)
     {
-        StartCaptureAlert();
+        if (IAttackDirector* director = m_services->Find<IAttackDirector>())
+            director->StartCaptureAlert();
         // A point reported twice must not count twice in the end-of-level sums.
         if (!held)
             m_roles->Register(ER_HELD_POINT, point);

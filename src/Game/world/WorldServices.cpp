@@ -1,5 +1,6 @@
 #include "world/WorldServices.h"
 
+#include "world/AttackDirector.h"
 #include "world/CampaignBuffs.h"
 #include "world/DialogueManager.h"
 #include "world/EffectSpawner.h"

@@ -3,6 +3,7 @@
 #include <memory>
 #include <tuple>
 
+class IAttackDirector;
 class ICampaignBuffs;
 class IDialogueManager;
 class IEffectSpawner;
@@ -70,6 +71,7 @@ private:
     // The destructor empties them from the last slot to the first.
     std::tuple<Slot<IMissionEventReporter>, Slot<IEffectSpawner>, Slot<IStatManager>, Slot<IMutationManager>,
                Slot<IMarineUpgradeManager>, Slot<IHumanForces>, Slot<IObjectiveManager>,
-               Slot<ITriggerManager>, Slot<IDialogueManager>, Slot<IMissionRules>, Slot<ICampaignBuffs>>
+               Slot<ITriggerManager>, Slot<IDialogueManager>, Slot<IMissionRules>, Slot<ICampaignBuffs>,
+               Slot<IAttackDirector>>
         m_slots;
 };

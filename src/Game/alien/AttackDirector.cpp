@@ -1,17 +1,14 @@
-#include "world/GameWorld.h"
+#include "alien/AttackDirector.h"
 
-#include "audio/AudioEngine.h"
+#include "engine/ConstantManager.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "map/Path.h"
 #include "map/VectorMap.h"
-#include "world/Entity.h"
 #include "world/CapturePoint.h"
-#include "world/HumanBuilding.h"
-#include "world/MutationManager.h"
+#include "world/Entity.h"
+#include "world/EntityWorld.h"
 #include "world/RoleIndex.h"
-#include "world/TeleBeacon.h"
-#include "world/WorldServices.h"
 
 #include <algorithm>
 #include <limits>
@@ -39,11 +36,6 @@ constexpr float kHiveSeedRadiusSq = 2500.0f;
 constexpr int kHiveJump = 30;
 constexpr float kHiveClearance = 5.0f;
 constexpr float kHiveMinPathLength = 20.0f;
-
-ICapturePoint* AsCapturePoint(CEntity* entity)
-{
-    return dynamic_cast<ICapturePoint*>(entity);
-}
 
 CEntity* ChooseUniformly(const std::vector<CEntity*>& candidates)
 {
@@ -78,38 +70,28 @@ void MeasurePaths(CVectorMap& map, const vect2f& site, const std::vector<vect2f>
 }
 } // namespace
 
-bool CGameWorld::GetLevelRule(const char* name) const
+CAttackDirector::CAttackDirector(IEntityWorld& world) : m_world(world) {}
+
+bool CAttackDirector::GetLevelRule(const char* name) const
 {
-    return m_levelRules.GetBool(name, false);
+    return m_world.GetLevelRules().GetBool(name, false);
 }
 
-void CGameWorld::CollectCapturePoints(bool heldByMarines, std::vector<CEntity*>& out) const
-{
-    for (CEntity* entity : m_roles->GetEntities(ER_CAPTURE_POINT))
-    {
-        const ICapturePoint* point = AsCapturePoint(entity);
-        if (point && point->IsLocked() == heldByMarines)
-            out.push_back(entity);
-    }
-}
-
-// --- the attack director ------------------------------------------------------------------
-
-void CGameWorld::UpdateAlienAttacks(int dt)
+void CAttackDirector::UpdateAlienAttacks(int dt)
 {
     m_captureAlertCountdown = ClampInt(m_captureAlertCountdown - dt, 0, kCaptureAlertMs);
-    if (m_roles->IsEmpty(ER_CAPTURE_POINT) || !(m_maxSpawnRate > 0.0f))
+    if (m_world.GetRoles().IsEmpty(ER_CAPTURE_POINT) || !(m_world.GetMaxSpawnRate() > 0.0f))
         return;
 
-    const float effective = m_alienSpawnRate;
+    const float effective = m_world.GetEffectiveSpawnRate();
     float budget = effective;
-    for (CEntity* entity : m_roles->GetEntities(ER_CAPTURE_POINT))
+    for (CEntity* entity : m_world.GetRoles().GetEntities(ER_CAPTURE_POINT))
     {
         // Something else registered as a point is no point: it leaves the role.
         const ICapturePoint* point = AsCapturePoint(entity);
         if (!point)
         {
-            m_roles->Unregister(ER_CAPTURE_POINT, entity);
+            m_world.GetRoles().Unregister(ER_CAPTURE_POINT, entity);
             continue;
         }
         if (!point->IsLocked() && point->GetSpawnAmount() != 0)
@@ -152,10 +134,10 @@ void CGameWorld::UpdateAlienAttacks(int dt)
     }
 }
 
-CEntity* CGameWorld::GetZombieAttackEntity()
+CEntity* CAttackDirector::GetZombieAttackEntity()
 {
     std::vector<CEntity*> candidates;
-    const std::vector<CEntity*> points = m_roles->GetEntities(ER_CAPTURE_POINT);
+    const std::vector<CEntity*> points = m_world.GetRoles().GetEntities(ER_CAPTURE_POINT);
     for (CEntity* entity : points)
     {
         const ICapturePoint* point = AsCapturePoint(entity);
@@ -165,7 +147,7 @@ CEntity* CGameWorld::GetZombieAttackEntity()
     // Drawn on every call, raid targets or not, so that replays stay in step.
     if (CRandomGenerator::GetInstance().GetBool(kRaidTargetChance))
     {
-        for (CEntity* target : m_roles->GetEntities(ER_RAID_TARGET))
+        for (CEntity* target : m_world.GetRoles().GetEntities(ER_RAID_TARGET))
             if (target->GetNotable())
                 candidates.push_back(target);
     }
@@ -181,11 +163,11 @@ CEntity* CGameWorld::GetZombieAttackEntity()
     return ChooseUniformly(candidates);
 }
 
-CEntity* CGameWorld::GetZombieAttackSpawnEntity(unsigned minimumLevel, const vect2f& target,
-                                                bool requireLiveHive)
+CEntity* CAttackDirector::GetZombieAttackSpawnEntity(unsigned minimumLevel, const vect2f& target,
+                                                     bool requireLiveHive)
 {
     std::vector<CEntity*> candidates;
-    for (CEntity* entity : m_roles->GetEntities(ER_CAPTURE_POINT))
+    for (CEntity* entity : m_world.GetRoles().GetEntities(ER_CAPTURE_POINT))
     {
         const ICapturePoint* point = AsCapturePoint(entity);
         if (!point || point->IsLocked() || static_cast<unsigned>(point->GetOwnerLevel()) < minimumLevel)
@@ -216,54 +198,11 @@ CEntity* CGameWorld::GetZombieAttackSpawnEntity(unsigned minimumLevel, const vec
     return ChooseUniformly(candidates);
 }
 
-// --- pushback, spawn rate, lockdown ----------------------------------------------------------
-
-bool CGameWorld::GetIsPushbackAllowed() const
-{
-    if (GetLevelRule("NoPushback") || GetIsLockdownActive())
-        return false;
-    const IMutationManager* mutations = m_services->Find<IMutationManager>();
-    if (GetStateParam("CampaignBuff:BUFF_LOCKDOWN") == "Yes" && mutations && mutations->GetIsBelowRecord())
-        return false;
-    return !GetIsGameOver();
-}
-
-void CGameWorld::SetSpawnRate(float rate)
-{
-    m_maxSpawnRate = rate;
-    for (CEntity* entity : m_roles->GetEntities(ER_CAPTURE_POINT))
-        if (ICapturePoint* point = AsCapturePoint(entity))
-            point->ClearSpawnAmount();
-}
-
-bool CGameWorld::GetIsLockdownActive() const
-{
-    return m_lockdown != 0 && !GetLevelRule("DisableLockdown");
-}
-
-void CGameWorld::ActivateLockdown()
-{
-    if (GetIsLockdownActive())
-        return;
-    CAudioEngine::GetInstance().PlaySoundEvent("LockdownActivated");
-    m_lockdown = kLockdownDurationMs;
-}
-
-void CGameWorld::DeactivateLockdown()
-{
-    if (!GetIsLockdownActive())
-        return;
-    CAudioEngine::GetInstance().PlaySoundEvent("LockdownDeactivated");
-    m_lockdown = 0;
-}
-
-// --- the burrowing hive's site ----------------------------------------------------------------
-
-int CGameWorld::FindBurrowingHiveSite(vect2f& position)
+int CAttackDirector::FindBurrowingHiveSite(vect2f& position)
 {
     std::vector<vect2f> marinePoints;
     std::vector<CEntity*> held;
-    CollectCapturePoints(true, held);
+    CollectCapturePoints(m_world.GetRoles(), true, held);
     for (const CEntity* point : held)
         marinePoints.push_back(point->GetPos());
     // Without a point of their own the marines are measured by the raid
@@ -271,7 +210,7 @@ int CGameWorld::FindBurrowingHiveSite(vect2f& position)
     std::vector<vect2f> raidTargets;
     if (marinePoints.empty())
     {
-        for (const CEntity* target : m_roles->GetEntities(ER_RAID_TARGET))
+        for (const CEntity* target : m_world.GetRoles().GetEntities(ER_RAID_TARGET))
             if (target->GetNotable())
                 raidTargets.push_back(target->GetPos());
     }
@@ -293,7 +232,7 @@ int CGameWorld::FindBurrowingHiveSite(vect2f& position)
         stack.push_back(centroid + MakePolar(1.0f / FastInvSqrt(radiusSq), angle));
     }
 
-    CVectorMap& map = *m_vectorMap;
+    CVectorMap& map = m_world.GetVectorMap();
     float best = kInfinity;
     int searches = 0;
     for (int attempt = 0; attempt < kHiveAttempts; ++attempt)
@@ -335,94 +274,4 @@ int CGameWorld::FindBurrowingHiveSite(vect2f& position)
         }
     }
     return searches;
-}
-
-// --- point queries ------------------------------------------------------------------------------
-
-float CGameWorld::GetDistanceToNearestCapturePoint(const vect2f& position) const
-{
-    const CEntity* point = m_roles->FindNearest(ER_CAPTURE_POINT, position,
-                                                [](CEntity* entity) { return AsCapturePoint(entity); });
-    return point ? 1.0f / FastInvSqrt(point->DistanceSqTo(position)) : kInfinity;
-}
-
-CEntity* CGameWorld::GetNearestMarinePoint(const vect2f& position) const
-{
-    return m_roles->FindNearest(ER_CAPTURE_POINT, position,
-                                [](CEntity* entity)
-                                {
-                                    const ICapturePoint* point = AsCapturePoint(entity);
-                                    return point && point->IsLocked() && !entity->GetIsDead();
-                                });
-}
-
-CEntity* CGameWorld::GetNearestAlienPoint(const vect2f& position) const
-{
-    return m_roles->FindNearest(ER_CAPTURE_POINT, position,
-                                [](CEntity* entity)
-                                {
-                                    const ICapturePoint* point = AsCapturePoint(entity);
-                                    return point && !point->IsLocked();
-                                });
-}
-
-CEntity* CGameWorld::GetMarinePointByProgress(const vect2f& position) const
-{
-    std::vector<CEntity*> points;
-    CollectCapturePoints(true, points);
-    CEntity* best = nullptr;
-    // Progress runs from 0 to 1, so the first point always beats this bound.
-    float bestProgress = 2.0f;
-    float bestDistanceSq = kInfinity;
-    for (CEntity* entity : points)
-    {
-        const float progress = AsCapturePoint(entity)->GetCaptureProgress();
-        const float distanceSq = entity->DistanceSqTo(position);
-        if (progress < bestProgress || (progress == bestProgress && distanceSq < bestDistanceSq))
-        {
-            best = entity;
-            bestProgress = progress;
-            bestDistanceSq = distanceSq;
-        }
-    }
-    return best;
-}
-
-CEntity* CGameWorld::GetNearestRespawnSource(const vect2f& position) const
-{
-    return m_roles->FindNearest(ER_RESPAWN_SOURCE, position,
-                                [](CEntity* source)
-                                {
-                                    // A source that died this step is still listed until the dead leave.
-                                    if (source->GetIsDead() || !source->GetIsFriendly(GetPlayerTeam()))
-                                        return false;
-                                    const IHumanBuilding* building =
-                                        dynamic_cast<const IHumanBuilding*>(source);
-                                    return !building || building->GetIsComplete();
-                                });
-}
-
-CEntity* CGameWorld::FindNearestBunker(const vect2f& position) const
-{
-    return m_roles->FindNearest(
-        ER_BUNKER, position,
-        [](CEntity* bunker)
-        {
-            const IHumanBuilding* building = dynamic_cast<const IHumanBuilding*>(bunker);
-            return building && building->GetIsComplete() && bunker->GetIsFriendly(GetPlayerTeam());
-        });
-}
-
-CEntity* CGameWorld::FindNearestTeleBeacon(const vect2f& position, bool readyOnly) const
-{
-    return m_roles->FindNearest(ER_TELE_BEACON, position,
-                                [readyOnly](CEntity* entity)
-                                {
-                                    const IHumanBuilding* building =
-                                        dynamic_cast<const IHumanBuilding*>(entity);
-                                    const ITeleBeacon* beacon = dynamic_cast<const ITeleBeacon*>(entity);
-                                    return building && beacon && building->GetIsOperational() &&
-                                           entity->GetIsFriendly(GetPlayerTeam()) &&
-                                           (!readyOnly || beacon->GetIsReady());
-                                });
 }
