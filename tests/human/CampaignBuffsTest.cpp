@@ -9,6 +9,7 @@
 #include "world/CampaignBuffs.h"
 #include "world/WorldServices.h"
 
+#include "support/fakes/FakeBuildMenu.h"
 #include "support/fakes/FakeCapturePoint.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
@@ -30,28 +31,6 @@ CParamMap Params(std::initializer_list<std::pair<const char*, const char*>> pair
         params.SetParam(pair.first, pair.second);
     return params;
 }
-
-// A build menu that remembers its buttons.
-class CFakeBuildMenu : public CUIElement, public IWorldBuildMenu
-{
-public:
-    explicit CFakeBuildMenu(CUIParent* parent) : CUIElement(parent) {}
-    void AddButton(const std::string& name, const std::string& text, const std::string& icon,
-                   const std::string& label, bool enabled, const std::string& tip) override
-    {
-        added.push_back({name, text, icon, label, enabled, tip});
-    }
-    void SetButtonEnabled(const std::string& name, bool on) override { enabled[name] = on; }
-
-    struct Button
-    {
-        std::string name, text, icon, label;
-        bool enabled;
-        std::string tip;
-    };
-    std::vector<Button> added;
-    std::map<std::string, bool> enabled;
-};
 
 struct BuffWorld
 {
@@ -149,14 +128,14 @@ TEST_F(PurchaseButtonsTest, ATurretUpgradeOpensItsButtonAndTheArmoury)
     EXPECT_EQ(level.Buffs().GetAvailablePurchaseButtons(),
               (std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE", "Place:Turret"}));
     EXPECT_EQ(level.Buffs().GetAvailableToggles(), std::set<std::string>{"Toggle:Armoury"});
-    EXPECT_EQ(menu->enabled,
+    EXPECT_EQ(menu->enabledByName,
               (std::map<std::string, bool>{
                   {"Toggle:Training", false}, {"Toggle:Armoury", true}, {"Toggle:Research", false}}));
 
     // Research opens while any of the first seven upgrades is not locked.
     level.upgrades.locked.erase(MU_CHOPPER);
     level.world->RefreshAvailableButtons();
-    EXPECT_TRUE(menu->enabled["Toggle:Research"]);
+    EXPECT_TRUE(menu->enabledByName["Toggle:Research"]);
 }
 
 TEST_F(PurchaseButtonsTest, EachUpgradeOpensItsOwnButton)
@@ -203,13 +182,13 @@ TEST_F(PurchaseButtonsTest, APricedButtonShowsItsPriceInItsTitle)
 {
     level.world->AddPricedBuildButton(menu, "Place:Turret", "Turret", "IconTurret", "6", false,
                                       "Guards a spot");
-    ASSERT_EQ(menu->added.size(), 1u);
-    const CFakeBuildMenu::Button& button = menu->added[0];
+    ASSERT_EQ(menu->buttons.size(), 1u);
+    const CFakeBuildMenu::Button& button = menu->buttons[0];
     EXPECT_EQ(button.name, "Place:Turret");
     EXPECT_EQ(button.text, "Turret (6 BP)");
     EXPECT_EQ(button.icon, "IconTurret");
-    EXPECT_EQ(button.label, "6");
+    EXPECT_EQ(button.cost, "6");
     EXPECT_FALSE(button.enabled);
-    EXPECT_EQ(button.tip, "Guards a spot");
+    EXPECT_EQ(button.tooltip, "Guards a spot");
 }
 } // namespace

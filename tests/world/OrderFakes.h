@@ -14,6 +14,7 @@
 #include "world/Towable.h"
 #include "world/EntityConstants.h"
 
+#include "support/fakes/FakeBuildMenu.h"
 #include "support/fakes/FakeHumanBuilding.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
@@ -124,46 +125,6 @@ public:
     std::string GetActivationText(const std::string&) const override { return std::string(); }
 };
 
-class CFakeBuildMenu : public CUIElement, public IWorldBuildMenu
-{
-public:
-    explicit CFakeBuildMenu(CUIParent* parent) : CUIElement(parent) {}
-    void AddButton(const std::string& name, const std::string& text, const std::string& icon,
-                   const std::string& cost, bool enabled, const std::string& tooltip) override
-    {
-        buttons.push_back({name, text, icon, cost, enabled, tooltip});
-        enabledByName[name] = enabled;
-    }
-    void SetButtonEnabled(const std::string& name, bool enabled) override { enabledByName[name] = enabled; }
-    void SetAllButtonsEnabled(bool enabled) override
-    {
-        for (auto& entry : enabledByName)
-            entry.second = enabled;
-    }
-    void SetButtonSelected(const std::string& name, bool on, bool) override { selected = on ? name : ""; }
-    void ClearSelection() override { selected.clear(); }
-    void SetDefaultInfo(const std::string& title, const std::string& icon,
-                        const std::string& description) override
-    {
-        defaultInfo = {title, icon, description};
-    }
-    bool IsEnabled(const std::string& name) const
-    {
-        const auto found = enabledByName.find(name);
-        return found != enabledByName.end() && found->second;
-    }
-
-    struct Button
-    {
-        std::string name, text, icon, cost;
-        bool enabled;
-        std::string tooltip;
-    };
-    std::vector<Button> buttons;
-    std::map<std::string, bool> enabledByName;
-    std::string selected;
-    std::vector<std::string> defaultInfo;
-};
 
 class CFakeBuildButton : public CUIElement, public IUIBuildButton
 {
