@@ -419,15 +419,15 @@ TEST_F(GameHudTest, TheRingAndTheGuideArrowShowAtTheBuildPointCounter)
     EXPECT_EQ(0, ring());
     EXPECT_EQ(0, arrow());
 
-    m_world->SetUIHighlight("ResourceGroup", "bp_counter", true);
+    m_world->GetHudLink().SetUIHighlight("ResourceGroup", "bp_counter", true);
     m_world->ShowInsufficientBuildPoints(true, 5);
     drawFrame();
     m_gl.SaveScreenshotIfAsked("KRELVANE_HUD_HINTS_SCREENSHOT");
     EXPECT_GT(ring(), 60);
     EXPECT_GT(arrow(), 40);
 
-    m_world->SetUIHighlight("ResourceGroup", "bp_counter", false);
-    m_world->SetUIArrowGuide("ResourceGroup", "bp_counter", false, 0);
+    m_world->GetHudLink().SetUIHighlight("ResourceGroup", "bp_counter", false);
+    m_world->GetHudLink().SetUIArrowGuide("ResourceGroup", "bp_counter", false, 0);
     drawFrame();
     EXPECT_EQ(0, ring());
     EXPECT_EQ(0, arrow());

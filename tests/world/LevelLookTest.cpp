@@ -24,6 +24,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldTestSupport.h"
 #include "world/WorldDrawing.h"
+#include "world/WeaponType.h"
 #include "world/WorldHudLink.h"
 
 #include <gtest/gtest.h>

@@ -20,6 +20,7 @@
 #include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
 #include "world/WorldHudLink.h"
+#include "world/WorldSquad.h"
 
 #include "OptionsHost.h"
 #include "OrderFakes.h"
@@ -593,7 +594,7 @@ TEST_F(PlayerOrdersTest, CombineToggleKeepsPlacingButATechStationEndsIt)
     upgrades.active.insert(MU_MINES);
     world->RefreshAvailableButtons();
     Add<CFakeUnit>(vect2f(60.0f, 60.0f));
-    world->GetSquadSlots().push_back(SquadSlot());
+    world->GetSquad().GetSlots().push_back(SquadSlot());
     Click(1, vect2f(60.0f, 60.0f));
     Hold(SDLK_LSHIFT, true);
     world->OnUIEvent("Place:Mines", nullptr);
@@ -673,7 +674,7 @@ TEST_F(PlayerOrdersTest, ActivatorSearchSkipsBusyTowingAndUnwillingMarines)
     auto* squadMarine = Add<CFakeOrderMarine>(vect2f(150.0f, 150.0f), WT_AUTORIFLE, false);
     SquadSlot slot;
     slot.marineKey = squadMarine->GetHandleKey();
-    world->GetSquadSlots().push_back(slot);
+    world->GetSquad().GetSlots().push_back(slot);
     EXPECT_EQ(squadMarine,
               dynamic_cast<CFakeOrderMarine*>(input.FindActivator(vect2f(100.0f, 100.0f), true, nullptr)));
     EXPECT_EQ(nullptr, input.FindActivator(vect2f(100.0f, 100.0f), false, nullptr));
@@ -704,7 +705,7 @@ TEST_F(PlayerOrdersTest, SquadSelectionByNumberToggleAndWholeSquad)
         marines.push_back(marine);
         SquadSlot slot;
         slot.marineKey = marine->GetHandleKey();
-        world->GetSquadSlots().push_back(slot);
+        world->GetSquad().GetSlots().push_back(slot);
     }
     for (const char* nothing : {"MarineSelect:0", "MarineSelect:x", "MarineSelect:4"})
     {
@@ -737,7 +738,7 @@ TEST_F(PlayerOrdersTest, ControlGroupsBindMergeAndFollowRespawns)
     auto* unit = Add<CFakeUnit>(vect2f(80.0f, 60.0f));
     SquadSlot slot;
     slot.marineKey = marine->GetHandleKey();
-    world->GetSquadSlots().push_back(slot);
+    world->GetSquad().GetSlots().push_back(slot);
     world->GetSelection() = {EHandle<>(marine)};
     Hold(SDLK_LALT, true);
     input.DoAction("Group:3", vect2f());
@@ -752,7 +753,7 @@ TEST_F(PlayerOrdersTest, ControlGroupsBindMergeAndFollowRespawns)
     marine->Kill();
     Step();
     auto* respawned = Add<CFakeMarine>(vect2f(65.0f, 60.0f), 1, false);
-    world->GetSquadSlots()[0].marineKey = respawned->GetHandleKey();
+    world->GetSquad().GetSlots()[0].marineKey = respawned->GetHandleKey();
     world->GetSelection().clear();
     input.DoAction("Group:3", vect2f());
     const std::vector<CEntity*> selected = Selected();
@@ -884,16 +885,16 @@ TEST_F(PlayerOrdersTest, EscapeClosesBuildMenusBeforeOpeningTheGameMenu)
 TEST_F(PlayerOrdersTest, BuyingMarinesRaisesThePrice)
 {
     CConstantManager::GetInstance().SetString("IncrementMarineCostBP", "3");
-    world->SetMarinePrice(4);
-    const size_t slots = world->GetSquadSlots().size();
+    world->GetSquad().SetMarinePrice(4);
+    const size_t slots = world->GetSquad().GetSlots().size();
     world->OnUIEvent("MarineSpawn", nullptr);
     world->OnUIEvent("MarineSpawn", nullptr);
-    EXPECT_EQ(slots + 2, world->GetSquadSlots().size());
-    EXPECT_EQ(10, world->GetMarinePrice());
+    EXPECT_EQ(slots + 2, world->GetSquad().GetSlots().size());
+    EXPECT_EQ(10, world->GetSquad().GetMarinePrice());
     EXPECT_EQ(12 - 4 - 7, world->GetCounters().GetBuildPoints());
     // 1 BP left against a price of 10: refused.
     world->OnUIEvent("MarineSpawn", nullptr);
-    EXPECT_EQ(slots + 2, world->GetSquadSlots().size());
+    EXPECT_EQ(slots + 2, world->GetSquad().GetSlots().size());
     EXPECT_EQ(2, CountNotes(NT_MARINE_SPAWNED));
     CConstantManager::GetInstance().SetString("IncrementMarineCostBP", "");
 }

@@ -12,6 +12,7 @@
 #include "world/GameWorld.h"
 #include "world/WorldCounters.h"
 #include "world/WorldHudLink.h"
+#include "world/WorldSquad.h"
 
 #include "support/fakes/FakeCapturePoint.h"
 #include "support/fakes/FakeHumanForces.h"
@@ -72,25 +73,25 @@ protected:
 TEST_F(SquadSlotsTest, ASlotFollowsItsMarineAndKeepsWhatItKnewWhenTheMarineIsGone)
 {
     CFakeMarine* marine = AddSquadMarine(vect2f(50.0f, 50.0f), WT_SNIPERRIFLE);
-    SquadSlot& slot = world->GetSquadSlots()[0];
+    SquadSlot& slot = world->GetSquad().GetSlots()[0];
     EXPECT_EQ(slot.marineKey, marine->GetHandleKey());
     EXPECT_EQ(slot.weaponType, WT_SNIPERRIFLE);
     EXPECT_FALSE(slot.crateWeapon);
     EXPECT_EQ(slot.respawnCountdown, 25000);
-    EXPECT_EQ(slot.GetMarine(*world), marine);
+    EXPECT_EQ(slot.GetMarine(world->GetSquad()), marine);
 
     marine->SetPos(vect2f(70.0f, 60.0f));
     marine->weapon = WT_MINIGUN;
     marine->crateWeapon = true;
-    world->RefreshSquadSlots();
+    world->GetSquad().RefreshSquadSlots();
     EXPECT_EQ(slot.lastPos, vect2f(70.0f, 60.0f));
     EXPECT_EQ(slot.weaponType, WT_MINIGUN);
     EXPECT_TRUE(slot.crateWeapon);
 
     marine->Kill();
     marine->SetPos(vect2f(10.0f, 10.0f));
-    world->RefreshSquadSlots();
-    EXPECT_EQ(slot.GetMarine(*world), nullptr);
+    world->GetSquad().RefreshSquadSlots();
+    EXPECT_EQ(slot.GetMarine(world->GetSquad()), nullptr);
     EXPECT_EQ(slot.lastPos, vect2f(70.0f, 60.0f)) << "a gone marine's slot is left alone";
 
     // It comes back as it left, carrying its crate weapon.
@@ -102,7 +103,7 @@ TEST_F(SquadSlotsTest, ASlotFollowsItsMarineAndKeepsWhatItKnewWhenTheMarineIsGon
     EXPECT_EQ(slot.respawnPending, 0);
     EXPECT_EQ(forces.marines.back()->weapon, WT_MINIGUN);
     EXPECT_TRUE(forces.marines.back()->crateWeapon);
-    EXPECT_EQ(world->GetSquadSize(), 1);
+    EXPECT_EQ(world->GetSquad().GetSize(), 1);
 }
 
 TEST_F(SquadSlotsTest, RevokingAWeaponRefundsEverySlotThatRecordedIt)
@@ -112,11 +113,11 @@ TEST_F(SquadSlotsTest, RevokingAWeaponRefundsEverySlotThatRecordedIt)
     CFakeMarine* crateGunner = AddSquadMarine(vect2f(60.0f, 50.0f), WT_MINIGUN);
     crateGunner->crateWeapon = true;
     AddSquadMarine(vect2f(70.0f, 50.0f), WT_SNIPERRIFLE);
-    world->RefreshSquadSlots();
+    world->GetSquad().RefreshSquadSlots();
     crateGunner->Kill(); // its slot still records the minigun
     const int before = world->GetCounters().GetBuildPoints();
 
-    world->RevokeWeaponType(WT_MINIGUN);
+    world->GetSquad().RevokeWeaponType(WT_MINIGUN);
     EXPECT_EQ(world->GetCounters().GetBuildPoints() - before, 2 * (70 - 10));
     EXPECT_EQ(gunner->weapon, WT_AUTORIFLE);
     std::vector<int> weapons;
@@ -223,10 +224,10 @@ TEST_F(SpawnPanelTest, TheButtonsShowWhatThePlayerCanAffordAndCallBack)
     };
     for (const Case& c : cases)
     {
-        world->GetSquadSlots().assign(static_cast<size_t>(c.squad), SquadSlot());
+        world->GetSquad().GetSlots().assign(static_cast<size_t>(c.squad), SquadSlot());
         world->GetCounters().ChangeBuildPoints(c.buildPoints - world->GetCounters().GetBuildPoints());
-        world->SetMarinePrice(c.price);
-        world->RefreshMarineSpawnPanel();
+        world->GetSquad().SetMarinePrice(c.price);
+        world->GetSquad().RefreshMarineSpawnPanel();
         EXPECT_EQ(spawn->IsSelected(), c.spawnUnavailable) << c.name;
         EXPECT_EQ(despawn->IsSelected(), c.despawnUnavailable) << c.name;
         EXPECT_EQ(cost->GetText(), std::to_string(c.price)) << c.name;
@@ -236,19 +237,19 @@ TEST_F(SpawnPanelTest, TheButtonsShowWhatThePlayerCanAffordAndCallBack)
 TEST_F(SpawnPanelTest, ThePanelMakesRoomForTheMarineTabs)
 {
     // No tabs: it stays where it is.
-    world->RefreshMarineSpawnPanel();
+    world->GetSquad().RefreshMarineSpawnPanel();
     panel->FinishTween();
     EXPECT_EQ(panel->GetOffset(), vect2f(0.0f, 0.0f));
 
     AddTabs(150.0f); // over the panel's left edge
-    world->RefreshMarineSpawnPanel();
+    world->GetSquad().RefreshMarineSpawnPanel();
     EXPECT_TRUE(panel->IsTweening()) << "the panel slides";
     EXPECT_EQ(tips->GetOffset(), vect2f(0.0f, 30.0f)) << "the tips jump at once";
     panel->FinishTween();
     EXPECT_EQ(panel->GetOffset(), vect2f(0.0f, 60.0f));
 
     AddTabs(-10.0f); // replaces the lookup: short of the panel
-    world->RefreshMarineSpawnPanel();
+    world->GetSquad().RefreshMarineSpawnPanel();
     panel->FinishTween();
     EXPECT_EQ(panel->GetOffset(), vect2f(0.0f, 0.0f));
     EXPECT_EQ(tips->GetOffset(), vect2f(0.0f, 0.0f));
@@ -256,9 +257,9 @@ TEST_F(SpawnPanelTest, ThePanelMakesRoomForTheMarineTabs)
 
 TEST_F(SquadSlotsTest, WithoutThePanelNothingIsRefreshed)
 {
-    world->RefreshMarineSpawnPanel();
+    world->GetSquad().RefreshMarineSpawnPanel();
     world->GetHudLink().SetRoot(nullptr);
-    world->RefreshMarineSpawnPanel();
+    world->GetSquad().RefreshMarineSpawnPanel();
     EXPECT_TRUE(root.GetChildren().empty());
 }
 

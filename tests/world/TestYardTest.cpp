@@ -17,6 +17,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldReplay.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldSquad.h"
 
 #include "OptionsHost.h"
 #include "ReplaySteps.h"
@@ -210,10 +211,10 @@ TEST_F(TestYardTest, ItsObjectsComeFromItsDrawingThroughTheLevelScript)
 
     // The level's team of four around the spawn, in the squad and its groups.
     const vect2f spawn = toWorld.TransformPoint(vect2f(70, 225));
-    ASSERT_EQ(world->GetSquadSlots().size(), 4u);
-    for (const SquadSlot& slot : world->GetSquadSlots())
+    ASSERT_EQ(world->GetSquad().GetSlots().size(), 4u);
+    for (const SquadSlot& slot : world->GetSquad().GetSlots())
     {
-        const CEntity* marine = world->GetSquadMarine(slot);
+        const CEntity* marine = world->GetSquad().GetSquadMarine(slot);
         ASSERT_NE(marine, nullptr);
         EXPECT_LT((marine->GetPos() - spawn).Length(), 20.0f);
         EXPECT_FALSE(map.IsInsideWall(marine->GetPos()));
@@ -269,8 +270,8 @@ void Button(CGameWorld& world, int button, bool pressed)
 std::vector<std::vector<std::string>> SquadOrders(CGameWorld& world)
 {
     std::vector<std::vector<std::string>> out;
-    for (const SquadSlot& slot : world.GetSquadSlots())
-        if (const auto* marine = dynamic_cast<const CYardMarine*>(world.GetSquadMarine(slot)))
+    for (const SquadSlot& slot : world.GetSquad().GetSlots())
+        if (const auto* marine = dynamic_cast<const CYardMarine*>(world.GetSquad().GetSquadMarine(slot)))
             out.push_back(marine->orders);
     return out;
 }
@@ -347,7 +348,7 @@ TEST_F(TestYardTest, ARecordedRunPlaysBackStepForStepOnOneAndFourThreads)
         for (size_t i = 0; i < recordedOrders.size(); ++i)
             EXPECT_EQ(recordedOrders[i].size(), i == 1 ? 3u : 2u)
                 << ::testing::PrintToString(recordedOrders[i]);
-        const CEntity* first = recorder->GetSquadMarine(recorder->GetSquadSlots().front());
+        const CEntity* first = recorder->GetSquad().GetSquadMarine(recorder->GetSquad().GetSlots().front());
         EXPECT_GT((first->GetPos() -
                    recorder->GetVectorMap().GetSvgToWorldTransform().TransformPoint(vect2f(70, 225)))
                       .Length(),

@@ -21,6 +21,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldInputHandler.h"
 #include "world/WorldTestSupport.h"
+#include "world/WeaponType.h"
 #include "world/WorldDrawing.h"
 
 #include <cmath>

@@ -281,7 +281,7 @@ TEST_F(ScriptHudTest, HighlightArrowOffHidesBothAndOnShowsTheSameTwoAgain)
 
 TEST_F(ScriptHudTest, GuideArrowWithATimeLimitHidesItself)
 {
-    m_world->SetUIArrowGuide("bp_counter", "", true, 2000);
+    m_world->GetHudLink().SetUIArrowGuide("bp_counter", "", true, 2000);
     CUIArrowGuide* arrow = Arrow("bp_counter:");
     ASSERT_NE(arrow, nullptr);
     m_root->Update(1984);
@@ -294,7 +294,7 @@ TEST_F(ScriptHudTest, GuideArrowAtTheScreenCentreStaysFinite)
 {
     CUIRectangle* middle = new CUIRectangle(m_root.get(), rectf(630, 650, 350, 370));
     m_root->AddChild(middle, "middle");
-    m_world->SetUIArrowGuide("middle", "", true, 0);
+    m_world->GetHudLink().SetUIArrowGuide("middle", "", true, 0);
     CUIArrowGuide* arrow = Arrow("middle:");
     ASSERT_NE(arrow, nullptr);
     EXPECT_TRUE(std::isfinite(arrow->GetStart().x) && std::isfinite(arrow->GetStart().y));

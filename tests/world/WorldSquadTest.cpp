@@ -6,6 +6,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldHudLink.h"
+#include "world/WorldSquad.h"
 
 #include "support/fakes/FakeCapturePoint.h"
 #include "HudFeedbackFakes.h"
@@ -122,7 +123,7 @@ protected:
 TEST_F(WorldSquadTest, AddMarinesStandsTheSquadOnACircle)
 {
     world->AddMarines(vect2f(100.0f, 100.0f), 4);
-    ASSERT_EQ(world->GetSquadSlots().size(), 4u);
+    ASSERT_EQ(world->GetSquad().GetSlots().size(), 4u);
     const float degrees[] = {0.0f, 90.0f, 180.0f, 270.0f};
     for (int i = 0; i < 4; ++i)
     {
@@ -132,9 +133,9 @@ TEST_F(WorldSquadTest, AddMarinesStandsTheSquadOnACircle)
         EXPECT_NEAR(marine->GetPos().y, 100.0f + 5.0f * std::sin(degrees[i] * PI / 180.0f), 1e-4f);
         EXPECT_NEAR(marine->GetAngle(), degrees[i], 1e-3f);
         EXPECT_EQ(marine->weapon, WT_AUTORIFLE);
-        EXPECT_EQ(world->GetSquadSlots()[i].marineKey, marine->GetHandleKey());
-        EXPECT_EQ(world->GetSquadSlots()[i].lastPos, marine->GetPos());
-        EXPECT_EQ(world->GetSquadSlots()[i].respawnDelay, 25000);
+        EXPECT_EQ(world->GetSquad().GetSlots()[i].marineKey, marine->GetHandleKey());
+        EXPECT_EQ(world->GetSquad().GetSlots()[i].lastPos, marine->GetPos());
+        EXPECT_EQ(world->GetSquad().GetSlots()[i].respawnDelay, 25000);
     }
     EXPECT_EQ(world->GetPendingEntities().size(), 4u);
     EXPECT_TRUE(forces.crates.empty());
@@ -147,7 +148,7 @@ TEST_F(WorldSquadTest, AddMarinesWithNoMarinesDoesNothing)
     {
         CLogCapture log;
         world->AddMarines(vect2f(100.0f, 100.0f), count);
-        EXPECT_TRUE(world->GetSquadSlots().empty());
+        EXPECT_TRUE(world->GetSquad().GetSlots().empty());
         EXPECT_TRUE(world->GetPendingEntities().empty());
     }
 }
@@ -159,8 +160,8 @@ TEST_F(BuffedSquadTest, StartBuffsArmTheRiflemenFromTheBackAndCrateTheRest)
     ASSERT_EQ(forces.marines.size(), 1u);
     EXPECT_EQ(forces.marines[0]->weapon, WT_MINIGUN);
     EXPECT_TRUE(forces.marines[0]->crateWeapon);
-    EXPECT_EQ(world->GetSquadSlots()[0].weaponType, WT_MINIGUN) << "the slots follow the marines";
-    EXPECT_TRUE(world->GetSquadSlots()[0].crateWeapon);
+    EXPECT_EQ(world->GetSquad().GetSlots()[0].weaponType, WT_MINIGUN) << "the slots follow the marines";
+    EXPECT_TRUE(world->GetSquad().GetSlots()[0].crateWeapon);
     ASSERT_EQ(forces.crates.size(), 1u);
     EXPECT_EQ(forces.crates[0]->value, WT_SNIPERRIFLE);
     EXPECT_NEAR(forces.crates[0]->GetPos().x, 107.5f, 1e-4f);
@@ -172,14 +173,15 @@ TEST_F(BuffedSquadTest, StartBuffsArmTheRiflemenFromTheBackAndCrateTheRest)
 
 TEST_F(WorldSquadTest, TheLandingSpotIsTheCentreOfTheLargestGroup)
 {
-    EXPECT_EQ(world->FindLandingSpot(10.0f, vect2f(9.0f, 9.0f)), vect2f(9.0f, 9.0f)) << "no marine lives";
+    EXPECT_EQ(world->GetSquad().FindLandingSpot(10.0f, vect2f(9.0f, 9.0f)), vect2f(9.0f, 9.0f))
+        << "no marine lives";
     AddSquadMarine(vect2f(40.0f, 40.0f));
     AddSquadMarine(vect2f(43.0f, 40.0f));
     AddSquadMarine(vect2f(90.0f, 40.0f));
-    EXPECT_EQ(world->FindLandingSpot(10.0f, vect2f(100.0f, 100.0f)), vect2f(41.5f, 40.0f));
+    EXPECT_EQ(world->GetSquad().FindLandingSpot(10.0f, vect2f(100.0f, 100.0f)), vect2f(41.5f, 40.0f));
     // Groups of one each: the one nearest the fallback wins.
-    EXPECT_EQ(world->FindLandingSpot(1.0f, vect2f(100.0f, 40.0f)), vect2f(90.0f, 40.0f));
-    EXPECT_EQ(world->FindLandingSpot(1.0f, vect2f(0.0f, 40.0f)), vect2f(40.0f, 40.0f));
+    EXPECT_EQ(world->GetSquad().FindLandingSpot(1.0f, vect2f(100.0f, 40.0f)), vect2f(90.0f, 40.0f));
+    EXPECT_EQ(world->GetSquad().FindLandingSpot(1.0f, vect2f(0.0f, 40.0f)), vect2f(40.0f, 40.0f));
 }
 
 TEST_F(WorldSquadTest, SelectingAUnitMakesItTheWholeSelection)
@@ -202,23 +204,23 @@ TEST_F(WorldSquadTest, CallingBackTheLastMarineRefundsItsPrice)
 {
     AddSquadMarine(vect2f(50.0f, 50.0f));
     CFakeMarine* last = AddSquadMarine(vect2f(60.0f, 50.0f), WT_SNIPERRIFLE);
-    world->SetMarinePrice(5);
+    world->GetSquad().SetMarinePrice(5);
     const int buildPoints = world->GetCounters().GetBuildPoints();
-    world->DespawnMarine();
-    EXPECT_EQ(world->GetMarinePrice(), 4);
+    world->GetSquad().DespawnMarine();
+    EXPECT_EQ(world->GetSquad().GetMarinePrice(), 4);
     EXPECT_EQ(world->GetCounters().GetBuildPoints(), buildPoints + 4);
     EXPECT_TRUE(last->recycled);
     EXPECT_TRUE(last->GetIsDead());
-    EXPECT_EQ(world->GetSquadSlots().size(), 1u);
+    EXPECT_EQ(world->GetSquad().GetSlots().size(), 1u);
     EXPECT_EQ(hud.removedTabs, std::vector<int>{2});
     EXPECT_EQ(CountPosts(NT_MARINE_DESPAWNED), 1);
 
     // The last marine, or a price at the decrement, stays.
-    world->DespawnMarine();
+    world->GetSquad().DespawnMarine();
     AddSquadMarine(vect2f(70.0f, 50.0f));
-    world->SetMarinePrice(1);
-    world->DespawnMarine();
-    EXPECT_EQ(world->GetSquadSlots().size(), 2u);
+    world->GetSquad().SetMarinePrice(1);
+    world->GetSquad().DespawnMarine();
+    EXPECT_EQ(world->GetSquad().GetSlots().size(), 2u);
     ASSERT_EQ(mutations.notices.size(), 2u);
     EXPECT_EQ(mutations.notices[0].text, "Cannot call back any more soldiers.");
     EXPECT_TRUE(mutations.notices[0].urgent);
@@ -227,17 +229,17 @@ TEST_F(WorldSquadTest, CallingBackTheLastMarineRefundsItsPrice)
 TEST_F(WorldSquadTest, CallingBackADeadMarineDropsItsCrateOrRefundsItsWeapon)
 {
     AddSquadMarine(vect2f(50.0f, 50.0f));
-    world->GetSquadSlots().push_back(SquadSlot());
-    SquadSlot& dead = world->GetSquadSlots().back();
+    world->GetSquad().GetSlots().push_back(SquadSlot());
+    SquadSlot& dead = world->GetSquad().GetSlots().back();
     dead.weaponType = WT_FLAMETHROWER;
     dead.crateWeapon = true;
     dead.lastPos = vect2f(150.0f, 150.0f);
     dead.respawnCountdown = 7000;
     AddBunker(vect2f(100.0f, 100.0f));
-    world->SetMarinePrice(5);
+    world->GetSquad().SetMarinePrice(5);
     CRecordingPointerPane pane;
     world->GetHudLink().SetPointerPane(&pane);
-    world->DespawnMarine();
+    world->GetSquad().DespawnMarine();
     world->GetHudLink().SetPointerPane(nullptr);
     ASSERT_EQ(forces.crates.size(), 1u);
     const CFakeThing* crate = forces.crates[0];
@@ -248,13 +250,13 @@ TEST_F(WorldSquadTest, CallingBackADeadMarineDropsItsCrateOrRefundsItsWeapon)
     ASSERT_EQ(pane.notices.size(), 1u);
     EXPECT_EQ(pane.notices[0].entity, crate);
     EXPECT_EQ(pane.notices[0].kind, PNT_ATTENTION_TEMP);
-    EXPECT_EQ(world->GetReinforcementCooldown(), 7000);
+    EXPECT_EQ(world->GetSquad().GetReinforcementCooldown(), 7000);
 
     // A bought weapon is refunded instead.
-    world->GetSquadSlots().push_back(SquadSlot());
-    world->GetSquadSlots().back().weaponType = WT_MINIGUN;
+    world->GetSquad().GetSlots().push_back(SquadSlot());
+    world->GetSquad().GetSlots().back().weaponType = WT_MINIGUN;
     const int buildPoints = world->GetCounters().GetBuildPoints();
-    world->DespawnMarine();
+    world->GetSquad().DespawnMarine();
     EXPECT_EQ(world->GetCounters().GetBuildPoints(), buildPoints + 3 + 10 * WT_MINIGUN);
     EXPECT_EQ(forces.crates.size(), 1u);
 }
@@ -268,13 +270,13 @@ TEST_F(WorldSquadTest, ADeadMarineReturnsAtTheNearestAnchorAfterItsDelay)
     world->Update(kStep);
     marine->Kill();
     world->Update(kStep);
-    const SquadSlot& slot = world->GetSquadSlots()[0];
+    const SquadSlot& slot = world->GetSquad().GetSlots()[0];
     EXPECT_EQ(slot.respawnPending, 1);
     EXPECT_GE(slot.respawnDelay, 15000);
     EXPECT_LE(slot.respawnDelay, 25000);
     EXPECT_EQ(slot.respawnCountdown, slot.respawnDelay - kStep) << "the countdown starts in the same step";
 
-    world->GetSquadSlots()[0].respawnCountdown = kStep + 1;
+    world->GetSquad().GetSlots()[0].respawnCountdown = kStep + 1;
     world->Update(kStep);
     EXPECT_EQ(forces.marines.size(), 1u) << "due only once the countdown is below 1";
     world->Update(kStep);
@@ -293,21 +295,21 @@ TEST_F(WorldSquadTest, RespawnDelaysAreNeverBelowOneSecond)
 {
     forces.arrivalDelay = -20000;
     for (int i = 0; i < 5; ++i)
-        world->GetSquadSlots().push_back(SquadSlot());
+        world->GetSquad().GetSlots().push_back(SquadSlot());
     world->Update(kStep);
-    for (const SquadSlot& slot : world->GetSquadSlots())
+    for (const SquadSlot& slot : world->GetSquad().GetSlots())
         EXPECT_EQ(slot.respawnDelay, 1000);
 }
 
 TEST_F(WorldSquadTest, WithoutAnAnchorADueMarineWaitsForOne)
 {
-    world->GetSquadSlots().push_back(SquadSlot());
+    world->GetSquad().GetSlots().push_back(SquadSlot());
     world->Update(kStep);
-    world->GetSquadSlots()[0].respawnCountdown = 1;
+    world->GetSquad().GetSlots()[0].respawnCountdown = 1;
     for (int i = 0; i < 3; ++i)
         world->Update(kStep);
     EXPECT_TRUE(forces.marines.empty());
-    EXPECT_EQ(world->GetSquadSlots()[0].respawnCountdown, 0);
+    EXPECT_EQ(world->GetSquad().GetSlots()[0].respawnCountdown, 0);
     AddCapturePoint(*world, vect2f(100.0f, 100.0f), 0);
     world->Update(kStep);
     EXPECT_EQ(forces.marines.size(), 1u) << "a locked capture point is the last resort";
@@ -328,8 +330,8 @@ TEST_F(WorldSquadTest, ANearbyTeleportBeaconSendsAStandInAtOnce)
     ASSERT_EQ(beacon->teleports.size(), 1u);
     EXPECT_EQ(beacon->teleports[0].marine, standIn);
     EXPECT_NEAR((beacon->teleports[0].position - beacon->GetPos()).Length(), 1.0f, 1e-4f);
-    EXPECT_EQ(world->GetSquadSlots()[0].respawnPending, 1) << "the slot still waits for its own marine";
-    EXPECT_NE(world->GetSquadSlots()[0].marineKey, standIn->GetHandleKey());
+    EXPECT_EQ(world->GetSquad().GetSlots()[0].respawnPending, 1) << "the slot still waits for its own marine";
+    EXPECT_NE(world->GetSquad().GetSlots()[0].marineKey, standIn->GetHandleKey());
 
     // 70 units or more away, or unaffordable: none.
     CFakeMarine* second = AddSquadMarine(vect2f(60.0f, 59.0f));
@@ -353,14 +355,14 @@ TEST_F(WorldSquadTest, ExtraMarinesComeByChopperWhenTheAmmunitionLevelAllows)
     for (const Case& c : {Case{1, 3300, true}, Case{1, 3360, false}})
     {
         SCOPED_TRACE(c.countdown);
-        world->GetSquadSlots().clear();
-        world->GetSquadSlots().push_back(SquadSlot());
-        world->GetSquadSlots().back().respawnPending = 1;
-        world->GetSquadSlots().back().respawnCountdown = 1;
+        world->GetSquad().GetSlots().clear();
+        world->GetSquad().GetSlots().push_back(SquadSlot());
+        world->GetSquad().GetSlots().back().respawnPending = 1;
+        world->GetSquad().GetSlots().back().respawnCountdown = 1;
         SetAmmunitionLevel(c.resources, c.countdown);
         const size_t marines = forces.marines.size();
         const size_t choppers = forces.choppers.size();
-        world->UpdateRespawns(kStep);
+        world->GetSquad().UpdateRespawns(kStep);
         EXPECT_EQ(forces.choppers.size(), choppers + (c.chopper ? 1 : 0));
         EXPECT_EQ(forces.marines.size(), marines + (c.chopper ? 0 : 1));
     }
@@ -375,19 +377,19 @@ TEST_F(WorldSquadTest, OneChopperBringsEveryDueMarine)
     upgrades.active.insert(MU_EXTRAMARINE);
     for (int i = 0; i < 2; ++i)
     {
-        world->GetSquadSlots().push_back(SquadSlot());
-        world->GetSquadSlots().back().respawnPending = 1;
-        world->GetSquadSlots().back().respawnCountdown = 1;
-        world->GetSquadSlots().back().respawnDelay = 9000;
+        world->GetSquad().GetSlots().push_back(SquadSlot());
+        world->GetSquad().GetSlots().back().respawnPending = 1;
+        world->GetSquad().GetSlots().back().respawnCountdown = 1;
+        world->GetSquad().GetSlots().back().respawnDelay = 9000;
     }
     SetAmmunitionLevel(5, 0);
-    world->UpdateRespawns(kStep);
+    world->GetSquad().UpdateRespawns(kStep);
     ASSERT_EQ(forces.choppers.size(), 1u);
-    EXPECT_EQ(world->GetReinforcementChopper(), forces.choppers[0]);
+    EXPECT_EQ(world->GetSquad().GetReinforcementChopper(), forces.choppers[0]);
     // Five charged points are a level of 6.0; less 1.45 leaves 4 whole points.
-    EXPECT_EQ(world->GetLastReinforcementCost(), -1);
+    EXPECT_EQ(world->GetSquad().GetLastReinforcementCost(), -1);
     EXPECT_EQ(world->GetCounters().GetResources(), 4);
-    world->UpdateRespawns(kStep);
+    world->GetSquad().UpdateRespawns(kStep);
     EXPECT_EQ(forces.choppers.size(), 1u) << "the first is still on its way";
 
     world->OnReinforcementChopperArrived(vect2f(100.0f, 100.0f));
@@ -397,12 +399,12 @@ TEST_F(WorldSquadTest, OneChopperBringsEveryDueMarine)
         EXPECT_EQ(marine->inspiration, 6000);
         EXPECT_LT((marine->GetPos() - vect2f(100.0f, 100.0f)).Length(), 11.0f);
     }
-    for (const SquadSlot& slot : world->GetSquadSlots())
+    for (const SquadSlot& slot : world->GetSquad().GetSlots())
     {
         EXPECT_EQ(slot.respawnPending, 0);
         EXPECT_EQ(slot.respawnCountdown, 9000);
     }
-    EXPECT_EQ(world->GetReinforcementChopper(), nullptr);
+    EXPECT_EQ(world->GetSquad().GetReinforcementChopper(), nullptr);
     ASSERT_FALSE(hud.texts.empty());
     EXPECT_EQ(hud.texts.back().text, "-1 AMMO");
     EXPECT_EQ(CountPosts(NT_MARINE_RESPAWNED), 2);
@@ -454,22 +456,22 @@ TEST_F(WorldSquadTest, FloatingTextsAreColouredByKind)
 
 TEST_F(WorldSquadTest, ChopperStrikesCostAmmunitionThatDecaysBackToFree)
 {
-    world->ChopperStrike(vect2f(100.0f, 100.0f));
+    world->GetSquad().ChopperStrike(vect2f(100.0f, 100.0f));
     EXPECT_TRUE(forces.choppers.empty()) << "not without the chopper upgrade";
     EXPECT_TRUE(hud.texts.empty());
 
     upgrades.active.insert(MU_CHOPPER);
-    world->ChopperStrike(vect2f(100.0f, 100.0f));
+    world->GetSquad().ChopperStrike(vect2f(100.0f, 100.0f));
     ASSERT_EQ(forces.choppers.size(), 1u);
     EXPECT_EQ(forces.choppers[0]->value, CO_AIRSTRIKE_MISSILE);
     EXPECT_EQ(forces.choppers[0]->target, vect2f(100.0f, 100.0f));
     EXPECT_EQ(world->GetCounters().GetResources(), 10) << "the first strike is free";
     EXPECT_EQ(hud.texts.back().text, "-0 AMMO");
-    EXPECT_EQ(world->GetChopperCost(), 10);
+    EXPECT_EQ(world->GetSquad().GetChopperCost(), 10);
     EXPECT_EQ(CountPosts(NT_CHOPPER_STRIKE_ORDER), 1);
 
     world->GetCounters().ChangeResources(-1);
-    world->ChopperStrike(vect2f(100.0f, 100.0f));
+    world->GetSquad().ChopperStrike(vect2f(100.0f, 100.0f));
     EXPECT_EQ(forces.choppers.size(), 1u);
     EXPECT_EQ(hud.texts.back().text, "LOW AMMO");
     EXPECT_EQ(hud.ammoGains, std::vector<bool>{true});
@@ -479,10 +481,10 @@ TEST_F(WorldSquadTest, ChopperStrikesCostAmmunitionThatDecaysBackToFree)
     // One point every 4500 ms, counted in whole 16 ms steps: 282 steps a point.
     for (int step = 0; step < 2819; ++step)
         world->Update(kStep);
-    EXPECT_EQ(world->GetChopperCost(), 1);
+    EXPECT_EQ(world->GetSquad().GetChopperCost(), 1);
     world->Update(kStep);
-    EXPECT_EQ(world->GetChopperCost(), 0);
+    EXPECT_EQ(world->GetSquad().GetChopperCost(), 0);
     for (int step = 0; step < 300; ++step)
         world->Update(kStep);
-    EXPECT_EQ(world->GetChopperCost(), 0) << "never below 0";
+    EXPECT_EQ(world->GetSquad().GetChopperCost(), 0) << "never below 0";
 }

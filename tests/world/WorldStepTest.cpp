@@ -12,6 +12,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldReplay.h"
+#include "world/WorldSquad.h"
 
 #include "StepFakes.h"
 #include "support/fakes/FakeEventReporter.h"
@@ -480,7 +481,7 @@ TEST_F(WorldStepTest, TheHudShowsTheCountersEveryStep)
 {
     world->GetCounters().ChangeResources(-3);
     world->GetCounters().GetResourceCharge().SetValue(1500);
-    world->SetChopperCost(8);
+    world->GetSquad().SetChopperCost(8);
     world->SetPaused(true);
     world->Update(kStep);
     EXPECT_EQ(hud.counters.resources, 7);

@@ -26,6 +26,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldHudLink.h"
+#include "world/WorldSquad.h"
 
 #include <algorithm>
 #include <utility>
@@ -295,6 +296,6 @@ void CGameHud::OnUpgradeLost(int upgrade)
         {MU_SABOTEUR, WT_SABOTEUR},  {MU_OFFICER, WT_OFFICER},           {MU_MINIGUN, WT_MINIGUN}};
     for (const auto& entry : kReverted)
         if (entry.first == upgrade)
-            m_world.RevokeWeaponType(entry.second);
+            m_world.GetSquad().RevokeWeaponType(entry.second);
     m_world.RefreshAvailableButtons();
 }

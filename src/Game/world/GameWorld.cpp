@@ -35,6 +35,7 @@
 #include "world/WorldInputHandler.h"
 #include "world/WorldReplay.h"
 #include "world/WorldServices.h"
+#include "world/WorldSquad.h"
 
 CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomic<float>* loadProgress,
                        const ServicesSetUp& setUp)
@@ -83,7 +84,18 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
         CConstantManager::GetInstance().GetFloat("BaseSpriteScale", 1.0f / m_camera->GetMaxScale());
     m_drawing = std::make_unique<CWorldDrawing>(*this);
     m_playerInput = std::make_unique<CGameWorldInput>(*this);
-    m_hudLink = std::make_unique<CWorldHudLink>(*this, m_playerInput.get());
+    m_hudLink = std::make_unique<CWorldHudLink>(*this, *m_counters, *m_camera, m_playerInput.get());
+    // The squad finds its anchors through the world's point queries and
+    // reads the HUD seam as it stands at each call.
+    CWorldSquad::Hooks squadHooks;
+    squadHooks.hud = [this] { return m_hud; };
+    squadHooks.isBuffOn = [this](const char* buff) { return IsBuffOn(buff); };
+    squadHooks.nearestBunker = [this](const vect2f& p) { return FindNearestBunker(p); };
+    squadHooks.nearestRespawnSource = [this](const vect2f& p) { return GetNearestRespawnSource(p); };
+    squadHooks.marinePointByProgress = [this](const vect2f& p) { return GetMarinePointByProgress(p); };
+    squadHooks.nearestTeleBeacon = [this](const vect2f& p, bool readyOnly)
+    { return FindNearestTeleBeacon(p, readyOnly); };
+    m_squad = std::make_unique<CWorldSquad>(*this, *m_counters, *m_hudLink, *m_camera, std::move(squadHooks));
     m_gameHud = std::make_unique<CGameHud>(*this, *m_playerInput);
     SetInputHandler(m_playerInput.get());
     SetHud(m_gameHud.get());

@@ -17,7 +17,6 @@
 #include "script/NotificationType.h"
 #include "world/PointerHandle.h"
 #include "world/SpatialGrid.h"
-#include "world/SquadSlot.h"
 
 #include <atomic>
 #include <cstddef>
@@ -45,6 +44,7 @@ class CWorldCounters;
 class CWorldDrawing;
 class CWorldHudLink;
 class CWorldReplay;
+class CWorldSquad;
 class ICommandable;
 class IPointerPane;
 class IWorldHud;
@@ -84,7 +84,6 @@ enum GameState
 //   GameWorldTeardown.cpp  taking the level apart and its mission reports
 //   GameWorldScriptApi.cpp the Lua objects a level script sees
 //   GameWorldObjectives.cpp objectives, tutorial texts, announcements and notices
-//   GameWorldHints.cpp     HUD texts, highlights, guide arrows, pointers and path markers
 //   GameWorldRules.cpp     level parameters and rules, statistics, research,
 //                          mutations, build points and the end of the game
 // Later concerns (the step, input records, HUD, drawing, mission rules) add
@@ -96,7 +95,8 @@ enum GameState
 //   WorldReplay.h          the input queue, replays, the desync trace, frame hashes
 //   WorldCounters.h        the AP and BP counters and the loading progress
 //   WorldDrawing.h         the drawing passes, decal layers, light map, level texture
-//   WorldHudLink.h         the HUD root, pointer pane, feedback waves, announcements, menus
+//   WorldHudLink.h         the HUD root, pointer pane, feedback waves, announcements,
+//                          menus, and the scripts' hints (texts, highlights, guide arrows)
 // GameWorldForwards.cpp keeps their operations under the world's names where
 // level scripts or other subsystems call them on the world.
 //
@@ -316,7 +316,7 @@ public:
     // Marks the state failed, so that the level does not start.
     void ReportInitFailure() { SetFailed(true); }
 
-    // --- what level scripts ask of the world (GameWorldObjectives.cpp, GameWorldHints.cpp,
+    // --- what level scripts ask of the world (GameWorldObjectives.cpp,
     //     GameWorldRules.cpp) ---------------------------------------------------------------
     // The managers the scripts talk to are services (GetServices); a missing
     // one makes its calls do nothing but log.
@@ -335,21 +335,8 @@ public:
     // this way.
     void AddNotice(const std::string& text, bool urgent) override;
 
-    // HUD elements by name, through the HUD root; unknown names reach the
-    // root's placeholder, so nothing visible happens.
-    void SetUIElementText(const std::string& element, const std::string& text);
-    void SetUIVisibility(const std::string& element, bool visible);
-    void SetEventIndicator(const std::string& text);
-    // The wobbling frame over an element, or over a child of a composite one.
-    void SetUIHighlight(const std::string& element, const std::string& child, bool on);
-    // The arrow from the screen's centre to the same target; a time limit of
-    // 0 or less keeps it up until switched off.
-    void SetUIArrowGuide(const std::string& element, const std::string& child, bool on, int timeLimitMs);
-    // Path lights along points given goal first; null when there are no
-    // points or nothing makes path lights. The world owns the entity.
-    CEntity* CreatePathLights(const std::vector<vect2f>& pointsGoalFirst);
-    // The same along the map's path between two points (clearance 4).
-    CEntity* CreatePathMarker(const vect2f& from, const vect2f& to);
+    // HUD texts, highlights, guide arrows and path lights are the HUD link's
+    // (GetHudLink, WorldHudLinkHints.cpp).
 
     // Parameters and rules. Numbers a script stores read back as it wrote
     // them in the stream form (six significant digits).
@@ -381,9 +368,6 @@ public:
                     const std::string& text2);
 
 private:
-    // The highlight's target in HUD coordinates: false when there is none.
-    bool FindHighlightTarget(const std::string& element, const std::string& child, rectf& bounds,
-                             CUIElement*& target) const;
     // Muted, then announced as unlocked.
     void ChangeResearch(const std::string& upgrade, void (IMarineUpgradeManager::*change)(int));
 
@@ -429,10 +413,9 @@ public:
     void SetPaused(bool paused) { m_paused = paused; }
     void SetGameTime(int time) { m_gameTime = time; }
 
-    // --- the step, the simulation and the squad ---------------------------------------------------
-    // GameWorldStep.cpp (the step: replay frame, input, camera, HUD),
-    // GameWorldStepSimulation.cpp (the simulation, ammunition, movement) and
-    // GameWorldStepSquad.cpp (squad, respawns, floating texts, chopper strikes).
+    // --- the step and the simulation --------------------------------------------------------------
+    // GameWorldStep.cpp (the step: replay frame, input, camera, HUD) and
+    // GameWorldStepSimulation.cpp (the simulation, ammunition, movement).
     // One step of dt ms (16 from the stack), in a fixed order: the replay
     // frame, the due input, the game clock, the desync trace, then (unless
     // the game menu is open) the camera, the audio listener, the simulation
@@ -445,9 +428,6 @@ public:
     // parallel and serial entity passes, merge, movement, removal of the
     // dead and the per-level managers.
     void UpdateSimulation(int dt);
-    void UpdateRespawns(int dt);
-    // Called by the reinforcement chopper once it has landed.
-    void OnReinforcementChopperArrived(const vect2f& pos);
     // Simulation time in ms: it stands still while paused and runs at a tenth
     // in slow motion, unlike the game time of the input records.
     int GetSimTime() const override { return m_simTime; }
@@ -461,37 +441,27 @@ public:
     float GetAlienSpawnRate() const { return m_alienSpawnRate; }
     int GetFadeOutCounter() const { return m_fadeOutCounter; }
 
-    // Chopper strikes: the first is free, then the price starts at 10 and
-    // falls by one every 4.5 s while the chopper upgrade is active.
-    void ChopperStrike(const vect2f& target);
-    int GetChopperCost() const { return m_chopperCost; }
-    void SetChopperCost(int cost) { m_chopperCost = cost; }
     // A short text rising from a map point, coloured by kind; kinds 5, 6 and 7
     // are held back near a recent text of their kind.
     void AddFloatingText(const vect2f& pos, const std::string& text, int kind) override;
     const std::vector<FloatingTextRepeat>& GetFloatingTextRepeats() const { return m_floatingTextRepeats; }
 
-    // The squad: marines on a circle of 5 around the centre, then the
-    // campaign's start buffs. A count of 0 or less does nothing.
-    void AddMarines(const vect2f& centre, int count);
-    // A marine the script made and added itself.
-    void AddMarineToSquad(CEntity* marine);
-    // Calls back the last marine of the squad for a refund of its price.
-    void DespawnMarine();
-    // The centre of the largest group of live squad marines; fallback when
-    // none lives.
-    vect2f FindLandingSpot(float radius, const vect2f& fallback) const;
     // Makes the entity the selection; null (nothing changed) when it takes
     // no orders.
     ICommandable* SelectEntity(CEntity* entity);
-    std::vector<SquadSlot>& GetSquadSlots() { return m_squadSlots; }
-    // The live marine of a slot, or null.
-    CEntity* GetSquadMarine(const SquadSlot& slot) const;
-    int GetMarinePrice() const { return m_marinePrice; }
-    void SetMarinePrice(int price) { m_marinePrice = price; }
-    int GetReinforcementCooldown() const { return m_reinforcementCooldown; }
-    CEntity* GetReinforcementChopper() const { return m_reinforcementChopper.GetPtr(); }
-    int GetLastReinforcementCost() const { return m_lastReinforcementCost; }
+
+    // --- the squad (WorldSquad.h) ----------------------------------------------------------------
+    // The squad slots, respawns, reinforcements, the marine price and chopper strikes.
+    CWorldSquad& GetSquad() { return *m_squad; }
+    const CWorldSquad& GetSquad() const { return *m_squad; }
+    // The squad's operations under the names level scripts and the other
+    // subsystems call them by (GameWorldForwards.cpp).
+    void AddMarines(const vect2f& centre, int count);
+    void AddMarineToSquad(CEntity* marine);
+    void OnReinforcementChopperArrived(const vect2f& pos);
+    void CollectSquadWeaponTypes(std::vector<int>& weaponTypes) const;
+    void DamageSquadEvenly(int amount);
+    void RefillAmmoInRadius(const vect2f& centre, float radius);
 
     // Seams to the HUD and the input handlers; neither is owned, and each may
     // be null (its part is skipped).
@@ -598,7 +568,6 @@ private:
     void ShowFastRearm();
     void MoveEntity(CEntity* entity, int dt);
     void RemoveDeadEntities();
-    bool RespawnAtAnchor(SquadSlot& slot);
     bool IsBuffOn(const char* buff) const;
     void ResendMousePosition();
 
@@ -656,15 +625,7 @@ private:
     int m_fadeOutCounter = 1000;
     int m_startReportCountdown = 5000;
     std::vector<FloatingTextRepeat> m_floatingTextRepeats;
-    std::vector<SquadSlot> m_squadSlots;
-    // The chopper strike's price falls by one every period while the upgrade is on.
-    static constexpr int kChopperCostPeriodMs = 4500;
-    int m_chopperCost = 0;
-    int m_chopperCountdown = kChopperCostPeriodMs;
-    int m_reinforcementCooldown = 0;
-    int m_marinePrice = 0;
-    EHandle<> m_reinforcementChopper;
-    int m_lastReinforcementCost = 0;
+    std::unique_ptr<CWorldSquad> m_squad;
     IWorldHud* m_hud = nullptr;
     IWorldInputHandler* m_inputHandler = nullptr;
     CEntityFactory* m_entityFactory;
@@ -723,31 +684,10 @@ public:
                               const std::string& icon, const std::string& priceText, bool enabled,
                               const std::string& extraData);
 
-    // Squad slots, live or not.
-    int GetSquadSize() const { return static_cast<int>(m_squadSlots.size()); }
-    // Copies position, weapon and crate flag of every live squad marine into its slot.
-    void RefreshSquadSlots();
-    // Appends every slot's weapon type, in slot order.
-    void CollectSquadWeaponTypes(std::vector<int>& weaponTypes) const;
-    // A weapon upgrade was lost: its carriers fall back to the auto-rifle,
-    // and every slot that recorded it is refunded the price difference.
-    void RevokeWeaponType(int weaponType);
-    // amount / live squad marines (truncated) to each live squad marine.
-    void DamageSquadEvenly(int amount);
-    // A fifth of the ammunition capacity to every live squad marine strictly
-    // inside the radius with a clear line from the centre.
-    void RefillAmmoInRadius(const vect2f& centre, float radius);
-    // "MarineSpawnGroup" of the HUD: buy and call-back buttons, the price,
-    // and its place beside "MarineTabGroup".
-    void RefreshMarineSpawnPanel();
     // Whether a building of the radius may stand at the position: no wall
     // touched, not inside a wall, no live building within the two radii
     // (blocker receives the first such building, else null).
     bool GetIsBuildSiteFree(const vect2f& position, float radius, CEntity** blocker);
-    // A purchase failed for lack of BP: the notice ("Need <n> BP", or
-    // "Insufficient Build Points" when missing is below 1), a wave at the BP
-    // counter, and with showArrow the guide arrow at it for 5 s.
-    void ShowInsufficientBuildPoints(bool showArrow, int missing);
 
 private:
     bool GetLevelRule(const char* name) const;
@@ -796,8 +736,7 @@ public:
     void RemovePointerNoticeByHandle(PointerHandle& handle) { handle.Release(); }
     void ShowBuildPointGain();
     void ShowAmmoGainIfVisible(const vect2f& point, bool withArrow);
-    void ShowEventWave();
-    bool CloseBuildMenus();
+    void ShowInsufficientBuildPoints(bool showArrow, int missing);
     // The widget framework asks it before it lets the pointer act on the level.
     bool GetIsMenuLocked() const;
     // A mouse motion: positions, the drag state (a press held over 1000 ms or

@@ -1,9 +1,11 @@
 #include "world/GameWorld.h"
 
+#include "world/Commandable.h"
 #include "world/Entity.h"
 #include "world/EntityConstants.h"
 #include "world/Grenade.h"
 #include "world/RoleIndex.h"
+#include "world/WorldInputHandler.h"
 
 void CGameWorld::FindGrenadeTargets(const vect2f& centre, float queryRadius, std::vector<EHandle<>>& targets)
 {
@@ -44,4 +46,19 @@ unsigned CGameWorld::GetSelectionIndex(const CEntity* entity) const
         if (m_selection[i].GetPtr() == entity)
             return static_cast<unsigned>(i);
     return kNotSelected;
+}
+
+ICommandable* CGameWorld::SelectEntity(CEntity* entity)
+{
+    ICommandable* commandable = dynamic_cast<ICommandable*>(entity);
+    if (!commandable)
+        return nullptr;
+    m_selection.clear();
+    m_selection.push_back(EHandle<>(entity));
+    const vect2f pos = entity->GetPos();
+    PostNotification(NT_ENTITY_SELECTION, entity->GetId(), &pos, "");
+    commandable->OnSelected();
+    if (m_inputHandler)
+        m_inputHandler->RefreshCommandMenu();
+    return commandable;
 }

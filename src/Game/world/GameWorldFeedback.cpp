@@ -1,6 +1,7 @@
 #include "world/GameWorld.h"
 
 #include "engine/ColourManager.h"
+#include "engine/MathUtil.h"
 #include "ui/UICounterDisplay.h"
 #include "ui/UIElement.h"
 #include "ui/UIGroup.h"
@@ -15,6 +16,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldHud.h"
 #include "world/WorldHudLink.h"
 #include "world/WorldServices.h"
 
@@ -26,6 +28,27 @@ namespace
 // A press turns into a box selection after this long or this far (pixels).
 constexpr int kDragDelayMs = 1000;
 constexpr float kDragPixels = 3.0f;
+
+// The colour of a floating text by its kind.
+const char* FloatingTextColour(int kind)
+{
+    switch (kind)
+    {
+    case 0:
+        return "AmmoNotice";
+    case 1:
+        return "BuildPointNotice";
+    case 2:
+        return "WeaponNotice";
+    default:
+        return "InfoNotice";
+    }
+}
+
+bool IsRepeatFiltered(int kind)
+{
+    return kind == 5 || kind == 6 || kind == 7;
+}
 } // namespace
 
 void CGameWorld::OnSelectPress(bool down)
@@ -96,4 +119,20 @@ void CGameWorld::AddPricedBuildButton(IWorldBuildMenu* menu, const std::string& 
     if (!menu)
         return;
     menu->AddButton(name, title + " (" + priceText + " BP)", icon, priceText, enabled, extraData);
+}
+
+void CGameWorld::AddFloatingText(const vect2f& pos, const std::string& text, int kind)
+{
+    if (IsRepeatFiltered(kind))
+    {
+        for (const FloatingTextRepeat& repeat : m_floatingTextRepeats)
+            if (repeat.kind == kind && IsDistLess(repeat.pos, pos, repeat.radius))
+                return;
+        FloatingTextRepeat repeat;
+        repeat.kind = kind;
+        repeat.pos = pos;
+        m_floatingTextRepeats.push_back(repeat);
+    }
+    if (m_hud)
+        m_hud->ShowFloatingText(pos, text, FloatingTextColour(kind));
 }

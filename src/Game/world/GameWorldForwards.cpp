@@ -9,6 +9,7 @@
 #include "world/WorldDrawing.h"
 #include "world/WorldHudLink.h"
 #include "world/WorldReplay.h"
+#include "world/WorldSquad.h"
 
 // --- the camera ------------------------------------------------------------------------------
 
@@ -157,15 +158,38 @@ void CGameWorld::ShowAmmoGainIfVisible(const vect2f& point, bool withArrow)
 {
     m_hudLink->ShowAmmoGainIfVisible(point, withArrow);
 }
-void CGameWorld::ShowEventWave()
+void CGameWorld::ShowInsufficientBuildPoints(bool showArrow, int missing)
 {
-    m_hudLink->ShowEventWave();
-}
-bool CGameWorld::CloseBuildMenus()
-{
-    return m_hudLink->CloseBuildMenus();
+    m_hudLink->ShowInsufficientBuildPoints(showArrow, missing);
 }
 bool CGameWorld::GetIsMenuLocked() const
 {
     return m_hudLink->GetIsMenuLocked();
+}
+
+// --- the squad ------------------------------------------------------------------------------
+
+void CGameWorld::AddMarines(const vect2f& centre, int count)
+{
+    m_squad->AddMarines(centre, count);
+}
+void CGameWorld::AddMarineToSquad(CEntity* marine)
+{
+    m_squad->AddMarineToSquad(marine);
+}
+void CGameWorld::OnReinforcementChopperArrived(const vect2f& pos)
+{
+    m_squad->OnReinforcementChopperArrived(pos);
+}
+void CGameWorld::CollectSquadWeaponTypes(std::vector<int>& weaponTypes) const
+{
+    m_squad->CollectSquadWeaponTypes(weaponTypes);
+}
+void CGameWorld::DamageSquadEvenly(int amount)
+{
+    m_squad->DamageSquadEvenly(amount);
+}
+void CGameWorld::RefillAmmoInRadius(const vect2f& centre, float radius)
+{
+    m_squad->RefillAmmoInRadius(centre, radius);
 }

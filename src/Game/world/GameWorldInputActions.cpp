@@ -23,6 +23,7 @@
 #include "world/WorldCounters.h"
 #include "world/WorldHud.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldSquad.h"
 
 #include <cstdlib>
 #include <limits>
@@ -129,9 +130,9 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     else if (StartsWith(action, "MarineFocus:", arg))
     {
         const int number = std::atoi(arg.c_str());
-        std::vector<SquadSlot>& slots = m_world.GetSquadSlots();
+        std::vector<SquadSlot>& slots = m_world.GetSquad().GetSlots();
         if (number >= 1 && number <= static_cast<int>(slots.size()))
-            if (CEntity* marine = m_world.GetSquadMarine(slots[static_cast<size_t>(number - 1)]))
+            if (CEntity* marine = m_world.GetSquad().GetSquadMarine(slots[static_cast<size_t>(number - 1)]))
                 m_world.GetCamera().FocusOn(marine);
     }
     else if (StartsWith(action, "Group:", arg))
@@ -257,7 +258,7 @@ void CGameWorldInput::UpgradeWeapon(const std::string& weaponName)
         PlaySound("MarineUpgradeDenied");
     }
     RefreshCommandMenu();
-    m_world.RefreshSquadSlots();
+    m_world.GetSquad().RefreshSquadSlots();
 }
 
 void CGameWorldInput::RecycleOne()
@@ -295,7 +296,7 @@ void CGameWorldInput::RecycleOne()
     const vect2f at = choice->GetPos();
     CommandableOf(choice)->IssueCommandWithTarget(CT_RECYCLE, at, nullptr, IsCombineHeld());
     m_world.AddFloatingText(at, "RECYCLED", kGainText);
-    m_world.RefreshSquadSlots();
+    m_world.GetSquad().RefreshSquadSlots();
     RefreshCommandMenu();
 }
 
@@ -329,9 +330,9 @@ void CGameWorldInput::SelectWholeSquad()
     if (!IsCombineHeld())
         selection.clear();
     std::vector<EHandle<>> squad;
-    for (const SquadSlot& slot : m_world.GetSquadSlots())
+    for (const SquadSlot& slot : m_world.GetSquad().GetSlots())
     {
-        CEntity* marine = m_world.GetSquadMarine(slot);
+        CEntity* marine = m_world.GetSquad().GetSquadMarine(slot);
         if (!CommandableOf(marine))
             continue;
         AddToSelection(marine);
@@ -348,10 +349,10 @@ void CGameWorldInput::SelectWholeSquad()
 
 void CGameWorldInput::SelectSquadEntry(int number)
 {
-    std::vector<SquadSlot>& slots = m_world.GetSquadSlots();
+    std::vector<SquadSlot>& slots = m_world.GetSquad().GetSlots();
     if (number < 1 || number > static_cast<int>(slots.size()))
         return;
-    CEntity* marine = m_world.GetSquadMarine(slots[static_cast<size_t>(number - 1)]);
+    CEntity* marine = m_world.GetSquad().GetSquadMarine(slots[static_cast<size_t>(number - 1)]);
     if (!CommandableOf(marine))
         return;
     std::vector<EHandle<>>& selection = m_world.GetSelection();
@@ -378,7 +379,7 @@ void CGameWorldInput::UseControlGroup(int group)
 {
     CControlGroups& groups = m_world.GetControlGroups();
     const bool combine = IsCombineHeld();
-    std::vector<SquadSlot>& slots = m_world.GetSquadSlots();
+    std::vector<SquadSlot>& slots = m_world.GetSquad().GetSlots();
     if (m_world.GetKeyBindings().IsEventHeld("BindToggle"))
     {
         const std::vector<EHandle<>> selection = m_world.GetSelectedEntityHandles();
@@ -386,7 +387,7 @@ void CGameWorldInput::UseControlGroup(int group)
         std::vector<int> indices;
         for (size_t i = 0; i < slots.size(); ++i)
         {
-            CEntity* marine = m_world.GetSquadMarine(slots[i]);
+            CEntity* marine = m_world.GetSquad().GetSquadMarine(slots[i]);
             if (marine && FindSelectedIndex(marine) >= 0)
                 indices.push_back(static_cast<int>(i));
         }
@@ -404,7 +405,7 @@ void CGameWorldInput::UseControlGroup(int group)
     // A bound squad entry follows its marine through respawns.
     for (int index : indices)
         if (index >= 0 && index < static_cast<int>(slots.size()))
-            if (CEntity* marine = m_world.GetSquadMarine(slots[static_cast<size_t>(index)]))
+            if (CEntity* marine = m_world.GetSquad().GetSquadMarine(slots[static_cast<size_t>(index)]))
                 handles.push_back(EHandle<>(marine));
     for (const EHandle<>& handle : handles)
         if (CEntity* entity = handle.GetPtr())

@@ -31,6 +31,7 @@
 #include "world/WorldHud.h"
 #include "world/WorldDrawing.h"
 #include "world/WorldHudLink.h"
+#include "world/WorldSquad.h"
 
 #include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_keycode.h>
@@ -103,7 +104,7 @@ void CGameWorldInput::OnUIEvent(const std::string& text, CUIElement* sender)
     else if (text == "MarineSpawn")
         SpawnMarine();
     else if (text == "MarineDespawn")
-        m_world.DespawnMarine();
+        m_world.GetSquad().DespawnMarine();
     else if (HasPrefix(text, "TooltipOver:"))
         ShowTooltip(text.substr(12), sender);
     else if (HasPrefix(text, "TooltipOut:"))

@@ -21,6 +21,7 @@
 #include "world/WorldCounters.h"
 #include "world/WorldHud.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldSquad.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -109,7 +110,7 @@ void CGameWorldInput::HandleMouseButton(int button, bool pressed, int16_t x, int
             break;
         case IM_CHOPPER_TARGET:
             m_leftPressPos = pointer;
-            m_world.ChopperStrike(pointer);
+            m_world.GetSquad().ChopperStrike(pointer);
             UnselectChopperButton();
             SetCommandPrompt(std::string());
             if (!IsCombineHeld())
@@ -424,7 +425,7 @@ void CGameWorldInput::RefreshCommandMenu()
 void CGameWorldInput::SpawnMarine()
 {
     const int increment = CConstantManager::GetInstance().GetInt("IncrementMarineCostBP", 1);
-    const int price = m_world.GetMarinePrice();
+    const int price = m_world.GetSquad().GetMarinePrice();
     if (m_world.GetCounters().GetBuildPoints() < price)
         m_world.ShowInsufficientBuildPoints(false, price);
     else
@@ -435,15 +436,15 @@ void CGameWorldInput::SpawnMarine()
         slot.crateWeapon = false;
         const CVectorMap& map = m_world.GetVectorMap();
         const vect2f centre(map.GetWidth() / 2.0f, map.GetHeight() / 2.0f);
-        slot.lastPos = m_world.FindLandingSpot(10.0f, centre);
+        slot.lastPos = m_world.GetSquad().FindLandingSpot(10.0f, centre);
         IHumanForces* forces = m_world.GetServices().Find<IHumanForces>();
         slot.respawnDelay = forces ? forces->GetArrivalDelay(WT_AUTORIFLE) : SquadSlot::kDefaultRespawnMs;
-        slot.respawnCountdown = std::min(slot.respawnDelay, m_world.GetReinforcementCooldown());
+        slot.respawnCountdown = std::min(slot.respawnDelay, m_world.GetSquad().GetReinforcementCooldown());
         slot.respawnPending = 1;
-        m_world.GetSquadSlots().push_back(slot);
+        m_world.GetSquad().GetSlots().push_back(slot);
         m_world.GetCounters().ChangeBuildPoints(-price);
-        m_world.SetMarinePrice(price + increment);
+        m_world.GetSquad().SetMarinePrice(price + increment);
         m_world.PostNotification(NT_MARINE_SPAWNED, "", nullptr, "");
     }
-    m_world.RefreshMarineSpawnPanel();
+    m_world.GetSquad().RefreshMarineSpawnPanel();
 }

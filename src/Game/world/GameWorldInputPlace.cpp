@@ -17,6 +17,7 @@
 #include "world/SpatialGrid.h"
 #include "world/Towable.h"
 #include "world/WorldCounters.h"
+#include "world/WorldSquad.h"
 
 #include <cmath>
 #include <set>
@@ -111,9 +112,9 @@ ICommandable* CGameWorldInput::FindActivator(const vect2f& position, bool allowS
     }
     if (candidates.empty() && allowSquad)
     {
-        for (const SquadSlot& slot : m_world.GetSquadSlots())
+        for (const SquadSlot& slot : m_world.GetSquad().GetSlots())
         {
-            CEntity* marine = m_world.GetSquadMarine(slot);
+            CEntity* marine = m_world.GetSquad().GetSquadMarine(slot);
             ICommandable* unit = nullptr;
             if (accepts(marine, unit))
                 candidates.push_back({marine, unit});

@@ -24,6 +24,7 @@
 #include "world/WorldDrawing.h"
 #include "world/WorldReplay.h"
 #include "world/WorldServices.h"
+#include "world/WorldSquad.h"
 
 #include <luabind/object.hpp>
 
@@ -91,7 +92,7 @@ void CGameWorld::BuildLevel(const ServicesSetUp& setUp)
     m_drawing->ApplyLevelSkin();
     m_counters->SetLoadProgress(9);
 
-    m_controlGroups->AssignDefaultGroups(static_cast<int>(m_squadSlots.size()));
+    m_controlGroups->AssignDefaultGroups(m_squad->GetSize());
     // A berserk signal makes every current BP count as in use.
     Subscribe(m_notificationCenter.get(), NT_ALIEN_BESERK_SIGNAL);
     PostNotification(NT_BEGIN_GAME, "", nullptr, "");

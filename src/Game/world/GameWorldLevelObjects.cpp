@@ -10,6 +10,7 @@
 #include "world/EntityFactory.h"
 #include "world/RoleIndex.h"
 #include "world/WorldCamera.h"
+#include "world/WorldSquad.h"
 
 #include <algorithm>
 #include <cctype>
@@ -240,7 +241,7 @@ void CGameWorld::CreateEntityFromXML(const TiXmlElement* object, const vect2f& p
 
     if (className == "MarineSpawn")
     {
-        AddMarines(position, GetStartingTeamSize());
+        m_squad->AddMarines(position, GetStartingTeamSize());
         return;
     }
     if (className == "Camera")

@@ -18,6 +18,7 @@
 #include "world/ObjectiveManager.h"
 #include "world/PointerTypes.h"
 #include "world/ScriptFileRule.h"
+#include "world/WorldHudLink.h"
 
 #include <luabind/iterator_policy.hpp>
 #include <luabind/luabind.hpp>
@@ -75,10 +76,36 @@ void MakeAnnouncement(CGameWorld& world, const std::string& text)
     world.AddAnnouncement(text);
 }
 
+// The hints are the HUD link's; scripts reach them on the world.
+void SetUIElementText(CGameWorld& world, const std::string& element, const std::string& text)
+{
+    world.GetHudLink().SetUIElementText(element, text);
+}
+
+void SetEventIndicator(CGameWorld& world, const std::string& text)
+{
+    world.GetHudLink().SetEventIndicator(text);
+}
+
+void MakeEventInfoWave(CGameWorld& world)
+{
+    world.GetHudLink().ShowEventWave();
+}
+
+void SetUIVisibility(CGameWorld& world, const std::string& element, bool visible)
+{
+    world.GetHudLink().SetUIVisibility(element, visible);
+}
+
+void SetUIHighlight(CGameWorld& world, const std::string& element, const std::string& child, bool on)
+{
+    world.GetHudLink().SetUIHighlight(element, child, on);
+}
+
 void SetUIHighlightArrow(CGameWorld& world, const std::string& element, const std::string& child, bool on)
 {
-    world.SetUIHighlight(element, child, on);
-    world.SetUIArrowGuide(element, child, on, 0);
+    world.GetHudLink().SetUIHighlight(element, child, on);
+    world.GetHudLink().SetUIArrowGuide(element, child, on, 0);
 }
 
 void CreateTrainingArrowAt(CGameWorld& world, CEntity* entity, const std::string& type)
@@ -137,7 +164,12 @@ CEntity* CreatePathMarkerAlong(CGameWorld& world, const luabind::object& points)
     }
     // The map's path search stores its paths goal first; lights read them so.
     std::reverse(goalFirst.begin(), goalFirst.end());
-    return world.CreatePathLights(goalFirst);
+    return world.GetHudLink().CreatePathLights(goalFirst);
+}
+
+CEntity* CreatePathMarkerBetween(CGameWorld& world, const vect2f& from, const vect2f& to)
+{
+    return world.GetHudLink().CreatePathMarker(from, to);
 }
 
 float GetMaxCamScale(const CGameWorld& world)
@@ -294,12 +326,12 @@ luabind::scope ScriptClassGameWorld()
         .def("ClearText", &CGameWorld::ClearText)
         .def("MakeAnnouncement", &MakeAnnouncement)
         .def("AddNotice", &CGameWorld::AddNotice)
-        .def("SetUIElementText", &CGameWorld::SetUIElementText)
-        .def("SetEventIndicator", &CGameWorld::SetEventIndicator)
-        .def("MakeEventInfoWave", &CGameWorld::ShowEventWave)
-        .def("SetUIVisibility", &CGameWorld::SetUIVisibility)
+        .def("SetUIElementText", &SetUIElementText)
+        .def("SetEventIndicator", &SetEventIndicator)
+        .def("MakeEventInfoWave", &MakeEventInfoWave)
+        .def("SetUIVisibility", &SetUIVisibility)
         // HUD highlights and pointers
-        .def("SetUIHighlight", &CGameWorld::SetUIHighlight)
+        .def("SetUIHighlight", &SetUIHighlight)
         .def("SetUIHighlightArrow", &SetUIHighlightArrow)
         .def("CreateTrainingArrow", &CreateTrainingArrowAt)
         .def("CreateTrainingArrow", &CreateTrainingArrowAtDefault)
@@ -307,7 +339,7 @@ luabind::scope ScriptClassGameWorld()
         .def("CreateTrainingArrow", &CreateTrainingArrowByIdDefault)
         .def("RemoveTrainingArrow", &RemoveTrainingArrow)
         .def("RemoveTrainingArrow", &RemoveTrainingArrowDefault)
-        .def("CreatePathMarker", &CGameWorld::CreatePathMarker)
+        .def("CreatePathMarker", &CreatePathMarkerBetween)
         .def("CreatePathMarker", &CreatePathMarkerAlong)
         // camera
         .def("GetCameraPos", &GetCameraPos)

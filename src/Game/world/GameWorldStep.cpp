@@ -14,6 +14,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldServices.h"
+#include "world/WorldSquad.h"
 #include "world/WorldHud.h"
 #include "world/WorldInputHandler.h"
 #include "world/WorldReplay.h"
@@ -105,9 +106,9 @@ bool CGameWorld::Update(int dt)
     if (m_hud)
     {
         RefreshHudCounters();
-        m_hud->RefreshMarineTabs(m_squadSlots);
+        m_hud->RefreshMarineTabs(m_squad->GetSlots());
     }
-    RefreshMarineSpawnPanel();
+    m_squad->RefreshMarineSpawnPanel();
 
     if (CDebugPositionTrace* trace = replay.GetDebugTrace())
         trace->EndStep(static_cast<int32_t>(m_gameTime));
@@ -195,8 +196,8 @@ void CGameWorld::RefreshHudCounters()
     const int period = charge.GetMaximum();
     counters.ammoFill = period > 0 ? 1.0f - static_cast<float>(charge.GetValue()) / period : 1.0f;
     counters.buildPoints = m_counters->GetBuildPoints();
-    counters.chopperCost = m_chopperCost;
-    counters.chopperAffordable = m_counters->GetResources() >= m_chopperCost;
+    counters.chopperCost = m_squad->GetChopperCost();
+    counters.chopperAffordable = m_counters->GetResources() >= m_squad->GetChopperCost();
     counters.paused = m_paused;
     m_hud->RefreshCounters(counters);
 }

@@ -17,6 +17,7 @@
 #include "world/WorldHud.h"
 #include "world/WorldReplay.h"
 #include "world/WorldServices.h"
+#include "world/WorldSquad.h"
 
 #include <cmath>
 
@@ -44,18 +45,10 @@ void CGameWorld::UpdateSimulation(int dt)
     if (m_spawnRateScalingOn && mutations)
         m_alienSpawnRate *= mutations->GetSpawnRateScale();
 
-    UpdateRespawns(dt);
+    m_squad->UpdateRespawns(dt);
     UpdateAmmunition(dt);
 
-    if (GetIsUpgradeActive(MU_CHOPPER))
-    {
-        m_chopperCountdown -= dt;
-        if (m_chopperCountdown < 1)
-        {
-            m_chopperCost = std::max(0, m_chopperCost - 1);
-            m_chopperCountdown = kChopperCostPeriodMs;
-        }
-    }
+    m_squad->UpdateChopperPrice(dt);
 
     if (m_gamePhase != GS_WON)
         UpdateAlienAttacks(dt);

@@ -31,6 +31,7 @@
 #include "world/WorldDrawing.h"
 #include "world/WorldHudLink.h"
 #include "world/WorldReplay.h"
+#include "world/WorldSquad.h"
 
 CGameWorld::~CGameWorld()
 {

@@ -1,9 +1,10 @@
 #include "world/SquadSlot.h"
 
 #include "world/Entity.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/HumanForces.h"
 #include "world/WorldServices.h"
+#include "world/WorldSquad.h"
 
 SquadSlot::SquadSlot(const CEntity* marine)
 {
@@ -15,12 +16,12 @@ SquadSlot::SquadSlot(const CEntity* marine)
     lastPos = marine->GetPos();
 }
 
-CEntity* SquadSlot::GetMarine(const CGameWorld& world) const
+CEntity* SquadSlot::GetMarine(const CWorldSquad& squad) const
 {
-    return world.GetSquadMarine(*this);
+    return squad.GetSquadMarine(*this);
 }
 
-CEntity* SquadSlot::RespawnMarine(const vect2f& position, CGameWorld& world)
+CEntity* SquadSlot::RespawnMarine(const vect2f& position, IEntityWorld& world)
 {
     IHumanForces* forces = world.GetServices().Find<IHumanForces>();
     if (!forces)

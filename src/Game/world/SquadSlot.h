@@ -4,7 +4,8 @@
 #include "world/WeaponType.h"
 
 class CEntity;
-class CGameWorld;
+class CWorldSquad;
+class IEntityWorld;
 
 // One marine the player owns, whether it lives, waits to respawn or is still
 // arriving. The world keeps them in order of creation; the HUD's marine tabs
@@ -19,11 +20,11 @@ struct SquadSlot
     explicit SquadSlot(const CEntity* marine);
 
     // The slot's live marine, or null while it is gone.
-    CEntity* GetMarine(const CGameWorld& world) const;
+    CEntity* GetMarine(const CWorldSquad& squad) const;
     // A new marine of the slot's weapon at the position (not yet in the
     // world: the caller adds it and gives its first order); the slot takes
     // its key and stops waiting. Null when the world cannot make marines.
-    CEntity* RespawnMarine(const vect2f& position, CGameWorld& world);
+    CEntity* RespawnMarine(const vect2f& position, IEntityWorld& world);
 
     int marineKey = 0; // handle-table key of the marine; 0 for none
     int weaponType = WT_AUTORIFLE;

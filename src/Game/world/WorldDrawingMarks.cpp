@@ -17,6 +17,7 @@
 #include "world/WorldInputHandler.h"
 #include "world/EntityRings.h"
 #include "world/RangeRing.h"
+#include "world/WorldSquad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,9 +194,9 @@ void CWorldDrawing::DrawEntityRings()
 void CWorldDrawing::DrawOrderPaths()
 {
     MarineRoute route;
-    for (const SquadSlot& slot : m_world.GetSquadSlots())
+    for (const SquadSlot& slot : m_world.GetSquad().GetSlots())
     {
-        const IMarine* marine = MarineOf(m_world.GetSquadMarine(slot));
+        const IMarine* marine = MarineOf(m_world.GetSquad().GetSquadMarine(slot));
         if (!marine)
             continue;
         route = MarineRoute();
@@ -207,9 +208,9 @@ void CWorldDrawing::DrawOrderPaths()
 void CWorldDrawing::DrawGrenadeTargetWedges()
 {
     std::vector<int> keys;
-    for (const SquadSlot& slot : m_world.GetSquadSlots())
+    for (const SquadSlot& slot : m_world.GetSquad().GetSlots())
     {
-        if (const IMarine* marine = MarineOf(m_world.GetSquadMarine(slot)))
+        if (const IMarine* marine = MarineOf(m_world.GetSquad().GetSquadMarine(slot)))
             marine->GetGrenadeTargets(keys);
     }
     if (keys.empty())

@@ -9,7 +9,7 @@
 #include "ui/UIGroup.h"
 #include "ui/UIImageWave.h"
 #include "ui/UIParent.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/GameWorldInput.h"
 #include "world/PointerNoticeStyle.h"
 #include "world/WorldCamera.h"
@@ -23,6 +23,9 @@ namespace
 constexpr float kPickupMargin = 5.0f;
 // How long the guide arrow points at the meter after an ammunition shortage.
 constexpr int kAmmoArrowMs = 5000;
+// ... and at the BP counter after a build-point shortage.
+constexpr int kShortageArrowMs = 5000;
+constexpr float kCounterWaveFactor = 1.2f;
 
 // The lookup hands out a placeholder for a missing name: only a listed child
 // is a widget of the HUD.
@@ -34,7 +37,11 @@ CUIElement* FindListedChild(CUIParent& parent, const std::string& name)
 }
 } // namespace
 
-CWorldHudLink::CWorldHudLink(CGameWorld& world, CGameWorldInput* input) : m_world(world), m_input(input) {}
+CWorldHudLink::CWorldHudLink(IEntityWorld& world, const CWorldCounters& counters, const CWorldCamera& camera,
+                             CGameWorldInput* input)
+    : m_world(world), m_counters(counters), m_camera(camera), m_input(input)
+{
+}
 
 CUIElement* CWorldHudLink::FindWidget(const std::string& name, const std::string& group) const
 {
@@ -89,18 +96,18 @@ void CWorldHudLink::ShowBuildPointGain()
 void CWorldHudLink::ShowAmmoGain(bool withArrow)
 {
     // Centred on the last point gained along the meter.
-    const CWorldCounters& counters = m_world.GetCounters();
+    const CWorldCounters& counters = m_counters;
     const float fill = counters.GetMaxResources() > 0
                            ? static_cast<float>(counters.GetResources()) / counters.GetMaxResources()
                            : 0.0f;
     AddCounterWave("APInfoWave", "ResourceGroup", "ammo_counter", 0.6f, fill);
     if (withArrow)
-        m_world.SetUIArrowGuide("ResourceGroup", "ammo_counter", true, kAmmoArrowMs);
+        SetUIArrowGuide("ResourceGroup", "ammo_counter", true, kAmmoArrowMs);
 }
 
 void CWorldHudLink::ShowAmmoGainIfVisible(const vect2f& point, bool withArrow)
 {
-    rectf view = m_world.GetCamera().GetViewRect();
+    rectf view = m_camera.GetViewRect();
     view.minX += kPickupMargin;
     view.maxX -= kPickupMargin;
     view.minY += kPickupMargin;
@@ -142,9 +149,19 @@ void CWorldHudLink::RefreshAmmoCounterStyle()
     if (!meter)
         return;
     // Few points get room to be seen; many must still fit the meter.
-    const bool few = m_world.GetCounters().GetMaxResources() < 11;
+    const bool few = m_counters.GetMaxResources() < 11;
     meter->SetSprite(few ? "AmmoPtLarge" : "AmmoPt");
     meter->SetSpacing(few ? 0.55f : 0.4f);
+}
+
+void CWorldHudLink::ShowInsufficientBuildPoints(bool showArrow, int missing)
+{
+    const std::string text =
+        missing < 1 ? std::string("Insufficient Build Points") : "Need " + std::to_string(missing) + " BP";
+    m_world.AddNotice(text, true);
+    AddCounterWave("BPProblemWave", "ResourceGroup", "bp_counter", kCounterWaveFactor);
+    if (showArrow)
+        SetUIArrowGuide("ResourceGroup", "bp_counter", true, kShortageArrowMs);
 }
 
 void CWorldHudLink::ShowCommandPrompt(const CommandPrompt& prompt)

@@ -5,19 +5,24 @@
 #include "world/PointerHandle.h"
 
 #include <string>
+#include <vector>
 
 class CEntity;
-class CGameWorld;
 class CGameWorldInput;
 class CUIElement;
 class CUIParent;
+class CWorldCamera;
+class CWorldCounters;
+class IEntityWorld;
 class IPointerPane;
+struct rectf;
 
 // The world's side of the HUD: the HUD root the draw shows and the world
 // finds its widgets under, the pointer pane and its generations, the
 // feedback waves at the counters, the pointer notices, announcements, the
-// command prompt and menus, and the menu lock. Owned by the world
-// (CGameWorld::GetHudLink).
+// hints level scripts give (element texts, highlights, guide arrows, path
+// lights), the command prompt and menus, and the menu lock. Owned by the
+// world (CGameWorld::GetHudLink); its hints live in WorldHudLinkHints.cpp.
 //
 // Neither the root nor the pane is owned (the HUD construction owns them),
 // and either may be missing: every call then does nothing. It reads the
@@ -25,9 +30,11 @@ class IPointerPane;
 class CWorldHudLink
 {
 public:
-    // The world must outlive the link; input, the player input that owns the
-    // HUD's command side, may be null (the command calls then do nothing).
-    CWorldHudLink(CGameWorld& world, CGameWorldInput* input);
+    // The world and its parts must outlive the link; input, the player input
+    // that owns the HUD's command side, may be null (the command calls then
+    // do nothing).
+    CWorldHudLink(IEntityWorld& world, const CWorldCounters& counters, const CWorldCamera& camera,
+                  CGameWorldInput* input);
     CWorldHudLink(const CWorldHudLink&) = delete;
     CWorldHudLink& operator=(const CWorldHudLink&) = delete;
 
@@ -73,6 +80,27 @@ public:
                         float radiusFactor, float along = 0.5f);
     // "ammo_counter" shows large points while the AP maximum is 10 or less.
     void RefreshAmmoCounterStyle();
+    // A purchase failed for lack of BP: the notice ("Need <n> BP", or
+    // "Insufficient Build Points" when missing is below 1), a wave at the BP
+    // counter, and with showArrow the guide arrow at it for 5 s.
+    void ShowInsufficientBuildPoints(bool showArrow, int missing);
+
+    // --- hints ----------------------------------------------------------------------------------
+    // HUD elements by name, through the root; unknown names reach the root's
+    // placeholder, so nothing visible happens.
+    void SetUIElementText(const std::string& element, const std::string& text);
+    void SetUIVisibility(const std::string& element, bool visible);
+    void SetEventIndicator(const std::string& text);
+    // The wobbling frame over an element, or over a child of a composite one.
+    void SetUIHighlight(const std::string& element, const std::string& child, bool on);
+    // The arrow from the screen's centre to the same target; a time limit of
+    // 0 or less keeps it up until switched off.
+    void SetUIArrowGuide(const std::string& element, const std::string& child, bool on, int timeLimitMs);
+    // Path lights along points given goal first; null when there are no
+    // points or nothing makes path lights. The world owns the entity.
+    CEntity* CreatePathLights(const std::vector<vect2f>& pointsGoalFirst);
+    // The same along the map's path between two points (clearance 4).
+    CEntity* CreatePathMarker(const vect2f& from, const vect2f& to);
 
     // --- the command side and the menus ---------------------------------------------------------
     // The player input owns the HUD's command side (it arms and ends the
@@ -92,7 +120,13 @@ public:
     void SetMenuLocked(bool locked) { m_menuLocked = locked; }
 
 private:
-    CGameWorld& m_world;
+    // The highlight's target in HUD coordinates: false when there is none.
+    bool FindHighlightTarget(const std::string& element, const std::string& child, rectf& bounds,
+                             CUIElement*& target) const;
+
+    IEntityWorld& m_world;
+    const CWorldCounters& m_counters;
+    const CWorldCamera& m_camera;
     CGameWorldInput* m_input;
     CUIParent* m_root = nullptr;
     IPointerPane* m_pointerPane = nullptr;

@@ -1,4 +1,4 @@
-#include "world/GameWorld.h"
+#include "world/WorldSquad.h"
 
 #include "audio/AudioEngine.h"
 #include "engine/ConstantManager.h"
@@ -6,10 +6,15 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
-#include "world/Commandable.h"
+#include "ui/UIGroup.h"
+#include "ui/UIInplaceButton.h"
+#include "ui/UIParent.h"
+#include "ui/UITextRect.h"
+#include "world/EffectSpawner.h"
 #include "world/Entity.h"
 #include "world/EntityConstants.h"
-#include "world/EffectSpawner.h"
+#include "world/EntityHandleTable.h"
+#include "world/EntityWorld.h"
 #include "world/HumanForces.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/PointerTypes.h"
@@ -17,12 +22,13 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldHud.h"
-#include "world/WorldInputHandler.h"
-#include "world/WorldServices.h"
 #include "world/WorldHudLink.h"
+#include "world/WorldServices.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -45,38 +51,42 @@ constexpr int kChopperSuperInspirationMs = 6000;
 constexpr int kChopperStrikeBasePrice = 10;
 constexpr float kDroppedCrateSpeed = 10.0f;
 constexpr float kCrateClearance = 2.0f;
+constexpr int kPanelSlideMs = 300;
+constexpr int kPanelEasing = 2;
 
-// The colour of a floating text by its kind.
-const char* FloatingTextColour(int kind)
+CEntity* Ask(const std::function<CEntity*(const vect2f&)>& query, const vect2f& position)
 {
-    switch (kind)
-    {
-    case 0:
-        return "AmmoNotice";
-    case 1:
-        return "BuildPointNotice";
-    case 2:
-        return "WeaponNotice";
-    default:
-        return "InfoNotice";
-    }
-}
-
-bool IsRepeatFiltered(int kind)
-{
-    return kind == 5 || kind == 6 || kind == 7;
+    return query ? query(position) : nullptr;
 }
 } // namespace
 
+CWorldSquad::CWorldSquad(IEntityWorld& world, CWorldCounters& counters, CWorldHudLink& hudLink,
+                         const CWorldCamera& camera, Hooks hooks)
+    : m_world(world), m_counters(counters), m_hudLink(hudLink), m_camera(camera), m_hooks(std::move(hooks))
+{
+}
+
+bool CWorldSquad::GetIsUpgradeActive(int upgrade) const
+{
+    const IMarineUpgradeManager* upgrades = m_world.GetServices().Find<IMarineUpgradeManager>();
+    return upgrades && upgrades->GetIsUpgradeActive(upgrade);
+}
+
+vect2f CWorldSquad::GetMapSize() const
+{
+    const CVectorMap& map = m_world.GetVectorMap();
+    return vect2f(map.GetWidth(), map.GetHeight());
+}
+
 // --- the squad ------------------------------------------------------------------------
 
-CEntity* CGameWorld::GetSquadMarine(const SquadSlot& slot) const
+CEntity* CWorldSquad::GetSquadMarine(const SquadSlot& slot) const
 {
-    CEntity* entity = m_handleTable.Find(slot.marineKey);
+    CEntity* entity = m_world.GetEntityHandleTable().Find(slot.marineKey);
     return entity && !entity->GetIsDead() && AsMarine(entity) ? entity : nullptr;
 }
 
-void CGameWorld::AddMarineToSquad(CEntity* marine)
+void CWorldSquad::AddMarineToSquad(CEntity* marine)
 {
     if (!AsMarine(marine))
     {
@@ -84,17 +94,17 @@ void CGameWorld::AddMarineToSquad(CEntity* marine)
                                    marine ? marine->GetId().c_str() : "nil");
         return;
     }
-    m_squadSlots.push_back(SquadSlot(marine));
+    m_slots.push_back(SquadSlot(marine));
 }
 
-void CGameWorld::AddMarines(const vect2f& centre, int count)
+void CWorldSquad::AddMarines(const vect2f& centre, int count)
 {
     if (count <= 0)
     {
         CLog::GetInstance().Printf("AddMarines: a squad of %d marines places nothing", count);
         return;
     }
-    IHumanForces* forces = m_services->Find<IHumanForces>();
+    IHumanForces* forces = m_world.GetServices().Find<IHumanForces>();
     if (!forces)
     {
         CLog::GetInstance().Printf("AddMarines: the level has no human forces to make marines with");
@@ -109,7 +119,7 @@ void CGameWorld::AddMarines(const vect2f& centre, int count)
         if (!marine)
             continue;
         marine->SetAngle(a * 180.0f / PI);
-        AddEntity(marine, true);
+        m_world.AddEntity(marine, true);
         AddMarineToSquad(marine);
     }
 
@@ -126,7 +136,7 @@ void CGameWorld::AddMarines(const vect2f& centre, int count)
     for (const auto& buff : kWeaponBuffs)
         if (IsBuffOn(buff.first))
             weapons.push_back(buff.second);
-    for (const SquadSlot& slot : m_squadSlots)
+    for (const SquadSlot& slot : m_slots)
     {
         if (weapons.empty())
             break;
@@ -142,36 +152,36 @@ void CGameWorld::AddMarines(const vect2f& centre, int count)
         const float a = static_cast<float>(i) * step;
         const vect2f pos = centre + vect2f(std::cos(a), std::sin(a)) * kCrateCircleRadius;
         if (CEntity* crate = forces->CreateWeaponCrate(pos, weapons[i], vect2f()))
-            AddEntity(crate, true);
+            m_world.AddEntity(crate, true);
     }
     if (IsBuffOn("CampaignBuff:BUFF_START_MEDIPOD"))
     {
-        CEntity* tower = m_squadSlots.empty() ? nullptr : GetSquadMarine(m_squadSlots.front());
+        CEntity* tower = m_slots.empty() ? nullptr : GetSquadMarine(m_slots.front());
         if (CEntity* pod = forces->CreateStartMediPod(centre, tower))
-            AddEntity(pod, true);
+            m_world.AddEntity(pod, true);
     }
     RefreshSquadSlots();
 }
 
-void CGameWorld::DespawnMarine()
+void CWorldSquad::DespawnMarine()
 {
     const int dec = CConstantManager::GetInstance().GetInt("IncrementMarineCostBP", 1);
-    if (m_marinePrice <= dec || m_squadSlots.size() < 2)
+    if (m_marinePrice <= dec || m_slots.size() < 2)
     {
-        AddNotice("Cannot call back any more soldiers.", true);
+        m_world.AddNotice("Cannot call back any more soldiers.", true);
         RefreshMarineSpawnPanel();
         return;
     }
     m_marinePrice -= dec;
-    m_counters->RefundBuildPoints(m_marinePrice);
+    m_counters.RefundBuildPoints(m_marinePrice);
 
-    IHumanForces* forces = m_services->Find<IHumanForces>();
-    SquadSlot& slot = m_squadSlots.back();
+    IHumanForces* forces = m_world.GetServices().Find<IHumanForces>();
+    SquadSlot& slot = m_slots.back();
     if (CEntity* marine = GetSquadMarine(slot))
     {
-        if (IEffectSpawner* effects = m_services->Find<IEffectSpawner>())
+        if (IEffectSpawner* effects = m_world.GetServices().Find<IEffectSpawner>())
             if (CEntity* afterImage = effects->CreateAfterImage(marine))
-                AddEntity(afterImage, true);
+                m_world.AddEntity(afterImage, true);
         AsMarine(marine)->RecycleWeapon();
         marine->Kill();
     }
@@ -181,9 +191,9 @@ void CGameWorld::DespawnMarine()
         if (slot.crateWeapon && forces)
         {
             vect2f anchor = slot.lastPos;
-            if (CEntity* bunker = FindNearestBunker(anchor))
+            if (CEntity* bunker = Ask(m_hooks.nearestBunker, anchor))
                 anchor = bunker->GetPos();
-            else if (CEntity* point = GetMarinePointByProgress(anchor))
+            else if (CEntity* point = Ask(m_hooks.marinePointByProgress, anchor))
                 anchor = point->GetPos();
             const float degrees = CRandomGenerator::GetInstance().GetRange(0.0f, 360.0f);
             const vect2f d = MakePolar(1.0f, degrees * PI / 180.0f);
@@ -191,29 +201,29 @@ void CGameWorld::DespawnMarine()
             for (int i = 0; i < 10; ++i)
             {
                 const vect2f p = anchor + d * (0.5f * static_cast<float>(i));
-                if (m_vectorMap->CircleHitsWall(p, kCrateClearance))
+                if (m_world.GetVectorMap().CircleHitsWall(p, kCrateClearance))
                     break;
                 spot = p;
             }
             if (CEntity* crate = forces->CreateWeaponCrate(spot, slot.weaponType, d * kDroppedCrateSpeed))
             {
-                AddEntity(crate, true);
-                m_hudLink->AddPointerNotice(crate, PNT_ATTENTION_TEMP);
+                m_world.AddEntity(crate, true);
+                m_hudLink.AddPointerNotice(crate, PNT_ATTENTION_TEMP);
             }
         }
         else if (forces)
-            m_counters->RefundBuildPoints(forces->GetWeaponBPCost(slot.weaponType));
+            m_counters.RefundBuildPoints(forces->GetWeaponBPCost(slot.weaponType));
     }
 
-    if (m_hud)
-        m_hud->RemoveMarineTab(static_cast<int>(m_squadSlots.size()));
-    m_squadSlots.pop_back();
+    if (IWorldHud* hud = GetHud())
+        hud->RemoveMarineTab(static_cast<int>(m_slots.size()));
+    m_slots.pop_back();
     const vect2f origin;
-    PostNotification(NT_MARINE_DESPAWNED, "", &origin, "");
+    m_world.PostNotification(NT_MARINE_DESPAWNED, "", &origin, "");
     RefreshMarineSpawnPanel();
 }
 
-vect2f CGameWorld::FindLandingSpot(float radius, const vect2f& fallback) const
+vect2f CWorldSquad::FindLandingSpot(float radius, const vect2f& fallback) const
 {
     struct Group
     {
@@ -222,7 +232,7 @@ vect2f CGameWorld::FindLandingSpot(float radius, const vect2f& fallback) const
         int count = 0;
     };
     std::vector<Group> groups;
-    for (const SquadSlot& slot : m_squadSlots)
+    for (const SquadSlot& slot : m_slots)
     {
         const CEntity* marine = GetSquadMarine(slot);
         if (!marine)
@@ -250,32 +260,17 @@ vect2f CGameWorld::FindLandingSpot(float radius, const vect2f& fallback) const
     return best ? best->centre : fallback;
 }
 
-ICommandable* CGameWorld::SelectEntity(CEntity* entity)
-{
-    ICommandable* commandable = dynamic_cast<ICommandable*>(entity);
-    if (!commandable)
-        return nullptr;
-    m_selection.clear();
-    m_selection.push_back(EHandle<>(entity));
-    const vect2f pos = entity->GetPos();
-    PostNotification(NT_ENTITY_SELECTION, entity->GetId(), &pos, "");
-    commandable->OnSelected();
-    if (m_inputHandler)
-        m_inputHandler->RefreshCommandMenu();
-    return commandable;
-}
-
 // --- respawns ------------------------------------------------------------------------
 
-void CGameWorld::UpdateRespawns(int dt)
+void CWorldSquad::UpdateRespawns(int dt)
 {
     m_reinforcementCooldown = std::max(0, m_reinforcementCooldown - dt);
     RefreshSquadSlots();
     CRandomGenerator& random = CRandomGenerator::GetInstance();
-    IHumanForces* forces = m_services->Find<IHumanForces>();
+    IHumanForces* forces = m_world.GetServices().Find<IHumanForces>();
 
     int missing = 0;
-    for (SquadSlot& slot : m_squadSlots)
+    for (SquadSlot& slot : m_slots)
     {
         if (GetSquadMarine(slot))
             continue;
@@ -294,7 +289,7 @@ void CGameWorld::UpdateRespawns(int dt)
         // still waits for its own marine.
         if (!forces)
             continue;
-        CEntity* beacon = FindNearestTeleBeacon(slot.lastPos, true);
+        CEntity* beacon = m_hooks.nearestTeleBeacon ? m_hooks.nearestTeleBeacon(slot.lastPos, true) : nullptr;
         ITeleBeacon* teleporter = dynamic_cast<ITeleBeacon*>(beacon);
         if (!teleporter || !IsDistLess(beacon->GetPos(), slot.lastPos, teleporter->GetTeleportRange()))
             continue;
@@ -305,14 +300,14 @@ void CGameWorld::UpdateRespawns(int dt)
         marine->MakeAutoMarine();
         marine->SetSpawnState(true, kTeleportSpawnMs);
         marine->CommandAssaultTo(slot.lastPos);
-        AddEntity(standIn, true);
+        m_world.AddEntity(standIn, true);
         teleporter->TeleportMarine(standIn,
                                    beacon->GetPos() + MakePolar(1.0f, random.GetRange(0.0f, TWO_PI)));
     }
     if (missing == 0)
         return;
 
-    for (SquadSlot& slot : m_squadSlots)
+    for (SquadSlot& slot : m_slots)
     {
         if (GetSquadMarine(slot))
             continue;
@@ -321,7 +316,7 @@ void CGameWorld::UpdateRespawns(int dt)
             continue;
         slot.respawnCountdown = 0;
 
-        if (GetIsUpgradeActive(MU_EXTRAMARINE) && m_counters->GetResourcesWithCharge() >= kReinforcementCost)
+        if (GetIsUpgradeActive(MU_EXTRAMARINE) && m_counters.GetResourcesWithCharge() >= kReinforcementCost)
         {
             const CEntity* flying = m_reinforcementChopper.GetPtr();
             if (flying && !flying->GetIsDead())
@@ -338,18 +333,18 @@ void CGameWorld::UpdateRespawns(int dt)
                 forces ? forces->CreateChopper(start, CO_REINFORCEMENT, destination, "") : nullptr;
             if (!chopper)
                 continue;
-            AddEntity(chopper, true);
+            m_world.AddEntity(chopper, true);
             m_reinforcementChopper.Set(chopper);
-            m_lastReinforcementCost = m_counters->ChangeResourcesFraction(-kReinforcementCost);
+            m_lastReinforcementCost = m_counters.ChangeResourcesFraction(-kReinforcementCost);
             continue;
         }
         RespawnAtAnchor(slot);
     }
 }
 
-bool CGameWorld::RespawnAtAnchor(SquadSlot& slot)
+bool CWorldSquad::RespawnAtAnchor(SquadSlot& slot)
 {
-    IHumanForces* forces = m_services->Find<IHumanForces>();
+    IHumanForces* forces = m_world.GetServices().Find<IHumanForces>();
     if (!forces)
         return false;
     const vect2f from = slot.lastPos;
@@ -366,106 +361,195 @@ bool CGameWorld::RespawnAtAnchor(SquadSlot& slot)
             bestDistanceSq = distanceSq;
         }
     };
-    consider(FindNearestBunker(from));
-    consider(GetNearestRespawnSource(from));
-    consider(FindNearestTeleBeacon(from, false));
+    consider(Ask(m_hooks.nearestBunker, from));
+    consider(Ask(m_hooks.nearestRespawnSource, from));
+    consider(m_hooks.nearestTeleBeacon ? m_hooks.nearestTeleBeacon(from, false) : nullptr);
     if (!best)
-        best = GetMarinePointByProgress(from);
+        best = Ask(m_hooks.marinePointByProgress, from);
     if (!best)
         return false;
 
     const vect2f anchor = best->GetPos();
     const float a = CRandomGenerator::GetInstance().GetRange(0.0f, TWO_PI);
     vect2f spot;
-    if (!m_vectorMap->FindOpenSpotNear(anchor + MakePolar(kAnchorSpawnDistance, a), kOpenSpotRadius,
-                                       kOpenSpotSearch, spot))
+    if (!m_world.GetVectorMap().FindOpenSpotNear(anchor + MakePolar(kAnchorSpawnDistance, a), kOpenSpotRadius,
+                                                 kOpenSpotSearch, spot))
         return false;
-    CEntity* marine = slot.RespawnMarine(anchor + MakePolar(1.0f, a), *this);
+    CEntity* marine = slot.RespawnMarine(anchor + MakePolar(1.0f, a), m_world);
     if (!marine)
         return false;
-    AddEntity(marine, true);
+    m_world.AddEntity(marine, true);
     AsMarine(marine)->CommandAssaultTo(spot);
     CAudioEngine::GetInstance().PlaySoundEventAt("MarineRespawn", marine->GetPos());
     slot.respawnCountdown = slot.respawnDelay;
     AsMarine(marine)->RestartIdleNotice();
     const vect2f pos = marine->GetPos();
-    PostNotification(NT_MARINE_RESPAWNED, marine->GetId(), &pos, "");
+    m_world.PostNotification(NT_MARINE_RESPAWNED, marine->GetId(), &pos, "");
     return true;
 }
 
-void CGameWorld::OnReinforcementChopperArrived(const vect2f& pos)
+void CWorldSquad::OnReinforcementChopperArrived(const vect2f& pos)
 {
     m_reinforcementChopper = EHandle<>();
     CRandomGenerator& random = CRandomGenerator::GetInstance();
-    for (SquadSlot& slot : m_squadSlots)
+    for (SquadSlot& slot : m_slots)
     {
         if (GetSquadMarine(slot) || slot.respawnCountdown != 0)
             continue;
         const float a = random.GetRange(0.0f, TWO_PI);
         const float distance = random.GetRange(2.0f, 5.0f);
         vect2f spot;
-        if (!m_vectorMap->FindOpenSpotNear(pos + MakePolar(distance, a), kOpenSpotRadius, kOpenSpotSearch,
-                                           spot))
+        if (!m_world.GetVectorMap().FindOpenSpotNear(pos + MakePolar(distance, a), kOpenSpotRadius,
+                                                     kOpenSpotSearch, spot))
             continue;
-        CEntity* marine = slot.RespawnMarine(spot, *this);
+        CEntity* marine = slot.RespawnMarine(spot, m_world);
         if (!marine)
             continue;
-        AddEntity(marine, true);
+        m_world.AddEntity(marine, true);
         AsMarine(marine)->AddSuperInspiration(kChopperSuperInspirationMs);
         slot.respawnPending = 0;
         CAudioEngine::GetInstance().PlaySoundEventAt("MarineRespawn", marine->GetPos());
         slot.respawnCountdown = slot.respawnDelay;
         const vect2f at = marine->GetPos();
-        PostNotification(NT_MARINE_RESPAWNED, marine->GetId(), &at, "");
+        m_world.PostNotification(NT_MARINE_RESPAWNED, marine->GetId(), &at, "");
     }
-    AddFloatingText(pos, std::to_string(m_lastReinforcementCost) + " AMMO", 0);
+    m_world.AddFloatingText(pos, std::to_string(m_lastReinforcementCost) + " AMMO", 0);
 }
 
-// --- floating texts and chopper strikes ---------------------------------------------------------
+// --- squad slots ---------------------------------------------------------------------------------
 
-void CGameWorld::AddFloatingText(const vect2f& pos, const std::string& text, int kind)
+void CWorldSquad::RefreshSquadSlots()
 {
-    if (IsRepeatFiltered(kind))
+    for (SquadSlot& slot : m_slots)
     {
-        for (const FloatingTextRepeat& repeat : m_floatingTextRepeats)
-            if (repeat.kind == kind && IsDistLess(repeat.pos, pos, repeat.radius))
-                return;
-        FloatingTextRepeat repeat;
-        repeat.kind = kind;
-        repeat.pos = pos;
-        m_floatingTextRepeats.push_back(repeat);
+        CEntity* marine = GetSquadMarine(slot);
+        if (!marine)
+            continue;
+        slot.lastPos = marine->GetPos();
+        slot.weaponType = AsMarine(marine)->GetWeaponType();
+        slot.crateWeapon = AsMarine(marine)->GetHasCrateWeapon();
     }
-    if (m_hud)
-        m_hud->ShowFloatingText(pos, text, FloatingTextColour(kind));
 }
 
-void CGameWorld::ChopperStrike(const vect2f& target)
+void CWorldSquad::CollectSquadWeaponTypes(std::vector<int>& weaponTypes) const
+{
+    for (const SquadSlot& slot : m_slots)
+        weaponTypes.push_back(slot.weaponType);
+}
+
+void CWorldSquad::RevokeWeaponType(int weaponType)
+{
+    for (SquadSlot& slot : m_slots)
+    {
+        if (IMarine* marine = AsMarine(GetSquadMarine(slot)))
+            if (marine->GetWeaponType() == weaponType)
+                marine->SetWeaponType(WT_AUTORIFLE);
+        if (slot.weaponType != weaponType)
+            continue;
+        slot.weaponType = WT_AUTORIFLE;
+        // A crate weapon is refunded too: the player loses a weapon they had.
+        if (const IHumanForces* forces = m_world.GetServices().Find<IHumanForces>())
+            m_counters.RefundBuildPoints(forces->GetWeaponBPCost(weaponType) -
+                                         forces->GetWeaponBPCost(WT_AUTORIFLE));
+    }
+    RefreshSquadSlots();
+}
+
+void CWorldSquad::DamageSquadEvenly(int amount)
+{
+    std::vector<CEntity*> marines;
+    for (const SquadSlot& slot : m_slots)
+        if (CEntity* marine = GetSquadMarine(slot))
+            marines.push_back(marine);
+    if (marines.empty())
+        return;
+    const int share = amount / static_cast<int>(marines.size());
+    for (CEntity* marine : marines)
+        marine->Damage(share, DT_SQUAD_SHARE, 0, vect2f());
+}
+
+void CWorldSquad::RefillAmmoInRadius(const vect2f& centre, float radius)
+{
+    for (const SquadSlot& slot : m_slots)
+    {
+        CEntity* marine = GetSquadMarine(slot);
+        if (!marine || !(marine->DistanceSqTo(centre) < radius * radius))
+            continue;
+        if (m_world.GetVectorMap().RaycastNoHitPoint(centre, marine->GetPos()))
+            continue;
+        AsMarine(marine)->AddAmmoFraction();
+    }
+}
+
+// --- the marine spawn panel ------------------------------------------------------------------------
+
+void CWorldSquad::RefreshMarineSpawnPanel()
+{
+    if (!m_hudLink.GetRoot())
+        return;
+    CUIGroup* panel = m_hudLink.GetRoot()->GetChild("MarineSpawnGroup")->ToCUIGroup();
+    if (!panel)
+        return;
+    const int increment = CConstantManager::GetInstance().GetInt("IncrementMarineCostBP", 1);
+    // Selected buttons show as not available.
+    if (CUIInplaceButton* spawn = panel->GetChild("MarineSpawnButton")->ToCUIInplaceButton())
+        spawn->SetSelected(m_counters.GetBuildPoints() < m_marinePrice);
+    if (CUIInplaceButton* despawn = panel->GetChild("MarineDespawnButton")->ToCUIInplaceButton())
+        despawn->SetSelected(m_marinePrice <= increment || m_slots.size() <= 1);
+    if (CUITextRect* cost = panel->GetChild("SpawnCost")->ToCUITextRect())
+        cost->SetText(std::to_string(m_marinePrice));
+
+    // The panel makes room while the marine tabs reach over its left edge.
+    std::string place = "normal";
+    if (CUIGroup* tabs = m_hudLink.GetRoot()->GetChild("MarineTabGroup")->ToCUIGroup())
+        if (panel->GetBounds().minX < tabs->GetBounds().maxX)
+            place = "shifted";
+    panel->TransitionTo(place, kPanelSlideMs, kPanelEasing, 0, false);
+    if (CUIGroup* tips = m_hudLink.GetRoot()->GetChild("topTipGroup")->ToCUIGroup())
+        tips->TransitionTo(place, 0, kPanelEasing, 0, false);
+}
+
+// --- chopper strikes ---------------------------------------------------------------------------
+
+void CWorldSquad::ChopperStrike(const vect2f& target)
 {
     if (!GetIsUpgradeActive(MU_CHOPPER))
         return;
-    if (m_counters->GetResources() < m_chopperCost)
+    if (m_counters.GetResources() < m_chopperCost)
     {
-        AddFloatingText(m_camera->GetMouseWorldPos(), "LOW AMMO", 0);
-        if (m_hud)
-            m_hud->ShowAmmunitionGain(true);
-        AddNotice("Insufficient Ammo Points", true);
+        m_world.AddFloatingText(m_camera.GetMouseWorldPos(), "LOW AMMO", 0);
+        if (IWorldHud* hud = GetHud())
+            hud->ShowAmmunitionGain(true);
+        m_world.AddNotice("Insufficient Ammo Points", true);
         return;
     }
     const vect2f half = GetMapSize() / 2.0f;
     const float a = CRandomGenerator::GetInstance().GetRange(0.0f, TWO_PI);
     const vect2f entry = half + MakePolar(kChopperEntryFactor * std::max(half.x, half.y), a);
-    IHumanForces* forces = m_services->Find<IHumanForces>();
+    IHumanForces* forces = m_world.GetServices().Find<IHumanForces>();
     CEntity* chopper = forces ? forces->CreateChopper(entry, CO_AIRSTRIKE_MISSILE, target, "") : nullptr;
     if (!chopper)
     {
         CLog::GetInstance().Printf("ChopperStrike: no chopper could be made");
         return;
     }
-    AddEntity(chopper, true);
+    m_world.AddEntity(chopper, true);
     const int price = m_chopperCost;
-    m_counters->ChangeResources(-price);
-    AddFloatingText(m_camera->GetMouseWorldPos(), "-" + std::to_string(price) + " AMMO", 0);
+    m_counters.ChangeResources(-price);
+    m_world.AddFloatingText(m_camera.GetMouseWorldPos(), "-" + std::to_string(price) + " AMMO", 0);
     m_chopperCountdown = kChopperCostPeriodMs;
     m_chopperCost = kChopperStrikeBasePrice;
-    PostNotification(NT_CHOPPER_STRIKE_ORDER, chopper->GetId(), &target, "");
+    m_world.PostNotification(NT_CHOPPER_STRIKE_ORDER, chopper->GetId(), &target, "");
+}
+
+void CWorldSquad::UpdateChopperPrice(int dt)
+{
+    if (!GetIsUpgradeActive(MU_CHOPPER))
+        return;
+    m_chopperCountdown -= dt;
+    if (m_chopperCountdown < 1)
+    {
+        m_chopperCost = std::max(0, m_chopperCost - 1);
+        m_chopperCountdown = kChopperCostPeriodMs;
+    }
 }

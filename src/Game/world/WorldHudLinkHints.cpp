@@ -2,7 +2,7 @@
 // event indicator, highlight frames and guide arrows over HUD elements, edge
 // pointers at entities and lights along a path on the floor.
 
-#include "world/GameWorld.h"
+#include "world/WorldHudLink.h"
 
 #include "engine/ColourManager.h"
 #include "engine/Log.h"
@@ -17,10 +17,9 @@
 #include "world/DialogueManager.h"
 #include "world/Entity.h"
 #include "world/EffectSpawner.h"
+#include "world/EntityWorld.h"
 #include "world/WorldCamera.h"
-#include "world/WorldHud.h"
 #include "world/WorldServices.h"
-#include "world/WorldHudLink.h"
 
 #include <cmath>
 
@@ -75,28 +74,28 @@ T* HudHint(CUIParent* root, const char* kind, const std::string& element, const 
 }
 } // namespace
 
-void CGameWorld::SetUIElementText(const std::string& element, const std::string& text)
+void CWorldHudLink::SetUIElementText(const std::string& element, const std::string& text)
 {
-    if (!m_hudLink->GetRoot())
+    if (!m_root)
         return;
-    if (CUITextRect* textRect = m_hudLink->GetRoot()->GetChild(element)->ToCUITextRect())
+    if (CUITextRect* textRect = m_root->GetChild(element)->ToCUITextRect())
     {
         textRect->SetText(text);
         textRect->SetVisible(!text.empty());
     }
 }
 
-void CGameWorld::SetUIVisibility(const std::string& element, bool visible)
+void CWorldHudLink::SetUIVisibility(const std::string& element, bool visible)
 {
-    if (m_hudLink->GetRoot())
-        m_hudLink->GetRoot()->GetChild(element)->SetScriptHidden(!visible);
+    if (m_root)
+        m_root->GetChild(element)->SetScriptHidden(!visible);
 }
 
-void CGameWorld::SetEventIndicator(const std::string& text)
+void CWorldHudLink::SetEventIndicator(const std::string& text)
 {
-    if (!m_hudLink->GetRoot())
+    if (!m_root)
         return;
-    if (CUIParent* group = dynamic_cast<CUIParent*>(m_hudLink->GetRoot()->GetChild("commandPromptGroup")))
+    if (CUIParent* group = dynamic_cast<CUIParent*>(m_root->GetChild("commandPromptGroup")))
     {
         if (CUITextRect* indicator = group->GetChild("EventIndicator")->ToCUITextRect())
         {
@@ -104,22 +103,22 @@ void CGameWorld::SetEventIndicator(const std::string& text)
             indicator->SetVisible(!text.empty());
         }
     }
-    IDialogueManager* dialogue = m_services->Find<IDialogueManager>();
+    IDialogueManager* dialogue = m_world.GetServices().Find<IDialogueManager>();
     if (!dialogue)
         return;
     bool menuOpen = false;
     for (const char* menu : {"researchMenu", "trainingMenu", "armouryMenu"})
     {
-        const CUIElement* element = m_hudLink->GetRoot()->GetChild(menu);
+        const CUIElement* element = m_root->GetChild(menu);
         menuOpen = menuOpen || (!IsPlaceholder(element) && element->IsVisible());
     }
     dialogue->SetEventIndicator(menuOpen);
 }
 
-bool CGameWorld::FindHighlightTarget(const std::string& element, const std::string& child, rectf& bounds,
-                                     CUIElement*& target) const
+bool CWorldHudLink::FindHighlightTarget(const std::string& element, const std::string& child, rectf& bounds,
+                                        CUIElement*& target) const
 {
-    CUIElement* owner = m_hudLink->GetRoot()->GetChild(element);
+    CUIElement* owner = m_root->GetChild(element);
     if (child.empty())
     {
         bounds = owner->GetBounds();
@@ -137,10 +136,9 @@ bool CGameWorld::FindHighlightTarget(const std::string& element, const std::stri
     return true;
 }
 
-void CGameWorld::SetUIHighlight(const std::string& element, const std::string& child, bool on)
+void CWorldHudLink::SetUIHighlight(const std::string& element, const std::string& child, bool on)
 {
-    CUIImageWobbler* frame =
-        HudHint<CUIImageWobbler>(m_hudLink->GetRoot(), "#UIHilight:", element, child, on);
+    CUIImageWobbler* frame = HudHint<CUIImageWobbler>(m_root, "#UIHilight:", element, child, on);
     if (!frame)
         return;
     frame->SetSprite("UIHilight");
@@ -155,11 +153,10 @@ void CGameWorld::SetUIHighlight(const std::string& element, const std::string& c
     frame->SetTarget(target);
 }
 
-void CGameWorld::SetUIArrowGuide(const std::string& element, const std::string& child, bool on,
-                                 int timeLimitMs)
+void CWorldHudLink::SetUIArrowGuide(const std::string& element, const std::string& child, bool on,
+                                    int timeLimitMs)
 {
-    CUIArrowGuide* arrow =
-        HudHint<CUIArrowGuide>(m_hudLink->GetRoot(), "#UIHilight_Arrow:", element, child, on);
+    CUIArrowGuide* arrow = HudHint<CUIArrowGuide>(m_root, "#UIHilight_Arrow:", element, child, on);
     if (!arrow)
         return;
     if (timeLimitMs > 0)
@@ -172,8 +169,8 @@ void CGameWorld::SetUIArrowGuide(const std::string& element, const std::string& 
     CUIElement* target = nullptr;
     if (!FindHighlightTarget(element, child, bounds, target))
         return;
-    const vect2f centre(static_cast<float>(m_camera->GetScreenWidth()) / 2.0f,
-                        static_cast<float>(m_camera->GetScreenHeight()) / 2.0f);
+    const vect2f centre(static_cast<float>(m_camera.GetScreenWidth()) / 2.0f,
+                        static_cast<float>(m_camera.GetScreenHeight()) / 2.0f);
     const vect2f goal = bounds.GetCentre();
     vect2f direction = goal - centre;
     const float distance = direction.Length();
@@ -185,11 +182,11 @@ void CGameWorld::SetUIArrowGuide(const std::string& element, const std::string& 
     arrow->SetTarget(target);
 }
 
-CEntity* CGameWorld::CreatePathLights(const std::vector<vect2f>& pointsGoalFirst)
+CEntity* CWorldHudLink::CreatePathLights(const std::vector<vect2f>& pointsGoalFirst)
 {
     if (pointsGoalFirst.empty())
         return nullptr;
-    IEffectSpawner* effects = m_services->Find<IEffectSpawner>();
+    IEffectSpawner* effects = m_world.GetServices().Find<IEffectSpawner>();
     if (!effects)
     {
         CLog::GetInstance().Printf("No path lights can be made for a path marker");
@@ -197,12 +194,12 @@ CEntity* CGameWorld::CreatePathLights(const std::vector<vect2f>& pointsGoalFirst
     }
     CEntity* lights = effects->CreatePathLights(pointsGoalFirst, "UIHilight_Arrow", "MarinePathIndicator");
     if (lights)
-        AddEntity(lights, false);
+        m_world.AddEntity(lights, false);
     return lights;
 }
 
-CEntity* CGameWorld::CreatePathMarker(const vect2f& from, const vect2f& to)
+CEntity* CWorldHudLink::CreatePathMarker(const vect2f& from, const vect2f& to)
 {
-    const CPath path = m_vectorMap->FindPathWithRadius(from, to, kPathMarkerClearance);
+    const CPath path = m_world.GetVectorMap().FindPathWithRadius(from, to, kPathMarkerClearance);
     return CreatePathLights(path.m_points);
 }
