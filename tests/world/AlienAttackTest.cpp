@@ -6,6 +6,7 @@
 #include "support/AttackDirectorOf.h"
 #include "support/HeadlessWorld.h"
 #include "world/GameWorld.h"
+#include "world/RoleQueries.h"
 
 #include "support/fakes/FakeCapturePoint.h"
 #include "support/fakes/FakeHumanBuilding.h"
@@ -63,14 +64,14 @@ protected:
     {
         std::set<CEntity*> seen;
         for (int i = 0; i < 200; ++i)
-            seen.insert(world->GetZombieAttackEntity());
+            seen.insert(AttackDirectorOf(*world).GetZombieAttackEntity());
         return seen;
     }
     std::set<CEntity*> Attackers(const vect2f& target, unsigned minimumLevel = 2, bool liveHive = true)
     {
         std::set<CEntity*> seen;
         for (int i = 0; i < 200; ++i)
-            seen.insert(world->GetZombieAttackSpawnEntity(minimumLevel, target, liveHive));
+            seen.insert(AttackDirectorOf(*world).GetZombieAttackSpawnEntity(minimumLevel, target, liveHive));
         return seen;
     }
 
@@ -97,7 +98,7 @@ TEST_F(AlienAttackTest, AnIdleRateIsSharedEvenlyAmongAtMostFiveAttacks)
         aliens->orders.clear();
         aliens->destinations.clear();
         aliens->ClearSpawnAmount();
-        world->UpdateAlienAttacks(kStep);
+        AttackDirectorOf(*world).UpdateAlienAttacks(kStep);
         const size_t pairs = aliens->orders.size();
         ASSERT_GE(pairs, 1u);
         ASSERT_LE(pairs, 5u);
@@ -142,7 +143,7 @@ TEST_F(AlienAttackTest, TheDirectorWaitsWhileTheSpawningPointsUseTheRate)
         idle->amount = 0;
         busy->orders.clear();
         idle->orders.clear();
-        world->UpdateAlienAttacks(kStep);
+        AttackDirectorOf(*world).UpdateAlienAttacks(kStep);
         EXPECT_EQ(!busy->orders.empty() || !idle->orders.empty(), c.acts) << c.name;
     }
 }
@@ -161,7 +162,7 @@ TEST_F(AlienAttackTest, APointTakenOffItsOrderGivesItsRateBackToTheShare)
         aliens->amount = 10;
         aliens->rate = 30.0f;
         aliens->orders.clear();
-        world->UpdateAlienAttacks(kStep);
+        AttackDirectorOf(*world).UpdateAlienAttacks(kStep);
         const size_t pairs = aliens->orders.size();
         ASSERT_GE(pairs, 1u);
         ASSERT_LE(pairs, 2u);
@@ -210,7 +211,7 @@ TEST_F(AlienAttackTest, ASpawnRateOfZeroStopsEveryOrderAndKeepsTheDirectorIdle)
 
 // The director is the aliens' service: a level without one has points that
 // never attack, and the world's questions on its behalf find nothing.
-TEST(AlienAttackWithoutDirector, NoOrdersAndNoTargetsWithoutTheAliensDirector)
+TEST(AlienAttackWithoutDirector, NoOrdersWithoutTheAliensDirector)
 {
     CFakeMutationManager mutations;
     mutations.spawnRateScale = 1.0f;
@@ -224,11 +225,10 @@ TEST(AlienAttackWithoutDirector, NoOrdersAndNoTargetsWithoutTheAliensDirector)
     for (int i = 0; i < 20; ++i)
         world->UpdateSimulation(kStep);
     EXPECT_TRUE(aliens->orders.empty());
-    EXPECT_EQ(world->GetZombieAttackEntity(), nullptr);
-    EXPECT_EQ(world->GetZombieAttackSpawnEntity(2, marines->GetPos(), true), nullptr);
-    vect2f site(1.0f, 2.0f);
-    EXPECT_EQ(world->FindBurrowingHiveSite(site), 0);
-    EXPECT_EQ(site, vect2f(1.0f, 2.0f));
+    EXPECT_TRUE(marines->orders.empty());
+    // Targets, attackers and hive sites are the director's own questions:
+    // without one the world has no answer to give.
+    EXPECT_EQ(world->GetServices().Find<IAttackDirector>(), nullptr);
 }
 
 TEST_F(AlienAttackTest, TheCaptureAlertRunsOutAndGoneEntriesLeaveTheLists)
@@ -237,15 +237,15 @@ TEST_F(AlienAttackTest, TheCaptureAlertRunsOutAndGoneEntriesLeaveTheLists)
     CTestEntity* raid = RaidTarget(vect2f(100.0f, 100.0f));
     AttackDirectorOf(*world).StartCaptureAlert();
     EXPECT_TRUE(AttackDirectorOf(*world).GetIsCaptureAlertActive());
-    world->UpdateAlienAttacks(29990);
+    AttackDirectorOf(*world).UpdateAlienAttacks(29990);
     EXPECT_EQ(AttackDirectorOf(*world).GetCaptureAlertCountdown(), 10);
-    world->UpdateAlienAttacks(kStep);
+    AttackDirectorOf(*world).UpdateAlienAttacks(kStep);
     EXPECT_FALSE(AttackDirectorOf(*world).GetIsCaptureAlertActive());
 
     point->Kill();
     raid->Kill();
     world->UpdateSimulation(kStep); // the dead leave the world
-    world->UpdateAlienAttacks(kStep);
+    AttackDirectorOf(*world).UpdateAlienAttacks(kStep);
     EXPECT_TRUE(world->GetRoles().IsEmpty(ER_CAPTURE_POINT));
     EXPECT_TRUE(world->GetRoles().IsEmpty(ER_RAID_TARGET));
 }
@@ -281,7 +281,7 @@ TEST_F(AlienAttackTest, TheTargetChoiceDrawsForRaidsOnEveryCall)
     Point(vect2f(40.0f, 40.0f), 0);
     CRandomGenerator replay(77u);
     CRandomGenerator::GetInstance().Seed(77u);
-    world->GetZombieAttackEntity();
+    AttackDirectorOf(*world).GetZombieAttackEntity();
     // One draw for the raid chance, one for the choice among the candidates.
     replay.GetBool(0.3f);
     replay.GetRangeInt(0, 0);
@@ -306,43 +306,7 @@ TEST_F(AlienAttackTest, OnlyFrontLinePointsAttack)
     EXPECT_EQ(Attackers(target, 5, false), std::set<CEntity*>{nullptr});
 }
 
-// --- pushback and lockdowns ----------------------------------------------------------------------
-
-TEST_F(AlienAttackTest, PushbackIsRefusedByRuleLockdownCampaignBuffAndGameEnd)
-{
-    struct Case
-    {
-        const char* name;
-        const char* noPushback;
-        bool lockdown;
-        const char* disableLockdown;
-        bool belowRecord;
-        GameState phase;
-        bool allowed;
-    };
-    const Case cases[] = {
-        {"nothing against it", "false", false, "false", false, GS_RUNNING, true},
-        {"rule NoPushback", "true", false, "false", false, GS_RUNNING, false},
-        {"lockdown", "false", true, "false", false, GS_RUNNING, false},
-        {"lockdown disabled by rule", "false", true, "true", false, GS_RUNNING, true},
-        {"below record without the buff", "false", false, "false", true, GS_RUNNING, true},
-        {"game over", "false", false, "false", false, GS_LOST, false},
-    };
-    for (const Case& c : cases)
-    {
-        world->GetLevelRules().SetString("NoPushback", c.noPushback);
-        world->GetLevelRules().SetString("DisableLockdown", c.disableLockdown);
-        if (c.lockdown)
-            world->ActivateLockdown();
-        else
-            world->DeactivateLockdown();
-        SetBelowRecord(c.belowRecord);
-        world->SetGamePhase(c.phase);
-        EXPECT_EQ(world->GetIsPushbackAllowed(), c.allowed) << c.name;
-        world->GetLevelRules().SetString("DisableLockdown", "false");
-        world->DeactivateLockdown();
-    }
-}
+// --- pushback ------------------------------------------------------------------------------------------
 
 class LockdownBuffTest : public AlienAttackTest
 {
@@ -360,67 +324,35 @@ TEST_F(LockdownBuffTest, MarinesBelowTheirRecordKeepTheirPoints)
     EXPECT_EQ(Targets(), (std::set<CEntity*>{nullptr, raid}));
 }
 
-TEST(LockdownBuffSpelling, OnlyAnExactYesBuysTheBuff)
-{
-    for (const char* value : {"yes", "Yes ", "YES", ""})
-    {
-        CFakeMutationManager mutations;
-        mutations.maxPointsHeld = 1; // below the record
-        auto world =
-            MakeHeadlessWorld(200.0f, 200.0f, nullptr, Params({{"CampaignBuff:BUFF_LOCKDOWN", value}}),
-                              Attach<IMutationManager>(&mutations));
-        world->SetGamePhase(GS_RUNNING);
-        EXPECT_TRUE(world->GetIsPushbackAllowed()) << '"' << value << '"';
-    }
-}
-
-TEST_F(AlienAttackTest, ALockdownSoundsOnlyWhenItChanges)
-{
-    std::vector<std::string> played;
-    CAudioEngine::GetInstance().SetPlayObserver([&](const std::string& name) { played.push_back(name); });
-    world->ActivateLockdown();
-    world->ActivateLockdown();
-    EXPECT_TRUE(world->GetIsLockdownActive());
-    // It does not wear off by itself.
-    for (int i = 0; i < 10; ++i)
-        world->UpdateAlienAttacks(10000);
-    EXPECT_TRUE(world->GetIsLockdownActive());
-    world->DeactivateLockdown();
-    world->DeactivateLockdown();
-    CAudioEngine::GetInstance().SetPlayObserver(nullptr);
-    EXPECT_EQ(played, (std::vector<std::string>{"LockdownActivated", "LockdownDeactivated"}));
-    EXPECT_FALSE(world->GetIsLockdownActive());
-}
-
 // --- point queries ------------------------------------------------------------------------------------
 
 TEST_F(AlienAttackTest, PointQueriesFindTheNearestOfEachSide)
 {
     const vect2f from(100.0f, 100.0f);
-    EXPECT_EQ(world->GetDistanceToNearestCapturePoint(from), std::numeric_limits<float>::infinity());
-    EXPECT_EQ(world->GetNearestMarinePoint(from), nullptr);
-    EXPECT_EQ(world->GetMarinePointByProgress(from), nullptr);
+    EXPECT_EQ(GetDistanceToNearestCapturePoint(world->GetRoles(), from), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(GetNearestMarinePoint(world->GetRoles(), from), nullptr);
+    EXPECT_EQ(GetMarinePointByProgress(world->GetRoles(), from), nullptr);
 
     CFakeCapturePoint* nearMarines = Point(vect2f(100.0f, 130.0f), 0);
     CFakeCapturePoint* farMarines = Point(vect2f(100.0f, 50.0f), 0);
     CFakeCapturePoint* twinMarines = Point(vect2f(130.0f, 100.0f), 0); // as near: the first stays
     CFakeCapturePoint* nearAliens = Point(vect2f(110.0f, 100.0f), 3);
     Point(vect2f(160.0f, 100.0f), 1);
-    EXPECT_NEAR(world->GetDistanceToNearestCapturePoint(from), 10.0f, 0.02f);
-    EXPECT_EQ(world->GetNearestMarinePoint(from), nearMarines);
-    EXPECT_EQ(world->GetNearestAlienPoint(from), nearAliens);
+    EXPECT_NEAR(GetDistanceToNearestCapturePoint(world->GetRoles(), from), 10.0f, 0.02f);
+    EXPECT_EQ(GetNearestMarinePoint(world->GetRoles(), from), nearMarines);
+    EXPECT_EQ(GetNearestAlienPoint(world->GetRoles(), from), nearAliens);
 
     // The point closest to falling comes first, whatever its distance; equal
     // progress goes to the nearer.
     nearMarines->progress = 0.5f;
     twinMarines->progress = 0.5f;
     farMarines->progress = 0.25f;
-    EXPECT_EQ(world->GetMarinePointByProgress(from), farMarines);
+    EXPECT_EQ(GetMarinePointByProgress(world->GetRoles(), from), farMarines);
     farMarines->progress = 0.5f;
-    EXPECT_EQ(world->GetMarinePointByProgress(vect2f(125.0f, 100.0f)), twinMarines);
+    EXPECT_EQ(GetMarinePointByProgress(world->GetRoles(), vect2f(125.0f, 100.0f)), twinMarines);
 
     nearMarines->Kill();
-    EXPECT_EQ(world->GetNearestMarinePoint(from), twinMarines) << "a dead point is no longer held";
+    EXPECT_EQ(GetNearestMarinePoint(world->GetRoles(), from), twinMarines) << "a dead point is no longer held";
 }
 
 TEST_F(AlienAttackTest, TheNearestRespawnSourceIsFriendlyAndReady)
@@ -435,15 +367,15 @@ TEST_F(AlienAttackTest, TheNearestRespawnSourceIsFriendlyAndReady)
         world->RegisterRespawnSource(entity);
         return entity;
     };
-    EXPECT_EQ(world->GetNearestRespawnSource(from), nullptr);
+    EXPECT_EQ(GetNearestRespawnSource(world->GetRoles(), from), nullptr);
     source(vect2f(101.0f, 100.0f), TEAM_RED);
     CFakeHumanBuilding* far = source(vect2f(150.0f, 100.0f), TEAM_BLUE);
     CFakeHumanBuilding* near = source(vect2f(110.0f, 100.0f), TEAM_BLUE);
-    EXPECT_EQ(world->GetNearestRespawnSource(from), near);
+    EXPECT_EQ(GetNearestRespawnSource(world->GetRoles(), from), near);
     near->Kill();
-    EXPECT_EQ(world->GetNearestRespawnSource(from), far);
+    EXPECT_EQ(GetNearestRespawnSource(world->GetRoles(), from), far);
     far->status = CFakeHumanBuilding::CONSTRUCTING; // an unfinished building serves no one
-    EXPECT_EQ(world->GetNearestRespawnSource(from), nullptr);
+    EXPECT_EQ(GetNearestRespawnSource(world->GetRoles(), from), nullptr);
 }
 
 // --- the burrowing hive's site --------------------------------------------------------------------
@@ -456,7 +388,7 @@ TEST_F(AlienAttackTest, ABurrowingHiveKeepsItsDistanceFromTheMarines)
     {
         CRandomGenerator::GetInstance().Seed(seed);
         vect2f site(-1.0f, -1.0f);
-        world->FindBurrowingHiveSite(site);
+        AttackDirectorOf(*world).FindBurrowingHiveSite(site);
         ASSERT_NE(site, vect2f(100.0f, 100.0f)) << "open floor all round: some site qualifies";
         EXPECT_FALSE(world->GetVectorMap().CircleHitsWall(site, 5.0f)) << seed;
         for (const CFakeCapturePoint* point : {a, b})
@@ -479,13 +411,13 @@ TEST_F(AlienAttackTest, ABurrowingHiveWithNowhereToGoStaysAtTheCentroid)
     Point(vect2f(100.0f, 100.0f), 0);
     Point(vect2f(100.0f, 60.0f), 0);
     vect2f site;
-    world->FindBurrowingHiveSite(site);
+    AttackDirectorOf(*world).FindBurrowingHiveSite(site);
     EXPECT_EQ(site, vect2f(100.0f, 80.0f));
 
     // Neither marine points nor raid targets: the origin.
     auto empty = MakeHeadlessWorld(200.0f, 200.0f);
     site = vect2f(5.0f, 5.0f);
-    empty->FindBurrowingHiveSite(site);
+    AttackDirectorOf(*empty).FindBurrowingHiveSite(site);
     EXPECT_EQ(site, vect2f());
 }
 
@@ -493,7 +425,7 @@ TEST_F(AlienAttackTest, WithoutPointsTheHiveMeasuresFromTheRaidTargets)
 {
     CTestEntity* raid = RaidTarget(vect2f(100.0f, 100.0f));
     vect2f site;
-    world->FindBurrowingHiveSite(site);
+    AttackDirectorOf(*world).FindBurrowingHiveSite(site);
     ASSERT_NE(site, raid->GetPos());
     const CPath path = world->GetVectorMap().FindPath(site, raid->GetPos());
     ASSERT_FALSE(path.IsEmpty());

@@ -4,6 +4,7 @@
 #include "support/fakes/FakeHumanBuilding.h"
 #include "support/fakes/FakeTeleBeacon.h"
 #include "world/GameWorld.h"
+#include "world/RoleQueries.h"
 #include "world/RoleIndex.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST_F(RoleIndexTest, BunkersAndBeaconsServeOnlyWhenTheyCan)
     for (CEntity* entity :
          {static_cast<CEntity*>(unfinished), static_cast<CEntity*>(enemy), static_cast<CEntity*>(bunker)})
         roles.Register(ER_BUNKER, entity);
-    EXPECT_EQ(world->FindNearestBunker(from), bunker);
+    EXPECT_EQ(FindNearestBunker(world->GetRoles(), from), bunker);
 
     auto* busy = Add<CFakeTeleBeacon>(vect2f(103, 100));
     busy->ready = false;
@@ -98,8 +99,8 @@ TEST_F(RoleIndexTest, BunkersAndBeaconsServeOnlyWhenTheyCan)
     for (CEntity* entity :
          {static_cast<CEntity*>(busy), static_cast<CEntity*>(ruined), static_cast<CEntity*>(ready)})
         roles.Register(ER_TELE_BEACON, entity);
-    EXPECT_EQ(world->FindNearestTeleBeacon(from, false), busy);
-    EXPECT_EQ(world->FindNearestTeleBeacon(from, true), ready);
+    EXPECT_EQ(FindNearestTeleBeacon(world->GetRoles(), from, false), busy);
+    EXPECT_EQ(FindNearestTeleBeacon(world->GetRoles(), from, true), ready);
 }
 
 TEST_F(RoleIndexTest, AHealBotSourceTakesOnlyItsOwnBotsAlong)

@@ -9,6 +9,7 @@
 #include "world/HumanForces.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/MutationManager.h"
+#include "world/RoleQueries.h"
 #include "ui/WorldBuildMenu.h"
 #include "world/WorldServices.h"
 #include "world/WorldHudLink.h"
@@ -65,7 +66,7 @@ bool CCampaignBuffs::IsUpgradeActive(int upgrade) const
 
 void CCampaignBuffs::ApplyCampaignBuffs()
 {
-    CEntity* point = m_world.GetNearestMarinePoint(vect2f());
+    CEntity* point = GetNearestMarinePoint(m_world.GetRoles(), vect2f());
     if (!point)
         return;
     if (IsBought("CampaignBuff:BUFF_START_TURRET"))

@@ -26,6 +26,7 @@
 #include "world/ReplayReader.h"
 #include "world/ReplayWriter.h"
 #include "world/RoleIndex.h"
+#include "world/RoleQueries.h"
 #include "world/StatManager.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
@@ -90,11 +91,11 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     CWorldSquad::Hooks squadHooks;
     squadHooks.hud = [this] { return m_hud; };
     squadHooks.isBuffOn = [this](const char* buff) { return IsBuffOn(buff); };
-    squadHooks.nearestBunker = [this](const vect2f& p) { return FindNearestBunker(p); };
-    squadHooks.nearestRespawnSource = [this](const vect2f& p) { return GetNearestRespawnSource(p); };
-    squadHooks.marinePointByProgress = [this](const vect2f& p) { return GetMarinePointByProgress(p); };
+    squadHooks.nearestBunker = [this](const vect2f& p) { return FindNearestBunker(*m_roles, p); };
+    squadHooks.nearestRespawnSource = [this](const vect2f& p) { return GetNearestRespawnSource(*m_roles, p); };
+    squadHooks.marinePointByProgress = [this](const vect2f& p) { return GetMarinePointByProgress(*m_roles, p); };
     squadHooks.nearestTeleBeacon = [this](const vect2f& p, bool readyOnly)
-    { return FindNearestTeleBeacon(p, readyOnly); };
+    { return FindNearestTeleBeacon(*m_roles, p, readyOnly); };
     m_squad = std::make_unique<CWorldSquad>(*this, *m_counters, *m_hudLink, *m_camera, std::move(squadHooks));
     m_gameHud = std::make_unique<CGameHud>(*this, *m_playerInput);
     SetInputHandler(m_playerInput.get());

@@ -13,6 +13,7 @@
 #include "world/EntityWorld.h"
 #include "world/FloatingTextRepeat.h"
 #include "world/InputMode.h"
+#include "world/MissionHost.h"
 #include "world/NotificationSubscriber.h"
 #include "script/NotificationType.h"
 #include "world/PointerHandle.h"
@@ -61,16 +62,6 @@ class CMissionRecord;
 class LevelScriptManager;
 class LevelSkinManager;
 
-// Where the level stands: before "MapGenScript" succeeded, being played, won
-// or lost.
-enum GameState
-{
-    GS_NOT_STARTED = 0,
-    GS_RUNNING = 1,
-    GS_WON = 2,
-    GS_LOST = 3,
-};
-
 // The game state that runs a level (game-state kind 3): it owns every entity
 // of the level, the level's geometry and managers, the camera and the AP and
 // BP counters, and steps and draws the level.
@@ -115,7 +106,8 @@ class CGameWorld : public CGameState,
                    public CUIProxy,
                    public CNotificationSubscriber,
                    public ILevelScriptHost,
-                   public IEntityWorld
+                   public IEntityWorld,
+                   public IMissionHost
 {
 public:
     // Where the world's grid cells are this many units wide.
@@ -308,7 +300,7 @@ public:
     // --- level state -------------------------------------------------------------------------------
     int GetGameTime() const override { return m_gameTime; }
     // 0 before the start, 1 playing, 2 won, 3 lost.
-    GameState GetGamePhase() const { return m_gamePhase; }
+    GameState GetGamePhase() const override { return m_gamePhase; }
     bool GetIsGameOver() const override { return m_gamePhase != GS_RUNNING; }
     std::string GetLevelFile() const { return m_levelFile; }
     // The launch parameter's value; empty when missing.
@@ -345,7 +337,7 @@ public:
     // Hands the message to the state below the world on the stack (the
     // state that opened it, also while the world is being taken apart);
     // nothing without a host or while the whole stack goes away.
-    void SendMessageUp(const CParamMap& message);
+    void SendMessageUp(const CParamMap& message) override;
 
     // Statistics, research and mutations by their script names. Unknown
     // names do nothing (statistics read 0).
@@ -393,7 +385,7 @@ public:
     // statistic reads 0.
     void ChangeStat(int statistic, float delta) override;
     float GetStat(int statistic) const override;
-    void SetStat(int statistic, float value);
+    void SetStat(int statistic, float value) override;
     // The marine upgrade manager's answer; false without one.
     bool GetIsUpgradeActive(int upgrade) const;
 
@@ -505,7 +497,7 @@ public:
     // The simulation's last per-level managers: the level script, then each
     // additional script; one that asked to end is dropped instead.
     void UpdateLevelScripts(int dt);
-    LevelScriptManager& GetLevelScriptManager() { return *m_levelScript; }
+    LevelScriptManager& GetLevelScriptManager() override { return *m_levelScript; }
     std::vector<std::shared_ptr<LevelScriptManager>>& GetAdditionalScripts() { return m_additionalScripts; }
     LevelSkinManager& GetLevelSkinManager() { return *m_skinScript; }
     CControlGroups& GetControlGroups() { return *m_controlGroups; }
@@ -515,11 +507,17 @@ public:
     // Sends one mission event (MissionEventType) with this run's details to
     // the event reporter; nothing without one.
     void ReportMissionEvent(int type);
+    // "Campaign", "Debug" and "Custom", those that apply, comma-separated.
+    std::string GetReportFlags() const;
+    // The mission's view of the world (IMissionHost).
+    IEntityWorld& GetEntityWorld() override { return *this; }
+    const CParamMap& GetLaunchParams() const override { return GetParams(); }
+    void RecordOutcome(bool won) override;
 
     // --- the player's orders and the HUD (GameWorldInput*.cpp, GameHud*.cpp) -----------------
     // The world's side of the HUD (WorldHudLink.h): its root, pointer pane,
     // feedback, announcements, menus and menu lock.
-    CWorldHudLink& GetHudLink() { return *m_hudLink; }
+    CWorldHudLink& GetHudLink() override { return *m_hudLink; }
     const CWorldHudLink& GetHudLink() const { return *m_hudLink; }
     // The HUD root the draw shows and the input looks widgets up in; may be
     // null (the link's, under the name the other subsystems use).
@@ -632,21 +630,15 @@ private:
     std::unique_ptr<CEntityArranger> m_entityArranger;
 
     // --- mission rules on the world's side -------------------------------------------------
-    // GameWorldPointQueries.cpp (lockdowns, pushback and the point queries)
-    // and GameWorldSquadSlots.cpp (squad services, the marine spawn panel,
+    // GameWorldSquadSlots.cpp (squad services, the marine spawn panel,
     // building sites and the build-point shortage). The attack director is
     // the aliens' (IAttackDirector), the campaign buffs and purchase buttons
-    // the human side's (ICampaignBuffs), both services.
+    // the human side's (ICampaignBuffs), the end of the mission, the lockdown
+    // and pushback the mission's (IMissionEnd), all services; the point
+    // queries are RoleQueries.h's.
 public:
-    static constexpr int kLockdownDurationMs = 60000;
-
-    // The attack director's (IAttackDirector), under the names the step, the
-    // spawner effects and the burrowing hives call them on the world; without
-    // a director nothing attacks and nothing is found.
-    void UpdateAlienAttacks(int dt);
-    CEntity* GetZombieAttackEntity();
-    CEntity* GetZombieAttackSpawnEntity(unsigned minimumLevel, const vect2f& target, bool requireLiveHive);
-    int FindBurrowingHiveSite(vect2f& position);
+    // The mission's (IMissionEnd), under the name the capture points call it
+    // by; without the mission's rules no point is taken back.
     bool GetIsPushbackAllowed() const override;
     // A new maximum spawn rate; every running spawn order stops, so the
     // director hands out new ones at the new rate.
@@ -654,27 +646,6 @@ public:
     // The rate the director aims at this step (maximum x the mutations'
     // factor while scaling is on).
     float GetEffectiveSpawnRate() const override { return m_alienSpawnRate; }
-    bool GetIsLockdownActive() const;
-    // Each plays its sound only when it changes the lockdown.
-    void ActivateLockdown();
-    void DeactivateLockdown();
-    // +infinity without capture points.
-    float GetDistanceToNearestCapturePoint(const vect2f& position) const;
-    // The capture points (ICapturePoint) nearest to the position among the
-    // marines' (alive) or the aliens'; null when none.
-    CEntity* GetNearestMarinePoint(const vect2f& position) const;
-    CEntity* GetNearestAlienPoint(const vect2f& position) const;
-    // The marines' point closest to being lost (smallest capture progress),
-    // ties to the nearer one: where returning marines and dropped crates go.
-    CEntity* GetMarinePointByProgress(const vect2f& position) const;
-    // The nearest friendly respawn source that can serve now (a building
-    // only when complete).
-    CEntity* GetNearestRespawnSource(const vect2f& position) const;
-    // The nearest complete bunker of the player's team.
-    CEntity* FindNearestBunker(const vect2f& position) const;
-    // The nearest operational teleport beacon of the player's team; with
-    // readyOnly only one that can send a marine now.
-    CEntity* FindNearestTeleBeacon(const vect2f& position, bool readyOnly) const;
 
     // The campaign buffs' (ICampaignBuffs): the available purchase buttons
     // and menu toggles rebuilt from the marine upgrades; nothing without them.
@@ -689,35 +660,18 @@ public:
     // (blocker receives the first such building, else null).
     bool GetIsBuildSiteFree(const vect2f& position, float radius, CEntity** blocker);
 
-private:
-    bool GetLevelRule(const char* name) const;
-
-    int m_lockdown = 0;
-
     // --- mission end, feedback and small services -------------------------------------------
-    // GameWorldMissionEnd.cpp (the end of a level, its reports and result
-    // message, capture-point changes), GameWorldFeedback.cpp (HUD notices,
+    // GameWorldFeedback.cpp (HUD notices,
     // feedback waves, the pointer's drag state),
     // GameWorldCommandHelpers.cpp (grenade targets and safety, the selection
     // index) and GameWorldStatsOverlay.cpp.
 public:
-    // Ends the level once: bus, announcement, sound, music, phase, reports and
-    // the result message. Later calls, either outcome, change nothing.
+    // The mission's end (IMissionEnd), under the names level scripts,
+    // triggers and capture points call it by. Without the mission's rules a
+    // level still ends (phase and reports, unannounced and with no result
+    // message), and point changes are not tracked.
     void GameOver(bool won);
-    // "Campaign", "Debug" and "Custom", those that apply, comma-separated.
-    std::string GetReportFlags() const;
-    // The outcome for the state that opened the level, sent to the state
-    // below the world on the stack (nothing when there is none).
-    void SendResultMessage();
-    CParamMap BuildResultMessage();
-    // The level script's "GetLevelProgress", else the share of the level's
-    // points held at the best moment plus a small kill bonus; 0 when the
-    // level has no live capture point.
-    float ComputeProgressFraction();
-    // The capture point tells the world who holds it now (its IsLocked).
     void OnCapturePointChanged(CEntity* point, bool heldByMarines);
-    // Posts NT_ALL_POINTS_CAPTURED or NT_ALL_POINTS_LOST with the entity's id
-    // and position when one side holds every live point.
     void CheckAllPoints(CEntity* entity);
 
     // The enemies a grenade aimed at the centre hits, appended in grid order.

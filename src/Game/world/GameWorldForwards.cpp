@@ -4,11 +4,13 @@
 
 #include "world/GameWorld.h"
 
+#include "world/MissionEnd.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
 #include "world/WorldHudLink.h"
 #include "world/WorldReplay.h"
+#include "world/WorldServices.h"
 #include "world/WorldSquad.h"
 
 // --- the camera ------------------------------------------------------------------------------
@@ -192,4 +194,34 @@ void CGameWorld::DamageSquadEvenly(int amount)
 void CGameWorld::RefillAmmoInRadius(const vect2f& centre, float radius)
 {
     m_squad->RefillAmmoInRadius(centre, radius);
+}
+
+// --- the mission's end (IMissionEnd) ------------------------------------------------------------
+
+IMissionHost& GetMissionHost(CGameWorld& world)
+{
+    return world;
+}
+
+void CGameWorld::GameOver(bool won)
+{
+    if (IMissionEnd* end = m_services->Find<IMissionEnd>())
+        end->GameOver(won);
+    else if (!GetIsGameOver())
+        RecordOutcome(won);
+}
+void CGameWorld::OnCapturePointChanged(CEntity* point, bool heldByMarines)
+{
+    if (IMissionEnd* end = m_services->Find<IMissionEnd>())
+        end->OnCapturePointChanged(point, heldByMarines);
+}
+void CGameWorld::CheckAllPoints(CEntity* entity)
+{
+    if (IMissionEnd* end = m_services->Find<IMissionEnd>())
+        end->CheckAllPoints(entity);
+}
+bool CGameWorld::GetIsPushbackAllowed() const
+{
+    const IMissionEnd* end = m_services->Find<IMissionEnd>();
+    return end && end->GetIsPushbackAllowed();
 }

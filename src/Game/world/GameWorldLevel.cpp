@@ -238,7 +238,6 @@ void CGameWorld::ResetLevelState()
     m_maxHiveLevel = kStartMaxHiveLevel;
     m_counters->Reset();
     m_startingTeamSizeBase = kStartTeamSize;
-    m_lockdown = 0;
     // Numbering carries on: a handle kept from before finds nothing.
     m_handleTable.Clear();
 }

@@ -8,10 +8,12 @@
 #include "engine/GameStateStack.h"
 #include "engine/Log.h"
 #include "script/NotificationNames.h"
+#include "world/CapturePoint.h"
 #include "world/Entity.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/MutationManager.h"
 #include "world/NotificationCenter.h"
+#include "world/RoleIndex.h"
 #include "world/StatManager.h"
 #include "world/StatNames.h"
 #include "world/WorldCounters.h"
@@ -44,6 +46,14 @@ private:
     bool m_wasMuted;
 };
 } // namespace
+
+void CGameWorld::SetSpawnRate(float rate)
+{
+    m_maxSpawnRate = rate;
+    for (CEntity* entity : m_roles->GetEntities(ER_CAPTURE_POINT))
+        if (ICapturePoint* point = AsCapturePoint(entity))
+            point->ClearSpawnAmount();
+}
 
 void CGameWorld::SetLevelParam(const std::string& name, const std::string& value)
 {

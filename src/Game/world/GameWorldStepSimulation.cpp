@@ -3,6 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "engine/MathUtil.h"
 #include "map/VectorMap.h"
+#include "world/AttackDirector.h"
 #include "world/DebugPositionTrace.h"
 #include "world/Entity.h"
 #include "world/EntityConstants.h"
@@ -51,7 +52,8 @@ void CGameWorld::UpdateSimulation(int dt)
     m_squad->UpdateChopperPrice(dt);
 
     if (m_gamePhase != GS_WON)
-        UpdateAlienAttacks(dt);
+        if (IAttackDirector* director = m_services->Find<IAttackDirector>())
+            director->UpdateAlienAttacks(dt);
 
     m_workers->Run(dt);
     // Updates may add entities (to the pending list) but never grow this one.

@@ -1,6 +1,9 @@
 #include "world/GameWorld.h"
 
+#include "engine/GameStateHost.h"
+#include "engine/GameStateStack.h"
 #include "engine/KeyBindings.h"
+#include "engine/Log.h"
 #include "engine/Mutex.h"
 #include "engine/Thread.h"
 #include "map/VectorMap.h"
@@ -16,6 +19,7 @@
 #include "world/EntityArranger.h"
 #include "world/LuaEventSubscriber.h"
 #include "online/MissionEventReporter.h"
+#include "world/MissionEnd.h"
 #include "world/MissionRecord.h"
 #include "world/MutationManager.h"
 #include "world/NotificationCenter.h"
@@ -61,7 +65,65 @@ void CGameWorld::ReportLeavingMission()
     if (m_startReportCountdown > 0)
         ReportMissionEvent(MET_START);
     ReportMissionEvent(MET_END);
-    SendResultMessage();
+    if (IMissionEnd* end = m_services->Find<IMissionEnd>())
+        end->SendResultMessage();
+}
+
+void CGameWorld::RecordOutcome(bool won)
+{
+    m_gamePhase = won ? GS_WON : GS_LOST;
+    if (m_startReportCountdown != 0)
+    {
+        ReportMissionEvent(MET_START);
+        m_startReportCountdown = 0;
+    }
+    ReportMissionEvent(won ? MET_WON : MET_LOST);
+}
+
+std::string CGameWorld::GetReportFlags() const
+{
+    std::string flags;
+    const auto add = [&flags](const char* flag)
+    {
+        if (!flags.empty())
+            flags += ",";
+        flags += flag;
+    };
+    if (GetParams().HasParam("MissionName"))
+        add("Campaign");
+    if (GetHost() && IsDebug())
+        add("Debug");
+    if (GetParams().HasParam("Custom"))
+        add("Custom");
+    return flags;
+}
+
+void CGameWorld::SendMessageUp(const CParamMap& message)
+{
+    IGameStateHost* host = GetHost();
+    if (!host)
+    {
+        CLog::GetInstance().Printf("SendMessageUp: the world has no state below it to send to");
+        return;
+    }
+    // The state below the world itself, not below whatever is current: the
+    // world also sends while it is being taken apart. Off the stack already
+    // (popped, waiting to be deleted), the state that opened it is the top.
+    CGameStateStack& stack = host->GetStateStack();
+    // The whole stack going away (the game quits): nobody is left to tell.
+    if (stack.IsDeletingAllStates())
+        return;
+    int below = stack.GetStateCount() - 1;
+    for (int i = 0; i < stack.GetStateCount(); ++i)
+    {
+        if (stack.GetState(i) == this)
+        {
+            below = i - 1;
+            break;
+        }
+    }
+    if (CGameState* state = stack.GetState(below))
+        state->OnMessage(message);
 }
 
 void CGameWorld::ReportMissionEvent(int type)

@@ -7,6 +7,7 @@
 #include "world/HumanForces.h"
 #include "world/MarineUpgradeManager.h"
 #include "online/MissionEventReporter.h"
+#include "world/MissionEnd.h"
 #include "world/MissionRules.h"
 #include "world/MutationManager.h"
 #include "world/ObjectiveManager.h"

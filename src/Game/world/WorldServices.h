@@ -9,6 +9,7 @@ class IDialogueManager;
 class IEffectSpawner;
 class IHumanForces;
 class IMarineUpgradeManager;
+class IMissionEnd;
 class IMissionEventReporter;
 class IMissionRules;
 class IMutationManager;
@@ -72,6 +73,6 @@ private:
     std::tuple<Slot<IMissionEventReporter>, Slot<IEffectSpawner>, Slot<IStatManager>, Slot<IMutationManager>,
                Slot<IMarineUpgradeManager>, Slot<IHumanForces>, Slot<IObjectiveManager>,
                Slot<ITriggerManager>, Slot<IDialogueManager>, Slot<IMissionRules>, Slot<ICampaignBuffs>,
-               Slot<IAttackDirector>>
+               Slot<IAttackDirector>, Slot<IMissionEnd>>
         m_slots;
 };

@@ -5,6 +5,7 @@
 #include "support/AliasScope.h"
 #include "support/AttackDirectorOf.h"
 #include "support/HeadlessWorld.h"
+#include "support/MissionEndOf.h"
 #include "support/TempDir.h"
 #include "online/Profile.h"
 #include "online/ProfileTestSupport.h"
@@ -19,10 +20,10 @@
 #include "world/StatManager.h"
 #include "world/WorldHudLink.h"
 
-#include "HudFeedbackFakes.h"
-#include "MissionFakes.h"
-#include "StepFakes.h"
-#include "WorldTestSupport.h"
+#include "world/HudFeedbackFakes.h"
+#include "world/MissionFakes.h"
+#include "world/StepFakes.h"
+#include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -223,7 +224,7 @@ TEST_F(MissionEndTest, TheResultMessageCarriesProgressAndReward)
         m_mutations.pointsHeld = c.pointsHeld;
         m_mutations.maxPointsHeld = c.maxPointsHeld;
 
-        const CParamMap message = m_world->BuildResultMessage();
+        const CParamMap message = MissionEndOf(*m_world).BuildResultMessage();
         const float progress = std::stof(message.GetParam("ProgressFraction"));
         EXPECT_FALSE(std::isnan(progress));
         EXPECT_NEAR(progress, c.progress, 1e-6f);
@@ -252,7 +253,7 @@ TEST_F(MissionEndTest, KillsBeyondThePointsTakenAddABonus)
     {
         m_stats.values.clear();
         m_stats.values[c.statistic] = c.kills;
-        const float progress = m_world->ComputeProgressFraction();
+        const float progress = MissionEndOf(*m_world).ComputeProgressFraction();
         EXPECT_GE(progress, static_cast<float>((1.0 + 0.9 * c.cap) / 2.0) - 1e-3f) << c.statistic;
         EXPECT_LE(progress, static_cast<float>((1.0 + c.cap) / 2.0) + 1e-3f) << c.statistic;
     }

@@ -1,0 +1,47 @@
+#pragma once
+
+class CGameWorld;
+class CParamMap;
+class CWorldHudLink;
+class IEntityWorld;
+class LevelScriptManager;
+
+// Where the level stands: before "MapGenScript" succeeded, being played, won
+// or lost.
+enum GameState
+{
+    GS_NOT_STARTED = 0,
+    GS_RUNNING = 1,
+    GS_WON = 2,
+    GS_LOST = 3,
+};
+
+// What the mission's end needs of the world beyond what its entities see:
+// the launch parameters, the level script, the HUD's announcements, the
+// statistics it sets, the state below the world, and the world's own side of
+// an outcome. CGameWorld implements it under the same names. Main thread.
+class IMissionHost
+{
+public:
+    virtual IEntityWorld& GetEntityWorld() = 0;
+    // The parameters the level was launched with ("MissionName",
+    // "Leaderboard", "CampaignBuff:..."); scripts may change them.
+    virtual const CParamMap& GetLaunchParams() const = 0;
+    virtual LevelScriptManager& GetLevelScriptManager() = 0;
+    virtual CWorldHudLink& GetHudLink() = 0;
+    virtual GameState GetGamePhase() const = 0;
+    // Without a statistics manager nothing is recorded.
+    virtual void SetStat(int statistic, float value) = 0;
+    // To the state below the world on the stack; logged when there is none.
+    virtual void SendMessageUp(const CParamMap& message) = 0;
+    // The world's side of the end: the phase becomes won or lost, the start
+    // report goes out first if it is still due, then the outcome's report.
+    virtual void RecordOutcome(bool won) = 0;
+
+protected:
+    ~IMissionHost() = default;
+};
+
+// The world as the mission's host, for the mission's service maker, which
+// knows the world only by name.
+IMissionHost& GetMissionHost(CGameWorld& world);
