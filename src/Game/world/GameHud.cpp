@@ -9,8 +9,8 @@
 #include "ui/UIGroup.h"
 #include "ui/UIImageWave.h"
 #include "ui/UITextRect.h"
-#include "world/GameWorld.h"
 #include "world/GameWorldInput.h"
+#include "world/WorldCamera.h"
 #include "world/WorldHudLink.h"
 #include "ui/PointerPane.h"
 
@@ -21,8 +21,8 @@ namespace
 const char* const kFloatingTextFont = "Notices";
 } // namespace
 
-CGameHud::CGameHud(CGameWorld& world, CGameWorldInput& input)
-    : m_world(world), m_input(input), m_root(std::make_unique<CUIParent>(&world))
+CGameHud::CGameHud(WorldParts parts, CGameWorldInput& input)
+    : m_parts(std::move(parts)), m_input(input), m_root(std::make_unique<CUIParent>(m_parts.proxy))
 {
 }
 
@@ -30,10 +30,10 @@ CGameHud::~CGameHud()
 {
     // The world must not draw, or hand out pointer handles into, a tree that
     // is about to go.
-    if (m_world.GetHudRoot() == m_root.get())
+    if (m_parts.hudLink.GetRoot() == m_root.get())
     {
-        m_world.GetHudLink().SetRoot(nullptr);
-        m_world.GetHudLink().SetPointerPane(nullptr);
+        m_parts.hudLink.SetRoot(nullptr);
+        m_parts.hudLink.SetPointerPane(nullptr);
     }
 }
 
@@ -136,9 +136,9 @@ void CGameHud::ShowFloatingText(const vect2f& pos, const std::string& text, cons
 {
     if (!m_built)
         return;
-    const CGameWorld& world = m_world;
+    const CWorldCamera& camera = m_parts.camera;
     auto* floating = new CUIFloatingText(
-        m_root.get(), [&world](const vect2f& point) { return world.WorldToScreen(point); }, pos,
+        m_root.get(), [&camera](const vect2f& point) { return camera.WorldToScreen(point); }, pos,
         kFloatingTextFont, text);
     floating->SetColour(CColourManager::GetInstance().GetColour(colourName));
     m_root->AddChild(floating, std::string());
@@ -146,5 +146,5 @@ void CGameHud::ShowFloatingText(const vect2f& pos, const std::string& text, cons
 
 void CGameHud::ShowAmmunitionGain(bool shortage)
 {
-    m_world.GetHudLink().ShowAmmoGain(shortage);
+    m_parts.hudLink.ShowAmmoGain(shortage);
 }

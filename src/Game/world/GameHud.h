@@ -3,13 +3,21 @@
 #include "ui/UIParent.h"
 #include "world/WorldHud.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-class CGameWorld;
+class CEntity;
 class CGameWorldInput;
 class CUIElement;
 class CUIGroup;
+class CUIProxy;
+class CWorldCamera;
+class CWorldCounters;
+class CWorldHudLink;
+class CWorldSquad;
+class IEntityWorld;
 
 // The in-level HUD: the widget tree built from the screen file named by
 // "GameUIFile", its build menus filled with the buttons the research state
@@ -23,7 +31,23 @@ class CUIGroup;
 class CGameHud : public IWorldHud
 {
 public:
-    CGameHud(CGameWorld& world, CGameWorldInput& input);
+    // The parts of the world the HUD reads and drives; all outlive the HUD.
+    struct WorldParts
+    {
+        IEntityWorld& world;
+        // The widgets' owner for the root (the world).
+        CUIProxy* proxy;
+        CWorldHudLink& hudLink;
+        const CWorldCamera& camera;
+        CWorldCounters& counters;
+        CWorldSquad& squad;
+        // The level's entities, in the world's order.
+        const std::vector<CEntity*>& entities;
+        // Whether this is a debug run (read as the HUD is built).
+        std::function<bool()> debugMode;
+    };
+
+    CGameHud(WorldParts parts, CGameWorldInput& input);
     ~CGameHud() override;
     CGameHud(const CGameHud&) = delete;
     CGameHud& operator=(const CGameHud&) = delete;
@@ -62,7 +86,7 @@ private:
     void SetUpChopperButton();
     void AddDebugMenus();
 
-    CGameWorld& m_world;
+    WorldParts m_parts;
     CGameWorldInput& m_input;
     std::unique_ptr<CUIParent> m_root;
     bool m_built = false;

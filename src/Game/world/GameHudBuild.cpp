@@ -10,8 +10,9 @@
 #include "ui/UITextMenu.h"
 #include "world/Activatable.h"
 #include "world/BuildingPlacement.h"
+#include "world/CampaignBuffs.h"
 #include "world/Entity.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/GameWorldInput.h"
 #include "world/HumanBuilding.h"
 #include "world/DialogueManager.h"
@@ -26,6 +27,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldHudLink.h"
+#include "world/WorldSquad.h"
 #include "world/WorldSquad.h"
 
 #include <algorithm>
@@ -91,7 +93,21 @@ constexpr int kChopperHighlightMs = 2000;
 constexpr int kDoubledAmmo = 20;
 constexpr int kNormalAmmo = 10;
 
-void FillMenu(CGameWorld& world, IWorldBuildMenu& menu, const BuildButton* buttons, size_t count)
+bool IsUpgradeActive(IEntityWorld& world, int upgrade)
+{
+    const IMarineUpgradeManager* upgrades = world.GetServices().Find<IMarineUpgradeManager>();
+    return upgrades && upgrades->GetIsUpgradeActive(upgrade);
+}
+
+// The purchase buttons and menu toggles follow the upgrades (the campaign
+// buffs keep them); nothing without them.
+void RefreshAvailableButtons(IEntityWorld& world)
+{
+    if (ICampaignBuffs* buffs = world.GetServices().Find<ICampaignBuffs>())
+        buffs->RefreshAvailableButtons();
+}
+
+void FillMenu(IEntityWorld& world, IWorldBuildMenu& menu, const BuildButton* buttons, size_t count)
 {
     const CConstantManager& constants = CConstantManager::GetInstance();
     for (size_t i = 0; i < count; ++i)
@@ -99,7 +115,7 @@ void FillMenu(CGameWorld& world, IWorldBuildMenu& menu, const BuildButton* butto
         const BuildButton& button = buttons[i];
         const std::string cost =
             button.costConstant ? constants.GetString(button.costConstant, std::string()) : std::string("0");
-        const bool enabled = button.upgrade == MU_NONE || world.GetIsUpgradeActive(button.upgrade);
+        const bool enabled = button.upgrade == MU_NONE || IsUpgradeActive(world, button.upgrade);
         menu.AddButton(button.action, std::string(button.caption) + " (" + cost + " BP)", button.icon, cost,
                        enabled, constants.GetString(button.description, std::string()));
     }
@@ -113,18 +129,18 @@ void CGameHud::Build()
     if (file.empty())
         CLog::GetInstance().Printf("BuildHUD: the constant \"GameUIFile\" names no screen file");
     else
-        m_root->LoadSVG(file, static_cast<float>(m_world.GetCamera().GetScreenWidth()),
-                        static_cast<float>(m_world.GetCamera().GetScreenHeight()));
+        m_root->LoadSVG(file, static_cast<float>(m_parts.camera.GetScreenWidth()),
+                        static_cast<float>(m_parts.camera.GetScreenHeight()));
     m_built = true;
-    m_world.GetHudLink().SetRoot(m_root.get());
+    m_parts.hudLink.SetRoot(m_root.get());
     // A new pane, or none: either way every pointer handle into the old tree
     // now reaches nothing.
-    m_world.GetHudLink().SetPointerPane(dynamic_cast<IPointerPane*>(Find("pointer_pane")));
+    m_parts.hudLink.SetPointerPane(dynamic_cast<IPointerPane*>(Find("pointer_pane")));
 
     FillBuildMenus();
     SetUpChopperButton();
     // The managers keep the widgets they drive.
-    const CWorldServices& services = m_world.GetServices();
+    const CWorldServices& services = m_parts.world.GetServices();
     if (IMarineUpgradeManager* upgrades = services.Find<IMarineUpgradeManager>())
         upgrades->InitMenus(*m_root);
     if (IMutationManager* mutations = services.Find<IMutationManager>())
@@ -133,7 +149,7 @@ void CGameHud::Build()
         objectives->AttachUI(*m_root, services.Find<IStatManager>());
     if (IDialogueManager* dialogue = services.Find<IDialogueManager>())
         dialogue->Bind(*m_root);
-    if (m_world.GetDebugMode())
+    if (m_parts.debugMode && m_parts.debugMode())
         AddDebugMenus();
 }
 
@@ -141,13 +157,14 @@ void CGameHud::FillBuildMenus()
 {
     if (IWorldBuildMenu* armoury = dynamic_cast<IWorldBuildMenu*>(Find("armouryMenu")))
     {
-        FillMenu(m_world, *armoury, kArmouryButtons, sizeof(kArmouryButtons) / sizeof(kArmouryButtons[0]));
+        FillMenu(m_parts.world, *armoury, kArmouryButtons,
+                 sizeof(kArmouryButtons) / sizeof(kArmouryButtons[0]));
         armoury->SetDefaultInfo("ARMOURY MENU", "DefaultArmoury",
                                 CConstantManager::GetInstance().GetString("String:DefaultArmouryDesc", ""));
     }
     if (IWorldBuildMenu* training = dynamic_cast<IWorldBuildMenu*>(Find("trainingMenu")))
     {
-        FillMenu(m_world, *training, kTrainingButtons,
+        FillMenu(m_parts.world, *training, kTrainingButtons,
                  sizeof(kTrainingButtons) / sizeof(kTrainingButtons[0]));
         training->SetDefaultInfo("TRAINING MENU", "DefaultTraining",
                                  CConstantManager::GetInstance().GetString("String:DefaultTrainingDesc", ""));
@@ -166,7 +183,7 @@ void CGameHud::FillBuildMenus()
         construction->AddButton("Toggle:Training", "TRAIN", "ConstructWeapons", "", true, "");
         construction->AddButton("Toggle:Research", "RESEARCH", "ConstructResearch", "", true, "");
     }
-    m_world.RefreshAvailableButtons();
+    RefreshAvailableButtons(m_parts.world);
 }
 
 void CGameHud::SetUpChopperButton()
@@ -182,13 +199,13 @@ void CGameHud::SetUpChopperButton()
         button->SetIcon("CommandChopper");
         button->SetText(std::string());
     }
-    group->SetVisible(m_world.GetIsUpgradeActive(MU_CHOPPER));
+    group->SetVisible(IsUpgradeActive(m_parts.world, MU_CHOPPER));
 }
 
 void CGameHud::AddDebugMenus()
 {
-    const float height = static_cast<float>(m_world.GetCamera().GetScreenHeight());
-    const float width = static_cast<float>(m_world.GetCamera().GetScreenWidth());
+    const float height = static_cast<float>(m_parts.camera.GetScreenHeight());
+    const float width = static_cast<float>(m_parts.camera.GetScreenWidth());
 
     auto* mutationMenu = new CUITextMenu(m_root.get());
     mutationMenu->SetPosition(m_root->PointToLocal(vect2f(kDebugMenuInset, height - kDebugMenuInset)));
@@ -202,7 +219,7 @@ void CGameHud::AddDebugMenus()
                                                           {"Script OnDebugCall", "OnDebugCall"}};
     for (const auto& cheat : cheats)
         mutationMenu->AddItem(cheat.first, cheat.second);
-    if (const IMutationManager* mutations = m_world.GetServices().Find<IMutationManager>())
+    if (const IMutationManager* mutations = m_parts.world.GetServices().Find<IMutationManager>())
     {
         std::vector<std::pair<std::string, std::string>> entries = mutations->GetMutationEntries();
         std::sort(entries.begin(), entries.end(),
@@ -230,7 +247,7 @@ void CGameHud::RefreshResearchButtons(int upgrade)
 {
     m_input.RefreshCommandMenu();
     if (upgrade == MU_DEATHAMMO)
-        m_world.GetCounters().SetMaxResources(kDoubledAmmo);
+        m_parts.counters.SetMaxResources(kDoubledAmmo);
     if (upgrade == MU_CHOPPER)
     {
         if (CUIElement* group = Find("chopperGroup"))
@@ -252,7 +269,7 @@ void CGameHud::RefreshResearchButtons(int upgrade)
         for (const auto& entry : kTraining)
             if (entry.first == upgrade)
                 training->SetButtonEnabled(entry.second, true);
-    m_world.RefreshAvailableButtons();
+    RefreshAvailableButtons(m_parts.world);
 }
 
 void CGameHud::OnUpgradeLost(int upgrade)
@@ -261,13 +278,13 @@ void CGameHud::OnUpgradeLost(int upgrade)
     switch (upgrade)
     {
     case MU_DEATHAMMO:
-        m_world.GetCounters().SetMaxResources(kNormalAmmo);
-        if (m_world.GetCounters().GetResources() > kNormalAmmo)
-            m_world.GetCounters().ChangeResources(kNormalAmmo - m_world.GetCounters().GetResources());
+        m_parts.counters.SetMaxResources(kNormalAmmo);
+        if (m_parts.counters.GetResources() > kNormalAmmo)
+            m_parts.counters.ChangeResources(kNormalAmmo - m_parts.counters.GetResources());
         break;
     case MU_ENGINEERING:
         // Buildings going up by themselves need a builder again.
-        for (CEntity* entity : m_world.GetEntities())
+        for (CEntity* entity : m_parts.entities)
         {
             IHumanBuilding* building = dynamic_cast<IHumanBuilding*>(entity);
             IActivatable* activation = dynamic_cast<IActivatable*>(entity);
@@ -287,7 +304,7 @@ void CGameHud::OnUpgradeLost(int upgrade)
         {MU_SIEGEGUN, "SiegeGun"}, {MU_MORTAR, "Mortar"}, {MU_ROBOTPOD, "MediPod"}};
     for (const auto& entry : kRecycled)
         if (entry.first == upgrade)
-            for (CEntity* entity : m_world.GetEntities())
+            for (CEntity* entity : m_parts.entities)
                 if (IHumanBuilding* building = dynamic_cast<IHumanBuilding*>(entity))
                     if (building->GetBuildingKey() == entry.second)
                         building->Recycle();
@@ -296,6 +313,6 @@ void CGameHud::OnUpgradeLost(int upgrade)
         {MU_SABOTEUR, WT_SABOTEUR},  {MU_OFFICER, WT_OFFICER},           {MU_MINIGUN, WT_MINIGUN}};
     for (const auto& entry : kReverted)
         if (entry.first == upgrade)
-            m_world.GetSquad().RevokeWeaponType(entry.second);
-    m_world.RefreshAvailableButtons();
+            m_parts.squad.RevokeWeaponType(entry.second);
+    RefreshAvailableButtons(m_parts.world);
 }

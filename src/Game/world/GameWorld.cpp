@@ -97,7 +97,10 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     squadHooks.nearestTeleBeacon = [this](const vect2f& p, bool readyOnly)
     { return FindNearestTeleBeacon(*m_roles, p, readyOnly); };
     m_squad = std::make_unique<CWorldSquad>(*this, *m_counters, *m_hudLink, *m_camera, std::move(squadHooks));
-    m_gameHud = std::make_unique<CGameHud>(*this, *m_playerInput);
+    m_gameHud =
+        std::make_unique<CGameHud>(CGameHud::WorldParts{*this, this, *m_hudLink, *m_camera, *m_counters,
+                                                        *m_squad, m_entities, [this] { return m_debugMode; }},
+                                   *m_playerInput);
     SetInputHandler(m_playerInput.get());
     SetHud(m_gameHud.get());
     BuildLevel(setUp);
