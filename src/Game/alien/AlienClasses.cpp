@@ -2,7 +2,7 @@
 
 #include "alien/AttackDirector.h"
 #include "world/EntityFactory.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/WorldServices.h"
 
 #include <memory>
@@ -16,5 +16,5 @@ void RegisterAlienClasses(CEntityFactory& factory)
     // arrives.
     factory.RegisterServiceMaker(
         [](CGameWorld& world, CWorldServices& services)
-        { services.Emplace<IAttackDirector>(std::make_unique<CAttackDirector>(world)); });
+        { services.Emplace<IAttackDirector>(std::make_unique<CAttackDirector>(EntityWorldOf(world))); });
 }

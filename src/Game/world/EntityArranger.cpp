@@ -6,11 +6,12 @@
 #include "engine/RandomGenerator.h"
 #include "engine/ScriptBudget.h"
 #include "map/VectorMap.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 
 #include <cmath>
 #include <deque>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -41,7 +42,7 @@ bool IsNameInsideFolder(const std::string& name)
 }
 } // namespace
 
-CEntityArranger::CEntityArranger(CGameWorld& world) : m_world(world) {}
+CEntityArranger::CEntityArranger(Level level) : m_level(std::move(level)) {}
 
 CEntityArranger::~CEntityArranger()
 {
@@ -109,14 +110,14 @@ bool CEntityArranger::LoadSVG(const std::string& fileName)
     if (CScriptBudget::RunningScriptSpent())
         return false;
     std::string path;
-    if (!NameBesideLevel(m_world.GetLevelFile(), fileName, path))
+    if (!NameBesideLevel(m_level.levelFile(), fileName, path))
     {
         CLog::GetInstance().Printf("MapEntities:LoadSVG: \"%s\" is not a file beside the level; refused",
                                    fileName.c_str());
-        m_world.ReportInitFailure();
+        m_level.failLevel();
         return false;
     }
-    return m_world.LoadObjectsSVG(path);
+    return m_level.loadObjects(path);
 }
 
 void CEntityArranger::Clear()
@@ -143,7 +144,7 @@ void CEntityArranger::ResetPlacement()
 void CEntityArranger::GenerateLocations()
 {
     Clear();
-    const CVectorMap& map = m_world.GetVectorMap();
+    const CVectorMap& map = m_level.world.GetVectorMap();
     const float w = map.GetWidth();
     const float h = map.GetHeight();
     m_grid.Init(std::fabs(w), h, kGridCellSize);
@@ -292,7 +293,7 @@ bool CEntityArranger::GetLandingArea(vect2f& out) const
 void CEntityArranger::CountSight(const vect2f& centre, float controlRadius, float dangerRadius,
                                  float exclusionRadius)
 {
-    const CVectorMap& map = m_world.GetVectorMap();
+    const CVectorMap& map = m_level.world.GetVectorMap();
     static const float kSideSteps[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
     m_grid.VisitWithin(centre, controlRadius,
                        [&](ArrangerLocation& location)

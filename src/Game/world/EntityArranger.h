@@ -5,13 +5,15 @@
 #include "world/ArrangerLocationGrid.h"
 #include "world/ArrangerTypes.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-class CGameWorld;
+class CEntityFactory;
 class CRandomGenerator;
+class IEntityWorld;
 
 // Lays out the objects of a random map: the marines' start point, the
 // landing area, alien capture points, crates and enemy structures. Map
@@ -36,7 +38,22 @@ public:
     static constexpr float kLocationSpacing = 2.5f;
     static constexpr float kGridCellSize = 4.0f;
 
-    explicit CEntityArranger(CGameWorld& world);
+    // What the arranger needs of its level beyond the entities' view: the
+    // makers of the classes it places (a test may swap them after the
+    // arranger is made, hence asked each time), the level file its drawings
+    // sit beside, the level's drawing import and its failure. The world must
+    // outlive the arranger.
+    struct Level
+    {
+        IEntityWorld& world;
+        std::function<const CEntityFactory&()> factory;
+        std::function<std::string()> levelFile;
+        // Replaces the level's entities by a drawing's objects (an aliased name).
+        std::function<bool(const std::string& path)> loadObjects;
+        std::function<void()> failLevel;
+    };
+
+    explicit CEntityArranger(Level level);
     ~CEntityArranger();
     CEntityArranger(const CEntityArranger&) = delete;
     CEntityArranger& operator=(const CEntityArranger&) = delete;
@@ -126,7 +143,7 @@ private:
     // The position of the first kept record of the kind.
     bool FindFirstRecord(int kind, vect2f& out) const;
 
-    CGameWorld& m_world;
+    Level m_level;
     CConstantManager m_params;
     CArrangerLocationGrid m_grid;
     std::vector<std::unique_ptr<ArrangerLocation>> m_locations;

@@ -9,7 +9,7 @@
 #include "world/HumanBuilding.h"
 #include "world/Entity.h"
 #include "world/EntityFactory.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 
 #include <algorithm>
 #include <limits>
@@ -108,7 +108,7 @@ void CEntityArranger::FinalizePlacement()
 
 void CEntityArranger::ComputeGroups()
 {
-    const CVectorMap& map = m_world.GetVectorMap();
+    const CVectorMap& map = m_level.world.GetVectorMap();
     auto clear = [&map](const PlacementRecord& a, const PlacementRecord& b)
     { return !map.RaycastNoHitPoint(a.position, b.position); };
 
@@ -208,11 +208,11 @@ float CEntityArranger::ScoreArrangement() const
 
 void CEntityArranger::CreateEntities()
 {
-    const CEntityFactory& factory = m_world.GetEntityFactory();
+    const CEntityFactory& factory = m_level.factory();
     auto make = [&](const char* className, const vect2f& position, int variant) -> CEntity*
     {
         EntitySpawn spawn;
-        spawn.world = &m_world;
+        spawn.world = &m_level.world;
         spawn.position = position;
         spawn.variant = variant;
         CEntity* entity = factory.Create(className, spawn);
@@ -258,7 +258,7 @@ void CEntityArranger::CreateEntities()
         {
             // The towers stand before their crate, on a ring of 4 (or on the
             // crate itself when there is one).
-            const int towers = m_world.GetLevelParams().GetInt("BPCrateDefTowers", 4);
+            const int towers = m_level.world.GetLevelParams().GetInt("BPCrateDefTowers", 4);
             CRandomGenerator& random = Random();
             const float start = random.GetRange(0.0f, TWO_PI);
             for (int j = 0; j < towers; ++j)
@@ -269,7 +269,7 @@ void CEntityArranger::CreateEntities()
                 {
                     if (auto* defTower = dynamic_cast<IDefTower*>(tower))
                         defTower->ResetAnimations();
-                    m_world.AddEntity(tower, false);
+                    m_level.world.AddEntity(tower, false);
                 }
             }
             entity = make("CBPCrate", record.position, 0);
@@ -281,6 +281,6 @@ void CEntityArranger::CreateEntities()
             continue;
         if (!record.name.empty())
             entity->SetName(record.name);
-        m_world.AddEntity(entity, false);
+        m_level.world.AddEntity(entity, false);
     }
 }

@@ -10,6 +10,7 @@ class CDamageListener;
 class CDeathListener;
 class CEntity;
 class CEntityHandleTable;
+class CGameWorld;
 class CNotificationCenter;
 class CRoleIndex;
 class CSpatialGrid;
@@ -110,3 +111,7 @@ protected:
     // Entities never own or delete their world.
     ~IEntityWorld() = default;
 };
+
+// The world as its entities see it, for the service makers, which know the
+// world only by name.
+IEntityWorld& EntityWorldOf(CGameWorld& world);

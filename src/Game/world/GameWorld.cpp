@@ -16,6 +16,7 @@
 #include "world/DebugPositionTrace.h"
 #include "world/Entity.h"
 #include "world/EntityArranger.h"
+#include "world/GameWorldMaker.h"
 #include "world/EntityFactory.h"
 #include "world/GameHud.h"
 #include "world/GameWorldInput.h"
@@ -67,9 +68,12 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     cameraHooks.pointerMoved = [this] { ResendMousePosition(); };
     m_camera = std::make_unique<CWorldCamera>(*m_vectorMap, std::move(cameraHooks));
     m_workers = std::make_unique<CWorkerPool>(m_entities);
-    m_replay = std::make_unique<CWorldReplay>(*this);
+    m_replay = std::make_unique<CWorldReplay>(
+        CWorldReplay::Level{*this, *this, *m_counters, m_entities, [this] { SetPaused(true); }});
     // The script's API hands it out as "MapEntities".
-    m_entityArranger = std::make_unique<CEntityArranger>(*this);
+    m_entityArranger = std::make_unique<CEntityArranger>(CEntityArranger::Level{
+        *this, [this]() -> const CEntityFactory& { return *m_entityFactory; }, [this] { return m_levelFile; },
+        [this](const std::string& path) { return LoadObjectsSVG(path); }, [this] { ReportInitFailure(); }});
     m_levelScript = std::make_unique<LevelScriptManager>(this);
     m_missionRecord = std::make_unique<CMissionRecord>();
 
@@ -83,7 +87,18 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     // The sprite scale, tunable through the constants table.
     m_baseSpriteScale =
         CConstantManager::GetInstance().GetFloat("BaseSpriteScale", 1.0f / m_camera->GetMaxScale());
-    m_drawing = std::make_unique<CWorldDrawing>(*this);
+    auto squadMarines = [this]
+    {
+        std::vector<CEntity*> marines;
+        for (const SquadSlot& slot : m_squad->GetSlots())
+            if (CEntity* marine = m_squad->GetSquadMarine(slot))
+                marines.push_back(marine);
+        return marines;
+    };
+    m_drawing = std::make_unique<CWorldDrawing>(CWorldDrawing::Level{
+        *this, *this, *m_camera, *m_counters, m_entities, m_selection, m_fadeOutCounter, m_fadeOutPeriod,
+        [this] { return GetHudRoot(); }, [this]() -> const IWorldInputHandler* { return m_inputHandler; },
+        std::move(squadMarines)});
     m_playerInput = std::make_unique<CGameWorldInput>(*this);
     m_hudLink = std::make_unique<CWorldHudLink>(*this, *m_counters, *m_camera, m_playerInput.get());
     // The squad finds its anchors through the world's point queries and
@@ -180,4 +195,24 @@ bool CGameWorld::GetIsUpgradeActive(int upgrade) const
 {
     const IMarineUpgradeManager* upgrades = m_services->Find<IMarineUpgradeManager>();
     return upgrades && upgrades->GetIsUpgradeActive(upgrade);
+}
+
+// --- what the front end and the other folders reach by name ---------------------------------
+
+std::unique_ptr<CGameState> MakeGameWorld(IGameStateHost* host, const CParamMap& params,
+                                          std::atomic<float>* loadProgress)
+{
+    return std::make_unique<CGameWorld>(host, params, loadProgress);
+}
+
+bool ContinueLevelTexture(CGameState& level)
+{
+    // Only MakeGameWorld makes the levels handed back here.
+    CGameWorld* world = dynamic_cast<CGameWorld*>(&level);
+    return world && world->PrepareLevelTexture();
+}
+
+IEntityWorld& EntityWorldOf(CGameWorld& world)
+{
+    return world;
 }

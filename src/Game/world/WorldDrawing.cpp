@@ -18,12 +18,14 @@
 #include "render/TextureManager.h"
 #include "ui/UIParent.h"
 #include "world/Entity.h"
-#include "world/GameWorld.h"
+#include "world/EntityHandleTable.h"
+#include "world/EntityWorld.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -55,9 +57,10 @@ bool IsTargetPicking(InputMode mode)
 }
 } // namespace
 
-CWorldDrawing::CWorldDrawing(CGameWorld& world) : m_world(world)
+CWorldDrawing::CWorldDrawing(Level level) : m_level(std::move(level))
 {
     // Lights follow entities by handle key; a key whose entity is gone ends the light.
+    IEntityWorld& world = m_level.world;
     m_lightMap = std::make_unique<CLightMap>(
         [&world](int id, vect2f& position)
         {
@@ -78,7 +81,7 @@ CWorldDrawing::~CWorldDrawing() = default;
 
 void CWorldDrawing::Enter()
 {
-    const CWorldCamera& camera = m_world.GetCamera();
+    const CWorldCamera& camera = m_level.camera;
     m_lightMap->Init(camera.GetScreenWidth(), camera.GetScreenHeight());
     for (const DecalLayerId id :
          {DL_BG_NOISE, DL_WALL_SHADOWS, DL_WALL_NOISE, DL_WALL_INFEST, DL_FLOOR_INFEST})
@@ -100,9 +103,9 @@ CWorldDrawing::DrawFlag CWorldDrawing::ParseDrawFlag(const std::string& name)
 
 void CWorldDrawing::Draw()
 {
-    const CWorldCamera& camera = m_world.GetCamera();
+    const CWorldCamera& camera = m_level.camera;
     const rectf view = camera.GetViewRect();
-    CVectorMap& map = m_world.GetVectorMap();
+    CVectorMap& map = m_level.world.GetVectorMap();
 
     glPushMatrix();
     const float scale = camera.GetScale();
@@ -187,8 +190,8 @@ void CWorldDrawing::Draw()
 
     if (!m_pointerOverUI && IsTargetPicking(m_inputMode))
         DrawCursorAmmoText();
-    if (m_drawFlags[DF_UI] && m_world.GetHudRoot())
-        m_world.GetHudRoot()->DrawChildren();
+    if (m_drawFlags[DF_UI] && m_level.hudRoot())
+        m_level.hudRoot()->DrawChildren();
     if (m_debugView == DV_STATS)
         DrawStatsOverlay();
     if (m_debugView == DV_VIDEO_MEMORY)
@@ -196,14 +199,14 @@ void CWorldDrawing::Draw()
         DrawGpuMemoryOverlay();
         CTextureManager::GetInstance().DrawDebugBars();
     }
-    if (m_world.GetFadeOutCounter() != m_world.GetFadeOutPeriod())
+    if (m_level.fadeOutCounter != m_level.fadeOutPeriod)
         DrawFade();
     DrawSoftwareCursor();
 }
 
 void CWorldDrawing::DrawEntityBand(const rectf& view, size_t& index, int layerBelow)
 {
-    const std::vector<CEntity*>& entities = m_world.GetEntities();
+    const std::vector<CEntity*>& entities = m_level.entities;
     for (; index < entities.size() && entities[index]->GetDrawLayer() < layerBelow; ++index)
     {
         CEntity* entity = entities[index];
@@ -224,7 +227,7 @@ void CWorldDrawing::DrawLiveMap(const rectf& view)
     grown.maxY += kLiveMapMargin;
     DrawFloor(grown);
     m_decalLayers[DL_BG_NOISE]->Draw(grown);
-    m_world.GetVectorMap().DrawPolygons();
+    m_level.world.GetVectorMap().DrawPolygons();
 }
 
 void CWorldDrawing::DrawFloor(const rectf& area) const
@@ -236,7 +239,7 @@ void CWorldDrawing::DrawFloor(const rectf& area) const
     if (m_floorTexture && m_floorTexture->GetWidth() > 0)
     {
         // The floor repeats every texture width at the base sprite scale.
-        const float period = m_floorTexture->GetWidth() * m_world.GetBaseSpriteScale();
+        const float period = m_floorTexture->GetWidth() * m_level.world.GetBaseSpriteScale();
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         m_floorTexture->Bind();
         glBegin(GL_QUADS);
@@ -249,7 +252,7 @@ void CWorldDrawing::DrawFloor(const rectf& area) const
         return;
     }
     LevelMaterial floor;
-    const ILevelSkin* skin = m_world.GetVectorMap().GetLevelSkin();
+    const ILevelSkin* skin = m_level.world.GetVectorMap().GetLevelSkin();
     if (!skin || !skin->FindMaterial(kFloorMaterial, floor))
         return;
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -270,7 +273,7 @@ void CWorldDrawing::UpdateSplatLayer(int elapsedMs)
 
 void CWorldDrawing::DrawRightDragArrow()
 {
-    const CWorldCamera& camera = m_world.GetCamera();
+    const CWorldCamera& camera = m_level.camera;
     const float pixel = camera.GetInvScale();
     const vect2f& pointer = camera.GetMouseWorldPos();
     if (IsDistLess(pointer, m_rightPressPos, camera.GetScreenHeight() * pixel / 15.0f))
@@ -311,7 +314,7 @@ void CWorldDrawing::DrawOrderGraphics()
     default:
         return;
     }
-    const CWorldCamera& camera = m_world.GetCamera();
+    const CWorldCamera& camera = m_level.camera;
     glPushMatrix();
     glTranslatef(camera.GetMouseWorldPos().x, camera.GetMouseWorldPos().y, 0.0f);
     DrawSoftRing(radius, 1.0f, 2.0f * camera.GetInvScale(),
@@ -325,12 +328,12 @@ void CWorldDrawing::DrawCursorAmmoText()
         m_inputMode == IM_CHOPPER_TARGET
             ? CConstantManager::GetInstance().GetFloat("ChopperStrikeRadius", kDefaultChopperStrikeRadius)
             : kGrenadeReach;
-    const CWorldCamera& camera = m_world.GetCamera();
+    const CWorldCamera& camera = m_level.camera;
     const vect2f anchor =
         camera.WorldToScreen(camera.GetMouseWorldPos() + vect2f(1.0f, 1.0f) * ((reach + 1.0f) * 0.71f)) +
         vect2f(5.0f, 5.0f);
     char text[32];
-    std::snprintf(text, sizeof text, "AMMO: %d", m_world.GetCounters().GetResources());
+    std::snprintf(text, sizeof text, "AMMO: %d", m_level.counters.GetResources());
     glPushMatrix();
     glLoadIdentity();
     glTranslatef(anchor.x, anchor.y, 0.0f);
@@ -341,13 +344,13 @@ void CWorldDrawing::DrawCursorAmmoText()
 
 void CWorldDrawing::DrawFade()
 {
-    const float alpha = 1.0f - static_cast<float>(m_world.GetFadeOutCounter()) /
-                                   static_cast<float>(m_world.GetFadeOutPeriod());
+    const float alpha =
+        1.0f - static_cast<float>(m_level.fadeOutCounter) / static_cast<float>(m_level.fadeOutPeriod);
     glPushMatrix();
     glLoadIdentity();
     glBindTexture(GL_TEXTURE_2D, 0);
     glColor4f(0.0f, 0.0f, 0.0f, alpha); // premultiplied black
-    const CWorldCamera& camera = m_world.GetCamera();
+    const CWorldCamera& camera = m_level.camera;
     glRectf(-10.0f, -10.0f, static_cast<float>(camera.GetScreenWidth() + 10),
             static_cast<float>(camera.GetScreenHeight() + 10));
     glPopMatrix();
@@ -361,7 +364,7 @@ void CWorldDrawing::DrawSoftwareCursor()
     const CSprite* cursor = CTextureManager::GetInstance().GetSprite("Cursor");
     glPushMatrix();
     glLoadIdentity();
-    const vect2f& pointer = m_world.GetCamera().GetMouseScreenPos();
+    const vect2f& pointer = m_level.camera.GetMouseScreenPos();
     glTranslatef(pointer.x, pointer.y, 0.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     cursor->DrawAt(cursor->GetWidth() / 2.0f, -cursor->GetHeight() / 2.0f);

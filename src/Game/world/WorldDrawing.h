@@ -8,16 +8,23 @@
 #include "world/PathMarkers.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CDecalLayer;
-class CGameWorld;
+class CEntity;
+class CGameState;
 class CLightMap;
 class CTexture;
 class CTextureCache;
+class CUIParent;
+class CWorldCamera;
+class CWorldCounters;
 class IDecalPlacementSite;
+class IEntityWorld;
+class IWorldInputHandler;
 
 // The in-level picture: the drawing passes in their fixed order, the debug
 // flags that switch them off, the light map, the six decal layers, the
@@ -28,8 +35,8 @@ class IDecalPlacementSite;
 // entities under the pointer, the right-button drag and the debug view.
 // Owned by the world (CGameWorld::GetDrawing).
 //
-// It reads the level from the world it draws (entities, selection, squad,
-// camera, map, counters, HUD root). Main thread; no GL outside Enter,
+// It reads the level from what the world hands it at construction (Level):
+// entities, selection, squad, camera, map, counters, HUD root. Main thread; no GL outside Enter,
 // PrepareLevelTexture and the drawing, so a headless world builds it too.
 class CWorldDrawing
 {
@@ -62,9 +69,33 @@ public:
         DF_COUNT
     };
 
-    // The light map follows entities through the world's handle table; the
-    // world must outlive the drawing.
-    explicit CWorldDrawing(CGameWorld& world);
+    // What the drawing reads of the level it draws. The references and what
+    // the functions reach must outlive the drawing; the functions are asked
+    // each frame, since the HUD, the input handler and the squad change.
+    struct Level
+    {
+        // Its host's options ("fastload").
+        CGameState& state;
+        // Map, handle table (the light map follows entities by key), roles,
+        // sprite scale, clocks, statistics and services.
+        IEntityWorld& world;
+        const CWorldCamera& camera;
+        // The AP shown at the pointer; the loading stages of the skin.
+        CWorldCounters& counters;
+        // In draw order.
+        const std::vector<CEntity*>& entities;
+        std::vector<EHandle<>>& selection;
+        // The end-of-mission fade: drawn while the counter differs from the period.
+        const int& fadeOutCounter;
+        const int& fadeOutPeriod;
+        // May answer null.
+        std::function<CUIParent*()> hudRoot;
+        std::function<const IWorldInputHandler*()> inputHandler;
+        // The squad's live marines, in slot order.
+        std::function<std::vector<CEntity*>()> squadMarines;
+    };
+
+    explicit CWorldDrawing(Level level);
     ~CWorldDrawing();
     CWorldDrawing(const CWorldDrawing&) = delete;
     CWorldDrawing& operator=(const CWorldDrawing&) = delete;
@@ -151,7 +182,7 @@ private:
     void DrawFade();
     void DrawSoftwareCursor();
 
-    CGameWorld& m_world;
+    Level m_level;
     std::unique_ptr<CLightMap> m_lightMap;
     std::vector<std::unique_ptr<CDecalLayer>> m_decalLayers;
     std::unique_ptr<IDecalPlacementSite> m_decalSite;

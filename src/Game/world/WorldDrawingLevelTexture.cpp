@@ -1,6 +1,7 @@
 #include "world/WorldDrawing.h"
 
 #include "engine/ConstantManager.h"
+#include "engine/GameState.h"
 #include "engine/GameStateHost.h"
 #include "map/LevelSkin.h"
 #include "map/VectorMap.h"
@@ -11,7 +12,7 @@
 #include "render/TextureCache.h"
 #include "render/Texture.h"
 #include "world/Entity.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/RangeRing.h"
 #include "world/WorldCamera.h"
 
@@ -44,12 +45,12 @@ private:
 
 bool CWorldDrawing::PrepareLevelTexture()
 {
-    const IGameStateHost* host = m_world.GetHost();
+    const IGameStateHost* host = m_level.state.GetHost();
     if (!CConstantManager::GetInstance().GetBool("RenderWallsToTexture", true) ||
         (host && host->HasOption("fastload")))
         return false;
     CTextureCache& cache = *m_textureCache;
-    const CVectorMap& map = m_world.GetVectorMap();
+    const CVectorMap& map = m_level.world.GetVectorMap();
     if (cache.HasTiles() && cache.IsComplete())
         return false;
     if (!cache.HasTiles())
@@ -66,7 +67,7 @@ bool CWorldDrawing::PrepareLevelTexture()
         area.maxX += kCacheMargin;
         area.minY -= kCacheMargin;
         area.maxY += kCacheMargin;
-        cache.StartCaching(area, 1.0f / m_world.GetCamera().GetMaxScale());
+        cache.StartCaching(area, 1.0f / m_level.camera.GetMaxScale());
         return cache.HasTiles();
     }
     CLevelTextureSource source(*this);
@@ -78,7 +79,7 @@ bool CWorldDrawing::PrepareLevelTexture()
 
 void CWorldDrawing::DrawLevelToTexture(const rectf& r)
 {
-    CVectorMap& map = m_world.GetVectorMap();
+    CVectorMap& map = m_level.world.GetVectorMap();
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -154,7 +155,7 @@ void CWorldDrawing::DrawRangeRings()
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
     glStencilFunc(GL_GREATER, 1, 3);
-    for (CEntity* entity : m_world.GetEntities())
+    for (CEntity* entity : m_level.entities)
     {
         if (CRangeRing* ring = entity->GetRangeRing())
             ring->DrawAltDisc();
@@ -179,7 +180,7 @@ void CWorldDrawing::DrawGpuMemoryOverlay()
     };
     glPushMatrix();
     glLoadIdentity();
-    glTranslatef(10.0f, static_cast<float>(m_world.GetCamera().GetScreenHeight() - 130), 0.0f);
+    glTranslatef(10.0f, static_cast<float>(m_level.camera.GetScreenHeight() - 130), 0.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     for (const Line& line : kLines)
     {

@@ -11,13 +11,13 @@
 #include "render/TextureManager.h"
 #include "world/Activatable.h"
 #include "world/Entity.h"
-#include "world/GameWorld.h"
+#include "world/EntityHandleTable.h"
+#include "world/EntityWorld.h"
 #include "world/HumanForces.h"
 #include "world/WorldCamera.h"
 #include "world/WorldInputHandler.h"
 #include "world/EntityRings.h"
 #include "world/RangeRing.h"
-#include "world/WorldSquad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,8 +114,8 @@ void CWorldDrawing::DrawSelectionGlow()
     const CColour& centre = colours.GetColour("SelectionStart");
     const CColour& edge = colours.GetColour("SelectionEnd");
     const float bias = CConstantManager::GetInstance().GetFloat("SelectionGradientBias", 0.0f);
-    const float pixel = m_world.GetCamera().GetInvScale();
-    std::vector<EHandle<>>& selection = m_world.GetSelection();
+    const float pixel = m_level.camera.GetInvScale();
+    std::vector<EHandle<>>& selection = m_level.selection;
     for (const EHandle<>& handle : selection)
     {
         const CEntity* entity = handle.GetPtr();
@@ -152,7 +152,7 @@ void CWorldDrawing::DrawEntityRings()
         if (first && first->GetRangeRing())
             first->GetRangeRing()->Draw();
     }
-    for (CEntity* entity : m_world.GetEntities())
+    for (CEntity* entity : m_level.entities)
     {
         if (CEntityRings* rings = entity->GetStatusRings())
             rings->Draw();
@@ -163,9 +163,10 @@ void CWorldDrawing::DrawEntityRings()
         const CColour& first = colours.GetColour("GrenadeTargets1");
         const CColour& second = colours.GetColour("GrenadeTargets2");
         CShaderProgram* silhouette = CShaderManager::GetInstance().GetProgram("Silhouette");
-        const float f = (std::sin(TWO_PI * m_world.GetGameTime() / 1000.0f * kTargetPulseHz) + 1.0f) * 0.5f;
+        const float f =
+            (std::sin(TWO_PI * m_level.world.GetGameTime() / 1000.0f * kTargetPulseHz) + 1.0f) * 0.5f;
         const CColour colour = first * (1.0f - f) + second * f;
-        const float pixel = m_world.GetCamera().GetInvScale();
+        const float pixel = m_level.camera.GetInvScale();
         for (const EHandle<>& handle : m_pointerTargets)
         {
             CEntity* entity = handle.GetPtr();
@@ -194,23 +195,23 @@ void CWorldDrawing::DrawEntityRings()
 void CWorldDrawing::DrawOrderPaths()
 {
     MarineRoute route;
-    for (const SquadSlot& slot : m_world.GetSquad().GetSlots())
+    for (CEntity* squadMarine : m_level.squadMarines())
     {
-        const IMarine* marine = MarineOf(m_world.GetSquad().GetSquadMarine(slot));
+        const IMarine* marine = MarineOf(squadMarine);
         if (!marine)
             continue;
         route = MarineRoute();
         if (marine->GetOrderRoute(route))
-            m_pathMarkers.Draw(route, m_world.GetCamera().GetScale());
+            m_pathMarkers.Draw(route, m_level.camera.GetScale());
     }
 }
 
 void CWorldDrawing::DrawGrenadeTargetWedges()
 {
     std::vector<int> keys;
-    for (const SquadSlot& slot : m_world.GetSquad().GetSlots())
+    for (CEntity* squadMarine : m_level.squadMarines())
     {
-        if (const IMarine* marine = MarineOf(m_world.GetSquad().GetSquadMarine(slot)))
+        if (const IMarine* marine = MarineOf(squadMarine))
             marine->GetGrenadeTargets(keys);
     }
     if (keys.empty())
@@ -220,11 +221,11 @@ void CWorldDrawing::DrawGrenadeTargetWedges()
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     const CSprite* wedge = CTextureManager::GetInstance().GetSprite("Wedge");
     const WedgeRing look = {0.3f, 0.95f, 1.05f, true, CColour(1.0f, 0.0f, 0.0f, 1.0f)};
-    const float pixel = m_world.GetCamera().GetInvScale();
+    const float pixel = m_level.camera.GetInvScale();
     for (int key : keys)
     {
-        if (const CEntity* target = m_world.GetEntityHandleTable().Find(key))
-            DrawWedgeRing(*target, look, *wedge, pixel, m_world.GetGameTime());
+        if (const CEntity* target = m_level.world.GetEntityHandleTable().Find(key))
+            DrawWedgeRing(*target, look, *wedge, pixel, m_level.world.GetGameTime());
     }
 }
 
@@ -236,12 +237,12 @@ void CWorldDrawing::DrawActivationWedges()
     const IActivatable* activation = dynamic_cast<IActivatable*>(entity);
     if (!activation || !activation->GetIsActivationAvailable(nullptr))
         return;
-    const IWorldInputHandler* input = m_world.GetInputHandler();
+    const IWorldInputHandler* input = m_level.inputHandler();
     if (!input || !input->GetIsCommandEnabled("Command:Activate"))
         return;
     const CSprite* wedge = CTextureManager::GetInstance().GetSprite("Wedge");
     const WedgeRing look = {1.5f, 0.93f, 1.07f, false, CColour(1.0f, 1.0f, 1.0f, 1.0f)};
-    DrawWedgeRing(*entity, look, *wedge, m_world.GetCamera().GetInvScale(), m_world.GetGameTime());
+    DrawWedgeRing(*entity, look, *wedge, m_level.camera.GetInvScale(), m_level.world.GetGameTime());
 }
 
 void CWorldDrawing::DrawPlacementPreview()
@@ -255,11 +256,11 @@ void CWorldDrawing::DrawPlacementPreview()
                   : nullptr;
 
     // The spot is free of walls and of other buildings' circles.
-    const CWorldCamera& camera = m_world.GetCamera();
-    const CVectorMap& map = m_world.GetVectorMap();
+    const CWorldCamera& camera = m_level.camera;
+    const CVectorMap& map = m_level.world.GetVectorMap();
     const vect2f spot = camera.GetMouseWorldPos();
     const CEntity* blocker = nullptr;
-    for (const CEntity* entity : m_world.GetEntities())
+    for (const CEntity* entity : m_level.entities)
     {
         if (entity->GetBuilding() && !entity->GetIsDead() &&
             (entity->GetPos() - spot).LengthSq() <
@@ -290,7 +291,7 @@ void CWorldDrawing::DrawPlacementPreview()
     if (sprite)
     {
         footprint.ApplyGL();
-        sprite->DrawScaled(m_world.GetBaseSpriteScale());
+        sprite->DrawScaled(m_level.world.GetBaseSpriteScale());
     }
     glPopMatrix();
     if (blocker)

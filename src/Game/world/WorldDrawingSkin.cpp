@@ -1,13 +1,14 @@
 #include "world/WorldDrawing.h"
 
 #include "engine/ConstantManager.h"
+#include "engine/GameState.h"
 #include "engine/GameStateHost.h"
 #include "map/LevelSkin.h"
 #include "map/VectorMap.h"
 #include "render/DecalLayer.h"
 #include "render/TextureManager.h"
 #include "world/Entity.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/MapDecalSite.h"
 #include "world/WorldCounters.h"
 #include "world/RoleIndex.h"
@@ -34,8 +35,8 @@ std::string SkinText(const ILevelSkin* skin, const char* name)
 
 void CWorldDrawing::ApplyLevelSkin()
 {
-    CVectorMap& map = m_world.GetVectorMap();
-    CWorldCounters& counters = m_world.GetCounters();
+    CVectorMap& map = m_level.world.GetVectorMap();
+    CWorldCounters& counters = m_level.counters;
     const ILevelSkin* skin = map.GetLevelSkin();
     const std::string floorTexture = SkinText(skin, "FloorTexture");
     const std::string floorNoise = SkinText(skin, "FloorNoiseDecals");
@@ -45,7 +46,7 @@ void CWorldDrawing::ApplyLevelSkin()
 
     m_floorTexture = floorTexture.empty() ? nullptr : CTextureManager::GetInstance().GetTexture(floorTexture);
 
-    m_decalSite = std::make_unique<CMapDecalSite>(map, m_world.GetBaseSpriteScale());
+    m_decalSite = std::make_unique<CMapDecalSite>(map, m_level.world.GetBaseSpriteScale());
     for (const auto& layer : m_decalLayers)
         layer->SetPlacementSite(m_decalSite.get());
     m_decalLayers[DL_BG_NOISE]->SetSpriteGroup(floorNoise);
@@ -55,7 +56,7 @@ void CWorldDrawing::ApplyLevelSkin()
     // The near-wall shadows keep their own group, looked up afresh here.
     m_decalLayers[DL_WALL_SHADOWS]->Clear();
 
-    const IGameStateHost* host = m_world.GetHost();
+    const IGameStateHost* host = m_level.state.GetHost();
     if (host && host->HasOption("fastload"))
         return;
 
@@ -76,7 +77,7 @@ void CWorldDrawing::ApplyLevelSkin()
         m_decalLayers[DL_WALL_NOISE]->CreateWallDecals();
     }
     std::vector<vect2f> points;
-    for (const CEntity* point : m_world.GetRoles().GetEntities(ER_CAPTURE_POINT))
+    for (const CEntity* point : m_level.world.GetRoles().GetEntities(ER_CAPTURE_POINT))
         points.push_back(point->GetPos());
     if (constants.GetBool("CreateWallInfestDecals", true) && !wallInfest.empty())
     {

@@ -1,5 +1,6 @@
 #include "world/WorldReplay.h"
 
+#include "engine/GameState.h"
 #include "engine/GameStateHost.h"
 #include "engine/GameStateStack.h"
 #include "engine/Log.h"
@@ -8,13 +9,14 @@
 #include "world/DebugPositionTrace.h"
 #include "world/Entity.h"
 #include "world/FrameHashRecorder.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/ReplayReader.h"
 #include "world/ReplayWriter.h"
 #include "world/WorldCounters.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -38,15 +40,15 @@ bool ParseSeed(const std::string& text, uint32_t& seed)
 }
 } // namespace
 
-CWorldReplay::CWorldReplay(CGameWorld& world) : m_world(world) {}
+CWorldReplay::CWorldReplay(Level level) : m_level(std::move(level)) {}
 
 CWorldReplay::~CWorldReplay() = default;
 
 void CWorldReplay::SetUpSeedAndReplay()
 {
-    IGameStateHost* host = m_world.GetHost();
+    IGameStateHost* host = m_level.state.GetHost();
     CRandomGenerator& random = CRandomGenerator::GetInstance();
-    CParamMap& params = m_world.GetParams();
+    CParamMap& params = m_level.state.GetParams();
 
     uint32_t seed = 0;
     const bool given = params.HasParam("LevelSeed");
@@ -84,7 +86,7 @@ void CWorldReplay::SetUpSeedAndReplay()
             params = stored;
             m_reader = std::move(reader);
             m_mode = RM_PLAYING;
-            m_world.SetMouseGrab(false);
+            m_level.state.SetMouseGrab(false);
         }
     }
     m_seedText = random.GetSeedString();
@@ -116,7 +118,7 @@ bool CWorldReplay::IsInputQueued(bool isKey) const
 {
     if (m_mode == RM_PLAYING || (isKey && m_mode == RM_PAUSED))
         return false;
-    return m_world.GetStateParam("Server") != "false";
+    return m_level.state.GetParams().GetParam("Server") != "false";
 }
 
 void CWorldReplay::OnMouseButton(int button, bool pressed, uint16_t x, uint16_t y)
@@ -131,7 +133,7 @@ void CWorldReplay::OnMouseButton(int button, bool pressed, uint16_t x, uint16_t 
     if (!IsInputQueued(false))
         return;
     InputRecord record;
-    record.time = static_cast<uint32_t>(m_world.GetGameTime());
+    record.time = static_cast<uint32_t>(m_level.world.GetGameTime());
     record.kind = IK_MOUSE_BUTTON;
     record.code = button;
     record.pressed = pressed ? 1 : 0;
@@ -145,7 +147,7 @@ void CWorldReplay::OnMouseMove(uint16_t x, uint16_t y)
     if (!IsInputQueued(false) || m_mouseMotionQueued)
         return;
     InputRecord record;
-    record.time = static_cast<uint32_t>(m_world.GetGameTime());
+    record.time = static_cast<uint32_t>(m_level.world.GetGameTime());
     record.kind = IK_MOUSE_MOVE;
     record.x = static_cast<int16_t>(x);
     record.y = static_cast<int16_t>(y);
@@ -160,7 +162,7 @@ void CWorldReplay::OnMouseWheel(int16_t x, int16_t y)
     if (!IsInputQueued(false))
         return;
     InputRecord record;
-    record.time = static_cast<uint32_t>(m_world.GetGameTime());
+    record.time = static_cast<uint32_t>(m_level.world.GetGameTime());
     record.kind = IK_MOUSE_WHEEL;
     record.x = x;
     record.y = y;
@@ -171,7 +173,7 @@ void CWorldReplay::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool rep
 {
     if (repeat)
         return;
-    IGameStateHost* host = m_world.GetHost();
+    IGameStateHost* host = m_level.state.GetHost();
     if (pressed && host && host->HasOption("debug") && (m_mode == RM_PLAYING || m_mode == RM_PAUSED))
     {
         switch (key)
@@ -195,7 +197,7 @@ void CWorldReplay::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool rep
     if (!IsInputQueued(true))
         return;
     InputRecord record;
-    record.time = static_cast<uint32_t>(m_world.GetGameTime());
+    record.time = static_cast<uint32_t>(m_level.world.GetGameTime());
     record.kind = IK_KEY;
     record.code = key;
     record.modifiers = modifiers;
@@ -206,7 +208,7 @@ void CWorldReplay::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool rep
 void CWorldReplay::WriteFrame()
 {
     if (m_mode == RM_RECORDING && m_writer)
-        m_writer->WriteFrame(static_cast<uint32_t>(m_world.GetGameTime()), m_checkWord, m_inputQueue);
+        m_writer->WriteFrame(static_cast<uint32_t>(m_level.world.GetGameTime()), m_checkWord, m_inputQueue);
 }
 
 bool CWorldReplay::ReadFrame()
@@ -235,13 +237,13 @@ void CWorldReplay::Stop(const std::string& notice)
     m_inputQueue.clear();
     // The player takes over: the mouse is the game's again, the game stands
     // still until resumed, and at normal speed.
-    m_world.SetMouseGrab(true);
-    IGameStateHost* host = m_world.GetHost();
+    m_level.state.SetMouseGrab(true);
+    IGameStateHost* host = m_level.state.GetHost();
     if (host)
-        host->ApplyStateInputFlags(m_world.GetMouseGrab(), m_world.GetHideSystemCursor());
+        host->ApplyStateInputFlags(m_level.state.GetMouseGrab(), m_level.state.GetHideSystemCursor());
     m_mode = RM_NONE;
-    m_world.SetPaused(true);
-    m_world.AddNotice(notice, false);
+    m_level.pause();
+    m_level.world.AddNotice(notice, false);
     if (host)
         host->GetStateStack().SetTurbo(false);
     // A stopped playback reads no more; its trace has nothing left to compare.
@@ -265,10 +267,10 @@ void CWorldReplay::HashFrameState(uint32_t id) const
 {
     FrameHashRecorder& recorder = FrameHashRecorder::GetInstance();
     recorder.BeginFrame(id);
-    recorder.AddInt32("simTime", m_world.GetSimTime());
-    recorder.AddInt32("resources", m_world.GetCounters().GetResources());
-    recorder.AddInt32("entities", m_world.GetEntityCount());
-    for (const CEntity* entity : m_world.GetEntities())
+    recorder.AddInt32("simTime", m_level.world.GetSimTime());
+    recorder.AddInt32("resources", m_level.counters.GetResources());
+    recorder.AddInt32("entities", static_cast<int>(m_level.entities.size()));
+    for (const CEntity* entity : m_level.entities)
     {
         recorder.AddInt32("key", entity->GetHandleKey());
         recorder.AddVect2f("pos", entity->GetPos());

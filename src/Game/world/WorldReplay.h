@@ -4,13 +4,18 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDebugPositionTrace;
-class CGameWorld;
+class CEntity;
+class CGameState;
 class CReplayReader;
 class CReplayWriter;
+class CWorldCounters;
+class IEntityWorld;
 struct DebugPositionRecord;
 
 // Whether the world records its input to a replay or plays one back.
@@ -39,9 +44,20 @@ enum ReplayMode
 class CWorldReplay
 {
 public:
-    // The world's game time, launch parameters, host and pause flag are read
-    // and set through it; it must outlive the replay.
-    explicit CWorldReplay(CGameWorld& world);
+    // What a replay reads and sets of its level: the state's launch
+    // parameters, host and mouse flags, the entities' clocks and notices, the
+    // AP counter and the entity list the frame hashes cover, and the pause a
+    // stopped replay leaves the level in. All must outlive the replay.
+    struct Level
+    {
+        CGameState& state;
+        IEntityWorld& world;
+        const CWorldCounters& counters;
+        const std::vector<CEntity*>& entities;
+        std::function<void()> pause;
+    };
+
+    explicit CWorldReplay(Level level);
     ~CWorldReplay();
     CWorldReplay(const CWorldReplay&) = delete;
     CWorldReplay& operator=(const CWorldReplay&) = delete;
@@ -103,7 +119,7 @@ public:
 private:
     bool IsInputQueued(bool isKey) const;
 
-    CGameWorld& m_world;
+    Level m_level;
     std::deque<InputRecord> m_inputQueue;
     int m_mode = RM_NONE;
     std::unique_ptr<CReplayWriter> m_writer;
