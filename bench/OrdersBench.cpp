@@ -33,7 +33,7 @@ public:
 };
 
 // A crowd of units spread over a 400 x 400 floor, in the spatial grid.
-std::unique_ptr<CGameWorld> MakeCrowd(int count)
+HeadlessWorld MakeCrowd(int count)
 {
     auto world = MakeHeadlessWorld(400.0f, 400.0f);
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));

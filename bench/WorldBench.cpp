@@ -5,6 +5,7 @@
 
 #include "engine/RandomGenerator.h"
 #include "support/HeadlessWorld.h"
+#include "world/GameWorld.h"
 #include "world/Entity.h"
 #include "world/SpatialGrid.h"
 #include "world/WorkerPool.h"
@@ -35,7 +36,7 @@ public:
 
 // A square map with one entity per 25 square units on average (one per grid
 // cell), the crowding of a busy alien front.
-std::unique_ptr<CGameWorld> MakeCrowd(int count, std::vector<CEntity*>& entities)
+HeadlessWorld MakeCrowd(int count, std::vector<CEntity*>& entities)
 {
     const float side = std::max(100.0f, std::sqrt(count * 25.0f));
     auto world = MakeHeadlessWorld(side, side);

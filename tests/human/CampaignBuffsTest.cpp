@@ -45,7 +45,7 @@ struct BuffWorld
     CFakeHumanForces forces;
     CFakeMutationManager mutations;
     CFakeMarineUpgradeManager upgrades;
-    std::unique_ptr<CGameWorld> world;
+    HeadlessWorld world;
 };
 
 const CParamMap kBothBuffs =

@@ -6,6 +6,7 @@
 #include "support/AttackDirectorOf.h"
 #include "support/HeadlessWorld.h"
 #include "support/MissionEndOf.h"
+#include "world/GameWorld.h"
 #include "support/TempDir.h"
 #include "online/Profile.h"
 #include "online/ProfileTestSupport.h"

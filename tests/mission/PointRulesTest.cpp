@@ -29,7 +29,7 @@ protected:
     void SetBelowRecord(bool below) { mutations.maxPointsHeld = below ? mutations.pointsHeld + 1 : 0; }
 
     CFakeMutationManager mutations;
-    std::unique_ptr<CGameWorld> world;
+    HeadlessWorld world;
 };
 } // namespace
 

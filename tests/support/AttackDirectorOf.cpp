@@ -2,7 +2,7 @@
 
 #include "world/WorldServices.h"
 
-IAttackDirector& AttackDirectorOf(const CGameWorld& world)
+IAttackDirector& AttackDirectorOf(const IEntityWorld& world)
 {
     return *world.GetServices().Find<IAttackDirector>();
 }

@@ -4,15 +4,21 @@
 #include "map/Polygon.h"
 #include "map/VectorMap.h"
 #include "support/GameClasses.h"
+#include "world/GameWorld.h"
 #include "world/WorldCamera.h"
 
 #include <gtest/gtest.h>
 
-std::unique_ptr<CGameWorld> MakeHeadlessWorld(float mapWidth, float mapHeight, IGameStateHost* host,
-                                              const CParamMap& params, const CGameWorld::ServicesSetUp& setUp)
+void HeadlessWorldDeleter::operator()(CGameWorld* world) const
+{
+    delete world;
+}
+
+HeadlessWorld MakeHeadlessWorld(float mapWidth, float mapHeight, IGameStateHost* host, const CParamMap& params,
+                                const WorldServicesSetUp& setUp)
 {
     UseGameClasses();
-    auto world = std::make_unique<CGameWorld>(host, params, nullptr, setUp);
+    HeadlessWorld world(new CGameWorld(host, params, nullptr, setUp));
     const float margin = CVectorMap::kFitMargin;
     EXPECT_TRUE(world->GetVectorMap().ImportPolygons(
         {SolidBox(0.0f, 0.0f, mapWidth - 2.0f * margin, mapHeight - 2.0f * margin)}, {}));
@@ -20,6 +26,21 @@ std::unique_ptr<CGameWorld> MakeHeadlessWorld(float mapWidth, float mapHeight, I
     world->RebuildSpatialGrid();
     world->GetCamera().Reset(vect2f(mapWidth / 2.0f, mapHeight / 2.0f));
     return world;
+}
+
+IEntityWorld& EntitiesOf(CGameWorld& world)
+{
+    return world;
+}
+
+CWorldCamera& CameraOf(CGameWorld& world)
+{
+    return world.GetCamera();
+}
+
+CWorldHudLink& HudLinkOf(CGameWorld& world)
+{
+    return world.GetHudLink();
 }
 
 CPolygon SolidBox(float x0, float y0, float x1, float y1)

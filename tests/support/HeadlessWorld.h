@@ -2,12 +2,26 @@
 
 #include "engine/ParamMap.h"
 #include "map/Polygon.h"
-#include "world/GameWorld.h"
 #include "world/WorldServices.h"
+#include "world/WorldServicesSetUp.h"
 
 #include <initializer_list>
-#include <vector>
 #include <memory>
+#include <vector>
+
+class CGameWorld;
+class IEntityWorld;
+class CWorldCamera;
+class CWorldHudLink;
+class IGameStateHost;
+
+// Deletes a headless world where the world's type is whole, so that a test
+// may hold one with only a declaration of CGameWorld in sight.
+struct HeadlessWorldDeleter
+{
+    void operator()(CGameWorld* world) const;
+};
+using HeadlessWorld = std::unique_ptr<CGameWorld, HeadlessWorldDeleter>;
 
 // A level without a window or GL context, for the tests of everything that
 // lives in the world: no application, a fixed 1280 x 720 screen, a map of
@@ -18,10 +32,14 @@
 // parameters may be given for the tests of recording and playback, and a
 // set-up that hands the world's services their fakes (Attach, AllOf). The
 // world knows the game's classes (UseGameClasses).
-std::unique_ptr<CGameWorld> MakeHeadlessWorld(float mapWidth = 200.0f, float mapHeight = 200.0f,
-                                              IGameStateHost* host = nullptr,
-                                              const CParamMap& params = CParamMap(),
-                                              const CGameWorld::ServicesSetUp& setUp = nullptr);
+HeadlessWorld MakeHeadlessWorld(float mapWidth = 200.0f, float mapHeight = 200.0f, IGameStateHost* host = nullptr,
+                                const CParamMap& params = CParamMap(), const WorldServicesSetUp& setUp = nullptr);
+
+// The world as its entities see it, and the world's parts, for the tests
+// that need no more of the world than that.
+IEntityWorld& EntitiesOf(CGameWorld& world);
+CWorldCamera& CameraOf(CGameWorld& world);
+CWorldHudLink& HudLinkOf(CGameWorld& world);
 
 // A solid axis-aligned rectangle for a test's floor or wall block, in the
 // map's import coordinates (before the fit margin is added).
@@ -31,32 +49,32 @@ namespace detail
 {
 // A fake that makes entities keeps the world it makes them in.
 template <class Fake>
-auto TellWorld(Fake* fake, CGameWorld& world, int) -> decltype(fake->world = &world, void())
+auto TellWorld(Fake* fake, IEntityWorld& world, int) -> decltype(fake->world = &world, void())
 {
     fake->world = &world;
 }
-template <class Fake> void TellWorld(Fake*, CGameWorld&, long) {}
+template <class Fake> void TellWorld(Fake*, IEntityWorld&, long) {}
 } // namespace detail
 
 // The set-up that hands a fake (owned by the test, alive as long as the
 // world) to the world as its service of interface I:
 //   MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Attach<IStatManager>(&stats));
-template <class I, class Fake> CGameWorld::ServicesSetUp Attach(Fake* fake)
+template <class I, class Fake> WorldServicesSetUp Attach(Fake* fake)
 {
     return [fake](CGameWorld& world, CWorldServices& services)
     {
-        detail::TellWorld(fake, world, 0);
+        detail::TellWorld(fake, EntitiesOf(world), 0);
         services.Attach<I>(fake);
     };
 }
 
 // Several set-ups, in order.
-inline CGameWorld::ServicesSetUp AllOf(std::initializer_list<CGameWorld::ServicesSetUp> setUps)
+inline WorldServicesSetUp AllOf(std::initializer_list<WorldServicesSetUp> setUps)
 {
-    std::vector<CGameWorld::ServicesSetUp> all(setUps);
+    std::vector<WorldServicesSetUp> all(setUps);
     return [all](CGameWorld& world, CWorldServices& services)
     {
-        for (const CGameWorld::ServicesSetUp& setUp : all)
+        for (const WorldServicesSetUp& setUp : all)
             if (setUp)
                 setUp(world, services);
     };

@@ -10,6 +10,7 @@
 
 #include "render/TextTestSupport.h"
 #include "support/HeadlessWorld.h"
+#include "world/WorldCamera.h"
 
 #include "UITestSprites.h"
 
@@ -166,15 +167,15 @@ TEST_F(TextWidgetDraw, NumberDisplayWritesItsValueAtItsPoint)
 
 TEST_F(TextWidgetDraw, FloatingTextIsCentredOnItsPlaceAndRises)
 {
-    std::unique_ptr<CGameWorld> world = MakeHeadlessWorld();
+    HeadlessWorld world = MakeHeadlessWorld();
     // The headless world's 1280 x 720 screen: the camera's centre, the map's
     // middle, lands at (640, 360); the context shows 128 x 128 of it, so look
     // at a place 600 pixels left and 300 below, through the camera's scale.
-    const float scale = world->WorldToScreenLength(1.0f);
+    const float scale = CameraOf(*world).WorldToScreenLength(1.0f);
     ASSERT_GT(scale, 0.0f);
     const vect2f place = vect2f(100.0f, 100.0f) - vect2f(576.0f, 296.0f) / scale;
     CUIFloatingText text(
-        &m_root, [&world](const vect2f& p) { return world->WorldToScreen(p); }, place, "UISans", "+5");
+        &m_root, [&camera = CameraOf(*world)](const vect2f& p) { return camera.WorldToScreen(p); }, place, "UISans", "+5");
     text.SetColour(CColour(1.0f, 1.0f, 0.0f, 1.0f));
     m_gl.ResetState();
     text.Draw();

@@ -5,6 +5,7 @@
 #include "ui/UINumberDisplay.h"
 
 #include "support/HeadlessWorld.h"
+#include "world/WorldCamera.h"
 
 #include "UITestSprites.h"
 
@@ -92,10 +93,10 @@ TEST_F(AnimatedWidgetTest, SpinnerPlaysItsAnimationAndToleratesAnUnknownOne)
 
 TEST(UIFloatingText, RisesSlowingDownFadesLateAndIsRemovedAfterFiveSeconds)
 {
-    std::unique_ptr<CGameWorld> world = MakeHeadlessWorld();
+    HeadlessWorld world = MakeHeadlessWorld();
     CUIParent root(nullptr);
     auto* text = new CUIFloatingText(
-        &root, [&world](const vect2f& p) { return world->WorldToScreen(p); }, vect2f(100.0f, 100.0f),
+        &root, [&camera = CameraOf(*world)](const vect2f& p) { return camera.WorldToScreen(p); }, vect2f(100.0f, 100.0f),
         "NoSuchFont", "+5");
     root.AddChild(text, "");
     EXPECT_EQ(0, text->GetLayer()) << "beneath the other HUD widgets";

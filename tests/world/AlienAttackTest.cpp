@@ -77,7 +77,7 @@ protected:
 
     CFakeMutationManager mutations;
     CFakeHumanForces forces;
-    std::unique_ptr<CGameWorld> world;
+    HeadlessWorld world;
 };
 
 // --- the director ----------------------------------------------------------------------------

@@ -32,7 +32,7 @@ protected:
         return {world->GetCamera().GetShakeOffsets(), world->GetCamera().GetZoomOffsets()};
     }
 
-    std::unique_ptr<CGameWorld> m_world;
+    HeadlessWorld m_world;
 };
 } // namespace
 

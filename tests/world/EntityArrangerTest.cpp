@@ -5,6 +5,7 @@
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
 #include "support/HeadlessWorld.h"
+#include "world/GameWorld.h"
 #include "support/LogCapture.h"
 #include "support/fakes/FakeCapturePoint.h"
 #include "support/fakes/FakeDefTower.h"
@@ -113,9 +114,9 @@ bool OnOpenFloor(const CVectorMap& map, const vect2f& p)
 }
 
 // A world whose map is the floor outline (first) with the wall blocks.
-std::unique_ptr<CGameWorld> MakeWorld(std::vector<CPolygon> polygons)
+HeadlessWorld MakeWorld(std::vector<CPolygon> polygons)
 {
-    auto world = std::make_unique<CGameWorld>(nullptr, CParamMap());
+    HeadlessWorld world(new CGameWorld(nullptr, CParamMap()));
     EXPECT_TRUE(world->GetVectorMap().ImportPolygons(std::move(polygons), {}));
     world->RebuildSpatialGrid();
     return world;
@@ -125,7 +126,7 @@ class EntityArrangerTest : public testing::Test
 {
 protected:
     void SetUp() override { RegisterFakes(m_factory, m_made); }
-    void Use(std::unique_ptr<CGameWorld> world)
+    void Use(HeadlessWorld world)
     {
         m_world = std::move(world);
         m_world->SetEntityFactory(&m_factory);
@@ -167,7 +168,7 @@ protected:
 
     std::map<const CEntity*, MadeEntity> m_made;
     CEntityFactory m_factory;
-    std::unique_ptr<CGameWorld> m_world;
+    HeadlessWorld m_world;
 };
 
 // --- candidate locations ----------------------------------------------------------------------

@@ -29,7 +29,8 @@ protected:
     void SetUp() override
     {
         CGLTest::SetUp();
-        m_world = MakeHeadlessWorld();
+        m_game = MakeHeadlessWorld();
+        m_world = &EntitiesOf(*m_game);
         std::vector<uint8_t> pixels(16 * 16 * 4);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
@@ -50,7 +51,7 @@ protected:
 
     CTestEntity* Make(const vect2f& pos)
     {
-        auto* entity = new CTestEntity(m_world.get(), pos, 1.0f);
+        auto* entity = new CTestEntity(m_world, pos, 1.0f);
         entity->SetAnimation(&m_animation, true);
         m_world->AddEntity(entity, false);
         return entity;
@@ -66,7 +67,8 @@ protected:
     static bool Near(uint8_t value, int expected) { return value >= expected - 3 && value <= expected + 3; }
 
     CTempDir m_dir;
-    std::unique_ptr<CGameWorld> m_world;
+    HeadlessWorld m_game;
+    IEntityWorld* m_world = nullptr; // the game's, as its entities see it
     CTexture m_atlas;
     CSprite m_sprite;
     CAnimation m_animation;
@@ -161,7 +163,7 @@ TEST_F(EntityDrawTest, OverlaysShowOnlyOnNotableEntitiesAndTheShieldRingsTheSpri
 
 TEST_F(EntityDrawTest, AnEntityWithoutFramesDrawsNothing)
 {
-    auto* bare = new CTestEntity(m_world.get(), vect2f(4, 4), 1.0f);
+    auto* bare = new CTestEntity(m_world, vect2f(4, 4), 1.0f);
     m_world->AddEntity(bare, false);
     bare->SetShadow(1.0f, 1.0f);
     BeginFrame();

@@ -1,6 +1,7 @@
 #include "world/EHandle.h"
 
 #include "support/HeadlessWorld.h"
+#include "world/GameWorld.h"
 #include "world/DamageListener.h"
 #include "world/DeathListener.h"
 #include "world/WorldTestSupport.h"

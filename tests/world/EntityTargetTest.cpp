@@ -1,5 +1,6 @@
 #include "support/HeadlessWorld.h"
 #include "world/Entity.h"
+#include "world/SpatialGrid.h"
 #include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,11 @@ namespace
 class EntityTargetTest : public ::testing::Test
 {
 protected:
-    EntityTargetTest() : m_world(MakeHeadlessWorld()) { m_shooter = Add(vect2f(100, 100), TEAM_BLUE, 0.0f); }
+    EntityTargetTest() : m_game(MakeHeadlessWorld()), m_world(&EntitiesOf(*m_game)) { m_shooter = Add(vect2f(100, 100), TEAM_BLUE, 0.0f); }
 
     CTestEntity* Add(const vect2f& pos, Entity_TeamId team, float threat)
     {
-        auto* entity = new CTestEntity(m_world.get(), pos, 1.0f);
+        auto* entity = new CTestEntity(m_world, pos, 1.0f);
         entity->SetTeam(team);
         entity->SetNotable(true);
         entity->SetBaseThreat(threat);
@@ -24,7 +25,8 @@ protected:
         return entity;
     }
 
-    std::unique_ptr<CGameWorld> m_world;
+    HeadlessWorld m_game;
+    IEntityWorld* m_world; // the game's, as its entities see it
     CTestEntity* m_shooter;
     CRecordingFilter m_all;
 };

@@ -5,7 +5,6 @@
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeStatManager.h"
 #include "world/DamageListener.h"
-#include "world/GameWorld.h"
 #include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -36,9 +35,9 @@ class EntityTest : public ::testing::Test
 {
 protected:
     EntityTest()
-        : m_world(
-              MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
-                                AllOf({Attach<IStatManager>(&m_stats), Attach<IEffectSpawner>(&m_effects)})))
+        : m_game(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
+                                   AllOf({Attach<IStatManager>(&m_stats), Attach<IEffectSpawner>(&m_effects)}))),
+          m_world(&EntitiesOf(*m_game))
     {
         m_notices.Listen(*m_world);
     }
@@ -46,14 +45,15 @@ protected:
     // Built and handed to the world, which owns it.
     CTestEntity* Make(const vect2f& pos = vect2f(50, 50), int hitPoints = 100)
     {
-        auto* entity = new CTestEntity(m_world.get(), pos, 1.0f, hitPoints);
+        auto* entity = new CTestEntity(m_world, pos, 1.0f, hitPoints);
         m_world->AddEntity(entity, false);
         return entity;
     }
 
     CFakeStatManager m_stats;
     CFakeEffectSpawner m_effects;
-    std::unique_ptr<CGameWorld> m_world;
+    HeadlessWorld m_game;
+    IEntityWorld* m_world; // the game's, as its entities see it
     CRecordingNotifications m_notices;
 };
 } // namespace
@@ -61,9 +61,9 @@ protected:
 TEST_F(EntityTest, ANewEntityHasTheDocumentedDefaultsAndTheNextId)
 {
     const int number = CEntity::GetNextIdNumber();
-    CEntity* first = new CEntity(m_world.get());
+    CEntity* first = new CEntity(m_world);
     m_world->AddEntity(first, false);
-    CEntity* second = new CEntity(m_world.get());
+    CEntity* second = new CEntity(m_world);
     m_world->AddEntity(second, false);
 
     EXPECT_EQ(first->GetId(), "#" + std::to_string(number));
@@ -169,7 +169,7 @@ TEST_F(EntityTest, ExplosiveHitsAreCappedAboveTheThresholdAndTokenBelowIt)
 
 TEST_F(EntityTest, SniperShotsOnTheInvulnerableDealNothingButStillCount)
 {
-    CDamageLog log(m_world.get());
+    CDamageLog log(m_world);
     CTestEntity* entity = Make();
     entity->ApplyInvulnerability(3000);
     entity->Update(16); // the since-damage timer is full
@@ -470,9 +470,9 @@ TEST(PredictInterceptPoint, LeadsAMovingTargetAndStaysPutForAStillOrUnreachableO
 
 TEST(EntityFlags, CollisionFollowsTheOtherEntitysTeamBit)
 {
-    auto world = MakeHeadlessWorld();
-    CTestEntity a(world.get());
-    CTestEntity b(world.get());
+    auto game = MakeHeadlessWorld();
+    CTestEntity a(&EntitiesOf(*game));
+    CTestEntity b(&EntitiesOf(*game));
     a.SetTeam(TEAM_RED);
     b.SetTeam(TEAM_RED);
     b.SetFlag(true, EF_PUSH_SAME_TEAM);

@@ -57,7 +57,7 @@ protected:
     CAliasScope m_alias{"RESEARCHHUD", m_dir.Path()};
     CCompositeStandIns composites;
     CFakeMarineUpgradeManager upgrades;
-    std::unique_ptr<CGameWorld> world;
+    HeadlessWorld world;
 };
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "map/VectorMap.h"
 #include "support/AliasScope.h"
 #include "support/HeadlessWorld.h"
+#include "world/GameWorld.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "world/EntityFactory.h"
@@ -104,7 +105,7 @@ protected:
     CTempDir m_dir;
     CAliasScope m_alias{"OBJTEST", m_dir.Path()};
     CFakeHumanForces m_forces;
-    std::unique_ptr<CGameWorld> m_world =
+    HeadlessWorld m_world =
         MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Attach<IHumanForces>(&m_forces));
     CEntityFactory m_factory;
 };

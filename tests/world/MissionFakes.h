@@ -7,7 +7,7 @@
 #include "OptionsHost.h"
 #include "engine/GameState.h"
 #include "engine/ParamMap.h"
-#include "world/GameWorld.h"
+#include "support/HeadlessWorld.h"
 
 #include <memory>
 #include <string>
@@ -38,12 +38,13 @@ public:
         return std::make_unique<CMessageLog>(this, &messages);
     }
     // The stack owns the world from now on; the returned pointer stays valid
-    // until the stack lets it go.
-    CGameWorld* PlaceWorld(std::unique_ptr<CGameWorld> world)
+    // until the stack lets it go. A template, so that only the tests that
+    // place a world need its whole type.
+    template <class World> World* PlaceWorld(std::unique_ptr<World, HeadlessWorldDeleter> world)
     {
-        CGameWorld* raw = world.get();
+        World* raw = world.get();
         GetStateStack().CreateState(0, CParamMap());
-        m_next = std::move(world);
+        m_next.reset(world.release());
         GetStateStack().CreateState(3, CParamMap());
         return raw;
     }

@@ -175,7 +175,7 @@ protected:
     CFakeMarineUpgradeManager upgrades;
     CFakeMutationManager mutations;
     CEntityFactory factory;
-    std::unique_ptr<CGameWorld> world;
+    HeadlessWorld world;
     CGameWorldInput input;
     CUIParent root;
     CRecordingNotifications notes;

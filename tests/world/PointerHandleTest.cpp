@@ -14,14 +14,14 @@ TEST(PointerHandle, RefreshesAndReleasesItsArrowsOnce)
 {
     auto world = MakeHeadlessWorld();
     CRecordingPointerPane pane;
-    world->GetHudLink().SetPointerPane(&pane);
+    HudLinkOf(*world).SetPointerPane(&pane);
     PointerHandle empty;
     EXPECT_FALSE(empty.IsValid());
     empty.Release();
     empty.Refresh();
 
     PointerHandle handle;
-    handle.Set(&world->GetHudLink(), 7);
+    handle.Set(&HudLinkOf(*world), 7);
     EXPECT_TRUE(handle.IsValid());
     PointerHandle copy = handle; // a second handle to the same arrows
     handle.Refresh();
@@ -32,7 +32,7 @@ TEST(PointerHandle, RefreshesAndReleasesItsArrowsOnce)
     EXPECT_TRUE(copy.IsValid()) << "a copy stays valid until it is released itself";
 
     PointerHandle noId;
-    noId.Set(&world->GetHudLink(), 0);
+    noId.Set(&HudLinkOf(*world), 0);
     EXPECT_FALSE(noId.IsValid());
 }
 
@@ -42,13 +42,13 @@ TEST(PointerHandle, NeverReachesAPaneTheHudReplaced)
     PointerHandle handle;
     {
         auto old = std::make_unique<CRecordingPointerPane>();
-        world->GetHudLink().SetPointerPane(old.get());
-        handle.Set(&world->GetHudLink(), 3);
+        HudLinkOf(*world).SetPointerPane(old.get());
+        handle.Set(&HudLinkOf(*world), 3);
         // The HUD is rebuilt: the old pane is freed, a new one hands out ids anew.
-        world->GetHudLink().SetPointerPane(nullptr);
+        HudLinkOf(*world).SetPointerPane(nullptr);
     }
     CRecordingPointerPane rebuilt;
-    world->GetHudLink().SetPointerPane(&rebuilt);
+    HudLinkOf(*world).SetPointerPane(&rebuilt);
     handle.Refresh();
     handle.Release();
     EXPECT_TRUE(rebuilt.calls.empty()) << "arrow 3 of the new pane is not the handle's";

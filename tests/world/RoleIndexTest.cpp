@@ -31,7 +31,7 @@ protected:
         return keys;
     }
 
-    std::unique_ptr<CGameWorld> world = MakeHeadlessWorld();
+    HeadlessWorld world = MakeHeadlessWorld();
     CRoleIndex& roles = world->GetRoles();
 };
 } // namespace

@@ -92,7 +92,7 @@ protected:
         return entity;
     }
 
-    std::unique_ptr<CGameWorld> world;
+    HeadlessWorld world;
 };
 
 // --- the state: libraries and sandbox --------------------------------------------------

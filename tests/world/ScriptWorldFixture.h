@@ -72,5 +72,5 @@ protected:
     CRecordingPointerPane m_pane;
     std::unique_ptr<CUIParent> m_hudRoot;
     CFakeAnnouncements* m_announcements = nullptr; // owned by m_hudRoot
-    std::unique_ptr<CGameWorld> m_world;
+    HeadlessWorld m_world;
 };

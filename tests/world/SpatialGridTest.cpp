@@ -18,11 +18,11 @@ namespace
 class SpatialGridTest : public ::testing::Test
 {
 protected:
-    SpatialGridTest() : m_world(MakeHeadlessWorld()) {}
+    SpatialGridTest() : m_game(MakeHeadlessWorld()), m_world(&EntitiesOf(*m_game)) {}
 
     CTestEntity* Insert(const vect2f& pos, float radius)
     {
-        m_entities.push_back(std::make_unique<CTestEntity>(m_world.get(), pos, radius));
+        m_entities.push_back(std::make_unique<CTestEntity>(m_world, pos, radius));
         m_grid.Insert(m_entities.back().get());
         return m_entities.back().get();
     }
@@ -34,7 +34,8 @@ protected:
         return out;
     }
 
-    std::unique_ptr<CGameWorld> m_world;
+    HeadlessWorld m_game;
+    IEntityWorld* m_world; // the game's, as its entities see it
     CSpatialGrid m_grid;
     std::vector<std::unique_ptr<CTestEntity>> m_entities;
 };

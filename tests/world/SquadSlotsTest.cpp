@@ -64,7 +64,7 @@ protected:
     CFakeHumanForces forces;
     CFakeMutationManager mutations;
     CFakeHud hud;
-    std::unique_ptr<CGameWorld> world;
+    HeadlessWorld world;
     CUIParent root;
 };
 

@@ -89,7 +89,7 @@ protected:
         return maxY >= 0;
     }
 
-    std::unique_ptr<CGameWorld> m_world;
+    HeadlessWorld m_world;
     CFakeStatManager m_stats;
     CFakeMutationManager m_tally;
     CFont* m_font = nullptr;

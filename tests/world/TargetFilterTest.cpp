@@ -17,10 +17,11 @@ class TargetFilterTest : public ::testing::Test
 {
 protected:
     TargetFilterTest()
-        : world(MakeHeadlessWorld()), origin(100.0f, 100.0f), target(world.get(), vect2f(110.0f, 100.0f))
+        : game(MakeHeadlessWorld()), world(&EntitiesOf(*game)), origin(100.0f, 100.0f), target(world, vect2f(110.0f, 100.0f))
     {
     }
-    std::unique_ptr<CGameWorld> world;
+    HeadlessWorld game;
+    IEntityWorld* world; // the game's, as its entities see it
     vect2f origin;
     CTestEntity target;
 };
@@ -80,7 +81,7 @@ TEST_F(TargetFilterTest, RefusesWhatTheWeaponCannotUse)
     CTargetFilter rifle(world->GetVectorMap(), origin, DT_NORMAL);
     EXPECT_TRUE(rifle.IsAcceptable(&target, 49.0f, 1.0f)) << "only flames skip the burning";
 
-    CTestEntity poisoned(world.get(), vect2f(110.0f, 100.0f), 1.0f, 40);
+    CTestEntity poisoned(world, vect2f(110.0f, 100.0f), 1.0f, 40);
     CTargetFilter poison(world->GetVectorMap(), origin, DT_POISON);
     poisoned.SetPoolForTest(39);
     EXPECT_TRUE(poison.IsAcceptable(&poisoned, 100.0f, 1.0f));
@@ -88,22 +89,22 @@ TEST_F(TargetFilterTest, RefusesWhatTheWeaponCannotUse)
     EXPECT_FALSE(poison.IsAcceptable(&poisoned, 100.0f, 1.0f)) << "its pool will already kill it";
     EXPECT_TRUE(rifle.IsAcceptable(&poisoned, 100.0f, 1.0f));
 
-    CTestEntity immune(world.get(), vect2f(110.0f, 100.0f));
+    CTestEntity immune(world, vect2f(110.0f, 100.0f));
     immune.SetImmunity(DT_NORMAL, true);
     EXPECT_FALSE(rifle.IsAcceptable(&immune, 100.0f, 1.0f));
 
-    CTestEntity behindTheWall(world.get(), vect2f(10.0f, 100.0f));
+    CTestEntity behindTheWall(world, vect2f(10.0f, 100.0f));
     EXPECT_FALSE(rifle.IsAcceptable(&behindTheWall, 100.0f, 1.0f));
 }
 
 TEST_F(TargetFilterTest, TheSightCircleTakesWhatIsStrictlyInsideAndInSight)
 {
     CSightCircleFilter filter(world->GetVectorMap(), origin, vect2f(100.0f, 100.0f), 10.0f);
-    CTestEntity onTheRim(world.get(), vect2f(110.0f, 100.0f));
-    CTestEntity inside(world.get(), vect2f(109.9f, 100.0f));
+    CTestEntity onTheRim(world, vect2f(110.0f, 100.0f));
+    CTestEntity inside(world, vect2f(109.9f, 100.0f));
     EXPECT_FALSE(filter.IsAcceptable(&onTheRim, 0.0f, 1.0f));
     EXPECT_TRUE(filter.IsAcceptable(&inside, 1e9f, -5.0f)) << "distance and weight play no part";
     CSightCircleFilter overTheWall(world->GetVectorMap(), origin, vect2f(25.0f, 100.0f), 10.0f);
-    CTestEntity outside(world.get(), vect2f(25.0f, 100.0f));
+    CTestEntity outside(world, vect2f(25.0f, 100.0f));
     EXPECT_FALSE(overTheWall.IsAcceptable(&outside, 0.0f, 1.0f));
 }

@@ -1,5 +1,6 @@
 #include "engine/RandomGenerator.h"
 #include "support/HeadlessWorld.h"
+#include "world/GameWorld.h"
 #include "support/LogCapture.h"
 #include "world/SpatialGrid.h"
 #include "world/WorkerPool.h"

@@ -1,5 +1,6 @@
 #include "engine/ParamMap.h"
 #include "support/HeadlessWorld.h"
+#include "world/GameWorld.h"
 #include "support/LogCapture.h"
 #include "world/CommandType.h"
 #include "world/EntityFactory.h"
@@ -26,7 +27,7 @@ protected:
     }
 
     CFakeStatManager m_stats;
-    std::unique_ptr<CGameWorld> m_world;
+    HeadlessWorld m_world;
 };
 } // namespace
 

@@ -216,7 +216,7 @@ protected:
         DrawFrame();
     }
 
-    std::unique_ptr<CGameWorld> m_world;
+    HeadlessWorld m_world;
     CLevelSkinTable m_skin;
 };
 

@@ -3,6 +3,7 @@
 #include "online/Profile.h"
 #include "support/GLTestContext.h"
 #include "support/HeadlessWorld.h"
+#include "world/GameWorld.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "world/Entity.h"
 #include "world/GameWorldInput.h"

@@ -1,4 +1,5 @@
 #include "support/HeadlessWorld.h"
+#include "world/GameWorld.h"
 #include "world/DamageListener.h"
 #include "world/WorldTestSupport.h"
 

@@ -54,7 +54,7 @@ protected:
         return waves;
     }
 
-    std::unique_ptr<CGameWorld> m_world;
+    HeadlessWorld m_world;
     CUIParent m_hud;
     CUIRectangle* m_ammo = nullptr;
     CUIRectangle* m_bp = nullptr;

@@ -94,7 +94,7 @@ protected:
     CFakeMarineUpgradeManager upgrades;
     CFakeEffectSpawner effects;
     CFakeHud hud;
-    std::unique_ptr<CGameWorld> world;
+    HeadlessWorld world;
     CRecordingNotifications posts;
 };
 

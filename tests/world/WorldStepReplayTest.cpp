@@ -30,7 +30,7 @@ class WorldStepReplayTest : public ::testing::Test
 protected:
     WorldStepReplayTest() : m_user("USER", m_dir.Path()) {}
 
-    std::unique_ptr<CGameWorld> MakeWorld(const std::set<std::string>& options, const CParamMap& params)
+    HeadlessWorld MakeWorld(const std::set<std::string>& options, const CParamMap& params)
     {
         m_hosts.push_back(std::make_unique<COptionsHost>(options));
         auto world = MakeHeadlessWorld(240.0f, 240.0f, m_hosts.back().get(), params);

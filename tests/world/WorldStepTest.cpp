@@ -61,7 +61,7 @@ protected:
     CFakeMutationManager mutations;
     CFakeTriggerManager triggers;
     CFakeEventReporter reports;
-    std::unique_ptr<CGameWorld> world;
+    HeadlessWorld world;
 };
 
 // A wall-colliding entity that counts its collisions.

@@ -7,7 +7,7 @@
 #include "support/TestEntity.h"
 #include "world/Entity.h"
 #include "world/EntityFilter.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/NotificationCenter.h"
 #include "world/NotificationSubscriber.h"
 #include "world/RoleIndex.h"
@@ -18,7 +18,7 @@
 
 // What a capture point does as it joins the world: it is listed as a point,
 // and as held while the marines hold it.
-inline void RegisterCapturePoint(CGameWorld& world, CEntity* point, bool heldByMarines)
+inline void RegisterCapturePoint(IEntityWorld& world, CEntity* point, bool heldByMarines)
 {
     world.GetRoles().Register(ER_CAPTURE_POINT, point);
     if (heldByMarines)
@@ -38,7 +38,7 @@ struct Notice
 class CRecordingNotifications : public CNotificationSubscriber
 {
 public:
-    void Listen(CGameWorld& world)
+    void Listen(IEntityWorld& world)
     {
         for (int type = NT_NONE + 1; type <= NT_ALIEN_HIVE_KILLED; ++type)
             Subscribe(world.GetNotificationCenter(), static_cast<NotificationType>(type));

@@ -18,6 +18,7 @@
 #include "script/NotificationType.h"
 #include "world/PointerHandle.h"
 #include "world/SpatialGrid.h"
+#include "world/WorldServicesSetUp.h"
 
 #include <atomic>
 #include <cstddef>
@@ -113,9 +114,8 @@ public:
     // Where the world's grid cells are this many units wide.
     static constexpr float kSpatialCellSize = 5.0f;
 
-    // Hands the world's services what a test brings, after the entity
-    // factory's service makers ran and before the level is built.
-    using ServicesSetUp = std::function<void(CGameWorld&, CWorldServices&)>;
+    // What a test hands the world's services (WorldServicesSetUp.h).
+    using ServicesSetUp = WorldServicesSetUp;
 
     // Builds the whole level from the launch parameters (GameWorldLevel.cpp);
     // a level that cannot be built leaves the world built but failed

@@ -2,7 +2,8 @@
 
 #include "support/TestEntity.h"
 #include "world/CapturePoint.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
+#include "engine/ConstantManager.h"
 #include "world/RoleIndex.h"
 
 #include <algorithm>
@@ -16,9 +17,9 @@ class CFakeCapturePoint : public CTestEntity, public ICapturePoint
 {
 public:
     // ownerLevel 0 is held by the marines.
-    // The world is the game's own: the point reads its rules.
+    // The point reads its world's rules.
     CFakeCapturePoint(IEntityWorld* world, const vect2f& pos, int ownerLevel = 1)
-        : CTestEntity(world, pos, 3.0f), owner(ownerLevel), m_game(dynamic_cast<CGameWorld*>(world))
+        : CTestEntity(world, pos, 3.0f), owner(ownerLevel), m_rules(world)
     {
     }
 
@@ -35,8 +36,8 @@ public:
         if (!active)
             return false;
         if (IsLocked())
-            return m_game->GetIsPushbackAllowed();
-        return !m_game->GetLevelRules().GetBool("NoAdvance", false);
+            return m_rules->GetIsPushbackAllowed();
+        return !m_rules->GetLevelRules().GetBool("NoAdvance", false);
     }
     float GetCaptureProgress() const override { return progress; }
 
@@ -80,12 +81,12 @@ public:
     std::vector<std::string> calls; // the arranger's set-up calls, in order
 
 private:
-    CGameWorld* m_game; // the rules it reads
+    IEntityWorld* m_rules; // the world whose rules it reads
 };
 
 // A point added to the world and registered as a capture point joining it
 // does: as a point, and as held while the marines hold it.
-inline CFakeCapturePoint* AddCapturePoint(CGameWorld& world, const vect2f& pos, int ownerLevel)
+inline CFakeCapturePoint* AddCapturePoint(IEntityWorld& world, const vect2f& pos, int ownerLevel)
 {
     auto* point = new CFakeCapturePoint(&world, pos, ownerLevel);
     world.AddEntity(point, true);
