@@ -7,6 +7,7 @@
 #include "world/Entity.h"
 #include "world/EntityFactory.h"
 #include "world/GameWorld.h"
+#include "world/LevelObjectLoader.h"
 
 #include <memory>
 
@@ -32,9 +33,10 @@ CGameWorld& World()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CGameWorld& world = World();
+    CLevelObjectLoader& loader = world.GetLevelObjects();
     CFuzzScratch::Get().Write("level.svg", data, size);
-    world.LoadObjectsSVG("DATA:level.svg");
-    world.LoadWorldXML("DATA:level.svg");
+    loader.LoadObjectsSVG("DATA:level.svg");
+    loader.LoadWorldXML("DATA:level.svg");
     world.DeleteAllEntities();
     return 0;
 }

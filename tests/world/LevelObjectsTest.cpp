@@ -10,6 +10,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "world/EntityFactory.h"
+#include "world/LevelObjectLoader.h"
 #include "world/WorldCamera.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,9 @@ TEST_F(LevelObjectsTest, ClonesStandAtTheirAnchorThroughEveryEnclosingTransform)
     };
     for (const Case& c : cases)
     {
-        ASSERT_TRUE(m_world->LoadObjectsSVG(Level(c.prototypes, c.objects, c.layerTransform))) << c.what;
+        ASSERT_TRUE(
+            m_world->GetLevelObjects().LoadObjectsSVG(Level(c.prototypes, c.objects, c.layerTransform)))
+            << c.what;
         const auto objects = Objects();
         ASSERT_EQ(objects.size(), 1u) << c.what;
         EXPECT_NEAR(objects[0]->GetPos().x, ToWorld(c.svg).x, 1e-4f) << c.what;
@@ -188,7 +191,7 @@ TEST_F(LevelObjectsTest, ObjectsOfALevelDrawingLandWhereItsFloorLands)
         "<svg:g inkscape:label=\"Objects\"><svg:use transform=\"translate(100,200)\">"
         "<QZObject class=\"CTurret\"/></svg:use></svg:g></svg:svg>");
     ASSERT_TRUE(m_world->GetVectorMap().ImportSvgLevel(file));
-    ASSERT_TRUE(m_world->LoadObjectsSVG(file));
+    ASSERT_TRUE(m_world->GetLevelObjects().LoadObjectsSVG(file));
     const auto objects = Objects();
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_NEAR(objects[0]->GetPos().x, CVectorMap::kFitMargin, 1e-3f);
@@ -209,7 +212,7 @@ TEST_F(LevelObjectsTest, PropertiesComeFromPrototypeThenCloneAndTheirDescription
                                 "<use xlink:href=\"#missing\"><QZObject class=\"CHuman\"/></use>"
                                 "<use xlink:href=\"#twice\"/>";
     CLogCapture log;
-    ASSERT_TRUE(m_world->LoadObjectsSVG(Level(prototypes, objects)));
+    ASSERT_TRUE(m_world->GetLevelObjects().LoadObjectsSVG(Level(prototypes, objects)));
     const auto objects_ = Objects();
     std::string made;
     for (const CFakeObject* object : objects_)
@@ -254,7 +257,7 @@ TEST_F(LevelObjectsTest, LayerOrderDoesNotMatterAndOnlyTheTwoLabelsAreRead)
                         "<g inkscape:label=\"Prototypes\"><rect id=\"a\"><desc>CHive</desc></rect></g>"
                         "<g inkscape:label=\"Prototypes\"><rect id=\"b\"><desc>CHuman</desc></rect></g>"
                         "</svg>");
-    ASSERT_TRUE(m_world->LoadObjectsSVG(reversed));
+    ASSERT_TRUE(m_world->GetLevelObjects().LoadObjectsSVG(reversed));
     const auto objects = Objects();
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0]->className, "CHive");
@@ -278,7 +281,7 @@ TEST_F(LevelObjectsTest, ClassesThatActOnTheWorldOrPickAVariant)
         "<use><QZObject class=\"CTowerHardpoint_Walls\"/></use>"
         "<use><QZObject class=\"chive\"/></use>";
     CLogCapture log;
-    ASSERT_TRUE(m_world->LoadObjectsSVG(Level(prototypes, objects)));
+    ASSERT_TRUE(m_world->GetLevelObjects().LoadObjectsSVG(Level(prototypes, objects)));
 
     // The clone's CamScale overrides the prototype's; a clone at half size
     // doubles the zoom.
@@ -319,7 +322,7 @@ TEST_F(LevelObjectsTest, ClassesThatActOnTheWorldOrPickAVariant)
 TEST_F(LevelObjectsTest, ACameraOnACloneSquashedToNothingKeepsItsScale)
 {
     m_world->GetCamera().Set(vect2f(0, 0), 3.0f);
-    ASSERT_TRUE(m_world->LoadObjectsSVG(Level(
+    ASSERT_TRUE(m_world->GetLevelObjects().LoadObjectsSVG(Level(
         "", "<use transform=\"matrix(0,0,0,0,5,5)\"><QZObject class=\"Camera\" CamScale=\"2\"/></use>")));
     EXPECT_FLOAT_EQ(m_world->GetCamera().GetScale(), 3.0f);
     EXPECT_EQ(m_world->GetCamera().GetPos(), ToWorld({5, 5}));
@@ -334,7 +337,7 @@ TEST_F(LevelObjectsTest, ALevelThatCannotBeReadFailsAndKeepsItsEntities)
     {
         CLogCapture log;
         m_world->SetFailed(false);
-        EXPECT_FALSE(m_world->LoadObjectsSVG(file)) << file;
+        EXPECT_FALSE(m_world->GetLevelObjects().LoadObjectsSVG(file)) << file;
         EXPECT_TRUE(m_world->HasFailed()) << file;
         EXPECT_EQ(m_world->GetEntityCount(), 1) << file;
         EXPECT_TRUE(log.Contains("cannot read the level objects of " + file)) << log.Text();
@@ -344,7 +347,7 @@ TEST_F(LevelObjectsTest, ALevelThatCannotBeReadFailsAndKeepsItsEntities)
 TEST_F(LevelObjectsTest, AMalformedPropertyIsSkippedAndTheRestLoads)
 {
     CLogCapture log;
-    ASSERT_TRUE(m_world->LoadObjectsSVG(Level(
+    ASSERT_TRUE(m_world->GetLevelObjects().LoadObjectsSVG(Level(
         "", "<use transform=\"translate(3,4)\"><QZObject class=\"CHive\"><team>red</team><angle>x</angle>"
             "<position>12 13</position><id>keep</id></QZObject></use>"
             "<use><QZObject class=\"CTurret\"><team>2</team></QZObject></use>")));
@@ -372,7 +375,8 @@ TEST_F(LevelObjectsTest, AClassCanFollowUpOnceItsEntityIsInTheWorld)
             followed.push_back(entity);
         });
     EXPECT_FALSE(m_factory.Register("CHuman", [](const EntitySpawn&) -> CEntity* { return nullptr; }));
-    ASSERT_TRUE(m_world->LoadObjectsSVG(Level("", "<use><QZObject class=\"CHuman\"/></use>")));
+    ASSERT_TRUE(
+        m_world->GetLevelObjects().LoadObjectsSVG(Level("", "<use><QZObject class=\"CHuman\"/></use>")));
     ASSERT_EQ(followed.size(), 1u);
     EXPECT_EQ(followed[0], m_world->GetEntities()[0]);
 }
@@ -384,13 +388,13 @@ TEST_F(LevelObjectsTest, WorldFilesReplaceTheEntitiesOnlyWhenTheyAreWorldFiles)
     for (const char* text : {"<Level><CHive/></Level>", "<World><CHive></World>", ""})
     {
         const std::string file = Write("bad.xml", text);
-        EXPECT_FALSE(m_world->LoadWorldXML(file)) << text;
+        EXPECT_FALSE(m_world->GetLevelObjects().LoadWorldXML(file)) << text;
         EXPECT_EQ(m_world->GetEntityCount(), 1) << text;
     }
-    ASSERT_TRUE(
-        m_world->LoadWorldXML(Write("world.xml", "<World><CHive><position x=\"4.5\" y=\"-2\"/></CHive>"
-                                                 "<Thing class=\"CTurret\"><team>1</team></Thing>"
-                                                 "<Unknown/></World>")));
+    ASSERT_TRUE(m_world->GetLevelObjects().LoadWorldXML(
+        Write("world.xml", "<World><CHive><position x=\"4.5\" y=\"-2\"/></CHive>"
+                           "<Thing class=\"CTurret\"><team>1</team></Thing>"
+                           "<Unknown/></World>")));
     const auto objects = Objects();
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0]->className, "CHive");
@@ -427,7 +431,7 @@ TEST_F(LevelObjectsTest, TheExportHoldsTheMapAndCapturePointsUnderIdsUsedOnce)
     RegisterCapturePoint(*m_world, alien, false);
 
     const std::string out = m_dir.File("out.svg");
-    ASSERT_TRUE(m_world->ExportLevelSVG(out));
+    ASSERT_TRUE(m_world->GetLevelObjects().ExportLevelSVG(out));
     TiXmlDocument document;
     ASSERT_TRUE(document.LoadFile(out));
     std::vector<std::string> ids;
@@ -464,7 +468,7 @@ TEST_F(LevelObjectsTest, TheExportHoldsTheMapAndCapturePointsUnderIdsUsedOnce)
 
     CLogCapture log;
     m_dir.Write("templateLvl.svg", "");
-    EXPECT_FALSE(m_world->ExportLevelSVG(m_dir.File("none.svg")));
+    EXPECT_FALSE(m_world->GetLevelObjects().ExportLevelSVG(m_dir.File("none.svg")));
     EXPECT_FALSE(std::ifstream(m_dir.File("none.svg")).good());
     EXPECT_TRUE(log.Contains("templateLvl.svg"));
 }
@@ -483,7 +487,7 @@ TEST_F(LevelObjectsTest, AnExportWithTheShippedTemplateReadsItsCapturePointsBack
         RegisterCapturePoint(*m_world, point, &at == &places[0]);
     }
     const std::string out = m_dir.File("exported.svg");
-    ASSERT_TRUE(m_world->ExportLevelSVG(out));
+    ASSERT_TRUE(m_world->GetLevelObjects().ExportLevelSVG(out));
 
     // A second level built from the export alone: its floor is the first
     // one's, and the capture points come back where they stood.
@@ -491,7 +495,7 @@ TEST_F(LevelObjectsTest, AnExportWithTheShippedTemplateReadsItsCapturePointsBack
     copy->SetEntityFactory(&m_factory);
     ASSERT_TRUE(copy->GetVectorMap().ImportSvgLevel("OBJTEST:exported.svg"));
     EXPECT_EQ(copy->GetVectorMap().GetWidth(), m_world->GetVectorMap().GetWidth());
-    ASSERT_TRUE(copy->LoadObjectsSVG("OBJTEST:exported.svg"));
+    ASSERT_TRUE(copy->GetLevelObjects().LoadObjectsSVG("OBJTEST:exported.svg"));
     ASSERT_EQ(copy->GetEntityCount(), 2);
     for (int i = 0; i < 2; ++i)
     {
@@ -552,7 +556,7 @@ TEST_F(LevelObjectsTest, HeldPointsCarryTheirMarksUnderIdsOfTheirOwn)
             world->GetEntityHandleTable().Remove(world->GetEntityByIndex(c.removed)->GetHandleKey());
         TiXmlElement layer("svg:g");
         std::set<std::string> ids;
-        world->ExportCapturePointsSVG(&layer, ids);
+        world->GetLevelObjects().ExportCapturePointsSVG(&layer, ids);
         std::vector<std::pair<std::string, std::string>> written;
         for (const TiXmlElement* use = layer.FirstChildElement(); use; use = use->NextSiblingElement())
             written.emplace_back(use->Attribute("id"), use->Attribute("xlink:href"));

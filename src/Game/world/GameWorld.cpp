@@ -20,9 +20,11 @@
 #include "world/EntityFactory.h"
 #include "world/GameHud.h"
 #include "world/GameWorldInput.h"
+#include "world/LevelObjectLoader.h"
 #include "world/LuaEventSubscriber.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/MissionRecord.h"
+#include "world/MutationManager.h"
 #include "world/NotificationCenter.h"
 #include "world/ReplayReader.h"
 #include "world/ReplayWriter.h"
@@ -112,6 +114,10 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     squadHooks.nearestTeleBeacon = [this](const vect2f& p, bool readyOnly)
     { return FindNearestTeleBeacon(*m_roles, p, readyOnly); };
     m_squad = std::make_unique<CWorldSquad>(*this, *m_counters, *m_hudLink, *m_camera, std::move(squadHooks));
+    m_levelObjects = std::make_unique<CLevelObjectLoader>(CLevelObjectLoader::Level{
+        *this, *m_camera, [this]() -> const CEntityFactory& { return *m_entityFactory; },
+        [this] { ClearEntities(); }, [this] { MergePendingEntities(); }, [this] { ReportInitFailure(); },
+        [this](const vect2f& p) { m_squad->AddMarines(p, GetStartingTeamSize()); }});
     m_gameHud =
         std::make_unique<CGameHud>(CGameHud::WorldParts{*this, this, *m_hudLink, *m_camera, *m_counters,
                                                         *m_squad, m_entities, [this] { return m_debugMode; }},
@@ -171,6 +177,14 @@ void CGameWorld::PostNotification(NotificationType type, const std::string& text
                                   const std::string& text2)
 {
     m_notificationCenter->PostNotification(type, text, position, text2);
+}
+
+void CGameWorld::AddNotice(const std::string& text, bool urgent)
+{
+    if (IMutationManager* mutations = m_services->Find<IMutationManager>())
+        mutations->AddNotice(text, urgent);
+    else
+        CLog::GetInstance().Printf("Notice%s: %s", urgent ? " (urgent)" : "", text.c_str());
 }
 
 void CGameWorld::ChangeStat(int statistic, float delta)

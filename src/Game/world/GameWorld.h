@@ -5,7 +5,6 @@
 #include "engine/Rectf.h"
 #include "engine/Vect2f.h"
 #include "engine/UIProxy.h"
-#include "world/DisplayedTextHandle.h"
 #include "script/LevelScriptHost.h"
 #include "world/DebugView.h"
 #include "world/EHandle.h"
@@ -24,12 +23,10 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 class IGameStateHost;
-class IMarineUpgradeManager;
 class CUIElement;
 class CDamageListener;
 class CDeathListener;
@@ -38,6 +35,7 @@ class CEntityArranger;
 class CRoleIndex;
 class CEntityFactory;
 class CKeyBindings;
+class CLevelObjectLoader;
 class CNotificationCenter;
 class CVectorMap;
 class CWorkerPool;
@@ -53,7 +51,6 @@ class IWorldHud;
 class IWorldBuildMenu;
 class IWorldInputHandler;
 class CWorldServices;
-class TiXmlElement;
 class CUIParent;
 class CControlGroups;
 class CGameHud;
@@ -71,13 +68,9 @@ class LevelSkinManager;
 //   GameWorld.cpp          construction, teardown, accessors, seams
 //   GameWorldEntities.cpp  entity lists, registration, lookups, listeners
 //   GameWorldEnter.cpp     entering the state
-//   GameWorldLevelObjects.cpp  level objects from drawings, world files, export
 //   GameWorldLevel.cpp     building the level: scripts, skin, mission info, groups
 //   GameWorldTeardown.cpp  taking the level apart and its mission reports
 //   GameWorldScriptApi.cpp the Lua objects a level script sees
-//   GameWorldObjectives.cpp objectives, tutorial texts, announcements and notices
-//   GameWorldRules.cpp     level parameters and rules, statistics, research,
-//                          mutations, build points and the end of the game
 // Later concerns (the step, input records, HUD, drawing, mission rules) add
 // their own GameWorld<Concern>.cpp files and sections below.
 //
@@ -89,6 +82,7 @@ class LevelSkinManager;
 //   WorldDrawing.h         the drawing passes, decal layers, light map, level texture
 //   WorldHudLink.h         the HUD root, pointer pane, feedback waves, announcements,
 //                          menus, and the scripts' hints (texts, highlights, guide arrows)
+//   LevelObjectLoader.h    level objects from drawings, world files, export
 // GameWorldForwards.cpp keeps their operations under the world's names where
 // level scripts or other subsystems call them on the world.
 //
@@ -189,34 +183,11 @@ public:
     // Lays the spatial grid out anew over the map (cells of 5 units), empty.
     void RebuildSpatialGrid();
 
-    // --- level objects (GameWorldLevelObjects.cpp) ----------------------------------------
-    // Replaces the level's entities by the objects of a level drawing (an
-    // aliased name): every clone in its "Objects" layers becomes one entity,
-    // built from the prototypes of its "Prototypes" layers. A file that cannot
-    // be read or parsed fails the level (logged, ReportInitFailure) and leaves
-    // the entities as they were.
+    // --- level objects (LevelObjectLoader.h) ---------------------------------------------------
+    // Level drawings, world files, objects by class and the debug export.
+    CLevelObjectLoader& GetLevelObjects() { return *m_levelObjects; }
+    // The loader's, under the name the map arranger's "LoadSVG" calls it by.
     bool LoadObjectsSVG(const std::string& fileName);
-    // Builds one object by its class (the prototype's class when there is a
-    // prototype element, else the object's), loads the prototype's and then
-    // the object's properties, and adds it to the pending list. "Camera" and
-    // "MarineSpawn" act on the world instead. Unknown classes are logged and
-    // skipped.
-    void CreateEntityFromXML(const TiXmlElement* object, const vect2f& position, float scale,
-                             const std::string& name, const TiXmlElement* prototype);
-    // Debug export: "ROOT:templateLvl.svg" with the map's outlines in its
-    // "Map" layer and the capture points in its "Objects" layer, written to
-    // outputPath (atomically). Ids are unique in the written file. False
-    // (logged) when the template cannot be read or the file not written.
-    bool ExportLevelSVG(const std::string& outputPath);
-    // Appends one clone per capture point (id "use" 5000 + its index) and,
-    // for a point the marines hold, its flag and banner (5000 + count and the
-    // next). An id in takenIds (which receives the new ones) is replaced by
-    // a free one.
-    void ExportCapturePointsSVG(TiXmlElement* group, std::set<std::string>& takenIds) const;
-    // A debug world file (root "World", one child element per entity) replaces
-    // the level's entities; false (logged) and nothing changed when the file
-    // cannot be read or is not a world file.
-    bool LoadWorldXML(const std::string& fileName);
     void DeleteAllEntities() { ClearEntities(); }
     // The makers of entity classes; the process-wide factory unless a test
     // sets its own (not owned; must outlive its use).
@@ -308,62 +279,20 @@ public:
     // Marks the state failed, so that the level does not start.
     void ReportInitFailure() { SetFailed(true); }
 
-    // --- what level scripts ask of the world (GameWorldObjectives.cpp,
-    //     GameWorldRules.cpp) ---------------------------------------------------------------
-    // The managers the scripts talk to are services (GetServices); a missing
-    // one makes its calls do nothing but log.
+    // --- what level scripts ask of the world -------------------------------------------------
+    // Objectives, texts, statistics, research, mutations and the like are
+    // bound to the services and parts that keep them (GameWorldScriptApiWorld.cpp);
+    // a missing service makes its calls do nothing but log.
 
-    // Objectives, tutorial texts and announcements.
-    void AddObjective(const std::string& id, const std::string& text, int status,
-                      const std::string& trackerText, float value);
-    void SetObjectiveStatus(const std::string& id, int status);
-    void SetObjectiveText(const std::string& id, const std::string& text);
-    bool HasObjective(const std::string& id) const;
-    // The handle is unbound without a dialogue manager.
-    DisplayedTextHandle ShowText(const std::string& text, const std::string& portrait);
-    void ClearText();
     // A line of the HUD's notice list, through the mutation manager that
     // keeps it; the log has it without one. Every notice of the game comes
     // this way.
     void AddNotice(const std::string& text, bool urgent) override;
-
-    // HUD texts, highlights, guide arrows and path lights are the HUD link's
-    // (GetHudLink, WorldHudLinkHints.cpp).
-
-    // Parameters and rules. Numbers a script stores read back as it wrote
-    // them in the stream form (six significant digits).
-    void SetLevelParam(const std::string& name, const std::string& value);
-    void SetLevelRule(const std::string& name, bool on);
     // Hands the message to the state below the world on the stack (the
     // state that opened it, also while the world is being taken apart);
     // nothing without a host or while the whole stack goes away.
     void SendMessageUp(const CParamMap& message) override;
 
-    // Statistics, research and mutations by their script names. Unknown
-    // names do nothing (statistics read 0).
-    float GetStatByName(const std::string& name) const;
-    void ChangeStatByName(const std::string& name, float delta);
-    void CreateTracker(const std::string& tracker, const std::string& statistic, float threshold);
-    // The upgrade's own sounds stay silent: the audio engine is muted around
-    // the change and then left as muted or unmuted as it was.
-    void ActivateResearch(const std::string& upgrade);
-    void UnlockResearch(const std::string& upgrade);
-    void ActivateMutation(const std::string& name, bool flag);
-    void DeactivateMutation(const std::string& name, bool flag);
-    void ApplyNextMutation(bool flag);
-    bool GetIsMutationActive(const std::string& name) const;
-
-    // Build points with their floating text at the position.
-    void AwardBuildPoints(int amount, const vect2f& position);
-    // Posts to every subscriber at once when the name is a notification type.
-    bool RelayEvent(const std::string& typeName, const std::string& text, const vect2f& position,
-                    const std::string& text2);
-
-private:
-    // Muted, then announced as unlocked.
-    void ChangeResearch(const std::string& upgrade, void (IMarineUpgradeManager::*change)(int));
-
-public:
     // --- owned parts ----------------------------------------------------------------------------------
     CVectorMap& GetVectorMap() override { return *m_vectorMap; }
     const CVectorMap& GetVectorMap() const override { return *m_vectorMap; }
@@ -628,6 +557,7 @@ private:
     IWorldInputHandler* m_inputHandler = nullptr;
     CEntityFactory* m_entityFactory;
     std::unique_ptr<CEntityArranger> m_entityArranger;
+    std::unique_ptr<CLevelObjectLoader> m_levelObjects;
 
     // --- mission rules on the world's side -------------------------------------------------
     // GameWorldSquadSlots.cpp (squad services, the marine spawn panel,

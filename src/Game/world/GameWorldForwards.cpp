@@ -4,6 +4,7 @@
 
 #include "world/GameWorld.h"
 
+#include "world/LevelObjectLoader.h"
 #include "world/MissionEnd.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
@@ -12,6 +13,13 @@
 #include "world/WorldReplay.h"
 #include "world/WorldServices.h"
 #include "world/WorldSquad.h"
+
+// --- level objects ---------------------------------------------------------------------------
+
+bool CGameWorld::LoadObjectsSVG(const std::string& fileName)
+{
+    return m_levelObjects->LoadObjectsSVG(fileName);
+}
 
 // --- the camera ------------------------------------------------------------------------------
 

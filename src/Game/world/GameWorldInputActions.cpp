@@ -15,6 +15,7 @@
 #include "world/GameWorld.h"
 #include "world/HumanBuilding.h"
 #include "world/HumanForces.h"
+#include "world/LevelObjectLoader.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/WorldServices.h"
 #include "world/StatManager.h"
@@ -175,7 +176,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     else if (action == "DebugView:VideoMemory")
         m_world.GetDrawing().SetDebugView(DV_VIDEO_MEMORY);
     else if (action == "ExportMap")
-        m_world.ExportLevelSVG("out.svg");
+        m_world.GetLevelObjects().ExportLevelSVG("out.svg");
     else if (action == "FastForward")
     {
         if (IGameStateHost* host = m_world.GetHost())

@@ -11,6 +11,7 @@
 #include "script/LevelScriptManager.h"
 #include "script/LevelSkinManager.h"
 #include "world/CampaignBuffs.h"
+#include "world/CapturePoint.h"
 #include "world/ControlGroups.h"
 #include "world/EntityFactory.h"
 #include "world/FrameHashRecorder.h"
@@ -19,6 +20,7 @@
 #include "world/MarineUpgradeManager.h"
 #include "world/MutationManager.h"
 #include "world/NotificationCenter.h"
+#include "world/RoleIndex.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
@@ -228,6 +230,14 @@ void CGameWorld::LoadMissionInfo()
     const float multiplier = m_levelParams.GetFloat("StartBPMultiplier", 1.0f);
     const double points = std::floor(static_cast<double>(start) * multiplier + 0.5);
     m_counters->SetStartBuildPoints(points);
+}
+
+void CGameWorld::SetSpawnRate(float rate)
+{
+    m_maxSpawnRate = rate;
+    for (CEntity* entity : m_roles->GetEntities(ER_CAPTURE_POINT))
+        if (ICapturePoint* point = AsCapturePoint(entity))
+            point->ClearSpawnAmount();
 }
 
 void CGameWorld::ResetLevelState()

@@ -2,7 +2,9 @@
 // the script API so that the world's many bindings compile in parallel with it.
 //
 // Every method is a thin wrapper: it converts the script's arguments and calls
-// the world. luabind picks the overload by the arguments' Lua types, so a call
+// the world, its parts or the service the request is for (objectives, texts,
+// statistics, research, mutations), so the world keeps no member that only
+// scripts call. luabind picks the overload by the arguments' Lua types, so a call
 // with wrong types or counts raises a Lua error naming the method and its
 // candidates instead of reaching the world. Integer parameters go through
 // ScriptIntegers, never luabind's own int conversion, which truncates.
@@ -10,15 +12,24 @@
 #include "world/GameWorld.h"
 #include "world/GameWorldScriptClasses.h"
 
+#include "audio/AudioEngine.h"
 #include "engine/Log.h"
 #include "engine/ParamMap.h"
 #include "world/DisplayedTextHandle.h"
+#include "script/NotificationNames.h"
 #include "script/ScriptNumbers.h"
+#include "world/DialogueManager.h"
 #include "world/Entity.h"
+#include "world/MarineUpgradeManager.h"
+#include "world/MutationManager.h"
 #include "world/ObjectiveManager.h"
 #include "world/PointerTypes.h"
 #include "world/ScriptFileRule.h"
+#include "world/StatManager.h"
+#include "world/StatNames.h"
+#include "world/WorldCounters.h"
 #include "world/WorldHudLink.h"
+#include "world/WorldServices.h"
 
 #include <luabind/iterator_policy.hpp>
 #include <luabind/luabind.hpp>
@@ -34,41 +45,91 @@
 
 namespace
 {
+// Floating-text kind of build-point gains and losses.
+constexpr int kBuildPointText = 1;
+
 // --- objectives --------------------------------------------------------------------------------
+// The objectives are the mission's (a service); without them the calls log or
+// do nothing, and no objective exists.
+
+void AddObjective(CGameWorld& world, const std::string& id, const std::string& text, int status,
+                  const std::string& tracker, float value)
+{
+    IObjectiveManager* objectives = world.GetServices().Find<IObjectiveManager>();
+    if (!objectives)
+    {
+        CLog::GetInstance().Printf("No objective list for the objective \"%s\"", id.c_str());
+        return;
+    }
+    objectives->AddObjective(id, text, status, tracker, value);
+}
 
 void AddObjective5(CGameWorld& world, const std::string& id, const std::string& text,
                    const std::string& status, const std::string& tracker, float value)
 {
-    world.AddObjective(id, text, ParseObjectiveStatus(status), tracker, value);
+    AddObjective(world, id, text, ParseObjectiveStatus(status), tracker, value);
 }
 
 void AddObjective4(CGameWorld& world, const std::string& id, const std::string& text,
                    const std::string& status, const std::string& tracker)
 {
-    world.AddObjective(id, text, ParseObjectiveStatus(status), tracker, 1.0f);
+    AddObjective(world, id, text, ParseObjectiveStatus(status), tracker, 1.0f);
 }
 
 void AddObjective3(CGameWorld& world, const std::string& id, const std::string& text,
                    const std::string& status)
 {
-    world.AddObjective(id, text, ParseObjectiveStatus(status), std::string(), 1.0f);
+    AddObjective(world, id, text, ParseObjectiveStatus(status), std::string(), 1.0f);
 }
 
 void AddObjective2(CGameWorld& world, const std::string& id, const std::string& text)
 {
-    world.AddObjective(id, text, OS_INCOMPLETE, std::string(), 1.0f);
+    AddObjective(world, id, text, OS_INCOMPLETE, std::string(), 1.0f);
 }
 
 void ChangeObjectiveStatus(CGameWorld& world, const std::string& id, const std::string& status)
 {
-    world.SetObjectiveStatus(id, ParseObjectiveStatus(status));
+    if (IObjectiveManager* objectives = world.GetServices().Find<IObjectiveManager>())
+        objectives->ChangeObjectiveStatus(id, ParseObjectiveStatus(status));
+}
+
+void ChangeObjectiveText(CGameWorld& world, const std::string& id, const std::string& text)
+{
+    if (IObjectiveManager* objectives = world.GetServices().Find<IObjectiveManager>())
+        objectives->ChangeObjectiveText(id, text);
+}
+
+bool GetObjectiveExists(const CGameWorld& world, const std::string& id)
+{
+    const IObjectiveManager* objectives = world.GetServices().Find<IObjectiveManager>();
+    return objectives && objectives->GetObjectiveExists(id);
 }
 
 // --- texts and HUD hints ------------------------------------------------------------------------
 
+// Tutorial texts are the dialogue manager's (a service); without it the
+// handle comes back unbound.
+DisplayedTextHandle ShowTextWithPortrait(CGameWorld& world, const std::string& text,
+                                         const std::string& portrait)
+{
+    IDialogueManager* dialogue = world.GetServices().Find<IDialogueManager>();
+    if (!dialogue)
+    {
+        CLog::GetInstance().Printf("No text reader to show \"%s\"", text.c_str());
+        return DisplayedTextHandle();
+    }
+    return DisplayedTextHandle(dialogue, dialogue->ShowText(text, portrait));
+}
+
 DisplayedTextHandle ShowText(CGameWorld& world, const std::string& text)
 {
-    return world.ShowText(text, std::string());
+    return ShowTextWithPortrait(world, text, std::string());
+}
+
+void ClearText(CGameWorld& world)
+{
+    if (IDialogueManager* dialogue = world.GetServices().Find<IDialogueManager>())
+        dialogue->ClearText();
 }
 
 void MakeAnnouncement(CGameWorld& world, const std::string& text)
@@ -247,7 +308,14 @@ void SetParam(CGameWorld& world, const std::string& name, const luabind::object&
     default:
         break;
     }
-    world.SetLevelParam(name, text);
+    // Numbers read back as the script wrote them in the stream form (six
+    // significant digits).
+    world.GetLevelParams().SetString(name, text);
+}
+
+void SetRule(CGameWorld& world, const std::string& name, bool on)
+{
+    world.GetLevelRules().SetString(name, on ? "true" : "false");
 }
 
 // Keys and values that are neither strings nor numbers are skipped: the state
@@ -273,20 +341,125 @@ void SendMessageUp(CGameWorld& world, const luabind::object& table)
 
 // --- statistics, research, build points, flow ---------------------------------------------------
 
+// Statistics, research and mutations go by their script names; an unknown
+// name does nothing (a statistic reads 0).
+
 float GetStat(const CGameWorld& world, const std::string& name)
 {
-    return world.GetStatByName(name);
+    const int statistic = GetStatId(name);
+    return statistic < kStatCount ? world.GetStat(statistic) : 0.0f;
 }
 
 void ChangeStat(CGameWorld& world, const std::string& name, float delta)
 {
-    world.ChangeStatByName(name, delta);
+    const int statistic = GetStatId(name);
+    if (statistic < kStatCount)
+        world.ChangeStat(statistic, delta);
+    else
+        CLog::GetInstance().Printf("ChangeStat: \"%s\" is no statistic", name.c_str());
 }
 
-void RelayEvent(CGameWorld& world, const std::string& type, const std::string& text, const vect2f& position,
-                const std::string& text2)
+void CreateTracker(CGameWorld& world, const std::string& tracker, const std::string& statistic,
+                   float threshold)
 {
-    world.RelayEvent(type, text, position, text2);
+    const int index = GetStatId(statistic);
+    if (index >= kStatCount)
+    {
+        CLog::GetInstance().Printf("CreateTracker: \"%s\" is no statistic for the tracker \"%s\"",
+                                   statistic.c_str(), tracker.c_str());
+        return;
+    }
+    if (IStatManager* stats = world.GetServices().Find<IStatManager>())
+        stats->CreateTracker(tracker, index, threshold);
+}
+
+// Upgrade activation plays the upgrade's fanfare; research a script hands
+// out is announced instead, so the engine stays muted for the change and is
+// then left as the player or the loader had it.
+class CMuteScope
+{
+public:
+    CMuteScope() : m_audio(CAudioEngine::GetInstance()), m_wasMuted(m_audio.IsMuted())
+    {
+        m_audio.SetMuted(true);
+    }
+    ~CMuteScope() { m_audio.SetMuted(m_wasMuted); }
+    CMuteScope(const CMuteScope&) = delete;
+    CMuteScope& operator=(const CMuteScope&) = delete;
+
+private:
+    CAudioEngine& m_audio;
+    bool m_wasMuted;
+};
+
+// Muted, then announced as unlocked.
+void ChangeResearch(CGameWorld& world, const std::string& upgrade, void (IMarineUpgradeManager::*change)(int))
+{
+    IMarineUpgradeManager* upgrades = world.GetServices().Find<IMarineUpgradeManager>();
+    if (!upgrades)
+        return;
+    const int id = upgrades->FindUpgradeByName(upgrade);
+    if (id == MU_NONE)
+        return;
+    {
+        CMuteScope mute;
+        (upgrades->*change)(id);
+    }
+    world.GetHudLink().AddAnnouncement("UNLOCKED\n" + upgrades->GetUpgradeTitle(id));
+}
+
+void ActivateResearch(CGameWorld& world, const std::string& upgrade)
+{
+    ChangeResearch(world, upgrade, &IMarineUpgradeManager::ActivateUpgrade);
+}
+
+void UnlockResearch(CGameWorld& world, const std::string& upgrade)
+{
+    ChangeResearch(world, upgrade, &IMarineUpgradeManager::UnlockUpgrade);
+}
+
+void ActivateMutation(CGameWorld& world, const std::string& name, bool flag)
+{
+    if (IMutationManager* mutations = world.GetServices().Find<IMutationManager>())
+        mutations->ActivateMutationByName(name, flag);
+}
+
+void DeactivateMutation(CGameWorld& world, const std::string& name, bool flag)
+{
+    if (IMutationManager* mutations = world.GetServices().Find<IMutationManager>())
+        mutations->DeactivateMutation(GetMutationId(name), flag);
+}
+
+void ApplyNextMutation(CGameWorld& world, bool flag)
+{
+    if (IMutationManager* mutations = world.GetServices().Find<IMutationManager>())
+        mutations->ApplyNextMutation(flag);
+}
+
+bool GetIsMutationActive(const CGameWorld& world, const std::string& name)
+{
+    const IMutationManager* mutations = world.GetServices().Find<IMutationManager>();
+    return mutations && mutations->IsMutationActive(GetMutationId(name));
+}
+
+// Build points with their floating text at the position. The amount is a
+// script number, rounded by the scripts' integer rule.
+void AwardBuildPoints(CGameWorld& world, double number, const vect2f& position)
+{
+    const int amount = ScriptInteger(number);
+    const std::string text =
+        amount > 0 ? "+" + std::to_string(amount) : "-" + std::to_string(-static_cast<long long>(amount));
+    world.AddFloatingText(position, text + " BP", kBuildPointText);
+    world.GetCounters().ChangeBuildPoints(amount);
+}
+
+// Posted to every subscriber at once when the name is a notification type.
+void RelayEvent(CGameWorld& world, const std::string& typeName, const std::string& text,
+                const vect2f& position, const std::string& text2)
+{
+    const NotificationType type = ParseNotificationType(typeName);
+    if (type != NT_NONE)
+        world.PostNotification(type, text, &position, text2);
 }
 
 void LoadAdditionalLUAFile(CGameWorld& world, const std::string& path)
@@ -318,12 +491,12 @@ luabind::scope ScriptClassGameWorld()
         .def("AddObjective", &AddObjective3)
         .def("AddObjective", &AddObjective2)
         .def("ChangeObjectiveStatus", &ChangeObjectiveStatus)
-        .def("ChangeObjectiveText", &CGameWorld::SetObjectiveText)
-        .def("GetObjectiveExists", &CGameWorld::HasObjective)
+        .def("ChangeObjectiveText", &ChangeObjectiveText)
+        .def("GetObjectiveExists", &GetObjectiveExists)
         // texts and messages
         .def("ShowText", &ShowText)
-        .def("ShowText", &CGameWorld::ShowText)
-        .def("ClearText", &CGameWorld::ClearText)
+        .def("ShowText", &ShowTextWithPortrait)
+        .def("ClearText", &ClearText)
         .def("MakeAnnouncement", &MakeAnnouncement)
         .def("AddNotice", &CGameWorld::AddNotice)
         .def("SetUIElementText", &SetUIElementText)
@@ -355,23 +528,23 @@ luabind::scope ScriptClassGameWorld()
         .def("GetParamFloat", &GetParamFloat)
         .def("GetParamBool", &GetParamBool)
         .def("SetParam", &SetParam)
-        .def("SetRule", &CGameWorld::SetLevelRule)
+        .def("SetRule", &SetRule)
         .def("SendMessageUp", &SendMessageUp)
         // statistics
         .def("GetStat", &GetStat)
         .def("ChangeStat", &ChangeStat)
-        .def("CreateTracker", &CGameWorld::CreateTracker)
+        .def("CreateTracker", &CreateTracker)
         // research and mutations
-        .def("ActivateResearch", &CGameWorld::ActivateResearch)
-        .def("UnlockResearch", &CGameWorld::UnlockResearch)
-        .def("ActivateMutation", &CGameWorld::ActivateMutation)
-        .def("DeactivateMutation", &CGameWorld::DeactivateMutation)
-        .def("ApplyNextMutation", &CGameWorld::ApplyNextMutation)
-        .def("GetIsMutationActive", &CGameWorld::GetIsMutationActive)
+        .def("ActivateResearch", &ActivateResearch)
+        .def("UnlockResearch", &UnlockResearch)
+        .def("ActivateMutation", &ActivateMutation)
+        .def("DeactivateMutation", &DeactivateMutation)
+        .def("ApplyNextMutation", &ApplyNextMutation)
+        .def("GetIsMutationActive", &GetIsMutationActive)
         // build points and resources
         .def("GetBuildPoints", &CGameWorld::GetBuildPoints)
         .def("ChangeBuildPoints", &ScriptIntegers<&CGameWorld::ChangeBuildPoints>::Call)
-        .def("AwardBuildPoints", &ScriptIntegers<&CGameWorld::AwardBuildPoints>::Call)
+        .def("AwardBuildPoints", &AwardBuildPoints)
         .def("GetResources", &CGameWorld::GetResources)
         // game flow and events
         .def("GetIsGameOver", &CGameWorld::GetIsGameOver)

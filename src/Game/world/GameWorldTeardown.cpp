@@ -27,6 +27,7 @@
 #include "world/WorldServices.h"
 #include "world/GameHud.h"
 #include "world/GameWorldInput.h"
+#include "world/LevelObjectLoader.h"
 #include "world/ReplayReader.h"
 #include "world/ReplayWriter.h"
 #include "world/WorkerPool.h"

@@ -1,4 +1,4 @@
-#include "world/GameWorld.h"
+#include "world/LevelObjectLoader.h"
 
 #include "engine/Log.h"
 #include "engine/Matrix3f.h"
@@ -8,9 +8,10 @@
 #include "map/VectorMap.h"
 #include "world/Entity.h"
 #include "world/EntityFactory.h"
+#include "world/EntityHandleTable.h"
+#include "world/EntityWorld.h"
 #include "world/RoleIndex.h"
 #include "world/WorldCamera.h"
-#include "world/WorldSquad.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <tinyxml.h>
+#include <utility>
 
 namespace
 {
@@ -115,17 +117,16 @@ void ReadSVGPrototypes(const TiXmlElement* layer, PrototypeTable& prototypes)
     }
 }
 
-void ReadSVGObjects(CGameWorld& world, const TiXmlElement* group, const matrix3f& parent,
-                    const PrototypeTable& prototypes)
+void ReadSVGObjects(CLevelObjectLoader& loader, const matrix3f& toWorld, const TiXmlElement* group,
+                    const matrix3f& parent, const PrototypeTable& prototypes)
 {
     // An object's own transform applies first, then each enclosing group's.
     const matrix3f groupMatrix = TransformOf(group, matrix3f::Identity()) * parent;
-    const matrix3f toWorld = world.GetVectorMap().GetSvgToWorldTransform();
     for (const TiXmlElement* child = group->FirstChildElement(); child; child = child->NextSiblingElement())
     {
         if (IsSvgName(child, "g"))
         {
-            ReadSVGObjects(world, child, groupMatrix, prototypes);
+            ReadSVGObjects(loader, toWorld, child, groupMatrix, prototypes);
             continue;
         }
         if (!IsSvgName(child, "use"))
@@ -147,8 +148,8 @@ void ReadSVGObjects(CGameWorld& world, const TiXmlElement* group, const matrix3f
         const vect2f at = frame.TransformPoint(anchor);
         const float scale = (frame.TransformPoint(anchor + vect2f(1.0f, 0.0f)) - at).Length();
         const std::unique_ptr<TiXmlElement> properties = ReadProperties(child);
-        world.CreateEntityFromXML(properties.get(), toWorld.TransformPoint(at), scale, Label(child),
-                                  prototypeProperties);
+        loader.CreateEntityFromXML(properties.get(), toWorld.TransformPoint(at), scale, Label(child),
+                                   prototypeProperties);
     }
 }
 
@@ -200,7 +201,9 @@ void CollectIds(const TiXmlElement* element, std::set<std::string>& ids)
 }
 } // namespace
 
-bool CGameWorld::LoadObjectsSVG(const std::string& fileName)
+CLevelObjectLoader::CLevelObjectLoader(Level level) : m_level(std::move(level)) {}
+
+bool CLevelObjectLoader::LoadObjectsSVG(const std::string& fileName)
 {
     TiXmlDocument document;
     if (!LoadXmlDataFile(fileName, document))
@@ -209,10 +212,10 @@ bool CGameWorld::LoadObjectsSVG(const std::string& fileName)
         // start as if it had none.
         CLog::GetInstance().Printf("LoadObjectsSVG: cannot read the level objects of %s (%s)",
                                    fileName.c_str(), document.ErrorDesc());
-        ReportInitFailure();
+        m_level.failLevel();
         return false;
     }
-    DeleteAllEntities();
+    m_level.clearEntities();
 
     PrototypeTable prototypes;
     const TiXmlElement* root = document.RootElement();
@@ -222,17 +225,19 @@ bool CGameWorld::LoadObjectsSVG(const std::string& fileName)
         if (IsSvgName(layer, "g") && Label(layer) == "Prototypes")
             ReadSVGPrototypes(layer, prototypes);
     }
+    // The drawing's frame is the one the map's geometry import set.
+    const matrix3f toWorld = m_level.world.GetVectorMap().GetSvgToWorldTransform();
     for (const TiXmlElement* layer = root->FirstChildElement(); layer; layer = layer->NextSiblingElement())
     {
         if (IsSvgName(layer, "g") && Label(layer) == "Objects")
-            ReadSVGObjects(*this, layer, matrix3f::Identity(), prototypes);
+            ReadSVGObjects(*this, toWorld, layer, matrix3f::Identity(), prototypes);
     }
-    MergePendingEntities();
+    m_level.mergePendingEntities();
     return true;
 }
 
-void CGameWorld::CreateEntityFromXML(const TiXmlElement* object, const vect2f& position, float scale,
-                                     const std::string& name, const TiXmlElement* prototype)
+void CLevelObjectLoader::CreateEntityFromXML(const TiXmlElement* object, const vect2f& position, float scale,
+                                             const std::string& name, const TiXmlElement* prototype)
 {
     // A prototype's class decides, even when it names none ("QZObject").
     std::string className = ClassOf(prototype);
@@ -241,28 +246,29 @@ void CGameWorld::CreateEntityFromXML(const TiXmlElement* object, const vect2f& p
 
     if (className == "MarineSpawn")
     {
-        m_squad->AddMarines(position, GetStartingTeamSize());
+        m_level.placeSquad(position);
         return;
     }
     if (className == "Camera")
     {
-        float zoom = m_camera->GetScale();
+        CWorldCamera& camera = m_level.camera;
+        float zoom = camera.GetScale();
         if (prototype && prototype->Attribute("CamScale"))
             zoom = XmlFloatAttribute(prototype, "CamScale", zoom);
         if (object && object->Attribute("CamScale"))
             zoom = XmlFloatAttribute(object, "CamScale", zoom);
-        m_camera->SetPosAndTarget(position);
+        camera.SetPosAndTarget(position);
         // A clone squashed to nothing would give an infinite zoom.
         if (std::isfinite(zoom / scale) && zoom / scale >= 0.0f)
-            m_camera->SetScaleAndTarget(zoom / scale);
+            camera.SetScaleAndTarget(zoom / scale);
         else
             CLog::GetInstance().Printf("Level objects: the camera's scale %g / %g is not usable; kept %g",
-                                       zoom, scale, m_camera->GetScale());
+                                       zoom, scale, camera.GetScale());
         return;
     }
 
     EntitySpawn spawn;
-    spawn.world = this;
+    spawn.world = &m_level.world;
     spawn.position = position;
     std::string maker = className;
     if (className == "CTechStation")
@@ -285,10 +291,11 @@ void CGameWorld::CreateEntityFromXML(const TiXmlElement* object, const vect2f& p
             maker = "CTowerHardpoint";
     }
 
-    CEntity* entity = m_entityFactory->Create(maker, spawn);
+    const CEntityFactory& factory = m_level.factory();
+    CEntity* entity = factory.Create(maker, spawn);
     if (!entity)
     {
-        if (!m_entityFactory->IsRegistered(maker))
+        if (!factory.IsRegistered(maker))
             CLog::GetInstance().Printf("Level objects: unknown class \"%s\" at (%g, %g) skipped",
                                        className.c_str(), position.x, position.y);
         return;
@@ -299,11 +306,11 @@ void CGameWorld::CreateEntityFromXML(const TiXmlElement* object, const vect2f& p
     entity->LoadFromXML(prototype);
     entity->LoadFromXML(object);
     entity->PostLoad(scale);
-    AddEntity(entity, false);
-    m_entityFactory->RunAfterAdd(maker, entity);
+    m_level.world.AddEntity(entity, false);
+    factory.RunAfterAdd(maker, entity);
 }
 
-bool CGameWorld::LoadWorldXML(const std::string& fileName)
+bool CLevelObjectLoader::LoadWorldXML(const std::string& fileName)
 {
     TiXmlDocument document;
     if (!LoadXmlFile(fileName, document))
@@ -319,7 +326,7 @@ bool CGameWorld::LoadWorldXML(const std::string& fileName)
                                    fileName.c_str(), root->Value());
         return false;
     }
-    DeleteAllEntities();
+    m_level.clearEntities();
     for (const TiXmlElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement())
     {
         vect2f position(0.0f, 0.0f);
@@ -327,7 +334,7 @@ bool CGameWorld::LoadWorldXML(const std::string& fileName)
             position.Set(XmlFloatAttribute(at, "x", 0.0f), XmlFloatAttribute(at, "y", 0.0f));
         CreateEntityFromXML(child, position, 1.0f, std::string(), nullptr);
     }
-    MergePendingEntities();
+    m_level.mergePendingEntities();
     return true;
 }
 
@@ -374,9 +381,10 @@ std::string TakeId(int number, int& spare, std::set<std::string>& takenIds)
 }
 } // namespace
 
-void CGameWorld::ExportCapturePointsSVG(TiXmlElement* group, std::set<std::string>& takenIds) const
+void CLevelObjectLoader::ExportCapturePointsSVG(TiXmlElement* group, std::set<std::string>& takenIds) const
 {
-    const std::vector<int>& keys = m_roles->GetKeys(ER_CAPTURE_POINT);
+    const CRoleIndex& roles = m_level.world.GetRoles();
+    const std::vector<int>& keys = roles.GetKeys(ER_CAPTURE_POINT);
     const int count = static_cast<int>(keys.size());
     // Numbers past every one the points and their marks ask for.
     int spare = 5000 + count + 2;
@@ -384,10 +392,10 @@ void CGameWorld::ExportCapturePointsSVG(TiXmlElement* group, std::set<std::strin
     {
         const int key = keys[i];
         // A point that is gone writes nothing but keeps its number.
-        const CEntity* point = m_handleTable.Find(key);
+        const CEntity* point = m_level.world.GetEntityHandleTable().Find(key);
         if (!point)
             continue;
-        const bool held = m_roles->Has(ER_HELD_POINT, point);
+        const bool held = roles.Has(ER_HELD_POINT, point);
         const vect2f& at = point->GetPos();
         AppendUse(group, TakeId(5000 + i, spare, takenIds), held ? kMarinePoint : kAlienPoint, at);
         if (!held)
@@ -399,7 +407,7 @@ void CGameWorld::ExportCapturePointsSVG(TiXmlElement* group, std::set<std::strin
     }
 }
 
-bool CGameWorld::ExportLevelSVG(const std::string& outputPath)
+bool CLevelObjectLoader::ExportLevelSVG(const std::string& outputPath) const
 {
     TiXmlDocument document;
     if (!LoadXmlFile("ROOT:templateLvl.svg", document))
@@ -420,7 +428,7 @@ bool CGameWorld::ExportLevelSVG(const std::string& outputPath)
         if (label == "Map")
         {
             TiXmlNode* last = group->LastChild();
-            m_vectorMap->ExportSvgPaths(group);
+            m_level.world.GetVectorMap().ExportSvgPaths(group);
             // The map numbers its outlines on its own; an outline whose id the
             // template already uses gets the next free one.
             TiXmlNode* node = last ? last->NextSibling() : group->FirstChild();
