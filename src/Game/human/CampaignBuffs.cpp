@@ -1,11 +1,12 @@
 #include "human/CampaignBuffs.h"
 
 #include "engine/Log.h"
+#include "engine/ParamMap.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "ui/UIParent.h"
 #include "world/Entity.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/HumanForces.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/MutationManager.h"
@@ -52,16 +53,20 @@ const int kArmouryUpgrades[] = {MU_TURRET,   MU_SIEGEGUN, MU_MINES,   MU_MEDICEN
 const char* const kToggles[] = {"Toggle:Training", "Toggle:Armoury", "Toggle:Research"};
 } // namespace
 
-CCampaignBuffs::CCampaignBuffs(CGameWorld& world) : m_world(world) {}
+CCampaignBuffs::CCampaignBuffs(IEntityWorld& world, const CParamMap& launchParams, CWorldHudLink& hud)
+    : m_world(world), m_launchParams(launchParams), m_hud(hud)
+{
+}
 
 bool CCampaignBuffs::IsBought(const char* buff) const
 {
-    return m_world.GetStateParam(buff) == "Yes";
+    return m_launchParams.GetParam(buff) == "Yes";
 }
 
 bool CCampaignBuffs::IsUpgradeActive(int upgrade) const
 {
-    return m_world.GetIsUpgradeActive(upgrade);
+    const IMarineUpgradeManager* upgrades = m_world.GetServices().Find<IMarineUpgradeManager>();
+    return upgrades && upgrades->GetIsUpgradeActive(upgrade);
 }
 
 void CCampaignBuffs::ApplyCampaignBuffs()
@@ -118,7 +123,7 @@ void CCampaignBuffs::RefreshAvailableButtons()
             break;
         }
 
-    CUIParent* hud = m_world.GetHudRoot();
+    CUIParent* hud = m_hud.GetRoot();
     if (!hud)
         return;
     if (IWorldBuildMenu* menu = dynamic_cast<IWorldBuildMenu*>(hud->GetChild("constructionMenu")))

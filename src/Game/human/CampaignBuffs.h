@@ -5,7 +5,9 @@
 #include <set>
 #include <string>
 
-class CGameWorld;
+class CParamMap;
+class CWorldHudLink;
+class IEntityWorld;
 
 // The campaign's start bonuses that act once, as the level begins
 // ("CampaignBuff:BUFF_START_TURRET" and "CampaignBuff:BUFF_GENEINHIBITOR";
@@ -19,7 +21,10 @@ class CGameWorld;
 class CCampaignBuffs : public ICampaignBuffs
 {
 public:
-    explicit CCampaignBuffs(CGameWorld& world);
+    // The buffs are read from the launch parameters; the start turret joins
+    // the world, and the toggles go to the HUD's construction menu. All must
+    // outlive the buffs.
+    CCampaignBuffs(IEntityWorld& world, const CParamMap& launchParams, CWorldHudLink& hud);
 
     void ApplyCampaignBuffs() override;
     void RefreshAvailableButtons() override;
@@ -30,7 +35,9 @@ private:
     bool IsBought(const char* buff) const;
     bool IsUpgradeActive(int upgrade) const;
 
-    CGameWorld& m_world;
+    IEntityWorld& m_world;
+    const CParamMap& m_launchParams;
+    CWorldHudLink& m_hud;
     std::set<std::string> m_purchaseButtons;
     std::set<std::string> m_toggleButtons;
 };

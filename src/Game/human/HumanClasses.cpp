@@ -2,6 +2,7 @@
 
 #include "human/CampaignBuffs.h"
 #include "world/EntityFactory.h"
+#include "world/MissionHost.h"
 #include "world/WorldServices.h"
 
 #include <memory>
@@ -16,5 +17,9 @@ void RegisterHumanClasses(CEntityFactory& factory)
     // arrives.
     factory.RegisterServiceMaker(
         [](CGameWorld& world, CWorldServices& services)
-        { services.Emplace<ICampaignBuffs>(std::make_unique<CCampaignBuffs>(world)); });
+        {
+            IMissionHost& host = GetMissionHost(world);
+            services.Emplace<ICampaignBuffs>(std::make_unique<CCampaignBuffs>(
+                host.GetEntityWorld(), host.GetLaunchParams(), host.GetHudLink()));
+        });
 }

@@ -141,20 +141,13 @@ public:
     // The camera, the screen it looks through and the pointer on it.
     CWorldCamera& GetCamera() { return *m_camera; }
     const CWorldCamera& GetCamera() const { return *m_camera; }
-    // The camera's operations under the names level scripts and the other
-    // subsystems call them by (GameWorldForwards.cpp).
-    vect2f WorldToScreen(const vect2f& point) const;
-    float WorldToScreenLength(float length) const;
+    // The camera's operations under the names level scripts and the entities
+    // call them by (GameWorldForwards.cpp).
     float GetInvCameraScale() const override;
     void ResetCamera(const vect2f& p);
     void MoveCameraTo(const vect2f& p, float scale, float speed, bool flag);
-    void FocusCameraOn(const CEntity* entity);
     void ShakeCamera(float strength, int steps, const vect2f& position) override;
-    const vect2f& GetCameraPos() const;
     float GetCameraScale() const;
-    float GetMaxCameraScale() const;
-    const vect2f& GetMouseScreenPos() const;
-    const vect2f& GetMouseWorldPos() const;
     // The scale of every sprite drawn in the level ("BaseSpriteScale").
     float GetBaseSpriteScale() const override { return m_baseSpriteScale; }
 
@@ -241,19 +234,12 @@ public:
     // --- AP and BP counters and the loading progress (WorldCounters.h) ----------------------------
     CWorldCounters& GetCounters() { return *m_counters; }
     const CWorldCounters& GetCounters() const { return *m_counters; }
-    // The counters' operations under the names level scripts and the other
-    // subsystems call them by (GameWorldForwards.cpp).
+    // The counters' operations under the names level scripts call them by
+    // (GameWorldForwards.cpp).
     int GetResources() const;
-    int GetMaxResources() const;
-    void ChangeResources(int delta);
-    // Ammunition level = resources + 1 - countdown / period: a signed change of
-    // it; the change of whole resources.
-    int SpendAmmunition(float amount);
-    float GetResourcesWithCharge() const;
     void FreezeAmmoRecharge(bool frozen);
     int GetBuildPoints() const;
     void ChangeBuildPoints(int delta);
-    void RefundBuildPoints(int amount);
 
     // --- mission figures (GameWorldLevel.cpp) ------------------------------------------------------
     int GetStartingTeamSize() const;

@@ -23,14 +23,6 @@ bool CGameWorld::LoadObjectsSVG(const std::string& fileName)
 
 // --- the camera ------------------------------------------------------------------------------
 
-vect2f CGameWorld::WorldToScreen(const vect2f& point) const
-{
-    return m_camera->WorldToScreen(point);
-}
-float CGameWorld::WorldToScreenLength(float length) const
-{
-    return m_camera->WorldToScreenLength(length);
-}
 float CGameWorld::GetInvCameraScale() const
 {
     return m_camera->GetInvScale();
@@ -43,33 +35,13 @@ void CGameWorld::MoveCameraTo(const vect2f& p, float scale, float speed, bool fl
 {
     m_camera->MoveTo(p, scale, speed, flag);
 }
-void CGameWorld::FocusCameraOn(const CEntity* entity)
-{
-    m_camera->FocusOn(entity);
-}
 void CGameWorld::ShakeCamera(float strength, int steps, const vect2f& position)
 {
     m_camera->Shake(strength, steps, position);
 }
-const vect2f& CGameWorld::GetCameraPos() const
-{
-    return m_camera->GetPos();
-}
 float CGameWorld::GetCameraScale() const
 {
     return m_camera->GetScale();
-}
-float CGameWorld::GetMaxCameraScale() const
-{
-    return m_camera->GetMaxScale();
-}
-const vect2f& CGameWorld::GetMouseScreenPos() const
-{
-    return m_camera->GetMouseScreenPos();
-}
-const vect2f& CGameWorld::GetMouseWorldPos() const
-{
-    return m_camera->GetMouseWorldPos();
 }
 
 // --- the input slots: records for the replay's queue --------------------------------------------
@@ -97,22 +69,6 @@ int CGameWorld::GetResources() const
 {
     return m_counters->GetResources();
 }
-int CGameWorld::GetMaxResources() const
-{
-    return m_counters->GetMaxResources();
-}
-void CGameWorld::ChangeResources(int delta)
-{
-    m_counters->ChangeResources(delta);
-}
-int CGameWorld::SpendAmmunition(float amount)
-{
-    return m_counters->ChangeResourcesFraction(amount);
-}
-float CGameWorld::GetResourcesWithCharge() const
-{
-    return m_counters->GetResourcesWithCharge();
-}
 void CGameWorld::FreezeAmmoRecharge(bool frozen)
 {
     m_counters->FreezeAmmoRecharge(frozen);
@@ -124,10 +80,6 @@ int CGameWorld::GetBuildPoints() const
 void CGameWorld::ChangeBuildPoints(int delta)
 {
     m_counters->ChangeBuildPoints(delta);
-}
-void CGameWorld::RefundBuildPoints(int amount)
-{
-    m_counters->RefundBuildPoints(amount);
 }
 
 // --- the drawing -----------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "world/ScriptFileRule.h"
 #include "world/StatManager.h"
 #include "world/StatNames.h"
+#include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldHudLink.h"
 #include "world/WorldServices.h"
@@ -235,12 +236,12 @@ CEntity* CreatePathMarkerBetween(CGameWorld& world, const vect2f& from, const ve
 
 float GetMaxCamScale(const CGameWorld& world)
 {
-    return world.GetMaxCameraScale();
+    return world.GetCamera().GetMaxScale();
 }
 
 vect2f GetCameraPos(const CGameWorld& world)
 {
-    return world.GetCameraPos();
+    return world.GetCamera().GetPos();
 }
 
 // --- parameters and rules -----------------------------------------------------------------------
@@ -473,11 +474,10 @@ void LoadAdditionalLUAFile(CGameWorld& world, const std::string& path)
     world.LoadAdditionalLUAFile(path);
 }
 
-// The member has a default argument and an overload; the script's camera
-// target takes the three explicit arguments.
+// A glide to the entity; nothing for nil.
 void FocusCameraOn(CGameWorld& world, CEntity* entity)
 {
-    world.FocusCameraOn(entity);
+    world.GetCamera().FocusOn(entity);
 }
 } // namespace
 
