@@ -1,16 +1,20 @@
 #include "engine/ParamMap.h"
+#include "support/GameClasses.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "support/fakes/FakeStatManager.h"
+#include "world/AttackDirector.h"
 #include "world/EntityFactory.h"
 #include "world/GameWorld.h"
+#include "world/MissionEnd.h"
 #include "world/MutationManager.h"
 #include "world/StatManager.h"
 #include "world/WorldServices.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,10 +26,14 @@ class CServiceMakerScope
 {
 public:
     explicit CServiceMakerScope(CEntityFactory::ServiceMaker maker)
+        : m_countBefore(CEntityFactory::GetInstance().GetServiceMakerCount())
     {
         CEntityFactory::GetInstance().RegisterServiceMaker(std::move(maker));
     }
-    ~CServiceMakerScope() { CEntityFactory::GetInstance().ClearServiceMakers(); }
+    ~CServiceMakerScope() { CEntityFactory::GetInstance().DropServiceMakersAfter(m_countBefore); }
+
+private:
+    std::size_t m_countBefore;
 };
 
 // A statistics manager that writes its life and its changes to the test's log.
@@ -75,6 +83,24 @@ TEST(WorldServices, FactoryMakersThenTheSetUpFillThemBeforeTheLaunchParametersAr
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(world->GetServices().Find<IMarineUpgradeManager>(), made);
     EXPECT_EQ(made->levelStart, std::vector<std::string>{"unlock MU_SNIPER"});
+}
+
+// A test's own maker leaves with its scope; the game's makers registered
+// before it stay, so later worlds of the same test program still get the
+// mission end and the aliens' attack director.
+TEST(WorldServices, ATestsMakerLeavesTheGamesMakersInPlace)
+{
+    UseGameClasses();
+    const std::size_t gameMakers = CEntityFactory::GetInstance().GetServiceMakerCount();
+    ASSERT_GT(gameMakers, 0u);
+    {
+        CServiceMakerScope maker([](CGameWorld&, CWorldServices&) {});
+        EXPECT_EQ(CEntityFactory::GetInstance().GetServiceMakerCount(), gameMakers + 1);
+    }
+    EXPECT_EQ(CEntityFactory::GetInstance().GetServiceMakerCount(), gameMakers);
+    auto world = MakeHeadlessWorld();
+    EXPECT_NE(world->GetServices().Find<IMissionEnd>(), nullptr);
+    EXPECT_NE(world->GetServices().Find<IAttackDirector>(), nullptr);
 }
 
 TEST(WorldServices, AMissingServiceIsNullAndItsPartIsSkipped)

@@ -3,6 +3,7 @@
 #include "engine/Vect2f.h"
 #include "world/ScriptClassRegistry.h"
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -73,8 +74,15 @@ public:
     // parameters); its level does not yet. Makers run in registration order.
     using ServiceMaker = std::function<void(CGameWorld&, CWorldServices&)>;
     void RegisterServiceMaker(ServiceMaker maker);
-    // Tests that registered makers on the process's factory take them out.
-    void ClearServiceMakers() { m_serviceMakers.clear(); }
+    // Tests that register makers on the process's factory take out only
+    // their own afterwards (the game's makers registered before them stay):
+    // note the count before, drop what came after it.
+    std::size_t GetServiceMakerCount() const { return m_serviceMakers.size(); }
+    void DropServiceMakersAfter(std::size_t count)
+    {
+        if (count < m_serviceMakers.size())
+            m_serviceMakers.resize(count);
+    }
     void MakeServices(CGameWorld& world, CWorldServices& services) const;
 
     // The entity classes of the level script API.
