@@ -7,6 +7,8 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 // USER points at a temporary save folder; every test works on its own
@@ -250,6 +252,26 @@ TEST_F(PreferencesTest, HandEditedValuesAreClampedWithALogLine)
     const std::string logged = LogText();
     prefs.LogLoadWarnings();
     EXPECT_EQ(LogText().size(), 2 * logged.size());
+}
+
+// The options screen writes the detail shares through the setters; a value
+// outside 0..1 would let effects emit endlessly or divide by zero.
+TEST_F(PreferencesTest, DetailSettersClampLikeLoading)
+{
+    struct Case
+    {
+        float set;
+        float kept;
+    };
+    const Case cases[] = {{0.25f, 0.25f}, {3.5f, 1.0f}, {-2.0f, 0.0f}, {1e30f, 1.0f}, {std::nanf(""), 1.0f}};
+    for (const Case& c : cases)
+    {
+        Preferences prefs;
+        prefs.SetParticlesDetail(c.set);
+        prefs.SetSplatterDetail(c.set);
+        EXPECT_EQ(prefs.GetParticlesDetail(), c.kept) << c.set;
+        EXPECT_EQ(prefs.GetSplatterDetail(), c.kept) << c.set;
+    }
 }
 
 TEST_F(PreferencesTest, FailedSaveIsReportedAndKeepsTheOldFile)

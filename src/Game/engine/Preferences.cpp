@@ -148,6 +148,13 @@ void Preferences::Warn(const std::string& line)
     CLog::GetInstance().Write(line);
 }
 
+float Preferences::ClampDetail(float detail)
+{
+    if (std::isnan(detail))
+        return kDefaultDetailShare;
+    return detail < 0.0f ? 0.0f : (detail > 1.0f ? 1.0f : detail);
+}
+
 void Preferences::ClampLoadedValues()
 {
     auto clampFloat = [this](const char* name, float& value, float low, float high, float fallback)

@@ -93,10 +93,14 @@ public:
     int GetWorldDetail() const { return m_worldDetail; }
     static int ClampWorldDetail(int detail);
     void SetWorldDetail(int detail) { m_worldDetail = detail; }
+    // The detail shares, 0 to 1: the setters clamp as loading does (a value
+    // outside would make effects emit endlessly or divide by zero), and NaN
+    // gives the default.
+    static float ClampDetail(float detail);
     float GetParticlesDetail() const { return m_particlesDetail; }
-    void SetParticlesDetail(float detail) { m_particlesDetail = detail; }
+    void SetParticlesDetail(float detail) { m_particlesDetail = ClampDetail(detail); }
     float GetSplatterDetail() const { return m_splatterDetail; }
-    void SetSplatterDetail(float detail) { m_splatterDetail = detail; }
+    void SetSplatterDetail(float detail) { m_splatterDetail = ClampDetail(detail); }
     // Simulation threads, 1 to 4.
     int GetThreadCount() const { return m_threadCount; }
     void SetThreadCount(int count) { m_threadCount = count; }

@@ -3,6 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "engine/MathUtil.h"
 #include "map/VectorMap.h"
+#include "render/LightMap.h"
 #include "world/AttackDirector.h"
 #include "world/DebugPositionTrace.h"
 #include "world/Entity.h"
@@ -15,6 +16,7 @@
 #include "world/TriggerManager.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCounters.h"
+#include "world/WorldDrawing.h"
 #include "world/WorldHud.h"
 #include "world/WorldReplay.h"
 #include "world/WorldServices.h"
@@ -67,12 +69,13 @@ void CGameWorld::UpdateSimulation(int dt)
             MoveEntity(entity, dt);
     RemoveDeadEntities();
 
-    // The level's managers in their order: the triggers, the mutations, the
-    // scripts. The "Splats" layer and the light map belong between the
-    // triggers and the mutations; they are not stepped yet, so splats stay
-    // and lights never expire.
+    // The end of the step in its order: the splat budget, the triggers, the
+    // splats' fading, the lights, the mutations, the scripts.
+    m_drawing->SetSplatBudget();
     if (ITriggerManager* triggers = m_services->Find<ITriggerManager>())
         triggers->Update(dt);
+    m_drawing->UpdateSplatLayer(dt);
+    m_drawing->GetLightMap().Update(dt);
     if (mutations)
         mutations->UpdateAIStats(dt);
     UpdateLevelScripts(dt);

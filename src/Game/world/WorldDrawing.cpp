@@ -264,10 +264,14 @@ void CWorldDrawing::DrawFloor(const rectf& area) const
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
+void CWorldDrawing::SetSplatBudget()
+{
+    const float detail = Preferences::ClampDetail(Preferences::GetInstance().GetSplatterDetail());
+    m_decalLayers[DL_SPLATS]->SetMaxQuads(static_cast<int>(detail * kSplatsPerDetail + kMinimumSplats));
+}
+
 void CWorldDrawing::UpdateSplatLayer(int elapsedMs)
 {
-    const float detail = Preferences::GetInstance().GetSplatterDetail();
-    m_decalLayers[DL_SPLATS]->SetMaxQuads(static_cast<int>(detail * kSplatsPerDetail + kMinimumSplats));
     m_decalLayers[DL_SPLATS]->Update(elapsedMs);
 }
 

@@ -107,8 +107,11 @@ public:
     // static decal layers in their buffers, and whatever of the level
     // texture loading left undone.
     void Enter();
-    // The step's share of the splats: as many as the player's splatter detail
-    // allows (10 at 0, 1310 at 1), the oldest beyond fading at once.
+    // How many splats stay: as many as the player's splatter detail allows
+    // (10 at 0, 1310 at 1); the oldest beyond fade at once. Set each step
+    // before the triggers run, so splats they make count against it.
+    void SetSplatBudget();
+    // The step's fading of the splats: those past their time or the budget.
     void UpdateSplatLayer(int elapsedMs);
 
     // --- the level's look -----------------------------------------------------------------------

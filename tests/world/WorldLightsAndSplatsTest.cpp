@@ -1,0 +1,111 @@
+#include "engine/Preferences.h"
+#include "render/DecalLayer.h"
+#include "render/LightMap.h"
+#include "render/Sprite.h"
+#include "support/HeadlessWorld.h"
+#include "support/TestEntity.h"
+#include "world/GameWorld.h"
+#include "world/WorldCamera.h"
+#include "world/WorldDrawing.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr int kStep = 16;
+
+class WorldLightsAndSplatsTest : public ::testing::Test
+{
+protected:
+    WorldLightsAndSplatsTest()
+        : world(MakeHeadlessWorld()), savedSplatter(Preferences::GetInstance().GetSplatterDetail())
+    {
+        world->GetCamera().SetMousePosition(640, 360);
+        sprite.Setup(0, 0, 16, 16, 1.0f, -8, -8, 16, 16, 0, nullptr);
+    }
+    ~WorldLightsAndSplatsTest() override { Preferences::GetInstance().SetSplatterDetail(savedSplatter); }
+
+    void Steps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            world->Update(kStep);
+    }
+    CDecalLayer& Splats() { return world->GetDrawing().GetSplatLayer(); }
+    float SplatAlpha(int quad) { return Splats().GetVertices()[static_cast<size_t>(quad) * 4].a; }
+    void AddSplat(float x)
+    {
+        Splats().AddDecal(&sprite, vect2f(x, 100), 1.0f, vect2f(0, 1), CColour(0.5f, 0.0f, 0.0f, 1.0f),
+                          false);
+    }
+
+    HeadlessWorld world;
+    float savedSplatter;
+    CSprite sprite;
+};
+} // namespace
+
+// The world's step runs the light map: timed lights expire and lights that
+// follow an entity go with it, while a lasting light stays.
+TEST_F(WorldLightsAndSplatsTest, TimedLightsExpireAndFollowedOnesEndWithTheirEntity)
+{
+    auto* carrier = new CTestEntity(world.get(), vect2f(50, 50));
+    world->AddEntity(carrier, false);
+    CLightMap& lights = world->GetDrawing().GetLightMap();
+    const CColour warm(0.5f, 0.4f, 0.2f, 0.5f);
+    lights.AddLight(vect2f(70, 70), 10.0f, 0, 0, warm);
+    lights.AddLight(vect2f(80, 80), 10.0f, 0, 500, warm);
+    lights.AddLight(vect2f(), 10.0f, carrier->GetHandleKey(), 0, warm);
+
+    Steps(1);
+    ASSERT_EQ(lights.GetLightCount(), 3);
+    // The followed light took its entity's position in the step.
+    bool followed = false;
+    for (int i = 0; i < lights.GetLightCount(); ++i)
+        followed |= lights.GetLight(i).entityId != 0 && lights.GetLight(i).position == vect2f(50, 50);
+    EXPECT_TRUE(followed);
+
+    Steps(30); // 496 ms: the timed light has 4 ms left
+    EXPECT_EQ(lights.GetLightCount(), 3);
+    Steps(1);
+    EXPECT_EQ(lights.GetLightCount(), 2);
+
+    carrier->Kill();
+    Steps(2);
+    ASSERT_EQ(lights.GetLightCount(), 1);
+    EXPECT_EQ(lights.GetLight(0).position, vect2f(70, 70));
+}
+
+// A splat holds its time, then the world's steps fade it out and drop it.
+TEST_F(WorldLightsAndSplatsTest, ASplatFadesAfterItsTimeAndGoes)
+{
+    AddSplat(100);
+    const int holdSteps = CDecalLayer::kLifetimeMs / kStep; // 937 steps, 14992 ms
+    Steps(holdSteps - 5);
+    EXPECT_EQ(SplatAlpha(0), 1.0f);
+    Steps(20);
+    EXPECT_LT(SplatAlpha(0), 1.0f);
+    EXPECT_GT(SplatAlpha(0), 0.5f);
+    // A newer splat behind it lets the faded one be dropped from the old end.
+    AddSplat(110);
+    Steps(600);
+    ASSERT_EQ(Splats().GetQuadCount(), 1);
+    EXPECT_EQ(SplatAlpha(0), 1.0f);
+}
+
+// The step sets the budget from the player's splatter detail: at 0 it keeps
+// 10 splats, and older ones start fading at once.
+TEST_F(WorldLightsAndSplatsTest, TheSplatterDetailSetsHowManySplatsStay)
+{
+    Preferences::GetInstance().SetSplatterDetail(0.0f);
+    for (int i = 0; i < 12; ++i)
+        AddSplat(60.0f + i);
+    Steps(5); // one fade period
+    EXPECT_EQ(Splats().GetMaxQuads(), 10);
+    EXPECT_LT(SplatAlpha(0), 1.0f);
+    EXPECT_LT(SplatAlpha(1), 1.0f);
+    EXPECT_EQ(SplatAlpha(2), 1.0f);
+
+    Preferences::GetInstance().SetSplatterDetail(1.0f);
+    Steps(1);
+    EXPECT_EQ(Splats().GetMaxQuads(), 1310);
+}
