@@ -1,0 +1,26 @@
+#pragma once
+
+#include "world/EffectSpawner.h"
+
+class IEntityWorld;
+
+// The effects the world asks for by name, made on the level's world. One per
+// level, made by the effects' service maker. Main thread.
+//
+// Stand-in until the effect classes arrive: no capture wave, path lights or
+// after-image is made yet (each answers as a level without effects would:
+// nothing made, null), and no entity carries static sparks.
+class CEffectServices : public IEffectSpawner
+{
+public:
+    explicit CEffectServices(IEntityWorld& world);
+
+    void SpawnCaptureWave(const vect2f& position, float radius, int durationMs) override;
+    CEntity* CreatePathLights(const std::vector<vect2f>& points, const std::string& sprite,
+                              const std::string& colourName) override;
+    CEntity* CreateAfterImage(CEntity* marine) override;
+    bool HasStaticSparks(const CEntity* entity) const override;
+
+private:
+    IEntityWorld& m_world;
+};

@@ -1,0 +1,58 @@
+#include "effects/ParticleSystem.h"
+
+#include "render/SpriteBatch.h"
+
+namespace
+{
+// A particle's scale of 15 draws its sprite at the sprite's own extents.
+constexpr float kScaleUnit = 15.0f;
+} // namespace
+
+CParticleSystem::CParticleSystem(IEntityWorld* world, const vect2f& position, float radius) : CEntity(world)
+{
+    m_radius = radius;
+    SetTeam(TEAM_NONE);
+    m_pos = position;
+}
+
+void CParticleSystem::AddParticle(const CParticle& particle)
+{
+    m_particles.PushBack(particle);
+}
+
+void CParticleSystem::SortParticles()
+{
+    m_particles.SortByKeyDescending();
+}
+
+void CParticleSystem::Update(int dt)
+{
+    const float elapsed = static_cast<float>(dt);
+    m_particles.ForEach([elapsed](CParticle& particle) { particle.Advance(elapsed); });
+    // A dead particle behind a live one waits for it: removal at the front
+    // only keeps the step linear, and emitters add in about the order of death.
+    while (!m_particles.IsEmpty() && m_particles.Front().IsDead())
+        m_particles.PopFront();
+    if (m_particles.IsEmpty())
+        OnParticlesGone();
+}
+
+void CParticleSystem::OnParticlesGone()
+{
+    Kill();
+}
+
+void CParticleSystem::Draw()
+{
+    // One quad per particle, gathered into as few draw calls as there are
+    // texture pages; flushed here, since other entities draw in between.
+    CSpriteBatch& batch = CSpriteBatch::GetShared();
+    m_particles.ForEach(
+        [&batch](CParticle& particle)
+        {
+            if (!particle.IsDead())
+                batch.Add(particle.sprite, particle.position, particle.angle, particle.scale / kScaleUnit,
+                          particle.colour);
+        });
+    batch.Flush();
+}
