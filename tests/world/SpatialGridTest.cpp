@@ -1,6 +1,8 @@
 #include "world/SpatialGrid.h"
 
+#include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
+#include "engine/Segment.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
 #include "world/WorldTestSupport.h"
@@ -191,4 +193,51 @@ TEST_F(SpatialGridTest, AnUnusableSizeLeavesAnEmptyGridThatAnswersNothing)
         EXPECT_TRUE(Query(0, 10, 0, 10).empty());
     }
     EXPECT_TRUE(log.Contains("CSpatialGrid: no grid"));
+}
+
+TEST_F(SpatialGridTest, SegmentQueriesFindEveryCircleOnThePathOnceAndNearestCellsFirst)
+{
+    m_grid.Init(300.0f, 200.0f, 5.0f);
+    CRandomGenerator random;
+    random.Seed(4321);
+    for (int i = 0; i < 1500; ++i)
+        Insert(vect2f(random.GetRange(0, 300), random.GetRange(0, 200)), random.GetRange(0.2f, 6.0f));
+    for (int q = 0; q < 300; ++q)
+    {
+        // Short and long, steep and flat, some leaving the grid.
+        const vect2f a(random.GetRange(-10, 310), random.GetRange(-10, 210));
+        const vect2f b =
+            a + MakePolar(random.GetRange(0.0f, q % 3 ? 12.0f : 120.0f), random.GetRange(0.0f, TWO_PI));
+        std::vector<CEntity*> candidates;
+        m_grid.QuerySegment(a, b, candidates);
+        const std::set<CEntity*> unique(candidates.begin(), candidates.end());
+        ASSERT_EQ(unique.size(), candidates.size()) << "an entity came twice";
+        const Segment path(a, b);
+        for (const auto& entity : m_entities)
+        {
+            // Inside the grid a circle the path crosses sits in a cell the path crosses.
+            const vect2f& p = entity->GetPos();
+            const bool inside = p.x > 0.0f && p.x < 300.0f && p.y > 0.0f && p.y < 200.0f;
+            if (inside && path.CollideCircleSimple(p, entity->GetRadius() * 0.999f))
+            {
+                ASSERT_TRUE(unique.count(entity.get())) << "segment " << q << " missed an entity";
+            }
+        }
+    }
+
+    // Cell by cell from the start: along a row, the nearer entities come first.
+    m_entities.clear();
+    m_grid.Init(300.0f, 200.0f, 5.0f);
+    CTestEntity* far = Insert(vect2f(42.0f, 12.0f), 0.5f);
+    CTestEntity* near = Insert(vect2f(12.0f, 12.0f), 0.5f);
+    Insert(vect2f(27.0f, 40.0f), 0.5f); // off the path
+    std::vector<CEntity*> out;
+    m_grid.QuerySegment(vect2f(1.0f, 12.0f), vect2f(48.0f, 12.0f), out);
+    EXPECT_EQ(out, (std::vector<CEntity*>{near, far}));
+    out.clear();
+    m_grid.QuerySegment(vect2f(48.0f, 12.0f), vect2f(1.0f, 12.0f), out);
+    EXPECT_EQ(out, (std::vector<CEntity*>{far, near}));
+    out.clear();
+    m_grid.QuerySegment(vect2f(NAN, 1.0f), vect2f(5.0f, 5.0f), out);
+    EXPECT_TRUE(out.empty());
 }

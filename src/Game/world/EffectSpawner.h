@@ -30,4 +30,28 @@ public:
     virtual CEntity* CreateAfterImage(CEntity* marine) = 0;
     // The entity carries a static-sparks effect: it refuses invulnerability.
     virtual bool HasStaticSparks(const CEntity* entity) const = 0;
+
+    // --- what weapons and projectiles ask for (a missing spawner, or one
+    // that does not make them yet: nothing happens) ---------------------------------
+    // The shared explosion: damages and pushes what stands within the radius
+    // (sparing the team), then the flash, scorch and puff its type bits
+    // choose. It is the only way weapons deal area damage.
+    virtual void SpawnExplosion(int /*attackerKey*/, int /*sparedTeam*/, const vect2f& /*centre*/,
+                                float /*radius*/, int /*damage*/, float /*impulse*/, int /*damageTypes*/)
+    {
+    }
+    // A one-shot flash in front of a muzzle, angle in degrees; a new entity
+    // not yet in the world, or null.
+    virtual CEntity* CreateMuzzleFlash(const vect2f& /*position*/, float /*angle*/,
+                                       const std::string& /*animation*/)
+    {
+        return nullptr;
+    }
+    // The flash of a bullet glancing off a shield or a hardened target,
+    // angle in degrees; a new entity not yet in the world, or null.
+    virtual CEntity* CreateRicochet(const vect2f& /*position*/, float /*angle*/,
+                                    const std::string& /*animation*/)
+    {
+        return nullptr;
+    }
 };

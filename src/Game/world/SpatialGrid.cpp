@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -108,4 +109,65 @@ void CSpatialGrid::QueryRect(float x0, float x1, float y0, float y1, std::vector
 void CSpatialGrid::QueryCircle(const vect2f& centre, float radius, std::vector<CEntity*>& out)
 {
     QueryRect(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius, out);
+}
+
+void CSpatialGrid::QuerySegment(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out)
+{
+    if (m_cells.empty() || a.GetIsNan() || b.GetIsNan())
+        return;
+    const int stamp = NextStamp(0);
+    int column = BoundedCell(a.x, m_cellSize, 0, m_columns - 1);
+    int row = BoundedCell(a.y, m_cellSize, 0, m_rows - 1);
+    const int endColumn = BoundedCell(b.x, m_cellSize, 0, m_columns - 1);
+    const int endRow = BoundedCell(b.y, m_cellSize, 0, m_rows - 1);
+    const vect2f d = b - a;
+    const int columnStep = endColumn >= column ? 1 : -1;
+    const int rowStep = endRow >= row ? 1 : -1;
+    const float inf = std::numeric_limits<float>::infinity();
+    // The segment's parameter at the next column and row border it crosses.
+    float nextColumnT = inf;
+    float nextRowT = inf;
+    float columnDeltaT = inf;
+    float rowDeltaT = inf;
+    if (d.x != 0.0f)
+    {
+        const float border = static_cast<float>(column + (columnStep > 0 ? 1 : 0)) * m_cellSize;
+        nextColumnT = (border - a.x) / d.x;
+        columnDeltaT = m_cellSize / std::fabs(d.x);
+    }
+    if (d.y != 0.0f)
+    {
+        const float border = static_cast<float>(row + (rowStep > 0 ? 1 : 0)) * m_cellSize;
+        nextRowT = (border - a.y) / d.y;
+        rowDeltaT = m_cellSize / std::fabs(d.y);
+    }
+
+    auto visitCell = [&](int c, int r)
+    {
+        for (CEntity* entity : m_cells[c + r * m_columns])
+        {
+            if (entity->GetQueryStamp(0) >= stamp)
+                continue;
+            entity->SetQueryStamp(0, stamp);
+            out.push_back(entity);
+        }
+    };
+    visitCell(column, row);
+    // One step per cell border: the walk ends on b's cell whatever rounding
+    // or clamping did to the crossings.
+    while (column != endColumn || row != endRow)
+    {
+        const bool stepColumn = row == endRow || (column != endColumn && nextColumnT < nextRowT);
+        if (stepColumn)
+        {
+            column += columnStep;
+            nextColumnT += columnDeltaT;
+        }
+        else
+        {
+            row += rowStep;
+            nextRowT += rowDeltaT;
+        }
+        visitCell(column, row);
+    }
 }

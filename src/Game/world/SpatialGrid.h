@@ -42,6 +42,10 @@ public:
     void QueryRect(float x0, float x1, float y0, float y1, std::vector<CEntity*>& out);
     // The square around the circle: callers test the exact distance.
     void QueryCircle(const vect2f& centre, float radius, std::vector<CEntity*>& out);
+    // Candidates from the cells the segment a->b passes through (clamped to
+    // the border cells), cell by cell from a to b, each entity once: fast
+    // projectiles sweep their path with it. Callers test the exact contact.
+    void QuerySegment(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out);
 
     // The same cells and order, handing each new entity to visit (CEntity* ->
     // bool) at once; false ends the query. slot is the calling thread's.

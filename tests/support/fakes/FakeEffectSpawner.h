@@ -39,6 +39,39 @@ public:
     }
     bool HasStaticSparks(const CEntity* entity) const override { return sparking.count(entity) != 0; }
 
+    struct Explosion
+    {
+        int attackerKey;
+        int sparedTeam;
+        vect2f centre;
+        float radius;
+        int damage;
+        float impulse;
+        int damageTypes;
+    };
+    // Recorded only: the fake deals no area damage.
+    void SpawnExplosion(int attackerKey, int sparedTeam, const vect2f& centre, float radius, int damage,
+                        float impulse, int damageTypes) override
+    {
+        explosions.push_back({attackerKey, sparedTeam, centre, radius, damage, impulse, damageTypes});
+    }
+    struct Flash
+    {
+        vect2f position;
+        float angle;
+        std::string animation;
+    };
+    CEntity* CreateMuzzleFlash(const vect2f& position, float angle, const std::string& animation) override
+    {
+        muzzleFlashes.push_back({position, angle, animation});
+        return new CTestEntity(world, position);
+    }
+    CEntity* CreateRicochet(const vect2f& position, float angle, const std::string& animation) override
+    {
+        ricochets.push_back({position, angle, animation});
+        return new CTestEntity(world, position);
+    }
+
     IEntityWorld* world = nullptr;
     std::vector<Wave> waves;
     std::vector<vect2f> points; // of the last path lights
@@ -47,4 +80,7 @@ public:
     CEntity* pathLights = nullptr; // the last made
     std::vector<CEntity*> afterImageOf;
     std::set<const CEntity*> sparking;
+    std::vector<Explosion> explosions;
+    std::vector<Flash> muzzleFlashes;
+    std::vector<Flash> ricochets;
 };

@@ -1,0 +1,348 @@
+#include "human/Bullet.h"
+
+#include "audio/AudioEngine.h"
+#include "engine/MathUtil.h"
+#include "engine/RandomGenerator.h"
+#include "engine/Segment.h"
+#include "human/StickyBomb.h"
+#include "world/EffectSpawner.h"
+#include "world/EntityWorld.h"
+#include "world/HumanBuilding.h"
+#include "world/SpatialGrid.h"
+#include "world/WorldServices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace
+{
+constexpr float kOuterRadiusPerScale = 1.7f;
+constexpr float kCollisionRadiusPerScale = 0.05f;
+constexpr int kDrawLayer = 9;
+// How far past a target a bullet flies on (or explodes) after a hit.
+constexpr float kFlyOnDistance = 3.0f;
+constexpr int kStickyFuseMs = 3000;
+constexpr int kFloatingTextKind = 5;
+
+// One candidate list for every bullet (main thread only). A sweep borrows
+// it and gives it back, so a hit that leads to another sweep still works.
+std::vector<CEntity*>& SharedCandidates()
+{
+    static std::vector<CEntity*> candidates;
+    return candidates;
+}
+
+IEffectSpawner* EffectsOf(IEntityWorld* world)
+{
+    return world ? world->GetServices().Find<IEffectSpawner>() : nullptr;
+}
+} // namespace
+
+CBullet::CBullet(IEntityWorld* world, int shooterKey, TeamId team, const vect2f& start, const vect2f& target,
+                 float speed, float range, float knockback, int damage)
+    : CEntity(world), m_speed(speed), m_range(range), m_rangeLimit(range), m_shooterKey(shooterKey),
+      m_knockback(knockback), m_damage(damage)
+{
+    SetScale(1.0f);
+    SetTeam(team);
+    m_pos = start;
+    m_lastPos = start;
+    m_nextPos = start;
+    vect2f direction = target - start;
+    m_vel = direction.Normalize() * speed;
+    // The bullet's light waits for a light map the world steps: an unstepped
+    // map would keep every bullet's light for ever.
+    SetDrawLayer(kDrawLayer);
+    SetFlag(true, EF_WALL_COLLIDE | EF_WALL_COLLIDE_ALT);
+}
+
+CBullet::~CBullet() = default;
+
+CBullet* CBullet::SetScale(float scale)
+{
+    SetCullRadius(kOuterRadiusPerScale * scale);
+    CircleProxy::SetRadius(kCollisionRadiusPerScale * scale);
+    m_scale = scale;
+    return this;
+}
+
+CBullet* CBullet::SetRadius(float radius)
+{
+    CircleProxy::SetRadius(radius);
+    return this;
+}
+
+CBullet* CBullet::SetDamageType(int type)
+{
+    m_damageType = type;
+    return this;
+}
+
+CBullet* CBullet::SetSecondaryDamage(int type, float fraction)
+{
+    m_secondaryDamageType = type;
+    m_secondaryFraction = fraction;
+    return this;
+}
+
+CBullet* CBullet::SetPierceLoss(float loss)
+{
+    m_pierceLoss = loss;
+    return this;
+}
+
+CBullet* CBullet::SetArmingDistance(float distance)
+{
+    m_armingDistance = distance;
+    return this;
+}
+
+CBullet* CBullet::SetKnockback(float knockback)
+{
+    m_knockback = knockback;
+    return this;
+}
+
+CBullet* CBullet::SetExplosion(int types, int damage, float radius, float impulse, bool onEveryHit)
+{
+    m_explosionDamageType = types;
+    m_explosionDamage = damage;
+    m_explosionRadius = radius;
+    m_explosionImpulse = impulse;
+    m_explodeOnEveryHit = onEveryHit;
+    return this;
+}
+
+CBullet* CBullet::SetSticky(bool sticky)
+{
+    m_sticky = sticky;
+    return this;
+}
+
+CBullet* CBullet::SetMaterialImpacts(bool on)
+{
+    m_materialImpacts = on;
+    return this;
+}
+
+CBullet* CBullet::SetImpactEffect(const std::string& sound)
+{
+    m_impactSound = sound;
+    return this;
+}
+
+CBullet* CBullet::SetExplosionSound(const std::string& sound)
+{
+    m_explosionSound = sound;
+    return this;
+}
+
+void CBullet::Explode()
+{
+    if (IEffectSpawner* effects = EffectsOf(m_world))
+        effects->SpawnExplosion(m_shooterKey, GetTeam(), m_pos, m_explosionRadius, m_explosionDamage,
+                                m_explosionImpulse, m_explosionDamageType);
+    if (!m_explosionSound.empty())
+        CAudioEngine::GetInstance().PlaySoundEventAt(m_explosionSound, m_pos);
+    Kill();
+}
+
+void CBullet::OnWallCollision()
+{
+    if (GetIsExplosive() && !m_fading)
+        Explode();
+    else
+        Kill();
+}
+
+void CBullet::Update(int dt)
+{
+    CEntity::Update(dt);
+    if (m_fading)
+    {
+        m_fadeLeft = std::max(0, m_fadeLeft - dt);
+        if (m_fadeLeft == 0)
+            Kill();
+        const float f = static_cast<float>(m_fadeLeft) / static_cast<float>(m_fadePeriod);
+        SetColour(CColour(f, f, f, f));
+        return;
+    }
+
+    const float stepLength = m_speed * static_cast<float>(dt) / 1000.0f;
+    m_nextPos = m_pos + m_vel * (static_cast<float>(dt) / 1000.0f);
+    if (m_armingDistance <= m_travelled)
+    {
+        std::vector<CEntity*> candidates;
+        std::swap(candidates, SharedCandidates());
+        candidates.clear();
+        CSpatialGrid& grid = m_world->GetSpatialGrid();
+        grid.QueryCircle(m_pos, m_radius, candidates);
+        bool flying = Scan(candidates, true);
+        // A bullet that moves more than its diameter in a step could skip
+        // over a thin target between two circle tests: sweep its path too.
+        if (flying && 2.0f * m_radius < stepLength)
+        {
+            candidates.clear();
+            grid.QuerySegment(m_lastPos, m_nextPos, candidates);
+            Scan(candidates, false);
+        }
+        std::swap(candidates, SharedCandidates());
+        if (GetIsDead())
+            return;
+    }
+
+    m_travelled += (m_pos - m_lastPos).Length();
+    m_lastPos = m_pos;
+    if (m_travelled > m_rangeLimit)
+    {
+        // Reaching the range fades; only a limit a hit set short of it explodes.
+        if (m_travelled < m_range && GetIsExplosive())
+            Explode();
+        else
+            m_fading = true;
+    }
+}
+
+bool CBullet::Scan(const std::vector<CEntity*>& candidates, bool checkContact)
+{
+    for (CEntity* candidate : candidates)
+    {
+        if (candidate == this)
+            continue;
+        if (checkContact)
+        {
+            const float reach = m_radius + candidate->GetRadius();
+            if ((candidate->GetPos() - m_pos).LengthSq() > reach * reach)
+                continue;
+        }
+        if (!TryHit(candidate))
+            return false;
+    }
+    return !GetIsDead();
+}
+
+bool CBullet::TryHit(CEntity* entity)
+{
+    if (GetIsFriendlyWith(entity) || !entity->HasFlag(EF_SHOOTABLE) || entity->GetIsDead() ||
+        entity->GetIsImmuneTo(m_damageType))
+        return true;
+    const Segment path(m_lastPos, m_nextPos);
+    if (path.CollideCircleSimple(entity->GetPos(), entity->GetRadius() + m_radius))
+        return Hit(entity);
+    return true;
+}
+
+bool CBullet::Hit(CEntity* entity)
+{
+    const int hitPointsBefore = entity->GetHitPoints();
+    const int tallyBefore = entity->GetDamageTallyCapped();
+
+    // In the extension a previous hit granted, it no longer strikes targets.
+    if (m_travelled > m_range && entity->GetIsTargetable())
+        return false;
+
+    if (!entity->GetIsInvulnerable())
+    {
+        const float f = m_travelled / m_range;
+        float strength = (1.0f - f) * m_knockback + f * m_knockback / 2.0f;
+        if (!(strength > 0.0f))
+            strength = 0.0f;
+        vect2f push = m_vel;
+        entity->ApplyImpulse(push.Normalize() * strength);
+    }
+
+    const float reflectChance = entity->GetSecondaryHPThreshold();
+    const bool hard = entity->GetIsInvulnerable() || reflectChance >= 0.0f;
+    const vect2f direction = m_pos - entity->GetPos();
+    const int mainDamage = static_cast<int>((1.0f - m_secondaryFraction) * static_cast<float>(m_damage));
+    if (entity->Damage(mainDamage, m_damageType, m_shooterKey, direction))
+    {
+        if (m_secondaryDamageType != 0)
+            entity->Damage(static_cast<int>(static_cast<float>(m_damage) * m_secondaryFraction),
+                           m_secondaryDamageType, m_shooterKey, direction);
+
+        if (hard && !entity->GetIsDead())
+        {
+            CRandomGenerator& random = CRandomGenerator::GetInstance();
+            const bool shielded = entity->GetIsInvulnerable();
+            const float angle = static_cast<float>(random.GetRangeInt(0, 360));
+            if (IEffectSpawner* effects = EffectsOf(m_world))
+                if (CEntity* ricochet =
+                        effects->CreateRicochet(m_pos, angle, shielded ? "RicochetShield" : "RicochetNormal"))
+                    m_world->AddEntity(ricochet, false);
+            CAudioEngine::GetInstance().PlaySoundEventAt(shielded ? "ImpactShield" : "ImpactHardened", m_pos);
+
+            if (reflectChance > 0.0f && random.GetBool(reflectChance))
+            {
+                SetTeam(entity->GetTeam());
+                m_travelled = 0.0f;
+                const float turn = random.GetRangeBell(3, -PI / 40.0f, PI / 40.0f);
+                m_vel = (-m_vel).Rotate(turn);
+                m_knockback = 0.0f;
+                m_shooterKey = entity->GetHandleKey();
+                if (GetTeam() != GetPlayerTeam())
+                    m_world->AddFloatingText(m_pos, "REFLECT", kFloatingTextKind);
+                return false;
+            }
+            if (shielded && random.GetBool((1.0f - entity->GetInvulnerabilityFadeFactor()) * 0.5f))
+            {
+                if (GetTeam() == GetPlayerTeam())
+                    m_world->AddFloatingText(m_pos, "SHIELDED", kFloatingTextKind);
+                Kill();
+                return false;
+            }
+        }
+
+        // A bullet goes on only through a target it killed, paying for the
+        // hit points that target had.
+        const bool killed =
+            entity->GetHitPoints() == 0 || (m_damageType == DT_POISON && entity->GetIsDamageTallyAtLeastHP());
+        if (killed)
+            m_damage = static_cast<int>(
+                static_cast<float>(m_damage) -
+                static_cast<float>(hitPointsBefore + (entity->GetDamageTallyCapped() - tallyBefore)) *
+                    m_pierceLoss);
+        else
+            m_damage = 0;
+
+        const float flyOn = GetIsExplosive() ? m_explosionRadius : kFlyOnDistance;
+        if (!(GetIsExplosive() && m_rangeLimit > m_range))
+        {
+            if (m_explodeOnEveryHit)
+                m_rangeLimit = m_travelled + flyOn;
+            else
+                m_rangeLimit = std::max(m_rangeLimit, m_travelled + flyOn);
+        }
+
+        if (!m_impactSound.empty())
+        {
+            std::string sound = m_impactSound;
+            if (m_materialImpacts)
+            {
+                if (!entity->GetBuilding())
+                    sound += "Flesh";
+                else if (dynamic_cast<IHumanBuilding*>(entity))
+                    sound += "Building";
+                else
+                    sound += "SoftBuilding";
+            }
+            CAudioEngine::GetInstance().PlaySoundEventAt(sound, m_pos);
+        }
+
+        if (m_damage <= 0 && m_sticky && !entity->GetIsDead() && !CStickyBomb::GetIsAttached(entity))
+        {
+            CStickyBomb* bomb = new CStickyBomb(m_world, entity, this);
+            bomb->SetFuse(kStickyFuseMs);
+            m_world->AddEntity(bomb, false);
+        }
+    }
+
+    if (m_damage > 0 && !entity->GetIsImmuneTo(m_damageType) && m_travelled <= 2.0f * m_range)
+        return true;
+    if (GetIsExplosive() && (!hard || m_explodeOnEveryHit))
+        Explode();
+    else
+        Kill();
+    return false;
+}

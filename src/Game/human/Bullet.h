@@ -1,0 +1,98 @@
+#pragma once
+
+#include "world/Entity.h"
+
+#include <string>
+#include <vector>
+
+// The projectile of the guns, the chopper's gun and the alien spike
+// launchers: flies straight at constant speed (the world moves it by its
+// velocity and reports walls), sweeps its path for what it may hit, deals
+// damage and knockback, ricochets off hardened or shielded targets, may be
+// reflected or stopped by shields, pierces through what it kills, may
+// explode at the end of its flight or plant a sticky bomb, and fades out
+// when its flight ends.
+//
+// Main thread only (the serial pass); random draws (ricochet angle, reflect
+// and shield tests, reflect turn) come from the simulation generator in that
+// order.
+class CBullet : public CEntity
+{
+public:
+    // Flies from start towards target; shooterKey is the attacker its damage
+    // names.
+    CBullet(IEntityWorld* world, int shooterKey, TeamId team, const vect2f& start, const vect2f& target,
+            float speed, float range, float knockback, int damage);
+    ~CBullet() override;
+
+    void Update(int dt) override;
+    void OnWallCollision() override;
+
+    // --- set-up, chained ---------------------------------------------------------------
+    // Outer radius 1.7 s, collision radius 0.05 s.
+    CBullet* SetScale(float scale);
+    CBullet* SetRadius(float radius);
+    CBullet* SetDamageType(int type);
+    CBullet* SetSecondaryDamage(int type, float fraction);
+    // Factor of a killed target's hit points taken off the damage it carries on.
+    CBullet* SetPierceLoss(float loss);
+    CBullet* SetArmingDistance(float distance);
+    CBullet* SetKnockback(float knockback);
+    // types 0: never explodes. onEveryHit: explode at every hit it does not
+    // fly on from, even on hardened targets.
+    CBullet* SetExplosion(int types, int damage, float radius, float impulse, bool onEveryHit);
+    CBullet* SetSticky(bool sticky);
+    // Appends the target's material ("Flesh", "Building", "SoftBuilding") to
+    // the impact sound's name.
+    CBullet* SetMaterialImpacts(bool on);
+    CBullet* SetImpactEffect(const std::string& sound);
+    CBullet* SetExplosionSound(const std::string& sound);
+
+    bool GetIsExplosive() const { return m_explosionDamageType != 0; }
+    // The explosion where it flies, then it is gone.
+    void Explode();
+
+    // One candidate of the sweep; false ends the scan.
+    bool TryHit(CEntity* entity);
+    // The hit itself; true: the bullet flies on and the scan continues.
+    bool Hit(CEntity* entity);
+
+    int GetDamage() const { return m_damage; }
+    int GetShooterKey() const { return m_shooterKey; }
+    float GetTravelled() const { return m_travelled; }
+    float GetRangeLimit() const { return m_rangeLimit; }
+    bool GetIsFading() const { return m_fading; }
+    float GetScale() const { return m_scale; }
+
+private:
+    // Runs TryHit over the candidates; false once one ended the scan or the bullet died.
+    bool Scan(const std::vector<CEntity*>& candidates, bool checkContact);
+
+    float m_speed;
+    float m_range;
+    float m_rangeLimit;
+    int m_shooterKey;
+    float m_knockback;
+    float m_explosionImpulse = 0.0f;
+    float m_travelled = 0.0f;
+    float m_armingDistance = 0.0f;
+    bool m_fading = false;
+    int m_fadePeriod = 100;
+    int m_fadeLeft = 100;
+    int m_damage;
+    int m_explosionDamage = 0;
+    bool m_explodeOnEveryHit = false;
+    bool m_sticky = false;
+    float m_secondaryFraction = 0.0f;
+    int m_damageType = DT_NORMAL;
+    int m_explosionDamageType = 0;
+    int m_secondaryDamageType = 0;
+    float m_pierceLoss = 1.0f;
+    float m_explosionRadius = 0.0f;
+    float m_scale = 1.0f;
+    vect2f m_lastPos;
+    vect2f m_nextPos;
+    std::string m_explosionSound;
+    std::string m_impactSound;
+    bool m_materialImpacts = false;
+};

@@ -1,0 +1,127 @@
+#include "human/StickyBomb.h"
+
+#include "audio/AudioEngine.h"
+#include "engine/RandomGenerator.h"
+#include "world/EffectSpawner.h"
+#include "world/EntityWorld.h"
+#include "world/WorldServices.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace
+{
+constexpr int kMinDamage = 6300;
+// Damage the target may take before the bomb goes off early.
+constexpr int kDamageSlack = 100;
+constexpr float kDisplacement = 5.1f;
+constexpr float kExplosionRadius = 5.6f;
+constexpr float kExplosionImpulse = 60.0f;
+constexpr int kExplosionTypes = 128;
+constexpr int kDrawLayer = 18;
+
+// The bombs by world and target key: a key is only unique within its world,
+// and a bomb leaves the list when it dies or is destroyed.
+using BombKey = std::pair<const IEntityWorld*, int>;
+std::map<BombKey, CStickyBomb*>& Registry()
+{
+    static std::map<BombKey, CStickyBomb*> bombs;
+    return bombs;
+}
+
+BombKey KeyOf(const CEntity* target)
+{
+    return BombKey(target->GetWorld(), target->GetHandleKey());
+}
+} // namespace
+
+CStickyBomb::CStickyBomb(IEntityWorld* world, CEntity* target, CEntity* thrower)
+    : CEntity(world), m_thrower(thrower), m_target(target)
+{
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    m_fuseBlend = random.GetRange(0.0f, 1.0f);
+    m_fusePeriod = m_fuseLeft = static_cast<int>((1.0f - m_fuseBlend) * 1500.0f + m_fuseBlend * 2500.0f);
+    SetTeam(thrower->GetTeam());
+    m_pos = target->GetPos();
+    m_attachPoint = m_pos;
+    m_damage = std::max(target->GetHitPoints() / 3, kMinDamage);
+    m_hpThreshold = target->GetHitPoints() - kDamageSlack;
+    Registry()[KeyOf(target)] = this;
+    m_registered = true;
+    SetDrawLayer(kDrawLayer);
+    target->AddThreatScale(kThreatScale);
+}
+
+CStickyBomb::~CStickyBomb()
+{
+    // The target may already be gone with its world: only the list is mended.
+    if (m_registered)
+        Forget();
+}
+
+void CStickyBomb::SetFuse(int ms)
+{
+    m_fusePeriod = m_fuseLeft = ms;
+}
+
+bool CStickyBomb::GetIsAttached(const CEntity* entity)
+{
+    return Registry().count(KeyOf(entity)) != 0;
+}
+
+void CStickyBomb::Update(int dt)
+{
+    CEntity::Update(dt);
+    CEntity* target = m_target.GetPtr();
+    if ((!target || target->GetHitPoints() < m_hpThreshold) && !m_triggered)
+    {
+        m_triggered = true;
+        m_fusePeriod = m_fuseLeft = CRandomGenerator::GetInstance().GetRangeInt(100, 500);
+    }
+    const bool moved = !IsDistLess(m_pos, m_attachPoint, kDisplacement);
+    m_fuseLeft = std::max(0, m_fuseLeft - dt);
+    if (m_fuseLeft == 0 || moved)
+    {
+        Explode();
+        return;
+    }
+    if (target)
+        m_pos = target->GetPos();
+    m_blinkLeft -= dt;
+    if (m_blinkLeft <= 0)
+        m_blinkLeft = m_blinkPeriod;
+}
+
+void CStickyBomb::Explode()
+{
+    CAudioEngine::GetInstance().PlaySoundEventAt("StickyExplosion", m_pos);
+    m_world->ShakeCamera(0.5f, 20, m_pos);
+    if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
+        effects->SpawnExplosion(m_thrower.GetId(), GetTeam(), m_pos, kExplosionRadius, m_damage,
+                                kExplosionImpulse, kExplosionTypes);
+    Kill();
+}
+
+void CStickyBomb::Kill()
+{
+    Unregister();
+    CEntity::Kill();
+}
+
+void CStickyBomb::Unregister()
+{
+    if (!m_registered)
+        return;
+    Forget();
+    if (CEntity* target = m_target.GetPtr())
+        target->AddThreatScale(-kThreatScale);
+}
+
+void CStickyBomb::Forget()
+{
+    m_registered = false;
+    auto entry = Registry().find(BombKey(m_world, m_target.GetId()));
+    if (entry != Registry().end() && entry->second == this)
+        Registry().erase(entry);
+}

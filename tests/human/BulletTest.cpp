@@ -1,0 +1,277 @@
+#include "human/Bullet.h"
+#include "human/StickyBomb.h"
+#include "ProjectileRig.h"
+
+#include "engine/RandomGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+// A player's bullet from start towards +x, in the world.
+CBullet* Shoot(ProjectileRig& rig, const vect2f& start, float speed, float range, int damage)
+{
+    CBullet* bullet = new CBullet(&rig.Entities(), 0, TEAM_BLUE, start, start + vect2f(1.0f, 0.0f), speed,
+                                  range, 0.0f, damage);
+    rig.Entities().AddEntity(bullet, true);
+    return bullet;
+}
+
+// A bullet the test owns and hits things with by hand.
+std::unique_ptr<CBullet> HeldBullet(ProjectileRig& rig, Entity_TeamId team, int damage)
+{
+    return std::make_unique<CBullet>(&rig.Entities(), 0, team, vect2f(90.0f, 100.0f), vect2f(100.0f, 100.0f),
+                                     100.0f, 30.0f, 0.0f, damage);
+}
+
+TEST(Bullet, AFastBulletHitsAThinTargetItWouldOtherwiseSkipOver)
+{
+    ProjectileRig rig;
+    // 9.6 units a step: its circle stands at 90, 99.6 and 109.2, never
+    // touching the target's 0.2 around 100; only the sweep finds it.
+    CTestEntity* target = rig.AddTarget(vect2f(100.0f, 100.0f), 0.2f, 100);
+    CBullet* bullet = Shoot(rig, vect2f(90.0f, 100.0f), 600.0f, 50.0f, 10);
+    rig.Step(4);
+    EXPECT_EQ(target->GetHitPoints(), 90);
+    EXPECT_TRUE(bullet->GetIsDead()) << "a bullet that only wounds stops";
+}
+
+TEST(Bullet, PassesThroughWhatItMayNotHit)
+{
+    struct Case
+    {
+        const char* name;
+        Entity_TeamId team;
+        bool shootable;
+        bool dead;
+        bool immune;
+        bool hit;
+    } cases[] = {
+        {"an enemy", TEAM_RED, true, false, false, true},
+        {"its own team", TEAM_BLUE, true, false, false, false},
+        {"not shootable", TEAM_RED, false, false, false, false},
+        {"dead", TEAM_RED, true, true, false, false},
+        {"immune", TEAM_RED, true, false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        ProjectileRig rig;
+        CTestEntity* target = rig.AddTarget(vect2f(100.0f, 100.0f), 1.0f, 100, c.team);
+        target->SetFlag(c.shootable, EF_SHOOTABLE);
+        target->SetImmunity(DT_NORMAL, c.immune);
+        if (c.dead)
+            target->Kill();
+        CTestEntity* behind = rig.AddTarget(vect2f(106.0f, 100.0f), 1.0f, 100);
+        Shoot(rig, vect2f(95.0f, 100.0f), 100.0f, 30.0f, 10);
+        rig.Step(15);
+        EXPECT_EQ(target->GetHitPoints(), c.hit ? 90 : 100) << c.name;
+        EXPECT_EQ(behind->GetHitPoints(), c.hit ? 100 : 90) << c.name << ": the one behind";
+    }
+}
+
+TEST(Bullet, GoesOnOnlyThroughWhatItKillsPayingForItsHitPoints)
+{
+    struct Case
+    {
+        const char* name;
+        int damage;
+        float pierceLoss;
+        int targetHitPoints;
+        int damageAfter;
+        bool fliesOn;
+    } cases[] = {
+        {"kills, no loss", 200, 0.0f, 100, 200, true},   {"kills, full loss", 150, 1.0f, 100, 50, true},
+        {"kills, half loss", 150, 0.5f, 100, 100, true}, {"kills exactly", 100, 1.0f, 100, 0, false},
+        {"only wounds", 50, 0.0f, 100, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        ProjectileRig rig;
+        std::unique_ptr<CBullet> bullet = HeldBullet(rig, TEAM_BLUE, c.damage);
+        bullet->SetPierceLoss(c.pierceLoss);
+        CTestEntity* target = rig.AddTarget(vect2f(90.0f, 100.0f), 1.0f, c.targetHitPoints);
+        EXPECT_EQ(bullet->Hit(target), c.fliesOn) << c.name;
+        EXPECT_EQ(bullet->GetDamage(), c.damageAfter) << c.name;
+        EXPECT_EQ(bullet->GetIsDead(), !c.fliesOn) << c.name;
+    }
+}
+
+TEST(Bullet, AKillNearTheEndOfItsRangeLetsItFlyThreeUnitsMoreButStrikeNothingTargetable)
+{
+    ProjectileRig rig;
+    // 62.5 units per second: one unit per step, range 20. The first target
+    // is reached with 19 units flown, the second with 21.
+    CTestEntity* nearEnd = rig.AddTarget(vect2f(71.0f, 100.0f), 0.5f, 10);
+    CTestEntity* beyond = rig.AddTarget(vect2f(73.0f, 100.0f), 0.5f, 10);
+    CBullet* bullet = Shoot(rig, vect2f(50.0f, 100.0f), 62.5f, 20.0f, 100);
+    bullet->SetPierceLoss(0.0f);
+    float travelledAtKill = -1.0f;
+    for (int step = 0; step < 40 && !bullet->GetIsFading() && !bullet->GetIsDead(); ++step)
+    {
+        const float before = bullet->GetTravelled();
+        rig.Step();
+        if (travelledAtKill < 0.0f && nearEnd->GetIsDead())
+            travelledAtKill = before;
+    }
+    ASSERT_NEAR(travelledAtKill, 19.0f, 0.05f);
+    EXPECT_FLOAT_EQ(bullet->GetRangeLimit(), travelledAtKill + 3.0f);
+    EXPECT_TRUE(bullet->GetIsFading());
+    EXPECT_EQ(beyond->GetHitPoints(), 10) << "past its range it strikes nothing targetable";
+}
+
+TEST(Bullet, ReflectorsTurnItBackAsTheirOwn)
+{
+    struct Case
+    {
+        Entity_TeamId shooter;
+        Entity_TeamId reflector;
+        bool showsReflect;
+    } cases[] = {
+        {TEAM_BLUE, TEAM_RED, true},  // the player sees his bullet come back
+        {TEAM_RED, TEAM_BLUE, false}, // a bullet turned into the player's own shows nothing
+    };
+    for (const Case& c : cases)
+    {
+        ProjectileRig rig;
+        CRandomGenerator::GetInstance().Seed(5u);
+        std::unique_ptr<CBullet> bullet = HeldBullet(rig, c.shooter, 10);
+        CTestEntity* reflector = rig.AddTarget(vect2f(90.0f, 100.0f), 1.0f, 1000, c.reflector);
+        reflector->SetSecondaryHPThreshold(1.0f); // always reflects
+        EXPECT_FALSE(bullet->Hit(reflector));
+        EXPECT_FALSE(bullet->GetIsDead());
+        EXPECT_EQ(bullet->GetTeam(), c.reflector);
+        EXPECT_EQ(bullet->GetShooterKey(), reflector->GetHandleKey());
+        EXPECT_LT(bullet->GetVel().x, -99.0f) << "turned back, within 4.5 degrees";
+        EXPECT_EQ(bullet->GetTravelled(), 0.0f);
+        bool reflectShown = false;
+        for (const auto& text : rig.hud.texts)
+            reflectShown = reflectShown || text.text == "REFLECT";
+        EXPECT_EQ(reflectShown, c.showsReflect);
+        ASSERT_EQ(rig.effects.ricochets.size(), 1u);
+        EXPECT_EQ(rig.effects.ricochets[0].animation, "RicochetNormal");
+    }
+}
+
+TEST(Bullet, ShieldsStopAboutHalfTheBulletsOnceTheyAreWornDown)
+{
+    // A fresh shield (no recent damage) rarely stops a bullet; a worn one
+    // stops it with a chance of up to one half. A stopped bullet keeps its
+    // damage; one that got through was spent on the target.
+    struct Case
+    {
+        float limiterLevel;
+        int minStopped;
+        int maxStopped;
+    } cases[] = {{0.0f, 0, 10}, {1.0f, 70, 130}};
+    for (const Case& c : cases)
+    {
+        ProjectileRig rig;
+        CRandomGenerator::GetInstance().Seed(11u);
+        CTestEntity* shielded = rig.AddTarget(vect2f(90.0f, 100.0f), 1.0f, 1000000);
+        int stopped = 0;
+        for (int i = 0; i < 200; ++i)
+        {
+            shielded->ApplyInvulnerability(5000);
+            shielded->SetLimiterLevelForTest(c.limiterLevel);
+            std::unique_ptr<CBullet> bullet = HeldBullet(rig, TEAM_BLUE, 10);
+            EXPECT_FALSE(bullet->Hit(shielded));
+            EXPECT_TRUE(bullet->GetIsDead());
+            if (bullet->GetDamage() == 10)
+                ++stopped;
+        }
+        EXPECT_GE(stopped, c.minStopped) << "limiter " << c.limiterLevel;
+        EXPECT_LE(stopped, c.maxStopped) << "limiter " << c.limiterLevel;
+        EXPECT_EQ(rig.effects.ricochets.at(0).animation, "RicochetShield");
+    }
+}
+
+TEST(Bullet, ExplosiveBulletsExplodeOnAWoundOrShortlyAfterAKillButFadeAtTheirRange)
+{
+    struct Case
+    {
+        const char* name;
+        int targetHitPoints; // 0: no target
+        bool onEveryHit;
+        bool explodes;
+        float limitPastHit; // 0: the range stays the limit
+    } cases[] = {
+        {"wounds", 1000, true, true, 3.5f},
+        {"kills, then 3.5 on", 10, true, true, 3.5f},
+        {"kills, a limit only ever raised", 10, false, false, 0.0f},
+        {"hits nothing", 0, true, false, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        ProjectileRig rig;
+        CTestEntity* target =
+            c.targetHitPoints ? rig.AddTarget(vect2f(100.0f, 100.0f), 1.0f, c.targetHitPoints) : nullptr;
+        CBullet* bullet = Shoot(rig, vect2f(95.0f, 100.0f), 62.5f, 28.0f, 50);
+        bullet->SetPierceLoss(0.0f)->SetExplosion(DT_NORMAL, 40, 3.5f, 10.0f, c.onEveryHit);
+        float travelledAtHit = -1.0f;
+        for (int step = 0; step < 60 && !bullet->GetIsDead() && !bullet->GetIsFading(); ++step)
+        {
+            const float before = bullet->GetTravelled();
+            rig.Step();
+            if (target && travelledAtHit < 0.0f && target->GetHitPoints() < c.targetHitPoints)
+                travelledAtHit = before;
+        }
+        if (target)
+        {
+            ASSERT_GE(travelledAtHit, 0.0f) << c.name;
+        }
+        if (c.explodes)
+        {
+            ASSERT_EQ(rig.effects.explosions.size(), 1u) << c.name;
+            EXPECT_EQ(rig.effects.explosions[0].damage, 40);
+            EXPECT_EQ(rig.effects.explosions[0].radius, 3.5f);
+            EXPECT_EQ(rig.effects.explosions[0].sparedTeam, TEAM_BLUE);
+            EXPECT_TRUE(bullet->GetIsDead());
+        }
+        else
+        {
+            EXPECT_TRUE(rig.effects.explosions.empty()) << c.name;
+            EXPECT_TRUE(bullet->GetIsFading()) << c.name;
+        }
+        const float expectedLimit = c.limitPastHit > 0.0f ? travelledAtHit + c.limitPastHit : 28.0f;
+        EXPECT_FLOAT_EQ(bullet->GetRangeLimit(), expectedLimit) << c.name;
+    }
+}
+
+TEST(Bullet, WallsKillItOrSetItOff)
+{
+    for (bool explosive : {false, true})
+    {
+        ProjectileRig rig;
+        CBullet* bullet = Shoot(rig, vect2f(95.0f, 100.0f), 62.5f, 28.0f, 50);
+        if (explosive)
+            bullet->SetExplosion(DT_NORMAL, 40, 3.5f, 10.0f, false);
+        bullet->OnWallCollision();
+        EXPECT_TRUE(bullet->GetIsDead());
+        EXPECT_EQ(rig.effects.explosions.size(), explosive ? 1u : 0u);
+    }
+}
+
+TEST(Bullet, ASpentStickyBulletPlantsABombWithALongFuseOncePerTarget)
+{
+    ProjectileRig rig;
+    CTestEntity* target = rig.AddTarget(vect2f(90.0f, 100.0f), 1.0f, 1000);
+    for (int shot = 0; shot < 2; ++shot)
+    {
+        std::unique_ptr<CBullet> bullet = HeldBullet(rig, TEAM_BLUE, 10);
+        bullet->SetSticky(true);
+        bullet->Hit(target);
+    }
+    EXPECT_TRUE(CStickyBomb::GetIsAttached(target));
+    rig.Step(); // merges what the hits added
+    int bombs = 0;
+    for (CEntity* entity : rig.world->GetEntities())
+        if (auto* bomb = dynamic_cast<CStickyBomb*>(entity))
+        {
+            ++bombs;
+            EXPECT_EQ(bomb->GetFuseLeft(), 3000) << "merged after this step's updates";
+        }
+    EXPECT_EQ(bombs, 1);
+}
+} // namespace
