@@ -161,6 +161,26 @@ TEST(Commandable, HelpersGoThroughTheUnitsOwnSlots)
     EXPECT_FALSE(marine->orders[1].flag);
 }
 
+TEST(Commandable, AUnitWhoseCommandPointerIsClearedCannotBeSelected)
+{
+    auto world = MakeHeadlessWorld();
+    auto* marine = new CFakeMarine(world.get(), vect2f(1, 1), 0, false);
+    world->AddEntity(marine, false);
+    CRecordingNotifications notices;
+    notices.Listen(*world);
+
+    // An infested or automatic marine keeps its class but leaves the player.
+    marine->SetCommandable(nullptr);
+    EXPECT_EQ(world->SelectEntity(marine), nullptr);
+    EXPECT_TRUE(world->GetSelectedEntityHandles().empty());
+    EXPECT_EQ(marine->selected, 0);
+    EXPECT_TRUE(notices.notices.empty());
+
+    marine->SetCommandable(marine);
+    EXPECT_EQ(world->SelectEntity(marine), static_cast<ICommandable*>(marine));
+    EXPECT_EQ(marine->selected, 1);
+}
+
 namespace
 {
 class CGrabHost : public COptionsHost

@@ -23,6 +23,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct IssuedOrder
@@ -45,16 +46,13 @@ public:
         SetNotable(true);
         SetCullRadius(1.0f);
         SetFlag(true, EF_IN_GRID);
+        SetCommandable(this);
     }
     void OnSelected() override { ++selected; }
     void GetCommandTypes(std::set<int>& out) const override { out.insert(types.begin(), types.end()); }
     void IssueCommand(int type, const vect2f& point, const std::vector<EHandle<>>& list, bool queue) override
     {
-        orders.push_back({type, point, nullptr, list, queue});
-    }
-    void IssueCommandWithTarget(int type, const vect2f& point, CEntity* target, bool queue) override
-    {
-        orders.push_back({type, point, target, {}, queue});
+        orders.push_back({type, point, list.empty() ? nullptr : list.front().GetPtr(), list, queue});
     }
     bool GetIsActivating() const override { return activating; }
     float GetPathDistance(const vect2f& point) const override
@@ -102,7 +100,9 @@ public:
         SetTeam(TEAM_BLUE);
         SetCullRadius(1.0f);
         SetFlag(true, EF_IN_GRID);
+        SetActivatable(this);
     }
+    bool CanActivate(CEntity*) override { return false; }
     bool GetIsActivationAvailable(CEntity* candidate) const override
     {
         return available && refused.count(candidate) == 0;
@@ -120,11 +120,15 @@ public:
 class CFakeBuilding : public CFakeHumanBuilding, public IActivatable
 {
 public:
-    using CFakeHumanBuilding::CFakeHumanBuilding;
+    template <class... Args>
+    explicit CFakeBuilding(Args&&... args) : CFakeHumanBuilding(std::forward<Args>(args)...)
+    {
+        SetActivatable(this);
+    }
+    bool CanActivate(CEntity*) override { return false; }
     bool GetIsActivationAvailable(CEntity*) const override { return true; }
     std::string GetActivationText(const std::string&) const override { return std::string(); }
 };
-
 
 class CFakeBuildButton : public CUIElement, public IUIBuildButton
 {

@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -65,7 +66,12 @@ private:
 class CActivatableSquare : public CSquareEntity, public IActivatable
 {
 public:
-    using CSquareEntity::CSquareEntity;
+    template <class... Args>
+    explicit CActivatableSquare(Args&&... args) : CSquareEntity(std::forward<Args>(args)...)
+    {
+        SetActivatable(this);
+    }
+    bool CanActivate(CEntity*) override { return false; }
     bool GetIsActivationAvailable(CEntity* candidate) const override { return available && !candidate; }
     std::string GetActivationText(const std::string& prefix) const override { return prefix + "Build"; }
     bool available = true;

@@ -9,45 +9,45 @@
 
 class CEntity;
 
-// A unit that takes the player's orders. The world finds it on an entity with
-// dynamic_cast. The defaults describe a unit that can be selected but takes
-// no typed order; the unit classes override what they offer.
+// Something the player selects and gives orders to: the marine and every
+// human building. The world reaches it only through the entity's command
+// pointer (CEntity::GetCommandable); an entity whose pointer is cleared (an
+// automatic or infested marine) can no longer be selected or ordered.
 class ICommandable
 {
 public:
     virtual ~ICommandable() = default;
-    // The unit's reaction to being selected (its selection sound).
-    virtual void OnSelected() = 0;
-    // Adds the CommandType values the unit takes.
-    virtual void GetCommandTypes(std::set<int>& /*types*/) const {}
+
+    // Adds every CommandType the object takes now.
+    virtual void GetCommandTypes(std::set<int>& types) const = 0;
+    // Carries the order out, or queues it behind the present ones when queue
+    // is set (a unit without a queue may ignore the flag).
+    virtual void IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets,
+                              bool queue) = 0;
+    // The object became the single selection (its acknowledgement).
+    virtual void OnSelected() {}
+    // What sending it to the point costs; infinite for an object that does
+    // not move, so a building is never picked as a worker.
+    virtual float GetPathDistance(const vect2f& /*point*/) const
+    {
+        return std::numeric_limits<float>::infinity();
+    }
+    // True while it is busy with an activation (building, towing), which a
+    // group order leaves alone.
+    virtual bool GetIsActivating() const { return false; }
+
     bool HasCommandType(int type) const
     {
         std::set<int> types;
         GetCommandTypes(types);
         return types.count(type) != 0;
     }
-    // queue: behind the unit's present orders instead of replacing them.
-    virtual void IssueCommand(int /*type*/, const vect2f& /*point*/,
-                              const std::vector<EHandle<>>& /*targets*/, bool /*queue*/)
-    {
-    }
-    virtual void IssueCommandWithTarget(int /*type*/, const vect2f& /*point*/, CEntity* /*target*/,
-                                        bool /*queue*/)
-    {
-    }
-    // True while the unit's current order is an activation (building, towing).
-    virtual bool GetIsActivating() const { return false; }
-    // Path length to the point; infinite for a unit that cannot walk there.
-    virtual float GetPathDistance(const vect2f& /*point*/) const
-    {
-        return std::numeric_limits<float>::infinity();
-    }
     // One order at a point, aimed at the target when there is one.
-    void IssueCommandAt(int type, const vect2f& position, CEntity* target, bool flag)
+    void IssueCommandAt(int type, const vect2f& position, CEntity* target, bool queue)
     {
         std::vector<EHandle<>> targets;
         if (target)
             targets.emplace_back(target);
-        IssueCommand(type, position, targets, flag);
+        IssueCommand(type, position, targets, queue);
     }
 };

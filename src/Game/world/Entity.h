@@ -13,6 +13,8 @@
 
 class CAnimation;
 class CEntityRings;
+class IActivatable;
+class ICommandable;
 class IEntityWorld;
 class CRangeRing;
 class CShaderProgram;
@@ -161,6 +163,16 @@ public:
     bool GetPickupFlag() const { return m_pickup; }
     bool GetBuilding() const { return m_building; }
 
+    // --- what the player may do with it ------------------------------------------------
+    // A class that takes orders or activations points these at its own
+    // interface parts in its constructor; null (the default) means the world
+    // never selects, orders or activates the entity. Clearing the command
+    // pointer is how a marine stops being the player's.
+    ICommandable* GetCommandable() const { return m_commandable; }
+    void SetCommandable(ICommandable* commandable) { m_commandable = commandable; }
+    IActivatable* GetActivatable() const { return m_activatable; }
+    void SetActivatable(IActivatable* activatable) { m_activatable = activatable; }
+
     // --- targets (the spatial grid's slot 0: main thread only) -------------------------
     bool GetIsValidTarget(CEntity* candidate, float range, IEntityFilter& filter, bool allowInvisible) const;
     CEntity* FindBestTarget(float range, IEntityFilter& filter, bool skipNearlyImmune, bool preferClose);
@@ -249,6 +261,8 @@ protected:
     int m_deathNoticeKind = DNK_NONE;
     CEntityRings* m_statusRings = nullptr; // owned by the subclass
     CRangeRing* m_rangeRing = nullptr;     // owned by the subclass
+    ICommandable* m_commandable = nullptr; // a part of this entity
+    IActivatable* m_activatable = nullptr; // a part of this entity
     CAnimationPlayer m_animation;
     CColour m_colour{1.0f, 1.0f, 1.0f, 1.0f};
     CShaderProgram* m_program;

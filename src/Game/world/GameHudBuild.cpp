@@ -287,7 +287,7 @@ void CGameHud::OnUpgradeLost(int upgrade)
         for (CEntity* entity : m_parts.entities)
         {
             IHumanBuilding* building = dynamic_cast<IHumanBuilding*>(entity);
-            IActivatable* activation = dynamic_cast<IActivatable*>(entity);
+            IActivatable* activation = entity->GetActivatable();
             if (building && activation && building->GetIsConstructing() && !building->GetIsInfested())
                 activation->OnActivatorGone();
         }

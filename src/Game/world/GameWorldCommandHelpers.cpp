@@ -50,7 +50,7 @@ unsigned CGameWorld::GetSelectionIndex(const CEntity* entity) const
 
 ICommandable* CGameWorld::SelectEntity(CEntity* entity)
 {
-    ICommandable* commandable = dynamic_cast<ICommandable*>(entity);
+    ICommandable* commandable = entity ? entity->GetCommandable() : nullptr;
     if (!commandable)
         return nullptr;
     m_selection.clear();

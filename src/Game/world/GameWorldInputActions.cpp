@@ -85,7 +85,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
         const int type = ParseCommandType(action);
         for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())
             if (ICommandable* unit = CommandableOf(handle.GetPtr()))
-                unit->IssueCommandWithTarget(type, vect2f(), nullptr, queue);
+                unit->IssueCommandAt(type, vect2f(), nullptr, queue);
         m_world.ChangeStat(ST_COMMANDS_ISSUED, 1.0f);
     }
     else if (action == "Command:Move" || action == "Command:AttackMove" || action == "Command:Attack")
@@ -142,8 +142,6 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     {
         if (IsDebugRun())
         {
-            if (IMarineUpgradeManager* upgrades = m_world.GetServices().Find<IMarineUpgradeManager>())
-                upgrades->AddUpgradePoints(5);
             m_world.GetCounters().ChangeBuildPoints(100);
             m_world.GetCounters().ChangeResources(20);
         }
@@ -295,7 +293,7 @@ void CGameWorldInput::RecycleOne()
     if (!choice)
         return;
     const vect2f at = choice->GetPos();
-    CommandableOf(choice)->IssueCommandWithTarget(CT_RECYCLE, at, nullptr, IsCombineHeld());
+    CommandableOf(choice)->IssueCommandAt(CT_RECYCLE, at, nullptr, IsCombineHeld());
     m_world.AddFloatingText(at, "RECYCLED", kGainText);
     m_world.GetSquad().RefreshSquadSlots();
     RefreshCommandMenu();

@@ -43,7 +43,7 @@ constexpr float kPickRadius = 1.5f;
 
 IActivatable* ActivatableOf(CEntity* entity)
 {
-    return dynamic_cast<IActivatable*>(entity);
+    return entity ? entity->GetActivatable() : nullptr;
 }
 
 int ButtonIndex(int button)

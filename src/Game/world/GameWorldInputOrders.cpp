@@ -20,7 +20,7 @@
 
 ICommandable* CommandableOf(CEntity* entity)
 {
-    return dynamic_cast<ICommandable*>(entity);
+    return entity ? entity->GetCommandable() : nullptr;
 }
 
 namespace
@@ -144,11 +144,11 @@ void CGameWorldInput::DispatchActivate(const vect2f& point, CEntity* target, boo
         target = ClickedEntity(m_world.GetSpatialGrid(), point, false,
                                [](CEntity* entity)
                                {
-                                   IActivatable* activation = dynamic_cast<IActivatable*>(entity);
+                                   IActivatable* activation = entity->GetActivatable();
                                    return activation && activation->GetIsActivationAvailable(nullptr);
                                });
     }
-    if (!target || !dynamic_cast<IActivatable*>(target))
+    if (!target || !target->GetActivatable())
         return;
 
     const vect2f at = target->GetPos();
@@ -158,7 +158,7 @@ void CGameWorldInput::DispatchActivate(const vect2f& point, CEntity* target, boo
         activator = CommandableOf(selection.front().GetPtr());
     if (activator)
     {
-        activator->IssueCommandWithTarget(CT_ACTIVATE, at, target, queue);
+        activator->IssueCommandAt(CT_ACTIVATE, at, target, queue);
         AddTargetSign(at);
         m_world.PostNotification(NT_ENTITY_ACTIVATE_COMMAND, target->GetId(), &at, "");
     }
@@ -187,7 +187,7 @@ void CGameWorldInput::DispatchAttack(const vect2f& point, CEntity* target, bool 
         ICommandable* unit = CommandableOf(entity);
         if (!IsEligible(entity, unit, CT_ATTACK))
             continue;
-        unit->IssueCommandWithTarget(CT_ATTACK, at, target, queue);
+        unit->IssueCommandAt(CT_ATTACK, at, target, queue);
         m_world.PostNotification(NT_ENTITY_ATTACK_COMMAND, entity->GetId(), &at, "");
         ordered = true;
     }

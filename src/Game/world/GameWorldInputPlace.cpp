@@ -76,13 +76,13 @@ bool CGameWorldInput::PlaceBuilding(const BuildingKind& kind, int techUpgrade, c
     // With engineering the building raises itself.
     if (engineering || !builder)
         return true;
-    builder->IssueCommandWithTarget(CT_ACTIVATE, building->GetPos(), building, false);
+    builder->IssueCommandAt(CT_ACTIVATE, building->GetPos(), building, false);
     return true;
 }
 
 ICommandable* CGameWorldInput::FindActivator(const vect2f& position, bool allowSquad, CEntity* target)
 {
-    IActivatable* activation = target ? dynamic_cast<IActivatable*>(target) : nullptr;
+    IActivatable* activation = target ? target->GetActivatable() : nullptr;
     ITowable* towable = target ? dynamic_cast<ITowable*>(target) : nullptr;
     CEntity* currentTower = towable ? towable->GetTower() : nullptr;
 
@@ -94,7 +94,7 @@ ICommandable* CGameWorldInput::FindActivator(const vect2f& position, bool allowS
     std::vector<Candidate> candidates;
     auto accepts = [&](CEntity* entity, ICommandable*& unit)
     {
-        unit = dynamic_cast<ICommandable*>(entity);
+        unit = entity ? entity->GetCommandable() : nullptr;
         if (!entity || !unit || !unit->HasCommandType(CT_ACTIVATE) || unit->GetIsActivating())
             return false;
         return !activation || activation->GetIsActivationAvailable(entity);

@@ -2,11 +2,15 @@
 
 class CEntity;
 
-// An object a marine can tow behind it (build-point crates, medical pods).
+// Something a marine tows behind it (crates, the medical and robot pods).
+// Unlike the command and activation interfaces it has no pointer on the
+// entity: the world finds it with a cast.
 class ITowable
 {
 public:
     virtual ~ITowable() = default;
-    // The entity towing it, or null.
-    virtual CEntity* GetTower() const = 0;
+    // The entity towing it now, or null.
+    virtual CEntity* GetTower() const { return nullptr; }
+    // Lets go of the tow link.
+    virtual void Detach() {}
 };

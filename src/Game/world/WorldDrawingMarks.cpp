@@ -186,7 +186,7 @@ void CWorldDrawing::DrawEntityRings()
         CEntity* entity = handle.GetPtr();
         if (!entity || !entity->GetStatusRings())
             continue;
-        const IActivatable* activation = dynamic_cast<IActivatable*>(entity);
+        const IActivatable* activation = entity->GetActivatable();
         if (!activation || !activation->GetIsActivationAvailable(nullptr) || entity->GetNotable())
             entity->GetStatusRings()->DrawHealthRingIfHidden();
     }
@@ -234,7 +234,7 @@ void CWorldDrawing::DrawActivationWedges()
     if (m_inputMode != IM_IDLE || m_pointerOverUI || m_pointerTargets.size() != 1)
         return;
     CEntity* entity = m_pointerTargets.front().GetPtr();
-    const IActivatable* activation = dynamic_cast<IActivatable*>(entity);
+    const IActivatable* activation = entity ? entity->GetActivatable() : nullptr;
     if (!activation || !activation->GetIsActivationAvailable(nullptr))
         return;
     const IWorldInputHandler* input = m_level.inputHandler();

@@ -18,6 +18,7 @@ public:
         : CTestEntity(world, pos), weapon(weaponType), crateWeapon(crate)
     {
         SetTeam(TEAM_BLUE);
+        SetCommandable(this);
     }
     int GetWeaponType() const override { return weapon; }
     void SetWeaponType(int weaponType) override { weapon = weaponType; }
