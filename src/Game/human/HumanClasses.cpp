@@ -10,10 +10,11 @@
 void RegisterHumanClasses(CEntityFactory& factory)
 {
     RegisterHumanScriptClasses(factory.GetScriptClasses());
+    RegisterMarineUpgradeClasses(factory);
 
-    // No human entity class exists yet: a level runs without a squad,
-    // upgrades or human buildings, and its drawings' human objects are
-    // skipped with a log line. Each class registers its maker here as it
+    // No human entity class exists yet: a level runs without a squad or
+    // human buildings, and its drawings' human objects are skipped with a
+    // log line. Each class registers its maker here as it
     // arrives.
     factory.RegisterServiceMaker(
         [](CGameWorld& world, CWorldServices& services)

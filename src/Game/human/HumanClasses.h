@@ -14,3 +14,6 @@ void RegisterHumanClasses(CEntityFactory& factory);
 // folder's one script binding source. RegisterHumanClasses calls it with
 // the factory's script classes.
 void RegisterHumanScriptClasses(CScriptClassRegistry& classes);
+
+// The marine upgrade manager's service maker (one manager per level).
+void RegisterMarineUpgradeClasses(CEntityFactory& factory);

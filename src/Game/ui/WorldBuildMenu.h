@@ -21,6 +21,8 @@ public:
     // notify: the button reports its selection like a press would.
     virtual void SetButtonSelected(const std::string& /*name*/, bool /*selected*/, bool /*notify*/) {}
     virtual void ClearSelection() {}
+    // The button's second look (a research that is in force).
+    virtual void SetButtonAlternate(const std::string& /*name*/, bool /*alternate*/) {}
     // The info-panel entry shown while no button is hovered or selected.
     virtual void SetDefaultInfo(const std::string& /*title*/, const std::string& /*icon*/,
                                 const std::string& /*description*/)

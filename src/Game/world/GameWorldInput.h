@@ -68,6 +68,8 @@ public:
                          const vect2f& direction);
     // The named actions; false only for a refused building placement.
     bool DoAction(const std::string& action, const vect2f& point);
+    // No button of the armoury, command or research menu stays selected.
+    void ClearHudMenuSelection() const;
     // Buys one more marine for the squad.
     void SpawnMarine();
 

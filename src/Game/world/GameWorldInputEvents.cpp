@@ -242,6 +242,13 @@ void CGameWorldInput::ShowTooltip(const std::string& name, CUIElement* sender)
     box->SetVisible(true);
 }
 
+void CGameWorldInput::ClearHudMenuSelection() const
+{
+    ClearMenuSelection("armouryMenu");
+    ClearMenuSelection("commandMenu");
+    ClearMenuSelection("researchMenu");
+}
+
 bool CGameWorldInput::CheckBuildingCost(const std::string& event)
 {
     ResetCommandButtons();

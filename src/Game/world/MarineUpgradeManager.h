@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/UIProxy.h"
+#include "world/MarineUpgrade.h"
 #include "world/MarineUpgradeId.h"
 
 #include <luabind/object_fwd.hpp>
 
 #include <string>
 
+class CEntity;
 class CUIParent;
 
 // The marine upgrade manager as the world, its HUD, its orders, the level
@@ -34,10 +36,26 @@ public:
     // Activation plays the upgrade's own sounds and applies it to the world;
     // the caller decides whether they are heard.
     virtual void ActivateUpgrade(int upgrade) = 0;
+    // The upgrade stops being in force (its tech station fell or was
+    // recycled): the world takes back what it gave.
+    virtual void DeactivateUpgrade(int /*upgrade*/) {}
     virtual void UnlockUpgrade(int upgrade) = 0;
     // The cheat: every locked upgrade with research becomes available.
     virtual void UnlockAllUpgrades() = 0;
-    virtual void AddUpgradePoints(int amount) = 0;
+
+    // The live record of an upgrade; an empty record (id MU_COUNT, free, not
+    // active) for a number outside the table, MU_NONE included.
+    virtual const MarineUpgrade& GetUpgrade(int /*upgrade*/) const
+    {
+        static const MarineUpgrade kNone = {MU_COUNT, 0, MUS_LOCKED, false, "", "", "", ""};
+        return kNone;
+    }
+    // The tech station that applies each researched upgrade: the research
+    // menu shows which ones stand, and a click on an active research looks
+    // at its station. A station that has gone yields null.
+    virtual void RegisterTechStation(CEntity* /*station*/, int /*upgrade*/) {}
+    virtual void UnregisterTechStation(CEntity* /*station*/) {}
+    virtual CEntity* GetTechStation(int /*upgrade*/) const { return nullptr; }
 
     // The level's start, in this order: "LockAllUnsetUpgrades" = "Yes" locks
     // every upgrade the campaign has not fixed; each "UnlockUpgrade:<name>" =

@@ -26,6 +26,7 @@ public:
     }
     void SetButtonSelected(const std::string& name, bool on, bool) override { selected = on ? name : ""; }
     void ClearSelection() override { selected.clear(); }
+    void SetButtonAlternate(const std::string& name, bool on) override { alternate[name] = on; }
     void SetDefaultInfo(const std::string& title, const std::string& icon,
                         const std::string& description) override
     {
@@ -45,6 +46,7 @@ public:
     };
     std::vector<Button> buttons;
     std::map<std::string, bool> enabledByName;
+    std::map<std::string, bool> alternate;
     std::string selected;
     std::vector<std::string> defaultInfo;
 };

@@ -51,7 +51,6 @@ public:
         ++unlockAll;
         locked.clear();
     }
-    void AddUpgradePoints(int amount) override { points += amount; }
     void LockUnfixedUpgrades() override { levelStart.push_back("lock unfixed"); }
     void SetUpgradeUnlockedByName(const std::string& name, bool unlocked) override
     {
@@ -71,7 +70,6 @@ public:
     std::set<int> locked;
     std::vector<Change> changes;
     int unlockAll = 0;
-    int points = 0;
     // "lock unfixed", "unlock <name>", "lock <name>" and "load", in order.
     std::vector<std::string> levelStart;
     int menusBuilt = 0;
