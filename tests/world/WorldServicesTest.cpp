@@ -21,18 +21,25 @@
 
 namespace
 {
-// Makers of the process's factory for one test.
+// Makers of the process's factory for one test. The game's own makers are
+// registered first, so the test's maker runs after them (its service wins)
+// and leaves with the scope without taking theirs along.
 class CServiceMakerScope
 {
 public:
-    explicit CServiceMakerScope(CEntityFactory::ServiceMaker maker)
-        : m_countBefore(CEntityFactory::GetInstance().GetServiceMakerCount())
+    explicit CServiceMakerScope(CEntityFactory::ServiceMaker maker) : m_countBefore(GameMakerCount())
     {
         CEntityFactory::GetInstance().RegisterServiceMaker(std::move(maker));
     }
     ~CServiceMakerScope() { CEntityFactory::GetInstance().DropServiceMakersAfter(m_countBefore); }
 
 private:
+    static std::size_t GameMakerCount()
+    {
+        UseGameClasses();
+        return CEntityFactory::GetInstance().GetServiceMakerCount();
+    }
+
     std::size_t m_countBefore;
 };
 
@@ -105,7 +112,11 @@ TEST(WorldServices, ATestsMakerLeavesTheGamesMakersInPlace)
 
 TEST(WorldServices, AMissingServiceIsNullAndItsPartIsSkipped)
 {
-    auto world = MakeHeadlessWorld();
+    // The game makes these services; the set-up takes them out again.
+    auto world = MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
+                                   AllOf({Attach<IStatManager, IStatManager>(nullptr),
+                                          Attach<IMutationManager, IMutationManager>(nullptr),
+                                          Attach<IMarineUpgradeManager, IMarineUpgradeManager>(nullptr)}));
     const CWorldServices& services = world->GetServices();
     EXPECT_EQ(services.Find<IStatManager>(), nullptr);
     EXPECT_EQ(services.Find<IMutationManager>(), nullptr);
