@@ -1,8 +1,9 @@
 #pragma once
 
-// The HUD's composite widgets (build menus, the chopper's build button, the
-// pointer pane) come with their own code later. While one of these lives,
-// screens build fakes in their place; afterwards the classes decline again.
+// While one of these lives, screens build fakes in place of the HUD's build
+// menus, the chopper's build button and the pointer pane, so that a test sees
+// what the world asks of them. Afterwards the build widgets are the real ones
+// again and the pointer pane, which has no code of its own yet, declines.
 
 #include "ui/UIParent.h"
 #include "ui/UISvgLeaf.h"
@@ -54,8 +55,8 @@ public:
     ~CCompositeStandIns()
     {
         CUIWidgetFactory& factory = CUIWidgetFactory::GetInstance();
-        for (const char* name : {"CUIBuildMenu", "CUIBuildButton", "CUIPointerPane"})
-            factory.RegisterLeaf(name, [](CUIParent*, const CUISvgLeaf&) { return nullptr; });
+        RegisterBuildWidgetClasses(factory);
+        factory.RegisterLeaf("CUIPointerPane", [](CUIParent*, const CUISvgLeaf&) { return nullptr; });
     }
     // The build menu of that name among those built last; null when none.
     CFakeBuildMenu* Menu(const std::string& name) const

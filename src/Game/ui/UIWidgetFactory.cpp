@@ -12,6 +12,7 @@ CUIWidgetFactory::CUIWidgetFactory()
 {
     RegisterCoreWidgetClasses(*this);
     RegisterDisplayWidgetClasses(*this);
+    RegisterBuildWidgetClasses(*this);
 }
 
 void CUIWidgetFactory::RegisterLeaf(const std::string& classKey, LeafCreator creator)

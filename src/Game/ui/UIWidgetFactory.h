@@ -59,3 +59,6 @@ void RegisterCoreWidgetClasses(CUIWidgetFactory& factory);
 // Value displays, spinners, polygons, scroll bars and the templated list
 // item, extender and in-place buttons.
 void RegisterDisplayWidgetClasses(CUIWidgetFactory& factory);
+
+// The HUD's build buttons, build menus and button strips.
+void RegisterBuildWidgetClasses(CUIWidgetFactory& factory);

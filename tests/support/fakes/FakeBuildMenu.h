@@ -12,11 +12,12 @@ class CFakeBuildMenu : public CUIElement, public IWorldBuildMenu
 {
 public:
     explicit CFakeBuildMenu(CUIParent* parent) : CUIElement(parent) {}
-    void AddButton(const std::string& name, const std::string& text, const std::string& icon,
-                   const std::string& cost, bool enabled, const std::string& tooltip) override
+    CUIBuildButton* AddButton(const std::string& name, const std::string& text, const std::string& icon,
+                              const std::string& cost, bool enabled, const std::string& tooltip) override
     {
         buttons.push_back({name, text, icon, cost, enabled, tooltip});
         enabledByName[name] = enabled;
+        return nullptr;
     }
     void SetButtonEnabled(const std::string& name, bool enabled) override { enabledByName[name] = enabled; }
     void SetAllButtonsEnabled(bool enabled) override
