@@ -10,10 +10,10 @@
 void RegisterAlienClasses(CEntityFactory& factory)
 {
     RegisterAlienScriptClasses(factory.GetScriptClasses());
+    RegisterBulwarkClasses(factory);
 
-    // No alien entity class exists yet: a level's drawings' alien objects are
-    // skipped with a log line. Each class registers its maker here as it
-    // arrives.
+    // A level's drawings' alien objects of classes not built yet are skipped
+    // with a log line. Each class registers its maker here as it arrives.
     factory.RegisterServiceMaker(
         [](CGameWorld& world, CWorldServices& services)
         { services.Emplace<IAttackDirector>(std::make_unique<CAttackDirector>(EntityWorldOf(world))); });

@@ -13,3 +13,6 @@ void RegisterAlienClasses(CEntityFactory& factory);
 // folder's one script binding source. RegisterAlienClasses calls it with
 // the factory's script classes.
 void RegisterAlienScriptClasses(CScriptClassRegistry& classes);
+
+// The bone walls' maker ("CBulwark").
+void RegisterBulwarkClasses(CEntityFactory& factory);

@@ -3,7 +3,7 @@
 
 #include "alien/AlienClasses.h"
 
-#include "alien/ScriptSeamBulwark.h"
+#include "alien/Bulwark.h"
 #include "alien/ScriptSeamHive.h"
 #include "alien/ScriptSeamHiveBoss.h"
 #include "alien/ScriptSeamNecronode.h"
@@ -20,12 +20,22 @@ luabind::scope BindHiveBoss(const char* name)
         "constants")[value("ST_ZOMBIE", 0), value("ST_BRUTE", 1), value("ST_SPITTER", 2), value("ST_KAMI", 3),
                      value("ST_NONE", 4)];
 }
+
+// The bulwark's setters chain: each returns the bulwark.
+luabind::scope BindBulwark(const char* name)
+{
+    return ScriptEntityClassBinding<CBulwark>(name)
+        .def("SetDuration", &CBulwark::SetDuration)
+        .def("SetStrength", &CBulwark::SetStrength)
+        .def("SetOwner", &CBulwark::SetOwner)
+        .def("SetOverUnder", &CBulwark::SetOverUnder);
+}
 } // namespace
 
 void RegisterAlienScriptClasses(CScriptClassRegistry& classes)
 {
     classes.Register(MakeScriptEntityClass<seam::CHive>("CHive", nullptr));
     classes.Register(MakeScriptEntityClass<seam::CHiveBoss>("CHiveBoss", "ToCHiveBoss", &BindHiveBoss));
-    classes.Register(MakeScriptEntityClass<seam::CBulwark>("CBulwark", "ToCBulwark"));
+    classes.Register(MakeScriptEntityClass<CBulwark>("CBulwark", "ToCBulwark", &BindBulwark));
     classes.Register(MakeScriptEntityClass<seam::CNecronode>("CNecronode", "ToCNecronode"));
 }

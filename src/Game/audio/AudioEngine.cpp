@@ -99,6 +99,8 @@ SoundHandle CAudioEngine::PlaySoundEvent(const std::string& name)
 
 SoundHandle CAudioEngine::PlaySoundEventAt(const std::string& name, const vect2f& position)
 {
+    if (m_playObserver)
+        m_playObserver(name);
     if (m_muted)
         return SoundHandle();
     CSoundEvent* event = FindEvent(name);

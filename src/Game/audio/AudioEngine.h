@@ -43,9 +43,9 @@ public:
     // Heard from a world position, scaled by the camera-frame gain unless the
     // event turns frame falloff off.
     SoundHandle PlaySoundEventAt(const std::string& name, const vect2f& position);
-    // Told every name asked for through PlaySoundEvent, before muting or a
-    // missing event can drop it: what the interface meant to play, for tests
-    // of widgets that play sounds. Empty to stop.
+    // Told every name asked for through PlaySoundEvent and PlaySoundEventAt,
+    // before muting or a missing event can drop it: what the game meant to
+    // play, for tests of widgets and units that play sounds. Empty to stop.
     void SetPlayObserver(std::function<void(const std::string&)> observer)
     {
         m_playObserver = std::move(observer);

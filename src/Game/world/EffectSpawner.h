@@ -7,6 +7,26 @@
 
 class CEntity;
 
+// A one-shot animation effect as its caller sets it up: the animation, its
+// tint (a colour name) and angle in degrees, and what the effect's setters
+// take. The names must outlive the call (string literals).
+struct AnimationEffectLook
+{
+    vect2f position;
+    float angle = 0.0f;
+    const char* animation = "";
+    const char* colour = "";
+    float scale = 1.0f;
+    // The playing speed: 1 is as drawn.
+    float timeGrading = 1.0f;
+    // Degrees per second.
+    float angularVelocity = 0.0f;
+    // Units per second.
+    vect2f velocity;
+    // Below 0: the effect's own layer.
+    int drawLayer = -1;
+};
+
 // The visual effects the world itself asks for, made by the effects'
 // spawning functions and classes (capture waves, path lights, after-images)
 // and the one question an entity asks of them (static sparks). The effects'
@@ -51,6 +71,26 @@ public:
     // angle in degrees; a new entity not yet in the world, or null.
     virtual CEntity* CreateRicochet(const vect2f& /*position*/, float /*angle*/,
                                     const std::string& /*animation*/)
+    {
+        return nullptr;
+    }
+
+    // --- what the aliens ask for (a missing spawner, or one that does not
+    // make them yet: nothing happens) -------------------------------------------------
+    // A burst of debris pieces thrown outward from the position ("AlienDebris",
+    // "BulwarkDebris"), added to the world; burning debris glows.
+    virtual void SpawnDebris(const char* /*debrisSet*/, const vect2f& /*position*/, float /*size*/,
+                             bool /*burning*/)
+    {
+    }
+    // A one-shot animation (a blood or dust puff), added to the world with
+    // everything the caller chose for it already drawn.
+    virtual void SpawnAnimationEffect(const AnimationEffectLook& /*look*/) {}
+    // A blood stain on the floor's decal layer.
+    virtual void SpawnBloodDecal(const vect2f& /*position*/, float /*size*/, bool /*alienBlood*/) {}
+    // The swipe arc of a melee strike, angle in degrees; a new entity not yet
+    // in the world, or null.
+    virtual CEntity* CreateMeleeSwipe(const vect2f& /*position*/, float /*angle*/, const char* /*animation*/)
     {
         return nullptr;
     }

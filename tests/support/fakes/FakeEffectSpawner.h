@@ -72,6 +72,39 @@ public:
         return new CTestEntity(world, position);
     }
 
+    struct Debris
+    {
+        std::string set;
+        vect2f position;
+        float size;
+        bool burning;
+    };
+    void SpawnDebris(const char* debrisSet, const vect2f& position, float size, bool burning) override
+    {
+        debris.push_back({debrisSet, position, size, burning});
+    }
+    void SpawnAnimationEffect(const AnimationEffectLook& look) override
+    {
+        animationEffects.push_back(look);
+        animationNames.push_back(look.animation);
+        animationColours.push_back(look.colour);
+    }
+    struct Decal
+    {
+        vect2f position;
+        float size;
+        bool alienBlood;
+    };
+    void SpawnBloodDecal(const vect2f& position, float size, bool alienBlood) override
+    {
+        bloodDecals.push_back({position, size, alienBlood});
+    }
+    CEntity* CreateMeleeSwipe(const vect2f& position, float angle, const char* animation) override
+    {
+        meleeSwipes.push_back({position, angle, animation});
+        return new CTestEntity(world, position);
+    }
+
     IEntityWorld* world = nullptr;
     std::vector<Wave> waves;
     std::vector<vect2f> points; // of the last path lights
@@ -83,4 +116,11 @@ public:
     std::vector<Explosion> explosions;
     std::vector<Flash> muzzleFlashes;
     std::vector<Flash> ricochets;
+    std::vector<Debris> debris;
+    // The looks, and copies of their names (the look's own may not outlive the call).
+    std::vector<AnimationEffectLook> animationEffects;
+    std::vector<std::string> animationNames;
+    std::vector<std::string> animationColours;
+    std::vector<Decal> bloodDecals;
+    std::vector<Flash> meleeSwipes;
 };

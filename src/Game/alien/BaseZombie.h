@@ -1,0 +1,125 @@
+#pragma once
+
+#include "engine/ClampedCounter.h"
+#include "map/Path.h"
+#include "world/Entity.h"
+#include "world/EntityRings.h"
+#include "world/EntityWorld.h"
+
+#include <string>
+
+class CAnimation;
+
+// What a mobile alien is doing. The sand king adds returning and resting.
+enum ZombieState
+{
+    ZS_IDLE = 0,    // no order
+    ZS_MOVING = 1,  // walking to the move target, along the path when one is set
+    ZS_CHASING = 2, // chasing the target entity
+    ZS_RETURNING = 3,
+    ZS_RESTING = 4,
+};
+
+// The base of every mobile alien: what makes the horde hunt the marines.
+// It stands, walks to a point or along a path, or chases a target and
+// strikes whenever the cooldown allows (the kinds' Attack). Targets come from
+// the marines' threat pulse (OnThreatNearby). On the parallel pass each alien
+// samples its neighbours through the grid (ThreadedUpdate), at a rate that
+// falls as its crowd grows, and on the serial pass it blends the separation
+// and the overlap push-out into its velocity, so a horde flows around itself.
+// A forgotten alien removes itself when its lifetime runs out, quietly; a
+// killed one leaves debris, blood and the kill statistics.
+//
+// Every draw comes from the simulation generator in a fixed order; the
+// per-step path allocates nothing and logs nothing (re-planning a path, rare
+// and paced, copies the map's answer).
+class CBaseZombie : public CEntity
+{
+public:
+    // Draws, in order: the re-plan phase, a spare phase kept so the
+    // generator's sequence matches recorded games, the lifetime, the query
+    // phase, the query radius and the alert radius.
+    CBaseZombie(IEntityWorld* world, const vect2f& position);
+    ~CBaseZombie() override;
+
+    void Die(int overkill) override;
+    // The neighbour query, on the thread of the stripe.
+    void ThreadedUpdate(int dt, int workerIndex) override;
+    void Update(int dt) override;
+    void OnWallCollision() override;
+    void OnThreatNearby(CEntity* threat) override;
+
+    // The kind's strike at a target in reach; true when it struck.
+    virtual bool Attack(CEntity* target);
+    // The handle key of the entity to chase; 0 for none. Not 0: chasing.
+    virtual void SetTarget(int handleKey);
+
+    // Looks up name + "Idle", "Walk" and "Attack" and starts idling. Each
+    // kind's constructor calls it last.
+    void SetAnimationSet(const char* name);
+    // Neither changes the state: an idle alien walks what it is given.
+    void SetMoveTarget(const vect2f& point);
+    void SetPath(const CPath& path);
+    // A path from here to the point (clearance 4), or none.
+    void PathTo(const vect2f& point);
+    // Defenders watch a wider ring.
+    void SetDefenderAlertRadius();
+    // The melee kinds' swipe half a unit ahead.
+    void SpawnMeleeSwipe();
+
+    ZombieState GetState() const { return m_state; }
+    int GetTarget() const { return m_target; }
+    bool GetHasMoveTarget() const { return m_hasMoveTarget; }
+    const vect2f& GetMoveTarget() const { return m_moveTarget; }
+    const CPath& GetPath() const { return m_path; }
+    int GetPathIndex() const { return m_pathIndex; }
+    float GetSpeed() const { return m_speed; }
+    float GetReach() const { return m_reach; }
+    float GetAlertRadius() const { return m_alertRadius; }
+    float GetSeparationRadius() const { return m_separationRadius; }
+    int GetAverageNeighbours() const { return m_avgNeighbours; }
+    const vect2f& GetPushOut() const { return m_pushOut; }
+    const vect2f& GetSeparation() const { return m_separation; }
+    const CClampedCounter& GetNeighbourTimer() const { return m_neighbourTimer; }
+    const CClampedCounter& GetAttackTimer() const { return m_attackTimer; }
+    const CClampedCounter& GetRepathTimer() const { return m_repathTimer; }
+    const CClampedCounter& GetLifeTimer() const { return m_lifeTimer; }
+
+    static constexpr float kRadius = 0.45f;
+    static constexpr float kDefenderAlertRadius = 50.0f;
+    static constexpr int kRepathMs = 3000;
+
+protected:
+    // The chased entity when it still deserves chasing: alive, notable and
+    // not (or no longer) a friend; else null.
+    CEntity* GetValidTarget() const;
+    // Back on the path where the chase left it.
+    void ResumePath();
+
+    CAnimation* m_idleAnim = nullptr;
+    CAnimation* m_walkAnim = nullptr;
+    CAnimation* m_attackAnim = nullptr;
+    float m_speed = 0.0f;
+    ZombieState m_state = ZS_IDLE;
+    vect2f m_moveTarget;
+    bool m_hasMoveTarget = false;
+    CPath m_path;
+    int m_pathIndex = 0;
+    int m_target = 0;
+    CClampedCounter m_repathTimer;
+    CClampedCounter m_spareTimer;
+    CClampedCounter m_attackTimer{700, 700};
+    CClampedCounter m_lifeTimer;
+    CClampedCounter m_neighbourTimer;
+    int m_avgNeighbours = 0;
+    vect2f m_pushOut;
+    vect2f m_separation;
+    float m_separationRadius;
+    float m_reach = 0.0f;
+    float m_alertRadius;
+    int m_damageType = DT_NORMAL;
+    float m_threatScaleFar = 0.0f;
+    float m_threatScaleNear = 130.0f;
+    std::string m_animSetName;
+    CEntityRings m_rings;
+};

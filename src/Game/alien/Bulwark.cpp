@@ -1,0 +1,251 @@
+#include "alien/Bulwark.h"
+
+#include "alien/AlienMutations.h"
+#include "audio/AudioEngine.h"
+#include "effects/ParticleDetail.h"
+#include "engine/MathUtil.h"
+#include "engine/RandomGenerator.h"
+#include "engine/XmlValue.h"
+#include "world/EffectSpawner.h"
+#include "world/EntityConstants.h"
+#include "world/MutationManager.h"
+#include "world/SpatialGrid.h"
+#include "world/WorldServices.h"
+
+namespace
+{
+constexpr float kRadius = 2.7f;
+constexpr int kDrawLayer = 10;
+constexpr int kDrawLayerOver = 12;
+constexpr int kDrawLayerUnder = 5;
+constexpr int kFlags =
+    EF_SHOOTABLE | EF_GRENADE_CONTACT | EF_PUSH_OTHER_TEAM | EF_WALL_COLLIDE | EF_WALL_COLLIDE_ALT;
+constexpr int kTallyDrainMs = 10000;
+constexpr float kBurnSeconds = 1.0f / 3.0f;
+constexpr int kDebrisDamage = 15000;
+constexpr int kPuffDamage = 3000;
+constexpr int kDeathEffectLayer = 25;
+
+IEffectSpawner* EffectsOf(IEntityWorld* world)
+{
+    return world ? world->GetServices().Find<IEffectSpawner>() : nullptr;
+}
+
+bool IsReflectionActive(IEntityWorld* world)
+{
+    const IMutationManager* mutations = world ? world->GetServices().Find<IMutationManager>() : nullptr;
+    return mutations && mutations->IsMutationActive(kReflectionMutation);
+}
+
+// Hard armour against bullets and flame, brittle against blasts.
+int ScaleDamage(int amount, int type)
+{
+    switch (type)
+    {
+    case DT_NORMAL:
+        return amount / 5;
+    case DT_BURN:
+        return amount / 4;
+    case DT_GRENADE:
+        return amount * 10;
+    case DT_POISON:
+        return amount / 2;
+    case 128:
+        return amount * 2;
+    case DT_SNIPER:
+        return static_cast<int>(static_cast<float>(amount) / 4.5f);
+    default:
+        return amount;
+    }
+}
+
+// A dust puff, or a spinning flame puff when the wall burns; draws the angle
+// and then (burning) the spin.
+AnimationEffectLook DustPuff(const vect2f& position, bool burning)
+{
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    AnimationEffectLook look;
+    look.position = position;
+    look.animation = "BWPuff";
+    look.colour = burning ? "FlamePuff" : "DustPuff";
+    look.angle = random.GetRange(0.0f, 360.0f);
+    if (burning)
+        look.angularVelocity = 2.0f * random.GetRange(-360.0f, 360.0f);
+    return look;
+}
+} // namespace
+
+CBulwark::CBulwark(IEntityWorld* world, const vect2f& position) : CEntity(world)
+{
+    m_shadowOffset = 1.0f;
+    m_radius = kRadius;
+    m_drawLayer = kDrawLayer;
+    m_pos = position;
+    SetTeam(TEAM_RED);
+    SetFlag(true, kFlags);
+    SetStrength(1.0f);
+    m_angle = CRandomGenerator::GetInstance().GetRange(0.0f, 360.0f);
+    SetNotable(true);
+    SetBaseThreat(1.0f);
+    m_poisonPeriod = kTallyDrainMs;
+    SetBurnDuration(kBurnSeconds);
+    SetSecondaryHPThreshold(IsReflectionActive(world) ? kReflectChance : 0.0f);
+    SetIsTargetable(false);
+    SetAnimationByName("BoneBulwarkSpawning", true);
+    m_killCategory = KC_BULWARK;
+}
+
+CBulwark::~CBulwark() = default;
+
+CBulwark* CBulwark::SetDuration(int ms)
+{
+    m_lifeTimer.Reset(ms);
+    if (ms == 0)
+        m_deathNoticeKind = DNK_OTHER;
+    return this;
+}
+
+CBulwark* CBulwark::SetStrength(float strength)
+{
+    SetMaxHitPoints(static_cast<int>(strength * kFullStrengthHitPoints));
+    m_debrisGauge = CClampedCounter(kDebrisDamage, 0);
+    return this;
+}
+
+CBulwark* CBulwark::SetOwner(CEntity* owner)
+{
+    m_owner = owner ? owner->GetHandleKey() : 0;
+    return this;
+}
+
+CBulwark* CBulwark::SetOverUnder(bool over)
+{
+    m_drawLayer = over ? kDrawLayerOver : kDrawLayerUnder;
+    return this;
+}
+
+void CBulwark::ShowWear()
+{
+    m_animation.SetProgress(1.0f - GetHPFraction());
+}
+
+void CBulwark::Update(int dt)
+{
+    CEntity::Update(dt);
+    if (!m_grown && m_animation.IsFinished())
+    {
+        SetAnimationByName("BoneBulwark", true);
+        m_animation.Freeze();
+        ShowWear();
+        m_grown = true;
+    }
+    if (m_lifeTimer.GetMaximum() != 0 && m_lifeTimer.Add(-dt))
+        Kill();
+    if (m_owner != 0 && !GetEntityByHandleKey(m_owner))
+        Kill();
+    SetThreatScale(1.0f - GetHPFraction());
+}
+
+void CBulwark::LoadFromXML(const TiXmlElement* element)
+{
+    if (const char* duration = XmlChildText(element, "duration"))
+        SetDuration(TextToInt(duration, m_lifeTimer.GetMaximum()));
+    CEntity::LoadFromXML(element);
+}
+
+void CBulwark::Kill()
+{
+    // Expiry, a lost owner and a last hit can all come in one step: the wall
+    // crumbles once.
+    if (GetIsDead())
+        return;
+    const bool burning = GetIsBurning();
+    if (IEffectSpawner* effects = EffectsOf(m_world))
+    {
+        effects->SpawnDebris("BulwarkDebris", m_pos,
+                             static_cast<float>(GetMaxHitPoints()) * 3.0f / kFullStrengthHitPoints, burning);
+        AnimationEffectLook puff = DustPuff(m_pos, burning);
+        puff.scale = 2.0f;
+        puff.timeGrading = 1.5f;
+        puff.drawLayer = kDeathEffectLayer;
+        effects->SpawnAnimationEffect(puff);
+    }
+    CAudioEngine::GetInstance().PlaySoundEventAt("BulwarkDeath", m_pos);
+    CEntity::Kill();
+}
+
+bool CBulwark::Damage(int amount, int type, int attackerKey, const vect2f& direction)
+{
+    amount = ScaleDamage(amount, type);
+    const bool dealt = CEntity::Damage(amount, type, attackerKey, vect2f());
+    if (m_grown)
+        ShowWear();
+    if (!dealt)
+        return false;
+
+    IEffectSpawner* effects = EffectsOf(m_world);
+    m_debrisGauge.Add(amount);
+    if (m_debrisGauge.GetValue() >= kDebrisDamage)
+    {
+        const float size = amount > kFullStrengthHitPoints
+                               ? static_cast<float>(amount) / kFullStrengthHitPoints
+                               : GetHPFraction();
+        if (effects)
+            effects->SpawnDebris("BulwarkDebris", m_pos, size, GetIsBurning());
+        m_debrisGauge.SetValue(0);
+    }
+    if (amount > 0)
+    {
+        m_puffGauge.Add(amount);
+        if (m_puffGauge.GetValue() >= kPuffDamage && !GetIsDead())
+        {
+            CRandomGenerator& random = CRandomGenerator::GetInstance();
+            if (random.GetBool(ParticleDetail::Get()))
+            {
+                vect2f offset = direction;
+                offset.Normalize();
+                offset *= random.GetRange(0.7f, 1.0f) * m_radius;
+                offset.Rotate(random.GetRange(-1.0f, 1.0f) * PI * 0.25f);
+                const AnimationEffectLook puff = DustPuff(m_pos + offset, GetIsBurning());
+                if (effects)
+                    effects->SpawnAnimationEffect(puff);
+            }
+            m_puffGauge.SetValue(0);
+        }
+    }
+    if (type != DT_POISON_TICK)
+        CAudioEngine::GetInstance().PlaySoundEventAt("BulwarkDamage", m_pos);
+    return dealt;
+}
+
+void CBulwark::OnMutationActivated(int mutation)
+{
+    if (mutation == kReflectionMutation)
+        SetSecondaryHPThreshold(kReflectChance);
+}
+
+void CBulwark::OnMutationDeactivated(int mutation)
+{
+    if (mutation == kReflectionMutation)
+        SetSecondaryHPThreshold(0.0f);
+}
+
+CBulwark* SpawnBulwark(IEntityWorld& world, const vect2f& position, float radius)
+{
+    bool blocked = false;
+    world.GetSpatialGrid().VisitCircle(position, radius + kRadius, 0,
+                                       [&](CEntity* other)
+                                       {
+                                           const float reach = radius + other->GetRadius();
+                                           blocked = !other->GetIsDead() &&
+                                                     other->DistanceSqTo(position) < reach * reach &&
+                                                     dynamic_cast<CBulwark*>(other) != nullptr;
+                                           return !blocked;
+                                       });
+    if (blocked)
+        return nullptr;
+    CBulwark* bulwark = new CBulwark(&world, position);
+    world.AddEntity(bulwark, true);
+    CAudioEngine::GetInstance().PlaySoundEventAt("BonesSpawned", position);
+    return bulwark;
+}

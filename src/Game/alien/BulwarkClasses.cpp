@@ -1,0 +1,11 @@
+#include "alien/AlienClasses.h"
+
+#include "alien/Bulwark.h"
+#include "world/EntityFactory.h"
+
+void RegisterBulwarkClasses(CEntityFactory& factory)
+{
+    factory.Register("CBulwark",
+                     [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CBulwark(spawn.world, spawn.position); });
+}
