@@ -455,7 +455,7 @@ TEST_F(ScriptApiTest, SoundsAndAchievements)
         expect(SteamAchievements.ResetAchievements, nil, "ResetAchievements")
     )lua");
     CAudioEngine::GetInstance().SetPlayObserver(nullptr);
-    EXPECT_EQ(played, std::vector<std::string>{"NestAwake"});
+    EXPECT_EQ(played, (std::vector<std::string>{"NestAwake", "NestAwake"})) << "centred and at a position";
     EXPECT_TRUE(SteamAchievements::GetInstance().GetIsAchieved("CaveCleared"));
     SteamAchievements::GetInstance().ResetAchievements();
 }
