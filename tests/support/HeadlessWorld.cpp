@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 void HeadlessWorldDeleter::operator()(CGameWorld* world) const
 {
     delete world;
@@ -36,6 +38,17 @@ IEntityWorld& EntitiesOf(CGameWorld& world)
 CWorldCamera& CameraOf(CGameWorld& world)
 {
     return world.GetCamera();
+}
+
+void StepWorld(CGameWorld& world, int dt)
+{
+    world.Update(dt);
+}
+
+bool IsInWorld(CGameWorld& world, const CEntity* entity)
+{
+    const auto& all = world.GetEntities();
+    return std::find(all.begin(), all.end(), entity) != all.end();
 }
 
 CWorldHudLink& HudLinkOf(CGameWorld& world)

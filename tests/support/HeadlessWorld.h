@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CEntity;
 class CGameWorld;
 class IEntityWorld;
 class CWorldCamera;
@@ -40,6 +41,10 @@ HeadlessWorld MakeHeadlessWorld(float mapWidth = 200.0f, float mapHeight = 200.0
 IEntityWorld& EntitiesOf(CGameWorld& world);
 CWorldCamera& CameraOf(CGameWorld& world);
 CWorldHudLink& HudLinkOf(CGameWorld& world);
+// One simulation step of dt ms, and whether an entity is still among the
+// world's entities (not yet removed after its death).
+void StepWorld(CGameWorld& world, int dt);
+bool IsInWorld(CGameWorld& world, const CEntity* entity);
 
 // A solid axis-aligned rectangle for a test's floor or wall block, in the
 // map's import coordinates (before the fit margin is added).

@@ -13,6 +13,9 @@ CParticleSystem::CParticleSystem(IEntityWorld* world, const vect2f& position, fl
     m_radius = radius;
     SetTeam(TEAM_NONE);
     m_pos = position;
+    // Effects stay out of the spatial grid: area damage, flames and target
+    // searches never meet them, and thousands of blood globs cost the grid nothing.
+    SetFlag(false, EF_IN_GRID);
 }
 
 void CParticleSystem::AddParticle(const CParticle& particle)

@@ -11,6 +11,7 @@ class CDeathListener;
 class CEntity;
 class CEntityHandleTable;
 class CGameWorld;
+class CLightMap;
 class CNotificationCenter;
 class CRoleIndex;
 class CSpatialGrid;
@@ -106,6 +107,9 @@ public:
     virtual void AddFloatingText(const vect2f& pos, const std::string& text, int kind) = 0;
     // A line of the HUD's notice list.
     virtual void AddNotice(const std::string& text, bool urgent) = 0;
+    // The level's dynamic lights: flames and explosions light the ground
+    // around them, following their entity or fading over a lifetime.
+    virtual CLightMap& GetLightMap() = 0;
 
 protected:
     // Entities never own or delete their world.

@@ -274,6 +274,7 @@ public:
     // keeps it; the log has it without one. Every notice of the game comes
     // this way.
     void AddNotice(const std::string& text, bool urgent) override;
+    CLightMap& GetLightMap() override;
     // Hands the message to the state below the world on the stack (the
     // state that opened it, also while the world is being taken apart);
     // nothing without a host or while the whole stack goes away.

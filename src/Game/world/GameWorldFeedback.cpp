@@ -2,6 +2,7 @@
 
 #include "engine/ColourManager.h"
 #include "engine/MathUtil.h"
+#include "render/LightMap.h"
 #include "ui/UICounterDisplay.h"
 #include "ui/UIElement.h"
 #include "ui/UIGroup.h"
@@ -135,4 +136,9 @@ void CGameWorld::AddFloatingText(const vect2f& pos, const std::string& text, int
     }
     if (m_hud)
         m_hud->ShowFloatingText(pos, text, FloatingTextColour(kind));
+}
+
+CLightMap& CGameWorld::GetLightMap()
+{
+    return m_drawing->GetLightMap();
 }
