@@ -47,3 +47,14 @@ TEST(ParticleDetail, TheShareStaysBetweenItsFloorAndOne)
     }
     prefs.SetParticlesDetail(saved);
 }
+
+// Emitters that wait a fractional interval keep the fraction, within the
+// same bounds as whole periods.
+TEST(ParticleDetail, IntervalsKeepTheirFractionWithinTheBounds)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float cases[][2] = {{21.6f, 21.6f}, {1.0f, 1.0f},          {0.4f, 1.0f},
+                              {-3.0f, 1.0f},  {std::nanf(""), 1.0f}, {inf, 1.0e9f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(ParticleDetail::GuardInterval(c[0]), c[1]) << c[0];
+}

@@ -28,3 +28,10 @@ int ParticleDetail::GuardPeriod(float period)
         return static_cast<int>(kLongestPeriod);
     return static_cast<int>(period);
 }
+
+float ParticleDetail::GuardInterval(float interval)
+{
+    if (std::isnan(interval) || interval < 1.0f)
+        return 1.0f;
+    return interval > kLongestPeriod ? kLongestPeriod : interval;
+}

@@ -18,4 +18,6 @@ float Factor(float d, float floorShare);
 // negative, huge or not a number), so no emitter divides by zero or spins
 // through an endless emission loop.
 int GuardPeriod(float period);
+// The same guard for an interval kept with its fraction (21.6 ms stays 21.6).
+float GuardInterval(float interval);
 } // namespace ParticleDetail

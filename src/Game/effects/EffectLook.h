@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/Colour.h"
+#include "engine/Vect2f.h"
+
+#include <string>
+
+class CSprite;
+
+// What the effects look up and mix for their looks: named sprites and
+// colours (an unknown name draws as the empty sprite or the default colour,
+// and is logged once by its manager), colour blends and headings.
+namespace EffectLook
+{
+const CSprite* Sprite(const std::string& name);
+const CColour& Colour(const std::string& name);
+// a at t = 0, b at t = 1, all four channels.
+CColour Mix(const CColour& a, const CColour& b, float t);
+// The direction of v in radians, in (0, 2 pi]: a heading along the x axis or
+// below it counts a whole turn more, as the effects have always measured it.
+float Heading(const vect2f& v);
+// v scaled to length 1; (0, 0) for a vector of no length or not a number,
+// which has no direction to give.
+vect2f Direction(const vect2f& v);
+} // namespace EffectLook
