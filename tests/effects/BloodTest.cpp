@@ -173,6 +173,14 @@ TEST_F(BloodTest, AFountainLetsGoOfAHealedOwner)
     EXPECT_GT(StepsUntilGone(fountain), 0);
 }
 
+TEST_F(BloodTest, AFountainWithoutAnOwnerEndsAtOnce)
+{
+    CBloodFountain fountain(Entities(), nullptr);
+    EXPECT_FALSE(fountain.HasOwner());
+    fountain.Update(kStep);
+    EXPECT_TRUE(fountain.GetIsDead());
+}
+
 TEST_F(BloodTest, AFountainEndsAfterItsOwnerDies)
 {
     CTestEntity* owner = Owner(0.3f);

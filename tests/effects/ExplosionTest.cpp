@@ -3,6 +3,7 @@
 #include "effects/FireballGraphic.h"
 
 #include "EffectTestSupport.h"
+#include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "render/RawTextureFile.h"
 #include "render/TextureManager.h"
@@ -13,8 +14,10 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -201,4 +204,28 @@ TEST_F(ExplosionTest, AnUnknownDebrisSetEndsOnItsFirstUpdate)
     EXPECT_TRUE(debris.GetParticles().IsEmpty());
     debris.Update(kStep);
     EXPECT_TRUE(debris.GetIsDead());
+}
+
+// Piece i flies within a quarter step of i steps from a random base, so
+// neighbouring pieces lie half a step to a step and a half apart.
+TEST_F(ExplosionTest, DebrisSpreadsEvenlyRoundTheCircle)
+{
+    ASSERT_TRUE(LoadGameAtlases());
+    CDebrisExplosion debris(Entities(), "StructDebris", vect2f(50, 50), 2.0f, false);
+    std::vector<float> headings;
+    for (size_t i = 0; i < debris.GetParticles().GetSize(); ++i)
+    {
+        const vect2f v = debris.GetParticles()[i].GetKeyframe(0).velocity;
+        float heading = std::atan2(v.y, v.x);
+        headings.push_back(heading < 0.0f ? heading + 2.0f * PI : heading);
+    }
+    ASSERT_EQ(headings.size(), 10u);
+    std::sort(headings.begin(), headings.end());
+    const float step = 2.0f * PI / 10.0f;
+    for (size_t i = 0; i < headings.size(); ++i)
+    {
+        const float next = i + 1 < headings.size() ? headings[i + 1] : headings[0] + 2.0f * PI;
+        EXPECT_GE(next - headings[i], 0.5f * step - 1e-4f) << i;
+        EXPECT_LE(next - headings[i], 1.5f * step + 1e-4f) << i;
+    }
 }

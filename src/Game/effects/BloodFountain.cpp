@@ -27,8 +27,8 @@ float CBloodFountain::JetInterval(float hpFraction, float detail)
 }
 
 CBloodFountain::CBloodFountain(IEntityWorld* world, CEntity* owner)
-    : CParticleSystem(world, owner->GetPos(), 1.0f), m_owner(owner), m_puffPeriod(kFirstPuffMs),
-      m_puffCountdown(kFirstPuffMs)
+    : CParticleSystem(world, owner ? owner->GetPos() : vect2f(), 1.0f), m_owner(owner),
+      m_puffPeriod(kFirstPuffMs), m_puffCountdown(kFirstPuffMs)
 {
     SetDrawLayer(kDrawLayer);
     SetCullRadius(10.0f);

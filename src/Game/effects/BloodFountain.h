@@ -14,6 +14,8 @@ public:
     // ms between two jet globs for an owner at that share of its hit points.
     static float JetInterval(float hpFraction, float detail);
 
+    // Placed at the owner's position; without an owner it bleeds nothing and
+    // ends on its first update.
     CBloodFountain(IEntityWorld* world, CEntity* owner);
 
     void Update(int dt) override;
