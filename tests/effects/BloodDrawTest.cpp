@@ -4,10 +4,7 @@
 #include "effects/BloodSplat.h"
 #include "effects/Fire.h"
 
-#include "engine/RandomGenerator.h"
-#include "render/GL.h"
-#include "support/GameLookTest.h"
-#include "support/HeadlessWorld.h"
+#include "EffectLookTest.h"
 #include "support/TestEntity.h"
 #include "world/EntityWorld.h"
 
@@ -20,26 +17,11 @@ constexpr int kSize = 256;
 // The picture shows 32 x 32 units, 8 pixels to the unit.
 constexpr float kPixelsPerUnit = 8.0f;
 
-class BloodDrawTest : public CGameLookTest
+class BloodDrawTest : public CEffectLookTest
 {
 protected:
-    BloodDrawTest() : CGameLookTest(kSize, kSize) {}
-
-    void SetUp() override
-    {
-        CGameLookTest::SetUp();
-        world = MakeHeadlessWorld();
-        CRandomGenerator::GetInstance().Seed(37);
-        m_gl.ResetState(0.35f, 0.33f, 0.3f, 1.0f); // a dusty floor
-        glScalef(kPixelsPerUnit, kPixelsPerUnit, 1.0f);
-    }
-    void TearDown() override
-    {
-        world.reset();
-        CGameLookTest::TearDown();
-    }
-
-    IEntityWorld* Entities() { return &EntitiesOf(*world); }
+    // Over a dusty floor.
+    BloodDrawTest() : CEffectLookTest(kSize, kPixelsPerUnit, CColour(0.35f, 0.33f, 0.3f, 1.0f)) {}
 
     // Pixels of the quarter [x0, x0 + 128) x [y0, y0 + 128) redder than the floor.
     int Bloody(int x0, int y0)
@@ -54,8 +36,6 @@ protected:
             }
         return count;
     }
-
-    HeadlessWorld world;
 };
 } // namespace
 

@@ -2,11 +2,8 @@
 #include "effects/ExplosionGraphic.h"
 #include "effects/FireballGraphic.h"
 
-#include "engine/RandomGenerator.h"
-#include "render/GL.h"
 #include "render/SpriteBatch.h"
-#include "support/GameLookTest.h"
-#include "support/HeadlessWorld.h"
+#include "EffectLookTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,26 +17,10 @@ constexpr int kSize = 256;
 constexpr float kPixelsPerUnit = 4.0f;
 const vect2f kCentre(32, 32);
 
-class ExplosionDrawTest : public CGameLookTest
+class ExplosionDrawTest : public CEffectLookTest
 {
 protected:
-    ExplosionDrawTest() : CGameLookTest(kSize, kSize) {}
-
-    void SetUp() override
-    {
-        CGameLookTest::SetUp();
-        world = MakeHeadlessWorld();
-        CRandomGenerator::GetInstance().Seed(37);
-        m_gl.ResetState();
-        glScalef(kPixelsPerUnit, kPixelsPerUnit, 1.0f);
-    }
-    void TearDown() override
-    {
-        world.reset();
-        CGameLookTest::TearDown();
-    }
-
-    IEntityWorld* Entities() { return &EntitiesOf(*world); }
+    ExplosionDrawTest() : CEffectLookTest(kSize, kPixelsPerUnit) {}
 
     // Lit pixels (alpha) at a distance from the centre within [inner, outer) pixels.
     int LitBetween(float inner, float outer)
@@ -54,8 +35,6 @@ protected:
             }
         return lit;
     }
-
-    HeadlessWorld world;
 };
 } // namespace
 

@@ -1,25 +1,16 @@
 #include "effects/Fire.h"
 
+#include "effects/TouchedEnemies.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "render/GL.h"
 #include "render/GLDraw.h"
 #include "render/ShaderProgram.h"
-#include "world/EntityWorld.h"
-#include "world/SpatialGrid.h"
-
-#include <vector>
 
 namespace
 {
 // Hit points per ms of standing in it.
 constexpr int kDamagePerMs = 12;
-
-std::vector<CEntity*>& SharedCandidates()
-{
-    static std::vector<CEntity*> candidates;
-    return candidates;
-}
 } // namespace
 
 CFire::CFire(IEntityWorld* world, int attackerKey, TeamId team, const vect2f& position)
@@ -35,18 +26,12 @@ CFire::CFire(IEntityWorld* world, int attackerKey, TeamId team, const vect2f& po
 
 void CFire::Update(int dt)
 {
-    std::vector<CEntity*>& candidates = SharedCandidates();
-    candidates.clear();
-    if (m_world)
-        m_world->GetSpatialGrid().QueryCircle(m_pos, m_radius, candidates);
-    for (CEntity* other : candidates)
-    {
-        if (other == this || GetIsFriendlyWith(other) || !other->HasFlag(EF_SHOOTABLE) || other->GetIsDead())
-            continue;
-        const float reach = m_radius + other->GetRadius();
-        if (other->DistanceSqTo(m_pos) <= reach * reach)
-            other->Damage(dt * kDamagePerMs, DT_BURN, m_attackerKey, vect2f());
-    }
+    VisitTouchedEnemies(*this,
+                        [this, dt](CEntity& victim)
+                        {
+                            victim.Damage(dt * kDamagePerMs, DT_BURN, m_attackerKey, vect2f());
+                            return true;
+                        });
     m_remaining = ClampInt(m_remaining - dt, 0, m_life);
     if (m_remaining == 0)
         Kill();

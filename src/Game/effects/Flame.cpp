@@ -1,17 +1,16 @@
 #include "effects/Flame.h"
 
 #include "effects/EffectLook.h"
+#include "effects/TouchedEnemies.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "render/GL.h"
 #include "render/LightMap.h"
 #include "render/ShaderProgram.h"
 #include "world/EntityWorld.h"
-#include "world/SpatialGrid.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace
 {
@@ -25,13 +24,6 @@ constexpr float kSlowdownPerHit = 0.85f;
 constexpr float kIgniteFactor = 0.6f;
 constexpr int kDamage = 1;
 const CColour kLightColour(0.1f, 0.1f, 0.1f, 1.0f);
-
-// One candidate list for every flame (main thread only).
-std::vector<CEntity*>& SharedCandidates()
-{
-    static std::vector<CEntity*> candidates;
-    return candidates;
-}
 } // namespace
 
 CFlame::CFlame(IEntityWorld* world, int attackerKey, TeamId team, const vect2f& position,
@@ -57,20 +49,7 @@ CFlame::CFlame(IEntityWorld* world, int attackerKey, TeamId team, const vect2f& 
 void CFlame::Update(int dt)
 {
     CEntity::Update(dt);
-    std::vector<CEntity*>& candidates = SharedCandidates();
-    candidates.clear();
-    if (m_world)
-        m_world->GetSpatialGrid().QueryCircle(m_pos, m_radius, candidates);
-    for (CEntity* other : candidates)
-    {
-        if (other == this || GetIsFriendlyWith(other) || !other->HasFlag(EF_SHOOTABLE) || other->GetIsDead())
-            continue;
-        const float reach = m_radius + other->GetRadius();
-        if (other->DistanceSqTo(m_pos) > reach * reach)
-            continue;
-        if (!Scorch(*other))
-            break;
-    }
+    VisitTouchedEnemies(*this, [this](CEntity& victim) { return Scorch(victim); });
     m_travelled += m_speed * dt / 1000.0f;
     if (m_travelled > kFlightSeconds * m_speed)
         Kill();
