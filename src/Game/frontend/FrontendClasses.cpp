@@ -1,10 +1,11 @@
 #include "frontend/FrontendClasses.h"
 
+#include "frontend/DialogueClasses.h"
 #include "world/EntityFactory.h"
 
-void RegisterFrontendClasses(CEntityFactory& /*factory*/)
+void RegisterFrontendClasses(CEntityFactory& factory)
 {
-    // Neither the dialogue manager nor the scoreboard exists yet: a level's
-    // tutorial texts go to the log, and the world stays after its end fade.
-    // Each registers its service maker here as it arrives.
+    // The scoreboard does not exist yet: the world stays after its end fade.
+    // Each part of the front end registers its makers here as it arrives.
+    RegisterDialogueClasses(factory);
 }

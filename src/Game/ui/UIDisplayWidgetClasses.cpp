@@ -10,6 +10,7 @@
 #include "ui/UINumberDisplay.h"
 #include "ui/UIPolygon.h"
 #include "ui/UIScrollBar.h"
+#include "ui/UITextReader.h"
 #include "ui/UISvgLeaf.h"
 #include "ui/UIWidgetFactory.h"
 
@@ -123,6 +124,7 @@ void RegisterDisplayWidgetClasses(CUIWidgetFactory& factory)
     factory.RegisterLeaf("CUIListItem", MakeListItem);
     factory.RegisterLeaf("CUIExtenderButton", MakeExtender);
     factory.RegisterLeaf("CUIButtonList", MakeButtonList);
+    factory.RegisterLeaf("CUITextReader", CUITextReader::CreateFromLeaf);
     factory.RegisterGroup("CUIInplaceButton",
                           [](CUIParent* parent, const std::map<std::string, std::string>& desc)
                           {

@@ -1,0 +1,14 @@
+#include "frontend/DialogueClasses.h"
+
+#include "frontend/DialogueManager.h"
+#include "world/EntityFactory.h"
+#include "world/WorldServices.h"
+
+#include <memory>
+
+void RegisterDialogueClasses(CEntityFactory& factory)
+{
+    factory.RegisterServiceMaker(
+        [](CGameWorld& /*world*/, CWorldServices& services)
+        { services.Emplace<IDialogueManager>(std::make_unique<CDialogueManager>()); });
+}

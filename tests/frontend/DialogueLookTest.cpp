@@ -1,0 +1,169 @@
+#include "frontend/DialogueManager.h"
+
+#include "engine/ParamMap.h"
+#include "engine/Preferences.h"
+#include "render/FlatTexGenerator.h"
+#include "render/FontManager.h"
+#include "render/TextMesh.h"
+#include "script/LevelScriptManager.h"
+#include "ui/UIParent.h"
+#include "ui/UITextReader.h"
+#include "ui/UITextRect.h"
+#include "world/GameHud.h"
+#include "world/GameWorld.h"
+
+#include "support/AliasScope.h"
+#include "support/GameClasses.h"
+#include "support/GameLookTest.h"
+#include "support/TempDir.h"
+
+#include "FrontEndTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+// The test yard entered as the game enters it, with the game's own HUD,
+// reader template, fonts and portraits: what a player sees when a level
+// script speaks.
+class DialogueLookTest : public CGameLookTest
+{
+protected:
+    DialogueLookTest() : CGameLookTest(kWidth, kHeight) {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CGameLookTest::SetUp());
+        UseGameClasses();
+        Preferences& preferences = Preferences::GetInstance();
+        m_previousWindow = {preferences.GetWidth(), preferences.GetHeight()};
+        preferences.SetWidth(kWidth);
+        preferences.SetHeight(kHeight);
+        CTextMesh::ForgetProgram();
+        TiXmlDocument resources;
+        ASSERT_TRUE(resources.LoadFile(KRELVANE_GAME_DIR "/Data/resources.xml"));
+        CFlatTexGenerator generator;
+        CFontManager::GetInstance().Initialize(resources.RootElement()->FirstChildElement("fonts"),
+                                               generator);
+
+        CParamMap params;
+        params.SetParam("GameType", "CampaignMissionFixed");
+        params.SetParam("LevelFile", "DATA:levels/testyard/testyard.lua");
+        params.SetParam("LevelSeed", "7");
+        m_world = std::make_unique<CGameWorld>(&m_host, params);
+        ASSERT_FALSE(m_world->HasFailed());
+        m_world->Enter(0);
+        ASSERT_TRUE(m_world->GetGameHud().IsBuilt());
+        m_reader = m_world->GetGameHud().GetRoot().GetChild("TutorialTextReader")->ToCUITextReader();
+        ASSERT_NE(nullptr, m_reader);
+    }
+    void TearDown() override
+    {
+        m_world.reset();
+        Preferences::GetInstance().SetWidth(m_previousWindow.first);
+        Preferences::GetInstance().SetHeight(m_previousWindow.second);
+        CFontManager::GetInstance().Shutdown();
+        CTextMesh::ForgetProgram();
+        CGameLookTest::TearDown();
+    }
+    // Enough frames for the page's flash to end and the yard to settle.
+    void DrawFrames()
+    {
+        for (int i = 0; i < 30; ++i)
+            DrawFrame();
+    }
+    void DrawFrame()
+    {
+        m_world->SetPaused(true);
+        m_world->Update(16);
+        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+        glAlphaFunc(GL_GREATER, 0.3f);
+        m_world->Draw(16);
+    }
+    // The window's pixels inside the rectangle (y up), row by row.
+    std::vector<CGLTestContext::Pixel> Read(int x0, int y0, int x1, int y1)
+    {
+        std::vector<CGLTestContext::Pixel> pixels;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                pixels.push_back(m_gl.ReadPixel(x, y));
+        return pixels;
+    }
+    // How many of the rectangle's pixels differ clearly from an earlier read.
+    int CountChanged(int x0, int y0, int x1, int y1, const std::vector<CGLTestContext::Pixel>& before)
+    {
+        const std::vector<CGLTestContext::Pixel> now = Read(x0, y0, x1, y1);
+        int changed = 0;
+        for (size_t i = 0; i < now.size() && i < before.size(); ++i)
+            if (std::abs(now[i].r - before[i].r) + std::abs(now[i].g - before[i].g) +
+                    std::abs(now[i].b - before[i].b) >
+                30)
+                ++changed;
+        return changed;
+    }
+    // Pixels of roughly this colour inside the window rectangle (y up).
+    int CountColour(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance = 24)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const CGLTestContext::Pixel p = m_gl.ReadPixel(x, y);
+                if (std::abs(p.r - r) < tolerance && std::abs(p.g - g) < tolerance &&
+                    std::abs(p.b - b) < tolerance)
+                    ++count;
+            }
+        return count;
+    }
+
+    std::pair<int, int> m_previousWindow;
+    CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
+    CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
+    CTempDir m_userDir;
+    CAliasScope m_user{"USER", m_userDir.Path()};
+    frontendtest::CHost m_host;
+    std::unique_ptr<CGameWorld> m_world;
+    CUITextReader* m_reader = nullptr;
+};
+
+// The reader stands above the bottom panels: the portrait at its left (x
+// 280..520 and y 164..464 of the window, y up), the page to its right (x
+// 530..1000, y 164..314) with the words from y 206 up.
+// Set KRELVANE_DIALOGUE_SCREENSHOT to a file to look at it.
+TEST_F(DialogueLookTest, AScriptedTextShowsWithTheSpeakersPortrait)
+{
+    DrawFrames();
+    // The page's own blue-black, which the yard's floor never has.
+    const auto page = [this] { return CountColour(540, 170, 990, 310, 0x10, 0x18, 0x20, 12); };
+    const int pageBefore = page();
+    // The portrait's place, 220 x 270 pixels inside its frame.
+    const std::vector<CGLTestContext::Pixel> yard = Read(290, 180, 510, 450);
+    const auto portraitChange = [&] { return CountChanged(290, 180, 510, 450, yard); };
+
+    ASSERT_TRUE(m_world->GetLevelScriptManager().LoadBuffer(
+        "GameWorld:ShowText('Hold the ridge until the chopper is back. The hives wake at dusk, so "
+        "build the turrets first.', 'Sergeant')"));
+    DrawFrames();
+    m_gl.SaveScreenshotIfAsked("KRELVANE_DIALOGUE_SCREENSHOT");
+    EXPECT_TRUE(m_reader->IsVisible());
+    EXPECT_GT(page(), pageBefore + 20000);
+    EXPECT_GT(portraitChange(), 220 * 270 * 9 / 10);
+    // The words in white on the page.
+    EXPECT_GT(CountColour(540, 200, 990, 310, 0xe8, 0xf4, 0xf8, 40), 300);
+
+    // Without a speaker the portrait's place shows the yard again.
+    ASSERT_TRUE(m_world->GetLevelScriptManager().LoadBuffer("GameWorld:ShowText('Build a turret.')"));
+    DrawFrames();
+    m_gl.SaveScreenshotIfAsked("KRELVANE_DIALOGUE_PLAIN_SCREENSHOT");
+    EXPECT_LT(portraitChange(), 220 * 270 / 50);
+    EXPECT_GT(page(), pageBefore + 20000);
+}
+} // namespace
