@@ -109,21 +109,6 @@ protected:
                 ++changed;
         return changed;
     }
-    // Pixels of roughly this colour inside the window rectangle (y up).
-    int CountColour(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance = 24)
-    {
-        int count = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-            {
-                const CGLTestContext::Pixel p = m_gl.ReadPixel(x, y);
-                if (std::abs(p.r - r) < tolerance && std::abs(p.g - g) < tolerance &&
-                    std::abs(p.b - b) < tolerance)
-                    ++count;
-            }
-        return count;
-    }
-
     std::pair<int, int> m_previousWindow;
     CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
     CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};

@@ -1,7 +1,6 @@
 #include "frontend/DialogueManager.h"
 
 #include "audio/AudioEngine.h"
-#include "engine/ConstantManager.h"
 #include "render/RawTextureFile.h"
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
@@ -20,6 +19,7 @@
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/TextReaderTemplate.h"
 #include "support/fakes/FakeDialogueManager.h"
 
 #include <gtest/gtest.h>
@@ -31,26 +31,6 @@
 
 namespace
 {
-// The reader's look: a red flash fading to blue on the page, the text and
-// counter, and the portrait with its frame.
-const char* const kReaderTemplate =
-    "<svg width=\"300\" height=\"100\" xmlns=\"http://www.w3.org/2000/svg\" "
-    "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\">\n"
-    "  <g inkscape:label=\"Swatches\" inkscape:groupmode=\"layer\">\n"
-    "    <rect inkscape:label=\"BgHilite\" style=\"fill:#ff0000\" x=\"0\" y=\"0\" width=\"4\" "
-    "height=\"4\"/>\n"
-    "    <rect inkscape:label=\"BgNormal\" style=\"fill:#0000ff\" x=\"0\" y=\"0\" width=\"4\" "
-    "height=\"4\"/>\n"
-    "  </g>\n"
-    "  <g inkscape:label=\"Parts\" inkscape:groupmode=\"layer\">\n"
-    "    <rect inkscape:label=\"PortraitBackground\" x=\"0\" y=\"0\" width=\"90\" height=\"100\"/>\n"
-    "    <rect inkscape:label=\"Portrait\" x=\"0\" y=\"0\" width=\"90\" "
-    "height=\"100\"><desc>CUIBitmap</desc></rect>\n"
-    "    <rect inkscape:label=\"PageBackground\" x=\"100\" y=\"0\" width=\"200\" height=\"100\"/>\n"
-    "    <text inkscape:label=\"PageText\" x=\"110\" y=\"30\">x</text>\n"
-    "    <text inkscape:label=\"PageCount\" x=\"110\" y=\"90\">x</text>\n"
-    "  </g>\n</svg>\n";
-
 // The HUD as the dialogue manager finds it: the reader (hidden until a text
 // comes) with its four named positions, the command prompt holding the
 // event indicator, and the tutorial button, a plain rectangle at the lower
@@ -90,9 +70,7 @@ class CDialogueFiles
 public:
     CDialogueFiles()
     {
-        m_dir.Write("reader.svg", kReaderTemplate);
         m_dir.Write("hud.svg", kHud);
-        CConstantManager::GetInstance().SetString("TextReaderWidgetFile", "reader.svg");
         LoadPortraitSprite(m_dir);
         CAudioEngine::GetInstance().SetPlayObserver([this](const std::string& name)
                                                     { sounds.push_back(name); });
@@ -100,7 +78,6 @@ public:
     ~CDialogueFiles()
     {
         CAudioEngine::GetInstance().SetPlayObserver(nullptr);
-        CConstantManager::GetInstance().SetString("TextReaderWidgetFile", "");
         CTextureManager::GetInstance().Clear();
     }
     // A HUD as the world builds it, its events going nowhere.
@@ -116,6 +93,7 @@ public:
 private:
     CTempDir m_dir;
     CAliasScope m_rootAlias{"ROOT", m_dir.Path()};
+    CTextReaderTemplateScope m_template{m_dir};
 };
 
 // --- the contract every dialogue manager keeps, the fake's included ---------------------------------

@@ -10,6 +10,8 @@
 
 #include <tinyxml.h>
 
+#include <cstdlib>
+
 void CGameLookTest::SetUp()
 {
     ASSERT_TRUE(m_gl.Create(m_width, m_height)) << m_gl.Error();
@@ -31,4 +33,18 @@ void CGameLookTest::TearDown()
     Preferences::GetInstance().SetCursor(false);
     FileHashChecker::GetInstance().ClearCache();
     CGLTest::TearDown();
+}
+
+int CGameLookTest::CountColour(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance)
+{
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            const CGLTestContext::Pixel p = m_gl.ReadPixel(x, y);
+            if (std::abs(p.r - r) < tolerance && std::abs(p.g - g) < tolerance &&
+                std::abs(p.b - b) < tolerance)
+                ++count;
+        }
+    return count;
 }

@@ -15,6 +15,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Pixels of roughly this colour (every channel within the tolerance)
+    // inside the window rectangle [x0, x1) x [y0, y1), y up.
+    int CountColour(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance = 40);
+
 private:
     int m_width;
     int m_height;

@@ -9,6 +9,7 @@
 #include "support/AliasScope.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
+#include "support/TextReaderTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -17,61 +18,20 @@
 
 namespace
 {
-// A reader 300 x 100: the portrait frame at the left (green), the portrait
-// in it, the page (blue, flashing red) at the right with its text and
-// counter, and three buttons over the page. In window coordinates (y up) the
-// next-page button covers x 260..290, y 10..30 and the hide button x
-// 280..300, y 80..100; the portrait's centre is (40, 50).
-std::string ReaderTemplate()
-{
-    return "<svg width=\"300\" height=\"100\" xmlns=\"http://www.w3.org/2000/svg\" "
-           "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\">\n"
-           "  <g inkscape:label=\"Swatches\" inkscape:groupmode=\"layer\">\n"
-           "    <rect inkscape:label=\"BgHilite\" style=\"fill:#ff0000\" x=\"0\" y=\"0\" width=\"4\" "
-           "height=\"4\"/>\n"
-           "    <rect inkscape:label=\"BgNormal\" style=\"fill:#0000ff\" x=\"0\" y=\"0\" width=\"4\" "
-           "height=\"4\"/>\n"
-           "  </g>\n"
-           "  <g inkscape:label=\"Parts\" inkscape:groupmode=\"layer\">\n"
-           "    <rect inkscape:label=\"PortraitBackground\" style=\"fill:#00ff00\" x=\"0\" y=\"0\" "
-           "width=\"80\" "
-           "height=\"100\"><desc>visible=false</desc></rect>\n"
-           "    <rect inkscape:label=\"Portrait\" style=\"fill:#ffffff\" x=\"10\" y=\"10\" width=\"60\" "
-           "height=\"80\"><desc>CUIBitmap visible=false</desc></rect>\n"
-           "    <rect inkscape:label=\"PageBackground\" style=\"fill:#0000ff\" x=\"100\" y=\"0\" "
-           "width=\"200\" "
-           "height=\"100\"/>\n"
-           "    <text inkscape:label=\"PageText\" x=\"110\" y=\"30\">x</text>\n"
-           "    <text inkscape:label=\"PageCount\" x=\"110\" y=\"90\">x</text>\n"
-           "    <rect inkscape:label=\"Prev\" x=\"220\" y=\"70\" width=\"30\" height=\"20\" "
-           "onclick=\"PrevPage\"/>\n"
-           "    <rect inkscape:label=\"Next\" x=\"260\" y=\"70\" width=\"30\" height=\"20\" "
-           "onclick=\"NextPage\"/>\n"
-           "    <rect inkscape:label=\"Hide\" x=\"280\" y=\"0\" width=\"20\" height=\"20\" "
-           "onclick=\"Hide\"/>\n"
-           "  </g>\n</svg>\n";
-}
-
 class TextReaderTest : public uitest::CSpriteTest
 {
 protected:
     void SetUp() override
     {
         uitest::CSpriteTest::SetUp();
-        m_dir.Write("reader.svg", ReaderTemplate());
-        CConstantManager::GetInstance().SetString("TextReaderWidgetFile", "reader.svg");
         m_reader = new CUITextReader(&m_root);
         m_root.AddChild(m_reader, "TutorialTextReader");
-    }
-    void TearDown() override
-    {
-        CConstantManager::GetInstance().SetString("TextReaderWidgetFile", "");
-        uitest::CSpriteTest::TearDown();
     }
     std::string Part(const char* name) { return m_reader->GetChild(name)->ToCUITextRect()->GetText(); }
     std::string Counter() { return Part("PageCount"); }
 
     CAliasScope m_rootAlias{"ROOT", m_dir.Path()};
+    CTextReaderTemplateScope m_template{m_dir};
     CUITextReader* m_reader = nullptr; // owned by m_root
 };
 
@@ -266,12 +226,9 @@ protected:
     {
         ASSERT_TRUE(m_gl.Create(400, 200)) << m_gl.Error();
         uitest::LoadTestSprites(m_dir);
-        m_dir.Write("reader.svg", ReaderTemplate());
-        CConstantManager::GetInstance().SetString("TextReaderWidgetFile", "reader.svg");
     }
     void TearDown() override
     {
-        CConstantManager::GetInstance().SetString("TextReaderWidgetFile", "");
         CTextureManager::GetInstance().Clear();
         m_gl.Destroy();
     }
@@ -279,6 +236,7 @@ protected:
     CGLTestContext m_gl;
     CTempDir m_dir;
     CAliasScope m_rootAlias{"ROOT", m_dir.Path()};
+    CTextReaderTemplateScope m_template{m_dir};
     CUIParent m_root{nullptr};
 };
 

@@ -92,21 +92,6 @@ protected:
         CUIElement* element = Named(m_world->GetGameHud().GetRoot(), name);
         return element ? element->ToCUIGroup() : nullptr;
     }
-    // Pixels of roughly this colour inside the window rectangle (y up).
-    int CountColour(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance = 40)
-    {
-        int count = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-            {
-                const CGLTestContext::Pixel p = m_gl.ReadPixel(x, y);
-                if (std::abs(p.r - r) < tolerance && std::abs(p.g - g) < tolerance &&
-                    std::abs(p.b - b) < tolerance)
-                    ++count;
-            }
-        return count;
-    }
-
     const int m_width;
     const int m_height;
     std::pair<int, int> m_previousWindow;
