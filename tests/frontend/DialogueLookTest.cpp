@@ -1,10 +1,6 @@
 #include "frontend/DialogueManager.h"
 
 #include "engine/ParamMap.h"
-#include "engine/Preferences.h"
-#include "render/FlatTexGenerator.h"
-#include "render/FontManager.h"
-#include "render/TextMesh.h"
 #include "script/LevelScriptManager.h"
 #include "ui/UIParent.h"
 #include "ui/UITextReader.h"
@@ -43,16 +39,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(CGameLookTest::SetUp());
         UseGameClasses();
-        Preferences& preferences = Preferences::GetInstance();
-        m_previousWindow = {preferences.GetWidth(), preferences.GetHeight()};
-        preferences.SetWidth(kWidth);
-        preferences.SetHeight(kHeight);
-        CTextMesh::ForgetProgram();
-        TiXmlDocument resources;
-        ASSERT_TRUE(resources.LoadFile(KRELVANE_GAME_DIR "/Data/resources.xml"));
-        CFlatTexGenerator generator;
-        CFontManager::GetInstance().Initialize(resources.RootElement()->FirstChildElement("fonts"),
-                                               generator);
+        ASSERT_NO_FATAL_FAILURE(UseGameFonts());
 
         CParamMap params;
         params.SetParam("GameType", "CampaignMissionFixed");
@@ -68,10 +55,6 @@ protected:
     void TearDown() override
     {
         m_world.reset();
-        Preferences::GetInstance().SetWidth(m_previousWindow.first);
-        Preferences::GetInstance().SetHeight(m_previousWindow.second);
-        CFontManager::GetInstance().Shutdown();
-        CTextMesh::ForgetProgram();
         CGameLookTest::TearDown();
     }
     // Enough frames for the page's flash to end and the yard to settle.
@@ -109,7 +92,6 @@ protected:
                 ++changed;
         return changed;
     }
-    std::pair<int, int> m_previousWindow;
     CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
     CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
     CTempDir m_userDir;

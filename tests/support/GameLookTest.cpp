@@ -4,6 +4,9 @@
 #include "engine/ConstantManager.h"
 #include "engine/FileHashChecker.h"
 #include "engine/Preferences.h"
+#include "render/FlatTexGenerator.h"
+#include "render/FontManager.h"
+#include "render/TextMesh.h"
 #include "render/TextureManager.h"
 #include "support/GameAtlases.h"
 #include "support/GameShaders.h"
@@ -25,8 +28,31 @@ void CGameLookTest::SetUp()
     Preferences::GetInstance().SetCursor(true); // no software cursor in the read-back
 }
 
+void CGameLookTest::UseGameFonts()
+{
+    Preferences& preferences = Preferences::GetInstance();
+    m_previousWidth = preferences.GetWidth();
+    m_previousHeight = preferences.GetHeight();
+    preferences.SetWidth(m_width);
+    preferences.SetHeight(m_height);
+    m_fontsUsed = true;
+    CTextMesh::ForgetProgram();
+    TiXmlDocument resources;
+    ASSERT_TRUE(resources.LoadFile(KRELVANE_GAME_DIR "/Data/resources.xml"));
+    CFlatTexGenerator generator;
+    CFontManager::GetInstance().Initialize(resources.RootElement()->FirstChildElement("fonts"), generator);
+}
+
 void CGameLookTest::TearDown()
 {
+    if (m_fontsUsed)
+    {
+        Preferences::GetInstance().SetWidth(m_previousWidth);
+        Preferences::GetInstance().SetHeight(m_previousHeight);
+        CFontManager::GetInstance().Shutdown();
+        CTextMesh::ForgetProgram();
+        m_fontsUsed = false;
+    }
     CTextureManager::GetInstance().Clear();
     CColourManager::GetInstance().Clear();
     CConstantManager::GetInstance().Clear();

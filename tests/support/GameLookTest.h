@@ -15,6 +15,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The screens' window size in the preferences (screens scale themselves
+    // by it) and the game's fonts, both undone by TearDown.
+    void UseGameFonts();
     // Pixels of roughly this colour (every channel within the tolerance)
     // inside the window rectangle [x0, x1) x [y0, y1), y up.
     int CountColour(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance = 40);
@@ -22,4 +25,7 @@ protected:
 private:
     int m_width;
     int m_height;
+    bool m_fontsUsed = false;
+    int m_previousWidth = 0;
+    int m_previousHeight = 0;
 };

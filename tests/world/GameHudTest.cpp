@@ -1,8 +1,4 @@
 #include "engine/ParamMap.h"
-#include "engine/Preferences.h"
-#include "render/FlatTexGenerator.h"
-#include "render/FontManager.h"
-#include "render/TextMesh.h"
 #include "support/AliasScope.h"
 #include "support/GLTestContext.h"
 #include "support/GameLookTest.h"
@@ -50,25 +46,11 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CGameLookTest::SetUp());
-        // Screens scale themselves down by the window size the preferences name.
-        Preferences& preferences = Preferences::GetInstance();
-        m_previousWindow = {preferences.GetWidth(), preferences.GetHeight()};
-        preferences.SetWidth(m_width);
-        preferences.SetHeight(m_height);
-        CTextMesh::ForgetProgram();
-        TiXmlDocument resources;
-        ASSERT_TRUE(resources.LoadFile(KRELVANE_GAME_DIR "/Data/resources.xml"));
-        CFlatTexGenerator generator;
-        CFontManager::GetInstance().Initialize(resources.RootElement()->FirstChildElement("fonts"),
-                                               generator);
+        ASSERT_NO_FATAL_FAILURE(UseGameFonts());
     }
     void TearDown() override
     {
-        Preferences::GetInstance().SetWidth(m_previousWindow.first);
-        Preferences::GetInstance().SetHeight(m_previousWindow.second);
         m_world.reset();
-        CFontManager::GetInstance().Shutdown();
-        CTextMesh::ForgetProgram();
         CGameLookTest::TearDown();
     }
     void BuildYard(std::set<std::string> options = {})
@@ -94,7 +76,6 @@ protected:
     }
     const int m_width;
     const int m_height;
-    std::pair<int, int> m_previousWindow;
     CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
     CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
     CTempDir m_userDir;
