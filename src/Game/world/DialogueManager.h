@@ -21,7 +21,8 @@ public:
     // for an empty name) and plays "NewTutText". Returns the new text's
     // serial, which differs from every earlier one.
     virtual int ShowText(const std::string& text, const std::string& portrait) = 0;
-    // Whether the research, training or armoury menu is open: the indicator
-    // and its key hint change their look by it.
+    // Whether the research, training or armoury menu is open: the reader and
+    // the command prompt slide aside while one is, the reader further while
+    // the event indicator shows a text. Called after either changes.
     virtual void SetEventIndicator(bool menuOpen) = 0;
 };
