@@ -338,8 +338,8 @@ TEST_F(CaptureTest, ACapturedPointJoinsTheHeldListWithRingsAndAlert)
 {
     CEntity* first = AddPoint(vect2f(10, 10), false);
     CEntity* second = AddPoint(vect2f(50, 10), false);
-    m_world->OnCapturePointChanged(second, true);
-    m_world->OnCapturePointChanged(first, true);
+    MissionEndOf(*m_world).OnCapturePointChanged(second, true);
+    MissionEndOf(*m_world).OnCapturePointChanged(first, true);
     EXPECT_EQ(m_world->GetRoles().GetKeys(ER_HELD_POINT),
               (std::vector<int>{second->GetHandleKey(), first->GetHandleKey()}));
     EXPECT_EQ(AttackDirectorOf(*m_world).GetCaptureAlertCountdown(), 30000);
@@ -351,7 +351,7 @@ TEST_F(CaptureTest, ACapturedPointJoinsTheHeldListWithRingsAndAlert)
     EXPECT_EQ(m_effects.waves[0].position, second->GetPos());
 
     // Lost again: only that entry leaves, the rest keep their order.
-    m_world->OnCapturePointChanged(second, false);
+    MissionEndOf(*m_world).OnCapturePointChanged(second, false);
     EXPECT_EQ(m_world->GetRoles().GetKeys(ER_HELD_POINT), std::vector<int>{first->GetHandleKey()});
     EXPECT_EQ(m_effects.waves.size(), 4u);
 }
@@ -363,7 +363,7 @@ TEST_F(CaptureTest, ANewRecordScoresAndTellsTheLeaderboard)
     m_mutations.pointsHeld = 2;
     m_mutations.maxPointsHeld = 2;
     m_world->UpdateSimulation(61500);
-    m_world->OnCapturePointChanged(points[0], true);
+    MissionEndOf(*m_world).OnCapturePointChanged(points[0], true);
     // 3 points at best, 61.5 s started counting as 62.
     EXPECT_EQ(m_stats.values[ST_SCORE], 14938.0f);
     ASSERT_EQ(m_host.messages.size(), 1u);
@@ -377,8 +377,8 @@ TEST_F(CaptureTest, ANewRecordScoresAndTellsTheLeaderboard)
 
     // Lost, then taken back: the record stands, so nothing more.
     m_bus.notices.clear();
-    m_world->OnCapturePointChanged(points[0], false);
-    m_world->OnCapturePointChanged(points[0], true);
+    MissionEndOf(*m_world).OnCapturePointChanged(points[0], false);
+    MissionEndOf(*m_world).OnCapturePointChanged(points[0], true);
     EXPECT_EQ(m_host.messages.size(), 1u);
     for (NotificationType type : Posted())
         EXPECT_NE(type, NT_CAPTURE_RECORD);
@@ -389,7 +389,7 @@ TEST_F(CaptureTest, CustomScoringKeepsTheScoreFromTheLeaderboard)
     m_world->GetParams().SetParam("CustomScoring", "true");
     CEntity* point = AddPoint(vect2f(10, 10), false);
     AddPoint(vect2f(20, 10), false);
-    m_world->OnCapturePointChanged(point, true);
+    MissionEndOf(*m_world).OnCapturePointChanged(point, true);
     EXPECT_EQ(m_stats.values[ST_SCORE], 5000.0f);
     EXPECT_TRUE(m_host.messages.empty());
 }
@@ -398,8 +398,8 @@ TEST_F(CaptureTest, TheChargeMutationSoundsOnEveryChange)
 {
     CEntity* point = AddPoint(vect2f(10, 10), false);
     m_mutations.active.insert(ZU_WALK_SPEED);
-    m_world->OnCapturePointChanged(point, true);
-    m_world->OnCapturePointChanged(point, false);
+    MissionEndOf(*m_world).OnCapturePointChanged(point, true);
+    MissionEndOf(*m_world).OnCapturePointChanged(point, false);
     EXPECT_EQ(m_sounds, (std::vector<std::string>{"AlienChargeActivated", "AlienChargeActivated"}));
 }
 

@@ -17,4 +17,5 @@ void RegisterMissionClasses(CEntityFactory& factory)
     factory.RegisterServiceMaker(
         [](CGameWorld& world, CWorldServices& services)
         { services.Emplace<IMissionEnd>(std::make_unique<CMissionEnd>(GetMissionHost(world))); });
+    RegisterCapturePointClasses(factory);
 }

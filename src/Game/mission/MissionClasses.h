@@ -14,3 +14,6 @@ void RegisterMissionClasses(CEntityFactory& factory);
 // folder's one script binding source. RegisterMissionClasses calls it with
 // the factory's script classes.
 void RegisterMissionScriptClasses(CScriptClassRegistry& classes);
+
+// The capture point's entity maker, "CCapturePoint" (CapturePointClasses.cpp).
+void RegisterCapturePointClasses(CEntityFactory& factory);

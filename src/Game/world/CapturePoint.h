@@ -56,6 +56,21 @@ public:
     virtual void SpawnMissingTowers() = 0;
     // Completes the marines' bunker on the point, if it has one.
     virtual void FinishBunker() = 0;
+
+    // --- what the debug keys, the level script and the alien side ask of it --------------
+    // (The defaults serve points that are only ever read, such as a test's.)
+    // Hands the point to the aliens at level 1 and tells the mutation
+    // manager the marines lost one; true when that made a mutation step.
+    virtual bool TakeOverByAliens() { return false; }
+    // Marks the point as existing only for its hive (it goes when the hive
+    // dies) and hides its sprite; with notify, a danger pointer the first time.
+    virtual void SetAttackState(bool /*special*/, bool /*notify*/) {}
+    // Whether the point may change hands at all.
+    virtual void SetCapturable(bool /*capturable*/) {}
+    // The hive standing on the point (it calls this as it is placed), and
+    // the one attached while it lives, or null.
+    virtual void AttachHive(CEntity* /*hive*/) {}
+    virtual CEntity* GetHive() const { return nullptr; }
 };
 
 // The entity as a capture point, or null.

@@ -67,6 +67,13 @@ public:
     {
         return nullptr;
     }
+    // A tinted after-image of the entity that fades over the duration
+    // (colourName from the colour table); a new entity not yet in the world,
+    // or null.
+    virtual CEntity* CreateSilhouette(CEntity* /*of*/, int /*durationMs*/, const std::string& /*colourName*/)
+    {
+        return nullptr;
+    }
     // The flash of a bullet glancing off a shield or a hardened target,
     // angle in degrees; a new entity not yet in the world, or null.
     virtual CEntity* CreateRicochet(const vect2f& /*position*/, float /*angle*/,

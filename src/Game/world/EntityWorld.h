@@ -2,6 +2,7 @@
 
 #include "engine/Vect2f.h"
 #include "script/NotificationType.h"
+#include "world/PointerHandle.h"
 
 #include <string>
 
@@ -9,6 +10,7 @@ class CConstantManager;
 class CDamageListener;
 class CDeathListener;
 class CEntity;
+class CEntityFactory;
 class CEntityHandleTable;
 class CGameWorld;
 class CLightMap;
@@ -52,6 +54,9 @@ public:
     virtual CEntity* GetEntityById(const std::string& id) const = 0;
     // Kills the entity of that id; nothing when there is none.
     virtual void KillEntity(const std::string& id) = 0;
+    // The makers of this level's entity classes, for an entity that builds
+    // another by class name (a point its hive or bunker).
+    virtual CEntityFactory& GetEntityFactory() const = 0;
 
     // --- the level ---------------------------------------------------------------------
     // Walls, floors, raycasts and path search.
@@ -110,6 +115,13 @@ public:
     // The level's dynamic lights: flames and explosions light the ground
     // around them, following their entity or fading over a lifetime.
     virtual CLightMap& GetLightMap() = 0;
+    // An edge pointer of that kind (PointerTypes.h) towards the entity in
+    // the HUD's pointer pane; an empty handle without the pane.
+    virtual PointerHandle AddPointerNotice(CEntity* entity, int kind) = 0;
+
+    // --- the aliens' hives -----------------------------------------------------------------------
+    // The highest level a hive on a capture point may reach in this level.
+    virtual int GetMaxHiveLevel() const = 0;
 
 protected:
     // Entities never own or delete their world.

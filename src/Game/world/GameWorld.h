@@ -185,7 +185,7 @@ public:
     // The makers of entity classes; the process-wide factory unless a test
     // sets its own (not owned; must outlive its use).
     void SetEntityFactory(CEntityFactory* factory) { m_entityFactory = factory; }
-    CEntityFactory& GetEntityFactory() const { return *m_entityFactory; }
+    CEntityFactory& GetEntityFactory() const override { return *m_entityFactory; }
     // The random map arranger, the scripts' "MapEntities".
     CEntityArranger& GetEntityArranger() { return *m_entityArranger; }
 
@@ -244,7 +244,7 @@ public:
     // --- mission figures (GameWorldLevel.cpp) ------------------------------------------------------
     int GetStartingTeamSize() const;
     void SetStartingTeamSizeBase(int size) { m_startingTeamSizeBase = size; }
-    int GetMaxHiveLevel() const { return m_maxHiveLevel; }
+    int GetMaxHiveLevel() const override { return m_maxHiveLevel; }
     void SetMaxHiveLevel(int level) { m_maxHiveLevel = level; }
     float GetMaxSpawnRate() const override { return m_maxSpawnRate; }
     void SetSpawnRateScalingOn(bool on) { m_spawnRateScalingOn = on; }
@@ -588,7 +588,7 @@ public:
     // level still ends (phase and reports, unannounced and with no result
     // message), and point changes are not tracked.
     void GameOver(bool won);
-    void OnCapturePointChanged(CEntity* point, bool heldByMarines);
+    void OnCapturePointChanged(CEntity* point);
     void CheckAllPoints(CEntity* entity);
 
     // The enemies a grenade aimed at the centre hits, appended in grid order.
@@ -602,7 +602,7 @@ public:
     // The HUD link's feedback under the names level scripts and the other
     // subsystems call them by (GameWorldForwards.cpp).
     bool AddAnnouncement(const std::string& text);
-    PointerHandle AddPointerNotice(CEntity* entity, int kind);
+    PointerHandle AddPointerNotice(CEntity* entity, int kind) override;
     void RemovePointerNotice(CEntity* entity, int kind);
     void RemovePointerNoticeByHandle(PointerHandle& handle) { handle.Release(); }
     void ShowBuildPointGain();

@@ -4,6 +4,7 @@
 
 #include "world/GameWorld.h"
 
+#include "world/CapturePoint.h"
 #include "world/LevelObjectLoader.h"
 #include "world/MissionEnd.h"
 #include "world/WorldCamera.h"
@@ -170,10 +171,14 @@ void CGameWorld::GameOver(bool won)
     else if (!GetIsGameOver())
         RecordOutcome(won);
 }
-void CGameWorld::OnCapturePointChanged(CEntity* point, bool heldByMarines)
+void CGameWorld::OnCapturePointChanged(CEntity* point)
 {
-    if (IMissionEnd* end = m_services->Find<IMissionEnd>())
-        end->OnCapturePointChanged(point, heldByMarines);
+    // Who holds it is the point's own word, so no caller can report a side
+    // the point does not show.
+    const ICapturePoint* capturePoint = AsCapturePoint(point);
+    IMissionEnd* end = m_services->Find<IMissionEnd>();
+    if (end && capturePoint)
+        end->OnCapturePointChanged(point, capturePoint->IsLocked());
 }
 void CGameWorld::CheckAllPoints(CEntity* entity)
 {

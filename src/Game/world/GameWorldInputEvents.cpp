@@ -12,6 +12,7 @@
 #include "ui/UIParent.h"
 #include "ui/UITextRect.h"
 #include "world/CampaignBuffs.h"
+#include "world/CapturePoint.h"
 #include "world/Entity.h"
 #include "world/EntityFactory.h"
 #include "world/FrameHashRecorder.h"
@@ -400,6 +401,19 @@ void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
         FrameHashRecorder::GetInstance().DumpLastFrame(
             m_world.GetStateParam("Server") == "true" ? "ServerState.txt" : "ClientState.txt");
         break;
+    case SDLK_KP_1:
+        // A point handed to the aliens at once; with Ctrl a full-grown hive
+        // that goes with its point.
+        if (ICapturePoint* point = AsCapturePoint(SpawnDebugEntity("CCapturePoint")))
+        {
+            point->TakeOverByAliens();
+            if (ctrl)
+            {
+                point->SetAttackState(true, false);
+                point->UpgradeHiveTo(m_world.GetMaxHiveLevel());
+            }
+        }
+        break;
     case SDLK_KP_2:
         SpawnDebugEntity("CCactus");
         break;
@@ -456,7 +470,8 @@ void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
     }
     case SDLK_i:
         if (m_world.GetIsPaused())
-            m_world.GetDrawing().SetDebugView(static_cast<DebugView>((m_world.GetDrawing().GetDebugView() + 1) % DV_COUNT));
+            m_world.GetDrawing().SetDebugView(
+                static_cast<DebugView>((m_world.GetDrawing().GetDebugView() + 1) % DV_COUNT));
         break;
     default:
         break;

@@ -104,6 +104,18 @@ public:
         meleeSwipes.push_back({position, angle, animation});
         return new CTestEntity(world, position);
     }
+    struct Silhouette
+    {
+        CEntity* of;
+        int durationMs;
+        std::string colour;
+    };
+    CEntity* CreateSilhouette(CEntity* of, int durationMs, const std::string& colourName) override
+    {
+        silhouettes.push_back({of, durationMs, colourName});
+        return new CTestEntity(world, of->GetPos());
+    }
+    std::vector<Silhouette> silhouettes;
 
     IEntityWorld* world = nullptr;
     std::vector<Wave> waves;

@@ -1,0 +1,10 @@
+#include "mission/CapturePoint.h"
+#include "mission/MissionClasses.h"
+#include "world/EntityFactory.h"
+
+void RegisterCapturePointClasses(CEntityFactory& factory)
+{
+    factory.Register("CCapturePoint",
+                     [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CCapturePoint(spawn.world, spawn.position); });
+}
