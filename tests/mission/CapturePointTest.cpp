@@ -104,13 +104,7 @@ protected:
                                              });
         registered.push_back(name);
     }
-    std::vector<NotificationType> Posted() const
-    {
-        std::vector<NotificationType> types;
-        for (const Notice& notice : bus.notices)
-            types.push_back(notice.type);
-        return types;
-    }
+    std::vector<NotificationType> Posted() const { return bus.Types(); }
 
     CFakeMutationManager mutations;
     CFakeMarineUpgradeManager upgrades;

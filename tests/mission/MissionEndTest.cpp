@@ -74,13 +74,7 @@ protected:
         FileHashChecker::GetInstance().ClearCache(); // the reader keeps what it read before
         ASSERT_TRUE(m_world->GetLevelScriptManager().LoadScriptFile("DATA:level.lua"));
     }
-    std::vector<NotificationType> Posted() const
-    {
-        std::vector<NotificationType> types;
-        for (const Notice& notice : m_bus.notices)
-            types.push_back(notice.type);
-        return types;
-    }
+    std::vector<NotificationType> Posted() const { return m_bus.Types(); }
 
     // The services outlive the stack, which deletes the world.
     CFakeStatManager m_stats;

@@ -48,6 +48,14 @@ public:
     {
         notices.push_back({type, text, position != nullptr, position ? *position : vect2f(), text2});
     }
+    // The types heard, in order.
+    std::vector<NotificationType> Types() const
+    {
+        std::vector<NotificationType> types;
+        for (const Notice& notice : notices)
+            types.push_back(notice.type);
+        return types;
+    }
     std::vector<Notice> notices;
 };
 
