@@ -100,6 +100,26 @@ TEST(Colour, RecognisesWellFormedTexts)
         EXPECT_FALSE(IsColourText(text)) << text;
 }
 
+// Channel by channel, alpha included, and not clamped: beyond 1 extrapolates.
+TEST(Colour, LerpColourBlendsEveryChannel)
+{
+    const CColour a(0.2f, 0.4f, 0.6f, 1.0f);
+    const CColour b(1.0f, 0.0f, 0.5f, 0.0f);
+    const struct
+    {
+        float t;
+        CColour expected;
+    } cases[] = {
+        {0.0f, a},
+        {1.0f, b},
+        {0.5f, CColour(0.6f, 0.2f, 0.55f, 0.5f)},
+        {2.0f, CColour(1.8f, -0.4f, 0.4f, -1.0f)}, // 2b - a
+    };
+    for (const auto& c : cases)
+        ExpectColour(LerpColour(a, b, c.t), c.expected.r, c.expected.g, c.expected.b, c.expected.a,
+                     ("t = " + std::to_string(c.t)).c_str());
+}
+
 TEST(ColourManager, LaterManifestReplacesAndClearEmpties)
 {
     TiXmlDocument preload;
@@ -127,5 +147,8 @@ TEST(ColourManagerShippedData, PreloadColoursLoad)
     // here draws them opaque black over the counters.
     for (const char* id :
          {"BPInfoWave", "APInfoWave", "BPProblemWave", "EventInfoWave", "UIHilight", "UIHilight_Arrow"})
+        EXPECT_NE(colours.GetColour(id), CColour()) << id;
+    // The one-shot effects' tints: a missing one paints the puff opaque black.
+    for (const char* id : {"MuzzleFlash", "HumanBloodPuff", "AlienBloodPuff", "PoisonPuff", "FlamePuff"})
         EXPECT_NE(colours.GetColour(id), CColour()) << id;
 }

@@ -1,5 +1,6 @@
 #include "support/HeadlessWorld.h"
 #include "world/EntityConstants.h"
+#include "world/LineOfSightThreatFilter.h"
 #include "world/SightCircleFilter.h"
 #include "world/TargetFilter.h"
 
@@ -107,4 +108,33 @@ TEST_F(TargetFilterTest, TheSightCircleTakesWhatIsStrictlyInsideAndInSight)
     CSightCircleFilter overTheWall(world->GetVectorMap(), origin, vect2f(25.0f, 100.0f), 10.0f);
     CTestEntity outside(world, vect2f(25.0f, 100.0f));
     EXPECT_FALSE(overTheWall.IsAcceptable(&outside, 0.0f, 1.0f));
+}
+
+// Only what is really dangerous and really in view: the threat must exceed
+// 65, and the line from the origin to the candidate's centre must be clear.
+TEST_F(TargetFilterTest, TheLineOfSightThreatFilterWantsAThreatInView)
+{
+    CTestEntity behindTheWall(world, vect2f(10.0f, 100.0f));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        const char* name;
+        CEntity* candidate;
+        float distance;
+        float threat;
+        bool accepted;
+    } cases[] = {
+        {"a threat of exactly 65 fails", &target, 0.0f, 65.0f, false},
+        {"65.5 in plain view passes", &target, 0.0f, 65.5f, true},
+        {"the distance is not read", &target, 1e9f, 65.5f, true},
+        {"a threat that is not a number fails", &target, 0.0f, nan, false},
+        {"a wall on the line fails", &behindTheWall, 0.0f, 500.0f, false},
+    };
+    CLineOfSightThreatFilter filter(origin);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(filter.Accepts(c.candidate, c.distance, c.threat), c.accepted);
+        EXPECT_EQ(filter.Accept(c.candidate, c.distance, c.threat), c.accepted) << "as a search's filter";
+    }
 }

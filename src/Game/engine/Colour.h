@@ -56,6 +56,14 @@ public:
     CColour GetScaledRGB(float factor) const { return CColour(r * factor, g * factor, b * factor, a); }
 };
 
+// a x (1 - t) + b x t, channel by channel, alpha included. t is not clamped:
+// outside 0..1 it extrapolates, which fades that overshoot on purpose.
+inline CColour LerpColour(const CColour& a, const CColour& b, float t)
+{
+    const float s = 1.0f - t;
+    return CColour(a.r * s + b.r * t, a.g * s + b.g * t, a.b * s + b.b * t, a.a * s + b.a * t);
+}
+
 // "none" is transparent black; "#rrggbb" and "#rrggbbaa" (either case) are
 // read; anything else is opaque black. Non-hex characters count as 0.
 CColour ParseColour(const std::string& text);

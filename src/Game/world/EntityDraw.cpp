@@ -12,12 +12,6 @@
 
 namespace
 {
-CColour Blend(const CColour& a, const CColour& b, float w)
-{
-    return CColour(a.r * (1.0f - w) + b.r * w, a.g * (1.0f - w) + b.g * w, a.b * (1.0f - w) + b.b * w,
-                   a.a * (1.0f - w) + b.a * w);
-}
-
 CColour Scaled(const CColour& c, float k)
 {
     return CColour(c.r * k, c.g * k, c.b * k, c.a * k);
@@ -119,13 +113,13 @@ void CEntity::DrawStatusOverlays()
     const float t = (m_world ? m_world->GetGameTime() : 0) / 1000.0f;
 
     if (m_invisible)
-        DrawWithShader(SilhouetteProgram(), Blend(colours.invisible2, colours.invisible1, Pulse(t, 1.0f)));
+        DrawWithShader(SilhouetteProgram(), LerpColour(colours.invisible2, colours.invisible1, Pulse(t, 1.0f)));
 
     if (GetIsInvulnerable())
     {
         const float recovered = GetDamageRecoveryFraction();
         DrawWithShader(SilhouetteProgram(),
-                       Blend(colours.invulnerableCore2, colours.invulnerableCore1, recovered * recovered));
+                       LerpColour(colours.invulnerableCore2, colours.invulnerableCore1, recovered * recovered));
         const int maximum = m_invulnerability.GetMaximum();
         const float q = maximum > 0 ? static_cast<float>(m_invulnerability.GetValue()) / maximum : 0.0f;
         const float w = Pulse(m_invulnerability.GetValue() / 1000.0f, 1.0f);
@@ -133,7 +127,7 @@ void CEntity::DrawStatusOverlays()
         const float radius = GetSelectionRadius() + w + 1.5f * (1.0f - w);
         const float u = (1.0f - f) / 2.0f - 0.3f * f + 0.3f * (1.0f - w) + 0.7f * w;
         const CColour disc =
-            Scaled(Blend(colours.invulnerable1, colours.invulnerable2, u), 1.0f - std::pow(1.0f - q, 7.0f));
+            Scaled(LerpColour(colours.invulnerable1, colours.invulnerable2, u), 1.0f - std::pow(1.0f - q, 7.0f));
         CShaderProgram::UseNone();
         glDisable(GL_TEXTURE_2D);
         glPushMatrix();
@@ -149,10 +143,10 @@ void CEntity::DrawStatusOverlays()
     {
         const float heat = static_cast<float>(m_heat.GetValue()) / m_heat.GetMaximum();
         DrawWithShader(SilhouetteProgram(),
-                       Scaled(Blend(colours.onFire2, colours.onFire1, Pulse(t, 3.0f)), heat * heat));
+                       Scaled(LerpColour(colours.onFire2, colours.onFire1, Pulse(t, 3.0f)), heat * heat));
     }
     else if (GetIsPoisoned() && m_team == GetPlayerTeam())
     {
-        DrawWithShader(SilhouetteProgram(), Blend(colours.poisoned2, colours.poisoned1, Pulse(t, 3.0f)));
+        DrawWithShader(SilhouetteProgram(), LerpColour(colours.poisoned2, colours.poisoned1, Pulse(t, 3.0f)));
     }
 }
