@@ -5,7 +5,7 @@
 #include "WorldTestSupport.h"
 
 #include "audio/AudioEngine.h"
-#include "effects/ScriptSeamAnimationEffect.h"
+#include "effects/AnimationEffect.h"
 #include "engine/FileHashChecker.h"
 #include "engine/LuaTable.h"
 #include "engine/ParamMap.h"
@@ -401,7 +401,7 @@ TEST_F(ScriptApiTest, AnEntityKeptPastItsRemovalRaisesInsteadOfCrashing)
 
 TEST_F(ScriptApiTest, AnimationEffectSettersChain)
 {
-    auto* effect = Add(new seam::CAnimationEffect(world.get()));
+    auto* effect = Add(new CAnimationEffect(world.get(), vect2f(10, 10), 0.0f, "NoSuchAnimation", "White"));
     luabind::globals(L())["effect"] = static_cast<CEntity*>(effect);
     Run(R"lua(
         local same = effect:SetScale(2):SetAngularVelocity(90):SetTimeGrading(0.5)
@@ -410,6 +410,24 @@ TEST_F(ScriptApiTest, AnimationEffectSettersChain)
     EXPECT_FLOAT_EQ(effect->GetScale(), 2.0f);
     EXPECT_FLOAT_EQ(effect->GetAngularVelocity(), 90.0f);
     EXPECT_FLOAT_EQ(effect->GetTimeGrading(), 0.5f);
+}
+
+// The script gets the new effect, already in the world, as its own class.
+TEST_F(ScriptApiTest, ScriptsMakeAnimationEffectsAndChainTheirSetters)
+{
+    Run(R"lua(
+        made = GameWorld:CreateAnimationEffect(vect2f(30, 40), 45, "NoSuchAnimation", "White")
+        expect(made ~= nil, true, "an effect")
+        made:SetScale(2):SetTimeGrading(3):SetAngularVelocity(-10)
+    )lua");
+    ASSERT_EQ(world->GetPendingEntities().size(), 1u);
+    auto* effect = dynamic_cast<CAnimationEffect*>(world->GetPendingEntities()[0]);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetPos(), vect2f(30, 40));
+    EXPECT_FLOAT_EQ(effect->GetAngle(), 45.0f);
+    EXPECT_FLOAT_EQ(effect->GetScale(), 2.0f);
+    EXPECT_FLOAT_EQ(effect->GetTimeGrading(), 3.0f);
+    EXPECT_FLOAT_EQ(effect->GetAngularVelocity(), -10.0f);
 }
 
 // --- text handles, sounds, achievements ---------------------------------------------------------

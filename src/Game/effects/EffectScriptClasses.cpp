@@ -3,13 +3,11 @@
 
 #include "effects/EffectClasses.h"
 
-#include "effects/ScriptSeamAnimationEffect.h"
+#include "effects/AnimationEffect.h"
 #include "world/ScriptClassBinding.h"
 
 namespace
 {
-using seam::CAnimationEffect;
-
 // Each setter returns the effect, so that a script chains them.
 CAnimationEffect* SetAngularVelocity(CAnimationEffect& effect, float degreesPerSecond)
 {

@@ -1,5 +1,8 @@
 #include "effects/EffectServices.h"
 
+#include "effects/AnimationEffect.h"
+#include "world/EntityWorld.h"
+
 CEffectServices::CEffectServices(IEntityWorld& world) : m_world(world) {}
 
 void CEffectServices::SpawnCaptureWave(const vect2f&, float, int) {}
@@ -17,4 +20,12 @@ CEntity* CEffectServices::CreateAfterImage(CEntity*)
 bool CEffectServices::HasStaticSparks(const CEntity*) const
 {
     return false;
+}
+
+CEntity* CEffectServices::CreateAnimationEffect(const vect2f& position, float angleDegrees,
+                                                const std::string& animation, const std::string& colourName)
+{
+    auto* effect = new CAnimationEffect(&m_world, position, angleDegrees, animation, colourName);
+    m_world.AddEntity(effect, false);
+    return effect;
 }

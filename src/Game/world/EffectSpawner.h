@@ -101,4 +101,11 @@ public:
     {
         return nullptr;
     }
+    // A one-shot animation at the position (angle in degrees) in the named
+    // colour, already added to the world, for level scripts to adjust with
+    // its setters; null when no effect can be made.
+    virtual CEntity* CreateAnimationEffect(const vect2f&, float, const std::string&, const std::string&)
+    {
+        return nullptr;
+    }
 };

@@ -19,6 +19,7 @@
 #include "script/NotificationNames.h"
 #include "script/ScriptNumbers.h"
 #include "world/DialogueManager.h"
+#include "world/EffectSpawner.h"
 #include "world/Entity.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/MutationManager.h"
@@ -232,6 +233,14 @@ CEntity* CreatePathMarkerAlong(CGameWorld& world, const luabind::object& points)
 CEntity* CreatePathMarkerBetween(CGameWorld& world, const vect2f& from, const vect2f& to)
 {
     return world.GetHudLink().CreatePathMarker(from, to);
+}
+
+// Nil to the script in a level without effects.
+CEntity* CreateAnimationEffect(CGameWorld& world, const vect2f& position, float angleDegrees,
+                               const std::string& animation, const std::string& colourName)
+{
+    IEffectSpawner* effects = world.GetServices().Find<IEffectSpawner>();
+    return effects ? effects->CreateAnimationEffect(position, angleDegrees, animation, colourName) : nullptr;
 }
 
 float GetMaxCamScale(const CGameWorld& world)
@@ -514,6 +523,8 @@ luabind::scope ScriptClassGameWorld()
         .def("RemoveTrainingArrow", &RemoveTrainingArrowDefault)
         .def("CreatePathMarker", &CreatePathMarkerBetween)
         .def("CreatePathMarker", &CreatePathMarkerAlong)
+        // effects
+        .def("CreateAnimationEffect", &CreateAnimationEffect)
         // camera
         .def("GetCameraPos", &GetCameraPos)
         .def("GetCameraScale", &CGameWorld::GetCameraScale)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/TestEntity.h"
+#include "world/EntityWorld.h"
 #include "world/EffectSpawner.h"
 
 #include <set>
@@ -38,6 +39,14 @@ public:
         return new CTestEntity(world, marine->GetPos());
     }
     bool HasStaticSparks(const CEntity* entity) const override { return sparking.count(entity) != 0; }
+    CEntity* CreateAnimationEffect(const vect2f& position, float, const std::string& animation,
+                                   const std::string&) override
+    {
+        animations.push_back(animation);
+        auto* effect = new CTestEntity(world, position);
+        world->AddEntity(effect, false);
+        return effect;
+    }
 
     struct Explosion
     {
@@ -135,4 +144,5 @@ public:
     std::vector<std::string> animationColours;
     std::vector<Decal> bloodDecals;
     std::vector<Flash> meleeSwipes;
+    std::vector<std::string> animations; // asked for, in order
 };
