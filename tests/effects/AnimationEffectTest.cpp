@@ -1,4 +1,5 @@
 #include "effects/AnimationEffect.h"
+#include "effects/EffectServices.h"
 #include "effects/MeleeSwipe.h"
 #include "effects/MuzzleFlash.h"
 
@@ -8,6 +9,7 @@
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
 #include "world/EntityWorld.h"
+#include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -162,4 +164,20 @@ TEST_F(AnimationEffectTest, ASwipePlaysOnceAtFullSpeed)
     }
     EXPECT_EQ(steps, 8);
     EXPECT_FLOAT_EQ(swipe.GetAngle(), 0.0f) << "no spin";
+}
+
+// What weapons and scripts ask of the level's effects: a flash the weapon adds
+// itself, and an animation effect already in the world.
+TEST_F(AnimationEffectTest, TheEffectServicesMakeTheRealEffects)
+{
+    CEffectServices services(world);
+    std::unique_ptr<CEntity> flash(services.CreateMuzzleFlash(vect2f(60, 40), 0.0f, "TestTwoFrames"));
+    ASSERT_NE(dynamic_cast<CMuzzleFlash*>(flash.get()), nullptr);
+    EXPECT_NEAR(flash->GetPos().x, 60.0f + kTestFrameWidth * 0.5f * Base(), 1e-4f);
+
+    CEntity* puff = services.CreateAnimationEffect(vect2f(30, 40), 45.0f, "TestTwoFrames", "White");
+    ASSERT_NE(dynamic_cast<CAnimationEffect*>(puff), nullptr);
+    EXPECT_FLOAT_EQ(puff->GetAngle(), 45.0f);
+    EXPECT_EQ(EntitiesOf(*game).GetEntityHandleTable().Find(puff->GetHandleKey()), puff)
+        << "the world has it";
 }

@@ -1,6 +1,7 @@
 #include "effects/EffectServices.h"
 
 #include "effects/AnimationEffect.h"
+#include "effects/MuzzleFlash.h"
 #include "world/EntityWorld.h"
 
 CEffectServices::CEffectServices(IEntityWorld& world) : m_world(world) {}
@@ -28,4 +29,10 @@ CEntity* CEffectServices::CreateAnimationEffect(const vect2f& position, float an
     auto* effect = new CAnimationEffect(&m_world, position, angleDegrees, animation, colourName);
     m_world.AddEntity(effect, false);
     return effect;
+}
+
+CEntity* CEffectServices::CreateMuzzleFlash(const vect2f& position, float angleDegrees,
+                                            const std::string& animation)
+{
+    return new CMuzzleFlash(&m_world, position, angleDegrees, animation);
 }

@@ -20,6 +20,8 @@ public:
                               const std::string& colourName) override;
     CEntity* CreateAfterImage(CEntity* marine) override;
     bool HasStaticSparks(const CEntity* entity) const override;
+    CEntity* CreateMuzzleFlash(const vect2f& position, float angleDegrees,
+                               const std::string& animation) override;
     CEntity* CreateAnimationEffect(const vect2f& position, float angleDegrees, const std::string& animation,
                                    const std::string& colourName) override;
 
