@@ -11,7 +11,7 @@ void AddBloodBlob(CParticleSystem& system, const BloodBlob& blob)
     const float u = random.GetRange(0.0f, 1.0f);
     const float sp = random.GetRange(0.8f, 1.2f) * (1.0f - 0.5f * u) * blob.size * 0.5f;
     const vect2f direction = MakePolar(1.0f, blob.angle);
-    CColour colour = EffectLook::Mix(blob.colourA, blob.colourB, random.GetRange(0.0f, 1.0f));
+    CColour colour = LerpColour(blob.colourA, blob.colourB, random.GetRange(0.0f, 1.0f));
     if (blob.shaded)
         colour.ScaleRGB(0.9f + 0.1f * Clamp(3.0f * direction.Dot(vect2f(-0.71f, 0.71f)), 0.0f, 1.0f));
 

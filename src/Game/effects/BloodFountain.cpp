@@ -75,7 +75,7 @@ void CBloodFountain::EmitJetGlob(const CColour& colourA, const CColour& colourB)
     const float a = random.GetRangeBell(2, -1.0f, 1.0f) * 0.5f + m_baseAngle;
     const float r = random.GetRange(0.2f, 1.0f);
     const float sc = random.GetRange(0.5f, 1.0f) * 0.5f;
-    const CColour colour = EffectLook::Mix(colourA, colourB, random.GetRange(0.0f, 1.0f));
+    const CColour colour = LerpColour(colourA, colourB, random.GetRange(0.0f, 1.0f));
     const float h = 2.0f * random.GetRange(0.5f, 1.0f);
     CParticle p(EffectLook::Sprite("BloodGlob2"));
     p.position = m_pos;

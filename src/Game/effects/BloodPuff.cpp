@@ -48,7 +48,7 @@ CBloodPuff::CBloodPuff(IEntityWorld* world, const vect2f& position, float size,
         const float a = (random.GetRange(-0.25f, 0.25f) + j) * TWO_PI / m;
         const float r = random.GetRange(0.2f, 1.0f);
         const float sc = random.GetRange(0.1f, 0.4f);
-        const CColour colour = EffectLook::Mix(colourA, colourB, random.GetRange(0.0f, 1.0f));
+        const CColour colour = LerpColour(colourA, colourB, random.GetRange(0.0f, 1.0f));
         CParticle p(spark);
         p.position = position;
         const vect2f v = MakePolar(25.0f * r, a) * size;

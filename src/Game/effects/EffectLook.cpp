@@ -16,11 +16,6 @@ const CColour& EffectLook::Colour(const std::string& name)
     return CColourManager::GetInstance().GetColour(name);
 }
 
-CColour EffectLook::Mix(const CColour& a, const CColour& b, float t)
-{
-    return a * (1.0f - t) + b * t;
-}
-
 float EffectLook::Heading(const vect2f& v)
 {
     const float angle = std::atan2(v.y, v.x);

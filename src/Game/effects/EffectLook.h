@@ -14,8 +14,6 @@ namespace EffectLook
 {
 const CSprite* Sprite(const std::string& name);
 const CColour& Colour(const std::string& name);
-// a at t = 0, b at t = 1, all four channels.
-CColour Mix(const CColour& a, const CColour& b, float t);
 // The direction of v in radians, in (0, 2 pi]: a heading along the x axis or
 // below it counts a whole turn more, as the effects have always measured it.
 float Heading(const vect2f& v);

@@ -93,7 +93,7 @@ void CExplosionGraphic::Draw()
     if (ring.count <= 0)
         return;
     const CSprite* puff = EffectLook::Sprite("Puff");
-    const CColour colour = EffectLook::Mix(m_colour1, m_colour2, ring.mix);
+    const CColour colour = LerpColour(m_colour1, m_colour2, ring.mix);
     const CColour even = colour * ring.alpha;
     const CColour odd = colour * (ring.oddFactor * ring.alpha);
     const float turn = m_angle * DEG2RAD;

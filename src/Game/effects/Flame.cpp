@@ -82,8 +82,8 @@ void CFlame::Draw()
     const float h = 1.2f * f;
     const CColour colour =
         h < 1.0f
-            ? EffectLook::Mix(EffectLook::Colour("Flame1"), EffectLook::Colour("Flame2"), h)
-            : EffectLook::Mix(EffectLook::Colour("Flame2"), EffectLook::Colour("Flame3"), (h - 1.0f) / 0.2f);
+            ? LerpColour(EffectLook::Colour("Flame1"), EffectLook::Colour("Flame2"), h)
+            : LerpColour(EffectLook::Colour("Flame2"), EffectLook::Colour("Flame3"), (h - 1.0f) / 0.2f);
     const float baseScale = m_world ? m_world->GetBaseSpriteScale() : 1.0f;
     CShaderProgram::UseNone();
     glPushMatrix();
