@@ -44,8 +44,8 @@ class PlayerOrdersTest : public ::testing::Test
 {
 protected:
     PlayerOrdersTest()
-        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Services())), input(*world),
-          root(world.get())
+        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Services())),
+          input(PlayerInputPartsOf(*world)), root(world.get())
     {
         world->SetInputHandler(&input);
         world->SetHud(&hud);
@@ -638,7 +638,7 @@ TEST_F(PlayerOrdersTest, WorkersEngineeringAndMissingUpgrades)
         auto fresh = MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Services());
         fresh->SetHud(&hud);
         fresh->SetEntityFactory(&factory);
-        CGameWorldInput orders(*fresh);
+        CGameWorldInput orders(PlayerInputPartsOf(*fresh));
         mutations.notices.clear();
         buildings.clear();
         upgrades.active.clear();

@@ -103,7 +103,7 @@ TEST_F(WorldEnterTest, EnteringLoadsThePlayersKeyBindingsFromTheProfile)
     CFakeMutationManager mutations;
     auto world =
         MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Attach<IMutationManager>(&mutations));
-    CGameWorldInput input(*world);
+    CGameWorldInput input(PlayerInputPartsOf(*world));
     CFakeHud hud;
     world->SetInputHandler(&input);
     world->SetHud(&hud);

@@ -101,8 +101,7 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
         *this, *this, *m_camera, *m_counters, m_entities, m_selection, m_fadeOutCounter, m_fadeOutPeriod,
         [this] { return GetHudRoot(); }, [this]() -> const IWorldInputHandler* { return m_inputHandler; },
         std::move(squadMarines)});
-    m_playerInput = std::make_unique<CGameWorldInput>(*this);
-    m_hudLink = std::make_unique<CWorldHudLink>(*this, *m_counters, *m_camera, m_playerInput.get());
+    m_hudLink = std::make_unique<CWorldHudLink>(*this, *m_counters, *m_camera);
     // The squad finds its anchors through the world's point queries and
     // reads the HUD seam as it stands at each call.
     CWorldSquad::Hooks squadHooks;
@@ -118,6 +117,8 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
         *this, *m_camera, [this]() -> const CEntityFactory& { return *m_entityFactory; },
         [this] { ClearEntities(); }, [this] { MergePendingEntities(); }, [this] { ReportInitFailure(); },
         [this](const vect2f& p) { m_squad->AddMarines(p, GetStartingTeamSize()); }});
+    m_playerInput = std::make_unique<CGameWorldInput>(PlayerInputPartsOf(*this));
+    m_hudLink->SetPlayerInput(m_playerInput.get());
     m_gameHud =
         std::make_unique<CGameHud>(CGameHud::WorldParts{*this, this, *m_hudLink, *m_camera, *m_counters,
                                                         *m_squad, m_entities, [this] { return m_debugMode; }},
@@ -125,6 +126,36 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     SetInputHandler(m_playerInput.get());
     SetHud(m_gameHud.get());
     BuildLevel(setUp);
+}
+
+CGameWorldInput::WorldParts PlayerInputPartsOf(CGameWorld& world)
+{
+    CGameWorld* w = &world;
+    return CGameWorldInput::WorldParts{
+        world,
+        world,
+        world.GetCamera(),
+        world.GetCounters(),
+        world.GetSquad(),
+        world.GetDrawing(),
+        world.GetHudLink(),
+        world.GetKeyBindings(),
+        world.GetControlGroups(),
+        world.GetLevelObjects(),
+        world.GetSelection(),
+        world.GetEntities(),
+        world.GetPendingEntities(),
+        [w] { return w->GetHud(); },
+        [w]() -> const CEntityFactory& { return w->GetEntityFactory(); },
+        [w] { return w->GetDebugMode(); },
+        [w](const std::string& name, const vect2f& p) { return w->CallLevelFunctionAt(name, p); },
+        [w] { return w->GetIsPaused(); },
+        [w](bool paused) { w->SetPaused(paused); },
+        [w] { return w->GetSlowMotion(); },
+        [w](bool on) { w->SetSlowMotion(on); },
+        [w](GameState phase) { w->SetGamePhase(phase); },
+        [w](int state) { w->SetDragState(state); },
+        [w](const vect2f& p, float radius) { return w->GetIsBuildSiteFree(p, radius, nullptr); }};
 }
 
 void CGameWorld::Shutdown()

@@ -4,20 +4,34 @@
 #include "world/CommandPrompt.h"
 #include "world/EHandle.h"
 #include "world/InputMode.h"
+#include "world/MissionHost.h"
 #include "world/WorldInputHandler.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+class CControlGroups;
 class CEntity;
+class CEntityFactory;
+class CGameState;
 class CGameWorld;
+class CKeyBindings;
+class CLevelObjectLoader;
 class CUIElement;
 class CUIGroup;
 class CUIParent;
+class CWorldCamera;
+class CWorldCounters;
+class CWorldDrawing;
+class CWorldHudLink;
+class CWorldSquad;
 class ICommandable;
+class IEntityWorld;
 class IUIBuildButton;
 class IWorldBuildMenu;
+class IWorldHud;
 struct BuildingKind;
 
 // The player's hand in a level: the pointer machine, the selection, the
@@ -25,7 +39,8 @@ struct BuildingKind;
 // and key bindings send, building placement and the in-game menu and keys.
 //
 // The world keeps the state its drawing reads (input mode, pending action,
-// selection, pointer targets); this class changes it only through the world.
+// selection, pointer targets); this class changes it through the world's
+// parts it is handed, never the whole world.
 // Everything runs on the main thread, inside the world's step (drained input
 // records) or inside the HUD's event callbacks.
 //
@@ -47,7 +62,46 @@ public:
     // The group number "MarineSelect:All" remembers.
     static constexpr int kWholeSquadGroup = 2147483647;
 
-    explicit CGameWorldInput(CGameWorld& world);
+    // The parts of the world the input reads and drives; all outlive it.
+    struct WorldParts
+    {
+        IEntityWorld& world;
+        // The game state the level runs in: its host, launch parameters,
+        // mouse grab and cursor.
+        CGameState& state;
+        CWorldCamera& camera;
+        CWorldCounters& counters;
+        CWorldSquad& squad;
+        CWorldDrawing& drawing;
+        CWorldHudLink& hudLink;
+        CKeyBindings& keys;
+        CControlGroups& controlGroups;
+        CLevelObjectLoader& levelObjects;
+        std::vector<EHandle<>>& selection;
+        // The level's entities, in the world's order, and those waiting to join.
+        const std::vector<CEntity*>& entities;
+        const std::vector<CEntity*>& pendingEntities;
+        // Read at each call: a test may swap the HUD seam or the factory
+        // after the input is made.
+        std::function<IWorldHud*()> hud;
+        std::function<const CEntityFactory&()> factory;
+        // The option "debug" as the level state read it.
+        std::function<bool()> debugMode;
+        // The level script's Level[name] at a position; false when it is no function.
+        std::function<bool(const std::string&, const vect2f&)> callLevelFunctionAt;
+        // The level clock's switches the keys flip, and the phase a debug win sets.
+        std::function<bool()> isPaused;
+        std::function<void(bool)> setPaused;
+        std::function<bool()> slowMotion;
+        std::function<void(bool)> setSlowMotion;
+        std::function<void(GameState)> setGamePhase;
+        // 2 while a selection rectangle is dragged (the camera stops edge scrolling).
+        std::function<void(int)> setDragState;
+        // Whether a building of the radius may stand at the position.
+        std::function<bool(const vect2f&, float)> isBuildSiteFree;
+    };
+
+    explicit CGameWorldInput(WorldParts parts);
 
     // --- IWorldInputHandler ---------------------------------------------------------
     void HandleKey(int32_t key, uint16_t modifiers, bool pressed) override;
@@ -148,7 +202,7 @@ private:
     // The factory's entity of that class at the pointer, added to the world; null when none.
     CEntity* SpawnDebugEntity(const std::string& className);
 
-    CGameWorld& m_world;
+    WorldParts m_parts;
 
     vect2f m_leftPressPos;
     int m_leftPressTime = 0;
@@ -160,3 +214,6 @@ private:
     int m_lastGroup = -1;
     int m_lastGroupTime = 0;
 };
+
+// The parts of a whole world its own player input drives (GameWorld.cpp).
+CGameWorldInput::WorldParts PlayerInputPartsOf(CGameWorld& world);

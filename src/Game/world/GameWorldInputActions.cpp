@@ -1,6 +1,7 @@
 #include "world/GameWorldInput.h"
 
 #include "audio/AudioEngine.h"
+#include "engine/GameState.h"
 #include "engine/GameStateHost.h"
 #include "engine/GameStateStack.h"
 #include "platform/SteamAchievements.h"
@@ -12,7 +13,7 @@
 #include "world/Commandable.h"
 #include "world/ControlGroups.h"
 #include "world/Entity.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/HumanBuilding.h"
 #include "world/HumanForces.h"
 #include "world/LevelObjectLoader.h"
@@ -24,6 +25,7 @@
 #include "world/WorldCounters.h"
 #include "world/WorldHud.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldHudLink.h"
 #include "world/WorldSquad.h"
 
 #include <cstdlib>
@@ -66,7 +68,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     else
     {
         StartsWith(action, "TechStation:", arg);
-        const IMarineUpgradeManager* upgrades = m_world.GetServices().Find<IMarineUpgradeManager>();
+        const IMarineUpgradeManager* upgrades = m_parts.world.GetServices().Find<IMarineUpgradeManager>();
         const int upgrade = upgrades ? upgrades->FindUpgradeByName(arg) : MU_NONE;
         if (upgrade < 0 || upgrade > kLastTechStationUpgrade)
             return true;
@@ -83,15 +85,15 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     else if (action == "Command:Stop" || action == "Command:Rest")
     {
         const int type = ParseCommandType(action);
-        for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())
+        for (const EHandle<>& handle : m_parts.selection)
             if (ICommandable* unit = CommandableOf(handle.GetPtr()))
                 unit->IssueCommandAt(type, vect2f(), nullptr, queue);
-        m_world.ChangeStat(ST_COMMANDS_ISSUED, 1.0f);
+        m_parts.world.ChangeStat(ST_COMMANDS_ISSUED, 1.0f);
     }
     else if (action == "Command:Move" || action == "Command:AttackMove" || action == "Command:Attack")
     {
         SetMode(IM_COMMAND_TARGET);
-        m_world.GetDrawing().SetPendingAction(action);
+        m_parts.drawing.SetPendingAction(action);
         ResetCommandButtons();
         if (IWorldBuildMenu* menu = FindBuildMenu("commandMenu"))
             menu->SetButtonSelected(action, true, true);
@@ -100,7 +102,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     else if (action == "Command:ChopperAttack")
     {
         SetMode(IM_CHOPPER_TARGET);
-        m_world.GetDrawing().SetPendingAction(std::string());
+        m_parts.drawing.SetPendingAction(std::string());
         CloseBuildMenus();
         ResetCommandButtons();
         if (IUIBuildButton* button = FindChopperButton())
@@ -110,7 +112,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     else if (action == "Command:GrenadeAttack")
     {
         SetMode(IM_GRENADE_AIM);
-        m_world.GetDrawing().SetPendingAction(std::string());
+        m_parts.drawing.SetPendingAction(std::string());
         CloseBuildMenus();
         ResetCommandButtons();
         if (IWorldBuildMenu* menu = FindBuildMenu("commandMenu"))
@@ -120,7 +122,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     else if (StartsWith(action, "Place:", arg))
     {
         SetMode(IM_PLACE);
-        m_world.GetDrawing().SetPendingAction(arg);
+        m_parts.drawing.SetPendingAction(arg);
         SetCommandPrompt("Select Building Location");
         PlaySound("PlacingBuilding");
     }
@@ -131,10 +133,10 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     else if (StartsWith(action, "MarineFocus:", arg))
     {
         const int number = std::atoi(arg.c_str());
-        std::vector<SquadSlot>& slots = m_world.GetSquad().GetSlots();
+        std::vector<SquadSlot>& slots = m_parts.squad.GetSlots();
         if (number >= 1 && number <= static_cast<int>(slots.size()))
-            if (CEntity* marine = m_world.GetSquad().GetSquadMarine(slots[static_cast<size_t>(number - 1)]))
-                m_world.GetCamera().FocusOn(marine);
+            if (CEntity* marine = m_parts.squad.GetSquadMarine(slots[static_cast<size_t>(number - 1)]))
+                m_parts.camera.FocusOn(marine);
     }
     else if (StartsWith(action, "Group:", arg))
         UseControlGroup(std::atoi(arg.c_str()));
@@ -142,13 +144,13 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     {
         if (IsDebugRun())
         {
-            m_world.GetCounters().ChangeBuildPoints(100);
-            m_world.GetCounters().ChangeResources(20);
+            m_parts.counters.ChangeBuildPoints(100);
+            m_parts.counters.ChangeResources(20);
         }
     }
     else if (action == "CheatTech")
     {
-        IMarineUpgradeManager* upgrades = m_world.GetServices().Find<IMarineUpgradeManager>();
+        IMarineUpgradeManager* upgrades = m_parts.world.GetServices().Find<IMarineUpgradeManager>();
         if (IsDebugRun() && upgrades)
             upgrades->UnlockAllUpgrades();
     }
@@ -157,7 +159,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
         // Stand-in until the mission rules own the end of a mission: the level
         // is marked won, which starts the fade to the scoreboard.
         if (IsDebugRun())
-            m_world.SetGamePhase(GS_WON);
+            m_parts.setGamePhase(GS_WON);
     }
     else if (action == "ResetAchievements")
     {
@@ -168,30 +170,30 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
             SteamAchievements::GetInstance().ResetAchievements();
     }
     else if (action == "DebugView:Profiler")
-        m_world.GetDrawing().SetDebugView(DV_PROFILER);
+        m_parts.drawing.SetDebugView(DV_PROFILER);
     else if (action == "DebugView:Stats")
-        m_world.GetDrawing().SetDebugView(DV_STATS);
+        m_parts.drawing.SetDebugView(DV_STATS);
     else if (action == "DebugView:VideoMemory")
-        m_world.GetDrawing().SetDebugView(DV_VIDEO_MEMORY);
+        m_parts.drawing.SetDebugView(DV_VIDEO_MEMORY);
     else if (action == "ExportMap")
-        m_world.GetLevelObjects().ExportLevelSVG("out.svg");
+        m_parts.levelObjects.ExportLevelSVG("out.svg");
     else if (action == "FastForward")
     {
-        if (IGameStateHost* host = m_world.GetHost())
+        if (IGameStateHost* host = m_parts.state.GetHost())
             host->GetStateStack().SetTurbo(!host->GetStateStack().IsTurbo());
     }
     else if (action == "OnDebugCall")
-        m_world.CallLevelFunctionAt("OnDebugCall", m_world.GetCamera().GetMouseWorldPos());
+        m_parts.callLevelFunctionAt("OnDebugCall", m_parts.camera.GetMouseWorldPos());
     else if (action == "DebugRenderToggle:Restore")
     {
         for (int flag = 0; flag < CWorldDrawing::DF_COUNT; ++flag)
-            m_world.GetDrawing().SetDrawFlag(static_cast<CWorldDrawing::DrawFlag>(flag), true);
+            m_parts.drawing.SetDrawFlag(static_cast<CWorldDrawing::DrawFlag>(flag), true);
     }
     else if (StartsWith(action, "DebugRenderToggle:m_draw", arg))
     {
         const CWorldDrawing::DrawFlag flag = CWorldDrawing::ParseDrawFlag(arg);
         if (flag != CWorldDrawing::DF_COUNT)
-            m_world.GetDrawing().SetDrawFlag(flag, !m_world.GetDrawing().GetDrawFlag(flag));
+            m_parts.drawing.SetDrawFlag(flag, !m_parts.drawing.GetDrawFlag(flag));
     }
     return true;
 }
@@ -199,14 +201,14 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
 void CGameWorldInput::UpgradeWeapon(const std::string& weaponName)
 {
     const int weapon = ParseWeaponType(weaponName);
-    IHumanForces* forces = m_world.GetServices().Find<IHumanForces>();
+    IHumanForces* forces = m_parts.world.GetServices().Find<IHumanForces>();
     const int price = forces ? forces->GetWeaponBPCost(weapon) : 0;
-    const int points = m_world.GetCounters().GetBuildPoints();
+    const int points = m_parts.counters.GetBuildPoints();
     bool marineSelected = false;
     CEntity* choice = nullptr;
     IMarine* chosen = nullptr;
     int chosenCost = 0;
-    for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())
+    for (const EHandle<>& handle : m_parts.selection)
     {
         CEntity* entity = handle.GetPtr();
         IMarine* marine = AsMarine(entity);
@@ -233,23 +235,23 @@ void CGameWorldInput::UpgradeWeapon(const std::string& weaponName)
     if (chosen)
     {
         chosen->RecycleWeapon();
-        if (m_world.GetCounters().GetBuildPoints() >= price)
+        if (m_parts.counters.GetBuildPoints() >= price)
         {
             chosen->SetWeaponType(weapon);
-            m_world.GetCounters().ChangeBuildPoints(
+            m_parts.counters.ChangeBuildPoints(
                 -(forces ? forces->GetWeaponBPCost(chosen->GetWeaponType()) : 0));
             const vect2f at = choice->GetPos();
             CAudioEngine::GetInstance().PlaySoundEventAt("MarineUpgraded", at);
-            m_world.PostNotification(NT_ENTITY_UPGRADE, choice->GetId(), &at, weaponName);
-            m_world.AddFloatingText(at, WeaponDisplayName(weapon), kGainText);
+            m_parts.world.PostNotification(NT_ENTITY_UPGRADE, choice->GetId(), &at, weaponName);
+            m_parts.world.AddFloatingText(at, WeaponDisplayName(weapon), kGainText);
         }
         else
-            m_world.ShowInsufficientBuildPoints(false, price);
+            m_parts.hudLink.ShowInsufficientBuildPoints(false, price);
     }
     else
     {
         if (points < price)
-            m_world.ShowInsufficientBuildPoints(false, price);
+            m_parts.hudLink.ShowInsufficientBuildPoints(false, price);
         else if (!marineSelected)
             AddNotice("No Selected Marines", true);
         else
@@ -257,15 +259,15 @@ void CGameWorldInput::UpgradeWeapon(const std::string& weaponName)
         PlaySound("MarineUpgradeDenied");
     }
     RefreshCommandMenu();
-    m_world.GetSquad().RefreshSquadSlots();
+    m_parts.squad.RefreshSquadSlots();
 }
 
 void CGameWorldInput::RecycleOne()
 {
-    IHumanForces* forces = m_world.GetServices().Find<IHumanForces>();
+    IHumanForces* forces = m_parts.world.GetServices().Find<IHumanForces>();
     CEntity* choice = nullptr;
     int choiceValue = 0;
-    for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())
+    for (const EHandle<>& handle : m_parts.selection)
     {
         CEntity* entity = handle.GetPtr();
         ICommandable* unit = CommandableOf(entity);
@@ -294,8 +296,8 @@ void CGameWorldInput::RecycleOne()
         return;
     const vect2f at = choice->GetPos();
     CommandableOf(choice)->IssueCommandAt(CT_RECYCLE, at, nullptr, IsCombineHeld());
-    m_world.AddFloatingText(at, "RECYCLED", kGainText);
-    m_world.GetSquad().RefreshSquadSlots();
+    m_parts.world.AddFloatingText(at, "RECYCLED", kGainText);
+    m_parts.squad.RefreshSquadSlots();
     RefreshCommandMenu();
 }
 
@@ -320,24 +322,24 @@ void CGameWorldInput::FrameCameraOn(const std::vector<EHandle<>>& handles)
     bounds.maxX += kFrameMargin;
     bounds.minY -= kFrameMargin;
     bounds.maxY += kFrameMargin;
-    m_world.GetCamera().FitToRect(bounds);
+    m_parts.camera.FitToRect(bounds);
 }
 
 void CGameWorldInput::SelectWholeSquad()
 {
-    std::vector<EHandle<>>& selection = m_world.GetSelection();
+    std::vector<EHandle<>>& selection = m_parts.selection;
     if (!IsCombineHeld())
         selection.clear();
     std::vector<EHandle<>> squad;
-    for (const SquadSlot& slot : m_world.GetSquad().GetSlots())
+    for (const SquadSlot& slot : m_parts.squad.GetSlots())
     {
-        CEntity* marine = m_world.GetSquad().GetSquadMarine(slot);
+        CEntity* marine = m_parts.squad.GetSquadMarine(slot);
         if (!CommandableOf(marine))
             continue;
         AddToSelection(marine);
         squad.push_back(EHandle<>(marine));
     }
-    const int now = m_world.GetGameTime();
+    const int now = m_parts.world.GetGameTime();
     if (m_lastGroup == kWholeSquadGroup && now - m_lastGroupTime < kDoubleSelectMs)
         FrameCameraOn(squad);
     m_lastGroup = kWholeSquadGroup;
@@ -348,13 +350,13 @@ void CGameWorldInput::SelectWholeSquad()
 
 void CGameWorldInput::SelectSquadEntry(int number)
 {
-    std::vector<SquadSlot>& slots = m_world.GetSquad().GetSlots();
+    std::vector<SquadSlot>& slots = m_parts.squad.GetSlots();
     if (number < 1 || number > static_cast<int>(slots.size()))
         return;
-    CEntity* marine = m_world.GetSquad().GetSquadMarine(slots[static_cast<size_t>(number - 1)]);
+    CEntity* marine = m_parts.squad.GetSquadMarine(slots[static_cast<size_t>(number - 1)]);
     if (!CommandableOf(marine))
         return;
-    std::vector<EHandle<>>& selection = m_world.GetSelection();
+    std::vector<EHandle<>>& selection = m_parts.selection;
     if (IsCombineHeld())
     {
         const int index = FindSelectedIndex(marine);
@@ -376,17 +378,17 @@ void CGameWorldInput::SelectSquadEntry(int number)
 
 void CGameWorldInput::UseControlGroup(int group)
 {
-    CControlGroups& groups = m_world.GetControlGroups();
+    CControlGroups& groups = m_parts.controlGroups;
     const bool combine = IsCombineHeld();
-    std::vector<SquadSlot>& slots = m_world.GetSquad().GetSlots();
-    if (m_world.GetKeyBindings().IsEventHeld("BindToggle"))
+    std::vector<SquadSlot>& slots = m_parts.squad.GetSlots();
+    if (m_parts.keys.IsEventHeld("BindToggle"))
     {
-        const std::vector<EHandle<>> selection = m_world.GetSelectedEntityHandles();
+        const std::vector<EHandle<>> selection = m_parts.selection;
         groups.AssignHandles(group, selection, combine);
         std::vector<int> indices;
         for (size_t i = 0; i < slots.size(); ++i)
         {
-            CEntity* marine = m_world.GetSquad().GetSquadMarine(slots[i]);
+            CEntity* marine = m_parts.squad.GetSquadMarine(slots[i]);
             if (marine && FindSelectedIndex(marine) >= 0)
                 indices.push_back(static_cast<int>(i));
         }
@@ -400,16 +402,16 @@ void CGameWorldInput::UseControlGroup(int group)
     groups.GetHandles(group, handles);
     groups.GetSlots(group, indices);
     if (!combine)
-        m_world.GetSelection().clear();
+        m_parts.selection.clear();
     // A bound squad entry follows its marine through respawns.
     for (int index : indices)
         if (index >= 0 && index < static_cast<int>(slots.size()))
-            if (CEntity* marine = m_world.GetSquad().GetSquadMarine(slots[static_cast<size_t>(index)]))
+            if (CEntity* marine = m_parts.squad.GetSquadMarine(slots[static_cast<size_t>(index)]))
                 handles.push_back(EHandle<>(marine));
     for (const EHandle<>& handle : handles)
         if (CEntity* entity = handle.GetPtr())
             AddToSelection(entity);
-    const int now = m_world.GetGameTime();
+    const int now = m_parts.world.GetGameTime();
     if (m_lastGroup == group && now - m_lastGroupTime < kDoubleSelectMs)
         FrameCameraOn(handles);
     m_lastGroup = group;

@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "engine/ConstantManager.h"
+#include "engine/GameState.h"
 #include "engine/GameStateHost.h"
 #include "engine/GameStateStack.h"
 #include "engine/KeyBindings.h"
@@ -18,7 +19,7 @@
 #include "world/FrameHashRecorder.h"
 #include "world/CommandType.h"
 #include "world/Commandable.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/HumanBuilding.h"
 #include "world/HumanForces.h"
 #include "world/WeaponType.h"
@@ -60,7 +61,7 @@ void CGameWorldInput::OnUIEvent(const std::string& text, CUIElement* sender)
 {
     // Disabled buttons, and the keys of orders the selection cannot give, do nothing.
     // Nothing can be bought without the campaign buffs that keep the lists.
-    const ICampaignBuffs* buffs = m_world.GetServices().Find<ICampaignBuffs>();
+    const ICampaignBuffs* buffs = m_parts.world.GetServices().Find<ICampaignBuffs>();
     if ((HasPrefix(text, "Command:") && !m_enabledCommands.count(text)) ||
         ((HasPrefix(text, "Place:") || HasPrefix(text, "UpgradeWeapon:")) &&
          (!buffs || !buffs->GetAvailablePurchaseButtons().count(text))) ||
@@ -76,36 +77,36 @@ void CGameWorldInput::OnUIEvent(const std::string& text, CUIElement* sender)
         ToggleBuildMenu(text);
     else if (HasPrefix(text, "Research:"))
     {
-        if (IMarineUpgradeManager* upgrades = m_world.GetServices().Find<IMarineUpgradeManager>())
+        if (IMarineUpgradeManager* upgrades = m_parts.world.GetServices().Find<IMarineUpgradeManager>())
             upgrades->OnUIEvent(text, sender);
     }
     else if (HasPrefix(text, "Mutation:"))
     {
         const std::string name = text.substr(9);
-        if (IMutationManager* mutations = m_world.GetServices().Find<IMutationManager>())
+        if (IMutationManager* mutations = m_parts.world.GetServices().Find<IMutationManager>())
         {
             if (IsCombineHeld())
             {
                 mutations->QueueMutation(name);
-                m_world.GetHudLink().AddAnnouncement("Mutation Queued");
+                m_parts.hudLink.AddAnnouncement("Mutation Queued");
             }
             else
                 mutations->ActivateMutationByName(name, true);
         }
     }
     else if (text == "TogglePauseGame")
-        m_world.SetPaused(!m_world.GetIsPaused());
+        m_parts.setPaused(!m_parts.isPaused());
     else if (text == "ToggleSlowMo")
     {
         if (IsDebugRun())
-            m_world.SetSlowMotion(!m_world.GetSlowMotion());
+            m_parts.setSlowMotion(!m_parts.slowMotion());
     }
     else if (text == "ZoomIn" || text == "ZoomOut")
         Zoom(text == "ZoomIn");
     else if (text == "MarineSpawn")
         SpawnMarine();
     else if (text == "MarineDespawn")
-        m_world.GetSquad().DespawnMarine();
+        m_parts.squad.DespawnMarine();
     else if (HasPrefix(text, "TooltipOver:"))
         ShowTooltip(text.substr(12), sender);
     else if (HasPrefix(text, "TooltipOut:"))
@@ -121,14 +122,14 @@ void CGameWorldInput::OnUIEvent(const std::string& text, CUIElement* sender)
 
 bool CGameWorldInput::HandleMenuEvent(const std::string& text)
 {
-    IGameStateHost* host = m_world.GetHost();
+    IGameStateHost* host = m_parts.state.GetHost();
     if (text == "MenuResume")
     {
         PlaySound("UIMenuClick");
         SetElementVisible("GameMenu", false);
-        m_world.SetMouseGrab(true);
+        m_parts.state.SetMouseGrab(true);
         if (host)
-            host->ApplyStateInputFlags(true, m_world.GetHideSystemCursor());
+            host->ApplyStateInputFlags(true, m_parts.state.GetHideSystemCursor());
         return true;
     }
     if (text == "MenuAbandon")
@@ -174,7 +175,7 @@ void CGameWorldInput::ToggleBuildMenu(const std::string& toggle)
     const bool visible = menu && !menu->IsVisible();
     if (menu)
         menu->SetVisible(visible);
-    CKeyBindings& keys = m_world.GetKeyBindings();
+    CKeyBindings& keys = m_parts.keys;
     for (const Menu& other : kMenus)
         keys.SetContextActive(other.context, &other == chosen && visible);
     if (visible)
@@ -192,12 +193,12 @@ void CGameWorldInput::ToggleBuildMenu(const std::string& toggle)
         if (visible)
             construction->SetButtonSelected(toggle, true, true);
     }
-    if (IDialogueManager* dialogue = m_world.GetServices().Find<IDialogueManager>())
+    if (IDialogueManager* dialogue = m_parts.world.GetServices().Find<IDialogueManager>())
         dialogue->SetEventIndicator(visible);
     if (CUIGroup* tips = FindGroup("leftTipGroup"))
         tips->TransitionTo(visible ? "shifted" : "normal", 0, 0, 0, false);
     // Hover states follow the changed HUD.
-    if (IGameStateHost* host = m_world.GetHost())
+    if (IGameStateHost* host = m_parts.state.GetHost())
         host->GetStateStack().ResendMousePosition();
 }
 
@@ -216,8 +217,8 @@ void CGameWorldInput::ShowTooltip(const std::string& name, CUIElement* sender)
     HideTooltips();
     const rectf bounds = sender->GetBounds();
     const vect2f centre = bounds.GetCentre();
-    const int halfWidth = m_world.GetCamera().GetScreenWidth() / 2;
-    const int halfHeight = m_world.GetCamera().GetScreenHeight() / 2;
+    const int halfWidth = m_parts.camera.GetScreenWidth() / 2;
+    const int halfHeight = m_parts.camera.GetScreenHeight() / 2;
     const char* boxName = nullptr;
     if (centre.y > static_cast<float>(halfHeight))
         boxName = centre.x >= static_cast<float>(halfWidth) ? "topTipGroup" : "topLeftTipGroup";
@@ -231,7 +232,7 @@ void CGameWorldInput::ShowTooltip(const std::string& name, CUIElement* sender)
     {
         if (CUITextRect* keyText = shortcut->GetChild("shortcutText")->ToCUITextRect())
         {
-            const int32_t key = m_world.GetKeyBindings().GetKeyForEvent(name);
+            const int32_t key = m_parts.keys.GetKeyForEvent(name);
             keyText->SetText(key != 0 ? std::string(SDL_GetKeyName(key)) : std::string("---"));
         }
         shortcut->SetScale(1.0f);
@@ -255,9 +256,9 @@ bool CGameWorldInput::CheckBuildingCost(const std::string& event)
     ResetCommandButtons();
     const std::string key = event.substr(6);
     const int cost = CConstantManager::GetInstance().GetInt(key + "BPCost", 0);
-    if (cost > m_world.GetCounters().GetBuildPoints())
+    if (cost > m_parts.counters.GetBuildPoints())
     {
-        m_world.ShowInsufficientBuildPoints(true, cost);
+        m_parts.hudLink.ShowInsufficientBuildPoints(true, cost);
         PlaySound("BuildDenied");
         SetCommandPrompt(std::string());
         SetMode(IM_IDLE);
@@ -270,18 +271,18 @@ bool CGameWorldInput::CheckBuildingCost(const std::string& event)
 
 void CGameWorldInput::Zoom(bool in)
 {
-    const float target = m_world.GetCamera().GetTargetScale();
+    const float target = m_parts.camera.GetTargetScale();
     const float scale = in ? target * kZoomStep : target / kZoomStep;
     // MoveCameraTo keeps the scale within the camera's limits.
-    m_world.GetCamera().MoveTo(m_world.GetCamera().GetTargetPos(), scale, kZoomGlideSpeed, false);
-    const vect2f camera = m_world.GetCamera().GetPos();
-    m_world.PostNotification(NT_MAP_ZOOM, in ? "in" : "out", &camera, "");
+    m_parts.camera.MoveTo(m_parts.camera.GetTargetPos(), scale, kZoomGlideSpeed, false);
+    const vect2f camera = m_parts.camera.GetPos();
+    m_parts.world.PostNotification(NT_MAP_ZOOM, in ? "in" : "out", &camera, "");
 }
 
 void CGameWorldInput::HandleKey(int32_t key, uint16_t modifiers, bool pressed)
 {
-    const bool debug = m_world.GetDebugMode();
-    if (debug && m_world.GetDrawing().GetDebugView() == DV_PROFILER)
+    const bool debug = m_parts.debugMode();
+    if (debug && m_parts.drawing.GetDebugView() == DV_PROFILER)
     {
         // The profiler view takes its own keys.
         static const int32_t kProfilerKeys[] = {SDLK_UP,     SDLK_DOWN,  SDLK_LEFT,        SDLK_RIGHT,
@@ -291,7 +292,7 @@ void CGameWorldInput::HandleKey(int32_t key, uint16_t modifiers, bool pressed)
             if (key == taken)
                 return;
     }
-    m_world.GetKeyBindings().HandleKey(key, modifiers, pressed);
+    m_parts.keys.HandleKey(key, modifiers, pressed);
     if (key == SDLK_ESCAPE && pressed)
         OnEscape();
     if (debug && pressed)
@@ -300,9 +301,9 @@ void CGameWorldInput::HandleKey(int32_t key, uint16_t modifiers, bool pressed)
 
 void CGameWorldInput::OnEscape()
 {
-    if (m_world.GetDebugMode() && m_world.GetDrawing().GetDebugView() != DV_NONE)
+    if (m_parts.debugMode() && m_parts.drawing.GetDebugView() != DV_NONE)
     {
-        m_world.GetDrawing().SetDebugView(DV_NONE);
+        m_parts.drawing.SetDebugView(DV_NONE);
         return;
     }
     if (GetMode() == IM_IDLE)
@@ -312,11 +313,11 @@ void CGameWorldInput::OnEscape()
         CUIElement* menu = FindElement("GameMenu");
         if (!menu)
             return;
-        const bool show = !m_world.GetIsGameOver() && !menu->IsVisible();
+        const bool show = !m_parts.world.GetIsGameOver() && !menu->IsVisible();
         menu->SetVisible(show);
-        m_world.SetMouseGrab(!show);
-        if (IGameStateHost* host = m_world.GetHost())
-            host->ApplyStateInputFlags(!show, m_world.GetHideSystemCursor());
+        m_parts.state.SetMouseGrab(!show);
+        if (IGameStateHost* host = m_parts.state.GetHost())
+            host->ApplyStateInputFlags(!show, m_parts.state.GetHideSystemCursor());
         return;
     }
     SetMode(IM_IDLE);
@@ -330,59 +331,58 @@ void CGameWorldInput::OnEscape()
 CEntity* CGameWorldInput::SpawnDebugEntity(const std::string& className)
 {
     EntitySpawn spawn;
-    spawn.world = &m_world;
-    spawn.position = m_world.GetCamera().GetMouseWorldPos();
-    CEntity* entity = m_world.GetEntityFactory().Create(className, spawn);
+    spawn.world = &m_parts.world;
+    spawn.position = m_parts.camera.GetMouseWorldPos();
+    CEntity* entity = m_parts.factory().Create(className, spawn);
     if (entity)
-        m_world.AddEntity(entity, false);
+        m_parts.world.AddEntity(entity, false);
     return entity;
 }
 
 void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
 {
     const bool ctrl = (modifiers & KMOD_LCTRL) != 0;
-    const vect2f pointer = m_world.GetCamera().GetMouseWorldPos();
-    const float inv = m_world.GetCamera().GetInvScale();
+    const vect2f pointer = m_parts.camera.GetMouseWorldPos();
+    const float inv = m_parts.camera.GetInvScale();
     switch (key)
     {
     case SDLK_SLASH:
     {
-        const vect2f camera = m_world.GetCamera().GetPos();
+        const vect2f camera = m_parts.camera.GetPos();
         vect2f towards = pointer - camera;
         towards.Normalize();
-        const vect2f target = m_world.GetCamera().GetTargetPos();
+        const vect2f target = m_parts.camera.GetTargetPos();
         const float angle = (target - camera).GetAngle(pointer - camera);
         if (std::fabs(angle) < static_cast<float>(M_PI) * 40.0f / 360.0f &&
             !IsDistLess(target, camera, 2.0f * inv))
-            m_world.GetCamera().MoveTo(target, m_world.GetCamera().GetTargetScale(),
-                                       1.5f * m_world.GetCamera().GetSpeed(), true);
+            m_parts.camera.MoveTo(target, m_parts.camera.GetTargetScale(), 1.5f * m_parts.camera.GetSpeed(),
+                                  true);
         else
-            m_world.GetCamera().MoveTo(camera + towards * 1000.0f, m_world.GetCamera().GetTargetScale(),
-                                       10.0f, true);
+            m_parts.camera.MoveTo(camera + towards * 1000.0f, m_parts.camera.GetTargetScale(), 10.0f, true);
         break;
     }
     case SDLK_COMMA:
     case SDLK_PERIOD:
     {
-        const float scale = m_world.GetCamera().GetScale();
-        const float target = m_world.GetCamera().GetTargetScale();
+        const float scale = m_parts.camera.GetScale();
+        const float target = m_parts.camera.GetTargetScale();
         const bool out = key == SDLK_COMMA;
         const bool running =
             std::fabs(scale - target) > FLT_EPSILON && (out ? scale >= target : scale <= target);
         if (running)
-            m_world.GetCamera().MoveTo(m_world.GetCamera().GetTargetPos(), target,
-                                       1.5f * m_world.GetCamera().GetSpeed(), true);
+            m_parts.camera.MoveTo(m_parts.camera.GetTargetPos(), target, 1.5f * m_parts.camera.GetSpeed(),
+                                  true);
         else
-            m_world.GetCamera().MoveTo(m_world.GetCamera().GetTargetPos(),
-                                       out ? scale / 10.0f : scale * 10.0f, 10.0f, true);
+            m_parts.camera.MoveTo(m_parts.camera.GetTargetPos(), out ? scale / 10.0f : scale * 10.0f, 10.0f,
+                                  true);
         break;
     }
     case SDLK_SEMICOLON:
     {
-        const bool on = !m_world.GetDrawing().GetDrawFlag(CWorldDrawing::DF_UI);
-        m_world.GetDrawing().SetDrawFlag(CWorldDrawing::DF_UI, on);
-        m_world.GetDrawing().SetDrawFlag(CWorldDrawing::DF_SELECTED_PICKED_UI, on);
-        m_world.GetDrawing().SetDrawFlag(CWorldDrawing::DF_COMMAND_PATHS, on);
+        const bool on = !m_parts.drawing.GetDrawFlag(CWorldDrawing::DF_UI);
+        m_parts.drawing.SetDrawFlag(CWorldDrawing::DF_UI, on);
+        m_parts.drawing.SetDrawFlag(CWorldDrawing::DF_SELECTED_PICKED_UI, on);
+        m_parts.drawing.SetDrawFlag(CWorldDrawing::DF_COMMAND_PATHS, on);
         break;
     }
     case SDLK_BACKQUOTE:
@@ -394,12 +394,12 @@ void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
         {
             menu->SetVisible(!menu->IsVisible());
             if (menu->IsVisible())
-                m_world.GetDrawing().SetDrawFlag(CWorldDrawing::DF_UI, true);
+                m_parts.drawing.SetDrawFlag(CWorldDrawing::DF_UI, true);
         }
         break;
     case SDLK_KP_MULTIPLY:
         FrameHashRecorder::GetInstance().DumpLastFrame(
-            m_world.GetStateParam("Server") == "true" ? "ServerState.txt" : "ClientState.txt");
+            m_parts.state.GetParams().GetParam("Server") == "true" ? "ServerState.txt" : "ClientState.txt");
         break;
     case SDLK_KP_1:
         // A point handed to the aliens at once; with Ctrl a full-grown hive
@@ -410,7 +410,7 @@ void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
             if (ctrl)
             {
                 point->SetAttackState(true, false);
-                point->UpgradeHiveTo(m_world.GetMaxHiveLevel());
+                point->UpgradeHiveTo(m_parts.world.GetMaxHiveLevel());
             }
         }
         break;
@@ -435,24 +435,24 @@ void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
         break;
     }
     case SDLK_KP_8:
-        if (IHumanForces* forces = m_world.GetServices().Find<IHumanForces>())
+        if (IHumanForces* forces = m_parts.world.GetServices().Find<IHumanForces>())
             if (CEntity* marine = forces->CreateMarine(pointer, WT_AUTORIFLE, false))
             {
-                m_world.AddEntity(marine, false);
+                m_parts.world.AddEntity(marine, false);
                 // A marine with an order to stand where it is, so it starts idle.
                 if (ICommandable* unit = CommandableOf(marine))
                     unit->IssueCommand(CT_MOVE, pointer, std::vector<EHandle<>>(), false);
             }
         break;
     case SDLK_KP_0:
-        m_world.CallLevelFunctionAt("OnDebugCall", pointer);
+        m_parts.callLevelFunctionAt("OnDebugCall", pointer);
         break;
     case SDLK_KP_PERIOD:
     case SDLK_DELETE:
     {
         const float reach = ctrl ? 0.5f : 10.0f;
         std::vector<CEntity*> candidates;
-        m_world.GetSpatialGrid().QueryCircle(pointer, reach, candidates);
+        m_parts.world.GetSpatialGrid().QueryCircle(pointer, reach, candidates);
         for (CEntity* entity : candidates)
         {
             const float within = entity->GetRadius() + reach;
@@ -469,9 +469,9 @@ void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
         break;
     }
     case SDLK_i:
-        if (m_world.GetIsPaused())
-            m_world.GetDrawing().SetDebugView(
-                static_cast<DebugView>((m_world.GetDrawing().GetDebugView() + 1) % DV_COUNT));
+        if (m_parts.isPaused())
+            m_parts.drawing.SetDebugView(
+                static_cast<DebugView>((m_parts.drawing.GetDebugView() + 1) % DV_COUNT));
         break;
     default:
         break;

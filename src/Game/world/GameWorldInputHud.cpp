@@ -1,6 +1,7 @@
 #include "world/GameWorldInput.h"
 
 #include "audio/AudioEngine.h"
+#include "engine/GameState.h"
 #include "engine/GameStateHost.h"
 #include "engine/KeyBindings.h"
 #include "ui/BuildButtonWidget.h"
@@ -9,11 +10,13 @@
 #include "ui/UIGroup.h"
 #include "ui/UIParent.h"
 #include "ui/UITextRect.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/DialogueManager.h"
+#include "world/MarineUpgradeManager.h"
 #include "world/WorldServices.h"
 #include "world/WorldHud.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldHudLink.h"
 
 #include <string>
 
@@ -24,11 +27,11 @@ const char* const kBuildMenus[] = {"armouryMenu", "trainingMenu", "researchMenu"
 const char* const kBuildContexts[] = {"Build", "Train", "Research"};
 } // namespace
 
-CGameWorldInput::CGameWorldInput(CGameWorld& world) : m_world(world) {}
+CGameWorldInput::CGameWorldInput(WorldParts parts) : m_parts(std::move(parts)) {}
 
 CUIParent* CGameWorldInput::GetHudRoot() const
 {
-    return m_world.GetHudRoot();
+    return m_parts.hudLink.GetRoot();
 }
 
 CUIElement* CGameWorldInput::FindElement(const std::string& name) const
@@ -61,32 +64,33 @@ IUIBuildButton* CGameWorldInput::FindChopperButton() const
 
 InputMode CGameWorldInput::GetMode() const
 {
-    return m_world.GetDrawing().GetInputMode();
+    return m_parts.drawing.GetInputMode();
 }
 
 void CGameWorldInput::SetMode(InputMode mode)
 {
-    m_world.GetDrawing().SetInputMode(mode);
+    m_parts.drawing.SetInputMode(mode);
     // Edge scrolling stands still while a box is dragged.
-    m_world.SetDragState(mode == IM_BOX_SELECT ? 2 : 0);
+    m_parts.setDragState(mode == IM_BOX_SELECT ? 2 : 0);
 }
 
 bool CGameWorldInput::IsCombineHeld() const
 {
-    return m_world.GetKeyBindings().IsEventHeld("CombineToggle");
+    return m_parts.keys.IsEventHeld("CombineToggle");
 }
 
 bool CGameWorldInput::IsDebugRun() const
 {
     // Asked each time: the option belongs to the application, and a headless
     // world has none.
-    IGameStateHost* host = m_world.GetHost();
+    IGameStateHost* host = m_parts.state.GetHost();
     return host && host->HasOption("debug");
 }
 
 bool CGameWorldInput::IsUpgradeActive(int upgrade) const
 {
-    return m_world.GetIsUpgradeActive(upgrade);
+    const IMarineUpgradeManager* upgrades = m_parts.world.GetServices().Find<IMarineUpgradeManager>();
+    return upgrades && upgrades->GetIsUpgradeActive(upgrade);
 }
 
 void CGameWorldInput::PlaySound(const std::string& name) const
@@ -96,7 +100,7 @@ void CGameWorldInput::PlaySound(const std::string& name) const
 
 void CGameWorldInput::AddNotice(const std::string& text, bool urgent) const
 {
-    m_world.AddNotice(text, urgent);
+    m_parts.world.AddNotice(text, urgent);
 }
 
 void CGameWorldInput::SetElementVisible(const std::string& name, bool visible) const
@@ -162,7 +166,7 @@ void CGameWorldInput::ShowCommandPrompt(const CommandPrompt& prompt)
 bool CGameWorldInput::CloseBuildMenus()
 {
     bool wasOpen = false;
-    CKeyBindings& keys = m_world.GetKeyBindings();
+    CKeyBindings& keys = m_parts.keys;
     for (size_t i = 0; i < 3; ++i)
     {
         keys.SetContextActive(kBuildContexts[i], false);
@@ -175,7 +179,7 @@ bool CGameWorldInput::CloseBuildMenus()
     if (wasOpen)
         PlaySound("UIBuildMenuHidden");
     ClearMenuSelection("constructionMenu");
-    if (IDialogueManager* dialogue = m_world.GetServices().Find<IDialogueManager>())
+    if (IDialogueManager* dialogue = m_parts.world.GetServices().Find<IDialogueManager>())
         dialogue->SetEventIndicator(false);
     if (CUIGroup* tips = FindGroup("leftTipGroup"))
         tips->TransitionTo("normal", 0, 0, 0, false);
@@ -184,7 +188,7 @@ bool CGameWorldInput::CloseBuildMenus()
 
 int CGameWorldInput::FindSelectedIndex(const CEntity* entity) const
 {
-    const std::vector<EHandle<>>& selection = m_world.GetSelectedEntityHandles();
+    const std::vector<EHandle<>>& selection = m_parts.selection;
     for (size_t i = 0; i < selection.size(); ++i)
         if (selection[i].GetPtr() == entity && entity)
             return static_cast<int>(i);

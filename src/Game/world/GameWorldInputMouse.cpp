@@ -11,7 +11,7 @@
 #include "world/CommandType.h"
 #include "world/Commandable.h"
 #include "world/Entity.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/HumanForces.h"
 #include "world/MarineUpgradeId.h"
 #include "world/WorldServices.h"
@@ -21,6 +21,7 @@
 #include "world/WorldCounters.h"
 #include "world/WorldHud.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldHudLink.h"
 #include "world/WorldSquad.h"
 
 #include <algorithm>
@@ -58,8 +59,8 @@ void CGameWorldInput::HandleMouseButton(int button, bool pressed, int16_t x, int
 {
     const uint16_t ux = static_cast<uint16_t>(x);
     const uint16_t uy = static_cast<uint16_t>(y);
-    m_world.GetCamera().SetMousePosition(ux, uy);
-    const vect2f pointer = m_world.GetCamera().GetMouseWorldPos();
+    m_parts.camera.SetMousePosition(ux, uy);
+    const vect2f pointer = m_parts.camera.GetMouseWorldPos();
     const InputMode mode = GetMode();
 
     // A box always ends in the world, even when released over the HUD.
@@ -68,8 +69,7 @@ void CGameWorldInput::HandleMouseButton(int button, bool pressed, int16_t x, int
     if (!endsBox)
     {
         if (CUIParent* root = GetHudRoot())
-            if (root->DispatchMouseButton(ButtonIndex(button), m_world.GetCamera().GetMouseScreenPos(),
-                                          pressed))
+            if (root->DispatchMouseButton(ButtonIndex(button), m_parts.camera.GetMouseScreenPos(), pressed))
                 return;
     }
     if (IsGameMenuOpen())
@@ -81,13 +81,13 @@ void CGameWorldInput::HandleMouseButton(int button, bool pressed, int16_t x, int
         {
         case IM_IDLE:
             SetMode(IM_LEFT_PRESSED);
-            m_leftPressTime = m_world.GetGameTime();
+            m_leftPressTime = m_parts.world.GetGameTime();
             m_leftPressPos = pointer;
             break;
         case IM_PLACE:
         {
             m_leftPressPos = pointer;
-            const std::string pending = m_world.GetDrawing().GetPendingAction();
+            const std::string pending = m_parts.drawing.GetPendingAction();
             const bool placed = DoAction(pending, pointer);
             if (placed && (!IsCombineHeld() || pending.compare(0, 12, "TechStation:") == 0))
             {
@@ -102,7 +102,7 @@ void CGameWorldInput::HandleMouseButton(int button, bool pressed, int16_t x, int
         }
         case IM_COMMAND_TARGET:
             m_leftPressPos = pointer;
-            DispatchCommand(m_world.GetDrawing().GetPendingAction(), pointer, nullptr, vect2f());
+            DispatchCommand(m_parts.drawing.GetPendingAction(), pointer, nullptr, vect2f());
             ClearMenuSelection("commandMenu");
             SetCommandPrompt(std::string());
             if (!IsCombineHeld())
@@ -110,7 +110,7 @@ void CGameWorldInput::HandleMouseButton(int button, bool pressed, int16_t x, int
             break;
         case IM_CHOPPER_TARGET:
             m_leftPressPos = pointer;
-            m_world.GetSquad().ChopperStrike(pointer);
+            m_parts.squad.ChopperStrike(pointer);
             UnselectChopperButton();
             SetCommandPrompt(std::string());
             if (!IsCombineHeld())
@@ -144,7 +144,7 @@ void CGameWorldInput::HandleMouseButton(int button, bool pressed, int16_t x, int
     {
         m_rightButtonDown = true;
         m_rightPressPos = pointer;
-        m_world.GetDrawing().SetRightDrag(true, pointer);
+        m_parts.drawing.SetRightDrag(true, pointer);
     }
     else if (button == kRightButton)
     {
@@ -153,9 +153,9 @@ void CGameWorldInput::HandleMouseButton(int button, bool pressed, int16_t x, int
         else if (mode >= IM_PLACE && mode <= IM_CHOPPER_TARGET)
             CancelTargeting();
         m_rightButtonDown = false;
-        m_lastRightRelease = m_world.GetGameTime();
+        m_lastRightRelease = m_parts.world.GetGameTime();
         m_rightPressPos = pointer;
-        m_world.GetDrawing().SetRightDrag(false, pointer);
+        m_parts.drawing.SetRightDrag(false, pointer);
     }
 }
 
@@ -175,9 +175,9 @@ void CGameWorldInput::CancelTargeting()
 
 void CGameWorldInput::OnPointerMoved(int16_t, int16_t)
 {
-    const vect2f pointer = m_world.GetCamera().GetMouseWorldPos();
-    const float inv = m_world.GetCamera().GetInvScale();
-    if (GetMode() == IM_LEFT_PRESSED && (m_world.GetGameTime() - m_leftPressTime > kBoxAfterMs ||
+    const vect2f pointer = m_parts.camera.GetMouseWorldPos();
+    const float inv = m_parts.camera.GetInvScale();
+    if (GetMode() == IM_LEFT_PRESSED && (m_parts.world.GetGameTime() - m_leftPressTime > kBoxAfterMs ||
                                          !IsDistLess(pointer, m_leftPressPos, kBoxAfterPixels * inv)))
         SetMode(IM_BOX_SELECT);
 
@@ -187,20 +187,20 @@ void CGameWorldInput::OnPointerMoved(int16_t, int16_t)
         if (CUIElement* element = FindElement("selection_box"))
             if (CUIRectangle* box = element->ToCUIRectangle())
             {
-                const rectf screen(m_world.GetCamera().WorldToScreen(m_leftPressPos),
-                                   m_world.GetCamera().GetMouseScreenPos());
+                const rectf screen(m_parts.camera.WorldToScreen(m_leftPressPos),
+                                   m_parts.camera.GetMouseScreenPos());
                 box->SetRect(root->RectToLocal(screen));
                 box->SetVisible(true);
             }
     }
     if (!root)
     {
-        m_world.GetDrawing().SetPointerOverUI(false);
+        m_parts.drawing.SetPointerOverUI(false);
         return;
     }
-    root->DispatchMouseMove(m_world.GetCamera().GetMouseScreenPos());
+    root->DispatchMouseMove(m_parts.camera.GetMouseScreenPos());
     const bool overUI = root->GetHoverChild() != nullptr;
-    m_world.GetDrawing().SetPointerOverUI(overUI);
+    m_parts.drawing.SetPointerOverUI(overUI);
     if (!overUI)
     {
         SetElementVisible("rightTipGroup", false);
@@ -213,15 +213,15 @@ void CGameWorldInput::AddToSelection(CEntity* entity)
     ICommandable* unit = CommandableOf(entity);
     if (!unit)
         return;
-    m_world.GetSelection().push_back(EHandle<>(entity));
+    m_parts.selection.push_back(EHandle<>(entity));
     const vect2f pos = entity->GetPos();
-    m_world.PostNotification(NT_ENTITY_SELECTION, entity->GetId(), &pos, "");
+    m_parts.world.PostNotification(NT_ENTITY_SELECTION, entity->GetId(), &pos, "");
     unit->OnSelected();
 }
 
 void CGameWorldInput::SortSelection()
 {
-    std::vector<EHandle<>>& selection = m_world.GetSelection();
+    std::vector<EHandle<>>& selection = m_parts.selection;
     std::sort(selection.begin(), selection.end());
     selection.erase(std::unique(selection.begin(), selection.end()), selection.end());
 }
@@ -229,19 +229,19 @@ void CGameWorldInput::SortSelection()
 void CGameWorldInput::CompleteSelection()
 {
     SetElementVisible("selection_box", false);
-    if (IWorldHud* hud = m_world.GetHud())
+    if (IWorldHud* hud = m_parts.hud())
         hud->HideSelectionBox();
-    std::vector<EHandle<>>& selection = m_world.GetSelection();
+    std::vector<EHandle<>>& selection = m_parts.selection;
     const std::vector<EHandle<>> previous = selection;
     const bool combine = IsCombineHeld();
     if (!combine)
         selection.clear();
 
-    const std::vector<EHandle<>>& targets = m_world.GetDrawing().GetPointerTargets();
-    const vect2f pointer = m_world.GetCamera().GetMouseWorldPos();
+    const std::vector<EHandle<>>& targets = m_parts.drawing.GetPointerTargets();
+    const vect2f pointer = m_parts.camera.GetMouseWorldPos();
     bool toggledOff = false;
     if (combine && targets.size() == 1 &&
-        IsDistLess(m_leftPressPos, pointer, kClickPixels * m_world.GetCamera().GetInvScale()))
+        IsDistLess(m_leftPressPos, pointer, kClickPixels * m_parts.camera.GetInvScale()))
     {
         const auto found = std::find(selection.begin(), selection.end(), targets.front());
         if (found != selection.end())
@@ -266,7 +266,7 @@ void CGameWorldInput::CompleteSelection()
             }
         }
         if (added && GetMode() == IM_BOX_SELECT)
-            m_world.PostNotification(NT_ENTITY_BOX_SELECTION, "", nullptr, "");
+            m_parts.world.PostNotification(NT_ENTITY_BOX_SELECTION, "", nullptr, "");
     }
     SortSelection();
     // A click or box on nothing, or a toggle of the last unit, never leaves
@@ -278,15 +278,15 @@ void CGameWorldInput::CompleteSelection()
 
 void CGameWorldInput::GiveRightClickOrder()
 {
-    const vect2f pointer = m_world.GetCamera().GetMouseWorldPos();
-    const float dragReach = static_cast<float>(m_world.GetCamera().GetScreenHeight()) *
-                            m_world.GetCamera().GetInvScale() * kDragScreenShare;
+    const vect2f pointer = m_parts.camera.GetMouseWorldPos();
+    const float dragReach = static_cast<float>(m_parts.camera.GetScreenHeight()) *
+                            m_parts.camera.GetInvScale() * kDragScreenShare;
     const bool drag = m_rightButtonDown && !IsDistLess(pointer, m_rightPressPos, dragReach);
-    const uint32_t sinceLast = static_cast<uint32_t>(m_world.GetGameTime() - m_lastRightRelease);
+    const uint32_t sinceLast = static_cast<uint32_t>(m_parts.world.GetGameTime() - m_lastRightRelease);
 
     CEntity* target = nullptr;
     bool activatable = false;
-    for (const EHandle<>& handle : m_world.GetDrawing().GetPointerTargets())
+    for (const EHandle<>& handle : m_parts.drawing.GetPointerTargets())
     {
         CEntity* entity = handle.GetPtr();
         if (!entity)
@@ -323,7 +323,7 @@ void CGameWorldInput::GiveRightClickOrder()
 void CGameWorldInput::UpdatePointerTargets()
 {
     const InputMode mode = GetMode();
-    std::vector<EHandle<>>& targets = m_world.GetDrawing().GetPointerTargets();
+    std::vector<EHandle<>>& targets = m_parts.drawing.GetPointerTargets();
     if (mode != IM_GRENADE_PAINT)
         targets.clear();
     if (mode == IM_IDLE)
@@ -331,7 +331,7 @@ void CGameWorldInput::UpdatePointerTargets()
     if (mode == IM_PLACE || mode == IM_CHOPPER_TARGET)
         return;
 
-    const vect2f pointer = m_world.GetCamera().GetMouseWorldPos();
+    const vect2f pointer = m_parts.camera.GetMouseWorldPos();
     std::vector<CEntity*> candidates;
     if (mode == IM_BOX_SELECT)
     {
@@ -339,7 +339,7 @@ void CGameWorldInput::UpdatePointerTargets()
         const float x1 = std::max(m_leftPressPos.x, pointer.x);
         const float y0 = std::min(m_leftPressPos.y, pointer.y);
         const float y1 = std::max(m_leftPressPos.y, pointer.y);
-        m_world.GetSpatialGrid().QueryRect(x0, x1, y0, y1, candidates);
+        m_parts.world.GetSpatialGrid().QueryRect(x0, x1, y0, y1, candidates);
         for (CEntity* entity : candidates)
         {
             const vect2f& p = entity->GetPos();
@@ -351,7 +351,7 @@ void CGameWorldInput::UpdatePointerTargets()
     }
     else if (mode == IM_GRENADE_AIM || mode == IM_GRENADE_PAINT)
     {
-        if (m_world.GetDrawing().GetPointerOverUI())
+        if (m_parts.drawing.GetPointerOverUI())
             return;
         CollectGrenadeTargets(pointer, kGrenadeReach, targets);
         if (mode == IM_GRENADE_PAINT)
@@ -362,9 +362,9 @@ void CGameWorldInput::UpdatePointerTargets()
     }
     else
     {
-        if (m_world.GetDrawing().GetPointerOverUI())
+        if (m_parts.drawing.GetPointerOverUI())
             return;
-        m_world.GetSpatialGrid().QueryCircle(pointer, kPickRadius, candidates);
+        m_parts.world.GetSpatialGrid().QueryCircle(pointer, kPickRadius, candidates);
         CEntity* pick = nullptr;
         for (CEntity* entity : candidates)
         {
@@ -408,7 +408,7 @@ void CGameWorldInput::RefreshCommandMenu()
         return;
     m_enabledCommands.clear();
     std::set<int> types;
-    for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())
+    for (const EHandle<>& handle : m_parts.selection)
         if (ICommandable* unit = CommandableOf(handle.GetPtr()))
             unit->GetCommandTypes(types);
     menu->SetAllButtonsEnabled(false);
@@ -425,26 +425,26 @@ void CGameWorldInput::RefreshCommandMenu()
 void CGameWorldInput::SpawnMarine()
 {
     const int increment = CConstantManager::GetInstance().GetInt("IncrementMarineCostBP", 1);
-    const int price = m_world.GetSquad().GetMarinePrice();
-    if (m_world.GetCounters().GetBuildPoints() < price)
-        m_world.ShowInsufficientBuildPoints(false, price);
+    const int price = m_parts.squad.GetMarinePrice();
+    if (m_parts.counters.GetBuildPoints() < price)
+        m_parts.hudLink.ShowInsufficientBuildPoints(false, price);
     else
     {
         SquadSlot slot;
         slot.marineKey = 0;
         slot.weaponType = WT_AUTORIFLE;
         slot.crateWeapon = false;
-        const CVectorMap& map = m_world.GetVectorMap();
+        const CVectorMap& map = m_parts.world.GetVectorMap();
         const vect2f centre(map.GetWidth() / 2.0f, map.GetHeight() / 2.0f);
-        slot.lastPos = m_world.GetSquad().FindLandingSpot(10.0f, centre);
-        IHumanForces* forces = m_world.GetServices().Find<IHumanForces>();
+        slot.lastPos = m_parts.squad.FindLandingSpot(10.0f, centre);
+        IHumanForces* forces = m_parts.world.GetServices().Find<IHumanForces>();
         slot.respawnDelay = forces ? forces->GetArrivalDelay(WT_AUTORIFLE) : SquadSlot::kDefaultRespawnMs;
-        slot.respawnCountdown = std::min(slot.respawnDelay, m_world.GetSquad().GetReinforcementCooldown());
+        slot.respawnCountdown = std::min(slot.respawnDelay, m_parts.squad.GetReinforcementCooldown());
         slot.respawnPending = 1;
-        m_world.GetSquad().GetSlots().push_back(slot);
-        m_world.GetCounters().ChangeBuildPoints(-price);
-        m_world.GetSquad().SetMarinePrice(price + increment);
-        m_world.PostNotification(NT_MARINE_SPAWNED, "", nullptr, "");
+        m_parts.squad.GetSlots().push_back(slot);
+        m_parts.counters.ChangeBuildPoints(-price);
+        m_parts.squad.SetMarinePrice(price + increment);
+        m_parts.world.PostNotification(NT_MARINE_SPAWNED, "", nullptr, "");
     }
-    m_world.GetSquad().RefreshMarineSpawnPanel();
+    m_parts.squad.RefreshMarineSpawnPanel();
 }

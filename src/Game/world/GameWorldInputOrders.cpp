@@ -7,7 +7,7 @@
 #include "world/Entity.h"
 #include "world/EntityFactory.h"
 #include "world/Formation.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/SpatialGrid.h"
 #include "world/StatManager.h"
 #include "world/WorldCamera.h"
@@ -61,16 +61,16 @@ bool CGameWorldInput::IsEligible(CEntity* entity, ICommandable* unit, int type) 
     if (!entity || !unit || !unit->HasCommandType(type))
         return false;
     // A unit busy building takes new orders only when it alone is selected.
-    return !unit->GetIsActivating() || m_world.GetSelectedEntityHandles().size() == 1;
+    return !unit->GetIsActivating() || m_parts.selection.size() == 1;
 }
 
 void CGameWorldInput::AddTargetSign(const vect2f& position)
 {
     EntitySpawn spawn;
-    spawn.world = &m_world;
+    spawn.world = &m_parts.world;
     spawn.position = position;
-    if (CEntity* sign = m_world.GetEntityFactory().Create("CTargetSign", spawn))
-        m_world.AddEntity(sign, false);
+    if (CEntity* sign = m_parts.factory().Create("CTargetSign", spawn))
+        m_parts.world.AddEntity(sign, false);
 }
 
 void CGameWorldInput::DispatchCommand(const std::string& command, const vect2f& point, CEntity* target,
@@ -91,13 +91,13 @@ void CGameWorldInput::DispatchCommand(const std::string& command, const vect2f& 
         DispatchAttack(point, target, queue);
     else if (command == "Command:GrenadeAttack")
         DispatchGrenade(point, queue);
-    m_world.ChangeStat(ST_COMMANDS_ISSUED, 1.0f);
+    m_parts.world.ChangeStat(ST_COMMANDS_ISSUED, 1.0f);
 }
 
 void CGameWorldInput::DispatchMove(int type, const vect2f& point, vect2f direction, bool queue)
 {
     std::vector<std::pair<CEntity*, ICommandable*>> units;
-    for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())
+    for (const EHandle<>& handle : m_parts.selection)
     {
         CEntity* entity = handle.GetPtr();
         ICommandable* unit = CommandableOf(entity);
@@ -115,8 +115,8 @@ void CGameWorldInput::DispatchMove(int type, const vect2f& point, vect2f directi
         direction = point - centroid;
     }
 
-    std::vector<vect2f> slots =
-        CFormation::ComputeSlots(m_world.GetVectorMap(), point, direction, static_cast<int>(units.size()));
+    std::vector<vect2f> slots = CFormation::ComputeSlots(m_parts.world.GetVectorMap(), point, direction,
+                                                         static_cast<int>(units.size()));
     // Units and slots in the same order across the line of travel, so that
     // their paths do not cross.
     vect2f forward = direction;
@@ -132,16 +132,16 @@ void CGameWorldInput::DispatchMove(int type, const vect2f& point, vect2f directi
     for (size_t i = 0; i < units.size(); ++i)
     {
         units[i].second->IssueCommand(type, slots[i], std::vector<EHandle<>>(), queue);
-        m_world.PostNotification(note, units[i].first->GetId(), &slots[i], "");
+        m_parts.world.PostNotification(note, units[i].first->GetId(), &slots[i], "");
     }
-    m_world.ChangeStat(ST_COMMANDS_ISSUED, 1.0f);
+    m_parts.world.ChangeStat(ST_COMMANDS_ISSUED, 1.0f);
 }
 
 void CGameWorldInput::DispatchActivate(const vect2f& point, CEntity* target, bool queue)
 {
     if (!target)
     {
-        target = ClickedEntity(m_world.GetSpatialGrid(), point, false,
+        target = ClickedEntity(m_parts.world.GetSpatialGrid(), point, false,
                                [](CEntity* entity)
                                {
                                    IActivatable* activation = entity->GetActivatable();
@@ -153,16 +153,16 @@ void CGameWorldInput::DispatchActivate(const vect2f& point, CEntity* target, boo
 
     const vect2f at = target->GetPos();
     ICommandable* activator = FindActivator(at, false, target);
-    const std::vector<EHandle<>>& selection = m_world.GetSelectedEntityHandles();
+    const std::vector<EHandle<>>& selection = m_parts.selection;
     if (!activator && selection.size() == 1)
         activator = CommandableOf(selection.front().GetPtr());
     if (activator)
     {
         activator->IssueCommandAt(CT_ACTIVATE, at, target, queue);
         AddTargetSign(at);
-        m_world.PostNotification(NT_ENTITY_ACTIVATE_COMMAND, target->GetId(), &at, "");
+        m_parts.world.PostNotification(NT_ENTITY_ACTIVATE_COMMAND, target->GetId(), &at, "");
     }
-    m_world.ChangeStat(ST_COMMANDS_ISSUED, 1.0f);
+    m_parts.world.ChangeStat(ST_COMMANDS_ISSUED, 1.0f);
 }
 
 void CGameWorldInput::DispatchAttack(const vect2f& point, CEntity* target, bool queue)
@@ -170,7 +170,7 @@ void CGameWorldInput::DispatchAttack(const vect2f& point, CEntity* target, bool 
     // Buildings are what a click near them most likely means.
     if (!target)
     {
-        target = ClickedEntity(m_world.GetSpatialGrid(), point, true,
+        target = ClickedEntity(m_parts.world.GetSpatialGrid(), point, true,
                                [](CEntity* entity)
                                { return !entity->GetIsFriendly(GetPlayerTeam()) && entity->GetNotable(); });
     }
@@ -181,14 +181,14 @@ void CGameWorldInput::DispatchAttack(const vect2f& point, CEntity* target, bool 
     }
     const vect2f at = target->GetPos();
     bool ordered = false;
-    for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())
+    for (const EHandle<>& handle : m_parts.selection)
     {
         CEntity* entity = handle.GetPtr();
         ICommandable* unit = CommandableOf(entity);
         if (!IsEligible(entity, unit, CT_ATTACK))
             continue;
         unit->IssueCommandAt(CT_ATTACK, at, target, queue);
-        m_world.PostNotification(NT_ENTITY_ATTACK_COMMAND, entity->GetId(), &at, "");
+        m_parts.world.PostNotification(NT_ENTITY_ATTACK_COMMAND, entity->GetId(), &at, "");
         ordered = true;
     }
     if (ordered)
@@ -198,7 +198,7 @@ void CGameWorldInput::DispatchAttack(const vect2f& point, CEntity* target, bool 
 void CGameWorldInput::CollectGrenadeTargets(const vect2f& point, float radius, std::vector<EHandle<>>& out)
 {
     std::vector<CEntity*> candidates;
-    m_world.GetSpatialGrid().QueryCircle(point, radius, candidates);
+    m_parts.world.GetSpatialGrid().QueryCircle(point, radius, candidates);
     for (CEntity* entity : candidates)
     {
         const float reach = kGrenadeReach + 0.5f * entity->GetSelectionRadius();
@@ -215,7 +215,7 @@ void CGameWorldInput::DispatchGrenade(const vect2f& point, bool queue)
 {
     std::vector<EHandle<>> list;
     CollectGrenadeTargets(point, kGrenadeReach, list);
-    for (const EHandle<>& handle : m_world.GetDrawing().GetPointerTargets())
+    for (const EHandle<>& handle : m_parts.drawing.GetPointerTargets())
     {
         CEntity* entity = handle.GetPtr();
         if (!entity || entity->GetIsDead() || entity->GetIsFriendly(GetPlayerTeam()) ||
@@ -224,27 +224,27 @@ void CGameWorldInput::DispatchGrenade(const vect2f& point, bool queue)
             continue;
         list.push_back(handle);
         const vect2f at = entity->GetPos();
-        m_world.PostNotification(NT_ENTITY_GRENADE_COMMAND, entity->GetId(), &at, "");
+        m_parts.world.PostNotification(NT_ENTITY_GRENADE_COMMAND, entity->GetId(), &at, "");
     }
     if (list.empty())
     {
-        m_world.AddFloatingText(m_world.GetCamera().GetMouseWorldPos(), "NO VALID TARGETS", 0);
+        m_parts.world.AddFloatingText(m_parts.camera.GetMouseWorldPos(), "NO VALID TARGETS", 0);
         return;
     }
     for (const EHandle<>& handle : list)
         if (CEntity* entity = handle.GetPtr())
             AddTargetSign(entity->GetPos());
-    for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())
+    for (const EHandle<>& handle : m_parts.selection)
     {
         CEntity* entity = handle.GetPtr();
         ICommandable* unit = CommandableOf(entity);
         if (IsEligible(entity, unit, CT_GRENADE))
             unit->IssueCommand(CT_GRENADE, point, list, queue);
     }
-    if (m_world.GetCounters().GetResources() <= 1)
+    if (m_parts.counters.GetResources() <= 1)
     {
-        m_world.AddFloatingText(m_world.GetCamera().GetMouseWorldPos(), "LOW AMMO", 0);
-        if (IWorldHud* hud = m_world.GetHud())
+        m_parts.world.AddFloatingText(m_parts.camera.GetMouseWorldPos(), "LOW AMMO", 0);
+        if (IWorldHud* hud = m_parts.hud())
             hud->ShowAmmunitionGain(true);
     }
 }

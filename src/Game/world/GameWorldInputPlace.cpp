@@ -9,7 +9,7 @@
 #include "world/Commandable.h"
 #include "world/Entity.h"
 #include "world/EntityFactory.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/HumanBuilding.h"
 #include "world/HumanForces.h"
 #include "world/MarineUpgradeManager.h"
@@ -17,6 +17,7 @@
 #include "world/SpatialGrid.h"
 #include "world/Towable.h"
 #include "world/WorldCounters.h"
+#include "world/WorldHudLink.h"
 #include "world/WorldSquad.h"
 
 #include <cmath>
@@ -28,15 +29,16 @@ bool CGameWorldInput::PlaceBuilding(const BuildingKind& kind, int techUpgrade, c
     int price = 0;
     if (kind.priceConstant)
         price = CConstantManager::GetInstance().GetInt(kind.priceConstant, 0);
-    else if (const IMarineUpgradeManager* upgrades = m_world.GetServices().Find<IMarineUpgradeManager>())
+    else if (const IMarineUpgradeManager* upgrades =
+                 m_parts.world.GetServices().Find<IMarineUpgradeManager>())
         price = upgrades->GetUpgradePrice(techUpgrade);
-    if (price > m_world.GetCounters().GetBuildPoints())
+    if (price > m_parts.counters.GetBuildPoints())
     {
-        m_world.ShowInsufficientBuildPoints(false, price);
+        m_parts.hudLink.ShowInsufficientBuildPoints(false, price);
         audio.PlaySoundEvent("BuildDenied");
         return false;
     }
-    if (!m_world.GetIsBuildSiteFree(position, kind.footprintRadius, nullptr))
+    if (!m_parts.isBuildSiteFree(position, kind.footprintRadius))
     {
         AddNotice("Invalid Build Location", true);
         audio.PlaySoundEvent("BuildDenied");
@@ -54,20 +56,20 @@ bool CGameWorldInput::PlaceBuilding(const BuildingKind& kind, int techUpgrade, c
         return true;
 
     EntitySpawn spawn;
-    spawn.world = &m_world;
+    spawn.world = &m_parts.world;
     spawn.position = position;
     spawn.variant = techUpgrade == MU_NONE ? 0 : techUpgrade;
-    CEntity* building = m_world.GetEntityFactory().Create(kind.className, spawn);
+    CEntity* building = m_parts.factory().Create(kind.className, spawn);
     if (!building)
     {
         // The factory logged why; nothing was spent, so the player may retry.
         audio.PlaySoundEvent("BuildDenied");
         return false;
     }
-    m_world.AddEntity(building, false);
+    m_parts.world.AddEntity(building, false);
     IHumanBuilding* human = dynamic_cast<IHumanBuilding*>(building);
-    m_world.PostNotification(NT_ENTITY_BUILD_ORDERED, building->GetId(), &position,
-                             human ? human->GetNoteName() : std::string());
+    m_parts.world.PostNotification(NT_ENTITY_BUILD_ORDERED, building->GetId(), &position,
+                                   human ? human->GetNoteName() : std::string());
     audio.PlaySoundEventAt("PlanBuilding", building->GetPos());
 
     ICommandable* builder = FindActivator(position, true, building);
@@ -99,7 +101,7 @@ ICommandable* CGameWorldInput::FindActivator(const vect2f& position, bool allowS
             return false;
         return !activation || activation->GetIsActivationAvailable(entity);
     };
-    for (const EHandle<>& handle : m_world.GetSelectedEntityHandles())
+    for (const EHandle<>& handle : m_parts.selection)
     {
         CEntity* entity = handle.GetPtr();
         ICommandable* unit = nullptr;
@@ -112,9 +114,9 @@ ICommandable* CGameWorldInput::FindActivator(const vect2f& position, bool allowS
     }
     if (candidates.empty() && allowSquad)
     {
-        for (const SquadSlot& slot : m_world.GetSquad().GetSlots())
+        for (const SquadSlot& slot : m_parts.squad.GetSlots())
         {
-            CEntity* marine = m_world.GetSquad().GetSquadMarine(slot);
+            CEntity* marine = m_parts.squad.GetSquadMarine(slot);
             ICommandable* unit = nullptr;
             if (accepts(marine, unit))
                 candidates.push_back({marine, unit});
@@ -132,8 +134,8 @@ ICommandable* CGameWorldInput::FindActivator(const vect2f& position, bool allowS
                     if (CEntity* tower = other->GetTower())
                         towing.insert(tower->GetHandleKey());
         };
-        collect(m_world.GetEntities());
-        collect(m_world.GetPendingEntities());
+        collect(m_parts.entities);
+        collect(m_parts.pendingEntities);
     }
 
     ICommandable* best = nullptr;

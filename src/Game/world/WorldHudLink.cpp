@@ -37,9 +37,8 @@ CUIElement* FindListedChild(CUIParent& parent, const std::string& name)
 }
 } // namespace
 
-CWorldHudLink::CWorldHudLink(IEntityWorld& world, const CWorldCounters& counters, const CWorldCamera& camera,
-                             CGameWorldInput* input)
-    : m_world(world), m_counters(counters), m_camera(camera), m_input(input)
+CWorldHudLink::CWorldHudLink(IEntityWorld& world, const CWorldCounters& counters, const CWorldCamera& camera)
+    : m_world(world), m_counters(counters), m_camera(camera)
 {
 }
 

@@ -30,13 +30,14 @@ struct rectf;
 class CWorldHudLink
 {
 public:
-    // The world and its parts must outlive the link; input, the player input
-    // that owns the HUD's command side, may be null (the command calls then
-    // do nothing).
-    CWorldHudLink(IEntityWorld& world, const CWorldCounters& counters, const CWorldCamera& camera,
-                  CGameWorldInput* input);
+    // The world and its parts must outlive the link.
+    CWorldHudLink(IEntityWorld& world, const CWorldCounters& counters, const CWorldCamera& camera);
     CWorldHudLink(const CWorldHudLink&) = delete;
     CWorldHudLink& operator=(const CWorldHudLink&) = delete;
+    // The player input that owns the HUD's command side; it drives the link
+    // too, so it comes after it. Until then (or with null) the command calls
+    // do nothing.
+    void SetPlayerInput(CGameWorldInput* input) { m_input = input; }
 
     // --- the HUD root and its widgets -----------------------------------------------------------
     CUIParent* GetRoot() const { return m_root; }
@@ -127,7 +128,7 @@ private:
     IEntityWorld& m_world;
     const CWorldCounters& m_counters;
     const CWorldCamera& m_camera;
-    CGameWorldInput* m_input;
+    CGameWorldInput* m_input = nullptr;
     CUIParent* m_root = nullptr;
     IPointerPane* m_pointerPane = nullptr;
     unsigned m_pointerPaneGeneration = 0;
