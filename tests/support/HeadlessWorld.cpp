@@ -30,6 +30,16 @@ HeadlessWorld MakeHeadlessWorld(float mapWidth, float mapHeight, IGameStateHost*
     return world;
 }
 
+void StepWorld(CGameWorld& world, int dt)
+{
+    world.Update(dt);
+}
+
+void MergePendingEntitiesOf(CGameWorld& world)
+{
+    world.MergePendingEntities();
+}
+
 IEntityWorld& EntitiesOf(CGameWorld& world)
 {
     return world;
@@ -38,11 +48,6 @@ IEntityWorld& EntitiesOf(CGameWorld& world)
 CWorldCamera& CameraOf(CGameWorld& world)
 {
     return world.GetCamera();
-}
-
-void StepWorld(CGameWorld& world, int dt)
-{
-    world.Update(dt);
 }
 
 bool IsInWorld(CGameWorld& world, const CEntity* entity)
@@ -54,6 +59,21 @@ bool IsInWorld(CGameWorld& world, const CEntity* entity)
 CWorldHudLink& HudLinkOf(CGameWorld& world)
 {
     return world.GetHudLink();
+}
+
+CWorldCounters& CountersOf(CGameWorld& world)
+{
+    return world.GetCounters();
+}
+
+LevelScriptManager& LevelScriptOf(CGameWorld& world)
+{
+    return world.GetLevelScriptManager();
+}
+
+CGameHud& GameHudOf(CGameWorld& world)
+{
+    return world.GetGameHud();
 }
 
 CPolygon SolidBox(float x0, float y0, float x1, float y1)

@@ -10,11 +10,14 @@
 #include <vector>
 
 class CEntity;
+class CGameHud;
 class CGameWorld;
 class IEntityWorld;
 class CWorldCamera;
+class CWorldCounters;
 class CWorldHudLink;
 class IGameStateHost;
+class LevelScriptManager;
 
 // Deletes a headless world where the world's type is whole, so that a test
 // may hold one with only a declaration of CGameWorld in sight.
@@ -36,15 +39,24 @@ using HeadlessWorld = std::unique_ptr<CGameWorld, HeadlessWorldDeleter>;
 HeadlessWorld MakeHeadlessWorld(float mapWidth = 200.0f, float mapHeight = 200.0f, IGameStateHost* host = nullptr,
                                 const CParamMap& params = CParamMap(), const WorldServicesSetUp& setUp = nullptr);
 
+// One step of the whole world (input, camera, simulation, end of mission),
+// for the tests that drive time through the world and look only at a part.
+void StepWorld(CGameWorld& world, int dt);
+// Moves the entities added since the last step into the world's main list,
+// as a step does, for the parts that walk that list.
+void MergePendingEntitiesOf(CGameWorld& world);
+
 // The world as its entities see it, and the world's parts, for the tests
 // that need no more of the world than that.
 IEntityWorld& EntitiesOf(CGameWorld& world);
 CWorldCamera& CameraOf(CGameWorld& world);
 CWorldHudLink& HudLinkOf(CGameWorld& world);
-// One simulation step of dt ms, and whether an entity is still among the
-// world's entities (not yet removed after its death).
-void StepWorld(CGameWorld& world, int dt);
+// Whether an entity is still among the world's entities (not yet removed
+// after its death).
 bool IsInWorld(CGameWorld& world, const CEntity* entity);
+CWorldCounters& CountersOf(CGameWorld& world);
+LevelScriptManager& LevelScriptOf(CGameWorld& world);
+CGameHud& GameHudOf(CGameWorld& world);
 
 // A solid axis-aligned rectangle for a test's floor or wall block, in the
 // map's import coordinates (before the fit margin is added).

@@ -1,6 +1,5 @@
 #include "engine/RandomGenerator.h"
 #include "support/HeadlessWorld.h"
-#include "world/GameWorld.h"
 #include "world/WorldCamera.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +27,8 @@ protected:
     {
         auto world = MakeHeadlessWorld();
         CRandomGenerator::GetInstance().Seed(seed);
-        world->GetCamera().Shake(strength, steps, at);
-        return {world->GetCamera().GetShakeOffsets(), world->GetCamera().GetZoomOffsets()};
+        CameraOf(*world).Shake(strength, steps, at);
+        return {CameraOf(*world).GetShakeOffsets(), CameraOf(*world).GetZoomOffsets()};
     }
 
     HeadlessWorld m_world;
@@ -38,9 +37,9 @@ protected:
 
 TEST_F(CameraShakeTest, StrengthFadesWithTheDistanceOutsideTheFrame)
 {
-    const rectf view = m_world->GetCamera().GetViewRect();
-    const Shake near = ShakeAlone(5, 2.0f, 30, m_world->GetCamera().GetPos());
-    const Shake far = ShakeAlone(5, 2.0f, 30, vect2f(view.maxX + 10.0f, m_world->GetCamera().GetPos().y));
+    const rectf view = CameraOf(*m_world).GetViewRect();
+    const Shake near = ShakeAlone(5, 2.0f, 30, CameraOf(*m_world).GetPos());
+    const Shake far = ShakeAlone(5, 2.0f, 30, vect2f(view.maxX + 10.0f, CameraOf(*m_world).GetPos().y));
     ASSERT_EQ(near.offsets.size(), 30u);
     ASSERT_EQ(far.offsets.size(), 30u);
     ASSERT_EQ(far.zooms.size(), 30u);
@@ -62,34 +61,34 @@ TEST_F(CameraShakeTest, StrengthFadesWithTheDistanceOutsideTheFrame)
 
 TEST_F(CameraShakeTest, AShakeInProgressAddsToTheNewOne)
 {
-    const vect2f at = m_world->GetCamera().GetPos();
+    const vect2f at = CameraOf(*m_world).GetPos();
     const Shake first = ShakeAlone(11, 1.0f, 30, at);
     const Shake second = ShakeAlone(12, 3.0f, 30, at);
 
     // Both whole: entry by entry.
     CRandomGenerator::GetInstance().Seed(11);
-    m_world->GetCamera().Shake(1.0f, 30, at);
+    CameraOf(*m_world).Shake(1.0f, 30, at);
     CRandomGenerator::GetInstance().Seed(12);
-    m_world->GetCamera().Shake(3.0f, 30, at);
-    ASSERT_EQ(m_world->GetCamera().GetShakeOffsets().size(), 30u);
+    CameraOf(*m_world).Shake(3.0f, 30, at);
+    ASSERT_EQ(CameraOf(*m_world).GetShakeOffsets().size(), 30u);
     for (size_t i = 0; i < 30; ++i)
     {
-        EXPECT_NEAR(m_world->GetCamera().GetShakeOffsets()[i].x, first.offsets[i].x + second.offsets[i].x,
+        EXPECT_NEAR(CameraOf(*m_world).GetShakeOffsets()[i].x, first.offsets[i].x + second.offsets[i].x,
                     1e-5f);
-        EXPECT_NEAR(m_world->GetCamera().GetZoomOffsets()[i], first.zooms[i] + second.zooms[i], 1e-8f);
+        EXPECT_NEAR(CameraOf(*m_world).GetZoomOffsets()[i], first.zooms[i] + second.zooms[i], 1e-8f);
     }
 
     // Ten entries of the first left: they go under the new entries 0 .. 9,
     // the last ten the camera will use.
     auto world = MakeHeadlessWorld();
     CRandomGenerator::GetInstance().Seed(11);
-    world->GetCamera().Shake(1.0f, 30, at);
+    CameraOf(*world).Shake(1.0f, 30, at);
     for (int step = 0; step < 20; ++step)
-        world->Update(16);
-    ASSERT_EQ(world->GetCamera().GetShakeOffsets().size(), 10u);
+        StepWorld(*world, 16);
+    ASSERT_EQ(CameraOf(*world).GetShakeOffsets().size(), 10u);
     CRandomGenerator::GetInstance().Seed(12);
-    world->GetCamera().Shake(3.0f, 30, at);
-    const std::vector<vect2f>& merged = world->GetCamera().GetShakeOffsets();
+    CameraOf(*world).Shake(3.0f, 30, at);
+    const std::vector<vect2f>& merged = CameraOf(*world).GetShakeOffsets();
     ASSERT_EQ(merged.size(), 30u);
     for (size_t i = 0; i < 30; ++i)
     {
@@ -111,8 +110,8 @@ TEST_F(CameraShakeTest, ShortShakesStayFiniteAndKeepTheDrawOrder)
     {
         auto world = MakeHeadlessWorld();
         CRandomGenerator::GetInstance().Seed(3);
-        world->GetCamera().Shake(5.0f, c.steps, world->GetCamera().GetPos());
-        ASSERT_EQ(world->GetCamera().GetShakeOffsets().size(), c.entries) << c.steps;
+        CameraOf(*world).Shake(5.0f, c.steps, CameraOf(*world).GetPos());
+        ASSERT_EQ(CameraOf(*world).GetShakeOffsets().size(), c.entries) << c.steps;
         // Without entries the three phase draws are still made: the rest of
         // the level draws the same numbers whatever the shake's length.
         if (c.entries == 0)
@@ -125,15 +124,15 @@ TEST_F(CameraShakeTest, ShortShakesStayFiniteAndKeepTheDrawOrder)
             continue;
         }
         // One step: a single full-strength jolt, and a camera that stays a number.
-        const vect2f offset = world->GetCamera().GetShakeOffsets()[0];
+        const vect2f offset = CameraOf(*world).GetShakeOffsets()[0];
         EXPECT_TRUE(std::isfinite(offset.x) && std::isfinite(offset.y));
-        EXPECT_TRUE(std::isfinite(world->GetCamera().GetZoomOffsets()[0]));
+        EXPECT_TRUE(std::isfinite(CameraOf(*world).GetZoomOffsets()[0]));
         EXPECT_LE(std::fabs(offset.x), 5.0f * 1.1f);
         EXPECT_LE(std::fabs(offset.y), 5.0f * 1.1f);
-        world->Update(16);
-        EXPECT_TRUE(std::isfinite(world->GetCamera().GetPos().x));
-        EXPECT_TRUE(std::isfinite(world->GetCamera().GetPos().y));
-        EXPECT_TRUE(std::isfinite(world->GetCamera().GetScale()));
-        EXPECT_GT(world->GetCamera().GetScale(), 0.0f);
+        StepWorld(*world, 16);
+        EXPECT_TRUE(std::isfinite(CameraOf(*world).GetPos().x));
+        EXPECT_TRUE(std::isfinite(CameraOf(*world).GetPos().y));
+        EXPECT_TRUE(std::isfinite(CameraOf(*world).GetScale()));
+        EXPECT_GT(CameraOf(*world).GetScale(), 0.0f);
     }
 }

@@ -4,8 +4,8 @@
 #include "support/AliasScope.h"
 #include "ui/UIGroup.h"
 #include "world/GameHud.h"
-#include "world/GameWorld.h"
 #include "world/CampaignBuffs.h"
+#include "world/EntityWorld.h"
 #include "world/GameWorldInput.h"
 #include "world/WorldCounters.h"
 #include "world/WorldServices.h"
@@ -48,7 +48,7 @@ protected:
 
     CGameHud& Build()
     {
-        CGameHud& hud = world->GetGameHud();
+        CGameHud& hud = GameHudOf(*world);
         hud.Build();
         return hud;
     }
@@ -80,14 +80,14 @@ TEST_F(GameHudResearchTest, ButtonsStartFromTheResearchStateEvenWithoutACommandM
     EXPECT_TRUE(construction->IsEnabled("Toggle:Training"));
     EXPECT_TRUE(construction->IsEnabled("Toggle:Armoury"));
     EXPECT_FALSE(construction->IsEnabled("Toggle:Research"));
-    EXPECT_TRUE(
-        world->GetServices().Find<ICampaignBuffs>()->GetAvailablePurchaseButtons().count("Place:MediPod"));
-    EXPECT_TRUE(world->GetServices().Find<ICampaignBuffs>()->GetAvailablePurchaseButtons().count(
+    EXPECT_TRUE(EntitiesOf(*world).GetServices().Find<ICampaignBuffs>()->GetAvailablePurchaseButtons().count(
+        "Place:MediPod"));
+    EXPECT_TRUE(EntitiesOf(*world).GetServices().Find<ICampaignBuffs>()->GetAvailablePurchaseButtons().count(
         "UpgradeWeapon:WT_AUTORIFLE"));
-    EXPECT_FALSE(
-        world->GetServices().Find<ICampaignBuffs>()->GetAvailablePurchaseButtons().count("Place:Turret"));
+    EXPECT_FALSE(EntitiesOf(*world).GetServices().Find<ICampaignBuffs>()->GetAvailablePurchaseButtons().count(
+        "Place:Turret"));
     // Without the chopper upgrade its group stays hidden, its button ready.
-    CUIElement* chopper = world->GetGameHud().GetRoot().GetChild("chopperGroup");
+    CUIElement* chopper = GameHudOf(*world).GetRoot().GetChild("chopperGroup");
     EXPECT_FALSE(chopper->IsVisible());
     auto* button = dynamic_cast<CFakeBuildButton*>(chopper->ToCUIGroup()->GetChild("ChopperButton"));
     ASSERT_NE(nullptr, button);
@@ -106,18 +106,19 @@ TEST_F(GameHudResearchTest, ResearchGainedAndLost)
     // Death ammunition doubles the maximum, not the count; losing it cuts both.
     upgrades.active.insert(MU_DEATHAMMO);
     hud.RefreshResearchButtons(MU_DEATHAMMO);
-    EXPECT_EQ(20, world->GetCounters().GetMaxResources());
-    EXPECT_EQ(10, world->GetCounters().GetResources());
-    world->GetCounters().ChangeResources(5);
+    EXPECT_EQ(20, CountersOf(*world).GetMaxResources());
+    EXPECT_EQ(10, CountersOf(*world).GetResources());
+    CountersOf(*world).ChangeResources(5);
     upgrades.active.erase(MU_DEATHAMMO);
     hud.OnUpgradeLost(MU_DEATHAMMO);
-    EXPECT_EQ(10, world->GetCounters().GetMaxResources());
-    EXPECT_EQ(10, world->GetCounters().GetResources());
+    EXPECT_EQ(10, CountersOf(*world).GetMaxResources());
+    EXPECT_EQ(10, CountersOf(*world).GetResources());
 
     upgrades.active.insert(MU_TURRET);
     hud.RefreshResearchButtons(MU_TURRET);
     EXPECT_TRUE(armoury->IsEnabled("Place:Turret"));
-    EXPECT_TRUE(world->GetServices().Find<ICampaignBuffs>()->GetAvailableToggles().count("Toggle:Armoury"));
+    EXPECT_TRUE(EntitiesOf(*world).GetServices().Find<ICampaignBuffs>()->GetAvailableToggles().count(
+        "Toggle:Armoury"));
     upgrades.active.insert(MU_CHOPPER);
     hud.RefreshResearchButtons(MU_CHOPPER);
     EXPECT_TRUE(chopper->IsVisible());
@@ -130,9 +131,10 @@ TEST_F(GameHudResearchTest, ResearchGainedAndLost)
     upgrades.active.erase(MU_TURRET);
     hud.OnUpgradeLost(MU_TURRET);
     EXPECT_TRUE(armoury->IsEnabled("Place:Turret"));
-    EXPECT_FALSE(world->GetServices().Find<ICampaignBuffs>()->GetAvailableToggles().count("Toggle:Armoury"));
-    EXPECT_FALSE(
-        world->GetServices().Find<ICampaignBuffs>()->GetAvailablePurchaseButtons().count("Place:Turret"));
+    EXPECT_FALSE(EntitiesOf(*world).GetServices().Find<ICampaignBuffs>()->GetAvailableToggles().count(
+        "Toggle:Armoury"));
+    EXPECT_FALSE(EntitiesOf(*world).GetServices().Find<ICampaignBuffs>()->GetAvailablePurchaseButtons().count(
+        "Place:Turret"));
 }
 
 TEST_F(GameHudResearchTest, LosingResearchRecyclesOnlyItsOwnBuildings)
@@ -140,11 +142,11 @@ TEST_F(GameHudResearchTest, LosingResearchRecyclesOnlyItsOwnBuildings)
     CGameHud& hud = Build();
     std::vector<CFakeBuilding*> mines;
     for (int i = 0; i < 2; ++i)
-        mines.push_back(new CFakeBuilding(world.get(), vect2f(60.0f + 10.0f * i, 60.0f), "Mines", 0));
-    auto* beacon = new CFakeBuilding(world.get(), vect2f(90.0f, 60.0f), "TeleBeacon", 0);
+        mines.push_back(new CFakeBuilding(&EntitiesOf(*world), vect2f(60.0f + 10.0f * i, 60.0f), "Mines", 0));
+    auto* beacon = new CFakeBuilding(&EntitiesOf(*world), vect2f(90.0f, 60.0f), "TeleBeacon", 0);
     for (CFakeBuilding* building : {mines[0], mines[1], beacon})
-        world->AddEntity(building, false);
-    world->MergePendingEntities();
+        EntitiesOf(*world).AddEntity(building, false);
+    MergePendingEntitiesOf(*world);
 
     hud.OnUpgradeLost(MU_TELEPORT);
     EXPECT_EQ(0, beacon->recycled);

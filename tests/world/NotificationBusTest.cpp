@@ -1,6 +1,6 @@
 #include "engine/Vect2f.h"
 #include "support/HeadlessWorld.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/NotificationCenter.h"
 #include "world/NotificationSubscriber.h"
 #include "world/WorldCounters.h"
@@ -180,18 +180,19 @@ TEST_F(NotificationBusTest, SubscribingElsewhereLeavesTheOldCentre)
 TEST(WorldNotificationBus, TheWorldOwnsABusAndHearsTheBerserkSignalOnIt)
 {
     auto world = MakeHeadlessWorld();
-    CNotificationCenter* bus = world->GetNotificationCenter();
+    IEntityWorld& entities = EntitiesOf(*world);
+    CNotificationCenter* bus = entities.GetNotificationCenter();
     ASSERT_NE(bus, nullptr);
     std::vector<std::string> log;
     CLoggingSubscriber listener("L", log);
     listener.Subscribe(bus, NT_ENTITY_AGGRO);
-    world->PostNotification(NT_ENTITY_AGGRO, "a", nullptr, "");
+    entities.PostNotification(NT_ENTITY_AGGRO, "a", nullptr, "");
     EXPECT_EQ(log, (std::vector<std::string>{"L:13"}));
 
-    world->GetCounters().ChangeBuildPoints(-2);
-    const int current = world->GetCounters().GetBuildPoints();
-    world->PostNotification(NT_ALIEN_BESERK_SIGNAL, "", nullptr, "");
-    EXPECT_EQ(world->GetCounters().GetBuildPointsInUse(), current);
+    CountersOf(*world).ChangeBuildPoints(-2);
+    const int current = CountersOf(*world).GetBuildPoints();
+    entities.PostNotification(NT_ALIEN_BESERK_SIGNAL, "", nullptr, "");
+    EXPECT_EQ(CountersOf(*world).GetBuildPointsInUse(), current);
 
     // The bus dies with the world; the subscriber that outlives it is detached.
     world.reset();

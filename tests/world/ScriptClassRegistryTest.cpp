@@ -7,7 +7,7 @@
 #include "support/LogCapture.h"
 #include "support/TestEntity.h"
 #include "world/EntityFactory.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/ScriptClassBinding.h"
 #include "world/ScriptClassRegistry.h"
 #include "script/LevelScriptManager.h"
@@ -142,10 +142,10 @@ private:
 TEST(ScriptClassRegistryTest, DerivedClassesComeFirstThenNamesWhateverTheRegistrationOrder)
 {
     auto world = MakeHeadlessWorld();
-    CParkedCar car(world.get());
-    CParkedTank tank(world.get());
-    CTestAnt ant(world.get());
-    CTestEntity plain(world.get());
+    CParkedCar car(&EntitiesOf(*world));
+    CParkedTank tank(&EntitiesOf(*world));
+    CTestAnt ant(&EntitiesOf(*world));
+    CTestEntity plain(&EntitiesOf(*world));
     for (const std::vector<ETestClass>& order : AllRegistrationOrders())
     {
         SCOPED_TRACE(Describe(order));
@@ -208,20 +208,20 @@ TEST(ScriptClassRegistryTest, ScriptsMeetEachEntityAsItsMostDerivedRegisteredCla
         SCOPED_TRACE(Describe(order));
         CTestFolderClasses folder(order);
         auto world = MakeHeadlessWorld();
+        // The world only keeps them alive for the script.
         auto add = [&world](CEntity* entity)
         {
-            world->AddEntity(entity, false);
-            world->MergePendingEntities();
+            EntitiesOf(*world).AddEntity(entity, false);
             return entity;
         };
-        luabind::object globals = world->GetLevelScriptManager().GetGlobals();
-        globals["tank"] = add(new CParkedTank(world.get()));
-        globals["car"] = add(new CParkedCar(world.get()));
-        globals["ant"] = add(new CTestAnt(world.get()));
-        globals["plain"] = add(new CTestEntity(world.get()));
+        luabind::object globals = LevelScriptOf(*world).GetGlobals();
+        globals["tank"] = add(new CParkedTank(&EntitiesOf(*world)));
+        globals["car"] = add(new CParkedCar(&EntitiesOf(*world)));
+        globals["ant"] = add(new CTestAnt(&EntitiesOf(*world)));
+        globals["plain"] = add(new CTestEntity(&EntitiesOf(*world)));
 
         CLogCapture log;
-        EXPECT_TRUE(world->GetLevelScriptManager().LoadBuffer(R"lua(
+        EXPECT_TRUE(LevelScriptOf(*world).LoadBuffer(R"lua(
             -- Handed over as a plain entity pointer, each arrives as its class.
             assert(tank:GetArmour() == 80, "a tank has the tank's methods")
             assert(tank.GetWheels == nil, "the tank's Lua base is CEntity, not the car")

@@ -1,7 +1,7 @@
 #include "engine/RandomGenerator.h"
 #include "support/HeadlessWorld.h"
-#include "world/GameWorld.h"
 #include "support/LogCapture.h"
+#include "world/EntityWorld.h"
 #include "world/SpatialGrid.h"
 #include "world/WorkerPool.h"
 #include "world/WorldTestSupport.h"
@@ -65,40 +65,56 @@ public:
     int neighbours = 0;
 };
 
-std::vector<CStripeProbe*> AddProbes(CGameWorld& world, int count)
+// A pool striping a list the test keeps in the order it adds entities (the
+// order the world's main list would have), the entities owned by a headless
+// world so that they may reach its grid. The pool stops before the world
+// deletes the entities.
+struct PoolOverWorld
+{
+    explicit PoolOverWorld(float mapSide = 200.0f) : world(MakeHeadlessWorld(mapSide, mapSide)) {}
+
+    template <class Entity> Entity* Add(Entity* entity, bool insertIntoGrid)
+    {
+        EntitiesOf(*world).AddEntity(entity, insertIntoGrid);
+        entities.push_back(entity);
+        return entity;
+    }
+
+    HeadlessWorld world;
+    std::vector<CEntity*> entities;
+    CWorkerPool workers{entities};
+};
+
+std::vector<CStripeProbe*> AddProbes(PoolOverWorld& pool, int count)
 {
     std::vector<CStripeProbe*> probes;
     for (int i = 0; i < count; ++i)
-    {
-        probes.push_back(new CStripeProbe(&world));
-        world.AddEntity(probes.back(), false);
-    }
-    world.MergePendingEntities();
+        probes.push_back(pool.Add(new CStripeProbe(&EntitiesOf(*pool.world)), false));
     return probes;
 }
 } // namespace
 
 TEST(WorkerPool, TheThreadCountIsClampedToOneToFour)
 {
-    auto world = MakeHeadlessWorld();
+    PoolOverWorld pool;
     struct Case
     {
         int threads, workers;
     };
     for (const Case& c : {Case{0, 0}, Case{-3, 0}, Case{1, 0}, Case{2, 1}, Case{4, 3}, Case{8, 3}})
     {
-        world->GetWorkers().Setup(c.threads);
-        EXPECT_EQ(world->GetWorkers().GetWorkerCount(), c.workers) << c.threads;
+        pool.workers.Setup(c.threads);
+        EXPECT_EQ(pool.workers.GetWorkerCount(), c.workers) << c.threads;
     }
-    world->GetWorkers().Setup(1);
+    pool.workers.Setup(1);
 }
 
 TEST(WorkerPool, EntitiesAreStripedByIndexOverTheThreads)
 {
-    auto world = MakeHeadlessWorld();
-    const std::vector<CStripeProbe*> probes = AddProbes(*world, 7);
-    world->GetWorkers().Setup(3);
-    world->GetWorkers().Run(16);
+    PoolOverWorld pool;
+    const std::vector<CStripeProbe*> probes = AddProbes(pool, 7);
+    pool.workers.Setup(3);
+    pool.workers.Run(16);
     const int expected[] = {0, 1, 2, 0, 1, 2, 0};
     const SDL_threadID main = SDL_ThreadID();
     for (int i = 0; i < 7; ++i)
@@ -115,30 +131,30 @@ TEST(WorkerPool, EntitiesAreStripedByIndexOverTheThreads)
 
 TEST(WorkerPool, APassOfNoTimeReturnsAndUpdatesEveryEntityOnce)
 {
-    auto world = MakeHeadlessWorld();
-    const std::vector<CStripeProbe*> probes = AddProbes(*world, 5);
-    world->GetWorkers().Setup(3);
-    world->GetWorkers().Run(0); // to a worker, a frame of 0 means no work
+    PoolOverWorld pool;
+    const std::vector<CStripeProbe*> probes = AddProbes(pool, 5);
+    pool.workers.Setup(3);
+    pool.workers.Run(0); // to a worker, a frame of 0 means no work
     for (CStripeProbe* probe : probes)
     {
         EXPECT_EQ(probe->calls, 1);
         EXPECT_EQ(probe->lastDt, 0);
     }
-    world->GetWorkers().Run(16);
+    pool.workers.Run(16);
     for (CStripeProbe* probe : probes)
         EXPECT_EQ(probe->calls, 2);
 }
 
 TEST(WorkerPool, ShrinkingKeepsTheFirstWorkerRunning)
 {
-    auto world = MakeHeadlessWorld();
-    const std::vector<CStripeProbe*> probes = AddProbes(*world, 8);
-    world->GetWorkers().Setup(4);
-    world->GetWorkers().Run(16);
+    PoolOverWorld pool;
+    const std::vector<CStripeProbe*> probes = AddProbes(pool, 8);
+    pool.workers.Setup(4);
+    pool.workers.Run(16);
     const SDL_threadID firstWorker = probes[1]->thread;
-    world->GetWorkers().Setup(2);
-    EXPECT_EQ(world->GetWorkers().GetWorkerCount(), 1);
-    world->GetWorkers().Run(10);
+    pool.workers.Setup(2);
+    EXPECT_EQ(pool.workers.GetWorkerCount(), 1);
+    pool.workers.Run(10);
     EXPECT_EQ(probes[1]->thread, firstWorker);
     EXPECT_EQ(probes[3]->thread, firstWorker);
     EXPECT_EQ(probes[2]->stripe, 0);
@@ -146,7 +162,7 @@ TEST(WorkerPool, ShrinkingKeepsTheFirstWorkerRunning)
         EXPECT_EQ(probe->calls, 2);
     // Many passes in a row: nothing is lost or run twice.
     for (int pass = 0; pass < 200; ++pass)
-        world->GetWorkers().Run(16);
+        pool.workers.Run(16);
     for (CStripeProbe* probe : probes)
         EXPECT_EQ(probe->calls, 202);
 }
@@ -154,23 +170,23 @@ TEST(WorkerPool, ShrinkingKeepsTheFirstWorkerRunning)
 TEST(WorkerPool, ThreadsThatFailToStartAreNeitherCountedNorWaitedFor)
 {
     CLogCapture log;
-    auto world = MakeHeadlessWorld();
-    const std::vector<CStripeProbe*> probes = AddProbes(*world, 5);
-    world->GetWorkers().SetStackBytes(SIZE_MAX / 2);
-    world->GetWorkers().Setup(4);
-    EXPECT_EQ(world->GetWorkers().GetWorkerCount(), 0);
+    PoolOverWorld pool;
+    const std::vector<CStripeProbe*> probes = AddProbes(pool, 5);
+    pool.workers.SetStackBytes(SIZE_MAX / 2);
+    pool.workers.Setup(4);
+    EXPECT_EQ(pool.workers.GetWorkerCount(), 0);
     EXPECT_TRUE(log.Contains("0 of 3 worker threads started")) << log.Text();
-    world->GetWorkers().Run(16); // would wait forever on a worker that never ran
+    pool.workers.Run(16); // would wait forever on a worker that never ran
     for (CStripeProbe* probe : probes)
         EXPECT_EQ(probe->calls, 1);
 
     // The threads already running stay counted when a later one fails.
-    world->GetWorkers().SetStackBytes(0);
-    world->GetWorkers().Setup(2);
-    world->GetWorkers().SetStackBytes(SIZE_MAX / 2);
-    world->GetWorkers().Setup(4);
-    EXPECT_EQ(world->GetWorkers().GetWorkerCount(), 1);
-    world->GetWorkers().Run(16);
+    pool.workers.SetStackBytes(0);
+    pool.workers.Setup(2);
+    pool.workers.SetStackBytes(SIZE_MAX / 2);
+    pool.workers.Setup(4);
+    EXPECT_EQ(pool.workers.GetWorkerCount(), 1);
+    pool.workers.Run(16);
     EXPECT_EQ(probes[1]->stripe, 1);
     EXPECT_EQ(probes[2]->stripe, 0);
     for (CStripeProbe* probe : probes)
@@ -182,22 +198,22 @@ TEST(WorkerPool, NeighbourScansGiveTheSameResultsWithOneToFourThreads)
     std::vector<std::vector<vect2f>> results;
     for (int threads = 1; threads <= 4; ++threads)
     {
-        auto world = MakeHeadlessWorld(300.0f, 300.0f);
+        PoolOverWorld pool(300.0f);
         CRandomGenerator random;
         random.Seed(99);
         std::vector<CSeparatingEntity*> crowd;
         for (int i = 0; i < 2000; ++i)
         {
-            crowd.push_back(new CSeparatingEntity(world.get(),
-                                                  vect2f(random.GetRange(0, 300), random.GetRange(0, 300)),
-                                                  random.GetRange(0.5f, 2.0f)));
-            world->AddEntity(crowd.back(), true);
+            crowd.push_back(
+                pool.Add(new CSeparatingEntity(&EntitiesOf(*pool.world),
+                                               vect2f(random.GetRange(0, 300), random.GetRange(0, 300)),
+                                               random.GetRange(0.5f, 2.0f)),
+                         true));
         }
-        world->MergePendingEntities();
-        world->GetWorkers().Setup(threads);
-        ASSERT_EQ(world->GetWorkers().GetWorkerCount(), threads - 1);
-        world->GetWorkers().Run(16);
-        world->GetWorkers().Run(16);
+        pool.workers.Setup(threads);
+        ASSERT_EQ(pool.workers.GetWorkerCount(), threads - 1);
+        pool.workers.Run(16);
+        pool.workers.Run(16);
         std::vector<vect2f> separations;
         int withNeighbours = 0;
         for (CSeparatingEntity* entity : crowd)
