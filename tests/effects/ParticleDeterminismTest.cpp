@@ -7,7 +7,7 @@
 #include "support/GLTestContext.h"
 #include "support/HeadlessWorld.h"
 #include "world/FrameHashRecorder.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/WorldCamera.h"
 #include "world/WorldReplay.h"
 
@@ -77,22 +77,22 @@ SceneRun RunScene(CGLTestContext& gl, float detail, int drawEvery)
     CSprite square;
     square.Setup(0, 0, 4, 4, 1.0f, -2, -2, 4, 4, 2, nullptr);
     HeadlessWorld world = MakeHeadlessWorld();
-    world->GetCamera().SetMousePosition(640, 360);
+    CameraOf(*world).SetMousePosition(640, 360);
     CRandomGenerator::GetInstance().Seed(77u);
-    auto* emitter = new CTestEmitter(world.get(), &square);
-    world->AddEntity(emitter, false);
+    auto* emitter = new CTestEmitter(&EntitiesOf(*world), &square);
+    EntitiesOf(*world).AddEntity(emitter, false);
     FrameHashRecorder& recorder = FrameHashRecorder::GetInstance();
     recorder.Reset();
     SceneRun run;
     for (int step = 0; step < kSteps; ++step)
     {
-        world->Update(kStep);
-        world->GetReplay().HashFrameState(static_cast<uint32_t>(step));
+        StepWorld(*world, kStep);
+        ReplayOf(*world).HashFrameState(static_cast<uint32_t>(step));
         run.hashes.push_back(recorder.GetHistory().back()->hash);
         if (step % drawEvery == 0)
         {
             gl.ResetState();
-            for (CEntity* entity : world->GetEntities())
+            for (CEntity* entity : EntityListOf(*world))
                 entity->Draw();
         }
     }

@@ -5,7 +5,6 @@
 #include "render/SpriteBatch.h"
 #include "support/GLTestContext.h"
 #include "support/HeadlessWorld.h"
-#include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +59,7 @@ protected:
 // in its colour under the premultiplied blend; dead ones wait unseen.
 TEST_F(ParticleDrawTest, ABurstDrawsItsLiveParticles)
 {
-    CParticleSystem burst(world.get(), vect2f(64, 64), 1.0f);
+    CParticleSystem burst(&EntitiesOf(*world), vect2f(64, 64), 1.0f);
     burst.AddParticle(Still(square, vect2f(32, 32), CColour(1.0f, 0.0f, 0.0f, 1.0f)));
     burst.AddParticle(Still(square, vect2f(96, 32), CColour(0.0f, 1.0f, 0.0f, 1.0f)));
     // Double size, half covering: premultiplied, so half of blue over the red.
@@ -84,7 +83,7 @@ TEST_F(ParticleDrawTest, ABurstDrawsItsLiveParticles)
 
 TEST_F(ParticleDrawTest, ADeadParticleBehindALiveOneIsNotDrawn)
 {
-    CParticleSystem burst(world.get(), vect2f(64, 64), 1.0f);
+    CParticleSystem burst(&EntitiesOf(*world), vect2f(64, 64), 1.0f);
     CParticle longLived(&square);
     longLived.position = vect2f(32, 32);
     longLived.AddKeyframe(vect2f(), 0.0f, 15.0f, CColour(1.0f, 0.0f, 0.0f, 1.0f), 500.0f, 1.0f);
@@ -103,7 +102,7 @@ TEST_F(ParticleDrawTest, ADeadParticleBehindALiveOneIsNotDrawn)
 // turned sprites and odd scales included, in one draw call per page.
 TEST_F(ParticleDrawTest, TheBatchDrawsWhatOneQuadPerParticleDraws)
 {
-    CParticleSystem burst(world.get(), vect2f(64, 64), 1.0f);
+    CParticleSystem burst(&EntitiesOf(*world), vect2f(64, 64), 1.0f);
     for (int i = 0; i < 24; ++i)
         burst.AddParticle(Still(square, vect2f(20.0f + (i % 6) * 17.5f, 20.0f + (i / 6) * 23.0f),
                                 CColour(0.1f * (i % 10), 0.5f, 1.0f - 0.04f * i, 0.3f + 0.02f * i), 9.0f + i,

@@ -2,7 +2,7 @@
 
 #include "render/Sprite.h"
 #include "support/HeadlessWorld.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/WorldCamera.h"
 
 #include <gtest/gtest.h>
@@ -43,11 +43,11 @@ public:
 class ParticleSystemTest : public ::testing::Test
 {
 protected:
-    ParticleSystemTest() : world(MakeHeadlessWorld()) { world->GetCamera().SetMousePosition(640, 360); }
+    ParticleSystemTest() : world(MakeHeadlessWorld()) { CameraOf(*world).SetMousePosition(640, 360); }
 
     bool InWorld(const CEntity* entity) const
     {
-        const auto& all = world->GetEntities();
+        const auto& all = EntityListOf(*world);
         return std::find(all.begin(), all.end(), entity) != all.end();
     }
 
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(ParticleSystemTest, IsAnEffectOfNoTeamAtItsPosition)
 {
-    CParticleSystem system(world.get(), vect2f(30, 40), 2.5f);
+    CParticleSystem system(&EntitiesOf(*world), vect2f(30, 40), 2.5f);
     EXPECT_EQ(system.GetTeam(), TEAM_NONE);
     EXPECT_EQ(system.GetPos(), vect2f(30, 40));
     EXPECT_EQ(system.GetRadius(), 2.5f);
@@ -67,7 +67,7 @@ TEST_F(ParticleSystemTest, IsAnEffectOfNoTeamAtItsPosition)
 // A dead particle behind a live one waits until the live one has gone.
 TEST_F(ParticleSystemTest, DeadParticlesLeaveOnlyFromTheFront)
 {
-    CCountingSystem system(world.get(), vect2f(), 1.0f);
+    CCountingSystem system(&EntitiesOf(*world), vect2f(), 1.0f);
     system.AddParticle(Living({100}));
     system.AddParticle(Living({20}));
     system.AddParticle(Living({20}));
@@ -81,7 +81,7 @@ TEST_F(ParticleSystemTest, DeadParticlesLeaveOnlyFromTheFront)
 
 TEST_F(ParticleSystemTest, SortPutsTheLargestKeyFirst)
 {
-    CParticleSystem system(world.get(), vect2f(), 1.0f);
+    CParticleSystem system(&EntitiesOf(*world), vect2f(), 1.0f);
     for (float key : {2.0f, 7.0f, -1.0f, 4.0f})
         system.AddParticle(Living({100}, key));
     system.SortParticles();
@@ -94,7 +94,7 @@ TEST_F(ParticleSystemTest, SortPutsTheLargestKeyFirst)
 // Emitters stay alive by overriding it, so it must come on every empty update.
 TEST_F(ParticleSystemTest, AnEmptyQueueIsReportedOnEveryUpdate)
 {
-    CCountingSystem system(world.get(), vect2f(), 1.0f);
+    CCountingSystem system(&EntitiesOf(*world), vect2f(), 1.0f);
     system.AddParticle(Living({10}));
     system.Update(kStep);
     EXPECT_EQ(system.gone, 1) << "the last particle died in this update";
@@ -119,19 +119,19 @@ TEST_F(ParticleSystemTest, TheWorldRemovesABurstInTheStepItsParticlesEnd)
     };
     for (const Case& c : cases)
     {
-        auto* system = new CParticleSystem(world.get(), vect2f(100, 100), 1.0f);
+        auto* system = new CParticleSystem(&EntitiesOf(*world), vect2f(100, 100), 1.0f);
         for (float life : c.lives)
             system->AddParticle(Living({life}));
-        world->AddEntity(system, false);
+        EntitiesOf(*world).AddEntity(system, false);
         // Added during a step, an entity joins at its end and is updated from the next.
-        world->Update(kStep);
+        StepWorld(*world, kStep);
         ASSERT_TRUE(InWorld(system)) << c.name;
         for (int step = 0; step < c.stepsAlive; ++step)
         {
-            world->Update(kStep);
+            StepWorld(*world, kStep);
             ASSERT_TRUE(InWorld(system)) << c.name << ", step " << step;
         }
-        world->Update(kStep);
+        StepWorld(*world, kStep);
         EXPECT_FALSE(InWorld(system)) << c.name;
     }
 }

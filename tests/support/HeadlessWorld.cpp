@@ -16,8 +16,8 @@ void HeadlessWorldDeleter::operator()(CGameWorld* world) const
     delete world;
 }
 
-HeadlessWorld MakeHeadlessWorld(float mapWidth, float mapHeight, IGameStateHost* host, const CParamMap& params,
-                                const WorldServicesSetUp& setUp)
+HeadlessWorld MakeHeadlessWorld(float mapWidth, float mapHeight, IGameStateHost* host,
+                                const CParamMap& params, const WorldServicesSetUp& setUp)
 {
     UseGameClasses();
     HeadlessWorld world(new CGameWorld(host, params, nullptr, setUp));
@@ -33,6 +33,16 @@ HeadlessWorld MakeHeadlessWorld(float mapWidth, float mapHeight, IGameStateHost*
 void StepWorld(CGameWorld& world, int dt)
 {
     world.Update(dt);
+}
+
+void SimulateWorld(CGameWorld& world, int dt)
+{
+    world.UpdateSimulation(dt);
+}
+
+void DrawWorld(CGameWorld& world, int elapsedMs)
+{
+    world.Draw(elapsedMs);
 }
 
 void MergePendingEntitiesOf(CGameWorld& world)
@@ -74,6 +84,21 @@ LevelScriptManager& LevelScriptOf(CGameWorld& world)
 CGameHud& GameHudOf(CGameWorld& world)
 {
     return world.GetGameHud();
+}
+
+CWorldDrawing& DrawingOf(CGameWorld& world)
+{
+    return world.GetDrawing();
+}
+
+CWorldReplay& ReplayOf(CGameWorld& world)
+{
+    return world.GetReplay();
+}
+
+const std::vector<CEntity*>& EntityListOf(const CGameWorld& world)
+{
+    return world.GetEntities();
 }
 
 CPolygon SolidBox(float x0, float y0, float x1, float y1)

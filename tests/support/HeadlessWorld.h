@@ -11,11 +11,14 @@
 
 class CEntity;
 class CGameHud;
+class CEntity;
 class CGameWorld;
 class IEntityWorld;
 class CWorldCamera;
 class CWorldCounters;
+class CWorldDrawing;
 class CWorldHudLink;
+class CWorldReplay;
 class IGameStateHost;
 class LevelScriptManager;
 
@@ -36,12 +39,18 @@ using HeadlessWorld = std::unique_ptr<CGameWorld, HeadlessWorldDeleter>;
 // parameters may be given for the tests of recording and playback, and a
 // set-up that hands the world's services their fakes (Attach, AllOf). The
 // world knows the game's classes (UseGameClasses).
-HeadlessWorld MakeHeadlessWorld(float mapWidth = 200.0f, float mapHeight = 200.0f, IGameStateHost* host = nullptr,
-                                const CParamMap& params = CParamMap(), const WorldServicesSetUp& setUp = nullptr);
+HeadlessWorld MakeHeadlessWorld(float mapWidth = 200.0f, float mapHeight = 200.0f,
+                                IGameStateHost* host = nullptr, const CParamMap& params = CParamMap(),
+                                const WorldServicesSetUp& setUp = nullptr);
 
 // One step of the whole world (input, camera, simulation, end of mission),
 // for the tests that drive time through the world and look only at a part.
 void StepWorld(CGameWorld& world, int dt);
+// The simulation alone for dt ms (clocks, entity passes, removal of the
+// dead, the per-level managers), as a step runs it.
+void SimulateWorld(CGameWorld& world, int dt);
+// The whole in-level picture; needs a GL context.
+void DrawWorld(CGameWorld& world, int elapsedMs);
 // Moves the entities added since the last step into the world's main list,
 // as a step does, for the parts that walk that list.
 void MergePendingEntitiesOf(CGameWorld& world);
@@ -57,6 +66,10 @@ bool IsInWorld(CGameWorld& world, const CEntity* entity);
 CWorldCounters& CountersOf(CGameWorld& world);
 LevelScriptManager& LevelScriptOf(CGameWorld& world);
 CGameHud& GameHudOf(CGameWorld& world);
+CWorldDrawing& DrawingOf(CGameWorld& world);
+CWorldReplay& ReplayOf(CGameWorld& world);
+// The world's main list of entities, in draw order.
+const std::vector<CEntity*>& EntityListOf(const CGameWorld& world);
 
 // A solid axis-aligned rectangle for a test's floor or wall block, in the
 // map's import coordinates (before the fit margin is added).

@@ -386,7 +386,7 @@ TEST_F(GameHudTest, TheRingAndTheGuideArrowShowAtTheBuildPointCounter)
     EXPECT_EQ(0, arrow());
 
     m_world->GetHudLink().SetUIHighlight("ResourceGroup", "bp_counter", true);
-    m_world->ShowInsufficientBuildPoints(true, 5);
+    m_world->GetHudLink().ShowInsufficientBuildPoints(true, 5);
     drawFrame();
     m_gl.SaveScreenshotIfAsked("KRELVANE_HUD_HINTS_SCREENSHOT");
     EXPECT_GT(ring(), 60);

@@ -24,6 +24,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldTestSupport.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldSquad.h"
 #include "world/WeaponType.h"
 #include "world/WorldHudLink.h"
 
@@ -308,8 +309,8 @@ TEST_F(LevelLookTest, TheTestYardShowsTheSquadsRoutesAndTheWedgesOfItsOrders)
     hive->SetTeam(TEAM_RED);
     auto* site = static_cast<CDiscSite*>(add(new CDiscSite(m_world.get(), centre + vect2f(-2, -26))));
     m_world->MergePendingEntities();
-    m_world->AddMarineToSquad(leader);
-    m_world->AddMarineToSquad(thrower);
+    m_world->GetSquad().AddMarineToSquad(leader);
+    m_world->GetSquad().AddMarineToSquad(thrower);
 
     // Walking to (10, 14) by (-14, 8), then an assault on, then a move back.
     const vect2f goal = centre + vect2f(10, 14);

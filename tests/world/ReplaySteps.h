@@ -4,7 +4,7 @@
 // that a playback is compared with its recording frame by frame.
 
 #include "world/FrameHashRecorder.h"
-#include "world/GameWorld.h"
+#include "support/HeadlessWorld.h"
 #include "world/WorldReplay.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 // One step of the world, then its frame's hash.
 inline uint32_t StepAndHash(CGameWorld& world, int step, int dt)
 {
-    world.Update(dt);
-    world.GetReplay().HashFrameState(static_cast<uint32_t>(step));
+    StepWorld(world, dt);
+    ReplayOf(world).HashFrameState(static_cast<uint32_t>(step));
     return FrameHashRecorder::GetInstance().GetHistory().back()->hash;
 }
 
@@ -24,8 +24,8 @@ inline uint32_t StepAndHash(CGameWorld& world, int step, int dt)
 inline ::testing::AssertionResult PlaysBackStep(CGameWorld& player, int step, int dt, uint32_t recorded)
 {
     const uint32_t hash = StepAndHash(player, step, dt);
-    if (player.GetReplay().GetMode() != RM_PLAYING)
-        return ::testing::AssertionFailure() << "step " << step << ": " << player.GetReplay().GetNotice();
+    if (ReplayOf(player).GetMode() != RM_PLAYING)
+        return ::testing::AssertionFailure() << "step " << step << ": " << ReplayOf(player).GetNotice();
     if (hash != recorded)
         return ::testing::AssertionFailure()
                << "step " << step << ": hash " << hash << ", recorded " << recorded;

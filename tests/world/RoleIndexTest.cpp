@@ -3,7 +3,7 @@
 #include "support/fakes/FakeHealBot.h"
 #include "support/fakes/FakeHumanBuilding.h"
 #include "support/fakes/FakeTeleBeacon.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/RoleQueries.h"
 #include "world/RoleIndex.h"
 
@@ -19,8 +19,8 @@ class RoleIndexTest : public ::testing::Test
 protected:
     template <class T, class... Args> T* Add(Args&&... args)
     {
-        auto* entity = new T(world.get(), std::forward<Args>(args)...);
-        world->AddEntity(entity, true);
+        auto* entity = new T(&EntitiesOf(*world), std::forward<Args>(args)...);
+        EntitiesOf(*world).AddEntity(entity, true);
         return entity;
     }
     std::vector<int> Keys(std::initializer_list<const CEntity*> entities)
@@ -32,7 +32,7 @@ protected:
     }
 
     HeadlessWorld world = MakeHeadlessWorld();
-    CRoleIndex& roles = world->GetRoles();
+    CRoleIndex& roles = EntitiesOf(*world).GetRoles();
 };
 } // namespace
 
@@ -56,7 +56,7 @@ TEST_F(RoleIndexTest, ListsKeepRegistrationOrderThroughRemovals)
     // Removed from the world at the end of a step: gone from every role.
     c->Kill();
     a->Kill();
-    world->UpdateSimulation(16);
+    SimulateWorld(*world, 16);
     EXPECT_EQ(roles.GetKeys(ER_RAID_TARGET), Keys({b}));
     EXPECT_TRUE(roles.IsEmpty(ER_RESPAWN_SOURCE));
     EXPECT_EQ(roles.GetEntities(ER_RAID_TARGET), std::vector<CEntity*>{b});
@@ -89,7 +89,7 @@ TEST_F(RoleIndexTest, BunkersAndBeaconsServeOnlyWhenTheyCan)
     for (CEntity* entity :
          {static_cast<CEntity*>(unfinished), static_cast<CEntity*>(enemy), static_cast<CEntity*>(bunker)})
         roles.Register(ER_BUNKER, entity);
-    EXPECT_EQ(FindNearestBunker(world->GetRoles(), from), bunker);
+    EXPECT_EQ(FindNearestBunker(EntitiesOf(*world).GetRoles(), from), bunker);
 
     auto* busy = Add<CFakeTeleBeacon>(vect2f(103, 100));
     busy->ready = false;
@@ -99,8 +99,8 @@ TEST_F(RoleIndexTest, BunkersAndBeaconsServeOnlyWhenTheyCan)
     for (CEntity* entity :
          {static_cast<CEntity*>(busy), static_cast<CEntity*>(ruined), static_cast<CEntity*>(ready)})
         roles.Register(ER_TELE_BEACON, entity);
-    EXPECT_EQ(FindNearestTeleBeacon(world->GetRoles(), from, false), busy);
-    EXPECT_EQ(FindNearestTeleBeacon(world->GetRoles(), from, true), ready);
+    EXPECT_EQ(FindNearestTeleBeacon(EntitiesOf(*world).GetRoles(), from, false), busy);
+    EXPECT_EQ(FindNearestTeleBeacon(EntitiesOf(*world).GetRoles(), from, true), ready);
 }
 
 TEST_F(RoleIndexTest, AHealBotSourceTakesOnlyItsOwnBotsAlong)
@@ -113,7 +113,7 @@ TEST_F(RoleIndexTest, AHealBotSourceTakesOnlyItsOwnBotsAlong)
     for (CEntity* bot :
          {static_cast<CEntity*>(first), static_cast<CEntity*>(other), static_cast<CEntity*>(second)})
         roles.Register(ER_HEAL_BOT, bot);
-    world->KillHealBotsOf(medic);
+    KillHealBotsOf(roles, medic);
     EXPECT_TRUE(first->GetIsDead());
     EXPECT_TRUE(second->GetIsDead());
     EXPECT_FALSE(other->GetIsDead());

@@ -42,7 +42,7 @@ protected:
     {
         auto* marine = static_cast<CFakeMarine*>(forces.CreateMarine(pos, weapon, false));
         world->AddEntity(marine, true);
-        world->AddMarineToSquad(marine);
+        world->GetSquad().AddMarineToSquad(marine);
         return marine;
     }
     // The root's waves, oldest first.
@@ -121,7 +121,7 @@ TEST_F(SquadSlotsTest, RevokingAWeaponRefundsEverySlotThatRecordedIt)
     EXPECT_EQ(world->GetCounters().GetBuildPoints() - before, 2 * (70 - 10));
     EXPECT_EQ(gunner->weapon, WT_AUTORIFLE);
     std::vector<int> weapons;
-    world->CollectSquadWeaponTypes(weapons);
+    world->GetSquad().CollectSquadWeaponTypes(weapons);
     EXPECT_EQ(weapons, (std::vector<int>{WT_AUTORIFLE, WT_AUTORIFLE, WT_SNIPERRIFLE}));
 }
 
@@ -131,7 +131,7 @@ TEST_F(SquadSlotsTest, SquadDamageIsSharedAmongTheLiving)
     for (int i = 0; i < 8; ++i)
         marines.push_back(AddSquadMarine(vect2f(40.0f + 5.0f * i, 50.0f)));
     marines[7]->Kill();
-    world->DamageSquadEvenly(20); // 20 / 7 live marines; it wears them down as poison
+    world->GetSquad().DamageSquadEvenly(20); // 20 / 7 live marines; it wears them down as poison
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(marines[i]->GetPoisonPool(), 2) << i;
     EXPECT_EQ(marines[7]->GetPoisonPool(), 0);
@@ -139,7 +139,7 @@ TEST_F(SquadSlotsTest, SquadDamageIsSharedAmongTheLiving)
     // With nobody alive nothing happens (and nothing divides by zero).
     for (CFakeMarine* marine : marines)
         marine->Kill();
-    world->DamageSquadEvenly(20);
+    world->GetSquad().DamageSquadEvenly(20);
 }
 
 TEST_F(SquadSlotsTest, AmmunitionReachesMarinesInsideTheRadiusInPlainSight)
@@ -158,13 +158,13 @@ TEST_F(SquadSlotsTest, AmmunitionReachesMarinesInsideTheRadiusInPlainSight)
     CFakeMarine* dead = AddSquadMarine(vect2f(80.0f, 105.0f));
     dead->Kill();
 
-    world->RefillAmmoInRadius(centre, 20.0f);
+    world->GetSquad().RefillAmmoInRadius(centre, 20.0f);
     EXPECT_EQ(near->ammoRefills, 1);
     EXPECT_EQ(onTheEdge->ammoRefills, 0) << "only strictly inside the radius";
     EXPECT_EQ(outside->ammoRefills, 0);
     EXPECT_EQ(dead->ammoRefills, 0);
 
-    world->RefillAmmoInRadius(centre, 40.0f);
+    world->GetSquad().RefillAmmoInRadius(centre, 40.0f);
     EXPECT_EQ(behindWall->ammoRefills, 0) << "the wall block stands between";
     EXPECT_EQ(outside->ammoRefills, 1);
 }
@@ -325,7 +325,7 @@ TEST_F(SquadSlotsTest, AShortageSaysHowManyBPAreMissingAndPulsesTheCounter)
     {
         mutations.notices.clear();
         const std::vector<CUIImageWave*> before = Waves();
-        world->ShowInsufficientBuildPoints(c.arrow, c.missing);
+        world->GetHudLink().ShowInsufficientBuildPoints(c.arrow, c.missing);
         ASSERT_EQ(mutations.notices.size(), 1u) << c.missing;
         EXPECT_EQ(mutations.notices[0].text, c.notice);
         EXPECT_TRUE(mutations.notices[0].urgent);
@@ -362,7 +362,7 @@ TEST_F(SquadSlotsTest, AShortageSaysHowManyBPAreMissingAndPulsesTheCounter)
     // Without the counter the notice still tells the player.
     world->GetHudLink().SetRoot(nullptr);
     mutations.notices.clear();
-    world->ShowInsufficientBuildPoints(false, 2);
+    world->GetHudLink().ShowInsufficientBuildPoints(false, 2);
     ASSERT_EQ(mutations.notices.size(), 1u);
     EXPECT_EQ(mutations.notices[0].text, "Need 2 BP");
 }

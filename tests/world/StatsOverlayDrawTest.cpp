@@ -10,7 +10,6 @@
 #include "support/GameAtlases.h"
 #include "support/GameShaders.h"
 #include "support/HeadlessWorld.h"
-#include "world/GameWorld.h"
 #include "world/StatNames.h"
 #include "world/WorldCamera.h"
 #include "world/WorldDrawing.h"
@@ -41,12 +40,12 @@ protected:
         m_world =
             MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
                               AllOf({Attach<IStatManager>(&m_stats), Attach<IMutationManager>(&m_tally)}));
-        m_world->GetCamera().SetScreenSize(kWidth, kHeight);
-        m_world->GetCamera().Set(vect2f(100, 100), 2.0f);
+        CameraOf(*m_world).SetScreenSize(kWidth, kHeight);
+        CameraOf(*m_world).Set(vect2f(100, 100), 2.0f);
         m_tally.scores = {{"ZU_WALK_SPEED", 2.5f}, {"ZU_HIVE_ARMOUR", 0.75f}};
         for (int statistic = 0; statistic < kStatCount; ++statistic)
             m_stats.values[statistic] = statistic * 10.0f;
-        m_world->GetDrawing().SetDebugView(DV_STATS);
+        DrawingOf(*m_world).SetDebugView(DV_STATS);
     }
     void TearDown() override
     {
@@ -69,7 +68,7 @@ protected:
     void DrawFrame()
     {
         m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
-        m_world->Draw(16);
+        DrawWorld(*m_world, 16);
     }
     // Bounds of the near-white text within a strip of columns.
     bool TextBounds(int fromX, int toX, int& minY, int& maxY)
@@ -128,7 +127,7 @@ TEST_F(StatsOverlayDrawTest, DrawsNothingWithoutItsFontOrOutsideItsView)
     EXPECT_FALSE(TextBounds(0, kWidth, minY, maxY));
 
     LoadOverlayFont();
-    m_world->GetDrawing().SetDebugView(DV_NONE);
+    DrawingOf(*m_world).SetDebugView(DV_NONE);
     DrawFrame();
     EXPECT_FALSE(TextBounds(0, kWidth, minY, maxY));
 }

@@ -23,6 +23,7 @@
 #include "world/WorldTestSupport.h"
 #include "world/WeaponType.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldSquad.h"
 
 #include <cmath>
 #include <functional>
@@ -178,7 +179,7 @@ protected:
         auto* marine = new CFakeMarine(m_world.get(), pos, WT_AUTORIFLE, false);
         m_world->AddEntity(marine, false);
         m_world->MergePendingEntities();
-        m_world->AddMarineToSquad(marine);
+        m_world->GetSquad().AddMarineToSquad(marine);
         return marine;
     }
     // How many separate runs of matching pixels a circle round the world
@@ -416,10 +417,10 @@ TEST_F(WorldDrawTest, OrderGraphicsFollowTheInputMode)
 // The end of a mission fades the picture to black over its last second.
 TEST_F(WorldDrawTest, TheEndOfAMissionFadesToBlack)
 {
-    m_world->SetFadeOut(250, 1000);
+    m_world->GetDrawing().SetFadeOut(250, 1000);
     DrawFrame();
     EXPECT_NEAR(At(60, 60).r, 25, 2); // grey 100 under black at alpha 0.75
-    m_world->SetFadeOut(1000, 1000);
+    m_world->GetDrawing().SetFadeOut(1000, 1000);
     DrawFrame();
     EXPECT_TRUE(Is(At(60, 60), 100, 100, 100));
 }

@@ -403,7 +403,7 @@ TEST_F(WorldScriptTest, ALevelWithoutParametersKeepsTheStartValues)
         const std::string file = Script("bp.lua", std::string("Level = { Parameters = {") + c.parameters +
                                                       "} } function Level.MapGenScript() return true end");
         FileHashChecker::GetInstance().ClearCache();
-        EXPECT_EQ(Build(CampaignLevel(file))->GetBuildPoints(), c.buildPoints) << c.parameters;
+        EXPECT_EQ(Build(CampaignLevel(file))->GetCounters().GetBuildPoints(), c.buildPoints) << c.parameters;
     }
 }
 

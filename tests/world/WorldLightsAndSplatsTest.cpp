@@ -4,7 +4,7 @@
 #include "render/Sprite.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/WorldCamera.h"
 #include "world/WorldDrawing.h"
 
@@ -20,7 +20,7 @@ protected:
     WorldLightsAndSplatsTest()
         : world(MakeHeadlessWorld()), savedSplatter(Preferences::GetInstance().GetSplatterDetail())
     {
-        world->GetCamera().SetMousePosition(640, 360);
+        CameraOf(*world).SetMousePosition(640, 360);
         sprite.Setup(0, 0, 16, 16, 1.0f, -8, -8, 16, 16, 0, nullptr);
     }
     ~WorldLightsAndSplatsTest() override { Preferences::GetInstance().SetSplatterDetail(savedSplatter); }
@@ -28,9 +28,9 @@ protected:
     void Steps(int count)
     {
         for (int i = 0; i < count; ++i)
-            world->Update(kStep);
+            StepWorld(*world, kStep);
     }
-    CDecalLayer& Splats() { return world->GetDrawing().GetSplatLayer(); }
+    CDecalLayer& Splats() { return DrawingOf(*world).GetSplatLayer(); }
     float SplatAlpha(int quad) { return Splats().GetVertices()[static_cast<size_t>(quad) * 4].a; }
     void AddSplat(float x)
     {
@@ -48,9 +48,9 @@ protected:
 // follow an entity go with it, while a lasting light stays.
 TEST_F(WorldLightsAndSplatsTest, TimedLightsExpireAndFollowedOnesEndWithTheirEntity)
 {
-    auto* carrier = new CTestEntity(world.get(), vect2f(50, 50));
-    world->AddEntity(carrier, false);
-    CLightMap& lights = world->GetDrawing().GetLightMap();
+    auto* carrier = new CTestEntity(&EntitiesOf(*world), vect2f(50, 50));
+    EntitiesOf(*world).AddEntity(carrier, false);
+    CLightMap& lights = DrawingOf(*world).GetLightMap();
     const CColour warm(0.5f, 0.4f, 0.2f, 0.5f);
     lights.AddLight(vect2f(70, 70), 10.0f, 0, 0, warm);
     lights.AddLight(vect2f(80, 80), 10.0f, 0, 500, warm);

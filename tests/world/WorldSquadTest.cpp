@@ -46,7 +46,7 @@ protected:
     {
         auto* marine = static_cast<CFakeMarine*>(forces.CreateMarine(pos, weapon, false));
         world->AddEntity(marine, true);
-        world->AddMarineToSquad(marine);
+        world->GetSquad().AddMarineToSquad(marine);
         return marine;
     }
     // A complete bunker of the player's side, listed by its role.
@@ -122,7 +122,7 @@ protected:
 
 TEST_F(WorldSquadTest, AddMarinesStandsTheSquadOnACircle)
 {
-    world->AddMarines(vect2f(100.0f, 100.0f), 4);
+    world->GetSquad().AddMarines(vect2f(100.0f, 100.0f), 4);
     ASSERT_EQ(world->GetSquad().GetSlots().size(), 4u);
     const float degrees[] = {0.0f, 90.0f, 180.0f, 270.0f};
     for (int i = 0; i < 4; ++i)
@@ -147,7 +147,7 @@ TEST_F(WorldSquadTest, AddMarinesWithNoMarinesDoesNothing)
     for (int count : {0, -3})
     {
         CLogCapture log;
-        world->AddMarines(vect2f(100.0f, 100.0f), count);
+        world->GetSquad().AddMarines(vect2f(100.0f, 100.0f), count);
         EXPECT_TRUE(world->GetSquad().GetSlots().empty());
         EXPECT_TRUE(world->GetPendingEntities().empty());
     }
@@ -156,7 +156,7 @@ TEST_F(WorldSquadTest, AddMarinesWithNoMarinesDoesNothing)
 TEST_F(BuffedSquadTest, StartBuffsArmTheRiflemenFromTheBackAndCrateTheRest)
 {
     // "yes" and "Yes " are off: sniper and minigun remain, and the pod.
-    world->AddMarines(vect2f(100.0f, 100.0f), 1);
+    world->GetSquad().AddMarines(vect2f(100.0f, 100.0f), 1);
     ASSERT_EQ(forces.marines.size(), 1u);
     EXPECT_EQ(forces.marines[0]->weapon, WT_MINIGUN);
     EXPECT_TRUE(forces.marines[0]->crateWeapon);
@@ -392,7 +392,7 @@ TEST_F(WorldSquadTest, OneChopperBringsEveryDueMarine)
     world->GetSquad().UpdateRespawns(kStep);
     EXPECT_EQ(forces.choppers.size(), 1u) << "the first is still on its way";
 
-    world->OnReinforcementChopperArrived(vect2f(100.0f, 100.0f));
+    world->GetSquad().OnReinforcementChopperArrived(vect2f(100.0f, 100.0f));
     ASSERT_EQ(forces.marines.size(), 2u);
     for (const CFakeMarine* marine : forces.marines)
     {

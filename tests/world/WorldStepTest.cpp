@@ -11,6 +11,7 @@
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
+#include "world/WorldDrawing.h"
 #include "world/WorldReplay.h"
 #include "world/WorldSquad.h"
 
@@ -465,15 +466,15 @@ TEST_F(WorldStepTest, AWonMissionFadesOutAfterTheAnnouncementsThenShowsTheScoreb
     world->SetGamePhase(GS_WON);
     hud.announcementsPending = true;
     world->Update(kStep);
-    EXPECT_EQ(world->GetFadeOutCounter(), 1000);
+    EXPECT_EQ(world->GetDrawing().GetFadeOutCounter(), 1000);
     hud.announcementsPending = false;
     for (int i = 0; i < 62; ++i)
         world->Update(kStep);
-    EXPECT_EQ(world->GetFadeOutCounter(), 8);
+    EXPECT_EQ(world->GetDrawing().GetFadeOutCounter(), 8);
     EXPECT_TRUE(rules.scoreboards.empty());
     world->Update(kStep);
     world->Update(kStep);
-    EXPECT_EQ(world->GetFadeOutCounter(), 0);
+    EXPECT_EQ(world->GetDrawing().GetFadeOutCounter(), 0);
     EXPECT_EQ(rules.scoreboards, std::vector<bool>{true}) << "once";
 }
 

@@ -33,7 +33,7 @@ template <> struct Argument<int>
 } // namespace script_numbers
 
 // Binds a member function whose int parameters must follow ScriptInteger:
-//     .def("ChangeBuildPoints", &ScriptIntegers<&CGameWorld::ChangeBuildPoints>::Call)
+//     .def("ShakeCamera", &ScriptIntegers<&CGameWorld::ShakeCamera>::Call)
 // Call has the member's signature with each int taken as a number, so luabind
 // never applies its own (truncating) conversion, and the overload checks on
 // the arguments' Lua types stay as they were.

@@ -98,9 +98,8 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
         return marines;
     };
     m_drawing = std::make_unique<CWorldDrawing>(CWorldDrawing::Level{
-        *this, *this, *m_camera, *m_counters, m_entities, m_selection, m_fadeOutCounter, m_fadeOutPeriod,
-        [this] { return GetHudRoot(); }, [this]() -> const IWorldInputHandler* { return m_inputHandler; },
-        std::move(squadMarines)});
+        *this, *this, *m_camera, *m_counters, m_entities, m_selection, [this] { return GetHudRoot(); },
+        [this]() -> const IWorldInputHandler* { return m_inputHandler; }, std::move(squadMarines)});
     m_hudLink = std::make_unique<CWorldHudLink>(*this, *m_counters, *m_camera);
     // The squad finds its anchors through the world's point queries and
     // reads the HUD seam as it stands at each call.
@@ -108,8 +107,10 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     squadHooks.hud = [this] { return m_hud; };
     squadHooks.isBuffOn = [this](const char* buff) { return IsBuffOn(buff); };
     squadHooks.nearestBunker = [this](const vect2f& p) { return FindNearestBunker(*m_roles, p); };
-    squadHooks.nearestRespawnSource = [this](const vect2f& p) { return GetNearestRespawnSource(*m_roles, p); };
-    squadHooks.marinePointByProgress = [this](const vect2f& p) { return GetMarinePointByProgress(*m_roles, p); };
+    squadHooks.nearestRespawnSource = [this](const vect2f& p)
+    { return GetNearestRespawnSource(*m_roles, p); };
+    squadHooks.marinePointByProgress = [this](const vect2f& p)
+    { return GetMarinePointByProgress(*m_roles, p); };
     squadHooks.nearestTeleBeacon = [this](const vect2f& p, bool readyOnly)
     { return FindNearestTeleBeacon(*m_roles, p, readyOnly); };
     m_squad = std::make_unique<CWorldSquad>(*this, *m_counters, *m_hudLink, *m_camera, std::move(squadHooks));

@@ -141,13 +141,10 @@ public:
     // The camera, the screen it looks through and the pointer on it.
     CWorldCamera& GetCamera() { return *m_camera; }
     const CWorldCamera& GetCamera() const { return *m_camera; }
-    // The camera's operations under the names level scripts and the entities
-    // call them by (GameWorldForwards.cpp).
+    // The camera's operations under the names the entities call them by
+    // (GameWorldForwards.cpp).
     float GetInvCameraScale() const override;
-    void ResetCamera(const vect2f& p);
-    void MoveCameraTo(const vect2f& p, float scale, float speed, bool flag);
     void ShakeCamera(float strength, int steps, const vect2f& position) override;
-    float GetCameraScale() const;
     // The scale of every sprite drawn in the level ("BaseSpriteScale").
     float GetBaseSpriteScale() const override { return m_baseSpriteScale; }
 
@@ -199,8 +196,6 @@ public:
     // ignored; duplicates stay.
     void RegisterRaidTarget(CEntity* entity);
     void RegisterRespawnSource(CEntity* entity);
-    // Kills every heal bot whose source is the entity.
-    void KillHealBotsOf(const CEntity* source);
     // The entity of a key when it lives and is a T, else null. FindHuman,
     // FindCapturePoint and FindGrenade are this for their classes.
     template <class T> T* FindEntityOfClass(int key) const
@@ -234,12 +229,6 @@ public:
     // --- AP and BP counters and the loading progress (WorldCounters.h) ----------------------------
     CWorldCounters& GetCounters() { return *m_counters; }
     const CWorldCounters& GetCounters() const { return *m_counters; }
-    // The counters' operations under the names level scripts call them by
-    // (GameWorldForwards.cpp).
-    int GetResources() const;
-    void FreezeAmmoRecharge(bool frozen);
-    int GetBuildPoints() const;
-    void ChangeBuildPoints(int delta);
 
     // --- mission figures (GameWorldLevel.cpp) ------------------------------------------------------
     int GetStartingTeamSize() const;
@@ -347,12 +336,10 @@ public:
     // 2 while a selection rectangle is dragged (no edge scrolling then).
     void SetDragState(int state) { m_dragState = state; }
     float GetAlienSpawnRate() const { return m_alienSpawnRate; }
-    int GetFadeOutCounter() const { return m_fadeOutCounter; }
 
     // A short text rising from a map point, coloured by kind; kinds 5, 6 and 7
     // are held back near a recent text of their kind.
     void AddFloatingText(const vect2f& pos, const std::string& text, int kind) override;
-    const std::vector<FloatingTextRepeat>& GetFloatingTextRepeats() const { return m_floatingTextRepeats; }
 
     // Makes the entity the selection; null (nothing changed) when it takes
     // no orders.
@@ -362,14 +349,6 @@ public:
     // The squad slots, respawns, reinforcements, the marine price and chopper strikes.
     CWorldSquad& GetSquad() { return *m_squad; }
     const CWorldSquad& GetSquad() const { return *m_squad; }
-    // The squad's operations under the names level scripts and the other
-    // subsystems call them by (GameWorldForwards.cpp).
-    void AddMarines(const vect2f& centre, int count);
-    void AddMarineToSquad(CEntity* marine);
-    void OnReinforcementChopperArrived(const vect2f& pos);
-    void CollectSquadWeaponTypes(std::vector<int>& weaponTypes) const;
-    void DamageSquadEvenly(int amount);
-    void RefillAmmoInRadius(const vect2f& centre, float radius);
 
     // Seams to the HUD and the input handlers; neither is owned, and each may
     // be null (its part is skipped).
@@ -385,13 +364,6 @@ public:
     // One more piece of the cached level texture; true while work is left
     // (the level-loading state calls it until done).
     bool PrepareLevelTexture();
-    // The end-of-mission fade: drawn while the counter differs from the period.
-    void SetFadeOut(int counter, int period)
-    {
-        m_fadeOutCounter = counter;
-        m_fadeOutPeriod = period;
-    }
-    int GetFadeOutPeriod() const { return m_fadeOutPeriod; }
 
     // --- level set-up and teardown (GameWorldLevel.cpp, GameWorldTeardown.cpp) --------------
     // Loads a level or difficulty script: its "MapSkinFilename", its mission
@@ -445,11 +417,6 @@ public:
     CGameWorldInput& GetPlayerInput() { return *m_playerInput; }
     CGameHud& GetGameHud() { return *m_gameHud; }
 
-private:
-    std::unique_ptr<CGameWorldInput> m_playerInput;
-    std::unique_ptr<CGameHud> m_gameHud;
-
-public:
     // ILevelScriptHost: the game's Lua API in a fresh script state, and the
     // scripts' event subscriptions on the world's bus.
     void RegisterScriptApi(LevelScriptManager& manager) override;
@@ -471,9 +438,9 @@ private:
     // One bus subscriber per script delegate.
     std::vector<std::unique_ptr<CLuaEventSubscriber>> m_scriptSubscribers;
     bool m_debugMode = false;
+    std::unique_ptr<CGameWorldInput> m_playerInput;
+    std::unique_ptr<CGameHud> m_gameHud;
 
-public:
-private:
     void DrainInputQueue();
     void PlaceAudioListener();
     void UpdateEndOfMission(int dt);
@@ -535,8 +502,6 @@ private:
     bool m_overlayActive = false;
     float m_alienSpawnRate = 0.0f;
     int m_dragState = 0;
-    int m_fadeOutPeriod = 1000;
-    int m_fadeOutCounter = 1000;
     int m_startReportCountdown = 5000;
     std::vector<FloatingTextRepeat> m_floatingTextRepeats;
     std::unique_ptr<CWorldSquad> m_squad;
@@ -599,17 +564,8 @@ public:
     static constexpr unsigned kNotSelected = ~0u;
     unsigned GetSelectionIndex(const CEntity* entity) const;
 
-    // The HUD link's feedback under the names level scripts and the other
-    // subsystems call them by (GameWorldForwards.cpp).
-    bool AddAnnouncement(const std::string& text);
+    // The capture points mark themselves for the player through it.
     PointerHandle AddPointerNotice(CEntity* entity, int kind) override;
-    void RemovePointerNotice(CEntity* entity, int kind);
-    void RemovePointerNoticeByHandle(PointerHandle& handle) { handle.Release(); }
-    void ShowBuildPointGain();
-    void ShowAmmoGainIfVisible(const vect2f& point, bool withArrow);
-    void ShowInsufficientBuildPoints(bool showArrow, int missing);
-    // The widget framework asks it before it lets the pointer act on the level.
-    bool GetIsMenuLocked() const;
     // A mouse motion: positions, the drag state (a press held over 1000 ms or
     // moved over 3 pixels becomes a box selection) and the pointer-over-HUD flag.
     void OnMouseMotion(uint16_t x, uint16_t y);

@@ -4,7 +4,6 @@
 #include "world/DamageListener.h"
 #include "world/DeathListener.h"
 #include "world/Entity.h"
-#include "world/HealBot.h"
 #include "world/RoleIndex.h"
 
 #include <algorithm>
@@ -132,16 +131,6 @@ void CGameWorld::RegisterRaidTarget(CEntity* entity)
 void CGameWorld::RegisterRespawnSource(CEntity* entity)
 {
     m_roles->Register(ER_RESPAWN_SOURCE, entity);
-}
-
-void CGameWorld::KillHealBotsOf(const CEntity* source)
-{
-    for (CEntity* entity : m_roles->GetEntities(ER_HEAL_BOT))
-    {
-        const IHealBot* bot = dynamic_cast<const IHealBot*>(entity);
-        if (bot && bot->GetSource() == source)
-            entity->Kill();
-    }
 }
 
 // --- listeners ------------------------------------------------------------------------

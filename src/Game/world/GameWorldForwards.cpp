@@ -8,12 +8,10 @@
 #include "world/LevelObjectLoader.h"
 #include "world/MissionEnd.h"
 #include "world/WorldCamera.h"
-#include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
 #include "world/WorldHudLink.h"
 #include "world/WorldReplay.h"
 #include "world/WorldServices.h"
-#include "world/WorldSquad.h"
 
 // --- level objects ---------------------------------------------------------------------------
 
@@ -28,21 +26,9 @@ float CGameWorld::GetInvCameraScale() const
 {
     return m_camera->GetInvScale();
 }
-void CGameWorld::ResetCamera(const vect2f& p)
-{
-    m_camera->Reset(p);
-}
-void CGameWorld::MoveCameraTo(const vect2f& p, float scale, float speed, bool flag)
-{
-    m_camera->MoveTo(p, scale, speed, flag);
-}
 void CGameWorld::ShakeCamera(float strength, int steps, const vect2f& position)
 {
     m_camera->Shake(strength, steps, position);
-}
-float CGameWorld::GetCameraScale() const
-{
-    return m_camera->GetScale();
 }
 
 // --- the input slots: records for the replay's queue --------------------------------------------
@@ -64,25 +50,6 @@ void CGameWorld::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool repea
     m_replay->OnKey(key, modifiers, pressed, repeat);
 }
 
-// --- the AP and BP counters ----------------------------------------------------------------------
-
-int CGameWorld::GetResources() const
-{
-    return m_counters->GetResources();
-}
-void CGameWorld::FreezeAmmoRecharge(bool frozen)
-{
-    m_counters->FreezeAmmoRecharge(frozen);
-}
-int CGameWorld::GetBuildPoints() const
-{
-    return m_counters->GetBuildPoints();
-}
-void CGameWorld::ChangeBuildPoints(int delta)
-{
-    m_counters->ChangeBuildPoints(delta);
-}
-
 // --- the drawing -----------------------------------------------------------------------------
 
 bool CGameWorld::Draw(int)
@@ -101,60 +68,9 @@ CUIParent* CGameWorld::GetHudRoot() const
 {
     return m_hudLink->GetRoot();
 }
-bool CGameWorld::AddAnnouncement(const std::string& text)
-{
-    return m_hudLink->AddAnnouncement(text);
-}
 PointerHandle CGameWorld::AddPointerNotice(CEntity* entity, int kind)
 {
     return m_hudLink->AddPointerNotice(entity, kind);
-}
-void CGameWorld::RemovePointerNotice(CEntity* entity, int kind)
-{
-    m_hudLink->RemovePointerNotice(entity, kind);
-}
-void CGameWorld::ShowBuildPointGain()
-{
-    m_hudLink->ShowBuildPointGain();
-}
-void CGameWorld::ShowAmmoGainIfVisible(const vect2f& point, bool withArrow)
-{
-    m_hudLink->ShowAmmoGainIfVisible(point, withArrow);
-}
-void CGameWorld::ShowInsufficientBuildPoints(bool showArrow, int missing)
-{
-    m_hudLink->ShowInsufficientBuildPoints(showArrow, missing);
-}
-bool CGameWorld::GetIsMenuLocked() const
-{
-    return m_hudLink->GetIsMenuLocked();
-}
-
-// --- the squad ------------------------------------------------------------------------------
-
-void CGameWorld::AddMarines(const vect2f& centre, int count)
-{
-    m_squad->AddMarines(centre, count);
-}
-void CGameWorld::AddMarineToSquad(CEntity* marine)
-{
-    m_squad->AddMarineToSquad(marine);
-}
-void CGameWorld::OnReinforcementChopperArrived(const vect2f& pos)
-{
-    m_squad->OnReinforcementChopperArrived(pos);
-}
-void CGameWorld::CollectSquadWeaponTypes(std::vector<int>& weaponTypes) const
-{
-    m_squad->CollectSquadWeaponTypes(weaponTypes);
-}
-void CGameWorld::DamageSquadEvenly(int amount)
-{
-    m_squad->DamageSquadEvenly(amount);
-}
-void CGameWorld::RefillAmmoInRadius(const vect2f& centre, float radius)
-{
-    m_squad->RefillAmmoInRadius(centre, radius);
 }
 
 // --- the mission's end (IMissionEnd) ------------------------------------------------------------

@@ -136,7 +136,7 @@ void ClearText(CGameWorld& world)
 
 void MakeAnnouncement(CGameWorld& world, const std::string& text)
 {
-    world.AddAnnouncement(text);
+    world.GetHudLink().AddAnnouncement(text);
 }
 
 // The hints are the HUD link's; scripts reach them on the world.
@@ -173,32 +173,32 @@ void SetUIHighlightArrow(CGameWorld& world, const std::string& element, const st
 
 void CreateTrainingArrowAt(CGameWorld& world, CEntity* entity, const std::string& type)
 {
-    world.AddPointerNotice(entity, ParsePointerType(type));
+    world.GetHudLink().AddPointerNotice(entity, ParsePointerType(type));
 }
 
 void CreateTrainingArrowAtDefault(CGameWorld& world, CEntity* entity)
 {
-    world.AddPointerNotice(entity, PNT_TRAINING);
+    world.GetHudLink().AddPointerNotice(entity, PNT_TRAINING);
 }
 
 void CreateTrainingArrowById(CGameWorld& world, const std::string& id, const std::string& type)
 {
-    world.AddPointerNotice(world.GetEntityById(id), ParsePointerType(type));
+    world.GetHudLink().AddPointerNotice(world.GetEntityById(id), ParsePointerType(type));
 }
 
 void CreateTrainingArrowByIdDefault(CGameWorld& world, const std::string& id)
 {
-    world.AddPointerNotice(world.GetEntityById(id), PNT_TRAINING);
+    world.GetHudLink().AddPointerNotice(world.GetEntityById(id), PNT_TRAINING);
 }
 
 void RemoveTrainingArrow(CGameWorld& world, const std::string& id, const std::string& type)
 {
-    world.RemovePointerNotice(world.GetEntityById(id), ParsePointerType(type));
+    world.GetHudLink().RemovePointerNotice(world.GetEntityById(id), ParsePointerType(type));
 }
 
 void RemoveTrainingArrowDefault(CGameWorld& world, const std::string& id)
 {
-    world.RemovePointerNotice(world.GetEntityById(id), PNT_TRAINING);
+    world.GetHudLink().RemovePointerNotice(world.GetEntityById(id), PNT_TRAINING);
 }
 
 // The points are read up to the first nil or false, as Lua's own list
@@ -251,6 +251,21 @@ float GetMaxCamScale(const CGameWorld& world)
 vect2f GetCameraPos(const CGameWorld& world)
 {
     return world.GetCamera().GetPos();
+}
+
+float GetCameraScale(const CGameWorld& world)
+{
+    return world.GetCamera().GetScale();
+}
+
+void MoveCameraTo(CGameWorld& world, const vect2f& p, float scale, float speed, bool flag)
+{
+    world.GetCamera().MoveTo(p, scale, speed, flag);
+}
+
+void ResetCamera(CGameWorld& world, const vect2f& p)
+{
+    world.GetCamera().Reset(p);
 }
 
 // --- parameters and rules -----------------------------------------------------------------------
@@ -452,6 +467,26 @@ bool GetIsMutationActive(const CGameWorld& world, const std::string& name)
     return mutations && mutations->IsMutationActive(GetMutationId(name));
 }
 
+int GetBuildPoints(const CGameWorld& world)
+{
+    return world.GetCounters().GetBuildPoints();
+}
+
+void ChangeBuildPoints(CGameWorld& world, double number)
+{
+    world.GetCounters().ChangeBuildPoints(ScriptInteger(number));
+}
+
+int GetResources(const CGameWorld& world)
+{
+    return world.GetCounters().GetResources();
+}
+
+void FreezeAmmoRecharge(CGameWorld& world, bool frozen)
+{
+    world.GetCounters().FreezeAmmoRecharge(frozen);
+}
+
 // Build points with their floating text at the position. The amount is a
 // script number, rounded by the scripts' integer rule.
 void AwardBuildPoints(CGameWorld& world, double number, const vect2f& position)
@@ -527,11 +562,11 @@ luabind::scope ScriptClassGameWorld()
         .def("CreateAnimationEffect", &CreateAnimationEffect)
         // camera
         .def("GetCameraPos", &GetCameraPos)
-        .def("GetCameraScale", &CGameWorld::GetCameraScale)
+        .def("GetCameraScale", &GetCameraScale)
         .def("GetMaxCamScale", &GetMaxCamScale)
-        .def("MoveCameraTo", &CGameWorld::MoveCameraTo)
+        .def("MoveCameraTo", &MoveCameraTo)
         .def("FocusCameraOn", &FocusCameraOn)
-        .def("ResetCamera", &CGameWorld::ResetCamera)
+        .def("ResetCamera", &ResetCamera)
         .def("ShakeCamera", &ScriptIntegers<&CGameWorld::ShakeCamera>::Call)
         // parameters and rules
         .def("GetParam", &CGameWorld::GetStateParam)
@@ -553,15 +588,15 @@ luabind::scope ScriptClassGameWorld()
         .def("ApplyNextMutation", &ApplyNextMutation)
         .def("GetIsMutationActive", &GetIsMutationActive)
         // build points and resources
-        .def("GetBuildPoints", &CGameWorld::GetBuildPoints)
-        .def("ChangeBuildPoints", &ScriptIntegers<&CGameWorld::ChangeBuildPoints>::Call)
+        .def("GetBuildPoints", &GetBuildPoints)
+        .def("ChangeBuildPoints", &ChangeBuildPoints)
         .def("AwardBuildPoints", &AwardBuildPoints)
-        .def("GetResources", &CGameWorld::GetResources)
+        .def("GetResources", &GetResources)
         // game flow and events
         .def("GetIsGameOver", &CGameWorld::GetIsGameOver)
         .def("GameOver", &CGameWorld::GameOver)
         .def("ReportInitFailure", &CGameWorld::ReportInitFailure)
-        .def("FreezeAmmoRecharge", &CGameWorld::FreezeAmmoRecharge)
+        .def("FreezeAmmoRecharge", &FreezeAmmoRecharge)
         .def("SetSpawnRate", &CGameWorld::SetSpawnRate)
         .def("SetSpawnRateScalingOn", &CGameWorld::SetSpawnRateScalingOn)
         .def("RelayEvent", &RelayEvent)

@@ -13,6 +13,7 @@
 #include "world/MissionRules.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
+#include "world/WorldDrawing.h"
 #include "world/WorldServices.h"
 #include "world/WorldSquad.h"
 #include "world/WorldHud.h"
@@ -175,14 +176,12 @@ void CGameWorld::PlaceAudioListener()
 
 void CGameWorld::UpdateEndOfMission(int dt)
 {
-    if (m_gamePhase == GS_RUNNING || m_fadeOutCounter == 0)
+    if (m_gamePhase == GS_RUNNING || m_drawing->GetFadeOutCounter() == 0)
         return;
     if (m_hud && m_hud->HasAnnouncementsPending())
         return;
-    m_fadeOutCounter -= dt;
-    if (m_fadeOutCounter > 0)
+    if (!m_drawing->AdvanceFadeOut(dt))
         return;
-    m_fadeOutCounter = 0;
     if (IMissionRules* rules = m_services->Find<IMissionRules>())
         rules->ShowScoreboard(m_gamePhase == GS_WON);
 }

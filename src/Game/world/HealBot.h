@@ -2,7 +2,7 @@
 
 class CEntity;
 
-// A heal bot as the world kills the bots of a source (CGameWorld::KillHealBotsOf).
+// A heal bot as the world kills the bots of a source (KillHealBotsOf, RoleQueries.h).
 // The human side's CHealBot implements it beside CEntity and registers itself
 // with the world's role index as ER_HEAL_BOT.
 class IHealBot

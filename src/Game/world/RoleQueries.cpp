@@ -3,6 +3,7 @@
 #include "engine/MathUtil.h"
 #include "world/CapturePoint.h"
 #include "world/Entity.h"
+#include "world/HealBot.h"
 #include "world/HumanBuilding.h"
 #include "world/RoleIndex.h"
 #include "world/TeleBeacon.h"
@@ -114,4 +115,14 @@ CEntity* FindNearestTeleBeacon(const CRoleIndex& roles, const vect2f& position, 
                                         entity->GetIsFriendly(GetPlayerTeam()) &&
                                         (!readyOnly || beacon->GetIsReady());
                              });
+}
+
+void KillHealBotsOf(const CRoleIndex& roles, const CEntity* source)
+{
+    for (CEntity* entity : roles.GetEntities(ER_HEAL_BOT))
+    {
+        const IHealBot* bot = dynamic_cast<const IHealBot*>(entity);
+        if (bot && bot->GetSource() == source)
+            entity->Kill();
+    }
 }

@@ -27,3 +27,6 @@ CEntity* FindNearestBunker(const CRoleIndex& roles, const vect2f& position);
 // The nearest operational teleport beacon of the player's team; with
 // readyOnly only one that can send a marine now.
 CEntity* FindNearestTeleBeacon(const CRoleIndex& roles, const vect2f& position, bool readyOnly);
+
+// Kills every heal bot whose source is the entity.
+void KillHealBotsOf(const CRoleIndex& roles, const CEntity* source);

@@ -199,7 +199,7 @@ void CWorldDrawing::Draw()
         DrawGpuMemoryOverlay();
         CTextureManager::GetInstance().DrawDebugBars();
     }
-    if (m_level.fadeOutCounter != m_level.fadeOutPeriod)
+    if (m_fadeOutCounter != m_fadeOutPeriod)
         DrawFade();
     DrawSoftwareCursor();
 }
@@ -346,10 +346,18 @@ void CWorldDrawing::DrawCursorAmmoText()
     glPopMatrix();
 }
 
+bool CWorldDrawing::AdvanceFadeOut(int dt)
+{
+    m_fadeOutCounter -= dt;
+    if (m_fadeOutCounter > 0)
+        return false;
+    m_fadeOutCounter = 0;
+    return true;
+}
+
 void CWorldDrawing::DrawFade()
 {
-    const float alpha =
-        1.0f - static_cast<float>(m_level.fadeOutCounter) / static_cast<float>(m_level.fadeOutPeriod);
+    const float alpha = 1.0f - static_cast<float>(m_fadeOutCounter) / static_cast<float>(m_fadeOutPeriod);
     glPushMatrix();
     glLoadIdentity();
     glBindTexture(GL_TEXTURE_2D, 0);

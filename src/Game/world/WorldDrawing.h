@@ -85,9 +85,6 @@ public:
         // In draw order.
         const std::vector<CEntity*>& entities;
         std::vector<EHandle<>>& selection;
-        // The end-of-mission fade: drawn while the counter differs from the period.
-        const int& fadeOutCounter;
-        const int& fadeOutPeriod;
         // May answer null.
         std::function<CUIParent*()> hudRoot;
         std::function<const IWorldInputHandler*()> inputHandler;
@@ -124,6 +121,17 @@ public:
     bool PrepareLevelTexture();
     // The texture cache's callback: the level's static look within one tile.
     void DrawLevelToTexture(const rectf& rect);
+    // The end-of-mission fade to black: drawn while the counter differs from
+    // the period, fully black at 0.
+    void SetFadeOut(int counter, int period)
+    {
+        m_fadeOutCounter = counter;
+        m_fadeOutPeriod = period;
+    }
+    int GetFadeOutCounter() const { return m_fadeOutCounter; }
+    // Runs the fade on by dt ms; true once, when it reaches black.
+    bool AdvanceFadeOut(int dt);
+
     CLightMap& GetLightMap() { return *m_lightMap; }
     CDecalLayer& GetDecalLayer(DecalLayerId id) { return *m_decalLayers[id]; }
     CDecalLayer& GetSplatLayer() { return *m_decalLayers[DL_SPLATS]; }
@@ -186,6 +194,8 @@ private:
     void DrawSoftwareCursor();
 
     Level m_level;
+    int m_fadeOutPeriod = 1000;
+    int m_fadeOutCounter = 1000;
     std::unique_ptr<CLightMap> m_lightMap;
     std::vector<std::unique_ptr<CDecalLayer>> m_decalLayers;
     std::unique_ptr<IDecalPlacementSite> m_decalSite;
