@@ -9,7 +9,8 @@
 #include "BenchFloor.h"
 #include "alien/AttackDirector.h"
 #include "world/Entity.h"
-#include "world/GameWorld.h"
+#include "support/HeadlessWorld.h"
+#include "world/EntityWorld.h"
 #include "world/CapturePoint.h"
 #include "world/RoleIndex.h"
 
@@ -49,13 +50,13 @@ public:
 void BM_BurrowingHiveSite(benchmark::State& state)
 {
     const std::vector<CPolygon> polygons = MakeBenchFloor(kFloorSegments, 2026u);
-    CGameWorld world(nullptr, CParamMap());
-    if (!world.GetVectorMap().ImportPolygons(polygons, {}))
+    HeadlessWorld level = MakeBareWorldOn(polygons);
+    if (!level)
     {
         state.SkipWithError("no floor");
         return;
     }
-    world.RebuildSpatialGrid();
+    IEntityWorld& world = EntitiesOf(*level);
     CRandomGenerator random(11u);
     const int points = static_cast<int>(state.range(0));
     for (int i = 0; i < points; ++i)
@@ -65,7 +66,7 @@ void BM_BurrowingHiveSite(benchmark::State& state)
         world.GetRoles().Register(ER_CAPTURE_POINT, point);
         world.GetRoles().Register(ER_HELD_POINT, point);
     }
-    world.MergePendingEntities();
+    MergePendingEntitiesOf(*level);
     CAttackDirector director(world);
 
     uint32_t seed = 1;

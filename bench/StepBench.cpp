@@ -10,7 +10,8 @@
 
 #include "BenchFloor.h"
 #include "support/StandInAlien.h"
-#include "world/GameWorld.h"
+#include "support/HeadlessWorld.h"
+#include "world/EntityWorld.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 
@@ -55,29 +56,28 @@ StepFloor& GetFloor()
 void BM_WorldStep(benchmark::State& state)
 {
     StepFloor& floor = GetFloor();
-    CGameWorld world(nullptr, CParamMap());
-    if (!floor.ready || !world.GetVectorMap().ImportPolygons(floor.polygons, {}))
+    HeadlessWorld level = floor.ready ? MakeBareWorldOn(floor.polygons) : nullptr;
+    if (!level)
     {
         state.SkipWithError("no floor");
         return;
     }
-    world.RebuildSpatialGrid();
-    world.GetCamera().Reset(vect2f(world.GetVectorMap().GetWidth(), world.GetVectorMap().GetHeight()) / 2.0f);
-    world.GetCamera().SetMousePosition(640, 360);
-    world.GetWorkers().Setup(static_cast<int>(state.range(1)));
+    IEntityWorld& world = EntitiesOf(*level);
+    CameraOf(*level).SetMousePosition(640, 360);
+    WorkersOf(*level).Setup(static_cast<int>(state.range(1)));
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     random.Seed(7u);
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i)
         world.AddEntity(
             new CStandInAlien(&world, RandomFloorPoint(world.GetVectorMap(), random, kAgentRadius)), false);
-    world.Update(kStepMs); // merges them and fills the grid
+    StepWorld(*level, kStepMs); // merges them and fills the grid
     for (auto _ : state)
-        world.Update(kStepMs);
+        StepWorld(*level, kStepMs);
     state.SetItemsProcessed(state.iterations());
     state.counters["steps/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["threads"] = static_cast<double>(world.GetWorkers().GetWorkerCount() + 1);
+    state.counters["threads"] = static_cast<double>(WorkersOf(*level).GetWorkerCount() + 1);
 }
 BENCHMARK(BM_WorldStep)
     ->ArgsProduct({{1000, 4000, 10000}, {1, 2, 4}})

@@ -5,7 +5,7 @@
 
 #include "engine/RandomGenerator.h"
 #include "support/HeadlessWorld.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/Entity.h"
 #include "world/SpatialGrid.h"
 #include "world/WorkerPool.h"
@@ -45,12 +45,12 @@ HeadlessWorld MakeCrowd(int count, std::vector<CEntity*>& entities)
     for (int i = 0; i < count; ++i)
     {
         auto* entity =
-            new CLightEntity(world.get(), vect2f(random.GetRange(0, side), random.GetRange(0, side)),
+            new CLightEntity(&EntitiesOf(*world), vect2f(random.GetRange(0, side), random.GetRange(0, side)),
                              random.GetRange(0.5f, 2.0f));
-        world->AddEntity(entity, false);
+        EntitiesOf(*world).AddEntity(entity, false);
         entities.push_back(entity);
     }
-    world->MergePendingEntities();
+    MergePendingEntitiesOf(*world);
     return world;
 }
 
@@ -58,7 +58,7 @@ void BM_GridRefillAndNeighbourQueries(benchmark::State& state)
 {
     std::vector<CEntity*> entities;
     auto world = MakeCrowd(static_cast<int>(state.range(0)), entities);
-    CSpatialGrid& grid = world->GetSpatialGrid();
+    CSpatialGrid& grid = EntitiesOf(*world).GetSpatialGrid();
     long neighbours = 0;
     for (auto _ : state)
     {
@@ -88,12 +88,12 @@ void BM_WorkerPass(benchmark::State& state)
 {
     std::vector<CEntity*> entities;
     auto world = MakeCrowd(static_cast<int>(state.range(1)), entities);
-    world->GetWorkers().Setup(static_cast<int>(state.range(0)));
+    WorkersOf(*world).Setup(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        world->GetWorkers().Run(16);
-    state.counters["threads"] = static_cast<double>(world->GetWorkers().GetWorkerCount() + 1);
+        WorkersOf(*world).Run(16);
+    state.counters["threads"] = static_cast<double>(WorkersOf(*world).GetWorkerCount() + 1);
     state.SetItemsProcessed(state.iterations() * state.range(1));
-    world->GetWorkers().Setup(1);
+    WorkersOf(*world).Setup(1);
 }
 // {threads, entities}: 10,000 light entities, then the empty pass's overhead.
 BENCHMARK(BM_WorkerPass)

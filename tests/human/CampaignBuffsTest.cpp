@@ -3,7 +3,7 @@
 #include "support/LogCapture.h"
 #include "ui/UIElement.h"
 #include "ui/UIParent.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/WorldHudLink.h"
 #include "ui/WorldBuildMenu.h"
 #include "world/CampaignBuffs.h"
@@ -41,7 +41,7 @@ struct BuffWorld
                      Attach<IMutationManager>(&mutations), Attach<IMarineUpgradeManager>(&upgrades)})))
     {
     }
-    ICampaignBuffs& Buffs() const { return *world->GetServices().Find<ICampaignBuffs>(); }
+    ICampaignBuffs& Buffs() const { return *EntitiesOf(*world).GetServices().Find<ICampaignBuffs>(); }
     CFakeHumanForces forces;
     CFakeMutationManager mutations;
     CFakeMarineUpgradeManager upgrades;
@@ -54,9 +54,9 @@ const CParamMap kBothBuffs =
 TEST(CampaignBuffs, TheStartTurretStandsJustOutsideTheMarinesFirstPoint)
 {
     BuffWorld level(kBothBuffs);
-    CFakeCapturePoint* far = AddCapturePoint(*level.world, vect2f(150.0f, 150.0f), 0);
-    CFakeCapturePoint* first = AddCapturePoint(*level.world, vect2f(60.0f, 50.0f), 0);
-    AddCapturePoint(*level.world, vect2f(40.0f, 40.0f), 2); // the aliens' is no start
+    CFakeCapturePoint* far = AddCapturePoint(EntitiesOf(*level.world), vect2f(150.0f, 150.0f), 0);
+    CFakeCapturePoint* first = AddCapturePoint(EntitiesOf(*level.world), vect2f(60.0f, 50.0f), 0);
+    AddCapturePoint(EntitiesOf(*level.world), vect2f(40.0f, 40.0f), 2); // the aliens' is no start
     CRandomGenerator::GetInstance().Seed(5u);
     level.Buffs().ApplyCampaignBuffs();
 
@@ -64,7 +64,7 @@ TEST(CampaignBuffs, TheStartTurretStandsJustOutsideTheMarinesFirstPoint)
     const CEntity* turret = level.forces.turrets[0];
     EXPECT_NEAR((turret->GetPos() - first->GetPos()).Length(), first->GetRadius() + 1.0f, 1e-4f);
     // Not in the grid until the step refills it, like every entity added that way.
-    EXPECT_EQ(level.world->GetPendingEntities().back(), turret);
+    EXPECT_EQ(PendingEntitiesOf(*level.world).back(), turret);
     EXPECT_EQ(level.mutations.queued, std::vector<std::string>{"ZU_NONE"});
     (void)far;
 }
@@ -72,7 +72,7 @@ TEST(CampaignBuffs, TheStartTurretStandsJustOutsideTheMarinesFirstPoint)
 TEST(CampaignBuffs, NoPointOfTheMarinesMeansNoBuffs)
 {
     BuffWorld level(kBothBuffs);
-    AddCapturePoint(*level.world, vect2f(40.0f, 40.0f), 3);
+    AddCapturePoint(EntitiesOf(*level.world), vect2f(40.0f, 40.0f), 3);
     level.Buffs().ApplyCampaignBuffs();
     EXPECT_TRUE(level.forces.turrets.empty());
     EXPECT_TRUE(level.mutations.queued.empty());
@@ -84,7 +84,7 @@ TEST(CampaignBuffs, OnlyAnExactYesBuysABuff)
     {
         BuffWorld level(
             Params({{"CampaignBuff:BUFF_START_TURRET", value}, {"CampaignBuff:BUFF_GENEINHIBITOR", value}}));
-        AddCapturePoint(*level.world, vect2f(60.0f, 50.0f), 0);
+        AddCapturePoint(EntitiesOf(*level.world), vect2f(60.0f, 50.0f), 0);
         level.Buffs().ApplyCampaignBuffs();
         EXPECT_TRUE(level.forces.turrets.empty()) << '"' << value << '"';
         EXPECT_TRUE(level.mutations.queued.empty()) << '"' << value << '"';
@@ -94,7 +94,7 @@ TEST(CampaignBuffs, OnlyAnExactYesBuysABuff)
 TEST(CampaignBuffs, ATurretTheForcesCannotBuildIsLoggedNotLost)
 {
     BuffWorld level(Params({{"CampaignBuff:BUFF_START_TURRET", "Yes"}}), false);
-    AddCapturePoint(*level.world, vect2f(60.0f, 50.0f), 0);
+    AddCapturePoint(EntitiesOf(*level.world), vect2f(60.0f, 50.0f), 0);
     CLogCapture log;
     level.Buffs().ApplyCampaignBuffs();
     EXPECT_TRUE(log.Contains("start turret")) << log.Text();
@@ -105,16 +105,16 @@ TEST(CampaignBuffs, ATurretTheForcesCannotBuildIsLoggedNotLost)
 class PurchaseButtonsTest : public ::testing::Test
 {
 protected:
-    PurchaseButtonsTest() : level(CParamMap()), root(level.world.get())
+    PurchaseButtonsTest() : level(CParamMap()), root(UIOwnerOf(*level.world))
     {
         menu = new CFakeBuildMenu(&root);
         root.AddChild(menu, "constructionMenu");
-        level.world->GetHudLink().SetRoot(&root);
+        HudLinkOf(*level.world).SetRoot(&root);
         // Research locked unless a test opens it.
         for (int upgrade = MU_MINI_GRENADES; upgrade <= MU_CHOPPER; ++upgrade)
             level.upgrades.locked.insert(upgrade);
     }
-    ~PurchaseButtonsTest() override { level.world->GetHudLink().SetRoot(nullptr); }
+    ~PurchaseButtonsTest() override { HudLinkOf(*level.world).SetRoot(nullptr); }
 
     BuffWorld level;
     CUIParent root;
@@ -124,7 +124,7 @@ protected:
 TEST_F(PurchaseButtonsTest, ATurretUpgradeOpensItsButtonAndTheArmoury)
 {
     level.upgrades.active = {MU_TURRET};
-    level.world->RefreshAvailableButtons();
+    RefreshAvailableButtons(EntitiesOf(*level.world));
     EXPECT_EQ(level.Buffs().GetAvailablePurchaseButtons(),
               (std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE", "Place:Turret"}));
     EXPECT_EQ(level.Buffs().GetAvailableToggles(), std::set<std::string>{"Toggle:Armoury"});
@@ -134,7 +134,7 @@ TEST_F(PurchaseButtonsTest, ATurretUpgradeOpensItsButtonAndTheArmoury)
 
     // Research opens while any of the first seven upgrades is not locked.
     level.upgrades.locked.erase(MU_CHOPPER);
-    level.world->RefreshAvailableButtons();
+    RefreshAvailableButtons(EntitiesOf(*level.world));
     EXPECT_TRUE(menu->enabledByName["Toggle:Research"]);
 }
 
@@ -163,7 +163,7 @@ TEST_F(PurchaseButtonsTest, EachUpgradeOpensItsOwnButton)
     for (const Case& c : cases)
     {
         level.upgrades.active = {c.upgrade};
-        level.world->RefreshAvailableButtons();
+        RefreshAvailableButtons(EntitiesOf(*level.world));
         EXPECT_EQ(level.Buffs().GetAvailablePurchaseButtons(),
                   (std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE", c.button}))
             << c.button;
@@ -172,7 +172,7 @@ TEST_F(PurchaseButtonsTest, EachUpgradeOpensItsOwnButton)
 
     // The sets are rebuilt from scratch: a lost upgrade closes its button.
     level.upgrades.active.clear();
-    level.world->RefreshAvailableButtons();
+    RefreshAvailableButtons(EntitiesOf(*level.world));
     EXPECT_EQ(level.Buffs().GetAvailablePurchaseButtons(),
               std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE"});
     EXPECT_TRUE(level.Buffs().GetAvailableToggles().empty());
@@ -180,8 +180,7 @@ TEST_F(PurchaseButtonsTest, EachUpgradeOpensItsOwnButton)
 
 TEST_F(PurchaseButtonsTest, APricedButtonShowsItsPriceInItsTitle)
 {
-    level.world->AddPricedBuildButton(menu, "Place:Turret", "Turret", "IconTurret", "6", false,
-                                      "Guards a spot");
+    AddPricedBuildButton(*menu, "Place:Turret", "Turret", "IconTurret", "6", false, "Guards a spot");
     ASSERT_EQ(menu->buttons.size(), 1u);
     const CFakeBuildMenu::Button& button = menu->buttons[0];
     EXPECT_EQ(button.name, "Place:Turret");

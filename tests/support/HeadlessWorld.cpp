@@ -30,6 +30,17 @@ HeadlessWorld MakeHeadlessWorld(float mapWidth, float mapHeight, IGameStateHost*
     return world;
 }
 
+HeadlessWorld MakeBareWorldOn(const std::vector<CPolygon>& floor)
+{
+    HeadlessWorld world(new CGameWorld(nullptr, CParamMap()));
+    if (!world->GetVectorMap().ImportPolygons(floor, {}))
+        return nullptr;
+    world->RebuildSpatialGrid();
+    const CVectorMap& map = world->GetVectorMap();
+    world->GetCamera().Reset(vect2f(map.GetWidth(), map.GetHeight()) / 2.0f);
+    return world;
+}
+
 void StepWorld(CGameWorld& world, int dt)
 {
     world.Update(dt);
@@ -96,9 +107,24 @@ CWorldReplay& ReplayOf(CGameWorld& world)
     return world.GetReplay();
 }
 
+CUIProxy* UIOwnerOf(CGameWorld& world)
+{
+    return &world;
+}
+
+CWorkerPool& WorkersOf(CGameWorld& world)
+{
+    return world.GetWorkers();
+}
+
 const std::vector<CEntity*>& EntityListOf(const CGameWorld& world)
 {
     return world.GetEntities();
+}
+
+const std::vector<CEntity*>& PendingEntitiesOf(const CGameWorld& world)
+{
+    return world.GetPendingEntities();
 }
 
 CPolygon SolidBox(float x0, float y0, float x1, float y1)

@@ -14,6 +14,8 @@ class CGameHud;
 class CEntity;
 class CGameWorld;
 class IEntityWorld;
+class CUIProxy;
+class CWorkerPool;
 class CWorldCamera;
 class CWorldCounters;
 class CWorldDrawing;
@@ -43,6 +45,13 @@ HeadlessWorld MakeHeadlessWorld(float mapWidth = 200.0f, float mapHeight = 200.0
                                 IGameStateHost* host = nullptr, const CParamMap& params = CParamMap(),
                                 const WorldServicesSetUp& setUp = nullptr);
 
+// A headless world on a floor of the caller's (solid polygons in the map's
+// import coordinates) with the grid laid over it and the camera on the map's
+// centre, for the benchmarks that measure a given floor. Unlike
+// MakeHeadlessWorld it registers no game classes: the world has only the
+// services the program registered itself. Null when the map refuses the floor.
+HeadlessWorld MakeBareWorldOn(const std::vector<CPolygon>& floor);
+
 // One step of the whole world (input, camera, simulation, end of mission),
 // for the tests that drive time through the world and look only at a part.
 void StepWorld(CGameWorld& world, int dt);
@@ -68,8 +77,13 @@ LevelScriptManager& LevelScriptOf(CGameWorld& world);
 CGameHud& GameHudOf(CGameWorld& world);
 CWorldDrawing& DrawingOf(CGameWorld& world);
 CWorldReplay& ReplayOf(CGameWorld& world);
+CWorkerPool& WorkersOf(CGameWorld& world);
+// The world as the owner of HUD widgets: it hears their UI events.
+CUIProxy* UIOwnerOf(CGameWorld& world);
 // The world's main list of entities, in draw order.
 const std::vector<CEntity*>& EntityListOf(const CGameWorld& world);
+// The entities added since the last merge, in the order they came.
+const std::vector<CEntity*>& PendingEntitiesOf(const CGameWorld& world);
 
 // A solid axis-aligned rectangle for a test's floor or wall block, in the
 // map's import coordinates (before the fit margin is added).

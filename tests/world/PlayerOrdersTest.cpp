@@ -14,6 +14,7 @@
 #include "world/EntityFactory.h"
 #include "world/Formation.h"
 #include "world/GameWorld.h"
+#include "world/CampaignBuffs.h"
 #include "world/GameWorldInput.h"
 #include "world/StatManager.h"
 #include "world/WorldCamera.h"
@@ -548,7 +549,7 @@ TEST_F(PlayerOrdersTest, PlaceTurretArmsAndTheNextClickOrdersTheNearestWorker)
 {
     CConstantManager::GetInstance().SetString("TurretBPCost", "12");
     upgrades.active.insert(MU_TURRET);
-    world->RefreshAvailableButtons();
+    RefreshAvailableButtons(*world);
     auto* near = Add<CFakeUnit>(vect2f(90.0f, 90.0f));
     auto* far = Add<CFakeUnit>(vect2f(60.0f, 60.0f));
     Box(vect2f(50.0f, 50.0f), vect2f(95.0f, 95.0f));
@@ -582,7 +583,7 @@ TEST_F(PlayerOrdersTest, PlaceEventAboveTheBuildPointsIsRefusedAtOnce)
 {
     CConstantManager::GetInstance().SetString("TurretBPCost", "13");
     upgrades.active.insert(MU_TURRET);
-    world->RefreshAvailableButtons();
+    RefreshAvailableButtons(*world);
     world->OnUIEvent("Place:Turret", nullptr);
     EXPECT_EQ(IM_IDLE, world->GetDrawing().GetInputMode());
     EXPECT_TRUE(HasNotice("Need 13 BP"));
@@ -592,7 +593,7 @@ TEST_F(PlayerOrdersTest, PlaceEventAboveTheBuildPointsIsRefusedAtOnce)
 TEST_F(PlayerOrdersTest, CombineToggleKeepsPlacingButATechStationEndsIt)
 {
     upgrades.active.insert(MU_MINES);
-    world->RefreshAvailableButtons();
+    RefreshAvailableButtons(*world);
     Add<CFakeUnit>(vect2f(60.0f, 60.0f));
     world->GetSquad().GetSlots().push_back(SquadSlot());
     Click(1, vect2f(60.0f, 60.0f));
@@ -861,7 +862,7 @@ TEST_F(PlayerOrdersTest, TooltipNeedsTheWidgetThatRaisedIt)
 TEST_F(PlayerOrdersTest, EscapeClosesBuildMenusBeforeOpeningTheGameMenu)
 {
     upgrades.active.insert(MU_TURRET);
-    world->RefreshAvailableButtons();
+    RefreshAvailableButtons(*world);
     world->OnUIEvent("Toggle:Armoury", nullptr);
     CUIElement* armoury = menus["armouryMenu"];
     CUIElement* gameMenu = root.GetChild("GameMenu");
@@ -961,7 +962,7 @@ TEST_F(PlayerOrdersTest, BuildMenusOpenOneAtATimeWithTheirKeys)
 {
     upgrades.active = {MU_TURRET, MU_SNIPER};
     upgrades.locked = {0, 1, 2, 3, 4, 5, 6}; // nothing left to research
-    world->RefreshAvailableButtons();
+    RefreshAvailableButtons(*world);
     std::vector<std::string> sounds;
     CAudioEngine::GetInstance().SetPlayObserver([&sounds](const std::string& name)
                                                 { sounds.push_back(name); });
@@ -1044,7 +1045,7 @@ TEST_F(PlayerOrdersTest, TheWorldsCommandSideShowsThePromptResetsTheMenusAndClos
 
     // Closing says whether a build menu was open; the command bar stays.
     upgrades.active.insert(MU_TURRET);
-    world->RefreshAvailableButtons();
+    RefreshAvailableButtons(*world);
     world->OnUIEvent("Toggle:Armoury", nullptr);
     ASSERT_TRUE(menus["armouryMenu"]->IsVisible());
     EXPECT_TRUE(world->GetHudLink().CloseBuildMenus());

@@ -35,3 +35,11 @@ public:
     {
     }
 };
+
+// A build button titled "<title> (<price> BP)", the price also on its label.
+inline void AddPricedBuildButton(IWorldBuildMenu& menu, const std::string& name, const std::string& title,
+                                 const std::string& icon, const std::string& priceText, bool enabled,
+                                 const std::string& tip)
+{
+    menu.AddButton(name, title + " (" + priceText + " BP)", icon, priceText, enabled, tip);
+}

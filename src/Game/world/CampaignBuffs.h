@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+class IEntityWorld;
+
 // The campaign's bought start bonuses and the purchases the marine upgrades
 // make available, as the world and its HUD use them. The human side
 // implements it; the world owns it through its services (a missing one: no
@@ -23,3 +25,6 @@ public:
     virtual const std::set<std::string>& GetAvailablePurchaseButtons() const = 0;
     virtual const std::set<std::string>& GetAvailableToggles() const = 0;
 };
+
+// The world's campaign buffs rebuild the purchase buttons; nothing without them.
+void RefreshAvailableButtons(IEntityWorld& world);

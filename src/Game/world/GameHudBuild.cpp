@@ -99,14 +99,6 @@ bool IsUpgradeActive(IEntityWorld& world, int upgrade)
     return upgrades && upgrades->GetIsUpgradeActive(upgrade);
 }
 
-// The purchase buttons and menu toggles follow the upgrades (the campaign
-// buffs keep them); nothing without them.
-void RefreshAvailableButtons(IEntityWorld& world)
-{
-    if (ICampaignBuffs* buffs = world.GetServices().Find<ICampaignBuffs>())
-        buffs->RefreshAvailableButtons();
-}
-
 void FillMenu(IEntityWorld& world, IWorldBuildMenu& menu, const BuildButton* buttons, size_t count)
 {
     const CConstantManager& constants = CConstantManager::GetInstance();
@@ -116,8 +108,8 @@ void FillMenu(IEntityWorld& world, IWorldBuildMenu& menu, const BuildButton* but
         const std::string cost =
             button.costConstant ? constants.GetString(button.costConstant, std::string()) : std::string("0");
         const bool enabled = button.upgrade == MU_NONE || IsUpgradeActive(world, button.upgrade);
-        menu.AddButton(button.action, std::string(button.caption) + " (" + cost + " BP)", button.icon, cost,
-                       enabled, constants.GetString(button.description, std::string()));
+        AddPricedBuildButton(menu, button.action, button.caption, button.icon, cost, enabled,
+                             constants.GetString(button.description, std::string()));
     }
 }
 } // namespace

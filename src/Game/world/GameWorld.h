@@ -48,7 +48,6 @@ class CWorldSquad;
 class ICommandable;
 class IPointerPane;
 class IWorldHud;
-class IWorldBuildMenu;
 class IWorldInputHandler;
 class CWorldServices;
 class CUIParent;
@@ -528,14 +527,6 @@ public:
     // The rate the director aims at this step (maximum x the mutations'
     // factor while scaling is on).
     float GetEffectiveSpawnRate() const override { return m_alienSpawnRate; }
-
-    // The campaign buffs' (ICampaignBuffs): the available purchase buttons
-    // and menu toggles rebuilt from the marine upgrades; nothing without them.
-    void RefreshAvailableButtons();
-    // A build button titled "<title> (<price> BP)".
-    void AddPricedBuildButton(IWorldBuildMenu* menu, const std::string& name, const std::string& title,
-                              const std::string& icon, const std::string& priceText, bool enabled,
-                              const std::string& extraData);
 
     // Whether a building of the radius may stand at the position: no wall
     // touched, not inside a wall, no live building within the two radii

@@ -106,22 +106,6 @@ void CGameWorld::OnMouseMotion(uint16_t x, uint16_t y)
     }
 }
 
-void CGameWorld::RefreshAvailableButtons()
-{
-    if (ICampaignBuffs* buffs = m_services->Find<ICampaignBuffs>())
-        buffs->RefreshAvailableButtons();
-}
-
-void CGameWorld::AddPricedBuildButton(IWorldBuildMenu* menu, const std::string& name,
-                                      const std::string& title, const std::string& icon,
-                                      const std::string& priceText, bool enabled,
-                                      const std::string& extraData)
-{
-    if (!menu)
-        return;
-    menu->AddButton(name, title + " (" + priceText + " BP)", icon, priceText, enabled, extraData);
-}
-
 void CGameWorld::AddFloatingText(const vect2f& pos, const std::string& text, int kind)
 {
     if (IsRepeatFiltered(kind))
