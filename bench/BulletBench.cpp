@@ -11,9 +11,10 @@
 
 #include "BenchFloor.h"
 #include "human/Bullet.h"
+#include "support/HeadlessWorld.h"
 #include "support/StandInAlien.h"
 #include "world/EHandle.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 
@@ -40,7 +41,7 @@ const BulletFloor& GetFloor()
     return floor;
 }
 
-CBullet* MakeBullet(CGameWorld& world, CRandomGenerator& random)
+CBullet* MakeBullet(IEntityWorld& world, CRandomGenerator& random)
 {
     const vect2f start = RandomFloorPoint(world.GetVectorMap(), random, 0.5f);
     const vect2f towards = start + MakePolar(1.0f, random.GetRange(0.0f, 6.2831853f));
@@ -52,15 +53,14 @@ CBullet* MakeBullet(CGameWorld& world, CRandomGenerator& random)
 // state.range(0): bullets; state.range(1): threads.
 void BM_BulletStep(benchmark::State& state)
 {
-    CGameWorld world(nullptr, CParamMap());
-    if (!world.GetVectorMap().ImportPolygons(GetFloor().polygons, {}))
+    HeadlessWorld level = MakeBareWorldOn(GetFloor().polygons);
+    if (!level)
     {
         state.SkipWithError("no floor");
         return;
     }
-    world.RebuildSpatialGrid();
-    world.GetCamera().Reset(vect2f(world.GetVectorMap().GetWidth(), world.GetVectorMap().GetHeight()) / 2.0f);
-    world.GetWorkers().Setup(static_cast<int>(state.range(1)));
+    IEntityWorld& world = EntitiesOf(*level);
+    WorkersOf(*level).Setup(static_cast<int>(state.range(1)));
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     random.Seed(7u);
     for (int i = 0; i < kAliens; ++i)
@@ -76,12 +76,12 @@ void BM_BulletStep(benchmark::State& state)
     std::vector<EHandle<CBullet>> bullets;
     for (int i = 0; i < count; ++i)
         bullets.emplace_back(MakeBullet(world, placement));
-    world.Update(kStepMs); // merges them and fills the grid
+    StepWorld(*level, kStepMs); // merges them and fills the grid
 
     long replaced = 0;
     for (auto _ : state)
     {
-        world.Update(kStepMs);
+        StepWorld(*level, kStepMs);
         state.PauseTiming();
         for (EHandle<CBullet>& bullet : bullets)
         {
@@ -94,7 +94,7 @@ void BM_BulletStep(benchmark::State& state)
         }
         state.ResumeTiming();
     }
-    state.counters["threads"] = static_cast<double>(world.GetWorkers().GetWorkerCount() + 1);
+    state.counters["threads"] = static_cast<double>(WorkersOf(*level).GetWorkerCount() + 1);
     state.counters["replaced/step"] = static_cast<double>(replaced) / static_cast<double>(state.iterations());
     if (count > 0)
         state.counters["step/bullet"] =

@@ -266,7 +266,7 @@ TEST(Bullet, ASpentStickyBulletPlantsABombWithALongFuseOncePerTarget)
     EXPECT_TRUE(CStickyBomb::GetIsAttached(target));
     rig.Step(); // merges what the hits added
     int bombs = 0;
-    for (CEntity* entity : rig.world->GetEntities())
+    for (CEntity* entity : EntityListOf(*rig.world))
         if (auto* bomb = dynamic_cast<CStickyBomb*>(entity))
         {
             ++bombs;

@@ -6,7 +6,7 @@
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
 #include "ui/UIParent.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
 #include "world/WorldServices.h"
@@ -77,8 +77,8 @@ protected:
     }
     CMarineUpgradeManager& Upgrades()
     {
-        auto* upgrades =
-            dynamic_cast<CMarineUpgradeManager*>(m_world->GetServices().Find<IMarineUpgradeManager>());
+        auto* upgrades = dynamic_cast<CMarineUpgradeManager*>(
+            EntitiesOf(*m_world).GetServices().Find<IMarineUpgradeManager>());
         EXPECT_NE(upgrades, nullptr);
         return *upgrades;
     }
@@ -223,7 +223,7 @@ TEST_F(MarineUpgradeManagerTest, LevelTableListsSetStatusesAndFixThem)
     EXPECT_EQ(Status(MU_CHOPPER), MUS_INACTIVE);
     // The last list wins, but the world already took the activation.
     EXPECT_EQ(Status(MU_DEATHAMMO), MUS_LOCKED);
-    EXPECT_EQ(m_world->GetCounters().GetMaxResources(), 20);
+    EXPECT_EQ(CountersOf(*m_world).GetMaxResources(), 20);
     for (int id = 0; id < MU_COUNT; ++id)
         EXPECT_TRUE(Upgrades().GetUpgrade(id).m_fixed) << id;
 
@@ -331,7 +331,7 @@ TEST_F(MarineUpgradeManagerTest, ChangesPlayTheirSoundsAndPostOnlyWhenTheStatusM
 TEST_F(MarineUpgradeManagerTest, TheWorldGivesAndTakesBackWhatAnUpgradeBrings)
 {
     MakeWorld();
-    CWorldCounters& counters = m_world->GetCounters();
+    CWorldCounters& counters = CountersOf(*m_world);
     Upgrades().ActivateUpgrade(MU_DEATHAMMO);
     EXPECT_EQ(counters.GetMaxResources(), 20);
     counters.ChangeResources(20 - counters.GetResources());
@@ -390,17 +390,17 @@ TEST_F(ResearchMenuTest, AClickStartsTheStationPlacementOnlyWhenThePlayerCanPay)
 {
     MakeWorld();
     Upgrades().InitMenus(m_hud);
-    CWorldCounters& counters = m_world->GetCounters();
+    CWorldCounters& counters = CountersOf(*m_world);
     counters.ChangeBuildPoints(15 - counters.GetBuildPoints());
 
     HeardSounds heard;
     Upgrades().OnUIEvent("Research:MU_CHOPPER", nullptr); // costs 16
     EXPECT_EQ(heard.names, std::vector<std::string>{"ResearchDenied"});
-    EXPECT_EQ(m_world->GetDrawing().GetPendingAction(), "");
+    EXPECT_EQ(DrawingOf(*m_world).GetPendingAction(), "");
     EXPECT_EQ(counters.GetBuildPoints(), 15);
 
     Upgrades().OnUIEvent("Research:mu_regeneration", nullptr); // costs 15
-    EXPECT_EQ(m_world->GetDrawing().GetPendingAction(), "TechStation:MU_REGENERATION");
+    EXPECT_EQ(DrawingOf(*m_world).GetPendingAction(), "TechStation:MU_REGENERATION");
     EXPECT_EQ(m_menu->selected, "Research:mu_regeneration");
     EXPECT_EQ(counters.GetBuildPoints(), 15); // paid when the station is placed
 
@@ -415,7 +415,7 @@ TEST_F(ResearchMenuTest, AnActiveResearchShowsItsStationWhileTheStationStands)
     MakeWorld();
     Upgrades().InitMenus(m_hud);
     CEntity* station = new CTestEntity(&EntitiesOf(*m_world), vect2f(40.0f, 60.0f));
-    m_world->AddEntity(station, false);
+    EntitiesOf(*m_world).AddEntity(station, false);
     Upgrades().ActivateUpgrade(MU_ENGINEERING);
     Upgrades().RegisterTechStation(station, MU_ENGINEERING);
     EXPECT_TRUE(m_menu->alternate["Research:MU_ENGINEERING"]);
@@ -452,7 +452,7 @@ protected:
         else
         {
             m_world = MakeHeadlessWorld();
-            return *m_world->GetServices().Find<IMarineUpgradeManager>();
+            return *EntitiesOf(*m_world).GetServices().Find<IMarineUpgradeManager>();
         }
     }
     PricedUpgrades m_prices;

@@ -10,7 +10,6 @@
 #include "world/EffectSpawner.h"
 #include "world/EntityConstants.h"
 #include "world/EntityWorld.h"
-#include "world/GameWorld.h"
 #include "world/StepFakes.h"
 
 struct ProjectileRig
@@ -18,7 +17,7 @@ struct ProjectileRig
     ProjectileRig()
         : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Attach<IEffectSpawner>(&effects)))
     {
-        world->SetHud(&hud);
+        SetHudOf(*world, &hud);
     }
 
     IEntityWorld& Entities() { return EntitiesOf(*world); }
@@ -36,7 +35,7 @@ struct ProjectileRig
     void Step(int steps = 1)
     {
         for (int i = 0; i < steps; ++i)
-            world->UpdateSimulation(16);
+            SimulateWorld(*world, 16);
     }
 
     CFakeEffectSpawner effects;

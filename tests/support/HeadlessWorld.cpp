@@ -112,6 +112,11 @@ CUIProxy* UIOwnerOf(CGameWorld& world)
     return &world;
 }
 
+void SetHudOf(CGameWorld& world, IWorldHud* hud)
+{
+    world.SetHud(hud);
+}
+
 CWorkerPool& WorkersOf(CGameWorld& world)
 {
     return world.GetWorkers();

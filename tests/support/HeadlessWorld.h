@@ -22,6 +22,7 @@ class CWorldDrawing;
 class CWorldHudLink;
 class CWorldReplay;
 class IGameStateHost;
+class IWorldHud;
 class LevelScriptManager;
 
 // Deletes a headless world where the world's type is whole, so that a test
@@ -80,6 +81,9 @@ CWorldReplay& ReplayOf(CGameWorld& world);
 CWorkerPool& WorkersOf(CGameWorld& world);
 // The world as the owner of HUD widgets: it hears their UI events.
 CUIProxy* UIOwnerOf(CGameWorld& world);
+// The HUD the world reports floating texts, notices and the like to (not
+// owned; null for none).
+void SetHudOf(CGameWorld& world, IWorldHud* hud);
 // The world's main list of entities, in draw order.
 const std::vector<CEntity*>& EntityListOf(const CGameWorld& world);
 // The entities added since the last merge, in the order they came.

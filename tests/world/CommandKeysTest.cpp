@@ -35,7 +35,7 @@ protected:
               200.0f, 200.0f, nullptr, CParamMap(),
               AllOf({Attach<IStatManager>(&stats), Attach<IHumanForces>(&forces),
                      Attach<IMarineUpgradeManager>(&upgrades), Attach<IMutationManager>(&mutations)}))),
-          input(*world), root(world.get())
+          input(PlayerInputPartsOf(*world)), root(world.get())
     {
         CConstantManager::GetInstance().LoadIncludeFile("ROOT:Data/includes/game/widgets.xml");
         root.LoadSVG("TESTDATA:ui/command_hud.svg", 1280.0f, 720.0f);

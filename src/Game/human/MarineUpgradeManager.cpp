@@ -8,11 +8,14 @@
 #include "ui/UIElement.h"
 #include "ui/UIParent.h"
 #include "ui/WorldBuildMenu.h"
+#include "world/CampaignBuffs.h"
 #include "world/EffectSpawner.h"
 #include "world/Entity.h"
 #include "world/GameHud.h"
 #include "world/GameWorld.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
+#include "world/WorldHudLink.h"
 #include "world/GameWorldInput.h"
 #include "world/WorldServices.h"
 
@@ -229,7 +232,7 @@ void CMarineUpgradeManager::UnlockUpgrade(int upgrade)
     if (m_researchMenu)
         m_researchMenu->SetButtonEnabled(kResearchPrefix + record->m_name, true);
     CAudioEngine::GetInstance().PlaySoundEvent("ResearchUnlocked");
-    m_world.RefreshAvailableButtons();
+    RefreshAvailableButtons(m_world);
 }
 
 void CMarineUpgradeManager::UnlockAllUpgrades()
@@ -425,9 +428,9 @@ void CMarineUpgradeManager::OnResearchClicked(const std::string& event, const st
         audio.PlaySoundEvent("NoticeActivate");
         return;
     }
-    if (m_world.GetBuildPoints() < record->m_bpCost)
+    if (m_world.GetCounters().GetBuildPoints() < record->m_bpCost)
     {
-        m_world.ShowInsufficientBuildPoints(true, record->m_bpCost);
+        m_world.GetHudLink().ShowInsufficientBuildPoints(true, record->m_bpCost);
         audio.PlaySoundEvent("ResearchDenied");
         return;
     }
