@@ -16,6 +16,7 @@
 #include "online/MissionEventReporter.h"
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeEventReporter.h"
+#include "support/fakes/FakeMissionRules.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "support/fakes/FakeStatManager.h"
 #include "world/StatManager.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -445,4 +447,68 @@ TEST_F(MissionEndTest, AGameQuittingWithTheLevelRunningSendsNothing)
     EXPECT_EQ(m_reports.Types(), (std::vector<int>{MET_START, MET_END}));
     EXPECT_TRUE(m_host.messages.empty());
     m_world = nullptr;
+}
+
+// The start report is due 5 s into the running level, whether or not the
+// level has mission rules to hand the scoreboard to; it goes out once.
+TEST(MissionStartReport, GoesOutAtFiveSecondsWithOrWithoutMissionRules)
+{
+    for (const bool withRules : {false, true})
+    {
+        SCOPED_TRACE(withRules ? "with mission rules" : "without");
+        CFakeEventReporter reports;
+        CFakeMissionRules rules;
+        HeadlessWorld world =
+            MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
+                              AllOf({Attach<IMissionEventReporter>(&reports),
+                                     withRules ? Attach<IMissionRules>(&rules) : WorldServicesSetUp()}));
+        world->SetGamePhase(GS_RUNNING);
+        // 312 steps of 16 ms are 4992 ms; the next one passes 5 s.
+        for (int step = 0; step < 312; ++step)
+            world->UpdateSimulation(16);
+        EXPECT_TRUE(reports.events.empty());
+        world->UpdateSimulation(16);
+        EXPECT_EQ(reports.Types(), std::vector<int>{MET_START});
+        for (int step = 0; step < 1000; ++step)
+            world->UpdateSimulation(16);
+        world->GameOver(true);
+        EXPECT_EQ(reports.Types(), (std::vector<int>{MET_START, MET_WON}));
+        EXPECT_EQ(reports.events[0].simTimeMs, 5008);
+    }
+}
+
+// The developer's win key ends the mission as a real win does: the bus hears
+// it, the reports go out and the state below learns the outcome. Outside a
+// debug run the key does nothing.
+TEST(CheatGameWin, EndsADebugRunLikeARealWin)
+{
+    for (const bool debug : {true, false})
+    {
+        SCOPED_TRACE(debug ? "debug run" : "plain run");
+        CFakeEventReporter reports;
+        CStackHost host(debug ? std::set<std::string>{"debug"} : std::set<std::string>{});
+        CGameWorld* world = host.PlaceWorld(
+            MakeHeadlessWorld(200.0f, 200.0f, &host, CParamMap(), Attach<IMissionEventReporter>(&reports)));
+        world->SetGamePhase(GS_RUNNING);
+        CRecordingNotifications bus;
+        bus.Listen(*world);
+
+        world->OnUIEvent("CheatGameWin", nullptr);
+        if (!debug)
+        {
+            EXPECT_EQ(world->GetGamePhase(), GS_RUNNING);
+            EXPECT_TRUE(reports.events.empty());
+            EXPECT_TRUE(host.messages.empty());
+            world->SetGamePhase(GS_LOST); // leave quietly
+            continue;
+        }
+        EXPECT_EQ(world->GetGamePhase(), GS_WON);
+        EXPECT_EQ(reports.Types(), (std::vector<int>{MET_START, MET_WON}));
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].GetParam("GameOutcome"), "Victory");
+        bool heard = false;
+        for (const Notice& notice : bus.notices)
+            heard = heard || (notice.type == NT_GAME_OVER && notice.text == "win");
+        EXPECT_TRUE(heard);
+    }
 }

@@ -1,6 +1,7 @@
 #include "support/HeadlessWorld.h"
 #include "world/EntityConstants.h"
 #include "world/LineOfSightThreatFilter.h"
+#include "world/RangeTargetFilter.h"
 #include "world/SightCircleFilter.h"
 #include "world/TargetFilter.h"
 
@@ -136,5 +137,48 @@ TEST_F(TargetFilterTest, TheLineOfSightThreatFilterWantsAThreatInView)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(filter.Accepts(c.candidate, c.distance, c.threat), c.accepted);
         EXPECT_EQ(filter.Accept(c.candidate, c.distance, c.threat), c.accepted) << "as a search's filter";
+    }
+}
+
+// The mortar's filter: the minimum range, then the damage it would waste;
+// no line of sight, since the shell flies over walls.
+TEST_F(TargetFilterTest, TheRangeFilterRefusesTheTooNearAndTheWasted)
+{
+    CTestEntity burning(world, vect2f(110.0f, 100.0f));
+    burning.SetBurnDuration(5.0f);
+    burning.Ignite(1.0f, 0);
+    CTestEntity dyingOfPoison(world, vect2f(110.0f, 100.0f), 1.0f, 40);
+    dyingOfPoison.SetPoolForTest(40);
+    CTestEntity fireProof(world, vect2f(110.0f, 100.0f));
+    fireProof.SetImmunity(DT_BURN, true);
+    CTestEntity behindTheWall(world, vect2f(10.0f, 100.0f));
+
+    struct Case
+    {
+        const char* name;
+        CEntity* candidate;
+        int damageType;
+        float distance;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"exactly at the minimum range", &target, DT_NORMAL, 5.0f, true},
+        {"just inside it", &target, DT_NORMAL, 4.99f, false},
+        {"a lethal pool is no reason to refuse a shell", &dyingOfPoison, DT_NORMAL, 20.0f, true},
+        {"but is for poison", &dyingOfPoison, DT_POISON, 20.0f, false},
+        {"burning, fire within 7 units", &burning, DT_BURN, 6.9f, true},
+        {"burning, fire 7 units away", &burning, DT_BURN, 7.0f, false},
+        {"burning, but too near for any shell", &burning, DT_BURN, 4.0f, false},
+        {"immune to the weapon", &fireProof, DT_BURN, 20.0f, false},
+        {"immune to another type", &fireProof, DT_NORMAL, 20.0f, true},
+        {"out of sight", &behindTheWall, DT_NORMAL, 90.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CRangeTargetFilter filter(origin, 5.0f, c.damageType);
+        EXPECT_EQ(filter.Accepts(c.candidate, c.distance * c.distance), c.accepted);
+        EXPECT_EQ(static_cast<IEntityFilter&>(filter).Accept(c.candidate, c.distance * c.distance, -1.0f),
+                  c.accepted);
     }
 }

@@ -180,7 +180,9 @@ TEST(StatNames, EveryIndexHasItsNameAndBack)
     EXPECT_EQ(GetStatId("ST_XENOCIDE_REWARD"), 12);
     EXPECT_EQ(GetStatId("ST_MU_GRENADES"), 50);
     EXPECT_EQ(GetStatId(""), kStatCount);
-    EXPECT_STREQ(GetStatName(kStatCount), "");
+    EXPECT_EQ(GetStatId("st_score"), kStatCount);
+    EXPECT_STREQ(GetStatName(kStatCount), "Unknown");
+    EXPECT_STREQ(GetStatName(-1), "Unknown");
 }
 
 // --- research and mutations -----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 void RegisterMissionClasses(CEntityFactory& factory)
 {
     RegisterMissionScriptClasses(factory.GetScriptClasses());
+    RegisterStatClasses(factory);
 
     // No mission entity class exists yet: a level runs without capture
     // points, mutations, statistics, objectives or triggers (the world skips

@@ -17,3 +17,5 @@ void RegisterMissionScriptClasses(CScriptClassRegistry& classes);
 
 // The capture point's entity maker, "CCapturePoint" (CapturePointClasses.cpp).
 void RegisterCapturePointClasses(CEntityFactory& factory);
+// The statistics manager's service maker (StatClasses.cpp).
+void RegisterStatClasses(CEntityFactory& factory);

@@ -14,6 +14,7 @@
 #include "world/ControlGroups.h"
 #include "world/Entity.h"
 #include "world/EntityWorld.h"
+#include "world/MissionEnd.h"
 #include "world/HumanBuilding.h"
 #include "world/HumanForces.h"
 #include "world/LevelObjectLoader.h"
@@ -156,10 +157,15 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     }
     else if (action == "CheatGameWin")
     {
-        // Stand-in until the mission rules own the end of a mission: the level
-        // is marked won, which starts the fade to the scoreboard.
+        // The whole end of a won mission, as a real win has it: announcement,
+        // sound, reports and the result message.
         if (IsDebugRun())
-            m_parts.setGamePhase(GS_WON);
+        {
+            if (IMissionEnd* end = m_parts.world.GetServices().Find<IMissionEnd>())
+                end->GameOver(true);
+            else
+                m_parts.setGamePhase(GS_WON);
+        }
     }
     else if (action == "ResetAchievements")
     {

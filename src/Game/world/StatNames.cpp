@@ -70,5 +70,5 @@ int GetStatId(const std::string& name)
 
 const char* GetStatName(int statistic)
 {
-    return statistic >= 0 && statistic < kStatCount ? kStatNames[statistic] : "";
+    return statistic >= 0 && statistic < kStatCount ? kStatNames[statistic] : "Unknown";
 }

@@ -14,6 +14,15 @@ namespace
 constexpr float kBurningReachSq = 49.0f;
 } // namespace
 
+bool GetIsDamageWasted(const CEntity& candidate, int damageType, float distanceSq)
+{
+    if (candidate.GetIsImmuneTo(damageType))
+        return true;
+    if (damageType == DT_BURN && candidate.GetIsBurning() && !(distanceSq < kBurningReachSq))
+        return true;
+    return damageType == DT_POISON && candidate.GetIsDamageTallyAtLeastHP();
+}
+
 CTargetFilter::CTargetFilter(const CVectorMap& map, const vect2f& origin, int damageType)
     : CTargetFilter(map, origin, -std::numeric_limits<float>::infinity(), damageType)
 {
@@ -30,11 +39,7 @@ bool CTargetFilter::IsAcceptable(CEntity* candidate, float distanceSq, float wei
     m_nearestOffered = std::min(m_nearestOffered, distanceSq);
     if (weight < m_minWeight)
         return false;
-    if (candidate->GetIsImmuneTo(m_damageType))
-        return false;
-    if (m_damageType == DT_BURN && candidate->GetIsBurning() && !(distanceSq < kBurningReachSq))
-        return false;
-    if (m_damageType == DT_POISON && candidate->GetIsDamageTallyAtLeastHP())
+    if (GetIsDamageWasted(*candidate, m_damageType, distanceSq))
         return false;
     if (m_map.RaycastNoHitPoint(m_origin, candidate->GetPos()))
         return false;

@@ -3,7 +3,14 @@
 #include "engine/Vect2f.h"
 #include "world/EntityFilter.h"
 
+class CEntity;
 class CVectorMap;
+
+// Whether a weapon's damage type would be wasted on the candidate, distanceSq
+// away: it is immune to it; it is fire and the candidate already burns 7 units
+// away or more (nearer, flames still finish it); it is poison and the poison
+// already in the candidate will kill it.
+bool GetIsDamageWasted(const CEntity& candidate, int damageType, float distanceSq);
 
 // A weapon's view of one target search: the candidate must be hurt by the
 // weapon's damage type, weigh at least the minimum, lie beyond the minimum
