@@ -169,6 +169,29 @@ P = { Name = "Crossing", Reward = 2500000, Scale = 0.5, Big = 1.5e7, Hard = fals
     EXPECT_EQ(map.GetValues(), expected);
 }
 
+TEST_F(LuaTableTest, StringListsKeepTheirOrderAndSkipOtherValues)
+{
+    ASSERT_EQ(luaL_dostring(m_lua, R"(
+L = { Names = { "b", 7, "a", {}, "c", "7" }, Hidden = setmetatable({}, { __index = { "x" } }), Text = "b" }
+)"),
+              0);
+    std::vector<std::string> names = {"kept on a miss"};
+    EXPECT_TRUE(LuaTable::TryGetStringList(Global("L"), "Names", names));
+    EXPECT_EQ(names, (std::vector<std::string>{"b", "a", "c", "7"}));
+    // A number stays a number for the rest of the script.
+    EXPECT_TRUE(luabind::type(Global("L")["Names"][2]) == LUA_TNUMBER);
+
+    // The walk sees only the table's own values, never a metatable's.
+    EXPECT_TRUE(LuaTable::TryGetStringList(Global("L"), "Hidden", names));
+    EXPECT_TRUE(names.empty());
+
+    names = {"kept"};
+    EXPECT_FALSE(LuaTable::TryGetStringList(Global("L"), "Text", names));
+    EXPECT_FALSE(LuaTable::TryGetStringList(Global("L"), "Missing", names));
+    EXPECT_FALSE(LuaTable::TryGetStringList(Global("Name"), "Names", names));
+    EXPECT_EQ(names, (std::vector<std::string>{"kept"}));
+}
+
 TEST_F(LuaTableTest, ColourTables)
 {
     ASSERT_EQ(luaL_dostring(m_lua, R"(

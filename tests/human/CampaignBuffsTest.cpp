@@ -58,6 +58,7 @@ TEST(CampaignBuffs, TheStartTurretStandsJustOutsideTheMarinesFirstPoint)
     CFakeCapturePoint* first = AddCapturePoint(EntitiesOf(*level.world), vect2f(60.0f, 50.0f), 0);
     AddCapturePoint(EntitiesOf(*level.world), vect2f(40.0f, 40.0f), 2); // the aliens' is no start
     CRandomGenerator::GetInstance().Seed(5u);
+    level.mutations.queued = {"ZU_RUST"}; // what the level's own table queued
     level.Buffs().ApplyCampaignBuffs();
 
     ASSERT_EQ(level.forces.turrets.size(), 1u);
@@ -65,7 +66,8 @@ TEST(CampaignBuffs, TheStartTurretStandsJustOutsideTheMarinesFirstPoint)
     EXPECT_NEAR((turret->GetPos() - first->GetPos()).Length(), first->GetRadius() + 1.0f, 1e-4f);
     // Not in the grid until the step refills it, like every entity added that way.
     EXPECT_EQ(PendingEntitiesOf(*level.world).back(), turret);
-    EXPECT_EQ(level.mutations.queued, std::vector<std::string>{"ZU_NONE"});
+    // The inhibitor spares the first record, not the last.
+    EXPECT_EQ(level.mutations.queued, (std::vector<std::string>{"ZU_NONE", "ZU_RUST"}));
     (void)far;
 }
 

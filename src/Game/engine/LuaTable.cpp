@@ -142,6 +142,31 @@ int CopyFields(lua_State* L)
     }
     return 0;
 }
+struct ValueCopy
+{
+    const luabind::object* table = nullptr;
+    std::vector<std::string>* values = nullptr;
+};
+
+int CopyStringValues(lua_State* L)
+{
+    ValueCopy* copy = static_cast<ValueCopy*>(lua_touserdata(L, 1));
+    copy->table->push(L);
+    const int table = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, table) != 0)
+    {
+        // lua_type first: lua_tolstring would turn a number into a string in place.
+        if (lua_type(L, -1) == LUA_TSTRING)
+        {
+            size_t length = 0;
+            const char* value = lua_tolstring(L, -1, &length);
+            copy->values->emplace_back(value, length);
+        }
+        lua_pop(L, 1);
+    }
+    return 0;
+}
 } // namespace
 
 bool LuaTable::IsTable(const luabind::object& value)
@@ -272,4 +297,28 @@ void LuaTableToStringMap(CNamedValueMap& map, const luabind::object& table)
                                    message ? message : "(error object is not a string)");
         lua_pop(L, 1);
     }
+}
+
+bool LuaTable::TryGetStringList(const luabind::object& table, const std::string& key,
+                                std::vector<std::string>& out)
+{
+    luabind::object list;
+    if (!TryGetTable(table, key, list))
+        return false;
+    lua_State* L = list.interpreter();
+    if (!lua_checkstack(L, 6))
+        return false;
+    out.clear();
+    ValueCopy copy{&list, &out};
+    lua_pushcfunction(L, CopyStringValues);
+    lua_pushlightuserdata(L, &copy);
+    CScriptBudget budget(L);
+    if (lua_pcall(L, 1, 0, 0) != LUA_OK)
+    {
+        const char* message = lua_tostring(L, -1);
+        CLog::GetInstance().Printf("LuaTable: reading a list failed: %s",
+                                   message ? message : "(error object is not a string)");
+        lua_pop(L, 1);
+    }
+    return true;
 }

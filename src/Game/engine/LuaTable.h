@@ -2,6 +2,7 @@
 
 #include <luabind/object_fwd.hpp>
 #include <string>
+#include <vector>
 
 class CNamedValueMap;
 
@@ -37,6 +38,12 @@ public:
 
     // The field whatever its type; a nil object when it is missing (or nil).
     static luabind::object GetField(const luabind::object& table, const std::string& key);
+
+    // The string values of the table in the field, in the table's traversal
+    // order (first to last for a plain list), read without metamethods;
+    // values of other types are skipped. False when the field holds no table.
+    static bool TryGetStringList(const luabind::object& table, const std::string& key,
+                                 std::vector<std::string>& out);
 
     // A new object for the same value when it is a table, else a nil object.
     static luabind::object AsTable(const luabind::object& value);

@@ -88,7 +88,7 @@ void CCampaignBuffs::ApplyCampaignBuffs()
     if (IsBought("CampaignBuff:BUFF_GENEINHIBITOR"))
     {
         if (IMutationManager* mutations = m_world.GetServices().Find<IMutationManager>())
-            mutations->QueueMutation("ZU_NONE");
+            mutations->QueueMutationFront("ZU_NONE");
         else
             CLog::GetInstance().Printf("ApplyCampaignBuffs: no mutations to inhibit");
     }

@@ -11,9 +11,10 @@ void RegisterMissionClasses(CEntityFactory& factory)
 {
     RegisterMissionScriptClasses(factory.GetScriptClasses());
     RegisterStatClasses(factory);
+    RegisterMutationClasses(factory);
 
     // No mission entity class exists yet: a level runs without capture
-    // points, mutations, statistics, objectives or triggers (the world skips
+    // points, objectives or triggers (the world skips
     // each). Each class registers its maker here as it arrives.
     factory.RegisterServiceMaker(
         [](CGameWorld& world, CWorldServices& services)

@@ -6,8 +6,12 @@ class CScriptClassRegistry;
 // Registers the mission rules with the entity factory: the makers of their
 // entity classes (capture points, markers, info entities) and of their
 // per-level services (the end of the mission with its point rules; the
-// mutation, statistics, objective and trigger managers). app/ calls it once at start-up, before any level is built.
+// mutation, statistics, objective and trigger managers). app/ calls it once at start-up, before any level is
+// built.
 void RegisterMissionClasses(CEntityFactory& factory);
+
+// The mutation manager's service maker (MutationClasses.cpp).
+void RegisterMutationClasses(CEntityFactory& factory);
 
 // Registers the classes of the mission that level scripts see (their Lua classes,
 // their casts on CEntity, and the class each entity is pushed as), from the

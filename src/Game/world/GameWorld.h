@@ -163,8 +163,8 @@ public:
     // The first entity of the main list, then of the pending list, with exactly that id.
     CEntity* GetEntityById(const std::string& id) const override;
     void KillEntity(const std::string& id) override;
-    void NotifyMutationActivated(int mutation);
-    void NotifyMutationDeactivated(int mutation);
+    void NotifyMutationActivated(int mutation) override;
+    void NotifyMutationDeactivated(int mutation) override;
     // Deletes every entity (main and pending), forgets their keys and roles,
     // empties the grid's cells, the selection and the death listeners (the
     // damage listeners stay).
@@ -228,6 +228,8 @@ public:
     // --- AP and BP counters and the loading progress (WorldCounters.h) ----------------------------
     CWorldCounters& GetCounters() { return *m_counters; }
     const CWorldCounters& GetCounters() const { return *m_counters; }
+    // The counters' (IMissionHost), for the mission's managers that pay build points.
+    void ChangeBuildPoints(int delta) override;
 
     // --- mission figures (GameWorldLevel.cpp) ------------------------------------------------------
     int GetStartingTeamSize() const;

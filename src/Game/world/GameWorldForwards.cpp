@@ -8,6 +8,7 @@
 #include "world/LevelObjectLoader.h"
 #include "world/MissionEnd.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
 #include "world/WorldHudLink.h"
 #include "world/WorldReplay.h"
@@ -48,6 +49,13 @@ void CGameWorld::OnMouseWheel(int16_t x, int16_t y)
 void CGameWorld::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool repeat)
 {
     m_replay->OnKey(key, modifiers, pressed, repeat);
+}
+
+// --- the AP and BP counters ----------------------------------------------------------------------
+
+void CGameWorld::ChangeBuildPoints(int delta)
+{
+    m_counters->ChangeBuildPoints(delta);
 }
 
 // --- the drawing -----------------------------------------------------------------------------

@@ -451,8 +451,11 @@ void ActivateMutation(CGameWorld& world, const std::string& name, bool flag)
 
 void DeactivateMutation(CGameWorld& world, const std::string& name, bool flag)
 {
+    const int mutation = GetMutationId(name);
+    if (mutation == ZU_NONE && name != GetMutationName(ZU_NONE))
+        CLog::GetInstance().Printf("DeactivateMutation: \"%s\" is no mutation, ignored", name.c_str());
     if (IMutationManager* mutations = world.GetServices().Find<IMutationManager>())
-        mutations->DeactivateMutation(GetMutationId(name), flag);
+        mutations->DeactivateMutation(mutation, flag);
 }
 
 void ApplyNextMutation(CGameWorld& world, bool flag)

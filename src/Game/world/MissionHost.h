@@ -16,10 +16,11 @@ enum GameState
     GS_LOST = 3,
 };
 
-// What the mission's end needs of the world beyond what its entities see:
-// the launch parameters, the level script, the HUD's announcements, the
-// statistics it sets, the state below the world, and the world's own side of
-// an outcome. CGameWorld implements it under the same names. Main thread.
+// What the mission's end and its mutations need of the world beyond what
+// its entities see: the launch parameters, the level script, the HUD's
+// announcements, the statistics it sets, the build points, the entities'
+// mutation hooks, the state below the world, and the world's own side of an
+// outcome. CGameWorld implements it under the same names. Main thread.
 class IMissionHost
 {
 public:
@@ -32,6 +33,12 @@ public:
     virtual GameState GetGamePhase() const = 0;
     // Without a statistics manager nothing is recorded.
     virtual void SetStat(int statistic, float value) = 0;
+    // The build points on the HUD counter; a negative delta spends.
+    virtual void ChangeBuildPoints(int delta) = 0;
+    // Every entity, merged or still pending, learns that the mutation came
+    // into force or left it.
+    virtual void NotifyMutationActivated(int mutation) = 0;
+    virtual void NotifyMutationDeactivated(int mutation) = 0;
     // To the state below the world on the stack; logged when there is none.
     virtual void SendMessageUp(const CParamMap& message) = 0;
     // The world's side of the end: the phase becomes won or lost, the start

@@ -8,15 +8,59 @@
 
 class CUIParent;
 
-// The index of a mutation name such as "ZU_RUST" (exact case), 0 (ZU_NONE)
-// for any other text.
-int GetMutationId(const std::string& name);
+// The mutations by index, in the order of the mutation table. The one list
+// of their names: scripts, data files and the debug menu name a mutation by
+// its enumerator's text (GetMutationId, GetMutationName).
+#define KRELVANE_MUTATIONS(X)                                                                                \
+    X(ZU_NONE)                                                                                               \
+    X(ZU_SPAWN_SPITTERS)                                                                                     \
+    X(ZU_SPAWN_BRUTES)                                                                                       \
+    X(ZU_SPAWN_ENRAGED)                                                                                      \
+    X(ZU_DEF_SPITTERS)                                                                                       \
+    X(ZU_DEF_BRUTES)                                                                                         \
+    X(ZU_DEF_ENRAGED)                                                                                        \
+    X(ZU_WALK_SPEED)                                                                                         \
+    X(ZU_SPIKE_POWER)                                                                                        \
+    X(ZU_SHARPNESS)                                                                                          \
+    X(ZU_BOMBARDMENT)                                                                                        \
+    X(ZU_NECROPHAGE)                                                                                         \
+    X(ZU_HIVE_SPIKES)                                                                                        \
+    X(ZU_ZOMBIE_MINES)                                                                                       \
+    X(ZU_IMMUNITY)                                                                                           \
+    X(ZU_SPAWNER_SPECIAL)                                                                                    \
+    X(ZU_TAKEOVER_SPECIAL)                                                                                   \
+    X(ZU_HARDPOINT)                                                                                          \
+    X(ZU_HARDPOINT_MIMIC)                                                                                    \
+    X(ZU_HARDPOINT_GUARDS)                                                                                   \
+    X(ZU_BONE_SHIELD)                                                                                        \
+    X(ZU_NECRONODE)                                                                                          \
+    X(ZU_DEATH_BONES)                                                                                        \
+    X(ZU_SANDKING_GUARDIANS)                                                                                 \
+    X(ZU_RUST)                                                                                               \
+    X(ZU_SLOWING_POISON)                                                                                     \
+    X(ZU_REFLECTION)                                                                                         \
+    X(ZU_TOWER_CONSUMPTION)                                                                                  \
+    X(ZU_TOWER_CARAPACE)                                                                                     \
+    X(ZU_INFESTATION)                                                                                        \
+    X(ZU_REVIVAL)                                                                                            \
+    X(ZU_MARTYRDOM)                                                                                          \
+    X(ZU_REGENERATION)                                                                                       \
+    X(ZU_CLONES)                                                                                             \
+    X(ZU_MIMICRY)
 
-// The mutations the world itself looks at.
-enum WorldMutationId
+enum MutationType
 {
-    ZU_WALK_SPEED = 7,
+#define KRELVANE_MUTATION_ENUMERATOR(name) name,
+    KRELVANE_MUTATIONS(KRELVANE_MUTATION_ENUMERATOR)
+#undef KRELVANE_MUTATION_ENUMERATOR
 };
+constexpr int kMutationCount = ZU_MIMICRY + 1;
+
+// The index of a mutation name such as "ZU_RUST" (exact case, whole text),
+// 0 (ZU_NONE) for any other text.
+int GetMutationId(const std::string& name);
+// The id text of an index ("ZU_RUST" for 24); "" outside 0 to 34.
+const char* GetMutationName(int mutation);
 
 // The alien mutation manager as the world, its HUD, the level scripts and the
 // other subsystems reach it: the mutations in force and waiting, the count of
@@ -55,8 +99,16 @@ public:
     // Applies the next mutation of the queue (or a chosen one); skipEmpty
     // passes over "ZU_NONE" entries. The index applied, 0 for none.
     virtual int ApplyNextMutation(bool skipEmpty) = 0;
-    // Appends to the queue; "ZU_NONE" makes one step bring no mutation.
+    // Appends to the queue; "ZU_NONE" (or an unknown name) makes one new
+    // record bring no mutation.
     virtual void QueueMutation(const std::string& name) = 0;
+    // Puts it first: the next new record brings it (the gene inhibitor's
+    // empty entry).
+    virtual void QueueMutationFront(const std::string& name) = 0;
+    // Silently, no hook or notice: "disabled" (never chosen), "active" (in
+    // force), any other word available; case does not matter. An unknown
+    // name changes nothing.
+    virtual void SetMutationStatus(const std::string& name, const std::string& word) = 0;
     virtual bool IsMutationActive(int mutation) const = 0;
     // The ids of the applied mutations, comma-separated (event reports).
     virtual std::string GetMutationIdList() const = 0;

@@ -22,7 +22,7 @@ enum WorldStatId
     ST_OBJECTIVE_REWARD_COUNT = 11,
     ST_XENOCIDE_REWARD = 12,
     ST_SCORE = 13,
-    ST_MAX_POINTS_HELD = 14,
+    ST_MAX_POINTS_HELD = 14, // the record of capture points held at once
     ST_KILLS_FLAMER_BULWARKS = 15,
     ST_KILLS_FLAMER_CLONES = 16,
     ST_KILLS_FLAMER_TOWERS = 17,

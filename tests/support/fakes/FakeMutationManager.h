@@ -30,7 +30,9 @@ public:
     void ActivateMutationByName(const std::string& name, bool announce) override
     {
         calls.push_back("activate " + name + (announce ? " on" : " off"));
-        active.insert(GetMutationId(name));
+        // ZU_NONE, which unknown names give too, is never in force.
+        if (const int mutation = GetMutationId(name))
+            active.insert(mutation);
     }
     void DeactivateMutation(int mutation, bool announce) override
     {
@@ -43,6 +45,11 @@ public:
         return 0;
     }
     void QueueMutation(const std::string& name) override { queued.push_back(name); }
+    void QueueMutationFront(const std::string& name) override { queued.insert(queued.begin(), name); }
+    void SetMutationStatus(const std::string& name, const std::string& word) override
+    {
+        calls.push_back("status " + name + " " + word);
+    }
     bool IsMutationActive(int mutation) const override { return active.count(mutation) != 0; }
     std::string GetMutationIdList() const override { return idList; }
     std::vector<std::pair<std::string, float>> GetMutationScores() const override { return scores; }

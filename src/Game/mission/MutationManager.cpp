@@ -1,0 +1,299 @@
+#include "mission/MutationManager.h"
+
+#include "engine/ConstantManager.h"
+#include "engine/Log.h"
+#include "engine/LuaTable.h"
+#include "mission/MutationTable.h"
+#include "world/EntityWorld.h"
+#include "world/MissionHost.h"
+#include "world/WorldHudLink.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+
+namespace
+{
+bool IsInTable(int mutation)
+{
+    return mutation >= 0 && mutation < kMutationCount;
+}
+
+std::string ToLower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// "disabled" and "active" in any case; every other word means available.
+MutationStatus StatusFromWord(const std::string& word)
+{
+    const std::string lower = ToLower(word);
+    if (lower == "disabled")
+        return MS_DISABLED;
+    if (lower == "active")
+        return MS_ACTIVE;
+    return MS_INACTIVE;
+}
+
+// A count from the level's table, truncated towards zero like the script's
+// own integer division would, and kept inside the int range.
+bool TryGetTruncatedInt(const luabind::object& table, const char* key, int& out)
+{
+    float number = 0.0f;
+    if (!LuaTable::TryGetFloat(table, key, number) || std::isnan(number))
+        return false;
+    const float truncated = std::trunc(number);
+    if (truncated >= static_cast<float>(INT_MAX))
+        out = INT_MAX;
+    else if (truncated <= static_cast<float>(INT_MIN))
+        out = INT_MIN;
+    else
+        out = static_cast<int>(truncated);
+    return true;
+}
+} // namespace
+
+CMutationManager::CMutationManager(IMissionHost& host) : m_host(host), m_world(host.GetEntityWorld())
+{
+    Reset();
+}
+
+void CMutationManager::Reset()
+{
+    m_capturesPerMutation = 1;
+    m_maxMutations = kMutationCount;
+    m_lockdownThreshold = -2;
+    m_pointsHeld = 0;
+    m_maxPointsHeld = 0;
+    m_status.fill(MS_INACTIVE);
+    m_status[ZU_NONE] = MS_DISABLED;
+    m_queue.clear();
+}
+
+int CMutationManager::LookUp(const std::string& name, const char* caller) const
+{
+    const int mutation = GetMutationId(name);
+    if (mutation == ZU_NONE && name != GetMutationName(ZU_NONE))
+        CLog::GetInstance().Printf("%s: \"%s\" is no mutation, ignored", caller, name.c_str());
+    return mutation;
+}
+
+// --- the mutations ---------------------------------------------------------------------------
+
+void CMutationManager::ActivateMutation(int mutation, bool announce)
+{
+    if (!IsInTable(mutation) || mutation == ZU_NONE || m_status[mutation] == MS_ACTIVE)
+        return;
+    m_status[mutation] = MS_ACTIVE;
+    ShowInMutationList(mutation);
+    CreateMutationEffect(mutation);
+    m_host.NotifyMutationActivated(mutation);
+    const MutationInfo& info = GetMutationInfo(mutation);
+    if (announce)
+        m_host.GetHudLink().AddAnnouncement(std::string("Mutation\n") + info.m_title);
+    const vect2f origin(0.0f, 0.0f);
+    m_world.PostNotification(NT_MUTATION_EVOLVED, "", &origin, info.m_name);
+    m_applied.push_back(mutation);
+}
+
+void CMutationManager::ActivateMutationByName(const std::string& name, bool announce)
+{
+    ActivateMutation(LookUp(name, "ActivateMutation"), announce);
+}
+
+void CMutationManager::DeactivateMutation(int mutation, bool announce)
+{
+    if (!IsMutationActive(mutation))
+        return;
+    const MutationInfo& info = GetMutationInfo(mutation);
+    if (announce)
+        AddNotice(std::string("Aliens have lost\n") + info.m_title, false);
+    m_status[mutation] = MS_INACTIVE;
+    m_host.NotifyMutationDeactivated(mutation);
+    const vect2f origin(0.0f, 0.0f);
+    m_world.PostNotification(NT_MUTATION_DEACTIVATED, "", &origin, info.m_name);
+    RemoveFromMutationList(mutation);
+}
+
+bool CMutationManager::IsMutationActive(int mutation) const
+{
+    return GetStatus(mutation) == MS_ACTIVE;
+}
+
+MutationStatus CMutationManager::GetStatus(int mutation) const
+{
+    return IsInTable(mutation) ? m_status[mutation] : MS_DISABLED;
+}
+
+void CMutationManager::SetMutationStatus(const std::string& name, const std::string& word)
+{
+    const int mutation = LookUp(name, "SetMutationStatus");
+    if (mutation != ZU_NONE)
+        m_status[mutation] = StatusFromWord(word);
+}
+
+// --- the queue ---------------------------------------------------------------------------------
+
+void CMutationManager::QueueMutation(const std::string& name)
+{
+    // An unknown name still takes its place, as an empty entry: the record
+    // it was meant for brings nothing rather than the next one's mutation.
+    m_queue.push_back(LookUp(name, "QueueMutation"));
+}
+
+void CMutationManager::QueueMutationFront(const std::string& name)
+{
+    m_queue.push_front(LookUp(name, "QueueMutationFront"));
+}
+
+int CMutationManager::ApplyNextMutation(bool skipEmpty)
+{
+    int mutation = ZU_NONE;
+    if (m_world.GetLevelRules().GetBool("SmartMutations", false))
+        mutation = PickSmartMutation();
+    else
+    {
+        if (skipEmpty)
+            while (!m_queue.empty() && m_queue.front() == ZU_NONE)
+                m_queue.pop_front();
+        if (m_queue.empty())
+            return ZU_NONE;
+        mutation = m_queue.front();
+        m_queue.pop_front();
+    }
+    if (mutation != ZU_NONE)
+        ActivateMutation(mutation, true);
+    return mutation;
+}
+
+// --- the level and the HUD -----------------------------------------------------------------------
+
+void CMutationManager::ConfigureFromLevel(const luabind::object& mutations)
+{
+    if (!LuaTable::IsTable(mutations))
+        return;
+    Reset();
+
+    std::string defaultWord;
+    if (LuaTable::TryGetString(mutations, "Default", defaultWord))
+    {
+        m_status.fill(StatusFromWord(defaultWord));
+        m_status[ZU_NONE] = MS_DISABLED;
+    }
+
+    // A later list wins for a name that stands in two.
+    for (const char* list : {"Active", "Queue", "Disabled", "Inactive"})
+    {
+        std::vector<std::string> names;
+        if (!LuaTable::TryGetStringList(mutations, list, names))
+            continue;
+        const std::string word = ToLower(list);
+        const bool queue = word == "queue";
+        for (const std::string& name : names)
+        {
+            SetMutationStatus(name, word);
+            if (queue)
+                m_queue.push_back(GetMutationId(name));
+        }
+    }
+
+    TryGetTruncatedInt(mutations, "CapturesPerMutation", m_capturesPerMutation);
+    TryGetTruncatedInt(mutations, "MaxMutations", m_maxMutations);
+    bool randomize = false;
+    if (LuaTable::TryGetBool(mutations, "Randomize", randomize) && randomize)
+        RandomizeQueue();
+}
+
+void CMutationManager::BindHUD(CUIParent&)
+{
+    // Stand-in until the HUD has its mutation and notice list widgets: the
+    // manager keeps neither, so the list shows nothing and notices go to
+    // the log.
+}
+
+void CMutationManager::ShowInMutationList(int)
+{
+    // Stand-in: no HUD mutation list widget yet (see BindHUD).
+}
+
+void CMutationManager::RemoveFromMutationList(int)
+{
+    // Stand-in: no HUD mutation list widget yet (see BindHUD).
+}
+
+void CMutationManager::AddNotice(const std::string& text, bool urgent)
+{
+    // Stand-in until the HUD's notice list exists (see BindHUD): the line is
+    // not lost, it goes to the log.
+    CLog::GetInstance().Printf("Notice%s: %s", urgent ? " (urgent)" : "", text.c_str());
+}
+
+// --- reports and menus -------------------------------------------------------------------------
+
+std::string CMutationManager::GetMutationIdList() const
+{
+    std::vector<int> ids;
+    for (int i = 0; i < kMutationCount; ++i)
+        if (m_status[i] == MS_ACTIVE && std::find(m_applied.begin(), m_applied.end(), i) == m_applied.end())
+            ids.push_back(i);
+    for (int mutation : m_applied)
+        if (std::find(ids.begin(), ids.end(), mutation) == ids.end())
+            ids.push_back(mutation);
+
+    std::string list;
+    for (int mutation : ids)
+    {
+        if (!list.empty())
+            list += ',';
+        list += std::to_string(mutation);
+    }
+    return list;
+}
+
+std::vector<std::pair<std::string, std::string>> CMutationManager::GetMutationEntries() const
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = ZU_NONE + 1; i < kMutationCount; ++i)
+    {
+        const MutationInfo& info = GetMutationInfo(i);
+        entries.emplace_back(info.m_title, info.m_name);
+    }
+    return entries;
+}
+
+// --- stand-ins until the mutation effects, the random queue fill and the smart choice arrive ------
+
+void CMutationManager::CreateMutationEffect(int)
+{
+    // Stand-in: the effect entities (tower spawners, burrowing hives,
+    // outposts, protohives, clone strikes, the hunters' script) are not
+    // built yet; a mutation that needs one comes into force without it.
+}
+
+void CMutationManager::RandomizeQueue()
+{
+    // Stand-in until the random queue fill exists: the queue stays as the
+    // level's table left it.
+    CLog::GetInstance().Printf("Mutations: \"Randomize\" is not supported yet, the queue stays as listed");
+}
+
+int CMutationManager::PickSmartMutation()
+{
+    // Stand-in until the smart choice exists: no mutation.
+    CLog::GetInstance().Printf("Mutations: \"SmartMutations\" is not supported yet, no mutation chosen");
+    return ZU_NONE;
+}
+
+void CMutationManager::UpdateAIStats(int)
+{
+    // Stand-in until the smart choice exists: nothing to sample for.
+}
+
+std::vector<std::pair<std::string, float>> CMutationManager::GetMutationScores() const
+{
+    // Stand-in until the smart choice exists: no scores.
+    return {};
+}
