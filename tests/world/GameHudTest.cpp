@@ -4,6 +4,7 @@
 #include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
+#include "ui/UIAnnouncement.h"
 #include "ui/UICounterDisplay.h"
 #include "ui/UIGroup.h"
 #include "ui/UIParent.h"
@@ -397,4 +398,28 @@ TEST_F(GameHudTest, TheRingAndTheGuideArrowShowAtTheBuildPointCounter)
     drawFrame();
     EXPECT_EQ(0, ring());
     EXPECT_EQ(0, arrow());
+}
+
+// The end of a mission waits while the banner still has a line to show.
+TEST_F(GameHudTest, AnnouncementsArePendingUntilTheBannerFallsIdle)
+{
+    BuildYard();
+    m_world->Enter(0);
+    CGameHud& hud = m_world->GetGameHud();
+    auto* banner = new CUIAnnouncement(&hud.GetRoot(), rectf(340.0f, 940.0f, 550.0f, 610.0f), "TooltipFont");
+    hud.GetRoot().AddChild(banner, "AnnouncementList");
+    EXPECT_FALSE(hud.HasAnnouncementsPending());
+
+    ASSERT_TRUE(m_world->GetHudLink().AddAnnouncement("Hive destroyed"));
+    EXPECT_EQ("HIVE DESTROYED", banner->GetQueue().front());
+    int steps = 0;
+    while (hud.HasAnnouncementsPending() && steps < 1000)
+    {
+        hud.Update(16);
+        ++steps;
+    }
+    EXPECT_FALSE(banner->IsBusy());
+    // In, two seconds' hold and out: about three seconds of steps.
+    EXPECT_GT(steps, 125);
+    EXPECT_LT(steps, 300);
 }

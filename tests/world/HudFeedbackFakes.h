@@ -25,6 +25,7 @@ public:
         return true;
     }
     void FlushQueue() override { calls.push_back("flush"); }
+    bool HasPending() const override { return !lines.empty(); }
     std::vector<std::string> calls; // "add <line>" and "flush", in order
     std::vector<std::string> lines;
 };

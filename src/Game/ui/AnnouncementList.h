@@ -12,4 +12,6 @@ public:
     virtual bool AddLine(const std::string& text) = 0;
     // Drops the queued lines, keeping the one on show.
     virtual void FlushQueue() = 0;
+    // A line is moving across or waiting: the end of a mission waits for it.
+    virtual bool HasPending() const = 0;
 };

@@ -2,7 +2,9 @@
 
 #include "render/GL.h"
 #include "render/GLDraw.h"
+#include "ui/UIGroup.h"
 #include "ui/UIListItem.h"
+#include "ui/UITextRect.h"
 
 #include <algorithm>
 
@@ -57,13 +59,39 @@ void CUIButtonList::AddItem(const std::string& text, const std::string& name, co
     item->SetText(text);
     item->SetEventHandler(UIE_ONCLICK, kSelectedPrefix + name);
     AddChild(item, kItemPrefix + name);
+    m_items.push_back(item);
     m_nextPosition.y -= bounds.GetHeight();
     m_contentBounds = m_contentBounds.Union(item->GetBounds());
+}
+
+void CUIButtonList::AddTextItem(const std::string& text, const std::string& fontId, float spacing)
+{
+    if (!text.empty())
+    {
+        const rectf layout(m_nextPosition.x + 10.0f, m_clipRect.GetWidth(), m_nextPosition.y,
+                           m_nextPosition.y);
+        auto* line = new CUITextRect(this, layout, fontId, text);
+        AddChild(line, std::string());
+        m_contentBounds = m_contentBounds.Union(line->GetBounds());
+    }
+    m_nextPosition.y -= spacing;
+}
+
+void CUIButtonList::AddGroupItem(CUIGroup* group)
+{
+    if (!group)
+        return;
+    group->StartTween(m_nextPosition, 0, EASE_LINEAR, 0, true);
+    AddChild(group, std::string());
+    const rectf bounds = group->GetBounds();
+    m_contentBounds = m_contentBounds.Union(bounds);
+    m_nextPosition.y -= bounds.GetHeight();
 }
 
 void CUIButtonList::ClearItems()
 {
     Clear();
+    m_items.clear();
     m_selectedItem = nullptr;
     m_nextPosition = vect2f();
     m_contentBounds = rectf();
@@ -86,6 +114,25 @@ void CUIButtonList::SelectItem(CUIListItem* item)
     m_selectedItem = item;
 }
 
+void CUIButtonList::SelectAll()
+{
+    for (auto it = m_items.rbegin(); it != m_items.rend(); ++it)
+    {
+        if (!(*it)->IsRemoved())
+            (*it)->SetSelected(true);
+    }
+}
+
+void CUIButtonList::DeselectAll()
+{
+    m_selectedItem = nullptr;
+    for (auto it = m_items.rbegin(); it != m_items.rend(); ++it)
+    {
+        if (!(*it)->IsRemoved())
+            (*it)->SetSelected(false);
+    }
+}
+
 void CUIButtonList::SetScrollFraction(float fraction)
 {
     fraction = std::min(1.0f, std::max(0.0f, fraction));
@@ -97,10 +144,15 @@ void CUIButtonList::OnUIEvent(std::string text, CUIElement* sender)
 {
     if (text.compare(0, kSelectedPrefix.size(), kSelectedPrefix) != 0)
         return;
+    // A screen that refills the list from the report would otherwise free the
+    // clicked item while it is still handling its click.
+    CPassGuard guard(*this);
     const std::string name = text.substr(kSelectedPrefix.size());
+    // Selecting first lets the screen read the new selection, and never
+    // touches an item the screen cleared away.
+    SelectItem(sender ? sender->ToCUIListItem() : nullptr);
     const std::string handler = GetEventHandler(UIE_ONCLICK);
     CUIProxy* screen = CUIElement::GetProxy();
     if (!handler.empty() && screen)
         screen->OnUIEvent(handler + ":" + name, this);
-    SelectItem(sender ? sender->ToCUIListItem() : nullptr);
 }

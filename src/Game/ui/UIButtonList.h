@@ -6,15 +6,23 @@
 #include "ui/UIParent.h"
 #include "ui/UIProxy.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
+class CUIGroup;
 class CUIListItem;
 
-// The scrolling list of the menus (the profiles of the profile screen, ...):
-// list items stacked from the top of its window down, clipped to the window
-// with the stencil buffer. A click on an item is reported to the screen as
-// the list's own onclick text, ":" and the item's name, and then selects it
-// (toggles it in a multi-select list).
+// The scrolling list of the menus (the profiles of the profile screen, the
+// levels of the custom game, the rows of the options and results screens):
+// list items, text lines and ready-made groups stacked from the top of its
+// window down, clipped to the window with the stencil buffer.
+//
+// A click on an item first selects it (toggles it in a multi-select list) and
+// then reports the list's own onclick text, ":" and the item's name to the
+// screen, so the screen already reads the new selection. The screen may clear
+// and refill the list from that report: the old items stay alive until the
+// click has been handled, and the list forgets them at once.
 class CUIButtonList : public CUIElement, public CUIParent, public CUIProxy
 {
 public:
@@ -31,18 +39,48 @@ public:
     void SetClipRect(const rectf& rect) { m_clipRect = rect; }
     rectf GetClipRect() const { return m_clipRect; }
     void SetMultiSelect(bool multi) { m_multiSelect = multi; }
+    bool IsMultiSelect() const { return m_multiSelect; }
 
+    // --- content ------------------------------------------------------------------
     // A list item of the style's template whose top edge lies on the next
     // line, registered as "#Item:" + name.
     void AddItem(const std::string& text, const std::string& name, const std::string& style);
+    // A text line starting 10 units in, then a step down by the spacing; an
+    // empty text only leaves the gap.
+    void AddTextItem(const std::string& text, const std::string& fontId, float spacing);
+    // A group the screen built (a results row); the list takes ownership and
+    // moves it to the next line at once.
+    void AddGroupItem(CUIGroup* group);
+    // Deletes everything added (after the click being handled, when called
+    // from one), forgets the selection and scrolls back to the top.
     void ClearItems();
+
+    // --- items --------------------------------------------------------------------
+    // By name: null when no item has it.
     CUIListItem* FindItem(const std::string& name);
+    // The list items in the order they were added, for screens that walk their
+    // rows by number; text lines and groups are not counted.
+    size_t GetItemCount() const { return m_items.size(); }
+    // Null past the end.
+    CUIListItem* GetItem(size_t index) const { return index < m_items.size() ? m_items[index] : nullptr; }
+    // The last item selected through the list; null after ClearItems or
+    // DeselectAll.
+    CUIListItem* GetSelectedItem() const { return m_selectedItem; }
+
+    // --- selection ----------------------------------------------------------------
+    // Null deselects the selected item of a single-select list.
     void SelectItem(CUIListItem* item);
     // An unknown name deselects the selected item of a single-select list.
     void SelectItemByName(const std::string& name) { SelectItem(FindItem(name)); }
+    // Marks every item; the remembered selection stays.
+    void SelectAll();
+    void DeselectAll();
+
+    // --- scrolling ----------------------------------------------------------------
     bool IsScrollable() const { return m_clipRect.GetHeight() < m_contentBounds.GetHeight(); }
     // 0 shows the top of the content, 1 its bottom; clamped.
     void SetScrollFraction(float fraction);
+    vect2f GetScroll() const { return m_scroll; }
     const rectf& GetContentBounds() const { return m_contentBounds; }
 
 private:
@@ -54,4 +92,6 @@ private:
     rectf m_contentBounds;
     CUIListItem* m_selectedItem = nullptr;
     bool m_multiSelect = false;
+    // Owned by the container; emptied with it, so it never names a deleted item.
+    std::vector<CUIListItem*> m_items;
 };

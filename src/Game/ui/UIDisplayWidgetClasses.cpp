@@ -1,4 +1,5 @@
 #include "engine/ColourManager.h"
+#include "ui/UIAnnouncement.h"
 #include "ui/UIBarDisplay.h"
 #include "ui/UIButtonList.h"
 #include "ui/UICounterDisplay.h"
@@ -7,6 +8,7 @@
 #include "ui/UIImageSpinner.h"
 #include "ui/UIInplaceButton.h"
 #include "ui/UIListItem.h"
+#include "ui/UINoticeList.h"
 #include "ui/UINumberDisplay.h"
 #include "ui/UIPolygon.h"
 #include "ui/UIScrollBar.h"
@@ -103,6 +105,21 @@ CUIElement* MakeButtonList(CUIParent* parent, const CUISvgLeaf& leaf)
     return list;
 }
 
+CUIElement* MakeAnnouncement(CUIParent* parent, const CUISvgLeaf& leaf)
+{
+    auto* banner = new CUIAnnouncement(parent, leaf.Box(), leaf.Desc("font"));
+    banner->SetColour(leaf.Fill());
+    return banner;
+}
+
+CUIElement* MakeNoticeList(CUIParent* parent, const CUISvgLeaf& leaf)
+{
+    auto* list = new CUINoticeList(parent);
+    list->SetRect(leaf.Box());
+    list->SetFont(leaf.Desc("font"));
+    return list;
+}
+
 CUIElement* MakeExtender(CUIParent* parent, const CUISvgLeaf& leaf)
 {
     auto* button = new CUIExtenderButton(parent);
@@ -125,6 +142,8 @@ void RegisterDisplayWidgetClasses(CUIWidgetFactory& factory)
     factory.RegisterLeaf("CUIExtenderButton", MakeExtender);
     factory.RegisterLeaf("CUIButtonList", MakeButtonList);
     factory.RegisterLeaf("CUITextReader", CUITextReader::CreateFromLeaf);
+    factory.RegisterLeaf("CUIAnnouncement", MakeAnnouncement);
+    factory.RegisterLeaf("CUINoticeList", MakeNoticeList);
     factory.RegisterGroup("CUIInplaceButton",
                           [](CUIParent* parent, const std::map<std::string, std::string>& desc)
                           {

@@ -159,9 +159,10 @@ public:
     // The point sent to the old hover child when another takes the hover.
     static constexpr float kFarAway = -100000.0f;
 
-private:
+protected:
     // Keeps a pass's deletions and additions waiting until the outermost pass
-    // over this container ends.
+    // over this container ends. Composite widgets hold one while they hand an
+    // event on to a screen that may rebuild them.
     class CPassGuard
     {
     public:
@@ -172,6 +173,7 @@ private:
         CUIParent& m_parent;
     };
 
+private:
     // Deletes at once outside a pass, else when the pass ends.
     void Discard(CUIElement* element);
     void Insert(CUIElement* element);

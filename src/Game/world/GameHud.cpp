@@ -3,6 +3,7 @@
 #include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
 #include "engine/Log.h"
+#include "ui/AnnouncementList.h"
 #include "ui/UICounterDisplay.h"
 #include "ui/UIElement.h"
 #include "ui/UIFloatingText.h"
@@ -75,9 +76,8 @@ void CGameHud::Update(int dt)
 
 bool CGameHud::HasAnnouncementsPending() const
 {
-    // Stand-in until the announcement list widget exists: announcements are
-    // logged at once, so none is ever waiting.
-    return false;
+    const IAnnouncementList* list = dynamic_cast<const IAnnouncementList*>(Find("AnnouncementList"));
+    return list && list->HasPending();
 }
 
 void CGameHud::HideSelectionBox()

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/Colour.h"
+#include "engine/Rectf.h"
+#include "ui/UIElement.h"
+#include "ui/UIParent.h"
+#include "ui/UIProxy.h"
+
+#include <deque>
+#include <string>
+
+class CUITextRect;
+
+// Short notices on the HUD (the mutation manager's): each is one line that
+// stays four seconds, fading out in its last second. New lines stack upward;
+// when the oldest leaves, the rest fall back to the base line with a speed
+// that grows every update.
+class CUINoticeList : public CUIElement, public CUIParent, public CUIProxy
+{
+public:
+    // How long a notice stays, in seconds.
+    static constexpr float kLifetime = 4.0f;
+    // The gap between a line and the one stacked above it.
+    static constexpr float kLineGap = 5.0f;
+
+    explicit CUINoticeList(CUIParent* parent);
+
+    void Update(int dt) override;
+    void Draw() override;
+    // Input reaches the lines in the list's own coordinates.
+    bool OnMouseButton(int button, const vect2f& point, bool pressed) override;
+    bool OnMouseMove(const vect2f& point) override;
+    CUINoticeList* ToCUINoticeList() override { return this; }
+    // The lines report nothing the list acts on.
+    void OnUIEvent(std::string /*text*/, CUIElement* /*sender*/) override {}
+
+    // (min x, min y) is the list's origin, its width the lines' width.
+    void SetRect(const rectf& rect) { m_rect = rect; }
+    const rectf& GetRect() const { return m_rect; }
+    void SetFont(const std::string& fontId) { m_font = fontId; }
+    // The line is registered as "#Note:" + name (names may repeat).
+    void AddNotice(const std::string& text, const std::string& name, const CColour& colour);
+
+    // Oldest first; the text widgets are children of the list.
+    size_t GetLineCount() const { return m_lines.size(); }
+    CUITextRect* GetLineText(size_t index) const
+    {
+        return index < m_lines.size() ? m_lines[index].text : nullptr;
+    }
+    float GetLineRemaining(size_t index) const
+    {
+        return index < m_lines.size() ? m_lines[index].remaining : 0.0f;
+    }
+    float GetFallSpeed() const { return m_fallSpeed; }
+
+private:
+    struct NoticeLine
+    {
+        CUITextRect* text;
+        CColour colour;
+        float remaining;
+    };
+
+    vect2f Origin() const { return vect2f(m_rect.minX, m_rect.minY); }
+
+    rectf m_rect;
+    std::string m_font;
+    float m_fallSpeed = 0.0f;
+    std::deque<NoticeLine> m_lines;
+};
