@@ -1,4 +1,6 @@
 #include "mission/MutationWorld.h"
+#include "world/GameWorld.h"
+#include "world/WorldCounters.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "engine/ConstantManager.h"
 #include "mission/MutationWorld.h"
+#include "world/GameWorld.h"
+#include "world/WorldCounters.h"
 #include "support/MissionEndOf.h"
 #include "world/StatManager.h"
 
@@ -29,13 +31,13 @@ protected:
 TEST_F(MutationRecordsTest, AFirstRecordPaysAnnouncesCountsAndBringsTheQueuedMutation)
 {
     mutations.QueueMutation("ZU_SPAWN_SPITTERS");
-    const int buildPoints = level.world->GetBuildPoints();
+    const int buildPoints = level.world->GetCounters().GetBuildPoints();
 
     EXPECT_TRUE(mutations.OnPointCountChanged(true));
     EXPECT_EQ(mutations.GetPointsHeld(), 1);
     EXPECT_EQ(mutations.GetMaxPointsHeld(), 1);
     EXPECT_EQ(mutations.GetLockdownThreshold(), -1);
-    EXPECT_EQ(level.world->GetBuildPoints() - buildPoints, 6);
+    EXPECT_EQ(level.world->GetCounters().GetBuildPoints() - buildPoints, 6);
     EXPECT_EQ(level.stats.GetStat(ST_MAX_POINTS_HELD), 1.0f);
     EXPECT_EQ(level.announcements->lines,
               (std::vector<std::string>{"Capture Record\n+6 BP Reward", "Mutation\nSPITTER SPAWN"}));
@@ -69,10 +71,10 @@ TEST_F(MutationRecordsTest, TheRewardIsTheGainTimesTheMultiplierRoundedHalfUp)
         if (*c.levelGain)
             fresh.world->GetLevelParams().SetString("PointGainPerCapture", c.levelGain);
         fresh.Mutations().QueueMutation("ZU_RUST");
-        const int before = fresh.world->GetBuildPoints();
+        const int before = fresh.world->GetCounters().GetBuildPoints();
 
         EXPECT_TRUE(fresh.Mutations().OnPointCountChanged(true));
-        EXPECT_EQ(fresh.world->GetBuildPoints() - before, c.reward);
+        EXPECT_EQ(fresh.world->GetCounters().GetBuildPoints() - before, c.reward);
         const std::vector<std::string>& lines = fresh.announcements->lines;
         if (*c.announcement)
             EXPECT_EQ(lines.front(), c.announcement);
@@ -85,14 +87,14 @@ TEST_F(MutationRecordsTest, OnlyANewRecordPaysAgain)
 {
     Change({true, true, false});
     level.ClearRecords();
-    const int buildPoints = level.world->GetBuildPoints();
+    const int buildPoints = level.world->GetCounters().GetBuildPoints();
 
     EXPECT_FALSE(mutations.OnPointCountChanged(true)) << "back to the old record";
     EXPECT_EQ(level.announcements->lines, (std::vector<std::string>{"Re-Capture"}));
-    EXPECT_EQ(level.world->GetBuildPoints(), buildPoints);
+    EXPECT_EQ(level.world->GetCounters().GetBuildPoints(), buildPoints);
     EXPECT_TRUE(mutations.OnPointCountChanged(true));
     EXPECT_EQ(mutations.GetMaxPointsHeld(), 3);
-    EXPECT_EQ(level.world->GetBuildPoints() - buildPoints, 6);
+    EXPECT_EQ(level.world->GetCounters().GetBuildPoints() - buildPoints, 6);
 }
 
 TEST_F(MutationRecordsTest, TwoPointsBelowTheRecordLocksDownAndRegainingItEndsTheLockdown)

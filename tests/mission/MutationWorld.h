@@ -12,7 +12,7 @@
 #include "support/TestEntity.h"
 #include "support/fakes/FakeStatManager.h"
 #include "ui/UIParent.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/HudFeedbackFakes.h"
 #include "world/WorldHudLink.h"
 #include "world/WorldTestSupport.h"
@@ -28,25 +28,25 @@ class MutationWorld
 public:
     explicit MutationWorld(const CParamMap& params = CParamMap())
         : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, params, Attach<IStatManager>(&stats))),
-          hud(nullptr), announcements(new CFakeAnnouncements(&hud)), watcher(new CTestEntity(world.get()))
+          hud(nullptr), announcements(new CFakeAnnouncements(&hud)), watcher(new CTestEntity(&EntitiesOf(*world)))
     {
         hud.AddChild(announcements, "AnnouncementList");
-        world->GetHudLink().SetRoot(&hud);
-        world->AddEntity(watcher, false);
-        world->SetGamePhase(GS_RUNNING);
-        bus.Listen(*world);
+        HudLinkOf(*world).SetRoot(&hud);
+        EntitiesOf(*world).AddEntity(watcher, false);
+        SetGamePhaseOf(*world, GS_RUNNING);
+        bus.Listen(EntitiesOf(*world));
         CAudioEngine::GetInstance().SetPlayObserver([this](const std::string& name)
                                                     { sounds.push_back(name); });
     }
     ~MutationWorld()
     {
         CAudioEngine::GetInstance().SetPlayObserver(nullptr);
-        world->GetHudLink().SetRoot(nullptr);
+        HudLinkOf(*world).SetRoot(nullptr);
     }
 
     CMutationManager& Mutations()
     {
-        auto* mutations = dynamic_cast<CMutationManager*>(world->GetServices().Find<IMutationManager>());
+        auto* mutations = dynamic_cast<CMutationManager*>(EntitiesOf(*world).GetServices().Find<IMutationManager>());
         EXPECT_NE(mutations, nullptr) << "the game's classes make the level's mutation manager";
         return *mutations;
     }
@@ -54,8 +54,8 @@ public:
     // The value a level script's chunk leaves in the global "M".
     luabind::object Lua(const std::string& chunk)
     {
-        EXPECT_TRUE(world->GetLevelScriptManager().LoadBuffer(chunk.c_str())) << chunk;
-        return LuaTable::GetField(world->GetLevelScriptManager().GetGlobals(), "M");
+        EXPECT_TRUE(LevelScriptOf(*world).LoadBuffer(chunk.c_str())) << chunk;
+        return LuaTable::GetField(LevelScriptOf(*world).GetGlobals(), "M");
     }
 
     // The (type, second text) of what reached the bus, in order.

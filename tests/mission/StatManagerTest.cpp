@@ -2,7 +2,6 @@
 #include "support/HeadlessWorld.h"
 #include "support/fakes/FakeStatManager.h"
 #include "world/EntityWorld.h"
-#include "world/GameWorld.h"
 #include "world/NotificationCenter.h"
 #include "world/NotificationSubscriber.h"
 #include "world/StatNames.h"

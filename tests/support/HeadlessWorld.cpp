@@ -117,6 +117,11 @@ void SetHudOf(CGameWorld& world, IWorldHud* hud)
     world.SetHud(hud);
 }
 
+void SetGamePhaseOf(CGameWorld& world, GameState phase)
+{
+    world.SetGamePhase(phase);
+}
+
 CWorkerPool& WorkersOf(CGameWorld& world)
 {
     return world.GetWorkers();

@@ -2,6 +2,7 @@
 
 #include "engine/ParamMap.h"
 #include "map/Polygon.h"
+#include "world/MissionHost.h"
 #include "world/WorldServices.h"
 #include "world/WorldServicesSetUp.h"
 
@@ -84,6 +85,8 @@ CUIProxy* UIOwnerOf(CGameWorld& world);
 // The HUD the world reports floating texts, notices and the like to (not
 // owned; null for none).
 void SetHudOf(CGameWorld& world, IWorldHud* hud);
+// Where the level stands: not started, running, won or lost.
+void SetGamePhaseOf(CGameWorld& world, GameState phase);
 // The world's main list of entities, in draw order.
 const std::vector<CEntity*>& EntityListOf(const CGameWorld& world);
 // The entities added since the last merge, in the order they came.
