@@ -7,7 +7,11 @@
 #include "engine/ParamMap.h"
 #include "engine/PathAliases.h"
 #include "script/LevelScriptManager.h"
-#include "world/GameWorld.h"
+#include "engine/GameState.h"
+#include "support/HeadlessWorld.h"
+#include "world/Entity.h"
+#include "world/EntityWorld.h"
+#include "world/GameWorldMaker.h"
 #include "world/NotificationCenter.h"
 #include "world/ScriptEntityRef.h"
 
@@ -41,7 +45,7 @@ void BM_BuildAndTearDownTestYard(benchmark::State& state)
     const CParamMap params = TestYard();
     for (auto _ : state)
     {
-        auto world = std::make_unique<CGameWorld>(nullptr, params);
+        std::unique_ptr<CGameState> world = MakeGameWorld(nullptr, params, nullptr);
         if (world->HasFailed())
         {
             state.SkipWithError("the test yard did not build");
@@ -56,16 +60,17 @@ BENCHMARK(BM_BuildAndTearDownTestYard)->Unit(benchmark::kMillisecond);
 void BM_EventToLevelScript(benchmark::State& state)
 {
     UseGameData();
-    auto world = std::make_unique<CGameWorld>(nullptr, TestYard());
-    if (world->HasFailed() || !world->GetLevelScriptManager().LoadBuffer(
-                                  "Counter = { n = 0 }\n"
-                                  "function Counter:OnEvent() self.n = self.n + 1 end\n"
-                                  "ScriptMgr:SubscribeToEvent('NT_ENTITY_DESTROYED', Counter)"))
+    std::unique_ptr<CGameState> level = MakeGameWorld(nullptr, TestYard(), nullptr);
+    CGameWorld& world = *GameWorldOf(level.get());
+    if (level->HasFailed() ||
+        !LevelScriptOf(world).LoadBuffer("Counter = { n = 0 }\n"
+                                         "function Counter:OnEvent() self.n = self.n + 1 end\n"
+                                         "ScriptMgr:SubscribeToEvent('NT_ENTITY_DESTROYED', Counter)"))
     {
         state.SkipWithError("the test yard did not build");
         return;
     }
-    CNotificationCenter& bus = *world->GetNotificationCenter();
+    CNotificationCenter& bus = *EntitiesOf(world).GetNotificationCenter();
     const vect2f where(10.0f, 20.0f);
     for (auto _ : state)
         bus.PostNotification(NT_ENTITY_DESTROYED, "alien", &where, "");
@@ -83,7 +88,7 @@ void BM_BuildRandomSkirmish(benchmark::State& state)
     params.SetParam("LevelSeed", "1");
     for (auto _ : state)
     {
-        auto world = std::make_unique<CGameWorld>(nullptr, params);
+        std::unique_ptr<CGameState> world = MakeGameWorld(nullptr, params, nullptr);
         if (world->HasFailed())
         {
             state.SkipWithError("the random skirmish did not build");
@@ -100,13 +105,14 @@ BENCHMARK(BM_BuildRandomSkirmish)->Unit(benchmark::kMillisecond);
 void BM_ScriptEntityCalls(benchmark::State& state)
 {
     UseGameData();
-    auto world = std::make_unique<CGameWorld>(nullptr, TestYard());
-    auto* entity = new CEntity(world.get());
-    world->AddEntity(entity, false);
-    world->MergePendingEntities();
-    LevelScriptManager& script = world->GetLevelScriptManager();
+    std::unique_ptr<CGameState> level = MakeGameWorld(nullptr, TestYard(), nullptr);
+    CGameWorld& world = *GameWorldOf(level.get());
+    auto* entity = new CEntity(&EntitiesOf(world));
+    EntitiesOf(world).AddEntity(entity, false);
+    MergePendingEntitiesOf(world);
+    LevelScriptManager& script = LevelScriptOf(world);
     luabind::globals(script.GetState())["probe"] = entity;
-    if (world->HasFailed() || !script.LoadBuffer("function Probe(n) local f = 0\n"
+    if (level->HasFailed() || !script.LoadBuffer("function Probe(n) local f = 0\n"
                                                  "for i = 1, n do f = f + probe:GetHPFraction() end\n"
                                                  "return f end"))
     {

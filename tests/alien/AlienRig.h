@@ -17,7 +17,6 @@
 #include "world/EffectSpawner.h"
 #include "world/EntityConstants.h"
 #include "world/EntityWorld.h"
-#include "world/GameWorld.h"
 #include "world/MutationManager.h"
 #include "world/SpatialGrid.h"
 #include "world/StatManager.h"
@@ -75,7 +74,7 @@ struct AlienRig
     template <class T> T* Add(T* entity)
     {
         Entities().AddEntity(entity, true);
-        world->MergePendingEntities();
+        MergePendingEntitiesOf(*world);
         return entity;
     }
     CTestAlien* AddAlien(const vect2f& pos, float speed = 6.0f, float reach = 1.0f)
@@ -95,12 +94,12 @@ struct AlienRig
     void SetWalls(std::vector<CPolygon> blocks)
     {
         const float m = CVectorMap::kFitMargin;
-        const float side = world->GetVectorMap().GetWidth() - 2.0f * m;
+        const float side = EntitiesOf(*world).GetVectorMap().GetWidth() - 2.0f * m;
         std::vector<CPolygon> polygons{SolidBox(0.0f, 0.0f, side, side)};
         for (const CPolygon& block : blocks)
             polygons.push_back(block);
-        ASSERT_TRUE(world->GetVectorMap().ImportPolygons(polygons, {}));
-        world->RebuildSpatialGrid();
+        ASSERT_TRUE(EntitiesOf(*world).GetVectorMap().ImportPolygons(polygons, {}));
+        RebuildSpatialGridOf(*world);
     }
     static CPolygon Wall(float x0, float y0, float x1, float y1)
     {
@@ -111,7 +110,7 @@ struct AlienRig
     void Step(int steps = 1)
     {
         for (int i = 0; i < steps; ++i)
-            world->UpdateSimulation(16);
+            SimulateWorld(*world, 16);
     }
     int CountSounds(const std::string& name) const
     {

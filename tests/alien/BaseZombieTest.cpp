@@ -1,4 +1,5 @@
 #include "AlienRig.h"
+#include "engine/ConstantManager.h"
 
 #include "alien/AlienMutations.h"
 #include "alien/Bulwark.h"
@@ -194,7 +195,7 @@ TEST(BaseZombie, KilledItLeavesDebrisBloodAndItsRewardOnceButExpiredItLeavesNoth
 {
     {
         AlienRig rig;
-        rig.world->GetLevelParams().SetString("KillReward_Mobile", "2.5");
+        EntitiesOf(*rig.world).GetLevelParams().SetString("KillReward_Mobile", "2.5");
         CTestAlien* alien = rig.AddAlien(vect2f(100.0f, 100.0f));
         alien->Damage(1400, DT_NORMAL, 0, vect2f());
         ASSERT_TRUE(alien->GetIsDead());

@@ -19,7 +19,7 @@ TEST(BulwarkScript, ScriptsCastToItAndChainItsSetters)
     CBulwark* wall = rig.Add(new CBulwark(&rig.Entities(), vect2f(100.0f, 100.0f)));
     CTestEntity* owner = rig.Add(new CTestEntity(&rig.Entities(), vect2f(60.0f, 60.0f)));
     CTestEntity* plain = rig.Add(new CTestEntity(&rig.Entities(), vect2f(140.0f, 140.0f)));
-    LevelScriptManager& script = rig.world->GetLevelScriptManager();
+    LevelScriptManager& script = LevelScriptOf(*rig.world);
     luabind::globals(script.GetState())["wall"] = static_cast<CEntity*>(wall);
     luabind::globals(script.GetState())["owner"] = static_cast<CEntity*>(owner);
     luabind::globals(script.GetState())["plain"] = static_cast<CEntity*>(plain);

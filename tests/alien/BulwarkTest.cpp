@@ -1,4 +1,5 @@
 #include "AlienRig.h"
+#include "world/GameWorld.h"
 
 #include "alien/Bulwark.h"
 #include "alien/AlienMutations.h"

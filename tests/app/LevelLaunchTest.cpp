@@ -11,7 +11,10 @@
 #include "render/TextureCache.h"
 #include "support/GLTestContext.h"
 #include "support/TempDir.h"
-#include "world/GameWorld.h"
+#include "support/HeadlessWorld.h"
+#include "engine/GameState.h"
+#include "world/EntityWorld.h"
+#include "world/MissionHost.h"
 #include "world/WorldDrawing.h"
 
 #include <gtest/gtest.h>
@@ -128,19 +131,20 @@ TEST(LevelLaunch, TheTestYardLoadsRunsAndDrawsInTheRealApplication)
     ASSERT_TRUE(RunUntil(application,
                          [&]()
                          {
-                             world = dynamic_cast<CGameWorld*>(stack.GetCurrentState());
+                             world = GameWorldOf(stack.GetCurrentState());
                              return world != nullptr;
                          }))
         << CTempDir::Read(user.File("log.txt"));
-    ASSERT_FALSE(world->HasFailed());
-    EXPECT_EQ(world->GetGamePhase(), GS_RUNNING);
+    ASSERT_FALSE(StateOf(*world).HasFailed());
+    EXPECT_EQ(GetMissionHost(*world).GetGamePhase(), GS_RUNNING);
     // The map is cached whole before the level's first picture.
-    EXPECT_TRUE(world->GetDrawing().GetTextureCache().HasTiles());
-    EXPECT_TRUE(world->GetDrawing().GetTextureCache().IsComplete());
+    EXPECT_TRUE(DrawingOf(*world).GetTextureCache().HasTiles());
+    EXPECT_TRUE(DrawingOf(*world).GetTextureCache().IsComplete());
 
-    const int startTime = world->GetGameTime();
-    ASSERT_TRUE(RunUntil(application, [&]() { return world->GetGameTime() >= startTime + 20 * 16; }));
-    EXPECT_FALSE(world->GetIsPaused());
+    const int startTime = EntitiesOf(*world).GetGameTime();
+    ASSERT_TRUE(
+        RunUntil(application, [&]() { return EntitiesOf(*world).GetGameTime() >= startTime + 20 * 16; }));
+    EXPECT_FALSE(IsPausedOf(*world));
 
     // One more step and picture of the game's own, read before the swap.
     // The yard fills the window: its floor and rocks in the skin's colours,

@@ -14,7 +14,10 @@
 #include "support/TempDir.h"
 #include "ui/UICounterDisplay.h"
 #include "ui/UITextRect.h"
-#include "world/GameWorld.h"
+#include "support/HeadlessWorld.h"
+#include "engine/GameState.h"
+#include "world/EntityWorld.h"
+#include "world/MissionHost.h"
 #include "world/WorldDrawing.h"
 
 #include <SDL.h>
@@ -341,12 +344,12 @@ TEST_F(LoadingTest, TheGameWorldIsBuiltOnTheThreadAndTakesOver)
                                                   &m_host, params, std::make_unique<CGameWorldBuilder>()));
     StepUntilGone();
     m_host.Step();
-    auto* world = dynamic_cast<CGameWorld*>(m_host.m_stack.GetCurrentState());
+    CGameWorld* world = GameWorldOf(m_host.m_stack.GetCurrentState());
     ASSERT_NE(world, nullptr);
-    EXPECT_FALSE(world->HasFailed());
-    EXPECT_EQ(world->GetParams().GetParam("GameType"), "CampaignMissionFixed");
-    EXPECT_EQ(world->GetGamePhase(), GS_RUNNING);
-    EXPECT_EQ(world->GetHost(), &m_host);
+    EXPECT_FALSE(StateOf(*world).HasFailed());
+    EXPECT_EQ(StateOf(*world).GetParams().GetParam("GameType"), "CampaignMissionFixed");
+    EXPECT_EQ(GetMissionHost(*world).GetGamePhase(), GS_RUNNING);
+    EXPECT_EQ(StateOf(*world).GetHost(), &m_host);
     EXPECT_EQ(m_host.m_threadNames, (std::vector<std::string>{"LOADWORLD"}));
     EXPECT_FALSE(m_host.m_loading);
 }
@@ -364,17 +367,17 @@ TEST_F(LoadingTest, TheGameWorldBuilderCachesTheMapOnePartPerCall)
     CGameWorldBuilder builder;
     std::atomic<float> progress{0.0f};
     std::unique_ptr<CGameState> level = builder.Build(&m_host, params, progress);
-    auto* world = dynamic_cast<CGameWorld*>(level.get());
+    CGameWorld* world = GameWorldOf(level.get());
     ASSERT_NE(world, nullptr);
-    ASSERT_FALSE(world->HasFailed());
+    ASSERT_FALSE(StateOf(*world).HasFailed());
 
     int calls = 1;
     while (builder.ContinueMapCaching(*level) && calls < kMaxSteps)
         ++calls;
     // The first call sets the cache up; each further one renders one tile.
     EXPECT_GT(calls, 2);
-    EXPECT_TRUE(world->GetDrawing().GetTextureCache().HasTiles());
-    EXPECT_TRUE(world->GetDrawing().GetTextureCache().IsComplete());
+    EXPECT_TRUE(DrawingOf(*world).GetTextureCache().HasTiles());
+    EXPECT_TRUE(DrawingOf(*world).GetTextureCache().IsComplete());
     EXPECT_FALSE(builder.ContinueMapCaching(*level)) << "a finished cache stays finished";
 
     CNextScreen other(&m_host, params, GS_WORLD);

@@ -122,6 +122,26 @@ void SetGamePhaseOf(CGameWorld& world, GameState phase)
     world.SetGamePhase(phase);
 }
 
+bool IsPausedOf(const CGameWorld& world)
+{
+    return world.GetIsPaused();
+}
+
+void RebuildSpatialGridOf(CGameWorld& world)
+{
+    world.RebuildSpatialGrid();
+}
+
+CGameState& StateOf(CGameWorld& world)
+{
+    return world;
+}
+
+CGameWorld* GameWorldOf(CGameState* state)
+{
+    return dynamic_cast<CGameWorld*>(state);
+}
+
 CWorkerPool& WorkersOf(CGameWorld& world)
 {
     return world.GetWorkers();

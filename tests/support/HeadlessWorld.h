@@ -12,6 +12,7 @@
 
 class CEntity;
 class CGameHud;
+class CGameState;
 class CEntity;
 class CGameWorld;
 class IEntityWorld;
@@ -87,6 +88,15 @@ CUIProxy* UIOwnerOf(CGameWorld& world);
 void SetHudOf(CGameWorld& world, IWorldHud* hud);
 // Where the level stands: not started, running, won or lost.
 void SetGamePhaseOf(CGameWorld& world, GameState phase);
+// Whether the world stands still (the player's pause or a stopped replay).
+bool IsPausedOf(const CGameWorld& world);
+// Lays the spatial grid out anew over the map, empty, after a test changed
+// the map.
+void RebuildSpatialGridOf(CGameWorld& world);
+// The world as a game state of the stack (its host, launch parameters and
+// failure), and the level a state of the stack is, or null.
+CGameState& StateOf(CGameWorld& world);
+CGameWorld* GameWorldOf(CGameState* state);
 // The world's main list of entities, in draw order.
 const std::vector<CEntity*>& EntityListOf(const CGameWorld& world);
 // The entities added since the last merge, in the order they came.
