@@ -8,8 +8,8 @@
 #include "engine/MathUtil.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
+#include "world/EntityHandleTable.h"
 #include "world/EntityWorld.h"
-#include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
 

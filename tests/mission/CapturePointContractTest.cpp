@@ -5,7 +5,6 @@
 #include "support/HeadlessWorld.h"
 #include "support/fakes/FakeCapturePoint.h"
 #include "engine/ConstantManager.h"
-#include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +26,8 @@ CEntity* MakePoint(CCapturePoint*, IEntityWorld& world, int ownerLevel)
 template <class Point> class CapturePointContract : public ::testing::Test
 {
 protected:
-    CapturePointContract() : world(MakeHeadlessWorld()) { world->SetGamePhase(GS_RUNNING); }
-    ~CapturePointContract() override { world->SetGamePhase(GS_LOST); }
+    CapturePointContract() : world(MakeHeadlessWorld()) { SetGamePhaseOf(*world, GS_RUNNING); }
+    ~CapturePointContract() override { SetGamePhaseOf(*world, GS_LOST); }
 
     ICapturePoint* Make(int ownerLevel)
     {

@@ -4,7 +4,6 @@
 #include "support/AliasScope.h"
 #include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
-#include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +22,11 @@ protected:
     {
         CGameLookTest::SetUp();
         m_world = MakeHeadlessWorld();
-        m_world->SetGamePhase(GS_RUNNING);
+        SetGamePhaseOf(*m_world, GS_RUNNING);
     }
     void TearDown() override
     {
-        m_world->SetGamePhase(GS_LOST);
+        SetGamePhaseOf(*m_world, GS_LOST);
         m_world.reset();
         CGameLookTest::TearDown();
     }
@@ -65,7 +64,7 @@ TEST_F(CapturePointLookTest, APointThatCannotChangeHandsShowsTheLockOverItsPad)
     EXPECT_GT(heart.r, 150);
     EXPECT_LT(heart.g, 120);
 
-    m_world->GetLevelRules().SetString("NoAdvance", "true");
+    EntitiesOf(*m_world).GetLevelRules().SetString("NoAdvance", "true");
     DrawPoint(point);
     EXPECT_TRUE(LockShown());
     m_gl.SaveScreenshotIfAsked("KRELVANE_CAPTURE_POINT_SCREENSHOT");
@@ -78,7 +77,7 @@ TEST_F(CapturePointLookTest, APointThatCannotChangeHandsShowsTheLockOverItsPad)
     const CGLTestContext::Pixel teal = m_gl.ReadPixel(kSize / 2 + 10, kSize / 2 + 24);
     EXPECT_GT(teal.b, 150);
     EXPECT_LT(teal.r, 120);
-    m_world->GetLevelRules().SetString("NoPushback", "true");
+    EntitiesOf(*m_world).GetLevelRules().SetString("NoPushback", "true");
     DrawPoint(point);
     EXPECT_TRUE(LockShown());
 }

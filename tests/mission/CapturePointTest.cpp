@@ -10,12 +10,12 @@
 #include "support/fakes/FakeMutationManager.h"
 #include "engine/ConstantManager.h"
 #include "world/EntityFactory.h"
-#include "world/GameWorld.h"
 #include "world/MarineUpgradeId.h"
 #include "world/MutationManager.h"
 #include "world/RoleIndex.h"
 #include "world/OptionsHost.h"
 #include "world/WorldCamera.h"
+#include "world/WorldReplay.h"
 #include "world/WorldTestSupport.h"
 
 #include <SDL2/SDL_keyboard.h>
@@ -46,12 +46,12 @@ protected:
                      Attach<IEffectSpawner>(&effects)}))),
           entities(EntitiesOf(*world))
     {
-        world->SetGamePhase(GS_RUNNING);
+        SetGamePhaseOf(*world, GS_RUNNING);
         bus.Listen(entities);
     }
     ~CapturePointTest() override
     {
-        world->SetGamePhase(GS_LOST);
+        SetGamePhaseOf(*world, GS_LOST);
         for (const std::string& name : registered)
             entities.GetEntityFactory().Unregister(name);
     }
@@ -588,23 +588,12 @@ TEST_F(CapturePointTest, UpgradesStopAtTheMaximumAndNeverReachAMarinePoint)
     RegisterStandIn("CHive", true);
     CCapturePoint* alien = AddPoint(1);
     alien->UpgradeHiveTo(9);
-    EXPECT_EQ(alien->GetOwnerLevel(), world->GetMaxHiveLevel());
+    EXPECT_EQ(alien->GetOwnerLevel(), EntitiesOf(*world).GetMaxHiveLevel());
 
     CCapturePoint* marine = AddPoint(0);
     marine->UpgradeHiveTo(4);
     EXPECT_EQ(marine->GetOwnerLevel(), 0);
     EXPECT_EQ(marine->GetHive(), nullptr);
-}
-
-TEST_F(CapturePointTest, TheWorldReportsTheSideThePointShows)
-{
-    CCapturePoint* point = AddPoint(1);
-    point->SetOwnerLevel(0);
-    world->OnCapturePointChanged(point);
-    EXPECT_TRUE(entities.GetRoles().Has(ER_HELD_POINT, point));
-    point->SetOwnerLevel(1);
-    world->OnCapturePointChanged(point);
-    EXPECT_FALSE(entities.GetRoles().Has(ER_HELD_POINT, point));
 }
 
 TEST_F(CapturePointTest, ScriptsCastAnEntityToThePointAndAskWhoHoldsIt)
@@ -613,12 +602,12 @@ TEST_F(CapturePointTest, ScriptsCastAnEntityToThePointAndAskWhoHoldsIt)
     CCapturePoint* alien = AddPoint(1, vect2f(40.0f, 40.0f));
     auto* rock = new CTestEntity(&entities, vect2f(60.0f, 60.0f));
     entities.AddEntity(rock, false);
-    lua_State* L = world->GetLevelScriptManager().GetState();
+    lua_State* L = LevelScriptOf(*world).GetState();
     luabind::globals(L)["marine"] = static_cast<CEntity*>(marine);
     luabind::globals(L)["alien"] = static_cast<CEntity*>(alien);
     luabind::globals(L)["rock"] = static_cast<CEntity*>(rock);
     CLogCapture log;
-    EXPECT_TRUE(world->GetLevelScriptManager().LoadBuffer(R"lua(
+    EXPECT_TRUE(LevelScriptOf(*world).LoadBuffer(R"lua(
         assert(marine:ToCCapturePoint():IsLocked() == true, "marine point")
         assert(alien:ToCCapturePoint():IsLocked() == false, "alien point")
         assert(rock:ToCCapturePoint() == nil, "not a point")
@@ -634,20 +623,20 @@ TEST(CapturePointDebugKey, KeypadOneDropsAnAlienPointAndWithCtrlAFullHive)
         CFakeMutationManager mutations;
         auto world =
             MakeHeadlessWorld(200.0f, 200.0f, &host, CParamMap(), Attach<IMutationManager>(&mutations));
-        world->SetGamePhase(GS_RUNNING);
+        SetGamePhaseOf(*world, GS_RUNNING);
         CameraOf(*world).SetMousePosition(640, 360);
-        world->OnKey(SDLK_KP_1, ctrl ? KMOD_LCTRL : KMOD_NONE, true, false);
-        world->Update(kStep);
+        ReplayOf(*world).OnKey(SDLK_KP_1, ctrl ? KMOD_LCTRL : KMOD_NONE, true, false);
+        StepWorld(*world, kStep);
 
         const std::vector<CEntity*> points = EntitiesOf(*world).GetRoles().GetEntities(ER_CAPTURE_POINT);
         ASSERT_EQ(points.size(), 1u) << ctrl;
         auto* point = dynamic_cast<CCapturePoint*>(points[0]);
         ASSERT_NE(point, nullptr);
         EXPECT_EQ(point->GetPos(), CameraOf(*world).GetMouseWorldPos());
-        EXPECT_EQ(point->GetOwnerLevel(), ctrl ? world->GetMaxHiveLevel() : 1) << ctrl;
+        EXPECT_EQ(point->GetOwnerLevel(), ctrl ? EntitiesOf(*world).GetMaxHiveLevel() : 1) << ctrl;
         EXPECT_EQ(point->GetIsSpecial(), ctrl);
         // A new point was never the marines': nobody lost a point.
         EXPECT_EQ(mutations.pointsHeld, 0);
-        world->SetGamePhase(GS_LOST);
+        SetGamePhaseOf(*world, GS_LOST);
     }
 }

@@ -541,12 +541,10 @@ public:
     // GameWorldCommandHelpers.cpp (grenade targets and safety, the selection
     // index) and GameWorldStatsOverlay.cpp.
 public:
-    // The mission's end (IMissionEnd), under the names level scripts,
-    // triggers and capture points call it by. Without the mission's rules a
-    // level still ends (phase and reports, unannounced and with no result
-    // message), and point changes are not tracked.
+    // The mission's end (IMissionEnd), under the names level scripts and
+    // triggers call it by. Without the mission's rules a level still ends
+    // (phase and reports, unannounced and with no result message).
     void GameOver(bool won);
-    void OnCapturePointChanged(CEntity* point);
     void CheckAllPoints(CEntity* entity);
 
     // The enemies a grenade aimed at the centre hits, appended in grid order.

@@ -95,15 +95,6 @@ void CGameWorld::GameOver(bool won)
     else if (!GetIsGameOver())
         RecordOutcome(won);
 }
-void CGameWorld::OnCapturePointChanged(CEntity* point)
-{
-    // Who holds it is the point's own word, so no caller can report a side
-    // the point does not show.
-    const ICapturePoint* capturePoint = AsCapturePoint(point);
-    IMissionEnd* end = m_services->Find<IMissionEnd>();
-    if (end && capturePoint)
-        end->OnCapturePointChanged(point, capturePoint->IsLocked());
-}
 void CGameWorld::CheckAllPoints(CEntity* entity)
 {
     if (IMissionEnd* end = m_services->Find<IMissionEnd>())
