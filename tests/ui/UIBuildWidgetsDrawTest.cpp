@@ -3,16 +3,9 @@
 #include "ui/UIButtonStrip.h"
 #include "ui/UIParent.h"
 
-#include "engine/ConstantManager.h"
-#include "render/FlatTexGenerator.h"
-#include "render/FontManager.h"
-#include "render/ShaderManager.h"
-#include "render/TextMesh.h"
-
 #include "support/AliasScope.h"
-#include "support/GameShaders.h"
 
-#include "UITestSprites.h"
+#include "UIGameScreenDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -34,45 +27,13 @@ constexpr const char* kScreen = R"svg(<?xml version="1.0" encoding="UTF-8"?>
 </svg>
 )svg";
 
-class BuildWidgetsDraw : public ::testing::Test
+class BuildWidgetsDraw : public uitest::CGameScreenDrawTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_gl.Create(640, 400)) << m_gl.Error();
-        ASSERT_TRUE(LoadGameShaders());
-        uitest::LoadTestSprites(m_dir);
-        CTextMesh::ForgetProgram();
-        CFlatTexGenerator generator;
-        const CAliasScope fonts("UIFONTS", std::string(KRELVANE_GAME_DIR) + "/Data/fonts");
-        const struct
-        {
-            const char* file;
-            const char* id;
-            float size;
-        } faces[] = {{"UIFONTS:DejaVuSans-Bold.ttf", "Orbitron-normal-normal-bold-12px", 12.0f},
-                     {"UIFONTS:DejaVuSans-Bold.ttf", "Orbitron-normal-normal-bold-14px", 14.0f},
-                     {"UIFONTS:DejaVuSans.ttf", "Orbitron-normal-normal-normal-12px", 12.0f}};
-        for (const auto& face : faces)
-        {
-            ASSERT_NE(nullptr, CFontManager::GetInstance().CreateFont(face.file, face.size, face.id,
-                                                                      generator, false));
-        }
-        CConstantManager::GetInstance().LoadIncludeFile("ROOT:Data/includes/game/widgets.xml");
+        ASSERT_NO_FATAL_FAILURE(OpenScreen(640, 400, {{true, 12}, {true, 14}, {false, 12}}));
     }
-    void TearDown() override
-    {
-        m_root.Clear();
-        CFontManager::GetInstance().Shutdown();
-        CTextMesh::ForgetProgram();
-        CTextureManager::GetInstance().Clear();
-        CShaderManager::GetInstance().Clear();
-        m_gl.Destroy();
-    }
-
-    CGLTestContext m_gl;
-    CTempDir m_dir;
-    CUIParent m_root{nullptr};
 };
 
 TEST_F(BuildWidgetsDraw, MenuStripAndButtonDrawEachStateInItsTemplateColours)

@@ -8,16 +8,10 @@
 #include "ui/UIScrollBar.h"
 
 #include "engine/ColourManager.h"
-#include "engine/ConstantManager.h"
-#include "render/FlatTexGenerator.h"
-#include "render/FontManager.h"
-#include "render/ShaderManager.h"
-#include "render/TextMesh.h"
 
 #include "support/AliasScope.h"
-#include "support/GameShaders.h"
 
-#include "UITestSprites.h"
+#include "UIGameScreenDraw.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -47,46 +41,18 @@ constexpr const char* kScreen = R"svg(<?xml version="1.0" encoding="UTF-8"?>
 </svg>
 )svg";
 
-class WidgetScreenDraw : public ::testing::Test
+class WidgetScreenDraw : public uitest::CGameScreenDrawTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_gl.Create(480, 320)) << m_gl.Error();
-        ASSERT_TRUE(LoadGameShaders());
-        uitest::LoadTestSprites(m_dir);
-        CTextMesh::ForgetProgram();
-        CFlatTexGenerator generator;
-        // Faces are read whole by aliased name while they are created.
-        const CAliasScope fonts("UIFONTS", std::string(KRELVANE_GAME_DIR) + "/Data/fonts");
-        for (int size : {12, 14, 16})
-        {
-            const std::string id = "Orbitron-normal-normal-bold-" + std::to_string(size) + "px";
-            ASSERT_NE(nullptr, CFontManager::GetInstance().CreateFont("UIFONTS:DejaVuSans-Bold.ttf",
-                                                                      static_cast<float>(size), id.c_str(),
-                                                                      generator, false));
-        }
-        // The game's own template constants.
-        CConstantManager::GetInstance().LoadIncludeFile("ROOT:Data/includes/game/widgets.xml");
+        ASSERT_NO_FATAL_FAILURE(OpenScreen(480, 320, {{true, 12}, {true, 14}, {true, 16}}));
         TiXmlDocument colours;
         colours.Parse(
             "<colours><colour id='TestGreen' color='#33cc4d'/><colour id='TestDark' color='#1a2633'/>"
             "<colour id='TestRed' color='#e6331a'/></colours>");
         CColourManager::GetInstance().Initialize(colours.RootElement());
     }
-    void TearDown() override
-    {
-        m_root.Clear();
-        CFontManager::GetInstance().Shutdown();
-        CTextMesh::ForgetProgram();
-        CTextureManager::GetInstance().Clear();
-        CShaderManager::GetInstance().Clear();
-        m_gl.Destroy();
-    }
-
-    CGLTestContext m_gl;
-    CTempDir m_dir;
-    CUIParent m_root{nullptr};
 };
 
 TEST_F(WidgetScreenDraw, AScreenOfValueWidgetsAndTemplatesDrawsAsDrawn)

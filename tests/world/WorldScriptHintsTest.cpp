@@ -2,6 +2,8 @@
 
 #include "engine/LuaTable.h"
 #include "ui/UIArrowGuide.h"
+#include "ui/UIBuildButton.h"
+#include "ui/UIBuildMenu.h"
 #include "ui/UIGroup.h"
 #include "ui/UIImageWave.h"
 #include "ui/UIImageWobbler.h"
@@ -243,6 +245,33 @@ TEST_F(ScriptHudTest, HighlightCoversTheElementOrAChildOfAComposite)
     EXPECT_EQ(child->GetPosition(), vect2f(620.0f, 315.0f));
     EXPECT_FLOAT_EQ(child->GetScale(), Diagonal(button) / 76.0f * 1.2f);
     EXPECT_EQ(child->GetTarget(), m_button);
+}
+
+// A build menu's entry is found through the menu: the button showing it,
+// moved by the menu's own position; an entry without a button has no place.
+TEST_F(ScriptHudTest, HighlightOfABuildMenuEntryCoversTheButtonThatShowsIt)
+{
+    auto* menu = new CUIBuildMenu(m_root.get(), "");
+    menu->SetPosition(vect2f(800.0f, 40.0f));
+    auto* button = new CUIBuildButton(menu, "");
+    button->SetPosition(vect2f(16.0f, 8.0f));
+    button->AddChild(new CUIRectangle(button, rectf(0, 64, 0, 80)), "Icon");
+    button->SetVisible(false);
+    menu->AddChild(button, "Button0");
+    m_root->AddChild(menu, "commandMenu");
+    ASSERT_EQ(button, menu->AddButton("Command:Recycle", "RECYCLE", "CommandRecycle", "", true, ""));
+    menu->AddButton("Command:AttackMove", "ASSAULT", "CommandAttackMove", "", true, "");
+
+    ASSERT_TRUE(Run("GameWorld:SetUIHighlight('commandMenu', 'Command:Recycle', true)\n"
+                    "GameWorld:SetUIHighlight('commandMenu', 'Command:AttackMove', true)"));
+    CUIImageWobbler* frame = Frame("commandMenu:Command:Recycle");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetPosition(), vect2f(848.0f, 88.0f));
+    EXPECT_FLOAT_EQ(frame->GetScale(), Diagonal(rectf(0, 64, 0, 80)) / 76.0f * 1.2f);
+    EXPECT_EQ(frame->GetTarget(), button);
+    CUIImageWobbler* none = Frame("commandMenu:Command:AttackMove");
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->GetTarget(), nullptr) << "no button shows the second entry";
 }
 
 TEST_F(ScriptHudTest, HighlightArrowOffHidesBothAndOnShowsTheSameTwoAgain)

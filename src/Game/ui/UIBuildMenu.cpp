@@ -268,12 +268,21 @@ void CUIBuildMenu::ShowCurrentInfo()
 
 vect2f CUIBuildMenu::GetButtonCentre(const std::string& name)
 {
+    rectf bounds;
+    return GetButtonBounds(name, bounds) ? bounds.GetCentre() : vect2f(0.0f, 0.0f);
+}
+
+bool CUIBuildMenu::GetButtonBounds(const std::string& name, rectf& bounds)
+{
     CUIBuildButton* button = FindButton(name);
     if (button == nullptr)
     {
-        return vect2f(0.0f, 0.0f);
+        return false;
     }
-    return button->GetBounds().GetCentre() + GetPosition();
+    const rectf own = button->GetBounds();
+    const vect2f at = GetPosition();
+    bounds = rectf(own.minX + at.x, own.maxX + at.x, own.minY + at.y, own.maxY + at.y);
+    return true;
 }
 
 void CUIBuildMenu::OnUIEvent(std::string text, CUIElement* sender)

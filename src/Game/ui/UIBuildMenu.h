@@ -75,6 +75,9 @@ public:
     // The centre of the named button in the menu's container coordinates;
     // (0, 0) when FindButton finds none.
     vect2f GetButtonCentre(const std::string& name);
+    // The named button's bounds in the menu's container coordinates; false
+    // when FindButton finds none.
+    bool GetButtonBounds(const std::string& name, rectf& bounds);
 
     // The constant naming the template of a style; the comparison is exact,
     // and any other style falls back to "BuildMenuWidgetFile".

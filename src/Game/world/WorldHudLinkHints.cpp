@@ -9,6 +9,8 @@
 #include "map/Path.h"
 #include "map/VectorMap.h"
 #include "ui/UIArrowGuide.h"
+#include "ui/UIBuildButton.h"
+#include "ui/UIBuildMenu.h"
 #include "ui/UIElement.h"
 #include "ui/UIImageWave.h"
 #include "ui/UIImageWobbler.h"
@@ -125,8 +127,17 @@ bool CWorldHudLink::FindHighlightTarget(const std::string& element, const std::s
         target = owner;
         return true;
     }
-    // Build menus place their buttons themselves; until the HUD has one, a
-    // child of anything but a composite widget has no place to point at.
+    // A build menu's entries are no parts of its template: the menu knows
+    // which button shows the entry, and an entry without one has no place.
+    if (CUIBuildMenu* menu = owner->ToCUIBuildMenu())
+    {
+        CUIBuildButton* button = menu->FindButton(child);
+        if (!button || !menu->GetButtonBounds(child, bounds))
+            return false;
+        target = button;
+        return true;
+    }
+    // A child of anything but a composite widget has no place to point at.
     CUIParent* composite = dynamic_cast<CUIParent*>(owner);
     if (!composite)
         return false;
