@@ -1,6 +1,9 @@
 #include "effects/EffectServices.h"
 
 #include "effects/AnimationEffect.h"
+#include "effects/EffectSpawning.h"
+#include "effects/Flame.h"
+#include "effects/MeleeSwipe.h"
 #include "effects/MuzzleFlash.h"
 #include "world/EntityWorld.h"
 
@@ -35,4 +38,31 @@ CEntity* CEffectServices::CreateMuzzleFlash(const vect2f& position, float angleD
                                             const std::string& animation)
 {
     return new CMuzzleFlash(&m_world, position, angleDegrees, animation);
+}
+
+CEntity* CEffectServices::CreateMeleeSwipe(const vect2f& position, float angleDegrees, const char* animation)
+{
+    return new CMeleeSwipe(&m_world, position, angleDegrees, animation);
+}
+
+void CEffectServices::ApplyRadialDamage(int attackerKey, int sparedTeam, const vect2f& centre, float radius,
+                                        int damage, float impulse, int damageType, bool spareBuildings,
+                                        int maxTargets)
+{
+    ::ApplyRadialDamage(m_world, attackerKey, static_cast<Entity_TeamId>(sparedTeam), centre, radius, damage,
+                        impulse, damageType, spareBuildings, maxTargets);
+}
+
+void CEffectServices::ApplyRadialImpulse(int attackerKey, int sparedTeam, const vect2f& centre, float radius,
+                                         int damage, float impulse, int damageType)
+{
+    ::ApplyRadialImpulse(m_world, attackerKey, static_cast<Entity_TeamId>(sparedTeam), centre, radius, damage,
+                         impulse, damageType);
+}
+
+CEntity* CEffectServices::CreateFlame(int attackerKey, int team, const vect2f& start, const vect2f& target,
+                                      float speed, float push, int pierce)
+{
+    return new CFlame(&m_world, attackerKey, static_cast<Entity_TeamId>(team), start, target, speed, push,
+                      pierce);
 }

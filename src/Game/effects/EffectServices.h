@@ -24,6 +24,13 @@ public:
                                const std::string& animation) override;
     CEntity* CreateAnimationEffect(const vect2f& position, float angleDegrees, const std::string& animation,
                                    const std::string& colourName) override;
+    CEntity* CreateMeleeSwipe(const vect2f& position, float angleDegrees, const char* animation) override;
+    void ApplyRadialDamage(int attackerKey, int sparedTeam, const vect2f& centre, float radius, int damage,
+                           float impulse, int damageType, bool spareBuildings, int maxTargets) override;
+    void ApplyRadialImpulse(int attackerKey, int sparedTeam, const vect2f& centre, float radius, int damage,
+                            float impulse, int damageType) override;
+    CEntity* CreateFlame(int attackerKey, int team, const vect2f& start, const vect2f& target, float speed,
+                         float push, int pierce) override;
 
 private:
     IEntityWorld& m_world;

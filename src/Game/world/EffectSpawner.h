@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Colour.h"
 #include "engine/Vect2f.h"
 
 #include <string>
@@ -25,6 +26,14 @@ struct AnimationEffectLook
     vect2f velocity;
     // Below 0: the effect's own layer.
     int drawLayer = -1;
+};
+
+// How a beam between two points is drawn: its width in units and its tint
+// (the alpha is where the fade starts).
+struct EnergyBeamLook
+{
+    float width = 3.0f;
+    CColour colour{1.0f, 0.3f, 0.3f, 0.5f};
 };
 
 // The visual effects the world itself asks for, made by the effects'
@@ -74,6 +83,44 @@ public:
     {
         return nullptr;
     }
+    // Close-combat blows: every shootable, live entity outside the spared
+    // team whose circle reaches into the radius takes the full damage and the
+    // push (falling to a third at the edge); buildings are left alone when
+    // asked, and the walk stops after maxTargets accepted hits (0: no limit).
+    virtual void ApplyRadialDamage(int /*attackerKey*/, int /*sparedTeam*/, const vect2f& /*centre*/,
+                                   float /*radius*/, int /*damage*/, float /*impulse*/, int /*damageType*/,
+                                   bool /*spareBuildings*/, int /*maxTargets*/)
+    {
+    }
+    // The same selection with an explosion's fall-off: full damage at the
+    // centre, half at the edge (damage 0 only pushes).
+    virtual void ApplyRadialImpulse(int /*attackerKey*/, int /*sparedTeam*/, const vect2f& /*centre*/,
+                                    float /*radius*/, int /*damage*/, float /*impulse*/, int /*damageType*/)
+    {
+    }
+    // A flamethrower's puff from start towards target: it burns, damages and
+    // pushes what it touches for half a second of flight; a new entity not
+    // yet in the world, or null.
+    virtual CEntity* CreateFlame(int /*attackerKey*/, int /*team*/, const vect2f& /*start*/,
+                                 const vect2f& /*target*/, float /*speed*/, float /*push*/, int /*pierce*/)
+    {
+        return nullptr;
+    }
+    // A beam drawn from start to end that fades over two seconds; a new
+    // entity not yet in the world, or null.
+    virtual CEntity* CreateEnergyBeam(const vect2f& /*start*/, const vect2f& /*end*/,
+                                      const EnergyBeamLook& /*look*/)
+    {
+        return nullptr;
+    }
+    // Sparks stuck to the entity for the lifetime (so that it refuses
+    // invulnerability meanwhile); a new entity not yet in the world, or null
+    // (also when the entity carries sparks already).
+    virtual CEntity* CreateStaticSparks(CEntity* /*on*/, int /*lifetimeMs*/) { return nullptr; }
+    // The sparkling trail behind a heal bot, following it (colourName from
+    // the colour table); a new entity not yet in the world, or null.
+    virtual CEntity* CreateMedicTrail(CEntity* /*bot*/, const std::string& /*colourName*/) { return nullptr; }
+
     // The flash of a bullet glancing off a shield or a hardened target,
     // angle in degrees; a new entity not yet in the world, or null.
     virtual CEntity* CreateRicochet(const vect2f& /*position*/, float /*angle*/,

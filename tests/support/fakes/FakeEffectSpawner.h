@@ -126,6 +126,94 @@ public:
     }
     std::vector<Silhouette> silhouettes;
 
+    struct RadialHit
+    {
+        int attackerKey;
+        int sparedTeam;
+        vect2f centre;
+        float radius;
+        int damage;
+        float impulse;
+        int damageType;
+        bool spareBuildings; // false for an impulse
+        int maxTargets;      // 0 for an impulse
+    };
+    // Recorded only: the fake hurts and pushes nobody.
+    void ApplyRadialDamage(int attackerKey, int sparedTeam, const vect2f& centre, float radius, int damage,
+                           float impulse, int damageType, bool spareBuildings, int maxTargets) override
+    {
+        radialDamage.push_back({attackerKey, sparedTeam, centre, radius, damage, impulse, damageType,
+                                spareBuildings, maxTargets});
+    }
+    void ApplyRadialImpulse(int attackerKey, int sparedTeam, const vect2f& centre, float radius, int damage,
+                            float impulse, int damageType) override
+    {
+        radialImpulses.push_back(
+            {attackerKey, sparedTeam, centre, radius, damage, impulse, damageType, false, 0});
+    }
+    std::vector<RadialHit> radialDamage;
+    std::vector<RadialHit> radialImpulses;
+
+    struct FlameShot
+    {
+        int attackerKey;
+        int team;
+        vect2f start;
+        vect2f target;
+        float speed;
+        float push;
+        int pierce;
+    };
+    CEntity* CreateFlame(int attackerKey, int team, const vect2f& start, const vect2f& target, float speed,
+                         float push, int pierce) override
+    {
+        flames.push_back({attackerKey, team, start, target, speed, push, pierce});
+        return new CTestEntity(world, start);
+    }
+    std::vector<FlameShot> flames;
+
+    struct Beam
+    {
+        vect2f start;
+        vect2f end;
+        EnergyBeamLook look;
+    };
+    CEntity* CreateEnergyBeam(const vect2f& start, const vect2f& end, const EnergyBeamLook& look) override
+    {
+        beams.push_back({start, end, look});
+        return new CTestEntity(world, start);
+    }
+    std::vector<Beam> beams;
+
+    struct Sparks
+    {
+        CEntity* on;
+        int lifetimeMs;
+    };
+    // Like the real sparks: none on an entity that carries some already,
+    // and an entity with sparks counts as sparking from then on.
+    CEntity* CreateStaticSparks(CEntity* on, int lifetimeMs) override
+    {
+        if (sparking.count(on) != 0)
+            return nullptr;
+        sparks.push_back({on, lifetimeMs});
+        sparking.insert(on);
+        return new CTestEntity(world, on->GetPos());
+    }
+    std::vector<Sparks> sparks;
+
+    struct Trail
+    {
+        CEntity* of;
+        std::string colour;
+    };
+    CEntity* CreateMedicTrail(CEntity* bot, const std::string& colourName) override
+    {
+        medicTrails.push_back({bot, colourName});
+        return new CTestEntity(world, bot->GetPos());
+    }
+    std::vector<Trail> medicTrails;
+
     IEntityWorld* world = nullptr;
     std::vector<Wave> waves;
     std::vector<vect2f> points; // of the last path lights
