@@ -1,0 +1,21 @@
+#pragma once
+
+#include "human/BaseWeapon.h"
+
+// The marines' standard rifle: bursts of five light bullets with a little
+// spread and muzzle wobble; the volley sound plays once a burst.
+class CWeaponAutorifle : public CBaseWeapon
+{
+public:
+    explicit CWeaponAutorifle(CEntity* owner);
+
+    void Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* target) override;
+    float GetProjectileSpeed() override;
+    float GetMaxTurnRate() override;
+    float GetFireArc() override;
+    int GetShotInterval() override;
+    int GetBurstInterval() override;
+    int GetBurstSize() override;
+    int GetDamageType() override;
+    float GetRange() override;
+};

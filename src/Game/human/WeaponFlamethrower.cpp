@@ -1,0 +1,79 @@
+#include "human/WeaponFlamethrower.h"
+
+#include "engine/RandomGenerator.h"
+#include "human/WeaponShot.h"
+#include "world/EffectSpawner.h"
+#include "world/Entity.h"
+
+namespace
+{
+constexpr float kSpread = 0.2f;
+// Puffs leave the nozzle up to this much slower than the top speed.
+constexpr float kSpeedLoss = 5.0f;
+constexpr float kPush = 20.0f;
+// Flames pass through everything they burn.
+constexpr int kPierce = 200000;
+constexpr float kVolleyLightSize = 6.0f;
+constexpr int kVolleyLightMs = 1500;
+constexpr float kVolleyLightGrey = 0.2f;
+} // namespace
+
+void CWeaponFlamethrower::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* /*target*/)
+{
+    CEntity* owner = GetOwner();
+    IEntityWorld* world = GetWorld();
+    const vect2f start = GetOwnerPos() + muzzle;
+    const vect2f spread = DrawSpread(LateralOf(GetOwnerPos(), aimPoint), kSpread);
+    const float topSpeed = GetProjectileSpeed();
+    const float speed = CRandomGenerator::GetInstance().GetRange(topSpeed - kSpeedLoss, topSpeed);
+    if (IEffectSpawner* effects = EffectsOf(world))
+        AddEffect(world, effects->CreateFlame(owner->GetHandleKey(), owner->GetTeam(), start,
+                                              aimPoint + spread, speed, kPush, kPierce));
+    if (IsFirstShotOfBurst(*this))
+    {
+        PlayShotSound("FlamethrowerVolleyShot", GetOwnerPos());
+        AddMuzzleLight(world, start, kVolleyLightSize, kVolleyLightMs, kVolleyLightGrey);
+    }
+}
+
+CWeaponFlamethrower::CWeaponFlamethrower(CEntity* owner) : CBaseWeapon(owner) {}
+
+float CWeaponFlamethrower::GetProjectileSpeed()
+{
+    return 30.0f;
+}
+
+float CWeaponFlamethrower::GetMaxTurnRate()
+{
+    return 350.0f;
+}
+
+float CWeaponFlamethrower::GetFireArc()
+{
+    return 100.0f;
+}
+
+int CWeaponFlamethrower::GetShotInterval()
+{
+    return 16;
+}
+
+int CWeaponFlamethrower::GetBurstInterval()
+{
+    return GetShotInterval();
+}
+
+int CWeaponFlamethrower::GetBurstSize()
+{
+    return CRandomGenerator::GetInstance().GetRangeInt(20, 40);
+}
+
+int CWeaponFlamethrower::GetDamageType()
+{
+    return DT_BURN;
+}
+
+float CWeaponFlamethrower::GetRange()
+{
+    return 15.0f;
+}

@@ -1,0 +1,91 @@
+#include "human/WeaponFusionRifle.h"
+
+#include "engine/RandomGenerator.h"
+#include "human/Bullet.h"
+#include "human/WeaponShot.h"
+#include "world/Entity.h"
+#include "world/EntityWorld.h"
+
+namespace
+{
+constexpr int kBulletsPerShot = 3;
+constexpr float kSpread = 0.1f;
+// Each bullet's speed differs a little, so the three spread along the line too.
+constexpr float kSpeedSpread = 20.0f;
+constexpr int kDamage = 7500;
+constexpr float kScale = 1.5f;
+constexpr float kBulletRadius = 0.2f;
+constexpr int kBlastDamage = 6500;
+constexpr float kBlastRadius = 3.5f;
+constexpr float kBlastImpulse = 45.0f;
+} // namespace
+
+void CWeaponFusionRifle::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* /*target*/)
+{
+    CEntity* owner = GetOwner();
+    IEntityWorld* world = GetWorld();
+    const vect2f start = GetOwnerPos() + muzzle;
+    const vect2f lateral = LateralOf(GetOwnerPos(), aimPoint);
+    for (int i = 0; i < kBulletsPerShot; ++i)
+    {
+        const vect2f spread = DrawSpread(lateral, kSpread);
+        const float speedChange = CRandomGenerator::GetInstance().GetRange(-kSpeedSpread, kSpeedSpread);
+        const float range = GetRange();
+        CBullet* bullet =
+            new CBullet(world, owner->GetHandleKey(), owner->GetTeam(), start, aimPoint + spread,
+                        GetProjectileSpeed() + speedChange, range, 0.0f, kDamage);
+        bullet->SetScale(kScale)
+            ->SetImpactEffect("FusionImpact")
+            ->SetMaterialImpacts(true)
+            ->SetRadius(kBulletRadius)
+            ->SetExplosion(DT_NORMAL, kBlastDamage, kBlastRadius, kBlastImpulse, true)
+            ->SetExplosionSound("FusionExplosion");
+        world->AddEntity(bullet, false);
+        CountBulletFired(world);
+    }
+    PlayShotSound("FusiongunShot", GetOwnerPos());
+    AddShotLight(world, start);
+    SpawnMuzzleFlash("MuzzleFlashFusion");
+}
+
+CWeaponFusionRifle::CWeaponFusionRifle(CEntity* owner) : CBaseWeapon(owner) {}
+
+float CWeaponFusionRifle::GetProjectileSpeed()
+{
+    return 150.0f;
+}
+
+float CWeaponFusionRifle::GetMaxTurnRate()
+{
+    return 400.0f;
+}
+
+float CWeaponFusionRifle::GetFireArc()
+{
+    return 10.0f;
+}
+
+int CWeaponFusionRifle::GetShotInterval()
+{
+    return 0;
+}
+
+int CWeaponFusionRifle::GetBurstInterval()
+{
+    return static_cast<int>(CRandomGenerator::GetInstance().GetRangeBell(2, 600.0f, 1200.0f));
+}
+
+int CWeaponFusionRifle::GetBurstSize()
+{
+    return 1;
+}
+
+int CWeaponFusionRifle::GetDamageType()
+{
+    return DT_NORMAL;
+}
+
+float CWeaponFusionRifle::GetRange()
+{
+    return 28.0f;
+}
