@@ -1,0 +1,243 @@
+#include "audio/AudioEngine.h"
+#include "engine/MathUtil.h"
+#include "engine/RandomGenerator.h"
+#include "human/HealBot.h"
+#include "support/HeadlessWorld.h"
+#include "support/TestEntity.h"
+#include "support/fakes/FakeEffectSpawner.h"
+#include "world/EffectSpawner.h"
+#include "world/EntityWorld.h"
+#include "world/RoleIndex.h"
+#include "world/RoleQueries.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+// One step's heal at 16 ms.
+constexpr int kHeal = 16 * 40;
+
+// A level with a medic-like source at (100, 100) and its friends.
+struct Infirmary
+{
+    explicit Infirmary(Entity_TeamId team = TEAM_BLUE)
+        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Attach<IEffectSpawner>(&effects))),
+          team(team)
+    {
+        CRandomGenerator::GetInstance().Seed(3u);
+        source = AddFriend(vect2f(100.0f, 100.0f), 1.0f, 1.0f);
+    }
+
+    IEntityWorld& Entities() { return EntitiesOf(*world); }
+
+    // A notable friend at that share of its hit points.
+    CTestEntity* AddFriend(const vect2f& pos, float radius, float health)
+    {
+        CTestEntity* e = new CTestEntity(&Entities(), pos, radius, 100000);
+        e->SetTeam(team);
+        e->SetNotable(true);
+        e->SetHPFraction(health);
+        Entities().AddEntity(e, true);
+        return e;
+    }
+
+    CHealBot* AddBot(float range = 40.0f)
+    {
+        CHealBot* bot = new CHealBot(&Entities(), source, range);
+        Entities().AddEntity(bot, true);
+        return bot;
+    }
+
+    void Step(int steps = 1)
+    {
+        for (int i = 0; i < steps; ++i)
+            SimulateWorld(*world, 16);
+    }
+
+    CFakeEffectSpawner effects;
+    HeadlessWorld world;
+    Entity_TeamId team;
+    CTestEntity* source = nullptr;
+};
+
+float AngleAround(const CEntity& centre, const CEntity& bot)
+{
+    return (bot.GetPos() - centre.GetPos()).GetAngle();
+}
+
+TEST(HealBot, WithNobodyToHealItCirclesItsSourceSlowlyAtItsEdge)
+{
+    Infirmary ward;
+    CHealBot* bot = ward.AddBot();
+    ward.Step(120); // it settles on its orbit
+    EXPECT_EQ(bot->GetTarget(), ward.source);
+    EXPECT_NEAR((bot->GetPos() - ward.source->GetPos()).Length(), 3.5f + 1.0f, 0.2f);
+
+    // A quarter turn a second, give or take its own speed factor (0.9 to 1.1).
+    const float before = AngleAround(*ward.source, *bot);
+    ward.Step(62);
+    const float turned = std::fabs(WrapDegrees((AngleAround(*ward.source, *bot) - before) * RAD2DEG));
+    EXPECT_GT(turned, 0.9f * 90.0f - 3.0f);
+    EXPECT_LT(turned, 1.1f * 90.0f + 3.0f);
+    EXPECT_EQ(ward.source->GetHitPoints(), ward.source->GetMaxHitPoints());
+}
+
+TEST(HealBot, PicksTheMostUrgentFriendWithinItsRange)
+{
+    struct Case
+    {
+        const char* name;
+        vect2f pos;
+        float radius;
+        float health;
+        bool chosen;
+    } cases[] = {
+        {"badly hurt, near", vect2f(110.0f, 100.0f), 1.0f, 0.2f, true},
+        // Range 40 plus its radius: 39 away with radius 1 is in, 41 is not.
+        {"at 39 with radius 1", vect2f(139.0f, 100.0f), 1.0f, 0.2f, true},
+        {"at 41 with radius 1", vect2f(141.0f, 100.0f), 1.0f, 0.2f, false},
+        {"less hurt than the source", vect2f(110.0f, 100.0f), 1.0f, 0.9f, false},
+    };
+    for (const Case& c : cases)
+    {
+        Infirmary ward;
+        ward.source->SetHPFraction(0.8f);
+        CTestEntity* patient = ward.AddFriend(c.pos, c.radius, c.health);
+        CHealBot* bot = ward.AddBot();
+        ward.Step(); // the grid holds everybody
+        bot->SelectTarget(kHeal);
+        EXPECT_EQ(bot->GetTarget() == patient, c.chosen) << c.name;
+        if (!c.chosen)
+        {
+            EXPECT_EQ(bot->GetTarget(), ward.source) << c.name;
+        }
+    }
+}
+
+TEST(HealBot, SkipsWhatItMayNotHeal)
+{
+    struct Case
+    {
+        const char* name;
+        void (*spoil)(CTestEntity&);
+    } cases[] = {
+        {"an enemy", [](CTestEntity& e) { e.SetTeam(TEAM_RED); }},
+        {"not notable", [](CTestEntity& e) { e.SetNotable(false); }},
+        {"immune to healing", [](CTestEntity& e) { e.SetImmunity(DT_HEAL, true); }},
+        {"not targetable", [](CTestEntity& e) { e.SetIsTargetable(false); }},
+        {"healed enough by another this step",
+         [](CTestEntity& e) { e.Damage(-kHeal, DT_HEAL, 0, vect2f()); }},
+        {"dead", [](CTestEntity& e) { e.Kill(); }},
+    };
+    for (const Case& c : cases)
+    {
+        Infirmary ward;
+        CTestEntity* patient = ward.AddFriend(vect2f(110.0f, 100.0f), 1.0f, 0.2f);
+        CTestEntity* other = ward.AddFriend(vect2f(90.0f, 100.0f), 1.0f, 0.6f);
+        CHealBot* bot = ward.AddBot();
+        ward.Step();
+        c.spoil(*patient);
+        bot->SelectTarget(kHeal);
+        EXPECT_EQ(bot->GetTarget(), other) << c.name;
+    }
+}
+
+TEST(HealBot, FliesToItsPatientAndHealsOnlyWhenClose)
+{
+    Infirmary ward;
+    CTestEntity* patient = ward.AddFriend(vect2f(125.0f, 100.0f), 1.0f, 0.5f);
+    CHealBot* bot = ward.AddBot();
+    ward.Step();
+    bot->SelectTarget(kHeal);
+    ASSERT_EQ(bot->GetTarget(), patient);
+    // The bot starts 25 units off, beyond the heal's reach of 10.
+    const int before = patient->GetHitPoints();
+    ward.Step();
+    EXPECT_EQ(patient->GetHitPoints(), before);
+    ward.Step(30);
+    EXPECT_LT((bot->GetPos() - patient->GetPos()).Length(), 10.0f);
+    EXPECT_GT(patient->GetHitPoints(), before);
+}
+
+TEST(HealBot, PlaysItsSidesHealSound)
+{
+    struct Case
+    {
+        Entity_TeamId team;
+        const char* sound;
+    } cases[] = {{TEAM_BLUE, "HealBotHeal"}, {TEAM_RED, "AlienBotHeal"}};
+    for (const Case& c : cases)
+    {
+        Infirmary ward(c.team);
+        ward.AddFriend(vect2f(103.0f, 100.0f), 1.0f, 0.5f);
+        CHealBot* bot = ward.AddBot();
+        std::vector<std::string> sounds;
+        CAudioEngine::GetInstance().SetPlayObserver([&](const std::string& name) { sounds.push_back(name); });
+        ward.Step();
+        bot->SelectTarget(kHeal);
+        ward.Step(5);
+        CAudioEngine::GetInstance().SetPlayObserver(nullptr);
+        ASSERT_FALSE(sounds.empty()) << c.sound;
+        EXPECT_EQ(sounds.back(), c.sound);
+    }
+}
+
+TEST(HealBot, LetsGoOfAPatientThatDiesOnTheWay)
+{
+    Infirmary ward;
+    CTestEntity* patient = ward.AddFriend(vect2f(135.0f, 100.0f), 1.0f, 0.3f);
+    CHealBot* bot = ward.AddBot();
+    ward.Step();
+    bot->SelectTarget(kHeal);
+    ASSERT_EQ(bot->GetTarget(), patient);
+    ward.Step(3); // on its way
+    ASSERT_GT(bot->GetPos().x, 106.0f);
+    patient->Kill();
+    ward.Step();
+    EXPECT_EQ(bot->GetTarget(), ward.source);
+    EXPECT_LT(bot->GetVel().x, 0.0f) << "it turns back towards its source";
+    // The world removes the dead patient; the bot carries on without it.
+    ward.Step(60);
+    EXPECT_FALSE(IsInWorld(*ward.world, patient));
+    EXPECT_EQ(bot->GetTarget(), ward.source);
+    EXPECT_LT((bot->GetPos() - ward.source->GetPos()).Length(), 6.0f);
+}
+
+TEST(HealBot, DiesWithItsSourceAndIsFoundAmongItsSourcesBots)
+{
+    Infirmary ward;
+    CHealBot* bot = ward.AddBot();
+    CHealBot* other = ward.AddBot();
+    ward.Step();
+    KillHealBotsOf(ward.Entities().GetRoles(), ward.source);
+    EXPECT_TRUE(bot->GetIsDead());
+    EXPECT_TRUE(other->GetIsDead());
+
+    CHealBot* orphan = ward.AddBot();
+    ward.Step(); // it joins the stepped entities
+    ward.source->Kill();
+    ward.Step();
+    EXPECT_TRUE(orphan->GetIsDead());
+}
+
+TEST(HealBot, LeavesATrailInItsSidesColour)
+{
+    struct Case
+    {
+        Entity_TeamId team;
+        const char* colour;
+    } cases[] = {{TEAM_BLUE, "HealBotSparkleHuman"}, {TEAM_RED, "HealBotSparkleAlien"}};
+    for (const Case& c : cases)
+    {
+        Infirmary ward(c.team);
+        CHealBot* bot = ward.AddBot();
+        ASSERT_EQ(ward.effects.medicTrails.size(), 1u);
+        EXPECT_EQ(ward.effects.medicTrails[0].of, bot);
+        EXPECT_EQ(ward.effects.medicTrails[0].colour, c.colour);
+    }
+}
+} // namespace
