@@ -8,19 +8,27 @@
 // Run by hand for figures:
 //   build/bench/bench_bullets --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 // The goal: 10,000 bullets in under 1 ms per step (100 ns a bullet).
+//
+// BM_MinigunFiring: 12 gunners with miniguns among 1,000 stand-in aliens on a
+// 300 x 300 open level, each gunner picking the nearest alien in its range
+// every quarter second and firing as a marine does; the whole world step,
+// beside the same level without gunners.
 
 #include "BenchFloor.h"
 #include "human/Bullet.h"
+#include "human/WeaponMinigun.h"
 #include "support/HeadlessWorld.h"
 #include "support/StandInAlien.h"
 #include "world/EHandle.h"
 #include "world/EntityWorld.h"
+#include "world/SpatialGrid.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace
@@ -104,6 +112,128 @@ void BM_BulletStep(benchmark::State& state)
 BENCHMARK(BM_BulletStep)
     ->ArgsProduct({{0, 10000}, {1, 4}})
     ->ArgNames({"bullets", "threads"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// Stand-in for the marine until the marine class exists: an entity that
+// carries a minigun, looks for the nearest enemy in its range now and then,
+// and drives the gun the way a marine's update does (cooldown first, then
+// one aiming step at its target).
+class CStandInGunner : public CEntity
+{
+public:
+    static constexpr int kRetargetMs = 250;
+
+    CStandInGunner(IEntityWorld* world, const vect2f& pos) : CEntity(world), m_gun(this)
+    {
+        m_pos = pos;
+        m_radius = 1.0f;
+        SetTeam(TEAM_BLUE);
+    }
+
+    void Update(int dt) override
+    {
+        CEntity::Update(dt);
+        m_gun.UpdateCooldown(dt);
+        m_retarget -= dt;
+        CEntity* target = m_target.GetPtr();
+        if (m_retarget <= 0 || !target || target->GetIsDead())
+        {
+            m_retarget = kRetargetMs;
+            target = FindNearestEnemy();
+            m_target.Set(target);
+        }
+        if (target)
+            m_shots += m_gun.AimAndFire(dt, target);
+    }
+
+    long GetShots() const { return m_shots; }
+
+private:
+    CEntity* FindNearestEnemy()
+    {
+        static std::vector<CEntity*> candidates; // main thread only
+        candidates.clear();
+        const float range = m_gun.GetRange();
+        m_world->GetSpatialGrid().QueryCircle(m_pos, range, candidates);
+        CEntity* nearest = nullptr;
+        float best = 0.0f;
+        for (CEntity* e : candidates)
+        {
+            if (e->GetIsFriendlyWith(this) || !e->HasFlag(EF_SHOOTABLE) || e->GetIsDead() ||
+                !m_gun.GetIsInRange(e))
+                continue;
+            const float d = DistanceSqTo(e->GetPos());
+            if (!nearest || d < best)
+            {
+                nearest = e;
+                best = d;
+            }
+        }
+        return nearest;
+    }
+
+    CWeaponMinigun m_gun;
+    EHandle<> m_target;
+    int m_retarget = 0;
+    long m_shots = 0;
+};
+
+constexpr float kFiringMapSide = 300.0f;
+constexpr int kFiringTargets = 1000;
+
+// state.range(0): gunners.
+void BM_MinigunFiring(benchmark::State& state)
+{
+    HeadlessWorld level = MakeHeadlessWorld(kFiringMapSide, kFiringMapSide);
+    IEntityWorld& world = EntitiesOf(*level);
+    WorkersOf(*level).Setup(1);
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    random.Seed(7u);
+    CRandomGenerator placement(13u);
+    const float low = 40.0f;
+    const float high = kFiringMapSide - 40.0f;
+    for (int i = 0; i < kFiringTargets; ++i)
+    {
+        CStandInAlien* alien =
+            new CStandInAlien(&world, vect2f(placement.GetRange(low, high), placement.GetRange(low, high)));
+        alien->SetFlag(true, EF_SHOOTABLE);
+        alien->SetMaxHitPoints(1 << 30);
+        alien->SetTeam(TEAM_RED);
+        world.AddEntity(alien, true);
+    }
+    std::vector<CStandInGunner*> gunners;
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i)
+    {
+        // A line of marines across the middle of the level.
+        const vect2f pos(low + (high - low) * (i + 0.5f) / count, kFiringMapSide * 0.5f);
+        gunners.push_back(new CStandInGunner(&world, pos));
+        world.AddEntity(gunners.back(), true);
+    }
+    // Past the first bullets' flight, so the timed steps see a steady stream.
+    for (int i = 0; i < 100; ++i)
+        StepWorld(*level, kStepMs);
+
+    long shotsBefore = 0;
+    for (const CStandInGunner* gunner : gunners)
+        shotsBefore += gunner->GetShots();
+    for (auto _ : state)
+        StepWorld(*level, kStepMs);
+
+    long shots = -shotsBefore;
+    for (const CStandInGunner* gunner : gunners)
+        shots += gunner->GetShots();
+    long bullets = 0;
+    for (const CEntity* entity : EntityListOf(*level))
+        bullets += dynamic_cast<const CBullet*>(entity) != nullptr;
+    state.counters["shots/step"] = static_cast<double>(shots) / static_cast<double>(state.iterations());
+    state.counters["bullets in flight"] = static_cast<double>(bullets);
+}
+BENCHMARK(BM_MinigunFiring)
+    ->Arg(0)
+    ->Arg(12)
+    ->ArgName("gunners")
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 } // namespace
