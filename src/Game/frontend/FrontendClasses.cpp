@@ -1,11 +1,18 @@
 #include "frontend/FrontendClasses.h"
 
 #include "frontend/DialogueClasses.h"
+#include "frontend/ScoreboardRules.h"
 #include "world/EntityFactory.h"
+#include "world/GameWorld.h"
+#include "world/WorldServices.h"
+
+#include <memory>
 
 void RegisterFrontendClasses(CEntityFactory& factory)
 {
-    // The scoreboard does not exist yet: the world stays after its end fade.
-    // Each part of the front end registers its makers here as it arrives.
     RegisterDialogueClasses(factory);
+    // The level hands itself over to the scoreboard when its end fade is over.
+    factory.RegisterServiceMaker(
+        [](CGameWorld& world, CWorldServices& services)
+        { services.Emplace<IMissionRules>(std::make_unique<CScoreboardRules>(world, services)); });
 }
