@@ -2,11 +2,13 @@
 
 #include "app/Application.h"
 #include "frontend/CreditsGameState.h"
+#include "frontend/EndgameState.h"
 #include "frontend/IntroGameState.h"
 #include "frontend/LoadingGameState.h"
 #include "frontend/MenuGameState.h"
 #include "frontend/ProfileMenuState.h"
 #include "frontend/RecLoadGameState.h"
+#include "frontend/ScoreboardGameState.h"
 #include "frontend/SkirmishMenuGameState.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
@@ -28,6 +30,8 @@ TEST_F(CGLTest, FactoryBuildsTheFrontEndKindsAndRefusesTheRestWithALogLine)
         {GS_PROFILE_MENU, [](CGameState* s) { return dynamic_cast<CProfileMenuState*>(s) != nullptr; }},
         {GS_MENU, [](CGameState* s) { return dynamic_cast<CMenuGameState*>(s) != nullptr; }},
         {GS_SKIRMISH_MENU, [](CGameState* s) { return dynamic_cast<CSkirmishMenuGameState*>(s) != nullptr; }},
+        {GS_SCOREBOARD, [](CGameState* s) { return dynamic_cast<CScoreboardGameState*>(s) != nullptr; }},
+        {GS_ENDGAME, [](CGameState* s) { return dynamic_cast<CEndgameState*>(s) != nullptr; }},
     };
     CLogCapture log;
     CParamMap params;

@@ -666,6 +666,53 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     EXPECT_NE(CTempDir::Read(UserFile("pref.xml")).find("profile1.xml"), std::string::npos);
 }
 
+// The end of a skirmish, in a debug run: the debug menu's win ends the level,
+// the scoreboard takes its place, Escape goes back to the skirmish menu and
+// Escape again to the main menu.
+TEST_F(KrelvaneBinary, AWonSkirmishShowsTheScoreboardThenLeadsBackToTheMainMenu)
+{
+    auto game = Start({"-nosound", "-nointro", "-debug"});
+    const std::string window = WaitForWindow(game->Pid());
+    ASSERT_FALSE(window.empty());
+    ReachTheMainMenu(window);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(ClickUntil(window, 150, 332, "Skirmish menu entered")) << Log();
+    ASSERT_TRUE(ClickUntil(window, 500, 310, "Level Seed: ")) << Log();
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts")) << Log();
+
+    // The grave key opens the debug menu in the top-left corner; its third
+    // entry, 30 pixels below the first at 50 from the top, wins the game.
+    ClickAt(window, 512, 400);
+    Key(window, "grave");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Screenshot("skirmish-debug-menu");
+    ASSERT_TRUE(ClickUntil(window, 90, 76, "the scoreboard takes its place")) << Log();
+    EXPECT_NE(Log().find("Level over (won)"), std::string::npos) << Log();
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Scoreboard entered")) << Log();
+    // Faded in after a second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Screenshot("skirmish-scoreboard");
+    // The bright green word on the victory plate under the title.
+    EXPECT_GT(CountColour(WindowPixels(window), 340, 115, 690, 172, 0x7d, 0xff, 0x8a), 300);
+
+    Key(window, "Escape");
+    for (int waited = 0; waited < kPatienceMs && CountOf(Log(), "Skirmish menu entered") < 2; waited += 100)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(CountOf(Log(), "Skirmish menu entered"), 2u) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    Key(window, "Escape");
+    for (int waited = 0; waited < kPatienceMs && CountOf(Log(), "Main menu entered as Road Tester") < 2;
+         waited += 100)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(CountOf(Log(), "Main menu entered as Road Tester"), 2u) << Log();
+    Screenshot("skirmish-back-to-menu");
+
+    kill(game->Pid(), SIGTERM);
+    const Exit result = game->Wait();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0);
+}
+
 // Every entry of the main menu leads somewhere the player can see: its screen,
 // a dialog, or, for a screen the game does not have yet, a notice on the menu
 // (not only a line in the log). The menu comes back after each.

@@ -3,11 +3,13 @@
 #include "engine/GameStateStack.h"
 #include "engine/Log.h"
 #include "frontend/CreditsGameState.h"
+#include "frontend/EndgameState.h"
 #include "frontend/IntroGameState.h"
 #include "frontend/LoadingGameState.h"
 #include "frontend/MenuGameState.h"
 #include "frontend/ProfileMenuState.h"
 #include "frontend/RecLoadGameState.h"
+#include "frontend/ScoreboardGameState.h"
 #include "frontend/SkirmishMenuGameState.h"
 
 std::unique_ptr<CGameState> CreateGameStateOfKind(IGameStateHost* host, int kind, const CParamMap& params)
@@ -28,6 +30,10 @@ std::unique_ptr<CGameState> CreateGameStateOfKind(IGameStateHost* host, int kind
         return std::make_unique<CMenuGameState>(host, params);
     case GS_SKIRMISH_MENU:
         return std::make_unique<CSkirmishMenuGameState>(host, params);
+    case GS_SCOREBOARD:
+        return std::make_unique<CScoreboardGameState>(host, params);
+    case GS_ENDGAME:
+        return std::make_unique<CEndgameState>(host, params);
     default:
         break;
     }
