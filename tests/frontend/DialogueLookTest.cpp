@@ -6,11 +6,12 @@
 #include "ui/UITextReader.h"
 #include "ui/UITextRect.h"
 #include "world/GameHud.h"
-#include "world/GameWorld.h"
+#include "world/GameWorldMaker.h"
 
 #include "support/AliasScope.h"
 #include "support/GameClasses.h"
 #include "support/GameLookTest.h"
+#include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
 
 #include "FrontEndTestSupport.h"
@@ -45,16 +46,20 @@ protected:
         params.SetParam("GameType", "CampaignMissionFixed");
         params.SetParam("LevelFile", "DATA:levels/testyard/testyard.lua");
         params.SetParam("LevelSeed", "7");
-        m_world = std::make_unique<CGameWorld>(&m_host, params);
-        ASSERT_FALSE(m_world->HasFailed());
-        m_world->Enter(0);
-        ASSERT_TRUE(m_world->GetGameHud().IsBuilt());
-        m_reader = m_world->GetGameHud().GetRoot().GetChild("TutorialTextReader")->ToCUITextReader();
+        m_level = MakeGameWorld(&m_host, params, nullptr);
+        ASSERT_NE(m_level, nullptr);
+        ASSERT_FALSE(m_level->HasFailed());
+        m_world = GameWorldOf(m_level.get());
+        ASSERT_NE(m_world, nullptr);
+        m_level->Enter(0);
+        ASSERT_TRUE(GameHudOf(*m_world).IsBuilt());
+        m_reader = GameHudOf(*m_world).GetRoot().GetChild("TutorialTextReader")->ToCUITextReader();
         ASSERT_NE(nullptr, m_reader);
     }
     void TearDown() override
     {
-        m_world.reset();
+        m_world = nullptr;
+        m_level.reset();
         CGameLookTest::TearDown();
     }
     // Enough frames for the page's flash to end and the yard to settle.
@@ -65,11 +70,11 @@ protected:
     }
     void DrawFrame()
     {
-        m_world->SetPaused(true);
-        m_world->Update(16);
+        SetPausedOf(*m_world, true);
+        m_level->Update(16);
         m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
         glAlphaFunc(GL_GREATER, 0.3f);
-        m_world->Draw(16);
+        m_level->Draw(16);
     }
     // The window's pixels inside the rectangle (y up), row by row.
     std::vector<CGLTestContext::Pixel> Read(int x0, int y0, int x1, int y1)
@@ -97,7 +102,8 @@ protected:
     CTempDir m_userDir;
     CAliasScope m_user{"USER", m_userDir.Path()};
     frontendtest::CHost m_host;
-    std::unique_ptr<CGameWorld> m_world;
+    std::unique_ptr<CGameState> m_level;
+    CGameWorld* m_world = nullptr; // m_level as the world it is
     CUITextReader* m_reader = nullptr;
 };
 
@@ -115,7 +121,7 @@ TEST_F(DialogueLookTest, AScriptedTextShowsWithTheSpeakersPortrait)
     const std::vector<CGLTestContext::Pixel> yard = Read(290, 180, 510, 450);
     const auto portraitChange = [&] { return CountChanged(290, 180, 510, 450, yard); };
 
-    ASSERT_TRUE(m_world->GetLevelScriptManager().LoadBuffer(
+    ASSERT_TRUE(LevelScriptOf(*m_world).LoadBuffer(
         "GameWorld:ShowText('Hold the ridge until the chopper is back. The hives wake at dusk, so "
         "build the turrets first.', 'Sergeant')"));
     DrawFrames();
@@ -127,7 +133,7 @@ TEST_F(DialogueLookTest, AScriptedTextShowsWithTheSpeakersPortrait)
     EXPECT_GT(CountColour(540, 200, 990, 310, 0xe8, 0xf4, 0xf8, 40), 300);
 
     // Without a speaker the portrait's place shows the yard again.
-    ASSERT_TRUE(m_world->GetLevelScriptManager().LoadBuffer("GameWorld:ShowText('Build a turret.')"));
+    ASSERT_TRUE(LevelScriptOf(*m_world).LoadBuffer("GameWorld:ShowText('Build a turret.')"));
     DrawFrames();
     m_gl.SaveScreenshotIfAsked("KRELVANE_DIALOGUE_PLAIN_SCREENSHOT");
     EXPECT_LT(portraitChange(), 220 * 270 / 50);

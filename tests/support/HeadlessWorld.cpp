@@ -127,6 +127,11 @@ bool IsPausedOf(const CGameWorld& world)
     return world.GetIsPaused();
 }
 
+void SetPausedOf(CGameWorld& world, bool paused)
+{
+    world.SetPaused(paused);
+}
+
 void RebuildSpatialGridOf(CGameWorld& world)
 {
     world.RebuildSpatialGrid();

@@ -90,6 +90,8 @@ void SetHudOf(CGameWorld& world, IWorldHud* hud);
 void SetGamePhaseOf(CGameWorld& world, GameState phase);
 // Whether the world stands still (the player's pause or a stopped replay).
 bool IsPausedOf(const CGameWorld& world);
+// The player's pause, on or off.
+void SetPausedOf(CGameWorld& world, bool paused);
 // Lays the spatial grid out anew over the map, empty, after a test changed
 // the map.
 void RebuildSpatialGridOf(CGameWorld& world);
