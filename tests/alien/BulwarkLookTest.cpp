@@ -5,7 +5,6 @@
 #include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
 #include "world/EntityWorld.h"
-#include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +32,7 @@ protected:
         // Upright, so the frames compare pixel for pixel.
         wall->SetAngle(0.0f);
         EntitiesOf(*m_world).AddEntity(wall, true);
-        m_world->MergePendingEntities();
+        MergePendingEntitiesOf(*m_world);
         return wall;
     }
 
@@ -89,7 +88,7 @@ TEST_F(BulwarkLookTest, GrowsOutOfTheFloorAndCrumblesAsItIsHurt)
     EXPECT_GT(sprouting, 0) << "it shows as soon as it is raised";
 
     for (int step = 0; step < 100 && !grown->GetIsGrown(); ++step)
-        m_world->UpdateSimulation(16);
+        SimulateWorld(*m_world, 16);
     ASSERT_TRUE(grown->GetIsGrown());
     ASSERT_TRUE(broken->GetIsGrown());
     Draw({grown});
@@ -98,13 +97,13 @@ TEST_F(BulwarkLookTest, GrowsOutOfTheFloorAndCrumblesAsItIsHurt)
 
     // Four fifths of its strength gone: the last, broken frame.
     broken->Damage(CBulwark::kFullStrengthHitPoints * 4 / 5, DT_STASIS, 0, vect2f());
-    m_world->UpdateSimulation(16);
+    SimulateWorld(*m_world, 16);
     Draw({broken});
     const int crumbled = CountBone(right);
     EXPECT_LT(crumbled, whole * 9 / 10) << "it has lost pieces";
     EXPECT_GT(crumbled, whole / 3) << "but still stands";
     // A frozen frame: stepping on leaves the picture as it is.
-    m_world->UpdateSimulation(500);
+    SimulateWorld(*m_world, 500);
     Draw({broken});
     EXPECT_EQ(CountBone(right), crumbled);
 
