@@ -217,6 +217,14 @@ TEST(HealBot, DiesWithItsSourceAndIsFoundAmongItsSourcesBots)
     EXPECT_TRUE(bot->GetIsDead());
     EXPECT_TRUE(other->GetIsDead());
 
+    // A source that dies kills its bots from its death handler.
+    CTestEntity* pod = ward.AddFriend(vect2f(120.0f, 100.0f), 2.0f, 1.0f);
+    CHealBot* podBot = new CHealBot(&ward.Entities(), pod, 20.0f);
+    ward.Entities().AddEntity(podBot, true);
+    pod->Kill();
+    KillHealBotsOf(ward.Entities().GetRoles(), pod);
+    EXPECT_TRUE(podBot->GetIsDead());
+
     CHealBot* orphan = ward.AddBot();
     ward.Step(); // it joins the stepped entities
     ward.source->Kill();

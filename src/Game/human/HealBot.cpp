@@ -67,8 +67,7 @@ CHealBot::~CHealBot() = default;
 
 CEntity* CHealBot::GetSource() const
 {
-    CEntity* source = m_source.GetPtr();
-    return IsGone(source) ? nullptr : source;
+    return m_source.GetPtr();
 }
 
 bool CHealBot::GetIsInRange(const CEntity* source, const CEntity* e) const
@@ -99,7 +98,7 @@ CEntity* CHealBot::LivePatient()
 void CHealBot::SelectTarget(int heal)
 {
     CEntity* source = GetSource();
-    if (!source)
+    if (IsGone(source))
         return;
     SetTeam(source->GetTeam());
 
@@ -130,7 +129,7 @@ void CHealBot::Update(int dt)
 {
     CEntity::Update(dt);
     CEntity* source = GetSource();
-    if (!source)
+    if (IsGone(source))
     {
         Kill();
         return;

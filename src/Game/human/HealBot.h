@@ -27,7 +27,8 @@ public:
     // Lists itself as a heal bot and leaves its trail behind it.
     void OnAddedToWorld(IEntityWorld* world) override;
 
-    // The source while it exists and lives, else null.
+    // The source while the world holds it (a dying source still names its
+    // bots, so that its death can kill them), else null.
     CEntity* GetSource() const override;
     // The entity it heals or circles now, or null.
     CEntity* GetTarget() const { return m_target.GetPtr(); }
