@@ -16,3 +16,7 @@ void RegisterAlienScriptClasses(CScriptClassRegistry& classes);
 
 // The bone walls' maker ("CBulwark").
 void RegisterBulwarkClasses(CEntityFactory& factory);
+
+// The mobile aliens' makers ("CZombie", "CBruteZombie", "CSpitter",
+// "CSuicideZombie", "CSandKing").
+void RegisterCreatureClasses(CEntityFactory& factory);

@@ -3,6 +3,7 @@
 #include "alien/AlienMutations.h"
 #include "alien/Bulwark.h"
 #include "alien/SeparationQuery.h"
+#include "audio/AudioEngine.h"
 #include "effects/ParticleDetail.h"
 #include "engine/ConstantManager.h"
 #include "engine/MathUtil.h"
@@ -63,15 +64,6 @@ CClampedCounter DrawLifetime()
     return CClampedCounter(lifetime, lifetime);
 }
 
-// Degrees of the direction: atan2, with 360 added unless y is positive.
-float Heading(const vect2f& v)
-{
-    float degrees = std::atan2(v.y, v.x) * RAD2DEG;
-    if (!(v.y > 0.0f))
-        degrees += 360.0f;
-    return degrees;
-}
-
 vect2f Normalized(vect2f v)
 {
     return v.LengthSq() > 0.0f ? v.Normalize() : vect2f();
@@ -96,6 +88,26 @@ bool IsCaptureAlertActive(IEntityWorld* world)
     return director && director->GetIsCaptureAlertActive();
 }
 } // namespace
+
+float AlienHeading(const vect2f& v)
+{
+    float degrees = std::atan2(v.y, v.x) * RAD2DEG;
+    if (!(v.y > 0.0f))
+        degrees += 360.0f;
+    return degrees;
+}
+
+float AlienAngleDiff(float from, float to)
+{
+    float diff = from - to;
+    while (diff >= 360.0f)
+        diff -= 360.0f;
+    while (diff <= 0.0f)
+        diff += 360.0f;
+    if (diff > 180.0f)
+        diff -= 360.0f;
+    return diff;
+}
 
 CBaseZombie::CBaseZombie(IEntityWorld* world, const vect2f& position)
     : CEntity(world), m_repathTimer(kRepathMs, DrawPhase(kRepathMs)),
@@ -209,6 +221,22 @@ void CBaseZombie::ResumePath()
     }
 }
 
+IEffectSpawner* CBaseZombie::GetEffects() const
+{
+    const CWorldServices* services = ServicesOf(m_world);
+    return services ? services->Find<IEffectSpawner>() : nullptr;
+}
+
+bool CBaseZombie::GetIsMutationActive(int mutation) const
+{
+    return IsMutationActive(m_world, mutation);
+}
+
+void CBaseZombie::PlaySound(const char* name) const
+{
+    CAudioEngine::GetInstance().PlaySoundEventAt(name, m_pos);
+}
+
 void CBaseZombie::ThreadedUpdate(int dt, int workerIndex)
 {
     if (!m_neighbourTimer.Add(-dt))
@@ -309,7 +337,7 @@ void CBaseZombie::Update(int dt)
                 dir = vect2f();
                 if (m_attackTimer.IsZero() && Attack(target))
                 {
-                    m_angle = Heading(target->GetPos() - m_pos);
+                    m_angle = AlienHeading(target->GetPos() - m_pos);
                     m_attackTimer.SetValue(m_attackTimer.GetMaximum());
                     SetAnimation(m_attackAnim, true);
                 }
@@ -365,17 +393,11 @@ void CBaseZombie::Update(int dt)
 
     m_vel = dir * speed + (m_pushOut * kPushOutWeight + m_separation) / m_mass;
 
-    const float heading = Heading(m_vel);
+    const float heading = AlienHeading(m_vel);
     const float turnThreshold = std::min(speed * 0.5f, 1.0f);
     if (m_vel.LengthSq() > turnThreshold * turnThreshold)
     {
-        float diff = m_angle - heading;
-        while (diff >= 360.0f)
-            diff -= 360.0f;
-        while (diff <= 0.0f)
-            diff += 360.0f;
-        if (diff > 180.0f)
-            diff -= 360.0f;
+        const float diff = AlienAngleDiff(m_angle, heading);
         if (std::fabs(diff) < kSnapDegrees)
             m_angle = heading;
         else

@@ -9,6 +9,7 @@
 #include <string>
 
 class CAnimation;
+class IEffectSpawner;
 
 // What a mobile alien is doing. The sand king adds returning and resting.
 enum ZombieState
@@ -19,6 +20,16 @@ enum ZombieState
     ZS_RETURNING = 3,
     ZS_RESTING = 4,
 };
+
+// The blast of a suicide alien hits every entity not on the player's side
+// with this damage type, aliens included; brutes and sand kings scale it.
+constexpr int kBlastDamageType = 128;
+
+// Degrees of the direction in (0, 360]: atan2, with 360 added unless y is
+// positive.
+float AlienHeading(const vect2f& direction);
+// from - to brought into (-180, 180] degrees.
+float AlienAngleDiff(float from, float to);
 
 // The base of every mobile alien: what makes the horde hunt the marines.
 // It stands, walks to a point or along a path, or chases a target and
@@ -95,6 +106,11 @@ protected:
     CEntity* GetValidTarget() const;
     // Back on the path where the chase left it.
     void ResumePath();
+    // The level's effects (null in a world without them).
+    IEffectSpawner* GetEffects() const;
+    bool GetIsMutationActive(int mutation) const;
+    // A sound event at the alien.
+    void PlaySound(const char* name) const;
 
     CAnimation* m_idleAnim = nullptr;
     CAnimation* m_walkAnim = nullptr;

@@ -148,6 +148,30 @@ public:
     {
         return nullptr;
     }
+    // An alien spike shot from the shooter towards the target point: a bullet
+    // of the size class (0 small, 1 medium, 2 large) that deals the damage,
+    // the poison share of it as poison; spread throws it from a side offset.
+    // Added to the world.
+    virtual void FireSpike(CEntity* /*shooter*/, const vect2f& /*target*/, int /*damage*/, int /*sizeClass*/,
+                           float /*poison*/, bool /*spread*/)
+    {
+    }
+    // A burst of poison globs thrown outward; a new entity not yet in the
+    // world, or null.
+    virtual CEntity* CreatePoisonSplat(const vect2f& /*position*/, float /*size*/) { return nullptr; }
+    // A poison stain on the floor's decal layer.
+    virtual void SpawnPoisonDecal(const vect2f& /*position*/, float /*size*/) {}
+    // A puff of blood where a hit landed, with a stain on the floor with the
+    // probability leaveDecal.
+    virtual void SpawnBloodPuff(const vect2f& /*position*/, float /*size*/, float /*leaveDecal*/,
+                                bool /*alienBlood*/)
+    {
+    }
+    // A puff and a burst of alien blood globs, added to the world.
+    virtual void SpawnAlienBloodSplash(const vect2f& /*position*/, float /*size*/) {}
+    // Blood that spurts from the owner while it is hurt; a new entity not yet
+    // in the world, or null. It goes when the owner has gone or healed.
+    virtual CEntity* CreateBloodFountain(CEntity* /*owner*/) { return nullptr; }
     // A one-shot animation at the position (angle in degrees) in the named
     // colour, already added to the world, for level scripts to adjust with
     // its setters; null when no effect can be made.

@@ -32,6 +32,9 @@ public:
     // Its queued orders and present path for the order-path markers; false
     // when there is nothing to show.
     virtual bool GetOrderRoute(MarineRoute& /*route*/) const { return false; }
+    // An alien that sees hidden marines has spotted this one (a spitter, a
+    // sand king taking it as its target).
+    virtual void OnDetected(CEntity* /*by*/) {}
     // Adds the handle keys of its targets while it is out to throw a grenade;
     // adds nothing in any other state.
     virtual void GetGrenadeTargets(std::vector<int>& /*keys*/) const {}

@@ -213,6 +213,48 @@ public:
         return new CTestEntity(world, bot->GetPos());
     }
     std::vector<Trail> medicTrails;
+    struct Spike
+    {
+        int shooterKey;
+        vect2f target;
+        int damage;
+        int sizeClass;
+        float poison;
+    };
+    // Recorded only: the fake fires no bullet.
+    void FireSpike(CEntity* shooter, const vect2f& target, int damage, int sizeClass, float poison,
+                   bool) override
+    {
+        spikes.push_back({shooter->GetHandleKey(), target, damage, sizeClass, poison});
+    }
+    CEntity* CreatePoisonSplat(const vect2f& position, float size) override
+    {
+        poisonSplats.push_back({position, size, false});
+        return new CTestEntity(world, position);
+    }
+    void SpawnPoisonDecal(const vect2f& position, float size) override
+    {
+        poisonDecals.push_back({position, size, false});
+    }
+    void SpawnBloodPuff(const vect2f& position, float size, float, bool alienBlood) override
+    {
+        bloodPuffs.push_back({position, size, alienBlood});
+    }
+    void SpawnAlienBloodSplash(const vect2f& position, float size) override
+    {
+        bloodSplashes.push_back({position, size, true});
+    }
+    CEntity* CreateBloodFountain(CEntity* owner) override
+    {
+        fountainsFor.push_back(owner->GetHandleKey());
+        return new CTestEntity(world, owner->GetPos());
+    }
+    std::vector<Spike> spikes;
+    std::vector<Decal> poisonSplats;
+    std::vector<Decal> poisonDecals;
+    std::vector<Decal> bloodPuffs;
+    std::vector<Decal> bloodSplashes;
+    std::vector<int> fountainsFor;
 
     IEntityWorld* world = nullptr;
     std::vector<Wave> waves;
