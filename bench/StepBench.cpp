@@ -1,15 +1,20 @@
-// Whole world steps with 1,000, 4,000 and 10,000 stand-in aliens on a floor of
-// about 2,000 wall segments, at 1, 2 and 4 threads, and the same number of
-// agents on the same floor through DetourCrowd, the crowd library many games
-// use, for comparison. Our aliens keep apart from their neighbours through the
-// spatial grid, bump into walls and wander; Detour's agents also follow path
-// corridors and avoid each other, so its figures are the richer steering.
+// Whole world steps with 1,000, 4,000 and 10,000 basic aliens chasing 30
+// stand-in marines across a floor of about 2,000 wall segments, at 1, 2 and
+// 4 threads; a dense blob of 500 aliens packed into 20 x 20 units round one
+// marine; and the same number of agents on the same floor through
+// DetourCrowd, the crowd library many games use, for comparison. Our aliens
+// walk planned paths, keep apart through the spatial grid (the neighbour
+// query on the worker threads) and slide along walls; Detour's agents follow
+// path corridors and avoid each other. The stand-in marines hold fire, so the
+// crowd keeps its size while it is measured.
 // Run by hand for figures:
 //   build/bench/bench_step --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
-// The step budget is 16 ms; the goal is a step of 10,000 aliens in 4 ms.
+// The step budget is 16 ms; the goal is a step of 10,000 aliens in 4 ms, and
+// 4 threads at least 2.5 times as fast as 1.
 
 #include "BenchFloor.h"
-#include "support/StandInAlien.h"
+#include "alien/Zombie.h"
+#include "support/StandInMarine.h"
 #include "support/HeadlessWorld.h"
 #include "world/EntityWorld.h"
 #include "world/WorkerPool.h"
@@ -27,6 +32,9 @@ namespace
 constexpr int kFloorSegments = 2000;
 constexpr int kStepMs = 16;
 constexpr float kAgentRadius = 0.8f;
+// Detour's agents move and look around as far as our basic alien does.
+constexpr float kAlienSpeed = 2.0f;
+constexpr float kAlienQueryRange = 2.5f;
 
 // One floor for every benchmark of the process; the world imports its
 // polygons, Detour gets its mesh once.
@@ -52,6 +60,20 @@ StepFloor& GetFloor()
     return floor;
 }
 
+constexpr int kMarines = 30;
+constexpr float kMarineClearance = 4.0f;
+constexpr int kBlobAliens = 500;
+constexpr float kBlobSide = 20.0f;
+
+void ReportStep(benchmark::State& state, HeadlessWorld& level)
+{
+    state.SetItemsProcessed(state.iterations());
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["threads"] = static_cast<double>(WorkersOf(*level).GetWorkerCount() + 1);
+    state.counters["entities"] = static_cast<double>(EntityListOf(*level).size());
+}
+
 // state.range(0): aliens; state.range(1): threads.
 void BM_WorldStep(benchmark::State& state)
 {
@@ -67,22 +89,67 @@ void BM_WorldStep(benchmark::State& state)
     WorkersOf(*level).Setup(static_cast<int>(state.range(1)));
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     random.Seed(7u);
+    std::vector<vect2f> marines;
+    for (int i = 0; i < kMarines; ++i)
+    {
+        const vect2f at = RandomFloorPoint(world.GetVectorMap(), random, kMarineClearance);
+        world.AddEntity(new CStandInMarine(&world, at, CStandInMarine::kHoldFire), false);
+        marines.push_back(at);
+    }
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i)
-        world.AddEntity(
-            new CStandInAlien(&world, RandomFloorPoint(world.GetVectorMap(), random, kAgentRadius)), false);
+    {
+        auto* alien = new CZombie(&world, RandomFloorPoint(world.GetVectorMap(), random, kAgentRadius));
+        // Each walks to the nearest marine, where the threat pulse takes over.
+        vect2f goal = marines[0];
+        for (const vect2f& marine : marines)
+            if (alien->DistanceSqTo(marine) < alien->DistanceSqTo(goal))
+                goal = marine;
+        alien->PathTo(goal);
+        world.AddEntity(alien, false);
+    }
     StepWorld(*level, kStepMs); // merges them and fills the grid
     for (auto _ : state)
         StepWorld(*level, kStepMs);
-    state.SetItemsProcessed(state.iterations());
-    state.counters["steps/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["threads"] = static_cast<double>(WorkersOf(*level).GetWorkerCount() + 1);
+    ReportStep(state, level);
 }
 BENCHMARK(BM_WorldStep)
     ->ArgsProduct({{1000, 4000, 10000}, {1, 2, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// 500 aliens in 20 x 20 units round a marine: every neighbour query finds a
+// full crowd. state.range(0): threads.
+void BM_DenseBlobStep(benchmark::State& state)
+{
+    std::vector<CPolygon> floor{SolidBox(0.0f, 0.0f, 200.0f, 200.0f)};
+    HeadlessWorld level = MakeBareWorldOn(floor);
+    if (!level)
+    {
+        state.SkipWithError("no floor");
+        return;
+    }
+    IEntityWorld& world = EntitiesOf(*level);
+    CameraOf(*level).SetMousePosition(640, 360);
+    WorkersOf(*level).Setup(static_cast<int>(state.range(0)));
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    random.Seed(11u);
+    const vect2f centre(100.0f, 100.0f);
+    world.AddEntity(new CStandInMarine(&world, centre, CStandInMarine::kHoldFire), false);
+    const float half = kBlobSide * 0.5f;
+    for (int i = 0; i < kBlobAliens; ++i)
+    {
+        const vect2f at = centre + vect2f(random.GetRange(-half, half), random.GetRange(-half, half));
+        auto* alien = new CZombie(&world, at);
+        alien->SetMoveTarget(centre);
+        world.AddEntity(alien, false);
+    }
+    StepWorld(*level, kStepMs);
+    for (auto _ : state)
+        StepWorld(*level, kStepMs);
+    ReportStep(state, level);
+}
+BENCHMARK(BM_DenseBlobStep)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DetourCrowdStep(benchmark::State& state)
 {
@@ -104,8 +171,8 @@ void BM_DetourCrowdStep(benchmark::State& state)
     params.radius = kAgentRadius;
     params.height = 2.0f;
     params.maxAcceleration = 20.0f;
-    params.maxSpeed = CStandInAlien::kSpeed;
-    params.collisionQueryRange = CStandInAlien::kNeighbourRadius;
+    params.maxSpeed = kAlienSpeed;
+    params.collisionQueryRange = kAlienQueryRange;
     params.pathOptimizationRange = kAgentRadius * 30.0f;
     params.separationWeight = 2.0f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
