@@ -7,6 +7,7 @@
 
 #include "alien/BaseZombie.h"
 #include "audio/AudioEngine.h"
+#include "effects/EffectSpawning.h"
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
 #include "support/HeadlessWorld.h"
@@ -54,6 +55,28 @@ public:
     void SetNeighbourPhase(int ms) { m_neighbourTimer.SetValue(ms); }
 
     std::vector<int> strikes;
+};
+
+// The effects' fake, but blasts hurt and push for real (through the same
+// functions the game's effects use), so the aliens' blasts can be weighed.
+struct CBlastingEffectSpawner : CFakeEffectSpawner
+{
+    void ApplyRadialDamage(int attackerKey, int sparedTeam, const vect2f& centre, float radius, int damage,
+                           float impulse, int damageType, bool spareBuildings, int maxTargets) override
+    {
+        CFakeEffectSpawner::ApplyRadialDamage(attackerKey, sparedTeam, centre, radius, damage, impulse,
+                                              damageType, spareBuildings, maxTargets);
+        ::ApplyRadialDamage(*world, attackerKey, static_cast<Entity_TeamId>(sparedTeam), centre, radius,
+                            damage, impulse, damageType, spareBuildings, maxTargets);
+    }
+    void ApplyRadialImpulse(int attackerKey, int sparedTeam, const vect2f& centre, float radius, int damage,
+                            float impulse, int damageType) override
+    {
+        CFakeEffectSpawner::ApplyRadialImpulse(attackerKey, sparedTeam, centre, radius, damage, impulse,
+                                               damageType);
+        ::ApplyRadialImpulse(*world, attackerKey, static_cast<Entity_TeamId>(sparedTeam), centre, radius,
+                             damage, impulse, damageType);
+    }
 };
 
 struct AlienRig
@@ -117,7 +140,7 @@ struct AlienRig
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
     }
 
-    CFakeEffectSpawner effects;
+    CBlastingEffectSpawner effects;
     CFakeStatManager stats;
     CFakeMutationManager mutations;
     std::vector<std::string> sounds;

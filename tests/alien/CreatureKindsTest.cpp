@@ -222,6 +222,18 @@ TEST(CreatureKinds, ASuicideAlienBurstsOnceHurtingMarinesAndAliensButItsBlastSpa
     // The third: type 128 on the aliens' side, which a brute takes twice.
     EXPECT_TRUE(neighbour->GetIsDead());
     EXPECT_EQ(far->GetHitPoints(), 1000) << "beyond every blast";
+    // Three waves: the squad's blast, a push, and the blast on the rest.
+    ASSERT_EQ(rig.effects.radialImpulses.size(), 2u);
+    ASSERT_EQ(rig.effects.radialDamage.size(), 1u);
+    EXPECT_EQ(rig.effects.radialImpulses[0].sparedTeam, TEAM_RED);
+    EXPECT_FLOAT_EQ(rig.effects.radialImpulses[0].radius, 3.0f);
+    EXPECT_EQ(rig.effects.radialImpulses[0].damage, 35000);
+    EXPECT_EQ(rig.effects.radialDamage[0].damage, 0);
+    EXPECT_FLOAT_EQ(rig.effects.radialDamage[0].radius, 6.0f);
+    EXPECT_FLOAT_EQ(rig.effects.radialDamage[0].impulse, 300.0f);
+    EXPECT_EQ(rig.effects.radialImpulses[1].sparedTeam, TEAM_BLUE);
+    EXPECT_EQ(rig.effects.radialImpulses[1].damageType, kBlastDamageType);
+    EXPECT_EQ(rig.effects.radialImpulses[1].damage, 50000);
     EXPECT_EQ(rig.effects.poisonSplats.size(), 1u);
     EXPECT_EQ(rig.effects.poisonDecals.size(), 1u);
     EXPECT_EQ(rig.CountSounds("MineExplosion"), 1);
@@ -230,6 +242,7 @@ TEST(CreatureKinds, ASuicideAlienBurstsOnceHurtingMarinesAndAliensButItsBlastSpa
     const int marineAfter = marine->GetHitPoints();
     alien->Attack(marine);
     EXPECT_EQ(marine->GetHitPoints(), marineAfter);
+    EXPECT_EQ(rig.effects.radialImpulses.size(), 2u);
     EXPECT_EQ(rig.effects.poisonSplats.size(), 1u);
     EXPECT_EQ(rig.CountSounds("MineExplosion"), 1);
     EXPECT_EQ(rig.CountSounds("AlienDeath"), 1) << "the brute's";

@@ -1,6 +1,5 @@
 #include "alien/SuicideZombie.h"
 
-#include "effects/EffectSpawning.h"
 #include "engine/RandomGenerator.h"
 #include "world/EffectSpawner.h"
 
@@ -79,13 +78,14 @@ bool CSuicideZombie::Attack(CEntity*)
         // death effects and rewards of a shot alien.
         Kill();
         const vect2f at = m_pos;
-        ApplyRadialImpulse(*m_world, 0, TEAM_RED, at, kBlastRadius, kBlastDamage, 0.0f, DT_NORMAL);
-        ApplyRadialDamage(*m_world, 0, TEAM_RED, at, kPushRadius, 0, kPush, DT_NORMAL, false, 0);
-        ApplyRadialImpulse(*m_world, 0, TEAM_BLUE, at, m_speed * kAlienBlastPerSpeed + kAlienBlastRadius,
-                           kAlienBlastDamage, kPush, kBlastDamageType);
         CRandomGenerator& random = CRandomGenerator::GetInstance();
-        if (IEffectSpawner* effects = GetEffects())
+        IEffectSpawner* effects = GetEffects();
+        if (effects)
         {
+            effects->ApplyRadialImpulse(0, TEAM_RED, at, kBlastRadius, kBlastDamage, 0.0f, DT_NORMAL);
+            effects->ApplyRadialDamage(0, TEAM_RED, at, kPushRadius, 0, kPush, DT_NORMAL, false, 0);
+            effects->ApplyRadialImpulse(0, TEAM_BLUE, at, m_speed * kAlienBlastPerSpeed + kAlienBlastRadius,
+                                        kAlienBlastDamage, kPush, kBlastDamageType);
             if (CEntity* splat = effects->CreatePoisonSplat(at + m_vel * kSplatLead, kSplatSize))
                 m_world->AddEntity(splat, false);
             AnimationEffectLook puff;
