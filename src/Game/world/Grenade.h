@@ -3,8 +3,9 @@
 #include "engine/Vect2f.h"
 
 // A marine's grenade in flight as the world's grenade safety test sees it.
-// The human side's CGrenade implements it beside CEntity and registers
-// itself with the world's role index as ER_GRENADE.
+// The human side's CGrenade implements it beside CEntity; the spawner that
+// throws it (a marine's toss, a mortar) lists it in the world's role index
+// as ER_GRENADE (GrenadeSetup.h).
 class IGrenade
 {
 public:

@@ -20,6 +20,8 @@ enum EntityRole
     ER_BUNKER,         // the marines' bunkers (an IHumanBuilding)
     ER_TELE_BEACON,    // teleport beacons (an ITeleBeacon and IHumanBuilding)
     ER_HEAL_BOT,       // heal bots (an IHealBot)
+    ER_ALIEN_MINE,     // alien mines: a new one is not spawned beside another
+    ER_BULWARK,        // bone bulwarks: likewise
     ER_COUNT
 };
 
