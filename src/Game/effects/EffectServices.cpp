@@ -5,6 +5,9 @@
 #include "effects/Flame.h"
 #include "effects/MeleeSwipe.h"
 #include "effects/MuzzleFlash.h"
+#include "effects/Ricochet.h"
+#include "effects/Silhouette.h"
+#include "engine/ColourManager.h"
 #include "world/EntityWorld.h"
 
 CEffectServices::CEffectServices(IEntityWorld& world) : m_world(world) {}
@@ -65,4 +68,18 @@ CEntity* CEffectServices::CreateFlame(int attackerKey, int team, const vect2f& s
 {
     return new CFlame(&m_world, attackerKey, static_cast<Entity_TeamId>(team), start, target, speed, push,
                       pierce);
+}
+
+CEntity* CEffectServices::CreateSilhouette(CEntity* of, int durationMs, const std::string& colourName)
+{
+    if (!of)
+        return nullptr;
+    auto* silhouette = new CSilhouette(&m_world, of, durationMs);
+    silhouette->SetColour(CColourManager::GetInstance().GetColour(colourName));
+    return silhouette;
+}
+
+CEntity* CEffectServices::CreateRicochet(const vect2f& position, float angleDegrees, const std::string& animation)
+{
+    return new CRicochet(&m_world, position.x, position.y, angleDegrees, animation.c_str());
 }

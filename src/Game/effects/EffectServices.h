@@ -31,6 +31,8 @@ public:
                             float impulse, int damageType) override;
     CEntity* CreateFlame(int attackerKey, int team, const vect2f& start, const vect2f& target, float speed,
                          float push, int pierce) override;
+    CEntity* CreateSilhouette(CEntity* of, int durationMs, const std::string& colourName) override;
+    CEntity* CreateRicochet(const vect2f& position, float angleDegrees, const std::string& animation) override;
 
 private:
     IEntityWorld& m_world;
