@@ -152,6 +152,11 @@ CWorkerPool& WorkersOf(CGameWorld& world)
     return world.GetWorkers();
 }
 
+void SetEntityFactoryOf(CGameWorld& world, CEntityFactory& factory)
+{
+    world.SetEntityFactory(&factory);
+}
+
 const std::vector<CEntity*>& EntityListOf(const CGameWorld& world)
 {
     return world.GetEntities();

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CEntity;
+class CEntityFactory;
 class CGameHud;
 class CGameState;
 class CEntity;
@@ -99,6 +100,9 @@ void RebuildSpatialGridOf(CGameWorld& world);
 // failure), and the level a state of the stack is, or null.
 CGameState& StateOf(CGameWorld& world);
 CGameWorld* GameWorldOf(CGameState* state);
+// Lets the world build entities by class name through the test's own
+// factory (which must outlive the world) instead of the process's.
+void SetEntityFactoryOf(CGameWorld& world, CEntityFactory& factory);
 // The world's main list of entities, in draw order.
 const std::vector<CEntity*>& EntityListOf(const CGameWorld& world);
 // The entities added since the last merge, in the order they came.
