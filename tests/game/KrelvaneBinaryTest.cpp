@@ -681,12 +681,12 @@ TEST_F(KrelvaneBinary, AWonSkirmishShowsTheScoreboardThenLeadsBackToTheMainMenu)
     ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts")) << Log();
 
     // The grave key opens the debug menu in the top-left corner; its third
-    // entry, 30 pixels below the first at 50 from the top, wins the game.
+    // entry, whose words stand about 78 to 90 pixels from the top, wins the game.
     ClickAt(window, 512, 400);
     Key(window, "grave");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Screenshot("skirmish-debug-menu");
-    ASSERT_TRUE(ClickUntil(window, 90, 76, "the scoreboard takes its place")) << Log();
+    ASSERT_TRUE(ClickUntil(window, 90, 84, "the scoreboard takes its place")) << Log();
     EXPECT_NE(Log().find("Level over (won)"), std::string::npos) << Log();
     ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Scoreboard entered")) << Log();
     // Faded in after a second.
