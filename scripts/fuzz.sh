@@ -59,6 +59,7 @@ seed_target() {
         screensvg) files=("$game"/Data/ui/*.svg "$game"/Data/ui/templates/*.svg) ;;
         xmlnesting) files=("$game"/Data/*.xml "$game"/Data/ui/*.svg "$data"/map/*.svg) ;;
         ogg) files=("$built"/Data/sounds/*.ogg) ;;
+        mutationai) files=("$game"/Data/includes/mutation_ai.csv) ;;
         levelskin)
             # A skin state reads nothing but its own text here: each shipped
             # skin with the helpers it includes put in front of it.
