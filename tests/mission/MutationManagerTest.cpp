@@ -1,7 +1,12 @@
+#include "engine/ColourManager.h"
 #include "mission/MutationWorld.h"
 #include "world/GameWorld.h"
 #include "world/WorldCounters.h"
 #include "support/LogCapture.h"
+#include "ui/UINoticeList.h"
+#include "ui/UITextRect.h"
+
+#include <tinyxml.h>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +75,33 @@ TEST_F(MutationManagerTest, DeactivationNoticesTheLossAndLeavesTheMutationAvaila
     EXPECT_EQ(log.Count("Aliens have lost"), 1);
 }
 
+TEST_F(MutationManagerTest, NoticesReachTheHudsNoticeListInTheirColours)
+{
+    TiXmlDocument colours;
+    colours.Parse("<colours><colour id=\"Notice\" r=\"1\" g=\"1\" b=\"1\" a=\"1\"/>"
+                  "<colour id=\"UrgentNotice\" r=\"1\" a=\"1\"/></colours>");
+    CColourManager::GetInstance().Initialize(colours.RootElement());
+    auto* notices = new CUINoticeList(&level.hud);
+    level.hud.AddChild(notices, "NoticeList");
+    mutations.BindHUD(level.hud);
+
+    mutations.ActivateMutation(ZU_RUST, false);
+    mutations.DeactivateMutation(ZU_RUST, true);
+    mutations.AddNotice("Hive spotted", true);
+    ASSERT_EQ(notices->GetLineCount(), 2u);
+    EXPECT_EQ(notices->GetLineText(0)->GetText(), "Aliens have lost\nRUST");
+    EXPECT_EQ(notices->GetLineText(0)->GetColour(), CColour(1.0f, 1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(notices->GetLineText(1)->GetText(), "Hive spotted");
+    EXPECT_EQ(notices->GetLineText(1)->GetColour(), CColour(1.0f, 0.0f, 0.0f, 1.0f));
+
+    // The level's reset lets go of the HUD: notices go to the log again.
+    mutations.Reset();
+    CLogCapture log;
+    mutations.AddNotice("After the reset", false);
+    EXPECT_EQ(notices->GetLineCount(), 2u);
+    EXPECT_TRUE(log.Contains("After the reset"));
+}
+
 TEST_F(MutationManagerTest, TheIdListNamesSilentMutationsFirstThenActivationsOnce)
 {
     mutations.SetMutationStatus("ZU_RUST", "active"); // silently in force
@@ -130,6 +162,7 @@ TEST_F(MutationManagerTest, TheFrontOfTheQueueIsTheNextRecordsMutation)
 TEST_F(MutationManagerTest, SmartMutationsLeaveTheQueueAlone)
 {
     mutations.QueueMutation("ZU_RUST");
+    mutations.LoadMutationAI("NOWHERE:mutation_ai.csv"); // no model: the smart choice picks nothing
     level.world->GetLevelRules().SetString("SmartMutations", "true");
     mutations.ApplyNextMutation(true);
     EXPECT_EQ(mutations.GetQueue(), (std::deque<int>{ZU_RUST}));

@@ -26,9 +26,12 @@
 class MutationWorld
 {
 public:
-    explicit MutationWorld(const CParamMap& params = CParamMap())
-        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, params, Attach<IStatManager>(&stats))),
-          hud(nullptr), announcements(new CFakeAnnouncements(&hud)), watcher(new CTestEntity(&EntitiesOf(*world)))
+    // extra: more services for the world (an upgrade manager's fake ...).
+    explicit MutationWorld(const CParamMap& params = CParamMap(), const WorldServicesSetUp& extra = nullptr)
+        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, params,
+                                  AllOf({Attach<IStatManager>(&stats), extra}))),
+          hud(nullptr), announcements(new CFakeAnnouncements(&hud)),
+          watcher(new CTestEntity(&EntitiesOf(*world)))
     {
         hud.AddChild(announcements, "AnnouncementList");
         HudLinkOf(*world).SetRoot(&hud);
@@ -46,7 +49,8 @@ public:
 
     CMutationManager& Mutations()
     {
-        auto* mutations = dynamic_cast<CMutationManager*>(EntitiesOf(*world).GetServices().Find<IMutationManager>());
+        auto* mutations =
+            dynamic_cast<CMutationManager*>(EntitiesOf(*world).GetServices().Find<IMutationManager>());
         EXPECT_NE(mutations, nullptr) << "the game's classes make the level's mutation manager";
         return *mutations;
     }

@@ -1,9 +1,13 @@
 #include "mission/MutationManager.h"
 
+#include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
 #include "engine/Log.h"
 #include "engine/LuaTable.h"
 #include "mission/MutationTable.h"
+#include "ui/UIElement.h"
+#include "ui/UINoticeList.h"
+#include "ui/UIParent.h"
 #include "world/EntityWorld.h"
 #include "world/MissionHost.h"
 #include "world/WorldHudLink.h"
@@ -56,9 +60,12 @@ bool TryGetTruncatedInt(const luabind::object& table, const char* key, int& out)
 }
 } // namespace
 
+const char kMutationAIFile[] = "DATA:includes/mutation_ai.csv";
+
 CMutationManager::CMutationManager(IMissionHost& host) : m_host(host), m_world(host.GetEntityWorld())
 {
     Reset();
+    LoadMutationAI();
 }
 
 void CMutationManager::Reset()
@@ -71,6 +78,7 @@ void CMutationManager::Reset()
     m_status.fill(MS_INACTIVE);
     m_status[ZU_NONE] = MS_DISABLED;
     m_queue.clear();
+    m_noticeList = nullptr;
 }
 
 int CMutationManager::LookUp(const std::string& name, const char* caller) const
@@ -207,28 +215,33 @@ void CMutationManager::ConfigureFromLevel(const luabind::object& mutations)
         RandomizeQueue();
 }
 
-void CMutationManager::BindHUD(CUIParent&)
+void CMutationManager::BindHUD(CUIParent& root)
 {
-    // Stand-in until the HUD has its mutation and notice list widgets: the
-    // manager keeps neither, so the list shows nothing and notices go to
-    // the log.
+    m_noticeList = root.GetChild("NoticeList")->ToCUINoticeList();
 }
 
 void CMutationManager::ShowInMutationList(int)
 {
-    // Stand-in: no HUD mutation list widget yet (see BindHUD).
+    // Stand-in until the HUD has its mutation list widget: the mutations in
+    // force show only in the announcements and the statistics overlay.
 }
 
 void CMutationManager::RemoveFromMutationList(int)
 {
-    // Stand-in: no HUD mutation list widget yet (see BindHUD).
+    // Stand-in: no HUD mutation list widget yet (see ShowInMutationList).
 }
 
 void CMutationManager::AddNotice(const std::string& text, bool urgent)
 {
-    // Stand-in until the HUD's notice list exists (see BindHUD): the line is
-    // not lost, it goes to the log.
-    CLog::GetInstance().Printf("Notice%s: %s", urgent ? " (urgent)" : "", text.c_str());
+    if (!m_noticeList)
+    {
+        // A HUD without a notice list (tests, a level still loading): the
+        // line is not lost, it goes to the log.
+        CLog::GetInstance().Printf("Notice%s: %s", urgent ? " (urgent)" : "", text.c_str());
+        return;
+    }
+    const CColour& colour = CColourManager::GetInstance().GetColour(urgent ? "UrgentNotice" : "Notice");
+    m_noticeList->AddNotice(text, "", colour);
 }
 
 // --- reports and menus -------------------------------------------------------------------------
@@ -262,38 +275,4 @@ std::vector<std::pair<std::string, std::string>> CMutationManager::GetMutationEn
         entries.emplace_back(info.m_title, info.m_name);
     }
     return entries;
-}
-
-// --- stand-ins until the mutation effects, the random queue fill and the smart choice arrive ------
-
-void CMutationManager::CreateMutationEffect(int)
-{
-    // Stand-in: the effect entities (tower spawners, burrowing hives,
-    // outposts, protohives, clone strikes, the hunters' script) are not
-    // built yet; a mutation that needs one comes into force without it.
-}
-
-void CMutationManager::RandomizeQueue()
-{
-    // Stand-in until the random queue fill exists: the queue stays as the
-    // level's table left it.
-    CLog::GetInstance().Printf("Mutations: \"Randomize\" is not supported yet, the queue stays as listed");
-}
-
-int CMutationManager::PickSmartMutation()
-{
-    // Stand-in until the smart choice exists: no mutation.
-    CLog::GetInstance().Printf("Mutations: \"SmartMutations\" is not supported yet, no mutation chosen");
-    return ZU_NONE;
-}
-
-void CMutationManager::UpdateAIStats(int)
-{
-    // Stand-in until the smart choice exists: nothing to sample for.
-}
-
-std::vector<std::pair<std::string, float>> CMutationManager::GetMutationScores() const
-{
-    // Stand-in until the smart choice exists: no scores.
-    return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mission/MutationAITable.h"
+#include "world/EHandle.h"
 #include "world/MutationManager.h"
 
 #include <array>
@@ -8,8 +10,12 @@
 #include <utility>
 #include <vector>
 
+class CUINoticeList;
 class IEntityWorld;
 class IMissionHost;
+
+// Where the smart choice's model lives in the game folder.
+extern const char kMutationAIFile[];
 
 // Where a mutation stands with the manager. MS_EXCLUDED only ever appears in
 // the working copies of the queue fill and the smart choice.
@@ -39,10 +45,15 @@ enum MutationStatus
 class CMutationManager : public IMutationManager
 {
 public:
+    // Milliseconds of game time between two samples of the smart choice.
+    static constexpr int kAISampleInterval = 300;
+
+    // Loads the smart choice's model (LoadMutationAI).
     explicit CMutationManager(IMissionHost& host);
 
     // Every mutation available (ZU_NONE disabled), the queue empty, one
-    // mutation per capture, no points held; the applied list stays.
+    // mutation per capture, no points held, no HUD; the applied list and the
+    // smart choice's model stay.
     void Reset();
 
     // --- the mutations ---------------------------------------------------------------------
@@ -96,15 +107,40 @@ public:
     std::string GetMutationIdList() const override;
     std::vector<std::pair<std::string, std::string>> GetMutationEntries() const override;
 
-    // --- the smart choice's sampling ---------------------------------------------------------------
+    // --- the random queue fill (MutationQueueFill.cpp) ------------------------------------------------
+    // Appends picks drawn with the simulation's generator until
+    // GetMaxMutations are queued or nothing may be drawn: a pick respects
+    // tiers (tier t only after t queued), requirements, groups and
+    // exclusions of earlier picks, and is followed by
+    // GetCapturesPerMutation - 1 empty entries. Statuses do not change.
+    void RandomizeQueue();
+
+    // --- the smart choice (MutationSmartChoice.cpp) --------------------------------------------------
+    // Replaces the model with the aliased file's ("DATA:includes/mutation_ai.csv"
+    // at construction); a missing file leaves it empty, and then the smart
+    // choice never picks anything. False when nothing was read.
+    bool LoadMutationAI(const std::string& file = kMutationAIFile);
+    const CMutationAITable& GetMutationAI() const { return m_ai; }
+    // (mutation index, score) for all 35, highest first, ties in index
+    // order; empty without a model.
+    std::vector<std::pair<int, float>> GetScoredMutations() const;
+    // A draw weighted by the squared score among the available mutations
+    // that score 0 or more, whose requirements are in force and that no
+    // mutation in force rules out; 0 when there is none. Activates nothing.
+    int PickSmartMutation();
+    // Every 300 ms of game time while "SmartMutations" is on: moving averages
+    // of the marine upgrades in force, the player's marines by weapon, the
+    // squad size and the complete human buildings by kind, and the decay of
+    // the grenade statistic.
     void UpdateAIStats(int dt) override;
     std::vector<std::pair<std::string, float>> GetMutationScores() const override;
 
 private:
-    // What coming into force sets off on its own: the mutation's effect entity.
+    // What coming into force sets off on its own (MutationEffects.cpp): the
+    // mutation's effect entity, made once however often it comes back, or
+    // the hunters' script, run on every activation.
     void CreateMutationEffect(int mutation);
-    void RandomizeQueue();
-    int PickSmartMutation();
+    void SampleAIStats();
     void ShowInMutationList(int mutation);
     void RemoveFromMutationList(int mutation);
     // The index of a name from a level table, a script or the debug menu;
@@ -122,4 +158,12 @@ private:
     std::deque<int> m_queue;
     // Every mutation ActivateMutation brought into force, in call order; never cleared.
     std::vector<int> m_applied;
+    // The HUD's, while bound; not owned.
+    CUINoticeList* m_noticeList = nullptr;
+
+    CMutationAITable m_ai;
+    int m_aiSampleInterval = kAISampleInterval;
+    int m_aiSampleTimer = kAISampleInterval;
+    // The effect entity each mutation made, so that it is made only once.
+    std::array<EHandle<>, kMutationCount> m_effects;
 };

@@ -158,7 +158,7 @@ public:
     int GetEntityCount() const { return static_cast<int>(m_entities.size()); }
     // Null outside 0 .. count - 1.
     CEntity* GetEntityByIndex(int index) const;
-    const std::vector<CEntity*>& GetEntities() const { return m_entities; }
+    const std::vector<CEntity*>& GetEntities() const override { return m_entities; }
     const std::vector<CEntity*>& GetPendingEntities() const { return m_pendingEntities; }
     // The first entity of the main list, then of the pending list, with exactly that id.
     CEntity* GetEntityById(const std::string& id) const override;
@@ -373,7 +373,7 @@ public:
     void LoadLevelScript(const std::string& path);
     // Runs one more ".lua" file of the data in a Lua state of its own, kept
     // (even when it failed) in GetAdditionalScripts for the step to update.
-    void LoadAdditionalLUAFile(const std::string& path);
+    void LoadAdditionalLUAFile(const std::string& path) override;
     // Puts the per-level state back to its start.
     void ResetLevelState();
     // Calls the level script's Level[name] with the position; false when it is

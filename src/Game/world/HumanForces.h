@@ -21,6 +21,9 @@ public:
     virtual void SetIsCrateWeapon(bool crate) = 0;
     // Computer-controlled from now on.
     virtual void MakeAutoMarine() = 0;
+    // Under the player's orders; false once MakeAutoMarine made it the
+    // computer's. Most marines are the player's, hence the default.
+    virtual bool GetIsPlayerControlled() const { return true; }
     virtual void SetSpawnState(bool spawning, int ms) = 0;
     virtual void CommandAssaultTo(const vect2f& pos) = 0;
     virtual void RestartIdleNotice() = 0;

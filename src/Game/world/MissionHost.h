@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+class CEntity;
 class CGameWorld;
 class CParamMap;
 class CWorldHudLink;
@@ -39,6 +43,11 @@ public:
     // into force or left it.
     virtual void NotifyMutationActivated(int mutation) = 0;
     virtual void NotifyMutationDeactivated(int mutation) = 0;
+    // The merged entities, in update order (the smart choice's sampling).
+    virtual const std::vector<CEntity*>& GetEntities() const = 0;
+    // Runs one more Lua file of the level in a script state of its own (the
+    // hunters' script of a mutation); logged when it cannot be read.
+    virtual void LoadAdditionalLUAFile(const std::string& path) = 0;
     // To the state below the world on the stack; logged when there is none.
     virtual void SendMessageUp(const CParamMap& message) = 0;
     // The world's side of the end: the phase becomes won or lost, the start

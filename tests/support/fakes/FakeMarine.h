@@ -25,6 +25,7 @@ public:
     bool GetHasCrateWeapon() const override { return crateWeapon; }
     void SetIsCrateWeapon(bool crate) override { crateWeapon = crate; }
     void MakeAutoMarine() override { autoMarine = true; }
+    bool GetIsPlayerControlled() const override { return !autoMarine; }
     void SetSpawnState(bool spawning, int ms) override { spawnState = spawning ? ms : -1; }
     void CommandAssaultTo(const vect2f& pos) override { assaults.push_back(pos); }
     void RestartIdleNotice() override { ++idleRestarts; }
