@@ -94,7 +94,7 @@ TEST_F(MutationManagerTest, NoticesReachTheHudsNoticeListInTheirColours)
     EXPECT_EQ(notices->GetLineText(1)->GetText(), "Hive spotted");
     EXPECT_EQ(notices->GetLineText(1)->GetColour(), CColour(1.0f, 0.0f, 0.0f, 1.0f));
 
-    // The level's reset lets go of the HUD: notices go to the log again.
+    // The level's reset lets go of the HUD: notices only reach the log.
     mutations.Reset();
     CLogCapture log;
     mutations.AddNotice("After the reset", false);

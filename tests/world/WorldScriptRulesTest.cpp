@@ -226,16 +226,22 @@ TEST_F(ScriptWorldTest, ResearchChangesAreSilentAndKeepTheMuteStateTheyFound)
 
 TEST_F(ScriptWorldTest, MutationsByName)
 {
+    CLogCapture log;
     ASSERT_TRUE(Run("GameWorld:ActivateMutation('ZU_RUST', true)\n"
                     "rust = GameWorld:GetIsMutationActive('ZU_RUST')\n"
                     "GameWorld:DeactivateMutation('ZU_RUST', false)\n"
                     "after = GameWorld:GetIsMutationActive('ZU_RUST')\n"
                     "GameWorld:ApplyNextMutation(true)\n"
-                    "GameWorld:DeactivateMutation('ZU_MADE_UP', true)"));
+                    "GameWorld:DeactivateMutation('ZU_MADE_UP', true)\n"
+                    "typo = GameWorld:GetIsMutationActive('ZU_RUSTY')"));
     EXPECT_EQ(m_mutations.calls, (std::vector<std::string>{"activate ZU_RUST on", "deactivate 24 off",
                                                            "next on", "deactivate 0 on"}));
     EXPECT_TRUE(LuaTable::GetBool(Globals(), "rust"));
     EXPECT_FALSE(LuaTable::GetBool(Globals(), "after"));
+    // Names that are no mutation are logged, so a level's typo shows.
+    EXPECT_FALSE(LuaTable::GetBool(Globals(), "typo"));
+    EXPECT_TRUE(log.Contains("DeactivateMutation: \"ZU_MADE_UP\" is no mutation"));
+    EXPECT_TRUE(log.Contains("GetIsMutationActive: \"ZU_RUSTY\" is no mutation"));
     EXPECT_EQ(GetMutationId("ZU_MIMICRY"), 34);
     EXPECT_EQ(GetMutationId("ZU_NONE"), 0);
     EXPECT_EQ(GetMutationId("zu_rust"), 0);

@@ -233,13 +233,12 @@ void CMutationManager::RemoveFromMutationList(int)
 
 void CMutationManager::AddNotice(const std::string& text, bool urgent)
 {
+    // Every notice goes to the log as well: the one record of what the
+    // player was told once the line has faded (and what end-to-end runs of
+    // the game read).
+    CLog::GetInstance().Printf("Notice%s: %s", urgent ? " (urgent)" : "", text.c_str());
     if (!m_noticeList)
-    {
-        // A HUD without a notice list (tests, a level still loading): the
-        // line is not lost, it goes to the log.
-        CLog::GetInstance().Printf("Notice%s: %s", urgent ? " (urgent)" : "", text.c_str());
         return;
-    }
     const CColour& colour = CColourManager::GetInstance().GetColour(urgent ? "UrgentNotice" : "Notice");
     m_noticeList->AddNotice(text, "", colour);
 }

@@ -449,11 +449,19 @@ void ActivateMutation(CGameWorld& world, const std::string& name, bool flag)
         mutations->ActivateMutationByName(name, flag);
 }
 
-void DeactivateMutation(CGameWorld& world, const std::string& name, bool flag)
+// The index of a script's mutation name; a typo is logged and reads as
+// ZU_NONE, which no call acts on.
+int LookUpScriptMutation(const std::string& name, const char* caller)
 {
     const int mutation = GetMutationId(name);
     if (mutation == ZU_NONE && name != GetMutationName(ZU_NONE))
-        CLog::GetInstance().Printf("DeactivateMutation: \"%s\" is no mutation, ignored", name.c_str());
+        CLog::GetInstance().Printf("%s: \"%s\" is no mutation, ignored", caller, name.c_str());
+    return mutation;
+}
+
+void DeactivateMutation(CGameWorld& world, const std::string& name, bool flag)
+{
+    const int mutation = LookUpScriptMutation(name, "DeactivateMutation");
     if (IMutationManager* mutations = world.GetServices().Find<IMutationManager>())
         mutations->DeactivateMutation(mutation, flag);
 }
@@ -466,8 +474,9 @@ void ApplyNextMutation(CGameWorld& world, bool flag)
 
 bool GetIsMutationActive(const CGameWorld& world, const std::string& name)
 {
+    const int mutation = LookUpScriptMutation(name, "GetIsMutationActive");
     const IMutationManager* mutations = world.GetServices().Find<IMutationManager>();
-    return mutations && mutations->IsMutationActive(GetMutationId(name));
+    return mutations && mutations->IsMutationActive(mutation);
 }
 
 int GetBuildPoints(const CGameWorld& world)
