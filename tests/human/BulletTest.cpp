@@ -3,6 +3,7 @@
 #include "ProjectileRig.h"
 
 #include "engine/RandomGenerator.h"
+#include "world/EntityFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -273,5 +274,45 @@ TEST(Bullet, ASpentStickyBulletPlantsABombWithALongFuseOncePerTarget)
             EXPECT_EQ(bomb->GetFuseLeft(), 3000) << "merged after this step's updates";
         }
     EXPECT_EQ(bombs, 1);
+}
+} // namespace
+
+namespace
+{
+// The effects fire alien spikes this way: by class name, set up through the
+// interface, never seeing the bullet's own class.
+TEST(Bullet, OneMadeByClassNameFliesAndHitsAsItWasLaunched)
+{
+    ProjectileRig rig;
+    CTestEntity* marine = rig.AddTarget(vect2f(110.0f, 100.0f), 1.0f, 50000, TEAM_BLUE);
+    CTestEntity* shooter = rig.AddTarget(vect2f(90.0f, 100.0f), 1.0f, 100);
+    EntitySpawn spawn;
+    spawn.world = &rig.Entities();
+    spawn.position = vect2f(90.0f, 100.0f);
+    CEntity* made = rig.Entities().GetEntityFactory().Create("CBullet", spawn);
+    IBulletSetup* setup = dynamic_cast<IBulletSetup*>(made);
+    ASSERT_NE(setup, nullptr) << "the human side registers a bullet that takes the set-up";
+
+    BulletLaunch launch;
+    launch.shooterKey = shooter->GetHandleKey();
+    launch.team = TEAM_RED;
+    launch.start = vect2f(91.0f, 100.0f);
+    launch.target = vect2f(110.0f, 100.0f);
+    launch.speed = 180.0f;
+    launch.range = 30.0f;
+    launch.damage = 10000;
+    setup->Launch(launch);
+    // A sharp spike: most of it pierces, a share poisons.
+    setup->SetScale(1.5f)->SetRadius(0.8f)->SetDamageType(DT_NORMAL)->SetSecondaryDamage(DT_POISON, 0.25f);
+    rig.Entities().AddEntity(made, true);
+    EXPECT_EQ(made->GetTeam(), TEAM_RED);
+    EXPECT_FLOAT_EQ(made->GetRadius(), 0.8f);
+    EXPECT_NEAR(made->GetVel().x, 180.0f, 0.5f);
+
+    rig.Step(10);
+    // 7500 at once and 2500 into the poison pool, which has begun to tell.
+    EXPECT_GT(marine->GetPoisonPool(), 0);
+    EXPECT_EQ(marine->GetHitPoints() - marine->GetPoisonPool(), 50000 - 7500 - 2500);
+    EXPECT_TRUE(made->GetIsDead());
 }
 } // namespace

@@ -4,8 +4,10 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "engine/Segment.h"
+#include "human/HumanClasses.h"
 #include "human/StickyBomb.h"
 #include "world/EffectSpawner.h"
+#include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
 #include "world/HumanBuilding.h"
 #include "world/SpatialGrid.h"
@@ -41,20 +43,46 @@ IEffectSpawner* EffectsOf(IEntityWorld* world)
 
 CBullet::CBullet(IEntityWorld* world, int shooterKey, TeamId team, const vect2f& start, const vect2f& target,
                  float speed, float range, float knockback, int damage)
-    : CEntity(world), m_speed(speed), m_range(range), m_rangeLimit(range), m_shooterKey(shooterKey),
-      m_knockback(knockback), m_damage(damage)
+    : CBullet(world)
+{
+    BulletLaunch launch;
+    launch.shooterKey = shooterKey;
+    launch.team = team;
+    launch.start = start;
+    launch.target = target;
+    launch.speed = speed;
+    launch.range = range;
+    launch.knockback = knockback;
+    launch.damage = damage;
+    Launch(launch);
+}
+
+CBullet::CBullet(IEntityWorld* world)
+    : CEntity(world), m_speed(0.0f), m_range(0.0f), m_rangeLimit(0.0f), m_shooterKey(0), m_knockback(0.0f),
+      m_damage(0)
 {
     SetScale(1.0f);
-    SetTeam(team);
-    m_pos = start;
-    m_lastPos = start;
-    m_nextPos = start;
-    vect2f direction = target - start;
-    m_vel = direction.Normalize() * speed;
     // The bullet's light waits for a light map the world steps: an unstepped
     // map would keep every bullet's light for ever.
     SetDrawLayer(kDrawLayer);
     SetFlag(true, EF_WALL_COLLIDE | EF_WALL_COLLIDE_ALT);
+}
+
+void CBullet::Launch(const BulletLaunch& launch)
+{
+    m_shooterKey = launch.shooterKey;
+    SetTeam(launch.team);
+    m_speed = launch.speed;
+    m_range = launch.range;
+    m_rangeLimit = launch.range;
+    m_knockback = launch.knockback;
+    m_damage = launch.damage;
+    m_travelled = 0.0f;
+    m_pos = launch.start;
+    m_lastPos = launch.start;
+    m_nextPos = launch.start;
+    vect2f direction = launch.target - launch.start;
+    m_vel = direction.Normalize() * launch.speed;
 }
 
 CBullet::~CBullet() = default;
@@ -345,4 +373,10 @@ bool CBullet::Hit(CEntity* entity)
     else
         Kill();
     return false;
+}
+
+void RegisterBulletClass(CEntityFactory& factory)
+{
+    factory.Register("CBullet",
+                     [](const EntitySpawn& spawn) -> CEntity* { return new CBullet(spawn.world); });
 }

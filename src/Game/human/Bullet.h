@@ -1,5 +1,6 @@
 #pragma once
 
+#include "world/BulletSetup.h"
 #include "world/Entity.h"
 
 #include <string>
@@ -13,31 +14,40 @@
 // explode at the end of its flight or plant a sticky bomb, and fades out
 // when its flight ends.
 //
+// Code that cannot include the human side (the effects' spike spawner) makes
+// it by class name ("CBullet") and sets it up through IBulletSetup.
+//
 // Main thread only (the serial pass); random draws (ricochet angle, reflect
 // and shield tests, reflect turn) come from the simulation generator in that
 // order.
-class CBullet : public CEntity
+class CBullet : public CEntity, public IBulletSetup
 {
 public:
     // Flies from start towards target; shooterKey is the attacker its damage
     // names.
     CBullet(IEntityWorld* world, int shooterKey, TeamId team, const vect2f& start, const vect2f& target,
             float speed, float range, float knockback, int damage);
+    // A bullet nobody fired yet, for the class-name maker: Launch gives it
+    // everything the other constructor takes.
+    explicit CBullet(IEntityWorld* world);
     ~CBullet() override;
+
+    // Fired anew: position, team, heading, speed, range, knockback and damage.
+    void Launch(const BulletLaunch& launch) override;
 
     void Update(int dt) override;
     void OnWallCollision() override;
 
     // --- set-up, chained ---------------------------------------------------------------
     // Outer radius 1.7 s, collision radius 0.05 s.
-    CBullet* SetScale(float scale);
-    CBullet* SetRadius(float radius);
-    CBullet* SetDamageType(int type);
-    CBullet* SetSecondaryDamage(int type, float fraction);
+    CBullet* SetScale(float scale) override;
+    CBullet* SetRadius(float radius) override;
+    CBullet* SetDamageType(int type) override;
+    CBullet* SetSecondaryDamage(int type, float fraction) override;
     // Factor of a killed target's hit points taken off the damage it carries on.
     CBullet* SetPierceLoss(float loss);
     CBullet* SetArmingDistance(float distance);
-    CBullet* SetKnockback(float knockback);
+    CBullet* SetKnockback(float knockback) override;
     // types 0: never explodes. onEveryHit: explode at every hit it does not
     // fly on from, even on hardened targets.
     CBullet* SetExplosion(int types, int damage, float radius, float impulse, bool onEveryHit);
@@ -45,7 +55,7 @@ public:
     // Appends the target's material ("Flesh", "Building", "SoftBuilding") to
     // the impact sound's name.
     CBullet* SetMaterialImpacts(bool on);
-    CBullet* SetImpactEffect(const std::string& sound);
+    CBullet* SetImpactEffect(const std::string& sound) override;
     CBullet* SetExplosionSound(const std::string& sound);
 
     bool GetIsExplosive() const { return m_explosionDamageType != 0; }

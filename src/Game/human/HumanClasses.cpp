@@ -9,6 +9,7 @@
 
 void RegisterHumanClasses(CEntityFactory& factory)
 {
+    RegisterBulletClass(factory);
     RegisterHumanScriptClasses(factory.GetScriptClasses());
     RegisterMarineUpgradeClasses(factory);
 

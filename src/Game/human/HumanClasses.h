@@ -17,3 +17,7 @@ void RegisterHumanScriptClasses(CScriptClassRegistry& classes);
 
 // The marine upgrade manager's service maker (one manager per level).
 void RegisterMarineUpgradeClasses(CEntityFactory& factory);
+
+// The bullet's maker: the effects fire alien spikes by the name "CBullet" and
+// set them up through IBulletSetup, so the maker leaves the bullet unlaunched.
+void RegisterBulletClass(CEntityFactory& factory);
