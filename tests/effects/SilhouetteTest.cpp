@@ -129,6 +129,20 @@ TEST_F(SilhouetteTest, TheServicesMakeAfterImagesAndRicochets)
               CColourManager::GetInstance().GetColour("White").a);
     EXPECT_EQ(services.CreateSilhouette(nullptr, 500, "White"), nullptr);
 
+    // A marine called back leaves a second of the teleporter's glow, fading
+    // fast at first (exponent 2: a quarter left half-way).
+    std::unique_ptr<CEntity> called(services.CreateAfterImage(source));
+    auto* afterImage = dynamic_cast<CSilhouette*>(called.get());
+    ASSERT_NE(afterImage, nullptr);
+    const CColour teleport = CColourManager::GetInstance().GetColour("TeleportAfterimage");
+    EXPECT_EQ(afterImage->GetBaseColour().b, teleport.b);
+    afterImage->Update(500);
+    EXPECT_FLOAT_EQ(afterImage->GetColour().b, teleport.b * 0.25f);
+    EXPECT_FALSE(afterImage->GetIsDead());
+    afterImage->Update(500);
+    EXPECT_TRUE(afterImage->GetIsDead());
+    EXPECT_EQ(services.CreateAfterImage(nullptr), nullptr);
+
     std::unique_ptr<CEntity> flash(services.CreateRicochet(vect2f(3, 4), 90.0f, "TestTwoFrames"));
     ASSERT_NE(dynamic_cast<CRicochet*>(flash.get()), nullptr);
     EXPECT_EQ(flash->GetPos().x, 3.0f);

@@ -10,6 +10,11 @@
 #include "engine/ColourManager.h"
 #include "world/EntityWorld.h"
 
+namespace
+{
+constexpr int kAfterImageMs = 1000;
+} // namespace
+
 CEffectServices::CEffectServices(IEntityWorld& world) : m_world(world) {}
 
 void CEffectServices::SpawnCaptureWave(const vect2f&, float, int) {}
@@ -19,9 +24,15 @@ CEntity* CEffectServices::CreatePathLights(const std::vector<vect2f>&, const std
     return nullptr;
 }
 
-CEntity* CEffectServices::CreateAfterImage(CEntity*)
+CEntity* CEffectServices::CreateAfterImage(CEntity* marine)
 {
-    return nullptr;
+    if (!marine)
+        return nullptr;
+    // The teleporter's look: it glows and fades fast, then lingers faintly.
+    auto* afterImage = new CSilhouette(&m_world, marine, kAfterImageMs);
+    afterImage->SetColour(CColourManager::GetInstance().GetColour("TeleportAfterimage"));
+    afterImage->SetFadeExponent(2.0f);
+    return afterImage;
 }
 
 bool CEffectServices::HasStaticSparks(const CEntity*) const

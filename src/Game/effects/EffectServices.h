@@ -7,9 +7,9 @@ class IEntityWorld;
 // The effects the world asks for by name, made on the level's world. One per
 // level, made by the effects' service maker. Main thread.
 //
-// Stand-in until the effect classes arrive: no capture wave, path lights or
-// after-image is made yet (each answers as a level without effects would:
-// nothing made, null), and no entity carries static sparks.
+// Stand-in until the effect classes arrive: no capture wave or path lights
+// are made yet (each answers as a level without effects would: nothing made,
+// null), and no entity carries static sparks.
 class CEffectServices : public IEffectSpawner
 {
 public:

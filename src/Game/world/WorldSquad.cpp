@@ -181,7 +181,7 @@ void CWorldSquad::DespawnMarine()
     {
         if (IEffectSpawner* effects = m_world.GetServices().Find<IEffectSpawner>())
             if (CEntity* afterImage = effects->CreateAfterImage(marine))
-                m_world.AddEntity(afterImage, true);
+                m_world.AddEntity(afterImage, false); // effects stay out of area queries
         AsMarine(marine)->RecycleWeapon();
         marine->Kill();
     }
