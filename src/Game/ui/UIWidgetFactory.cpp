@@ -13,6 +13,7 @@ CUIWidgetFactory::CUIWidgetFactory()
     RegisterCoreWidgetClasses(*this);
     RegisterDisplayWidgetClasses(*this);
     RegisterBuildWidgetClasses(*this);
+    RegisterHudWidgetClasses(*this);
 }
 
 void CUIWidgetFactory::RegisterLeaf(const std::string& classKey, LeafCreator creator)

@@ -62,3 +62,6 @@ void RegisterDisplayWidgetClasses(CUIWidgetFactory& factory);
 
 // The HUD's build buttons, build menus and button strips.
 void RegisterBuildWidgetClasses(CUIWidgetFactory& factory);
+
+// The HUD's marine tabs, mutation row (list, notes, tip) and objectives box.
+void RegisterHudWidgetClasses(CUIWidgetFactory& factory);

@@ -1,0 +1,27 @@
+#include "ui/UIMarineTab.h"
+#include "ui/UIMutationList.h"
+#include "ui/UIMutationNote.h"
+#include "ui/UIMutationTip.h"
+#include "ui/UIObjectivesList.h"
+#include "ui/UISvgLeaf.h"
+#include "ui/UIWidgetFactory.h"
+
+namespace
+{
+// Each of these draws its template from the element's bottom-left corner.
+template <typename Widget> CUIElement* MakeAtBottomLeft(CUIParent* parent, const CUISvgLeaf& leaf)
+{
+    auto* widget = new Widget(parent);
+    widget->SetPosition(leaf.BottomLeft());
+    return widget;
+}
+} // namespace
+
+void RegisterHudWidgetClasses(CUIWidgetFactory& factory)
+{
+    factory.RegisterLeaf("CUIMarineTab", MakeAtBottomLeft<CUIMarineTab>);
+    factory.RegisterLeaf("CUIMutationList", MakeAtBottomLeft<CUIMutationList>);
+    factory.RegisterLeaf("CUIMutationTip", MakeAtBottomLeft<CUIMutationTip>);
+    factory.RegisterLeaf("CUIMutationNote", MakeAtBottomLeft<CUIMutationNote>);
+    factory.RegisterLeaf("CUIObjectivesList", MakeAtBottomLeft<CUIObjectivesList>);
+}
