@@ -4,6 +4,7 @@
 #include "world/WorldCounters.h"
 #include "support/LogCapture.h"
 #include "ui/UINoticeList.h"
+#include "ui/UIParent.h"
 #include "ui/UITextRect.h"
 
 #include <tinyxml.h>
@@ -56,14 +57,17 @@ TEST_F(MutationManagerTest, DeactivationNoticesTheLossAndLeavesTheMutationAvaila
 {
     mutations.ActivateMutation(ZU_RUST, false);
     level.ClearRecords();
-    CLogCapture log; // the notice list is the log until the HUD has one
+    auto* notices = new CUINoticeList(&level.hud);
+    level.hud.AddChild(notices, "NoticeList");
+    mutations.BindHUD(level.hud);
 
     mutations.DeactivateMutation(ZU_RUST, true);
     EXPECT_FALSE(mutations.IsMutationActive(ZU_RUST));
     EXPECT_EQ(mutations.GetStatus(ZU_RUST), MS_INACTIVE);
     EXPECT_EQ(level.watcher->mutations, (std::vector<int>{-ZU_RUST}));
     EXPECT_EQ(level.Posted(), (Posts{{NT_MUTATION_DEACTIVATED, "ZU_RUST"}}));
-    EXPECT_TRUE(log.Contains("Aliens have lost\nRUST"));
+    ASSERT_EQ(notices->GetLineCount(), 1u);
+    EXPECT_EQ(notices->GetLineText(0)->GetText(), "Aliens have lost\nRUST");
     EXPECT_EQ(mutations.GetMutationIdList(), "24") << "a lost mutation stays in the reports";
 
     // Not in force: nothing happens, whether announced or not.
@@ -72,7 +76,7 @@ TEST_F(MutationManagerTest, DeactivationNoticesTheLossAndLeavesTheMutationAvaila
     mutations.DeactivateMutation(ZU_CLONES, false);
     EXPECT_TRUE(level.watcher->mutations.empty());
     EXPECT_TRUE(level.Posted().empty());
-    EXPECT_EQ(log.Count("Aliens have lost"), 1);
+    EXPECT_EQ(notices->GetLineCount(), 1u);
 }
 
 TEST_F(MutationManagerTest, NoticesReachTheHudsNoticeListInTheirColours)

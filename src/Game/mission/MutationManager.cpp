@@ -6,6 +6,7 @@
 #include "engine/LuaTable.h"
 #include "mission/MutationTable.h"
 #include "ui/UIElement.h"
+#include "ui/UIMutationList.h"
 #include "ui/UINoticeList.h"
 #include "ui/UIParent.h"
 #include "world/EntityWorld.h"
@@ -79,6 +80,7 @@ void CMutationManager::Reset()
     m_status[ZU_NONE] = MS_DISABLED;
     m_queue.clear();
     m_noticeList = nullptr;
+    m_mutationList = nullptr;
 }
 
 int CMutationManager::LookUp(const std::string& name, const char* caller) const
@@ -218,17 +220,31 @@ void CMutationManager::ConfigureFromLevel(const luabind::object& mutations)
 void CMutationManager::BindHUD(CUIParent& root)
 {
     m_noticeList = root.GetChild("NoticeList")->ToCUINoticeList();
+    m_mutationList = root.GetChild("MutationList")->ToCUIMutationList();
+    RefreshMutationList();
 }
 
-void CMutationManager::ShowInMutationList(int)
+void CMutationManager::RefreshMutationList()
 {
-    // Stand-in until the HUD has its mutation list widget: the mutations in
-    // force show only in the announcements and the statistics overlay.
+    for (int i = 0; i < kMutationCount; ++i)
+        if (m_status[i] == MS_ACTIVE)
+            ShowInMutationList(i);
 }
 
-void CMutationManager::RemoveFromMutationList(int)
+void CMutationManager::ShowInMutationList(int mutation)
 {
-    // Stand-in: no HUD mutation list widget yet (see ShowInMutationList).
+    if (!m_mutationList || !IsInTable(mutation))
+        return;
+    const MutationInfo& info = GetMutationInfo(mutation);
+    m_mutationList->SetVisible(true);
+    m_mutationList->AddMutation(info.m_name, info.m_icon, info.m_title, info.m_description);
+}
+
+void CMutationManager::RemoveFromMutationList(int mutation)
+{
+    if (!m_mutationList || !IsInTable(mutation))
+        return;
+    m_mutationList->RemoveMutation(GetMutationInfo(mutation).m_name);
 }
 
 void CMutationManager::AddNotice(const std::string& text, bool urgent)

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class CUIMutationList;
 class CUINoticeList;
 class IEntityWorld;
 class IMissionHost;
@@ -141,6 +142,8 @@ private:
     // the hunters' script, run on every activation.
     void CreateMutationEffect(int mutation);
     void SampleAIStats();
+    // The HUD's list shows every mutation in force, in index order.
+    void RefreshMutationList();
     void ShowInMutationList(int mutation);
     void RemoveFromMutationList(int mutation);
     // The index of a name from a level table, a script or the debug menu;
@@ -158,8 +161,10 @@ private:
     std::deque<int> m_queue;
     // Every mutation ActivateMutation brought into force, in call order; never cleared.
     std::vector<int> m_applied;
-    // The HUD's, while bound; not owned.
+    // The HUD's widgets, while bound; not owned. The HUD binds anew each
+    // time it is built and unbinds before it goes.
     CUINoticeList* m_noticeList = nullptr;
+    CUIMutationList* m_mutationList = nullptr;
 
     CMutationAITable m_ai;
     int m_aiSampleInterval = kAISampleInterval;

@@ -10,7 +10,11 @@
 #include "ui/UIGroup.h"
 #include "ui/UIImageWave.h"
 #include "ui/UITextRect.h"
+#include "world/EntityWorld.h"
 #include "world/GameWorldInput.h"
+#include "world/MutationManager.h"
+#include "world/ObjectiveManager.h"
+#include "world/WorldServices.h"
 #include "world/WorldCamera.h"
 #include "world/WorldHudLink.h"
 #include "ui/PointerPane.h"
@@ -35,6 +39,18 @@ CGameHud::~CGameHud()
     {
         m_parts.hudLink.SetRoot(nullptr);
         m_parts.hudLink.SetPointerPane(nullptr);
+    }
+    // The managers outlive the HUD and keep its list widgets; bound to an
+    // empty tree they drop them, so notices posted as the level is torn down
+    // reach nothing rather than freed widgets.
+    if (m_built)
+    {
+        CUIParent empty(nullptr);
+        const CWorldServices& services = m_parts.world.GetServices();
+        if (IMutationManager* mutations = services.Find<IMutationManager>())
+            mutations->BindHUD(empty);
+        if (IObjectiveManager* objectives = services.Find<IObjectiveManager>())
+            objectives->AttachUI(empty, nullptr);
     }
 }
 
@@ -119,17 +135,6 @@ void CGameHud::RefreshCounters(const HudCounters& counters)
         }
     if (CUIElement* paused = Find("PausedIndicator"))
         paused->SetVisible(counters.paused);
-}
-
-void CGameHud::RefreshMarineTabs(const std::vector<SquadSlot>&)
-{
-    // The marine tabs are widgets of their own, still to come; the squad
-    // panel of the screen stays empty until then.
-}
-
-void CGameHud::RemoveMarineTab(int)
-{
-    // See RefreshMarineTabs.
 }
 
 void CGameHud::ShowFloatingText(const vect2f& pos, const std::string& text, const std::string& colourName)

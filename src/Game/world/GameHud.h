@@ -12,6 +12,7 @@ class CEntity;
 class CGameWorldInput;
 class CUIElement;
 class CUIGroup;
+class CUIMarineTab;
 class CUIProxy;
 class CWorldCamera;
 class CWorldCounters;
@@ -45,6 +46,9 @@ public:
         const std::vector<CEntity*>& entities;
         // Whether this is a debug run (read as the HUD is built).
         std::function<bool()> debugMode;
+        // Whether the player has the entity selected (a marine's tab shows
+        // it); none: no tab looks selected.
+        std::function<bool(const CEntity*)> isSelected;
     };
 
     CGameHud(WorldParts parts, CGameWorldInput& input);
@@ -85,6 +89,10 @@ private:
     void FillBuildMenus();
     void SetUpChopperButton();
     void AddDebugMenus();
+    // The tab of a slot, created beside the previous slot's tab when the
+    // screen drew fewer; null when neither exists. Lives in GameHudMarineTabs.cpp.
+    CUIMarineTab* FindOrAddMarineTab(CUIGroup& group, int number, CUIMarineTab* previous);
+    void FitMarineTabs(CUIGroup& group);
 
     WorldParts m_parts;
     CGameWorldInput& m_input;

@@ -50,12 +50,6 @@ bool StartsWith(const std::string& text, const char* prefix, std::string& rest)
     return true;
 }
 
-const char* WeaponDisplayName(int weapon)
-{
-    static const char* const kNames[] = {"RIFLE", "SHOTGUN", "SNIPER",  "FLAME",
-                                         "SCOUT", "MEDIC",   "MINIGUN", "OFFICER"};
-    return weapon >= 1 && weapon <= 8 ? kNames[weapon - 1] : "INVALID";
-}
 } // namespace
 
 bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)

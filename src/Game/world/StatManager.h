@@ -1,6 +1,7 @@
 #pragma once
 
-#include <limits>
+#include "ui/StatTrackerReader.h"
+
 #include <string>
 
 // The statistics the world, its entities and the mission rules record, in
@@ -67,10 +68,9 @@ enum WorldStatId
 // the world owns it through its services and forwards CGameWorld::ChangeStat,
 // GetStat and SetStat to it (a missing one records nothing and reads 0).
 // Main thread.
-class IStatManager
+class IStatManager : public IStatTrackerReader
 {
 public:
-    virtual ~IStatManager() = default;
     // Adds the delta and fires the statistic's trackers that it carries over
     // their threshold.
     virtual void ChangeStat(int statistic, float delta) = 0;
@@ -81,15 +81,8 @@ public:
     // name in use fires on its own; the name queries keep the first.
     virtual void CreateTracker(const std::string& name, int statistic, float threshold) = 0;
 
-    // What the objectives show of a tracker: its statistic's rise since the
-    // tracker was made, capped at the threshold (0 for an unknown name) ...
-    virtual float GetTrackerProgress(const std::string& /*name*/) const { return 0.0f; }
-    // ... its threshold (+infinity for an unknown name) ...
-    virtual float GetTrackerThreshold(const std::string& /*name*/) const
-    {
-        return std::numeric_limits<float>::infinity();
-    }
-    // ... and whether the rise reaches the threshold now, fired or not (a
+    // What the objectives show of a tracker, its capped progress and its
+    // threshold, comes from IStatTrackerReader; this says whether the rise reaches the threshold now, fired or not (a
     // statistic set back lowers it again); false for an unknown name.
     virtual bool IsTrackerReached(const std::string& /*name*/) const { return false; }
     // Every statistic back to 0 and every tracker gone.

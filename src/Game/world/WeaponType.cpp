@@ -10,3 +10,18 @@ WeaponType ParseWeaponType(const std::string& name)
             return static_cast<WeaponType>(WT_AUTORIFLE + i);
     return WT_NONE;
 }
+
+const char* WeaponDisplayName(int weapon)
+{
+    static const char* const kNames[] = {"RIFLE", "SHOTGUN", "SNIPER",  "FLAME",
+                                         "SCOUT", "MEDIC",   "MINIGUN", "OFFICER"};
+    return weapon >= WT_AUTORIFLE && weapon <= WT_OFFICER ? kNames[weapon - WT_AUTORIFLE] : "INVALID";
+}
+
+const char* WeaponIconName(int weapon)
+{
+    // The medic and the officer share the technician's icon.
+    static const char* const kIcons[] = {"WeaponRifle", "WeaponFusion", "WeaponSniper",  "WeaponFlame",
+                                         "WeaponSpy",   "WeaponTech",   "WeaponMinigun", "WeaponTech"};
+    return weapon >= WT_AUTORIFLE && weapon <= WT_OFFICER ? kIcons[weapon - WT_AUTORIFLE] : "";
+}

@@ -18,3 +18,10 @@ enum WeaponType
 
 // "WT_AUTORIFLE" and the rest, exact and case-sensitive; anything else WT_NONE.
 WeaponType ParseWeaponType(const std::string& name);
+
+// The weapon's name as the HUD shows it ("RIFLE", "SHOTGUN", ...); "INVALID"
+// for anything but WT_AUTORIFLE to WT_OFFICER.
+const char* WeaponDisplayName(int weapon);
+// The sprite of the weapon's icon ("WeaponRifle", ...); empty for anything
+// but WT_AUTORIFLE to WT_OFFICER.
+const char* WeaponIconName(int weapon);
