@@ -7,7 +7,16 @@
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "ui/UIGroup.h"
 #include "ui/UIMarineTab.h"
+#include "ui/UIMutationList.h"
+#include "ui/UINoticeList.h"
+#include "ui/UIObjectivesList.h"
+#include "render/GL.h"
 #include "ui/UIParent.h"
+#include "ui/UIPointerPane.h"
+#include "world/PointerHandle.h"
+#include "world/PointerTypes.h"
+#include "world/WorldCamera.h"
+#include "world/WorldHudLink.h"
 #include "world/EHandle.h"
 #include "world/GameHud.h"
 #include "world/GameWorld.h"
@@ -132,5 +141,93 @@ TEST_F(GameHudMarineTabsTest, ARowWithoutWidthGetsNoInfiniteScale)
     m_world->GetGameHud().RefreshMarineTabs(m_world->GetSquad().GetSlots());
     EXPECT_TRUE(std::isfinite(m_tabs->GetScale()));
     EXPECT_FLOAT_EQ(0.0f, m_tabs->GetScale());
+}
+
+// The HUD's pointer pane points at the level's entities: a notice the world
+// adds shows a pointer, a click on it moves the camera there and selects the
+// marine, and releasing the handle takes the pointer away.
+TEST_F(GameHudMarineTabsTest, ThePointerPaneShowsTheWorldsNoticesAndTakesClicks)
+{
+    if (m_world->GetSquad().GetSlots().empty())
+        m_world->GetSquad().AddMarines(vect2f(50.0f, 50.0f), 1);
+    CEntity* marine = m_world->GetSquad().GetSlots()[0].GetMarine(m_world->GetSquad());
+    ASSERT_NE(nullptr, marine);
+    CUIPointerPane* pane = m_world->GetGameHud().GetRoot().GetChild("pointer_pane")->ToCUIPointerPane();
+    ASSERT_NE(nullptr, pane);
+    PointerHandle handle = m_world->GetHudLink().AddPointerNotice(marine, PNT_IDLE_SOLDIER);
+    ASSERT_EQ(1u, pane->GetPointers().size());
+    for (int i = 0; i < 20; ++i)
+        Step();
+    const CUIPointerPane::PointerView pointer = pane->GetPointers()[0];
+    EXPECT_EQ("IDLE MARINE", pointer.label);
+    EXPECT_FLOAT_EQ(1.0f, pointer.fade);
+
+    m_world->GetSelection().clear();
+    // The click as the pane takes it (where the pointer lies, the HUD's
+    // panels may cover it).
+    EXPECT_TRUE(pane->OnMouseMove(pointer.pos));
+    EXPECT_TRUE(pane->OnMouseButton(0, pointer.pos, true));
+    ASSERT_EQ(1u, m_world->GetSelection().size());
+    EXPECT_EQ(marine, m_world->GetSelection()[0].GetPtr());
+    EXPECT_FLOAT_EQ(marine->GetPos().x, m_world->GetCamera().GetTargetPos().x);
+
+    handle.Release();
+    for (int i = 0; i < 20; ++i)
+        Step();
+    EXPECT_TRUE(pane->GetPointers().empty());
+}
+} // namespace
+
+namespace
+{
+// What a player sees of these widgets in a level: the squad's tabs, a
+// mutation with its tip, objectives, notices and a pointer, over the test
+// yard. Set KRELVANE_HUD_WIDGETS_SCREENSHOT to a file to look at it.
+TEST_F(GameHudMarineTabsTest, TheSquadMutationObjectiveAndNoticeWidgetsDrawInTheLevel)
+{
+    const int missing = 3 - static_cast<int>(m_world->GetSquad().GetSlots().size());
+    if (missing > 0)
+        m_world->GetSquad().AddMarines(vect2f(50.0f, 50.0f), missing);
+    std::vector<SquadSlot>& slots = m_world->GetSquad().GetSlots();
+    ASSERT_GE(slots.size(), 3u);
+    m_world->GetSelection().push_back(EHandle<>(slots[0].GetMarine(m_world->GetSquad())));
+    slots[2].GetMarine(m_world->GetSquad())->Kill();
+    slots[2].respawnDelay = 1000;
+    slots[2].respawnCountdown = 400;
+
+    CUIParent& root = m_world->GetGameHud().GetRoot();
+    CUIMutationList* mutations = root.GetChild("MutationList")->ToCUIMutationList();
+    CUIObjectivesList* objectives = root.GetChild("Objectives")->ToCUIObjectivesList();
+    CUINoticeList* notices = root.GetChild("NoticeList")->ToCUINoticeList();
+    ASSERT_NE(nullptr, mutations);
+    ASSERT_NE(nullptr, objectives);
+    ASSERT_NE(nullptr, notices);
+    mutations->SetVisible(true);
+    mutations->AddMutation("ZU_RUST", "WeaponTech", "RUST", "Human structures become susceptible to poison.");
+    mutations->AddMutation("ZU_CLONES", "WeaponFlame", "CLONES", "Aliens split in two when they die.");
+    objectives->AddObjectiveLine("hold", "Hold the north point", false);
+    objectives->AddObjectiveLine("hives", "Destroy the hives", true);
+    notices->AddNotice("Invalid Build Location", "", CColour(1.0f, 0.54f, 0.24f, 1.0f));
+    m_world->GetHudLink().AddPointerNotice(slots[1].GetMarine(m_world->GetSquad()), PNT_IDLE_SOLDIER);
+    for (int i = 0; i < 20; ++i)
+        Step();
+    // Hover the first mutation's icon: the row hangs from the top left.
+    root.DispatchMouseMove(root.PointToOuter(vect2f(28.0f, 720.0f - 138.0f)));
+
+    m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+    glAlphaFunc(GL_GREATER, 0.3f);
+    m_world->Draw(16);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_HUD_WIDGETS_SCREENSHOT");
+
+    // The tabs' health pips in the squad panel (drawing y 74..82 from the top):
+    // the selected tab's bright green, the dead tab's respawn in red.
+    EXPECT_GT(CountColour(64, 720 - 86, 134, 720 - 70, 0x7c, 0xff, 0x9e, 30), 60)
+        << "the selected tab's pips";
+    EXPECT_GT(CountColour(304, 720 - 86, 374, 720 - 70, 0xe0, 0x50, 0x30, 30), 15)
+        << "the dead tab's respawn";
+    // The two mutation icons below the squad panel.
+    EXPECT_GT(CountColour(10, 720 - 156, 94, 720 - 120, 0xe0, 0x6a, 0x50, 40), 100);
+    // The objectives' green tick.
+    EXPECT_GT(CountColour(10, 0, 300, 720, 0x4e, 0xe0, 0x7a, 20), 20);
 }
 } // namespace

@@ -7,6 +7,10 @@
 #include "ui/UIAnnouncement.h"
 #include "ui/UICounterDisplay.h"
 #include "ui/UIGroup.h"
+#include "ui/UIMarineTab.h"
+#include "ui/UIMutationList.h"
+#include "ui/UINoticeList.h"
+#include "ui/UIObjectivesList.h"
 #include "ui/UIParent.h"
 #include "ui/UISvgLeaf.h"
 #include "ui/UITextRect.h"
@@ -272,8 +276,11 @@ TEST_F(GameHudTest, TheScreenHoldsEveryWidgetTheGameLooksUp)
     EXPECT_NE(nullptr, Group("MarineSpawnGroup")->GetChild("SpawnCost")->ToCUITextRect());
     EXPECT_NE(nullptr, root.GetChild("selection_box")->ToCUIRectangle());
     EXPECT_NE(nullptr, Named(root, "PausedIndicator"));
-    // The managers' widgets have no classes yet: the drawing must still
-    // name them for the day they do.
+    EXPECT_NE(nullptr, root.GetChild("MutationList")->ToCUIMutationList());
+    EXPECT_NE(nullptr, root.GetChild("Objectives")->ToCUIObjectivesList());
+    EXPECT_NE(nullptr, root.GetChild("NoticeList")->ToCUINoticeList());
+    EXPECT_NE(nullptr, Group("MarineTabGroup")->GetChild("marineTab1")->ToCUIMarineTab());
+    // Every widget the game looks up is named in the drawing.
     TiXmlDocument drawing;
     ASSERT_TRUE(drawing.LoadFile(KRELVANE_GAME_DIR "/Data/ui/game.svg"));
     std::set<std::string> labels;

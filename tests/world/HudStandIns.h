@@ -2,8 +2,8 @@
 
 // While one of these lives, screens build fakes in place of the HUD's build
 // menus, the chopper's build button and the pointer pane, so that a test sees
-// what the world asks of them. Afterwards the build widgets are the real ones
-// again and the pointer pane, which has no code of its own yet, declines.
+// what the world asks of them. Afterwards the build widgets and the pointer
+// pane are the real ones again.
 
 #include "ui/UIParent.h"
 #include "ui/UISvgLeaf.h"
@@ -56,7 +56,7 @@ public:
     {
         CUIWidgetFactory& factory = CUIWidgetFactory::GetInstance();
         RegisterBuildWidgetClasses(factory);
-        factory.RegisterLeaf("CUIPointerPane", [](CUIParent*, const CUISvgLeaf&) { return nullptr; });
+        RegisterHudWidgetClasses(factory);
     }
     // The build menu of that name among those built last; null when none.
     CFakeBuildMenu* Menu(const std::string& name) const

@@ -3,6 +3,7 @@
 #include "ui/UIMutationNote.h"
 #include "ui/UIMutationTip.h"
 #include "ui/UIObjectivesList.h"
+#include "ui/UIPointerPane.h"
 #include "ui/UISvgLeaf.h"
 #include "ui/UIWidgetFactory.h"
 
@@ -24,4 +25,7 @@ void RegisterHudWidgetClasses(CUIWidgetFactory& factory)
     factory.RegisterLeaf("CUIMutationTip", MakeAtBottomLeft<CUIMutationTip>);
     factory.RegisterLeaf("CUIMutationNote", MakeAtBottomLeft<CUIMutationNote>);
     factory.RegisterLeaf("CUIObjectivesList", MakeAtBottomLeft<CUIObjectivesList>);
+    factory.RegisterLeaf("CUIPointerPane",
+                         [](CUIParent* parent, const CUISvgLeaf& leaf) -> CUIElement*
+                         { return new CUIPointerPane(parent, leaf.Box()); });
 }

@@ -63,5 +63,6 @@ void RegisterDisplayWidgetClasses(CUIWidgetFactory& factory);
 // The HUD's build buttons, build menus and button strips.
 void RegisterBuildWidgetClasses(CUIWidgetFactory& factory);
 
-// The HUD's marine tabs, mutation row (list, notes, tip) and objectives box.
+// The HUD's marine tabs, mutation row (list, notes, tip), objectives box and
+// pointer pane.
 void RegisterHudWidgetClasses(CUIWidgetFactory& factory);

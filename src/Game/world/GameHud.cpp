@@ -16,7 +16,9 @@
 #include "world/ObjectiveManager.h"
 #include "world/WorldServices.h"
 #include "world/WorldCamera.h"
+#include "world/PointerPaneView.h"
 #include "world/WorldHudLink.h"
+#include "ui/UIPointerPane.h"
 #include "ui/PointerPane.h"
 
 #include <cstdio>
@@ -29,6 +31,9 @@ const char* const kFloatingTextFont = "Notices";
 CGameHud::CGameHud(WorldParts parts, CGameWorldInput& input)
     : m_parts(std::move(parts)), m_input(input), m_root(std::make_unique<CUIParent>(m_parts.proxy))
 {
+    // Pointer notices keep their time while play is paused or the game menu is open.
+    auto halted = [this] { return IsGameMenuOpen() || (m_parts.isPaused && m_parts.isPaused()); };
+    m_pointerView = std::make_unique<CPointerPaneView>(m_parts.world, m_parts.camera, m_input, halted);
 }
 
 CGameHud::~CGameHud()

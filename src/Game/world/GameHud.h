@@ -17,6 +17,7 @@ class CUIProxy;
 class CWorldCamera;
 class CWorldCounters;
 class CWorldHudLink;
+class CPointerPaneView;
 class CWorldSquad;
 class IEntityWorld;
 
@@ -49,6 +50,8 @@ public:
         // Whether the player has the entity selected (a marine's tab shows
         // it); none: no tab looks selected.
         std::function<bool(const CEntity*)> isSelected;
+        // Whether play is paused (pointer notices then keep their time).
+        std::function<bool()> isPaused;
     };
 
     CGameHud(WorldParts parts, CGameWorldInput& input);
@@ -97,5 +100,7 @@ private:
     WorldParts m_parts;
     CGameWorldInput& m_input;
     std::unique_ptr<CUIParent> m_root;
+    // The level as the pointer pane sees it.
+    std::unique_ptr<CPointerPaneView> m_pointerView;
     bool m_built = false;
 };

@@ -27,6 +27,8 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldHudLink.h"
+#include "ui/UIPointerPane.h"
+#include "world/PointerPaneView.h"
 #include "world/WorldSquad.h"
 #include "world/WorldSquad.h"
 
@@ -127,6 +129,9 @@ void CGameHud::Build()
     m_parts.hudLink.SetRoot(m_root.get());
     // A new pane, or none: either way every pointer handle into the old tree
     // now reaches nothing.
+    if (CUIElement* pane = Find("pointer_pane"))
+        if (CUIPointerPane* pointers = pane->ToCUIPointerPane())
+            pointers->SetWorld(m_pointerView.get());
     m_parts.hudLink.SetPointerPane(dynamic_cast<IPointerPane*>(Find("pointer_pane")));
 
     FillBuildMenus();

@@ -129,7 +129,8 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
                                                                 if (handle.GetPtr() == entity)
                                                                     return true;
                                                             return false;
-                                                        }},
+                                                        },
+                                                        [this] { return m_paused; }},
                                    *m_playerInput);
     SetInputHandler(m_playerInput.get());
     SetHud(m_gameHud.get());

@@ -158,6 +158,9 @@ public:
     CUIGroup* FindGroup(const std::string& name) const;
     IWorldBuildMenu* FindBuildMenu(const std::string& name) const;
     IUIBuildButton* FindChopperButton() const;
+    // A click on a HUD pointer: the camera goes to the position and the
+    // entity (null when gone) becomes the selection.
+    void FocusOnPointed(CEntity* entity, const vect2f& position);
 
 private:
     InputMode GetMode() const;

@@ -41,6 +41,9 @@ constexpr float kDragScreenShare = 1.0f / 15.0f;
 constexpr int kDefaultDoubleClickMs = 300;
 // The pointer picks what lies within this of it.
 constexpr float kPickRadius = 1.5f;
+// A click on a HUD pointer glides the camera to the thing at this zoom and speed.
+constexpr float kPointerFocusScale = 10.0f;
+constexpr float kPointerFocusSpeed = 20.0f;
 
 IActivatable* ActivatableOf(CEntity* entity)
 {
@@ -206,6 +209,16 @@ void CGameWorldInput::OnPointerMoved(int16_t, int16_t)
         SetElementVisible("rightTipGroup", false);
         SetElementVisible("leftTipGroup", false);
     }
+}
+
+void CGameWorldInput::FocusOnPointed(CEntity* entity, const vect2f& position)
+{
+    m_parts.camera.MoveTo(position, kPointerFocusScale, kPointerFocusSpeed, false);
+    if (!CommandableOf(entity))
+        return;
+    m_parts.selection.clear();
+    AddToSelection(entity);
+    RefreshCommandMenu();
 }
 
 void CGameWorldInput::AddToSelection(CEntity* entity)
