@@ -1,3 +1,4 @@
+#include "ui/UIImageButton.h"
 #include "ui/UIMarineTab.h"
 #include "ui/UIMutationList.h"
 #include "ui/UIMutationNote.h"
@@ -16,6 +17,13 @@ template <typename Widget> CUIElement* MakeAtBottomLeft(CUIParent* parent, const
     widget->SetPosition(leaf.BottomLeft());
     return widget;
 }
+
+CUIElement* MakeImageButton(CUIParent* parent, const CUISvgLeaf& leaf)
+{
+    auto* button = new CUIImageButton(parent, leaf.Centre(), leaf.spriteName);
+    button->SetHoverSprite(leaf.Desc("hoverSprite"));
+    return button;
+}
 } // namespace
 
 void RegisterHudWidgetClasses(CUIWidgetFactory& factory)
@@ -25,6 +33,7 @@ void RegisterHudWidgetClasses(CUIWidgetFactory& factory)
     factory.RegisterLeaf("CUIMutationTip", MakeAtBottomLeft<CUIMutationTip>);
     factory.RegisterLeaf("CUIMutationNote", MakeAtBottomLeft<CUIMutationNote>);
     factory.RegisterLeaf("CUIObjectivesList", MakeAtBottomLeft<CUIObjectivesList>);
+    factory.RegisterLeaf("CUIImageButton", MakeImageButton);
     factory.RegisterLeaf("CUIPointerPane",
                          [](CUIParent* parent, const CUISvgLeaf& leaf) -> CUIElement*
                          { return new CUIPointerPane(parent, leaf.Box()); });
