@@ -654,7 +654,7 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     Key(window, "p");
     EXPECT_TRUE(waitForSign(false)) << "the sign stayed after the second P";
     // Control and a number key bind a control group: the HUD's notice, which
-    // goes to the log while the HUD has no notice list. (No unit stands on
+    // the log keeps as well. (No unit stands on
     // the skirmish map yet to be selected; the world's tests select one.)
     Key(window, "ctrl+1");
     EXPECT_TRUE(WaitForText(UserFile("log.txt"), "Notice: Group 1 Bound")) << Log();
