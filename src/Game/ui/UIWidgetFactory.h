@@ -63,6 +63,6 @@ void RegisterDisplayWidgetClasses(CUIWidgetFactory& factory);
 // The HUD's build buttons, build menus and button strips.
 void RegisterBuildWidgetClasses(CUIWidgetFactory& factory);
 
-// The HUD's marine tabs, mutation row (list, notes, tip), objectives box and
-// pointer pane.
+// The HUD's marine tabs, mutation row (list, notes, tip), objectives box,
+// pointer pane and image buttons.
 void RegisterHudWidgetClasses(CUIWidgetFactory& factory);
