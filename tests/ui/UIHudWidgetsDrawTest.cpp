@@ -6,6 +6,9 @@
 #include "ui/UIParent.h"
 
 #include "render/GL.h"
+#include "render/TextMesh.h"
+#include "ui/StatTrackerReader.h"
+#include "ui/UIObjectiveLine.h"
 #include "support/AliasScope.h"
 #include "support/GameLookTest.h"
 #include "support/TempDir.h"
@@ -151,5 +154,38 @@ TEST_F(HudWidgetsDraw, ObjectivesBoxGrowsWithItsLines)
     EXPECT_GT(Count(330, 40, 360, 100, 0x4ee07a), 30);
     EXPECT_GT(Count(360, 40, 590, 100, 0xe8f4f8), 60) << "the open objectives' texts";
     m_gl.SaveScreenshotIfAsked("KRELVANE_UI_HUD_SCREENSHOT");
+}
+
+// The world refreshes every tab and objective line each step: a frame in which
+// nothing changed lays no text out, and a change lays out only its own line.
+TEST_F(HudWidgetsDraw, SteadyTabsAndObjectiveLinesLayNoTextOut)
+{
+    struct Trackers : IStatTrackerReader
+    {
+        float GetTrackerProgress(const std::string&) const override { return progress; }
+        float GetTrackerThreshold(const std::string&) const override { return 5.0f; }
+        float progress = 1.0f;
+    } trackers;
+    CUIMarineTab* tab = m_root.GetChild("tabNormal")->ToCUIMarineTab();
+    CUIObjectivesList* list = m_root.GetChild("Objectives")->ToCUIObjectivesList();
+    ASSERT_NE(nullptr, tab);
+    ASSERT_NE(nullptr, list);
+    list->SetStatManager(&trackers);
+    list->AddObjectiveLine("kills", "Kill the brutes", false);
+    list->SetObjectiveTracker("kills", "brutes", 1.0f);
+    tab->SetInfo("RIFLE", "WeaponRifle");
+    m_root.Update(16);
+
+    const uint64_t before = CTextMesh::GetLayoutCount();
+    for (int i = 0; i < 10; ++i)
+    {
+        tab->SetInfo("RIFLE", "WeaponRifle");
+        m_root.Update(16);
+    }
+    EXPECT_EQ(before, CTextMesh::GetLayoutCount());
+    trackers.progress = 2.0f;
+    m_root.Update(16);
+    EXPECT_EQ(before + 1, CTextMesh::GetLayoutCount());
+    EXPECT_EQ("Kill the brutes (2/5)", list->FindLine("kills")->ComposeText());
 }
 } // namespace

@@ -62,11 +62,20 @@ void CUIMarineTab::SetHealthBar(float filled, float solid)
 
 void CUIMarineTab::SetInfo(const std::string& text, const std::string& iconSprite)
 {
-    SetTemplateText(*this, text);
-    if (CUIBitmap* icon = GetChild("Icon")->ToCUIBitmap())
+    if (!m_infoShown || text != m_text)
     {
-        icon->SetSprite(iconSprite, true);
+        SetTemplateText(*this, text);
     }
+    if (!m_infoShown || iconSprite != m_iconSprite)
+    {
+        if (CUIBitmap* icon = GetChild("Icon")->ToCUIBitmap())
+        {
+            icon->SetSprite(iconSprite, true);
+        }
+    }
+    m_infoShown = true;
+    m_text = text;
+    m_iconSprite = iconSprite;
 }
 
 const char* CUIMarineTab::GetStateName() const
