@@ -87,6 +87,11 @@ CWorldCounters& CountersOf(CGameWorld& world)
     return world.GetCounters();
 }
 
+CWorldSquad& SquadOf(CGameWorld& world)
+{
+    return world.GetSquad();
+}
+
 LevelScriptManager& LevelScriptOf(CGameWorld& world)
 {
     return world.GetLevelScriptManager();

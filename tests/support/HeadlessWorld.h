@@ -24,6 +24,7 @@ class CWorldCounters;
 class CWorldDrawing;
 class CWorldHudLink;
 class CWorldReplay;
+class CWorldSquad;
 class IGameStateHost;
 class IWorldHud;
 class LevelScriptManager;
@@ -77,6 +78,8 @@ CWorldHudLink& HudLinkOf(CGameWorld& world);
 // after its death).
 bool IsInWorld(CGameWorld& world, const CEntity* entity);
 CWorldCounters& CountersOf(CGameWorld& world);
+// The squad's slots, respawns and chopper strikes.
+CWorldSquad& SquadOf(CGameWorld& world);
 LevelScriptManager& LevelScriptOf(CGameWorld& world);
 CGameHud& GameHudOf(CGameWorld& world);
 CWorldDrawing& DrawingOf(CGameWorld& world);

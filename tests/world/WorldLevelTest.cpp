@@ -135,11 +135,11 @@ TEST_F(WorldLevelTest, TheTestYardBuildsWithoutAWindow)
 
     // The drawing's start camera is placed even where none of its other
     // objects' classes exist; those are skipped with a line each, and the
-    // squad waits for a human side to make it.
+    // squad waits for the human side's marine class to make it.
     EXPECT_EQ(world->GetCamera().GetScale(), 2.0f);
     EXPECT_TRUE(log.Contains("unknown class \"CTechStation\""));
     EXPECT_TRUE(log.Contains("unknown class \"CTowerHardpoint_Towers\""));
-    EXPECT_TRUE(log.Contains("AddMarines: the level has no human forces"));
+    EXPECT_TRUE(log.Contains("HumanForces: no marine can be made yet"));
     EXPECT_EQ(world->GetEntityCount(), 0);
 
     // The level's skin ran in the skin state.

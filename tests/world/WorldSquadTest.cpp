@@ -367,7 +367,7 @@ TEST_F(WorldSquadTest, ExtraMarinesComeByChopperWhenTheAmmunitionLevelAllows)
         EXPECT_EQ(forces.marines.size(), marines + (c.chopper ? 0 : 1));
     }
     ASSERT_EQ(forces.choppers.size(), 1u);
-    EXPECT_EQ(forces.choppers[0]->value, CO_REINFORCEMENT);
+    EXPECT_EQ(forces.choppers[0]->value, CO_REINFORCE);
     EXPECT_NEAR((forces.choppers[0]->GetPos() - vect2f(100.0f, 100.0f)).Length(), 250.0f, 1e-3f)
         << "it comes from well off the map";
 }

@@ -1,6 +1,10 @@
 #include "human/HumanClasses.h"
 
+#include "human/APCrate.h"
+#include "human/AmmoBelt.h"
 #include "human/CampaignBuffs.h"
+#include "human/Grenade.h"
+#include "human/HumanForces.h"
 #include "world/EntityFactory.h"
 #include "world/MissionHost.h"
 #include "world/WorldServices.h"
@@ -13,13 +17,23 @@ void RegisterHumanClasses(CEntityFactory& factory)
     RegisterHumanScriptClasses(factory.GetScriptClasses());
     RegisterMarineUpgradeClasses(factory);
 
-    // No human entity class exists yet: a level runs without a squad or
-    // human buildings, and its drawings' human objects are skipped with a
-    // log line. Each class registers its maker here as it
-    // arrives.
+    // The effects' grenade spawners make grenades by this name and launch
+    // them through IGrenadeSetup.
+    factory.Register("CGrenade", [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CGrenade(spawn.world, spawn.position); });
+
+    factory.Register("CAmmoBelt", [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CAmmoBelt(spawn.world, spawn.position); });
+    factory.Register("CAPCrate", [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CAPCrate(spawn.world, spawn.position); });
+
+    // Marines and human buildings have no class yet: a level runs without a
+    // squad, and its drawings' human objects are skipped with a log line.
+    // Each class registers its maker here as it arrives.
     factory.RegisterServiceMaker(
         [](CGameWorld& world, CWorldServices& services)
         {
+            services.Emplace<IHumanForces>(std::make_unique<CHumanForces>(world));
             IMissionHost& host = GetMissionHost(world);
             services.Emplace<ICampaignBuffs>(std::make_unique<CCampaignBuffs>(
                 host.GetEntityWorld(), host.GetLaunchParams(), host.GetHudLink()));

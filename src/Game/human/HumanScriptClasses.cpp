@@ -3,10 +3,11 @@
 
 #include "human/HumanClasses.h"
 
-#include "human/ScriptSeamChopper.h"
+#include "human/Chopper.h"
 #include "human/ScriptSeamHuman.h"
 #include "human/ScriptSeamHumanBuilding.h"
 #include "human/ScriptSeamPropCrate.h"
+#include "script/ScriptNumbers.h"
 #include "world/ScriptClassBinding.h"
 
 #include <luabind/operator.hpp>
@@ -29,6 +30,19 @@ luabind::scope BindHumanBuilding(const char* name)
 {
     return ScriptEntityClassBinding<seam::CHumanBuilding>(name).def(luabind::tostring(luabind::const_self));
 }
+
+// The order is a script number, read like every script integer.
+void SetChopperMission(Chopper& chopper, double order, const vect2f& point, const std::string& text)
+{
+    chopper.SetMission(ScriptInteger(order), point, text);
+}
+
+luabind::scope BindChopper(const char* name)
+{
+    return ScriptEntityClassBinding<Chopper>(name)
+        .def("SetAmmoK", &Chopper::SetAmmoK)
+        .def("SetMission", &SetChopperMission);
+}
 } // namespace
 
 void RegisterHumanScriptClasses(CScriptClassRegistry& classes)
@@ -37,5 +51,5 @@ void RegisterHumanScriptClasses(CScriptClassRegistry& classes)
     classes.Register(MakeScriptEntityClass<seam::CHumanBuilding>("CHumanBuilding", "ToCHumanBuilding",
                                                                  &BindHumanBuilding));
     classes.Register(MakeScriptEntityClass<seam::CPropCrate>("CPropCrate", "ToCPropCrate"));
-    classes.Register(MakeScriptEntityClass<seam::Chopper>("Chopper", nullptr));
+    classes.Register(MakeScriptEntityClass<Chopper>("Chopper", nullptr, &BindChopper));
 }

@@ -129,6 +129,23 @@ public:
         return nullptr;
     }
 
+    // A marine's grenade of the kind (0 frag, 1 concussion) thrown by the
+    // thrower from start at the target, with its trail, added to the world
+    // and, when registered, listed in the world's grenade list (ER_GRENADE).
+    // The grenade, or null.
+    virtual CEntity* SpawnMarineGrenade(const vect2f& /*target*/, const vect2f& /*start*/, int /*kind*/,
+                                        CEntity* /*thrower*/, bool /*registered*/)
+    {
+        return nullptr;
+    }
+    // The launcher shell of the RPG, the chopper and the siege gun, with its
+    // plasma trail, added to the world (never in the grenade list). The
+    // grenade, or null.
+    virtual CEntity* SpawnSapGrenade(const vect2f& /*target*/, const vect2f& /*start*/, CEntity* /*thrower*/)
+    {
+        return nullptr;
+    }
+
     // --- what the aliens ask for (a missing spawner, or one that does not
     // make them yet: nothing happens) -------------------------------------------------
     // A burst of debris pieces thrown outward from the position ("AlienDebris",

@@ -5,6 +5,7 @@
 #include "world/EntityConstants.h"
 #include "world/Grenade.h"
 #include "world/RoleIndex.h"
+#include "world/RoleQueries.h"
 #include "world/WorldInputHandler.h"
 
 void CGameWorld::FindGrenadeTargets(const vect2f& centre, float queryRadius, std::vector<EHandle<>>& targets)
@@ -26,16 +27,7 @@ void CGameWorld::FindGrenadeTargets(const vect2f& centre, float queryRadius, std
 
 bool CGameWorld::GetIsSafeFromGrenades(const vect2f& position)
 {
-    for (CEntity* entity : m_roles->GetEntities(ER_GRENADE))
-    {
-        // Something else registered as a grenade threatens nothing: it leaves the role.
-        const auto* grenade = dynamic_cast<const IGrenade*>(entity);
-        if (!grenade)
-            m_roles->Unregister(ER_GRENADE, entity);
-        else if (grenade->GetIsThreatTo(position))
-            return false;
-    }
-    return true;
+    return ::GetIsSafeFromGrenades(*m_roles, position);
 }
 
 unsigned CGameWorld::GetSelectionIndex(const CEntity* entity) const

@@ -19,7 +19,11 @@
 #include "script/NotificationNames.h"
 #include "script/ScriptNumbers.h"
 #include "world/DialogueManager.h"
+#include "engine/MathUtil.h"
+#include "engine/RandomGenerator.h"
+#include "map/VectorMap.h"
 #include "world/EffectSpawner.h"
+#include "world/HumanForces.h"
 #include "world/Entity.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/MutationManager.h"
@@ -47,6 +51,9 @@
 
 namespace
 {
+// Choppers enter from a circle this many half map sizes around the centre.
+constexpr float kChopperEntryFactor = 2.5f;
+
 // Floating-text kind of build-point gains and losses.
 constexpr int kBuildPointText = 1;
 
@@ -241,6 +248,57 @@ CEntity* CreateAnimationEffect(CGameWorld& world, const vect2f& position, float 
 {
     IEffectSpawner* effects = world.GetServices().Find<IEffectSpawner>();
     return effects ? effects->CreateAnimationEffect(position, angleDegrees, animation, colourName) : nullptr;
+}
+
+// --- support choppers --------------------------------------------------------------------
+
+// A chopper from the human side entering at 2.5 half map sizes from the
+// centre on the direction's side, turned towards the target give or take
+// 90 degrees, with the mission when one is given (order below 0: none),
+// added to the world. Nil in a level without the human side.
+CEntity* EnterChopper(CGameWorld& world, const vect2f& direction, const vect2f& target, int order,
+                      const std::string& text)
+{
+    IHumanForces* forces = world.GetServices().Find<IHumanForces>();
+    if (!forces)
+    {
+        CLog::GetInstance().Printf("SpawnChopper: the level has no human side");
+        return nullptr;
+    }
+    const CVectorMap& map = world.GetVectorMap();
+    const vect2f half(map.GetWidth() / 2.0f, map.GetHeight() / 2.0f);
+    // A zero direction has no side: the chopper comes from the east.
+    const float length = direction.Length();
+    const vect2f side = length > 0.0f ? direction * (1.0f / length) : vect2f(1.0f, 0.0f);
+    const vect2f start = half + side * (kChopperEntryFactor * std::max(half.x, half.y));
+    CEntity* chopper =
+        order < 0 ? forces->CreateBareChopper(start) : forces->CreateChopper(start, order, target, text);
+    if (!chopper)
+        return nullptr;
+    const vect2f toTarget = target - start;
+    float facing = std::atan2(toTarget.y, toTarget.x) * RAD2DEG;
+    if (toTarget.y <= 0.0f)
+        facing += 360.0f;
+    chopper->SetAngle(facing + 90.0f * CRandomGenerator::GetInstance().GetRange(-1.0f, 1.0f));
+    world.AddEntity(chopper, false);
+    return chopper;
+}
+
+CEntity* SpawnChopper(CGameWorld& world, const vect2f& direction, const vect2f& target)
+{
+    return EnterChopper(world, direction, target, -1, "");
+}
+
+CEntity* DoChopperDeliveryFrom(CGameWorld& world, const vect2f& direction, const vect2f& target,
+                               const std::string& what)
+{
+    return EnterChopper(world, direction, target, CO_DELIVERY, what);
+}
+
+CEntity* DoChopperDelivery(CGameWorld& world, const vect2f& target, const std::string& what)
+{
+    const vect2f direction = MakePolar(1.0f, CRandomGenerator::GetInstance().GetRange(0.0f, TWO_PI));
+    return EnterChopper(world, direction, target, CO_DELIVERY, what);
 }
 
 float GetMaxCamScale(const CGameWorld& world)
@@ -572,6 +630,10 @@ luabind::scope ScriptClassGameWorld()
         .def("CreatePathMarker", &CreatePathMarkerAlong)
         // effects
         .def("CreateAnimationEffect", &CreateAnimationEffect)
+        // support choppers
+        .def("SpawnChopper", &SpawnChopper)
+        .def("DoChopperDelivery", &DoChopperDeliveryFrom)
+        .def("DoChopperDelivery", &DoChopperDelivery)
         // camera
         .def("GetCameraPos", &GetCameraPos)
         .def("GetCameraScale", &GetCameraScale)

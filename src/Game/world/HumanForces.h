@@ -46,11 +46,17 @@ public:
 // The entity as a marine; null for any other entity (and for null).
 IMarine* AsMarine(CEntity* entity);
 
-// The chopper's orders the world gives.
+// A support chopper's missions. Scripts name every one but CO_REINFORCE,
+// which only the world gives.
 enum ChopperOrder
 {
-    CO_AIRSTRIKE_MISSILE = 0,
-    CO_REINFORCEMENT = 5, // lands, then calls CGameWorld::OnReinforcementChopperArrived
+    CO_AIRSTRIKE_MISSILE = 0, // missiles, then the cannon run, then home
+    CO_AIRSTRIKE_CANNON = 1,
+    CO_FLYBY = 2,
+    CO_DELIVERY = 3, // tells the level script it arrived (NT_CHOPPER_DELIVERY)
+    CO_HOVER = 4,    // stays over the point until it gets another mission
+    CO_REINFORCE = 5, // drops the waiting marines (CWorldSquad::OnReinforcementChopperArrived)
+    CO_RETURN = 6,
 };
 
 // The human side's classes as the world creates them: marines, the chopper,
@@ -66,8 +72,12 @@ public:
 
     // An entity that is an IMarine.
     virtual CEntity* CreateMarine(const vect2f& pos, int weaponType, bool crateWeapon) = 0;
+    // A chopper with its mission (a ChopperOrder, the point, the text it
+    // reports on arrival); the bare one has none yet and, until it gets one,
+    // flies a missile strike at (0, 0).
     virtual CEntity* CreateChopper(const vect2f& pos, int order, const vect2f& target,
-                                   const std::string& name) = 0;
+                                   const std::string& text) = 0;
+    virtual CEntity* CreateBareChopper(const vect2f& pos) = 0;
     virtual CEntity* CreateWeaponCrate(const vect2f& pos, int weaponType, const vect2f& vel) = 0;
     // A finished medical pod that cannot be recycled, can be ruined and builds
     // itself; linked to tower for towing when tower is not null.

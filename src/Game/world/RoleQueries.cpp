@@ -3,6 +3,7 @@
 #include "engine/MathUtil.h"
 #include "world/CapturePoint.h"
 #include "world/Entity.h"
+#include "world/Grenade.h"
 #include "world/HealBot.h"
 #include "world/HumanBuilding.h"
 #include "world/RoleIndex.h"
@@ -125,4 +126,18 @@ void KillHealBotsOf(const CRoleIndex& roles, const CEntity* source)
         if (bot && bot->GetSource() == source)
             entity->Kill();
     }
+}
+
+bool GetIsSafeFromGrenades(CRoleIndex& roles, const vect2f& position)
+{
+    for (CEntity* entity : roles.GetEntities(ER_GRENADE))
+    {
+        // Something else registered as a grenade threatens nothing: it leaves the role.
+        const auto* grenade = dynamic_cast<const IGrenade*>(entity);
+        if (!grenade)
+            roles.Unregister(ER_GRENADE, entity);
+        else if (grenade->GetIsThreatTo(position))
+            return false;
+    }
+    return true;
 }

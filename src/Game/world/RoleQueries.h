@@ -30,3 +30,7 @@ CEntity* FindNearestTeleBeacon(const CRoleIndex& roles, const vect2f& position, 
 
 // Kills every heal bot whose source is the entity.
 void KillHealBotsOf(const CRoleIndex& roles, const CEntity* source);
+
+// No marine grenade in flight (ER_GRENADE) threatens the position; an entry
+// that is no grenade leaves the role.
+bool GetIsSafeFromGrenades(CRoleIndex& roles, const vect2f& position);

@@ -330,7 +330,7 @@ void CWorldSquad::UpdateRespawns(int dt)
                 size / 2.0f + MakePolar(kChopperEntryFactor * std::max(size.x, size.y) / 2.0f,
                                         random.GetRange(0.0f, TWO_PI));
             CEntity* chopper =
-                forces ? forces->CreateChopper(start, CO_REINFORCEMENT, destination, "") : nullptr;
+                forces ? forces->CreateChopper(start, CO_REINFORCE, destination, "") : nullptr;
             if (!chopper)
                 continue;
             m_world.AddEntity(chopper, true);

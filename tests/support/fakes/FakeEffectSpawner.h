@@ -185,6 +185,27 @@ public:
     }
     std::vector<Beam> beams;
 
+    // Grenades asked for, recorded only: none is made.
+    struct GrenadeThrow
+    {
+        vect2f target;
+        vect2f start;
+        int kind; // -1 for a launcher shell
+        CEntity* thrower;
+        bool registered;
+    };
+    CEntity* SpawnMarineGrenade(const vect2f& target, const vect2f& start, int kind, CEntity* thrower,
+                                bool registered) override
+    {
+        grenades.push_back({target, start, kind, thrower, registered});
+        return nullptr;
+    }
+    CEntity* SpawnSapGrenade(const vect2f& target, const vect2f& start, CEntity* thrower) override
+    {
+        grenades.push_back({target, start, -1, thrower, false});
+        return nullptr;
+    }
+    std::vector<GrenadeThrow> grenades;
     struct Sparks
     {
         CEntity* on;

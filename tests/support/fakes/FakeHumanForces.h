@@ -44,6 +44,12 @@ public:
         choppers.push_back(chopper);
         return chopper;
     }
+    CEntity* CreateBareChopper(const vect2f& pos) override
+    {
+        auto* chopper = new CFakeThing(world, pos, "chopper", -1);
+        choppers.push_back(chopper);
+        return chopper;
+    }
     CEntity* CreateWeaponCrate(const vect2f& pos, int weaponType, const vect2f& vel) override
     {
         auto* crate = new CFakeThing(world, pos, "crate", weaponType);

@@ -1,0 +1,103 @@
+#include "human/HumanForces.h"
+
+#include "engine/ConstantManager.h"
+#include "engine/Log.h"
+#include "human/Chopper.h"
+#include "world/GameWorld.h"
+#include "world/WeaponType.h"
+#include "world/WorldSquad.h"
+
+namespace
+{
+constexpr int kSaboteurArrivalMs = 20000;
+constexpr int kArrivalMs = 10000;
+constexpr int kArrivalMsPerBP = 1500;
+
+// Declining is the honest answer until the class exists: the world's
+// callers skip what was not made.
+CEntity* Decline(const char* what)
+{
+    CLog::GetInstance().Printf("HumanForces: no %s can be made yet", what);
+    return nullptr;
+}
+} // namespace
+
+CHumanForces::CHumanForces(CGameWorld& world)
+    : m_world(world), m_entities(EntityWorldOf(world)),
+      m_ammo(m_entities, world.GetCounters(), world.GetHudLink())
+{
+}
+
+CEntity* CHumanForces::CreateMarine(const vect2f&, int, bool)
+{
+    return Decline("marine");
+}
+
+CEntity* CHumanForces::CreateBareChopper(const vect2f& pos)
+{
+    auto* chopper = new Chopper(&m_entities, pos);
+    CGameWorld& world = m_world;
+    chopper->SetReinforcementDrop([&world](const vect2f& point)
+                                  { world.GetSquad().OnReinforcementChopperArrived(point); });
+    return chopper;
+}
+
+CEntity* CHumanForces::CreateChopper(const vect2f& pos, int order, const vect2f& target, const std::string& text)
+{
+    CEntity* entity = CreateBareChopper(pos);
+    static_cast<Chopper*>(entity)->SetMission(order, target, text);
+    return entity;
+}
+
+CEntity* CHumanForces::CreateWeaponCrate(const vect2f&, int, const vect2f&)
+{
+    return Decline("weapon crate");
+}
+
+CEntity* CHumanForces::CreateStartMediPod(const vect2f&, CEntity*)
+{
+    return Decline("medical pod");
+}
+
+CEntity* CHumanForces::CreateStartTurret(const vect2f&)
+{
+    return Decline("turret");
+}
+
+int CHumanForces::GetWeaponBPCost(int weaponType) const
+{
+    const char* constant = nullptr;
+    switch (weaponType)
+    {
+    case WT_FUSIONRIFLE:
+        constant = "FusionRifleBPCost";
+        break;
+    case WT_SNIPERRIFLE:
+        constant = "SniperRifleBPCost";
+        break;
+    case WT_FLAMETHROWER:
+        constant = "FlamethrowerBPCost";
+        break;
+    case WT_SABOTEUR:
+        constant = "SaboteurBPCost";
+        break;
+    case WT_MEDIC:
+        constant = "MedicBPCost";
+        break;
+    case WT_MINIGUN:
+        constant = "MinigunBPCost";
+        break;
+    case WT_OFFICER:
+        constant = "OfficerBPCost";
+        break;
+    default:
+        return 0;
+    }
+    return CConstantManager::GetInstance().GetInt(constant, 0);
+}
+
+int CHumanForces::GetArrivalDelay(int weaponType) const
+{
+    const int base = weaponType == WT_SABOTEUR ? kSaboteurArrivalMs : kArrivalMs;
+    return GetWeaponBPCost(weaponType) * kArrivalMsPerBP + base;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "human/AmmoPool.h"
+#include "world/HumanForces.h"
+
+class CGameWorld;
+class IEntityWorld;
+
+// The human side's classes as the world creates them, one per level (the
+// human folder's service maker makes it), and the level's ammunition pool
+// that the human entities share.
+//
+// The chopper is real. Marines, weapon crates and the start medical pod and
+// turret have no class yet: their Create declines with a log line, as a
+// level without the human side would (stand-ins until those classes come).
+// The weapon tables are the marine classes' (build-point costs read from the
+// constants each time, arrival delays derived from them). Main thread.
+class CHumanForces : public IHumanForces
+{
+public:
+    // The world must outlive the service.
+    explicit CHumanForces(CGameWorld& world);
+
+    CEntity* CreateMarine(const vect2f& pos, int weaponType, bool crateWeapon) override;
+    CEntity* CreateChopper(const vect2f& pos, int order, const vect2f& target, const std::string& text) override;
+    CEntity* CreateBareChopper(const vect2f& pos) override;
+    CEntity* CreateWeaponCrate(const vect2f& pos, int weaponType, const vect2f& vel) override;
+    CEntity* CreateStartMediPod(const vect2f& pos, CEntity* tower) override;
+    CEntity* CreateStartTurret(const vect2f& pos) override;
+
+    // The weapon class's build-point cost plus 20 s for the saboteur and
+    // 10 s for every other class, with 1.5 s per build point.
+    int GetArrivalDelay(int weaponType) const override;
+    // The class's "...BPCost" constant (0 for the auto-rifle and unknown classes).
+    int GetWeaponBPCost(int weaponType) const override;
+
+    CAmmoPool& GetAmmoPool() { return m_ammo; }
+
+private:
+    CGameWorld& m_world;
+    IEntityWorld& m_entities;
+    CAmmoPool m_ammo;
+};
