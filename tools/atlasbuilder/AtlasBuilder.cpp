@@ -318,6 +318,13 @@ bool WriteAtlases(const std::string& outFolder, Manifest& manifest, int& nextId)
         items[i].width = manifest.images[i].width + 2 * kPadding;
         items[i].height = manifest.images[i].height + 2 * kPadding;
     }
+    for (size_t g = 0; g < manifest.groups.size(); ++g)
+    {
+        for (const auto& member : manifest.groups[g].members)
+        {
+            items[size_t(member.first)].bundle = int(g) + 1;
+        }
+    }
     std::vector<int> pageSides;
     if (!CAtlasPacker(manifest.pageMin, manifest.pageMax).Pack(items, pageSides))
     {

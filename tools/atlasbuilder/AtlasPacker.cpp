@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 
 std::vector<int> CAtlasPacker::Fill(std::vector<Item>& items, const std::vector<int>& order, int side,
                                     int page)
@@ -29,6 +30,59 @@ std::vector<int> CAtlasPacker::Fill(std::vector<Item>& items, const std::vector<
         shelf = std::max(shelf, item.height);
     }
     return left;
+}
+
+std::vector<int> CAtlasPacker::FillKeepingBundles(std::vector<Item>& items, const std::vector<int>& order,
+                                                  int side, int page)
+{
+    std::vector<int> trying = order;
+    std::vector<int> deferred;
+    for (;;)
+    {
+        for (int index : order)
+        {
+            items[size_t(index)].page = -1;
+        }
+        std::vector<int> left = Fill(items, trying, side, page);
+        std::set<int> split;
+        for (int index : left)
+        {
+            if (items[size_t(index)].bundle > 0)
+            {
+                split.insert(items[size_t(index)].bundle);
+            }
+        }
+        std::vector<int> kept;
+        bool anyPlaced = false;
+        for (int index : trying)
+        {
+            const Item& item = items[size_t(index)];
+            // The whole bundle waits for the next page, so that what stays
+            // cannot split it again.
+            if (split.count(item.bundle) != 0)
+            {
+                deferred.push_back(index);
+                continue;
+            }
+            kept.push_back(index);
+            anyPlaced = anyPlaced || item.page == page;
+        }
+        if (kept.size() == trying.size())
+        {
+            left.insert(left.end(), deferred.begin(), deferred.end());
+            return left;
+        }
+        if (!anyPlaced)
+        {
+            // A bundle larger than a page: it is split after all.
+            for (int index : order)
+            {
+                items[size_t(index)].page = -1;
+            }
+            return Fill(items, order, side, page);
+        }
+        trying = kept;
+    }
 }
 
 bool CAtlasPacker::Pack(std::vector<Item>& items, std::vector<int>& pageSides) const
@@ -63,7 +117,7 @@ bool CAtlasPacker::Pack(std::vector<Item>& items, std::vector<int>& pageSides) c
             {
                 items[size_t(index)].page = -1;
             }
-            left = Fill(items, order, side, page);
+            left = FillKeepingBundles(items, order, side, page);
             if (left.empty() || side >= m_maxSide)
             {
                 break;

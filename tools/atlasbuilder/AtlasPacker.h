@@ -13,6 +13,9 @@ public:
     {
         int width = 0;  // including padding
         int height = 0; // including padding
+        // Items of one bundle above 0 share a page: a decal group's members
+        // are drawn from one texture.
+        int bundle = 0;
         int page = -1;  // out
         int x = 0;      // out
         int y = 0;      // out
@@ -27,6 +30,10 @@ public:
 private:
     // Places as many of the given items (in order) as fit on one page of the side.
     static std::vector<int> Fill(std::vector<Item>& items, const std::vector<int>& order, int side, int page);
+    // Fill, leaving off the page every bundle that would be split across it
+    // and the next (unless the page would hold nothing then).
+    static std::vector<int> FillKeepingBundles(std::vector<Item>& items, const std::vector<int>& order,
+                                               int side, int page);
 
     int m_minSide;
     int m_maxSide;
