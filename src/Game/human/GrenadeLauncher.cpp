@@ -1,6 +1,7 @@
 #include "human/GrenadeLauncher.h"
 
 #include "audio/AudioEngine.h"
+#include "engine/Colour.h"
 #include "engine/RandomGenerator.h"
 #include "human/AmmoPool.h"
 #include "map/VectorMap.h"
@@ -220,7 +221,15 @@ void CGrenadeLauncher::ProtonFire(CEntity* target)
 
     IEffectSpawner* effects = EffectsOf(world);
     if (effects)
+    {
+        // A wide blue beam with a thin white core.
+        const EnergyBeamLook beams[] = {{5.0f, CColour(0.2f, 0.2f, 1.0f, 0.0f)},
+                                        {2.0f, CColour(1.0f, 1.0f, 1.0f, 0.0f)}};
+        for (const EnergyBeamLook& look : beams)
+            if (CEntity* beam = effects->CreateEnergyBeam(from, at, look))
+                world->AddEntity(beam, false);
         effects->SpawnExplosion(0, TEAM_NONE, at, kProtonBlastRadius, 0, kBlastImpulse, kProtonBlastTypes);
+    }
     CAudioEngine::GetInstance().PlaySoundEventAt("MarineProtonFire", from);
     if (!effects)
         return;
