@@ -72,6 +72,7 @@ void CSpatialGrid::Insert(CEntity* entity)
     const int lastColumn = BoundedCell(p.x + r, m_cellSize, 0, m_columns - 1);
     const int firstRow = BoundedCell(p.y - r, m_cellSize, 0, m_rows - 1);
     const int lastRow = BoundedCell(p.y + r, m_cellSize, 0, m_rows - 1);
+    entity->SetGridCell(firstColumn, firstRow);
     for (int column = firstColumn; column <= lastColumn; ++column)
         for (int row = firstRow; row <= lastRow; ++row)
             m_cells[column + row * m_columns].push_back(entity);

@@ -3,6 +3,7 @@
 #include "engine/Vect2f.h"
 #include "world/CircleProxy.h"
 
+#include <algorithm>
 #include <vector>
 
 class CEntity;
@@ -11,12 +12,15 @@ class CEntity;
 // empties and refills it every step, after movement, and sizes it to the map
 // with cells of 5 units.
 //
-// Queries hand each entity out once however many cells it covers, using the
-// per-entity query stamps of one thread slot: slot 0 for the main thread,
-// slot k for worker k. Filling and emptying happen on the main thread only;
-// during the parallel pass each thread queries through its own slot, so no
-// lock is needed. QueryRect and QueryCircle use slot 0: never call them from a
-// worker thread.
+// Queries hand each entity out once however many cells it covers. A
+// rectangle query hands it out from the first of the entity's cells that the
+// query reaches (Insert notes the entity's first cell), so it writes nothing
+// and any number of threads may run them at once: the neighbour queries of
+// the parallel pass never touch the cache lines other threads read. A
+// segment query walks cells in no fixed rectangle and marks what it handed
+// out with the per-entity query stamps of slot 0, the main thread's. Filling
+// and emptying happen on the main thread only, and an entity goes in at most
+// once between two emptyings (the world's step keeps to that). No lock.
 class CSpatialGrid
 {
 public:
@@ -48,7 +52,8 @@ public:
     void QuerySegment(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out);
 
     // The same cells and order, handing each new entity to visit (CEntity* ->
-    // bool) at once; false ends the query. slot is the calling thread's.
+    // bool) at once; false ends the query. slot is the calling thread's, kept
+    // for the callers: a rectangle query needs no slot of its own.
     template <class Visitor>
     void VisitRect(float x0, float x1, float y0, float y1, int slot, Visitor&& visit);
     template <class Visitor> void VisitCircle(const vect2f& centre, float radius, int slot, Visitor&& visit)
@@ -83,21 +88,22 @@ private:
 #include "world/Entity.h"
 
 template <class Visitor>
-void CSpatialGrid::VisitRect(float x0, float x1, float y0, float y1, int slot, Visitor&& visit)
+void CSpatialGrid::VisitRect(float x0, float x1, float y0, float y1, int /*slot*/, Visitor&& visit)
 {
     CellRange range;
     if (!GetCellRange(x0, x1, y0, y1, range))
         return;
-    const int stamp = NextStamp(slot);
     for (int column = range.firstColumn; column <= range.lastColumn; ++column)
     {
         for (int row = range.firstRow; row <= range.lastRow; ++row)
         {
             for (CEntity* entity : m_cells[column + row * m_columns])
             {
-                if (entity->GetQueryStamp(slot) >= stamp)
+                // Columns run outside, rows inside: the first of the entity's
+                // cells this query reaches is the corner of the overlap.
+                if (std::max(entity->GetGridColumn(), range.firstColumn) != column ||
+                    std::max(entity->GetGridRow(), range.firstRow) != row)
                     continue;
-                entity->SetQueryStamp(slot, stamp);
                 if (!visit(entity))
                     return;
             }
