@@ -393,10 +393,12 @@ void CBaseZombie::Update(int dt)
 
     m_vel = dir * speed + (m_pushOut * kPushOutWeight + m_separation) / m_mass;
 
-    const float heading = AlienHeading(m_vel);
     const float turnThreshold = std::min(speed * 0.5f, 1.0f);
     if (m_vel.LengthSq() > turnThreshold * turnThreshold)
     {
+        // The heading's arc tangent only where the alien turns: most of a
+        // packed crowd stands.
+        const float heading = AlienHeading(m_vel);
         const float diff = AlienAngleDiff(m_angle, heading);
         if (std::fabs(diff) < kSnapDegrees)
             m_angle = heading;
