@@ -1,6 +1,8 @@
 #include "human/Grenade.h"
 #include "ProjectileRig.h"
 
+#include "support/HeadlessWorld.h"
+#include "world/EffectSpawner.h"
 #include "world/RoleIndex.h"
 #include "world/RoleQueries.h"
 
@@ -116,4 +118,36 @@ TEST(Grenade, AcceleratesAlongItsWay)
     rig.Step(10);
     EXPECT_NEAR(grenade->GetSpeed(), 30.0f + 150.0f * 0.16f, 1e-3f);
     EXPECT_NEAR(grenade->GetVel().x, grenade->GetSpeed(), 1e-3f);
+}
+
+// The level's own effects make the grenades units ask for: real grenades,
+// marine throws listed in the grenade list, launcher shells not.
+TEST(Grenade, TheLevelsEffectsMakeRealGrenadesForMarinesAndLaunchers)
+{
+    HeadlessWorld world = MakeHeadlessWorld();
+    IEntityWorld& entities = EntitiesOf(*world);
+    auto* thrower = new CTestEntity(&entities, vect2f(50.0f, 100.0f));
+    thrower->SetTeam(TEAM_BLUE);
+    entities.AddEntity(thrower, true);
+    IEffectSpawner* effects = entities.GetServices().Find<IEffectSpawner>();
+    ASSERT_NE(effects, nullptr);
+
+    auto* frag = dynamic_cast<CGrenade*>(
+        effects->SpawnMarineGrenade(vect2f(80.0f, 100.0f), thrower->GetPos(), 0, thrower, true));
+    ASSERT_NE(frag, nullptr);
+    EXPECT_EQ(frag->GetDamage(), 6300);
+    EXPECT_FLOAT_EQ(frag->GetBlastRadius(), 4.2f);
+    EXPECT_EQ(frag->GetShooterKey(), thrower->GetHandleKey());
+    EXPECT_FALSE(GetIsSafeFromGrenades(entities.GetRoles(), vect2f(82.0f, 100.0f))) << "listed";
+
+    auto* shell =
+        dynamic_cast<CGrenade*>(effects->SpawnSapGrenade(vect2f(120.0f, 100.0f), thrower->GetPos(), thrower));
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->GetDamage(), 18900);
+    EXPECT_FLOAT_EQ(shell->GetSpeed(), 70.0f);
+    EXPECT_TRUE(GetIsSafeFromGrenades(entities.GetRoles(), vect2f(120.0f, 100.0f))) << "a shell is not listed";
+
+    auto* unlisted = effects->SpawnMarineGrenade(vect2f(150.0f, 100.0f), thrower->GetPos(), 1, thrower, false);
+    ASSERT_NE(unlisted, nullptr);
+    EXPECT_TRUE(GetIsSafeFromGrenades(entities.GetRoles(), vect2f(150.0f, 100.0f)));
 }

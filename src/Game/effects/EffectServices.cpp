@@ -1,5 +1,8 @@
 #include "effects/EffectServices.h"
 
+#include "effects/WeaponSpawners.h"
+#include "world/RoleIndex.h"
+
 #include "effects/AnimationEffect.h"
 #include "effects/EffectSpawning.h"
 #include "effects/Flame.h"
@@ -93,4 +96,19 @@ CEntity* CEffectServices::CreateSilhouette(CEntity* of, int durationMs, const st
 CEntity* CEffectServices::CreateRicochet(const vect2f& position, float angleDegrees, const std::string& animation)
 {
     return new CRicochet(&m_world, position.x, position.y, angleDegrees, animation.c_str());
+}
+
+CEntity* CEffectServices::SpawnMarineGrenade(const vect2f& target, const vect2f& start, int kind, CEntity* thrower,
+                                             bool registered)
+{
+    CEntity* grenade = LaunchGrenade(target, start, kind, thrower, registered);
+    // Listed by the spawner; a throw that asked not to be leaves the list.
+    if (grenade && !registered)
+        m_world.GetRoles().Unregister(ER_GRENADE, grenade);
+    return grenade;
+}
+
+CEntity* CEffectServices::SpawnSapGrenade(const vect2f& target, const vect2f& start, CEntity* thrower)
+{
+    return ::SpawnSapGrenade(target, start, thrower);
 }

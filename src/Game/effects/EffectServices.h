@@ -33,6 +33,10 @@ public:
                          float push, int pierce) override;
     CEntity* CreateSilhouette(CEntity* of, int durationMs, const std::string& colourName) override;
     CEntity* CreateRicochet(const vect2f& position, float angleDegrees, const std::string& animation) override;
+    // The grenade spawners of WeaponSpawners.h under the names units ask by.
+    CEntity* SpawnMarineGrenade(const vect2f& target, const vect2f& start, int kind, CEntity* thrower,
+                                bool registered) override;
+    CEntity* SpawnSapGrenade(const vect2f& target, const vect2f& start, CEntity* thrower) override;
 
 private:
     IEntityWorld& m_world;
