@@ -4,8 +4,11 @@
 #include "world/RoleIndex.h"
 
 #include "effects/AnimationEffect.h"
+#include "effects/CaptureWave.h"
 #include "effects/EffectSpawning.h"
+#include "effects/EnergyBeam.h"
 #include "effects/Flame.h"
+#include "effects/MedicTrail.h"
 #include "effects/MeleeSwipe.h"
 #include "effects/MuzzleFlash.h"
 #include "effects/Ricochet.h"
@@ -20,7 +23,10 @@ constexpr int kAfterImageMs = 1000;
 
 CEffectServices::CEffectServices(IEntityWorld& world) : m_world(world) {}
 
-void CEffectServices::SpawnCaptureWave(const vect2f&, float, int) {}
+void CEffectServices::SpawnCaptureWave(const vect2f& position, float radius, int durationMs)
+{
+    m_world.AddEntity(new CCaptureWave(&m_world, position, durationMs, radius), false);
+}
 
 CEntity* CEffectServices::CreatePathLights(const std::vector<vect2f>&, const std::string&, const std::string&)
 {
@@ -93,7 +99,8 @@ CEntity* CEffectServices::CreateSilhouette(CEntity* of, int durationMs, const st
     return silhouette;
 }
 
-CEntity* CEffectServices::CreateRicochet(const vect2f& position, float angleDegrees, const std::string& animation)
+CEntity* CEffectServices::CreateRicochet(const vect2f& position, float angleDegrees,
+                                         const std::string& animation)
 {
     return new CRicochet(&m_world, position.x, position.y, angleDegrees, animation.c_str());
 }
@@ -111,4 +118,21 @@ CEntity* CEffectServices::SpawnMarineGrenade(const vect2f& target, const vect2f&
 CEntity* CEffectServices::SpawnSapGrenade(const vect2f& target, const vect2f& start, CEntity* thrower)
 {
     return ::SpawnSapGrenade(target, start, thrower);
+}
+
+CEntity* CEffectServices::CreateEnergyBeam(const vect2f& start, const vect2f& end, const EnergyBeamLook& look)
+{
+    auto* beam = new CEnergyBeam(&m_world, start, end);
+    beam->SetWidth(look.width);
+    beam->SetBeamColour(look.colour);
+    return beam;
+}
+
+CEntity* CEffectServices::CreateMedicTrail(CEntity* bot, const std::string& colourName)
+{
+    if (!bot)
+        return nullptr;
+    auto* trail = new CMedicTrail(&m_world, bot->GetPos(), bot->GetVel());
+    trail->SetFollowed(bot->GetHandleKey())->SetColour(CColourManager::GetInstance().GetColour(colourName));
+    return trail;
 }

@@ -7,9 +7,9 @@ class IEntityWorld;
 // The effects the world asks for by name, made on the level's world. One per
 // level, made by the effects' service maker. Main thread.
 //
-// Stand-in until the effect classes arrive: no capture wave or path lights
-// are made yet (each answers as a level without effects would: nothing made,
-// null), and no entity carries static sparks.
+// Stand-in until the effect classes arrive: no path lights are made yet
+// (answered as a level without effects would: null), and no entity carries
+// static sparks.
 class CEffectServices : public IEffectSpawner
 {
 public:
@@ -37,6 +37,8 @@ public:
     CEntity* SpawnMarineGrenade(const vect2f& target, const vect2f& start, int kind, CEntity* thrower,
                                 bool registered) override;
     CEntity* SpawnSapGrenade(const vect2f& target, const vect2f& start, CEntity* thrower) override;
+    CEntity* CreateEnergyBeam(const vect2f& start, const vect2f& end, const EnergyBeamLook& look) override;
+    CEntity* CreateMedicTrail(CEntity* bot, const std::string& colourName) override;
 
 private:
     IEntityWorld& m_world;

@@ -1,0 +1,111 @@
+#include "effects/GroupWarningMarker.h"
+
+#include "support/HeadlessWorld.h"
+#include "support/TestEntity.h"
+#include "ui/PointerPane.h"
+#include "world/EntityWorld.h"
+#include "world/PointerTypes.h"
+#include "world/WorldHudLink.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+// The HUD's edge arrows, as the marker drives them.
+class CArrowPane : public IPointerPane
+{
+public:
+    int AddNotice(CEntity* entity, int kind, const PointerNoticeStyle&) override
+    {
+        shown.push_back(entity);
+        kinds.push_back(kind);
+        return ++lastId;
+    }
+    int AddTrainingArrow(CEntity*) override { return 0; }
+    void RemoveNotice(CEntity*, int) override {}
+    void FadeOutArrows(int id) override { faded.push_back(id); }
+    void RefreshArrows(int) override {}
+
+    std::vector<CEntity*> shown;
+    std::vector<int> kinds;
+    std::vector<int> faded;
+    int lastId = 0;
+};
+
+struct Reinforcements
+{
+    Reinforcements() : world(MakeHeadlessWorld()) { HudLinkOf(*world).SetPointerPane(&pane); }
+    ~Reinforcements() { HudLinkOf(*world).SetPointerPane(nullptr); }
+
+    CTestEntity* AddMarine(const vect2f& pos, float radius)
+    {
+        auto* marine = new CTestEntity(&EntitiesOf(*world), pos, radius);
+        marine->SetCullRadius(radius);
+        EntitiesOf(*world).AddEntity(marine, true);
+        return marine;
+    }
+    // Kills and lets the world remove it.
+    void Remove(CEntity* entity)
+    {
+        entity->Kill();
+        StepWorld(*world, 16);
+    }
+
+    CArrowPane pane;
+    HeadlessWorld world;
+};
+} // namespace
+
+// The marker points the HUD at itself, sits at the centre of the members that
+// are left and is as wide as the widest; with the last member gone it ends
+// and lets its arrows fade.
+TEST(GroupWarningMarker, FollowsTheCentreOfItsGroupUntilTheLastMemberIsGone)
+{
+    Reinforcements r;
+    auto* marker = new CGroupWarningMarker(&EntitiesOf(*r.world), vect2f(0, 0), PNT_ATTENTION_TEMP);
+    ASSERT_EQ(r.pane.shown.size(), 1u);
+    EXPECT_EQ(r.pane.shown[0], marker);
+    EXPECT_EQ(r.pane.kinds[0], PNT_ATTENTION_TEMP);
+    CTestEntity* a = r.AddMarine(vect2f(40, 40), 0.5f);
+    CTestEntity* b = r.AddMarine(vect2f(60, 40), 3.0f);
+    CTestEntity* c = r.AddMarine(vect2f(50, 70), 2.0f);
+    marker->AddMember(a);
+    EXPECT_FLOAT_EQ(marker->GetMarkerRadius(), 1.0f) << "never below 1";
+    marker->AddMember(b);
+    marker->AddMember(c);
+    EXPECT_FLOAT_EQ(marker->GetMarkerRadius(), 3.0f);
+    EntitiesOf(*r.world).AddEntity(marker, false);
+
+    marker->Update(16);
+    EXPECT_EQ(marker->GetPos(), vect2f(50, 50));
+    r.Remove(c);
+    marker->Update(16);
+    EXPECT_EQ(marker->GetMemberCount(), 2);
+    EXPECT_EQ(marker->GetPos(), vect2f(50, 40));
+    EXPECT_FALSE(marker->GetIsDead());
+    EXPECT_TRUE(r.pane.faded.empty());
+
+    a->Kill();
+    b->Kill();
+    StepWorld(*r.world, 16);
+    ASSERT_TRUE(IsInWorld(*r.world, marker)) << "its members were still there as it looked";
+    StepWorld(*r.world, 16);
+    ASSERT_FALSE(IsInWorld(*r.world, marker)) << "gone in the update after its members";
+    EXPECT_EQ(r.pane.faded, std::vector<int>{1});
+}
+
+// Without a HUD to point from there is no pointer, and the marker ends at
+// its first update.
+TEST(GroupWarningMarker, WithoutAPointerItEnds)
+{
+    HeadlessWorld world = MakeHeadlessWorld();
+    IEntityWorld& entities = EntitiesOf(*world);
+    auto* marine = new CTestEntity(&entities, vect2f(40, 40), 1.0f);
+    entities.AddEntity(marine, true);
+    CGroupWarningMarker marker(&entities, vect2f(0, 0), PNT_ATTENTION_TEMP);
+    marker.AddMember(marine);
+    marker.Update(16);
+    EXPECT_TRUE(marker.GetIsDead());
+}
