@@ -6,6 +6,7 @@
 
 #include "audio/AudioEngine.h"
 #include "effects/AnimationEffect.h"
+#include "effects/GroundDecal.h"
 #include "engine/FileHashChecker.h"
 #include "engine/LuaTable.h"
 #include "engine/ParamMap.h"
@@ -428,6 +429,30 @@ TEST_F(ScriptApiTest, ScriptsMakeAnimationEffectsAndChainTheirSetters)
     EXPECT_FLOAT_EQ(effect->GetScale(), 2.0f);
     EXPECT_FLOAT_EQ(effect->GetTimeGrading(), 3.0f);
     EXPECT_FLOAT_EQ(effect->GetAngularVelocity(), -10.0f);
+}
+
+// A script's ground decal sits under the entity at full strength at once and
+// stays when the entity goes; without an entity the script gets nil.
+TEST_F(ScriptApiTest, ScriptsLayGroundDecalsThatOutliveTheirEntity)
+{
+    auto* hive = Add(new CTestEntity(world.get(), vect2f(30, 40), 3.0f));
+    luabind::globals(L())["hive"] = static_cast<CEntity*>(hive);
+    Run(R"lua(
+        made = GameWorld:CreateGroundDecal("DynamicInfestDecal", hive)
+        expect(made ~= nil, true, "a decal")
+        expect(GameWorld:CreateGroundDecal("DynamicInfestDecal", nil), nil, "nothing to lay it under")
+        GameWorld:CreatePoisonDecal(vect2f(10, 10), 2)
+    )lua");
+    CGroundDecal* decal = nullptr;
+    for (CEntity* e : world->GetPendingEntities())
+        if (auto* d = dynamic_cast<CGroundDecal*>(e))
+            decal = d;
+    ASSERT_NE(decal, nullptr);
+    EXPECT_EQ(decal->GetPos(), vect2f(30, 40));
+    EXPECT_EQ(decal->GetFadeValue(), CGroundDecal::kFadeMs);
+    hive->Kill();
+    decal->Update(16);
+    EXPECT_FALSE(decal->GetIsFadingOut());
 }
 
 // --- text handles, sounds, achievements ---------------------------------------------------------

@@ -7,7 +7,12 @@
 #include "effects/CaptureWave.h"
 #include "effects/EffectSpawning.h"
 #include "effects/EnergyBeam.h"
+#include "effects/FeedingTentacle.h"
 #include "effects/Flame.h"
+#include "effects/GasCloud.h"
+#include "effects/GroundDecal.h"
+#include "effects/GroupWarningMarker.h"
+#include "effects/InfoWave.h"
 #include "effects/MedicTrail.h"
 #include "effects/MeleeSwipe.h"
 #include "effects/MuzzleFlash.h"
@@ -135,4 +140,56 @@ CEntity* CEffectServices::CreateMedicTrail(CEntity* bot, const std::string& colo
     auto* trail = new CMedicTrail(&m_world, bot->GetPos(), bot->GetVel());
     trail->SetFollowed(bot->GetHandleKey())->SetColour(CColourManager::GetInstance().GetColour(colourName));
     return trail;
+}
+
+CEntity* CEffectServices::CreateFeedingTentacle(CEntity* capturePoint, CEntity* building)
+{
+    if (!capturePoint || !building)
+        return nullptr;
+    return new CFeedingTentacle(&m_world, capturePoint, building);
+}
+
+CEntity* CEffectServices::CreateGroundDecal(const std::string& animation, CEntity* owner, bool showFully,
+                                            bool detached)
+{
+    if (!owner)
+        return nullptr;
+    auto* decal = new CGroundDecal(&m_world, animation, owner);
+    if (showFully)
+        decal->ShowFully();
+    decal->SetDetached(detached);
+    return decal;
+}
+
+void CEffectServices::FadeOutGroundDecal(CEntity* decal)
+{
+    if (auto* ground = dynamic_cast<CGroundDecal*>(decal))
+        ground->FadeOut();
+}
+
+CEntity* CEffectServices::CreateGroupWarningMarker(const vect2f& position, int noticeKind)
+{
+    return new CGroupWarningMarker(&m_world, position, noticeKind);
+}
+
+void CEffectServices::AddGroupWarningMember(CEntity* marker, CEntity* member)
+{
+    if (auto* group = dynamic_cast<CGroupWarningMarker*>(marker))
+        group->AddMember(member);
+}
+
+void CEffectServices::SpawnInfoWave(const vect2f& position, int durationMs, float radius,
+                                    const std::string& colourName)
+{
+    auto* wave = new CInfoWave(&m_world, position, durationMs, radius);
+    wave->SetColour(CColourManager::GetInstance().GetColour(colourName));
+    m_world.AddEntity(wave, false);
+}
+
+CEntity* CEffectServices::CreateGasCloud(const vect2f& position, float radius, int lifeMs)
+{
+    auto* cloud = new CGasCloud(&m_world, position);
+    cloud->SetRadius(radius);
+    cloud->SetLife(lifeMs);
+    return cloud;
 }

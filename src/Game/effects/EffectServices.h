@@ -39,6 +39,15 @@ public:
     CEntity* SpawnSapGrenade(const vect2f& target, const vect2f& start, CEntity* thrower) override;
     CEntity* CreateEnergyBeam(const vect2f& start, const vect2f& end, const EnergyBeamLook& look) override;
     CEntity* CreateMedicTrail(CEntity* bot, const std::string& colourName) override;
+    CEntity* CreateFeedingTentacle(CEntity* capturePoint, CEntity* building) override;
+    CEntity* CreateGroundDecal(const std::string& animation, CEntity* owner, bool showFully,
+                               bool detached) override;
+    void FadeOutGroundDecal(CEntity* decal) override;
+    CEntity* CreateGroupWarningMarker(const vect2f& position, int noticeKind) override;
+    void AddGroupWarningMember(CEntity* marker, CEntity* member) override;
+    void SpawnInfoWave(const vect2f& position, int durationMs, float radius,
+                       const std::string& colourName) override;
+    CEntity* CreateGasCloud(const vect2f& position, float radius, int lifeMs) override;
 
 private:
     IEntityWorld& m_world;

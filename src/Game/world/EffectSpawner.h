@@ -146,6 +146,50 @@ public:
         return nullptr;
     }
 
+    // --- what buildings, the mission and level scripts ask for (a missing
+    // spawner: nothing is made) ------------------------------------------------------------
+    // A tentacle from the capture point to a building the aliens cut off; it
+    // destroys the building, if still unfinished, once the point is lost or
+    // gone, and ends with the building. A new entity not yet in the world,
+    // or null.
+    virtual CEntity* CreateFeedingTentacle(CEntity* /*capturePoint*/, CEntity* /*building*/)
+    {
+        return nullptr;
+    }
+    // The patch of the animation under the owner: it fades in over two
+    // seconds and out once the owner is gone. showFully skips the fade-in;
+    // detached keeps it after the owner until FadeOutGroundDecal. A new entity
+    // not yet in the world, or null.
+    virtual CEntity* CreateGroundDecal(const std::string& /*animation*/, CEntity* /*owner*/,
+                                       bool /*showFully*/, bool /*detached*/)
+    {
+        return nullptr;
+    }
+    // Starts the fade-out of a decal CreateGroundDecal made; anything else is
+    // left alone.
+    virtual void FadeOutGroundDecal(CEntity* /*decal*/) {}
+    // A marker with a HUD edge pointer of the notice kind that follows the
+    // centre of its members and goes with the last of them; a new entity not
+    // yet in the world, or null.
+    virtual CEntity* CreateGroupWarningMarker(const vect2f& /*position*/, int /*noticeKind*/)
+    {
+        return nullptr;
+    }
+    // Adds a member to a marker CreateGroupWarningMarker made.
+    virtual void AddGroupWarningMember(CEntity* /*marker*/, CEntity* /*member*/) {}
+    // A notice ring (a tremor) in the named colour that spreads to the radius
+    // and fades over the duration, added to the world.
+    virtual void SpawnInfoWave(const vect2f& /*position*/, int /*durationMs*/, float /*radius*/,
+                               const std::string& /*colourName*/)
+    {
+    }
+    // A poison cloud of the radius that poisons everyone in it (it has no
+    // side) for the life; a new entity not yet in the world, or null.
+    virtual CEntity* CreateGasCloud(const vect2f& /*position*/, float /*radius*/, int /*lifeMs*/)
+    {
+        return nullptr;
+    }
+
     // --- what the aliens ask for (a missing spawner, or one that does not
     // make them yet: nothing happens) -------------------------------------------------
     // A burst of debris pieces thrown outward from the position ("AlienDebris",

@@ -301,6 +301,23 @@ CEntity* DoChopperDelivery(CGameWorld& world, const vect2f& target, const std::s
     return EnterChopper(world, direction, target, CO_DELIVERY, what);
 }
 
+void CreatePoisonDecal(CGameWorld& world, const vect2f& position, float size)
+{
+    if (IEffectSpawner* effects = world.GetServices().Find<IEffectSpawner>())
+        effects->SpawnPoisonDecal(position, size);
+}
+
+// A script's decal marks ground for good: shown at once and left when the
+// entity goes, until something fades it out. Nil without effects or entity.
+CEntity* CreateGroundDecal(CGameWorld& world, const std::string& animation, CEntity* entity)
+{
+    IEffectSpawner* effects = world.GetServices().Find<IEffectSpawner>();
+    CEntity* decal = effects ? effects->CreateGroundDecal(animation, entity, true, true) : nullptr;
+    if (decal)
+        world.AddEntity(decal, false);
+    return decal;
+}
+
 float GetMaxCamScale(const CGameWorld& world)
 {
     return world.GetCamera().GetMaxScale();
@@ -630,6 +647,8 @@ luabind::scope ScriptClassGameWorld()
         .def("CreatePathMarker", &CreatePathMarkerAlong)
         // effects
         .def("CreateAnimationEffect", &CreateAnimationEffect)
+        .def("CreatePoisonDecal", &CreatePoisonDecal)
+        .def("CreateGroundDecal", &CreateGroundDecal)
         // support choppers
         .def("SpawnChopper", &SpawnChopper)
         .def("DoChopperDelivery", &DoChopperDeliveryFrom)
