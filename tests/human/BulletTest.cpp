@@ -2,6 +2,7 @@
 #include "human/StickyBomb.h"
 #include "ProjectileRig.h"
 
+#include "effects/WeaponSpawners.h"
 #include "engine/RandomGenerator.h"
 #include "world/EntityFactory.h"
 
@@ -314,5 +315,22 @@ TEST(Bullet, OneMadeByClassNameFliesAndHitsAsItWasLaunched)
     EXPECT_GT(marine->GetPoisonPool(), 0);
     EXPECT_EQ(marine->GetHitPoints() - marine->GetPoisonPool(), 50000 - 7500 - 2500);
     EXPECT_TRUE(made->GetIsDead());
+}
+} // namespace
+
+namespace
+{
+TEST(Bullet, AnAlienSpikeTheEffectsFireIsABulletThatHitsAMarine)
+{
+    ProjectileRig rig;
+    CTestEntity* spitter = rig.AddTarget(vect2f(90.0f, 100.0f), 1.0f, 100);
+    CTestEntity* marine = rig.AddTarget(vect2f(105.0f, 100.0f), 1.0f, 50000, TEAM_BLUE);
+    // A small spike, sharp enough to hurt at once and poison a little.
+    CEntity* spike = FireSpike(spitter, marine->GetPos(), 10000, 0, 0.05f, false);
+    ASSERT_NE(spike, nullptr) << "the human side makes the bullet the effects ask for by name";
+    EXPECT_NE(dynamic_cast<CBullet*>(spike), nullptr);
+    rig.Step(20);
+    EXPECT_LT(marine->GetHitPoints(), 50000);
+    EXPECT_TRUE(spike->GetIsDead());
 }
 } // namespace
