@@ -6,7 +6,9 @@
 #include "human/WeaponFlamethrower.h"
 #include "human/WeaponFusionRifle.h"
 #include "human/WeaponMelee.h"
+#include "human/MarineWeapons.h"
 #include "human/WeaponMinigun.h"
+#include "human/WeaponRPG.h"
 #include "human/WeaponSaw.h"
 #include "human/WeaponSilencer.h"
 #include "human/WeaponSniperRifle.h"
@@ -25,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -237,6 +240,7 @@ TEST(WeaponKinds, EachShotsSoundFlashAndCount)
         {"sniper rifle", Make<CWeaponSniperRifle>(), "SniperShot", "MuzzleFlashSniper", 0},
         {"melee", Make<CWeaponMelee>(), "MarineMeleeStrike", "", 0},
         {"saw", Make<CWeaponSaw>(), "RobotMeleeStrike", "", 0},
+        {"RPG", Make<CWeaponRPG>(), "GrenadeLauncherShot", "MuzzleFlashRifle", 0},
     };
     for (const Case& c : cases)
     {
@@ -445,5 +449,55 @@ TEST(WeaponKinds, TurretBulletsHitNothingUntilTheyClearTheTurretsBase)
         SimulateWorld(*range.world, 16);
     EXPECT_EQ(onTheBase->GetHitPoints(), onTheBase->GetMaxHitPoints());
     EXPECT_EQ(ahead->GetHitPoints(), ahead->GetMaxHitPoints() - 15000);
+}
+TEST(WeaponKinds, RpgShellsFlyFromTheMuzzleAndPastWhatCannotBeTargeted)
+{
+    struct Case
+    {
+        const char* name;
+        bool targetable;
+        float landsAt;
+    } cases[] = {
+        {"targetable: at it", true, 120.0f},
+        {"untargetable: 5 units beyond", false, 125.0f},
+    };
+    for (const Case& c : cases)
+    {
+        CFakeEffectSpawner effects;
+        GunRange range(Attach<IEffectSpawner>(&effects));
+        CTestEntity* target = range.AddTarget(vect2f(120.0f, 100.0f));
+        target->SetIsTargetable(c.targetable);
+        std::unique_ptr<CBaseWeapon> gun = range.Arm(Make<CWeaponRPG>());
+        gun->SetMuzzleOffset(vect2f(1.0f, 0.0f));
+        ASSERT_TRUE(range.Step(*gun, target)) << c.name;
+        ASSERT_EQ(effects.grenades.size(), 1u) << c.name;
+        EXPECT_NEAR(effects.grenades[0].target.x, c.landsAt, 1e-3f) << c.name;
+        EXPECT_NEAR(effects.grenades[0].target.y, 100.0f, 1e-3f) << c.name;
+        EXPECT_NEAR(effects.grenades[0].start.x, 101.0f, 1e-4f) << c.name;
+        EXPECT_EQ(effects.grenades[0].thrower, range.owner) << c.name;
+    }
+}
+
+TEST(WeaponKinds, EachMarineClassCarriesItsGun)
+{
+    struct Case
+    {
+        WeaponType type;
+        const std::type_info& gun;
+    } cases[] = {
+        {WT_AUTORIFLE, typeid(CWeaponAutorifle)},     {WT_FUSIONRIFLE, typeid(CWeaponFusionRifle)},
+        {WT_SNIPERRIFLE, typeid(CWeaponSniperRifle)}, {WT_FLAMETHROWER, typeid(CWeaponFlamethrower)},
+        {WT_SABOTEUR, typeid(CWeaponSilencer)},       {WT_MEDIC, typeid(CWeaponRPG)},
+        {WT_MINIGUN, typeid(CWeaponMinigun)},         {WT_OFFICER, typeid(CWeaponRPG)},
+        {WT_NONE, typeid(CWeaponAutorifle)},
+    };
+    GunRange range;
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<CBaseWeapon> gun = CreateMarineWeapon(c.type, range.owner);
+        ASSERT_NE(gun, nullptr);
+        EXPECT_EQ(typeid(*gun), c.gun) << c.type;
+        EXPECT_EQ(gun->GetOwner(), range.owner);
+    }
 }
 } // namespace
