@@ -1,0 +1,281 @@
+#include "effects/StaticSparks.h"
+#include "effects/TeleWeakness.h"
+
+#include "engine/RandomGenerator.h"
+#include "support/HeadlessWorld.h"
+#include "support/TestEntity.h"
+#include "world/EntityWorld.h"
+#include "world/HitTimers.h"
+#include "world/WorldHud.h"
+#include "effects/Silhouette.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kStep = 16;
+
+// A unit that keeps the timers sparks raise, recording each raise.
+class CTimedUnit : public CTestEntity, public IHitTimers
+{
+public:
+    using CTestEntity::CTestEntity;
+    void RaiseRevealTimer(int ms) override { reveals.push_back(ms); }
+    void RaiseHitTimer(float seconds) override { hits.push_back(seconds); }
+    void SetVelocity(const vect2f& velocity) { m_vel = velocity; }
+    std::vector<int> reveals;
+    std::vector<float> hits;
+};
+
+// The HUD as far as floating texts go.
+class CTextHud : public IWorldHud
+{
+public:
+    bool IsGameMenuOpen() const override { return false; }
+    void Update(int) override {}
+    bool HasAnnouncementsPending() const override { return false; }
+    void HideSelectionBox() override {}
+    void ShowCommandPrompt(const std::string&) override {}
+    void RefreshCounters(const HudCounters&) override {}
+    void RefreshMarineTabs(const std::vector<SquadSlot>&) override {}
+    void RemoveMarineTab(int) override {}
+    void ShowFloatingText(const vect2f&, const std::string& text, const std::string&) override
+    {
+        texts.push_back(text);
+    }
+    void ShowAmmunitionGain(bool) override {}
+    std::vector<std::string> texts;
+};
+
+class StaticSparksTest : public ::testing::Test
+{
+protected:
+    StaticSparksTest() : game(MakeHeadlessWorld()), world(EntitiesOf(*game))
+    {
+        CRandomGenerator::GetInstance().Seed(11);
+        SetHudOf(*game, &hud);
+    }
+    ~StaticSparksTest() override { SetHudOf(*game, nullptr); }
+
+    template <class T = CTestEntity> T* AddUnit(const vect2f& at, float radius = 1.0f)
+    {
+        auto* unit = new T(&world, at, radius);
+        world.AddEntity(unit, true);
+        return unit;
+    }
+    CStaticSparks* AddSparks(CEntity* on, int lifetimeMs)
+    {
+        auto* sparks = (new CStaticSparks(&world, on->GetPos()))->SetLifetime(lifetimeMs)->AttachTo(on);
+        world.AddEntity(sparks, false);
+        return sparks;
+    }
+    // Steps the whole world, so that the dead leave it and handles clear.
+    void Run(int ms)
+    {
+        for (int t = 0; t < ms; t += kStep)
+            StepWorld(*game, kStep);
+    }
+
+    HeadlessWorld game;
+    IEntityWorld& world;
+    CTextHud hud;
+};
+} // namespace
+
+TEST_F(StaticSparksTest, AUnitCarriesOneSystemAtATime)
+{
+    CTestEntity* unit = AddUnit(vect2f(50, 50));
+    CStaticSparks* first = AddSparks(unit, 2000);
+    CStaticSparks* second = AddSparks(unit, 5000);
+    EXPECT_EQ(first->GetTarget(), unit);
+    EXPECT_EQ(second->GetTarget(), nullptr) << "the unit already sparks";
+    EXPECT_TRUE(CStaticSparks::HasSparks(unit));
+
+    first->Update(kStep);
+    second->Update(kStep);
+    EXPECT_TRUE(second->GetIsDead()) << "an unattached system ends on its first update";
+    EXPECT_EQ(second->GetParticles().GetSize(), 0u);
+    EXPECT_FALSE(first->GetIsDead());
+    EXPECT_GT(first->GetParticles().GetSize(), 0u);
+    EXPECT_TRUE(CStaticSparks::HasSparks(unit)) << "the dud left the first system's entry alone";
+}
+
+// Sparks and invulnerability exclude each other: an invulnerable unit loses
+// it in the sparks' first step, cannot regain it while they last, and can
+// once they have expired.
+TEST_F(StaticSparksTest, KeepAUnitFromBeingInvulnerableWhileTheyLast)
+{
+    CTestEntity* unit = AddUnit(vect2f(50, 50));
+    unit->ApplyInvulnerability(10000);
+    ASSERT_TRUE(unit->GetIsInvulnerable());
+    CStaticSparks* sparks = AddSparks(unit, 500);
+    sparks->Update(kStep);
+    EXPECT_FALSE(unit->GetIsInvulnerable());
+
+    unit->ApplyInvulnerability(10000);
+    EXPECT_FALSE(unit->GetIsInvulnerable()) << "refused through the world's effects";
+
+    Run(520);
+    EXPECT_FALSE(CStaticSparks::HasSparks(unit)) << "expired after 500 ms";
+    unit->ApplyInvulnerability(10000);
+    EXPECT_TRUE(unit->GetIsInvulnerable());
+}
+
+// "OVERHEAT" rises once, in the step in which a tenth of the lifetime has
+// gone, and only over the player's units.
+TEST_F(StaticSparksTest, ShowOverheatOnceOverThePlayersUnitsOnly)
+{
+    const struct
+    {
+        CEntity::TeamId team;
+        int shown;
+    } cases[] = {{GetPlayerTeam(), 1}, {TEAM_RED, 0}, {TEAM_NONE, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.team);
+        hud.texts.clear();
+        CTestEntity* unit = AddUnit(vect2f(50, 50));
+        unit->SetTeam(c.team);
+        CStaticSparks* sparks = AddSparks(unit, 1000);
+        // 96 ms gone: still in the first tenth.
+        for (int i = 0; i < 6; ++i)
+            sparks->Update(kStep);
+        EXPECT_TRUE(hud.texts.empty());
+        for (int i = 0; i < 50; ++i)
+            sparks->Update(kStep);
+        EXPECT_EQ(static_cast<int>(std::count(hud.texts.begin(), hud.texts.end(), "OVERHEAT")), c.shown);
+        sparks->Kill();
+    }
+}
+
+TEST_F(StaticSparksTest, ANeverSetLifetimeDetachesAtOnceAndEmitsNothing)
+{
+    CTestEntity* unit = AddUnit(vect2f(50, 50));
+    auto* sparks = (new CStaticSparks(&world, unit->GetPos()))->AttachTo(unit);
+    world.AddEntity(sparks, false);
+    ASSERT_EQ(sparks->GetTarget(), unit);
+    sparks->Update(kStep);
+    EXPECT_EQ(sparks->GetTarget(), nullptr);
+    EXPECT_EQ(sparks->GetParticles().GetSize(), 0u);
+    EXPECT_TRUE(sparks->GetIsDead());
+    EXPECT_FALSE(CStaticSparks::HasSparks(unit));
+}
+
+// The wait between sparks is int(max(1, 3.5 / radius)) ms, and the first
+// step starts with 50 ms in hand: a 16 ms step emits (50 + 16) / wait ring
+// sparks and as many flying ones.
+TEST_F(StaticSparksTest, BiggerUnitsSparkMore)
+{
+    const struct
+    {
+        float radius;
+        size_t particles;
+    } cases[] = {
+        {3.5f, 2 * 66}, // one a millisecond
+        {7.0f, 2 * 66}, // never faster than that
+        {1.0f, 2 * 22}, // every 3 ms
+        {0.5f, 2 * 9},  // every 7 ms
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.radius);
+        CTestEntity* unit = AddUnit(vect2f(50, 50), c.radius);
+        CStaticSparks* sparks = AddSparks(unit, 1000);
+        sparks->Update(kStep);
+        EXPECT_EQ(sparks->GetParticles().GetSize(), c.particles);
+        EXPECT_FLOAT_EQ(sparks->GetRadius(), c.radius);
+        sparks->Kill();
+    }
+}
+
+// The sparks ride with their unit and raise its timers every step; when the
+// unit dies they stop and end once their last spark has gone.
+TEST_F(StaticSparksTest, FollowTheirUnitAndEndAfterIt)
+{
+    auto* unit = AddUnit<CTimedUnit>(vect2f(50, 50), 2.0f);
+    CStaticSparks* sparks = AddSparks(unit, 5000);
+    unit->SetPos(vect2f(60, 55));
+    unit->SetVelocity(vect2f(3, 4));
+    sparks->Update(kStep);
+    EXPECT_EQ(sparks->GetPos(), vect2f(60, 55));
+    EXPECT_NEAR(sparks->GetVel().x, 48.0f, 1e-3f);
+    EXPECT_NEAR(sparks->GetVel().y, 64.0f, 1e-3f);
+    EXPECT_EQ(unit->reveals, std::vector<int>{100});
+    ASSERT_EQ(unit->hits.size(), 1u);
+    EXPECT_FLOAT_EQ(unit->hits[0], 0.33f);
+
+    MergePendingEntitiesOf(*game);
+    unit->Kill();
+    Run(16);
+    const size_t left = sparks->GetParticles().GetSize();
+    EXPECT_GT(left, 0u);
+    Run(300);
+    EXPECT_FALSE(IsInWorld(*game, sparks)) << "the last sparks are gone within 255 ms";
+}
+
+TEST_F(StaticSparksTest, TeleportWeaknessSendsItsUnitAwayAfterThirtySeconds)
+{
+    CTestEntity* unit = AddUnit(vect2f(70, 80), 2.0f);
+    unit->SetTeam(GetPlayerTeam());
+    auto* weakness = new CTeleWeakness(&world, unit);
+    world.AddEntity(weakness, false);
+    EXPECT_EQ(weakness->GetTeam(), GetPlayerTeam());
+    EXPECT_TRUE(CTeleWeakness::HasTeleWeakness(unit));
+    MergePendingEntitiesOf(*game);
+
+    for (int t = 0; t < CTeleWeakness::kLifetimeMs - kStep; t += kStep)
+        weakness->Update(kStep);
+    unit->SetPos(vect2f(72, 81));
+    weakness->Update(1);
+    EXPECT_EQ(weakness->GetPos(), vect2f(72, 81)) << "it follows while time is left";
+    EXPECT_FALSE(unit->GetIsDead());
+
+    weakness->Update(kStep);
+    EXPECT_TRUE(weakness->GetIsDead());
+    EXPECT_TRUE(unit->GetIsDead());
+    EXPECT_FALSE(CTeleWeakness::HasTeleWeakness(unit));
+    int images = 0;
+    for (CEntity* added : PendingEntitiesOf(*game))
+        if (auto* image = dynamic_cast<CSilhouette*>(added))
+        {
+            ++images;
+            EXPECT_EQ(image->GetPos(), vect2f(72, 81));
+        }
+    EXPECT_EQ(images, 1);
+}
+
+TEST_F(StaticSparksTest, TeleportWeaknessEndsQuietlyWhenItsUnitDiesFirst)
+{
+    CTestEntity* unit = AddUnit(vect2f(70, 80));
+    auto* weakness = new CTeleWeakness(&world, unit);
+    world.AddEntity(weakness, false);
+    Run(1000);
+    unit->Kill();
+    Run(32);
+    EXPECT_FALSE(IsInWorld(*game, weakness));
+    EXPECT_FALSE(CTeleWeakness::HasTeleWeakness(unit));
+    for (CEntity* entity : EntityListOf(*game))
+        EXPECT_EQ(dynamic_cast<CSilhouette*>(entity), nullptr) << "no after-image for a death";
+}
+
+// The disc keeps its colour until the last seconds: (1 - g^7) of it.
+TEST(TeleWeaknessTint, FadesOnlyAtTheEnd)
+{
+    const struct
+    {
+        float gone;
+        float share;
+    } cases[] = {{0.0f, 1.0f}, {0.5f, 1.0f - 0.0078125f}, {0.9f, 1.0f - 0.4782969f}, {1.0f, 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.gone);
+        const CColour tint = CTeleWeakness::TintAt(c.gone);
+        EXPECT_NEAR(tint.r, 0.3f * c.share, 1e-5f);
+        EXPECT_NEAR(tint.g, 0.4f * c.share, 1e-5f);
+        EXPECT_NEAR(tint.a, 0.3f * c.share, 1e-5f);
+    }
+}
