@@ -30,6 +30,22 @@ HeadlessWorld MakeHeadlessWorld(float mapWidth, float mapHeight, IGameStateHost*
     return world;
 }
 
+HeadlessWorld MakeLevelWorld(const std::string& levelFile, IGameStateHost* host)
+{
+    UseGameClasses();
+    CParamMap params;
+    params.SetParam("GameType", "CampaignMissionFixed");
+    params.SetParam("LevelFile", levelFile);
+    params.SetParam("LevelSeed", "7");
+    HeadlessWorld world(new CGameWorld(host, params));
+    EXPECT_FALSE(world->HasFailed()) << levelFile;
+    if (world->HasFailed())
+        return nullptr;
+    const CVectorMap& map = world->GetVectorMap();
+    world->GetCamera().Reset(vect2f(map.GetWidth(), map.GetHeight()) / 2.0f);
+    return world;
+}
+
 HeadlessWorld MakeBareWorldOn(const std::vector<CPolygon>& floor)
 {
     HeadlessWorld world(new CGameWorld(nullptr, CParamMap()));

@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CEntity;
@@ -56,6 +57,12 @@ HeadlessWorld MakeHeadlessWorld(float mapWidth = 200.0f, float mapHeight = 200.0
 // MakeHeadlessWorld it registers no game classes: the world has only the
 // services the program registered itself. Null when the map refuses the floor.
 HeadlessWorld MakeBareWorldOn(const std::vector<CPolygon>& floor);
+
+// A shipped level (its file, e.g. "DATA:levels/testyard/testyard.lua",
+// under a fixed seed) loaded into a world of the game's classes, without a
+// window, for the tests that need a real level's floor. Null (a test
+// failure recorded) when the level does not load.
+HeadlessWorld MakeLevelWorld(const std::string& levelFile, IGameStateHost* host = nullptr);
 
 // One step of the whole world (input, camera, simulation, end of mission),
 // for the tests that drive time through the world and look only at a part.

@@ -1,6 +1,9 @@
 #include "effects/EffectClasses.h"
 
 #include "effects/EffectServices.h"
+#include "effects/TargetSign.h"
+#include "effects/WarningMarker.h"
+#include "effects/WarningWave.h"
 #include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
 #include "world/WorldServices.h"
@@ -11,8 +14,20 @@ void RegisterEffectClasses(CEntityFactory& factory)
 {
     RegisterEffectScriptClasses(factory.GetScriptClasses());
 
-    // No effect class exists yet: a level runs without the effects the world
-    // asks for (it skips each). Each registers its maker here as it arrives.
+    // The effects the world and level data make by class name; the rest are
+    // asked for through the effect spawner below.
+    factory.Register("CTargetSign",
+                     [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CTargetSign(spawn.world, spawn.position.x, spawn.position.y); });
+    factory.Register("CWarningWave",
+                     [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CWarningWave(spawn.world, spawn.position.x, spawn.position.y); });
+    // The variant is the pointer's kind.
+    factory.Register(
+        "CWarningMarker",
+        [](const EntitySpawn& spawn) -> CEntity*
+        { return new CWarningMarker(spawn.world, spawn.position.x, spawn.position.y, spawn.variant); });
+
     factory.RegisterServiceMaker(
         [](CGameWorld& world, CWorldServices& services)
         { services.Emplace<IEffectSpawner>(std::make_unique<CEffectServices>(EntityWorldOf(world))); });

@@ -16,10 +16,17 @@
 #include "effects/MedicTrail.h"
 #include "effects/MeleeSwipe.h"
 #include "effects/MuzzleFlash.h"
+#include "effects/PathLights.h"
 #include "effects/Ricochet.h"
 #include "effects/Silhouette.h"
+#include "effects/StaticSparks.h"
+#include "effects/TeleWeakness.h"
+#include "effects/WarningMarker.h"
+#include "effects/WarningWave.h"
 #include "engine/ColourManager.h"
 #include "world/EntityWorld.h"
+
+#include <memory>
 
 namespace
 {
@@ -33,9 +40,16 @@ void CEffectServices::SpawnCaptureWave(const vect2f& position, float radius, int
     m_world.AddEntity(new CCaptureWave(&m_world, position, durationMs, radius), false);
 }
 
-CEntity* CEffectServices::CreatePathLights(const std::vector<vect2f>&, const std::string&, const std::string&)
+CEntity* CEffectServices::CreatePathLights(const std::vector<vect2f>& points, const std::string& sprite,
+                                           const std::string& colourName)
 {
-    return nullptr;
+    auto lights = std::make_unique<CPathLights>(&m_world, points);
+    // Too short a path has logged why and ended already: nothing to show.
+    if (lights->GetIsDead())
+        return nullptr;
+    const CColour& colour = CColourManager::GetInstance().GetColour(colourName);
+    lights->SetSprite(sprite.c_str())->SetColours(colour, colour)->SetSpread(0.0f);
+    return lights.release();
 }
 
 CEntity* CEffectServices::CreateAfterImage(CEntity* marine)
@@ -49,9 +63,32 @@ CEntity* CEffectServices::CreateAfterImage(CEntity* marine)
     return afterImage;
 }
 
-bool CEffectServices::HasStaticSparks(const CEntity*) const
+bool CEffectServices::HasStaticSparks(const CEntity* entity) const
 {
-    return false;
+    return CStaticSparks::HasSparks(entity);
+}
+
+CEntity* CEffectServices::CreateStaticSparks(CEntity* on, int lifetimeMs)
+{
+    if (!on || CStaticSparks::HasSparks(on))
+        return nullptr;
+    auto* sparks = new CStaticSparks(&m_world, on->GetPos());
+    return sparks->SetLifetime(lifetimeMs)->AttachTo(on);
+}
+
+CEntity* CEffectServices::CreateTeleWeakness(CEntity* target)
+{
+    return target ? new CTeleWeakness(&m_world, target) : nullptr;
+}
+
+CEntity* CEffectServices::CreateWarningWave(const vect2f& position)
+{
+    return new CWarningWave(&m_world, position.x, position.y);
+}
+
+CEntity* CEffectServices::CreateWarningMarker(const vect2f& position, int pointerKind)
+{
+    return new CWarningMarker(&m_world, position.x, position.y, pointerKind);
 }
 
 CEntity* CEffectServices::CreateAnimationEffect(const vect2f& position, float angleDegrees,

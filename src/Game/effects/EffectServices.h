@@ -6,10 +6,6 @@ class IEntityWorld;
 
 // The effects the world asks for by name, made on the level's world. One per
 // level, made by the effects' service maker. Main thread.
-//
-// Stand-in until the effect classes arrive: no path lights are made yet
-// (answered as a level without effects would: null), and no entity carries
-// static sparks.
 class CEffectServices : public IEffectSpawner
 {
 public:
@@ -48,6 +44,10 @@ public:
     void SpawnInfoWave(const vect2f& position, int durationMs, float radius,
                        const std::string& colourName) override;
     CEntity* CreateGasCloud(const vect2f& position, float radius, int lifeMs) override;
+    CEntity* CreateStaticSparks(CEntity* on, int lifetimeMs) override;
+    CEntity* CreateTeleWeakness(CEntity* target) override;
+    CEntity* CreateWarningWave(const vect2f& position) override;
+    CEntity* CreateWarningMarker(const vect2f& position, int pointerKind) override;
 
 private:
     IEntityWorld& m_world;

@@ -48,10 +48,11 @@ public:
     // A ring that spreads from the position to the radius over the duration
     // and fades, added to the world.
     virtual void SpawnCaptureWave(const vect2f& position, float radius, int durationMs) = 0;
-    // Lights that run along a path on the floor. The points run from the
-    // path's goal back to its start, as the map's path search stores them.
-    // Returns a new entity in its first state (off), not yet in the world,
-    // or null.
+    // Marker lights that run along a path on the floor, each light the named
+    // sprite in the named colour, laid on the path itself. The points run
+    // from the path's goal back to its start, as the map's path search
+    // stores them. Returns a new entity, not yet in the world, or null (and
+    // one log line) for a path of fewer than two points.
     virtual CEntity* CreatePathLights(const std::vector<vect2f>& points, const std::string& sprite,
                                       const std::string& colourName) = 0;
     // A 1000 ms after-image of a marine called back from the squad; a new
@@ -59,6 +60,10 @@ public:
     virtual CEntity* CreateAfterImage(CEntity* marine) = 0;
     // The entity carries a static-sparks effect: it refuses invulnerability.
     virtual bool HasStaticSparks(const CEntity* entity) const = 0;
+    // An invisible stand for an edge pointer of that kind (PointerTypes.h)
+    // where something was lost (a fallen marine), living as long as the
+    // pointer; a new entity not yet in the world, or null.
+    virtual CEntity* CreateWarningMarker(const vect2f& /*position*/, int /*pointerKind*/) { return nullptr; }
 
     // --- what weapons and projectiles ask for (a missing spawner, or one
     // that does not make them yet: nothing happens) ---------------------------------
@@ -117,6 +122,10 @@ public:
     // invulnerability meanwhile); a new entity not yet in the world, or null
     // (also when the entity carries sparks already).
     virtual CEntity* CreateStaticSparks(CEntity* /*on*/, int /*lifetimeMs*/) { return nullptr; }
+    // The 30-second limit of a unit a teleport beacon brought in: a pulsing
+    // disc under it, then the unit vanishes. A new entity not yet in the
+    // world, or null.
+    virtual CEntity* CreateTeleWeakness(CEntity* /*target*/) { return nullptr; }
     // The sparkling trail behind a heal bot, following it (colourName from
     // the colour table); a new entity not yet in the world, or null.
     virtual CEntity* CreateMedicTrail(CEntity* /*bot*/, const std::string& /*colourName*/) { return nullptr; }
@@ -233,6 +242,9 @@ public:
     // Blood that spurts from the owner while it is hurt; a new entity not yet
     // in the world, or null. It goes when the owner has gone or healed.
     virtual CEntity* CreateBloodFountain(CEntity* /*owner*/) { return nullptr; }
+    // The 300 ms tremor flash an alien mine throws as it arms; a new entity
+    // not yet in the world, or null.
+    virtual CEntity* CreateWarningWave(const vect2f& /*position*/) { return nullptr; }
     // A one-shot animation at the position (angle in degrees) in the named
     // colour, already added to the world, for level scripts to adjust with
     // its setters; null when no effect can be made.

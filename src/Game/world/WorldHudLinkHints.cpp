@@ -195,8 +195,8 @@ void CWorldHudLink::SetUIArrowGuide(const std::string& element, const std::strin
 
 CEntity* CWorldHudLink::CreatePathLights(const std::vector<vect2f>& pointsGoalFirst)
 {
-    if (pointsGoalFirst.empty())
-        return nullptr;
+    // A path search that found no way gives no points: the effects refuse it
+    // with one log line, as they do any path too short to run along.
     IEffectSpawner* effects = m_world.GetServices().Find<IEffectSpawner>();
     if (!effects)
     {
