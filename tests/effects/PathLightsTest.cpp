@@ -176,6 +176,17 @@ TEST_F(PathLightsTest, LightsStopWhenTheirLastHolderDies)
     EXPECT_FALSE(IsInWorld(*game, lights));
 }
 
+// Lights that go while their pointer still shows take it down with them.
+TEST_F(PathLightsTest, KilledLightsTakeTheirPointerDown)
+{
+    CNoticePane pane;
+    HudLinkOf(*game).SetPointerPane(&pane);
+    CPathLights* lights = AddLights({vect2f(20, 50), vect2f(180, 50)});
+    lights->ShowPointer();
+    lights->Kill();
+    EXPECT_EQ(pane.faded, std::vector<int>{1});
+}
+
 // A marker without holders runs until something stops it.
 TEST_F(PathLightsTest, AMarkerWithoutHoldersRunsUntilStopped)
 {

@@ -262,6 +262,23 @@ TEST_F(StaticSparksTest, TeleportWeaknessEndsQuietlyWhenItsUnitDiesFirst)
         EXPECT_EQ(dynamic_cast<CSilhouette*>(entity), nullptr) << "no after-image for a death";
 }
 
+// A unit beamed in twice runs on its first clock: the second weakness ends
+// at once and leaves the first one's registration alone.
+TEST_F(StaticSparksTest, ASecondTeleportWeaknessOnOneUnitEndsAtOnce)
+{
+    CTestEntity* unit = AddUnit(vect2f(70, 80));
+    auto* first = new CTeleWeakness(&world, unit);
+    auto* second = new CTeleWeakness(&world, unit);
+    world.AddEntity(first, false);
+    world.AddEntity(second, false);
+    first->Update(kStep);
+    second->Update(kStep);
+    EXPECT_FALSE(first->GetIsDead());
+    EXPECT_TRUE(second->GetIsDead());
+    EXPECT_FALSE(unit->GetIsDead());
+    EXPECT_TRUE(CTeleWeakness::HasTeleWeakness(unit));
+}
+
 // The disc keeps its colour until the last seconds: (1 - g^7) of it.
 TEST(TeleWeaknessTint, FadesOnlyAtTheEnd)
 {

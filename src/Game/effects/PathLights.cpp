@@ -175,3 +175,9 @@ void CPathLights::Draw()
         glPopMatrix();
     }
 }
+
+void CPathLights::Kill()
+{
+    m_pointer.Release();
+    CEntity::Kill();
+}

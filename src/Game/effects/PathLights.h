@@ -56,6 +56,9 @@ public:
 
     void Update(int dt) override;
     void Draw() override;
+    // Takes the edge pointer down with the lights: the pane must not point
+    // at an entity that is about to go.
+    void Kill() override;
 
     bool IsEmitting() const { return m_emitting; }
     const std::deque<Light>& GetLights() const { return m_lights; }

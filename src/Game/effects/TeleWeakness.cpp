@@ -47,6 +47,12 @@ CTeleWeakness::CTeleWeakness(IEntityWorld* world, CEntity* target) : CEntity(wor
         m_registeredTable = entry.first;
         m_registeredKey = entry.second;
     }
+    else
+    {
+        // The unit runs on the first beacon's clock: a second one would send
+        // it away early. This one ends on its first update.
+        m_target.Clear();
+    }
 }
 
 CTeleWeakness::~CTeleWeakness()

@@ -13,7 +13,8 @@ class CTeleWeakness : public CEntity
 public:
     static constexpr int kLifetimeMs = 30000;
 
-    // Takes the target's team and position and enters the registry.
+    // Takes the target's team and position and enters the registry. A unit
+    // that carries one already keeps it: this one ends on its first update.
     CTeleWeakness(IEntityWorld* world, CEntity* target);
     ~CTeleWeakness() override;
 
