@@ -4,6 +4,7 @@
 #include "human/AmmoBelt.h"
 #include "human/CampaignBuffs.h"
 #include "human/Grenade.h"
+#include "human/Human.h"
 #include "human/HumanForces.h"
 #include "world/EntityFactory.h"
 #include "world/MissionHost.h"
@@ -27,9 +28,11 @@ void RegisterHumanClasses(CEntityFactory& factory)
     factory.Register("CAPCrate", [](const EntitySpawn& spawn) -> CEntity*
                      { return new CAPCrate(spawn.world, spawn.position); });
 
-    // Marines and human buildings have no class yet: a level runs without a
-    // squad, and its drawings' human objects are skipped with a log line.
-    // Each class registers its maker here as it arrives.
+    RegisterMarineClass(factory);
+
+    // Human buildings have no class yet: a level's drawings' buildings are
+    // skipped with a log line. Each class registers its maker here as it
+    // arrives.
     factory.RegisterServiceMaker(
         [](CGameWorld& world, CWorldServices& services)
         {

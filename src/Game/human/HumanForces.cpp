@@ -3,6 +3,7 @@
 #include "engine/ConstantManager.h"
 #include "engine/Log.h"
 #include "human/Chopper.h"
+#include "human/Human.h"
 #include "world/GameWorld.h"
 #include "world/WeaponType.h"
 #include "world/WorldSquad.h"
@@ -28,9 +29,13 @@ CHumanForces::CHumanForces(CGameWorld& world)
 {
 }
 
-CEntity* CHumanForces::CreateMarine(const vect2f&, int, bool)
+CEntity* CHumanForces::CreateMarine(const vect2f& pos, int weaponType, bool crateWeapon)
 {
-    return Decline("marine");
+    auto* marine = new CHuman(&m_entities, pos);
+    if (weaponType != WT_NONE)
+        marine->SetWeaponType(weaponType);
+    marine->SetIsCrateWeapon(crateWeapon);
+    return marine;
 }
 
 CEntity* CHumanForces::CreateBareChopper(const vect2f& pos)

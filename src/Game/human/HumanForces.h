@@ -10,7 +10,7 @@ class IEntityWorld;
 // human folder's service maker makes it), and the level's ammunition pool
 // that the human entities share.
 //
-// The chopper is real. Marines, weapon crates and the start medical pod and
+// The chopper and the marine are real. Weapon crates and the start medical pod and
 // turret have no class yet: their Create declines with a log line, as a
 // level without the human side would (stand-ins until those classes come).
 // The weapon tables are the marine classes' (build-point costs read from the

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "engine/ClampedCounter.h"
+#include "human/GrenadeLauncher.h"
+#include "human/IdleNotice.h"
+#include "world/Commandable.h"
+#include "world/EHandle.h"
+#include "world/Entity.h"
+#include "world/HumanForces.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBaseWeapon;
+class CEntityFactory;
+class CPath;
+
+// The marine: the one unit the player commands. It walks the vector map's
+// paths, fights with a gun of its weapon class and a melee weapon, and takes
+// orders (queued or at once) through its ICommandable part. The world's
+// squad code reaches it through IMarine.
+//
+// Main thread, except ThreadedUpdate, which writes only the marine's own
+// push-apart velocity.
+class CHuman : public CEntity, public ICommandable, public IMarine
+{
+public:
+    enum MarineState
+    {
+        MS_MOVE = 0,
+        MS_ASSAULT = 1,
+        MS_GRENADE = 2,
+        MS_IDLE = 4,
+        MS_FOCUS_ATTACK = 6,
+        MS_REST = 7,
+        MS_ACTIVATE = 8,
+        MS_PROTECT = 9,
+    };
+
+    static constexpr int kHitPoints = 200000;
+    static constexpr float kRadius = 1.2f;
+    static constexpr int kInspirationFloor = 1000;
+
+    CHuman(IEntityWorld* world, const vect2f& pos);
+    ~CHuman() override;
+
+    // --- entity slots ------------------------------------------------------------------
+    void Update(int dt) override;
+    void ThreadedUpdate(int dt, int workerIndex) override;
+    bool Damage(int amount, int type, int attackerKey, const vect2f& direction) override;
+    void Die(int overkill) override;
+    void Kill() override;
+    void OnTeleported() override {}
+    void LoadFromXML(const TiXmlElement* element) override;
+
+    // --- ICommandable --------------------------------------------------------------------
+    void GetCommandTypes(std::set<int>& types) const override;
+    void IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets,
+                      bool queue) override;
+    void OnSelected() override;
+    float GetPathDistance(const vect2f& point) const override;
+    bool GetIsActivating() const override { return m_state == MS_ACTIVATE; }
+
+    // --- IMarine -------------------------------------------------------------------------
+    int GetWeaponType() const override { return m_weaponType; }
+    void SetWeaponType(int weaponType) override;
+    bool GetHasCrateWeapon() const override { return m_crateWeapon; }
+    void SetIsCrateWeapon(bool crate) override { m_crateWeapon = crate; }
+    void MakeAutoMarine() override;
+    bool GetIsPlayerControlled() const override { return m_commandable != nullptr; }
+    void SetSpawnState(bool spawning, int ms) override;
+    void CommandAssaultTo(const vect2f& pos) override;
+    void RestartIdleNotice() override;
+    void AddSuperInspiration(int ms) override;
+    void RecycleWeapon() override;
+    void AddAmmoFraction() override;
+    bool GetOrderRoute(MarineRoute& route) const override;
+
+    // --- orders ------------------------------------------------------------------------------
+    void ExecuteCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets);
+    void MoveTo(const vect2f& point);
+    void MoveToEntity(CEntity* entity);
+    void CommandFocusAttack(CEntity* entity, const vect2f& point);
+    void StartAssault();
+    void Stop();
+    void Rest();
+
+    // --- inspiration ---------------------------------------------------------------------------
+    // Boosts the walk of every friendly marine in sight within range (this
+    // one included); an announced inspiration also inspires them: for its
+    // time their gun cycles three times as fast and no hit takes them below
+    // kInspirationFloor.
+    void Inspire(float range, bool announce);
+    void AddInspiration(int ms);
+    bool GetIsBoosted() const { return !m_speedBoost.IsZero(); }
+    int GetInspiredMs() const { return m_inspired; }
+    int GetInspiredTime() const { return m_inspiredTime; }
+
+    // --- queries -------------------------------------------------------------------------------
+    MarineState GetState() const { return m_state; }
+    bool GetIsIdle() const { return m_state == MS_IDLE && m_commandQueue.empty(); }
+    bool GetIsInfested() const;
+    CEntity* GetFocusTarget() const;
+    CBaseWeapon* GetWeapon() const { return m_weapon.get(); }
+    bool GetIsMoving() const { return m_moving; }
+    const vect2f& GetDestination() const { return m_destination; }
+    size_t GetQueuedCommandCount() const { return m_commandQueue.size(); }
+    void SetGodMode(bool on) { m_godMode = on; }
+    void SetSpeedMultiple(float multiple) { m_speedMultiple = multiple; }
+    float GetWalkSpeed() const;
+
+    // The class tables.
+    static const char* GetClassName(int weaponType);
+    static const char* GetWeaponIconName(int weaponType);
+    static const char* GetAnimPrefix(int weaponType);
+
+private:
+    struct CommandRecord
+    {
+        int type;
+        vect2f position;
+        std::vector<EHandle<>> targets;
+    };
+
+    void SetState(MarineState state);
+    bool ProcessCommandQueue();
+    void PlanPath(const vect2f& point);
+    void SetPath(const CPath& path);
+    bool FollowPath(int dt);
+    void WalkInDirection(vect2f direction, int dt);
+    float TurnTowards(const vect2f& direction, int dt);
+    void PlayAnim(const char* base, bool restart);
+
+    // Combat.
+    void StandAndFight(int dt);
+    bool AssaultStep(int dt);
+    void FocusAttackStep(int dt);
+    CEntity* SearchTarget(float range);
+    bool FireAt(CEntity* target, int dt);
+
+    std::deque<CommandRecord> m_commandQueue;
+    MarineState m_state = MS_IDLE;
+    vect2f m_separation;
+    vect2f m_waypoint;
+    bool m_moving = false;
+    int m_waypointIndex = 0;
+    vect2f m_destination;
+    std::vector<vect2f> m_path; // goal first, start last
+    float m_pathLength = 0.0f;
+    int m_focusTarget = 0;
+    int m_lastFocusTarget = 0;
+    bool m_noTargetFound = true;
+    bool m_autoHunt = false;
+    bool m_crateWeapon = false;
+    bool m_godMode = false;
+    float m_speedMultiple = 1.0f;
+    float m_speed = 0.0f;
+    int m_weaponType = 0;
+    std::unique_ptr<CBaseWeapon> m_weapon;
+    std::unique_ptr<CBaseWeapon> m_meleeWeapon;
+    CGrenadeLauncher m_launcher;
+    CIdleNotice m_idleNotice;
+    CClampedCounter m_huntDelay{23000, 23000};
+    CClampedCounter m_retargetTimer{500, 0};
+    CClampedCounter m_pathCheckTimer{500, 500};
+    CClampedCounter m_slow{1500, 0};
+    CClampedCounter m_activityTimer{7000, 0};
+    CClampedCounter m_combatTimer{7000, 0};
+    CClampedCounter m_speedBoost{500, 0};
+    CClampedCounter m_spawnTimer{0, 0};
+    int m_inspired = 0;
+    int m_inspiredTime = 0;
+};
+
+// The marine's class with the factory ("CHuman"), for level drawings and
+// scripts.
+void RegisterMarineClass(CEntityFactory& factory);

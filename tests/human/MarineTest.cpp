@@ -1,0 +1,299 @@
+#include "human/Human.h"
+
+#include "human/BaseWeapon.h"
+#include "support/HeadlessWorld.h"
+#include "support/TestEntity.h"
+#include "world/CommandType.h"
+#include "world/EntityConstants.h"
+#include "world/EntityFactory.h"
+#include "world/EntityWorld.h"
+#include "world/HumanForces.h"
+#include "world/WeaponType.h"
+#include "world/WorldServices.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+constexpr int kStep = 16;
+
+// A 200 x 200 open level with the real human side and a running clock.
+struct MarineRig
+{
+    MarineRig() : world(MakeHeadlessWorld()) { SetGamePhaseOf(*world, GS_RUNNING); }
+
+    IEntityWorld& Entities() { return EntitiesOf(*world); }
+
+    CHuman* AddMarine(const vect2f& at, int weaponType = WT_AUTORIFLE)
+    {
+        IHumanForces* forces = Entities().GetServices().Find<IHumanForces>();
+        CEntity* entity = forces->CreateMarine(at, weaponType, false);
+        Entities().AddEntity(entity, true);
+        MergePendingEntitiesOf(*world);
+        return static_cast<CHuman*>(entity);
+    }
+
+    CTestEntity* AddEnemy(const vect2f& at, int hitPoints)
+    {
+        auto* enemy = new CTestEntity(&Entities(), at, 1.0f, hitPoints);
+        enemy->SetTeam(TEAM_RED);
+        enemy->SetNotable(true);
+        enemy->SetFlag(true, EF_SHOOTABLE | EF_GRENADE_CONTACT);
+        Entities().AddEntity(enemy, true);
+        MergePendingEntitiesOf(*world);
+        return enemy;
+    }
+
+    void Order(CHuman* marine, int type, const vect2f& at, bool queue, CEntity* target = nullptr)
+    {
+        // The world gives orders through the command pointer, as the
+        // player's clicks do.
+        marine->GetCommandable()->IssueCommandAt(type, at, target, queue);
+    }
+
+    // Steps until the predicate holds or the time runs out; true when it held.
+    template <class Done> bool StepUntil(Done done, int maxMs)
+    {
+        for (int t = 0; t < maxMs; t += kStep)
+        {
+            if (done())
+                return true;
+            StepWorld(*world, kStep);
+        }
+        return done();
+    }
+
+    HeadlessWorld world;
+};
+
+TEST(MarineTest, ForcesBuildAMarineOfTheAskedClassThatTheWorldSeesAsOne)
+{
+    MarineRig rig;
+    IHumanForces* forces = rig.Entities().GetServices().Find<IHumanForces>();
+    CEntity* rifle = forces->CreateMarine(vect2f(100, 100), WT_AUTORIFLE, false);
+    CEntity* flamer = forces->CreateMarine(vect2f(110, 100), WT_FLAMETHROWER, true);
+    ASSERT_NE(AsMarine(rifle), nullptr);
+    ASSERT_NE(AsMarine(flamer), nullptr);
+    EXPECT_EQ(AsMarine(rifle)->GetWeaponType(), WT_AUTORIFLE);
+    EXPECT_EQ(AsMarine(flamer)->GetWeaponType(), WT_FLAMETHROWER);
+    EXPECT_FALSE(AsMarine(rifle)->GetHasCrateWeapon());
+    EXPECT_TRUE(AsMarine(flamer)->GetHasCrateWeapon());
+
+    auto* marine = static_cast<CHuman*>(rifle);
+    EXPECT_EQ(marine->GetHitPoints(), CHuman::kHitPoints);
+    EXPECT_FLOAT_EQ(marine->GetMass(), 6.0f);
+    EXPECT_TRUE(marine->GetIsIdle());
+    EXPECT_TRUE(marine->GetIsPlayerControlled());
+    EXPECT_TRUE(rig.Entities().GetEntityFactory().IsRegistered("CHuman"));
+    delete rifle;
+    delete flamer;
+}
+
+TEST(MarineTest, ComputerMarineCanNoLongerBeOrdered)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(100, 100));
+    marine->MakeAutoMarine();
+    EXPECT_EQ(marine->GetCommandable(), nullptr);
+    EXPECT_FALSE(marine->GetIsPlayerControlled());
+}
+
+TEST(MarineTest, MoveOrderWalksToThePointAndGoesIdle)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(60, 60));
+    const vect2f goal(140, 120);
+    rig.Order(marine, CT_MOVE, goal, false);
+    EXPECT_EQ(marine->GetState(), CHuman::MS_MOVE);
+    ASSERT_TRUE(rig.StepUntil([&] { return marine->GetIsIdle(); }, 30000));
+    EXPECT_LT((marine->GetPos() - goal).Length(), 1.5f);
+}
+
+TEST(MarineTest, OrderToAPointOffTheMapLeavesTheMarineStandingIdle)
+{
+    MarineRig rig;
+    const vect2f start(100, 100);
+    CHuman* marine = rig.AddMarine(start);
+    rig.Order(marine, CT_MOVE, vect2f(-500, -500), false);
+    for (int i = 0; i < 20; ++i)
+        StepWorld(*rig.world, kStep);
+    EXPECT_TRUE(marine->GetIsIdle());
+    EXPECT_LT((marine->GetPos() - start).Length(), 0.5f);
+}
+
+TEST(MarineTest, QueuedOrdersRunOneAfterAnotherInOrder)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(60, 60));
+    const std::vector<vect2f> legs = {vect2f(90, 60), vect2f(90, 100), vect2f(60, 100)};
+    rig.Order(marine, CT_MOVE, legs[0], false);
+    rig.Order(marine, CT_MOVE, legs[1], true);
+    rig.Order(marine, CT_MOVE, legs[2], true);
+    EXPECT_EQ(marine->GetQueuedCommandCount(), 2u);
+
+    // Each leg's goal is reached before the next leg starts.
+    for (const vect2f& leg : legs)
+        ASSERT_TRUE(rig.StepUntil([&] { return (marine->GetPos() - leg).Length() < 1.5f; }, 20000));
+    ASSERT_TRUE(rig.StepUntil([&] { return marine->GetIsIdle(); }, 2000));
+
+    // A new order without the queue flag drops what was queued.
+    rig.Order(marine, CT_MOVE, vect2f(120, 120), false);
+    rig.Order(marine, CT_MOVE, vect2f(130, 130), true);
+    rig.Order(marine, CT_STOP, vect2f(), false);
+    EXPECT_EQ(marine->GetQueuedCommandCount(), 0u);
+    EXPECT_TRUE(marine->GetIsIdle());
+}
+
+TEST(MarineTest, IdleMarineShootsAnEnemyInRangeUntilItDies)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(100, 100));
+    const float range = marine->GetWeapon()->GetRange();
+    CTestEntity* enemy = rig.AddEnemy(vect2f(100 + range * 0.6f, 100), 3000);
+    ASSERT_TRUE(rig.StepUntil([&] { return enemy->GetIsDead(); }, 20000));
+    // Firing gave the marine away: it is no longer at ease.
+    EXPECT_FALSE(marine->GetIsEnabled());
+}
+
+TEST(MarineTest, AttackOrderChasesATargetOutOfRange)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(60, 100));
+    const float range = marine->GetWeapon()->GetRange();
+    CTestEntity* enemy = rig.AddEnemy(vect2f(60 + range + 40, 100), 3000);
+    rig.Order(marine, CT_ATTACK, enemy->GetPos(), false, enemy);
+    EXPECT_EQ(marine->GetState(), CHuman::MS_FOCUS_ATTACK);
+    ASSERT_TRUE(rig.StepUntil([&] { return enemy->GetIsDead(); }, 30000));
+    EXPECT_GT(marine->GetPos().x, 80.0f);
+}
+
+TEST(MarineTest, DamageByTypeAndClass)
+{
+    struct Case
+    {
+        int weaponType;
+        int type;
+        int amount;
+        int expectedLoss;
+    };
+    const Case cases[] = {
+        {WT_AUTORIFLE, DT_NORMAL, 1000, 1000},
+        {WT_AUTORIFLE, DT_GRENADE, 1000, 7000},   // grenades hit marines seven-fold
+        {WT_AUTORIFLE, DT_EXPLOSIVE, 1000, 500},  // blasts are halved on a marine
+        {WT_FLAMETHROWER, DT_NORMAL, 900, 300},   // the flamer's suit resists
+        {WT_FLAMETHROWER, DT_BURN, 800, 100},     // and barely burns
+        {WT_SABOTEUR, DT_NORMAL, 1000, 4000},     // the saboteur is fragile
+    };
+    for (const Case& c : cases)
+    {
+        MarineRig rig;
+        CHuman* marine = rig.AddMarine(vect2f(100, 100), c.weaponType);
+        const int before = marine->GetHitPoints();
+        marine->Damage(c.amount, c.type, 0, vect2f(1, 0));
+        EXPECT_EQ(before - marine->GetHitPoints(), c.expectedLoss)
+            << "class " << c.weaponType << " type " << c.type;
+    }
+}
+
+TEST(MarineTest, MarineUnderFireDies)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(100, 100));
+    CTestEntity* enemy = rig.AddEnemy(vect2f(180, 180), 100);
+    for (int shots = 0; shots < 400 && !marine->GetIsDead(); ++shots)
+        marine->Damage(1000, DT_NORMAL, enemy->GetHandleKey(), vect2f(1, 0));
+    EXPECT_TRUE(marine->GetIsDead());
+    EXPECT_EQ(marine->GetHitPoints(), 0);
+}
+
+TEST(MarineTest, GodModeAndInspirationHoldTheFloor)
+{
+    MarineRig rig;
+    CHuman* god = rig.AddMarine(vect2f(100, 100));
+    god->SetGodMode(true);
+    god->Damage(god->GetHitPoints() + 5000, DT_NORMAL, 0, vect2f());
+    EXPECT_EQ(god->GetHitPoints(), CHuman::kInspirationFloor);
+    EXPECT_FALSE(god->Damage(500, DT_NORMAL, 0, vect2f()));
+    EXPECT_EQ(god->GetHitPoints(), CHuman::kInspirationFloor);
+    // Healing is never cut.
+    god->Damage(-3000, DT_HEAL, 0, vect2f());
+    StepWorld(*rig.world, kStep);
+    EXPECT_GT(god->GetHitPoints(), CHuman::kInspirationFloor);
+}
+
+TEST(MarineTest, InspirationReachesOnlyMarinesInRange)
+{
+    MarineRig rig;
+    CHuman* officer = rig.AddMarine(vect2f(100, 100), WT_OFFICER);
+    CHuman* near = rig.AddMarine(vect2f(105, 100));
+    CHuman* far = rig.AddMarine(vect2f(160, 100));
+    // One step enters them in the spatial grid the inspiration searches.
+    StepWorld(*rig.world, kStep);
+    officer->Inspire(10.0f, true);
+    EXPECT_EQ(officer->GetInspiredMs(), 6000);
+    EXPECT_EQ(near->GetInspiredMs(), 6000);
+    EXPECT_TRUE(near->GetIsBoosted());
+    EXPECT_EQ(far->GetInspiredMs(), 0);
+    EXPECT_FALSE(far->GetIsBoosted());
+
+    // An inspired marine survives a killing hit at the floor.
+    near->Damage(near->GetHitPoints() * 2, DT_NORMAL, 0, vect2f());
+    EXPECT_EQ(near->GetHitPoints(), CHuman::kInspirationFloor);
+    EXPECT_FALSE(near->GetIsDead());
+    far->Damage(far->GetHitPoints() * 2, DT_NORMAL, 0, vect2f());
+    EXPECT_TRUE(far->GetIsDead());
+}
+
+TEST(MarineTest, LongInspirationGainsLessAndLess)
+{
+    struct Case
+    {
+        int held;
+        int gain;
+        int expected;
+    };
+    // Full value up to 15 s held, half at 20 s, a quarter at 25 s.
+    const Case cases[] = {{0, 6000, 6000}, {15000, 6000, 6000}, {20000, 6000, 3000}, {25000, 6000, 1500}};
+    for (const Case& c : cases)
+    {
+        MarineRig rig;
+        CHuman* marine = rig.AddMarine(vect2f(100, 100));
+        marine->AddInspiration(c.held);
+        marine->AddInspiration(c.gain);
+        EXPECT_EQ(marine->GetInspiredMs() - c.held, c.expected) << "held " << c.held;
+    }
+}
+
+TEST(MarineTest, OfficerAuraBoostsTheWalkOfMarinesNearby)
+{
+    MarineRig rig;
+    CHuman* near = rig.AddMarine(vect2f(100, 100));
+    const float plain = near->GetWalkSpeed();
+    rig.AddMarine(vect2f(102, 100), WT_OFFICER);
+    StepWorld(*rig.world, kStep);
+    StepWorld(*rig.world, kStep);
+    EXPECT_TRUE(near->GetIsBoosted());
+    EXPECT_FLOAT_EQ(near->GetWalkSpeed(), 14.0f);
+    EXPECT_LT(plain, 14.0f);
+    // The aura boosts but does not inspire.
+    EXPECT_EQ(near->GetInspiredMs(), 0);
+}
+
+TEST(MarineTest, InspiredGunCyclesThreeTimesAsFast)
+{
+    MarineRig rig;
+    CHuman* calm = rig.AddMarine(vect2f(60, 60));
+    CHuman* inspired = rig.AddMarine(vect2f(140, 140));
+    inspired->AddInspiration(60000);
+    calm->GetWeapon()->AddCooldown(3000);
+    inspired->GetWeapon()->AddCooldown(3000);
+    for (int i = 0; i < 10; ++i)
+        StepWorld(*rig.world, kStep);
+    const int calmSpent = 3000 - calm->GetWeapon()->GetCooldown();
+    const int inspiredSpent = 3000 - inspired->GetWeapon()->GetCooldown();
+    EXPECT_GT(calmSpent, 0);
+    EXPECT_EQ(inspiredSpent, 3 * calmSpent);
+}
+} // namespace
