@@ -18,6 +18,7 @@
 #include "OptionsHost.h"
 #include "ShippedData.h"
 #include "world/ControlGroups.h"
+#include "world/HumanForces.h"
 #include "world/GameWorld.h"
 #include "online/MissionEventReporter.h"
 #include "world/MissionRecord.h"
@@ -134,13 +135,15 @@ TEST_F(WorldLevelTest, TheTestYardBuildsWithoutAWindow)
     EXPECT_FALSE(map.IsInsideWall(vect2f(map.GetWidth() * 0.5f, map.GetHeight() * 0.5f)));
 
     // The drawing's start camera is placed even where none of its other
-    // objects' classes exist; those are skipped with a line each, and the
-    // squad waits for the human side's marine class to make it.
+    // objects' classes exist; those are skipped with a line each. The level
+    // starts with its squad of "MarineCount" marines.
     EXPECT_EQ(world->GetCamera().GetScale(), 2.0f);
     EXPECT_TRUE(log.Contains("unknown class \"CTechStation\""));
     EXPECT_TRUE(log.Contains("unknown class \"CTowerHardpoint_Towers\""));
-    EXPECT_TRUE(log.Contains("HumanForces: no marine can be made yet"));
-    EXPECT_EQ(world->GetEntityCount(), 0);
+    EXPECT_FALSE(log.Contains("HumanForces: no marine can be made yet"));
+    ASSERT_EQ(world->GetEntityCount(), 4);
+    for (CEntity* entity : EntityListOf(*world))
+        EXPECT_NE(AsMarine(entity), nullptr);
 
     // The level's skin ran in the skin state.
     EXPECT_TRUE(LuaTable::IsTable(world->GetLevelSkinManager().GetLevelSkin()));
