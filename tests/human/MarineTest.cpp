@@ -3,11 +3,14 @@
 #include "human/BaseWeapon.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
+#include "support/fakes/FakeMarineUpgradeManager.h"
 #include "world/CommandType.h"
 #include "world/EntityConstants.h"
 #include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
 #include "world/HumanForces.h"
+#include "world/MarineUpgradeId.h"
+#include "world/WorldSquad.h"
 #include "world/WeaponType.h"
 #include "world/WorldServices.h"
 
@@ -22,7 +25,11 @@ constexpr int kStep = 16;
 // A 200 x 200 open level with the real human side and a running clock.
 struct MarineRig
 {
-    MarineRig() : world(MakeHeadlessWorld()) { SetGamePhaseOf(*world, GS_RUNNING); }
+    MarineRig()
+        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Attach<IMarineUpgradeManager>(&upgrades)))
+    {
+        SetGamePhaseOf(*world, GS_RUNNING);
+    }
 
     IEntityWorld& Entities() { return EntitiesOf(*world); }
 
@@ -65,6 +72,7 @@ struct MarineRig
         return done();
     }
 
+    CFakeMarineUpgradeManager upgrades;
     HeadlessWorld world;
 };
 
@@ -206,6 +214,38 @@ TEST(MarineTest, MarineUnderFireDies)
         marine->Damage(1000, DT_NORMAL, enemy->GetHandleKey(), vect2f(1, 0));
     EXPECT_TRUE(marine->GetIsDead());
     EXPECT_EQ(marine->GetHitPoints(), 0);
+}
+
+TEST(MarineTest, RegenerationSharesAHitOverTheLivingSquad)
+{
+    MarineRig rig;
+    rig.upgrades.active.insert(MU_REGENERATION);
+    std::vector<CHuman*> squad;
+    for (int i = 0; i < 3; ++i)
+    {
+        squad.push_back(rig.AddMarine(vect2f(60.0f + 10.0f * i, 60)));
+        SquadOf(*rig.world).AddMarineToSquad(squad.back());
+    }
+    const int before = squad[0]->GetHitPoints();
+    EXPECT_TRUE(squad[0]->Damage(900, DT_NORMAL, 0, vect2f(1, 0)));
+    EXPECT_EQ(squad[0]->GetHitPoints(), before);
+    for (CHuman* marine : squad)
+        EXPECT_EQ(marine->GetPoisonPool(), 300);
+}
+
+TEST(MarineTest, RegenerationWithoutASquadNeitherDividesByZeroNorLosesTheHit)
+{
+    MarineRig rig;
+    rig.upgrades.active.insert(MU_REGENERATION);
+    // A player marine the squad list does not hold.
+    CHuman* stray = rig.AddMarine(vect2f(100, 100));
+    ASSERT_EQ(SquadOf(*rig.world).GetSize(), 0);
+    stray->Damage(5000, DT_NORMAL, 0, vect2f(1, 0));
+    EXPECT_EQ(stray->GetHitPoints(), CHuman::kHitPoints - 5000);
+    // The regeneration heal has no squad to share over either: no heal.
+    for (int i = 0; i < 10; ++i)
+        StepWorld(*rig.world, kStep);
+    EXPECT_EQ(stray->GetHitPoints(), CHuman::kHitPoints - 5000);
 }
 
 TEST(MarineTest, GodModeAndInspirationHoldTheFloor)

@@ -2,6 +2,7 @@
 
 #include "engine/RandomGenerator.h"
 #include "human/BaseWeapon.h"
+#include "human/HumanForces.h"
 #include "human/WeaponAutorifle.h"
 #include "human/WeaponFlamethrower.h"
 #include "human/WeaponFusionRifle.h"
@@ -16,6 +17,8 @@
 #include "world/EntityConstants.h"
 #include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
+#include "world/MarineUpgradeId.h"
+#include "world/MarineUpgradeManager.h"
 #include "world/SpatialGrid.h"
 #include "world/TargetFilter.h"
 #include "world/WeaponType.h"
@@ -88,6 +91,17 @@ CBaseWeapon* CreateWeapon(CEntity* owner, int weaponType)
     default:
         return new CWeaponAutorifle(owner);
     }
+}
+
+bool IsUpgradeActive(IEntityWorld* world, int upgrade)
+{
+    const IMarineUpgradeManager* upgrades = world->GetServices().Find<IMarineUpgradeManager>();
+    return upgrades && upgrades->GetIsUpgradeActive(upgrade);
+}
+
+CHumanForces* HumanForcesOf(IEntityWorld* world)
+{
+    return dynamic_cast<CHumanForces*>(world->GetServices().Find<IHumanForces>());
 }
 
 float Random01()
@@ -551,6 +565,17 @@ void CHuman::Update(int dt)
         SetSpawnState(false, 0);
     if (GetIsPlayerControlled())
         m_idleNotice.Update(dt);
+    if (GetIsPlayerControlled() && IsUpgradeActive(m_world, MU_REGENERATION))
+    {
+        const IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>();
+        CHumanForces* forces = HumanForcesOf(m_world);
+        // The heal is shared out over the squad list; an empty list (a
+        // marine outside it, a squad not set up yet) has nothing to share.
+        const int entries = forces ? forces->GetSquadSize() : 0;
+        if (entries > 0 && !(effects && effects->HasStaticSparks(this)))
+            Damage(-150 * dt / entries, DT_HEAL, 0, vect2f());
+    }
+
     if (m_weaponType == WT_OFFICER && m_speedBoost.GetValue() < m_speedBoost.GetMaximum() / 10)
         Inspire(m_weapon->GetRange(), false);
 
@@ -762,6 +787,22 @@ bool CHuman::Damage(int amount, int type, int attackerKey, const vect2f& directi
                 const float decal = amount > GetMaxHitPoints() / 100 ? 1.0f : 0.0f;
                 effects->SpawnBloodPuff(m_pos + offset, 0.5f, decal, GetIsInfested());
             }
+        }
+    }
+    if (amount > 0 && GetIsPlayerControlled() && type != DT_POISON_TICK && type != DT_STASIS &&
+        type != DT_SQUAD_SHARE && IsUpgradeActive(m_world, MU_REGENERATION))
+    {
+        // Regeneration spreads every hit over the living squad. Without a
+        // living squad there is no one to share with, and the hit lands here.
+        CHumanForces* forces = HumanForcesOf(m_world);
+        const std::vector<CEntity*> squad = forces ? forces->GetLiveSquadMarines() : std::vector<CEntity*>();
+        if (!squad.empty())
+        {
+            m_world->BroadcastDamage(this, amount, type, attackerKey);
+            const int share = amount / static_cast<int>(squad.size());
+            for (CEntity* member : squad)
+                member->Damage(share, DT_SQUAD_SHARE, 0, vect2f());
+            return true;
         }
     }
     if ((m_godMode || m_inspired > 0) && amount >= 0)

@@ -106,3 +106,21 @@ int CHumanForces::GetArrivalDelay(int weaponType) const
     const int base = weaponType == WT_SABOTEUR ? kSaboteurArrivalMs : kArrivalMs;
     return GetWeaponBPCost(weaponType) * kArrivalMsPerBP + base;
 }
+
+int CHumanForces::GetSquadSize() const
+{
+    return m_world.GetSquad().GetSize();
+}
+
+std::vector<CEntity*> CHumanForces::GetLiveSquadMarines() const
+{
+    std::vector<CEntity*> marines;
+    const CWorldSquad& squad = m_world.GetSquad();
+    for (const SquadSlot& slot : squad.GetSlots())
+    {
+        CEntity* marine = squad.GetSquadMarine(slot);
+        if (marine && !marine->GetIsDead())
+            marines.push_back(marine);
+    }
+    return marines;
+}

@@ -3,6 +3,8 @@
 #include "human/AmmoPool.h"
 #include "world/HumanForces.h"
 
+#include <vector>
+
 class CGameWorld;
 class IEntityWorld;
 
@@ -35,6 +37,11 @@ public:
     int GetWeaponBPCost(int weaponType) const override;
 
     CAmmoPool& GetAmmoPool() { return m_ammo; }
+
+    // The squad list's entries (empty slots included), and its marines that
+    // are alive now: what the marines' shared regeneration divides by.
+    int GetSquadSize() const;
+    std::vector<CEntity*> GetLiveSquadMarines() const;
 
 private:
     CGameWorld& m_world;
