@@ -1,0 +1,95 @@
+#include "alien/Zombie.h"
+#include "engine/RandomGenerator.h"
+#include "human/Human.h"
+#include "support/HeadlessWorld.h"
+#include "world/CommandType.h"
+#include "world/EntityWorld.h"
+#include "world/FrameHashRecorder.h"
+#include "world/HumanForces.h"
+#include "world/WorkerPool.h"
+#include "world/WorldCamera.h"
+#include "world/WorldReplay.h"
+#include "world/WorldServices.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace
+{
+// 30 marines packed tight (so they push apart every step) are sent across
+// each other's way into 300 aliens; the frame hashes of every step, and the
+// entities seen, must not depend on the number of worker threads.
+std::vector<uint32_t> RunSquadBattle(int threads, int& keysSeen, int& marinesLost)
+{
+    HeadlessWorld world = MakeHeadlessWorld(240.0f, 240.0f);
+    SetGamePhaseOf(*world, GS_RUNNING);
+    CameraOf(*world).SetMousePosition(640, 360);
+    WorkersOf(*world).Setup(threads);
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    random.Seed(41u);
+    IEntityWorld& entities = EntitiesOf(*world);
+    IHumanForces* forces = entities.GetServices().Find<IHumanForces>();
+    std::vector<CEntity*> marines;
+    for (int i = 0; i < 30; ++i)
+    {
+        const vect2f at(110.0f + (i % 6) * 1.5f, 110.0f + (i / 6) * 1.5f);
+        CEntity* marine = forces->CreateMarine(at, 1 + i % 8, false);
+        entities.AddEntity(marine, true);
+        marines.push_back(marine);
+    }
+    MergePendingEntitiesOf(*world);
+    for (size_t i = 0; i < marines.size(); ++i)
+    {
+        const vect2f goal(random.GetRange(60.0f, 180.0f), random.GetRange(60.0f, 180.0f));
+        marines[i]->GetCommandable()->IssueCommandAt(i % 2 ? CT_ATTACKMOVE : CT_MOVE, goal, nullptr, false);
+    }
+    for (int i = 0; i < 300; ++i)
+    {
+        const vect2f at(random.GetRange(35.0f, 205.0f), random.GetRange(35.0f, 205.0f));
+        auto* alien = new CZombie(&entities, at);
+        alien->SetMoveTarget(marines[i % marines.size()]->GetPos());
+        entities.AddEntity(alien, false);
+    }
+    FrameHashRecorder& recorder = FrameHashRecorder::GetInstance();
+    recorder.Reset();
+    std::vector<uint32_t> hashes;
+    std::set<int> keys;
+    for (int step = 0; step < 600; ++step)
+    {
+        StepWorld(*world, 16);
+        ReplayOf(*world).HashFrameState(static_cast<uint32_t>(step));
+        hashes.push_back(recorder.GetHistory().back()->hash);
+        for (const CEntity* entity : EntityListOf(*world))
+            keys.insert(entity->GetHandleKey());
+    }
+    keysSeen = static_cast<int>(keys.size());
+    marinesLost = 0;
+    for (CEntity* marine : marines)
+        marinesLost += IsInWorld(*world, marine) ? 0 : 1;
+    return hashes;
+}
+
+TEST(MarineCrowd, ASquadFightStepsBitForBitTheSameOnOneToFourThreads)
+{
+    int keysWithOne = 0;
+    int lostWithOne = 0;
+    const std::vector<uint32_t> one = RunSquadBattle(1, keysWithOne, lostWithOne);
+    // A real fight: shots and aliens come and go, and the state changes
+    // from step to step.
+    EXPECT_GT(keysWithOne, 330);
+    EXPECT_GT(std::set<uint32_t>(one.begin(), one.end()).size(), 590u);
+    for (int threads = 2; threads <= 4; ++threads)
+    {
+        int keys = 0;
+        int lost = 0;
+        const std::vector<uint32_t> other = RunSquadBattle(threads, keys, lost);
+        ASSERT_EQ(other.size(), one.size());
+        for (size_t step = 0; step < one.size(); ++step)
+            ASSERT_EQ(other[step], one[step]) << threads << " threads part from one thread at step " << step;
+        EXPECT_EQ(keys, keysWithOne);
+        EXPECT_EQ(lost, lostWithOne);
+    }
+}
+} // namespace
