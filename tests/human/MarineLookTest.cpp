@@ -1,0 +1,127 @@
+// What a player sees of the marines: every weapon class in its own colour,
+// and a marine that walks is drawn where it went.
+
+#include "human/Human.h"
+#include "support/GameLookTest.h"
+#include "support/HeadlessWorld.h"
+#include "world/CommandType.h"
+#include "world/EntityWorld.h"
+#include "world/WeaponType.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+namespace
+{
+constexpr int kWidth = 960;
+constexpr int kHeight = 320;
+constexpr float kZoom = 40.0f;
+const vect2f kCentre(100.0f, 100.0f);
+
+class MarineLookTest : public CGameLookTest
+{
+protected:
+    MarineLookTest() : CGameLookTest(kWidth, kHeight) {}
+    void TearDown() override
+    {
+        m_world.reset();
+        CGameLookTest::TearDown();
+    }
+
+    CHuman* Place(const vect2f& at, int weaponType)
+    {
+        auto* marine = new CHuman(&EntitiesOf(*m_world), at);
+        marine->SetWeaponType(weaponType);
+        marine->SetAngle(0.0f);
+        EntitiesOf(*m_world).AddEntity(marine, true);
+        return marine;
+    }
+    void Draw(const std::vector<CHuman*>& marines)
+    {
+        m_gl.ResetState(0.12f, 0.12f, 0.14f, 1.0f);
+        glPushMatrix();
+        glTranslatef(kWidth / 2.0f, kHeight / 2.0f, 0.0f);
+        glScalef(kZoom, kZoom, 1.0f);
+        glTranslatef(-kCentre.x, -kCentre.y, 0.0f);
+        for (CHuman* marine : marines)
+        {
+            marine->DrawShadow();
+            marine->Draw();
+        }
+        glPopMatrix();
+    }
+    // Pixels unlike the floor in a square of the half side (units) at pos,
+    // and their sum of colour, to tell pictures apart.
+    int CountDrawn(const vect2f& pos, float halfSide, long* signature = nullptr)
+    {
+        const int x = static_cast<int>(kWidth / 2.0f + (pos.x - kCentre.x) * kZoom);
+        const int y = static_cast<int>(kHeight / 2.0f + (pos.y - kCentre.y) * kZoom);
+        const int half = static_cast<int>(halfSide * kZoom);
+        int drawn = 0;
+        long sum = 0;
+        for (int py = y - half; py < y + half; ++py)
+            for (int px = x - half; px < x + half; ++px)
+            {
+                if (px < 0 || py < 0 || px >= kWidth || py >= kHeight)
+                    continue;
+                const CGLTestContext::Pixel p = m_gl.ReadPixel(px, py);
+                if (std::abs(p.r - 31) + std::abs(p.g - 31) + std::abs(p.b - 36) > 40)
+                {
+                    ++drawn;
+                    sum += p.r * 3 + p.g * 5 + p.b * 7 + (px - x) * 11 + (py - y) * 13;
+                }
+            }
+        if (signature)
+            *signature = sum;
+        return drawn;
+    }
+
+    HeadlessWorld m_world;
+};
+
+TEST_F(MarineLookTest, EveryClassShowsInItsOwnColours)
+{
+    m_world = MakeHeadlessWorld(200.0f, 200.0f);
+    std::vector<CHuman*> squad;
+    for (int type = WT_AUTORIFLE; type <= WT_OFFICER; ++type)
+        squad.push_back(Place(kCentre + vect2f(-10.5f + 3.0f * (type - 1), 0.0f), type));
+    MergePendingEntitiesOf(*m_world);
+    for (CHuman* marine : squad)
+        ASSERT_TRUE(marine->GetAnimationPlayer().HasFrames()) << "the marines' drawings are in the atlases";
+
+    Draw(squad);
+    std::set<long> signatures;
+    for (CHuman* marine : squad)
+    {
+        long signature = 0;
+        EXPECT_GT(CountDrawn(marine->GetPos(), 1.4f, &signature), 30) << "class " << marine->GetWeaponType();
+        signatures.insert(signature);
+    }
+    EXPECT_EQ(signatures.size(), squad.size()) << "no two classes look alike";
+    m_gl.SaveScreenshotIfAsked("KRELVANE_MARINE_LOOK_SCREENSHOT");
+}
+
+TEST_F(MarineLookTest, AMovedMarineIsDrawnWhereItWent)
+{
+    m_world = MakeHeadlessWorld(200.0f, 200.0f);
+    SetGamePhaseOf(*m_world, GS_RUNNING);
+    const vect2f start = kCentre + vect2f(-8.0f, 0.0f);
+    const vect2f goal = kCentre + vect2f(8.0f, 0.0f);
+    CHuman* marine = Place(start, WT_AUTORIFLE);
+    MergePendingEntitiesOf(*m_world);
+    Draw({marine});
+    ASSERT_GT(CountDrawn(start, 1.4f), 30);
+    EXPECT_EQ(CountDrawn(goal, 1.4f), 0);
+
+    marine->GetCommandable()->IssueCommandAt(CT_MOVE, goal, nullptr, false);
+    for (int t = 0; t < 10000 && !marine->GetIsIdle(); t += 16)
+        StepWorld(*m_world, 16);
+    ASSERT_TRUE(marine->GetIsIdle());
+    Draw({marine});
+    EXPECT_EQ(CountDrawn(start, 1.4f), 0);
+    EXPECT_GT(CountDrawn(goal, 1.4f), 30);
+}
+} // namespace
