@@ -177,6 +177,37 @@ TEST(MarineTest, AttackOrderChasesATargetOutOfRange)
     EXPECT_GT(marine->GetPos().x, 80.0f);
 }
 
+TEST(MarineTest, GrenadeOrderWorksFromTheNearestTargetAndEndsWhenTheyAreGone)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(60, 100));
+    EXPECT_FALSE(marine->HasCommandType(CT_GRENADE));
+    rig.upgrades.active.insert(MU_GRENADES);
+    EXPECT_TRUE(marine->HasCommandType(CT_GRENADE));
+
+    CTestEntity* far = rig.AddEnemy(vect2f(170, 100), 1000000);
+    CTestEntity* near = rig.AddEnemy(vect2f(120, 100), 1000000);
+    std::vector<EHandle<>> targets = {EHandle<>(far), EHandle<>(near)};
+    marine->IssueCommand(CT_GRENADE, near->GetPos(), targets, false);
+    ASSERT_EQ(marine->GetState(), CHuman::MS_GRENADE);
+    std::vector<int> keys;
+    marine->GetGrenadeTargets(keys);
+    EXPECT_EQ(keys.size(), 2u);
+
+    StepWorld(*rig.world, kStep);
+    EXPECT_EQ(marine->GetFocusTarget(), near) << "the nearest first";
+    near->Kill();
+    StepWorld(*rig.world, kStep);
+    EXPECT_EQ(marine->GetFocusTarget(), far) << "then the next";
+    far->Kill();
+    StepWorld(*rig.world, kStep);
+    StepWorld(*rig.world, kStep);
+    EXPECT_TRUE(marine->GetIsIdle());
+    keys.clear();
+    marine->GetGrenadeTargets(keys);
+    EXPECT_TRUE(keys.empty());
+}
+
 TEST(MarineTest, DamageByTypeAndClass)
 {
     struct Case

@@ -10,6 +10,7 @@
 #include "human/WeaponMinigun.h"
 #include "human/WeaponSilencer.h"
 #include "human/WeaponSniperRifle.h"
+#include "audio/AudioEngine.h"
 #include "map/Path.h"
 #include "map/VectorMap.h"
 #include "world/CommandType.h"
@@ -20,10 +21,12 @@
 #include "world/MarineUpgradeId.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/SpatialGrid.h"
+#include "world/StatManager.h"
 #include "world/TargetFilter.h"
 #include "world/WeaponType.h"
 #include "world/WorldServices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -260,6 +263,8 @@ void CHuman::GetCommandTypes(std::set<int>& types) const
     types.insert(CT_ATTACKMOVE);
     types.insert(CT_STOP);
     types.insert(CT_ACTIVATE);
+    if (IsUpgradeActive(m_world, MU_GRENADES))
+        types.insert(CT_GRENADE);
 }
 
 void CHuman::IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets, bool queue)
@@ -312,6 +317,9 @@ void CHuman::ExecuteCommand(int type, const vect2f& position, const std::vector<
     case CT_REST:
         Rest();
         break;
+    case CT_GRENADE:
+        ThrowGrenade(targets, position);
+        break;
     case CT_ACTIVATE:
         // Stand-in until activation is built: the marine walks up to it.
         MoveToEntity(target);
@@ -360,6 +368,32 @@ void CHuman::StartAssault()
         SetState(MS_ASSAULT);
 }
 
+void CHuman::ThrowGrenade(const std::vector<EHandle<>>& targets, const vect2f& point)
+{
+    RestartIdleNotice();
+    PlanPath(point);
+    m_destination = point;
+    SetState(MS_GRENADE);
+    m_targets.clear();
+    for (const EHandle<>& target : targets)
+        if (target.GetPtr())
+            m_targets.push_back(target);
+    const vect2f at = m_pos;
+    std::stable_sort(m_targets.begin(), m_targets.end(),
+                     [&at](const EHandle<>& a, const EHandle<>& b)
+                     { return (a.GetPtr()->GetPos() - at).LengthSq() > (b.GetPtr()->GetPos() - at).LengthSq(); });
+    m_focusTarget = 0;
+}
+
+void CHuman::GetGrenadeTargets(std::vector<int>& keys) const
+{
+    if (m_state != MS_GRENADE)
+        return;
+    for (const EHandle<>& target : m_targets)
+        if (target.GetId() != 0)
+            keys.push_back(target.GetId());
+}
+
 void CHuman::Stop()
 {
     RestartIdleNotice();
@@ -378,6 +412,7 @@ void CHuman::SetState(MarineState state)
     {
         if (m_world)
             m_world->PostNotification(NT_RADIAL_MOVE_FINISHED, GetId(), &m_pos, GetClassName(m_weaponType));
+        m_targets.clear();
         m_focusTarget = 0;
         m_moving = false;
         m_waypoint = m_pos;
@@ -582,6 +617,14 @@ void CHuman::Update(int dt)
     if (m_godMode)
         SetHPFraction(std::min(1.0f, GetHPFraction() + (1.0f - GetHPFraction()) / 500.0f * dt));
 
+    m_targets.erase(std::remove_if(m_targets.begin(), m_targets.end(),
+                                   [](const EHandle<>& target)
+                                   {
+                                       CEntity* entity = target.GetPtr();
+                                       return !entity || entity->GetIsDead() || !entity->GetNotable();
+                                   }),
+                    m_targets.end());
+
     if (m_focusTarget != 0)
     {
         CEntity* focus = GetEntityByHandleKey(m_focusTarget);
@@ -613,6 +656,9 @@ void CHuman::Update(int dt)
         break;
     case MS_FOCUS_ATTACK:
         FocusAttackStep(dt);
+        break;
+    case MS_GRENADE:
+        GrenadeStep(dt);
         break;
     case MS_REST:
         if (m_activityTimer.IsZero() && GetHPFraction() >= 1.0f)
@@ -723,6 +769,36 @@ void CHuman::FocusAttackStep(int dt)
         WalkInDirection(target->GetPos() - m_pos, dt);
 }
 
+void CHuman::GrenadeStep(int dt)
+{
+    if (m_targets.empty())
+    {
+        SetState(MS_IDLE);
+        return;
+    }
+    CEntity* nearest = m_targets.back().GetPtr();
+    if (nearest->GetHandleKey() != m_focusTarget)
+    {
+        // The next target on the list: walk to it.
+        m_focusTarget = nearest->GetHandleKey();
+        PlanPath(nearest->GetPos());
+    }
+    const bool inSight = !m_world->GetVectorMap().RaycastNoHitPoint(m_pos, nearest->GetPos());
+    if ((nearest->GetPos() - m_pos).Length() <= m_launcher.GetRange() && inSight)
+    {
+        if (m_launcher.GetIsReady())
+            m_launcher.TryAttack(nearest);
+        // The gun keeps working while the launcher cools down.
+        if (m_weapon->GetIsInRange(nearest))
+            FireAt(nearest, dt);
+        else
+            TurnTowards(nearest->GetPos() - m_pos, dt);
+        return;
+    }
+    if (!FollowPath(dt))
+        WalkInDirection(nearest->GetPos() - m_pos, dt);
+}
+
 // --- damage and death --------------------------------------------------------------------------------
 
 bool CHuman::Damage(int amount, int type, int attackerKey, const vect2f& direction)
@@ -828,11 +904,20 @@ void CHuman::Die(int overkill)
 {
     if (GetIsDead())
         return;
-    if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
-    {
+    IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>();
+    if (effects)
         effects->SpawnBloodPuff(m_pos, 1.5f, 1.0f, GetIsInfested());
-        if (GetIsInfested())
+    if (GetIsInfested())
+    {
+        CAudioEngine::GetInstance().PlaySoundEventAt("InfestedMarineDeath", m_pos);
+        if (effects)
             effects->SpawnAlienBloodSplash(m_pos, 0.8f);
+    }
+    else
+    {
+        CAudioEngine::GetInstance().PlaySoundEventAt("MarineDeath", m_pos);
+        if (GetIsPlayerControlled())
+            m_world->ChangeStat(ST_LOST_MARINES, 1.0f);
     }
     CEntity::Die(overkill);
 }

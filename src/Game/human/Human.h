@@ -77,6 +77,7 @@ public:
     void RecycleWeapon() override;
     void AddAmmoFraction() override;
     bool GetOrderRoute(MarineRoute& route) const override;
+    void GetGrenadeTargets(std::vector<int>& keys) const override;
 
     // --- orders ------------------------------------------------------------------------------
     void ExecuteCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets);
@@ -84,6 +85,9 @@ public:
     void MoveToEntity(CEntity* entity);
     void CommandFocusAttack(CEntity* entity, const vect2f& point);
     void StartAssault();
+    // Works down the targets from the nearest, walking to each until it is
+    // in the launcher's reach and sight.
+    void ThrowGrenade(const std::vector<EHandle<>>& targets, const vect2f& point);
     void Stop();
     void Rest();
 
@@ -137,6 +141,7 @@ private:
     void StandAndFight(int dt);
     bool AssaultStep(int dt);
     void FocusAttackStep(int dt);
+    void GrenadeStep(int dt);
     CEntity* SearchTarget(float range);
     bool FireAt(CEntity* target, int dt);
 
@@ -148,6 +153,7 @@ private:
     int m_waypointIndex = 0;
     vect2f m_destination;
     std::vector<vect2f> m_path; // goal first, start last
+    std::vector<EHandle<>> m_targets; // grenade targets, nearest last
     float m_pathLength = 0.0f;
     int m_focusTarget = 0;
     int m_lastFocusTarget = 0;
