@@ -1,16 +1,11 @@
 #include "human/Human.h"
 
+#include "audio/AudioEngine.h"
 #include "engine/RandomGenerator.h"
 #include "human/BaseWeapon.h"
 #include "human/HumanForces.h"
-#include "human/WeaponAutorifle.h"
-#include "human/WeaponFlamethrower.h"
-#include "human/WeaponFusionRifle.h"
+#include "human/MarineWeapons.h"
 #include "human/WeaponMelee.h"
-#include "human/WeaponMinigun.h"
-#include "human/WeaponSilencer.h"
-#include "human/WeaponSniperRifle.h"
-#include "audio/AudioEngine.h"
 #include "map/Path.h"
 #include "map/VectorMap.h"
 #include "world/CommandType.h"
@@ -73,27 +68,6 @@ const ClassData& ClassOf(int weaponType)
     if (weaponType < WT_AUTORIFLE || weaponType > WT_OFFICER)
         return kClasses[0];
     return kClasses[weaponType];
-}
-
-CBaseWeapon* CreateWeapon(CEntity* owner, int weaponType)
-{
-    switch (weaponType)
-    {
-    case WT_FUSIONRIFLE:
-        return new CWeaponFusionRifle(owner);
-    case WT_SNIPERRIFLE:
-        return new CWeaponSniperRifle(owner);
-    case WT_FLAMETHROWER:
-        return new CWeaponFlamethrower(owner);
-    case WT_SABOTEUR:
-        return new CWeaponSilencer(owner);
-    case WT_MINIGUN:
-        return new CWeaponMinigun(owner);
-    // Stand-in: the medic's and officer's rocket gun is not built yet, so
-    // they carry the rifle until it is.
-    default:
-        return new CWeaponAutorifle(owner);
-    }
 }
 
 bool IsUpgradeActive(IEntityWorld* world, int upgrade)
@@ -175,7 +149,7 @@ void CHuman::SetWeaponType(int weaponType)
 {
     m_weaponType = weaponType;
     const int keptCooldown = m_weapon ? m_weapon->GetCooldown() : 0;
-    m_weapon.reset(CreateWeapon(this, weaponType));
+    m_weapon = CreateMarineWeapon(static_cast<WeaponType>(weaponType), this);
     m_weapon->SetAngle(m_angle);
     m_weapon->AddCooldown(keptCooldown);
 
