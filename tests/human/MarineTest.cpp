@@ -1,5 +1,6 @@
 #include "human/Human.h"
 
+#include "audio/AudioEngine.h"
 #include "human/BaseWeapon.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -106,6 +108,27 @@ TEST(MarineTest, ComputerMarineCanNoLongerBeOrdered)
     marine->MakeAutoMarine();
     EXPECT_EQ(marine->GetCommandable(), nullptr);
     EXPECT_FALSE(marine->GetIsPlayerControlled());
+}
+
+TEST(MarineTest, OrdersAreAcknowledgedOnlyByThePlayersMarines)
+{
+    MarineRig rig;
+    std::vector<std::string> heard;
+    CAudioEngine::GetInstance().SetPlayObserver([&heard](const std::string& name) { heard.push_back(name); });
+    CHuman* marine = rig.AddMarine(vect2f(100, 100));
+    CTestEntity* enemy = rig.AddEnemy(vect2f(150, 150), 1000);
+    rig.Order(marine, CT_MOVE, vect2f(120, 100), false);
+    rig.Order(marine, CT_ATTACK, enemy->GetPos(), false, enemy);
+    rig.Order(marine, CT_STOP, vect2f(), false);
+    // An attack on nothing is no order at all.
+    rig.Order(marine, CT_ATTACK, vect2f(130, 100), false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"MarineCommandMove", "MarineCommandAttack", "MarineCommandStop"}));
+
+    heard.clear();
+    marine->MakeAutoMarine();
+    marine->ExecuteCommand(CT_MOVE, vect2f(90, 100), {});
+    EXPECT_TRUE(heard.empty());
+    CAudioEngine::GetInstance().SetPlayObserver(nullptr);
 }
 
 TEST(MarineTest, MoveOrderWalksToThePointAndGoesIdle)

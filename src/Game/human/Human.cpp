@@ -256,6 +256,7 @@ void CHuman::IssueCommand(int type, const vect2f& position, const std::vector<EH
 void CHuman::OnSelected()
 {
     RestartIdleNotice();
+    CAudioEngine::GetInstance().PlaySoundEventAt("MarineSelected", m_pos);
 }
 
 float CHuman::GetPathDistance(const vect2f& point) const
@@ -271,6 +272,7 @@ void CHuman::ExecuteCommand(int type, const vect2f& position, const std::vector<
     CEntity* target = targets.empty() ? nullptr : targets.front().GetPtr();
     if ((type == CT_ATTACK || type == CT_ACTIVATE) && !target)
         return;
+    const char* sound = nullptr;
     switch (type)
     {
     case CT_MOVE:
@@ -278,29 +280,41 @@ void CHuman::ExecuteCommand(int type, const vect2f& position, const std::vector<
             MoveToEntity(target);
         else
             MoveTo(position);
+        sound = "MarineCommandMove";
         break;
     case CT_ATTACK:
         CommandFocusAttack(target, position);
+        sound = "MarineCommandAttack";
         break;
     case CT_ATTACKMOVE:
         CommandAssaultTo(position);
+        sound = "MarineCommandAssault";
         break;
     case CT_STOP:
         Stop();
+        sound = "MarineCommandStop";
         break;
     case CT_REST:
         Rest();
         break;
     case CT_GRENADE:
         ThrowGrenade(targets, position);
+        sound = "MarineCommandGrenade";
         break;
     case CT_ACTIVATE:
         // Stand-in until activation is built: the marine walks up to it.
         MoveToEntity(target);
+        sound = "MarineCommandActivate";
         break;
     default:
         break;
     }
+    // The player's marines acknowledge, infested ones snarl their own
+    // version, and computer marines keep quiet.
+    if (sound && GetIsInfested())
+        CAudioEngine::GetInstance().PlaySoundEventAt(std::string("Infested") + sound, m_pos);
+    else if (sound && GetIsPlayerControlled())
+        CAudioEngine::GetInstance().PlaySoundEventAt(sound, m_pos);
 }
 
 void CHuman::MoveTo(const vect2f& point)
