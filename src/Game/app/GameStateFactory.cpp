@@ -2,6 +2,7 @@
 
 #include "engine/GameStateStack.h"
 #include "engine/Log.h"
+#include "frontend/CampaignGameState.h"
 #include "frontend/CreditsGameState.h"
 #include "frontend/EndgameState.h"
 #include "frontend/IntroGameState.h"
@@ -18,6 +19,8 @@ std::unique_ptr<CGameState> CreateGameStateOfKind(IGameStateHost* host, int kind
     {
     case GS_INTRO:
         return std::make_unique<CIntroGameState>(host, params);
+    case GS_CAMPAIGN:
+        return std::make_unique<CCampaignGameState>(host, params);
     case GS_CREDITS:
         return std::make_unique<CCreditsGameState>(host, params);
     case GS_LEVEL_LOADING:

@@ -1,0 +1,520 @@
+#include "frontend/CampaignGameState.h"
+
+#include "audio/MusicPlayer.h"
+#include "engine/FileHashChecker.h"
+#include "engine/GameStateStack.h"
+#include "engine/Log.h"
+#include "engine/StringUtil.h"
+#include "frontend/FrontEndSound.h"
+#include "mission/Lesson.h"
+#include "mission/Operation.h"
+#include "mission/ResearchItem.h"
+#include "online/Profile.h"
+#include "ui/UIBitmap.h"
+#include "ui/UIGroup.h"
+#include "ui/UIMissionMarker.h"
+#include "ui/UITextRect.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <cmath>
+
+const char* const CCampaignGameState::kScreenConstant = "CampaignUIFile";
+const char* const CCampaignGameState::kCampaignFile = "DATA:levels/campaign.xml";
+const char* const CCampaignGameState::kDisabledMarker = "DATA:ui/widgets/campaign/disabledMarker.svg";
+const char* const CCampaignGameState::kCheatWord = "mivol";
+
+namespace
+{
+const char* const kClick = "UIMenuClick";
+const std::string kMissionSelected = "MissionSelected:";
+const std::string kMissionMouseOver = "MissionMouseOver:";
+const std::string kMissionMouseOut = "MissionMouseOut:";
+const std::string kPurchase = "PurchaseResearch:";
+const std::string kArchiveSelected = "ArchiveMissionSelected:";
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool StartsWithName(const std::string& text, const std::string& prefix, std::string& name)
+{
+    if (text.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    name = text.substr(prefix.size());
+    return true;
+}
+
+void SetText(CUIParent& parent, const char* name, const std::string& text)
+{
+    if (CUITextRect* widget = parent.GetChild(name)->ToCUITextRect())
+        widget->SetText(text);
+}
+
+bool IsCoreType(const std::string& type)
+{
+    return type == "core" || type == "intro";
+}
+} // namespace
+
+CCampaignGameState::CCampaignGameState(IGameStateHost* host, const CParamMap& params)
+    : CCampaignGameState(host, params, CProfile::GetInstance(), kCampaignFile)
+{
+}
+
+CCampaignGameState::CCampaignGameState(IGameStateHost* host, const CParamMap& params, CProfile& profile,
+                                       const std::string& campaignFile)
+    : CFrontEndState(host, params, kScreenConstant), m_log(profile), m_model(m_log)
+{
+    // A missing file gives an empty campaign (logged); the screen still opens.
+    m_model.LoadCampaign(campaignFile);
+    m_model.RefreshLessonNodes();
+    m_model.LoadProgress();
+    RefreshMap();
+}
+
+void CCampaignGameState::Enter(int mode)
+{
+    ResetFrontEndDrawState(true);
+    if (mode != 0)
+        RefreshMap();
+    GetStateStack().ResendMousePosition();
+    if (m_model.IsVictoryPending())
+        CMusicPlayer::GetInstance().PlayPlayList("Menu", true);
+    else
+        CMusicPlayer::GetInstance().PlayPlayList("Campaign", false);
+    TransitionIn();
+}
+
+bool CCampaignGameState::Update(int stepMs)
+{
+    StepTransition(stepMs);
+    GetUI().Update(stepMs);
+    if (m_firstUpdate)
+        RunIntroCheck();
+    if (m_refreshPending)
+    {
+        m_refreshPending = false;
+        RefreshMap();
+    }
+    StepPayment(stepMs);
+    if (m_model.IsVictoryPending())
+    {
+        CGameStateStack& stack = GetStateStack();
+        stack.PopAboveCurrent();
+        stack.PushAndSwitch(GS_ENDGAME);
+        m_model.ClearVictoryPending();
+        GetUI().GetChild("VictoryDialog")->SetVisible(true);
+    }
+    ShowSaveFailure();
+    return true;
+}
+
+void CCampaignGameState::RunIntroCheck()
+{
+    m_firstUpdate = false;
+    // Only a new campaign, and only while no mission runs above the map.
+    if (!m_log.IsEmpty() || GetStateStack().HasStateAbove())
+        return;
+    const auto& operations = m_model.GetOperations();
+    auto lastIntro = [&]() -> COperation* {
+        if (operations.empty())
+            return nullptr;
+        COperation* last = operations.back().get();
+        return last->GetState() == COperation::OS_AVAILABLE && last->GetType() == "intro" ? last : nullptr;
+    };
+    if (GetParams().GetParam("SkipIntroMissions") == "true")
+    {
+        // Completing an intro may append the next lesson's node: follow the chain.
+        while (COperation* intro = lastIntro())
+            m_model.CompleteOperation(*intro, true);
+        m_refreshPending = true;
+    }
+    else if (COperation* intro = lastIntro())
+    {
+        LaunchMission(intro);
+    }
+}
+
+void CCampaignGameState::StepPayment(int stepMs)
+{
+    CUIElement* dialog = GetUI().GetChild("PaymentDialog");
+    const int total = m_model.GetPaymentTotal();
+    if (!dialog->IsVisible() || total < 1 || m_model.GetPaymentShown() == total)
+        return;
+    int shown = m_model.GetPaymentShown() + static_cast<int>(static_cast<long long>(total) * stepMs / kPaymentCountMs);
+    shown = shown > total ? total : (shown < 0 ? 0 : shown);
+    m_model.SetPaymentShown(shown);
+    if (CUIGroup* group = dialog->ToCUIGroup())
+        SetText(*group, "PaymentAmount", "$" + FormatWithCommas(shown));
+}
+
+void CCampaignGameState::ShowSaveFailure()
+{
+    // Once per failure: the log retries at the next action, and a success
+    // lets a later failure be shown again.
+    if (!m_log.HasUnsavedProgress())
+    {
+        m_saveFailureShown = false;
+        return;
+    }
+    if (m_saveFailureShown)
+        return;
+    m_saveFailureShown = true;
+    ShowNotice("PROGRESS NOT SAVED", {"Your campaign progress could not be written to your profile.",
+                                      "It is kept and saved again after your next mission or purchase.",
+                                      "Check that the disk has room and can be written."});
+}
+
+void CCampaignGameState::OnVideoModeChanged(bool)
+{
+    ReloadScreen();
+    RefreshMap();
+}
+
+void CCampaignGameState::OnMessage(const CParamMap& message)
+{
+    if (m_model.ApplyMissionResult(message))
+        RefreshMap();
+}
+
+void CCampaignGameState::OnKey(int32_t key, uint16_t, bool pressed, bool)
+{
+    if (IsDebug() && key == SDLK_LCTRL)
+        m_instantComplete = pressed;
+    if (key != SDLK_ESCAPE || !pressed)
+        return;
+    CUIElement* purchase = GetUI().GetChild("PurchaseDialog");
+    CUIElement* mission = GetUI().GetChild("MissionDialog");
+    if (purchase->IsVisible() && !GetUI().IsPlaceholder(purchase))
+    {
+        purchase->SetVisible(false);
+        if (CUIParent* parent = purchase->ToCUIGroup())
+            parent->TransitionTo("hidden", 300, 2, 0, true);
+    }
+    else if (mission->IsVisible() && !GetUI().IsPlaceholder(mission))
+    {
+        mission->SetVisible(false);
+    }
+    else
+    {
+        OnUIEvent("Back", nullptr);
+    }
+}
+
+void CCampaignGameState::OnTextInput(const std::string& utf8)
+{
+    m_typed += utf8;
+    const std::string word = kCheatWord;
+    if (m_typed.size() >= word.size() && m_typed.compare(m_typed.size() - word.size(), word.size(), word) == 0)
+    {
+        m_model.CheatUnlock(true);
+        RefreshMap();
+    }
+}
+
+void CCampaignGameState::OnUIEvent(std::string text, CUIElement* sender)
+{
+    if (HandleNoticeEvent(text))
+        return;
+    std::string name;
+    CUIParent& ui = GetUI();
+    if (text == "Back")
+    {
+        if (!IsActionPending())
+            TransitionOut("Back");
+    }
+    else if (text == "Start")
+    {
+        // Start sits in dialogs that have a mission; without one it does nothing.
+        COperation* selected = m_model.GetSelectedOperation();
+        if (selected == nullptr)
+            return;
+        PlayFrontEndSound(kClick);
+        if (m_instantComplete)
+        {
+            m_model.CompleteOperation(*selected, true);
+            RefreshMap();
+        }
+        else
+        {
+            LaunchMission(selected);
+        }
+    }
+    else if (text == "ToggleStore")
+    {
+        PlayFrontEndSound(kClick);
+        if (m_instantComplete)
+        {
+            for (const auto& item : m_model.GetResearch())
+                if (item->GetState() == CResearchItem::RS_FOR_SALE &&
+                    m_model.GetCurrency() >= item->GetPrice(m_model.GetPriceBasis()))
+                    OnUIEvent(kPurchase + item->GetId(), nullptr);
+        }
+    }
+    else if (StartsWithName(text, kPurchase, name))
+    {
+        CResearchItem* item = m_model.FindResearch(name);
+        if (item != nullptr && m_model.PurchaseResearch(*item, true))
+            PlayFrontEndSound("UITechPurchased");
+        RefreshMap();
+    }
+    else if (StartsWithName(text, kMissionSelected, name))
+    {
+        COperation* operation = m_model.FindOperation(name);
+        if (operation == nullptr)
+            return; // a marker of a node that no longer exists
+        PlayFrontEndSound(kClick);
+        if (m_instantComplete)
+        {
+            m_model.CompleteOperation(*operation, true);
+            m_refreshPending = true;
+        }
+        else
+        {
+            ShowMissionDialog(operation);
+        }
+    }
+    else if (StartsWithName(text, kMissionMouseOver, name))
+    {
+        ShowTooltip(name, sender);
+    }
+    else if (StartsWithName(text, kMissionMouseOut, name))
+    {
+        ui.GetChild("MissionTooltip")->SetVisible(false);
+    }
+    else if (StartsWithName(text, kArchiveSelected, name))
+    {
+        PlayFrontEndSound(kClick);
+        if (COperation* operation = m_model.FindOperation(name))
+        {
+            if (CUIGroup* archive = ui.GetChild("ArchiveDialog")->ToCUIGroup())
+            {
+                SetText(*archive, "MissionTitle", Upper(operation->GetTitle()));
+                SetText(*archive, "MissionText", operation->GetText());
+            }
+            m_model.SetSelectedOperation(operation);
+        }
+    }
+    else if (text == "CloseMissionDialog")
+    {
+        PlayFrontEndSound(kClick);
+        HideMissionDialog();
+    }
+    else if (text == "CloseRewardDialog" || text == "CloseRewardDialogAndOpenShop")
+    {
+        if (text == "CloseRewardDialog")
+            PlayFrontEndSound(kClick);
+        ui.GetChild("PaymentDialog")->SetVisible(false);
+        m_model.ResetPayment();
+        if (text == "CloseRewardDialogAndOpenShop")
+            OnUIEvent("ToggleStore", sender);
+    }
+    else if (text == "ToggleArchive")
+    {
+        PlayFrontEndSound(kClick);
+        if (CUIGroup* archive = ui.GetChild("ArchiveDialog")->ToCUIGroup())
+        {
+            SetText(*archive, "MissionTitle", "MISSION ARCHIVE");
+            SetText(*archive, "MissionText", "The mission archive allows you to replay past missions.");
+            archive->SetVisible(true);
+        }
+    }
+    else if (text == "CloseArchiveDialog")
+    {
+        PlayFrontEndSound(kClick);
+        HideMissionDialog();
+        ui.GetChild("ArchiveDialog")->SetVisible(false);
+    }
+    else if (text == "VictoryContinue")
+    {
+        ui.GetChild("VictoryDialog")->SetVisible(false);
+    }
+}
+
+void CCampaignGameState::RunPendingAction(const std::string& action)
+{
+    if (action == "Back")
+        GetStateStack().Back();
+}
+
+void CCampaignGameState::LaunchMission(COperation* operation)
+{
+    if (operation == nullptr)
+        return;
+    const CParamMap params = m_model.MakeLaunchParams(*operation);
+    CGameStateStack& stack = GetStateStack();
+    stack.PopAboveCurrent();
+    stack.PushState(GS_LEVEL_LOADING, params);
+    PlayFrontEndSound("UIGameLaunch");
+    m_model.ResetPayment();
+}
+
+void CCampaignGameState::ShowMissionDialog(COperation* operation)
+{
+    if (operation == nullptr)
+        return;
+    CUIGroup* dialog = GetUI().GetChild("MissionDialog")->ToCUIGroup();
+    if (dialog != nullptr)
+    {
+        dialog->SetVisible(true);
+        SetText(*dialog, "MissionTitle", Upper(operation->GetTitle()));
+        SetText(*dialog, "MissionSubTitle", Upper(operation->GetSubtitle()));
+        SetText(*dialog, "MissionText", operation->GetText());
+        SetText(*dialog, "MissionReward", operation->GetRewardText());
+        const bool portrait = !operation->GetPortrait().empty();
+        if (CUIBitmap* bitmap = dialog->GetChild("Portrait")->ToCUIBitmap())
+            if (portrait)
+                bitmap->SetSprite("Portrait_" + operation->GetPortrait(), true);
+        dialog->GetChild("Portrait")->SetVisible(portrait);
+        dialog->GetChild("PortraitBg")->SetVisible(portrait);
+    }
+    m_model.SetSelectedOperation(operation);
+}
+
+void CCampaignGameState::HideMissionDialog()
+{
+    GetUI().GetChild("MissionDialog")->SetVisible(false);
+    m_model.SetSelectedOperation(nullptr);
+}
+
+void CCampaignGameState::ShowTooltip(const std::string& name, CUIElement* sender)
+{
+    CUIGroup* tooltip = GetUI().GetChild("MissionTooltip")->ToCUIGroup();
+    CUIGroup* markers = GetUI().GetChild("MarkerGroup")->ToCUIGroup();
+    const COperation* operation = m_model.FindOperation(name);
+    if (tooltip == nullptr || markers == nullptr || operation == nullptr)
+        return;
+    SetText(*tooltip, "Title", Upper(operation->GetTitle()));
+    SetText(*tooltip, "SubTitle", Upper(operation->GetSubtitle()));
+    SetText(*tooltip, "Reward", operation->GetRewardText());
+    tooltip->SetOffset(vect2f(0.0f, 0.0f));
+    const rectf bounds = tooltip->GetBounds();
+    vect2f at = markers->GetOffset();
+    if (CUIMissionMarker* marker = sender != nullptr ? sender->ToCUIMissionMarker() : nullptr)
+        at = markers->GetOffset() + marker->GetPosition() * markers->GetScale();
+    // Kept inside the window: flipped above or to the left of the marker.
+    if (at.y + bounds.maxY > GetScreenHeight())
+        at.y -= bounds.minY + bounds.maxY;
+    if (at.x + bounds.maxX > GetScreenWidth())
+        at.x -= bounds.minX + bounds.maxX;
+    tooltip->SetVisible(true);
+    tooltip->SetOffset(at);
+}
+
+bool CCampaignGameState::IsLessonLevelMissing(const COperation& operation)
+{
+    const std::string& lessonName = operation.GetLessonName();
+    if (lessonName.empty() || operation.GetGameParams().GetParam("GameType") != "CampaignMissionFixed")
+        return false;
+    auto found = m_missingLevels.find(lessonName);
+    if (found != m_missingLevels.end())
+        return found->second;
+    const std::string level = operation.GetGameParams().GetParam("LevelFile");
+    std::string contents;
+    const bool missing = !FileHashChecker::ReadFile(level, contents);
+    if (missing)
+        CLog::GetInstance().Printf("Campaign: the level \"%s\" of lesson \"%s\" is missing; the lesson is shown disabled",
+                                   level.c_str(), lessonName.c_str());
+    m_missingLevels[lessonName] = missing;
+    return missing;
+}
+
+void CCampaignGameState::FitBackground()
+{
+    CUIBitmap* background = GetUI().GetChild("BackgroundImage")->ToCUIBitmap();
+    if (background == nullptr || m_model.GetBackground().empty())
+        return;
+    background->SetSprite(m_model.GetBackground(), false);
+    background->FitToFrame(rectf(0.0f, static_cast<float>(GetScreenWidth()), 0.0f,
+                                 static_cast<float>(GetScreenHeight())));
+}
+
+void CCampaignGameState::RefreshMap()
+{
+    CUIParent& ui = GetUI();
+    FitBackground();
+    CUIGroup* hexes = ui.GetChild("HexesGroup")->ToCUIGroup();
+    CUIGroup* markers = ui.GetChild("MarkerGroup")->ToCUIGroup();
+    if (hexes != nullptr && markers != nullptr)
+    {
+        std::map<std::string, vect2f> positions;
+        for (CUIElement* child : hexes->GetChildren())
+        {
+            if (child->IsRemoved())
+                continue;
+            const vect2f centre = child->GetBounds().GetCentre();
+            positions[child->GetName()] = vect2f(std::floor(centre.x), std::floor(centre.y));
+        }
+        markers->Clear();
+        const auto& operations = m_model.GetOperations();
+        for (size_t index = 0; index < operations.size(); ++index)
+        {
+            const COperation& operation = *operations[index];
+            auto place = positions.find(operation.GetLessonName());
+            if (place == positions.end() || IsLessonLevelMissing(operation))
+                continue;
+            const bool completed = operation.GetState() == COperation::OS_COMPLETED;
+            const std::string style = IsCoreType(operation.GetType()) ? (completed ? "complete" : "")
+                                                                      : (completed ? "alt_complete" : "alt");
+            auto* marker = new CUIMissionMarker(markers, style);
+            marker->SetId(static_cast<int>(index));
+            marker->SetHeader(operation.GetTitle());
+            marker->SetMText(operation.GetRewardText());
+            marker->SetBText(Upper(operation.GetSubtitle()));
+            if (!operation.GetType().empty())
+            {
+                marker->SetFlashing(operation.GetState() == COperation::OS_AVAILABLE);
+                marker->SetIcon("Marker_" + operation.GetType());
+            }
+            marker->SetEventHandler(UIE_ONCLICK, kMissionSelected + operation.GetName());
+            marker->SetEventHandler(UIE_ONMOUSEOVER, kMissionMouseOver + operation.GetName());
+            marker->SetEventHandler(UIE_ONMOUSEOUT, kMissionMouseOut + operation.GetName());
+            marker->SetPosition(place->second);
+            positions.erase(place);
+            markers->AddChild(marker, "");
+        }
+        if (CUIBitmap* background = ui.GetChild("BackgroundImage")->ToCUIBitmap())
+        {
+            const rectf bounds = background->GetBounds();
+            markers->SetOffset(vect2f(bounds.minX, bounds.minY));
+            markers->SetScale((bounds.maxY - bounds.minY) / kMapHeight);
+        }
+        for (const auto& lesson : m_model.GetLessons())
+        {
+            auto place = positions.find(lesson->GetName());
+            if (place == positions.end())
+                continue;
+            auto* disabled = new CUIGroup(markers);
+            disabled->LoadSVGUnscaled(kDisabledMarker);
+            disabled->SetOffset(place->second);
+            markers->AddChild(disabled, "");
+            positions.erase(place);
+        }
+    }
+    ui.GetChild("ShopOption")->SetVisible(true);
+    COperation* single = nullptr;
+    int available = 0;
+    for (const auto& operation : m_model.GetOperations())
+        if (operation->GetState() == COperation::OS_AVAILABLE)
+        {
+            ++available;
+            single = operation.get();
+        }
+    COperation* selected = m_model.GetSelectedOperation();
+    if (!m_instantComplete && available == 1 && IsCoreType(single->GetType()))
+        ShowMissionDialog(single);
+    else if (selected != nullptr && selected->GetState() == COperation::OS_AVAILABLE)
+        ShowMissionDialog(selected);
+    else
+    {
+        HideMissionDialog();
+        ui.GetChild("ArchiveDialog")->SetVisible(false);
+    }
+    if (!m_instantComplete && m_model.GetPaymentTotal() > 0)
+        ui.GetChild("PaymentDialog")->SetVisible(true);
+}
