@@ -1,6 +1,7 @@
 #include "app/GameStateFactory.h"
 
 #include "app/Application.h"
+#include "frontend/CampaignGameState.h"
 #include "frontend/CreditsGameState.h"
 #include "frontend/EndgameState.h"
 #include "frontend/IntroGameState.h"
@@ -24,6 +25,7 @@ TEST_F(CGLTest, FactoryBuildsTheFrontEndKindsAndRefusesTheRestWithALogLine)
 {
     const std::map<int, std::function<bool(CGameState*)>> built = {
         {GS_INTRO, [](CGameState* s) { return dynamic_cast<CIntroGameState*>(s) != nullptr; }},
+        {GS_CAMPAIGN, [](CGameState* s) { return dynamic_cast<CCampaignGameState*>(s) != nullptr; }},
         {GS_CREDITS, [](CGameState* s) { return dynamic_cast<CCreditsGameState*>(s) != nullptr; }},
         {GS_LEVEL_LOADING, [](CGameState* s) { return dynamic_cast<CLoadingGameState*>(s) != nullptr; }},
         {GS_RESOURCE_LOADING, [](CGameState* s) { return dynamic_cast<CRecLoadGameState*>(s) != nullptr; }},
