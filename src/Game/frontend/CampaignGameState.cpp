@@ -121,7 +121,8 @@ void CCampaignGameState::RunIntroCheck()
     if (!m_log.IsEmpty() || GetStateStack().HasStateAbove())
         return;
     const auto& operations = m_model.GetOperations();
-    auto lastIntro = [&]() -> COperation* {
+    auto lastIntro = [&]() -> COperation*
+    {
         if (operations.empty())
             return nullptr;
         COperation* last = operations.back().get();
@@ -146,7 +147,8 @@ void CCampaignGameState::StepPayment(int stepMs)
     const int total = m_model.GetPaymentTotal();
     if (!dialog->IsVisible() || total < 1 || m_model.GetPaymentShown() == total)
         return;
-    int shown = m_model.GetPaymentShown() + static_cast<int>(static_cast<long long>(total) * stepMs / kPaymentCountMs);
+    int shown = m_model.GetPaymentShown() +
+                static_cast<int>(static_cast<long long>(total) * stepMs / kPaymentCountMs);
     shown = shown > total ? total : (shown < 0 ? 0 : shown);
     m_model.SetPaymentShown(shown);
     if (CUIGroup* group = dialog->ToCUIGroup())
@@ -210,7 +212,8 @@ void CCampaignGameState::OnTextInput(const std::string& utf8)
 {
     m_typed += utf8;
     const std::string word = kCheatWord;
-    if (m_typed.size() >= word.size() && m_typed.compare(m_typed.size() - word.size(), word.size(), word) == 0)
+    if (m_typed.size() >= word.size() &&
+        m_typed.compare(m_typed.size() - word.size(), word.size(), word) == 0)
     {
         m_model.CheatUnlock(true);
         RefreshMap();
@@ -418,8 +421,9 @@ bool CCampaignGameState::IsLessonLevelMissing(const COperation& operation)
     std::string contents;
     const bool missing = !FileHashChecker::ReadFile(level, contents);
     if (missing)
-        CLog::GetInstance().Printf("Campaign: the level \"%s\" of lesson \"%s\" is missing; the lesson is shown disabled",
-                                   level.c_str(), lessonName.c_str());
+        CLog::GetInstance().Printf(
+            "Campaign: the level \"%s\" of lesson \"%s\" is missing; the lesson is shown disabled",
+            level.c_str(), lessonName.c_str());
     m_missingLevels[lessonName] = missing;
     return missing;
 }
@@ -430,8 +434,8 @@ void CCampaignGameState::FitBackground()
     if (background == nullptr || m_model.GetBackground().empty())
         return;
     background->SetSprite(m_model.GetBackground(), false);
-    background->FitToFrame(rectf(0.0f, static_cast<float>(GetScreenWidth()), 0.0f,
-                                 static_cast<float>(GetScreenHeight())));
+    background->FitToFrame(
+        rectf(0.0f, static_cast<float>(GetScreenWidth()), 0.0f, static_cast<float>(GetScreenHeight())));
 }
 
 void CCampaignGameState::RefreshMap()

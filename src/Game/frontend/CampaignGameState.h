@@ -20,10 +20,10 @@ class CProfile;
 class CCampaignGameState : public CFrontEndState
 {
 public:
-    static const char* const kScreenConstant;  // "CampaignUIFile"
-    static const char* const kCampaignFile;    // "DATA:levels/campaign.xml"
-    static const char* const kDisabledMarker;  // a lesson not yet open
-    static const char* const kCheatWord;       // opens the whole campaign
+    static const char* const kScreenConstant; // "CampaignUIFile"
+    static const char* const kCampaignFile;   // "DATA:levels/campaign.xml"
+    static const char* const kDisabledMarker; // a lesson not yet open
+    static const char* const kCheatWord;      // opens the whole campaign
     // Marker positions in "HexesGroup" are laid out for a background this high.
     static constexpr float kMapHeight = 768.0f;
     // The payment dialog counts up to the amount in about this time.

@@ -1,0 +1,208 @@
+#include "CampaignTestSupport.h"
+#include "FrontEndTestSupport.h"
+
+#include "engine/ConstantManager.h"
+#include "frontend/CampaignGameState.h"
+#include "mission/Operation.h"
+#include "platform/SteamRemoteStorage.h"
+#include "support/AliasScope.h"
+#include "support/LogCapture.h"
+#include "ui/UIGroup.h"
+#include "ui/UIMissionMarker.h"
+#include "ui/UITextRect.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+// A training lesson that launches first, a fixed-map lesson whose level
+// exists, one whose level is missing, and one still locked.
+const char* kScreenCampaign = R"(<Campaign>
+  <Lesson><name>Drill</name><title>Drill</title><type>core</type><levelpath>DATA:drill.lua</levelpath>
+    <reward>Currency:300</reward></Lesson>
+  <Lesson><name>Lost</name><type>core</type><levelpath>DATA:nowhere.lua</levelpath></Lesson>
+  <Lesson><name>Later</name><prereq>Drill</prereq><lessonpath>DATA:later.lua</lessonpath></Lesson>
+  <Lesson><name>Camp</name><title>Camp</title><type>intro</type><lessonpath>DATA:camp.lua</lessonpath>
+    <reward>Currency:100</reward></Lesson>
+  <Lesson><name>Camp2</name><type>intro</type><prereq>Camp</prereq><lessonpath>DATA:camp2.lua</lessonpath></Lesson>
+</Campaign>)";
+
+// Tiles for three lessons, the marker layer and the mission dialog.
+std::string Screen()
+{
+    return frontendtest::SmallScreen(
+        "    <g inkscape:label=\"HexesGroup\"><desc>CUIGroup</desc>\n"
+        "      <rect inkscape:label=\"Drill\" x=\"40\" y=\"40\" width=\"20\" height=\"20\"/>\n"
+        "      <rect inkscape:label=\"Lost\" x=\"140\" y=\"40\" width=\"20\" height=\"20\"/>\n"
+        "      <rect inkscape:label=\"Later\" x=\"240\" y=\"40\" width=\"20\" height=\"20\"/>\n"
+        "    </g>\n"
+        "    <g inkscape:label=\"MarkerGroup\"><desc>CUIGroup</desc></g>\n"
+        "    <g inkscape:label=\"MissionDialog\"><desc>CUIGroup visible=false</desc>\n"
+        "      <text inkscape:label=\"MissionTitle\" x=\"10\" y=\"200\"><tspan>-</tspan></text>\n"
+        "      <text inkscape:label=\"MissionReward\" x=\"10\" y=\"220\"><tspan>-</tspan></text>\n"
+        "    </g>\n"
+        "    <g inkscape:label=\"NoticeDialog\"><desc>CUIGroup visible=false</desc>\n"
+        "      <text inkscape:label=\"NoticeDialogHeading\" x=\"10\" y=\"250\"><tspan>-</tspan></text>\n"
+        "    </g>\n");
+}
+
+class CampaignGameStateTest : public campaigntest::CampaignFixture
+{
+protected:
+    CampaignGameStateTest()
+    {
+        m_dir.Write("data/campaign.xml", kScreenCampaign);
+        m_dir.Write("data/drill.lua", "-- drill\n");
+        m_dir.Write("data/screen.svg", Screen());
+        m_dir.Write("data/marker.svg",
+                    frontendtest::SmallScreen("    <text inkscape:label=\"Header\" x=\"0\" "
+                                              "y=\"20\"><tspan>-</tspan></text>\n"));
+        CConstantManager::GetInstance().SetString(CCampaignGameState::kScreenConstant, "DATA:screen.svg");
+        for (const char* style : {"MissionWidgetFile", "MissionWidgetFile_Complete", "MissionWidgetFileAlt",
+                                  "MissionWidgetFileAlt_Complete"})
+            CConstantManager::GetInstance().SetString(style, "marker.svg");
+    }
+    ~CampaignGameStateTest() override
+    {
+        m_host.m_stack.DeleteAllStates();
+        CConstantManager::GetInstance().SetString(CCampaignGameState::kScreenConstant, "");
+        for (const char* style : {"MissionWidgetFile", "MissionWidgetFile_Complete", "MissionWidgetFileAlt",
+                                  "MissionWidgetFileAlt_Complete"})
+            CConstantManager::GetInstance().SetString(style, "");
+    }
+    CCampaignGameState* OpenScreen(const char* skipIntro = "false")
+    {
+        CParamMap params;
+        params.SetParam("SkipIntroMissions", skipIntro);
+        m_screen = m_host.Push(
+            GS_CAMPAIGN, std::make_unique<CCampaignGameState>(&m_host, params, profile, "DATA:campaign.xml"));
+        return m_screen;
+    }
+    // The parameters of the state the screen pushed last (null when none).
+    const CParamMap* Launched()
+    {
+        CGameStateStack& stack = m_host.m_stack;
+        for (int i = stack.GetStateCount() - 1; i >= 0; --i)
+            if (auto* next = dynamic_cast<frontendtest::CNextScreen*>(stack.GetState(i)))
+                return next->GetKind() == GS_LEVEL_LOADING ? &next->GetParams() : nullptr;
+        return nullptr;
+    }
+    std::vector<std::string> MarkerHeaders()
+    {
+        std::vector<std::string> headers;
+        CUIGroup* markers = m_screen->GetUI().GetChild("MarkerGroup")->ToCUIGroup();
+        for (CUIElement* child : markers->GetChildren())
+        {
+            CUIMissionMarker* marker = child->ToCUIMissionMarker();
+            CUITextRect* header = marker ? marker->GetChild("Header")->ToCUITextRect() : nullptr;
+            headers.push_back(marker == nullptr ? "(disabled)" : header ? header->GetText() : "(no header)");
+        }
+        return headers;
+    }
+
+    // Widget templates are named relative to the game folder.
+    CAliasScope m_rootAlias{"ROOT", m_data};
+    frontendtest::CHost m_host;
+    frontendtest::CSoundJournal m_sounds;
+    CCampaignGameState* m_screen = nullptr;
+};
+} // namespace
+
+TEST_F(CampaignGameStateTest, ANewCampaignLaunchesItsIntroOnTheFirstUpdate)
+{
+    OpenScreen();
+    m_host.Step();
+    const CParamMap* launched = Launched();
+    ASSERT_NE(nullptr, launched);
+    EXPECT_EQ("#Lesson:Camp", launched->GetParam("MissionName"));
+    EXPECT_EQ("Random", launched->GetParam("GameType"));
+    EXPECT_EQ("DATA:camp.lua", launched->GetParam("DifficultyScript"));
+    EXPECT_EQ("100", launched->GetParam("ContractReward"));
+}
+
+TEST_F(CampaignGameStateTest, SkippingIntrosCompletesTheWholeChainWithoutPlaying)
+{
+    OpenScreen("true");
+    m_host.Step();
+    EXPECT_EQ(nullptr, Launched());
+    EXPECT_EQ(COperation::OS_COMPLETED, m_screen->GetModel().FindOperation("#Lesson:Camp")->GetState());
+    EXPECT_EQ(COperation::OS_COMPLETED, m_screen->GetModel().FindOperation("#Lesson:Camp2")->GetState());
+    EXPECT_EQ(2u, m_screen->GetModel().GetLog().GetActions().size());
+}
+
+TEST_F(CampaignGameStateTest, ACampaignWithProgressNeverRunsTheIntroCheck)
+{
+    StoreSection("<CampaignActions><action type=\"LossReward\" target=\"5\"/></CampaignActions>");
+    OpenScreen();
+    m_host.Step();
+    EXPECT_EQ(nullptr, Launched());
+}
+
+TEST_F(CampaignGameStateTest, MarkersStandOnTheirTilesAndUnplayableLessonsShowDisabled)
+{
+    CLogCapture capture;
+    OpenScreen();
+    // Drill has a marker; Lost's level is missing and Later is locked: both
+    // disabled. Camp has no tile, so no marker.
+    EXPECT_EQ((std::vector<std::string>{"DRILL", "(disabled)", "(disabled)"}), MarkerHeaders());
+    CUIMissionMarker* drill =
+        m_screen->GetUI().GetChild("MarkerGroup")->ToCUIGroup()->GetChildren()[0]->ToCUIMissionMarker();
+    const vect2f tile =
+        m_screen->GetUI().GetChild("HexesGroup")->ToCUIGroup()->GetChild("Drill")->GetBounds().GetCentre();
+    EXPECT_FLOAT_EQ(std::floor(tile.x), drill->GetPosition().x);
+    EXPECT_FLOAT_EQ(std::floor(tile.y), drill->GetPosition().y);
+    EXPECT_TRUE(drill->IsFlashing());
+    m_screen->RefreshMap();
+    EXPECT_EQ(1, capture.Count("the level \"DATA:nowhere.lua\" of lesson \"Lost\" is missing"))
+        << "logged once";
+}
+
+TEST_F(CampaignGameStateTest, ChoosingAMissionOpensItsDialogAndStartLaunchesIt)
+{
+    OpenScreen();
+    m_screen->OnUIEvent("Start", nullptr); // nothing chosen: nothing happens
+    m_host.Step();
+    m_host.m_stack.PopAboveCurrent();
+    m_screen->OnUIEvent("MissionSelected:Nothing", nullptr);
+    EXPECT_EQ(nullptr, m_screen->GetModel().GetSelectedOperation());
+
+    m_screen->OnUIEvent("MissionSelected:#Lesson:Drill", nullptr);
+    CUIGroup* dialog = m_screen->GetUI().GetChild("MissionDialog")->ToCUIGroup();
+    EXPECT_TRUE(dialog->IsVisible());
+    EXPECT_EQ("DRILL", dialog->GetChild("MissionTitle")->ToCUITextRect()->GetText());
+    EXPECT_EQ("$300", dialog->GetChild("MissionReward")->ToCUITextRect()->GetText());
+    m_screen->OnUIEvent("Start", nullptr);
+    m_host.Step();
+    ASSERT_NE(nullptr, Launched());
+    EXPECT_EQ("#Lesson:Drill", Launched()->GetParam("MissionName"));
+    EXPECT_EQ("DATA:drill.lua", Launched()->GetParam("LevelFile"));
+}
+
+TEST_F(CampaignGameStateTest, AMissionResultReachesTheCampaignAndItsSaveFailureIsShown)
+{
+    OpenScreen();
+    SteamRemoteStorage().InjectWriteFailure(true);
+    m_screen->OnMessage(campaigntest::Result({{"GameOutcome", "Victory"}, {"MissionName", "#Lesson:Drill"}}));
+    EXPECT_EQ(300, m_screen->GetModel().GetCurrency());
+    EXPECT_EQ((std::vector<std::string>{"DRILL", "LATER", "(disabled)"}), MarkerHeaders()) << "map refreshed";
+    m_screen->Update(CGameStateStack::kStepMs);
+    CUIGroup* notice = m_screen->GetUI().GetChild("NoticeDialog")->ToCUIGroup();
+    EXPECT_TRUE(notice->IsVisible());
+    EXPECT_EQ("PROGRESS NOT SAVED", notice->GetChild("NoticeDialogHeading")->ToCUITextRect()->GetText());
+
+    CParamMap other = campaigntest::Result({{"GameOutcome", "Victory"}, {"MissionName", "#Lesson:Later"}});
+    other.SetParam("Source", "Replay");
+    m_screen->OnMessage(other);
+    EXPECT_EQ(COperation::OS_AVAILABLE, m_screen->GetModel().FindOperation("#Lesson:Later")->GetState());
+}
+
+TEST_F(CampaignGameStateTest, TypingTheUnlockWordTwiceUnlocksTwice)
+{
+    OpenScreen();
+    for (const char* text : {"m", "iv", "ol", "x", "mivol"})
+        m_screen->OnTextInput(text);
+    EXPECT_EQ(2000000, m_screen->GetModel().GetCurrency());
+    EXPECT_EQ(2u, m_screen->GetModel().GetLog().GetActions().size());
+}
