@@ -55,14 +55,14 @@ protected:
     {
         m_dir.Write("data/campaign.xml", kScreenCampaign);
         m_dir.Write("data/drill.lua", "-- drill\n");
-        m_dir.Write("data/screen.svg", Screen());
-        m_dir.Write("data/marker.svg",
+        m_dir.Write("data/campaign_test_screen.svg", Screen());
+        m_dir.Write("data/campaign_test_marker.svg",
                     frontendtest::SmallScreen("    <text inkscape:label=\"Header\" x=\"0\" "
                                               "y=\"20\"><tspan>-</tspan></text>\n"));
-        CConstantManager::GetInstance().SetString(CCampaignGameState::kScreenConstant, "DATA:screen.svg");
+        CConstantManager::GetInstance().SetString(CCampaignGameState::kScreenConstant, "DATA:campaign_test_screen.svg");
         for (const char* style : {"MissionWidgetFile", "MissionWidgetFile_Complete", "MissionWidgetFileAlt",
                                   "MissionWidgetFileAlt_Complete"})
-            CConstantManager::GetInstance().SetString(style, "marker.svg");
+            CConstantManager::GetInstance().SetString(style, "campaign_test_marker.svg");
     }
     ~CampaignGameStateTest() override
     {

@@ -65,8 +65,8 @@ class MissionMarkerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_dir.Write("marker.svg", MarkerTemplate());
-        CConstantManager::GetInstance().SetString("MissionWidgetFile", "marker.svg");
+        m_dir.Write("campaign_marker.svg", MarkerTemplate());
+        CConstantManager::GetInstance().SetString("MissionWidgetFile", "campaign_marker.svg");
         CAudioEngine::GetInstance().SetPlayObserver([this](const std::string& name)
                                                     { m_sounds.push_back(name); });
         m_marker = new CUIMissionMarker(&m_root, "");

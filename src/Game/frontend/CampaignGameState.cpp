@@ -12,7 +12,9 @@
 #include "online/Profile.h"
 #include "ui/UIBitmap.h"
 #include "ui/UIGroup.h"
+#include "ui/UIInplaceButton.h"
 #include "ui/UIMissionMarker.h"
+#include "ui/UIPurchaseDialog.h"
 #include "ui/UITextRect.h"
 
 #include <SDL.h>
@@ -195,8 +197,8 @@ void CCampaignGameState::OnKey(int32_t key, uint16_t, bool pressed, bool)
     if (purchase->IsVisible() && !GetUI().IsPlaceholder(purchase))
     {
         purchase->SetVisible(false);
-        if (CUIParent* parent = purchase->ToCUIGroup())
-            parent->TransitionTo("hidden", 300, 2, 0, true);
+        if (CUIPurchaseDialog* shop = purchase->ToCUIPurchaseDialog())
+            shop->TransitionTo("hidden", kShopSlideMs, kShopEasing, 0, true);
     }
     else if (mission->IsVisible() && !GetUI().IsPlaceholder(mission))
     {
@@ -258,12 +260,23 @@ void CCampaignGameState::OnUIEvent(std::string text, CUIElement* sender)
                     m_model.GetCurrency() >= item->GetPrice(m_model.GetPriceBasis()))
                     OnUIEvent(kPurchase + item->GetId(), nullptr);
         }
+        else
+        {
+            OpenPurchaseDialog();
+        }
     }
     else if (StartsWithName(text, kPurchase, name))
     {
         CResearchItem* item = m_model.FindResearch(name);
         if (item != nullptr && m_model.PurchaseResearch(*item, true))
+        {
             PlayFrontEndSound("UITechPurchased");
+            if (CUIPurchaseDialog* shop = ui.GetChild("PurchaseDialog")->ToCUIPurchaseDialog())
+            {
+                shop->RemoveOption(name);
+                shop->SetCurrency(m_model.GetCurrency());
+            }
+        }
         RefreshMap();
     }
     else if (StartsWithName(text, kMissionSelected, name))
@@ -355,6 +368,22 @@ void CCampaignGameState::LaunchMission(COperation* operation)
     stack.PushState(GS_LEVEL_LOADING, params);
     PlayFrontEndSound("UIGameLaunch");
     m_model.ResetPayment();
+}
+
+void CCampaignGameState::OpenPurchaseDialog()
+{
+    CUIPurchaseDialog* shop = GetUI().GetChild("PurchaseDialog")->ToCUIPurchaseDialog();
+    if (shop == nullptr)
+        return;
+    shop->ClearOptions();
+    shop->SetCurrency(m_model.GetCurrency());
+    const int basis = m_model.GetPriceBasis();
+    for (const auto& item : m_model.GetResearch())
+        if (item->GetState() == CResearchItem::RS_FOR_SALE)
+            shop->AddOption(item->GetId(), item->GetTitle(), item->GetIcon(), item->GetDesc(),
+                            item->GetPrice(basis));
+    shop->SetVisible(true);
+    shop->TransitionTo("normal", kShopSlideMs, kShopEasing, 0, true);
 }
 
 void CCampaignGameState::ShowMissionDialog(COperation* operation)
@@ -500,7 +529,10 @@ void CCampaignGameState::RefreshMap()
             positions.erase(place);
         }
     }
-    ui.GetChild("ShopOption")->SetVisible(true);
+    // A selected option button is drawn lit and ignores the pointer: the
+    // shop is offered only while something is for sale.
+    if (CUIInplaceButton* shop = ui.GetChild("ShopOption")->ToCUIInplaceButton())
+        shop->SetSelected(!m_model.IsAnyResearchForSale());
     COperation* single = nullptr;
     int available = 0;
     for (const auto& operation : m_model.GetOperations())
@@ -519,6 +551,7 @@ void CCampaignGameState::RefreshMap()
         HideMissionDialog();
         ui.GetChild("ArchiveDialog")->SetVisible(false);
     }
+    SetText(ui, "Currency", "$" + FormatWithCommas(m_model.GetCurrency()));
     if (!m_instantComplete && m_model.GetPaymentTotal() > 0)
         ui.GetChild("PaymentDialog")->SetVisible(true);
 }

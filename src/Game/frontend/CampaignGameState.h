@@ -28,6 +28,9 @@ public:
     static constexpr float kMapHeight = 768.0f;
     // The payment dialog counts up to the amount in about this time.
     static constexpr int kPaymentCountMs = 1000;
+    // The shop slides in and out over this time with this easing.
+    static constexpr int kShopSlideMs = 300;
+    static constexpr int kShopEasing = 2;
 
     CCampaignGameState(IGameStateHost* host, const CParamMap& params);
     // Tests give their own profile and campaign file.
@@ -47,6 +50,8 @@ public:
     void LaunchMission(COperation* operation);
     void ShowMissionDialog(COperation* operation);
     void HideMissionDialog();
+    // Fills the shop with the items for sale at today's prices and slides it in.
+    void OpenPurchaseDialog();
 
     CCampaignModel& GetModel() { return m_model; }
     bool IsInstantComplete() const { return m_instantComplete; }

@@ -8,9 +8,11 @@
 #include "ui/UIImageSpinner.h"
 #include "ui/UIInplaceButton.h"
 #include "ui/UIListItem.h"
+#include "ui/UIMissionMarker.h"
 #include "ui/UINoticeList.h"
 #include "ui/UINumberDisplay.h"
 #include "ui/UIPolygon.h"
+#include "ui/UIPurchaseDialog.h"
 #include "ui/UIScrollBar.h"
 #include "ui/UITextReader.h"
 #include "ui/UISvgLeaf.h"
@@ -142,6 +144,16 @@ void RegisterDisplayWidgetClasses(CUIWidgetFactory& factory)
     factory.RegisterLeaf("CUIExtenderButton", MakeExtender);
     factory.RegisterLeaf("CUIButtonList", MakeButtonList);
     factory.RegisterLeaf("CUITextReader", CUITextReader::CreateFromLeaf);
+    // The shop fills the element's box; a marker stands on its bottom-left corner.
+    factory.RegisterLeaf("CUIPurchaseDialog", [](CUIParent* parent, const CUISvgLeaf& leaf)
+                         { return static_cast<CUIElement*>(new CUIPurchaseDialog(parent, leaf.Box())); });
+    factory.RegisterLeaf("CUIMissionMarker",
+                         [](CUIParent* parent, const CUISvgLeaf& leaf)
+                         {
+                             auto* marker = new CUIMissionMarker(parent, leaf.Desc("style"));
+                             marker->SetPosition(leaf.BottomLeft());
+                             return static_cast<CUIElement*>(marker);
+                         });
     factory.RegisterLeaf("CUIAnnouncement", MakeAnnouncement);
     factory.RegisterLeaf("CUINoticeList", MakeNoticeList);
     factory.RegisterGroup("CUIInplaceButton",
