@@ -9,6 +9,7 @@
 #include "support/LogCapture.h"
 #include "ui/UIGroup.h"
 #include "ui/UIMissionMarker.h"
+#include "ui/UIScrollBar.h"
 #include "ui/UITextRect.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,12 @@ std::string Screen()
         "      <text inkscape:label=\"MissionTitle\" x=\"10\" y=\"200\"><tspan>-</tspan></text>\n"
         "      <text inkscape:label=\"MissionReward\" x=\"10\" y=\"220\"><tspan>-</tspan></text>\n"
         "    </g>\n"
+        "    <g inkscape:label=\"ArchiveDialog\"><desc>CUIGroup visible=false</desc>\n"
+        "      <rect inkscape:label=\"MissionScroll\" x=\"380\" y=\"100\" width=\"10\" height=\"100\">"
+        "<desc>class=CUIScrollBar</desc></rect>\n"
+        "      <rect inkscape:label=\"MissionList\" x=\"200\" y=\"100\" width=\"170\" height=\"100\">"
+        "<desc>class=CUIButtonList</desc></rect>\n"
+        "    </g>\n"
         "    <g inkscape:label=\"NoticeDialog\"><desc>CUIGroup visible=false</desc>\n"
         "      <text inkscape:label=\"NoticeDialogHeading\" x=\"10\" y=\"250\"><tspan>-</tspan></text>\n"
         "    </g>\n");
@@ -59,7 +66,8 @@ protected:
         m_dir.Write("data/campaign_test_marker.svg",
                     frontendtest::SmallScreen("    <text inkscape:label=\"Header\" x=\"0\" "
                                               "y=\"20\"><tspan>-</tspan></text>\n"));
-        CConstantManager::GetInstance().SetString(CCampaignGameState::kScreenConstant, "DATA:campaign_test_screen.svg");
+        CConstantManager::GetInstance().SetString(CCampaignGameState::kScreenConstant,
+                                                  "DATA:campaign_test_screen.svg");
         for (const char* style : {"MissionWidgetFile", "MissionWidgetFile_Complete", "MissionWidgetFileAlt",
                                   "MissionWidgetFileAlt_Complete"})
             CConstantManager::GetInstance().SetString(style, "campaign_test_marker.svg");
@@ -205,4 +213,24 @@ TEST_F(CampaignGameStateTest, TypingTheUnlockWordTwiceUnlocksTwice)
         m_screen->OnTextInput(text);
     EXPECT_EQ(2000000, m_screen->GetModel().GetCurrency());
     EXPECT_EQ(2u, m_screen->GetModel().GetLog().GetActions().size());
+}
+
+TEST_F(CampaignGameStateTest, TheWheelScrollsTheArchiveOnlyWhenItHoldsMissions)
+{
+    OpenScreen();
+    m_screen->OnUIEvent("ToggleArchive", nullptr);
+    CUIGroup* archive = m_screen->GetUI().GetChild("ArchiveDialog")->ToCUIGroup();
+    ASSERT_TRUE(archive->IsVisible());
+    CUIScrollBar* bar = archive->GetChild("MissionScroll")->ToCUIScrollBar();
+    ASSERT_NE(nullptr, bar);
+    const float untouched = bar->GetPosition();
+    m_screen->OnMouseWheel(0, -1); // nothing completed: nothing to scroll
+    EXPECT_FLOAT_EQ(untouched, bar->GetPosition());
+
+    for (const char* name : {"#Lesson:Camp", "#Lesson:Drill"})
+        m_screen->GetModel().CompleteOperation(*m_screen->GetModel().FindOperation(name), true);
+    m_screen->OnMouseWheel(0, -1); // two completed: one notch moves by 2 / 2
+    EXPECT_FLOAT_EQ(1.0f, bar->GetPosition());
+    m_screen->OnMouseWheel(0, -3);
+    EXPECT_FLOAT_EQ(1.0f, bar->GetPosition()) << "held at the end";
 }

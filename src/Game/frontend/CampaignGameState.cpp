@@ -11,10 +11,12 @@
 #include "mission/ResearchItem.h"
 #include "online/Profile.h"
 #include "ui/UIBitmap.h"
+#include "ui/UIButtonList.h"
 #include "ui/UIGroup.h"
 #include "ui/UIInplaceButton.h"
 #include "ui/UIMissionMarker.h"
 #include "ui/UIPurchaseDialog.h"
+#include "ui/UIScrollBar.h"
 #include "ui/UITextRect.h"
 
 #include <SDL.h>
@@ -210,6 +212,30 @@ void CCampaignGameState::OnKey(int32_t key, uint16_t, bool pressed, bool)
     }
 }
 
+void CCampaignGameState::OnMouseWheel(int16_t, int16_t delta)
+{
+    CUIGroup* archive = GetUI().GetChild("ArchiveDialog")->ToCUIGroup();
+    if (archive == nullptr || !archive->IsVisible())
+        return;
+    CUIScrollBar* bar = archive->GetChild("MissionScroll")->ToCUIScrollBar();
+    CUIButtonList* list = archive->GetChild("MissionList")->ToCUIButtonList();
+    int completed = 0;
+    for (const auto& operation : m_model.GetOperations())
+        if (operation->GetState() == COperation::OS_COMPLETED)
+            ++completed;
+    // Nothing completed leaves the list empty: there is nothing to scroll,
+    // and the step (2 / count) would be a division by zero.
+    if (bar != nullptr && list != nullptr && completed > 0)
+    {
+        const float value = m_archiveScroll - (2.0f / completed) * delta;
+        m_archiveScroll = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+        bar->SetPosition(m_archiveScroll);
+        list->SetScrollFraction(bar->GetPosition());
+    }
+    // Hover follows the content that moved under the pointer.
+    GetStateStack().ResendMousePosition();
+}
+
 void CCampaignGameState::OnTextInput(const std::string& utf8)
 {
     m_typed += utf8;
@@ -278,6 +304,17 @@ void CCampaignGameState::OnUIEvent(std::string text, CUIElement* sender)
             }
         }
         RefreshMap();
+    }
+    else if (text == "ArchiveScroll")
+    {
+        CUIGroup* archive = ui.GetChild("ArchiveDialog")->ToCUIGroup();
+        CUIButtonList* list = archive ? archive->GetChild("MissionList")->ToCUIButtonList() : nullptr;
+        CUIScrollBar* bar = sender != nullptr ? sender->ToCUIScrollBar() : nullptr;
+        if (list != nullptr && bar != nullptr)
+        {
+            m_archiveScroll = bar->GetPosition();
+            list->SetScrollFraction(m_archiveScroll);
+        }
     }
     else if (StartsWithName(text, kMissionSelected, name))
     {

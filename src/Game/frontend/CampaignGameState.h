@@ -39,6 +39,8 @@ public:
 
     void Enter(int mode) override;
     bool Update(int stepMs) override;
+    // Scrolls the mission archive's list while the archive is open.
+    void OnMouseWheel(int16_t x, int16_t y) override;
     void OnKey(int32_t key, uint16_t modifiers, bool pressed, bool repeat) override;
     void OnTextInput(const std::string& utf8) override;
     void OnVideoModeChanged(bool fullscreen) override;
@@ -74,6 +76,8 @@ private:
     bool m_refreshPending = false;
     bool m_saveFailureShown = false;
     std::string m_typed;
+    // The archive list's scroll fraction, 0 (top) to 1.
+    float m_archiveScroll = 0.0f;
     // Lessons whose level file is missing, looked up once each.
     std::map<std::string, bool> m_missingLevels;
 };
