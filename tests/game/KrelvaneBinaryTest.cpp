@@ -788,8 +788,15 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     ClickAt(window, 150, 280);
     Settle();
     Screenshot("campaign-dialog");
-    ASSERT_TRUE(ClickUntil(window, 390, 460, "The campaign is still being built.")) << Log();
-    closeTheNotice("campaign");
+    ASSERT_TRUE(ClickUntil(window, 390, 460, "Campaign map entered")) << Log();
+    Settle();
+    Screenshot("campaign");
+    // The first Escape may close the mission dialog the map opened by itself.
+    Key(window, "Escape");
+    Settle();
+    if (CountOf(Log(), "Main menu entered as Road Tester") < menus + 1)
+        Key(window, "Escape");
+    ASSERT_TRUE(backToTheMenu()) << Log();
 
     // The newsletter's dialog, and the forum link without a browser.
     Settle();

@@ -84,6 +84,7 @@ CCampaignGameState::CCampaignGameState(IGameStateHost* host, const CParamMap& pa
 void CCampaignGameState::Enter(int mode)
 {
     ResetFrontEndDrawState(true);
+    CLog::GetInstance().Write("Campaign map entered");
     if (mode != 0)
         RefreshMap();
     GetStateStack().ResendMousePosition();
@@ -397,7 +398,9 @@ void CCampaignGameState::RunPendingAction(const std::string& action)
 
 void CCampaignGameState::LaunchMission(COperation* operation)
 {
-    if (operation == nullptr)
+    // A lesson whose level is not there yet is shown disabled (logged once):
+    // launching it would only fail in the loading screen.
+    if (operation == nullptr || IsLessonLevelMissing(*operation))
         return;
     const CParamMap params = m_model.MakeLaunchParams(*operation);
     CGameStateStack& stack = GetStateStack();
