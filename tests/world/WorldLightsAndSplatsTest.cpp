@@ -2,6 +2,8 @@
 #include "render/DecalLayer.h"
 #include "render/LightMap.h"
 #include "render/Sprite.h"
+#include "render/TextureManager.h"
+#include "support/GameAtlases.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "world/EntityWorld.h"
@@ -108,4 +110,19 @@ TEST_F(WorldLightsAndSplatsTest, TheSplatterDetailSetsHowManySplatsStay)
     Preferences::GetInstance().SetSplatterDetail(1.0f);
     Steps(1);
     EXPECT_EQ(Splats().GetMaxQuads(), 1310);
+}
+
+// Dressing the level with its skin looks the splats' sprite group up: before
+// that the layer takes no stain, and the level's blood, poison and scorch
+// marks would never show.
+TEST_F(WorldLightsAndSplatsTest, TheLevelsSkinReadiesTheSplatsForStains)
+{
+    ASSERT_TRUE(LoadGameAtlases());
+    Splats().AddGroupDecal(vect2f(100, 100), 2.0f, 0.0f, CColour(0.5f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(Splats().GetQuadCount(), 0);
+    DrawingOf(*world).ApplyLevelSkin();
+    Splats().AddGroupDecal(vect2f(100, 100), 2.0f, 0.0f, CColour(0.5f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(Splats().GetQuadCount(), 1);
+    EXPECT_EQ(Splats().GetGroupName(), "Splats");
+    CTextureManager::GetInstance().Clear();
 }

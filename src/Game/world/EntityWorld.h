@@ -8,6 +8,7 @@
 
 class CConstantManager;
 class CDamageListener;
+class CDecalLayer;
 class CDeathListener;
 class CEntity;
 class CEntityFactory;
@@ -115,6 +116,9 @@ public:
     // The level's dynamic lights: flames and explosions light the ground
     // around them, following their entity or fading over a lifetime.
     virtual CLightMap& GetLightMap() = 0;
+    // The floor's blood, poison and scorch marks: they stay for the level
+    // within the player's splatter budget, the oldest beyond it fading first.
+    virtual CDecalLayer& GetSplatLayer() = 0;
     // An edge pointer of that kind (PointerTypes.h) towards the entity in
     // the HUD's pointer pane; an empty handle without the pane.
     virtual PointerHandle AddPointerNotice(CEntity* entity, int kind) = 0;

@@ -265,6 +265,7 @@ public:
     // this way.
     void AddNotice(const std::string& text, bool urgent) override;
     CLightMap& GetLightMap() override;
+    CDecalLayer& GetSplatLayer() override;
     // Hands the message to the state below the world on the stack (the
     // state that opened it, also while the world is being taken apart);
     // nothing without a host or while the whole stack goes away.

@@ -126,3 +126,8 @@ CLightMap& CGameWorld::GetLightMap()
 {
     return m_drawing->GetLightMap();
 }
+
+CDecalLayer& CGameWorld::GetSplatLayer()
+{
+    return m_drawing->GetSplatLayer();
+}

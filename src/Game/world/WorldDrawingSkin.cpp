@@ -53,8 +53,11 @@ void CWorldDrawing::ApplyLevelSkin()
     m_decalLayers[DL_WALL_NOISE]->SetSpriteGroup(wallContour);
     m_decalLayers[DL_FLOOR_INFEST]->SetSpriteGroup(floorInfest);
     m_decalLayers[DL_WALL_INFEST]->SetSpriteGroup(wallInfest);
-    // The near-wall shadows keep their own group, looked up afresh here.
+    // The near-wall shadows and the splats keep their own groups, looked up
+    // afresh here: a layer whose group was never looked up takes no decal,
+    // and the level's blood and scorch marks would never show.
     m_decalLayers[DL_WALL_SHADOWS]->Clear();
+    m_decalLayers[DL_SPLATS]->Clear();
 
     const IGameStateHost* host = m_level.state.GetHost();
     if (host && host->HasOption("fastload"))
