@@ -2,10 +2,14 @@
 //
 // BM_EffectsScene: a scripted battle of 20 blood bursts, 30 explosions of
 // radius 5 to 10, 50 trails and 10 bleeding emitters over 600 steps of 16 ms,
-// at particle detail 0, 0.5 and 1 (the argument is the detail x 100). The
-// battle effects' own classes do not exist yet: the emitters here are
-// stand-ins that feed a CParticleSystem the way those effects will, with
-// their counts and intervals scaled by the detail. Reported: ms per step, ns
+// at particle detail 0, 0.5 and 1 (the argument is the detail x 100), with
+// 10 dying hives throwing their globs of blood (the game's particle
+// streamers, each splashing into a blood splat where it lands) and 15 hive
+// spits (poison bombs bursting into poison splats). The bursts, explosions,
+// trails and bleeders are still stand-ins that feed a CParticleSystem the way
+// those effects will, with their counts and intervals scaled by the detail;
+// the streamers, bombs and splats are the real classes, run outside a level
+// (the scene makes the splash or splat their landing would). Reported: ms per step, ns
 // per particle update, the peak of live particles, and heap allocations per
 // step over the last 150 steps, once every burst has died and only the trails
 // and bleeders run (the goal is 0).
@@ -15,8 +19,12 @@
 // BM_ParticleDraw100k: the same particles drawn through the sprite batch
 // under Xvfb; draw_calls is per frame (one per texture page).
 
+#include "effects/BloodSplat.h"
 #include "effects/ParticleDetail.h"
+#include "effects/ParticleStreamer.h"
 #include "effects/ParticleSystem.h"
+#include "effects/PoisonBomb.h"
+#include "effects/PoisonSplat.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "render/GL.h"
@@ -33,6 +41,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace
@@ -135,6 +144,38 @@ private:
     int m_timer = 0;
 };
 
+// The real flying effects outside a level: the streamer moves by its own
+// velocity as the world would move it, and its landing (which in a level
+// splashes through the world) leaves the splat the scene asks for.
+template <class Flying> class CFlyingInScene : public Flying
+{
+public:
+    template <class... Args>
+    CFlyingInScene(float landingSplat, Args&&... args)
+        : Flying(nullptr, std::forward<Args>(args)...), m_landingSplat(landingSplat)
+    {
+    }
+    void Update(int dt) override
+    {
+        Flying::Update(dt);
+        this->SetPos(this->GetPos() + this->GetVel() * (dt / 1000.0f));
+    }
+    // A splat to add once it has landed; 0 when none (yet).
+    float TakeLanding()
+    {
+        if (m_landingSplat <= 0.0f || this->GetRemainingLife() != 0)
+            return 0.0f;
+        const float size = m_landingSplat;
+        m_landingSplat = 0.0f;
+        return size;
+    }
+
+private:
+    float m_landingSplat;
+};
+using CStreamerInScene = CFlyingInScene<CParticleStreamer>;
+using CBombInScene = CFlyingInScene<CPoisonBomb>;
+
 struct SceneFigures
 {
     double updateNs = 0.0;
@@ -149,6 +190,12 @@ SceneFigures RunScene(float detail)
     const float share = ParticleDetail::Factor(detail, 0.25f);
     std::vector<std::unique_ptr<CParticleSystem>> effects;
     effects.reserve(256);
+    std::vector<CStreamerInScene*> flying;
+    std::vector<CBombInScene*> bombs;
+    std::vector<std::unique_ptr<CParticleSystem>> landed;
+    flying.reserve(128);
+    bombs.reserve(32);
+    landed.reserve(128);
     const CColour blood(0.6f, 0.05f, 0.05f, 0.9f);
     const CColour fire(1.0f, 0.6f, 0.2f, 0.0f);
     for (int i = 0; i < 50; ++i)
@@ -175,6 +222,32 @@ SceneFigures RunScene(float detail)
                 vect2f(150.0f - step % 70, 90.0f), ParticleDetail::GuardPeriod(40.0f * radius * share),
                 radius * 3.0f, 1200.0f, fire));
         }
+        // The hives die over the first 100 steps (a glob may fly 4 s) and spit
+        // over the first 300; all of it lands and has faded by 450.
+        if (step % 10 == 3 && step / 10 < 10)
+        {
+            const int globs =
+                std::max(1, static_cast<int>(Rng().GetRangeInt(5, 9) * ParticleDetail::Factor(detail, 0.2f)));
+            for (int i = 0; i < globs; ++i)
+            {
+                const float speed = Rng().GetRange(5.0f, 35.0f);
+                const float distance = Rng().GetRange(5.0f, 20.0f);
+                auto streamer = std::make_unique<CStreamerInScene>(
+                    0.7f, vect2f(60.0f + step % 80, 150.0f), MakePolar(speed, TWO_PI * i / globs),
+                    static_cast<int>(distance / speed * 1000.0f));
+                streamer->SetColour(CColour(0.4f, 0.7f, 0.2f, 1.0f));
+                flying.push_back(streamer.get());
+                effects.push_back(std::move(streamer));
+            }
+        }
+        if (step % 20 == 15 && step / 20 < 15)
+        {
+            const vect2f from(20.0f + step % 50, 40.0f);
+            auto bomb = std::make_unique<CBombInScene>(
+                0.7f, from, from + MakePolar(Rng().GetRange(10.0f, 25.0f), Rng().GetRange(0.0f, TWO_PI)));
+            bombs.push_back(bomb.get());
+            effects.push_back(std::move(bomb));
+        }
         if (step == kSteadyFrom)
             allocationsAtSteady = s_allocations.load();
         long live = 0;
@@ -183,6 +256,20 @@ SceneFigures RunScene(float detail)
         const auto start = std::chrono::steady_clock::now();
         for (const auto& effect : effects)
             effect->Update(kStepMs);
+        for (CStreamerInScene* streamer : flying)
+            if (const float size = streamer->TakeLanding())
+                landed.push_back(std::make_unique<CBloodSplat>(nullptr, streamer->GetPos(), size));
+        for (CBombInScene* bomb : bombs)
+            if (const float size = bomb->TakeLanding())
+                landed.push_back(std::make_unique<CPoisonSplat>(nullptr, bomb->GetPos(), size));
+        for (auto& splat : landed)
+            effects.push_back(std::move(splat));
+        landed.clear();
+        flying.erase(
+            std::remove_if(flying.begin(), flying.end(), [](const auto* e) { return e->GetIsDead(); }),
+            flying.end());
+        bombs.erase(std::remove_if(bombs.begin(), bombs.end(), [](const auto* e) { return e->GetIsDead(); }),
+                    bombs.end());
         effects.erase(
             std::remove_if(effects.begin(), effects.end(), [](const auto& e) { return e->GetIsDead(); }),
             effects.end());

@@ -1,10 +1,13 @@
 #include "effects/EffectServices.h"
 
-#include "effects/WeaponSpawners.h"
 #include "world/RoleIndex.h"
 
 #include "effects/AnimationEffect.h"
 #include "effects/CaptureWave.h"
+#include "effects/BloodFountain.h"
+#include "effects/BloodJet.h"
+#include "effects/DebrisExplosion.h"
+#include "effects/EffectSpawners.h"
 #include "effects/EffectSpawning.h"
 #include "effects/EnergyBeam.h"
 #include "effects/FeedingTentacle.h"
@@ -17,13 +20,17 @@
 #include "effects/MeleeSwipe.h"
 #include "effects/MuzzleFlash.h"
 #include "effects/PathLights.h"
+#include "effects/PoisonBomb.h"
+#include "effects/PoisonSplat.h"
 #include "effects/Ricochet.h"
 #include "effects/Silhouette.h"
 #include "effects/StaticSparks.h"
 #include "effects/TeleWeakness.h"
 #include "effects/WarningMarker.h"
 #include "effects/WarningWave.h"
+#include "effects/WeaponSpawners.h"
 #include "engine/ColourManager.h"
+#include "engine/RandomGenerator.h"
 #include "world/EntityWorld.h"
 
 #include <memory>
@@ -31,6 +38,11 @@
 namespace
 {
 constexpr int kAfterImageMs = 1000;
+// A side of the level from the interface's plain int; anything else spares nobody.
+Entity_TeamId TeamOf(int team)
+{
+    return team == TEAM_BLUE || team == TEAM_RED ? static_cast<Entity_TeamId>(team) : TEAM_NONE;
+}
 } // namespace
 
 CEffectServices::CEffectServices(IEntityWorld& world) : m_world(world) {}
@@ -91,12 +103,16 @@ CEntity* CEffectServices::CreateWarningMarker(const vect2f& position, int pointe
     return new CWarningMarker(&m_world, position.x, position.y, pointerKind);
 }
 
-CEntity* CEffectServices::CreateAnimationEffect(const vect2f& position, float angleDegrees,
-                                                const std::string& animation, const std::string& colourName)
+void CEffectServices::SpawnExplosion(int attackerKey, int sparedTeam, const vect2f& centre, float radius,
+                                     int damage, float impulse, int damageTypes)
 {
-    auto* effect = new CAnimationEffect(&m_world, position, angleDegrees, animation, colourName);
-    m_world.AddEntity(effect, false);
-    return effect;
+    ::SpawnExplosion(m_world, attackerKey, TeamOf(sparedTeam), centre, radius, damage, impulse, damageTypes);
+}
+
+void CEffectServices::SpawnFireExplosion(int attackerKey, int sparedTeam, const vect2f& centre, float radius,
+                                         float burnFactor, float impulse)
+{
+    ::SpawnFireExplosion(m_world, attackerKey, TeamOf(sparedTeam), centre, radius, burnFactor, impulse);
 }
 
 CEntity* CEffectServices::CreateMuzzleFlash(const vect2f& position, float angleDegrees,
@@ -105,31 +121,128 @@ CEntity* CEffectServices::CreateMuzzleFlash(const vect2f& position, float angleD
     return new CMuzzleFlash(&m_world, position, angleDegrees, animation);
 }
 
-CEntity* CEffectServices::CreateMeleeSwipe(const vect2f& position, float angleDegrees, const char* animation)
-{
-    return new CMeleeSwipe(&m_world, position, angleDegrees, animation);
-}
-
 void CEffectServices::ApplyRadialDamage(int attackerKey, int sparedTeam, const vect2f& centre, float radius,
                                         int damage, float impulse, int damageType, bool spareBuildings,
                                         int maxTargets)
 {
-    ::ApplyRadialDamage(m_world, attackerKey, static_cast<Entity_TeamId>(sparedTeam), centre, radius, damage,
-                        impulse, damageType, spareBuildings, maxTargets);
+    ::ApplyRadialDamage(m_world, attackerKey, TeamOf(sparedTeam), centre, radius, damage, impulse, damageType,
+                        spareBuildings, maxTargets);
 }
 
 void CEffectServices::ApplyRadialImpulse(int attackerKey, int sparedTeam, const vect2f& centre, float radius,
                                          int damage, float impulse, int damageType)
 {
-    ::ApplyRadialImpulse(m_world, attackerKey, static_cast<Entity_TeamId>(sparedTeam), centre, radius, damage,
-                         impulse, damageType);
+    ::ApplyRadialImpulse(m_world, attackerKey, TeamOf(sparedTeam), centre, radius, damage, impulse,
+                         damageType);
 }
 
 CEntity* CEffectServices::CreateFlame(int attackerKey, int team, const vect2f& start, const vect2f& target,
                                       float speed, float push, int pierce)
 {
-    return new CFlame(&m_world, attackerKey, static_cast<Entity_TeamId>(team), start, target, speed, push,
-                      pierce);
+    return new CFlame(&m_world, attackerKey, TeamOf(team), start, target, speed, push, pierce);
+}
+
+void CEffectServices::FireSpike(CEntity* shooter, const vect2f& target, int damage, int sizeClass,
+                                float poison, bool spread)
+{
+    if (shooter)
+        ::FireSpike(shooter, target, damage, sizeClass, poison, spread);
+}
+
+void CEffectServices::SpawnDebris(const char* debrisSet, const vect2f& position, float size, bool burning)
+{
+    m_world.AddEntity(new CDebrisExplosion(&m_world, debrisSet ? debrisSet : "", position, size, burning),
+                      false);
+}
+
+void CEffectServices::SpawnAnimationEffect(const AnimationEffectLook& look)
+{
+    auto* effect = new CAnimationEffect(&m_world, look.position, look.angle,
+                                        look.animation ? look.animation : "", look.colour ? look.colour : "");
+    effect->SetScale(look.scale)->SetTimeGrading(look.timeGrading)->SetAngularVelocity(look.angularVelocity);
+    effect->SetVel(look.velocity);
+    if (look.drawLayer >= 0)
+        effect->SetDrawLayer(look.drawLayer);
+    m_world.AddEntity(effect, false);
+}
+
+void CEffectServices::SpawnBloodDecal(const vect2f& position, float size, bool alienBlood)
+{
+    ::SpawnBloodDecal(m_world, position, size, alienBlood);
+}
+
+void CEffectServices::SpawnBloodPuff(const vect2f& position, float size, float leaveDecal, bool alienBlood)
+{
+    // The chance is drawn before the puff's own values, as a caller drawing
+    // it for the argument would; a sure or impossible stain draws nothing.
+    const bool decal =
+        leaveDecal >= 1.0f || (leaveDecal > 0.0f && CRandomGenerator::GetInstance().GetBool(leaveDecal));
+    ::SpawnBloodPuff(m_world, position, size, decal, alienBlood);
+}
+
+void CEffectServices::SpawnAlienBloodSplash(const vect2f& position, float size)
+{
+    ::SpawnAlienBloodSplash(m_world, position, size);
+}
+
+void CEffectServices::SpawnBloodBurst(const vect2f& position)
+{
+    ::SpawnBloodBurst(m_world, position);
+}
+
+void CEffectServices::SpawnBloodJet(const vect2f& position, float size, int ownerKey)
+{
+    ::SpawnBloodJet(m_world, position, size, ownerKey);
+}
+
+CEntity* CEffectServices::CreateBloodJet(const vect2f& position, const vect2f& direction, float speed,
+                                         int lifeMs, int ownerKey, bool bioweapon)
+{
+    auto* jet = new CBloodJet(&m_world, position, direction, speed, lifeMs, ownerKey);
+    if (bioweapon)
+        jet->SetBioweapon();
+    m_world.AddEntity(jet, false);
+    return jet;
+}
+
+void CEffectServices::SpawnPoisonDecal(const vect2f& position, float size)
+{
+    ::SpawnPoisonDecal(m_world, position, size);
+}
+
+CEntity* CEffectServices::CreatePoisonSplat(const vect2f& position, float size)
+{
+    return new CPoisonSplat(&m_world, position, size);
+}
+
+CEntity* CEffectServices::CreateBloodFountain(CEntity* owner)
+{
+    return owner ? new CBloodFountain(&m_world, owner) : nullptr;
+}
+
+CEntity* CEffectServices::LaunchPoisonBomb(const vect2f& from, const vect2f& to)
+{
+    auto* bomb = new CPoisonBomb(&m_world, from, to);
+    m_world.AddEntity(bomb, false);
+    return bomb;
+}
+
+void CEffectServices::SpawnPhysicalExplosion(const vect2f& position, float scale)
+{
+    ::SpawnPhysicalExplosion(m_world, position, scale);
+}
+
+CEntity* CEffectServices::CreateMeleeSwipe(const vect2f& position, float angleDegrees, const char* animation)
+{
+    return new CMeleeSwipe(&m_world, position, angleDegrees, animation ? animation : "");
+}
+
+CEntity* CEffectServices::CreateAnimationEffect(const vect2f& position, float angleDegrees,
+                                                const std::string& animation, const std::string& colourName)
+{
+    auto* effect = new CAnimationEffect(&m_world, position, angleDegrees, animation, colourName);
+    m_world.AddEntity(effect, false);
+    return effect;
 }
 
 CEntity* CEffectServices::CreateSilhouette(CEntity* of, int durationMs, const std::string& colourName)
@@ -147,8 +260,8 @@ CEntity* CEffectServices::CreateRicochet(const vect2f& position, float angleDegr
     return new CRicochet(&m_world, position.x, position.y, angleDegrees, animation.c_str());
 }
 
-CEntity* CEffectServices::SpawnMarineGrenade(const vect2f& target, const vect2f& start, int kind, CEntity* thrower,
-                                             bool registered)
+CEntity* CEffectServices::SpawnMarineGrenade(const vect2f& target, const vect2f& start, int kind,
+                                             CEntity* thrower, bool registered)
 {
     CEntity* grenade = LaunchGrenade(target, start, kind, thrower, registered);
     // Listed by the spawner; a throw that asked not to be leaves the list.

@@ -137,6 +137,12 @@ public:
     {
         return nullptr;
     }
+    // A burst of fire: a scorch, a flash, and every shootable entity in the
+    // radius but the spared team's that fire can hurt set burning and pushed.
+    virtual void SpawnFireExplosion(int /*attackerKey*/, int /*sparedTeam*/, const vect2f& /*centre*/,
+                                    float /*radius*/, float /*burnFactor*/, float /*impulse*/)
+    {
+    }
 
     // A marine's grenade of the kind (0 frag, 1 concussion) thrown by the
     // thrower from start at the target, with its trail, added to the world
@@ -212,6 +218,27 @@ public:
     virtual void SpawnAnimationEffect(const AnimationEffectLook& /*look*/) {}
     // A blood stain on the floor's decal layer.
     virtual void SpawnBloodDecal(const vect2f& /*position*/, float /*size*/, bool /*alienBlood*/) {}
+    // The death of a large alien structure (hive, hive boss, necronode):
+    // globs of blood thrown out, a splash, a ring of puffs and stains.
+    virtual void SpawnBloodBurst(const vect2f& /*position*/) {}
+    // A blood jet from a wound near the position, ending early when the
+    // owner (a handle key, 0 for none) leaves the level.
+    virtual void SpawnBloodJet(const vect2f& /*position*/, float /*size*/, int /*ownerKey*/) {}
+    // A blood jet of a bleeding structure's wound: position, direction (its
+    // length unused), speed and life as the caller drew them; green with
+    // bioweapon. Already in the world; null when none can be made. The
+    // caller keeps only a handle to it: the jet ends on its own.
+    virtual CEntity* CreateBloodJet(const vect2f& /*position*/, const vect2f& /*direction*/, float /*speed*/,
+                                    int /*lifeMs*/, int /*ownerKey*/, bool /*bioweapon*/)
+    {
+        return nullptr;
+    }
+    // The poison glob a hive spits: it flies from `from` to `to` and bursts
+    // there (or at a wall), poisoning all but the aliens within 5 units.
+    // Already in the world; null when none can be made.
+    virtual CEntity* LaunchPoisonBomb(const vect2f& /*from*/, const vect2f& /*to*/) { return nullptr; }
+    // The flash where a spawner puts a new unit or structure; no damage.
+    virtual void SpawnPhysicalExplosion(const vect2f& /*position*/, float /*scale*/) {}
     // The swipe arc of a melee strike, angle in degrees; a new entity not yet
     // in the world, or null.
     virtual CEntity* CreateMeleeSwipe(const vect2f& /*position*/, float /*angle*/, const char* /*animation*/)
@@ -231,8 +258,8 @@ public:
     virtual CEntity* CreatePoisonSplat(const vect2f& /*position*/, float /*size*/) { return nullptr; }
     // A poison stain on the floor's decal layer.
     virtual void SpawnPoisonDecal(const vect2f& /*position*/, float /*size*/) {}
-    // A puff of blood where a hit landed, with a stain on the floor with the
-    // probability leaveDecal.
+    // A puff of blood where a hit landed (alien green or human red), with a
+    // stain on the floor with the probability leaveDecal (0 never, 1 always).
     virtual void SpawnBloodPuff(const vect2f& /*position*/, float /*size*/, float /*leaveDecal*/,
                                 bool /*alienBlood*/)
     {
