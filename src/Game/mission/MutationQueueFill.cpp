@@ -2,6 +2,7 @@
 // "Randomize" gets instead of a listed queue.
 
 #include "mission/MutationManager.h"
+#include "mission/MutationRequirement.h"
 
 #include "engine/RandomGenerator.h"
 #include "mission/MutationTable.h"
@@ -12,7 +13,7 @@
 
 namespace
 {
-using Statuses = std::array<MutationStatus, kMutationCount>;
+using Statuses = MutationStatuses;
 
 struct Candidate
 {
@@ -27,16 +28,6 @@ constexpr float kCandidateWeight = 1.0f;
 // (a typo, or a script's huge number) would only fill memory with empty
 // entries nobody reaches.
 constexpr int kMaxCapturesPerMutation = 1000;
-
-bool HasRequirement(const MutationInfo& info, const Statuses& statuses)
-{
-    if (info.m_requirements.empty())
-        return true;
-    for (int required : info.m_requirements)
-        if (required >= 0 && required < kMutationCount && statuses[required] == MS_ACTIVE)
-            return true;
-    return false;
-}
 
 // A pick rules out the rest of its group and its exclusion list, among the
 // mutations still available in the working copy.
@@ -68,7 +59,7 @@ void CMutationManager::RandomizeQueue()
         for (int mutation = ZU_NONE + 1; mutation < kMutationCount; ++mutation)
         {
             const MutationInfo& info = GetMutationInfo(mutation);
-            if (statuses[mutation] == MS_INACTIVE && HasRequirement(info, statuses) && info.m_tier <= queued)
+            if (statuses[mutation] == MS_INACTIVE && HasMutationRequirement(info, statuses) && info.m_tier <= queued)
                 candidates.push_back({mutation, kCandidateWeight});
         }
         // Highest weight first; equal weights keep index order, so a seed

@@ -3,6 +3,7 @@
 // model's statistics current.
 
 #include "mission/MutationManager.h"
+#include "mission/MutationRequirement.h"
 
 #include "engine/ConstantManager.h"
 #include "engine/FileHashChecker.h"
@@ -73,17 +74,8 @@ const char* BuildingClassOf(const IHumanBuilding& building)
     return kind ? kind->className : nullptr;
 }
 
-using Statuses = std::array<MutationStatus, kMutationCount>;
+using Statuses = MutationStatuses;
 
-bool HasRequirement(const MutationInfo& info, const Statuses& statuses)
-{
-    if (info.m_requirements.empty())
-        return true;
-    for (int required : info.m_requirements)
-        if (required >= 0 && required < kMutationCount && statuses[required] == MS_ACTIVE)
-            return true;
-    return false;
-}
 } // namespace
 
 bool CMutationManager::LoadMutationAI(const std::string& file)
@@ -143,7 +135,7 @@ int CMutationManager::PickSmartMutation()
     std::vector<std::pair<int, float>> candidates;
     for (const auto& entry : GetScoredMutations())
         if (statuses[entry.first] == MS_INACTIVE && entry.second >= 0.0f &&
-            HasRequirement(GetMutationInfo(entry.first), statuses))
+            HasMutationRequirement(GetMutationInfo(entry.first), statuses))
             candidates.emplace_back(entry.first, entry.second * entry.second);
     if (candidates.empty())
         return ZU_NONE;
