@@ -227,6 +227,20 @@ IEffectSpawner* CBaseZombie::GetEffects() const
     return services ? services->Find<IEffectSpawner>() : nullptr;
 }
 
+void CBaseZombie::ArriveAtPathPoint()
+{
+    ++m_pathIndex;
+    if (m_pathIndex < m_path.GetPointCount())
+    {
+        m_moveTarget = m_path.GetPoint(m_pathIndex);
+    }
+    else
+    {
+        m_hasMoveTarget = false;
+        m_vel = vect2f();
+    }
+}
+
 bool CBaseZombie::GetIsMutationActive(int mutation) const
 {
     return IsMutationActive(m_world, mutation);
@@ -306,16 +320,7 @@ void CBaseZombie::Update(int dt)
         }
         else if (distanceSq < arrival * arrival)
         {
-            ++m_pathIndex;
-            if (m_pathIndex < m_path.GetPointCount())
-            {
-                m_moveTarget = m_path.GetPoint(m_pathIndex);
-            }
-            else
-            {
-                m_hasMoveTarget = false;
-                m_vel = vect2f();
-            }
+            ArriveAtPathPoint();
         }
     }
     else

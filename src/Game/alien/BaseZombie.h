@@ -106,6 +106,9 @@ protected:
     CEntity* GetValidTarget() const;
     // Back on the path where the chase left it.
     void ResumePath();
+    // The move target is reached: on to the path's next point, or stop at
+    // its end.
+    void ArriveAtPathPoint();
     // The level's effects (null in a world without them).
     IEffectSpawner* GetEffects() const;
     bool GetIsMutationActive(int mutation) const;

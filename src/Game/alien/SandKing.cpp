@@ -234,16 +234,7 @@ void CSandKing::FollowPath(int dt)
     }
     else if (d.LengthSq() < arrival * arrival)
     {
-        ++m_pathIndex;
-        if (m_pathIndex < m_path.GetPointCount())
-        {
-            m_moveTarget = m_path.GetPoint(m_pathIndex);
-        }
-        else
-        {
-            m_hasMoveTarget = false;
-            m_vel = vect2f();
-        }
+        ArriveAtPathPoint();
     }
 }
 
