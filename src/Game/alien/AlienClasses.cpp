@@ -12,6 +12,7 @@ void RegisterAlienClasses(CEntityFactory& factory)
     RegisterAlienScriptClasses(factory.GetScriptClasses());
     RegisterBulwarkClasses(factory);
     RegisterCreatureClasses(factory);
+    RegisterStructureClasses(factory);
 
     // A level's drawings' alien objects of classes not built yet are skipped
     // with a log line. Each class registers its maker here as it arrives.

@@ -20,3 +20,7 @@ void RegisterBulwarkClasses(CEntityFactory& factory);
 // The mobile aliens' makers ("CZombie", "CBruteZombie", "CSpitter",
 // "CSuicideZombie", "CSandKing").
 void RegisterCreatureClasses(CEntityFactory& factory);
+
+// The aliens' structures' makers ("CHive", the towers, eggs, mines and the
+// dummy target).
+void RegisterStructureClasses(CEntityFactory& factory);

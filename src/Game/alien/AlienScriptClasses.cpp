@@ -4,7 +4,7 @@
 #include "alien/AlienClasses.h"
 
 #include "alien/Bulwark.h"
-#include "alien/ScriptSeamHive.h"
+#include "alien/Hive.h"
 #include "alien/ScriptSeamHiveBoss.h"
 #include "alien/ScriptSeamNecronode.h"
 #include "world/ScriptClassBinding.h"
@@ -21,6 +21,11 @@ luabind::scope BindHiveBoss(const char* name)
                      value("ST_NONE", 4)];
 }
 
+luabind::scope BindHive(const char* name)
+{
+    return ScriptEntityClassBinding<CHive>(name).def("UpgradeHealth", &CHive::UpgradeHealth);
+}
+
 // The bulwark's setters chain: each returns the bulwark.
 luabind::scope BindBulwark(const char* name)
 {
@@ -34,7 +39,7 @@ luabind::scope BindBulwark(const char* name)
 
 void RegisterAlienScriptClasses(CScriptClassRegistry& classes)
 {
-    classes.Register(MakeScriptEntityClass<seam::CHive>("CHive", nullptr));
+    classes.Register(MakeScriptEntityClass<CHive>("CHive", nullptr, &BindHive));
     classes.Register(MakeScriptEntityClass<seam::CHiveBoss>("CHiveBoss", "ToCHiveBoss", &BindHiveBoss));
     classes.Register(MakeScriptEntityClass<CBulwark>("CBulwark", "ToCBulwark", &BindBulwark));
     classes.Register(MakeScriptEntityClass<seam::CNecronode>("CNecronode", "ToCNecronode"));

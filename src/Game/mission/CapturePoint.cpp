@@ -1,5 +1,6 @@
 #include "mission/CapturePoint.h"
 
+#include "alien/Hive.h"
 #include "audio/AudioEngine.h"
 #include "engine/ConstantManager.h"
 #include "engine/RandomGenerator.h"
@@ -258,6 +259,8 @@ void CCapturePoint::Update(int dt)
     UpdateContest(dt);
     UpdateUpgradeTimer(dt);
     UpdateBunker(dt);
+    if (!IsLocked() && IsMutationActive("ZU_ZOMBIE_MINES"))
+        m_mineSpawner.Update(dt);
 }
 
 void CCapturePoint::UpdateLostHive(bool& ended)
@@ -378,6 +381,8 @@ void CCapturePoint::UpdateContest(int dt)
 void CCapturePoint::OnTakenByMarines()
 {
     SetOwnerLevel(0);
+    // The marines' point keeps no alien mines around it.
+    m_mineSpawner.KillMines();
     AnnounceChange(NT_POINT_CAPTURED, "CapturePointGained");
     if (GetLevelRule("WeakenHiveOnCap"))
     {
@@ -493,6 +498,8 @@ void CCapturePoint::ReleaseToAliens()
 void CCapturePoint::AttachHive(CEntity* hive)
 {
     m_hiveKey = hive ? hive->GetHandleKey() : 0;
+    if (auto* realHive = dynamic_cast<CHive*>(hive))
+        realHive->SetCapturePoint(this);
 }
 
 CEntity* CCapturePoint::GetHive() const
@@ -523,6 +530,9 @@ void CCapturePoint::UpgradeHive()
             {
                 AttachHive(hive);
                 m_world->AddEntity(hive, false);
+                // A point's hive does not emerge: it stands at once.
+                if (auto* realHive = dynamic_cast<CHive*>(hive))
+                    realHive->FinishSpawning();
             }
         }
         SetOwnerLevel(2);
@@ -534,6 +544,9 @@ void CCapturePoint::UpgradeHive()
         break;
     case 3:
         SetOwnerLevel(4);
+        if (auto* hive = dynamic_cast<CHive*>(GetLiveHive()))
+            if (hive->GetNotable())
+                hive->UpgradeHealth();
         CAudioEngine::GetInstance().PlaySoundEventAt("HiveUpgraded", m_pos);
         break;
     default:
@@ -551,8 +564,15 @@ void CCapturePoint::UpgradeHiveTo(int level)
         m_upgradeTimer.SetValue(0);
         UpgradeHive();
         if (CEntity* hive = GetLiveHive())
+        {
+            auto* realHive = dynamic_cast<CHive*>(hive);
+            if (realHive && realHive->GetIsYouthRunning())
+                realHive->EndYouth();
             if (hive->GetNotable())
                 hive->SetHPFraction(1.0f);
+            else if (realHive)
+                realHive->FinishSpawning();
+        }
         if (m_ownerLevel == before)
             break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alien/MineSpawner.h"
 #include "audio/SoundHandle.h"
 #include "engine/ClampedCounter.h"
 #include "world/CapturePoint.h"
@@ -111,6 +112,7 @@ public:
     void SpawnBunker();
     void FinishBunker() override;
     CEntity* GetBunker() const { return m_bunker.GetPtr(); }
+    const CMineSpawner& GetMineSpawner() const { return m_mineSpawner; }
 
 private:
     // The update's steps.
@@ -148,6 +150,8 @@ private:
     bool m_capturable = true;
     int m_hiveKey = 0;
     EHandle<> m_bunker;
+    // The aliens' mine field around the point, sown under ZU_ZOMBIE_MINES.
+    CMineSpawner m_mineSpawner{this};
     std::vector<EHandle<>> m_towerSlots;
     int m_towerRatio = 1;
     bool m_polarized = false;

@@ -1,0 +1,27 @@
+#include "alien/AlienClasses.h"
+
+#include "alien/DefTower.h"
+#include "alien/DummyTarget.h"
+#include "alien/Hive.h"
+#include "alien/ZombieMine.h"
+#include "world/EntityFactory.h"
+
+void RegisterStructureClasses(CEntityFactory& factory)
+{
+    // A capture point asks for its hive with variant 1 when the point exists
+    // only for it (its attack state): that hive lays the infestation stain.
+    factory.Register("CHive",
+                     [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CHive(spawn.world, spawn.position, spawn.variant != 0); });
+    factory.Register("CZombieMine",
+                     [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CZombieMine(spawn.world, spawn.position); });
+    factory.Register("CDummyTarget",
+                     [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CDummyTarget(spawn.world, spawn.position); });
+    factory.Register("CCactus",
+                     [](const EntitySpawn& spawn) -> CEntity* { return new CCactus(spawn.world, spawn.position); });
+    factory.Register("CSpawnNode",
+                     [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CSpawnNode(spawn.world, spawn.position); });
+}
