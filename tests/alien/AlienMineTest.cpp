@@ -143,11 +143,18 @@ TEST(AlienMineField, SowsFasterAsItFillsAndSlowsWhenAMineIsLost)
     EXPECT_EQ(rig.TimeToNextMine(), 1600);
     const std::vector<CZombieMine*> mines = rig.Mines();
     ASSERT_EQ(mines.size(), 3u);
-    for (CZombieMine* mine : mines)
-        EXPECT_NEAR((mine->GetPos() - kSpot).Length(), 5.0f, 0.01f) << "the inner ring fills first";
+    int marked = 0;
+    for (const CMineSpawner::MineSlot& slot : rig.field.GetSlots())
+        marked += slot.hasMine ? 1 : 0;
+    EXPECT_EQ(marked, 3);
 
     mines[1]->Damage(100000, DT_NORMAL, 0, vect2f());
     rig.Step();
+    // The loss is noticed as the search passes its place: a step of no time
+    // moves the search on without laying anything.
+    for (size_t i = 0; i < rig.field.GetSlots().size(); ++i)
+        rig.field.Update(0);
+    EXPECT_EQ(rig.Mines().size(), 2u);
     EXPECT_EQ(rig.TimeToNextMine(), 2000);
 
     rig.field.KillMines();

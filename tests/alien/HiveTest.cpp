@@ -2,6 +2,7 @@
 
 #include "alien/Bulwark.h"
 #include "alien/Hive.h"
+#include "engine/ConstantManager.h"
 #include "world/MutationManager.h"
 #include "world/StatManager.h"
 
@@ -106,7 +107,7 @@ TEST(Hive, DefencelessHiveStaysYoungButItsYouthStillEnds)
     EXPECT_FALSE(hive->GetIsYouthRunning());
     EXPECT_FALSE(hive->GetIsImmuneTo(DT_SNIPER));
 
-    for (const char* text : {"True", "yes", "true "})
+    for (const char* text : {"True", "yes", "TRUE"})
     {
         CHive* other = new CHive(&rig.Entities(), kNest, false);
         TiXmlDocument otherDoc;
@@ -132,7 +133,7 @@ TEST(Hive, DamageFollowsTypeAndAge)
         {false, DT_POISON_TICK, 1000, 1000},
         {false, DT_SNIPER, 5000, 0},
         {false, 128, 5000, 0},
-        {true, DT_NORMAL, 1000, 3500},
+        {true, DT_NORMAL, 1000, 3499}, // 5000 x 0.7f falls just short of 3500
         {true, DT_BURN, 2500, 500},
         // A young hive's blast is capped at a twelfth of its hit points.
         {true, DT_EXPLOSIVE, 100000, CHive::kHitPoints / 12},

@@ -2,6 +2,8 @@
 
 #include "alien/Bulwark.h"
 #include "engine/MathUtil.h"
+#include "world/EntityHandleTable.h"
+#include "world/EntityWorld.h"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 #include "alien/Hive.h"
 
 #include "alien/DefenderFactory.h"
+#include "alien/MimicEgg.h"
 #include "audio/AudioEngine.h"
 #include "engine/ConstantManager.h"
 #include "engine/MathUtil.h"
@@ -65,7 +66,9 @@ int ScaleDamage(int amount, int type)
     case DT_POISON:
         return amount / 6;
     case DT_NORMAL:
-        return static_cast<int>(static_cast<float>(amount) * 0.7f);
+        // The single-precision constant, multiplied without rounding the
+        // product back to float: 10 gives 6.
+        return static_cast<int>(static_cast<double>(amount) * static_cast<double>(0.7f));
     default:
         return amount;
     }
@@ -434,6 +437,8 @@ void CHive::Die(int overkill)
                 if (CEntity* belt = m_world->GetEntityFactory().Create("CAmmoBelt", spawn))
                     m_world->AddEntity(belt, true);
             }
+            if (IsMutationActive(ZU_MIMICRY))
+                SpawnMimicEggs();
             m_world->ChangeStat(ST_XENOCIDE_REWARD, m_world->GetLevelParams().GetFloat("KillReward_Hive", 2000.0f));
             m_world->ChangeStat(ST_KILLED_HIVES, 1.0f);
             m_world->PostNotification(NT_ALIEN_HIVE_KILLED, GetId(), &m_pos, "CHive");
@@ -456,3 +461,16 @@ void CHive::Die(int overkill)
     CEntity::Die(overkill);
 }
 
+
+void CHive::SpawnMimicEggs()
+{
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    const float base = random.GetRange(0.0f, TWO_PI);
+    for (int i = 0; i < 3; ++i)
+    {
+        const float angle = TWO_PI * static_cast<float>(i) / 3.0f + base;
+        CMimicEgg* egg = new CMimicEgg(m_world, m_pos + MakePolar(random.GetRange(2.0f, 4.0f), angle));
+        egg->AddShell();
+        m_world->AddEntity(egg, true);
+    }
+}

@@ -72,6 +72,8 @@ private:
     void PlayStateAnimation(const char* suffix);
     void Mature();
     void SpawnRegenerationBots();
+    // Three shelled eggs around the hive as it dies under mimicry.
+    void SpawnMimicEggs();
     // The defence check; true when it counted as an attack.
     bool Defend();
     bool SpitAtAttacker(CEntity* attacker);

@@ -3,6 +3,7 @@
 #include "alien/DefTower.h"
 #include "alien/DummyTarget.h"
 #include "alien/Hive.h"
+#include "alien/MimicEgg.h"
 #include "alien/ZombieMine.h"
 #include "world/EntityFactory.h"
 
@@ -24,4 +25,6 @@ void RegisterStructureClasses(CEntityFactory& factory)
     factory.Register("CSpawnNode",
                      [](const EntitySpawn& spawn) -> CEntity*
                      { return new CSpawnNode(spawn.world, spawn.position); });
+    factory.Register("CMimicEgg",
+                     [](const EntitySpawn& spawn) -> CEntity* { return new CMimicEgg(spawn.world, spawn.position); });
 }
