@@ -1,0 +1,119 @@
+#include "AlienRig.h"
+
+#include "alien/MimicEgg.h"
+#include "support/fakes/FakeHumanForces.h"
+#include "support/fakes/FakeMarine.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const vect2f kSpot(100.0f, 100.0f);
+
+// The aliens' level with the human side's fake, whose marines are the ones
+// that wake the egg and whose factory makes the mimic.
+struct EggRig
+{
+    EggRig()
+        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
+                                  AllOf({Attach<IEffectSpawner>(&effects), Attach<IHumanForces>(&forces)})))
+    {
+        CRandomGenerator::GetInstance().Seed(4501u);
+        CAudioEngine::GetInstance().SetPlayObserver([this](const std::string& name) { sounds.push_back(name); });
+    }
+    ~EggRig() { CAudioEngine::GetInstance().SetPlayObserver(nullptr); }
+
+    IEntityWorld& Entities() { return EntitiesOf(*world); }
+    CMimicEgg* AddEgg()
+    {
+        auto* egg = new CMimicEgg(&Entities(), kSpot);
+        Entities().AddEntity(egg, true);
+        MergePendingEntitiesOf(*world);
+        return egg;
+    }
+    CFakeMarine* AddMarine(const vect2f& pos, int weapon)
+    {
+        auto* marine = static_cast<CFakeMarine*>(forces.CreateMarine(pos, weapon, false));
+        marine->SetNotable(true);
+        Entities().AddEntity(marine, true);
+        MergePendingEntitiesOf(*world);
+        forces.marines.clear(); // only mimics are counted from here on
+        return marine;
+    }
+    // Steps while a marine pings the egg every 304 ms, as the proximity
+    // notices do.
+    void PingFor(CMimicEgg* egg, CEntity* marine, int ms)
+    {
+        for (int t = 0; t < ms && !egg->GetIsDead(); t += 16)
+        {
+            if (t % 304 == 0)
+                egg->OnThreatNearby(marine);
+            SimulateWorld(*world, 16);
+        }
+    }
+    int Count(const std::string& name) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), name)); }
+
+    CFakeEffectSpawner effects;
+    CFakeHumanForces forces;
+    std::vector<std::string> sounds;
+    HeadlessWorld world;
+};
+
+TEST(MimicEgg, HatchesAfterFourSecondsOfMarinesNearIntoAMimicThatAssaults)
+{
+    EggRig rig;
+    CMimicEgg* egg = rig.AddEgg();
+    CFakeMarine* waker = rig.AddMarine(kSpot + vect2f(30.0f, 0.0f), 2);
+    rig.AddMarine(kSpot + vect2f(0.0f, 20.0f), 5);
+
+    rig.PingFor(egg, waker, 2000);
+    EXPECT_TRUE(egg->GetIsHatching());
+    EXPECT_FALSE(egg->GetWaves().empty()) << "the ground shakes while it hatches";
+    EXPECT_EQ(rig.Count("MimicEggHatching"), 1);
+
+    rig.PingFor(egg, waker, 3000);
+    ASSERT_TRUE(egg->GetIsDead());
+    ASSERT_EQ(rig.forces.marines.size(), 1u);
+    CFakeMarine* mimic = rig.forces.marines[0];
+    EXPECT_EQ(mimic->GetTeam(), TEAM_RED);
+    EXPECT_TRUE(mimic->weapon == 2 || mimic->weapon == 5) << "a weapon of a marine near the egg";
+    ASSERT_EQ(mimic->assaults.size(), 1u);
+    EXPECT_EQ(mimic->assaults[0], waker->GetPos());
+    ASSERT_EQ(rig.effects.explosions.size(), 1u) << "it bursts in poison";
+    EXPECT_EQ(rig.effects.explosions[0].sparedTeam, TEAM_NONE);
+}
+
+TEST(MimicEgg, CalmsDownWhenLeftAndIgnoresHiddenMarinesAndOthers)
+{
+    EggRig rig;
+    CMimicEgg* egg = rig.AddEgg();
+    CFakeMarine* marine = rig.AddMarine(kSpot + vect2f(30.0f, 0.0f), 2);
+    rig.PingFor(egg, marine, 2000);
+    ASSERT_TRUE(egg->GetIsHatching());
+    rig.PingFor(egg, nullptr, 600);
+    EXPECT_FALSE(egg->GetIsHatching()) << "half a second alone starts it over";
+    EXPECT_EQ(egg->GetHatchTimer().GetValue(), CMimicEgg::kHatchMs);
+
+    marine->SetIsInvisible(true);
+    CTestEntity* building = new CTestEntity(&rig.Entities(), kSpot + vect2f(5.0f, 0.0f));
+    rig.Entities().AddEntity(building, true);
+    CFakeMarine* far = rig.AddMarine(kSpot + vect2f(41.0f, 0.0f), 2);
+    for (CEntity* threat : std::vector<CEntity*>{marine, building, far})
+    {
+        egg->OnThreatNearby(threat);
+        SimulateWorld(*rig.world, 16);
+        EXPECT_FALSE(egg->GetIsHatching());
+    }
+}
+
+TEST(MimicEgg, BurstsOnceWhenDestroyedAndReleasesNothing)
+{
+    EggRig rig;
+    CMimicEgg* egg = rig.AddEgg();
+    egg->Damage(CMimicEgg::kHitPoints, DT_NORMAL, 0, vect2f());
+    egg->Kill();
+    EXPECT_TRUE(egg->GetIsDead());
+    EXPECT_EQ(rig.effects.explosions.size(), 1u);
+    EXPECT_TRUE(rig.forces.marines.empty());
+}
+} // namespace
