@@ -35,6 +35,7 @@ constexpr unsigned kRegenSeconds = 15;
 constexpr float kSpitRange = 40.0f;
 constexpr float kSpitCostShare = 0.7f;
 constexpr float kSpitSpread = 3.0f;
+constexpr int kSpitStandInDamage = 10000;
 constexpr int kBoneShieldCooldown = 30000;
 constexpr int kImmunityMs = 3000;
 constexpr float kMatureExecuteThreshold = 0.75f;
@@ -101,10 +102,8 @@ CHive::CHive(IEntityWorld* world, const vect2f& position, bool decal)
     m_youthTimer = CClampedCounter(youth, youth);
 
     PlayStateAnimation("Growing");
-    if (m_hasInfestDecal)
-        if (IEffectSpawner* effects = EffectsOf(world))
-            if (CEntity* stain = effects->CreateGroundDecal("DynamicInfestDecal", this))
-                world->AddEntity(stain, false);
+    // m_hasInfestDecal waits for the effects' ground decal to lay its
+    // "DynamicInfestDecal"; until then the hive stands on bare floor.
 }
 
 CHive::~CHive() = default;
@@ -285,8 +284,10 @@ bool CHive::SpitAtAttacker(CEntity* attacker)
     vect2f side(direction.y, -direction.x);
     side.Normalize();
     side *= CRandomGenerator::GetInstance().GetRange(-1.0f, 1.0f) * kSpitSpread;
+    // Stand-in until the effects' poison bomb arrives: the shot is aimed
+    // and paid for, and lands as the spike launchers' poison spike.
     if (IEffectSpawner* effects = EffectsOf(m_world))
-        effects->SpawnPoisonBomb(m_pos, target->GetPos() + side);
+        effects->FireSpike(this, target->GetPos() + side, kSpitStandInDamage, 1, 1.0f, false);
     PlayAt("HiveSpitShot", m_pos);
     m_spawnEnergy.Add(-cost);
     return true;
@@ -449,7 +450,7 @@ void CHive::Die(int overkill)
     PlayAt("HiveDeath", m_pos);
     IEffectSpawner* effects = EffectsOf(m_world);
     if (effects)
-        effects->SpawnBloodBurst(m_pos);
+        effects->SpawnAlienBloodSplash(m_pos, 3.0f);
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     for (int i = 0; i < 5; ++i)
     {
