@@ -206,6 +206,18 @@ TEST(Hive, DefenderCostFollowsTheDefensiveMutation)
     }
 }
 
+TEST(Hive, HemmedInByWallsItPlacesNobodyAndStillSpendsItsEnergy)
+{
+    HiveRig rig;
+    // Rock over the whole of the hive's spawn disc.
+    rig.SetWalls({AlienRig::Wall(90.0f, 90.0f, 110.0f, 110.0f)});
+    CHive* hive = rig.AddGrownHive();
+    hive->Damage(30000, DT_HEAL, 0, vect2f(1.0f, 0.0f));
+    rig.Step(7);
+    EXPECT_EQ(rig.CountAliens(), 0);
+    EXPECT_LT(hive->GetSpawnEnergy().GetValue(), CHive::kDefenderSpawnCost);
+}
+
 TEST(Hive, SpitsPoisonOnlyWithEnoughEnergyAndATarget)
 {
     HiveRig rig;

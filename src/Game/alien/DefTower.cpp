@@ -8,6 +8,7 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "engine/XmlValue.h"
+#include "map/VectorMap.h"
 #include "render/GL.h"
 #include "render/TextureManager.h"
 #include "world/EffectSpawner.h"
@@ -443,8 +444,11 @@ void CSpawnNode::Attack(CEntity* target)
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     const vect2f spot = m_pos + MakePolar(random.GetRange(0.0f, m_radius), random.GetRange(0.0f, TWO_PI));
     const float facing = Degrees(target->GetPos() - m_pos);
-    if (CBaseZombie* defender = SpawnDefensiveAlien(*m_world, m_team, spot, facing))
-        defender->SetMoveTarget(target->GetPos());
+    // A node planted against rock sends nobody out of the wall; it still
+    // waits out its cooldown.
+    if (!m_world->GetVectorMap().IsInsideWall(spot))
+        if (CBaseZombie* defender = SpawnDefensiveAlien(*m_world, m_team, spot, facing))
+            defender->SetMoveTarget(target->GetPos());
     const int cooldown = static_cast<int>(GetDefensiveSpawnCostFactor(*m_world) * kSpawnCooldown);
     m_attackTimer = CClampedCounter(cooldown, cooldown);
     PlayAt("SpawnTowerSpawns", m_pos);

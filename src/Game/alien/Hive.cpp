@@ -7,6 +7,7 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "engine/XmlValue.h"
+#include "map/VectorMap.h"
 #include "world/CapturePoint.h"
 #include "world/EffectSpawner.h"
 #include "world/EntityFactory.h"
@@ -311,10 +312,15 @@ bool CHive::SpawnDefenders(CEntity* attacker)
             angle = std::atan2(towards.y, towards.x) + random.GetRange(-0.25f, 0.25f) * PI;
         }
         const float distance = random.GetRange(0.0f, m_radius);
-        SpawnDefensiveAlien(*m_world, m_team, m_pos + vect2f(std::cos(angle) * distance, std::sin(angle) * distance),
-                            angle * 180.0f / PI);
+        const vect2f spot = m_pos + vect2f(std::cos(angle) * distance, std::sin(angle) * distance);
+        // A hive hemmed in by walls pays for the defender but places none
+        // inside the rock; the energy still runs down, so the check ends.
+        if (!m_world->GetVectorMap().IsInsideWall(spot))
+        {
+            SpawnDefensiveAlien(*m_world, m_team, spot, angle * 180.0f / PI);
+            spawned = true;
+        }
         m_spawnEnergy.SetValue(std::max(0, m_spawnEnergy.GetValue() + static_cast<int>(-cost)));
-        spawned = true;
     }
     return spawned;
 }
