@@ -4,6 +4,7 @@
 #include "alien/DummyTarget.h"
 #include "alien/Hive.h"
 #include "alien/MimicEgg.h"
+#include "alien/TowerSpawner.h"
 #include "alien/ZombieMine.h"
 #include "world/EntityFactory.h"
 
@@ -27,4 +28,6 @@ void RegisterStructureClasses(CEntityFactory& factory)
                      { return new CSpawnNode(spawn.world, spawn.position); });
     factory.Register("CMimicEgg",
                      [](const EntitySpawn& spawn) -> CEntity* { return new CMimicEgg(spawn.world, spawn.position); });
+    factory.Register("CSpawner",
+                     [](const EntitySpawn& spawn) -> CEntity* { return new CSpawner(spawn.world, spawn.position); });
 }

@@ -1,0 +1,113 @@
+#include "alien/TowerSpawner.h"
+
+#include "alien/DefTower.h"
+#include "audio/AudioEngine.h"
+#include "engine/MathUtil.h"
+#include "engine/RandomGenerator.h"
+#include "map/VectorMap.h"
+#include "world/EntityWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int kHitPoints = 57400;
+constexpr int kAlienDangerPointer = 10;
+} // namespace
+
+CSpawner::CSpawner(IEntityWorld* world, const vect2f& position) : CBaseZombie(world, position)
+{
+    SetMaxHitPoints(kHitPoints);
+    m_attackTimer = CClampedCounter(100, 100);
+    m_reach = 1.0f;
+    m_mass = 2.0f;
+    SetBaseThreat(150.0f);
+    m_speed = 6.0f;
+    m_drawLayer = 8;
+    m_deathNoticeKind = DNK_OTHER;
+    m_poisonPeriod = 4000;
+    SetImmunity(DT_GRENADE, false);
+    SetAnimationSet("TowerSpawner");
+    if (world)
+        world->AddPointerNotice(this, kAlienDangerPointer);
+}
+
+CSpawner::~CSpawner() = default;
+
+void CSpawner::Update(int dt)
+{
+    CBaseZombie::Update(dt);
+    // The walk is over (or it never had one): the towers go here.
+    if (!GetHasMoveTarget() && !GetIsDead())
+        Kill();
+}
+
+bool CSpawner::Attack(CEntity* /*target*/)
+{
+    Kill();
+    return true;
+}
+
+bool CSpawner::Damage(int amount, int type, int attackerKey, const vect2f& /*direction*/)
+{
+    if (type == DT_BURN)
+        amount /= 3;
+    else if (type == DT_GRENADE)
+        amount *= 10;
+    else if (type == DT_POISON)
+        amount = static_cast<int>(static_cast<float>(amount) * 0.8f);
+    return CBaseZombie::Damage(amount, type, attackerKey, vect2f());
+}
+
+void CSpawner::Kill()
+{
+    if (GetIsDead())
+        return;
+    m_world->AddEntity(new CSpikeSpawner(m_world, m_pos, kTowers), true);
+    CEntity::Kill();
+}
+
+CSpikeSpawner::CSpikeSpawner(IEntityWorld* world, const vect2f& position, int towers)
+    : CEntity(world), m_towers(towers, towers), m_startAngle(CRandomGenerator::GetInstance().GetRange(0.0f, TWO_PI))
+{
+    m_pos = position;
+    m_radius = 1.0f;
+    SetTeam(TEAM_RED);
+}
+
+CSpikeSpawner::~CSpikeSpawner() = default;
+
+void CSpikeSpawner::Update(int dt)
+{
+    CEntity::Update(dt);
+    if (GetIsDead() || !m_ringTimer.Add(-dt))
+        return;
+    const int ring = m_ringCount.GetMaximum() - m_ringCount.GetValue() + 1;
+    const float radius = kRingSpacing * static_cast<float>(ring);
+    const int places =
+        std::min(m_towers.GetValue(), static_cast<int>(std::floor(TWO_PI * radius / kTowerSpacing)));
+    const CVectorMap& map = m_world->GetVectorMap();
+    for (int i = 0; i < places; ++i)
+    {
+        const float angle = static_cast<float>(i) * TWO_PI / static_cast<float>(places) + m_startAngle;
+        const vect2f spot = m_pos + vect2f(std::cos(angle) * radius, std::sin(angle) * radius);
+        vect2f normal;
+        // Places a wall blocks are skipped and do not count.
+        if (map.CircleWallContact(spot, kClearance, normal) || map.RaycastNoHitPoint(m_pos, spot))
+            continue;
+        CDefTower* tower = m_towers.GetValue() % 2 == 0 ? static_cast<CDefTower*>(new CCactus(m_world, spot))
+                                                         : static_cast<CDefTower*>(new CSpawnNode(m_world, spot));
+        m_world->AddEntity(tower, true);
+        m_towers.Add(-1);
+        if (m_towers.IsZero())
+        {
+            Kill();
+            return;
+        }
+    }
+    CAudioEngine::GetInstance().PlaySoundEventAt("DefTowerAttackSpawned", m_pos);
+    m_ringTimer.SetValue(1000);
+    if (m_ringCount.Add(-1))
+        Kill();
+}

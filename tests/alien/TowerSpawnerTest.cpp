@@ -1,0 +1,79 @@
+#include "AlienRig.h"
+
+#include "alien/DefTower.h"
+#include "alien/TowerSpawner.h"
+#include "map/VectorMap.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const vect2f kSpot(100.0f, 100.0f);
+
+struct PlanterRig : AlienRig
+{
+    std::vector<CDefTower*> Towers()
+    {
+        MergePendingEntitiesOf(*world);
+        std::vector<CDefTower*> towers;
+        for (CEntity* e : EntityListOf(*world))
+            if (auto* tower = dynamic_cast<CDefTower*>(e))
+                towers.push_back(tower);
+        return towers;
+    }
+};
+
+TEST(TowerSpawner, PlantsRingsOfAlternatingTowersOneASecond)
+{
+    PlanterRig rig;
+    CSpikeSpawner* planter = rig.Add(new CSpikeSpawner(&rig.Entities(), kSpot, 15));
+    rig.Step();
+    // Ring 1 (radius 6) has room for five; 15 left is odd, so a spawn node first.
+    std::vector<CDefTower*> towers = rig.Towers();
+    ASSERT_EQ(towers.size(), 5u);
+    EXPECT_NE(dynamic_cast<CSpawnNode*>(towers[0]), nullptr);
+    EXPECT_NE(dynamic_cast<CCactus*>(towers[1]), nullptr);
+    for (CDefTower* tower : towers)
+        EXPECT_NEAR((tower->GetPos() - kSpot).Length(), 6.0f, 0.01f);
+
+    rig.Step(1000 / 16 + 1);
+    EXPECT_EQ(rig.Towers().size(), 15u) << "ring 2 (radius 12) takes the other ten";
+    EXPECT_TRUE(planter->GetIsDead());
+}
+
+TEST(TowerSpawner, SkipsWalledPlacesWithoutCountingThemAndStopsAfterFiveRings)
+{
+    PlanterRig rig;
+    // Rock to the east and west: many places of every ring are blocked.
+    rig.SetWalls({AlienRig::Wall(40.0f, 40.0f, 96.0f, 160.0f), AlienRig::Wall(104.0f, 40.0f, 160.0f, 160.0f)});
+    const CVectorMap& map = rig.Entities().GetVectorMap();
+    ASSERT_FALSE(map.IsInsideWall(kSpot));
+    CSpikeSpawner* planter = rig.Add(new CSpikeSpawner(&rig.Entities(), kSpot, 15));
+    rig.Step(5 * 1000 / 16 + 5);
+    EXPECT_TRUE(planter->GetIsDead()) << "five rings tried";
+    const std::vector<CDefTower*> towers = rig.Towers();
+    EXPECT_LT(towers.size(), 15u);
+    for (CDefTower* tower : towers)
+    {
+        EXPECT_FALSE(map.CircleHitsWall(tower->GetPos(), CSpikeSpawner::kClearance));
+        EXPECT_FALSE(map.RaycastNoHitPoint(kSpot, tower->GetPos()));
+    }
+    EXPECT_EQ(planter->GetTowersLeft(), 15 - static_cast<int>(towers.size())) << "skipped places do not count";
+}
+
+TEST(TowerSpawner, AWalkerShotDeadStillPlantsItsTowers)
+{
+    PlanterRig rig;
+    CSpawner* walker = rig.Add(new CSpawner(&rig.Entities(), kSpot));
+    walker->SetMoveTarget(kSpot + vect2f(50.0f, 0.0f));
+    walker->Damage(1000000, DT_NORMAL, 0, vect2f(1.0f, 0.0f));
+    walker->Kill();
+    ASSERT_TRUE(walker->GetIsDead());
+    rig.Step(1100 / 16);
+    int planters = 0;
+    for (CEntity* e : EntityListOf(*rig.world))
+        planters += dynamic_cast<CSpikeSpawner*>(e) ? 1 : 0;
+    EXPECT_LE(planters, 1) << "one planter, however often it died";
+    EXPECT_EQ(rig.Towers().size(), 15u);
+}
+} // namespace
