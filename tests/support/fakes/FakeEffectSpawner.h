@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/TestEntity.h"
+#include "world/EHandle.h"
 #include "world/EntityWorld.h"
 #include "world/EffectSpawner.h"
 
@@ -276,6 +277,32 @@ public:
     std::vector<Decal> bloodPuffs;
     std::vector<Decal> bloodSplashes;
     std::vector<int> fountainsFor;
+
+    struct BloodJet
+    {
+        vect2f position;
+        vect2f direction;
+        float speed;
+        int lifeMs;
+        int ownerKey;
+        bool bioweapon;
+        EHandle<> jet; // empty when refused
+    };
+    // Like the real jets: a new entity already in the world; none at all
+    // with refuseBloodJets (the call is recorded still).
+    CEntity* CreateBloodJet(const vect2f& position, const vect2f& direction, float speed, int lifeMs, int ownerKey,
+                            bool bioweapon) override
+    {
+        bloodJets.push_back({position, direction, speed, lifeMs, ownerKey, bioweapon, EHandle<>()});
+        if (refuseBloodJets)
+            return nullptr;
+        auto* jet = new CTestEntity(world, position);
+        world->AddEntity(jet, false);
+        bloodJets.back().jet.Set(jet);
+        return jet;
+    }
+    std::vector<BloodJet> bloodJets;
+    bool refuseBloodJets = false;
 
     IEntityWorld* world = nullptr;
     std::vector<Wave> waves;
