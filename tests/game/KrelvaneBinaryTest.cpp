@@ -631,6 +631,10 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     // Still in the level a few seconds on: it did not fail back to the menu.
     EXPECT_EQ(CountOf(Log(), "Skirmish menu entered"), 1u) << Log();
     EXPECT_EQ(Log().find("does not start"), std::string::npos) << Log();
+    // Every screen shown so far, the HUD among them, names only widget
+    // classes the factory makes: a skipped element is a widget missing.
+    EXPECT_EQ(Log().find("unknown widget class"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("unknown group class"), std::string::npos) << Log();
 
     // The player's own keys work in the level. P puts up the orange "PAUSED"
     // sign below the top edge, and P again takes it down.

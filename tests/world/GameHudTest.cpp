@@ -407,6 +407,39 @@ TEST_F(GameHudTest, TheRingAndTheGuideArrowShowAtTheBuildPointCounter)
     EXPECT_EQ(0, arrow());
 }
 
+// The world's framed tooltip draws over the HUD in a level frame, pushed back
+// inside the window when shown at its edge, and fades out within half a
+// second.
+TEST_F(GameHudTest, TheWorldsTooltipDrawsOverTheHudAndFades)
+{
+    BuildYard();
+    m_world->Enter(0);
+    auto drawFrame = [this](int dt)
+    {
+        m_world->SetPaused(true);
+        m_world->Update(dt);
+        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+        m_world->Draw(dt);
+    };
+    // The box's light inner frame, 0.9 grey, over the resource panel at the
+    // bottom left, where no grey of the HUD's own shows.
+    auto frame = [&] { return CountColour(0, 0, 400, 160, 0xe6, 0xe6, 0xe6, 12); };
+    drawFrame(16);
+    EXPECT_EQ(0, frame());
+
+    // Shown past the window's bottom-left corner: the whole box comes back in.
+    m_world->GetHudLink().ShowTooltip("Build points buy turrets", vect2f(-40.0f, -20.0f));
+    EXPECT_FALSE(m_world->GetHudLink().GetTooltip().IsOffScreen());
+    drawFrame(16);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_TOOLTIP_SCREENSHOT");
+    EXPECT_GT(frame(), 200);
+
+    // A second and more later the tip has faded away.
+    for (int i = 0; i < 40; ++i)
+        drawFrame(16);
+    EXPECT_EQ(0, frame());
+}
+
 // The end of a mission waits while the banner still has a line to show.
 TEST_F(GameHudTest, AnnouncementsArePendingUntilTheBannerFallsIdle)
 {
@@ -415,12 +448,12 @@ TEST_F(GameHudTest, AnnouncementsArePendingUntilTheBannerFallsIdle)
     CGameHud& hud = m_world->GetGameHud();
     auto* banner = new CUIAnnouncement(&hud.GetRoot(), rectf(340.0f, 940.0f, 550.0f, 610.0f), "TooltipFont");
     hud.GetRoot().AddChild(banner, "AnnouncementList");
-    EXPECT_FALSE(hud.HasAnnouncementsPending());
+    EXPECT_FALSE(m_world->GetHudLink().HasAnnouncementsPending());
 
     ASSERT_TRUE(m_world->GetHudLink().AddAnnouncement("Hive destroyed"));
     EXPECT_EQ("HIVE DESTROYED", banner->GetQueue().front());
     int steps = 0;
-    while (hud.HasAnnouncementsPending() && steps < 1000)
+    while (m_world->GetHudLink().HasAnnouncementsPending() && steps < 1000)
     {
         hud.Update(16);
         ++steps;

@@ -14,7 +14,6 @@ class CFakeHud : public IWorldHud
 public:
     bool IsGameMenuOpen() const override { return menuOpen; }
     void Update(int dt) override { updated += dt; }
-    bool HasAnnouncementsPending() const override { return announcementsPending; }
     void HideSelectionBox() override { ++selectionBoxHidden; }
     void ShowCommandPrompt(const std::string& text) override { prompt = text; }
     void RefreshCounters(const HudCounters& shown) override { counters = shown; }
@@ -36,7 +35,6 @@ public:
         std::string colour;
     };
     bool menuOpen = false;
-    bool announcementsPending = false;
     int updated = 0;
     int selectionBoxHidden = 0;
     std::string prompt;

@@ -3,6 +3,9 @@
 #include "support/AttackDirectorOf.h"
 #include "support/HeadlessWorld.h"
 #include "support/StandInAlien.h"
+#include "ui/AnnouncementList.h"
+#include "ui/UIElement.h"
+#include "ui/UIParent.h"
 #include "world/EntityConstants.h"
 #include "world/FrameHashRecorder.h"
 #include "world/GameWorld.h"
@@ -12,6 +15,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldHudLink.h"
 #include "world/WorldReplay.h"
 #include "world/WorldSquad.h"
 
@@ -461,13 +465,27 @@ TEST_F(WorldStepTest, TheSimulationCallsTheMissionRulesInItsOrder)
     EXPECT_EQ(reports.Types(), std::vector<int>{MET_START});
 }
 
+// The HUD's banner as the world asks it whether a line is still on its way.
+class CPendingBanner : public CUIElement, public IAnnouncementList
+{
+public:
+    using CUIElement::CUIElement;
+    bool AddLine(const std::string&) override { return true; }
+    void FlushQueue() override {}
+    bool HasPending() const override { return pending; }
+    bool pending = true;
+};
+
 TEST_F(WorldStepTest, AWonMissionFadesOutAfterTheAnnouncementsThenShowsTheScoreboard)
 {
+    CUIParent root(world.get());
+    auto* banner = new CPendingBanner(&root);
+    root.AddChild(banner, "AnnouncementList");
+    world->GetHudLink().SetRoot(&root);
     world->SetGamePhase(GS_WON);
-    hud.announcementsPending = true;
     world->Update(kStep);
     EXPECT_EQ(world->GetDrawing().GetFadeOutCounter(), 1000);
-    hud.announcementsPending = false;
+    banner->pending = false;
     for (int i = 0; i < 62; ++i)
         world->Update(kStep);
     EXPECT_EQ(world->GetDrawing().GetFadeOutCounter(), 8);
@@ -476,6 +494,7 @@ TEST_F(WorldStepTest, AWonMissionFadesOutAfterTheAnnouncementsThenShowsTheScoreb
     world->Update(kStep);
     EXPECT_EQ(world->GetDrawing().GetFadeOutCounter(), 0);
     EXPECT_EQ(rules.scoreboards, std::vector<bool>{true}) << "once";
+    world->GetHudLink().SetRoot(nullptr);
 }
 
 TEST_F(WorldStepTest, TheHudShowsTheCountersEveryStep)

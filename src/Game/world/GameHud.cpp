@@ -3,7 +3,6 @@
 #include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
 #include "engine/Log.h"
-#include "ui/AnnouncementList.h"
 #include "ui/UICounterDisplay.h"
 #include "ui/UIElement.h"
 #include "ui/UIFloatingText.h"
@@ -93,12 +92,6 @@ bool CGameHud::IsGameMenuOpen() const
 void CGameHud::Update(int dt)
 {
     m_root->Update(dt);
-}
-
-bool CGameHud::HasAnnouncementsPending() const
-{
-    const IAnnouncementList* list = dynamic_cast<const IAnnouncementList*>(Find("AnnouncementList"));
-    return list && list->HasPending();
 }
 
 void CGameHud::HideSelectionBox()

@@ -77,7 +77,6 @@ public:
     // --- IWorldHud ----------------------------------------------------------------------
     bool IsGameMenuOpen() const override;
     void Update(int dt) override;
-    bool HasAnnouncementsPending() const override;
     void HideSelectionBox() override;
     void ShowCommandPrompt(const std::string& text) override;
     void RefreshCounters(const HudCounters& counters) override;

@@ -99,8 +99,9 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     };
     m_drawing = std::make_unique<CWorldDrawing>(CWorldDrawing::Level{
         *this, *this, *m_camera, *m_counters, m_entities, m_selection, [this] { return GetHudRoot(); },
-        [this]() -> const IWorldInputHandler* { return m_inputHandler; }, std::move(squadMarines)});
-    m_hudLink = std::make_unique<CWorldHudLink>(*this, *m_counters, *m_camera);
+        [this]() -> const IWorldInputHandler* { return m_inputHandler; }, std::move(squadMarines),
+        [this] { m_hudLink->DrawTooltip(); }});
+    m_hudLink = std::make_unique<CWorldHudLink>(*this, *this, *m_counters, *m_camera);
     // The squad finds its anchors through the world's point queries and
     // reads the HUD seam as it stands at each call.
     CWorldSquad::Hooks squadHooks;

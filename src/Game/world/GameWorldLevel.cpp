@@ -247,6 +247,7 @@ void CGameWorld::ResetLevelState()
     m_levelFile.clear();
     m_maxHiveLevel = kStartMaxHiveLevel;
     m_counters->Reset();
+    m_hudLink->ClearTooltip();
     m_startingTeamSizeBase = kStartTeamSize;
     // Numbering carries on: a handle kept from before finds nothing.
     m_handleTable.Clear();

@@ -84,6 +84,7 @@ bool CGameWorld::Update(int dt)
             m_inputHandler->RefreshCommandMenu();
     }
 
+    m_hudLink->UpdateTooltip(dt);
     if (m_hud)
     {
         m_hud->Update(dt);
@@ -178,7 +179,7 @@ void CGameWorld::UpdateEndOfMission(int dt)
 {
     if (m_gamePhase == GS_RUNNING || m_drawing->GetFadeOutCounter() == 0)
         return;
-    if (m_hud && m_hud->HasAnnouncementsPending())
+    if (m_hudLink->HasAnnouncementsPending())
         return;
     if (!m_drawing->AdvanceFadeOut(dt))
         return;

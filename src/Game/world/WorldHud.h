@@ -32,8 +32,6 @@ public:
     virtual bool IsGameMenuOpen() const = 0;
     // The HUD root's own step; runs also while the game menu is open.
     virtual void Update(int dt) = 0;
-    // "AnnouncementList" still has lines to show.
-    virtual bool HasAnnouncementsPending() const = 0;
     virtual void HideSelectionBox() = 0;
     // "commandPrompt": its text, made visible.
     virtual void ShowCommandPrompt(const std::string& text) = 0;

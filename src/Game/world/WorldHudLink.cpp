@@ -37,8 +37,9 @@ CUIElement* FindListedChild(CUIParent& parent, const std::string& name)
 }
 } // namespace
 
-CWorldHudLink::CWorldHudLink(IEntityWorld& world, const CWorldCounters& counters, const CWorldCamera& camera)
-    : m_world(world), m_counters(counters), m_camera(camera)
+CWorldHudLink::CWorldHudLink(IEntityWorld& world, CGameState& screen, const CWorldCounters& counters,
+                             const CWorldCamera& camera)
+    : m_world(world), m_counters(counters), m_camera(camera), m_tooltip(&screen)
 {
 }
 
@@ -85,6 +86,19 @@ bool CWorldHudLink::AddAnnouncement(const std::string& text)
         return false;
     IAnnouncementList* list = dynamic_cast<IAnnouncementList*>(FindWidget("AnnouncementList"));
     return list && list->AddLine(text);
+}
+
+bool CWorldHudLink::HasAnnouncementsPending() const
+{
+    const IAnnouncementList* list = dynamic_cast<const IAnnouncementList*>(FindWidget("AnnouncementList"));
+    return list && list->HasPending();
+}
+
+void CWorldHudLink::ShowTooltip(const std::string& text, const vect2f& point, const vect2f& anchor)
+{
+    m_tooltip.Show(text, point.x, point.y);
+    m_tooltip.SetAnchor(anchor.x, anchor.y);
+    m_tooltip.KeepOnScreen();
 }
 
 void CWorldHudLink::ShowBuildPointGain()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Vect2f.h"
+#include "ui/TooltipBox.h"
 #include "world/CommandPrompt.h"
 #include "world/PointerHandle.h"
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 class CEntity;
+class CGameState;
 class CGameWorldInput;
 class CUIElement;
 class CUIParent;
@@ -21,7 +23,8 @@ struct rectf;
 // finds its widgets under, the pointer pane and its generations, the
 // feedback waves at the counters, the pointer notices, announcements, the
 // hints level scripts give (element texts, highlights, guide arrows, path
-// lights), the command prompt and menus, and the menu lock. Owned by the
+// lights), the command prompt and menus, the menu lock, and the world's
+// framed tooltip box, drawn over the HUD. Owned by the
 // world (CGameWorld::GetHudLink); its hints live in WorldHudLinkHints.cpp.
 //
 // Neither the root nor the pane is owned (the HUD construction owns them),
@@ -30,8 +33,10 @@ struct rectf;
 class CWorldHudLink
 {
 public:
-    // The world and its parts must outlive the link.
-    CWorldHudLink(IEntityWorld& world, const CWorldCounters& counters, const CWorldCamera& camera);
+    // The world and its parts must outlive the link; screen is the world as
+    // the game state whose size keeps the tooltip box on screen.
+    CWorldHudLink(IEntityWorld& world, CGameState& screen, const CWorldCounters& counters,
+                  const CWorldCamera& camera);
     CWorldHudLink(const CWorldHudLink&) = delete;
     CWorldHudLink& operator=(const CWorldHudLink&) = delete;
     // The player input that owns the HUD's command side; it drives the link
@@ -68,6 +73,9 @@ public:
     // A new line of "AnnouncementList", unless the game is over; false when
     // nothing took the line.
     bool AddAnnouncement(const std::string& text);
+    // "AnnouncementList" still has a line moving or waiting: the end of a
+    // mission waits for it. False without the widget.
+    bool HasAnnouncementsPending() const;
     void ShowBuildPointGain();
     void ShowAmmoGain(bool withArrow);
     // Only for a point at least 5 units inside the view.
@@ -85,6 +93,20 @@ public:
     // "Insufficient Build Points" when missing is below 1), a wave at the BP
     // counter, and with showArrow the guide arrow at it for 5 s.
     void ShowInsufficientBuildPoints(bool showArrow, int missing);
+
+    // --- the tooltip box ------------------------------------------------------------------------
+    // The text at full strength at a screen point (window pixels, y up), the
+    // box standing by anchor as CTooltipBox::SetAnchor has it and pushed back
+    // inside the window; it fades unless shown again. An empty text shows
+    // nothing.
+    void ShowTooltip(const std::string& text, const vect2f& point, const vect2f& anchor = vect2f(0.0f, 0.0f));
+    // Steps the fade with the HUD, also while the game menu is open.
+    void UpdateTooltip(int dt) { m_tooltip.Update(dt); }
+    // Drawn over the HUD; nothing once faded.
+    void DrawTooltip() { m_tooltip.Draw(); }
+    // A level starting anew forgets the last tip.
+    void ClearTooltip() { m_tooltip.Clear(); }
+    const CTooltipBox& GetTooltip() const { return m_tooltip; }
 
     // --- hints ----------------------------------------------------------------------------------
     // HUD elements by name, through the root; unknown names reach the root's
@@ -133,4 +155,5 @@ private:
     IPointerPane* m_pointerPane = nullptr;
     unsigned m_pointerPaneGeneration = 0;
     bool m_menuLocked = false;
+    CTooltipBox m_tooltip;
 };
