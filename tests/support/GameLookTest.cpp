@@ -37,9 +37,14 @@ void CGameLookTest::UseGameFonts()
     preferences.SetHeight(m_height);
     m_fontsUsed = true;
     CTextMesh::ForgetProgram();
+    // The preload fonts first, as the game reads them: the tooltip and
+    // cursor texts draw in those.
+    CFlatTexGenerator generator;
+    TiXmlDocument preload;
+    ASSERT_TRUE(preload.LoadFile(KRELVANE_GAME_DIR "/Data/preload.xml"));
+    CFontManager::GetInstance().Initialize(preload.RootElement()->FirstChildElement("fonts"), generator);
     TiXmlDocument resources;
     ASSERT_TRUE(resources.LoadFile(KRELVANE_GAME_DIR "/Data/resources.xml"));
-    CFlatTexGenerator generator;
     CFontManager::GetInstance().Initialize(resources.RootElement()->FirstChildElement("fonts"), generator);
 }
 

@@ -24,6 +24,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldHudLink.h"
 #include "world/WorldReplay.h"
 #include "world/WorldServices.h"
 #include "world/WorldSquad.h"

@@ -14,6 +14,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
+#include "world/WorldHudLink.h"
 #include "world/WorldServices.h"
 #include "world/WorldSquad.h"
 #include "world/WorldHud.h"
