@@ -5,6 +5,7 @@
 #include "world/EHandle.h"
 #include "world/InputMode.h"
 #include "world/MissionHost.h"
+#include "world/PointerWorldPosition.h"
 #include "world/WorldInputHandler.h"
 
 #include <functional>
@@ -54,7 +55,7 @@ struct BuildingKind;
 // The unit an entity is when it takes orders; null otherwise.
 ICommandable* CommandableOf(CEntity* entity);
 
-class CGameWorldInput : public IWorldInputHandler
+class CGameWorldInput : public IWorldInputHandler, public IPointerWorldPosition
 {
 public:
     // A selection repeated this quickly frames the camera on it.
@@ -108,6 +109,8 @@ public:
     // button 1 left, 3 right; window pixels with y up.
     void HandleMouseButton(int button, bool pressed, int16_t x, int16_t y) override;
     void OnPointerMoved(int16_t x, int16_t y) override;
+    // The spot OnPointerMoved last saw the pointer at, kept by the camera.
+    vect2f GetMouseWorldPosition() const override;
     void UpdatePointerTargets() override;
     void RefreshCommandMenu() override;
     void OnUIEvent(const std::string& text, CUIElement* sender) override;

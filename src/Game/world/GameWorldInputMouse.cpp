@@ -176,6 +176,11 @@ void CGameWorldInput::CancelTargeting()
     AddNotice("Command Cancelled", false);
 }
 
+vect2f CGameWorldInput::GetMouseWorldPosition() const
+{
+    return m_parts.camera.GetMouseWorldPos();
+}
+
 void CGameWorldInput::OnPointerMoved(int16_t, int16_t)
 {
     const vect2f pointer = m_parts.camera.GetMouseWorldPos();
