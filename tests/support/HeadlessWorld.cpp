@@ -46,6 +46,12 @@ HeadlessWorld MakeLevelWorld(const std::string& levelFile, IGameStateHost* host)
     return world;
 }
 
+HeadlessWorld MakeLaunchedWorld(IGameStateHost* host, const CParamMap& params, const WorldServicesSetUp& setUp)
+{
+    UseGameClasses();
+    return HeadlessWorld(new CGameWorld(host, params, nullptr, setUp));
+}
+
 HeadlessWorld MakeBareWorldOn(const std::vector<CPolygon>& floor)
 {
     HeadlessWorld world(new CGameWorld(nullptr, CParamMap()));
@@ -111,6 +117,11 @@ CWorldSquad& SquadOf(CGameWorld& world)
 LevelScriptManager& LevelScriptOf(CGameWorld& world)
 {
     return world.GetLevelScriptManager();
+}
+
+CWorldSquad& SquadOf(CGameWorld& world)
+{
+    return world.GetSquad();
 }
 
 CGameHud& GameHudOf(CGameWorld& world)

@@ -51,6 +51,12 @@ HeadlessWorld MakeHeadlessWorld(float mapWidth = 200.0f, float mapHeight = 200.0
                                 IGameStateHost* host = nullptr, const CParamMap& params = CParamMap(),
                                 const WorldServicesSetUp& setUp = nullptr);
 
+// The level its parameters name, built as the game's loader builds it (the
+// skirmish menu's: GameType "Random" with its difficulty script), with the
+// game's classes and the set-up's services. The host gives the window size.
+HeadlessWorld MakeLaunchedWorld(IGameStateHost* host, const CParamMap& params,
+                             const WorldServicesSetUp& setUp = nullptr);
+
 // A headless world on a floor of the caller's (solid polygons in the map's
 // import coordinates) with the grid laid over it and the camera on the map's
 // centre, for the benchmarks that measure a given floor. Unlike
@@ -89,6 +95,7 @@ CWorldCounters& CountersOf(CGameWorld& world);
 CWorldSquad& SquadOf(CGameWorld& world);
 LevelScriptManager& LevelScriptOf(CGameWorld& world);
 CGameHud& GameHudOf(CGameWorld& world);
+CWorldSquad& SquadOf(CGameWorld& world);
 CWorldDrawing& DrawingOf(CGameWorld& world);
 CWorldReplay& ReplayOf(CGameWorld& world);
 CWorkerPool& WorkersOf(CGameWorld& world);
