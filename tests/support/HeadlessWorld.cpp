@@ -119,11 +119,6 @@ LevelScriptManager& LevelScriptOf(CGameWorld& world)
     return world.GetLevelScriptManager();
 }
 
-CWorldSquad& SquadOf(CGameWorld& world)
-{
-    return world.GetSquad();
-}
-
 CGameHud& GameHudOf(CGameWorld& world)
 {
     return world.GetGameHud();

@@ -95,7 +95,6 @@ CWorldCounters& CountersOf(CGameWorld& world);
 CWorldSquad& SquadOf(CGameWorld& world);
 LevelScriptManager& LevelScriptOf(CGameWorld& world);
 CGameHud& GameHudOf(CGameWorld& world);
-CWorldSquad& SquadOf(CGameWorld& world);
 CWorldDrawing& DrawingOf(CGameWorld& world);
 CWorldReplay& ReplayOf(CGameWorld& world);
 CWorkerPool& WorkersOf(CGameWorld& world);
