@@ -37,7 +37,6 @@ class CTextHud : public IWorldHud
 public:
     bool IsGameMenuOpen() const override { return false; }
     void Update(int) override {}
-    bool HasAnnouncementsPending() const override { return false; }
     void HideSelectionBox() override {}
     void ShowCommandPrompt(const std::string&) override {}
     void RefreshCounters(const HudCounters&) override {}
