@@ -1,7 +1,7 @@
 #include "support/HeadlessWorld.h"
 #include "world/Commandable.h"
 #include "world/Entity.h"
-#include "world/GameWorld.h"
+#include "world/EntityWorld.h"
 #include "world/GameWorldInput.h"
 #include "world/WorldCamera.h"
 #include "world/WorldDrawing.h"
@@ -41,9 +41,9 @@ HeadlessWorld MakeCrowd(int count)
     {
         const vect2f pos(40.0f + 320.0f * static_cast<float>(i % side) / side,
                          40.0f + 320.0f * static_cast<float>(i / side) / side);
-        world->AddEntity(new CBenchUnit(world.get(), pos), true);
+        EntitiesOf(*world).AddEntity(new CBenchUnit(&EntitiesOf(*world), pos), true);
     }
-    world->MergePendingEntities();
+    MergePendingEntitiesOf(*world);
     return world;
 }
 } // namespace
@@ -52,12 +52,12 @@ HeadlessWorld MakeCrowd(int count)
 static void BM_PointerPick(benchmark::State& state)
 {
     auto world = MakeCrowd(static_cast<int>(state.range(0)));
-    CGameWorldInput& input = world->GetPlayerInput();
-    world->GetCamera().SetMousePosition(640, 360);
+    CGameWorldInput& input = PlayerInputOf(*world);
+    CameraOf(*world).SetMousePosition(640, 360);
     for (auto _ : state)
     {
         input.UpdatePointerTargets();
-        benchmark::DoNotOptimize(world->GetDrawing().GetPointerTargets().data());
+        benchmark::DoNotOptimize(DrawingOf(*world).GetPointerTargets().data());
     }
 }
 BENCHMARK(BM_PointerPick)->Arg(1000)->Arg(10000);
@@ -67,17 +67,17 @@ BENCHMARK(BM_PointerPick)->Arg(1000)->Arg(10000);
 static void BM_BoxSelectTargets(benchmark::State& state)
 {
     auto world = MakeCrowd(static_cast<int>(state.range(0)));
-    CGameWorldInput& input = world->GetPlayerInput();
-    world->GetCamera().SetMousePosition(100, 100);
+    CGameWorldInput& input = PlayerInputOf(*world);
+    CameraOf(*world).SetMousePosition(100, 100);
     input.HandleMouseButton(1, true, 100, 100);
-    world->GetCamera().SetMousePosition(700, 600);
+    CameraOf(*world).SetMousePosition(700, 600);
     input.OnPointerMoved(700, 600);
     for (auto _ : state)
     {
         input.UpdatePointerTargets();
-        benchmark::DoNotOptimize(world->GetDrawing().GetPointerTargets().data());
+        benchmark::DoNotOptimize(DrawingOf(*world).GetPointerTargets().data());
     }
-    state.counters["picked"] = static_cast<double>(world->GetDrawing().GetPointerTargets().size());
+    state.counters["picked"] = static_cast<double>(DrawingOf(*world).GetPointerTargets().size());
 }
 BENCHMARK(BM_BoxSelectTargets)->Arg(1000)->Arg(10000);
 
@@ -85,9 +85,9 @@ BENCHMARK(BM_BoxSelectTargets)->Arg(1000)->Arg(10000);
 static void BM_MoveOrder(benchmark::State& state)
 {
     auto world = MakeCrowd(static_cast<int>(state.range(0)));
-    for (CEntity* entity : world->GetEntities())
-        world->GetSelection().push_back(EHandle<>(entity));
-    CGameWorldInput& input = world->GetPlayerInput();
+    for (CEntity* entity : EntityListOf(*world))
+        SelectionOf(*world).push_back(EHandle<>(entity));
+    CGameWorldInput& input = PlayerInputOf(*world);
     for (auto _ : state)
         input.DispatchCommand("Command:Move", vect2f(200.0f, 200.0f), nullptr, vect2f(1.0f, 0.5f));
 }

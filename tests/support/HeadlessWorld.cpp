@@ -129,6 +129,16 @@ CWorldDrawing& DrawingOf(CGameWorld& world)
     return world.GetDrawing();
 }
 
+CGameWorldInput& PlayerInputOf(CGameWorld& world)
+{
+    return world.GetPlayerInput();
+}
+
+std::vector<EHandle<>>& SelectionOf(CGameWorld& world)
+{
+    return world.GetSelection();
+}
+
 CWorldReplay& ReplayOf(CGameWorld& world)
 {
     return world.GetReplay();

@@ -2,6 +2,7 @@
 
 #include "engine/ParamMap.h"
 #include "map/Polygon.h"
+#include "world/EHandle.h"
 #include "world/MissionHost.h"
 #include "world/WorldServices.h"
 #include "world/WorldServicesSetUp.h"
@@ -23,6 +24,7 @@ class CWorkerPool;
 class CWorldCamera;
 class CWorldCounters;
 class CWorldDrawing;
+class CGameWorldInput;
 class CWorldHudLink;
 class CWorldReplay;
 class CWorldSquad;
@@ -96,6 +98,9 @@ CWorldSquad& SquadOf(CGameWorld& world);
 LevelScriptManager& LevelScriptOf(CGameWorld& world);
 CGameHud& GameHudOf(CGameWorld& world);
 CWorldDrawing& DrawingOf(CGameWorld& world);
+// The player's input (orders, selection by mouse) and the units it has selected.
+CGameWorldInput& PlayerInputOf(CGameWorld& world);
+std::vector<EHandle<>>& SelectionOf(CGameWorld& world);
 CWorldReplay& ReplayOf(CGameWorld& world);
 CWorkerPool& WorkersOf(CGameWorld& world);
 // The world as the owner of HUD widgets: it hears their UI events.

@@ -3,7 +3,7 @@
 #include "frontend/DialogueClasses.h"
 #include "frontend/ScoreboardRules.h"
 #include "world/EntityFactory.h"
-#include "world/GameWorld.h"
+#include "world/GameWorldMaker.h"
 #include "world/WorldServices.h"
 
 #include <memory>
@@ -14,5 +14,5 @@ void RegisterFrontendClasses(CEntityFactory& factory)
     // The level hands itself over to the scoreboard when its end fade is over.
     factory.RegisterServiceMaker(
         [](CGameWorld& world, CWorldServices& services)
-        { services.Emplace<IMissionRules>(std::make_unique<CScoreboardRules>(world, services)); });
+        { services.Emplace<IMissionRules>(std::make_unique<CScoreboardRules>(GameStateOf(world), services)); });
 }

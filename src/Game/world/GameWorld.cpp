@@ -267,6 +267,11 @@ bool ContinueLevelTexture(CGameState& level)
     return world && world->PrepareLevelTexture();
 }
 
+CGameState& GameStateOf(CGameWorld& world)
+{
+    return world;
+}
+
 IEntityWorld& EntityWorldOf(CGameWorld& world)
 {
     return world;

@@ -4,6 +4,7 @@
 #include <memory>
 
 class CGameState;
+class CGameWorld;
 class CParamMap;
 class IGameStateHost;
 
@@ -19,3 +20,7 @@ std::unique_ptr<CGameState> MakeGameWorld(IGameStateHost* host, const CParamMap&
 // One more piece of the level's cached level texture, on the main thread;
 // true while work is left. False for a state MakeGameWorld did not make.
 bool ContinueLevelTexture(CGameState& level);
+
+// The level as a game state, for the service makers that are handed the world
+// but only need the state it runs as.
+CGameState& GameStateOf(CGameWorld& world);
