@@ -3,12 +3,15 @@
 #include "alien/Bulwark.h"
 #include "alien/Hive.h"
 #include "engine/ConstantManager.h"
+#include "world/EHandle.h"
 #include "world/MutationManager.h"
 #include "world/StatManager.h"
 
 #include <tinyxml.h>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -237,6 +240,11 @@ TEST(Hive, SpitsPoisonOnlyWithEnoughEnergyAndATarget)
     CTestEntity* marine = rig.AddMarine(kNest + vect2f(20.0f, 0.0f));
     rig.Step(10);
     EXPECT_EQ(rig.CountSounds("HiveSpitShot"), 1);
+    ASSERT_EQ(rig.effects.poisonBombs.size(), 1u) << "the shot is a poison bomb";
+    EXPECT_EQ(rig.effects.poisonBombs[0].first, hive->GetPos());
+    // Aimed at the marine, give or take the spread across the line of fire.
+    EXPECT_NEAR(rig.effects.poisonBombs[0].second.x, marine->GetPos().x, 1e-3f);
+    EXPECT_LE(std::fabs(rig.effects.poisonBombs[0].second.y - marine->GetPos().y), 3.0f);
     EXPECT_EQ(hive->GetSpawnEnergy().GetValue(), 0);
     EXPECT_EQ(hive->GetLastAttacker(), marine->GetHandleKey());
 }
@@ -300,11 +308,15 @@ TEST(Hive, PaysItsRewardsOnceAndOnlyWhenGrown)
         hive->FinishSpawning();
         if (c.grown)
             hive->EndYouth();
+        const vect2f at = hive->GetPos();
+        const EHandle<> handle(hive);
         // Two killing blows in one step.
         hive->Damage(CHive::kHitPoints * 2, DT_STASIS, 0, vect2f(1.0f, 0.0f));
         hive->Damage(CHive::kHitPoints * 2, DT_STASIS, 0, vect2f(1.0f, 0.0f));
-        rig.Step();
         EXPECT_TRUE(hive->GetIsDead());
+        rig.Step();
+        // The world removes the dead hive in the step: only the handle may be read now.
+        EXPECT_FALSE(handle.GetIsValid());
         EXPECT_EQ(rig.stats.GetStat(ST_KILLED_HIVES), c.hives);
         EXPECT_EQ(rig.stats.GetStat(ST_XENOCIDE_REWARD), c.reward);
         EXPECT_EQ(rig.CountSounds("HiveDeath"), 1);
@@ -312,6 +324,8 @@ TEST(Hive, PaysItsRewardsOnceAndOnlyWhenGrown)
         for (const auto& d : rig.effects.debris)
             debris += d.size == 4.0f ? 1 : 0;
         EXPECT_EQ(debris, 5) << "one ring of death debris, even in youth";
+        ASSERT_EQ(rig.effects.bloodBursts.size(), 1u) << "one burst of blood globs";
+        EXPECT_EQ(rig.effects.bloodBursts[0], at);
     }
 }
 } // namespace

@@ -36,7 +36,6 @@ constexpr unsigned kRegenSeconds = 15;
 constexpr float kSpitRange = 40.0f;
 constexpr float kSpitCostShare = 0.7f;
 constexpr float kSpitSpread = 3.0f;
-constexpr int kSpitStandInDamage = 10000;
 constexpr int kBoneShieldCooldown = 30000;
 constexpr int kImmunityMs = 3000;
 constexpr float kMatureExecuteThreshold = 0.75f;
@@ -285,10 +284,9 @@ bool CHive::SpitAtAttacker(CEntity* attacker)
     vect2f side(direction.y, -direction.x);
     side.Normalize();
     side *= CRandomGenerator::GetInstance().GetRange(-1.0f, 1.0f) * kSpitSpread;
-    // Stand-in until the effects' poison bomb arrives: the shot is aimed
-    // and paid for, and lands as the spike launchers' poison spike.
+    // The bomb deals its own poison where it bursts.
     if (IEffectSpawner* effects = EffectsOf(m_world))
-        effects->FireSpike(this, target->GetPos() + side, kSpitStandInDamage, 1, 1.0f, false);
+        effects->LaunchPoisonBomb(m_pos, target->GetPos() + side);
     PlayAt("HiveSpitShot", m_pos);
     m_spawnEnergy.Add(-cost);
     return true;
@@ -456,7 +454,7 @@ void CHive::Die(int overkill)
     PlayAt("HiveDeath", m_pos);
     IEffectSpawner* effects = EffectsOf(m_world);
     if (effects)
-        effects->SpawnAlienBloodSplash(m_pos, 3.0f);
+        effects->SpawnBloodBurst(m_pos);
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     for (int i = 0; i < 5; ++i)
     {

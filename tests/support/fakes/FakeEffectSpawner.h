@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Records what the world asks of the effects and makes plain test entities
@@ -271,6 +272,15 @@ public:
         fountainsFor.push_back(owner->GetHandleKey());
         return new CTestEntity(world, owner->GetPos());
     }
+    // Recorded only: no bomb flies.
+    CEntity* LaunchPoisonBomb(const vect2f& from, const vect2f& to) override
+    {
+        poisonBombs.push_back({from, to});
+        return nullptr;
+    }
+    void SpawnBloodBurst(const vect2f& position) override { bloodBursts.push_back(position); }
+    std::vector<std::pair<vect2f, vect2f>> poisonBombs;
+    std::vector<vect2f> bloodBursts;
     std::vector<Spike> spikes;
     std::vector<Decal> poisonSplats;
     std::vector<Decal> poisonDecals;
