@@ -11,7 +11,7 @@
 #include "engine/LuaTable.h"
 #include "engine/ParamMap.h"
 #include "engine/RandomGenerator.h"
-#include "human/ScriptSeamHuman.h"
+#include "human/Human.h"
 #include "human/ScriptSeamHumanBuilding.h"
 #include "world/DisplayedTextHandle.h"
 #include "world/DisplayedTextOwner.h"
@@ -334,14 +334,10 @@ TEST_F(ScriptApiTest, EntitiesArriveAsTheirMostDerivedScriptClass)
     public:
         explicit CTestTurret(IEntityWorld* world) : seam::CHumanBuilding(world) { SetName("Turret_2"); }
     };
-    class CTestMarine : public seam::CHuman
-    {
-    public:
-        explicit CTestMarine(IEntityWorld* world) : seam::CHuman(world) { SetName("Marine_1"); }
-    };
     auto* turret = Add(new CTestTurret(world.get()));
     turret->SetNoteName("TurretNote");
-    auto* marine = Add(new CTestMarine(world.get()));
+    auto* marine = Add(new CHuman(world.get(), vect2f(60.0f, 60.0f)));
+    marine->SetName("Marine_1");
     luabind::globals(L())["turret"] = static_cast<CEntity*>(turret);
     luabind::globals(L())["marine"] = static_cast<CEntity*>(marine);
     Run(R"lua(

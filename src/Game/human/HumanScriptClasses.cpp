@@ -4,7 +4,7 @@
 #include "human/HumanClasses.h"
 
 #include "human/Chopper.h"
-#include "human/ScriptSeamHuman.h"
+#include "human/Human.h"
 #include "human/ScriptSeamHumanBuilding.h"
 #include "human/ScriptSeamPropCrate.h"
 #include "script/ScriptNumbers.h"
@@ -47,7 +47,7 @@ luabind::scope BindChopper(const char* name)
 
 void RegisterHumanScriptClasses(CScriptClassRegistry& classes)
 {
-    classes.Register(MakeScriptEntityClass<seam::CHuman>("CHuman", "ToCHuman"));
+    classes.Register(MakeScriptEntityClass<CHuman>("CHuman", "ToCHuman"));
     classes.Register(MakeScriptEntityClass<seam::CHumanBuilding>("CHumanBuilding", "ToCHumanBuilding",
                                                                  &BindHumanBuilding));
     classes.Register(MakeScriptEntityClass<seam::CPropCrate>("CPropCrate", "ToCPropCrate"));
