@@ -90,10 +90,12 @@ protected:
         }
         return -1;
     }
-    // Registers a maker of plain entities under the class name for the test.
+    // Registers a maker of plain entities under the class name for the test,
+    // unless the game's class holds the name already: that maker must
+    // outlive the test, for the tests that follow it in this process.
     void RegisterStandIn(const std::string& name, bool notable)
     {
-        entities.GetEntityFactory().Register(name,
+        const bool ours = entities.GetEntityFactory().Register(name,
                                              [notable](const EntitySpawn& spawn) -> CEntity*
                                              {
                                                  auto* made =
@@ -102,7 +104,8 @@ protected:
                                                  made->SetNotable(notable);
                                                  return made;
                                              });
-        registered.push_back(name);
+        if (ours)
+            registered.push_back(name);
     }
     std::vector<NotificationType> Posted() const { return bus.Types(); }
 

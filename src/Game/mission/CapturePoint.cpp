@@ -1,9 +1,14 @@
 #include "mission/CapturePoint.h"
 
+#include "alien/BaseZombie.h"
+#include "alien/DefTower.h"
 #include "alien/Hive.h"
+#include "alien/SandKing.h"
 #include "audio/AudioEngine.h"
 #include "engine/ConstantManager.h"
+#include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
+#include "map/VectorMap.h"
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
 #include "world/EffectSpawner.h"
@@ -30,12 +35,32 @@
 namespace
 {
 constexpr int kDefaultTowerCount = 10;
-constexpr float kTwoPi = 6.28318530718f;
 
 // The defenders a new hive sends out: many, fast, and staying at the point.
 constexpr int kReleaseAmount = 100;
 constexpr float kReleaseRate = 750.0f;
 constexpr int kReleaseRampMs = 10000;
+
+// What a point sends, by kind: the class and how much longer each of them
+// takes to come out than a basic alien.
+struct SpawnKindInfo
+{
+    const char* className;
+    float periodFactor;
+};
+constexpr SpawnKindInfo kSpawnKinds[] = {
+    {"CZombie", 1.0f}, {"CSpitter", 2.0f}, {"CBruteZombie", 3.0f}, {"CSandKing", 1.0f}, {"CSuicideZombie", 1.0f},
+};
+constexpr int kSpawnKindCount = static_cast<int>(sizeof(kSpawnKinds) / sizeof(kSpawnKinds[0]));
+
+// The tower ring's waits: quiet after a loss, then one tower per period.
+constexpr int kTowerQuietMs = 3300;
+constexpr int kGuardianQuietMs = 6000;
+constexpr int kTowerRespawnMs = 500;
+constexpr int kGuardianRespawnMs = 1000;
+// A hive this hurt eats a tower of its ring.
+constexpr float kConsumeBelow = 0.25f;
+constexpr int kShellMs = 5000;
 
 const char* ChildText(const TiXmlElement* element, const char* name)
 {
@@ -61,7 +86,7 @@ CCapturePoint::CCapturePoint(IEntityWorld* world, const vect2f& position) : CEnt
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     m_towerRatio = random.GetCoinFlip() ? 1 : -1;
     m_polarized = random.GetCoinFlip();
-    m_towerBaseAngle = random.GetRange(0.0f, kTwoPi);
+    m_towerBaseAngle = random.GetRange(0.0f, TWO_PI);
     SetTowerCount(
         static_cast<int>(GetLevelParam("DefaultHiveTowerCount", static_cast<float>(kDefaultTowerCount))));
     if (random.GetCoinFlip())
@@ -251,16 +276,17 @@ void CCapturePoint::Update(int dt)
 
     m_rings.SetActivationProgress(GetLiveHive() ? 0.0f : GetCaptureProgress());
 
-    // Sending aliens waits for the wave side of the point; the ramp already
-    // runs so that a wave set now keeps its timing.
-    m_spawnRamp.Add(-dt);
+    UpdateHiveShell();
+    // Sees whether the last update's contest ran: a point under attack
+    // holds its wave back.
+    UpdateSpawning(dt);
 
     m_beingCaptured = false;
     UpdateContest(dt);
     UpdateUpgradeTimer(dt);
     UpdateBunker(dt);
-    if (!IsLocked() && IsMutationActive("ZU_ZOMBIE_MINES"))
-        m_mineSpawner.Update(dt);
+    UpdateMines(dt);
+    UpdateTowerRing(dt);
 }
 
 void CCapturePoint::UpdateLostHive(bool& ended)
@@ -483,8 +509,61 @@ void CCapturePoint::SetSpawnParams(int amount, float /*unused*/, float rate, int
 
 void CCapturePoint::SetDestination(const vect2f& destination)
 {
-    // The path the wave walks is planned by the wave side of the point.
     m_destination = destination;
+    // Sent to the point itself: defenders, who stay without a path.
+    if (destination == m_pos)
+    {
+        m_path.Clear();
+        return;
+    }
+    m_path = m_world->GetVectorMap().FindPathWithRadius(m_pos, destination, kRadius);
+    // The first waypoint is the point itself, which every alien has already
+    // left as it spawns round it.
+    if (m_path.GetPointCount() >= 2)
+    {
+        const vect2f start = m_path.m_points.back();
+        m_path.m_points.pop_back();
+        m_path.m_length -= (m_path.m_points.back() - start).Length();
+    }
+    else if (m_path.GetPointCount() == 1)
+        m_path.Clear();
+}
+
+void CCapturePoint::UpdateSpawning(int dt)
+{
+    m_spawnRamp.Add(-dt);
+    if (m_beingCaptured || m_spawnAmount == 0 || IsLocked())
+        return;
+    m_spawnCountdown -= dt;
+    if (m_spawnCountdown > 0)
+        return;
+
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    const float angle = random.GetRange(0.0f, TWO_PI);
+    const float distance = random.GetRange(0.0f, m_radius);
+    const vect2f at = m_pos + vect2f(std::cos(angle) * distance, std::sin(angle) * distance);
+    const bool known = m_spawnKind >= 0 && m_spawnKind < kSpawnKindCount;
+    if (known)
+        if (CEntity* alien = SpawnByClass(kSpawnKinds[m_spawnKind].className, at))
+        {
+            alien->SetTeam(GetTeam());
+            alien->SetAngle(angle * RAD2DEG);
+            if (auto* zombie = dynamic_cast<CBaseZombie*>(alien))
+                zombie->SetPath(m_path);
+            m_world->AddEntity(alien, true);
+            CAudioEngine::GetInstance().PlaySoundEventAt("HiveSpawnsOffensive", m_pos);
+        }
+
+    const int rampLength = m_spawnRamp.GetMaximum();
+    const float ramp =
+        rampLength > 0 ? static_cast<float>(m_spawnRamp.GetValue()) / static_cast<float>(rampLength) : 0.0f;
+    const float rate = ramp * m_spawnStartRate + (1.0f - ramp) * m_spawnEndRate;
+    const float factor = known ? kSpawnKinds[m_spawnKind].periodFactor : 1.0f;
+    if (rate > 0.0f)
+        m_spawnPeriod = static_cast<int>(1000.0f / rate * factor);
+    // An overshoot carries over, so a steady rate keeps its average.
+    m_spawnCountdown += m_spawnPeriod;
+    --m_spawnAmount;
 }
 
 void CCapturePoint::ReleaseToAliens()
@@ -623,8 +702,249 @@ void CCapturePoint::SetTowerRatioKind(int kind)
 
 void CCapturePoint::SpawnMissingTowers()
 {
-    // Stand-in until the tower ring is built: the slots stay empty, so a
-    // point keeps no towers of its own yet.
+    for (int slot = 0; slot < GetTowerCount(); ++slot)
+        if (!m_towerSlots[slot].GetIsValid())
+            SpawnTower(slot, true);
+}
+
+CEntity* CCapturePoint::GetTowerInSlot(int slot) const
+{
+    if (slot < 0 || slot >= GetTowerCount())
+        return nullptr;
+    return m_towerSlots[slot].GetPtr();
+}
+
+const char* CCapturePoint::GetTowerClassForSlot(int slot) const
+{
+    const int count = GetTowerCount();
+    const int ratio = m_towerRatio;
+    if (ratio == 0)
+        return m_polarized ? "CSpawnNode" : "CCactus";
+    const int share = std::abs(ratio);
+    // Polarised, the majority kind takes the first arc of the ring.
+    const bool inFirstArc = static_cast<float>(slot) <
+                            static_cast<float>(count) * (static_cast<float>(share) / static_cast<float>(share + 1));
+    if (ratio > 0)
+    {
+        if (m_polarized)
+            return inFirstArc ? "CCactus" : "CSpawnNode";
+        return (slot + 1) % (ratio + 1) == 0 ? "CSpawnNode" : "CCactus";
+    }
+    if (m_polarized)
+        return inFirstArc ? "CSpawnNode" : "CCactus";
+    return (slot + 1) % (1 - ratio) == 0 ? "CCactus" : "CSpawnNode";
+}
+
+void CCapturePoint::SpawnTower(int slot, bool grown)
+{
+    const int count = GetTowerCount();
+    // A point without slots has no ring to place on (and no angle step).
+    if (count <= 0 || slot < 0 || slot >= count)
+        return;
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    const float step = TWO_PI / static_cast<float>(count);
+    const float jitter = 0.2f * step;
+    const float angle = random.GetRange(-jitter, jitter) + static_cast<float>(slot) * step + m_towerBaseAngle;
+    float distance = random.GetRange(-0.5f, 0.5f) + kTowerDistance;
+    const vect2f direction(std::cos(angle), std::sin(angle));
+
+    // A wall across the ring pulls the tower in, down to the point's edge.
+    const CVectorMap& map = m_world->GetVectorMap();
+    vect2f hit;
+    if (map.Raycast(m_pos, m_pos + direction * distance, hit))
+        distance = (hit - m_pos).Length();
+    vect2f normal;
+    while (distance > m_radius)
+    {
+        if (!map.CircleWallContact(m_pos + direction * distance, kTowerClearance, normal))
+            break;
+        distance -= 1.0f;
+    }
+    if (distance < m_radius)
+        return;
+
+    const vect2f at = m_pos + direction * distance;
+    CEntity* tower = nullptr;
+    if (IsMutationActive("ZU_SANDKING_GUARDIANS"))
+    {
+        tower = SpawnByClass("CSandKing", at);
+        if (auto* guardian = dynamic_cast<CSandKing*>(tower))
+            guardian->SetGuardianBase(this);
+        if (tower && grown)
+            tower->SetHPFraction(1.0f);
+    }
+    else
+    {
+        tower = SpawnByClass(GetTowerClassForSlot(slot), at);
+        if (auto* defTower = dynamic_cast<IDefTower*>(tower))
+            if (grown)
+                defTower->ResetAnimations();
+    }
+    if (!tower)
+        return;
+    m_towerSlots[slot] = EHandle<>(tower);
+    m_world->AddEntity(tower, true);
+}
+
+void CCapturePoint::UpdateHiveShell()
+{
+    CEntity* hive = GetLiveHive();
+    if (!hive)
+        return;
+    const int maxHP = hive->GetMaxHitPoints();
+    if (IsMutationActive("ZU_TOWER_CONSUMPTION") &&
+        static_cast<float>(hive->GetHitPoints()) < kConsumeBelow * static_cast<float>(maxHP))
+    {
+        // Idle towers first; a hive in need eats a busy one too.
+        std::vector<CEntity*> idle;
+        std::vector<CEntity*> any;
+        for (const EHandle<>& slot : m_towerSlots)
+        {
+            CEntity* entity = slot.GetPtr();
+            if (!entity || entity->GetIsDead())
+                continue;
+            any.push_back(entity);
+            const auto* tower = dynamic_cast<const CDefTower*>(entity);
+            if (tower && !tower->GetIsBusy())
+                idle.push_back(entity);
+        }
+        const std::vector<CEntity*>& candidates = idle.empty() ? any : idle;
+        if (!candidates.empty())
+        {
+            CEntity* meal = candidates[CRandomGenerator::GetInstance().GetRangeInt(
+                0, static_cast<int>(candidates.size()) - 1)];
+            const int healed = std::min(maxHP, std::max(0, hive->GetHitPoints() + maxHP / 5));
+            // Half a point over so that the fraction's rounding lands on it.
+            hive->SetHPFraction(maxHP > 0 ? (static_cast<float>(healed) + 0.5f) / static_cast<float>(maxHP)
+                                          : 0.0f);
+            hive->ApplyInvulnerability(kShellMs);
+            meal->Damage(meal->GetMaxHitPoints(), DT_STASIS, 0, vect2f());
+            if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
+            {
+                if (CEntity* beam = effects->CreateEnergyBeam(m_pos, meal->GetPos(), EnergyBeamLook()))
+                    m_world->AddEntity(beam, false);
+                if (CEntity* afterImage = effects->CreateSilhouette(meal, 3000, "ConsumeAfterimage"))
+                    m_world->AddEntity(afterImage, false);
+            }
+            CAudioEngine::GetInstance().PlaySoundEvent("HiveTowerConsume");
+        }
+    }
+    if (IsMutationActive("ZU_REVIVAL") && hive->GetIsInvulAlmostOver())
+    {
+        int standing = 0;
+        for (const EHandle<>& slot : m_towerSlots)
+            if (slot.GetIsValid())
+                ++standing;
+        if (static_cast<float>(standing) < static_cast<float>(GetTowerCount()) * 0.33333334f)
+            hive->ApplyInvulnerability(kShellMs);
+    }
+}
+
+void CCapturePoint::UpdateMines(int dt)
+{
+    if (IsLocked() || !IsMutationActive("ZU_ZOMBIE_MINES"))
+        return;
+    const CEntity* hive = GetHive();
+    if (hive && hive->GetNotable())
+        m_mineSpawner.Update(dt);
+}
+
+void CCapturePoint::UpdateTowerRing(int dt)
+{
+    const bool guardians = IsMutationActive("ZU_SANDKING_GUARDIANS");
+    int live = 0;
+    bool structure = false;
+    bool lost = false;
+    for (EHandle<>& slot : m_towerSlots)
+    {
+        const CEntity* entity = slot.GetPtr();
+        if (entity && !entity->GetIsDead())
+        {
+            ++live;
+            structure = structure || entity->GetBuilding();
+        }
+        else if (slot.GetWasValid())
+        {
+            slot = EHandle<>();
+            lost = true;
+        }
+    }
+
+    // Every tower lost, and every tenth of the hive's health lost, buys the
+    // marines a quiet spell before the ring grows back.
+    const CEntity* hive = GetHive();
+    const float hiveHealth = hive ? hive->GetHPFraction() : 0.0f;
+    if (lost || (hive && hiveHealth < m_lastHiveHealth - 0.1f))
+    {
+        const int quiet = guardians ? kGuardianQuietMs : kTowerQuietMs;
+        m_towerRespawnTimer = CClampedCounter(quiet, quiet);
+        m_lastHiveHealth = hiveHealth;
+    }
+    else
+    {
+        const bool shelled = hive && hive->GetIsInvulnerable();
+        m_towerRespawnTimer.Add(shelled ? -(dt / 2) : -dt);
+    }
+
+    const int count = GetTowerCount();
+    if (m_ownerLevel < 3 || count == 0 || !m_towerRespawnTimer.IsZero())
+        return;
+
+    if (guardians && live >= count && structure)
+        for (int slot = 0; slot < count; ++slot)
+        {
+            CEntity* entity = m_towerSlots[slot].GetPtr();
+            if (entity && entity->GetBuilding())
+            {
+                entity->Kill();
+                m_towerSlots[slot] = EHandle<>();
+                SpawnTower(slot, false);
+                break;
+            }
+        }
+
+    const CEntity* liveHive = GetLiveHive();
+    if (!liveHive || !liveHive->GetNotable() ||
+        !(liveHive->GetHPFraction() > static_cast<float>(live) / static_cast<float>(count)))
+        return;
+    const int period = guardians ? kGuardianRespawnMs : kTowerRespawnMs;
+    m_towerRespawnTimer = CClampedCounter(period, period);
+    if (GetLevelRule("NoTowerRespawn"))
+        return;
+    std::vector<int> empty;
+    for (int slot = 0; slot < count; ++slot)
+        if (!m_towerSlots[slot].GetPtr())
+            empty.push_back(slot);
+    if (!empty.empty())
+        SpawnTower(empty[CRandomGenerator::GetInstance().GetRangeInt(0, static_cast<int>(empty.size()) - 1)],
+                   false);
+}
+
+void CCapturePoint::OnMutationDeactivated(int mutation)
+{
+    CEntity::OnMutationDeactivated(mutation);
+    if (mutation == ZU_SANDKING_GUARDIANS)
+    {
+        // Each guardian's place goes back to a tower, growing from scratch.
+        for (int slot = 0; slot < GetTowerCount(); ++slot)
+        {
+            CEntity* entity = m_towerSlots[slot].GetPtr();
+            if (!entity || entity->GetBuilding())
+                continue;
+            entity->Kill();
+            m_towerSlots[slot] = EHandle<>();
+            SpawnTower(slot, false);
+        }
+    }
+    else if (mutation == ZU_ZOMBIE_MINES)
+        m_mineSpawner.KillMines();
+}
+
+void CCapturePoint::UpdateGuardians(CEntity* threat)
+{
+    for (const EHandle<>& slot : m_towerSlots)
+        if (auto* guardian = dynamic_cast<CSandKing*>(slot.GetPtr()))
+            guardian->GuardAgainst(threat);
 }
 
 void CCapturePoint::SpawnBunker()
@@ -686,4 +1006,12 @@ bool CCapturePoint::IsMutationActive(const char* name) const
 {
     const IMutationManager* mutations = m_world->GetServices().Find<IMutationManager>();
     return mutations && mutations->IsMutationActive(GetMutationId(name));
+}
+
+CEntity* CCapturePoint::SpawnByClass(const char* className, const vect2f& at)
+{
+    EntitySpawn spawn;
+    spawn.world = m_world;
+    spawn.position = at;
+    return m_world->GetEntityFactory().Create(className, spawn);
 }

@@ -3,10 +3,12 @@
 #include "alien/MineSpawner.h"
 #include "audio/SoundHandle.h"
 #include "engine/ClampedCounter.h"
+#include "map/Path.h"
 #include "world/CapturePoint.h"
 #include "world/EHandle.h"
 #include "world/Entity.h"
 #include "world/EntityRings.h"
+#include "world/GuardianBase.h"
 #include "world/EntityWorld.h"
 #include "world/PointerHandle.h"
 
@@ -28,7 +30,7 @@ class CSprite;
 // defenders from attackers by comparing a visitor's team with the owner.
 // It takes no damage. Every call runs on the main thread (the world's serial
 // entity pass); its random draws come from the simulation generator.
-class CCapturePoint : public CEntity, public ICapturePoint
+class CCapturePoint : public CEntity, public ICapturePoint, public CGuardianBase
 {
 public:
     static constexpr float kRadius = 4.0f;
@@ -40,6 +42,10 @@ public:
     static constexpr int kChangeCooldownMs = 10000;
     static constexpr int kBunkerRebuildMs = 5000;
     static constexpr int kTopHiveLevel = 4;
+    // Towers stand this far out (give or take half a unit), each needing a
+    // wall-free circle of kTowerClearance.
+    static constexpr float kTowerDistance = 10.5f;
+    static constexpr float kTowerClearance = 1.5f;
 
     CCapturePoint(IEntityWorld* world, const vect2f& position);
     ~CCapturePoint() override;
@@ -54,6 +60,10 @@ public:
     void PostLoad(float scale) override;
     bool Damage(int amount, int type, int attackerKey, const vect2f& direction) override;
     void OnAddedToWorld(IEntityWorld* world) override;
+    // Guardians give way to towers, mines go with their mutation.
+    void OnMutationDeactivated(int mutation) override;
+    // Every sand king of the ring without a target takes the threat.
+    void UpdateGuardians(CEntity* threat) override;
 
     // --- who holds it ---------------------------------------------------------------------------
     bool IsLocked() const override { return m_ownerLevel == 0; }
@@ -85,9 +95,11 @@ public:
     // A hundred defenders that stay at the point.
     void ReleaseToAliens();
     // The kind of alien the running order sends (0 basic, 1 spitter, 2 brute,
-    // 4 enraged) and the ms between two of them.
+    // 3 sand king, 4 enraged) and the ms between two of them.
     int GetSpawnKind() const { return m_spawnKind; }
     int GetSpawnPeriod() const { return m_spawnPeriod; }
+    // The path every alien sent gets a copy of; empty while they stay here.
+    const CPath& GetPath() const { return m_path; }
 
     // --- hive, towers and bunker ------------------------------------------------------------------
     void AttachHive(CEntity* hive) override;
@@ -108,6 +120,16 @@ public:
     int GetTowerRatio() const { return m_towerRatio; }
     bool GetIsPolarized() const { return m_polarized; }
     void SpawnMissingTowers() override;
+    // A tower (or, under the guardians' mutation, a sand king) for the slot,
+    // on the ring's free ground; none when walls leave no room outside the
+    // point. Grown: at once in its finished state.
+    void SpawnTower(int slot, bool grown);
+    CEntity* GetTowerInSlot(int slot) const;
+    // The class the ring's rule gives the slot: "CCactus" or "CSpawnNode".
+    const char* GetTowerClassForSlot(int slot) const;
+    void SetTowerRatio(int ratio) { m_towerRatio = ratio; }
+    void SetPolarized(bool polarized) { m_polarized = polarized; }
+    const CClampedCounter& GetTowerRespawnTimer() const { return m_towerRespawnTimer; }
     // The marines' bunker, while the bunker upgrade is active.
     void SpawnBunker();
     void FinishBunker() override;
@@ -122,6 +144,10 @@ private:
     int ComputeCaptureStep(int dt) const;
     void UpdateUpgradeTimer(int dt);
     void UpdateBunker(int dt);
+    void UpdateHiveShell();
+    void UpdateSpawning(int dt);
+    void UpdateMines(int dt);
+    void UpdateTowerRing(int dt);
 
     void OnTakenByMarines();
     void OnTakenByAliens();
@@ -134,6 +160,9 @@ private:
     bool GetLevelRule(const char* name) const;
     float GetLevelParam(const char* name, float fallback) const;
     bool IsMutationActive(const char* name) const;
+    // A new entity of the class from the level's factory, not yet in the
+    // world; null when the level has no maker for it.
+    CEntity* SpawnByClass(const char* className, const vect2f& at);
 
     float m_spawnStartRate = 1.0f;
     float m_spawnEndRate = 1.0f;
@@ -142,6 +171,7 @@ private:
     int m_spawnCountdown = 0;
     CClampedCounter m_spawnRamp{0, 0};
     vect2f m_destination;
+    CPath m_path;
     int m_maxUpgrade = -1;
     int m_ownerLevel = 1;
     CClampedCounter m_captureTimer{kAlienHoldMs, kAlienHoldMs};
@@ -156,7 +186,9 @@ private:
     int m_towerRatio = 1;
     bool m_polarized = false;
     float m_towerBaseAngle = 0.0f;
+    CClampedCounter m_towerRespawnTimer{3300, 3300};
     CClampedCounter m_bunkerTimer{kBunkerRebuildMs, kBunkerRebuildMs};
+    float m_lastHiveHealth = 0.0f;
     int m_spawnKind = 0;
     bool m_special = false;
     CClampedCounter m_upgradeTimer{1000, 1000};
