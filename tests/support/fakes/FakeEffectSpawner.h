@@ -66,6 +66,13 @@ public:
     {
         explosions.push_back({attackerKey, sparedTeam, centre, radius, damage, impulse, damageTypes});
     }
+    // Recorded only: position and scale of each physical explosion.
+    void SpawnPhysicalExplosion(const vect2f& position, float scale) override
+    {
+        physicalExplosions.push_back({position, scale});
+    }
+    std::vector<std::pair<vect2f, float>> physicalExplosions;
+
     struct Flash
     {
         vect2f position;

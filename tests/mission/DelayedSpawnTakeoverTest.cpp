@@ -1,0 +1,191 @@
+#include "mission/CapturePoint.h"
+#include "mission/DelayedSpawnTakeover.h"
+#include "render/GL.h"
+#include "support/GameLookTest.h"
+#include "support/HeadlessWorld.h"
+#include "support/fakes/FakeEffectSpawner.h"
+#include "support/fakes/FakeMutationManager.h"
+#include "world/MutationManager.h"
+#include "world/RoleIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+// A marine point of a running level, a marker on it, and fakes that see
+// the explosion and the marines' count of points.
+class DelayedSpawnTakeoverTest : public ::testing::Test
+{
+protected:
+    DelayedSpawnTakeoverTest()
+        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
+                                  AllOf({Attach<IMutationManager>(&mutations), Attach<IEffectSpawner>(&effects)}))),
+          entities(EntitiesOf(*world))
+    {
+        SetGamePhaseOf(*world, GS_RUNNING);
+        point = new CCapturePoint(&entities, vect2f(100.0f, 80.0f));
+        point->SetTowerCount(0);
+        point->SetOwnerLevel(0);
+        entities.AddEntity(point, true);
+        mutations.pointsHeld = 1;
+        marker = new CDelayedSpawnTakeover(&entities, point);
+        entities.AddEntity(marker, false);
+        MergePendingEntitiesOf(*world);
+    }
+    ~DelayedSpawnTakeoverTest() override { SetGamePhaseOf(*world, GS_LOST); }
+
+    CFakeMutationManager mutations;
+    CFakeEffectSpawner effects;
+    HeadlessWorld world;
+    IEntityWorld& entities;
+    CCapturePoint* point = nullptr;
+    CDelayedSpawnTakeover* marker = nullptr;
+};
+} // namespace
+
+TEST_F(DelayedSpawnTakeoverTest, TheMarkerStandsOnThePointAsAnAlienDisc)
+{
+    EXPECT_EQ(marker->GetPos(), point->GetPos());
+    EXPECT_EQ(marker->GetRadius(), 6.0f);
+    EXPECT_EQ(marker->GetSelectionRadius(), 6.6f);
+    EXPECT_EQ(marker->GetTeam(), TEAM_RED);
+}
+
+TEST_F(DelayedSpawnTakeoverTest, TenSecondsLaterThePointBurstsIntoAFullAlienBase)
+{
+    marker->Update(4000);
+    marker->Update(4000);
+    EXPECT_TRUE(point->IsLocked());
+    EXPECT_FALSE(marker->GetIsDead());
+
+    marker->Update(2000);
+    EXPECT_EQ(marker->GetRemaining(), 0);
+    EXPECT_TRUE(marker->GetIsDead());
+    EXPECT_EQ(point->GetOwnerLevel(), entities.GetMaxHiveLevel()) << "max " << entities.GetMaxHiveLevel();
+    ASSERT_NE(point->GetHive(), nullptr);
+    EXPECT_TRUE(point->GetIsSpecial());
+    EXPECT_EQ(mutations.pointsHeld, 0);
+    EXPECT_FALSE(entities.GetRoles().Has(ER_HELD_POINT, point));
+    // The big wave, staying put.
+    EXPECT_EQ(point->GetSpawnAmount(), 150);
+    EXPECT_EQ(point->GetSpawnRate(), 750.0f);
+    EXPECT_EQ(point->GetSpawnKind(), 0);
+    EXPECT_TRUE(point->GetPath().IsEmpty());
+    ASSERT_EQ(effects.physicalExplosions.size(), 1u);
+    EXPECT_EQ(effects.physicalExplosions[0].first, point->GetPos());
+    EXPECT_EQ(effects.physicalExplosions[0].second, 6.0f);
+}
+
+TEST_F(DelayedSpawnTakeoverTest, TheCountdownEndsOnlyAtABoundReachedByAStep)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> steps;
+        bool ended;
+        int remaining;
+    };
+    const Case cases[] = {
+        {"short of the end", {9999}, false, 1},
+        {"an overshoot stops at zero", {9000, 5000}, true, 0},
+        {"a still step at zero left does not end it", {10000 - 1, 0}, false, 1},
+        {"backwards to the full delay", {-1}, true, 10000},
+        {"backwards but short of it", {3000, -2000}, false, 9000},
+    };
+    for (const Case& c : cases)
+    {
+        auto* mine = new CDelayedSpawnTakeover(&entities, point);
+        entities.AddEntity(mine, false);
+        for (int step : c.steps)
+            mine->Update(step);
+        EXPECT_EQ(mine->GetIsDead(), c.ended) << c.name;
+        EXPECT_EQ(mine->GetRemaining(), c.remaining) << c.name;
+        mine->Kill();
+    }
+}
+
+TEST_F(DelayedSpawnTakeoverTest, AMarkerWhosePointWentOnlyRemovesItself)
+{
+    point->Kill();
+    // The world's step removes the point (and counts down the marker).
+    StepWorld(*world, 16);
+    marker->Update(10000);
+    EXPECT_TRUE(marker->GetIsDead());
+    EXPECT_TRUE(effects.physicalExplosions.empty());
+    EXPECT_EQ(mutations.pointsHeld, 1);
+}
+
+TEST(DelayedSpawnTakeoverPulse, TheDiscPulsesTenTimesWhileItsLowFades)
+{
+    struct Case
+    {
+        int remaining;
+        float alpha;
+    };
+    const Case cases[] = {
+        {10000, 0.5f}, {12000, 0.5f}, {9500, 0.5f * 0.95f}, {7500, 0.375f}, {5000, 0.5f}, {2500, 0.125f},
+        {0, 0.5f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(CDelayedSpawnTakeover::GetDiscAlpha(c.remaining), c.alpha, 1e-4f) << c.remaining;
+}
+
+namespace
+{
+constexpr int kSize = 64;
+
+class DelayedSpawnTakeoverLookTest : public CGameLookTest
+{
+protected:
+    DelayedSpawnTakeoverLookTest() : CGameLookTest(kSize, kSize) {}
+    void SetUp() override
+    {
+        CGameLookTest::SetUp();
+        m_world = MakeHeadlessWorld();
+        SetGamePhaseOf(*m_world, GS_RUNNING);
+    }
+    void TearDown() override
+    {
+        SetGamePhaseOf(*m_world, GS_LOST);
+        m_world.reset();
+        CGameLookTest::TearDown();
+    }
+    // The marker at the picture's centre, 4 pixels a unit: its disc spans
+    // 48 pixels on black.
+    void Draw(CEntity* marker)
+    {
+        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+        glPushMatrix();
+        glTranslatef(kSize / 2.0f, kSize / 2.0f, 0.0f);
+        glScalef(4.0f, 4.0f, 1.0f);
+        glTranslatef(-marker->GetPos().x, -marker->GetPos().y, 0.0f);
+        marker->Draw();
+        glPopMatrix();
+    }
+    HeadlessWorld m_world;
+};
+} // namespace
+
+TEST_F(DelayedSpawnTakeoverLookTest, AGreenDiscCoversThePointAndDimsAtItsLows)
+{
+    IEntityWorld& entities = EntitiesOf(*m_world);
+    auto* point = new CCapturePoint(&entities, vect2f(100.0f, 100.0f));
+    entities.AddEntity(point, true);
+    auto* marker = new CDelayedSpawnTakeover(&entities, point);
+    entities.AddEntity(marker, false);
+
+    Draw(marker);
+    const CGLTestContext::Pixel full = m_gl.ReadPixel(kSize / 2 + 20, kSize / 2);
+    EXPECT_NEAR(full.g, 0.8f * 0.5f * 255.0f, 3.0f);
+    EXPECT_NEAR(full.r, 0.2f * 0.5f * 255.0f, 3.0f);
+    // Outside the disc the floor stays black.
+    EXPECT_EQ(m_gl.ReadPixel(kSize / 2 + 28, kSize / 2).g, 0);
+
+    marker->Update(7500);
+    Draw(marker);
+    const CGLTestContext::Pixel low = m_gl.ReadPixel(kSize / 2, kSize / 2);
+    EXPECT_NEAR(low.g, 0.8f * 0.125f * 255.0f, 3.0f);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_TAKEOVER_SCREENSHOT");
+}
