@@ -283,6 +283,17 @@ CEntity* CEffectServices::CreateEnergyBeam(const vect2f& start, const vect2f& en
     return beam;
 }
 
+void CEffectServices::RefreshEnergyBeam(CEntity* beam, const vect2f& start, const vect2f& end, float width)
+{
+    auto* energyBeam = dynamic_cast<CEnergyBeam*>(beam);
+    if (!energyBeam)
+        return;
+    energyBeam->SetStart(start);
+    energyBeam->SetEnd(end);
+    energyBeam->SetWidth(width);
+    energyBeam->Restart();
+}
+
 CEntity* CEffectServices::CreateMedicTrail(CEntity* bot, const std::string& colourName)
 {
     if (!bot)

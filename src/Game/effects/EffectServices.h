@@ -41,6 +41,7 @@ public:
                                 bool registered) override;
     CEntity* SpawnSapGrenade(const vect2f& target, const vect2f& start, CEntity* thrower) override;
     CEntity* CreateEnergyBeam(const vect2f& start, const vect2f& end, const EnergyBeamLook& look) override;
+    void RefreshEnergyBeam(CEntity* beam, const vect2f& start, const vect2f& end, float width) override;
     CEntity* CreateMedicTrail(CEntity* bot, const std::string& colourName) override;
     CEntity* CreateFeedingTentacle(CEntity* capturePoint, CEntity* building) override;
     CEntity* CreateGroundDecal(const std::string& animation, CEntity* owner, bool showFully,

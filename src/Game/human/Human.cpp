@@ -1,6 +1,7 @@
 #include "human/Human.h"
 
 #include "audio/AudioEngine.h"
+#include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "human/BaseWeapon.h"
 #include "human/HumanForces.h"
@@ -35,6 +36,12 @@ constexpr float kAggroRange = 100.0f;
 constexpr int kInspirationDecayFactor = 3;
 constexpr int kAnnouncedInspirationMs = 6000;
 constexpr float kPi = 3.14159265f;
+// A dropped crate weapon: tried along the facing in these steps, where a
+// circle of the clearance stays clear of walls, and thrown at the speed.
+constexpr float kCrateDropStep = 0.5f;
+constexpr float kCrateDropReach = 1.5f;
+constexpr float kCrateDropClearance = 2.0f;
+constexpr float kCrateDropSpeed = 10.0f;
 
 struct ClassData
 {
@@ -207,10 +214,43 @@ void CHuman::AddSuperInspiration(int ms)
     AddInspiration(ms);
 }
 
+bool CHuman::GetCanRecycleWeapon() const
+{
+    if (!GetIsPlayerControlled())
+        return false;
+    if (m_crateWeapon)
+        return true;
+    const CHumanForces* forces = HumanForcesOf(m_world);
+    return forces && forces->GetWeaponBPCost(m_weaponType) > 0 && IsUpgradeActive(m_world, MU_RECYCLE);
+}
+
 void CHuman::RecycleWeapon()
 {
-    // Stand-in: the weapon crate and the refund are not built yet; giving up
-    // the weapon returns the marine to the rifle.
+    if (!GetCanRecycleWeapon())
+        return;
+    RestartIdleNotice();
+    CHumanForces* forces = HumanForcesOf(m_world);
+    if (m_crateWeapon)
+    {
+        // Thrown out ahead, as far as 1.5 units while a crate-sized circle
+        // there stays clear of walls.
+        const vect2f facing = MakePolar(1.0f, m_angle * TWO_PI / 360.0f);
+        const CVectorMap& map = m_world->GetVectorMap();
+        vect2f spot = m_pos;
+        for (float along = kCrateDropStep; along <= kCrateDropReach; along += kCrateDropStep)
+        {
+            if (map.CircleHitsWall(m_pos + facing * along, kCrateDropClearance))
+                break;
+            spot = m_pos + facing * along;
+        }
+        if (forces)
+            if (CEntity* crate = forces->CreateWeaponCrate(spot, m_weaponType, facing * kCrateDropSpeed))
+                m_world->AddEntity(crate, true);
+    }
+    else if (forces)
+    {
+        forces->ChangeBuildPoints(forces->GetWeaponBPCost(m_weaponType) - forces->GetWeaponBPCost(WT_AUTORIFLE));
+    }
     m_crateWeapon = false;
     SetWeaponType(WT_AUTORIFLE);
 }
@@ -483,6 +523,23 @@ bool CHuman::FollowPath(int dt)
     return true;
 }
 
+void CHuman::ApplyTowSlow(float fraction)
+{
+    if (fraction > GetSlowFraction())
+        m_slow.SetValue(static_cast<int>(fraction * static_cast<float>(m_slow.GetMaximum())));
+}
+
+void CHuman::RevealFor(int ms)
+{
+    if (ms > m_revealTimer.GetValue())
+        m_revealTimer.Reset(ms);
+}
+
+float CHuman::GetSlowFraction() const
+{
+    return static_cast<float>(m_slow.GetValue()) / static_cast<float>(m_slow.GetMaximum());
+}
+
 float CHuman::GetWalkSpeed() const
 {
     const float base = GetIsInfested() ? 6.0f : ClassOf(m_weaponType).walkSpeed;
@@ -577,6 +634,9 @@ void CHuman::Update(int dt)
     m_meleeWeapon->UpdateCooldown(dt);
 
     m_slow.Add(-dt);
+    // A saboteur hides unless something it tows gives it away.
+    SetIsInvisible(m_weaponType == WT_SABOTEUR && m_revealTimer.IsZero() && !GetIsInfested());
+    m_revealTimer.Add(-dt);
     m_speedBoost.Add(-dt);
     m_inspired = std::max(0, m_inspired - dt);
     m_launcher.UpdateCooldown(dt);

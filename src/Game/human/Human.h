@@ -74,7 +74,12 @@ public:
     void CommandAssaultTo(const vect2f& pos) override;
     void RestartIdleNotice() override;
     void AddSuperInspiration(int ms) override;
+    // A crate weapon drops as a new crate thrown ahead, a bought one is
+    // refunded; the marine is back on the rifle. Only when it may.
     void RecycleWeapon() override;
+    // A player's marine with a crate weapon, or with a bought one while the
+    // recycling upgrade is on.
+    bool GetCanRecycleWeapon() const;
     void AddAmmoFraction() override;
     bool GetOrderRoute(MarineRoute& route) const override;
     void GetGrenadeTargets(std::vector<int>& keys) const override;
@@ -101,6 +106,14 @@ public:
     bool GetIsBoosted() const { return !m_speedBoost.IsZero(); }
     int GetInspiredMs() const { return m_inspired; }
     int GetInspiredTime() const { return m_inspiredTime; }
+
+    // --- towing --------------------------------------------------------------------------------
+    // What the marine tows calls these every step: the slow (a fraction of
+    // the full slow, half speed) is raised to the fraction when it is below
+    // it, and a saboteur stays visible for at least the time.
+    void ApplyTowSlow(float fraction);
+    void RevealFor(int ms);
+    float GetSlowFraction() const;
 
     // --- queries -------------------------------------------------------------------------------
     MarineState GetState() const { return m_state; }
@@ -172,6 +185,7 @@ private:
     CClampedCounter m_retargetTimer{500, 0};
     CClampedCounter m_pathCheckTimer{500, 500};
     CClampedCounter m_slow{1500, 0};
+    CClampedCounter m_revealTimer{0, 0};
     CClampedCounter m_activityTimer{7000, 0};
     CClampedCounter m_combatTimer{7000, 0};
     CClampedCounter m_speedBoost{500, 0};

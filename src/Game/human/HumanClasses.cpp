@@ -2,10 +2,15 @@
 
 #include "human/APCrate.h"
 #include "human/AmmoBelt.h"
+#include "human/BPCrate.h"
 #include "human/CampaignBuffs.h"
 #include "human/Grenade.h"
 #include "human/Human.h"
 #include "human/HumanForces.h"
+#include "human/PropCrate.h"
+#include "human/UPCrate.h"
+#include "human/UpgradeCrate.h"
+#include "human/WeaponCrate.h"
 #include "world/EntityFactory.h"
 #include "world/MissionHost.h"
 #include "world/WorldServices.h"
@@ -27,6 +32,16 @@ void RegisterHumanClasses(CEntityFactory& factory)
                      { return new CAmmoBelt(spawn.world, spawn.position); });
     factory.Register("CAPCrate", [](const EntitySpawn& spawn) -> CEntity*
                      { return new CAPCrate(spawn.world, spawn.position); });
+    factory.Register("CBPCrate", [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CBPCrate(spawn.world, spawn.position); });
+    factory.Register("CPropCrate", [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CPropCrate(spawn.world, spawn.position); });
+    factory.Register("CUpgradeCrate", [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CUpgradeCrate(spawn.world, spawn.position); });
+    factory.Register("CWeaponCrate", [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CWeaponCrate(spawn.world, spawn.position); });
+    factory.Register("CUPCrate", [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CUPCrate(spawn.world, spawn.position); });
 
     RegisterMarineClass(factory);
 

@@ -4,7 +4,11 @@
 #include "engine/Log.h"
 #include "human/Chopper.h"
 #include "human/Human.h"
+#include "human/WeaponCrate.h"
 #include "world/GameWorld.h"
+#include "world/GameWorldInput.h"
+#include "world/WorldCounters.h"
+#include "world/WorldHudLink.h"
 #include "world/WeaponType.h"
 #include "world/WorldSquad.h"
 
@@ -54,9 +58,12 @@ CEntity* CHumanForces::CreateChopper(const vect2f& pos, int order, const vect2f&
     return entity;
 }
 
-CEntity* CHumanForces::CreateWeaponCrate(const vect2f&, int, const vect2f&)
+CEntity* CHumanForces::CreateWeaponCrate(const vect2f& pos, int weaponType, const vect2f& vel)
 {
-    return Decline("weapon crate");
+    auto* crate = new CWeaponCrate(&m_entities, pos);
+    crate->SetWeaponType(static_cast<WeaponType>(weaponType));
+    crate->SetVel(vel);
+    return crate;
 }
 
 CEntity* CHumanForces::CreateStartMediPod(const vect2f&, CEntity*)
@@ -123,4 +130,24 @@ std::vector<CEntity*> CHumanForces::GetLiveSquadMarines() const
             marines.push_back(marine);
     }
     return marines;
+}
+
+void CHumanForces::ChangeBuildPoints(int delta)
+{
+    m_world.ChangeBuildPoints(delta);
+}
+
+void CHumanForces::ShowBuildPointGain()
+{
+    m_world.GetHudLink().ShowBuildPointGain();
+}
+
+bool CHumanForces::AddAnnouncement(const std::string& text)
+{
+    return m_world.GetHudLink().AddAnnouncement(text);
+}
+
+void CHumanForces::RefreshCommandMenu()
+{
+    m_world.GetPlayerInput().RefreshCommandMenu();
 }

@@ -3,6 +3,7 @@
 #include "human/AmmoPool.h"
 #include "world/HumanForces.h"
 
+#include <string>
 #include <vector>
 
 class CGameWorld;
@@ -12,8 +13,8 @@ class IEntityWorld;
 // human folder's service maker makes it), and the level's ammunition pool
 // that the human entities share.
 //
-// The chopper and the marine are real. Weapon crates and the start medical pod and
-// turret have no class yet: their Create declines with a log line, as a
+// The chopper, the marine and weapon crates are real. The start medical pod
+// and turret have no class yet: their Create declines with a log line, as a
 // level without the human side would (stand-ins until those classes come).
 // The weapon tables are the marine classes' (build-point costs read from the
 // constants each time, arrival delays derived from them). Main thread.
@@ -37,6 +38,15 @@ public:
     int GetWeaponBPCost(int weaponType) const override;
 
     CAmmoPool& GetAmmoPool() { return m_ammo; }
+
+    // What crates give the player, and the feedback that goes with it.
+    void ChangeBuildPoints(int delta);
+    void ShowBuildPointGain();
+    // A line of the HUD's announcements; false when nothing took it.
+    bool AddAnnouncement(const std::string& text);
+    // The command menu of the present selection is built again (a marine
+    // changed its weapon).
+    void RefreshCommandMenu();
 
     // The squad list's entries (empty slots included), and its marines that
     // are alive now: what the marines' shared regeneration divides by.

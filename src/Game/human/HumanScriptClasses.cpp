@@ -5,8 +5,8 @@
 
 #include "human/Chopper.h"
 #include "human/Human.h"
+#include "human/PropCrate.h"
 #include "human/ScriptSeamHumanBuilding.h"
-#include "human/ScriptSeamPropCrate.h"
 #include "script/ScriptNumbers.h"
 #include "world/ScriptClassBinding.h"
 
@@ -37,6 +37,16 @@ void SetChopperMission(Chopper& chopper, double order, const vect2f& point, cons
     chopper.SetMission(ScriptInteger(order), point, text);
 }
 
+luabind::scope BindPropCrate(const char* name)
+{
+    return ScriptEntityClassBinding<CPropCrate>(name)
+        .def("SetCrateDrag", &CPropCrate::SetCrateDrag)
+        .def("SetActivation", &CPropCrate::SetActivation)
+        .def("AttachTo", &CPropCrate::AttachTo)
+        .def("DetachActivator", &CPropCrate::DetachActivator)
+        .def("GetAttachedActivator", &CPropCrate::GetAttachedActivator);
+}
+
 luabind::scope BindChopper(const char* name)
 {
     return ScriptEntityClassBinding<Chopper>(name)
@@ -50,6 +60,6 @@ void RegisterHumanScriptClasses(CScriptClassRegistry& classes)
     classes.Register(MakeScriptEntityClass<CHuman>("CHuman", "ToCHuman"));
     classes.Register(MakeScriptEntityClass<seam::CHumanBuilding>("CHumanBuilding", "ToCHumanBuilding",
                                                                  &BindHumanBuilding));
-    classes.Register(MakeScriptEntityClass<seam::CPropCrate>("CPropCrate", "ToCPropCrate"));
+    classes.Register(MakeScriptEntityClass<CPropCrate>("CPropCrate", "ToCPropCrate", &BindPropCrate));
     classes.Register(MakeScriptEntityClass<Chopper>("Chopper", nullptr, &BindChopper));
 }

@@ -118,6 +118,13 @@ public:
     {
         return nullptr;
     }
+    // Moves a beam CreateEnergyBeam made onto new ends with a new width and
+    // brings it back to full strength, for a beam that keeps following its
+    // ends (a tow beam); anything that is no such beam is left alone.
+    virtual void RefreshEnergyBeam(CEntity* /*beam*/, const vect2f& /*start*/, const vect2f& /*end*/,
+                                   float /*width*/)
+    {
+    }
     // Sparks stuck to the entity for the lifetime (so that it refuses
     // invulnerability meanwhile); a new entity not yet in the world, or null
     // (also when the entity carries sparks already).

@@ -22,6 +22,7 @@ enum EntityRole
     ER_HEAL_BOT,       // heal bots (an IHealBot)
     ER_ALIEN_MINE,     // alien mines: a new one is not spawned beside another
     ER_BULWARK,        // bone bulwarks: likewise
+    ER_TOWABLE,        // what a marine can tow (an ITowable): crates and pods
     ER_COUNT
 };
 

@@ -193,6 +193,18 @@ public:
         return new CTestEntity(world, start);
     }
     std::vector<Beam> beams;
+    struct BeamRefresh
+    {
+        CEntity* beam;
+        vect2f start;
+        vect2f end;
+        float width;
+    };
+    void RefreshEnergyBeam(CEntity* beam, const vect2f& start, const vect2f& end, float width) override
+    {
+        beamRefreshes.push_back({beam, start, end, width});
+    }
+    std::vector<BeamRefresh> beamRefreshes;
 
     // Grenades asked for, recorded only: none is made.
     struct GrenadeThrow
