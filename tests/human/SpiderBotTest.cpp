@@ -1,0 +1,72 @@
+#include "human/SpiderBot.h"
+
+#include "human/CrateRig.h"
+#include "support/TestEntity.h"
+#include "world/EHandle.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+CTestEntity* AddEnemy(CrateRig& rig, const vect2f& at, int hitPoints = 1000000)
+{
+    auto* enemy = new CTestEntity(&rig.Entities(), at, 1.0f, hitPoints);
+    enemy->SetTeam(TEAM_RED);
+    enemy->SetNotable(true);
+    enemy->SetFlag(true, EF_SHOOTABLE);
+    return rig.Add(enemy);
+}
+} // namespace
+
+TEST(SpiderBot, SeeksAnEnemyWithinReachAndCutsIt)
+{
+    CrateRig rig(true);
+    CSpiderBot* bot = rig.Add(new CSpiderBot(&rig.Entities(), vect2f(100.0f, 100.0f)));
+    CTestEntity* near = AddEnemy(rig, vect2f(110.0f, 100.0f));
+    CTestEntity* far = AddEnemy(rig, vect2f(100.0f, 130.0f));
+    rig.Step();
+    EXPECT_EQ(bot->GetTarget(), near);
+    ASSERT_TRUE(rig.StepUntil([&] { return near->GetHitPoints() < near->GetMaxHitPoints(); }, 3000))
+        << "it closes in and saws";
+    EXPECT_EQ(far->GetHitPoints(), far->GetMaxHitPoints());
+    EXPECT_LT(bot->GetPos().x, near->GetPos().x) << "it stops short of the target";
+}
+
+TEST(SpiderBot, ShrugsOffLightBulletsAndGuardsOnlyNearItsPost)
+{
+    struct Case
+    {
+        vect2f attackerAt;
+        bool turns;
+    } cases[] = {{vect2f(120.0f, 100.0f), true}, {vect2f(100.0f, 131.0f), false}};
+    for (const Case& c : cases)
+    {
+        CrateRig rig;
+        CSpiderBot* bot = rig.Add(new CSpiderBot(&rig.Entities(), vect2f(100.0f, 100.0f)));
+        CTestEntity* attacker = AddEnemy(rig, c.attackerAt);
+        const int before = bot->GetHitPoints();
+        bot->Damage(250, DT_NORMAL, attacker->GetHandleKey(), vect2f());
+        EXPECT_EQ(before - bot->GetHitPoints(), 1) << "bullets of 300 or less still cost 1";
+        bot->Damage(1300, DT_NORMAL, attacker->GetHandleKey(), vect2f());
+        EXPECT_EQ(before - bot->GetHitPoints(), 1001);
+        EXPECT_EQ(bot->GetTarget() == attacker, c.turns) << c.attackerAt.y;
+    }
+}
+
+TEST(SpiderBot, CirclesItsPostAndExplodesWhenItDies)
+{
+    CrateRig rig;
+    CSpiderBot* bot = rig.Add(new CSpiderBot(&rig.Entities(), vect2f(104.0f, 100.0f)));
+    bot->SetGoal(vect2f(100.0f, 100.0f));
+    bot->SetOrbitRadius(3.0f);
+    rig.Step(300);
+    const float fromPost = (bot->GetPos() - vect2f(100.0f, 100.0f)).Length();
+    EXPECT_NEAR(fromPost, 3.0f, 0.6f);
+    EXPECT_GT(bot->GetVel().Length(), 1.0f) << "it keeps circling";
+
+    bot->Kill();
+    bot->Kill();
+    ASSERT_EQ(rig.effects.explosions.size(), 1u);
+    EXPECT_EQ(rig.effects.explosions[0].damage, 6300);
+    EXPECT_EQ(rig.effects.explosions[0].sparedTeam, TEAM_BLUE);
+}
