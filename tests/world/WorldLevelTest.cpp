@@ -21,7 +21,7 @@
 #include "world/HumanForces.h"
 #include "world/GameWorld.h"
 #include "online/MissionEventReporter.h"
-#include "world/MissionRecord.h"
+#include "world/MissionRunRecord.h"
 #include "world/NotificationCenter.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
@@ -449,10 +449,10 @@ TEST_F(WorldScriptTest, LeavingARunningMissionReportsItsEvents)
     }
 }
 
-TEST(MissionRecord, GameIdsAreFreshVersionFourUuids)
+TEST(MissionRunRecord, GameIdsAreFreshVersionFourUuids)
 {
-    const std::string a = CMissionRecord::MakeGameId();
-    const std::string b = CMissionRecord::MakeGameId();
+    const std::string a = CMissionRunRecord::MakeGameId();
+    const std::string b = CMissionRunRecord::MakeGameId();
     EXPECT_NE(a, b);
     for (const std::string& id : {a, b})
     {

@@ -23,7 +23,7 @@
 #include "world/LevelObjectLoader.h"
 #include "world/LuaEventSubscriber.h"
 #include "world/MarineUpgradeManager.h"
-#include "world/MissionRecord.h"
+#include "world/MissionRunRecord.h"
 #include "world/MutationManager.h"
 #include "world/NotificationCenter.h"
 #include "world/ReplayReader.h"
@@ -77,7 +77,7 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
         *this, [this]() -> const CEntityFactory& { return *m_entityFactory; }, [this] { return m_levelFile; },
         [this](const std::string& path) { return LoadObjectsSVG(path); }, [this] { ReportInitFailure(); }});
     m_levelScript = std::make_unique<LevelScriptManager>(this);
-    m_missionRecord = std::make_unique<CMissionRecord>();
+    m_missionRecord = std::make_unique<CMissionRunRecord>();
 
     if (host)
     {

@@ -55,7 +55,7 @@ class CControlGroups;
 class CGameHud;
 class CGameWorldInput;
 class CLuaEventSubscriber;
-class CMissionRecord;
+class CMissionRunRecord;
 class LevelScriptManager;
 class LevelSkinManager;
 
@@ -139,7 +139,7 @@ public:
     // --- the camera (WorldCamera.h) -------------------------------------------------------
     // The camera, the screen it looks through and the pointer on it.
     CWorldCamera& GetCamera() { return *m_camera; }
-    const CWorldCamera& GetCamera() const { return *m_camera; }
+    const CWorldCamera& GetCamera() const override { return *m_camera; }
     // The camera's operations under the names the entities call them by
     // (GameWorldForwards.cpp).
     float GetInvCameraScale() const override;
@@ -226,7 +226,7 @@ public:
     CWorkerPool& GetWorkers() { return *m_workers; }
 
     // --- AP and BP counters and the loading progress (WorldCounters.h) ----------------------------
-    CWorldCounters& GetCounters() { return *m_counters; }
+    CWorldCounters& GetCounters() override { return *m_counters; }
     const CWorldCounters& GetCounters() const { return *m_counters; }
     // The counters' (IMissionHost), for the mission's managers that pay build points.
     void ChangeBuildPoints(int delta) override;
@@ -391,7 +391,7 @@ public:
     std::vector<std::shared_ptr<LevelScriptManager>>& GetAdditionalScripts() { return m_additionalScripts; }
     LevelSkinManager& GetLevelSkinManager() { return *m_skinScript; }
     CControlGroups& GetControlGroups() { return *m_controlGroups; }
-    CMissionRecord& GetMissionRecord() { return *m_missionRecord; }
+    CMissionRunRecord& GetMissionRecord() { return *m_missionRecord; }
     // The option "debug", read when the level state is reset.
     bool GetDebugMode() const { return m_debugMode; }
     // Sends one mission event (MissionEventType) with this run's details to
@@ -436,7 +436,7 @@ private:
     std::unique_ptr<CControlGroups> m_controlGroups;
     std::unique_ptr<LevelScriptManager> m_levelScript;
     std::vector<std::shared_ptr<LevelScriptManager>> m_additionalScripts;
-    std::unique_ptr<CMissionRecord> m_missionRecord;
+    std::unique_ptr<CMissionRunRecord> m_missionRecord;
     // One bus subscriber per script delegate.
     std::vector<std::unique_ptr<CLuaEventSubscriber>> m_scriptSubscribers;
     bool m_debugMode = false;
@@ -526,7 +526,7 @@ public:
     bool GetIsPushbackAllowed() const override;
     // A new maximum spawn rate; every running spawn order stops, so the
     // director hands out new ones at the new rate.
-    void SetSpawnRate(float rate);
+    void SetSpawnRate(float rate) override;
     // The rate the director aims at this step (maximum x the mutations'
     // factor while scaling is on).
     float GetEffectiveSpawnRate() const override { return m_alienSpawnRate; }
@@ -545,7 +545,7 @@ public:
     // The mission's end (IMissionEnd), under the names level scripts and
     // triggers call it by. Without the mission's rules a level still ends
     // (phase and reports, unannounced and with no result message).
-    void GameOver(bool won);
+    void GameOver(bool won) override;
     void CheckAllPoints(CEntity* entity);
 
     // The enemies a grenade aimed at the centre hits, appended in grid order.

@@ -16,7 +16,7 @@
 #include "world/EntityFactory.h"
 #include "world/FrameHashRecorder.h"
 #include "world/LuaEventSubscriber.h"
-#include "world/MissionRecord.h"
+#include "world/MissionRunRecord.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/MutationManager.h"
 #include "world/NotificationCenter.h"
@@ -53,7 +53,7 @@ void CGameWorld::BuildLevel(const ServicesSetUp& setUp)
 {
     m_counters->SetLoadProgress(0);
     SetMouseGrab(true);
-    m_missionRecord->m_gameId = CMissionRecord::MakeGameId();
+    m_missionRecord->m_gameId = CMissionRunRecord::MakeGameId();
     m_replay->SetUpSeedAndReplay();
 
     // Nothing the level does while it is built may be heard.

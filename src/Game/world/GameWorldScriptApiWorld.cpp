@@ -32,6 +32,7 @@
 #include "world/ScriptFileRule.h"
 #include "world/StatManager.h"
 #include "world/StatNames.h"
+#include "world/TriggerManager.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldHudLink.h"
@@ -112,6 +113,21 @@ bool GetObjectiveExists(const CGameWorld& world, const std::string& id)
 {
     const IObjectiveManager* objectives = world.GetServices().Find<IObjectiveManager>();
     return objectives && objectives->GetObjectiveExists(id);
+}
+
+// --- triggers ------------------------------------------------------------------------------------
+
+// A trigger file of the data ("ROOT:" relative, as its includes are); its
+// triggers join the level's. False without triggers or a readable file.
+bool LoadTriggerFile(CGameWorld& world, const std::string& path)
+{
+    ITriggerManager* triggers = world.GetServices().Find<ITriggerManager>();
+    if (!triggers)
+    {
+        CLog::GetInstance().Printf("No triggers for the trigger file \"%s\"", path.c_str());
+        return false;
+    }
+    return triggers->LoadFile("ROOT:" + path);
 }
 
 // --- texts and HUD hints ------------------------------------------------------------------------
@@ -624,6 +640,8 @@ luabind::scope ScriptClassGameWorld()
         .def("ChangeObjectiveStatus", &ChangeObjectiveStatus)
         .def("ChangeObjectiveText", &ChangeObjectiveText)
         .def("GetObjectiveExists", &GetObjectiveExists)
+        // triggers
+        .def("LoadTriggerFile", &LoadTriggerFile)
         // texts and messages
         .def("ShowText", &ShowText)
         .def("ShowText", &ShowTextWithPortrait)

@@ -20,7 +20,7 @@
 #include "world/LuaEventSubscriber.h"
 #include "online/MissionEventReporter.h"
 #include "world/MissionEnd.h"
-#include "world/MissionRecord.h"
+#include "world/MissionRunRecord.h"
 #include "world/MutationManager.h"
 #include "world/NotificationCenter.h"
 #include "world/RoleIndex.h"

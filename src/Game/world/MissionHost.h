@@ -6,6 +6,8 @@
 class CEntity;
 class CGameWorld;
 class CParamMap;
+class CWorldCamera;
+class CWorldCounters;
 class CWorldHudLink;
 class IEntityWorld;
 class LevelScriptManager;
@@ -53,6 +55,15 @@ public:
     // The world's side of the end: the phase becomes won or lost, the start
     // report goes out first if it is still due, then the outcome's report.
     virtual void RecordOutcome(bool won) = 0;
+    // The whole end as the level scripts and triggers ask for it: the
+    // mission's end when there is one; nothing once the game is over.
+    virtual void GameOver(bool won) = 0;
+    // A new maximum alien spawn rate; running spawn orders stop.
+    virtual void SetSpawnRate(float rate) = 0;
+    // The AP and BP counters (and the freeze of ammunition regeneration).
+    virtual CWorldCounters& GetCounters() = 0;
+    // Where world points lie on the screen and where the pointer is.
+    virtual const CWorldCamera& GetCamera() const = 0;
 
 protected:
     ~IMissionHost() = default;

@@ -1,10 +1,10 @@
-#include "world/MissionRecord.h"
+#include "world/MissionRunRecord.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <random>
 
-std::string CMissionRecord::MakeGameId()
+std::string CMissionRunRecord::MakeGameId()
 {
     std::random_device device;
     uint8_t bytes[16];

@@ -4,7 +4,7 @@
 
 // What the world keeps about the mission being played: the ids that name this
 // run in its event reports and the player's last group selection.
-class CMissionRecord
+class CMissionRunRecord
 {
 public:
     // A version-4 random UUID in the 36-character lower-case form. Drawn from
