@@ -1,0 +1,83 @@
+#include "mission/ObjectiveManager.h"
+
+#include "audio/AudioEngine.h"
+#include "ui/UIObjectivesList.h"
+#include "ui/UIParent.h"
+#include "world/StatManager.h"
+
+void CObjectiveManager::Clear()
+{
+    m_objectives.clear();
+    m_list = nullptr;
+}
+
+void CObjectiveManager::ShowLine(const Objective& objective)
+{
+    m_list->AddObjectiveLine(objective.id, objective.text, objective.status == OS_COMPLETE);
+    m_list->SetVisible(true);
+    if (!objective.tracker.empty())
+        m_list->SetObjectiveTracker(objective.id, objective.tracker, objective.resolution);
+}
+
+void CObjectiveManager::AddObjective(const std::string& id, const std::string& text, int status,
+                                     const std::string& tracker, float resolution)
+{
+    m_objectives.push_back({status, id, text, tracker, resolution > 0.0f ? resolution : 1.0f});
+    if (m_list)
+        ShowLine(m_objectives.back());
+    CAudioEngine::GetInstance().PlaySoundEvent("NewObjective");
+}
+
+void CObjectiveManager::ChangeObjectiveStatus(const std::string& id, int status)
+{
+    for (Objective& objective : m_objectives)
+    {
+        if (objective.id == id)
+        {
+            objective.status = status;
+            break;
+        }
+    }
+    if (m_list)
+    {
+        m_list->SetObjectiveComplete(id, status == OS_COMPLETE);
+        m_list->SetVisible(true);
+    }
+    if (status == OS_COMPLETE)
+        CAudioEngine::GetInstance().PlaySoundEvent("CompletedObjective");
+}
+
+void CObjectiveManager::ChangeObjectiveText(const std::string& id, const std::string& text)
+{
+    for (Objective& objective : m_objectives)
+    {
+        if (objective.id == id)
+        {
+            objective.text = text;
+            break;
+        }
+    }
+    if (m_list)
+        m_list->SetObjectiveText(id, text);
+}
+
+bool CObjectiveManager::GetObjectiveExists(const std::string& id) const
+{
+    for (const Objective& objective : m_objectives)
+        if (objective.id == id)
+            return true;
+    return false;
+}
+
+void CObjectiveManager::AttachUI(CUIParent& root, IStatManager* stats)
+{
+    m_list = root.GetChild("Objectives")->ToCUIObjectivesList();
+    if (!m_list)
+        return;
+    m_list->SetStatManager(stats);
+    // A list that already shows an id (attached twice) keeps its line; a
+    // second objective of an id shares the first one's line.
+    for (const Objective& objective : m_objectives)
+        if (!m_list->FindLine(objective.id))
+            ShowLine(objective);
+}
