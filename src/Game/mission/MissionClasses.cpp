@@ -1,6 +1,10 @@
 #include "mission/MissionClasses.h"
 
+#include "mission/InfoEntity.h"
+#include "mission/MarkerEntity.h"
 #include "mission/MissionEnd.h"
+#include "mission/ObjectiveManager.h"
+#include "mission/TriggerManager.h"
 #include "world/EntityFactory.h"
 #include "world/MissionHost.h"
 #include "world/WorldServices.h"
@@ -13,11 +17,22 @@ void RegisterMissionClasses(CEntityFactory& factory)
     RegisterStatClasses(factory);
     RegisterMutationClasses(factory);
 
-    // No mission entity class exists yet: a level runs without capture
-    // points, objectives or triggers (the world skips
-    // each). Each class registers its maker here as it arrives.
     factory.RegisterServiceMaker(
         [](CGameWorld& world, CWorldServices& services)
-        { services.Emplace<IMissionEnd>(std::make_unique<CMissionEnd>(GetMissionHost(world))); });
+        {
+            IMissionHost& host = GetMissionHost(world);
+            services.Emplace<IMissionEnd>(std::make_unique<CMissionEnd>(host));
+            services.Emplace<IObjectiveManager>(std::make_unique<CObjectiveManager>());
+            services.Emplace<ITriggerManager>(std::make_unique<CTriggerManager>(host));
+        });
+
+    // The level's objects: a marker's drawing gives its radius, an info
+    // entity's its text and marker.
+    factory.Register("CMarkerEntity",
+                     [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CMarkerEntity(spawn.world, spawn.position, 1.0f); });
+    factory.Register("CInfoEntity",
+                     [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CInfoEntity(spawn.world, spawn.position, 0.0f, std::string()); });
     RegisterCapturePointClasses(factory);
 }

@@ -1,0 +1,287 @@
+// The procedures that act on the level's entities, and the notification
+// check through which triggers react to game events.
+
+#include "alien/BruteZombie.h"
+#include "engine/Log.h"
+#include "engine/Matrix3f.h"
+#include "map/VectorMap.h"
+#include "mission/InfoEntity.h"
+#include "mission/MarkerEntity.h"
+#include "mission/ScriptProcedures.h"
+#include "script/NotificationNames.h"
+#include "world/CapturePoint.h"
+#include "world/EffectSpawner.h"
+#include "world/Entity.h"
+#include "world/EntityFactory.h"
+#include "world/EntityWorld.h"
+#include "world/HumanBuilding.h"
+#include "world/WorldServices.h"
+
+#include <tinyxml.h>
+
+#include <cstdlib>
+
+namespace
+{
+// The physical explosion that marks a capture point raised by a trigger.
+constexpr float kNewPointBlastScale = 6.0f;
+
+// Reads the attribute as a number; a missing one, or one that does not begin
+// with a number, leaves value.
+void ReadAreaFloat(const TiXmlElement* area, const char* name, float& value)
+{
+    const char* text = area->Attribute(name);
+    if (!text)
+        return;
+    char* end = nullptr;
+    const float read = std::strtof(text, &end);
+    if (end != text)
+        value = read;
+}
+
+// A new entity of the class at the position, named, in the world; null
+// (logged by the factory) when the game has no such class.
+CEntity* MakeNamed(IEntityWorld& world, const char* className, const vect2f& position,
+                   const std::string& name, bool insertIntoGrid)
+{
+    CEntityFactory& factory = world.GetEntityFactory();
+    EntitySpawn spawn;
+    spawn.world = &world;
+    spawn.position = position;
+    CEntity* entity = factory.Create(className, spawn);
+    if (!entity)
+        return nullptr;
+    entity->SetName(name);
+    world.AddEntity(entity, insertIntoGrid);
+    factory.RunAfterAdd(className, entity);
+    return entity;
+}
+} // namespace
+
+void ReadProcArea(const TiXmlElement* proc, CTrigger& trigger, ProcArea& area)
+{
+    const TiXmlElement* element = proc->FirstChildElement("area");
+    if (!element)
+        return;
+    if (const char* nearEntity = element->Attribute("nearentity"))
+        area.nearEntity = nearEntity;
+    vect2f drawing(0.0f, 0.0f);
+    ReadAreaFloat(element, "x", drawing.x);
+    ReadAreaFloat(element, "y", drawing.y);
+    ReadAreaFloat(element, "radius", area.radius);
+    area.position = trigger.GetEntityWorld().GetVectorMap().GetSvgToWorldTransform().TransformPoint(drawing);
+}
+
+// --- CreateEntity --------------------------------------------------------------------------------
+
+void CSProcCreateEntity::LoadFromXML(const TiXmlElement* element)
+{
+    CScriptProcedure::LoadFromXML(element);
+    ReadProcText(element, "id", m_id);
+    ReadProcArea(element, m_trigger, m_area);
+    ReadProcText(element, "type", m_entityType);
+}
+
+std::string CSProcCreateEntity::Execute(int)
+{
+    IEntityWorld& world = m_trigger.GetEntityWorld();
+    vect2f position = m_area.position;
+    float radius = m_area.radius;
+    if (!m_area.nearEntity.empty())
+    {
+        if (const CEntity* near = world.GetEntityById(m_area.nearEntity))
+        {
+            position = near->GetPos();
+            if (radius == 0.0f)
+                radius = near->GetRadius();
+        }
+    }
+
+    if (m_entityType == "SpawnPoint")
+    {
+        CEntity* point = MakeNamed(world, "CCapturePoint", position, m_id, true);
+        if (ICapturePoint* capture = dynamic_cast<ICapturePoint*>(point))
+        {
+            capture->SetDestination(position);
+            capture->UpgradeHiveTo(world.GetMaxHiveLevel());
+            if (CEntity* hive = capture->GetHive())
+                hive->SetName(m_id);
+        }
+        if (point)
+            if (IEffectSpawner* effects = world.GetServices().Find<IEffectSpawner>())
+                effects->SpawnPhysicalExplosion(position, kNewPointBlastScale);
+    }
+    else if (m_entityType == "DummyTarget")
+    {
+        MakeNamed(world, "CDummyTarget", position, m_id, true);
+    }
+    else if (m_entityType == "Marker")
+    {
+        auto* marker = new CMarkerEntity(&world, position, radius);
+        marker->SetName(m_id);
+        world.AddEntity(marker, true);
+    }
+    else if (m_entityType == "Brutes")
+    {
+        CreateBruteZombies(world, position, radius);
+    }
+    else if (m_entityType == "Turret")
+    {
+        if (IHumanBuilding* turret =
+                dynamic_cast<IHumanBuilding*>(MakeNamed(world, "CTurret", position, m_id, true)))
+            turret->CompleteBuilding();
+    }
+    else if (m_entityType == "CBPCrate")
+    {
+        MakeNamed(world, "CBPCrate", position, m_id, false);
+    }
+    else
+    {
+        CLog::GetInstance().Printf("Trigger \"%s\": CreateEntity of unknown type \"%s\"",
+                                   m_trigger.GetId().c_str(), m_entityType.c_str());
+    }
+    return ProcResult(true);
+}
+
+// --- acting on a named entity ---------------------------------------------------------------------
+
+void CSProcKillEntity::LoadFromXML(const TiXmlElement* element)
+{
+    CScriptProcedure::LoadFromXML(element);
+    ReadProcText(element, "id", m_id);
+    ReadProcText(element, "binding", m_binding);
+}
+
+std::string CSProcKillEntity::Execute(int)
+{
+    const std::string name = ResolveEntityName(m_id, m_binding);
+    // An empty name would kill the first unnamed entity the world finds.
+    if (!name.empty())
+        m_trigger.GetEntityWorld().KillEntity(name);
+    return ProcResult(true);
+}
+
+void CSProcSetVisible::LoadFromXML(const TiXmlElement* element)
+{
+    CScriptProcedure::LoadFromXML(element);
+    ReadProcText(element, "id", m_id);
+    ReadProcText(element, "binding", m_binding);
+    ReadProcFlag(element, "visible", m_visible);
+}
+
+std::string CSProcSetVisible::Execute(int)
+{
+    const std::string name = ResolveEntityName(m_id, m_binding);
+    if (CEntity* entity = name.empty() ? nullptr : m_trigger.GetEntityWorld().GetEntityById(name))
+        entity->SetIsInvisible(!m_visible);
+    return ProcResult(true);
+}
+
+void CSProcSetEntityId::LoadFromXML(const TiXmlElement* element)
+{
+    CScriptProcedure::LoadFromXML(element);
+    ReadProcText(element, "newid", m_newId);
+    ReadProcText(element, "binding", m_binding);
+}
+
+std::string CSProcSetEntityId::Execute(int)
+{
+    if (m_binding.empty())
+        return ProcResult(true);
+    const std::string name = m_trigger.GetValue(m_binding);
+    if (CEntity* entity = name.empty() ? nullptr : m_trigger.GetEntityWorld().GetEntityById(name))
+        entity->SetName(m_newId);
+    return ProcResult(true);
+}
+
+void CSProcSetCapPtCapturable::LoadFromXML(const TiXmlElement* element)
+{
+    CScriptProcedure::LoadFromXML(element);
+    ReadProcText(element, "id", m_id);
+    ReadProcText(element, "binding", m_binding);
+    ReadProcFlag(element, "capturable", m_capturable);
+}
+
+std::string CSProcSetCapPtCapturable::Execute(int)
+{
+    const std::string name = ResolveEntityName(m_id, m_binding);
+    CEntity* entity = name.empty() ? nullptr : m_trigger.GetEntityWorld().GetEntityById(name);
+    if (ICapturePoint* point = dynamic_cast<ICapturePoint*>(entity))
+        point->SetCapturable(m_capturable);
+    return ProcResult(true);
+}
+
+void CSProcShowHint::LoadFromXML(const TiXmlElement* element)
+{
+    CScriptProcedure::LoadFromXML(element);
+    ReadProcText(element, "id", m_id);
+    ReadProcText(element, "binding", m_binding);
+}
+
+std::string CSProcShowHint::Execute(int)
+{
+    const std::string name = ResolveEntityName(m_id, m_binding);
+    CEntity* entity = name.empty() ? nullptr : m_trigger.GetEntityWorld().GetEntityById(name);
+    if (CInfoEntity* info = dynamic_cast<CInfoEntity*>(entity))
+        info->ShowHint();
+    return ProcResult(true);
+}
+
+// --- the notification check -------------------------------------------------------------------------
+
+void CSProcGenericEntityCheck::LoadFromXML(const TiXmlElement* element)
+{
+    CScriptProcedure::LoadFromXML(element);
+    ReadProcText(element, "id", m_id);
+    CNotificationCenter* centre = m_trigger.GetEntityWorld().GetNotificationCenter();
+    for (const TiXmlElement* type = element->FirstChildElement("nottype"); type;
+         type = type->NextSiblingElement("nottype"))
+    {
+        const char* name = type->GetText();
+        if (!name)
+            continue;
+        const NotificationType parsed = ParseNotificationType(name);
+        if (parsed == NT_NONE)
+        {
+            CLog::GetInstance().Printf("Trigger \"%s\": no notification type is called \"%s\"",
+                                       m_trigger.GetId().c_str(), name);
+            continue;
+        }
+        if (centre)
+            Subscribe(centre, parsed);
+    }
+    ReadProcArea(element, m_trigger, m_area);
+    ReadProcText(element, "bindto", m_bindTo);
+    ReadProcText(element, "other", m_other);
+}
+
+void CSProcGenericEntityCheck::OnNotification(NotificationType, const std::string& text,
+                                              const vect2f* position, const std::string& text2)
+{
+    vect2f centre = m_area.position;
+    float radius = m_area.radius;
+    if (!m_area.nearEntity.empty())
+    {
+        if (const CEntity* near = m_trigger.GetEntityWorld().GetEntityById(m_area.nearEntity))
+        {
+            centre = near->GetPos();
+            radius = near->GetRadius();
+        }
+    }
+    if (!m_trigger.IsActive())
+        return;
+    if (!m_id.empty() && m_id != text)
+        return;
+    if (!m_other.empty() && m_other != text2)
+        return;
+    if (radius > 0.0f && (!position || !IsDistLess(*position, centre, radius)))
+        return;
+    if (!m_bindTo.empty())
+        m_trigger.SetValue(m_bindTo, text);
+    m_received = true;
+}
+
+std::string CSProcGenericEntityCheck::Execute(int)
+{
+    return ProcResult(m_received);
+}
