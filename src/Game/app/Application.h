@@ -4,6 +4,7 @@
 #include "engine/ErrorReport.h"
 #include "engine/GameStateHost.h"
 #include "engine/GameStateStack.h"
+#include "engine/VideoModeVisitor.h"
 
 #include <SDL.h>
 #include <atomic>
@@ -14,14 +15,9 @@
 
 class CThread;
 
-// Receives the display modes of CApplication::EnumerateDisplayModes; return
-// false to stop.
-class CVideoModeVisitor
-{
-public:
-    virtual ~CVideoModeVisitor() = default;
-    virtual bool Visit(int width, int height) = 0;
-};
+// SDL_GL_SetSwapInterval 1 or 0.
+void SetSwapInterval(bool on);
+
 
 // The one application object: owns the window, the GL context and the
 // game-state stack; brings SDL, sound, GL and the resource managers up in a
@@ -66,8 +62,10 @@ public:
     // Holds the mouse in the window while it has focus, when both the caller
     // and the "MouseGrab" preference want it.
     void SetMouseGrab(bool wanted);
-    void SwitchVideoMode(int width, int height, bool fullscreen);
+    void SwitchVideoMode(int width, int height, bool fullscreen) override;
     void EnumerateDisplayModes(CVideoModeVisitor& visitor) const;
+    void EnumerateVideoModes(CVideoModeVisitor& visitor) const override { EnumerateDisplayModes(visitor); }
+    void ApplySwapInterval(bool vsync) override { SetSwapInterval(vsync); }
     // Window pixels, y from the bottom edge.
     void GetMousePosition(int& x, int& y) const;
     // 1000 / the smoothed time between stepped passes.
@@ -142,5 +140,3 @@ private:
 // The window a failed full-screen start falls back to: 0.9 of the desktop in
 // each direction, truncated.
 void FullscreenFallbackSize(int desktopWidth, int desktopHeight, int& width, int& height);
-// SDL_GL_SetSwapInterval 1 or 0.
-void SetSwapInterval(bool on);

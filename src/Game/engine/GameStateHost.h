@@ -11,6 +11,7 @@
 class CGameState;
 class CGameStateStack;
 class CParamMap;
+class CVideoModeVisitor;
 
 // What the game-state stack and the states need of the application, so that
 // neither reaches up into it. The application implements it with SDL, GL and
@@ -38,6 +39,15 @@ public:
     {
         return thread.Start(name, std::move(work), stackBytes);
     }
+
+    // --- the display (the options screen) ---------------------------------------
+    // Changes the window at once and tells every state (OnVideoModeChanged); a
+    // failure is logged and the window keeps what it could get. Nothing here.
+    virtual void SwitchVideoMode(int /*width*/, int /*height*/, bool /*fullscreen*/) {}
+    // Walks the usable display modes (see CVideoModeVisitor). None here.
+    virtual void EnumerateVideoModes(CVideoModeVisitor& /*visitor*/) const {}
+    // Swap interval 1 with VSync, 0 without. Nothing here.
+    virtual void ApplySwapInterval(bool /*vsync*/) {}
 
     // --- for the stack -----------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "engine/KeyNames.h"
 
+#include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_keycode.h>
 #include <map>
 
@@ -316,4 +317,11 @@ int32_t ModifierNameToCode(const std::string& name)
 size_t GetKeyNameCount()
 {
     return NameToCode().size();
+}
+
+std::string KeyDisplayName(int32_t code)
+{
+    if (code == 0)
+        return std::string();
+    return SDL_GetKeyName(static_cast<SDL_Keycode>(code));
 }

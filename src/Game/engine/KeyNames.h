@@ -12,3 +12,6 @@ std::string KeyCodeToName(int32_t code);
 int32_t ModifierNameToCode(const std::string& name);
 // How many key names the table knows.
 size_t GetKeyNameCount();
+// The name a player reads for a key code ("A", "Left Shift", "Keypad 7"),
+// as SDL2 gives it; the empty text for 0 and for codes SDL cannot name.
+std::string KeyDisplayName(int32_t code);
