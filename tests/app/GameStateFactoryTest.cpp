@@ -7,6 +7,7 @@
 #include "frontend/IntroGameState.h"
 #include "frontend/LoadingGameState.h"
 #include "frontend/MenuGameState.h"
+#include "frontend/OptionGameState.h"
 #include "frontend/ProfileMenuState.h"
 #include "frontend/RecLoadGameState.h"
 #include "frontend/ScoreboardGameState.h"
@@ -32,6 +33,7 @@ TEST_F(CGLTest, FactoryBuildsTheFrontEndKindsAndRefusesTheRestWithALogLine)
         {GS_PROFILE_MENU, [](CGameState* s) { return dynamic_cast<CProfileMenuState*>(s) != nullptr; }},
         {GS_MENU, [](CGameState* s) { return dynamic_cast<CMenuGameState*>(s) != nullptr; }},
         {GS_SKIRMISH_MENU, [](CGameState* s) { return dynamic_cast<CSkirmishMenuGameState*>(s) != nullptr; }},
+        {GS_OPTIONS, [](CGameState* s) { return dynamic_cast<COptionGameState*>(s) != nullptr; }},
         {GS_SCOREBOARD, [](CGameState* s) { return dynamic_cast<CScoreboardGameState*>(s) != nullptr; }},
         {GS_ENDGAME, [](CGameState* s) { return dynamic_cast<CEndgameState*>(s) != nullptr; }},
     };

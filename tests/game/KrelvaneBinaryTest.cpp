@@ -770,6 +770,12 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     Settle();
     Key(window, "Escape");
     ASSERT_TRUE(backToTheMenu()) << Log();
+    Settle();
+    ASSERT_TRUE(ClickUntil(window, 150, 436, "Options screen entered")) << Log();
+    Settle();
+    Screenshot("options");
+    Key(window, "Escape");
+    ASSERT_TRUE(backToTheMenu()) << Log();
 
     // The screens still to come, each with its notice.
     struct Entry
@@ -778,8 +784,7 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
         int y;
         const char* notice;
     };
-    const Entry entries[] = {{"daily", 384, "The daily challenge is still being built."},
-                             {"options", 436, "The options screen is still being built."}};
+    const Entry entries[] = {{"daily", 384, "The daily challenge is still being built."}};
     for (const Entry& entry : entries)
     {
         SCOPED_TRACE(entry.name);
@@ -819,4 +824,40 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     const Exit result = game->Wait();
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.status, 0);
+}
+
+// The music volume chosen on the options screen is written to the preferences
+// file at once on Accept, and a restarted game keeps it.
+TEST_F(KrelvaneBinary, TheMusicVolumeChosenInOptionsOutlivesARestart)
+{
+    auto game = Start({"-nosound", "-nointro"});
+    const std::string window = WaitForWindow(game->Pid());
+    ASSERT_FALSE(window.empty());
+    ReachTheMainMenu(window);
+    ASSERT_FALSE(HasFatalFailure());
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(ClickUntil(window, 150, 436, "Options screen entered")) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    ClickAt(window, 509, 128); // the Audio tab
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    // Five sixths along the music bar (x 400 to 760): 0.8333 cubed.
+    ClickAt(window, 700, 248);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Screenshot("options-audio");
+    ASSERT_TRUE(ClickUntil(window, 880, 724, "Options saved")) << Log();
+    const std::string saved = CTempDir::Read(UserFile("pref.xml"));
+    EXPECT_NE(saved.find("<musicVolume>0.5787"), std::string::npos) << saved;
+    kill(game->Pid(), SIGTERM);
+    EXPECT_TRUE(game->Wait().exited);
+
+    // The next run reads the file at start and writes it back at its end.
+    fs::remove(UserFile("log.txt"));
+    auto again = Start({"-nosound", "-nointro"});
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Main menu entered as Road Tester")) << Log();
+    kill(again->Pid(), SIGTERM);
+    const Exit result = again->Wait();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0);
+    const std::string kept = CTempDir::Read(UserFile("pref.xml"));
+    EXPECT_NE(kept.find("<musicVolume>0.5787"), std::string::npos) << kept;
 }

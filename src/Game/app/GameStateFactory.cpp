@@ -8,6 +8,7 @@
 #include "frontend/IntroGameState.h"
 #include "frontend/LoadingGameState.h"
 #include "frontend/MenuGameState.h"
+#include "frontend/OptionGameState.h"
 #include "frontend/ProfileMenuState.h"
 #include "frontend/RecLoadGameState.h"
 #include "frontend/ScoreboardGameState.h"
@@ -33,6 +34,8 @@ std::unique_ptr<CGameState> CreateGameStateOfKind(IGameStateHost* host, int kind
         return std::make_unique<CMenuGameState>(host, params);
     case GS_SKIRMISH_MENU:
         return std::make_unique<CSkirmishMenuGameState>(host, params);
+    case GS_OPTIONS:
+        return std::make_unique<COptionGameState>(host, params);
     case GS_SCOREBOARD:
         return std::make_unique<CScoreboardGameState>(host, params);
     case GS_ENDGAME:
