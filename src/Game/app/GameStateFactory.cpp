@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "frontend/CampaignGameState.h"
 #include "frontend/CreditsGameState.h"
+#include "frontend/CustomGameState.h"
 #include "frontend/EndgameState.h"
 #include "frontend/IntroGameState.h"
 #include "frontend/LoadingGameState.h"
@@ -36,6 +37,8 @@ std::unique_ptr<CGameState> CreateGameStateOfKind(IGameStateHost* host, int kind
         return std::make_unique<CSkirmishMenuGameState>(host, params);
     case GS_OPTIONS:
         return std::make_unique<COptionGameState>(host, params);
+    case GS_CUSTOM_GAME:
+        return std::make_unique<CCustomGameState>(host, params);
     case GS_SCOREBOARD:
         return std::make_unique<CScoreboardGameState>(host, params);
     case GS_ENDGAME:
