@@ -4,6 +4,7 @@
 #include "frontend/CampaignGameState.h"
 #include "frontend/CreditsGameState.h"
 #include "frontend/CustomGameState.h"
+#include "frontend/DebugLevelGameState.h"
 #include "frontend/EndgameState.h"
 #include "frontend/IntroGameState.h"
 #include "frontend/LoadingGameState.h"
@@ -35,6 +36,7 @@ TEST_F(CGLTest, FactoryBuildsTheFrontEndKindsAndRefusesTheRestWithALogLine)
         {GS_MENU, [](CGameState* s) { return dynamic_cast<CMenuGameState*>(s) != nullptr; }},
         {GS_SKIRMISH_MENU, [](CGameState* s) { return dynamic_cast<CSkirmishMenuGameState*>(s) != nullptr; }},
         {GS_OPTIONS, [](CGameState* s) { return dynamic_cast<COptionGameState*>(s) != nullptr; }},
+        {GS_DEBUG_LEVELS, [](CGameState* s) { return dynamic_cast<CDebugLevelGameState*>(s) != nullptr; }},
         {GS_CUSTOM_GAME, [](CGameState* s) { return dynamic_cast<CCustomGameState*>(s) != nullptr; }},
         {GS_SCOREBOARD, [](CGameState* s) { return dynamic_cast<CScoreboardGameState*>(s) != nullptr; }},
         {GS_ENDGAME, [](CGameState* s) { return dynamic_cast<CEndgameState*>(s) != nullptr; }},

@@ -5,6 +5,7 @@
 #include "frontend/CampaignGameState.h"
 #include "frontend/CreditsGameState.h"
 #include "frontend/CustomGameState.h"
+#include "frontend/DebugLevelGameState.h"
 #include "frontend/EndgameState.h"
 #include "frontend/IntroGameState.h"
 #include "frontend/LoadingGameState.h"
@@ -37,6 +38,8 @@ std::unique_ptr<CGameState> CreateGameStateOfKind(IGameStateHost* host, int kind
         return std::make_unique<CSkirmishMenuGameState>(host, params);
     case GS_OPTIONS:
         return std::make_unique<COptionGameState>(host, params);
+    case GS_DEBUG_LEVELS:
+        return std::make_unique<CDebugLevelGameState>(host, params);
     case GS_CUSTOM_GAME:
         return std::make_unique<CCustomGameState>(host, params);
     case GS_SCOREBOARD:
