@@ -179,6 +179,11 @@ CGameState& StateOf(CGameWorld& world)
     return world;
 }
 
+std::string LevelParamOf(CGameWorld& world, const std::string& name)
+{
+    return world.GetLevelParams().GetString(name, "");
+}
+
 CGameWorld* GameWorldOf(CGameState* state)
 {
     return dynamic_cast<CGameWorld*>(state);

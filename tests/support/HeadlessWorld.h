@@ -121,6 +121,9 @@ void RebuildSpatialGridOf(CGameWorld& world);
 // failure), and the level a state of the stack is, or null.
 CGameState& StateOf(CGameWorld& world);
 CGameWorld* GameWorldOf(CGameState* state);
+// A level parameter as the level script left it (GameWorld:SetParam, or its
+// Level.Parameters); empty when it has none.
+std::string LevelParamOf(CGameWorld& world, const std::string& name);
 // Lets the world build entities by class name through the test's own
 // factory (which must outlive the world) instead of the process's.
 void SetEntityFactoryOf(CGameWorld& world, CEntityFactory& factory);
