@@ -763,6 +763,15 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     // The screens the game has.
     ASSERT_TRUE(ClickUntil(window, 150, 332, "Skirmish menu entered")) << Log();
     Settle();
+    // The custom game set-up lies below the skirmish menu's custom button.
+    ASSERT_TRUE(ClickUntil(window, 512, 440, "Custom game set-up entered")) << Log();
+    Settle();
+    Screenshot("custom-game");
+    Key(window, "Escape");
+    for (int waited = 0; waited < kPatienceMs && CountOf(Log(), "Skirmish menu entered") < 2; waited += 100)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(CountOf(Log(), "Skirmish menu entered"), 2u) << Log();
+    Settle();
     Key(window, "Escape");
     ASSERT_TRUE(backToTheMenu()) << Log();
     Settle();
