@@ -18,7 +18,6 @@ class CThread;
 // SDL_GL_SetSwapInterval 1 or 0.
 void SetSwapInterval(bool on);
 
-
 // The one application object: owns the window, the GL context and the
 // game-state stack; brings SDL, sound, GL and the resource managers up in a
 // fixed order, runs the event loop and the frame, and tears it all down in a
