@@ -1,4 +1,6 @@
 #include "mission/MutationWorld.h"
+#include "human/Human.h"
+#include "world/WeaponType.h"
 #include "support/AliasScope.h"
 #include "support/LogCapture.h"
 #include "world/EntityFactory.h"
@@ -133,17 +135,49 @@ TEST_F(MutationEffectsTest, AnEffectClassNobodyMadeIsLoggedAndTheMutationStillCo
 TEST_F(MutationEffectsTest, AssassinsRunTheHuntersScriptOnEveryActivation)
 {
     CAliasScope data("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
+    // One officer among the squad's riflemen.
+    IEntityWorld& entities = EntitiesOf(*level.world);
+    auto* officer = new CHuman(&entities, vect2f(100.0f, 100.0f));
+    officer->SetWeaponType(WT_OFFICER);
+    officer->SetGodMode(true);
+    entities.AddEntity(officer, true);
+    entities.AddEntity(new CHuman(&entities, vect2f(104.0f, 100.0f)), true);
     CLogCapture log;
     mutations.ActivateMutation(ZU_MARTYRDOM, false);
     mutations.DeactivateMutation(ZU_MARTYRDOM, false);
     mutations.ActivateMutation(ZU_MARTYRDOM, false);
     EXPECT_FALSE(log.Contains("cannot read")) << log.Text();
 
-    // Half a minute of play later, each of the two runs hunts once and warns
-    // (the notice reaches the log: this HUD has no notice list).
+    // Half a minute of play later, each of the two runs sends a team of
+    // three after the officer and warns (the notice reaches the log: this
+    // HUD has no notice list).
     for (int step = 0; step < 300; ++step)
         StepWorld(*level.world, 100);
-    EXPECT_EQ(log.Count("hunters.lua: hunt 1, 3 hunters per officer"), 2) << log.Text();
+    EXPECT_EQ(log.Count("hunters.lua: hunt 1, 3 hunters after 1 officers"), 2) << log.Text();
     EXPECT_EQ(log.Count("Notice (urgent): Assassins are hunting your officers"), 2);
+    EXPECT_FALSE(log.Contains("rror")) << log.Text();
+    // Each clone of a team goes for the officer.
+    StepWorld(*level.world, 100);
+    int clones = 0;
+    for (CEntity* entity : EntityListOf(*level.world))
+        if (auto* marine = dynamic_cast<CHuman*>(entity); marine && marine->GetIsInfested())
+        {
+            ++clones;
+            EXPECT_EQ(marine->GetFocusTarget(), officer);
+            EXPECT_EQ(marine->GetTeammates().size(), 2u);
+        }
+    EXPECT_EQ(clones, 6);
+}
+
+TEST_F(MutationEffectsTest, AssassinsFindNoOneToHuntWithoutOfficers)
+{
+    CAliasScope data("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
+    IEntityWorld& entities = EntitiesOf(*level.world);
+    entities.AddEntity(new CHuman(&entities, vect2f(100.0f, 100.0f)), true);
+    CLogCapture log;
+    mutations.ActivateMutation(ZU_MARTYRDOM, false);
+    for (int step = 0; step < 300; ++step)
+        StepWorld(*level.world, 100);
+    EXPECT_FALSE(log.Contains("Assassins are hunting")) << log.Text();
     EXPECT_FALSE(log.Contains("rror")) << log.Text();
 }

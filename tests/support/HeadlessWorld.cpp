@@ -154,6 +154,16 @@ void SetHudOf(CGameWorld& world, IWorldHud* hud)
     world.SetHud(hud);
 }
 
+void SetMaxHiveLevelOf(CGameWorld& world, int level)
+{
+    world.SetMaxHiveLevel(level);
+}
+
+void SetStartingTeamSizeBaseOf(CGameWorld& world, int size)
+{
+    world.SetStartingTeamSizeBase(size);
+}
+
 void SetGamePhaseOf(CGameWorld& world, GameState phase)
 {
     world.SetGamePhase(phase);

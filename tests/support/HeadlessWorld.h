@@ -110,6 +110,10 @@ CUIProxy* UIOwnerOf(CGameWorld& world);
 void SetHudOf(CGameWorld& world, IWorldHud* hud);
 // Where the level stands: not started, running, won or lost.
 void SetGamePhaseOf(CGameWorld& world, GameState phase);
+// The level's highest hive level and its squad size before campaign buffs,
+// as a level's mission information sets them.
+void SetMaxHiveLevelOf(CGameWorld& world, int level);
+void SetStartingTeamSizeBaseOf(CGameWorld& world, int size);
 // Whether the world stands still (the player's pause or a stopped replay).
 bool IsPausedOf(const CGameWorld& world);
 // The player's pause, on or off.

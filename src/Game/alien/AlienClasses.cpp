@@ -10,6 +10,7 @@
 void RegisterAlienClasses(CEntityFactory& factory)
 {
     RegisterAlienScriptClasses(factory.GetScriptClasses());
+    RegisterAlienScriptTypes(factory.GetScriptEntityTypes());
     RegisterBulwarkClasses(factory);
     RegisterCreatureClasses(factory);
     RegisterStructureClasses(factory);

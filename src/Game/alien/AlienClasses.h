@@ -2,6 +2,7 @@
 
 class CEntityFactory;
 class CScriptClassRegistry;
+class CScriptEntityTypes;
 
 // Registers the aliens with the entity factory: the makers of their entity
 // classes (creatures, hives, towers, spawners). app/ calls it once at
@@ -13,6 +14,9 @@ void RegisterAlienClasses(CEntityFactory& factory);
 // folder's one script binding source. RegisterAlienClasses calls it with
 // the factory's script classes.
 void RegisterAlienScriptClasses(CScriptClassRegistry& classes);
+// The entity types of GameWorld:CreateEntity that the folder's classes
+// make (RegisterAlienClasses calls it).
+void RegisterAlienScriptTypes(CScriptEntityTypes& types);
 
 // The bone walls' maker ("CBulwark").
 void RegisterBulwarkClasses(CEntityFactory& factory);

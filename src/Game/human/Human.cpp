@@ -9,6 +9,7 @@
 #include "human/WeaponMelee.h"
 #include "map/Path.h"
 #include "map/VectorMap.h"
+#include "world/Activatable.h"
 #include "world/CommandType.h"
 #include "world/EffectSpawner.h"
 #include "world/EntityConstants.h"
@@ -42,6 +43,26 @@ constexpr float kCrateDropStep = 0.5f;
 constexpr float kCrateDropReach = 1.5f;
 constexpr float kCrateDropClearance = 2.0f;
 constexpr float kCrateDropSpeed = 10.0f;
+
+// Degeneration takes dt x (maximum hit points div 60000) / 1.25 each step:
+// 38 hit points of a plain marine's 200000 per 16 ms step.
+constexpr int kDegenerationPeriodMs = 60000;
+constexpr float kDegenerationDivisor = 1.25f;
+// Wasting away in a fight is a wound that lands at once; at rest it fills
+// the poison pool, which drains over the poison period.
+constexpr int kDegenerationFightType = DT_STASIS;
+constexpr int kDegenerationRestType = DT_POISON;
+// A hero is this many times as tough in every respect.
+constexpr int kHeroFactor = 4;
+// An infested marine's damage limiter rate: half of these.
+constexpr float kInfestedMinigunLimiter = 50000.0f;
+constexpr float kInfestedLimiter = 40000.0f;
+// The marine works on what it activates once it faces it this closely.
+constexpr float kActivationFacingDegrees = 45.0f;
+// A guard strays at most this far beyond its post, and never less than the
+// minimum from what it guards.
+constexpr float kProtectLeashSlack = 5.0f;
+constexpr float kProtectMinLeash = 15.0f;
 
 struct ClassData
 {
@@ -342,8 +363,7 @@ void CHuman::ExecuteCommand(int type, const vect2f& position, const std::vector<
         sound = "MarineCommandGrenade";
         break;
     case CT_ACTIVATE:
-        // Stand-in until activation is built: the marine walks up to it.
-        MoveToEntity(target);
+        CommandActivate(target, position);
         sound = "MarineCommandActivate";
         break;
     default:
@@ -382,6 +402,136 @@ void CHuman::CommandFocusAttack(CEntity* entity, const vect2f& point)
     m_focusTarget = entity->GetHandleKey();
 }
 
+void CHuman::CommandActivate(CEntity* entity, const vect2f& point)
+{
+    IActivatable* activatable = entity ? entity->GetActivatable() : nullptr;
+    if (!activatable || !activatable->GetIsActivationAvailable(this))
+        return;
+    if (m_state == MS_ACTIVATE && m_focusTarget == entity->GetHandleKey())
+        return;
+    // Refused (a blueprint the player cannot pay for): the marine keeps its
+    // present order.
+    if (!activatable->Activate())
+        return;
+    RestartIdleNotice();
+    PlanPath(point);
+    m_destination = point;
+    SetState(MS_ACTIVATE);
+    m_focusTarget = entity->GetHandleKey();
+}
+
+void CHuman::ActivateStep(int dt)
+{
+    CEntity* target = GetEntityByHandleKey(m_focusTarget);
+    IActivatable* activatable = target ? target->GetActivatable() : nullptr;
+    if (!activatable)
+    {
+        SetState(MS_IDLE);
+        return;
+    }
+    const vect2f toTarget = target->GetPos() - m_pos;
+    const float reach = target->GetRadius() + activatable->GetActivationRange();
+    if (toTarget.LengthSq() < reach * reach)
+    {
+        if (TurnTowards(toTarget, dt) < kActivationFacingDegrees && !activatable->CanActivate(this))
+        {
+            SetState(MS_IDLE);
+            return;
+        }
+        RestartIdleNotice();
+        PlayAnim("Idle", false);
+        return;
+    }
+    if (!FollowPath(dt))
+        SetState(MS_IDLE);
+}
+
+void CHuman::CommandProtect(CEntity* entity, const vect2f& offset)
+{
+    if (!entity)
+        return;
+    RestartIdleNotice();
+    SetState(MS_PROTECT);
+    m_protected = EHandle<>(entity);
+    m_protectOffset = offset;
+}
+
+void CHuman::ProtectStep(int dt)
+{
+    CEntity* guarded = m_protected.GetPtr();
+    if (!guarded || guarded->GetIsDead())
+    {
+        SetState(MS_IDLE);
+        return;
+    }
+    const float leash = std::max(m_protectOffset.Length() + kProtectLeashSlack, kProtectMinLeash);
+    const float distance = (guarded->GetPos() - m_pos).Length();
+    if (m_moving)
+    {
+        FollowPath(dt);
+        return;
+    }
+    CEntity* focus = GetFocusTarget();
+    if ((distance > leash && !focus) || distance > 2.0f * leash)
+    {
+        m_focusTarget = 0;
+        vect2f post = m_protectOffset;
+        post.Rotate(guarded->GetAngle() * kPi / 180.0f);
+        post = guarded->GetPos() + post;
+        CVectorMap& map = m_world->GetVectorMap();
+        vect2f hit;
+        if (map.Raycast(guarded->GetPos(), post, hit))
+            post = hit;
+        vect2f spot;
+        if (map.FindOpenSpotNear(post, 2.0f * m_radius, leash, spot))
+            PlanPath(spot);
+        return;
+    }
+    if (focus)
+    {
+        if (m_world->GetVectorMap().RaycastNoHitPoint(m_pos, focus->GetPos()))
+            m_focusTarget = 0;
+        else if ((focus->GetPos() - m_pos).Length() <= m_weapon->GetRange())
+            FireAt(focus, dt);
+        else
+            WalkInDirection(focus->GetPos() - m_pos, dt);
+        return;
+    }
+    PlayAnim("Idle", false);
+    StandAndFight(dt);
+}
+
+void CHuman::MakeHero()
+{
+    m_poisonPeriod *= kHeroFactor;
+    m_damageLimiterRate *= kHeroFactor;
+    SetMaxHitPoints(GetMaxHitPoints() * kHeroFactor);
+}
+
+void CHuman::Infest()
+{
+    if (GetIsInfested())
+        return;
+    SetTeam(TEAM_RED);
+    m_degeneration = true;
+    SetCommandable(nullptr);
+    m_launcher.SetEnabled(false);
+    m_damageLimiterRate = (m_weaponType == WT_MINIGUN ? kInfestedMinigunLimiter : kInfestedLimiter) / 2.0f;
+    m_autoHunt = true;
+    // A saboteur's cloak is the player's trick, not the aliens'.
+    SetIsInvisible(false);
+}
+
+void CHuman::AddTeammate(CEntity* marine)
+{
+    if (!marine || marine == this)
+        return;
+    for (const EHandle<>& mate : m_teammates)
+        if (mate.GetPtr() == marine)
+            return;
+    m_teammates.emplace_back(marine);
+}
+
 void CHuman::CommandAssaultTo(const vect2f& pos)
 {
     RestartIdleNotice();
@@ -407,9 +557,10 @@ void CHuman::ThrowGrenade(const std::vector<EHandle<>>& targets, const vect2f& p
         if (target.GetPtr())
             m_targets.push_back(target);
     const vect2f at = m_pos;
-    std::stable_sort(m_targets.begin(), m_targets.end(),
-                     [&at](const EHandle<>& a, const EHandle<>& b)
-                     { return (a.GetPtr()->GetPos() - at).LengthSq() > (b.GetPtr()->GetPos() - at).LengthSq(); });
+    std::stable_sort(
+        m_targets.begin(), m_targets.end(),
+        [&at](const EHandle<>& a, const EHandle<>& b)
+        { return (a.GetPtr()->GetPos() - at).LengthSq() > (b.GetPtr()->GetPos() - at).LengthSq(); });
     m_focusTarget = 0;
 }
 
@@ -662,6 +813,18 @@ void CHuman::Update(int dt)
     if (m_weaponType == WT_OFFICER && m_speedBoost.GetValue() < m_speedBoost.GetMaximum() / 10)
         Inspire(m_weapon->GetRange(), false);
 
+    if (m_degeneration)
+    {
+        // Wasting away counts as a fight's wound while it fights, as a
+        // drain while it stands.
+        const int type =
+            (m_state != MS_IDLE || m_focusTarget != 0) ? kDegenerationFightType : kDegenerationRestType;
+        Damage(static_cast<int>(dt * (GetMaxHitPoints() / kDegenerationPeriodMs) / kDegenerationDivisor),
+               type, 0, vect2f());
+        if (GetIsDead())
+            return;
+    }
+
     if (m_godMode)
         SetHPFraction(std::min(1.0f, GetHPFraction() + (1.0f - GetHPFraction()) / 500.0f * dt));
 
@@ -712,9 +875,13 @@ void CHuman::Update(int dt)
         if (m_activityTimer.IsZero() && GetHPFraction() >= 1.0f)
             SetState(MS_IDLE);
         break;
+    case MS_ACTIVATE:
+        ActivateStep(dt);
+        break;
+    case MS_PROTECT:
+        ProtectStep(dt);
+        break;
     default:
-        // Grenade, activation and protection orders are not built yet: the
-        // marine drops them and stands ready.
         SetState(MS_IDLE);
         break;
     }
@@ -806,8 +973,7 @@ void CHuman::FocusAttackStep(int dt)
         SetState(MS_IDLE);
         return;
     }
-    if (m_weapon->GetIsInRange(target) &&
-        !m_world->GetVectorMap().RaycastNoHitPoint(m_pos, target->GetPos()))
+    if (m_weapon->GetIsInRange(target) && !m_world->GetVectorMap().RaycastNoHitPoint(m_pos, target->GetPos()))
     {
         FireAt(target, dt);
         return;
@@ -864,7 +1030,8 @@ bool CHuman::Damage(int amount, int type, int attackerKey, const vect2f& directi
         else if (type == DT_BURN && m_weaponType == WT_FLAMETHROWER)
             amount /= 8;
 
-        const bool unresistable = (type & (DT_BURN | DT_GRENADE | DT_POISON_TICK | DT_SNIPER | DT_STASIS)) != 0;
+        const bool unresistable =
+            (type & (DT_BURN | DT_GRENADE | DT_POISON_TICK | DT_SNIPER | DT_STASIS)) != 0;
         if (!unresistable)
             amount /= ClassOf(m_weaponType).resistDivisor;
         if (m_weaponType == WT_SABOTEUR && type != DT_POISON_TICK)
@@ -897,7 +1064,8 @@ bool CHuman::Damage(int amount, int type, int attackerKey, const vect2f& directi
                 if (type == DT_EXPLOSIVE)
                     m_slow.SetValue(m_slow.GetMaximum());
                 else if (type != DT_STASIS && type != DT_SQUAD_SHARE)
-                    m_slow.SetValue(std::min(m_slow.GetMaximum(), m_slow.GetValue() + m_slow.GetMaximum() / 5));
+                    m_slow.SetValue(
+                        std::min(m_slow.GetMaximum(), m_slow.GetValue() + m_slow.GetMaximum() / 5));
             }
         }
         if (type != DT_POISON && type != DT_POISON_TICK && type != DT_STASIS)
@@ -1024,6 +1192,7 @@ bool CHuman::GetOrderRoute(MarineRoute& route) const
 
 void RegisterMarineClass(CEntityFactory& factory)
 {
-    factory.Register("CHuman", [](const EntitySpawn& spawn) -> CEntity*
+    factory.Register("CHuman",
+                     [](const EntitySpawn& spawn) -> CEntity*
                      { return new CHuman(spawn.world, spawn.position); });
 }

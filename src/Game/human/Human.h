@@ -126,6 +126,30 @@ public:
     size_t GetQueuedCommandCount() const { return m_commandQueue.size(); }
     void SetGodMode(bool on) { m_godMode = on; }
     void SetSpeedMultiple(float multiple) { m_speedMultiple = multiple; }
+
+    // --- kinds ---------------------------------------------------------------------------------
+    // Four times as tough, with its hit points full.
+    void MakeHero();
+    // The aliens' marine: their team, out of the player's hands, hunting
+    // on its own and wasting away (degeneration). Once only.
+    void Infest();
+    // The period over which poison drains its pool, in ms.
+    void SetPoisonResistance(float ms) { SetPoisonPeriod(static_cast<int>(ms)); }
+    int GetPoisonResistance() const { return m_poisonPeriod; }
+    // Loses hit points every step (a plain marine 38 per 16 ms).
+    void SetDegeneration(bool on) { m_degeneration = on; }
+    bool GetDegeneration() const { return m_degeneration; }
+    // Marines that share targets with this one; each only once.
+    void AddTeammate(CEntity* marine);
+    const std::vector<EHandle<>>& GetTeammates() const { return m_teammates; }
+    // Guards the entity, keeping near the post at offset from it (turned
+    // with the entity's facing) and fighting what comes close.
+    void CommandProtect(CEntity* entity, const vect2f& offset);
+    CEntity* GetProtected() const { return m_protected.GetPtr(); }
+    // Walks up to the entity's activation and works on it; nothing when it
+    // offers none, refuses the order, or is already being worked on by this
+    // marine.
+    void CommandActivate(CEntity* entity, const vect2f& point);
     float GetWalkSpeed() const;
 
     // The class tables.
@@ -154,6 +178,8 @@ private:
     void StandAndFight(int dt);
     bool AssaultStep(int dt);
     void FocusAttackStep(int dt);
+    void ActivateStep(int dt);
+    void ProtectStep(int dt);
     void GrenadeStep(int dt);
     CEntity* SearchTarget(float range);
     bool FireAt(CEntity* target, int dt);
@@ -165,7 +191,7 @@ private:
     bool m_moving = false;
     int m_waypointIndex = 0;
     vect2f m_destination;
-    std::vector<vect2f> m_path; // goal first, start last
+    std::vector<vect2f> m_path;       // goal first, start last
     std::vector<EHandle<>> m_targets; // grenade targets, nearest last
     float m_pathLength = 0.0f;
     int m_focusTarget = 0;
@@ -174,6 +200,10 @@ private:
     bool m_autoHunt = false;
     bool m_crateWeapon = false;
     bool m_godMode = false;
+    bool m_degeneration = false;
+    std::vector<EHandle<>> m_teammates;
+    EHandle<> m_protected;
+    vect2f m_protectOffset;
     float m_speedMultiple = 1.0f;
     float m_speed = 0.0f;
     int m_weaponType = 0;

@@ -21,6 +21,7 @@ void RegisterHumanClasses(CEntityFactory& factory)
 {
     RegisterBulletClass(factory);
     RegisterHumanScriptClasses(factory.GetScriptClasses());
+    RegisterHumanScriptTypes(factory.GetScriptEntityTypes());
     RegisterMarineUpgradeClasses(factory);
 
     // The effects' grenade spawners make grenades by this name and launch

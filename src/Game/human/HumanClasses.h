@@ -2,6 +2,7 @@
 
 class CEntityFactory;
 class CScriptClassRegistry;
+class CScriptEntityTypes;
 
 // Registers the human side with the entity factory: the makers of its entity
 // classes (marines, the chopper, buildings, crates) and of its per-level
@@ -14,6 +15,9 @@ void RegisterHumanClasses(CEntityFactory& factory);
 // folder's one script binding source. RegisterHumanClasses calls it with
 // the factory's script classes.
 void RegisterHumanScriptClasses(CScriptClassRegistry& classes);
+// The entity types of GameWorld:CreateEntity that the folder's classes
+// make (RegisterHumanClasses calls it).
+void RegisterHumanScriptTypes(CScriptEntityTypes& types);
 
 // The marine upgrade manager's service maker (one manager per level).
 void RegisterMarineUpgradeClasses(CEntityFactory& factory);

@@ -9,10 +9,14 @@
 #include "human/ScriptSeamHumanBuilding.h"
 #include "script/ScriptNumbers.h"
 #include "world/ScriptClassBinding.h"
+#include "world/WeaponType.h"
 
 #include <luabind/operator.hpp>
 
 #include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace seam
 {
@@ -31,6 +35,83 @@ luabind::scope BindHumanBuilding(const char* name)
     return ScriptEntityClassBinding<seam::CHumanBuilding>(name).def(luabind::tostring(luabind::const_self));
 }
 
+// --- the marine ----------------------------------------------------------------------------
+// Orders naming an entity need one: nil would leave the marine chasing
+// nothing, so those calls do nothing for nil.
+
+// A number that names no weapon class would leave the marine with a type no
+// table knows: the script hears of it instead.
+void SetMarineWeaponType(CHuman& marine, double weaponType)
+{
+    const int type = ScriptInteger(weaponType);
+    if (type < WT_NONE || type > WT_OFFICER)
+        throw std::runtime_error("SetWeaponType: " + std::to_string(type) + " is no WeaponType");
+    marine.SetWeaponType(type);
+}
+
+int GetMarineWeaponType(const CHuman& marine)
+{
+    return marine.GetWeaponType();
+}
+
+bool GetMarineIsBusy(const CHuman& marine)
+{
+    return marine.GetIsActivating();
+}
+
+bool GetMarineIsPlayerControlled(const CHuman& marine)
+{
+    return marine.GetIsPlayerControlled();
+}
+
+void SetMarineIsCrateWeapon(CHuman& marine, bool crate)
+{
+    marine.SetIsCrateWeapon(crate);
+}
+
+void MarineCommandFocusAttack(CHuman& marine, CEntity* target, const vect2f& position)
+{
+    if (target)
+        marine.CommandFocusAttack(target, position);
+}
+
+void MarineCommandAssaultTo(CHuman& marine, const vect2f& position)
+{
+    marine.CommandAssaultTo(position);
+}
+
+// The order goes through the marine's command interface, as the player's
+// do, with a target list of the one target (an empty handle for nil).
+void MarineSendCommand(CHuman& marine, double type, const vect2f& position, CEntity* target, bool queue)
+{
+    const std::vector<EHandle<>> targets{EHandle<>(target)};
+    marine.IssueCommand(ScriptInteger(type), position, targets, queue);
+}
+
+luabind::scope BindMarine(const char* name)
+{
+    return ScriptEntityClassBinding<CHuman>(name)
+        .def("MakeHero", &CHuman::MakeHero)
+        .def("GetIsIdle", &CHuman::GetIsIdle)
+        .def("GetIsBusy", &GetMarineIsBusy)
+        .def("GetIsPlayerControlled", &GetMarineIsPlayerControlled)
+        .def("GetIsInfested", &CHuman::GetIsInfested)
+        .def("SetSpeedMultiple", &CHuman::SetSpeedMultiple)
+        .def("SetPoisonResistance", &CHuman::SetPoisonResistance)
+        .def("SetDegeneration", &CHuman::SetDegeneration)
+        .def("SetGodMode", &CHuman::SetGodMode)
+        .def("SetIsCrateWeapon", &SetMarineIsCrateWeapon)
+        .def("SetWeaponType", &SetMarineWeaponType)
+        .def("GetWeaponType", &GetMarineWeaponType)
+        .def("AddTeammate", &CHuman::AddTeammate)
+        .def("CommandFocusAttack", &MarineCommandFocusAttack)
+        .def("CommandProtect", &CHuman::CommandProtect)
+        .def("CommandActivate", &CHuman::CommandActivate)
+        .def("CommandAssaultTo", &MarineCommandAssaultTo)
+        .def("SendCommand", &MarineSendCommand);
+}
+
+// --- the chopper ------------------------------------------------------------------------------
 // The order is a script number, read like every script integer.
 void SetChopperMission(Chopper& chopper, double order, const vect2f& point, const std::string& text)
 {
@@ -57,7 +138,7 @@ luabind::scope BindChopper(const char* name)
 
 void RegisterHumanScriptClasses(CScriptClassRegistry& classes)
 {
-    classes.Register(MakeScriptEntityClass<CHuman>("CHuman", "ToCHuman"));
+    classes.Register(MakeScriptEntityClass<CHuman>("CHuman", "ToCHuman", &BindMarine));
     classes.Register(MakeScriptEntityClass<seam::CHumanBuilding>("CHumanBuilding", "ToCHumanBuilding",
                                                                  &BindHumanBuilding));
     classes.Register(MakeScriptEntityClass<CPropCrate>("CPropCrate", "ToCPropCrate", &BindPropCrate));

@@ -93,7 +93,7 @@ public:
     void SetDestination(const vect2f& destination) override;
     const vect2f& GetDestination() const { return m_destination; }
     // A hundred defenders that stay at the point.
-    void ReleaseToAliens();
+    void ReleaseToAliens() override;
     // The kind of alien the running order sends (0 basic, 1 spitter, 2 brute,
     // 3 sand king, 4 enraged) and the ms between two of them.
     int GetSpawnKind() const { return m_spawnKind; }

@@ -14,6 +14,7 @@
 void RegisterMissionClasses(CEntityFactory& factory)
 {
     RegisterMissionScriptClasses(factory.GetScriptClasses());
+    RegisterMissionScriptTypes(factory.GetScriptEntityTypes());
     RegisterStatClasses(factory);
     RegisterMutationClasses(factory);
 

@@ -2,6 +2,7 @@
 
 class CEntityFactory;
 class CScriptClassRegistry;
+class CScriptEntityTypes;
 
 // Registers the mission rules with the entity factory: the makers of their
 // entity classes (capture points, markers, info entities) and of their
@@ -18,6 +19,9 @@ void RegisterMutationClasses(CEntityFactory& factory);
 // folder's one script binding source. RegisterMissionClasses calls it with
 // the factory's script classes.
 void RegisterMissionScriptClasses(CScriptClassRegistry& classes);
+// The entity types of GameWorld:CreateEntity that the folder's classes
+// make (RegisterMissionClasses calls it).
+void RegisterMissionScriptTypes(CScriptEntityTypes& types);
 
 // The capture point's entity maker, "CCapturePoint" (CapturePointClasses.cpp).
 void RegisterCapturePointClasses(CEntityFactory& factory);

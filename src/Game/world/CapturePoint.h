@@ -67,6 +67,9 @@ public:
     virtual void SetAttackState(bool /*special*/, bool /*notify*/) {}
     // Whether the point may change hands at all.
     virtual void SetCapturable(bool /*capturable*/) {}
+    // Sends the aliens' first defenders out of a point just given to them
+    // (a hive a script raised).
+    virtual void ReleaseToAliens() {}
     // The hive standing on the point (it calls this as it is placed), and
     // the one attached while it lives, or null.
     virtual void AttachHive(CEntity* /*hive*/) {}

@@ -2,6 +2,7 @@
 
 #include "engine/Vect2f.h"
 #include "world/ScriptClassRegistry.h"
+#include "world/ScriptEntityTypes.h"
 
 #include <cstddef>
 #include <functional>
@@ -88,6 +89,9 @@ public:
     // The entity classes of the level script API.
     CScriptClassRegistry& GetScriptClasses() { return m_scriptClasses; }
     const CScriptClassRegistry& GetScriptClasses() const { return m_scriptClasses; }
+    // The types GameWorld:CreateEntity makes, registered by the same folders.
+    CScriptEntityTypes& GetScriptEntityTypes() { return m_scriptEntityTypes; }
+    const CScriptEntityTypes& GetScriptEntityTypes() const { return m_scriptEntityTypes; }
 
 private:
     struct Entry
@@ -98,4 +102,5 @@ private:
     std::map<std::string, Entry> m_entries;
     std::vector<ServiceMaker> m_serviceMakers;
     CScriptClassRegistry m_scriptClasses;
+    CScriptEntityTypes m_scriptEntityTypes;
 };

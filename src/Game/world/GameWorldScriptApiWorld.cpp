@@ -22,7 +22,12 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
+#include "world/AttackDirector.h"
+#include "world/CapturePoint.h"
 #include "world/EffectSpawner.h"
+#include "world/EHandle.h"
+#include "world/ScriptEntityRequests.h"
+#include "world/WorldSquad.h"
 #include "world/HumanForces.h"
 #include "world/Entity.h"
 #include "world/MarineUpgradeManager.h"
@@ -52,6 +57,9 @@
 
 namespace
 {
+// CreateEntity's value when the script gives none.
+constexpr float kDefaultEntityValue = 5.0f;
+
 // Choppers enter from a circle this many half map sizes around the centre.
 constexpr float kChopperEntryFactor = 2.5f;
 
@@ -332,6 +340,162 @@ CEntity* CreateGroundDecal(CGameWorld& world, const std::string& animation, CEnt
     if (decal)
         world.AddEntity(decal, false);
     return decal;
+}
+
+// --- creating entities -------------------------------------------------------------------------
+// The work is in ScriptEntityRequests.cpp and the folders' script entity
+// types; these convert the arguments.
+
+CEntity* CreateEntityValued(CGameWorld& world, const std::string& type, const std::string& name,
+                            const vect2f& position, float value)
+{
+    return CreateScriptEntity(world, type, name, position, value);
+}
+
+CEntity* CreateEntityAt(CGameWorld& world, const std::string& type, const std::string& name,
+                        const vect2f& position)
+{
+    return CreateScriptEntity(world, type, name, position, kDefaultEntityValue);
+}
+
+// At the entity of that id, with its radius as the value; nothing without one.
+CEntity* CreateEntityAtEntity(CGameWorld& world, const std::string& type, const std::string& name,
+                              const std::string& id)
+{
+    const CEntity* at = world.GetEntityById(id);
+    if (!at)
+    {
+        CLog::GetInstance().Printf("CreateEntity: no entity \"%s\" to make a %s at", id.c_str(),
+                                   type.c_str());
+        return nullptr;
+    }
+    const vect2f position = at->GetPos();
+    return CreateScriptEntity(world, type, name, position, at->GetRadius());
+}
+
+CEntity* SpawnHive(CGameWorld& world, const vect2f& position)
+{
+    return SpawnScriptHive(world, position);
+}
+
+CEntity* CreateSpawnerAttack(CGameWorld& world, const vect2f& from, const vect2f& to)
+{
+    return CreateScriptSpawnerAttack(world, from, to);
+}
+
+void AddMarines(CGameWorld& world, const vect2f& position, double count)
+{
+    int marines = ScriptInteger(count);
+    if (marines > kMaxScriptCount)
+    {
+        CLog::GetInstance().Printf("AddMarines: %d marines are more than a squad; %d placed", marines,
+                                   kMaxScriptCount);
+        marines = kMaxScriptCount;
+    }
+    world.GetSquad().AddMarines(position, marines);
+}
+
+// Only marines join the squad; nil is ignored.
+void AddMarineToSquad(CGameWorld& world, CEntity* marine)
+{
+    if (!marine)
+        return;
+    if (!AsMarine(marine))
+    {
+        CLog::GetInstance().Printf("AddMarineToSquad: %s is no marine", marine->GetId().c_str());
+        return;
+    }
+    world.GetSquad().AddMarineToSquad(marine);
+}
+
+// --- finding and changing entities ----------------------------------------------------------------
+
+CEntity* GetEntityById(const CGameWorld& world, const std::string& id)
+{
+    return world.GetEntityById(id);
+}
+
+CEntity* GetEntityByIndex(const CGameWorld& world, double index)
+{
+    return world.GetEntityByIndex(ScriptInteger(index));
+}
+
+// The generic for's step over a copy of the selection taken when the loop
+// began (upvalue 1, a table of handles; upvalue 2 the last index given), so
+// that a selection changed inside the loop cannot invalidate it.
+int NextSelectedHandle(lua_State* L)
+{
+    const lua_Integer next = lua_tointeger(L, lua_upvalueindex(2)) + 1;
+    lua_pushinteger(L, next);
+    lua_replace(L, lua_upvalueindex(2));
+    lua_rawgeti(L, lua_upvalueindex(1), static_cast<int>(next));
+    return 1;
+}
+
+luabind::object GetSelectedEntityHandles(const CGameWorld& world, lua_State* L)
+{
+    luabind::object handles = luabind::newtable(L);
+    int index = 1;
+    for (const EHandle<>& handle : world.GetSelectedEntityHandles())
+        handles[index++] = handle;
+    handles.push(L);
+    lua_pushinteger(L, 0);
+    lua_pushcclosure(L, &NextSelectedHandle, 2);
+    luabind::object step(luabind::from_stack(L, -1));
+    lua_pop(L, 1);
+    return step;
+}
+
+// Fills result[1], result[2] ... and leaves what lies beyond as it was.
+void AreaQuery(CGameWorld& world, const vect2f& centre, float radius, const luabind::object& result)
+{
+    if (luabind::type(result) != LUA_TTABLE)
+        return;
+    std::vector<CEntity*> found;
+    CollectEntitiesInCircle(world, centre, radius, found);
+    for (size_t i = 0; i < found.size(); ++i)
+        result[static_cast<int>(i + 1)] = found[i];
+}
+
+void SetEntityVisible(CGameWorld& world, const std::string& id, bool visible)
+{
+    if (CEntity* entity = world.GetEntityById(id))
+        entity->SetIsInvisible(!visible);
+}
+
+void SetCapPointCapturable(CGameWorld& world, const std::string& id, bool capturable)
+{
+    if (ICapturePoint* point = AsCapturePoint(world.GetEntityById(id)))
+        point->SetCapturable(capturable);
+}
+
+void RegisterRaidTarget(CGameWorld& world, CEntity* entity)
+{
+    if (entity)
+        world.RegisterRaidTarget(entity);
+}
+
+void RegisterRespawnSource(CGameWorld& world, CEntity* entity)
+{
+    if (entity)
+        world.RegisterRespawnSource(entity);
+}
+
+// Nil in a level without the aliens' attack director.
+CEntity* GetZombieAttackEntity(CGameWorld& world)
+{
+    IAttackDirector* director = world.GetServices().Find<IAttackDirector>();
+    return director ? director->GetZombieAttackEntity() : nullptr;
+}
+
+CEntity* GetZombieAttackSpawnEntity(CGameWorld& world, double minimumLevel, const vect2f& target,
+                                    bool liveHive)
+{
+    IAttackDirector* director = world.GetServices().Find<IAttackDirector>();
+    if (!director)
+        return nullptr;
+    const int level = std::max(0, ScriptInteger(minimumLevel));
+    return director->GetZombieAttackSpawnEntity(static_cast<unsigned>(level), target, liveHive);
 }
 
 float GetMaxCamScale(const CGameWorld& world)
@@ -667,6 +831,27 @@ luabind::scope ScriptClassGameWorld()
         .def("CreateAnimationEffect", &CreateAnimationEffect)
         .def("CreatePoisonDecal", &CreatePoisonDecal)
         .def("CreateGroundDecal", &CreateGroundDecal)
+        // entities
+        .def("CreateEntity", &CreateEntityValued)
+        .def("CreateEntity", &CreateEntityAt)
+        .def("CreateEntity", &CreateEntityAtEntity)
+        .def("SpawnHive", &SpawnHive)
+        .def("CreateSpawnerAttack", &CreateSpawnerAttack)
+        .def("AddMarines", &AddMarines)
+        .def("AddMarineToSquad", &AddMarineToSquad)
+        .def("GetStartingTeamSize", &CGameWorld::GetStartingTeamSize)
+        .def("GetEntityById", &GetEntityById)
+        .def("GetEntityCount", &CGameWorld::GetEntityCount)
+        .def("GetEntityByIndex", &GetEntityByIndex)
+        .def("GetSelectedEntityHandles", &GetSelectedEntityHandles)
+        .def("AreaQuery", &AreaQuery)
+        .def("KillEntity", &CGameWorld::KillEntity)
+        .def("SetEntityVisible", &SetEntityVisible)
+        .def("SetCapPointCapturable", &SetCapPointCapturable)
+        .def("RegisterRaidTarget", &RegisterRaidTarget)
+        .def("RegisterRespawnSource", &RegisterRespawnSource)
+        .def("GetZombieAttackEntity", &GetZombieAttackEntity)
+        .def("GetZombieAttackSpawnEntity", &GetZombieAttackSpawnEntity)
         // support choppers
         .def("SpawnChopper", &SpawnChopper)
         .def("DoChopperDelivery", &DoChopperDeliveryFrom)

@@ -1,0 +1,98 @@
+#include "world/ScriptEntityRequests.h"
+
+#include "audio/AudioEngine.h"
+#include "engine/Log.h"
+#include "world/CapturePoint.h"
+#include "world/EffectSpawner.h"
+#include "world/Entity.h"
+#include "world/EntityFactory.h"
+#include "world/EntityWorld.h"
+#include "world/HumanForces.h"
+#include "world/SpatialGrid.h"
+#include "world/WeaponType.h"
+#include "world/WorldServices.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr char kWeaponCratePrefix[] = "WeaponCrate:";
+// The blast a burrowing hive breaks the ground with.
+constexpr float kHiveBlastScale = 6.0f;
+} // namespace
+
+CEntity* CreateScriptEntity(IEntityWorld& world, const std::string& type, const std::string& name,
+                            const vect2f& position, float value)
+{
+    ScriptEntityOrder order;
+    order.world = &world;
+    order.name = name;
+    order.position = position;
+    order.value = value;
+
+    const size_t prefixLength = std::strlen(kWeaponCratePrefix);
+    if (type.compare(0, prefixLength, kWeaponCratePrefix) == 0)
+    {
+        IHumanForces* forces = world.GetServices().Find<IHumanForces>();
+        if (!forces)
+        {
+            CLog::GetInstance().Printf("CreateEntity: the level has no human side for \"%s\"", type.c_str());
+            return nullptr;
+        }
+        const int weapon = ParseWeaponType(type.substr(prefixLength));
+        return AddScriptEntity(order, forces->CreateWeaponCrate(position, weapon, vect2f()));
+    }
+
+    const CScriptEntityTypes& types = world.GetEntityFactory().GetScriptEntityTypes();
+    if (!types.IsRegistered(type))
+    {
+        CLog::GetInstance().Printf("CreateEntity: no entity type \"%s\"; nothing made", type.c_str());
+        return nullptr;
+    }
+    return types.Create(type, order);
+}
+
+CEntity* SpawnScriptHive(IEntityWorld& world, const vect2f& position)
+{
+    EntitySpawn spawn;
+    spawn.world = &world;
+    spawn.position = position;
+    CEntity* point = world.GetEntityFactory().Create("CCapturePoint", spawn);
+    ICapturePoint* capture = AsCapturePoint(point);
+    if (!capture)
+    {
+        delete point;
+        CLog::GetInstance().Printf("SpawnHive: the level has no capture points to raise a hive on");
+        return nullptr;
+    }
+    capture->SetAttackState(true, false);
+    capture->UpgradeHiveTo(world.GetMaxHiveLevel());
+    capture->ReleaseToAliens();
+    if (IEffectSpawner* effects = world.GetServices().Find<IEffectSpawner>())
+        effects->SpawnPhysicalExplosion(position, kHiveBlastScale);
+    CAudioEngine::GetInstance().PlaySoundEventAt("BurrowingHiveSpawned", position);
+    world.AddEntity(point, false);
+    return capture->GetHive();
+}
+
+CEntity* CreateScriptSpawnerAttack(IEntityWorld& world, const vect2f& from, const vect2f& to)
+{
+    CEntity* spawner = world.GetEntityFactory().GetScriptEntityTypes().CreateSpawnerAttack(world, from, to);
+    if (!spawner)
+        CLog::GetInstance().Printf("CreateSpawnerAttack: the level has no tower spawners");
+    return spawner;
+}
+
+void CollectEntitiesInCircle(IEntityWorld& world, const vect2f& centre, float radius,
+                             std::vector<CEntity*>& out)
+{
+    if (!(radius > 0.0f) || centre.GetIsNan())
+        return;
+    std::vector<CEntity*> near;
+    world.GetSpatialGrid().QueryCircle(centre, radius, near);
+    const float radiusSq = radius * radius;
+    for (CEntity* entity : near)
+        if ((entity->GetPos() - centre).LengthSq() < radiusSq)
+            out.push_back(entity);
+}
