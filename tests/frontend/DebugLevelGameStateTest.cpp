@@ -3,6 +3,7 @@
 #include "MenuScreenFixture.h"
 
 #include "frontend/DebugLevelGameState.h"
+#include "support/HeadlessWorld.h"
 #include "ui/UIButtonList.h"
 #include "ui/UIGroup.h"
 #include "ui/UIListItem.h"
@@ -120,4 +121,15 @@ TEST_F(DebugLevelTest, CancelGoesBackWithItsSounds)
     m_host.Step();
     EXPECT_EQ(GS_MENU, CurrentKind());
     EXPECT_EQ((std::vector<std::string>{"UIMenuClick", "UIMenuTransition"}), m_sounds.m_played);
+}
+
+TEST_F(DebugLevelTest, TheShippedDebugYardIsListedAndLoads)
+{
+    m_levels.reset(); // DATA is the game's own again
+    CConstantManager::GetInstance().SetString("DebugUIFile", "DATA:ui/debug.svg");
+    Open();
+    ASSERT_EQ(1u, m_screen->GetListedLevels().count("DATA:levels/debug/yard.lua"));
+    HeadlessWorld world = MakeLevelWorld("DATA:levels/debug/yard.lua");
+    ASSERT_NE(nullptr, world);
+    EXPECT_FALSE(StateOf(*world).HasFailed());
 }
