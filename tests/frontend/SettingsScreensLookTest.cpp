@@ -1,9 +1,11 @@
 // The options screen and the custom game set-up as the player sees them, on
 // their shipped screen files in the game's fonts: the pane shown inside its
 // frame, the lit tab of that pane, the mode confirmation over the screen and
-// nothing of a half-rebuilt screen. Set KRELVANE_OPTIONS_SCREENSHOT or
-// KRELVANE_CUSTOM_SCREENSHOT to a file to look at them.
+// nothing of a half-rebuilt screen; and the debug level list. Set
+// KRELVANE_OPTIONS_SCREENSHOT, KRELVANE_CUSTOM_SCREENSHOT or
+// KRELVANE_DEBUG_LEVELS_SCREENSHOT to a file to look at them.
 #include "frontend/CustomGameState.h"
+#include "frontend/DebugLevelGameState.h"
 #include "frontend/OptionGameState.h"
 
 #include "ui/UIGroup.h"
@@ -121,4 +123,15 @@ TEST_F(SettingsScreensLookTest, TheCustomGameShowsItsPresetsWithTheChosenOneLit)
     Draw(*custom);
     // Every line the mutation list shows is lit for Terminus.
     EXPECT_GT(CountColour(560, 178, 860, 548, 0x5e, 0xc8, 0xf0, 12), 40000);
+}
+
+TEST_F(SettingsScreensLookTest, TheDebugLevelListShowsTheShippedYard)
+{
+    auto* levels = m_host.Push(GS_DEBUG_LEVELS, std::make_unique<CDebugLevelGameState>(&m_host, CParamMap()));
+    Steps(2);
+    Draw(*levels);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_DEBUG_LEVELS_SCREENSHOT");
+    // The list's one line, its light text on the panel (page x 286 to 726, y 196 to 240).
+    EXPECT_GT(CountColour(286, 528, 726, 572, 0xc8, 0xd2, 0xdc, 40), 100);
+    EXPECT_GT(CountColour(270, 120, 754, 620, 0x14, 0x1a, 0x22, 6), 100000) << "the panel";
 }
