@@ -72,6 +72,30 @@ TEST_F(InfoMarkerTest, AnInfoEntityPutsItsHintButtonOnTheHudWhenTheGameBegins)
     EXPECT_EQ(info->GetButtonName(), "#tipButton" + std::to_string(info->GetHandleKey()));
 }
 
+// The world begins the game while it is built, before it has a HUD, and
+// builds a new HUD when the video mode changes: the button follows.
+TEST_F(InfoMarkerTest, AHudThatComesAfterTheStartGetsTheButtonAtTheNextUpdate)
+{
+    HudLinkOf(*m_world).SetRoot(nullptr);
+    auto* info = MakeObject<CInfoEntity>("CInfoEntity", "<o><text>Later.</text></o>");
+    info->Update(16);
+    BeginGame();
+    info->Update(16);
+    EXPECT_EQ(Button(*info), nullptr);
+
+    HudLinkOf(*m_world).SetRoot(&m_hud);
+    info->Update(16);
+    ASSERT_NE(Button(*info), nullptr);
+
+    CUIParent rebuilt(nullptr);
+    HudLinkOf(*m_world).SetRoot(&rebuilt);
+    info->Update(16);
+    EXPECT_NE(rebuilt.GetChild(info->GetButtonName())->ToCUIHintButton(), nullptr);
+    HudLinkOf(*m_world).SetRoot(&m_hud);
+    info->Update(16);
+    EXPECT_EQ(m_hud.GetChildren().size(), 1u);
+}
+
 TEST_F(InfoMarkerTest, ShowingTheHintTintsItsMarkerUntilTheTipCloses)
 {
     auto* marker = MakeObject<CMarkerEntity>("CMarkerEntity", "<o><id>spot</id><radius>4</radius></o>");

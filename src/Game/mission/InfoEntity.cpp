@@ -68,7 +68,16 @@ void CInfoEntity::PostLoad(float)
 
 void CInfoEntity::OnNotification(NotificationType type, const std::string&, const vect2f*, const std::string&)
 {
-    if (type == NT_BEGIN_GAME && !m_dead)
+    if (type != NT_BEGIN_GAME || m_dead)
+        return;
+    m_gameBegun = true;
+    CreateButton();
+}
+
+void CInfoEntity::Update(int dt)
+{
+    CEntity::Update(dt);
+    if (m_gameBegun && !m_dead && !FindButton())
         CreateButton();
 }
 

@@ -10,7 +10,8 @@ class CUIHintButton;
 // A hint node of a tutorial or mission level ("CInfoEntity" objects): when
 // the game begins it puts a hint button on the HUD at its map position,
 // whose tip shows its text and tints the marker it names. Killing it takes
-// the button away. The triggers' ShowHint opens its tip.
+// the button away. The triggers' ShowHint opens its tip. Overridden slots:
+// LoadFromXML, PostLoad, Update, Kill.
 class CInfoEntity : public CEntity, public CNotificationSubscriber
 {
 public:
@@ -23,7 +24,11 @@ public:
     // Waits for the game's start (NT_BEGIN_GAME).
     void PostLoad(float scale) override;
     void Kill() override;
-    // At the game's start: the hint button.
+    // Puts the button on a HUD that came after the game's start: the world
+    // begins the game while it is built and builds its HUD only when it is
+    // entered, and builds it anew when the video mode changes.
+    void Update(int dt) override;
+    // At the game's start: the hint button (when the HUD is there).
     void OnNotification(NotificationType type, const std::string& text, const vect2f* position,
                         const std::string& text2) override;
 
@@ -43,4 +48,5 @@ private:
 
     std::string m_text;
     std::string m_markerId;
+    bool m_gameBegun = false;
 };
