@@ -5,6 +5,7 @@
 #include "engine/Segment.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
+#include "world/WorkerPool.h"
 #include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -240,4 +241,76 @@ TEST_F(SpatialGridTest, SegmentQueriesFindEveryCircleOnThePathOnceAndNearestCell
     out.clear();
     m_grid.QuerySegment(vect2f(NAN, 1.0f), vect2f(5.0f, 5.0f), out);
     EXPECT_TRUE(out.empty());
+}
+
+// The step's refill notes its inserts and fills the cells by column bands on
+// the workers; every cell must list its entities in insertion order, as one
+// by one inserts would, whatever the thread count. Entities straddle band
+// borders, sit off the map, or have no position at all.
+TEST_F(SpatialGridTest, ARefillOnTheWorkersFillsEveryCellAsInsertingOneByOneWould)
+{
+    CRandomGenerator random;
+    random.Seed(5);
+    std::vector<CTestEntity*> entities;
+    for (int i = 0; i < 3000; ++i)
+    {
+        const vect2f at(random.GetRange(-10.0f, 110.0f), random.GetRange(-10.0f, 110.0f));
+        m_entities.push_back(std::make_unique<CTestEntity>(m_world, at, random.GetRange(0.1f, 9.0f)));
+        entities.push_back(m_entities.back().get());
+    }
+    m_entities.push_back(std::make_unique<CTestEntity>(m_world, vect2f(NAN, 3.0f), 1.0f));
+    entities.insert(entities.begin() + 1000, m_entities.back().get());
+
+    CSpatialGrid oneByOne;
+    oneByOne.Init(100.0f, 100.0f, 5.0f);
+    for (CTestEntity* entity : entities)
+        oneByOne.Insert(entity);
+    std::vector<std::vector<CEntity*>> expected;
+    for (int row = 0; row < oneByOne.GetRows(); ++row)
+        for (int column = 0; column < oneByOne.GetColumns(); ++column)
+            expected.push_back(oneByOne.GetCell(column, row));
+
+    for (int threads = 1; threads <= 4; ++threads)
+    {
+        std::vector<CEntity*> none;
+        CWorkerPool workers(none);
+        workers.Setup(threads);
+        m_grid.Init(100.0f, 100.0f, 5.0f);
+        // Last step's contents, which the refill must empty first.
+        for (int i = 0; i < 500; ++i)
+            m_grid.Insert(entities[static_cast<size_t>(i) * 3]);
+        m_grid.BeginRefill();
+        for (CTestEntity* entity : entities)
+            m_grid.Insert(entity);
+        m_grid.FinishRefill(&workers);
+        size_t cell = 0;
+        for (int row = 0; row < m_grid.GetRows(); ++row)
+            for (int column = 0; column < m_grid.GetColumns(); ++column)
+                ASSERT_EQ(m_grid.GetCell(column, row), expected[cell++])
+                    << threads << " threads, cell " << column << "," << row;
+        for (CTestEntity* entity : entities)
+            if (!std::isnan(entity->GetPos().x))
+                EXPECT_EQ(entity->GetGridColumn(),
+                          Clamp(static_cast<int>(std::trunc((entity->GetPos().x - entity->GetRadius()) / 5.0f)), 0,
+                                19));
+    }
+}
+
+// A query in the middle of a refill (a wall handler looking around) sees the
+// entities inserted so far and nothing of the last step.
+TEST_F(SpatialGridTest, AQueryDuringARefillSeesWhatWasInsertedSoFar)
+{
+    m_grid.Init(50.0f, 50.0f, 5.0f);
+    CTestEntity* old = Insert(vect2f(10, 10), 1.0f);
+    m_grid.BeginRefill();
+    EXPECT_TRUE(Query(0, 50, 0, 50).empty()) << "the last step's contents are gone";
+    CTestEntity* first = Insert(vect2f(12, 10), 1.0f);
+    EXPECT_EQ(Query(0, 50, 0, 50), std::vector<CEntity*>{first});
+    m_grid.Insert(old);
+    std::vector<CEntity*> found;
+    m_grid.QuerySegment(vect2f(0, 10), vect2f(50, 10), found);
+    EXPECT_EQ(found, (std::vector<CEntity*>{old, first}));
+    CTestEntity* last = Insert(vect2f(40, 40), 1.0f);
+    m_grid.FinishRefill(nullptr);
+    EXPECT_EQ(Query(0, 50, 0, 50), (std::vector<CEntity*>{old, first, last}));
 }

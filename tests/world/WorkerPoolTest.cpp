@@ -10,7 +10,9 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -109,24 +111,104 @@ TEST(WorkerPool, TheThreadCountIsClampedToOneToFour)
     pool.workers.Setup(1);
 }
 
-TEST(WorkerPool, EntitiesAreStripedByIndexOverTheThreads)
+TEST(WorkerPool, APassTooShortToShareStaysOnTheMainThread)
 {
     PoolOverWorld pool;
-    const std::vector<CStripeProbe*> probes = AddProbes(pool, 7);
-    pool.workers.Setup(3);
+    const std::vector<CStripeProbe*> probes = AddProbes(pool, 2 * CWorkerPool::kEntityChunk - 1);
+    pool.workers.Setup(4);
     pool.workers.Run(16);
-    const int expected[] = {0, 1, 2, 0, 1, 2, 0};
-    const SDL_threadID main = SDL_ThreadID();
-    for (int i = 0; i < 7; ++i)
+    for (CStripeProbe* probe : probes)
     {
-        EXPECT_EQ(probes[i]->calls, 1) << i;
-        EXPECT_EQ(probes[i]->lastDt, 16);
-        EXPECT_EQ(probes[i]->stripe, expected[i]) << i;
-        EXPECT_EQ(probes[i]->thread == main, expected[i] == 0) << i;
+        EXPECT_EQ(probe->calls, 1);
+        EXPECT_EQ(probe->lastDt, 16);
+        EXPECT_EQ(probe->stripe, 0);
+        EXPECT_EQ(probe->thread, SDL_ThreadID());
     }
-    // Each worker is one thread for all of its stripe.
-    EXPECT_EQ(probes[1]->thread, probes[4]->thread);
-    EXPECT_NE(probes[1]->thread, probes[2]->thread);
+}
+
+// Holds the main thread in its first chunk until a worker has run an entity
+// of another chunk (or a generous time has passed), so the test sees the
+// pass shared however the system schedules the threads.
+class CWaitingProbe : public CStripeProbe
+{
+public:
+    CWaitingProbe(IEntityWorld* world, std::atomic<int>& byWorkers) : CStripeProbe(world), m_byWorkers(byWorkers)
+    {
+    }
+    void ThreadedUpdate(int dt, int workerIndex) override
+    {
+        CStripeProbe::ThreadedUpdate(dt, workerIndex);
+        if (workerIndex != 0)
+        {
+            ++m_byWorkers;
+            return;
+        }
+        const Uint32 until = SDL_GetTicks() + 5000;
+        while (m_byWorkers.load() == 0 && SDL_GetTicks() < until)
+            SDL_Delay(1);
+    }
+
+private:
+    std::atomic<int>& m_byWorkers;
+};
+
+TEST(WorkerPool, ALongPassIsSharedInChunksEachEntityRunOnceOnTheThreadItWasToldOf)
+{
+    PoolOverWorld pool;
+    std::atomic<int> byWorkers{0};
+    std::vector<CWaitingProbe*> probes;
+    const size_t count = 40 * CWorkerPool::kEntityChunk + 7;
+    for (size_t i = 0; i < count; ++i)
+        probes.push_back(pool.Add(new CWaitingProbe(&EntitiesOf(*pool.world), byWorkers), false));
+    pool.workers.Setup(4);
+    pool.workers.Run(16);
+    EXPECT_GT(byWorkers.load(), 0) << "a worker took part";
+    std::map<int, SDL_threadID> threadOfIndex;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const CWaitingProbe* probe = probes[i];
+        EXPECT_EQ(probe->calls, 1) << i;
+        ASSERT_GE(probe->stripe, 0);
+        ASSERT_LT(probe->stripe, 4);
+        // One index, one thread; the main thread is index 0.
+        auto known = threadOfIndex.emplace(probe->stripe, probe->thread);
+        EXPECT_EQ(known.first->second, probe->thread) << i;
+        EXPECT_EQ(probe->thread == SDL_ThreadID(), probe->stripe == 0) << i;
+        // A chunk is consecutive entities on one thread.
+        const CWaitingProbe* chunkStart = probes[i - i % CWorkerPool::kEntityChunk];
+        EXPECT_EQ(probe->thread, chunkStart->thread) << i;
+    }
+}
+
+// Item counts round the chunk size and the sharing threshold, many passes in
+// a row: a worker that comes late to a pass must take nothing from the next.
+TEST(WorkerPool, EveryItemOfEveryPassIsWorkedExactlyOnce)
+{
+    std::vector<CEntity*> none;
+    CWorkerPool pool(none);
+    pool.Setup(4);
+    ASSERT_EQ(pool.GetWorkerCount(), 3);
+    struct Case
+    {
+        size_t count, chunk;
+    };
+    const Case cases[] = {{0, 8}, {1, 8}, {15, 8}, {16, 8}, {17, 8}, {1000, 1}, {4097, 64}, {300, 0}};
+    for (const Case& c : cases)
+    {
+        std::vector<std::atomic<int>> runs(c.count);
+        for (int pass = 0; pass < 100; ++pass)
+        {
+            auto work = [&](size_t begin, size_t end, int)
+            {
+                for (size_t i = begin; i < end; ++i)
+                    ++runs[i];
+            };
+            pool.ForEachChunk(c.count, c.chunk, work);
+        }
+        for (size_t i = 0; i < c.count; ++i)
+            ASSERT_EQ(runs[i].load(), 100) << c.count << " items in chunks of " << c.chunk << ", item " << i;
+    }
+    pool.Setup(1);
 }
 
 TEST(WorkerPool, APassOfNoTimeReturnsAndUpdatesEveryEntityOnce)
@@ -145,25 +227,30 @@ TEST(WorkerPool, APassOfNoTimeReturnsAndUpdatesEveryEntityOnce)
         EXPECT_EQ(probe->calls, 2);
 }
 
-TEST(WorkerPool, ShrinkingKeepsTheFirstWorkerRunning)
+TEST(WorkerPool, AfterShrinkingOnlyTheFirstWorkerHelpsAndNothingIsLostOrRunTwice)
 {
     PoolOverWorld pool;
-    const std::vector<CStripeProbe*> probes = AddProbes(pool, 8);
+    std::atomic<int> byWorkers{0};
+    std::vector<CWaitingProbe*> probes;
+    const size_t count = 8 * CWorkerPool::kEntityChunk;
+    for (size_t i = 0; i < count; ++i)
+        probes.push_back(pool.Add(new CWaitingProbe(&EntitiesOf(*pool.world), byWorkers), false));
     pool.workers.Setup(4);
     pool.workers.Run(16);
-    const SDL_threadID firstWorker = probes[1]->thread;
     pool.workers.Setup(2);
     EXPECT_EQ(pool.workers.GetWorkerCount(), 1);
+    byWorkers = 0;
     pool.workers.Run(10);
-    EXPECT_EQ(probes[1]->thread, firstWorker);
-    EXPECT_EQ(probes[3]->thread, firstWorker);
-    EXPECT_EQ(probes[2]->stripe, 0);
-    for (CStripeProbe* probe : probes)
+    EXPECT_GT(byWorkers.load(), 0);
+    for (const CWaitingProbe* probe : probes)
+    {
         EXPECT_EQ(probe->calls, 2);
-    // Many passes in a row: nothing is lost or run twice.
+        EXPECT_EQ(probe->lastDt, 10);
+        EXPECT_LE(probe->stripe, 1);
+    }
     for (int pass = 0; pass < 200; ++pass)
         pool.workers.Run(16);
-    for (CStripeProbe* probe : probes)
+    for (const CWaitingProbe* probe : probes)
         EXPECT_EQ(probe->calls, 202);
 }
 
@@ -187,8 +274,6 @@ TEST(WorkerPool, ThreadsThatFailToStartAreNeitherCountedNorWaitedFor)
     pool.workers.Setup(4);
     EXPECT_EQ(pool.workers.GetWorkerCount(), 1);
     pool.workers.Run(16);
-    EXPECT_EQ(probes[1]->stripe, 1);
-    EXPECT_EQ(probes[2]->stripe, 0);
     for (CStripeProbe* probe : probes)
         EXPECT_EQ(probe->calls, 2);
 }

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 namespace
@@ -419,6 +421,75 @@ TEST_F(WorldStepTest, WallsStopEntities)
         EXPECT_EQ(bumper->GetPos().y, 100.0f);
         EXPECT_EQ(bumper->collisions, c.collisions);
         bumper->Kill();
+        world->Update(kStep);
+    }
+}
+
+// The wall moves are worked out ahead for every entity; a wall handler that
+// moves, speeds or kills an entity further down the list must still have
+// that entity move from its new state, as a move one by one would.
+TEST_F(WorldStepTest, AWallHandlerChangingALaterEntityIsHonouredByItsMove)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CEntity&)> change;
+        vect2f expected;
+        bool alive;
+    };
+    const Case cases[] = {
+        {"left alone", [](CEntity&) {}, vect2f(100.0f + 0.16f, 100.0f), true},
+        {"put elsewhere", [](CEntity& e) { e.SetPos(vect2f(150.0f, 50.0f)); }, vect2f(150.0f + 0.16f, 50.0f),
+         true},
+        {"sped up", [](CEntity& e) { e.SetVel(vect2f(0.0f, 100.0f)); }, vect2f(100.0f, 100.0f + 1.6f), true},
+        {"pushed against the wall", [](CEntity& e) { e.SetPos(vect2f(30.5f, 100.0f)); }, vect2f(30.98f, 100.0f), true},
+        {"killed", [](CEntity& e) { e.Kill(); }, vect2f(100.0f, 100.0f), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        class CMeddler : public CBumper
+        {
+        public:
+            using CBumper::CBumper;
+            void OnWallCollision() override
+            {
+                CBumper::OnWallCollision();
+                if (CEntity* victim = other.GetPtr())
+                    change(*victim);
+            }
+            EHandle<> other;
+            std::function<void(CEntity&)> change;
+        };
+        auto* meddler = new CMeddler(world.get(), vect2f(31.0f, 60.0f), vect2f(-30.0f, 0.0f));
+        auto* later = new CBumper(world.get(), vect2f(100.0f, 100.0f), vect2f(10.0f, 0.0f));
+        world->AddEntity(meddler, false);
+        world->AddEntity(later, false);
+        world->Update(kStep); // both merged and moved once
+        const vect2f before = later->GetPos();
+        later->SetPos(vect2f(100.0f, 100.0f));
+        ASSERT_NE(before, vect2f());
+        meddler->SetPos(vect2f(31.0f, 60.0f));
+        meddler->other = EHandle<>(later);
+        meddler->change = c.change;
+        EHandle<> laterHandle(later);
+        world->Update(kStep);
+        EXPECT_EQ(meddler->collisions, 2);
+        if (!c.alive)
+        {
+            EXPECT_EQ(laterHandle.GetPtr(), nullptr);
+        }
+        else
+        {
+            ASSERT_NE(laterHandle.GetPtr(), nullptr);
+            EXPECT_NEAR(later->GetPos().x, c.expected.x, 1e-4f);
+            EXPECT_NEAR(later->GetPos().y, c.expected.y, 1e-4f);
+            std::vector<CEntity*> found;
+            world->GetSpatialGrid().QueryCircle(later->GetPos(), 0.1f, found);
+            EXPECT_NE(std::find(found.begin(), found.end(), later), found.end()) << "in the grid where it went";
+            later->Kill();
+        }
+        meddler->Kill();
         world->Update(kStep);
     }
 }

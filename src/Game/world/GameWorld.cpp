@@ -31,6 +31,7 @@
 #include "world/RoleIndex.h"
 #include "world/RoleQueries.h"
 #include "world/StatManager.h"
+#include "world/EntityMover.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
@@ -70,6 +71,7 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     cameraHooks.pointerMoved = [this] { ResendMousePosition(); };
     m_camera = std::make_unique<CWorldCamera>(*m_vectorMap, std::move(cameraHooks));
     m_workers = std::make_unique<CWorkerPool>(m_entities);
+    m_mover = std::make_unique<CEntityMover>(m_entities, *m_workers);
     m_replay = std::make_unique<CWorldReplay>(
         CWorldReplay::Level{*this, *this, *m_counters, m_entities, [this] { SetPaused(true); }});
     // The script's API hands it out as "MapEntities".

@@ -38,6 +38,7 @@ class CKeyBindings;
 class CLevelObjectLoader;
 class CNotificationCenter;
 class CVectorMap;
+class CEntityMover;
 class CWorkerPool;
 class CWorldCamera;
 class CWorldCounters;
@@ -449,7 +450,6 @@ private:
     void RefreshHudCounters();
     void UpdateAmmunition(int dt);
     void ShowFastRearm();
-    void MoveEntity(CEntity* entity, int dt);
     void RemoveDeadEntities();
     bool IsBuffOn(const char* buff) const;
     void ResendMousePosition();
@@ -469,6 +469,7 @@ private:
     std::vector<EHandle<>> m_selection;
 
     std::unique_ptr<CWorkerPool> m_workers;
+    std::unique_ptr<CEntityMover> m_mover;
 
     float m_baseSpriteScale;
 

@@ -5,8 +5,8 @@
 #include "map/VectorMap.h"
 #include "render/LightMap.h"
 #include "world/AttackDirector.h"
-#include "world/DebugPositionTrace.h"
 #include "world/Entity.h"
+#include "world/EntityMover.h"
 #include "world/EntityConstants.h"
 #include "world/MarineUpgradeManager.h"
 #include "online/MissionEventReporter.h"
@@ -28,9 +28,6 @@ namespace
 {
 // Slow motion runs the simulation at this fraction of the step.
 constexpr int kSlowMotionDivisor = 10;
-// A push vector fades by this many units per second.
-constexpr float kPushDecayPerSecond = 70.0f;
-constexpr int kMoveAttempts = 2;
 } // namespace
 
 void CGameWorld::UpdateSimulation(int dt)
@@ -63,10 +60,7 @@ void CGameWorld::UpdateSimulation(int dt)
         m_entities[i]->Update(dt);
     MergePendingEntities();
 
-    m_spatialGrid.ClearCells();
-    for (CEntity* entity : m_entities)
-        if (!entity->GetIsDead())
-            MoveEntity(entity, dt);
+    m_mover->MoveAll(dt, *m_vectorMap, m_spatialGrid, *m_replay);
     RemoveDeadEntities();
 
     // The end of the step in its order: the splat budget, the triggers, the
@@ -116,80 +110,6 @@ void CGameWorld::ShowFastRearm()
 vect2f CGameWorld::GetMapSize() const
 {
     return vect2f(m_vectorMap->GetWidth(), m_vectorMap->GetHeight());
-}
-
-void CGameWorld::MoveEntity(CEntity* entity, int dt)
-{
-    const float seconds = static_cast<float>(dt) / 1000.0f;
-    const vect2f mapSize = GetMapSize();
-    vect2f v = entity->GetVel() + entity->GetKnockBack();
-    bool collided = false;
-    for (int attempt = 0; attempt < kMoveAttempts && !entity->GetIsDead(); ++attempt)
-    {
-        const vect2f pos = entity->GetPos();
-        vect2f next = pos + v * seconds;
-        if (entity->HasFlag(EF_IN_GRID))
-        {
-            next.x = Clamp(next.x, 0.0f, mapSize.x);
-            next.y = Clamp(next.y, 0.0f, mapSize.y);
-        }
-        bool blocked = false;
-        if (entity->HasFlag(EF_WALL_COLLIDE | EF_WALL_COLLIDE_ALT) && next != pos)
-        {
-            const float diameter = 2.0f * entity->GetRadius();
-            // A move longer than the entity could tunnel through a thin wall
-            // between two contact tests: it is traced instead.
-            if ((next - pos).LengthSq() > diameter * diameter)
-            {
-                if (m_vectorMap->RaycastNoHitPoint(pos, next))
-                {
-                    v *= 0.5f;
-                    blocked = true;
-                }
-            }
-            else
-            {
-                vect2f normal;
-                if (m_vectorMap->CircleWallContact(next, entity->GetRadius(), normal))
-                {
-                    v += normal * std::fabs(2.0f * normal.Dot(v));
-                    blocked = true;
-                }
-            }
-        }
-        if (!blocked)
-        {
-            entity->SetPos(next);
-            break;
-        }
-        if (!collided)
-        {
-            collided = true;
-            entity->OnWallCollision();
-        }
-    }
-
-    if (!entity->GetIsDead())
-    {
-        if (entity->HasFlag(EF_IN_GRID))
-            m_spatialGrid.Insert(entity);
-        if (m_replay->GetDebugTrace())
-        {
-            DebugPositionRecord record;
-            record.key = entity->GetHandleKey();
-            record.px = entity->GetPos().x;
-            record.py = entity->GetPos().y;
-            record.vx = entity->GetVel().x;
-            record.vy = entity->GetVel().y;
-            record.hitPoints = entity->GetHitPoints();
-            m_replay->TraceEntity(record);
-        }
-    }
-
-    const vect2f push = entity->GetKnockBack();
-    const float decay = kPushDecayPerSecond * seconds;
-    const float length = push.FLength();
-    entity->SetKnockBack(length >= decay && length > 0.0f ? push * ((length - decay) / length) : vect2f());
 }
 
 void CGameWorld::RemoveDeadEntities()

@@ -30,6 +30,7 @@
 #include "world/LevelObjectLoader.h"
 #include "world/ReplayReader.h"
 #include "world/ReplayWriter.h"
+#include "world/EntityMover.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
@@ -46,6 +47,7 @@ CGameWorld::~CGameWorld()
     ReportLeavingMission();
     Shutdown();
     m_replay->Close();
+    m_mover.reset();
     m_workers.reset();
 
     // The scripts go before the bus: each of their subscriptions leaves it as

@@ -1,6 +1,7 @@
 #include "world/SpatialGrid.h"
 
 #include "engine/Log.h"
+#include "world/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,9 +47,20 @@ void CSpatialGrid::Reset()
     m_rows = 0;
     m_cellSize = 0.0f;
     std::fill(std::begin(m_stamps), std::end(m_stamps), 1);
+    m_refilling = false;
+    m_emptyPending = false;
+    m_noted.clear();
 }
 
 void CSpatialGrid::ClearCells()
+{
+    m_refilling = false;
+    m_emptyPending = false;
+    m_noted.clear();
+    EmptyCells();
+}
+
+void CSpatialGrid::EmptyCells()
 {
     for (std::vector<CEntity*>& cell : m_cells)
         cell.clear();
@@ -60,22 +72,109 @@ void CSpatialGrid::ClearCells()
 
 void CSpatialGrid::Insert(CEntity* entity)
 {
-    entity->ClearQueryStamps();
-    if (m_cells.empty())
+    if (m_refilling)
+    {
+        m_noted.push_back(entity);
         return;
+    }
+    AddToCells(Place(entity), 0, m_columns - 1);
+}
+
+CSpatialGrid::Placement CSpatialGrid::Place(CEntity* entity) const
+{
+    entity->ClearQueryStamps();
+    Placement placement{entity, -1, -1, -1, -1};
+    if (m_cells.empty())
+        return placement;
     const vect2f& p = entity->GetPos();
     const float r = entity->GetRadius();
     if (std::isnan(p.x) || std::isnan(p.y) || std::isnan(r))
-        return;
+        return placement;
     // An entity off the map sits in the border cells.
-    const int firstColumn = BoundedCell(p.x - r, m_cellSize, 0, m_columns - 1);
-    const int lastColumn = BoundedCell(p.x + r, m_cellSize, 0, m_columns - 1);
-    const int firstRow = BoundedCell(p.y - r, m_cellSize, 0, m_rows - 1);
-    const int lastRow = BoundedCell(p.y + r, m_cellSize, 0, m_rows - 1);
-    entity->SetGridCell(firstColumn, firstRow);
-    for (int column = firstColumn; column <= lastColumn; ++column)
-        for (int row = firstRow; row <= lastRow; ++row)
-            m_cells[column + row * m_columns].push_back(entity);
+    placement.firstColumn = BoundedCell(p.x - r, m_cellSize, 0, m_columns - 1);
+    placement.lastColumn = BoundedCell(p.x + r, m_cellSize, 0, m_columns - 1);
+    placement.firstRow = BoundedCell(p.y - r, m_cellSize, 0, m_rows - 1);
+    placement.lastRow = BoundedCell(p.y + r, m_cellSize, 0, m_rows - 1);
+    entity->SetGridCell(placement.firstColumn, placement.firstRow);
+    return placement;
+}
+
+void CSpatialGrid::AddToCells(const Placement& placement, int firstColumn, int lastColumn)
+{
+    if (placement.firstColumn < 0)
+        return;
+    const int from = std::max(firstColumn, placement.firstColumn);
+    const int to = std::min(lastColumn, placement.lastColumn);
+    for (int column = from; column <= to; ++column)
+        for (int row = placement.firstRow; row <= placement.lastRow; ++row)
+            m_cells[column + row * m_columns].push_back(placement.entity);
+}
+
+void CSpatialGrid::BeginRefill()
+{
+    // Stamps restart as in ClearCells: every entity that goes back in has
+    // its own cleared.
+    std::fill(std::begin(m_stamps), std::end(m_stamps), 1);
+    m_noted.clear();
+    m_refilling = true;
+    m_emptyPending = true;
+}
+
+void CSpatialGrid::FillNoted()
+{
+    if (m_emptyPending)
+        EmptyCells();
+    m_emptyPending = false;
+    for (CEntity* entity : m_noted)
+        AddToCells(Place(entity), 0, m_columns - 1);
+    m_noted.clear();
+}
+
+void CSpatialGrid::FinishRefill(CWorkerPool* workers)
+{
+    if (!m_refilling)
+        return;
+    const int threads = workers ? workers->GetWorkerCount() + 1 : 1;
+    if (threads == 1 || m_columns < 2)
+    {
+        FillNoted();
+        m_refilling = false;
+        return;
+    }
+    // Each entity is placed by one thread: only it writes that entity.
+    m_placements.resize(m_noted.size());
+    auto place = [this](size_t begin, size_t end, int)
+    {
+        for (size_t i = begin; i < end; ++i)
+            m_placements[i] = Place(m_noted[i]);
+    };
+    constexpr size_t kPlaceChunk = 256;
+    workers->ForEachChunk(m_noted.size(), kPlaceChunk, place);
+
+    // Then bands of whole columns, each emptied and filled by one thread
+    // walking the placements in insertion order. Twice as many bands as
+    // threads, so a late thread leaves less to wait for.
+    const int bands = std::min(m_columns, 2 * threads);
+    const bool empty = m_emptyPending;
+    auto fill = [this, bands, empty](size_t begin, size_t end, int)
+    {
+        for (size_t band = begin; band < end; ++band)
+        {
+            const int firstColumn = static_cast<int>(band * m_columns / bands);
+            const int lastColumn = static_cast<int>((band + 1) * m_columns / bands) - 1;
+            if (empty)
+                for (int row = 0; row < m_rows; ++row)
+                    for (int column = firstColumn; column <= lastColumn; ++column)
+                        m_cells[column + row * m_columns].clear();
+            for (const Placement& placement : m_placements)
+                if (placement.firstColumn <= lastColumn && placement.lastColumn >= firstColumn)
+                    AddToCells(placement, firstColumn, lastColumn);
+        }
+    };
+    workers->ForEachChunk(static_cast<size_t>(bands), 1, fill);
+    m_noted.clear();
+    m_emptyPending = false;
+    m_refilling = false;
 }
 
 bool CSpatialGrid::GetCellRange(float x0, float x1, float y0, float y1, CellRange& range) const
@@ -114,6 +213,7 @@ void CSpatialGrid::QueryCircle(const vect2f& centre, float radius, std::vector<C
 
 void CSpatialGrid::QuerySegment(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out)
 {
+    CatchUp();
     if (m_cells.empty() || a.GetIsNan() || b.GetIsNan())
         return;
     const int stamp = NextStamp(0);

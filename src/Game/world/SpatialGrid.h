@@ -7,6 +7,7 @@
 #include <vector>
 
 class CEntity;
+class CWorkerPool;
 
 // The uniform grid that answers "who is near here" for entities. The world
 // empties and refills it every step, after movement, and sizes it to the map
@@ -21,6 +22,13 @@ class CEntity;
 // out with the per-entity query stamps of slot 0, the main thread's. Filling
 // and emptying happen on the main thread only, and an entity goes in at most
 // once between two emptyings (the world's step keeps to that). No lock.
+//
+// The step's refill is deferred: between BeginRefill and FinishRefill the
+// emptying and every Insert are only noted, and FinishRefill does them at
+// once, sharing the cells out by columns over the worker threads. Each cell
+// ends up with its entities in the order they were inserted, as if it had
+// been filled one by one; a query in between first catches up on the main
+// thread, so it sees what an immediate fill would have shown.
 class CSpatialGrid
 {
 public:
@@ -39,6 +47,13 @@ public:
     // Appends the entity to every cell its bounding square covers (clamped to
     // the border cells) and clears its query stamps.
     void Insert(CEntity* entity);
+
+    // Starts the step's refill: the grid counts as empty from here on, and
+    // Inserts are noted until FinishRefill. Main thread.
+    void BeginRefill();
+    // Empties and fills the cells as noted, on the pool's threads when it
+    // has any (workers may be null). Main thread, no query running.
+    void FinishRefill(CWorkerPool* workers);
 
     // Candidates from the cells that the rectangle covers (clamped to the
     // border cells), column by column, each entity once in the order of its
@@ -61,8 +76,9 @@ public:
         VisitRect(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius, slot, visit);
     }
 
-    const std::vector<CEntity*>& GetCell(int column, int row) const
+    const std::vector<CEntity*>& GetCell(int column, int row)
     {
+        CatchUp();
         return m_cells[column + row * m_columns];
     }
     int GetColumns() const { return m_columns; }
@@ -74,15 +90,36 @@ private:
     {
         int firstColumn, lastColumn, firstRow, lastRow;
     };
+    // An entity's block of cells; first column -1 for one not placed (NaN).
+    struct Placement
+    {
+        CEntity* entity;
+        int firstColumn, lastColumn, firstRow, lastRow;
+    };
     // False when the grid has no cells or the rectangle is not a number.
     bool GetCellRange(float x0, float x1, float y0, float y1, CellRange& range) const;
     int NextStamp(int slot);
+    // Clears the entity's stamps and notes its first cell.
+    Placement Place(CEntity* entity) const;
+    void AddToCells(const Placement& placement, int firstColumn, int lastColumn);
+    void EmptyCells();
+    // A query during a refill: fill what was noted so far, here and now.
+    void CatchUp()
+    {
+        if (m_refilling && (m_emptyPending || !m_noted.empty()))
+            FillNoted();
+    }
+    void FillNoted();
 
     int m_columns = 0;
     int m_rows = 0;
     float m_cellSize = 0.0f;
     int m_stamps[kSlots] = {1, 1, 1, 1};
     std::vector<std::vector<CEntity*>> m_cells;
+    bool m_refilling = false;
+    bool m_emptyPending = false;
+    std::vector<CEntity*> m_noted;
+    std::vector<Placement> m_placements;
 };
 
 #include "world/Entity.h"
@@ -90,6 +127,7 @@ private:
 template <class Visitor>
 void CSpatialGrid::VisitRect(float x0, float x1, float y0, float y1, int /*slot*/, Visitor&& visit)
 {
+    CatchUp();
     CellRange range;
     if (!GetCellRange(x0, x1, y0, y1, range))
         return;

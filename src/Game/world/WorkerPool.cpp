@@ -6,6 +6,46 @@
 #include "engine/Thread.h"
 #include "world/Entity.h"
 
+#include <algorithm>
+#include <chrono>
+
+namespace
+{
+// How long a thread polls before it sleeps on a condition. The passes of
+// one step come a few hundred microseconds apart at most; a sleeping thread
+// takes longer than that to wake on a busy machine.
+constexpr std::chrono::microseconds kSpinTime(60);
+
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Polls done() for kSpinTime; true as soon as it holds.
+template <class Done> bool SpinUntil(Done done)
+{
+    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    for (;;)
+    {
+        for (int i = 0; i < 64; ++i)
+        {
+            if (done())
+                return true;
+            CpuRelax();
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return done();
+    }
+}
+
+constexpr uint64_t CursorOf(uint32_t generation, size_t index)
+{
+    return (static_cast<uint64_t>(generation) << 32) | static_cast<uint64_t>(index);
+}
+} // namespace
+
 CWorkerPool::CWorkerPool(const std::vector<CEntity*>& entities) : m_entities(entities) {}
 
 CWorkerPool::~CWorkerPool()
@@ -29,7 +69,6 @@ void CWorkerPool::Setup(int threadCount)
     {
         StopAll();
         m_workerCount = 0;
-        m_doneCount = 0;
         return;
     }
     if (!m_mutex)
@@ -40,7 +79,7 @@ void CWorkerPool::Setup(int threadCount)
         m_doneCondition = std::make_unique<CCondition>();
     if (!m_mutex->IsValid() || !m_workCondition->IsValid() || !m_doneCondition->IsValid())
     {
-        // Without working locks the pass runs on the main thread alone.
+        // Without working locks the passes run on the main thread alone.
         CLog::GetInstance().Write(
             "SetupWorkerPool: no mutex or condition; entity updates stay on the main thread");
         Setup(1);
@@ -49,7 +88,7 @@ void CWorkerPool::Setup(int threadCount)
 
     // Records are started in order and only a contiguous run of started
     // threads is counted: a thread that failed to start is never given a
-    // stripe and never waited for.
+    // thread index and never waited for.
     int started = 0;
     for (int i = 0; i < kMaxWorkers; ++i)
     {
@@ -59,14 +98,13 @@ void CWorkerPool::Setup(int threadCount)
             if (!record.thread)
             {
                 record.index = i + 1;
-                {
-                    CMutexLock lock(*m_mutex);
-                    record.frame = 0;
-                    record.stop = false;
-                }
+                record.stop = false;
+                // Jobs from now on are new to it, even one published before
+                // the thread gets going.
+                const uint32_t seen = m_generation.load();
                 auto thread = std::make_unique<CThread>();
                 if (thread->Start(
-                        "WORKER", [this, &record]() { WorkerLoop(record); }, m_stackBytes))
+                        "WORKER", [this, &record, seen]() { WorkerLoop(record, seen); }, m_stackBytes))
                     record.thread = std::move(thread);
             }
             if (record.thread)
@@ -80,7 +118,6 @@ void CWorkerPool::Setup(int threadCount)
     if (started < wanted)
         CLog::GetInstance().Printf("SetupWorkerPool: %d of %d worker threads started", started, wanted);
     m_workerCount = started;
-    m_doneCount = 0;
 }
 
 void CWorkerPool::StopWorker(WorkerRecord& record)
@@ -94,60 +131,105 @@ void CWorkerPool::StopWorker(WorkerRecord& record)
     m_workCondition->Broadcast();
     record.thread->Join();
     record.thread.reset();
-    CMutexLock lock(*m_mutex);
     record.stop = false;
-    record.frame = 0;
 }
 
-void CWorkerPool::WorkerLoop(WorkerRecord& record)
+bool CWorkerPool::WaitForJob(WorkerRecord& record, uint32_t seen, Job& job)
 {
-    for (;;)
+    SpinUntil([&] { return record.stop.load() || m_generation.load(std::memory_order_acquire) != seen; });
+    CMutexLock lock(*m_mutex);
+    while (m_job.generation == seen && !record.stop)
+        m_workCondition->Wait(*m_mutex);
+    if (record.stop)
+        return false;
+    job = m_job;
+    return true;
+}
+
+void CWorkerPool::WorkerLoop(WorkerRecord& record, uint32_t seen)
+{
+    Job job;
+    while (WaitForJob(record, seen, job))
     {
-        int dt = 0;
-        int stripeCount = 0;
-        {
-            CMutexLock lock(*m_mutex);
-            while (record.frame == 0 && !record.stop)
-                m_workCondition->Wait(*m_mutex);
-            if (record.stop)
-                return;
-            dt = record.frame;
-            stripeCount = m_workerCount + 1;
-        }
-        RunStripe(dt, record.index, stripeCount);
-        CMutexLock lock(*m_mutex);
-        ++m_doneCount;
-        record.frame = 0;
-        if (m_doneCount >= m_workerCount)
-            m_doneCondition->Signal();
+        seen = job.generation;
+        WorkOn(job, record.index);
     }
 }
 
-void CWorkerPool::RunStripe(int dt, int stripe, int stripeCount)
+void CWorkerPool::WorkOn(const Job& job, int threadIndex)
 {
-    const size_t count = m_entities.size();
-    for (size_t i = static_cast<size_t>(stripe); i < count; i += static_cast<size_t>(stripeCount))
-        m_entities[i]->ThreadedUpdate(dt, stripe);
+    uint64_t cursor = m_cursor.load(std::memory_order_acquire);
+    for (;;)
+    {
+        if (static_cast<uint32_t>(cursor >> 32) != job.generation)
+            return;
+        const size_t begin = static_cast<size_t>(cursor & 0xffffffffu);
+        if (begin >= job.count)
+            return;
+        const size_t end = std::min(job.count, begin + job.chunk);
+        if (!m_cursor.compare_exchange_weak(cursor, CursorOf(job.generation, end), std::memory_order_acq_rel))
+            continue;
+        job.function(job.context, begin, end, threadIndex);
+        const size_t done = m_completed.fetch_add(end - begin, std::memory_order_acq_rel) + (end - begin);
+        if (done == job.count && threadIndex != 0)
+        {
+            // Under the mutex, so the main thread cannot miss it between its
+            // check and its wait.
+            CMutexLock lock(*m_mutex);
+            m_doneCondition->Signal();
+        }
+        cursor = m_cursor.load(std::memory_order_acquire);
+    }
+}
+
+void CWorkerPool::RunChunks(size_t count, size_t chunk, ChunkFunction function, void* context)
+{
+    chunk = std::max<size_t>(chunk, 1);
+    if (count == 0)
+        return;
+    // Too small a pass to share, or no one to share it with.
+    if (m_workerCount == 0 || count < 2 * chunk)
+    {
+        function(context, 0, count, 0);
+        return;
+    }
+    Job job;
+    {
+        CMutexLock lock(*m_mutex);
+        job.function = function;
+        job.context = context;
+        job.count = count;
+        job.chunk = chunk;
+        job.generation = m_job.generation + 1;
+        m_job = job;
+        m_completed.store(0, std::memory_order_relaxed);
+        m_cursor.store(CursorOf(job.generation, 0), std::memory_order_release);
+        m_generation.store(job.generation, std::memory_order_release);
+    }
+    m_workCondition->Broadcast();
+    WorkOn(job, 0);
+    // Workers still busy with their last chunk: poll, then sleep.
+    const auto finished = [&] { return m_completed.load(std::memory_order_acquire) == count; };
+    if (SpinUntil(finished))
+        return;
+    CMutexLock lock(*m_mutex);
+    while (!finished())
+        m_doneCondition->Wait(*m_mutex);
 }
 
 void CWorkerPool::Run(int dt)
 {
-    // A frame value of 0 means "no work" to a worker: a pass of no time would
-    // wait forever for workers that never started it, so it runs here alone.
-    if (m_workerCount == 0 || dt <= 0)
+    auto update = [this, dt](size_t begin, size_t end, int threadIndex)
     {
-        RunStripe(dt, 0, 1);
+        for (size_t i = begin; i < end; ++i)
+            m_entities[i]->ThreadedUpdate(dt, threadIndex);
+    };
+    // A pass of no time stays here, as it always has: nothing in it is worth
+    // a thread.
+    if (dt <= 0)
+    {
+        update(0, m_entities.size(), 0);
         return;
     }
-    {
-        CMutexLock lock(*m_mutex);
-        m_doneCount = 0;
-        for (int i = 0; i < m_workerCount; ++i)
-            m_workers[i].frame = dt;
-    }
-    m_workCondition->Broadcast();
-    RunStripe(dt, 0, m_workerCount + 1);
-    CMutexLock lock(*m_mutex);
-    while (m_doneCount < m_workerCount)
-        m_doneCondition->Wait(*m_mutex);
+    ForEachChunk(m_entities.size(), kEntityChunk, update);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -9,26 +11,38 @@ class CEntity;
 class CMutex;
 class CThread;
 
-// The "WORKER" threads of the parallel entity pass. Each step the world calls
-// every main-list entity's ThreadedUpdate once, the calls shared between the
-// main thread and up to three workers by striping the list: with n threads,
-// entity i belongs to thread i mod n and is passed that stripe number as its
-// thread index (0 for the main thread). Owned by the world
-// (CGameWorld::GetWorkers); it reads the world's main entity list and never
-// changes it.
+// The "WORKER" threads of the world's parallel passes: the entities'
+// ThreadedUpdate, the wall moves planned ahead of the serial move pass and
+// the spatial grid's refill. A pass is a run of items cut into chunks of
+// consecutive items; the main thread and up to three workers take chunks as
+// they come free, so a worker the system wakes late costs the pass nothing
+// but its share, and neighbours in the list are mostly handled by one
+// thread. Each call is told its thread index (0 for the main thread, 1 to 3
+// for the workers); which chunk lands on which thread changes from run to
+// run, so a pass must give the same results whoever runs an item.
 //
-// Threads: Setup, Run and the destructor are called from the main thread. One
-// mutex guards every record's frame value and stop flag and the done count;
-// the work condition wakes the workers (broadcast), the done condition wakes
-// the main thread. While a pass runs the main thread only runs its stripe and
+// A pass of fewer items than two chunks runs on the main thread alone: below
+// that, waking the workers costs more than they save (at a thousand aliens
+// four threads used to step slower than one).
+//
+// Owned by the world (CGameWorld::GetWorkers); it reads the world's main
+// entity list and never changes it.
+//
+// Threads: Setup, Run, ForEachChunk and the destructor are called from the
+// main thread. One mutex guards the job and the stop flags; the work
+// condition wakes the workers, the done condition the main thread. Workers
+// spin briefly before they sleep, since the passes of one step follow each
+// other closely. While a pass runs the main thread only works on it and
 // waits, so the entity list, the grid and the handle table hold still: a
-// ThreadedUpdate may read the world, query the grid through its own slot and
+// ThreadedUpdate may read the world, query the grid with its thread index and
 // change its own entity, nothing more.
 class CWorkerPool
 {
 public:
     static constexpr int kMaxThreads = 4;
     static constexpr int kMaxWorkers = kMaxThreads - 1;
+    // Entities per chunk of the ThreadedUpdate pass.
+    static constexpr size_t kEntityChunk = 64;
 
     // entities: the world's main list, which must outlive the pool. No thread
     // starts before Setup.
@@ -40,13 +54,20 @@ public:
 
     // threadCount clamped to 1..4; grows or shrinks the pool, keeping threads
     // that stay. A thread that fails to start is never counted or waited for
-    // (logged); without a working mutex or condition the pass stays on the
+    // (logged); without a working mutex or condition the passes stay on the
     // main thread (logged).
     void Setup(int threadCount);
-    // Calls every main-list entity's ThreadedUpdate once: entity i on thread
-    // i mod (workers + 1), the main thread taking stripe 0. Returns when all
-    // stripes are done. A dt that is not positive runs on the main thread alone.
+    // Calls every main-list entity's ThreadedUpdate once, in chunks of
+    // kEntityChunk. Returns when all are done. A dt that is not positive runs
+    // on the main thread alone.
     void Run(int dt);
+    // Calls work(begin, end, threadIndex) over [0, count) in chunks of chunk
+    // items (at least 1), each item exactly once, and returns when all are
+    // done. work must be safe to run on several threads at once.
+    template <class Work> void ForEachChunk(size_t count, size_t chunk, Work& work)
+    {
+        RunChunks(count, chunk, &CallWork<Work>, &work);
+    }
     // Worker threads actually running (the thread count minus one).
     int GetWorkerCount() const { return m_workerCount; }
     // Stack size of threads started later; tests set an impossible one to see
@@ -54,25 +75,51 @@ public:
     void SetStackBytes(size_t bytes) { m_stackBytes = bytes; }
 
 private:
+    using ChunkFunction = void (*)(void* context, size_t begin, size_t end, int threadIndex);
+    template <class Work> static void CallWork(void* context, size_t begin, size_t end, int threadIndex)
+    {
+        (*static_cast<Work*>(context))(begin, end, threadIndex);
+    }
+
     struct WorkerRecord
     {
         std::unique_ptr<CThread> thread;
-        int index = 0; // 1 to 3: the stripe and grid slot
-        int frame = 0; // dt of the pass to run; 0 means no work
-        bool stop = false;
+        int index = 0; // 1 to 3
+        std::atomic<bool> stop{false};
+    };
+    // The pass being run, as a worker copies it under the mutex.
+    struct Job
+    {
+        ChunkFunction function = nullptr;
+        void* context = nullptr;
+        size_t count = 0;
+        size_t chunk = 1;
+        uint32_t generation = 0;
     };
 
-    void WorkerLoop(WorkerRecord& record);
+    void RunChunks(size_t count, size_t chunk, ChunkFunction function, void* context);
+    // Takes and runs chunks of the job until none is left for its generation.
+    void WorkOn(const Job& job, int threadIndex);
+    // seen: the generation of the last job before the thread started.
+    void WorkerLoop(WorkerRecord& record, uint32_t seen);
+    // Waits for a generation past seen, or a stop; false on a stop.
+    bool WaitForJob(WorkerRecord& record, uint32_t seen, Job& job);
     void StopWorker(WorkerRecord& record);
-    void RunStripe(int dt, int stripe, int stripeCount);
     void StopAll();
 
     const std::vector<CEntity*>& m_entities;
     int m_workerCount = 0;
-    int m_doneCount = 0;
     WorkerRecord m_workers[kMaxWorkers];
     std::unique_ptr<CCondition> m_workCondition;
     std::unique_ptr<CCondition> m_doneCondition;
     std::unique_ptr<CMutex> m_mutex;
     size_t m_stackBytes = 0;
+
+    Job m_job;                                  // under the mutex
+    std::atomic<uint32_t> m_generation{0};      // of the latest job
+    // The job's generation in the high half, the next item to take in the
+    // low half: a worker that wakes after its job ended can take nothing
+    // from the next one.
+    alignas(64) std::atomic<uint64_t> m_cursor{0};
+    alignas(64) std::atomic<size_t> m_completed{0};
 };

@@ -1,0 +1,177 @@
+#include "world/EntityMover.h"
+
+#include "engine/MathUtil.h"
+#include "map/VectorMap.h"
+#include "world/DebugPositionTrace.h"
+#include "world/Entity.h"
+#include "world/EntityConstants.h"
+#include "world/SpatialGrid.h"
+#include "world/WorkerPool.h"
+#include "world/WorldReplay.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+// A push vector fades by this many units per second.
+constexpr float kPushDecayPerSecond = 70.0f;
+constexpr int kMoveAttempts = 2;
+// Entities per chunk of the planning pass.
+constexpr size_t kPlanChunk = 128;
+
+// Bit for bit: a plan is reused only for exactly the state it came from.
+bool SameBits(const vect2f& a, const vect2f& b)
+{
+    return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0;
+}
+
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+} // namespace
+
+CEntityMover::CEntityMover(const std::vector<CEntity*>& entities, CWorkerPool& workers)
+    : m_entities(entities), m_workers(workers)
+{
+}
+
+bool CEntityMover::Attempt(const Frame& frame, const CEntity& entity, const vect2f& pos, vect2f& v, vect2f& next)
+{
+    next = pos + v * frame.seconds;
+    if (entity.HasFlag(EF_IN_GRID))
+    {
+        next.x = Clamp(next.x, 0.0f, frame.mapSize.x);
+        next.y = Clamp(next.y, 0.0f, frame.mapSize.y);
+    }
+    if (!entity.HasFlag(EF_WALL_COLLIDE | EF_WALL_COLLIDE_ALT) || next == pos)
+        return false;
+    const float diameter = 2.0f * entity.GetRadius();
+    // A move longer than the entity could tunnel through a thin wall between
+    // two contact tests: it is traced instead.
+    if ((next - pos).LengthSq() > diameter * diameter)
+    {
+        if (!frame.map->RaycastNoHitPoint(pos, next))
+            return false;
+        v *= 0.5f;
+        return true;
+    }
+    vect2f normal;
+    if (!frame.map->CircleWallContact(next, entity.GetRadius(), normal))
+        return false;
+    v += normal * std::fabs(2.0f * normal.Dot(v));
+    return true;
+}
+
+bool CEntityMover::Holds(const Plan& plan, const CEntity& entity, const vect2f& pos)
+{
+    return plan.valid && SameBits(plan.start, pos) && SameBits(plan.radius, entity.GetRadius()) &&
+           plan.flags == entity.GetFlags();
+}
+
+void CEntityMover::PlanAll(const Frame& frame)
+{
+    m_plans.resize(m_entities.size());
+    auto plan = [this, &frame](size_t begin, size_t end, int)
+    {
+        for (size_t i = begin; i < end; ++i)
+        {
+            const CEntity& entity = *m_entities[i];
+            Plan& p = m_plans[i];
+            p.valid = !entity.GetIsDead();
+            if (!p.valid)
+                continue;
+            p.start = entity.GetPos();
+            p.velocity = entity.GetVel() + entity.GetKnockBack();
+            p.radius = entity.GetRadius();
+            p.flags = entity.GetFlags();
+            vect2f v = p.velocity;
+            for (int attempt = 0; attempt < kMoveAttempts; ++attempt)
+            {
+                p.blocked[attempt] = Attempt(frame, entity, p.start, v, p.next[attempt]);
+                p.velocityAfter[attempt] = v;
+                if (!p.blocked[attempt])
+                    break;
+            }
+        }
+    };
+    m_workers.ForEachChunk(m_entities.size(), kPlanChunk, plan);
+}
+
+void CEntityMover::MoveAll(int dt, const CVectorMap& map, CSpatialGrid& grid, CWorldReplay& replay)
+{
+    const Frame frame{&map, vect2f(map.GetWidth(), map.GetHeight()), static_cast<float>(dt) / 1000.0f};
+    PlanAll(frame);
+    grid.BeginRefill();
+    // Handlers may add entities, but only to the pending list: this one
+    // keeps its length and order.
+    for (size_t i = 0; i < m_entities.size(); ++i)
+    {
+        CEntity* entity = m_entities[i];
+        if (!entity->GetIsDead())
+        {
+            vect2f v = entity->GetVel() + entity->GetKnockBack();
+            const Plan& plan = m_plans[i];
+            Move(entity, SameBits(plan.velocity, v) ? &plan : nullptr, frame, grid, replay);
+        }
+    }
+    grid.FinishRefill(&m_workers);
+}
+
+void CEntityMover::Move(CEntity* entity, const Plan* plan, const Frame& frame, CSpatialGrid& grid,
+                        CWorldReplay& replay)
+{
+    vect2f v = entity->GetVel() + entity->GetKnockBack();
+    bool collided = false;
+    for (int attempt = 0; attempt < kMoveAttempts && !entity->GetIsDead(); ++attempt)
+    {
+        const vect2f pos = entity->GetPos();
+        vect2f next;
+        bool blocked;
+        if (plan && Holds(*plan, *entity, pos))
+        {
+            blocked = plan->blocked[attempt];
+            next = plan->next[attempt];
+            v = plan->velocityAfter[attempt];
+        }
+        else
+        {
+            // From here on the plan no longer matches this entity.
+            plan = nullptr;
+            blocked = Attempt(frame, *entity, pos, v, next);
+        }
+        if (!blocked)
+        {
+            entity->SetPos(next);
+            break;
+        }
+        if (!collided)
+        {
+            collided = true;
+            entity->OnWallCollision();
+        }
+    }
+
+    if (!entity->GetIsDead())
+    {
+        if (entity->HasFlag(EF_IN_GRID))
+            grid.Insert(entity);
+        if (replay.GetDebugTrace())
+        {
+            DebugPositionRecord record;
+            record.key = entity->GetHandleKey();
+            record.px = entity->GetPos().x;
+            record.py = entity->GetPos().y;
+            record.vx = entity->GetVel().x;
+            record.vy = entity->GetVel().y;
+            record.hitPoints = entity->GetHitPoints();
+            replay.TraceEntity(record);
+        }
+    }
+
+    const vect2f push = entity->GetKnockBack();
+    const float decay = kPushDecayPerSecond * frame.seconds;
+    const float length = push.FLength();
+    entity->SetKnockBack(length >= decay && length > 0.0f ? push * ((length - decay) / length) : vect2f());
+}
