@@ -251,8 +251,22 @@ void CBaseZombie::PlaySound(const char* name) const
     CAudioEngine::GetInstance().PlaySoundEventAt(name, m_pos);
 }
 
+void CBaseZombie::TurnAsWalked()
+{
+    if (!m_turnPending)
+        return;
+    m_turnPending = false;
+    const float heading = AlienHeading(m_turnVelocity);
+    const float diff = AlienAngleDiff(m_angle, heading);
+    if (std::fabs(diff) < kSnapDegrees)
+        m_angle = heading;
+    else
+        m_angle += (diff < 0.0f ? 1.0f : -1.0f) * static_cast<float>(m_turnDt) / 1000.0f * kTurnDegreesPerSecond;
+}
+
 void CBaseZombie::ThreadedUpdate(int dt, int workerIndex)
 {
+    TurnAsWalked();
     if (!m_neighbourTimer.Add(-dt))
         return;
     const float radius = m_state == ZS_CHASING && m_hasMoveTarget ? kChaseQueryRadius : m_separationRadius;
@@ -398,18 +412,15 @@ void CBaseZombie::Update(int dt)
 
     m_vel = dir * speed + (m_pushOut * kPushOutWeight + m_separation) / m_mass;
 
+    // The turn towards the walk waits for the next parallel pass: its arc
+    // tangent was a tenth of a crowd's serial step. Only where the alien
+    // walks fast enough to turn: most of a packed crowd stands.
     const float turnThreshold = std::min(speed * 0.5f, 1.0f);
-    if (m_vel.LengthSq() > turnThreshold * turnThreshold)
+    m_turnPending = m_vel.LengthSq() > turnThreshold * turnThreshold;
+    if (m_turnPending)
     {
-        // The heading's arc tangent only where the alien turns: most of a
-        // packed crowd stands.
-        const float heading = AlienHeading(m_vel);
-        const float diff = AlienAngleDiff(m_angle, heading);
-        if (std::fabs(diff) < kSnapDegrees)
-            m_angle = heading;
-        else
-            m_angle +=
-                (diff < 0.0f ? 1.0f : -1.0f) * static_cast<float>(dt) / 1000.0f * kTurnDegreesPerSecond;
+        m_turnVelocity = m_vel;
+        m_turnDt = dt;
     }
 
     if ((m_hasMoveTarget || m_state == ZS_CHASING) && dir != vect2f())

@@ -54,7 +54,8 @@ public:
     ~CBaseZombie() override;
 
     void Die(int overkill) override;
-    // The neighbour query, on the thread of the stripe.
+    // The turn left from the last step, then the neighbour query; on any
+    // worker thread.
     void ThreadedUpdate(int dt, int workerIndex) override;
     void Update(int dt) override;
     void OnWallCollision() override;
@@ -114,6 +115,10 @@ protected:
     bool GetIsMutationActive(int mutation) const;
     // A sound event at the alien.
     void PlaySound(const char* name) const;
+    // The heading's turn towards the velocity the last Update walked with,
+    // as that Update would have made it (the parallel pass makes it, before
+    // anything else of the alien runs again).
+    void TurnAsWalked();
 
     CAnimation* m_idleAnim = nullptr;
     CAnimation* m_walkAnim = nullptr;
@@ -133,6 +138,9 @@ protected:
     int m_avgNeighbours = 0;
     vect2f m_pushOut;
     vect2f m_separation;
+    bool m_turnPending = false;
+    vect2f m_turnVelocity;
+    int m_turnDt = 0;
     float m_separationRadius;
     float m_reach = 0.0f;
     float m_alertRadius;
