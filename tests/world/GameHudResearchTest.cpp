@@ -71,6 +71,7 @@ TEST_F(GameHudResearchTest, ButtonsStartFromTheResearchStateEvenWithoutACommandM
     CFakeBuildMenu* construction = composites.Menu("constructionMenu");
     ASSERT_TRUE(armoury && training && construction);
     EXPECT_TRUE(armoury->IsEnabled("Place:MediPod"));
+    EXPECT_TRUE(armoury->IsEnabled("Place:RobotPod"));
     EXPECT_FALSE(armoury->IsEnabled("Place:ShieldProj"));
     EXPECT_TRUE(training->IsEnabled("UpgradeWeapon:WT_SNIPERRIFLE"));
     EXPECT_TRUE(training->IsEnabled("UpgradeWeapon:WT_AUTORIFLE"));

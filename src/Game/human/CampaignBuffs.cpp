@@ -43,7 +43,8 @@ const ButtonRule kPurchaseButtons[] = {
     {"Place:ShieldProj", MU_MEDICENTER},
     {"Place:TeleBeacon", MU_TELEPORT},
     {"Place:Mortar", MU_MORTAR},
-    {"Place:MediPod", MU_ROBOTPOD},
+    {"Place:MediPod", -1},
+    {"Place:RobotPod", MU_ROBOTPOD},
 };
 
 const int kTrainingUpgrades[] = {MU_MINIGUN, MU_FUSIONRIFLES, MU_FLAMETHROWER,

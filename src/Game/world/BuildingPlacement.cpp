@@ -14,7 +14,7 @@ const BuildingKind kBuildings[] = {
     {"TeleBeacon", "CTeleBeacon", "TeleBeaconBPCost", 2.5f, MU_TELEPORT},
     {"ShieldProj", "CMediCenter", "ShieldProjBPCost", 2.0f, MU_MEDICENTER},
     {"RobotPod", "CRobotPod", "RobotPodBPCost", 2.0f, MU_ROBOTPOD},
-    {"MediPod", "CMediPod", "MediPodBPCost", 2.0f, MU_ROBOTPOD},
+    {"MediPod", "CMediPod", "MediPodBPCost", 2.0f, MU_NONE},
 };
 // Any of the research stations; the factory takes the upgrade as its variant.
 const BuildingKind kTechStation = {kTechStationPrefix, "CTechStation", nullptr, 4.0f, MU_NONE};
