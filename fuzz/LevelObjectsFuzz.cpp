@@ -1,9 +1,12 @@
 // The objects of a level drawing and the debug world files: the same input
 // read as both, into a world whose factory makes a plain entity for the
-// classes that level data names most.
+// classes that level data names most, and the real crates, which read
+// their own elements ("type", "action").
 #include "FuzzScratch.h"
 
 #include "engine/ParamMap.h"
+#include "human/UpgradeCrate.h"
+#include "human/WeaponCrate.h"
 #include "world/Entity.h"
 #include "world/EntityFactory.h"
 #include "world/GameWorld.h"
@@ -23,6 +26,10 @@ CGameWorld& World()
              {"CHive", "CTurret", "CHuman", "CCapturePoint", "CTechStation", "CTowerHardpoint"})
             factory.Register(name,
                              [](const EntitySpawn& spawn) -> CEntity* { return new CEntity(spawn.world); });
+        factory.Register("CUpgradeCrate", [](const EntitySpawn& spawn) -> CEntity*
+                         { return new CUpgradeCrate(spawn.world, spawn.position); });
+        factory.Register("CWeaponCrate", [](const EntitySpawn& spawn) -> CEntity*
+                         { return new CWeaponCrate(spawn.world, spawn.position); });
         world = std::make_unique<CGameWorld>(nullptr, CParamMap());
         world->SetEntityFactory(&factory);
     }
