@@ -8,7 +8,6 @@
 #include "world/RoleIndex.h"
 #include "world/WorldServices.h"
 
-#include <cmath>
 
 namespace
 {
@@ -114,12 +113,8 @@ void CPropCrate::Update(int dt)
     m_trail.Trim();
 
     if (dir.LengthSq() > 0.0f)
-    {
-        float heading = std::atan2(dir.y, dir.x);
-        if (dir.y <= 0.0f)
-            heading += TWO_PI;
-        m_angle = heading * 360.0f / TWO_PI;
-    }
+
+        m_angle = dir.GetAngle() * 360.0f / TWO_PI;
     if (dist >= GetRadius())
         m_trail.UpdateBeam(*this, towerPos, dist);
 }
