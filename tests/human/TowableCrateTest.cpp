@@ -228,3 +228,82 @@ TEST(TowTrail, BehindAWallTheCrateWalksTheTowersPathAndKeepsAtMostSixtyOnePoints
     EXPECT_NEAR(toward.x, expected.x / expected.Length(), 1e-3f);
     EXPECT_NEAR(toward.y, expected.y / expected.Length(), 1e-3f);
 }
+
+TEST(PropCrate, BreaksOnlyWhenItsLostTowerIsNeitherReplacedNorLetGo)
+{
+    // Each case: whether marines may take the crate, whether the script lets
+    // go of it after its tower died, and whether it breaks 600 ms later.
+    struct Case
+    {
+        bool activation;
+        bool letGo;
+        bool breaks;
+    } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+    for (const Case& c : cases)
+    {
+        CrateRig rig;
+        CPropCrate* crate = rig.Add(new CPropCrate(&rig.Entities(), vect2f(100.0f, 100.0f)));
+        EXPECT_EQ(crate->GetActivatable(), nullptr) << "a fresh prop crate cannot be activated";
+        crate->SetActivation(c.activation);
+        CTestEntity* tower = AddStand(rig, vect2f(104.0f, 100.0f));
+        crate->AttachTo(tower);
+        rig.Step(2);
+        tower->Kill();
+        rig.Step(2);
+        if (c.letGo)
+            crate->DetachActivator();
+        const EHandle<> handle(crate);
+        rig.Step(560 / kStep);
+        EXPECT_TRUE(handle.GetIsValid()) << "not before 600 ms";
+        rig.Step(100 / kStep);
+        EXPECT_EQ(!handle.GetIsValid(), c.breaks) << c.activation << c.letGo;
+        EXPECT_EQ(rig.effects.explosions.size(), c.breaks ? 1u : 0u);
+        if (c.breaks)
+        {
+            EXPECT_EQ(rig.effects.explosions[0].damage, 10000);
+            EXPECT_EQ(rig.CountSounds("BuildingDeath"), 1);
+        }
+    }
+}
+
+TEST(PropCrate, FollowsThreeUnitsBehindAtAnyDistanceAndDragsOnlyAsTheScriptSays)
+{
+    struct Case
+    {
+        float distance;
+        float speed;
+    } cases[] = {{2.5f, 0.0f}, {4.0f, 10.0f}, {8.0f, 30.0f}, {60.0f, 30.0f}};
+    for (const Case& c : cases)
+    {
+        CrateRig rig;
+        CPropCrate* crate = rig.Add(new CPropCrate(&rig.Entities(), vect2f(100.0f, 100.0f)));
+        CTestEntity* tower = AddStand(rig, vect2f(100.0f, 100.0f + c.distance));
+        crate->AttachTo(tower);
+        crate->Update(kStep);
+        EXPECT_NEAR(crate->GetVel().y, c.speed, 0.1f) << c.distance;
+        EXPECT_EQ(crate->GetAttachedActivator(), tower) << "no distance breaks the tow";
+    }
+
+    struct DragCase
+    {
+        float drag;
+        float most;
+    } drags[] = {{0.0f, 0.0f}, {0.5f, 0.5f}};
+    for (const DragCase& d : drags)
+    {
+        CrateRig rig;
+        CHuman* marine = rig.AddMarine(vect2f(100.0f, 100.0f));
+        CPropCrate* crate = rig.Add(new CPropCrate(&rig.Entities(), vect2f(92.0f, 100.0f)));
+        crate->SetCrateDrag(d.drag);
+        crate->AttachTo(marine);
+        float most = 0.0f;
+        for (int t = 0; t < 3000; t += kStep)
+        {
+            crate->SetPos(vect2f(92.0f, 100.0f));
+            crate->Update(kStep);
+            marine->Update(kStep);
+            most = std::max(most, marine->GetSlowFraction());
+        }
+        EXPECT_NEAR(most, d.most, 0.02f) << d.drag;
+    }
+}
