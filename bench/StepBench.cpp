@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -65,8 +66,19 @@ constexpr float kMarineClearance = 4.0f;
 constexpr int kBlobAliens = 500;
 constexpr float kBlobSide = 20.0f;
 
-void ReportStep(benchmark::State& state, HeadlessWorld& level)
+// CPU time of every thread of the process, in ms: beside the real time it
+// shows what the worker threads cost, which the benchmark's own CPU column
+// (the main thread's) leaves out.
+double ProcessCpuMs()
 {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+void ReportStep(benchmark::State& state, HeadlessWorld& level, double cpuMs)
+{
+    state.counters["cpu_ms_all_threads"] = cpuMs / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
     state.counters["steps/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -109,9 +121,10 @@ void BM_WorldStep(benchmark::State& state)
         world.AddEntity(alien, false);
     }
     StepWorld(*level, kStepMs); // merges them and fills the grid
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state)
         StepWorld(*level, kStepMs);
-    ReportStep(state, level);
+    ReportStep(state, level, ProcessCpuMs() - cpuBefore);
 }
 BENCHMARK(BM_WorldStep)
     ->ArgsProduct({{1000, 4000, 10000}, {1, 2, 4}})
@@ -145,11 +158,40 @@ void BM_DenseBlobStep(benchmark::State& state)
         world.AddEntity(alien, false);
     }
     StepWorld(*level, kStepMs);
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state)
         StepWorld(*level, kStepMs);
-    ReportStep(state, level);
+    ReportStep(state, level, ProcessCpuMs() - cpuBefore);
 }
 BENCHMARK(BM_DenseBlobStep)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What one pass of the worker pool costs beyond its work: state.range(0)
+// items of about 20 ns each, on state.range(1) threads. The pool keeps passes
+// shorter than two chunks on the main thread.
+void BM_WorkerPass(benchmark::State& state)
+{
+    std::vector<CEntity*> none;
+    CWorkerPool workers(none);
+    workers.Setup(static_cast<int>(state.range(1)));
+    const size_t count = static_cast<size_t>(state.range(0));
+    std::vector<float> values(count, 1.0f);
+    auto work = [&values](size_t begin, size_t end, int)
+    {
+        for (size_t i = begin; i < end; ++i)
+            for (int k = 0; k < 8; ++k)
+                values[i] = values[i] * 0.999f + 0.001f;
+    };
+    for (auto _ : state)
+    {
+        workers.ForEachChunk(count, CWorkerPool::kEntityChunk, work);
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WorkerPass)
+    ->ArgsProduct({{256, 1000, 10000}, {1, 2, 4}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 void BM_DetourCrowdStep(benchmark::State& state)
 {

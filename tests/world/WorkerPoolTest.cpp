@@ -113,16 +113,30 @@ TEST(WorkerPool, TheThreadCountIsClampedToOneToFour)
 
 TEST(WorkerPool, APassTooShortToShareStaysOnTheMainThread)
 {
-    PoolOverWorld pool;
-    const std::vector<CStripeProbe*> probes = AddProbes(pool, 2 * CWorkerPool::kEntityChunk - 1);
-    pool.workers.Setup(4);
-    pool.workers.Run(16);
-    for (CStripeProbe* probe : probes)
+    struct Case
     {
-        EXPECT_EQ(probe->calls, 1);
-        EXPECT_EQ(probe->lastDt, 16);
-        EXPECT_EQ(probe->stripe, 0);
-        EXPECT_EQ(probe->thread, SDL_ThreadID());
+        const char* name;
+        size_t minimumShared, count;
+    };
+    const Case cases[] = {
+        {"fewer items than the default minimum", CWorkerPool::kMinSharedItems, CWorkerPool::kMinSharedItems - 1},
+        {"fewer than two chunks", 0, 2 * CWorkerPool::kEntityChunk - 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PoolOverWorld pool;
+        const std::vector<CStripeProbe*> probes = AddProbes(pool, static_cast<int>(c.count));
+        pool.workers.Setup(4);
+        pool.workers.SetMinimumShared(c.minimumShared);
+        pool.workers.Run(16);
+        for (CStripeProbe* probe : probes)
+        {
+            ASSERT_EQ(probe->calls, 1);
+            ASSERT_EQ(probe->lastDt, 16);
+            ASSERT_EQ(probe->stripe, 0);
+            ASSERT_EQ(probe->thread, SDL_ThreadID());
+        }
     }
 }
 
@@ -187,6 +201,7 @@ TEST(WorkerPool, EveryItemOfEveryPassIsWorkedExactlyOnce)
     std::vector<CEntity*> none;
     CWorkerPool pool(none);
     pool.Setup(4);
+    pool.SetMinimumShared(0);
     ASSERT_EQ(pool.GetWorkerCount(), 3);
     struct Case
     {
@@ -236,6 +251,7 @@ TEST(WorkerPool, AfterShrinkingOnlyTheFirstWorkerHelpsAndNothingIsLostOrRunTwice
     for (size_t i = 0; i < count; ++i)
         probes.push_back(pool.Add(new CWaitingProbe(&EntitiesOf(*pool.world), byWorkers), false));
     pool.workers.Setup(4);
+    pool.workers.SetMinimumShared(0);
     pool.workers.Run(16);
     pool.workers.Setup(2);
     EXPECT_EQ(pool.workers.GetWorkerCount(), 1);

@@ -86,11 +86,15 @@ public:
 
 // Frame hashes of a busy world: 900 stand-in aliens, a third of them dying and
 // being replaced by new ones at random, over 300 steps.
-std::vector<uint32_t> RunBusyWorld(int threads, int& keysSeen)
+// minimumShared: the shortest pass the workers share (the pool's default
+// unless given).
+std::vector<uint32_t> RunBusyWorld(int threads, int& keysSeen,
+                                   size_t minimumShared = CWorkerPool::kMinSharedItems)
 {
     auto world = MakeHeadlessWorld(300.0f, 300.0f);
     world->GetCamera().SetMousePosition(640, 360);
     world->GetWorkers().Setup(threads);
+    world->GetWorkers().SetMinimumShared(minimumShared);
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     random.Seed(20261213u);
     for (int i = 0; i < 900; ++i)
@@ -128,6 +132,24 @@ TEST(WorldStepDeterminism, TheSameWorldStepsBitForBitWithOneToFourThreads)
     {
         int keys = 0;
         const std::vector<uint32_t> other = RunBusyWorld(threads, keys);
+        ASSERT_EQ(other.size(), one.size());
+        for (size_t step = 0; step < one.size(); ++step)
+            ASSERT_EQ(other[step], one[step]) << threads << " threads part from one thread at step " << step;
+        EXPECT_EQ(keys, keysWithOne);
+    }
+}
+
+// The same busy world with every pass shared however short, so that the
+// threaded update, the planned wall moves and the grid refill all run on the
+// workers at this size too, the chunks cut at every length on the way.
+TEST(WorldStepDeterminism, SharingEveryPassStillStepsBitForBitLikeOneThread)
+{
+    int keysWithOne = 0;
+    const std::vector<uint32_t> one = RunBusyWorld(1, keysWithOne, 0);
+    for (int threads = 2; threads <= 4; ++threads)
+    {
+        int keys = 0;
+        const std::vector<uint32_t> other = RunBusyWorld(threads, keys, 0);
         ASSERT_EQ(other.size(), one.size());
         for (size_t step = 0; step < one.size(); ++step)
             ASSERT_EQ(other[step], one[step]) << threads << " threads part from one thread at step " << step;

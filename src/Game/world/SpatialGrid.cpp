@@ -135,7 +135,7 @@ void CSpatialGrid::FinishRefill(CWorkerPool* workers)
     if (!m_refilling)
         return;
     const int threads = workers ? workers->GetWorkerCount() + 1 : 1;
-    if (threads == 1 || m_columns < 2)
+    if (threads == 1 || m_columns < 2 || m_noted.size() < workers->GetMinimumShared())
     {
         FillNoted();
         m_refilling = false;

@@ -188,7 +188,7 @@ void CWorkerPool::RunChunks(size_t count, size_t chunk, ChunkFunction function, 
     if (count == 0)
         return;
     // Too small a pass to share, or no one to share it with.
-    if (m_workerCount == 0 || count < 2 * chunk)
+    if (m_workerCount == 0 || count < 2 * chunk || count < m_minShared)
     {
         function(context, 0, count, 0);
         return;

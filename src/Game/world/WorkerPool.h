@@ -21,9 +21,10 @@ class CThread;
 // for the workers); which chunk lands on which thread changes from run to
 // run, so a pass must give the same results whoever runs an item.
 //
-// A pass of fewer items than two chunks runs on the main thread alone: below
-// that, waking the workers costs more than they save (at a thousand aliens
-// four threads used to step slower than one).
+// A pass of fewer than GetMinimumShared items (or two chunks) runs on the
+// main thread alone. Each shared pass pays for waking the workers and for
+// waiting on the slowest; a pass of a thousand aliens holds about 80 us of
+// work in all, so at a thousand aliens four threads stepped slower than one.
 //
 // Owned by the world (CGameWorld::GetWorkers); it reads the world's main
 // entity list and never changes it.
@@ -43,6 +44,8 @@ public:
     static constexpr int kMaxWorkers = kMaxThreads - 1;
     // Entities per chunk of the ThreadedUpdate pass.
     static constexpr size_t kEntityChunk = 64;
+    // The shortest pass worth sharing, in items.
+    static constexpr size_t kMinSharedItems = 1500;
 
     // entities: the world's main list, which must outlive the pool. No thread
     // starts before Setup.
@@ -68,6 +71,10 @@ public:
     {
         RunChunks(count, chunk, &CallWork<Work>, &work);
     }
+    // Passes of fewer items stay on the main thread; tests lower it to share
+    // even short passes.
+    void SetMinimumShared(size_t items) { m_minShared = items; }
+    size_t GetMinimumShared() const { return m_minShared; }
     // Worker threads actually running (the thread count minus one).
     int GetWorkerCount() const { return m_workerCount; }
     // Stack size of threads started later; tests set an impossible one to see
@@ -114,6 +121,7 @@ private:
     std::unique_ptr<CCondition> m_doneCondition;
     std::unique_ptr<CMutex> m_mutex;
     size_t m_stackBytes = 0;
+    size_t m_minShared = kMinSharedItems;
 
     Job m_job;                                  // under the mutex
     std::atomic<uint32_t> m_generation{0};      // of the latest job
