@@ -11,10 +11,10 @@
 
 namespace
 {
-// How long a thread polls before it sleeps on a condition. The passes of
-// one step come a few hundred microseconds apart at most; a sleeping thread
-// takes longer than that to wake on a busy machine.
-constexpr std::chrono::microseconds kSpinTime(60);
+// How long a thread polls before it sleeps on a condition: long enough to
+// catch a pass that follows at once (the grid refill's two), short enough
+// that the serial stretches of a step leave the cores to others.
+constexpr std::chrono::microseconds kSpinTime(20);
 
 inline void CpuRelax()
 {

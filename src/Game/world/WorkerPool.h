@@ -31,9 +31,8 @@ class CThread;
 //
 // Threads: Setup, Run, ForEachChunk and the destructor are called from the
 // main thread. One mutex guards the job and the stop flags; the work
-// condition wakes the workers, the done condition the main thread. Workers
-// spin briefly before they sleep, since the passes of one step follow each
-// other closely. While a pass runs the main thread only works on it and
+// condition wakes the workers, the done condition the main thread. Both poll
+// briefly before they sleep, to catch a pass that follows at once. While a pass runs the main thread only works on it and
 // waits, so the entity list, the grid and the handle table hold still: a
 // ThreadedUpdate may read the world, query the grid with its thread index and
 // change its own entity, nothing more.
