@@ -93,6 +93,7 @@ TEST_F(ScriptEntityCallsTest, CreateEntityMakesEachTypeAndReturnsWhatTheTypeGive
             { "MimicEgg", "Egg", nil, true },
             { "Barrier", "Wall", "ToCBulwark", true },
             { "DefTower", "Tower", nil, true },
+            { "AmmoCrate", "Ammo", nil, true },
         }
         for _, c in ipairs(cases) do
             local made = GameWorld:CreateEntity(c[1], c[2], at)

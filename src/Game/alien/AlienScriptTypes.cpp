@@ -18,11 +18,6 @@ namespace
 {
 // The clearance a spawner's path keeps from walls, as every alien's.
 constexpr float kSpawnerPathClearance = 4.0f;
-
-template <class T> CEntity* MakeReturned(const ScriptEntityOrder& order)
-{
-    return AddScriptEntity(order, new T(order.world, order.position));
-}
 } // namespace
 
 void RegisterAlienScriptTypes(CScriptEntityTypes& types)
@@ -42,15 +37,15 @@ void RegisterAlienScriptTypes(CScriptEntityTypes& types)
                        CreateBruteZombies(*order.world, order.position, order.value);
                        return nullptr;
                    });
-    types.Register("MimicEgg", &MakeReturned<CMimicEgg>);
-    types.Register("Barrier", &MakeReturned<CBulwark>);
+    types.Register("MimicEgg", &MakeScriptEntity<CMimicEgg>);
+    types.Register("Barrier", &MakeScriptEntity<CBulwark>);
     // Spitting or spawning by a coin flip of the simulation generator.
     types.Register("DefTower",
                    [](const ScriptEntityOrder& order) -> CEntity*
                    {
                        if (CRandomGenerator::GetInstance().GetBool(0.5f))
-                           return MakeReturned<CCactus>(order);
-                       return MakeReturned<CSpawnNode>(order);
+                           return MakeScriptEntity<CCactus>(order);
+                       return MakeScriptEntity<CSpawnNode>(order);
                    });
 
     types.SetSpawnerAttackMaker(

@@ -2,14 +2,14 @@
 
 #include "human/HumanClasses.h"
 
+#include "human/APCrate.h"
 #include "human/Human.h"
 #include "world/ScriptEntityTypes.h"
 
 void RegisterHumanScriptTypes(CScriptEntityTypes& types)
 {
-    types.Register("Marine",
-                   [](const ScriptEntityOrder& order) -> CEntity*
-                   { return AddScriptEntity(order, new CHuman(order.world, order.position)); });
+    types.Register("AmmoCrate", &MakeScriptEntity<CAPCrate>);
+    types.Register("Marine", &MakeScriptEntity<CHuman>);
     types.Register("AIMarine",
                    [](const ScriptEntityOrder& order) -> CEntity*
                    {

@@ -62,3 +62,9 @@ private:
 // adds it to the world (outside the grid until the next step) and returns
 // it; null stays null.
 CEntity* AddScriptEntity(const ScriptEntityOrder& order, CEntity* entity);
+
+// The maker of a type that is one class built at the position and returned.
+template <class T> CEntity* MakeScriptEntity(const ScriptEntityOrder& order)
+{
+    return AddScriptEntity(order, new T(order.world, order.position));
+}
