@@ -9,6 +9,7 @@
 #include "alien/TowerSpawner.h"
 #include "engine/ParamMap.h"
 #include "human/Human.h"
+#include "human/WeaponCrate.h"
 #include "mission/CapturePoint.h"
 #include "script/LevelScriptManager.h"
 #include "support/HeadlessWorld.h"
@@ -20,6 +21,7 @@
 #include "world/EntityConstants.h"
 #include "world/EntityWorld.h"
 #include "world/RoleIndex.h"
+#include "world/WeaponType.h"
 #include "world/WorldSquad.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +96,13 @@ TEST_F(ScriptEntityCallsTest, CreateEntityMakesEachTypeAndReturnsWhatTheTypeGive
             { "Barrier", "Wall", "ToCBulwark", true },
             { "DefTower", "Tower", nil, true },
             { "AmmoCrate", "Ammo", nil, true },
+            { "BPCrate", "Points", nil, true },
+            { "PropCrate", "Prop", "ToCPropCrate", true },
+            { "Marker", "Ring", nil, false },
+            { "InvisibleMarker", "HiddenRing", nil, false },
+            { "WeaponCrate:WT_MINIGUN", "Minigun", nil, true },
+            { "WeaponCrate:wt_minigun", "Lowercase", nil, true },
+            { "WeaponCrate:", "Bare", nil, true },
         }
         for _, c in ipairs(cases) do
             local made = GameWorld:CreateEntity(c[1], c[2], at)
@@ -117,7 +126,26 @@ TEST_F(ScriptEntityCallsTest, CreateEntityMakesEachTypeAndReturnsWhatTheTypeGive
         expect(GameWorld:GetEntityById("Ally"):GetIsPlayerControlled(), false, "AIMarine")
         expect(GameWorld:GetEntityById("Ally"):GetIsInfested(), false, "AIMarine stays the player's side")
         expect(GameWorld:GetEntityById("Private"):GetIsPlayerControlled(), true, "Marine")
+        expect(GameWorld:GetEntityById("Ring"):GetRadius(), 5, "a marker's radius is the value, 5 by default")
+        GameWorld:CreateEntity("Marker", "WideRing", at, 12)
+        expect(GameWorld:GetEntityById("WideRing"):GetRadius(), 12, "a marker's radius is the value")
     )lua");
+    EXPECT_FALSE(Find("Ring")->GetIsInvisible());
+    EXPECT_TRUE(Find("HiddenRing")->GetIsInvisible());
+
+    // The rest after "WeaponCrate:" is the weapon's exact name, else none.
+    struct CrateCase
+    {
+        const char* id;
+        WeaponType weapon;
+    };
+    for (const CrateCase& c :
+         {CrateCase{"Minigun", WT_MINIGUN}, CrateCase{"Lowercase", WT_NONE}, CrateCase{"Bare", WT_NONE}})
+    {
+        auto* crate = dynamic_cast<CWeaponCrate*>(Find(c.id));
+        ASSERT_NE(crate, nullptr) << c.id;
+        EXPECT_EQ(crate->GetWeaponType(), c.weapon) << c.id;
+    }
 
     // The alien point came up to the level's hive level with its hive, which
     // took the point's name.
@@ -135,6 +163,9 @@ TEST_F(ScriptEntityCallsTest, UnknownTypesMakeNothingAndNamesAreExact)
         for _, name in ipairs({ "marine", "MARINE", "", "Marine ", "Nonsense", "WeaponCrate" }) do
             expect(GameWorld:CreateEntity(name, "X", vect2f(100, 100)), nil, "'" .. name .. "'")
         end
+        -- A marker needs a radius that is a size.
+        GameWorld:CreateEntity("Marker", "X", vect2f(100, 100), 0/0)
+        GameWorld:CreateEntity("InvisibleMarker", "X", vect2f(100, 100), -1)
         expect(GameWorld:GetEntityById("X"), nil, "nothing was named X")
     )lua");
     EXPECT_EQ(PendingCount(), before);

@@ -3,12 +3,16 @@
 #include "human/HumanClasses.h"
 
 #include "human/APCrate.h"
+#include "human/BPCrate.h"
 #include "human/Human.h"
+#include "human/PropCrate.h"
 #include "world/ScriptEntityTypes.h"
 
 void RegisterHumanScriptTypes(CScriptEntityTypes& types)
 {
+    types.Register("BPCrate", &MakeScriptEntity<CBPCrate>);
     types.Register("AmmoCrate", &MakeScriptEntity<CAPCrate>);
+    types.Register("PropCrate", &MakeScriptEntity<CPropCrate>);
     types.Register("Marine", &MakeScriptEntity<CHuman>);
     types.Register("AIMarine",
                    [](const ScriptEntityOrder& order) -> CEntity*

@@ -1,12 +1,17 @@
-// The mission's entity types level scripts create by name: capture points.
+// The mission's entity types level scripts create by name: capture points
+// and markers.
 
 #include "mission/MissionClasses.h"
 
 #include "mission/CapturePoint.h"
+#include "mission/MarkerEntity.h"
+#include "engine/Log.h"
 #include "world/EffectSpawner.h"
 #include "world/EntityWorld.h"
 #include "world/ScriptEntityTypes.h"
 #include "world/WorldServices.h"
+
+#include <cmath>
 
 namespace
 {
@@ -39,10 +44,30 @@ CEntity* MakeMarineSpawnPoint(const ScriptEntityOrder& order)
     AddScriptEntity(order, point);
     return nullptr;
 }
+
+// A ring on the ground of the value's radius that a tip can point at; a
+// hidden one waits for the tip that shows it.
+CEntity* MakeMarker(const ScriptEntityOrder& order, bool visible)
+{
+    if (!std::isfinite(order.value) || order.value < 0.0f)
+    {
+        CLog::GetInstance().Printf("CreateEntity: a marker of radius %g is no ring; nothing made",
+                                   order.value);
+        return nullptr;
+    }
+    auto* marker = new CMarkerEntity(order.world, order.position, order.value);
+    AddScriptEntity(order, marker);
+    if (!visible)
+        marker->SetIsInvisible(true);
+    return nullptr;
+}
 } // namespace
 
 void RegisterMissionScriptTypes(CScriptEntityTypes& types)
 {
     types.Register("SpawnPoint", &MakeSpawnPoint);
     types.Register("MarineSpawnPoint", &MakeMarineSpawnPoint);
+    types.Register("Marker", [](const ScriptEntityOrder& order) { return MakeMarker(order, true); });
+    types.Register("InvisibleMarker",
+                   [](const ScriptEntityOrder& order) { return MakeMarker(order, false); });
 }
