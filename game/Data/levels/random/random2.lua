@@ -73,3 +73,15 @@ function Level.MapGenScript()
     Level.landingArea = landing
     return true
 end
+
+-- The contest's end: the marines win by holding every capture point at
+-- once, and lose when the aliens hold them all.
+local Outcome = {}
+function Outcome:OnEvent(name, text, position, text2)
+    if GameWorld:GetIsGameOver() then
+        return
+    end
+    GameWorld:GameOver(name == "NT_ALL_POINTS_CAPTURED")
+end
+ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_CAPTURED", Outcome)
+ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_LOST", Outcome)
