@@ -199,6 +199,11 @@ CGameWorld* GameWorldOf(CGameState* state)
     return dynamic_cast<CGameWorld*>(state);
 }
 
+std::unique_ptr<CGameState> ReleaseAsState(HeadlessWorld world)
+{
+    return std::unique_ptr<CGameState>(world.release());
+}
+
 CWorkerPool& WorkersOf(CGameWorld& world)
 {
     return world.GetWorkers();

@@ -128,6 +128,8 @@ CGameWorld* GameWorldOf(CGameState* state);
 // A level parameter as the level script left it (GameWorld:SetParam, or its
 // Level.Parameters); empty when it has none.
 std::string LevelParamOf(CGameWorld& world, const std::string& name);
+// The world handed over as a game state, for a test's stack to own.
+std::unique_ptr<CGameState> ReleaseAsState(HeadlessWorld world);
 // Lets the world build entities by class name through the test's own
 // factory (which must outlive the world) instead of the process's.
 void SetEntityFactoryOf(CGameWorld& world, CEntityFactory& factory);

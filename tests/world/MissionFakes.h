@@ -48,6 +48,16 @@ public:
         GetStateStack().CreateState(3, CParamMap());
         return raw;
     }
+    // The same for a world the test holds only as a game state
+    // (ReleaseAsState), for the tests that do not see the world's type.
+    CGameState* PlaceState(std::unique_ptr<CGameState> state)
+    {
+        CGameState* raw = state.get();
+        GetStateStack().CreateState(0, CParamMap());
+        m_next = std::move(state);
+        GetStateStack().CreateState(3, CParamMap());
+        return raw;
+    }
     std::vector<CParamMap> messages;
 
 private:
