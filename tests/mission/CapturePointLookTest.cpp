@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 namespace
 {
 constexpr int kSize = 200;
@@ -80,4 +83,91 @@ TEST_F(CapturePointLookTest, APointThatCannotChangeHandsShowsTheLockOverItsPad)
     EntitiesOf(*m_world).GetLevelRules().SetString("NoPushback", "true");
     DrawPoint(point);
     EXPECT_TRUE(LockShown());
+}
+
+namespace
+{
+constexpr int kRingSize = 480;
+constexpr float kRingZoom = 16.0f;
+
+// An alien point with its hive and its ring of towers, drawn with the
+// game's art as the level draws them: floor, then the point, the hive and
+// the towers.
+class CapturePointRingLookTest : public CGameLookTest
+{
+protected:
+    CapturePointRingLookTest() : CGameLookTest(kRingSize, kRingSize) {}
+    void TearDown() override
+    {
+        if (m_world)
+            SetGamePhaseOf(*m_world, GS_LOST);
+        m_world.reset();
+        CGameLookTest::TearDown();
+    }
+    void Draw(CCapturePoint* point)
+    {
+        m_gl.ResetState(0.12f, 0.12f, 0.14f, 1.0f);
+        glPushMatrix();
+        glTranslatef(kRingSize / 2.0f, kRingSize / 2.0f, 0.0f);
+        glScalef(kRingZoom, kRingZoom, 1.0f);
+        glTranslatef(-point->GetPos().x, -point->GetPos().y, 0.0f);
+        std::vector<CEntity*> drawn{point, point->GetHive()};
+        for (int slot = 0; slot < point->GetTowerCount(); ++slot)
+            drawn.push_back(point->GetTowerInSlot(slot));
+        for (CEntity* entity : drawn)
+            if (entity)
+            {
+                entity->DrawShadow();
+                entity->Draw();
+            }
+        glPopMatrix();
+    }
+    // Pixels of the square of half side `half` units at pos unlike the floor.
+    int Drawn(const CCapturePoint* point, const vect2f& pos, float half)
+    {
+        const int x = static_cast<int>(kRingSize / 2.0f + (pos.x - point->GetPos().x) * kRingZoom);
+        const int y = static_cast<int>(kRingSize / 2.0f + (pos.y - point->GetPos().y) * kRingZoom);
+        const int h = static_cast<int>(half * kRingZoom);
+        int count = 0;
+        for (int py = y - h; py < y + h; ++py)
+            for (int px = x - h; px < x + h; ++px)
+            {
+                const CGLTestContext::Pixel p = m_gl.ReadPixel(px, py);
+                if (std::abs(p.r - 31) + std::abs(p.g - 31) + std::abs(p.b - 36) > 30)
+                    ++count;
+            }
+        return count;
+    }
+
+    CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
+    HeadlessWorld m_world;
+};
+} // namespace
+
+TEST_F(CapturePointRingLookTest, AnAlienPointStandsInsideItsRingOfTowers)
+{
+    m_world = MakeHeadlessWorld();
+    SetGamePhaseOf(*m_world, GS_RUNNING);
+    IEntityWorld& entities = EntitiesOf(*m_world);
+    auto* point = new CCapturePoint(&entities, vect2f(100.0f, 100.0f));
+    point->SetTowerCount(8);
+    entities.AddEntity(point, true);
+    point->UpgradeHiveTo(3);
+    point->SetTowerRatioKind(2);
+    point->SpawnMissingTowers();
+    MergePendingEntitiesOf(*m_world);
+    ASSERT_NE(point->GetHive(), nullptr);
+
+    Draw(point);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_POINT_RING_SCREENSHOT");
+    // Every tower shows where its slot put it, and the ground between the
+    // ring and the hive stays bare.
+    for (int slot = 0; slot < 8; ++slot)
+    {
+        const CEntity* tower = point->GetTowerInSlot(slot);
+        ASSERT_NE(tower, nullptr) << slot;
+        EXPECT_GT(Drawn(point, tower->GetPos(), 0.5f), 100) << slot;
+    }
+    const vect2f between = point->GetTowerInSlot(0)->GetPos() * 0.55f + point->GetPos() * 0.45f;
+    EXPECT_LT(Drawn(point, between, 0.3f), 10);
 }
