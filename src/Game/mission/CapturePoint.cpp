@@ -53,6 +53,9 @@ constexpr SpawnKindInfo kSpawnKinds[] = {
 };
 constexpr int kSpawnKindCount = static_cast<int>(sizeof(kSpawnKinds) / sizeof(kSpawnKinds[0]));
 
+// The room a wave's path keeps from the walls.
+constexpr float kPathClearance = 4.0f;
+
 // The tower ring's waits: quiet after a loss, then one tower per period.
 constexpr int kTowerQuietMs = 3300;
 constexpr int kGuardianQuietMs = 6000;
@@ -516,7 +519,7 @@ void CCapturePoint::SetDestination(const vect2f& destination)
         m_path.Clear();
         return;
     }
-    m_path = m_world->GetVectorMap().FindPathWithRadius(m_pos, destination, kRadius);
+    m_path = m_world->GetVectorMap().FindPathWithRadius(m_pos, destination, kPathClearance);
     // The first waypoint is the point itself, which every alien has already
     // left as it spawns round it.
     if (m_path.GetPointCount() >= 2)
