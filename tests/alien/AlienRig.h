@@ -81,10 +81,11 @@ struct CBlastingEffectSpawner : CFakeEffectSpawner
 
 struct AlienRig
 {
-    explicit AlienRig(float size = 200.0f)
+    // extra: more services for the world (an attack director's fake ...).
+    explicit AlienRig(float size = 200.0f, const WorldServicesSetUp& extra = nullptr)
         : world(MakeHeadlessWorld(size, size, nullptr, CParamMap(),
                                   AllOf({Attach<IEffectSpawner>(&effects), Attach<IStatManager>(&stats),
-                                         Attach<IMutationManager>(&mutations)})))
+                                         Attach<IMutationManager>(&mutations), extra})))
     {
         CRandomGenerator::GetInstance().Seed(4401u);
         CAudioEngine::GetInstance().SetPlayObserver([this](const std::string& name)

@@ -5,8 +5,8 @@
 
 #include "alien/Bulwark.h"
 #include "alien/Hive.h"
-#include "alien/ScriptSeamHiveBoss.h"
-#include "alien/ScriptSeamNecronode.h"
+#include "alien/HiveBoss.h"
+#include "alien/Necronode.h"
 #include "world/ScriptClassBinding.h"
 
 namespace
@@ -16,9 +16,22 @@ namespace
 luabind::scope BindHiveBoss(const char* name)
 {
     using luabind::value;
-    return ScriptEntityClassBinding<seam::CHiveBoss>(name).enum_(
-        "constants")[value("ST_ZOMBIE", 0), value("ST_BRUTE", 1), value("ST_SPITTER", 2), value("ST_KAMI", 3),
-                     value("ST_NONE", 4)];
+    return ScriptEntityClassBinding<CHiveBoss>(name)
+        .enum_("constants")[value("ST_ZOMBIE", CHiveBoss::ST_ZOMBIE), value("ST_BRUTE", CHiveBoss::ST_BRUTE),
+                            value("ST_SPITTER", CHiveBoss::ST_SPITTER), value("ST_KAMI", CHiveBoss::ST_KAMI),
+                            value("ST_NONE", CHiveBoss::ST_NONE)]
+        .def("SetDefensiveSpawn", &CHiveBoss::SetDefensiveSpawn)
+        .def("SetBleeding", &CHiveBoss::SetBleeding)
+        .def("SetGodMode", &CHiveBoss::SetGodMode)
+        .def("SetDamageResistance", &CHiveBoss::SetDamageResistance)
+        .def("LockMaxHPFraction", &CHiveBoss::LockMaxHPFraction);
+}
+
+luabind::scope BindNecronode(const char* name)
+{
+    return ScriptEntityClassBinding<CNecronode>(name)
+        .def("SetSpawnType", &CNecronode::SetSpawnType)
+        .def("FillSpawnCounter", &CNecronode::FillSpawnCounter);
 }
 
 luabind::scope BindHive(const char* name)
@@ -40,7 +53,7 @@ luabind::scope BindBulwark(const char* name)
 void RegisterAlienScriptClasses(CScriptClassRegistry& classes)
 {
     classes.Register(MakeScriptEntityClass<CHive>("CHive", nullptr, &BindHive));
-    classes.Register(MakeScriptEntityClass<seam::CHiveBoss>("CHiveBoss", "ToCHiveBoss", &BindHiveBoss));
+    classes.Register(MakeScriptEntityClass<CHiveBoss>("CHiveBoss", "ToCHiveBoss", &BindHiveBoss));
     classes.Register(MakeScriptEntityClass<CBulwark>("CBulwark", "ToCBulwark", &BindBulwark));
-    classes.Register(MakeScriptEntityClass<seam::CNecronode>("CNecronode", "ToCNecronode"));
+    classes.Register(MakeScriptEntityClass<CNecronode>("CNecronode", "ToCNecronode", &BindNecronode));
 }

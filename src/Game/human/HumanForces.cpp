@@ -3,6 +3,7 @@
 #include "engine/ConstantManager.h"
 #include "engine/Log.h"
 #include "human/Chopper.h"
+#include "human/HealBot.h"
 #include "human/Human.h"
 #include "human/WeaponCrate.h"
 #include "world/GameWorld.h"
@@ -74,6 +75,13 @@ CEntity* CHumanForces::CreateStartMediPod(const vect2f&, CEntity*)
 CEntity* CHumanForces::CreateStartTurret(const vect2f&)
 {
     return Decline("turret");
+}
+
+CEntity* CHumanForces::CreateHealBot(CEntity* source, float range)
+{
+    if (!source)
+        return nullptr;
+    return new CHealBot(source->GetWorld(), source, range);
 }
 
 int CHumanForces::GetWeaponBPCost(int weaponType) const

@@ -85,6 +85,9 @@ public:
     // The campaign's start turret: finished, not recyclable, ruinable and
     // self-building, like the start medical pod.
     virtual CEntity* CreateStartTurret(const vect2f& pos) = 0;
+    // A heal bot serving the source (an alien structure too: a hive boss or a
+    // tower hardpoint), looking for patients within the range of it.
+    virtual CEntity* CreateHealBot(CEntity* /*source*/, float /*range*/) { return nullptr; }
 
     // The marine class's tables by weapon: how long a reinforcement takes
     // to arrive (ms) and the weapon's build-point price.
