@@ -5,6 +5,7 @@
 #include "mission/MissionEnd.h"
 #include "mission/ObjectiveManager.h"
 #include "mission/TriggerManager.h"
+#include "mission/SpawnerEffects.h"
 #include "world/EntityFactory.h"
 #include "world/MissionHost.h"
 #include "world/WorldServices.h"
@@ -36,4 +37,5 @@ void RegisterMissionClasses(CEntityFactory& factory)
                      [](const EntitySpawn& spawn) -> CEntity*
                      { return new CInfoEntity(spawn.world, spawn.position, 0.0f, std::string()); });
     RegisterCapturePointClasses(factory);
+    RegisterSpawnerEffectClasses(factory);
 }

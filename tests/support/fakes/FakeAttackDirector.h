@@ -1,0 +1,40 @@
+#pragma once
+
+#include "world/AttackDirector.h"
+#include "world/EHandle.h"
+
+// The aliens' attack director on plain fields: the target and the alien
+// point it answers (held by handle, so a removed entity is answered as
+// none), the burrowing site with the search cost it reports, and counts of
+// the questions asked.
+class CFakeAttackDirector : public IAttackDirector
+{
+public:
+    void UpdateAlienAttacks(int) override {}
+    CEntity* GetZombieAttackEntity() override
+    {
+        ++targetQuestions;
+        return target.GetPtr();
+    }
+    CEntity* GetZombieAttackSpawnEntity(unsigned minimumLevel, const vect2f&, bool) override
+    {
+        lastMinimumLevel = static_cast<int>(minimumLevel);
+        return source.GetPtr();
+    }
+    int FindBurrowingHiveSite(vect2f& position) override
+    {
+        ++siteSearches;
+        position = site;
+        return siteCost;
+    }
+    void StartCaptureAlert() override {}
+    int GetCaptureAlertCountdown() const override { return 0; }
+
+    EHandle<> target;
+    EHandle<> source;
+    vect2f site;
+    int siteCost = 1;
+    int targetQuestions = 0;
+    int siteSearches = 0;
+    int lastMinimumLevel = -1;
+};
