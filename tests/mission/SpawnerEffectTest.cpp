@@ -2,21 +2,26 @@
 #include "effects/PathLights.h"
 #include "mission/BaseSpawnerEffect.h"
 #include "mission/CapturePoint.h"
+#include "mission/MarineSpawnerEffect.h"
+#include "human/Human.h"
 #include "audio/AudioEngine.h"
 #include "engine/ConstantManager.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeAttackDirector.h"
+#include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
 #include "world/MutationManager.h"
+#include "world/WeaponType.h"
 #include "world/WorldServices.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,9 +61,10 @@ class SpawnerEffectTest : public ::testing::Test
 {
 protected:
     SpawnerEffectTest()
-        : world(MakeHeadlessWorld(
-              200.0f, 200.0f, nullptr, CParamMap(),
-              AllOf({Attach<IMutationManager>(&mutations), Attach<IAttackDirector>(&director)}))),
+        : world(
+              MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
+                                AllOf({Attach<IMutationManager>(&mutations),
+                                       Attach<IAttackDirector>(&director), Attach<IHumanForces>(&forces)}))),
           entities(EntitiesOf(*world))
     {
         SetGamePhaseOf(*world, GS_RUNNING);
@@ -117,6 +123,7 @@ protected:
 
     CFakeMutationManager mutations;
     CFakeAttackDirector director;
+    CFakeHumanForces forces;
     HeadlessWorld world;
     IEntityWorld& entities;
     std::vector<std::string> sounds;
@@ -309,6 +316,8 @@ TEST_F(SpawnerEffectTest, EachSpecialAttackHasItsMutationTimerNoticeAndLimit)
          3},
         {"CTowerSpawnerEffect", 0, ZU_SPAWNER_SPECIAL, 144000, 10000, "Tower Spawner Attack Imminent", "",
          std::numeric_limits<int>::max()},
+        {"CMarineSpawnerEffect", 0, ZU_CLONES, 170000, 15000, "Clone Attack Imminent", "",
+         std::numeric_limits<int>::max()},
     };
     for (const Case& c : cases)
     {
@@ -362,4 +371,88 @@ TEST_F(SpawnerEffectTest, AProtohiveAttackSendsItsWalkerDownTheLitRouteAndHoldsW
     for (CPathLights* lights : Live<CPathLights>())
         led = led || lights->HasHolders();
     EXPECT_TRUE(led) << "the route's lights follow the walker";
+}
+
+// --- the clone strike
+// ----------------------------------------------------------------------------------------
+
+namespace
+{
+// The clone strike of the fixture's level, the test's own effect out of it;
+// its mutation in force or not.
+CMarineSpawnerEffect* AddCloneStrike(IEntityWorld& entities, CFakeMutationManager& mutations, bool inForce)
+{
+    if (inForce)
+        mutations.active.insert(ZU_CLONES);
+    auto* strike = new CMarineSpawnerEffect(&entities);
+    entities.AddEntity(strike, false);
+    return strike;
+}
+
+std::multiset<int> WeaponsOf(const std::vector<CHuman*>& clones)
+{
+    std::multiset<int> weapons;
+    for (const CHuman* clone : clones)
+        weapons.insert(clone->GetWeaponType());
+    return weapons;
+}
+} // namespace
+
+TEST_F(SpawnerEffectTest, AClonesSquadOfFiveStormsOutOfThePointWithTheRostersWeapons)
+{
+    effect->Kill();
+    const int standard = CHuman(&entities, vect2f()).GetWeaponType();
+    // Out of force it still keeps its roster: a saboteur, which no clone copies.
+    forces.squadWeapons = {WT_SABOTEUR, 3, 4};
+    CMarineSpawnerEffect* strike = AddCloneStrike(entities, mutations, false);
+    MergePendingEntitiesOf(*world);
+    Step(kStep);
+    EXPECT_EQ(strike->GetRoster(), (std::vector<int>{WT_SABOTEUR, 3, 4}));
+
+    mutations.active.insert(ZU_CLONES);
+    std::vector<CHuman*> clones;
+    for (int t = 0; t < 16000 && clones.empty(); t += kStep)
+    {
+        Step(kStep);
+        clones = Live<CHuman>();
+    }
+    ASSERT_EQ(clones.size(), 5u);
+    EXPECT_LE(clock, 16 + 15000 + kStep);
+    EXPECT_EQ(WeaponsOf(clones), (std::multiset<int>{standard, 3, 4, standard, standard}));
+    for (const CHuman* clone : clones)
+    {
+        EXPECT_TRUE(clone->GetIsInfested());
+        EXPECT_FALSE(clone->GetIsPlayerControlled());
+        // They burst out on the point's rim (they have had one step to move).
+        EXPECT_NEAR((clone->GetPos() - point->GetPos()).Length(), point->GetRadius(), 1.0f);
+    }
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "CloneStrikeSpawned"), 1);
+    // Spent, and taken afresh at once: the roster held still all through the
+    // warning, and is overdue.
+    EXPECT_EQ(strike->GetRoster(), forces.squadWeapons);
+}
+
+TEST_F(SpawnerEffectTest, TheClonesRosterTakesFiveOfALargerSquad)
+{
+    effect->Kill();
+    forces.squadWeapons = {1, 2, 3, 4, 6, 7};
+    CMarineSpawnerEffect* strike = AddCloneStrike(entities, mutations, false);
+    MergePendingEntitiesOf(*world);
+    Step(kStep);
+    std::vector<int> roster = strike->GetRoster();
+    ASSERT_EQ(roster.size(), 5u);
+    std::sort(roster.begin(), roster.end());
+    EXPECT_EQ(std::unique(roster.begin(), roster.end()), roster.end()) << "each slot's weapon once";
+    for (int weapon : roster)
+        EXPECT_NE(std::find(forces.squadWeapons.begin(), forces.squadWeapons.end(), weapon),
+                  forces.squadWeapons.end());
+
+    // A full roster gives way to a cheaper squad never, to a dearer one mostly.
+    forces.squadWeapons = {1, 1, 1, 1, 1};
+    Step(CMarineSpawnerEffect::kRosterMs);
+    EXPECT_EQ(strike->GetRoster().size(), 5u);
+    EXPECT_NE(strike->GetRoster(), forces.squadWeapons);
+    forces.squadWeapons = {9, 9, 9, 9, 9};
+    Step(10 * CMarineSpawnerEffect::kRosterMs);
+    EXPECT_EQ(strike->GetRoster(), forces.squadWeapons);
 }

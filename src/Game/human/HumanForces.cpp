@@ -77,6 +77,11 @@ CEntity* CHumanForces::CreateStartTurret(const vect2f&)
     return Decline("turret");
 }
 
+void CHumanForces::CollectSquadWeaponTypes(std::vector<int>& weaponTypes) const
+{
+    m_world.GetSquad().CollectSquadWeaponTypes(weaponTypes);
+}
+
 CEntity* CHumanForces::CreateHealBot(CEntity* source, float range)
 {
     if (!source)

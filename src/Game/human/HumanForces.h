@@ -31,6 +31,7 @@ public:
     CEntity* CreateStartMediPod(const vect2f& pos, CEntity* tower) override;
     CEntity* CreateStartTurret(const vect2f& pos) override;
     CEntity* CreateHealBot(CEntity* source, float range) override;
+    void CollectSquadWeaponTypes(std::vector<int>& weaponTypes) const override;
 
     // The weapon class's build-point cost plus 20 s for the saboteur and
     // 10 s for every other class, with 1.5 s per build point.

@@ -5,6 +5,7 @@
 #include "alien/TowerSpawner.h"
 #include "effects/PathLights.h"
 #include "mission/BurrowingHiveEffect.h"
+#include "mission/MarineSpawnerEffect.h"
 #include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
 #include "world/MutationManager.h"
@@ -126,6 +127,8 @@ void RegisterSpawnerEffectClasses(CEntityFactory& factory)
     factory.Register("CTowerSpawnerEffect",
                      [](const EntitySpawn& spawn) -> CEntity*
                      { return new CTowerSpawnerEffect(spawn.world); });
+    factory.Register("CMarineSpawnerEffect",
+                     [](const EntitySpawn& spawn) -> CEntity* { return new CMarineSpawnerEffect(spawn.world); });
     factory.Register("CBurrowingHiveEffect",
                      [](const EntitySpawn& spawn) -> CEntity*
                      { return new CBurrowingHiveEffect(spawn.world); });

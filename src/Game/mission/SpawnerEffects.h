@@ -65,5 +65,5 @@ public:
 
 class CEntityFactory;
 // "CHardpointSpawnerEffect" (variant: the kind), "CNecronodeSpawnerEffect",
-// "CTowerSpawnerEffect" and "CBurrowingHiveEffect".
+// "CTowerSpawnerEffect", "CMarineSpawnerEffect" and "CBurrowingHiveEffect".
 void RegisterSpawnerEffectClasses(CEntityFactory& factory);

@@ -88,6 +88,9 @@ public:
     // A heal bot serving the source (an alien structure too: a hive boss or a
     // tower hardpoint), looking for patients within the range of it.
     virtual CEntity* CreateHealBot(CEntity* /*source*/, float /*range*/) { return nullptr; }
+    // The weapon of each squad slot, in slot order (a marine waiting to come
+    // back counts): what the aliens' clone strike copies.
+    virtual void CollectSquadWeaponTypes(std::vector<int>& /*weaponTypes*/) const {}
 
     // The marine class's tables by weapon: how long a reinforcement takes
     // to arrive (ms) and the weapon's build-point price.

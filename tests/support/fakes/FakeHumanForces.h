@@ -72,6 +72,11 @@ public:
     }
     int GetArrivalDelay(int) const override { return arrivalDelay; }
     int GetWeaponBPCost(int weaponType) const override { return 10 * weaponType; }
+    void CollectSquadWeaponTypes(std::vector<int>& weaponTypes) const override
+    {
+        weaponTypes.insert(weaponTypes.end(), squadWeapons.begin(), squadWeapons.end());
+    }
+    std::vector<int> squadWeapons; // what the squad's slots carry
     IEntityWorld* world = nullptr; // where it makes its entities
     int arrivalDelay = 20000;
     std::vector<CFakeMarine*> marines;
