@@ -5,6 +5,7 @@
 #include "engine/ConstantManager.h"
 #include "world/EHandle.h"
 #include "world/MutationManager.h"
+#include "world/RoleIndex.h"
 #include "world/StatManager.h"
 
 #include <tinyxml.h>
@@ -329,3 +330,16 @@ TEST(Hive, PaysItsRewardsOnceAndOnlyWhenGrown)
     }
 }
 } // namespace
+
+TEST(Hive, UnderRegenerationAGrownHiveKeepsTwoHealBotsThatGoWithTheMutation)
+{
+    HiveRig rig;
+    rig.mutations.active.insert(ZU_REGENERATION);
+    CHive* hive = rig.AddGrownHive();
+    MergePendingEntitiesOf(*rig.world);
+    EXPECT_EQ(rig.Entities().GetRoles().GetEntities(ER_HEAL_BOT).size(), 2u);
+
+    hive->OnMutationDeactivated(ZU_REGENERATION);
+    rig.Step();
+    EXPECT_TRUE(rig.Entities().GetRoles().GetEntities(ER_HEAL_BOT).empty());
+}

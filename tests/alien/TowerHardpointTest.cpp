@@ -9,6 +9,7 @@
 #include "engine/ConstantManager.h"
 #include "engine/MathUtil.h"
 #include "support/fakes/FakeCapturePoint.h"
+#include "world/EntityFactory.h"
 #include "world/RoleIndex.h"
 #include "world/WorldTestSupport.h"
 
@@ -236,5 +237,23 @@ TEST(HardpointSpawner, AtTheEndOfItsWalkItSettlesOnlyAwayFromCapturePoints)
         EXPECT_TRUE(walker->GetIsDead());
         EXPECT_EQ(rig.Live<CTowerHardpoint>().size(), c.settles ? 1u : 0u);
         EXPECT_EQ(rig.Announced("CTowerHardpoint_Towers"), c.settles ? 1 : 0);
+    }
+}
+
+TEST(TowerHardpoint, LevelsAndTheArrangerMakeEachKindByClassName)
+{
+    HardpointRig rig;
+    for (int kind : {CTowerHardpoint::HK_TOWERS, CTowerHardpoint::HK_MIMICS, CTowerHardpoint::HK_GUARDS})
+    {
+        EntitySpawn spawn;
+        spawn.world = &rig.Entities();
+        spawn.position = kSite;
+        spawn.variant = kind;
+        CEntity* made = rig.Entities().GetEntityFactory().Create("CTowerHardpoint", spawn);
+        auto* hardpoint = dynamic_cast<CTowerHardpoint*>(made);
+        ASSERT_NE(hardpoint, nullptr) << kind;
+        EXPECT_EQ(hardpoint->GetKind(), kind);
+        rig.Add(hardpoint);
+        EXPECT_TRUE(rig.Entities().GetRoles().Has(ER_GUARDIAN_BASE, hardpoint));
     }
 }

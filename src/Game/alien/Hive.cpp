@@ -12,6 +12,7 @@
 #include "world/EffectSpawner.h"
 #include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
+#include "world/HumanForces.h"
 #include "world/MarineUpgradeId.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/MutationManager.h"
@@ -177,8 +178,11 @@ void CHive::Mature()
 void CHive::SpawnRegenerationBots()
 {
     KillHealBotsOf(m_world->GetRoles(), this);
-    // Stand-in: the human side builds no heal bot for an alien owner yet,
-    // so only the reach the bots would have is shown.
+    // One bot tends the hive's close defenders, the other ranges wide.
+    if (IHumanForces* forces = m_world->GetServices().Find<IHumanForces>())
+        for (float reach : {kHealBotFarReach, kHealBotNearReach})
+            if (CEntity* bot = forces->CreateHealBot(this, reach))
+                m_world->AddEntity(bot, true);
     m_reachRing.SetPrimaryRadius(kHealBotNearReach);
     m_reachRing.SetSecondaryRadius(kHealBotFarReach);
 }
