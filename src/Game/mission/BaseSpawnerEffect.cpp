@@ -16,6 +16,8 @@
 CBaseSpawnerEffect::CBaseSpawnerEffect(IEntityWorld* world) : CEntity(world)
 {
     SetTeam(TEAM_RED);
+    // Nothing to meet: it stays out of every area query.
+    SetFlag(false, EF_IN_GRID);
     if (world)
     {
         Subscribe(world->GetNotificationCenter(), NT_POINT_CAPTURED);
