@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     document.Parse(text.c_str());
     CGameWorld& world = World();
     IEntityWorld& entities = EntityWorldOf(world);
-    for (const TiXmlElement* element = document.RootElement(); element; element = element->NextSiblingElement())
+    for (const TiXmlElement* element = document.RootElement(); element;
+         element = element->NextSiblingElement())
     {
         auto* node = new CNecronode(&entities, vect2f(50.0f, 50.0f));
         node->LoadFromXML(element);
