@@ -298,10 +298,6 @@ public:
         return nullptr;
     }
     void SpawnBloodBurst(const vect2f& position) override { bloodBursts.push_back(position); }
-    void SpawnPhysicalExplosion(const vect2f& position, float scale) override
-    {
-        physicalExplosions.push_back({position, scale, false});
-    }
     void SpawnInfoWave(const vect2f& position, int durationMs, float radius, const std::string&) override
     {
         infoWaves.push_back({position, radius, durationMs});
@@ -312,7 +308,6 @@ public:
         groundDecals.emplace_back(animation, owner);
         return nullptr;
     }
-    std::vector<Decal> physicalExplosions; // size: the scale
     std::vector<Wave> infoWaves;
     std::vector<std::pair<std::string, CEntity*>> groundDecals;
     std::vector<std::pair<vect2f, vect2f>> poisonBombs;
