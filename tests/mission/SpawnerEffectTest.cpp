@@ -187,7 +187,7 @@ TEST_F(SpawnerEffectTest, ACaptureOrTheBerserkSignalBringsADistantAttackClose)
 TEST_F(SpawnerEffectTest, StandingStructuresAtTheLimitHoldTheAttackWithoutWarning)
 {
     effect->SetTimer(180000, 10000);
-    effect->SetStructureLimit("CTowerHardpoint_Towers", 2);
+    effect->SetWarningText("CTowerHardpoint_Towers", 2);
     std::vector<CTestEntity*> nests;
     for (int i = 0; i < 3; ++i)
     {

@@ -36,7 +36,7 @@ void CBaseSpawnerEffect::SetTimer(int period, int warningTime)
     m_warningTime = warningTime;
 }
 
-void CBaseSpawnerEffect::SetStructureLimit(const char* className, int limit)
+void CBaseSpawnerEffect::SetWarningText(const char* className, int limit)
 {
     m_trackedClass = className ? className : "";
     m_structureLimit = limit;

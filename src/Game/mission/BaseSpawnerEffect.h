@@ -54,9 +54,10 @@ public:
     // The first attack comes warningTime ms after creation, each later one
     // period ms after the one before; the window is the last warningTime ms.
     void SetTimer(int period, int warningTime);
-    // Counts the structures of that class (as the structure-spawned
-    // notification names them) and holds the attack while limit of them stand.
-    void SetStructureLimit(const char* className, int limit);
+    // Despite its name it sets no text (GetWarningText gives that): it counts
+    // the structures of that class (as the structure-spawned notification
+    // names them) and holds the attack while limit of them stand.
+    void SetWarningText(const char* className, int limit);
 
     // An announced attack is on its way: the plan holds, the window is open
     // and its lights burn.

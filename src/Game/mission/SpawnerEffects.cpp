@@ -35,7 +35,7 @@ template <int Kind>
 CHardpointSpawnerEffect<Kind>::CHardpointSpawnerEffect(IEntityWorld* world) : CBaseSpawnerEffect(world)
 {
     SetTimer(kPeriodMs, kWarningMs);
-    SetStructureLimit(CTowerHardpoint::GetClassName(Kind), kStructureLimit);
+    SetWarningText(CTowerHardpoint::GetClassName(Kind), kStructureLimit);
 }
 
 template <int Kind> int CHardpointSpawnerEffect<Kind>::GetMutationType() const
@@ -66,7 +66,7 @@ template class CHardpointSpawnerEffect<2>;
 CNecronodeSpawnerEffect::CNecronodeSpawnerEffect(IEntityWorld* world) : CBaseSpawnerEffect(world)
 {
     SetTimer(kPeriodMs, kWarningMs);
-    SetStructureLimit("CNecronode", kStructureLimit);
+    SetWarningText("CNecronode", kStructureLimit);
 }
 
 int CNecronodeSpawnerEffect::GetMutationType() const
