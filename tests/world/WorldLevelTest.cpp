@@ -134,16 +134,19 @@ TEST_F(WorldLevelTest, TheTestYardBuildsWithoutAWindow)
     EXPECT_GT(map.GetHeight(), 260.0f);
     EXPECT_FALSE(map.IsInsideWall(vect2f(map.GetWidth() * 0.5f, map.GetHeight() * 0.5f)));
 
-    // The drawing's start camera is placed even where none of its other
-    // objects' classes exist; those are skipped with a line each. The level
-    // starts with its squad of "MarineCount" marines.
+    // The drawing's start camera is placed even where some of its other
+    // objects' classes do not exist; those are skipped with a line each. The
+    // level starts with its squad of "MarineCount" marines, and its tower
+    // hardpoint stands with what it brings (its wall and heal bot).
     EXPECT_EQ(world->GetCamera().GetScale(), 2.0f);
     EXPECT_TRUE(log.Contains("unknown class \"CTechStation\""));
-    EXPECT_TRUE(log.Contains("unknown class \"CTowerHardpoint_Towers\""));
+    EXPECT_FALSE(log.Contains("unknown class \"CTowerHardpoint_Towers\""));
     EXPECT_FALSE(log.Contains("HumanForces: no marine can be made yet"));
-    ASSERT_EQ(world->GetEntityCount(), 4);
+    int marines = 0;
     for (CEntity* entity : EntityListOf(*world))
-        EXPECT_NE(AsMarine(entity), nullptr);
+        marines += AsMarine(entity) != nullptr ? 1 : 0;
+    EXPECT_EQ(marines, 4);
+    EXPECT_GT(world->GetEntityCount(), 4);
 
     // The level's skin ran in the skin state.
     EXPECT_TRUE(LuaTable::IsTable(world->GetLevelSkinManager().GetLevelSkin()));
