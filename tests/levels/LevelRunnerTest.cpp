@@ -1,0 +1,234 @@
+#include "engine/GameState.h"
+#include "frontend/CustomGameSettings.h"
+#include "engine/ParamMap.h"
+#include "support/AliasScope.h"
+#include "support/HeadlessWorld.h"
+#include "support/LogCapture.h"
+#include "support/ScriptedPlayer.h"
+#include "support/TempDir.h"
+#include "world/EntityWorld.h"
+#include "world/MissionFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Every level the game ships, built on a real headless world and played by
+// our scripted player at full speed until it ends (won or lost) or the time
+// limit passes. One test per level, so ctest runs them side by side. The
+// limit is KRELVANE_LEVEL_MINUTES simulated minutes (default 30; CI may set
+// less); each test prints one line of the runner's table.
+
+namespace
+{
+constexpr int kStep = 16;
+// How often the player looks up and gives its next orders.
+constexpr int kTurnMs = 3000;
+// After the end is called, the result reaches the stack below the level.
+constexpr int kResultWaitMs = 10000;
+
+// The level scripts under levels/, as paths relative to it. Skins and
+// includes are pieces of levels, not levels.
+std::vector<std::string> ShippedLevels()
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(KRELVANE_GAME_DIR) / "Data" / "levels";
+    std::vector<std::string> levels;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+    {
+        const fs::path relative = fs::relative(it->path(), root);
+        const std::string folder = relative.begin()->string();
+        if (folder == "skins" || folder == "include")
+            continue;
+        if (it->is_regular_file() && it->path().extension() == ".lua")
+            levels.push_back(relative.generic_string());
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+std::string TestNameOf(const ::testing::TestParamInfo<std::string>& info)
+{
+    std::string name = info.param.substr(0, info.param.size() - 4);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+int LimitMs()
+{
+    const char* minutes = std::getenv("KRELVANE_LEVEL_MINUTES");
+    const double value = minutes ? std::atof(minutes) : 30.0;
+    return static_cast<int>((value > 0.0 ? value : 30.0) * 60000.0);
+}
+
+// The launch parameters the menus give a level of that folder: the skirmish
+// menu's for the random folder, the campaign's fixed-level ones otherwise.
+CParamMap LaunchOf(const std::string& level)
+{
+    CParamMap params;
+    const std::string file = "DATA:levels/" + level;
+    // The custom games get what the set-up screen sends with its first
+    // preset untouched.
+    if (level == "random/custom.lua" || level == "random/custom_xeno.lua")
+    {
+        CustomGameSettings settings;
+        settings.ApplyPreset("Caves");
+        settings.SetMapType(level == "random/custom.lua" ? 0 : 1);
+        settings.BuildLaunchParams(params);
+    }
+    else if (level.rfind("random/", 0) == 0 || level.rfind("challenge/", 0) == 0)
+    {
+        params.SetParam("GameType", "Random");
+        params.SetParam("DifficultyScript", file);
+        params.SetParam("MissionName", "Skirmish");
+        // The horde reports its own score.
+        if (level == "challenge/horde.lua")
+            params.SetParam("CustomScoring", "true");
+    }
+    else
+    {
+        params.SetParam("GameType", "CampaignMissionFixed");
+        params.SetParam("LevelFile", file);
+        params.SetParam("MissionName", level);
+    }
+    params.SetParam("LevelSeed", "20261215");
+    return params;
+}
+
+// The level's result among the messages it sent down the stack (scores
+// and the like come too); empty when none came.
+std::string ResultOf(const std::vector<CParamMap>& messages)
+{
+    for (auto it = messages.rbegin(); it != messages.rend(); ++it)
+        if (!it->GetParam("GameOutcome").empty())
+            return it->GetParam("GameOutcome");
+    return std::string();
+}
+
+// Stand-in until the buildings land: the game does not make these classes
+// yet, so a level that names them logs it. Such lines are printed, not
+// failed; remove a name once its class exists.
+const char* const kAwaitedClasses[] = {"\"CTechStation\"", "\"CTowerHardpoint_Towers\"",
+                                       "no CTurret ",      "no CMortar ",
+                                       "no CSiegeGun ",    "no CMediPod "};
+
+bool NamesAwaitedClass(const std::string& line)
+{
+    for (const char* name : kAwaitedClasses)
+        if (line.find(name) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Log lines that mean the level or the game went wrong while it played.
+std::vector<std::string> FaultLines(const std::string& log)
+{
+    static const char* const kMarks[] = {"error", "failed", "unknown", "panic", "cannot", "does not start"};
+    std::vector<std::string> faults;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line.find("; it draws nothing") != std::string::npos)
+            continue;
+        if (NamesAwaitedClass(line))
+        {
+            std::printf("awaited: %s\n", line.c_str());
+            continue;
+        }
+        std::string lower = line;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        for (const char* mark : kMarks)
+            if (lower.find(mark) != std::string::npos)
+            {
+                faults.push_back(line);
+                break;
+            }
+    }
+    return faults;
+}
+
+// Headless, at full speed: the level has no art loaded, so the texture
+// manager's lines about names it lacks say nothing about the level.
+class LevelRunner : public ::testing::TestWithParam<std::string>
+{
+protected:
+    CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
+    CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
+    CTempDir m_userDir;
+    CAliasScope m_user{"USER", m_userDir.Path()};
+    CLogCapture m_log;
+    // Owns the level, and goes before the folders it reads.
+    std::unique_ptr<CStackHost> m_host = std::make_unique<CStackHost>();
+};
+} // namespace
+
+TEST_P(LevelRunner, PlaysToItsEnd)
+{
+    const std::string level = GetParam();
+    const auto wallStart = std::chrono::steady_clock::now();
+    CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), LaunchOf(level))));
+    CGameWorld* world = GameWorldOf(state);
+    ASSERT_NE(nullptr, world);
+    ASSERT_FALSE(state->HasFailed()) << level << " did not start:\n" << m_log.Text();
+    state->Enter(0);
+
+    CScriptedPlayer player(*state, *world, kStep);
+    IEntityWorld& entities = EntitiesOf(*world);
+    const int limit = LimitMs();
+    const int simStart = entities.GetSimTime();
+    // The player's own clock: a level that stops its simulation (a pause, a
+    // menu left open) still meets the limit.
+    auto elapsed = [&] { return static_cast<int>(player.GetSteps() * kStep); };
+    while (!entities.GetIsGameOver() && !state->HasFailed() && elapsed() < limit)
+    {
+        player.PlayTurn();
+        const int turnEnd = elapsed() + kTurnMs;
+        while (elapsed() < turnEnd && !entities.GetIsGameOver() && !state->HasFailed())
+            player.Step();
+    }
+    const int simulated = entities.GetSimTime() - simStart;
+    if (entities.GetIsGameOver())
+        player.StepUntil([&] { return !ResultOf(m_host->messages).empty(); }, kResultWaitMs);
+    const long steps = player.GetSteps();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    std::string outcome = "time limit";
+    if (state->HasFailed())
+        outcome = "failed";
+    else if (!ResultOf(m_host->messages).empty())
+        outcome = ResultOf(m_host->messages);
+    std::printf("level %-28s outcome %-10s simulated %7.1f s  wall %7.1f s  %8.0f steps/s\n", level.c_str(),
+                outcome.c_str(), simulated / 1000.0, wall, wall > 0.0 ? steps / wall : 0.0);
+    RecordProperty("outcome", outcome);
+    RecordProperty("simulated_ms", simulated);
+
+    EXPECT_FALSE(state->HasFailed()) << m_log.Text();
+    if (std::getenv("KRELVANE_LEVEL_LOG"))
+        std::printf("%s\n", m_log.Text().c_str());
+    const std::vector<std::string> faults = FaultLines(m_log.Text());
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << level << " logged: " << fault;
+    // A level that calls its end must tell the stack how it went.
+    if (entities.GetIsGameOver())
+    {
+        const std::string result = ResultOf(m_host->messages);
+        EXPECT_TRUE(result == "Victory" || result == "Loss")
+            << "the end of " << level << " sent \"" << result << "\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelRunner, ::testing::ValuesIn(ShippedLevels()), TestNameOf);

@@ -1,0 +1,262 @@
+#include "support/ScriptedPlayer.h"
+
+#include "engine/GameState.h"
+#include "mission/CapturePoint.h"
+#include "support/HeadlessWorld.h"
+#include "world/Entity.h"
+#include "world/EntityConstants.h"
+#include "world/EntityWorld.h"
+#include "world/RoleIndex.h"
+#include "world/SquadSlot.h"
+#include "world/WorldCamera.h"
+#include "world/WorldSquad.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace
+{
+// Screen coordinates travel as 16-bit unsigned numbers: a place off the
+// screen must not wrap round to the far side.
+uint16_t ToPixel(float v)
+{
+    return static_cast<uint16_t>(std::lround(std::min(std::max(v, 0.0f), 65535.0f)));
+}
+} // namespace
+
+CScriptedPlayer::CScriptedPlayer(CGameState& state, CGameWorld& world, int stepMs)
+    : m_state(state), m_world(world), m_stepMs(stepMs)
+{
+}
+
+void CScriptedPlayer::Step(int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        StepWorld(m_world, m_stepMs);
+        ++m_steps;
+    }
+}
+
+bool CScriptedPlayer::StepUntil(const std::function<bool()>& condition, int ms)
+{
+    for (int t = 0; t < ms; t += m_stepMs)
+    {
+        if (condition())
+            return true;
+        Step();
+    }
+    return condition();
+}
+
+vect2f CScriptedPlayer::OnScreen(const vect2f& p) const
+{
+    return CameraOf(m_world).WorldToScreen(p);
+}
+
+bool CScriptedPlayer::OnScreenWithin(const vect2f& p, float margin) const
+{
+    const CWorldCamera& camera = CameraOf(m_world);
+    const vect2f s = OnScreen(p);
+    return s.x >= margin && s.y >= margin && s.x <= camera.GetScreenWidth() - margin &&
+           s.y <= camera.GetScreenHeight() - margin;
+}
+
+void CScriptedPlayer::PointAt(const vect2f& p)
+{
+    const vect2f screen = OnScreen(p);
+    m_state.OnMouseMove(ToPixel(screen.x), ToPixel(screen.y));
+    Step();
+}
+
+void CScriptedPlayer::Button(int button, bool pressed, const vect2f& p)
+{
+    const vect2f screen = OnScreen(p);
+    m_state.OnMouseButton(button, pressed, ToPixel(screen.x), ToPixel(screen.y));
+    Step();
+}
+
+void CScriptedPlayer::Select(const vect2f& from, const vect2f& to)
+{
+    PointAt(from);
+    Button(1, true, from);
+    PointAt(to);
+    Button(1, false, to);
+}
+
+void CScriptedPlayer::Pick(const CEntity* unit)
+{
+    PointAt(unit->GetPos());
+    Button(1, true, unit->GetPos());
+    Button(1, false, unit->GetPos());
+}
+
+void CScriptedPlayer::Order(const vect2f& at)
+{
+    PointAt(at);
+    Button(3, true, at);
+    Button(3, false, at);
+}
+
+bool CScriptedPlayer::LookAt(const vect2f& p, int ms)
+{
+    const CWorldCamera& camera = CameraOf(m_world);
+    const float width = static_cast<float>(camera.GetScreenWidth());
+    const float height = static_cast<float>(camera.GetScreenHeight());
+    // A quarter of the screen's height from its edges: room for the box
+    // round the squad and for the place it is sent to.
+    const float margin = height * 0.25f;
+    bool seen = OnScreenWithin(p, margin);
+    for (int t = 0; t < ms && !seen; t += m_stepMs)
+    {
+        // The pointer on the edge (or corner) on the place's side scrolls.
+        const vect2f s = OnScreen(p);
+        const float x = s.x < margin ? 0.0f : s.x > width - margin ? width - 1.0f : width * 0.5f;
+        const float y = s.y < margin ? 0.0f : s.y > height - margin ? height - 1.0f : height * 0.5f;
+        m_state.OnMouseMove(ToPixel(x), ToPixel(y));
+        Step();
+        seen = OnScreenWithin(p, margin);
+    }
+    m_state.OnMouseMove(ToPixel(width * 0.5f), ToPixel(height * 0.5f));
+    return seen;
+}
+
+std::vector<CEntity*> CScriptedPlayer::Squad() const
+{
+    std::vector<CEntity*> marines;
+    for (const SquadSlot& slot : SquadOf(m_world).GetSlots())
+        if (CEntity* marine = slot.GetMarine(SquadOf(m_world)))
+            marines.push_back(marine);
+    return marines;
+}
+
+void CScriptedPlayer::SelectSquad()
+{
+    vect2f low(FLT_MAX, FLT_MAX);
+    vect2f high(-FLT_MAX, -FLT_MAX);
+    for (CEntity* marine : Squad())
+    {
+        low = vect2f(std::min(low.x, marine->GetPos().x), std::min(low.y, marine->GetPos().y));
+        high = vect2f(std::max(high.x, marine->GetPos().x), std::max(high.y, marine->GetPos().y));
+    }
+    Select(low - vect2f(3.0f, 3.0f), high + vect2f(3.0f, 3.0f));
+}
+
+vect2f CScriptedPlayer::SquadCentre() const
+{
+    vect2f sum;
+    const std::vector<CEntity*> marines = Squad();
+    for (CEntity* marine : marines)
+        sum = sum + marine->GetPos();
+    return marines.empty() ? sum : sum * (1.0f / static_cast<float>(marines.size()));
+}
+
+CCapturePoint* CScriptedPlayer::Point(const std::string& id) const
+{
+    return dynamic_cast<CCapturePoint*>(EntitiesOf(m_world).GetEntityById(id));
+}
+
+CCapturePoint* CScriptedPlayer::NearestNest() const
+{
+    CCapturePoint* nearest = nullptr;
+    float best = FLT_MAX;
+    const vect2f centre = SquadCentre();
+    for (CEntity* entity : EntitiesOf(m_world).GetRoles().GetEntities(ER_CAPTURE_POINT))
+    {
+        auto* point = dynamic_cast<CCapturePoint*>(entity);
+        const float distance = (entity->GetPos() - centre).Length();
+        if (point && !point->IsLocked() && distance < best)
+        {
+            best = distance;
+            nearest = point;
+        }
+    }
+    return nearest;
+}
+
+CEntity* CScriptedPlayer::NearestAlien(float reach) const
+{
+    CEntity* nearest = nullptr;
+    float best = reach;
+    const vect2f centre = SquadCentre();
+    for (CEntity* entity : EntityListOf(m_world))
+    {
+        if (entity->GetTeam() != TEAM_RED || entity->GetIsDead() || !entity->GetIsTargetable())
+            continue;
+        const float distance = (entity->GetPos() - centre).Length();
+        if (distance < best)
+        {
+            best = distance;
+            nearest = entity;
+        }
+    }
+    return nearest;
+}
+
+void CScriptedPlayer::PlayTurn()
+{
+    std::vector<CEntity*> squad = Squad();
+    if (squad.empty())
+        return;
+    // The first marine guards the held point nearest it, so the point the
+    // squad leaves does not fall back while the rest take the next one.
+    CEntity* guard = squad.size() > 1 ? squad[0] : nullptr;
+    CEntity* home = nullptr;
+    if (guard)
+    {
+        float best = FLT_MAX;
+        for (CEntity* point : EntitiesOf(m_world).GetRoles().GetEntities(ER_HELD_POINT))
+        {
+            const float distance = (point->GetPos() - guard->GetPos()).Length();
+            if (distance < best)
+            {
+                best = distance;
+                home = point;
+            }
+        }
+        if (home && best > 6.0f)
+        {
+            LookAt(guard->GetPos());
+            Pick(guard);
+            Order(WithinView(guard->GetPos(), home->GetPos() + vect2f(1.0f, 1.0f)));
+        }
+        if (home)
+            squad.erase(squad.begin());
+    }
+
+    vect2f low(FLT_MAX, FLT_MAX);
+    vect2f high(-FLT_MAX, -FLT_MAX);
+    vect2f centre;
+    for (CEntity* marine : squad)
+    {
+        low = vect2f(std::min(low.x, marine->GetPos().x), std::min(low.y, marine->GetPos().y));
+        high = vect2f(std::max(high.x, marine->GetPos().x), std::max(high.y, marine->GetPos().y));
+        centre = centre + marine->GetPos();
+    }
+    centre = centre * (1.0f / static_cast<float>(squad.size()));
+    LookAt(centre);
+    Select(low - vect2f(3.0f, 3.0f), high + vect2f(3.0f, 3.0f));
+
+    // A right click on the hive or alien attacks it; beside the point, it
+    // walks the squad onto it.
+    vect2f goal;
+    if (CCapturePoint* nest = NearestNest())
+        goal = nest->GetHive() ? nest->GetHive()->GetPos() : nest->GetPos() + vect2f(1.0f, 1.0f);
+    else if (CEntity* alien = NearestAlien(60.0f))
+        goal = alien->GetPos();
+    else
+        return;
+    Order(WithinView(centre, goal));
+}
+
+vect2f CScriptedPlayer::WithinView(const vect2f& from, const vect2f& goal) const
+{
+    // A goal beyond the view is walked towards in legs the view can show.
+    if (OnScreenWithin(goal, 2.0f))
+        return goal;
+    const CWorldCamera& camera = CameraOf(m_world);
+    const float leg = camera.ScreenToWorldLength(static_cast<float>(camera.GetScreenHeight()) * 0.25f);
+    const vect2f way = goal - from;
+    return from + way * (leg / std::max(way.Length(), leg));
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/Vect2f.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CCapturePoint;
+class CEntity;
+class CGameState;
+class CGameWorld;
+
+// A player of ours for the tests that play a whole level: it looks at the
+// level as the screen shows it and acts only through the world's input slots
+// (pointer, buttons, the screen edges that scroll the view), as a person
+// does. Each step is one frame of a fixed length.
+class CScriptedPlayer
+{
+public:
+    CScriptedPlayer(CGameState& state, CGameWorld& world, int stepMs = 16);
+
+    int GetStepMs() const { return m_stepMs; }
+    // The steps taken so far, each of the step's length.
+    long GetSteps() const { return m_steps; }
+    void Step(int count = 1);
+    // Steps until the condition holds, for at most the ms; whether it held.
+    bool StepUntil(const std::function<bool()>& condition, int ms);
+
+    // --- the player's hands ----------------------------------------------------------
+    vect2f OnScreen(const vect2f& p) const;
+    void PointAt(const vect2f& p);
+    void Button(int button, bool pressed, const vect2f& p);
+    // A box drawn with the left button round everything between the corners.
+    void Select(const vect2f& from, const vect2f& to);
+    // A left click on one unit: it alone is selected.
+    void Pick(const CEntity* unit);
+    // A right click: an attack on the alien under the pointer, else a move.
+    void Order(const vect2f& at);
+    // Holds the pointer at the screen's edge towards the place until the view
+    // has it well inside (or the ms run out); the pointer then rests mid-screen.
+    bool LookAt(const vect2f& p, int ms = 20000);
+
+    // --- what the player sees --------------------------------------------------------
+    std::vector<CEntity*> Squad() const;
+    void SelectSquad();
+    vect2f SquadCentre() const;
+    CCapturePoint* Point(const std::string& id) const;
+    // The nearest point the marines do not hold, or null.
+    CCapturePoint* NearestNest() const;
+    // The nearest live, targetable alien within the reach, or null.
+    CEntity* NearestAlien(float reach) const;
+
+    // --- a whole game --------------------------------------------------------------------
+    // One decision of the runner's plain tactic, taken every few seconds: one
+    // marine guards the held point nearest it; the rest go for the nearest
+    // point the marines do not hold, shoot down its hive first, then stand on
+    // it; without points to take they fight the nearest alien in sight and
+    // otherwise hold still.
+    void PlayTurn();
+
+private:
+    // The goal, or a leg of the way there from the place that the view shows.
+    vect2f WithinView(const vect2f& from, const vect2f& goal) const;
+    bool OnScreenWithin(const vect2f& p, float margin) const;
+
+    CGameState& m_state;
+    CGameWorld& m_world;
+    int m_stepMs;
+    long m_steps = 0;
+};
