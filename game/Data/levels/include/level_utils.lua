@@ -1,0 +1,249 @@
+-- Shared pieces of the generated skirmish levels: one cave grown from the
+-- level seed, a landing area with the marines' point, a number of alien
+-- nests, crates and infested buildings, and the contest's end (every point
+-- held wins, every point lost loses). Each difficulty script fills in a
+-- settings table and calls MakeSkirmish with it.
+
+Include("DATA:levels/include/general_utils.lua")
+
+-- The arranger's spacing, shared by every difficulty; a setting of the same
+-- name in a difficulty's table replaces it.
+local kDefaultArrangement = {
+    CapPtControlRadius = 70,
+    CapPtDangerRadius = 30,
+    CapPtMinNearDist = 8,
+    ArrangementStartingPower = 100,
+    ArrangementPowerIncrement = 50,
+    BPCrateDefTowers = 3,
+}
+
+-- Names for the nests, in the order they are placed; the last ones are
+-- placed deeper, seen by more points.
+local kNestNames = {
+    "Nest_West", "Nest_East", "Nest_Deep", "Nest_North", "Nest_South",
+    "Nest_Hollow", "Nest_Spire", "Nest_Rift",
+}
+
+local function Merged(base, over)
+    local out = {}
+    for k, v in pairs(base) do out[k] = v end
+    for k, v in pairs(over or {}) do out[k] = v end
+    return out
+end
+
+-- settings:
+--   name         the script's own name, for its log line
+--   skin         the map skin file ("caves.lua", "jungle.lua", "hatchery.lua")
+--   area         the cave's size in square units
+--   fullShare    the share of the cave grown at full size
+--   marines, startBP, hiveLevel, spawnRate   the level's parameters
+--   nests        how many alien points
+--   apCrates, bpCrates   how many crates of each kind
+--   structurePower, structures   the infested buildings bought from that power
+--   arrangement  spacing settings over the shared ones
+--   mutations    the level's Mutations table, or nil
+--   survive      ms the marines must hold out for a win (survival levels), or nil
+--   endless      the swarm grows as with survive, but only the points end it
+--   spawnRamp    with survive or endless: the spawn rate's rise every
+--                minute, from spawnStart up to spawnRate
+function MakeSkirmish(settings)
+    Level = {
+        MapSkinFilename = settings.skin or "caves.lua",
+        Parameters = {
+            MarineCount = settings.marines,
+            StartBuildPoints = settings.startBP,
+            MaxHiveLevel = settings.hiveLevel,
+            MaxSpawnRate = settings.spawnRate,
+        },
+        Rules = {},
+        Mutations = settings.mutations,
+    }
+
+    function Level.MapGenScript()
+        MapGeometry:Randomize(settings.area, settings.fullShare or 0.5)
+
+        MapEntities:SetParameters(Merged(kDefaultArrangement, settings.arrangement))
+        MapEntities:GenerateLocations()
+
+        MapEntities:PlaceLandingArea(30)
+        MapEntities:PlaceCapPoint(true, 0, 0, false, 25, "Landing_Point")
+        for i = 1, settings.nests do
+            -- The first two are seen by few points, the rest lie deeper.
+            local fewest = i <= 2 and 0 or 1
+            local most = math.min(i + 1, 4)
+            MapEntities:PlaceCapPoint(false, fewest, most, true, 20, kNestNames[i] or ("Nest_" .. i))
+        end
+        for _ = 1, settings.apCrates or 0 do
+            MapEntities:PlaceAPCrate(15, 45, 10)
+        end
+        for _ = 1, settings.bpCrates or 0 do
+            MapEntities:PlaceBPCrate(20, 60, 10)
+        end
+        if settings.structures and #settings.structures > 0 then
+            MapEntities:PlaceEnemyStuctures(settings.structurePower or 3.0, settings.structures)
+        end
+        MapEntities:FinalizePlacement()
+
+        local landing = vect2f()
+        if not MapEntities:GetLandingArea(landing) then
+            Log(settings.name .. ": the cave has no room for a landing area")
+            return false
+        end
+        Level.landingArea = landing
+        return true
+    end
+
+    ContestEnding(settings)
+end
+
+-- The contest's end: every point held wins, every point lost loses; with
+-- survive, holding out that long wins too, while the swarm grows each
+-- minute (also with endless).
+function ContestEnding(settings)
+    local Outcome = {}
+    function Outcome:OnEvent(name, text, position, text2)
+        EndLevel(name == "NT_ALL_POINTS_CAPTURED")
+    end
+    ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_CAPTURED", Outcome)
+    ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_LOST", Outcome)
+
+    if settings.survive or settings.endless then
+        -- The swarm grows each minute until the marines have held out.
+        local rate = settings.spawnStart or settings.spawnRate
+        GameWorld:SetSpawnRate(rate)
+        Every(Minutes(1), function()
+            rate = math.min(rate + (settings.spawnRamp or 0), settings.spawnRate)
+            GameWorld:SetSpawnRate(rate)
+            return not GameWorld:GetIsGameOver()
+        end)
+        if settings.survive then
+            After(settings.survive, function()
+                EndLevel(true)
+            end)
+        end
+    end
+end
+
+-- The custom game: every setting of the set-up screen arrives as a "Custom:"
+-- level parameter. A xeno game grows a hatchery whose aliens learn a
+-- mutation with every nest taken; otherwise the chosen mutations wake one
+-- by one as the marines advance, the first ones at once.
+function MakeCustom(name, xeno)
+    local function Int(key, default)
+        local text = GameWorld:GetParam("Custom:" .. key)
+        if text == nil or text == "" then return default end
+        return GameWorld:GetParamInt("Custom:" .. key)
+    end
+    local function Float(key, default)
+        local text = GameWorld:GetParam("Custom:" .. key)
+        if text == nil or text == "" then return default end
+        return GameWorld:GetParamFloat("Custom:" .. key)
+    end
+    local function Bool(key)
+        return GameWorld:GetParam("Custom:" .. key) == "true"
+    end
+
+    local kinds = {}
+    local toggles = {
+        { "TurretOn", EntityArranger_EBType.BT_TURRET },
+        { "MortarOn", EntityArranger_EBType.BT_MORTAR },
+        { "MediPodOn", EntityArranger_EBType.BT_MEDIPOD },
+        { "SiegeOn", EntityArranger_EBType.BT_SIEGE },
+        { "ShieldOn", EntityArranger_EBType.BT_HARDPOINT },
+        { "GuardiansOn", EntityArranger_EBType.BT_HARDPOINT_GUARDS },
+        { "MimicOn", EntityArranger_EBType.BT_HARDPOINT_MIMICS },
+    }
+    for _, toggle in ipairs(toggles) do
+        if Bool(toggle[1]) then kinds[#kinds + 1] = toggle[2] end
+    end
+    -- The tower count is spread over the chosen kinds in turn.
+    local structures = {}
+    if #kinds > 0 then
+        for i = 1, Int("TowerCount", 0) do
+            structures[#structures + 1] = kinds[(i - 1) % #kinds + 1]
+        end
+    end
+
+    local possible = {}
+    for mutation in string.gmatch(GameWorld:GetParam("Custom:PossibleMutations") or "", "[^,]+") do
+        possible[#possible + 1] = mutation
+    end
+    local mutations = nil
+    if #possible > 0 then
+        local start = Int("StartMutations", 0)
+        local active = {}
+        for i = 1, math.min(start, #possible) do
+            active[#active + 1] = possible[i]
+        end
+        mutations = {
+            Default = "disabled",
+            Active = active,
+            Queue = possible,
+            CapturesPerMutation = xeno and 1 or 2,
+            MaxMutations = Int("MutationCount", 0),
+            Randomize = true,
+        }
+    end
+
+    local clustering = Float("HiveClustering", 0.5)
+    MakeSkirmish({
+        name = name,
+        skin = xeno and "hatchery.lua" or "caves.lua",
+        area = Float("MapSize", 40000),
+        fullShare = 1.0 - 0.5 * Float("MapFeatures", 0.5),
+        nests = Int("HiveCount", 3),
+        marines = Int("TeamSize", 4),
+        startBP = Int("StartBP", 12),
+        hiveLevel = Int("HiveLevel", 2) + 1,
+        spawnRate = Float("SpawnRate", 30),
+        apCrates = Int("CratesAP", 1),
+        bpCrates = Int("CratesBP", 1),
+        structurePower = 1.0 + Float("ExtraDefense", 20) / 10.0,
+        structures = structures,
+        -- Clustered hives stand closer to one another.
+        arrangement = { CapPtMinNearDist = 4 + 20 * (1.0 - clustering) },
+        mutations = mutations,
+    })
+end
+
+-- A level drawn by hand: the drawing's floor and objects, the marines' point
+-- drawn in it, and a hive raised on each nest marker of the drawing once
+-- the level runs.
+--   svg          the drawing beside the script
+--   nests        the ids of its nest markers
+--   skin, marines, startBP, hiveLevel, spawnRate, survive, endless,
+--   spawnStart, spawnRamp   as for MakeSkirmish
+--   rules        the level's Rules table
+function MakeDrawnLevel(settings)
+    Level = {
+        MapSkinFilename = settings.skin or "caves.lua",
+        Parameters = {
+            MarineCount = settings.marines,
+            StartBuildPoints = settings.startBP,
+            MaxHiveLevel = settings.hiveLevel,
+            MaxSpawnRate = settings.spawnRate,
+        },
+        Rules = settings.rules or {},
+        Mutations = settings.mutations,
+    }
+
+    function Level.MapGenScript()
+        MapGeometry:LoadSVG(settings.svg)
+        MapEntities:LoadSVG(settings.svg)
+        return true
+    end
+
+    -- The markers join the world with the first step.
+    After(100, function()
+        for _, id in ipairs(settings.nests) do
+            local marker = GameWorld:GetEntityById(id)
+            if marker then
+                GameWorld:SpawnHive(marker:GetPos())
+            else
+                Log(settings.svg .. ": no nest marker " .. id)
+            end
+        end
+    end)
+
+    ContestEnding(settings)
+end
