@@ -9,6 +9,7 @@
 #include "alien/TowerSpawner.h"
 #include "engine/ParamMap.h"
 #include "human/Human.h"
+#include "human/PropCrate.h"
 #include "human/WeaponCrate.h"
 #include "mission/CapturePoint.h"
 #include "script/LevelScriptManager.h"
@@ -584,5 +585,37 @@ TEST_F(ScriptEntityCallsTest, AnInfestedMarineWastesAway)
 
     clone->Infest();
     EXPECT_EQ(clone->GetTeam(), TEAM_RED) << "infesting twice changes nothing";
+}
+} // namespace
+
+namespace
+{
+// --- the prop crate's own methods ------------------------------------------------------------------
+
+TEST_F(ScriptEntityCallsTest, ScriptsHitchAndSteerPropCrates)
+{
+    Run(R"lua(
+        crate = GameWorld:CreateEntity("PropCrate", "Cargo", vect2f(100, 100))
+        hauler = GameWorld:CreateEntity("Marine", "Hauler", vect2f(110, 100))
+        expect(crate:GetAttachedActivator(), nil, "a new crate hangs on nothing")
+        crate:SetCrateDrag(0.4)
+        crate:SetActivation(true)
+        crate:AttachTo(nil)
+        expect(crate:GetAttachedActivator(), nil, "nil is nothing to attach to")
+        crate:AttachTo(hauler)
+        expect(crate:GetAttachedActivator():GetId(), "Hauler", "AttachTo")
+        expect(crate:GetAttachedActivator():ToCHuman() ~= nil, true, "the tower comes back as a marine")
+    )lua");
+    auto* crate = dynamic_cast<CPropCrate*>(Find("Cargo"));
+    ASSERT_NE(crate, nullptr);
+    EXPECT_FLOAT_EQ(crate->GetCrateDrag(), 0.4f);
+    EXPECT_EQ(crate->GetActivatable(), crate) << "marines may hitch it";
+
+    Run(R"lua(
+        crate:DetachActivator()
+        expect(crate:GetAttachedActivator(), nil, "DetachActivator")
+        crate:SetActivation(false)
+    )lua");
+    EXPECT_EQ(crate->GetActivatable(), nullptr);
 }
 } // namespace
