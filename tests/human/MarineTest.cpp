@@ -1,5 +1,7 @@
 #include "human/Human.h"
 
+#include "MarineRig.h"
+
 #include "audio/AudioEngine.h"
 #include "human/BaseWeapon.h"
 #include "support/HeadlessWorld.h"
@@ -22,62 +24,6 @@
 
 namespace
 {
-constexpr int kStep = 16;
-
-// A 200 x 200 open level with the real human side and a running clock.
-struct MarineRig
-{
-    MarineRig()
-        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Attach<IMarineUpgradeManager>(&upgrades)))
-    {
-        SetGamePhaseOf(*world, GS_RUNNING);
-    }
-
-    IEntityWorld& Entities() { return EntitiesOf(*world); }
-
-    CHuman* AddMarine(const vect2f& at, int weaponType = WT_AUTORIFLE)
-    {
-        IHumanForces* forces = Entities().GetServices().Find<IHumanForces>();
-        CEntity* entity = forces->CreateMarine(at, weaponType, false);
-        Entities().AddEntity(entity, true);
-        MergePendingEntitiesOf(*world);
-        return static_cast<CHuman*>(entity);
-    }
-
-    CTestEntity* AddEnemy(const vect2f& at, int hitPoints)
-    {
-        auto* enemy = new CTestEntity(&Entities(), at, 1.0f, hitPoints);
-        enemy->SetTeam(TEAM_RED);
-        enemy->SetNotable(true);
-        enemy->SetFlag(true, EF_SHOOTABLE | EF_GRENADE_CONTACT);
-        Entities().AddEntity(enemy, true);
-        MergePendingEntitiesOf(*world);
-        return enemy;
-    }
-
-    void Order(CHuman* marine, int type, const vect2f& at, bool queue, CEntity* target = nullptr)
-    {
-        // The world gives orders through the command pointer, as the
-        // player's clicks do.
-        marine->GetCommandable()->IssueCommandAt(type, at, target, queue);
-    }
-
-    // Steps until the predicate holds or the time runs out; true when it held.
-    template <class Done> bool StepUntil(Done done, int maxMs)
-    {
-        for (int t = 0; t < maxMs; t += kStep)
-        {
-            if (done())
-                return true;
-            StepWorld(*world, kStep);
-        }
-        return done();
-    }
-
-    CFakeMarineUpgradeManager upgrades;
-    HeadlessWorld world;
-};
-
 TEST(MarineTest, ForcesBuildAMarineOfTheAskedClassThatTheWorldSeesAsOne)
 {
     MarineRig rig;
@@ -122,7 +68,8 @@ TEST(MarineTest, OrdersAreAcknowledgedOnlyByThePlayersMarines)
     rig.Order(marine, CT_STOP, vect2f(), false);
     // An attack on nothing is no order at all.
     rig.Order(marine, CT_ATTACK, vect2f(130, 100), false);
-    EXPECT_EQ(heard, (std::vector<std::string>{"MarineCommandMove", "MarineCommandAttack", "MarineCommandStop"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"MarineCommandMove", "MarineCommandAttack", "MarineCommandStop"}));
 
     heard.clear();
     marine->MakeAutoMarine();
@@ -242,11 +189,11 @@ TEST(MarineTest, DamageByTypeAndClass)
     };
     const Case cases[] = {
         {WT_AUTORIFLE, DT_NORMAL, 1000, 1000},
-        {WT_AUTORIFLE, DT_GRENADE, 1000, 7000},   // grenades hit marines seven-fold
-        {WT_AUTORIFLE, DT_EXPLOSIVE, 1000, 500},  // blasts are halved on a marine
-        {WT_FLAMETHROWER, DT_NORMAL, 900, 300},   // the flamer's suit resists
-        {WT_FLAMETHROWER, DT_BURN, 800, 100},     // and barely burns
-        {WT_SABOTEUR, DT_NORMAL, 1000, 4000},     // the saboteur is fragile
+        {WT_AUTORIFLE, DT_GRENADE, 1000, 7000},  // grenades hit marines seven-fold
+        {WT_AUTORIFLE, DT_EXPLOSIVE, 1000, 500}, // blasts are halved on a marine
+        {WT_FLAMETHROWER, DT_NORMAL, 900, 300},  // the flamer's suit resists
+        {WT_FLAMETHROWER, DT_BURN, 800, 100},    // and barely burns
+        {WT_SABOTEUR, DT_NORMAL, 1000, 4000},    // the saboteur is fragile
     };
     for (const Case& c : cases)
     {

@@ -1,14 +1,21 @@
 #include "human/Human.h"
 
 #include "audio/AudioEngine.h"
+#include "engine/ColourManager.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
+#include "human/AmmoBelt.h"
+#include "human/AmmoPool.h"
 #include "human/BaseWeapon.h"
 #include "human/HumanForces.h"
+#include "human/InspirationFX.h"
+#include "human/SuperInspirationFX.h"
 #include "human/MarineWeapons.h"
 #include "human/WeaponMelee.h"
 #include "map/Path.h"
 #include "map/VectorMap.h"
+#include "render/LightMap.h"
+#include "render/ShaderManager.h"
 #include "world/Activatable.h"
 #include "world/CommandType.h"
 #include "world/EffectSpawner.h"
@@ -17,6 +24,8 @@
 #include "world/EntityWorld.h"
 #include "world/MarineUpgradeId.h"
 #include "world/MarineUpgradeManager.h"
+#include "world/MutationManager.h"
+#include "world/PointerTypes.h"
 #include "world/SpatialGrid.h"
 #include "world/StatManager.h"
 #include "world/TargetFilter.h"
@@ -26,6 +35,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include <tinyxml.h>
 
 namespace
 {
@@ -63,6 +74,38 @@ constexpr float kActivationFacingDegrees = 45.0f;
 // minimum from what it guards.
 constexpr float kProtectLeashSlack = 5.0f;
 constexpr float kProtectMinLeash = 15.0f;
+// Marines with expensive guns are sent to work less readily: each build
+// point the class costs counts as this many units of path.
+constexpr float kPathCostPerBuildPoint = 3.0f;
+// A saboteur's cloak costs one ammunition point at this period; the first
+// one falls due sooner.
+constexpr int kCloakDrainPeriodMs = 35000;
+constexpr int kCloakDrainFirstMs = 3000;
+constexpr int kDetectedTextMs = 5000;
+constexpr int kDetectedTextKind = 8;
+// A hit that fills the poison pool shows as a grey puff, at half speed.
+constexpr float kPoisonPuffTimeGrading = 0.5f;
+constexpr int kPoisonPuffLayer = 15;
+// An infested marine glows from within.
+constexpr float kInfestedLightRadius = 15.0f;
+// Stays on a player's marine before the blocker is forgotten again.
+constexpr int kBlockerMemoryMs = 500;
+// A strike at the end of a knife swing holds the gun back this long.
+constexpr int kStrikeGunDelayMs = 300;
+// A hunting marine looks this far for prey.
+constexpr float kHuntSearchRange = 80.0f;
+constexpr float kHuntExtraSearch = 15.0f;
+// Units per second of a marine slowed as far as it goes.
+constexpr float kSlowestWalk = 2.4f;
+// An assault fights targets whose threat is below this from 0.9 of its
+// range.
+constexpr float kWeakThreat = 65.0f;
+constexpr float kWeakThreatReach = 0.9f;
+// An attack order plans its path again when the target has moved this far
+// from the path's goal.
+constexpr float kRetargetPathSlack = 4.0f;
+// An announced inspiration lights the inspirer's own effect this long.
+constexpr int kInspirationFlareMs = 450;
 
 struct ClassData
 {
@@ -107,6 +150,27 @@ bool IsUpgradeActive(IEntityWorld* world, int upgrade)
 CHumanForces* HumanForcesOf(IEntityWorld* world)
 {
     return dynamic_cast<CHumanForces*>(world->GetServices().Find<IHumanForces>());
+}
+
+bool IsMutationActive(IEntityWorld* world, int mutation)
+{
+    const IMutationManager* mutations = world->GetServices().Find<IMutationManager>();
+    return mutations && mutations->IsMutationActive(mutation);
+}
+
+// The look of a marine that is no longer the player's plain soldier: a
+// flat bright tint. Without a shader (a headless world) the tint stays.
+void SetMarkedLook(CEntity& marine, const char* colourName)
+{
+    marine.SetColour(CColourManager::GetInstance().GetColour(colourName));
+    if (CShaderProgram* program = CShaderManager::GetInstance().GetProgram("MonoBright"))
+        marine.SetShaderProgram(program);
+}
+
+bool IsLiveEntity(const EHandle<>& handle)
+{
+    const CEntity* entity = handle.GetPtr();
+    return entity && !entity->GetIsDead();
 }
 
 float Random01()
@@ -186,8 +250,17 @@ void CHuman::SetWeaponType(int weaponType)
     m_mass = data.mass;
     SetPoisonPeriod(data.poisonPeriod);
     m_retargetTimer = CClampedCounter(data.searchPeriod, static_cast<int>(data.searchPeriod * Random01()));
+    m_autoGrenadeTimer = CClampedCounter(300, static_cast<int>(300 * Random01()));
     SetIsInvisible(weaponType == WT_SABOTEUR && !GetIsInfested());
+    if (weaponType == WT_SABOTEUR)
+        m_cloakDrainTimer = CClampedCounter(kCloakDrainPeriodMs, kCloakDrainFirstMs);
+    else
+        m_cloakDrainTimer = CClampedCounter(0, 0);
     m_inspired = 0;
+    UnsubscribeAll();
+    if (weaponType == WT_OFFICER && m_world)
+        if (CNotificationCenter* center = m_world->GetNotificationCenter())
+            Subscribe(center, NT_ALIEN_HIVE_KILLED);
 
     const bool saboteur = weaponType == WT_SABOTEUR;
     m_launcher.SetEnabled(GetIsPlayerControlled());
@@ -216,6 +289,7 @@ void CHuman::MakeAutoMarine()
         return;
     SetCommandable(nullptr);
     m_launcher.SetEnabled(false);
+    SetMarkedLook(*this, "AutoMarine");
 }
 
 void CHuman::SetSpawnState(bool spawning, int ms)
@@ -270,7 +344,8 @@ void CHuman::RecycleWeapon()
     }
     else if (forces)
     {
-        forces->ChangeBuildPoints(forces->GetWeaponBPCost(m_weaponType) - forces->GetWeaponBPCost(WT_AUTORIFLE));
+        forces->ChangeBuildPoints(forces->GetWeaponBPCost(m_weaponType) -
+                                  forces->GetWeaponBPCost(WT_AUTORIFLE));
     }
     m_crateWeapon = false;
     SetWeaponType(WT_AUTORIFLE);
@@ -282,8 +357,68 @@ void CHuman::AddAmmoFraction()
     // no per-marine magazine to fill.
 }
 
+void CHuman::OnDetected(CEntity*)
+{
+    if (!GetIsInvisible() || !m_detectedTimer.IsZero())
+        return;
+    m_world->AddFloatingText(m_pos, "DETECTED", kDetectedTextKind);
+    m_detectedTimer.SetValue(kDetectedTextMs);
+}
+
+void CHuman::RecycleWeaponOrder()
+{
+    if (!GetCanRecycleWeapon())
+        return;
+    RecycleWeapon();
+    CAudioEngine::GetInstance().PlaySoundEventAt("MarineUpgraded", m_pos);
+    m_world->PostNotification(NT_WEAPON_RECYCLED, GetId(), &m_pos, "");
+}
+
+void CHuman::OnNotification(NotificationType type, const std::string&, const vect2f*, const std::string&)
+{
+    if (type == NT_ALIEN_HIVE_KILLED && !GetIsDead())
+        Inspire(m_weapon->GetRange(), true);
+}
+
+namespace
+{
+const char* ChildText(const TiXmlElement* element, const char* name)
+{
+    const TiXmlElement* child = element->FirstChildElement(name);
+    return child && child->GetText() ? child->GetText() : nullptr;
+}
+
+bool ChildIsTrue(const TiXmlElement* element, const char* name)
+{
+    const char* text = ChildText(element, name);
+    return text && std::string(text) == "true";
+}
+
+// A number, or a "WT_..." name; 0 for anything else.
+int ParseWeaponProperty(const std::string& text)
+{
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (!text.empty() && end && *end == '\0')
+        return static_cast<int>(number);
+    return ParseWeaponType(text);
+}
+} // namespace
+
 void CHuman::LoadFromXML(const TiXmlElement* element)
 {
+    if (const char* weapon = ChildText(element, "weapon"))
+    {
+        const int type = ParseWeaponProperty(weapon);
+        if (type != 0)
+            SetWeaponType(type);
+    }
+    if (ChildIsTrue(element, "auto"))
+        MakeAutoMarine();
+    if (ChildIsTrue(element, "hero"))
+        MakeHero();
+    if (ChildIsTrue(element, "godmode"))
+        SetGodMode(true);
     CEntity::LoadFromXML(element);
     m_destination = m_pos;
     m_waypoint = m_pos;
@@ -298,6 +433,8 @@ void CHuman::GetCommandTypes(std::set<int>& types) const
     types.insert(CT_ATTACKMOVE);
     types.insert(CT_STOP);
     types.insert(CT_ACTIVATE);
+    if (GetCanRecycleWeapon())
+        types.insert(CT_RECYCLE);
     if (IsUpgradeActive(m_world, MU_GRENADES))
         types.insert(CT_GRENADE);
 }
@@ -325,7 +462,9 @@ float CHuman::GetPathDistance(const vect2f& point) const
     CPath path = m_world->GetVectorMap().FindPath(m_pos, point);
     if (path.IsEmpty())
         return std::numeric_limits<float>::infinity();
-    return path.GetLength();
+    const CHumanForces* forces = HumanForcesOf(m_world);
+    const int cost = forces ? forces->GetWeaponBPCost(m_weaponType) : 0;
+    return path.GetLength() + kPathCostPerBuildPoint * static_cast<float>(cost);
 }
 
 void CHuman::ExecuteCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets)
@@ -361,6 +500,10 @@ void CHuman::ExecuteCommand(int type, const vect2f& position, const std::vector<
     case CT_GRENADE:
         ThrowGrenade(targets, position);
         sound = "MarineCommandGrenade";
+        break;
+    case CT_RECYCLE:
+        RecycleWeaponOrder();
+        sound = "MarineCommandRecycle";
         break;
     case CT_ACTIVATE:
         CommandActivate(target, position);
@@ -442,6 +585,7 @@ void CHuman::ActivateStep(int dt)
         PlayAnim("Idle", false);
         return;
     }
+    OpportunityStrike(dt);
     if (!FollowPath(dt))
         SetState(MS_IDLE);
 }
@@ -506,6 +650,8 @@ void CHuman::MakeHero()
     m_poisonPeriod *= kHeroFactor;
     m_damageLimiterRate *= kHeroFactor;
     SetMaxHitPoints(GetMaxHitPoints() * kHeroFactor);
+    SetHPFraction(1.0f);
+    SetMarkedLook(*this, GetIsInfested() ? "VillainMarine" : "HeroMarine");
 }
 
 void CHuman::Infest()
@@ -520,6 +666,10 @@ void CHuman::Infest()
     m_autoHunt = true;
     // A saboteur's cloak is the player's trick, not the aliens'.
     SetIsInvisible(false);
+    SetMarkedLook(*this, "InfestedMarine");
+    CLightMap& lights = m_world->GetLightMap();
+    lights.RemoveLightsOf(GetHandleKey());
+    lights.AddLight(m_pos, kInfestedLightRadius, GetHandleKey(), 0, CColour(1.0f, 0.2f, 0.5f, 1.0f));
 }
 
 void CHuman::AddTeammate(CEntity* marine)
@@ -587,6 +737,13 @@ void CHuman::Rest()
 
 void CHuman::SetState(MarineState state)
 {
+    if (m_state == MS_ACTIVATE)
+    {
+        // Whatever the marine worked on learns that its worker left.
+        CEntity* target = GetEntityByHandleKey(m_focusTarget);
+        if (IActivatable* activatable = target ? target->GetActivatable() : nullptr)
+            activatable->OnActivatorGone();
+    }
     if (state == MS_IDLE)
     {
         if (m_world)
@@ -629,6 +786,9 @@ void CHuman::SetPath(const CPath& path)
     m_path = path.m_points;
     m_pathLength = path.GetLength();
     m_waypointIndex = 1;
+    m_avoidSide = 2;
+    m_blocker = 0;
+    m_blockerTimer.SetValue(0);
     if (m_path.empty())
     {
         // An unreachable point (inside a wall, off the map): the marine stays
@@ -695,9 +855,14 @@ float CHuman::GetWalkSpeed() const
 {
     const float base = GetIsInfested() ? 6.0f : ClassOf(m_weaponType).walkSpeed;
     const float boost = m_speedBoost.IsZero() ? 0.0f : std::max(0.0f, 14.0f - base);
-    const float slow = static_cast<float>(m_slow.GetValue()) / static_cast<float>(m_slow.GetMaximum());
-    // Hits and towing slow a marine to half speed at most.
-    return (base + boost) * m_speedMultiple * (1.0f - 0.5f * slow);
+    float poison = 1.0f;
+    if (!GetIsInfested() && IsMutationActive(m_world, ZU_SLOWING_POISON))
+        poison = 1.0f - 0.9f * std::min(1.0f, std::max(0.0f, GetDamageTallyFraction()));
+    // Hits and towing slow a marine down to a crawl; it recovers quickly at
+    // first and then ever more slowly.
+    const float eased = 1.0f - GetSlowFraction();
+    const float g = eased * eased;
+    return ((1.0f - g) * kSlowestWalk + g * base) * m_speedMultiple * poison + boost;
 }
 
 float CHuman::TurnTowards(const vect2f& direction, int dt)
@@ -722,6 +887,40 @@ float CHuman::TurnTowards(const vect2f& direction, int dt)
 
 void CHuman::WalkInDirection(vect2f direction, int dt)
 {
+    CEntity* blocker = m_blocker ? GetEntityByHandleKey(m_blocker) : nullptr;
+    if (blocker && !blocker->GetIsDead())
+    {
+        const vect2f toBlocker = blocker->GetPos() - m_pos;
+        const float reach = m_radius + blocker->GetRadius() + 2.0f;
+        if (toBlocker.LengthSq() < reach * reach)
+        {
+            const vect2f goal = m_pos + direction;
+            const float both = m_radius + blocker->GetRadius();
+            const bool onGoal = (blocker->GetPos() - goal).LengthSq() < both * both;
+            const bool lastLeg = m_waypointIndex + 1 >= static_cast<int>(m_path.size());
+            if (onGoal && (blocker->GetBuilding() || !GetIsPlayerControlled()) && lastLeg)
+            {
+                // Something stands on the spot: this is as close as it gets.
+                m_moving = false;
+                m_waypoint = m_pos;
+                m_path.clear();
+                return;
+            }
+            if (direction.x * toBlocker.x + direction.y * toBlocker.y > 0.0f)
+            {
+                if (m_avoidSide == 2)
+                {
+                    const float cross = direction.x * toBlocker.y - direction.y * toBlocker.x;
+                    m_avoidSide = (!blocker->GetBuilding() || cross < 0.0f) ? 1 : 0;
+                }
+                vect2f around = toBlocker;
+                around.Normalize();
+                // Clockwise for side 1, counter-clockwise for side 0.
+                direction = m_avoidSide == 1 ? vect2f(around.y, -around.x) : vect2f(-around.y, around.x);
+                m_blockerTimer.SetValue(kBlockerMemoryMs);
+            }
+        }
+    }
     const float difference = TurnTowards(direction, dt);
     if (std::fabs(difference) < 45.0f)
     {
@@ -740,6 +939,7 @@ void CHuman::ThreadedUpdate(int, int workerIndex)
     // Marines that stand on each other drift apart; the sum is written only
     // into this marine, so the workers never share a write.
     vect2f push;
+    CEntity* last = nullptr;
     const vect2f centre = m_pos;
     const float reach = m_radius * 2.0f;
     CHuman* self = this;
@@ -752,10 +952,26 @@ void CHuman::ThreadedUpdate(int, int workerIndex)
                                               const float distance = away.Length();
                                               const float overlap = m_radius + other->GetRadius() - distance;
                                               if (overlap > 0.0f && distance > 1e-4f)
+                                              {
                                                   push = push + away / distance * overlap;
+                                                  last = other;
+                                              }
                                               return true;
                                           });
     m_separation = push * 4.0f;
+    if (!last)
+        return;
+    // What stands in the way: a still obstacle that is not a marine, or, for
+    // a computer's marine, someone walking into it. Only this marine's own
+    // members are written.
+    const vect2f otherVel = last->GetVel();
+    const bool headOn = !GetIsPlayerControlled() && otherVel.x * m_vel.x + otherVel.y * m_vel.y < 0.0f;
+    const bool still = otherVel.LengthSq() == 0.0f && !dynamic_cast<CHuman*>(last);
+    if (headOn || still)
+    {
+        m_blocker = last->GetHandleKey();
+        m_blockerTimer.SetValue(kBlockerMemoryMs);
+    }
 }
 
 // --- the step ----------------------------------------------------------------------------------
@@ -785,12 +1001,16 @@ void CHuman::Update(int dt)
     m_meleeWeapon->UpdateCooldown(dt);
 
     m_slow.Add(-dt);
+    m_puffTimer.Add(-dt);
+    m_hurtSoundTimer.Add(-dt);
     // A saboteur hides unless something it tows gives it away.
     SetIsInvisible(m_weaponType == WT_SABOTEUR && m_revealTimer.IsZero() && !GetIsInfested());
     m_revealTimer.Add(-dt);
+    ChargeCloak(dt);
     m_speedBoost.Add(-dt);
     m_inspired = std::max(0, m_inspired - dt);
     m_launcher.UpdateCooldown(dt);
+    m_detectedTimer.Add(-dt);
     m_activityTimer.Add(-dt);
     m_combatTimer.Add(-dt);
     if (m_combatTimer.IsZero())
@@ -853,10 +1073,13 @@ void CHuman::Update(int dt)
     switch (m_state)
     {
     case MS_MOVE:
+        m_launcher.AutoMiniGrenade();
+        OpportunityStrike(dt);
         if (!FollowPath(dt))
             SetState(MS_IDLE);
         break;
     case MS_ASSAULT:
+        OpportunityStrike(dt);
         if (!AssaultStep(dt))
             SetState(MS_IDLE);
         break;
@@ -898,6 +1121,29 @@ void CHuman::Update(int dt)
         if (target && !target->GetIsFriendlyWith(this))
             m_world->PostNotification(NT_ENTITY_AGGRO, GetId(), &target->GetPos(), "");
     }
+
+    if (m_blockerTimer.Add(-dt))
+    {
+        m_avoidSide = 2;
+        m_blocker = 0;
+    }
+}
+
+void CHuman::ChargeCloak(int dt)
+{
+    if (m_cloakDrainTimer.GetMaximum() <= 0 || !GetIsPlayerControlled() || !GetIsInvisible())
+        return;
+    m_cloakDrainTimer.Add(-dt);
+    if (!m_cloakDrainTimer.IsZero() || dt <= 0)
+        return;
+    // With the pool empty the cloak stays on and the point falls due as
+    // soon as there is one to take.
+    CAmmoPool* pool = FindAmmoPool(m_world);
+    if (!pool || pool->GetResources() <= 0)
+        return;
+    pool->ShowAmountAt(m_pos, -1);
+    pool->Change(-1);
+    m_cloakDrainTimer.SetValue(m_cloakDrainTimer.GetMaximum());
 }
 
 // --- combat ----------------------------------------------------------------------------------------
@@ -913,18 +1159,76 @@ CEntity* CHuman::SearchTarget(float range)
     return FindBestTarget(range, filter, true, false);
 }
 
-bool CHuman::FireAt(CEntity* target, int dt)
+bool CHuman::FireAt(CEntity* target, int dt, bool meleeOnly)
 {
-    if (!m_weapon->AimAndFire(dt, target))
-        return false;
+    AlertTeammates(target);
+    if (m_meleeWeapon->GetIsReady() && m_meleeWeapon->GetIsInRange(target) && !target->GetBuilding())
+    {
+        const bool struck = m_meleeWeapon->AimAndFire(dt, target);
+        m_angle = m_meleeWeapon->GetAngle();
+        m_weapon->SetAngle(m_angle);
+        if (!struck)
+            return false;
+        SetArmed(false);
+        PlayAnim("Strike", true);
+        m_weapon->AddCooldown(kStrikeGunDelayMs);
+    }
+    else
+    {
+        if (meleeOnly)
+            return false;
+        const bool fired = m_weapon->AimAndFire(dt, target);
+        m_angle = m_weapon->GetAngle();
+        m_meleeWeapon->SetAngle(m_angle);
+        if (!fired)
+            return false;
+        SetArmed(false);
+        PlayAnim("Fire", true);
+    }
     m_combatTimer.SetValue(m_combatTimer.GetMaximum());
-    SetArmed(false);
-    PlayAnim("Fire", false);
+    m_idleNotice.Reset();
     return true;
+}
+
+bool CHuman::OpportunityStrike(int dt)
+{
+    if (!GetIsPlayerControlled() || GetIsInfested())
+        return false;
+    const int type = m_meleeWeapon->GetDamageType();
+    CTargetFilter filter(m_world->GetVectorMap(), m_pos, 0.0f, type);
+    vect2f ahead = m_waypoint - m_pos;
+    if (ahead.LengthSq() > 0.0f)
+        ahead.Normalize();
+    CEntity* target = FindBestTarget(m_meleeWeapon->GetRange() / 3.0f, filter, !IsUnresistableDamage(type),
+                                     m_weaponType != WT_SNIPERRIFLE && m_weaponType != WT_SABOTEUR, ahead);
+    if (!target || !FireAt(target, dt, true))
+        return false;
+    ApplyFullSlow();
+    return true;
+}
+
+void CHuman::AlertTeammates(CEntity* target)
+{
+    for (const EHandle<>& mate : m_teammates)
+        if (auto* marine = dynamic_cast<CHuman*>(mate.GetPtr()))
+            marine->ShareTarget(target);
+}
+
+void CHuman::ShareTarget(CEntity* target)
+{
+    if (target && (m_state == MS_PROTECT || m_state == MS_IDLE) && !GetFocusTarget())
+        m_focusTarget = target->GetHandleKey();
 }
 
 void CHuman::StandAndFight(int dt)
 {
+    if (m_autoGrenadeTimer.Add(-dt))
+    {
+        m_launcher.AutoMiniGrenade();
+        m_autoGrenadeTimer.SetValue(m_autoGrenadeTimer.GetMaximum());
+    }
+    // A hunter that has stood long enough goes after what it finds.
+    const bool hunting = m_autoHunt && m_huntDelay.IsZero();
     CEntity* target = GetFocusTarget();
     if (m_retargetTimer.Add(-dt) || !target)
     {
@@ -932,7 +1236,8 @@ void CHuman::StandAndFight(int dt)
             m_retargetTimer.SetValue(m_retargetTimer.GetMaximum());
         if (!target || !m_weapon->GetIsInRange(target))
         {
-            CEntity* found = SearchTarget(m_weapon->GetRange() + ClassOf(m_weaponType).extraSearch);
+            const float range = hunting ? kHuntSearchRange : m_weapon->GetRange() + GetExtraSearchRange();
+            CEntity* found = SearchTarget(range);
             m_focusTarget = found ? found->GetHandleKey() : 0;
             target = found;
         }
@@ -941,46 +1246,99 @@ void CHuman::StandAndFight(int dt)
         return;
     if (m_weapon->GetIsInRange(target))
         FireAt(target, dt);
+    else if (hunting)
+        CommandAssaultTo(target->GetPos());
     else
         TurnTowards(target->GetPos() - m_pos, dt);
 }
 
 bool CHuman::AssaultStep(int dt)
 {
-    CEntity* target = GetFocusTarget();
-    if (!target && (m_retargetTimer.Add(-dt) || !m_noTargetFound))
+    const float range = m_weapon->GetRange();
+    const int type = m_weapon->GetDamageType();
+    CTargetFilter filter(m_world->GetVectorMap(), m_pos, 0.0f, type);
+    CEntity* current = GetFocusTarget();
+    if (m_retargetTimer.Add(-dt))
     {
+        // Looks mostly ahead, along the way to the next waypoint.
+        vect2f ahead = m_waypoint - m_pos;
+        if (ahead.LengthSq() > 0.0f)
+            ahead.Normalize();
+        CEntity* found = FindBestTarget(range + GetExtraSearchRange(), filter, !IsUnresistableDamage(type),
+                                        m_weaponType != WT_SNIPERRIFLE && m_weaponType != WT_SABOTEUR, ahead);
+        if (found)
+        {
+            m_focusTarget = found->GetHandleKey();
+            current = found;
+        }
+        m_noTargetFound = found == nullptr;
         m_retargetTimer.SetValue(m_retargetTimer.GetMaximum());
-        target = SearchTarget(m_weapon->GetRange());
-        m_noTargetFound = target == nullptr;
-        m_focusTarget = target ? target->GetHandleKey() : 0;
     }
-    if (target && m_weapon->GetIsInRange(target))
+    if (!m_noTargetFound)
     {
-        // An assault stops to shoot and walks on once the way is clear.
-        FireAt(target, dt);
-        return true;
+        // Its target died since the search: the marine stands until the next.
+        if (!current)
+            return true;
+        m_launcher.TryMiniGrenade(current);
+        // Small fry is fought from a little closer in.
+        float reach = current->GetThreat(1.0f) < kWeakThreat ? range * kWeakThreatReach : range;
+        const float limit = ClassOf(m_weaponType).closeLimit;
+        if (limit > 0.0f && !current->GetIsTargetable() && filter.GetNearestOffered() > limit * limit)
+            reach = std::min(reach, limit);
+        if ((current->GetPos() - m_pos).LengthSq() <= reach * reach)
+        {
+            // The assault stops while it fights.
+            if (!current->GetIsImmuneTo(type))
+                FireAt(current, dt);
+            return true;
+        }
     }
-    m_focusTarget = 0;
     return FollowPath(dt);
+}
+
+float CHuman::GetExtraSearchRange() const
+{
+    const float extra = ClassOf(m_weaponType).extraSearch;
+    return m_autoHunt && m_weaponType >= WT_AUTORIFLE && m_weaponType <= WT_OFFICER ? extra + kHuntExtraSearch
+                                                                                    : extra;
 }
 
 void CHuman::FocusAttackStep(int dt)
 {
     CEntity* target = GetFocusTarget();
-    if (!target)
+    if (!target || !target->GetNotable())
     {
+        // The target is gone: a queued order may start at once; otherwise
+        // the marine finishes the walk it was on.
         SetState(MS_IDLE);
+        OpportunityStrike(dt);
+        if (!FollowPath(dt))
+            SetState(MS_IDLE);
         return;
     }
-    if (m_weapon->GetIsInRange(target) && !m_world->GetVectorMap().RaycastNoHitPoint(m_pos, target->GetPos()))
+    m_launcher.TryMiniGrenade(target);
+    // A target that walks off is followed: the path is planned again once it
+    // stands clear of the path's goal.
+    if (!m_path.empty() &&
+        (m_path.front() - target->GetPos()).LengthSq() > kRetargetPathSlack * kRetargetPathSlack)
+        PlanPath(target->GetPos());
+    const bool wall = m_world->GetVectorMap().RaycastNoHitPoint(m_pos, target->GetPos());
+    OpportunityStrike(dt);
+    if (!m_weapon->GetIsInRange(target) || wall)
     {
-        FireAt(target, dt);
+        if (!FollowPath(dt))
+            SetState(MS_IDLE);
         return;
     }
-    // Chase along the planned path; once it is walked, straight at the target.
-    if (!FollowPath(dt))
-        WalkInDirection(target->GetPos() - m_pos, dt);
+    // Done with a target the gun cannot hurt, or that the poison in it will
+    // finish anyway.
+    const int type = m_weapon->GetDamageType();
+    const bool immune = target->GetIsImmuneTo(type);
+    if (FireAt(target, dt) && (immune || (type == DT_POISON && target->GetIsDamageTallyAtLeastHP())))
+    {
+        m_focusTarget = 0;
+        SetState(MS_IDLE);
+    }
 }
 
 void CHuman::GrenadeStep(int dt)
@@ -1017,6 +1375,13 @@ void CHuman::GrenadeStep(int dt)
 
 bool CHuman::Damage(int amount, int type, int attackerKey, const vect2f& direction)
 {
+    CEntity* attacker = attackerKey ? GetEntityByHandleKey(attackerKey) : nullptr;
+    if (!GetIsInfested() && type == DT_HEAL && attacker && !attacker->GetBuilding() && amount < 0)
+    {
+        // The medic's work is counted as it lands: what the heal is worth to
+        // this marine now.
+        m_world->ChangeStat(ST_HEALED_MEDIC_MARINES, GetHealFactor() * static_cast<float>(-amount));
+    }
     if (amount > 0)
     {
         if (GetIsInfested())
@@ -1039,11 +1404,14 @@ bool CHuman::Damage(int amount, int type, int attackerKey, const vect2f& directi
         if (m_weaponType == WT_MINIGUN && !unresistable)
             ApplyInvulnerability(5000);
 
-        CEntity* attacker = attackerKey ? GetEntityByHandleKey(attackerKey) : nullptr;
+        // An infested marine losing a fight it picked turns on whoever hurts it.
+        const bool enraged =
+            GetIsInfested() && m_state == MS_FOCUS_ATTACK && GetHitPoints() < 0.7f * GetMaxHitPoints();
         if (attacker && attacker->GetNotable() && !attacker->GetIsFriendlyWith(this))
         {
-            const bool turns = (m_state == MS_IDLE && m_autoHunt && m_focusTarget == 0) ||
-                               ((m_state == MS_ASSAULT || m_state == MS_PROTECT) && m_focusTarget == 0);
+            const bool free = m_focusTarget == 0;
+            const bool turns = enraged || (m_state == MS_IDLE && m_autoHunt && free) ||
+                               ((m_state == MS_ASSAULT || m_state == MS_PROTECT) && free);
             if (turns)
             {
                 CTargetFilter filter(m_world->GetVectorMap(), m_pos, m_weapon->GetDamageType());
@@ -1051,6 +1419,8 @@ bool CHuman::Damage(int amount, int type, int attackerKey, const vect2f& directi
                 {
                     m_focusTarget = attacker->GetHandleKey();
                     m_huntDelay.SetValue(0);
+                    if (m_state == MS_PROTECT)
+                        AlertTeammates(attacker);
                 }
             }
             m_launcher.TryMiniGrenade(attacker);
@@ -1068,18 +1438,7 @@ bool CHuman::Damage(int amount, int type, int attackerKey, const vect2f& directi
                         std::min(m_slow.GetMaximum(), m_slow.GetValue() + m_slow.GetMaximum() / 5));
             }
         }
-        if (type != DT_POISON && type != DT_POISON_TICK && type != DT_STASIS)
-        {
-            if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
-            {
-                vect2f offset = direction;
-                if (offset.LengthSq() > 0.0f)
-                    offset.Normalize();
-                offset = offset * (m_radius * CRandomGenerator::GetInstance().GetRange(0.7f, 1.0f));
-                const float decal = amount > GetMaxHitPoints() / 100 ? 1.0f : 0.0f;
-                effects->SpawnBloodPuff(m_pos + offset, 0.5f, decal, GetIsInfested());
-            }
-        }
+        PlayHitFeedback(amount, type, direction);
     }
     if (amount > 0 && GetIsPlayerControlled() && type != DT_POISON_TICK && type != DT_STASIS &&
         type != DT_SQUAD_SHARE && IsUpgradeActive(m_world, MU_REGENERATION))
@@ -1111,6 +1470,62 @@ bool CHuman::Damage(int amount, int type, int attackerKey, const vect2f& directi
     return CEntity::Damage(amount, type, attackerKey, vect2f());
 }
 
+void CHuman::PlayHitFeedback(int amount, int type, const vect2f& direction)
+{
+    IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>();
+    const bool infested = GetIsInfested();
+    if (m_puffTimer.IsZero() && type != DT_STASIS)
+    {
+        if (type == DT_POISON || type == DT_POISON_TICK)
+        {
+            if (!infested && effects)
+            {
+                AnimationEffectLook look;
+                look.position = m_pos;
+                look.angle = CRandomGenerator::GetInstance().GetRange(0.0f, 360.0f);
+                look.animation = "BWPuff";
+                look.colour = "PoisonPuffWeak";
+                look.timeGrading = kPoisonPuffTimeGrading;
+                look.drawLayer = kPoisonPuffLayer;
+                effects->SpawnAnimationEffect(look);
+            }
+            if (!infested)
+                m_puffTimer.SetValue(m_puffTimer.GetMaximum());
+        }
+        else
+        {
+            m_puffTimer.SetValue(m_puffTimer.GetMaximum());
+            if (effects)
+            {
+                // Blood sprays on the side the hit came from, give or take
+                // an eighth of a turn.
+                vect2f offset = direction;
+                if (offset.LengthSq() > 0.0f)
+                    offset.Normalize();
+                offset = offset * (m_radius * CRandomGenerator::GetInstance().GetRange(0.7f, 1.0f));
+                offset.Rotate(CRandomGenerator::GetInstance().GetRange(-1.0f, 1.0f) * kPi / 4.0f);
+                const float decal = amount > GetMaxHitPoints() / 100 ? 1.0f : 0.0f;
+                effects->SpawnBloodPuff(m_pos + offset, 0.5f, decal, infested);
+            }
+        }
+    }
+
+    CAudioEngine& audio = CAudioEngine::GetInstance();
+    if (type == DT_POISON_TICK)
+    {
+        if (!infested)
+            audio.PlaySoundEventAt("MarineDamageDrain", m_pos);
+        return;
+    }
+    if (type == DT_STASIS || type == DT_SQUAD_SHARE || !m_hurtSoundTimer.IsZero() || GetIsInvulnerable())
+        return;
+    if (!infested)
+        audio.PlaySoundEventAt("MarineDamageDirect", m_pos);
+    else if (type != DT_POISON)
+        audio.PlaySoundEventAt("InfestedMarineDamage", m_pos);
+    m_hurtSoundTimer.SetValue(m_hurtSoundTimer.GetMaximum());
+}
+
 void CHuman::Kill()
 {
     CEntity::Kill();
@@ -1123,6 +1538,8 @@ void CHuman::Die(int overkill)
     IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>();
     if (effects)
         effects->SpawnBloodPuff(m_pos, 1.5f, 1.0f, GetIsInfested());
+    if ((GetIsPlayerControlled() || GetIsInfested()) && IsUpgradeActive(m_world, MU_DEATHAMMO))
+        m_world->AddEntity(new CAmmoBelt(m_world, m_pos), true);
     if (GetIsInfested())
     {
         CAudioEngine::GetInstance().PlaySoundEventAt("InfestedMarineDeath", m_pos);
@@ -1132,6 +1549,22 @@ void CHuman::Die(int overkill)
     else
     {
         CAudioEngine::GetInstance().PlaySoundEventAt("MarineDeath", m_pos);
+        if (effects)
+            if (CEntity* marker = effects->CreateWarningMarker(m_pos, PNT_DEAD_SOLDIER))
+                m_world->AddEntity(marker, true);
+        if (GetIsPlayerControlled() && IsMutationActive(m_world, ZU_NECROPHAGE))
+        {
+            // The aliens feed on the fallen: an egg that hatches a copy.
+            EntitySpawn spawn;
+            spawn.world = m_world;
+            spawn.position = m_pos;
+            const CEntityFactory& factory = m_world->GetEntityFactory();
+            if (CEntity* egg = factory.Create("CMimicEgg", spawn))
+            {
+                m_world->AddEntity(egg, true);
+                factory.RunAfterAdd("CMimicEgg", egg);
+            }
+        }
         if (GetIsPlayerControlled())
             m_world->ChangeStat(ST_LOST_MARINES, 1.0f);
     }
@@ -1149,6 +1582,13 @@ void CHuman::AddInspiration(int ms)
     if (held > 15000)
         ms = static_cast<int>(ms * std::min(1.0, std::pow(0.5, (held - 15000) / 5000.0)));
     m_inspired += ms;
+    if (!IsLiveEntity(m_superInspirationFx))
+    {
+        auto* fx = new CSuperInspirationFX(m_world, m_pos);
+        fx->SetOwner(this);
+        m_world->AddEntity(fx, false);
+        m_superInspirationFx = EHandle<>(fx);
+    }
 }
 
 void CHuman::Inspire(float range, bool announce)
@@ -1167,8 +1607,21 @@ void CHuman::Inspire(float range, bool announce)
             continue;
         if (announce)
             marine->AddInspiration(kAnnouncedInspirationMs);
+        if (marine->m_speedBoost.IsZero() && !IsLiveEntity(marine->m_inspirationFx))
+        {
+            auto* fx = new CInspirationFX(m_world, marine->GetPos());
+            fx->SetOwner(marine);
+            m_world->AddEntity(fx, false);
+            marine->m_inspirationFx = EHandle<>(fx);
+        }
         marine->m_speedBoost.SetValue(marine->m_speedBoost.GetMaximum());
     }
+    if (!announce)
+        return;
+    if (auto* fx = dynamic_cast<CSuperInspirationFX*>(m_superInspirationFx.GetPtr()))
+        if (!fx->GetIsDead())
+            fx->Flare(kInspirationFlareMs, CColourManager::GetInstance().GetColour(
+                                               GetIsInfested() ? "Inspiration_Alien" : "Inspiration"));
 }
 
 // --- the route the world draws ----------------------------------------------------------------------

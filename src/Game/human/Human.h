@@ -7,6 +7,7 @@
 #include "world/EHandle.h"
 #include "world/Entity.h"
 #include "world/HumanForces.h"
+#include "world/NotificationSubscriber.h"
 
 #include <deque>
 #include <memory>
@@ -24,7 +25,7 @@ class CPath;
 //
 // Main thread, except ThreadedUpdate, which writes only the marine's own
 // push-apart velocity.
-class CHuman : public CEntity, public ICommandable, public IMarine
+class CHuman : public CEntity, public ICommandable, public IMarine, public CNotificationSubscriber
 {
 public:
     enum MarineState
@@ -53,7 +54,12 @@ public:
     void Die(int overkill) override;
     void Kill() override;
     void OnTeleported() override {}
+    // Child elements "weapon" (a number or a "WT_..." name), "auto", "hero"
+    // and "godmode" ("true"), then the entity's own properties.
     void LoadFromXML(const TiXmlElement* element) override;
+    // Officers answer a destroyed hive with an announced inspiration.
+    void OnNotification(NotificationType type, const std::string& text, const vect2f* position,
+                        const std::string& text2) override;
 
     // --- ICommandable --------------------------------------------------------------------
     void GetCommandTypes(std::set<int>& types) const override;
@@ -83,6 +89,9 @@ public:
     void AddAmmoFraction() override;
     bool GetOrderRoute(MarineRoute& route) const override;
     void GetGrenadeTargets(std::vector<int>& keys) const override;
+    // An alien has seen through the saboteur's cloak: "DETECTED" over the
+    // marine, at most once every 5 s.
+    void OnDetected(CEntity* by) override;
 
     // --- orders ------------------------------------------------------------------------------
     void ExecuteCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets);
@@ -95,6 +104,13 @@ public:
     void ThrowGrenade(const std::vector<EHandle<>>& targets, const vect2f& point);
     void Stop();
     void Rest();
+    // The player's recycle order: the weapon goes (RecycleWeapon), with the
+    // upgrade sound and the world told.
+    void RecycleWeaponOrder();
+    // Each teammate that stands idle or on guard without a live target takes
+    // this one.
+    void AlertTeammates(CEntity* target);
+    void ShareTarget(CEntity* target);
 
     // --- inspiration ---------------------------------------------------------------------------
     // Boosts the walk of every friendly marine in sight within range (this
@@ -104,7 +120,10 @@ public:
     void Inspire(float range, bool announce);
     void AddInspiration(int ms);
     bool GetIsBoosted() const { return !m_speedBoost.IsZero(); }
+    CEntity* GetInspirationFX() const { return m_inspirationFx.GetPtr(); }
+    CEntity* GetSuperInspirationFX() const { return m_superInspirationFx.GetPtr(); }
     int GetInspiredMs() const { return m_inspired; }
+    bool GetIsInspired() const { return m_inspired > 0; }
     int GetInspiredTime() const { return m_inspiredTime; }
 
     // --- towing --------------------------------------------------------------------------------
@@ -112,6 +131,8 @@ public:
     // the full slow, half speed) is raised to the fraction when it is below
     // it, and a saboteur stays visible for at least the time.
     void ApplyTowSlow(float fraction);
+    // The marine drops to its slowest walk and recovers over 1.5 s.
+    void ApplyFullSlow() { m_slow.SetValue(m_slow.GetMaximum()); }
     void RevealFor(int ms);
     float GetSlowFraction() const;
 
@@ -177,12 +198,18 @@ private:
     // Combat.
     void StandAndFight(int dt);
     bool AssaultStep(int dt);
+    // The class's search beyond its gun's range; more while it hunts.
+    float GetExtraSearchRange() const;
     void FocusAttackStep(int dt);
     void ActivateStep(int dt);
     void ProtectStep(int dt);
     void GrenadeStep(int dt);
     CEntity* SearchTarget(float range);
-    bool FireAt(CEntity* target, int dt);
+    bool FireAt(CEntity* target, int dt, bool meleeOnly = false);
+    // A player's marine on the move knifes an enemy just ahead of it.
+    bool OpportunityStrike(int dt);
+    void PlayHitFeedback(int amount, int type, const vect2f& direction);
+    void ChargeCloak(int dt);
 
     std::deque<CommandRecord> m_commandQueue;
     MarineState m_state = MS_IDLE;
@@ -220,8 +247,23 @@ private:
     CClampedCounter m_combatTimer{7000, 0};
     CClampedCounter m_speedBoost{500, 0};
     CClampedCounter m_spawnTimer{0, 0};
+    CClampedCounter m_puffTimer{300, 0};
+    CClampedCounter m_hurtSoundTimer{300, 0};
+    CClampedCounter m_detectedTimer{5000, 0};
+    CClampedCounter m_cloakDrainTimer{0, 0};
+    CClampedCounter m_autoGrenadeTimer{300, 0};
+    // What the push-apart found standing in the way (written by this
+    // marine's own ThreadedUpdate only) and the side to pass it on: 2 not
+    // chosen yet, 1 clockwise, 0 counter-clockwise.
+    int m_blocker = 0;
+    CClampedCounter m_blockerTimer{500, 0};
+    int m_avoidSide = 2;
     int m_inspired = 0;
     int m_inspiredTime = 0;
+    // The effects that show the boost and the inspiration (owned by the
+    // world; they let go of the marine on their own).
+    EHandle<> m_inspirationFx;
+    EHandle<> m_superInspirationFx;
 };
 
 // The marine's class with the factory ("CHuman"), for level drawings and

@@ -1,0 +1,73 @@
+#pragma once
+
+// A small open level with the real human side, for the marine's tests.
+
+#include "human/Human.h"
+#include "support/HeadlessWorld.h"
+#include "support/TestEntity.h"
+#include "support/fakes/FakeMarineUpgradeManager.h"
+#include "support/fakes/FakeMutationManager.h"
+#include "world/EntityConstants.h"
+#include "world/EntityWorld.h"
+#include "world/HumanForces.h"
+#include "world/WeaponType.h"
+#include "world/WorldServices.h"
+
+inline constexpr int kStep = 16;
+
+// A 200 x 200 open level with the real human side and a running clock.
+struct MarineRig
+{
+    MarineRig()
+        : world(MakeHeadlessWorld(
+              200.0f, 200.0f, nullptr, CParamMap(),
+              AllOf({Attach<IMarineUpgradeManager>(&upgrades), Attach<IMutationManager>(&mutations)})))
+    {
+        SetGamePhaseOf(*world, GS_RUNNING);
+    }
+
+    IEntityWorld& Entities() { return EntitiesOf(*world); }
+
+    CHuman* AddMarine(const vect2f& at, int weaponType = WT_AUTORIFLE)
+    {
+        IHumanForces* forces = Entities().GetServices().Find<IHumanForces>();
+        CEntity* entity = forces->CreateMarine(at, weaponType, false);
+        Entities().AddEntity(entity, true);
+        MergePendingEntitiesOf(*world);
+        return static_cast<CHuman*>(entity);
+    }
+
+    CTestEntity* AddEnemy(const vect2f& at, int hitPoints)
+    {
+        auto* enemy = new CTestEntity(&Entities(), at, 1.0f, hitPoints);
+        enemy->SetTeam(TEAM_RED);
+        enemy->SetNotable(true);
+        enemy->SetFlag(true, EF_SHOOTABLE | EF_GRENADE_CONTACT);
+        Entities().AddEntity(enemy, true);
+        MergePendingEntitiesOf(*world);
+        return enemy;
+    }
+
+    void Order(CHuman* marine, int type, const vect2f& at, bool queue, CEntity* target = nullptr)
+    {
+        // The world gives orders through the command pointer, as the
+        // player's clicks do.
+        marine->GetCommandable()->IssueCommandAt(type, at, target, queue);
+    }
+
+    // Steps until the predicate holds or the time runs out; true when it held.
+    template <class Done> bool StepUntil(Done done, int maxMs)
+    {
+        for (int t = 0; t < maxMs; t += kStep)
+        {
+            if (done())
+                return true;
+            StepWorld(*world, kStep);
+        }
+        return done();
+    }
+
+    CFakeMarineUpgradeManager upgrades;
+    CFakeMutationManager mutations;
+    HeadlessWorld world;
+};
