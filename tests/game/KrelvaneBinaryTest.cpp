@@ -290,6 +290,49 @@ protected:
             }
         return count;
     }
+    // A left-button drag in the game's window, in small steps, so the game
+    // sees the button held while the pointer travels (a box selection).
+    void DragAt(const std::string& window, int x0, int y0, int x1, int y1)
+    {
+        const auto move = [&](int x, int y)
+        {
+            const std::string command = "xdotool mousemove --window " + window + " " + std::to_string(x) +
+                                        " " + std::to_string(y) + " 2>/dev/null";
+            (void)system(command.c_str());
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        };
+        move(x0, y0);
+        (void)system(("xdotool mousedown --window " + window + " 1 2>/dev/null").c_str());
+        const int steps = 8;
+        for (int i = 1; i <= steps; ++i)
+            move(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+        (void)system(("xdotool mouseup --window " + window + " 1 2>/dev/null").c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    void RightClickAt(const std::string& window, int x, int y)
+    {
+        const std::string click = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                                  std::to_string(y) + " click --window " + window + " 3 2>/dev/null";
+        (void)system(click.c_str());
+    }
+    // Pixels within the box (from the window's top-left corner) for which the
+    // predicate of (r, g, b) holds.
+    template <class Predicate>
+    static int CountWhere(const Picture& picture, int x0, int y0, int x1, int y1, Predicate holds)
+    {
+        int count = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, picture.height) && !picture.rgb.empty(); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, picture.width); ++x)
+            {
+                const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+                count += holds(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        return count;
+    }
+    // The marines' armour: clearly blue, where floor, walls and aliens are not.
+    static bool IsMarineBlue(int r, int g, int b) { return b > r + 60 && b > g + 20; }
+    // The cave's lit floor, as opposed to its dark walls.
+    static bool IsFloorBrown(int r, int g, int b) { return r > 90 && r >= g && g >= b; }
     void Key(const std::string& window, const std::string& keys)
     {
         const std::string command = "xdotool key --window " + window + " " + keys + " 2>/dev/null";
@@ -606,7 +649,8 @@ TEST_F(KrelvaneBinary, AFailedResourceLoadEndsTheRunWithItsReason)
 // The road a new player takes, driven by real input: a click skips the intro,
 // a profile is created on the profile screen by typing its name, the main
 // menu opens for it, the skirmish menu follows, and its Outpost button starts
-// the random map, whose level then runs.
+// the random map, whose level then runs; there the player box-selects the
+// squad and sends it across the cave with a right click.
 TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
 {
     auto game = Start({"-nosound"});
@@ -658,10 +702,67 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     Key(window, "p");
     EXPECT_TRUE(waitForSign(false)) << "the sign stayed after the second P";
     // Control and a number key bind a control group: the HUD's notice, which
-    // the log keeps as well. (No unit stands on
-    // the skirmish map yet to be selected; the world's tests select one.)
+    // the log keeps as well.
     Key(window, "ctrl+1");
     EXPECT_TRUE(WaitForText(UserFile("log.txt"), "Notice: Group 1 Bound")) << Log();
+
+    // The squad starts in the middle of the view, its marines in their blue
+    // armour on the brown floor. A box around them selects them, and a right
+    // click sends them to open floor beside them: the blue leaves the middle
+    // and shows up there.
+    const int cx = 512;
+    const int cy = 384;
+    // The level opens on the whole cave; the wheel brings the view in on
+    // the squad in the middle.
+    const std::string zoom = "xdotool mousemove --window " + window + " " + std::to_string(cx) + " " +
+                             std::to_string(cy) + " click --window " + window +
+                             " --repeat 6 --delay 80 4 2>/dev/null";
+    (void)system(zoom.c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    const int half = 70;
+    const auto blueAround = [&](const Picture& picture, int x, int y)
+    { return CountWhere(picture, x - half, y - half, x + half, y + half, IsMarineBlue); };
+    const Picture start = WindowPixels(window);
+    const int squadBlue = blueAround(start, cx, cy);
+    ASSERT_GT(squadBlue, 12) << "no squad in the middle of the view";
+    Screenshot("7-squad");
+    // The side with the most open floor between the squad and the goal,
+    // since every skirmish grows a new cave.
+    const int reach = 170;
+    const int sides[4][2] = {{reach, 0}, {-reach, 0}, {0, reach}, {0, -reach}};
+    int goalX = cx + reach;
+    int goalY = cy;
+    int bestFloor = -1;
+    for (const auto& side : sides)
+    {
+        const int x = cx + side[0];
+        const int y = cy + side[1];
+        const int floor = CountWhere(start, std::min(cx, x) - 30, std::min(cy, y) - 30, std::max(cx, x) + 30,
+                                     std::max(cy, y) + 30, IsFloorBrown);
+        if (floor > bestFloor && blueAround(start, x, y) == 0)
+        {
+            bestFloor = floor;
+            goalX = x;
+            goalY = y;
+        }
+    }
+    DragAt(window, cx - half, cy - half, cx + half, cy + half);
+    Screenshot("8-selected");
+    RightClickAt(window, goalX, goalY);
+    bool moved = false;
+    int leftBehind = 0;
+    int arrived = 0;
+    for (int waited = 0; waited < kPatienceMs && !moved; waited += 250)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const Picture now = WindowPixels(window);
+        leftBehind = blueAround(now, cx, cy);
+        arrived = blueAround(now, goalX, goalY);
+        moved = leftBehind * 3 <= squadBlue && arrived * 2 >= squadBlue;
+    }
+    Screenshot("9-moved");
+    EXPECT_TRUE(moved) << "squad " << squadBlue << " blue pixels; left behind " << leftBehind
+                       << ", at the goal (" << goalX << ", " << goalY << ") " << arrived;
 
     kill(game->Pid(), SIGTERM);
     const Exit result = game->Wait();
