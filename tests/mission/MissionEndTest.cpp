@@ -13,7 +13,7 @@
 #include "ui/UIElement.h"
 #include "ui/UIParent.h"
 #include "ui/AnnouncementList.h"
-#include "online/MissionEventReporter.h"
+#include "online/EventReporter.h"
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeEventReporter.h"
 #include "support/fakes/FakeMissionRules.h"
@@ -45,7 +45,7 @@ protected:
     {
         m_world = m_host.PlaceWorld(MakeHeadlessWorld(
             200.0f, 200.0f, &m_host, CParamMap(),
-            AllOf({Attach<IStatManager>(&m_stats), Attach<IMissionEventReporter>(&m_reports),
+            AllOf({Attach<IStatManager>(&m_stats), Attach<IEventReporter>(&m_reports),
                    Attach<IMutationManager>(&m_mutations), Attach<IEffectSpawner>(&m_effects)})));
         m_world->SetGamePhase(GS_RUNNING);
         m_bus.Listen(*m_world);
@@ -132,7 +132,7 @@ TEST_F(MissionEndTest, GameOverEndsTheLevelOnceWithEitherOutcome)
         EXPECT_EQ(m_world->GetGamePhase(), c.phase);
         EXPECT_TRUE(m_world->GetIsGameOver());
         ASSERT_FALSE(m_reports.events.empty());
-        EXPECT_EQ(m_reports.events.back().type, c.report);
+        EXPECT_EQ(m_reports.events.back().eventType, c.report);
         ASSERT_EQ(m_host.messages.size(), 1u);
         EXPECT_EQ(m_host.messages[0].GetParam("Source"), "MainGame");
         EXPECT_EQ(m_host.messages[0].GetParam("GameOutcome"), c.outcome);
@@ -156,10 +156,10 @@ TEST_F(MissionEndTest, TheStartReportGoesOutOnceBeforeTheOutcome)
     m_world->UpdateSimulation(4000);
     m_world->GameOver(true);
     EXPECT_EQ(m_reports.Types(), (std::vector<int>{MET_START, MET_WON}));
-    for (const MissionEvent& event : m_reports.events)
+    for (const EventReport& event : m_reports.events)
     {
-        EXPECT_EQ(event.pointsHeld, m_mutations.pointsHeld);
-        EXPECT_EQ(event.mutationIds, "3,7");
+        EXPECT_EQ(event.currentCaps, m_mutations.pointsHeld);
+        EXPECT_EQ(event.mutations, "3,7");
     }
 }
 
@@ -320,11 +320,11 @@ TEST_F(MissionReportProfileTest, ReportsCarryTheLoadedPlayersId)
             CProfile::GetInstance().Load("");
         CFakeEventReporter reports;
         auto world =
-            MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Attach<IMissionEventReporter>(&reports));
+            MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Attach<IEventReporter>(&reports));
         world->SetGamePhase(GS_RUNNING);
         world->GameOver(true);
         ASSERT_FALSE(reports.events.empty());
-        EXPECT_EQ(reports.events.back().profileId, loaded ? "0f0f0f0f-0000-4000-8000-000000000001" : "");
+        EXPECT_EQ(reports.events.back().playerUUID, loaded ? "0f0f0f0f-0000-4000-8000-000000000001" : "");
         world->SetGamePhase(GS_LOST); // left quietly
     }
 }
@@ -460,7 +460,7 @@ TEST(MissionStartReport, GoesOutAtFiveSecondsWithOrWithoutMissionRules)
         CFakeMissionRules rules;
         HeadlessWorld world =
             MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
-                              AllOf({Attach<IMissionEventReporter>(&reports),
+                              AllOf({Attach<IEventReporter>(&reports),
                                      withRules ? Attach<IMissionRules>(&rules) : WorldServicesSetUp()}));
         world->SetGamePhase(GS_RUNNING);
         // 312 steps of 16 ms are 4992 ms; the next one passes 5 s.
@@ -473,7 +473,7 @@ TEST(MissionStartReport, GoesOutAtFiveSecondsWithOrWithoutMissionRules)
             world->UpdateSimulation(16);
         world->GameOver(true);
         EXPECT_EQ(reports.Types(), (std::vector<int>{MET_START, MET_WON}));
-        EXPECT_EQ(reports.events[0].simTimeMs, 5008);
+        EXPECT_EQ(reports.events[0].gameDurationMs, 5008);
     }
 }
 
@@ -488,7 +488,7 @@ TEST(CheatGameWin, EndsADebugRunLikeARealWin)
         CFakeEventReporter reports;
         CStackHost host(debug ? std::set<std::string>{"debug"} : std::set<std::string>{});
         CGameWorld* world = host.PlaceWorld(
-            MakeHeadlessWorld(200.0f, 200.0f, &host, CParamMap(), Attach<IMissionEventReporter>(&reports)));
+            MakeHeadlessWorld(200.0f, 200.0f, &host, CParamMap(), Attach<IEventReporter>(&reports)));
         world->SetGamePhase(GS_RUNNING);
         CRecordingNotifications bus;
         bus.Listen(*world);

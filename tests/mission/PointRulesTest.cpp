@@ -4,7 +4,7 @@
 #include "support/MissionEndOf.h"
 #include "support/fakes/FakeEventReporter.h"
 #include "support/fakes/FakeMutationManager.h"
-#include "online/MissionEventReporter.h"
+#include "online/EventReporter.h"
 #include "world/GameWorld.h"
 #include "world/MutationManager.h"
 
@@ -106,7 +106,7 @@ TEST(MissingMissionEnd, ALevelStillEndsButTakesNoPointBack)
     CFakeEventReporter reports;
     auto world = MakeHeadlessWorld(
         200.0f, 200.0f, nullptr, CParamMap(),
-        AllOf({Attach<IMissionEnd, IMissionEnd>(nullptr), Attach<IMissionEventReporter>(&reports)}));
+        AllOf({Attach<IMissionEnd, IMissionEnd>(nullptr), Attach<IEventReporter>(&reports)}));
     ASSERT_EQ(world->GetServices().Find<IMissionEnd>(), nullptr);
     world->SetGamePhase(GS_RUNNING);
     EXPECT_FALSE(world->GetIsPushbackAllowed());

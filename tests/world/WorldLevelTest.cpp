@@ -20,7 +20,7 @@
 #include "world/ControlGroups.h"
 #include "world/HumanForces.h"
 #include "world/GameWorld.h"
-#include "online/MissionEventReporter.h"
+#include "online/EventReporter.h"
 #include "world/MissionRunRecord.h"
 #include "world/NotificationCenter.h"
 #include "world/WorldCamera.h"
@@ -433,20 +433,20 @@ TEST_F(WorldScriptTest, LeavingARunningMissionReportsItsEvents)
     for (const Case& c : cases)
     {
         CFakeEventReporter log;
-        auto world = Build(CampaignLevel(level), nullptr, {}, Attach<IMissionEventReporter>(&log));
+        auto world = Build(CampaignLevel(level), nullptr, {}, Attach<IEventReporter>(&log));
         ASSERT_EQ(world->GetGamePhase(), GS_RUNNING);
         world->UpdateSimulation(c.simulatedMs);
         world->SetGamePhase(c.phase);
         const std::string gameId = world->GetMissionRecord().m_gameId;
         world.reset();
         std::vector<int> types;
-        for (const MissionEvent& e : log.events)
+        for (const EventReport& e : log.events)
         {
-            types.push_back(e.type);
-            EXPECT_EQ(e.gameId, gameId) << c.name;
-            EXPECT_EQ(e.seedText, "00000007") << c.name;
-            EXPECT_EQ(e.levelFile, level) << c.name;
-            EXPECT_EQ(e.simTimeMs, c.simulatedMs) << c.name;
+            types.push_back(e.eventType);
+            EXPECT_EQ(e.gameUUID, gameId) << c.name;
+            EXPECT_EQ(e.levelSeed, "00000007") << c.name;
+            EXPECT_EQ(e.levelName, level) << c.name;
+            EXPECT_EQ(e.gameDurationMs, c.simulatedMs) << c.name;
         }
         EXPECT_EQ(types, c.expected) << c.name;
     }

@@ -9,7 +9,7 @@
 #include "world/EntityConstants.h"
 #include "world/FrameHashRecorder.h"
 #include "world/GameWorld.h"
-#include "online/MissionEventReporter.h"
+#include "online/EventReporter.h"
 #include "world/StatManager.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
@@ -47,7 +47,7 @@ protected:
               200.0f, 200.0f, nullptr, CParamMap(),
               AllOf({Attach<IMissionRules>(&rules), Attach<IStatManager>(&stats),
                      Attach<IMutationManager>(&mutations), Attach<ITriggerManager>(&triggers),
-                     Attach<IMissionEventReporter>(&reports)})))
+                     Attach<IEventReporter>(&reports)})))
     {
         world->SetHud(&hud);
         world->SetInputHandler(&input);

@@ -11,6 +11,7 @@
 #include "engine/PathAliases.h"
 #include "engine/Preferences.h"
 #include "engine/XmlFile.h"
+#include "online/EventReporter.h"
 #include "platform/MessageBox.h"
 #include "render/FlatTexGenerator.h"
 #include "render/Font.h"
@@ -414,7 +415,8 @@ void CApplication::ShutdownManagers()
     CMusicPlayer::GetInstance().Shutdown();
     CAudioEngine::GetInstance().Shutdown();
     CSoundManager::GetInstance().Shutdown();
-    // Online hook: CEventReporter::Stop here.
+    // Last: a report in flight may still be finishing.
+    CEventReporter::GetInstance().Stop();
 }
 
 void CApplication::ShutdownAudio()

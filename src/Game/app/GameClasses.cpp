@@ -5,6 +5,9 @@
 #include "frontend/FrontendClasses.h"
 #include "human/HumanClasses.h"
 #include "mission/MissionClasses.h"
+#include "online/EventReporter.h"
+#include "world/EntityFactory.h"
+#include "world/WorldServices.h"
 
 void RegisterGameClasses(CEntityFactory& factory)
 {
@@ -13,4 +16,8 @@ void RegisterGameClasses(CEntityFactory& factory)
     RegisterAlienClasses(factory);
     RegisterMissionClasses(factory);
     RegisterFrontendClasses(factory);
+    // Every level reports to the one process-wide reporter, which drops the
+    // reports unless it was started.
+    factory.RegisterServiceMaker([](CGameWorld&, CWorldServices& services)
+                                 { services.Attach<IEventReporter>(&CEventReporter::GetInstance()); });
 }

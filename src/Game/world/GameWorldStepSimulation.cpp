@@ -9,7 +9,7 @@
 #include "world/EntityMover.h"
 #include "world/EntityConstants.h"
 #include "world/MarineUpgradeManager.h"
-#include "online/MissionEventReporter.h"
+#include "online/EventReporter.h"
 #include "world/MutationManager.h"
 #include "world/RoleIndex.h"
 #include "world/StatManager.h"

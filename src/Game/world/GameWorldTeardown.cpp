@@ -18,7 +18,7 @@
 #include "world/DebugPositionTrace.h"
 #include "world/EntityArranger.h"
 #include "world/LuaEventSubscriber.h"
-#include "online/MissionEventReporter.h"
+#include "online/EventReporter.h"
 #include "world/MissionEnd.h"
 #include "world/MissionRunRecord.h"
 #include "world/MutationManager.h"
@@ -131,25 +131,27 @@ void CGameWorld::SendMessageUp(const CParamMap& message)
 
 void CGameWorld::ReportMissionEvent(int type)
 {
-    IMissionEventReporter* reporter = m_services->Find<IMissionEventReporter>();
+    IEventReporter* reporter = m_services->Find<IEventReporter>();
     if (!reporter)
         return;
-    MissionEvent event;
-    event.type = type;
-    event.pointsHeld = static_cast<int>(m_roles->GetKeys(ER_HELD_POINT).size());
+    EventReport report;
+    report.eventType = type;
+    report.currentCaps = static_cast<float>(m_roles->GetKeys(ER_HELD_POINT).size());
     if (const IMutationManager* mutations = m_services->Find<IMutationManager>())
     {
-        event.pointsHeld = mutations->GetPointsHeld();
-        event.mostPointsHeld = mutations->GetMaxPointsHeld();
-        event.mutationIds = mutations->GetMutationIdList();
+        report.currentCaps = static_cast<float>(mutations->GetPointsHeld());
+        report.maximumCaps = static_cast<float>(mutations->GetMaxPointsHeld());
+        report.mutations = mutations->GetMutationIdList();
     }
-    event.missionName = GetStateParam("MissionName");
-    event.flags = GetReportFlags();
-    event.simTimeMs = m_simTime;
-    event.seedText = m_missionRecord->m_seedText;
-    event.gameId = m_missionRecord->m_gameId;
-    event.levelFile = m_levelFile;
+    // A campaign mission is known by its name; any other level by its file.
+    report.levelName = GetStateParam("MissionName");
+    if (report.levelName.empty())
+        report.levelName = m_levelFile;
+    report.flags = GetReportFlags();
+    report.gameDurationMs = m_simTime;
+    report.levelSeed = m_missionRecord->m_seedText;
+    report.gameUUID = m_missionRecord->m_gameId;
     // The player logged in; empty before any profile was loaded.
-    event.profileId = CProfile::GetInstance().GetUUID();
-    reporter->ReportEvent(event);
+    report.playerUUID = CProfile::GetInstance().GetUUID();
+    reporter->ReportEvent(report);
 }

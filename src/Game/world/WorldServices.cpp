@@ -6,7 +6,7 @@
 #include "world/EffectSpawner.h"
 #include "world/HumanForces.h"
 #include "world/MarineUpgradeManager.h"
-#include "online/MissionEventReporter.h"
+#include "online/EventReporter.h"
 #include "world/MissionEnd.h"
 #include "world/MissionRules.h"
 #include "world/MutationManager.h"

@@ -10,7 +10,7 @@ class IEffectSpawner;
 class IHumanForces;
 class IMarineUpgradeManager;
 class IMissionEnd;
-class IMissionEventReporter;
+class IEventReporter;
 class IMissionRules;
 class IMutationManager;
 class IObjectiveManager;
@@ -70,7 +70,7 @@ private:
     };
 
     // The destructor empties them from the last slot to the first.
-    std::tuple<Slot<IMissionEventReporter>, Slot<IEffectSpawner>, Slot<IStatManager>, Slot<IMutationManager>,
+    std::tuple<Slot<IEventReporter>, Slot<IEffectSpawner>, Slot<IStatManager>, Slot<IMutationManager>,
                Slot<IMarineUpgradeManager>, Slot<IHumanForces>, Slot<IObjectiveManager>,
                Slot<ITriggerManager>, Slot<IDialogueManager>, Slot<IMissionRules>, Slot<ICampaignBuffs>,
                Slot<IAttackDirector>, Slot<IMissionEnd>>

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "online/MissionEventReporter.h"
+#include "online/EventReporter.h"
 
 #include <vector>
 
 // Keeps every mission event the world reports, in order.
-class CFakeEventReporter : public IMissionEventReporter
+class CFakeEventReporter : public IEventReporter
 {
 public:
-    void ReportEvent(const MissionEvent& event) override { events.push_back(event); }
+    void ReportEvent(const EventReport& event) override { events.push_back(event); }
     // The events' types, in order.
     std::vector<int> Types() const
     {
         std::vector<int> types;
-        for (const MissionEvent& event : events)
-            types.push_back(event.type);
+        for (const EventReport& event : events)
+            types.push_back(event.eventType);
         return types;
     }
-    std::vector<MissionEvent> events;
+    std::vector<EventReport> events;
 };
