@@ -1,4 +1,5 @@
 #include "platform/SteamClient.h"
+#include "platform/SteamAchievements.h"
 
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -147,4 +148,60 @@ TEST_F(SteamClientTest, ShutdownDropsPendingAnswers)
     client.RunCallbacks();
     EXPECT_EQ(answers, 0);
     EXPECT_FALSE(client.RequestCurrentStats());
+}
+
+TEST_F(SteamClientTest, AchievementsAreStoredOnceSetAndSurviveARestart)
+{
+    {
+        CSteamClient client;
+        ASSERT_TRUE(client.Init());
+        SteamAchievements achievements(client);
+        EXPECT_TRUE(achievements.SetAchievement("START_CUSTOM_MAP"));
+        EXPECT_TRUE(achievements.SetAchievement("START_CUSTOM_MAP"));
+        for (const char* refused : {"", "two words", "../x", "<a/>"})
+            EXPECT_FALSE(achievements.SetAchievement(refused)) << refused;
+        client.InjectFailures(STEAM_FAIL_STORE);
+        EXPECT_FALSE(achievements.SetAchievement("UNLOCK_EVERYTHING")) << "a failed store is no success";
+    }
+    CSteamClient client;
+    ASSERT_TRUE(client.Init());
+    EXPECT_TRUE(client.GetAchievement("START_CUSTOM_MAP"));
+    EXPECT_FALSE(client.GetAchievement("UNLOCK_EVERYTHING"));
+}
+
+TEST_F(SteamClientTest, DamagedAchievementFileIsRefusedAndKept)
+{
+    const std::string cases[] = {"<achievements><achievement", "<stats/>",
+                                 "<achievements>" + std::string(CSteamClient::kMaxAchievementFileBytes, ' ') +
+                                     "</achievements>"};
+    for (const std::string& text : cases)
+    {
+        const std::string path = m_folder + "/achievements.xml";
+        FILE* file = fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        fwrite(text.data(), 1, text.size(), file);
+        fclose(file);
+        CLogCapture log;
+        CSteamClient client;
+        ASSERT_TRUE(client.Init());
+        EXPECT_TRUE(log.Contains("achievements.xml")) << text.substr(0, 30);
+        EXPECT_FALSE(client.SetAchievement("A") && client.StoreStats());
+        EXPECT_EQ(CTempDir::Read(path), text);
+    }
+}
+
+TEST_F(SteamClientTest, OverlayFlagFollowsTheLastNoticeAtTheCallbackPass)
+{
+    CSteamClient client;
+    ASSERT_TRUE(client.Init());
+    SteamAchievements achievements(client);
+    client.InjectOverlayNotice(true);
+    EXPECT_FALSE(achievements.IsOverlayActive());
+    client.RunCallbacks();
+    EXPECT_TRUE(achievements.IsOverlayActive());
+    client.InjectOverlayNotice(false);
+    client.InjectOverlayNotice(true);
+    client.InjectOverlayNotice(false);
+    client.RunCallbacks();
+    EXPECT_FALSE(achievements.IsOverlayActive());
 }

@@ -4,9 +4,12 @@
 #include "app/GameClasses.h"
 #include "engine/PathAliases.h"
 #include "engine/Preferences.h"
+#include "engine/Log.h"
 #include "engine/Version.h"
+#include "online/EventReporter.h"
 #include "platform/CrashHandler.h"
 #include "platform/MessageBox.h"
+#include "platform/SteamAchievements.h"
 #include "platform/SteamClient.h"
 #include "world/EntityFactory.h"
 
@@ -21,6 +24,8 @@ const char* const kIconFile = "QZIcon.bmp";
 // What the process returns when it could not start: launchers and scripts see
 // the failure the player saw in the box.
 constexpr int kStartFailed = 1;
+// What the event reports name as the game's platform.
+const char* const kEventPlatform = "Linux";
 
 // Every data path hangs off the aliases file in the working directory; without
 // it the first file the game needs is "not found", which does not tell the
@@ -69,6 +74,31 @@ void ApplyCommandLine(int argc, const char* const* argv, AppSettings& settings,
     }
 }
 
+namespace
+{
+// Gameplay reports go out only to a server the player names on the command
+// line ("-eventserver=http://host/"): by default nothing leaves the machine.
+void StartEventReporter(const std::set<std::string>& options)
+{
+    const std::string prefix = "eventserver=";
+    for (const std::string& option : options)
+    {
+        if (option.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::string base = option.substr(prefix.size());
+        if (base.compare(0, 7, "http://") != 0 && base.compare(0, 8, "https://") != 0)
+        {
+            CLog::GetInstance().Write("Event reports: the server address must begin with http:// or https://");
+            return;
+        }
+        if (base.back() != '/')
+            base += '/';
+        CEventReporter::GetInstance().Start(base, kVersionText, kEventPlatform);
+        return;
+    }
+}
+} // namespace
+
 int RunProgram(int argc, char** argv)
 {
     // Started again by our own crash handler: the box, and nothing else.
@@ -88,7 +118,7 @@ int RunProgram(int argc, char** argv)
         ShowMessageBox(MB_ERROR, kErrorCaption, "Failed to initialize Steam API.  Exiting.");
         return kStartFailed;
     }
-    if (!steam.RequestCurrentStats())
+    if (!SteamAchievements::GetInstance().RequestCurrentStats())
         ShowMessageBox(MB_WARNING, kErrorCaption, "Failed to fetch Steam stats.");
 
     // A missing or broken aliases file is reported later, by the first data
@@ -104,6 +134,7 @@ int RunProgram(int argc, char** argv)
     CApplication& application = CApplication::GetInstance();
     for (const std::string& option : options)
         application.AddOption(option);
+    StartEventReporter(options);
     if (aliases.GetAliasPath("ROOT", "").empty())
         application.SetErrorAdvice(GameFolderAdvice());
     // Every subsystem's entity and service makers, before any level is built.

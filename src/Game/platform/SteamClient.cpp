@@ -1,11 +1,13 @@
 #include "platform/SteamClient.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/PlatformLog.h"
 #include "platform/UserFolders.h"
 #include "platform/XmlText.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 #include <tinyxml.h>
 
@@ -14,6 +16,24 @@ namespace
 const char* const kFailureVariable = "KRELVANE_STEAM_FAIL";
 const char* const kStatsFile = "stats.xml";
 const char* const kCloudFolder = "cloud";
+const char* const kAchievementsFile = "achievements.xml";
+constexpr size_t kMaxAchievementNameBytes = 128;
+
+std::string PersonaName()
+{
+    const char* user = getenv("USER");
+    return (user && *user) ? std::string(user) : std::string("Player");
+}
+
+bool IsAchievementName(const std::string& name)
+{
+    if (name.empty() || name.size() > kMaxAchievementNameBytes)
+        return false;
+    for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
 
 // The whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& text)
@@ -69,6 +89,9 @@ bool CSteamClient::Init()
         PlatformLog("Steam stand-in: no user folder, statistics and cloud storage are off");
     else
         m_remoteStorage.SetFolder(m_folder + "/" + kCloudFolder);
+    m_leaderboards.SetPlayer(kLocalPlayerId, PersonaName());
+    m_leaderboards.SetFolder(m_folder);
+    LoadAchievements();
     m_initialized = true;
     return true;
 }
@@ -89,7 +112,18 @@ bool CSteamClient::RequestCurrentStats()
 
 void CSteamClient::RunCallbacks()
 {
-    if (!m_initialized || !m_statsRequested)
+    if (!m_initialized)
+        return;
+    m_leaderboards.RunCallbacks();
+    const std::vector<bool> notices = std::move(m_overlayNotices);
+    m_overlayNotices.clear();
+    for (bool active : notices)
+    {
+        const std::vector<OverlayListener> listeners = m_overlayListeners;
+        for (const OverlayListener& listener : listeners)
+            listener(active);
+    }
+    if (!m_statsRequested)
         return;
     m_statsRequested = false;
     const bool succeeded = LoadStats();
@@ -151,4 +185,90 @@ bool CSteamClient::LoadStats()
     }
     m_stats.swap(stats);
     return true;
+}
+
+void CSteamClient::LoadAchievements()
+{
+    m_achievements.clear();
+    m_achievementFileRefused = false;
+    if (m_folder.empty())
+        return;
+    const std::string path = m_folder + "/" + kAchievementsFile;
+    std::string text;
+    if (!ReadWholeFile(path, text))
+        return; // nothing earned yet
+    TiXmlDocument doc;
+    const TiXmlElement* root = nullptr;
+    if (text.size() > kMaxAchievementFileBytes)
+        PlatformLogf("Steam stand-in: %s is longer than %zu bytes; refused and left as it is", path.c_str(),
+                     kMaxAchievementFileBytes);
+    else if (ParseXmlText(text.c_str(), doc))
+        root = doc.RootElement();
+    if (!root || root->ValueStr() != "achievements")
+    {
+        if (text.size() <= kMaxAchievementFileBytes)
+            PlatformLogf("Steam stand-in: %s is not an achievement file; refused and left as it is", path.c_str());
+        m_achievementFileRefused = true;
+        return;
+    }
+    for (const TiXmlElement* element = root->FirstChildElement("achievement"); element;
+         element = element->NextSiblingElement("achievement"))
+    {
+        const char* name = element->Attribute("name");
+        if (!name || !IsAchievementName(name))
+        {
+            PlatformLogf("Steam stand-in: %s has an achievement without a usable name; skipped", path.c_str());
+            continue;
+        }
+        m_achievements.insert(name);
+    }
+}
+
+bool CSteamClient::SetAchievement(const std::string& name)
+{
+    if (!IsAchievementName(name))
+        return false;
+    m_achievements.insert(name);
+    return true;
+}
+
+bool CSteamClient::StoreStats()
+{
+    if (m_injected & STEAM_FAIL_STORE)
+        return false;
+    // Before Init (test programs) or without a user folder, the run keeps
+    // them in memory only, as it does its statistics.
+    if (m_folder.empty())
+        return true;
+    const std::string path = m_folder + "/" + kAchievementsFile;
+    if (m_achievementFileRefused)
+    {
+        PlatformLogf("Steam stand-in: %s was refused at start; not written over", path.c_str());
+        return false;
+    }
+    std::string text = "<achievements>\n";
+    for (const std::string& name : m_achievements)
+        text += "    <achievement name=\"" + name + "\"/>\n";
+    text += "</achievements>\n";
+    return WriteFileAtomically(path, text);
+}
+
+bool CSteamClient::ResetAllStats(bool achievementsToo)
+{
+    m_stats.clear();
+    if (achievementsToo)
+        m_achievements.clear();
+    return true;
+}
+
+void CSteamClient::AddOverlayListener(OverlayListener listener)
+{
+    m_overlayListeners.push_back(std::move(listener));
+}
+
+uint32_t CSteamClient::GetServerRealTime() const
+{
+    if (m_fixedServerTime != 0)
+        return m_fixedServerTime;
+    return static_cast<uint32_t>(time(nullptr));
 }

@@ -7,6 +7,7 @@
 #include "engine/KeyBindings.h"
 #include "engine/MathUtil.h"
 #include "map/VectorMap.h"
+#include "platform/SteamAchievements.h"
 #include "world/DebugPositionTrace.h"
 #include "world/Entity.h"
 #include "world/FrameHashRecorder.h"
@@ -75,7 +76,8 @@ bool CGameWorld::Update(int dt)
         if (hasCamera)
             PlaceAudioListener();
 
-        if (!m_paused && !m_overlayActive)
+        // The level stands still while the Steam overlay covers it.
+        if (!m_paused && !m_overlayActive && !SteamAchievements::GetInstance().IsOverlayActive())
             UpdateSimulation(dt);
 
         UpdateEndOfMission(dt);
