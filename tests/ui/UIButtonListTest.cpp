@@ -92,6 +92,13 @@ TEST_F(ButtonListTest, ItemsTextGapsAndGroupsStackDownFromTheTop)
     m_list->AddGroupItem(row);
     EXPECT_FLOAT_EQ(-115.0f, row->GetOffset().y);
     EXPECT_FLOAT_EQ(-135.0f, m_list->GetContentBounds().minY);
+    // A row drawn above its origin, as a screen file's group is, still
+    // starts where the last one ended.
+    auto* drawn = new CUIGroup(m_list);
+    drawn->AddChild(new CUIRectangle(drawn, rectf(0.0f, 200.0f, 0.0f, 51.0f)), "Back");
+    m_list->AddGroupItem(drawn);
+    EXPECT_FLOAT_EQ(-135.0f, drawn->GetBounds().maxY);
+    EXPECT_FLOAT_EQ(-186.0f, m_list->GetContentBounds().minY);
     // Groups and text lines are rows of the screen, not items.
     EXPECT_EQ(3u, m_list->GetItemCount());
 }

@@ -5,6 +5,7 @@
 #include "frontend/CampaignGameState.h"
 #include "frontend/CreditsGameState.h"
 #include "frontend/CustomGameState.h"
+#include "frontend/DailyChallengeGameState.h"
 #include "frontend/DebugLevelGameState.h"
 #include "frontend/EndgameState.h"
 #include "frontend/IntroGameState.h"
@@ -44,6 +45,8 @@ std::unique_ptr<CGameState> CreateGameStateOfKind(IGameStateHost* host, int kind
         return std::make_unique<CCustomGameState>(host, params);
     case GS_SCOREBOARD:
         return std::make_unique<CScoreboardGameState>(host, params);
+    case GS_DAILY_CHALLENGE:
+        return std::make_unique<CDailyChallengeGameState>(host, params);
     case GS_ENDGAME:
         return std::make_unique<CEndgameState>(host, params);
     default:

@@ -81,7 +81,10 @@ void CUIButtonList::AddGroupItem(CUIGroup* group)
 {
     if (!group)
         return;
-    group->StartTween(m_nextPosition, 0, EASE_LINEAR, 0, true);
+    // Its top at the next row, as items are: a group drawn from a screen file
+    // lies above its origin and would otherwise sit one row too high.
+    const float top = group->GetBounds().maxY;
+    group->StartTween(m_nextPosition - vect2f(0.0f, top), 0, EASE_LINEAR, 0, true);
     AddChild(group, std::string());
     const rectf bounds = group->GetBounds();
     m_contentBounds = m_contentBounds.Union(bounds);
