@@ -12,6 +12,7 @@
 #include "frontend/LoadingGameState.h"
 #include "frontend/MenuGameState.h"
 #include "frontend/OptionGameState.h"
+#include "frontend/PolyDebugGameState.h"
 #include "frontend/ProfileMenuState.h"
 #include "frontend/RecLoadGameState.h"
 #include "frontend/ScoreboardGameState.h"
@@ -47,6 +48,8 @@ std::unique_ptr<CGameState> CreateGameStateOfKind(IGameStateHost* host, int kind
         return std::make_unique<CScoreboardGameState>(host, params);
     case GS_DAILY_CHALLENGE:
         return std::make_unique<CDailyChallengeGameState>(host, params);
+    case GS_POLY_DEBUG:
+        return std::make_unique<CPolyDebugGameState>(host, params);
     case GS_ENDGAME:
         return std::make_unique<CEndgameState>(host, params);
     default:
