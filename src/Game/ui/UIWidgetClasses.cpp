@@ -170,11 +170,14 @@ std::string FlowText(const TiXmlElement* element)
 
 CUIElement* MakeText(CUIParent* parent, const CUISvgLeaf& leaf)
 {
+    // A one-line text stays one even while its line is empty (a value the
+    // screen fills in later): read as a flowed text it would hang from its
+    // baseline instead of standing on it, one line too low.
     const TiXmlElement* tspan = leaf.element->FirstChildElement("tspan");
-    const char* line = tspan != nullptr ? tspan->GetText() : nullptr;
-    if (line != nullptr && std::strlen(line) > 0)
+    if (tspan != nullptr && !leaf.flowGeometry)
     {
-        return MakeLineText(parent, leaf, line);
+        const char* line = tspan->GetText();
+        return MakeLineText(parent, leaf, line != nullptr ? line : "");
     }
     const rectf box = leaf.flowGeometry ? FlowBox(leaf) : leaf.Box();
     auto* text = new CUITextRect(parent, box, leaf.fontId, FlowText(leaf.element));
