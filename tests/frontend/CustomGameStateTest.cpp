@@ -203,6 +203,24 @@ TEST_F(CustomGameTest, ScrollBarsSetTheirSettingOnlyFromABar)
     EXPECT_EQ("1000%", Text("HivesPane", "HiveRespawnText"));
 }
 
+TEST_F(CustomGameTest, EachOfTheFiveMapTypesHasItsButton)
+{
+    Open();
+    for (int type = 0; type < 5; ++type)
+    {
+        CUIElement* button = In("MapPane", "MapType" + std::to_string(type));
+        ASSERT_NE(nullptr, button->ToCUIInplaceButton()) << type;
+        EXPECT_EQ(type, button->GetId());
+        m_screen->OnUIEvent("SetMapType", button);
+        EXPECT_EQ(type, m_screen->GetSettings().GetMapType());
+        // The chosen type is the one lit (disabled) button.
+        for (int other = 0; other < 5; ++other)
+            EXPECT_EQ(other == type,
+                      In("MapPane", "MapType" + std::to_string(other))->ToCUIInplaceButton()->IsDisabled())
+                << type << " " << other;
+    }
+}
+
 TEST_F(CustomGameTest, AcceptStartsTheGameOnceAndStaysBelowIt)
 {
     Open();

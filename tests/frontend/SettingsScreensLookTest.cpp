@@ -125,6 +125,32 @@ TEST_F(SettingsScreensLookTest, TheCustomGameShowsItsPresetsWithTheChosenOneLit)
     EXPECT_GT(CountColour(560, 178, 860, 548, 0x5e, 0xc8, 0xf0, 12), 40000);
 }
 
+TEST_F(SettingsScreensLookTest, TheMapPaneOffersFiveMapTypesWithTheChosenOneLit)
+{
+    auto* custom = m_host.Push(GS_CUSTOM_GAME, std::make_unique<CCustomGameState>(&m_host, CParamMap()));
+    Steps(2);
+    custom->OnUIEvent("SelectPaneOption", custom->GetUI().GetChild("MapSelect"));
+    CUIGroup* pane = custom->GetUI().GetChild("MapPane")->ToCUIGroup();
+    ASSERT_NE(nullptr, pane);
+    custom->OnUIEvent("SetMapType", pane->GetChild("MapType4"));
+    Steps(60);
+    Draw(*custom);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_CUSTOM_MAP_SCREENSHOT");
+    // Two rows of tabs (window y 504 and 460, 36 high): only the fifth, second in
+    // the lower row, is lit; the other four are drawn dark.
+    const auto lit = [this](int left, int bottom)
+    { return CountColour(left + 4, bottom + 4, left + 146, bottom + 32, 0x3f, 0xd6, 0xe8, 12); };
+    EXPECT_GT(lit(494, 460), 3000);
+    for (const auto& tab : {std::make_pair(336, 504), std::make_pair(494, 504), std::make_pair(652, 504),
+                            std::make_pair(336, 460)})
+    {
+        EXPECT_EQ(0, lit(tab.first, tab.second)) << tab.first << "," << tab.second;
+        EXPECT_GT(CountColour(tab.first + 4, tab.second + 4, tab.first + 146, tab.second + 32, 0x10, 0x18, 0x20, 12),
+                  2000)
+            << "a dark tab at " << tab.first << "," << tab.second;
+    }
+}
+
 TEST_F(SettingsScreensLookTest, TheDebugLevelListShowsTheShippedYard)
 {
     auto* levels = m_host.Push(GS_DEBUG_LEVELS, std::make_unique<CDebugLevelGameState>(&m_host, CParamMap()));
