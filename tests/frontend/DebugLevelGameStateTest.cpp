@@ -7,6 +7,7 @@
 #include "ui/UIButtonList.h"
 #include "ui/UIGroup.h"
 #include "ui/UIListItem.h"
+#include "ui/UIScrollBar.h"
 #include "ui/UITextRect.h"
 
 #include <algorithm>
@@ -132,4 +133,46 @@ TEST_F(DebugLevelTest, TheShippedDebugYardIsListedAndLoads)
     HeadlessWorld world = MakeLevelWorld("DATA:levels/debug/yard.lua");
     ASSERT_NE(nullptr, world);
     EXPECT_FALSE(StateOf(*world).HasFailed());
+}
+
+TEST_F(DebugLevelTest, ALongListScrollsByItsBarAndTheWheel)
+{
+    for (int i = 0; i < 40; ++i)
+        Put("data/levels/debug/level" + std::to_string(100 + i) + ".lua");
+    Open();
+    CUIGroup* dialog = m_screen->GetUI().GetChild("ArchiveDialog")->ToCUIGroup();
+    CUIButtonList* list = dialog->GetChild("MissionList")->ToCUIButtonList();
+    CUIScrollBar* bar = dialog->GetChild("MissionScroll")->ToCUIScrollBar();
+    ASSERT_TRUE(list->IsScrollable());
+    ASSERT_TRUE(bar->IsVisible());
+    const float top = list->GetScroll().y;
+
+    // The wheel pulled towards the player moves down the list, and stops at the end.
+    m_screen->OnMouseWheel(0, -1);
+    const float oneStep = list->GetScroll().y;
+    EXPECT_NE(oneStep, top);
+    EXPECT_NEAR(bar->GetPosition(), 2.0f / 40.0f, 1e-4f) << "two lines of forty";
+    for (int i = 0; i < 40; ++i)
+        m_screen->OnMouseWheel(0, -1);
+    EXPECT_FLOAT_EQ(bar->GetPosition(), 1.0f);
+    m_screen->OnMouseWheel(0, 100);
+    EXPECT_FLOAT_EQ(bar->GetPosition(), 0.0f);
+    EXPECT_FLOAT_EQ(list->GetScroll().y, top);
+
+    // The bar moved by hand carries the list with it.
+    bar->SetPosition(0.5f);
+    m_screen->OnUIEvent("MissionScroll", bar);
+    EXPECT_NE(list->GetScroll().y, top);
+    EXPECT_EQ(m_screen, Current());
+}
+
+TEST_F(DebugLevelTest, AShortListIgnoresTheWheel)
+{
+    Put("data/levels/debug/arena.lua");
+    Open();
+    CUIGroup* dialog = m_screen->GetUI().GetChild("ArchiveDialog")->ToCUIGroup();
+    CUIButtonList* list = dialog->GetChild("MissionList")->ToCUIButtonList();
+    const float top = list->GetScroll().y;
+    m_screen->OnMouseWheel(0, -3);
+    EXPECT_FLOAT_EQ(list->GetScroll().y, top);
 }

@@ -10,6 +10,7 @@
 #include "ui/UIGroup.h"
 #include "ui/UIScrollBar.h"
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 
 const char* const CDebugLevelGameState::kScreenConstant = "DebugUIFile";
@@ -20,6 +21,9 @@ namespace
 {
 const char* const kStartLevel = "StartLevel:";
 const char* const kLevelExtension = ".lua";
+const char* const kScrollEvent = "MissionScroll";
+// One wheel step moves the list by this many lines.
+constexpr float kWheelLines = 2.0f;
 } // namespace
 
 CDebugLevelGameState::CDebugLevelGameState(IGameStateHost* host, const CParamMap& params)
@@ -67,6 +71,32 @@ void CDebugLevelGameState::ListFolder(CUIButtonList& list, const std::string& al
     }
 }
 
+CUIButtonList* CDebugLevelGameState::GetList()
+{
+    CUIGroup* dialog = GetUI().GetChild("ArchiveDialog")->ToCUIGroup();
+    return dialog ? dialog->GetChild("MissionList")->ToCUIButtonList() : nullptr;
+}
+
+CUIScrollBar* CDebugLevelGameState::GetScrollBar()
+{
+    CUIGroup* dialog = GetUI().GetChild("ArchiveDialog")->ToCUIGroup();
+    return dialog ? dialog->GetChild(kScrollEvent)->ToCUIScrollBar() : nullptr;
+}
+
+void CDebugLevelGameState::OnMouseWheel(int16_t, int16_t y)
+{
+    CUIButtonList* list = GetList();
+    CUIScrollBar* bar = GetScrollBar();
+    if (!list || !bar || !list->IsScrollable() || list->GetItemCount() == 0 || y == 0)
+        return;
+    // Wheel up (positive) moves towards the top of the list.
+    const float step = kWheelLines / static_cast<float>(list->GetItemCount());
+    const float position = std::max(0.0f, std::min(1.0f, bar->GetPosition() - step * y));
+    bar->SetPosition(position);
+    list->SetScrollFraction(position);
+    GetStateStack().ResendMousePosition();
+}
+
 void CDebugLevelGameState::Enter(int)
 {
     ResetFrontEndDrawState(true);
@@ -102,6 +132,14 @@ void CDebugLevelGameState::OnUIEvent(std::string text, CUIElement* sender)
             PlayFrontEndSound("UIMenuClick");
         PlayFrontEndSound("UIMenuTransition");
         GetStateStack().PopCurrent();
+        return;
+    }
+    if (text == kScrollEvent)
+    {
+        CUIButtonList* list = GetList();
+        CUIScrollBar* bar = GetScrollBar();
+        if (list && bar)
+            list->SetScrollFraction(bar->GetPosition());
         return;
     }
     if (!StartsWith(text, kStartLevel))
