@@ -130,9 +130,11 @@ TEST_F(SteamLeaderboardTest, UploadKeepsTheBestAndIsStoredForTheNextRun)
     Reload();
     for (int32_t score : {250, 450, 50})
     {
-        auto board = Found("Week 7, 2014 Gold");
-        board->QueueUpload(score);
-        Step(*board);
+        {
+            auto board = Found("Week 7, 2014 Gold");
+            board->QueueUpload(score);
+            Step(*board);
+        }
         Reload(); // a new run of the game reads what was stored
     }
     auto board = Found("Week 7, 2014 Gold");

@@ -78,7 +78,7 @@ class CSteamLeaderboards;
 // Waits for the answer to one call, like the Steam call-result holder: Set
 // binds it to a call (dropping the call it still waited for, whose answer is
 // then never delivered) and the handler runs once, during the callback pass.
-// Destroying the holder drops its call.
+// Destroying the holder drops its call; the source must outlive the holder.
 template <class Result> class CSteamCallResult
 {
 public:
