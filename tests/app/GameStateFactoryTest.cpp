@@ -4,12 +4,14 @@
 #include "frontend/CampaignGameState.h"
 #include "frontend/CreditsGameState.h"
 #include "frontend/CustomGameState.h"
+#include "frontend/DailyChallengeGameState.h"
 #include "frontend/DebugLevelGameState.h"
 #include "frontend/EndgameState.h"
 #include "frontend/IntroGameState.h"
 #include "frontend/LoadingGameState.h"
 #include "frontend/MenuGameState.h"
 #include "frontend/OptionGameState.h"
+#include "frontend/PolyDebugGameState.h"
 #include "frontend/ProfileMenuState.h"
 #include "frontend/RecLoadGameState.h"
 #include "frontend/ScoreboardGameState.h"
@@ -40,6 +42,8 @@ TEST_F(CGLTest, FactoryBuildsTheFrontEndKindsAndRefusesTheRestWithALogLine)
         {GS_CUSTOM_GAME, [](CGameState* s) { return dynamic_cast<CCustomGameState*>(s) != nullptr; }},
         {GS_SCOREBOARD, [](CGameState* s) { return dynamic_cast<CScoreboardGameState*>(s) != nullptr; }},
         {GS_ENDGAME, [](CGameState* s) { return dynamic_cast<CEndgameState*>(s) != nullptr; }},
+        {GS_DAILY_CHALLENGE, [](CGameState* s) { return dynamic_cast<CDailyChallengeGameState*>(s) != nullptr; }},
+        {GS_POLY_DEBUG, [](CGameState* s) { return dynamic_cast<CPolyDebugGameState*>(s) != nullptr; }},
     };
     CLogCapture log;
     CParamMap params;
