@@ -887,21 +887,12 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     Key(window, "Escape");
     ASSERT_TRUE(backToTheMenu()) << Log();
 
-    // The screens still to come, each with its notice.
-    struct Entry
-    {
-        const char* name;
-        int y;
-        const char* notice;
-    };
-    const Entry entries[] = {{"daily", 384, "The daily challenge is still being built."}};
-    for (const Entry& entry : entries)
-    {
-        SCOPED_TRACE(entry.name);
-        Settle();
-        ASSERT_TRUE(ClickUntil(window, 150, entry.y, entry.notice)) << Log();
-        closeTheNotice(entry.name);
-    }
+    ASSERT_TRUE(ClickUntil(window, 150, 384, "Weekly challenge entered")) << Log();
+    Settle();
+    Screenshot("daily-challenge");
+    Key(window, "Escape");
+    ASSERT_TRUE(backToTheMenu()) << Log();
+
     // The campaign asks first, in its own dialog.
     Settle();
     ClickAt(window, 150, 280);

@@ -3,6 +3,7 @@
 #include "engine/ConstantManager.h"
 #include "engine/FileHashChecker.h"
 #include "engine/GameStateStack.h"
+#include "engine/Log.h"
 #include "engine/StringUtil.h"
 #include "frontend/FrontEndSound.h"
 #include "online/SteamLeaderboard.h"
@@ -169,6 +170,7 @@ void CDailyChallengeGameState::Enter(int mode)
     ResetFrontEndDrawState(true);
     if (mode == ENTER_NEW)
         ComputeWeek();
+    CLog::GetInstance().Printf("Weekly challenge entered: %s", m_week.name.c_str());
     SetText(FindBelow(GetUI(), "ChallengeName"), m_week.name);
     if (CUIElement* notice = FindBelow(GetUI(), "SteamNotice"))
         notice->SetVisible(false);
