@@ -5,6 +5,7 @@
 -- settings table and calls MakeSkirmish with it.
 
 Include("DATA:levels/include/general_utils.lua")
+Include("DATA:levels/include/random_achieve.lua")
 
 -- The arranger's spacing, shared by every difficulty; a setting of the same
 -- name in a difficulty's table replaces it.
@@ -93,16 +94,24 @@ function MakeSkirmish(settings)
         return true
     end
 
+    settings.generated = true
     ContestEnding(settings)
 end
 
 -- The contest's end: every point held wins, every point lost loses; with
 -- survive, holding out that long wins too, while the swarm grows each
--- minute (also with endless).
+-- minute (also with endless). A generated level's win sets its
+-- achievement.
 function ContestEnding(settings)
+    local function Finish(won)
+        if won and not GameWorld:GetIsGameOver() and settings.generated then
+            AwardRandomAchievement(settings.name)
+        end
+        EndLevel(won)
+    end
     local Outcome = {}
     function Outcome:OnEvent(name, text, position, text2)
-        EndLevel(name == "NT_ALL_POINTS_CAPTURED")
+        Finish(name == "NT_ALL_POINTS_CAPTURED")
     end
     ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_CAPTURED", Outcome)
     ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_LOST", Outcome)
@@ -118,7 +127,7 @@ function ContestEnding(settings)
         end)
         if settings.survive then
             After(settings.survive, function()
-                EndLevel(true)
+                Finish(true)
             end)
         end
     end
