@@ -56,7 +56,8 @@ int CWorldCounters::ChangeResourcesFraction(float delta)
     const float whole = std::trunc(level);
     const float fraction = Clamp(level - whole, 0.0f, 1.0f);
     m_resources = static_cast<int>(Clamp(whole, 0.0f, static_cast<float>(m_maxResources)));
-    m_resourceCharge.SetValue(static_cast<int>((1.0f - fraction) * m_resourceCharge.GetMaximum()));
+    // Spending slows the charge; the fraction left is measured against the
+    // slower charge, so that the level drops by exactly the delta.
     if (delta < 0.0f)
     {
         m_resourceCooldown = m_resourceCooldownPeriod;
@@ -64,6 +65,7 @@ int CWorldCounters::ChangeResourcesFraction(float delta)
         if (m_stats.change)
             m_stats.change(ST_AP_USED, -delta);
     }
+    m_resourceCharge.SetValue(static_cast<int>((1.0f - fraction) * m_resourceCharge.GetMaximum()));
     return m_resources - before;
 }
 
