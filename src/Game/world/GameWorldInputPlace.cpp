@@ -52,8 +52,13 @@ bool CGameWorldInput::PlaceBuilding(const BuildingKind& kind, int techUpgrade, c
         audio.PlaySoundEvent("BuildDenied");
         return false;
     }
+    // A building whose research is missing is refused like any other
+    // placement that cannot go ahead: nothing is built or spent.
     if (kind.requiredUpgrade != MU_NONE && !IsUpgradeActive(kind.requiredUpgrade))
-        return true;
+    {
+        audio.PlaySoundEvent("BuildDenied");
+        return false;
+    }
 
     EntitySpawn spawn;
     spawn.world = &m_parts.world;

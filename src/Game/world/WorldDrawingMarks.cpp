@@ -1,5 +1,7 @@
 #include "world/WorldDrawing.h"
 
+#include "world/BuildingPlacement.h"
+
 #include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
 #include "engine/MathUtil.h"
@@ -76,36 +78,6 @@ const IMarine* MarineOf(const CEntity* entity)
     return dynamic_cast<const IMarine*>(entity);
 }
 
-// The placement preview of each building key. Radius and ranges are the
-// buildings' own figures; the building classes take these over when they
-// exist, so the preview and the placement agree.
-struct Blueprint
-{
-    const char* key;
-    const char* sprite;
-    float radius;
-    float range;
-    float minimumRange;
-};
-const Blueprint kBlueprints[] = {
-    {"Turret", "Turret", 1.0f, 35.0f, 0.0f},         {"Mortar", "MortarBase", 1.0f, 60.0f, 33.0f},
-    {"SiegeGun", "SiegegunBase", 2.5f, 80.0f, 0.0f}, {"ShieldProj", "MediCenter", 2.0f, 40.0f, 0.0f},
-    {"Mines", "MineBorder", 1.0f, 7.0f, 0.0f},       {"TeleBeacon", "TeleBeacon", 2.5f, 70.0f, 0.0f},
-    {"RobotPod", "RobotPod", 2.0f, 15.0f, 0.0f},     {"MediPod", "MediPod", 2.0f, 40.0f, 0.0f},
-};
-const Blueprint kTechStation = {"TechStation:", "TechStation", 4.0f, 0.0f, 0.0f};
-
-const Blueprint* FindBlueprint(const std::string& action)
-{
-    for (const Blueprint& blueprint : kBlueprints)
-    {
-        if (action == blueprint.key)
-            return &blueprint;
-    }
-    if (action.compare(0, std::string(kTechStation.key).size(), kTechStation.key) == 0)
-        return &kTechStation;
-    return nullptr;
-}
 } // namespace
 
 void CWorldDrawing::DrawSelectionGlow()
@@ -247,30 +219,19 @@ void CWorldDrawing::DrawActivationWedges()
 
 void CWorldDrawing::DrawPlacementPreview()
 {
-    const Blueprint* blueprint = FindBlueprint(m_pendingAction);
-    const float radius = blueprint ? blueprint->radius : 0.0f;
-    const float range = blueprint ? blueprint->range : 0.0f;
-    const float minimumRange = blueprint ? blueprint->minimumRange : 0.0f;
+    const BuildingKind* kind = FindBuildingKind(m_pendingAction);
+    const float radius = kind ? kind->footprintRadius : 0.0f;
+    const float range = kind ? kind->range : 0.0f;
+    const float minimumRange = kind ? kind->minimumRange : 0.0f;
     const CSprite* sprite =
-        blueprint ? CTextureManager::GetInstance().GetSprite(std::string(blueprint->sprite) + "Blueprint")
-                  : nullptr;
+        kind ? CTextureManager::GetInstance().GetSprite(std::string(kind->sprite) + "Blueprint") : nullptr;
 
-    // The spot is free of walls and of other buildings' circles.
+    // The same test the placement makes when the player clicks.
     const CWorldCamera& camera = m_level.camera;
-    const CVectorMap& map = m_level.world.GetVectorMap();
     const vect2f spot = camera.GetMouseWorldPos();
-    const CEntity* blocker = nullptr;
-    for (const CEntity* entity : m_level.entities)
-    {
-        if (entity->GetBuilding() && !entity->GetIsDead() &&
-            (entity->GetPos() - spot).LengthSq() <
-                (entity->GetRadius() + radius) * (entity->GetRadius() + radius))
-        {
-            blocker = entity;
-            break;
-        }
-    }
-    const bool allowed = !map.CircleHitsWall(spot, radius) && !map.IsInsideWall(spot) && blocker == nullptr;
+    CEntity* blocker = nullptr;
+    const bool allowed =
+        IsBuildSiteFree(m_level.world.GetVectorMap(), m_level.world.GetSpatialGrid(), spot, radius, &blocker);
     const std::string prefix = allowed ? "Construction" : "ConstructionDenied";
     const CColourManager& colours = CColourManager::GetInstance();
     const CColour& footprint = colours.GetColour(prefix + "Footprint");
