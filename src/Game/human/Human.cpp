@@ -576,7 +576,7 @@ void CHuman::ActivateStep(int dt)
     const float reach = target->GetRadius() + activatable->GetActivationRange();
     if (toTarget.LengthSq() < reach * reach)
     {
-        if (TurnTowards(toTarget, dt) < kActivationFacingDegrees && !activatable->CanActivate(this))
+        if (std::fabs(TurnTowards(toTarget, dt)) < kActivationFacingDegrees && !activatable->CanActivate(this))
         {
             SetState(MS_IDLE);
             return;
@@ -1528,6 +1528,14 @@ void CHuman::PlayHitFeedback(int amount, int type, const vect2f& direction)
 
 void CHuman::Kill()
 {
+    // A site loses its builder with the marine.
+    if (m_state == MS_ACTIVATE && !GetIsDead())
+    {
+        CEntity* target = GetEntityByHandleKey(m_focusTarget);
+        m_state = MS_IDLE;
+        if (IActivatable* activation = target ? target->GetActivatable() : nullptr)
+            activation->OnActivatorGone();
+    }
     CEntity::Kill();
 }
 
