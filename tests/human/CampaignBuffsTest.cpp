@@ -1,4 +1,5 @@
 #include "engine/RandomGenerator.h"
+#include "human/HumanBuilding.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
 #include "ui/UIElement.h"
@@ -93,13 +94,20 @@ TEST(CampaignBuffs, OnlyAnExactYesBuysABuff)
     }
 }
 
-TEST(CampaignBuffs, ATurretTheForcesCannotBuildIsLoggedNotLost)
+TEST(CampaignBuffs, TheRealForcesRaiseAFinishedTurretThatCannotBeRecycled)
 {
     BuffWorld level(Params({{"CampaignBuff:BUFF_START_TURRET", "Yes"}}), false);
     AddCapturePoint(EntitiesOf(*level.world), vect2f(60.0f, 50.0f), 0);
-    CLogCapture log;
+    level.upgrades.active.insert(MU_RECYCLE);
     level.Buffs().ApplyCampaignBuffs();
-    EXPECT_TRUE(log.Contains("start turret")) << log.Text();
+    ASSERT_FALSE(PendingEntitiesOf(*level.world).empty());
+    auto* turret = dynamic_cast<CHumanBuilding*>(PendingEntitiesOf(*level.world).back());
+    ASSERT_NE(turret, nullptr);
+    EXPECT_EQ(turret->GetBuildingKey(), "Turret");
+    EXPECT_TRUE(turret->GetIsComplete());
+    EXPECT_FALSE(turret->GetIsRecyclable());
+    EXPECT_TRUE(turret->GetIsRuinable());
+    EXPECT_TRUE(turret->GetIsAutoBuild());
 }
 
 // --- purchase buttons -------------------------------------------------------------------------------

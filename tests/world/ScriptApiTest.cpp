@@ -12,7 +12,7 @@
 #include "engine/ParamMap.h"
 #include "engine/RandomGenerator.h"
 #include "human/Human.h"
-#include "human/ScriptSeamHumanBuilding.h"
+#include "human/HumanBuilding.h"
 #include "world/DisplayedTextHandle.h"
 #include "world/DisplayedTextOwner.h"
 #include "map/VectorMap.h"
@@ -329,10 +329,10 @@ TEST_F(ScriptApiTest, EntityMethodsReachTheEntity)
 
 TEST_F(ScriptApiTest, EntitiesArriveAsTheirMostDerivedScriptClass)
 {
-    class CTestTurret : public seam::CHumanBuilding
+    class CTestTurret : public CHumanBuilding
     {
     public:
-        explicit CTestTurret(IEntityWorld* world) : seam::CHumanBuilding(world) { SetName("Turret_2"); }
+        explicit CTestTurret(IEntityWorld* world) : CHumanBuilding(world, 0, 1000) { SetName("Turret_2"); }
     };
     auto* turret = Add(new CTestTurret(world.get()));
     turret->SetNoteName("TurretNote");

@@ -45,10 +45,8 @@ void RegisterHumanClasses(CEntityFactory& factory)
                      { return new CUPCrate(spawn.world, spawn.position); });
 
     RegisterMarineClass(factory);
+    RegisterHumanBuildingClasses(factory);
 
-    // Human buildings have no class yet: a level's drawings' buildings are
-    // skipped with a log line. Each class registers its maker here as it
-    // arrives.
     factory.RegisterServiceMaker(
         [](CGameWorld& world, CWorldServices& services)
         {

@@ -25,3 +25,7 @@ void RegisterMarineUpgradeClasses(CEntityFactory& factory);
 // The bullet's maker: the effects fire alien spikes by the name "CBullet" and
 // set them up through IBulletSetup, so the maker leaves the bullet unlaunched.
 void RegisterBulletClass(CEntityFactory& factory);
+
+// The human buildings' makers, and their figures for the placement and its
+// preview (RegisterBuildingKind).
+void RegisterHumanBuildingClasses(CEntityFactory& factory);

@@ -5,6 +5,7 @@
 #include "human/Chopper.h"
 #include "human/HealBot.h"
 #include "human/Human.h"
+#include "human/Turret.h"
 #include "human/WeaponCrate.h"
 #include "world/GameWorld.h"
 #include "world/GameWorldInput.h"
@@ -30,7 +31,8 @@ CEntity* Decline(const char* what)
 
 CHumanForces::CHumanForces(CGameWorld& world)
     : m_world(world), m_entities(EntityWorldOf(world)),
-      m_ammo(m_entities, world.GetCounters(), world.GetHudLink())
+      m_ammo(m_entities, world.GetCounters(), world.GetHudLink()),
+      m_funds(world.GetCounters(), world.GetHudLink())
 {
 }
 
@@ -72,9 +74,14 @@ CEntity* CHumanForces::CreateStartMediPod(const vect2f&, CEntity*)
     return Decline("medical pod");
 }
 
-CEntity* CHumanForces::CreateStartTurret(const vect2f&)
+CEntity* CHumanForces::CreateStartTurret(const vect2f& pos)
 {
-    return Decline("turret");
+    auto* turret = new CTurret(&m_entities, pos);
+    turret->SetAllowRecycle(false);
+    turret->SetRuinable(true);
+    turret->SetAutoBuild(true);
+    turret->CompleteBuilding();
+    return turret;
 }
 
 void CHumanForces::CollectSquadWeaponTypes(std::vector<int>& weaponTypes) const

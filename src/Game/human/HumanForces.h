@@ -1,6 +1,7 @@
 #pragma once
 
 #include "human/AmmoPool.h"
+#include "human/BuildFunds.h"
 #include "world/HumanForces.h"
 
 #include <string>
@@ -13,9 +14,8 @@ class IEntityWorld;
 // human folder's service maker makes it), and the level's ammunition pool
 // that the human entities share.
 //
-// The chopper, the marine and weapon crates are real. The start medical pod
-// and turret have no class yet: their Create declines with a log line, as a
-// level without the human side would (stand-ins until those classes come).
+// The chopper, the marine, the start turret and weapon crates are real. The
+// start medical pod has no class yet: its Create declines with a log line.
 // The weapon tables are the marine classes' (build-point costs read from the
 // constants each time, arrival delays derived from them). Main thread.
 class CHumanForces : public IHumanForces
@@ -40,6 +40,7 @@ public:
     int GetWeaponBPCost(int weaponType) const override;
 
     CAmmoPool& GetAmmoPool() { return m_ammo; }
+    CBuildFunds& GetBuildFunds() { return m_funds; }
 
     // What crates give the player, and the feedback that goes with it.
     void ChangeBuildPoints(int delta);
@@ -59,4 +60,5 @@ private:
     CGameWorld& m_world;
     IEntityWorld& m_entities;
     CAmmoPool m_ammo;
+    CBuildFunds m_funds;
 };

@@ -5,8 +5,8 @@
 
 #include "human/Chopper.h"
 #include "human/Human.h"
+#include "human/HumanBuilding.h"
 #include "human/PropCrate.h"
-#include "human/ScriptSeamHumanBuilding.h"
 #include "script/ScriptNumbers.h"
 #include "world/ScriptClassBinding.h"
 #include "world/WeaponType.h"
@@ -18,21 +18,22 @@
 #include <string>
 #include <vector>
 
-namespace seam
-{
 // What tostring shows of a human building in a script.
 std::ostream& operator<<(std::ostream& out, const CHumanBuilding& building)
 {
     return out << "HumanBuilding("
                << "id=" << building.GetId() << ",notename=" << building.GetNoteName() << ")";
 }
-} // namespace seam
 
 namespace
 {
 luabind::scope BindHumanBuilding(const char* name)
 {
-    return ScriptEntityClassBinding<seam::CHumanBuilding>(name).def(luabind::tostring(luabind::const_self));
+    return ScriptEntityClassBinding<CHumanBuilding>(name)
+        .def("CompleteBuilding", &CHumanBuilding::CompleteBuilding)
+        .def("GetIsRecyclable", &CHumanBuilding::GetIsRecyclable)
+        .def("SetConstructionMultiplier", &CHumanBuilding::SetConstructionMultiplier)
+        .def(luabind::tostring(luabind::const_self));
 }
 
 // --- the marine ----------------------------------------------------------------------------
@@ -139,8 +140,7 @@ luabind::scope BindChopper(const char* name)
 void RegisterHumanScriptClasses(CScriptClassRegistry& classes)
 {
     classes.Register(MakeScriptEntityClass<CHuman>("CHuman", "ToCHuman", &BindMarine));
-    classes.Register(MakeScriptEntityClass<seam::CHumanBuilding>("CHumanBuilding", "ToCHumanBuilding",
-                                                                 &BindHumanBuilding));
+    classes.Register(MakeScriptEntityClass<CHumanBuilding>("CHumanBuilding", "ToCHumanBuilding", &BindHumanBuilding));
     classes.Register(MakeScriptEntityClass<CPropCrate>("CPropCrate", "ToCPropCrate", &BindPropCrate));
     classes.Register(MakeScriptEntityClass<Chopper>("Chopper", nullptr, &BindChopper));
 }

@@ -1,0 +1,411 @@
+#include "audio/AudioEngine.h"
+#include "engine/RandomGenerator.h"
+#include "human/HumanBuilding.h"
+#include "support/HeadlessWorld.h"
+#include "support/TestEntity.h"
+#include "support/fakes/FakeEffectSpawner.h"
+#include "support/fakes/FakeMarineUpgradeManager.h"
+#include "support/fakes/FakeMutationManager.h"
+#include "world/CommandType.h"
+#include "world/EffectSpawner.h"
+#include "world/EntityWorld.h"
+#include "world/MarineUpgradeId.h"
+#include "world/MutationManager.h"
+#include "world/WorldCounters.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kPrice = 5;
+constexpr int kBuildMs = 1000;
+constexpr int kStep = 16;
+
+// The smallest building: the base with a price, a build time and hit points.
+class CShed : public CHumanBuilding
+{
+public:
+    CShed(IEntityWorld* world, const vect2f& pos, int price = kPrice, int buildMs = kBuildMs)
+        : CHumanBuilding(world, price, buildMs)
+    {
+        m_pos = pos;
+        m_radius = 1.0f;
+        SetMaxHitPoints(10000);
+        SetNoteName("Shed");
+        SetInfestable(true);
+    }
+};
+
+// A level with fakes for the upgrades, mutations and effects, the sounds
+// asked for, and a worker of the player's team beside the site.
+struct Yard
+{
+    Yard()
+        : world(MakeHeadlessWorld(
+              200.0f, 200.0f, nullptr, CParamMap(),
+              AllOf({Attach<IMarineUpgradeManager>(&upgrades), Attach<IMutationManager>(&mutations),
+                     Attach<IEffectSpawner>(&effects)})))
+    {
+        CRandomGenerator::GetInstance().Seed(7u);
+        CAudioEngine::GetInstance().SetPlayObserver([this](const std::string& name)
+                                                    { sounds.push_back(name); });
+        worker = new CTestEntity(&Entities(), vect2f(95.0f, 100.0f));
+        worker->SetTeam(TEAM_BLUE);
+        Entities().AddEntity(worker, true);
+        SetBuildPoints(12);
+    }
+    ~Yard() { CAudioEngine::GetInstance().SetPlayObserver(nullptr); }
+
+    IEntityWorld& Entities() { return EntitiesOf(*world); }
+    CWorldCounters& Counters() { return CountersOf(*world); }
+    int BuildPoints() { return Counters().GetBuildPoints(); }
+    void SetBuildPoints(int points) { Counters().ChangeBuildPoints(points - BuildPoints()); }
+
+    // In the world's list at once, so that each Step updates it.
+    CShed* AddShed(int price = kPrice, int buildMs = kBuildMs)
+    {
+        auto* shed = new CShed(&Entities(), vect2f(100.0f, 100.0f), price, buildMs);
+        Entities().AddEntity(shed, true);
+        MergePendingEntitiesOf(*world);
+        return shed;
+    }
+    // A shed paid for and finished.
+    CShed* AddCompleteShed()
+    {
+        CShed* shed = AddShed();
+        EXPECT_TRUE(shed->Activate());
+        shed->CompleteBuilding();
+        return shed;
+    }
+
+    // Steps the world; with work, the worker keeps at the site as a marine
+    // at it would, until the site has no more work for it.
+    void Step(int steps, CHumanBuilding* work = nullptr)
+    {
+        for (int i = 0; i < steps; ++i)
+        {
+            if (work && !work->GetIsDead())
+                work->CanActivate(worker);
+            SimulateWorld(*world, kStep);
+        }
+    }
+    bool Heard(const std::string& name) const
+    {
+        return std::find(sounds.begin(), sounds.end(), name) != sounds.end();
+    }
+
+    CFakeMarineUpgradeManager upgrades;
+    CFakeMutationManager mutations;
+    CFakeEffectSpawner effects;
+    HeadlessWorld world;
+    CTestEntity* worker = nullptr;
+    std::vector<std::string> sounds;
+};
+
+TEST(HumanBuilding, ABlueprintTheBuildPointsCannotPayIsRefusedAndStaysPlanned)
+{
+    Yard yard;
+    yard.SetBuildPoints(kPrice - 1);
+    CShed* shed = yard.AddShed();
+    EXPECT_TRUE(shed->GetIsActivationAvailable(yard.worker));
+
+    EXPECT_FALSE(shed->Activate());
+    EXPECT_TRUE(shed->GetIsPlanned());
+    EXPECT_EQ(yard.BuildPoints(), kPrice - 1) << "nothing is spent";
+    EXPECT_TRUE(yard.Heard("BuildDenied"));
+
+    yard.SetBuildPoints(kPrice);
+    EXPECT_TRUE(shed->Activate());
+    EXPECT_TRUE(shed->GetIsConstructing());
+    EXPECT_EQ(yard.BuildPoints(), 0);
+    EXPECT_FALSE(shed->GetIsActivationAvailable(yard.worker)) << "a paid site is not paid twice";
+    EXPECT_FALSE(shed->Activate());
+}
+
+TEST(HumanBuilding, AnAutoBuiltBlueprintStartsOnItsOwnOnceThePointsCoverIt)
+{
+    Yard yard;
+    yard.SetBuildPoints(0);
+    auto* shed = new CShed(&yard.Entities(), vect2f(100.0f, 100.0f));
+    shed->SetAutoBuild(true);
+    yard.Entities().AddEntity(shed, true);
+    yard.Step(3);
+    EXPECT_TRUE(shed->GetIsPlanned());
+
+    yard.SetBuildPoints(kPrice);
+    yard.Step(1);
+    EXPECT_TRUE(shed->GetIsConstructing());
+    EXPECT_EQ(yard.BuildPoints(), 0);
+    // Nobody works on it, yet it finishes in its build time.
+    yard.Step(kBuildMs / kStep + 1);
+    EXPECT_TRUE(shed->GetIsComplete());
+}
+
+TEST(HumanBuilding, ASiteAdvancesOnlyWhileAMarineWorksOnIt)
+{
+    Yard yard;
+    CShed* shed = yard.AddShed();
+    ASSERT_TRUE(shed->Activate());
+    // Without work the site stays where it is.
+    yard.Step(20);
+    EXPECT_EQ(shed->GetConstruction().GetValue(), kBuildMs);
+
+    yard.Step(kBuildMs / kStep, shed);
+    EXPECT_TRUE(shed->GetIsConstructing()) << "1000 ms take 63 steps of 16 ms";
+    yard.Step(1, shed);
+    EXPECT_TRUE(shed->GetIsComplete());
+    EXPECT_TRUE(shed->GetNotable());
+    EXPECT_EQ(shed->GetHitPoints(), shed->GetMaxHitPoints());
+    EXPECT_TRUE(yard.Heard("CompletedBuilding"));
+    EXPECT_FALSE(shed->CanActivate(yard.worker)) << "the marine lets go of a finished building";
+
+    CTestEntity alien(&yard.Entities());
+    alien.SetTeam(TEAM_RED);
+    EXPECT_FALSE(shed->CanActivate(&alien));
+}
+
+TEST(HumanBuilding, AnAbandonedSiteVanishesWithItsPriceBackUnlessItBuildsItself)
+{
+    Yard yard;
+    CShed* shed = yard.AddShed();
+    ASSERT_TRUE(shed->Activate());
+    yard.Step(10, shed);
+    shed->OnActivatorGone();
+    EXPECT_TRUE(shed->GetIsDead());
+    EXPECT_EQ(yard.BuildPoints(), 12);
+    shed->OnActivatorGone();
+    EXPECT_EQ(yard.BuildPoints(), 12) << "refunded once";
+
+    CShed* autoShed = yard.AddShed();
+    autoShed->SetAutoBuild(true);
+    yard.Step(1);
+    ASSERT_TRUE(autoShed->GetIsConstructing());
+    autoShed->OnActivatorGone();
+    EXPECT_FALSE(autoShed->GetIsDead());
+    yard.Step(kBuildMs / kStep + 1);
+    EXPECT_TRUE(autoShed->GetIsComplete());
+}
+
+TEST(HumanBuilding, ADestroyedBuildingBecomesABlueprintWithItsPriceBackOnce)
+{
+    Yard yard;
+    CShed* shed = yard.AddCompleteShed();
+    ASSERT_EQ(yard.BuildPoints(), 12 - kPrice);
+
+    shed->Damage(shed->GetMaxHitPoints(), DT_NORMAL, 0, vect2f(1.0f, 0.0f));
+    EXPECT_FALSE(shed->GetIsDead());
+    EXPECT_TRUE(shed->GetIsPlanned());
+    EXPECT_EQ(yard.BuildPoints(), 12);
+    EXPECT_TRUE(yard.Heard("BuildingDeath"));
+    ASSERT_EQ(yard.effects.explosions.size(), 1u) << "a complete building blows up";
+    EXPECT_EQ(yard.effects.explosions[0].sparedTeam, TEAM_BLUE);
+
+    // Rebuilding costs the full price again.
+    ASSERT_TRUE(shed->Activate());
+    EXPECT_EQ(yard.BuildPoints(), 12 - kPrice);
+    EXPECT_FALSE(shed->GetIsRefunded());
+}
+
+TEST(HumanBuilding, OnlyACompleteBuildingTakesDamage)
+{
+    Yard yard;
+    CShed* shed = yard.AddShed();
+    EXPECT_FALSE(shed->Damage(1000, DT_NORMAL, 0, vect2f())) << "a blueprint";
+    ASSERT_TRUE(shed->Activate());
+    EXPECT_FALSE(shed->Damage(1000, DT_NORMAL, 0, vect2f())) << "a site";
+    EXPECT_EQ(shed->GetHitPoints(), shed->GetMaxHitPoints());
+}
+
+TEST(HumanBuilding, DamageIsScaledByType)
+{
+    struct Case
+    {
+        int type;
+        int amount;
+        int expectedLoss;
+    } cases[] = {
+        {DT_NORMAL, 100, 100},
+        {DT_BURN, 105, 10},      // a tenth, truncated
+        {DT_GRENADE, 100, 1600}, // sixteen times
+    };
+    for (const Case& c : cases)
+    {
+        Yard yard;
+        CShed* shed = yard.AddCompleteShed();
+        const int before = shed->GetHitPoints();
+        EXPECT_TRUE(shed->Damage(c.amount, c.type, 0, vect2f()));
+        EXPECT_EQ(before - shed->GetHitPoints(), c.expectedLoss) << "type " << c.type;
+        EXPECT_EQ(shed->GetRegenDelay().GetValue(), 10000) << "a hit restarts the regeneration delay";
+    }
+}
+
+TEST(HumanBuilding, PoisonHurtsBuildingsOnlyUnderRust)
+{
+    for (bool rust : {false, true})
+    {
+        for (int type : {DT_POISON, DT_POISON_TICK})
+        {
+            Yard yard;
+            if (rust)
+                yard.mutations.active.insert(ZU_RUST);
+            CShed* shed = yard.AddCompleteShed();
+            yard.Step(1);
+            EXPECT_EQ(shed->Damage(100, type, 0, vect2f()), rust) << "type " << type << " rust " << rust;
+        }
+    }
+}
+
+TEST(HumanBuilding, ConstructionSpeedFollowsTheMultiplier)
+{
+    struct Case
+    {
+        float multiplier;
+        int steps;
+        bool complete;
+    } cases[] = {
+        {0.0f, 200, false}, // frozen
+        {1.0f, 62, false},  // 992 of 1000 ms
+        {1.0f, 63, true},
+        {2.0f, 32, true}, // half the time
+    };
+    for (const Case& c : cases)
+    {
+        Yard yard;
+        CShed* shed = yard.AddShed();
+        shed->SetAutoBuild(true);
+        shed->SetConstructionMultiplier(c.multiplier);
+        yard.Step(c.steps);
+        EXPECT_EQ(shed->GetIsComplete(), c.complete) << "multiplier " << c.multiplier;
+        if (c.multiplier == 0.0f)
+        {
+            EXPECT_EQ(shed->GetConstruction().GetValue(), kBuildMs);
+        }
+    }
+}
+
+TEST(HumanBuilding, EngineeringBuildsFromTheAmmunitionMeterAPercentAtATime)
+{
+    Yard yard;
+    yard.upgrades.active.insert(MU_ENGINEERING);
+    CWorldCounters& counters = yard.Counters();
+    counters.FreezeAmmoRecharge(true);
+    const float before = counters.GetResourcesWithCharge();
+    CShed* shed = yard.AddShed();
+    yard.Step(kBuildMs / kStep + 2);
+    ASSERT_TRUE(shed->GetIsComplete()) << "engineering needs no marine";
+    // 0.02 AP for each step that reached a new percent: with 10 ms to a
+    // percent every one of the 63 steps does.
+    EXPECT_NEAR(before - counters.GetResourcesWithCharge(), 63 * 0.02f, 0.01f);
+
+    // Without the ammunition a site waits at the percent it reached: each
+    // new percent (40 ms of a 4 s build) is taken back.
+    Yard dry;
+    dry.upgrades.active.insert(MU_ENGINEERING);
+    dry.Counters().ChangeResourcesFraction(-dry.Counters().GetResourcesWithCharge());
+    dry.Counters().FreezeAmmoRecharge(true);
+    CShed* waiting = dry.AddShed(kPrice, 4000);
+    dry.Step(200);
+    EXPECT_TRUE(waiting->GetIsConstructing());
+    EXPECT_GT(waiting->GetConstruction().GetValue(), 4000 - 2 * 40);
+}
+
+TEST(HumanBuilding, AnInfestedRuinGrowsBackAndAReclaimableOneReturnsToThePlayer)
+{
+    Yard yard;
+    CShed* shed = yard.AddShed();
+    shed->Infest(true);
+    ASSERT_TRUE(shed->GetIsInfested());
+    ASSERT_TRUE(shed->GetIsComplete());
+    EXPECT_EQ(shed->GetCommandable(), nullptr);
+    EXPECT_EQ(shed->GetActivatable(), nullptr);
+
+    shed->Damage(shed->GetMaxHitPoints(), DT_NORMAL, 0, vect2f());
+    EXPECT_TRUE(shed->GetIsRuined());
+    yard.Step(1);
+    EXPECT_TRUE(shed->GetIsConstructing()) << "the ruin regrows for the aliens";
+    yard.Step(50000 / kStep + 1);
+    EXPECT_TRUE(shed->GetIsComplete());
+    EXPECT_TRUE(shed->GetIsInfested());
+
+    // Taken by the infestation mutation, without a tentacle: its ruin is the player's again.
+    Yard mutated;
+    mutated.mutations.active.insert(ZU_INFESTATION);
+    CShed* taken = mutated.AddCompleteShed();
+    taken->Damage(taken->GetMaxHitPoints(), DT_NORMAL, 0, vect2f());
+    ASSERT_TRUE(taken->GetIsInfested()) << "the mutation turns a destroyed infestable building";
+    EXPECT_TRUE(taken->GetIsComplete());
+    taken->Damage(taken->GetMaxHitPoints(), DT_NORMAL, 0, vect2f());
+    EXPECT_FALSE(taken->GetIsInfested());
+    EXPECT_TRUE(taken->GetIsPlanned());
+    EXPECT_EQ(taken->GetCommandable(), taken);
+}
+
+TEST(HumanBuilding, RecyclingNeedsTheResearchAndRefundsAPaidPriceOnce)
+{
+    Yard yard;
+    CShed* shed = yard.AddCompleteShed();
+    std::set<int> types;
+    shed->GetCommandTypes(types);
+    EXPECT_EQ(types.count(CT_RECYCLE), 0u);
+    shed->Recycle();
+    EXPECT_FALSE(shed->GetIsDead());
+
+    yard.upgrades.active.insert(MU_RECYCLE);
+    shed->GetCommandTypes(types);
+    EXPECT_EQ(types.count(CT_RECYCLE), 1u);
+    shed->IssueCommandAt(CT_RECYCLE, shed->GetPos(), nullptr, false);
+    EXPECT_TRUE(shed->GetIsDead());
+    EXPECT_EQ(yard.BuildPoints(), 12);
+    EXPECT_EQ(yard.effects.silhouettes.size(), 1u) << "a complete building leaves an after-image";
+
+    CShed* free = yard.AddShed(0);
+    free->Recycle();
+    EXPECT_FALSE(free->GetIsDead()) << "a free building is never recycled";
+}
+
+TEST(HumanBuilding, AnUnbuiltBlueprintRecyclesItselfAfterAMinute)
+{
+    Yard yard;
+    yard.upgrades.active.insert(MU_RECYCLE);
+    CShed* shed = yard.AddShed();
+    yard.Step(60000 / kStep - 1);
+    EXPECT_FALSE(shed->GetIsDead());
+    yard.Step(2);
+    EXPECT_TRUE(shed->GetIsDead());
+    EXPECT_EQ(yard.BuildPoints(), 12) << "nothing was paid, nothing comes back";
+}
+
+TEST(HumanBuilding, TheLevelObjectSetsTheStatusAndTheFlags)
+{
+    struct Case
+    {
+        const char* xml;
+        CHumanBuilding::BuildingStatus status;
+        int buildPoints; // after loading, from 12
+        bool recyclable;
+    } cases[] = {
+        {"<o><status>complete</status></o>", CHumanBuilding::BS_COMPLETE, 12, true},
+        // A ruin becomes a blueprint, and gives its price to the counter once.
+        {"<o><status>ruined</status></o>", CHumanBuilding::BS_PLANNED, 12 + kPrice, true},
+        {"<o><allowRecycle>false</allowRecycle></o>", CHumanBuilding::BS_PLANNED, 12, false},
+        {"<o><allowRecycle>TRUE</allowRecycle></o>", CHumanBuilding::BS_PLANNED, 12, false},
+        {"<o><status>rubble</status></o>", CHumanBuilding::BS_PLANNED, 12, true},
+    };
+    for (const Case& c : cases)
+    {
+        Yard yard;
+        CShed* shed = yard.AddShed();
+        TiXmlDocument doc;
+        doc.Parse(c.xml);
+        shed->LoadFromXML(doc.RootElement());
+        EXPECT_EQ(shed->GetStatus(), c.status) << c.xml;
+        EXPECT_EQ(yard.BuildPoints(), c.buildPoints) << c.xml;
+        EXPECT_EQ(shed->GetIsRecyclable(), c.recyclable) << c.xml;
+    }
+}
+} // namespace
