@@ -1,0 +1,189 @@
+#include "audio/AudioEngine.h"
+#include "engine/ConstantManager.h"
+#include "engine/RandomGenerator.h"
+#include "human/Human.h"
+#include "human/HumanBuilding.h"
+#include "support/HeadlessWorld.h"
+#include "support/fakes/FakeMarineUpgradeManager.h"
+#include "world/BuildingPlacement.h"
+#include "world/CommandType.h"
+#include "world/EntityFactory.h"
+#include "world/EntityWorld.h"
+#include "world/GameWorldInput.h"
+#include "world/MarineUpgradeId.h"
+#include "world/WorldCounters.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kStep = 16;
+constexpr int kPrice = 4;
+const vect2f kMarinePos(80.0f, 100.0f);
+const vect2f kSite(100.0f, 100.0f);
+
+// Every placeable building of this side priced at kPrice for the test.
+const char* const kPriceConstants[] = {"TurretBPCost", "MinesBPCost", "MortarBPCost", "ShieldProjBPCost",
+                                       "SiegeGunBPCost"};
+
+// A level with one real marine selected, the upgrades a fake, and the sounds
+// asked for.
+struct Site
+{
+    Site() : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Attach<IMarineUpgradeManager>(&upgrades)))
+    {
+        CRandomGenerator::GetInstance().Seed(21u);
+        for (const char* constant : kPriceConstants)
+            CConstantManager::GetInstance().SetString(constant, std::to_string(kPrice));
+        CAudioEngine::GetInstance().SetPlayObserver([this](const std::string& name) { sounds.push_back(name); });
+        marine = new CHuman(&EntitiesOf(*world), kMarinePos);
+        EntitiesOf(*world).AddEntity(marine, true);
+        MergePendingEntitiesOf(*world);
+        SelectionOf(*world).push_back(EHandle<>(marine));
+        SetBuildPoints(12);
+    }
+    ~Site()
+    {
+        CAudioEngine::GetInstance().SetPlayObserver(nullptr);
+        for (const char* constant : kPriceConstants)
+            CConstantManager::GetInstance().SetString(constant, "");
+    }
+
+    int BuildPoints() { return CountersOf(*world).GetBuildPoints(); }
+    void SetBuildPoints(int points) { CountersOf(*world).ChangeBuildPoints(points - BuildPoints()); }
+    // A turret blueprint made as the factory makes it for a level.
+    CHumanBuilding* AddTurret(const vect2f& at)
+    {
+        EntitySpawn spawn;
+        spawn.world = &EntitiesOf(*world);
+        spawn.position = at;
+        auto* turret = dynamic_cast<CHumanBuilding*>(EntitiesOf(*world).GetEntityFactory().Create("CTurret", spawn));
+        if (turret)
+            EntitiesOf(*world).AddEntity(turret, true);
+        return turret;
+    }
+    bool Place(const std::string& key, const vect2f& at) { return PlayerInputOf(*world).DoAction(key, at); }
+    // The human buildings in the world, the newest last.
+    std::vector<CHumanBuilding*> Buildings()
+    {
+        MergePendingEntitiesOf(*world);
+        std::vector<CHumanBuilding*> found;
+        for (CEntity* entity : EntityListOf(*world))
+            if (auto* building = dynamic_cast<CHumanBuilding*>(entity))
+                if (!building->GetIsDead())
+                    found.push_back(building);
+        return found;
+    }
+    void Step(int ms)
+    {
+        for (int t = 0; t < ms; t += kStep)
+            SimulateWorld(*world, kStep);
+    }
+    int Heard(const std::string& name) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), name)); }
+
+    CFakeMarineUpgradeManager upgrades;
+    HeadlessWorld world;
+    CHuman* marine = nullptr;
+    std::vector<std::string> sounds;
+};
+
+TEST(BuildingPlacement, EachBuildingIsPaidAsTheMarineStartsAndBuiltToCompletion)
+{
+    struct Case
+    {
+        const char* key;
+        int upgrade;
+        int buildMs;
+    } cases[] = {
+        {"Turret", MU_TURRET, 4000},      {"Mines", MU_MINES, 1000},         {"Mortar", MU_MORTAR, 1500},
+        {"ShieldProj", MU_MEDICENTER, 1000}, {"SiegeGun", MU_SIEGEGUN, 20000},
+    };
+    for (const Case& c : cases)
+    {
+        Site site;
+        site.upgrades.active.insert(c.upgrade);
+        ASSERT_TRUE(site.Place(c.key, kSite)) << c.key;
+        ASSERT_EQ(site.Buildings().size(), 1u) << c.key;
+        CHumanBuilding* building = site.Buildings()[0];
+        EXPECT_EQ(building->GetBuildingKey(), c.key);
+        EXPECT_EQ(building->GetRadius(), FindBuildingKind(c.key)->footprintRadius) << "one figure for both";
+        // The marine took the order and paid as it did.
+        EXPECT_TRUE(site.marine->GetIsActivating()) << c.key;
+        EXPECT_TRUE(building->GetIsConstructing()) << c.key;
+        EXPECT_EQ(site.BuildPoints(), 12 - kPrice) << c.key;
+
+        // It walks 20 units at 8 a second, then builds.
+        site.Step(3000 + c.buildMs);
+        EXPECT_TRUE(building->GetIsComplete()) << c.key;
+        EXPECT_FALSE(site.marine->GetIsActivating()) << c.key << ": the marine is free again";
+        EXPECT_EQ(site.BuildPoints(), 12 - kPrice) << c.key << ": paid once";
+    }
+}
+
+TEST(BuildingPlacement, RefusedPlacementsSpendNothing)
+{
+    struct Case
+    {
+        const char* name;
+        vect2f at;
+        int buildPoints;
+        bool researched;
+        const char* sound;
+    } cases[] = {
+        {"missing research", kSite, 12, false, "BuildDenied"},
+        {"too few build points", kSite, kPrice - 1, true, "BuildDenied"},
+        // The floor ends 30 units inside the map's edge.
+        {"inside the wall", vect2f(100.0f, 190.0f), 12, true, "BuildDenied"},
+        {"off the map", vect2f(-5.0f, 100.0f), 12, true, "BuildDenied"},
+        {"over another building", vect2f(60.0f, 60.0f), 12, true, "BuildDenied"},
+    };
+    for (const Case& c : cases)
+    {
+        Site site;
+        site.upgrades.active.insert(MU_TURRET);
+        site.AddTurret(vect2f(60.0f, 60.0f));
+        const size_t before = site.Buildings().size();
+        site.SetBuildPoints(c.buildPoints);
+        if (!c.researched)
+            site.upgrades.active.clear();
+        site.sounds.clear();
+        EXPECT_FALSE(site.Place("Turret", c.at)) << c.name;
+        EXPECT_EQ(site.Buildings().size(), before) << c.name;
+        EXPECT_EQ(site.BuildPoints(), c.buildPoints) << c.name;
+        EXPECT_EQ(site.Heard(c.sound), 1) << c.name;
+    }
+}
+
+TEST(BuildingPlacement, ABlueprintThePlayerCannotPayIsRefusedByTheMarine)
+{
+    Site site;
+    site.upgrades.active.insert(MU_ENGINEERING);
+    site.upgrades.active.insert(MU_TURRET);
+    site.SetBuildPoints(0);
+    // Engineering lets the blueprint be placed without points; it waits.
+    CHumanBuilding* turret = site.AddTurret(kSite);
+    ASSERT_NE(turret, nullptr);
+    site.upgrades.active.erase(MU_ENGINEERING);
+    site.marine->IssueCommandAt(CT_ACTIVATE, turret->GetPos(), turret, false);
+    EXPECT_FALSE(site.marine->GetIsActivating()) << "the marine does not move";
+    EXPECT_TRUE(turret->GetIsPlanned());
+    EXPECT_EQ(site.Heard("BuildDenied"), 1);
+}
+
+TEST(BuildingPlacement, AMarineCalledAwayFromAHalfBuiltSiteLeavesNothingBehind)
+{
+    Site site;
+    site.upgrades.active.insert(MU_SIEGEGUN);
+    ASSERT_TRUE(site.Place("SiegeGun", kSite));
+    CHumanBuilding* gun = site.Buildings()[0];
+    site.Step(5000);
+    ASSERT_TRUE(gun->GetIsConstructing());
+    site.marine->IssueCommandAt(CT_MOVE, kMarinePos, nullptr, false);
+    EXPECT_TRUE(gun->GetIsDead());
+    EXPECT_EQ(site.BuildPoints(), 12) << "the price came back";
+}
+} // namespace
