@@ -34,12 +34,15 @@ const char* const kPriceConstants[] = {"TurretBPCost", "MinesBPCost", "MortarBPC
 // asked for.
 struct Site
 {
-    Site() : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Attach<IMarineUpgradeManager>(&upgrades)))
+    Site()
+        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
+                                  Attach<IMarineUpgradeManager>(&upgrades)))
     {
         CRandomGenerator::GetInstance().Seed(21u);
         for (const char* constant : kPriceConstants)
             CConstantManager::GetInstance().SetString(constant, std::to_string(kPrice));
-        CAudioEngine::GetInstance().SetPlayObserver([this](const std::string& name) { sounds.push_back(name); });
+        CAudioEngine::GetInstance().SetPlayObserver([this](const std::string& name)
+                                                    { sounds.push_back(name); });
         marine = new CHuman(&EntitiesOf(*world), kMarinePos);
         EntitiesOf(*world).AddEntity(marine, true);
         MergePendingEntitiesOf(*world);
@@ -61,7 +64,8 @@ struct Site
         EntitySpawn spawn;
         spawn.world = &EntitiesOf(*world);
         spawn.position = at;
-        auto* turret = dynamic_cast<CHumanBuilding*>(EntitiesOf(*world).GetEntityFactory().Create("CTurret", spawn));
+        auto* turret =
+            dynamic_cast<CHumanBuilding*>(EntitiesOf(*world).GetEntityFactory().Create("CTurret", spawn));
         if (turret)
             EntitiesOf(*world).AddEntity(turret, true);
         return turret;
@@ -83,7 +87,10 @@ struct Site
         for (int t = 0; t < ms; t += kStep)
             SimulateWorld(*world, kStep);
     }
-    int Heard(const std::string& name) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), name)); }
+    int Heard(const std::string& name) const
+    {
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
+    }
 
     CFakeMarineUpgradeManager upgrades;
     HeadlessWorld world;
@@ -99,7 +106,7 @@ TEST(BuildingPlacement, EachBuildingIsPaidAsTheMarineStartsAndBuiltToCompletion)
         int upgrade;
         int buildMs;
     } cases[] = {
-        {"Turret", MU_TURRET, 4000},      {"Mines", MU_MINES, 1000},         {"Mortar", MU_MORTAR, 1500},
+        {"Turret", MU_TURRET, 4000},         {"Mines", MU_MINES, 1000},        {"Mortar", MU_MORTAR, 1500},
         {"ShieldProj", MU_MEDICENTER, 1000}, {"SiegeGun", MU_SIEGEGUN, 20000},
     };
     for (const Case& c : cases)

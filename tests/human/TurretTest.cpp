@@ -26,10 +26,10 @@ const vect2f kTurretPos(100.0f, 100.0f);
 struct Range
 {
     Range()
-        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
-                                  AllOf({Attach<IMarineUpgradeManager>(&upgrades),
-                                         Attach<IMutationManager>(&mutations),
-                                         Attach<IEffectSpawner>(&effects)})))
+        : world(MakeHeadlessWorld(
+              200.0f, 200.0f, nullptr, CParamMap(),
+              AllOf({Attach<IMarineUpgradeManager>(&upgrades), Attach<IMutationManager>(&mutations),
+                     Attach<IEffectSpawner>(&effects)})))
     {
         CRandomGenerator::GetInstance().Seed(11u);
         turret = new CTurret(&Entities(), kTurretPos);
@@ -115,7 +115,6 @@ TEST(Turret, OnlyAFinishedTurretLooksForTargets)
     range.Step(30);
     EXPECT_EQ(blueprint->GetWeapon().GetAngle(), angle) << "a blueprint's head never moves";
     EXPECT_EQ(alien->GetHitPoints(), alien->GetMaxHitPoints());
-
 }
 
 TEST(Turret, InfestedItTurnsOnMarinesOnlyWhenItSearchesOnceASecond)

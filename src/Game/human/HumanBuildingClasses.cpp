@@ -3,14 +3,43 @@
 
 #include "human/HumanClasses.h"
 
+#include "human/Bunker.h"
+#include "human/MediCenter.h"
+#include "human/MineField.h"
+#include "human/Mortar.h"
+#include "human/SiegeGun.h"
 #include "human/Turret.h"
 #include "world/BuildingPlacement.h"
 #include "world/EntityFactory.h"
 
+namespace
+{
+template <class Building> void RegisterPlaceable(CEntityFactory& factory)
+{
+    factory.Register(Building::GetKind().className,
+                     [](const EntitySpawn& spawn) -> CEntity*
+                     { return new Building(spawn.world, spawn.position); });
+    RegisterBuildingKind(Building::GetKind());
+}
+} // namespace
+
 void RegisterHumanBuildingClasses(CEntityFactory& factory)
 {
-    factory.Register("CTurret",
+    RegisterPlaceable<CTurret>(factory);
+    RegisterPlaceable<CMineField>(factory);
+    RegisterPlaceable<CMortar>(factory);
+    RegisterPlaceable<CMediCenter>(factory);
+    RegisterPlaceable<CSiegeGun>(factory);
+    factory.Register("CBunker",
                      [](const EntitySpawn& spawn) -> CEntity*
-                     { return new CTurret(spawn.world, spawn.position); });
-    RegisterBuildingKind(CTurret::GetKind());
+                     { return new CBunker(spawn.world, spawn.position); });
+    // The scripts' gun of the aliens' side: neither recycled nor left as a ruin.
+    factory.Register("AISiegeGun",
+                     [](const EntitySpawn& spawn) -> CEntity*
+                     {
+                         auto* gun = new CSiegeGun(spawn.world, spawn.position);
+                         gun->SetAllowRecycle(false);
+                         gun->SetRuinable(false);
+                         return gun;
+                     });
 }
