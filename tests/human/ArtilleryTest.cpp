@@ -1,0 +1,290 @@
+// The mortar and the siege gun: the buildings that shell from afar.
+
+#include "engine/RandomGenerator.h"
+#include "human/Mortar.h"
+#include "human/SiegeGun.h"
+#include "map/Polygon.h"
+#include "support/HeadlessWorld.h"
+#include "support/TestEntity.h"
+#include "support/fakes/FakeEffectSpawner.h"
+#include "support/fakes/FakeGrenade.h"
+#include "support/fakes/FakeMarineUpgradeManager.h"
+#include "world/CommandType.h"
+#include "world/EffectSpawner.h"
+#include "world/EntityConstants.h"
+#include "world/EntityWorld.h"
+#include "world/RoleIndex.h"
+#include "world/WorldCounters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr int kStep = 16;
+const vect2f kGun(100.0f, 100.0f);
+
+struct Battery
+{
+    explicit Battery(float mapSize = 200.0f)
+        : world(MakeHeadlessWorld(
+              mapSize, mapSize, nullptr, CParamMap(),
+              AllOf({Attach<IMarineUpgradeManager>(&upgrades), Attach<IEffectSpawner>(&effects)})))
+    {
+        CRandomGenerator::GetInstance().Seed(9u);
+    }
+    IEntityWorld& Entities() { return EntitiesOf(*world); }
+    template <class T> T* Add(T* entity)
+    {
+        Entities().AddEntity(entity, true);
+        MergePendingEntitiesOf(*world);
+        return entity;
+    }
+    CTestEntity* AddTarget(const vect2f& offset, Entity_TeamId team = TEAM_RED)
+    {
+        auto* target = Add(new CTestEntity(&Entities(), kGun + offset, 1.0f, 1000000));
+        target->SetTeam(team);
+        target->SetNotable(true);
+        target->SetFlag(true, EF_SHOOTABLE);
+        return target;
+    }
+    void SetResources(int ap)
+    {
+        CountersOf(*world).ChangeResources(ap - CountersOf(*world).GetResources());
+        CountersOf(*world).FreezeAmmoRecharge(true);
+    }
+    void Step(int ms)
+    {
+        for (int t = 0; t < ms; t += kStep)
+            SimulateWorld(*world, kStep);
+    }
+    int ShellsOfKind(int kind) const
+    {
+        int n = 0;
+        for (const auto& shell : effects.grenades)
+            n += shell.kind == kind ? 1 : 0;
+        return n;
+    }
+
+    CFakeMarineUpgradeManager upgrades;
+    CFakeEffectSpawner effects;
+    HeadlessWorld world;
+};
+
+// --- mortar -----------------------------------------------------------------------------------------
+
+struct MortarPit : Battery
+{
+    MortarPit()
+    {
+        mortar = Add(new CMortar(&Entities(), kGun));
+        mortar->CompleteBuilding();
+    }
+    CMortar* mortar = nullptr;
+};
+
+TEST(Mortar, NeverShellsAnythingInsideItsMinimumRangeEvenWhenOrdered)
+{
+    MortarPit pit;
+    pit.SetResources(10);
+    CTestEntity* close = pit.AddTarget(vect2f(20.0f, 0.0f));
+    pit.mortar->IssueCommandAt(CT_ATTACK, close->GetPos(), close, false);
+    pit.Step(8000);
+    EXPECT_TRUE(pit.effects.grenades.empty());
+    EXPECT_EQ(pit.mortar->GetOrderedTarget(), nullptr) << "the order is dropped";
+}
+
+TEST(Mortar, PaysAnAPForAFragShellAndFiresFreeConcussionShellsWithout)
+{
+    struct Case
+    {
+        int resources;
+        int expectedKind;
+    } cases[] = {{5, CMortar::SHELL_FRAG}, {0, CMortar::SHELL_CONCUSSION}};
+    for (const Case& c : cases)
+    {
+        MortarPit pit;
+        pit.SetResources(c.resources);
+        pit.AddTarget(vect2f(45.0f, 0.0f));
+        pit.Step(8000);
+        ASSERT_FALSE(pit.effects.grenades.empty()) << c.resources << " AP";
+        EXPECT_EQ(pit.ShellsOfKind(1 - c.expectedKind), 0) << c.resources << " AP";
+        const int shells = static_cast<int>(pit.effects.grenades.size());
+        EXPECT_GE(shells, 2) << "reloads take about 3.3 s";
+        EXPECT_LE(shells, 3);
+        if (c.expectedKind == CMortar::SHELL_FRAG)
+        {
+            EXPECT_EQ(CountersOf(*pit.world).GetResources(), c.resources - shells);
+        }
+        for (const auto& shell : pit.effects.grenades)
+        {
+            EXPECT_EQ(shell.thrower, pit.mortar);
+            EXPECT_LT((shell.target - (kGun + vect2f(45.0f, 0.0f))).Length(), 2.5f);
+        }
+    }
+}
+
+TEST(Mortar, AConcussionShellFallsOnTheMiddleOfTheGroup)
+{
+    MortarPit pit;
+    pit.SetResources(0);
+    pit.AddTarget(vect2f(44.0f, -3.0f));
+    pit.AddTarget(vect2f(44.0f, 3.0f));
+    pit.AddTarget(vect2f(50.0f, 0.0f));
+    pit.AddTarget(vect2f(44.0f, 30.0f)); // too far from the group to count
+    EXPECT_NEAR(pit.mortar->ChooseAimPoint(kGun + vect2f(44.0f, -3.0f), 10.0f).x, kGun.x + 46.0f, 1e-4f);
+    EXPECT_NEAR(pit.mortar->ChooseAimPoint(kGun + vect2f(44.0f, -3.0f), 10.0f).y, kGun.y + 0.0f, 1e-4f);
+}
+
+TEST(Mortar, AFragShellIsCancelledWhenTheAPRunOutBeforeItFires)
+{
+    MortarPit pit;
+    pit.SetResources(1);
+    pit.AddTarget(vect2f(0.0f, 45.0f));
+    // Let it pick its shell with one AP in hand, then take the AP away.
+    for (int i = 0; i < 100 && !pit.mortar->GetIsShotPending(); ++i)
+        pit.Step(kStep);
+    ASSERT_TRUE(pit.mortar->GetIsShotPending());
+    ASSERT_EQ(pit.mortar->GetShellKind(), CMortar::SHELL_FRAG);
+    pit.SetResources(0);
+    pit.Step(3000);
+    EXPECT_EQ(pit.ShellsOfKind(CMortar::SHELL_FRAG), 0);
+}
+
+TEST(Mortar, HoldsFireOnAPointALiveGrenadeAlreadyThreatensUnlessInfested)
+{
+    for (bool infested : {false, true})
+    {
+        MortarPit pit;
+        pit.SetResources(0);
+        if (infested)
+            pit.mortar->Infest(false);
+        CTestEntity* target = pit.AddTarget(vect2f(45.0f, 0.0f), infested ? TEAM_BLUE : TEAM_RED);
+        auto* grenade = pit.Add(new CFakeGrenade(&pit.Entities(), target->GetPos(), 15.0f));
+        pit.Entities().GetRoles().Register(ER_GRENADE, grenade);
+        pit.Step(5000);
+        EXPECT_EQ(pit.effects.grenades.empty(), !infested) << "infested " << infested;
+        // An infested mortar never pays, so never fires frag.
+        EXPECT_EQ(pit.ShellsOfKind(CMortar::SHELL_FRAG), 0);
+    }
+}
+
+// --- siege gun --------------------------------------------------------------------------------------------
+
+struct Emplacement : Battery
+{
+    Emplacement()
+    {
+        gun = Add(new CSiegeGun(&Entities(), kGun));
+        gun->CompleteBuilding();
+        SetResources(5);
+    }
+    CSiegeGun* gun = nullptr;
+};
+
+float Heading(const vect2f& offset)
+{
+    return std::atan2(offset.y, offset.x) * 180.0f / 3.14159265f;
+}
+
+TEST(SiegeGun, TurnsAtFiftyDegreesASecondAndFiresOnlyWithinTenOfTheAim)
+{
+    Emplacement site;
+    site.AddTarget(vect2f(0.0f, 50.0f)); // straight "up": heading 90
+    site.gun->SetHeadAngle(0.0f);
+    // 0.8 degrees a step: within 10 degrees of the aim after 102 steps.
+    site.Step(1300);
+    EXPECT_NEAR(site.gun->GetHeadAngle(), 65.0f, 1.5f);
+    EXPECT_TRUE(site.effects.grenades.empty());
+    site.Step(400);
+    EXPECT_FALSE(site.effects.grenades.empty());
+    // It stops turning within 5 degrees of the aim.
+    site.Step(2000);
+    EXPECT_GE(site.gun->GetHeadAngle(), 84.0f);
+    EXPECT_LE(site.gun->GetHeadAngle(), 86.0f);
+}
+
+TEST(SiegeGun, FiresBurstsOfSixWithHalfASecondBetweenBursts)
+{
+    Emplacement site;
+    CTestEntity* target = site.AddTarget(vect2f(50.0f, 0.0f));
+    site.gun->SetHeadAngle(Heading(target->GetPos() - kGun));
+    std::vector<int> shotTimes;
+    for (int t = 0; t < 3000; t += kStep)
+    {
+        const size_t before = site.effects.grenades.size();
+        site.Step(kStep);
+        if (site.effects.grenades.size() > before)
+            shotTimes.push_back(t);
+    }
+    ASSERT_GE(shotTimes.size(), 7u);
+    for (size_t i = 1; i < 6; ++i)
+        EXPECT_GE(shotTimes[i] - shotTimes[i - 1], 150) << "shell " << i;
+    EXPECT_GE(shotTimes[6] - shotTimes[5], 500) << "the seventh waits for the reload";
+    // The barrels alternate, the first shell from the second.
+    for (const auto& shell : site.effects.grenades)
+        EXPECT_EQ(shell.thrower, site.gun);
+}
+
+TEST(SiegeGun, KeepsAnOrderedImmuneTargetButDropsAnAutomaticOne)
+{
+    for (bool ordered : {false, true})
+    {
+        Emplacement site;
+        CTestEntity* immune = site.AddTarget(vect2f(50.0f, 0.0f));
+        immune->SetImmunity(CSiegeGun::kDamageType, true);
+        site.gun->SetHeadAngle(0.0f);
+        if (ordered)
+            site.gun->IssueCommandAt(CT_ATTACK, immune->GetPos(), immune, false);
+        site.Step(1000);
+        EXPECT_EQ(site.gun->GetTarget() == immune, ordered) << "ordered " << ordered;
+        EXPECT_EQ(site.effects.grenades.empty(), !ordered) << "ordered " << ordered;
+    }
+}
+
+TEST(SiegeGun, DropsAnyTargetBeyondEightyUnits)
+{
+    Emplacement site;
+    CTestEntity* target = site.AddTarget(vect2f(60.0f, 0.0f));
+    site.gun->IssueCommandAt(CT_ATTACK, target->GetPos(), target, false);
+    site.Step(100);
+    ASSERT_EQ(site.gun->GetTarget(), target);
+    target->SetPos(kGun + vect2f(0.0f, 0.0f) + vect2f(0.0f, -85.0f));
+    site.Step(100);
+    EXPECT_NE(site.gun->GetTarget(), target);
+    EXPECT_FALSE(site.gun->GetHasTarget());
+}
+
+TEST(SiegeGun, PrefersTheTargetAheadOfItsHeadOverAnEqualOneBehind)
+{
+    Emplacement site;
+    CTestEntity* ahead = site.AddTarget(vect2f(40.0f, 0.0f));
+    CTestEntity* behind = site.AddTarget(vect2f(-40.0f, 0.0f));
+    ahead->SetBaseThreat(100.0f);
+    behind->SetBaseThreat(100.0f);
+    site.gun->SetHeadAngle(0.0f);
+    EXPECT_EQ(site.gun->FindTarget(CSiegeGun::kRange), ahead);
+    site.gun->SetHeadAngle(180.0f);
+    EXPECT_EQ(site.gun->FindTarget(CSiegeGun::kRange), behind);
+}
+
+TEST(SiegeGun, AShellWhoseTargetIsGoneLandsFourUnitsBeyondTheAim)
+{
+    // The same fight twice from the same seed: the shells scatter alike, and
+    // only the untargetable target's shell flies on past the aim.
+    vect2f landed[2];
+    for (int untargetable = 0; untargetable < 2; ++untargetable)
+    {
+        Emplacement site;
+        CTestEntity* target = site.AddTarget(vect2f(50.0f, 0.0f));
+        site.gun->SetHeadAngle(0.0f);
+        target->SetIsTargetable(untargetable == 0);
+        site.Step(kStep);
+        ASSERT_EQ(site.effects.grenades.size(), 1u);
+        landed[untargetable] = site.effects.grenades[0].target;
+    }
+    EXPECT_NEAR(landed[1].x - landed[0].x, 4.0f, 1e-3f);
+    EXPECT_NEAR(landed[1].y - landed[0].y, 0.0f, 1e-3f);
+}
+} // namespace
