@@ -607,28 +607,25 @@ void CHumanBuilding::Recycle()
 
 void CHumanBuilding::UpdateStatusColour()
 {
-    const CColourManager& colours = CColourManager::GetInstance();
-    static const CColour& complete = colours.GetColour("BuildingComplete");
-    static const CColour& infested = colours.GetColour("BuildingInfested");
-    static const CColour& ruined = colours.GetColour("BuildingRuined");
-    static const CColour& planned = colours.GetColour("BuildingPlanned");
-    static const CColour& constructing = colours.GetColour("BuildingConstructing");
-    static const CColour& constructingInfested = colours.GetColour("BuildingConstructingInfested");
+    // Looked up on each change of status, which is rare: the colour tables
+    // may be loaded again between levels.
+    const char* name = "BuildingPlanned";
     switch (m_status)
     {
     case BS_COMPLETE:
-        SetColour(GetIsInfested() ? infested : complete);
+        name = GetIsInfested() ? "BuildingInfested" : "BuildingComplete";
         break;
     case BS_RUINED:
-        SetColour(ruined);
+        name = "BuildingRuined";
         break;
     case BS_PLANNED:
-        SetColour(planned);
+        name = "BuildingPlanned";
         break;
     case BS_CONSTRUCTING:
-        SetColour(GetIsInfested() ? constructingInfested : constructing);
+        name = GetIsInfested() ? "BuildingConstructingInfested" : "BuildingConstructing";
         break;
     }
+    SetColour(CColourManager::GetInstance().GetColour(name));
 }
 
 void CHumanBuilding::UpdateStatusSprite()

@@ -109,8 +109,8 @@ void CMediCenter::Draw()
     CEntity::Draw();
     if (!GetIsComplete())
         return;
-    static const CColour& start = CColourManager::GetInstance().GetColour("ShieldStart");
-    static const CColour& end = CColourManager::GetInstance().GetColour("ShieldEnd");
+    const CColour& start = CColourManager::GetInstance().GetColour("ShieldStart");
+    const CColour& end = CColourManager::GetInstance().GetColour("ShieldEnd");
     const float bias = CConstantManager::GetInstance().GetFloat("ShieldProjectorGradientBias", 0.5f);
     IEntityWorld* world = GetWorld();
     CShaderProgram::UseNone();

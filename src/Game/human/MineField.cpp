@@ -131,8 +131,8 @@ void CMineField::Draw()
     const CSprite* mine = CTextureManager::GetInstance().GetSprite("Mine");
     if (!mine)
         return;
-    static const CColour& fresh = CColourManager::GetInstance().GetColour("FreshMine");
-    static const CColour& spent = CColourManager::GetInstance().GetColour("SpentMine");
+    const CColour& fresh = CColourManager::GetInstance().GetColour("FreshMine");
+    const CColour& spent = CColourManager::GetInstance().GetColour("SpentMine");
     (m_mines > 0 ? fresh : spent).ApplyGL();
     const float scale = m_world ? m_world->GetBaseSpriteScale() : 1.0f;
     const int shown = GetMinesShown();

@@ -1,0 +1,149 @@
+// What a player sees of the buildings: each one finished, with its head, and
+// a blueprint under construction, drawn from the game's own atlases.
+
+#include "human/Bunker.h"
+#include "human/HumanBuilding.h"
+#include "human/MediCenter.h"
+#include "human/MineField.h"
+#include "human/Mortar.h"
+#include "human/SiegeGun.h"
+#include "human/Turret.h"
+#include "human/WeaponTurret.h"
+#include "support/GameLookTest.h"
+#include "support/HeadlessWorld.h"
+#include "world/EntityWorld.h"
+#include "world/WorldCounters.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+constexpr int kWidth = 960;
+constexpr int kHeight = 720;
+// Pixels per world unit in the picture.
+constexpr float kZoom = 12.0f;
+const vect2f kCentre(100.0f, 100.0f);
+
+class BuildingLookTest : public CGameLookTest
+{
+protected:
+    BuildingLookTest() : CGameLookTest(kWidth, kHeight) {}
+    void SetUp() override
+    {
+        CGameLookTest::SetUp();
+        m_world = MakeHeadlessWorld(200.0f, 200.0f);
+    }
+    void TearDown() override
+    {
+        m_world.reset();
+        CGameLookTest::TearDown();
+    }
+
+    template <class T> T* Add(T* building, bool complete)
+    {
+        EntitiesOf(*m_world).AddEntity(building, true);
+        if (complete)
+            building->CompleteBuilding();
+        return building;
+    }
+
+    // Every entity in draw order on a dark floor, shadows first.
+    void Draw()
+    {
+        MergePendingEntitiesOf(*m_world);
+        m_gl.ResetState(0.16f, 0.15f, 0.13f, 1.0f);
+        glPushMatrix();
+        glTranslatef(kWidth / 2.0f, kHeight / 2.0f, 0.0f);
+        glScalef(kZoom, kZoom, 1.0f);
+        glTranslatef(-kCentre.x, -kCentre.y, 0.0f);
+        std::vector<CEntity*> entities = EntityListOf(*m_world);
+        std::stable_sort(entities.begin(), entities.end(),
+                         [](const CEntity* a, const CEntity* b)
+                         { return a->GetDrawLayer() < b->GetDrawLayer(); });
+        for (CEntity* entity : entities)
+            entity->DrawShadow();
+        for (CEntity* entity : entities)
+            entity->Draw();
+        glPopMatrix();
+    }
+
+    // Pixels near the colour within the square of half size (units) around the point.
+    int CountNear(const vect2f& at, float half, int r, int g, int b, int tolerance = 24)
+    {
+        const int x = static_cast<int>(kWidth / 2.0f + (at.x - kCentre.x) * kZoom);
+        const int y = static_cast<int>(kHeight / 2.0f + (at.y - kCentre.y) * kZoom);
+        const int h = static_cast<int>(half * kZoom);
+        return CountColour(std::max(0, x - h), std::max(0, y - h), std::min(kWidth, x + h),
+                           std::min(kHeight, y + h), r, g, b, tolerance);
+    }
+
+    HeadlessWorld m_world;
+};
+
+// The steel plate of a finished building, and the gun barrels' darker grey.
+constexpr int kPlate[] = {0x5d, 0x6b, 0x78};
+constexpr int kBarrel[] = {0x4a, 0x56, 0x60};
+
+TEST_F(BuildingLookTest, EachFinishedBuildingShowsItsBodyAndItsHeadPointsWhereItAims)
+{
+    IEntityWorld& world = EntitiesOf(*m_world);
+    auto* turret = Add(new CTurret(&world, kCentre + vect2f(-30.0f, 12.0f)), true);
+    auto* mortar = Add(new CMortar(&world, kCentre + vect2f(-22.0f, 12.0f)), true);
+    auto* shield = Add(new CMediCenter(&world, kCentre + vect2f(-12.0f, 12.0f)), true);
+    auto* gun = Add(new CSiegeGun(&world, kCentre + vect2f(2.0f, 12.0f)), true);
+    auto* bunker = Add(new CBunker(&world, kCentre + vect2f(22.0f, 12.0f)), true);
+    auto* mines = Add(new CMineField(&world, kCentre + vect2f(-12.0f, -14.0f)), true);
+    for (int i = 0; i < 3; ++i)
+        SimulateWorld(*m_world, 16); // the field arms
+    for (CHumanBuilding* building : std::vector<CHumanBuilding*>{turret, mortar, shield, gun, bunker, mines})
+        ASSERT_TRUE(building->GetAnimationPlayer().HasFrames())
+            << building->GetBuildingKey() << " has its drawings";
+    turret->GetWeapon().SetAngle(0.0f);
+    gun->SetHeadAngle(90.0f);
+    Draw();
+
+    for (CHumanBuilding* building : std::vector<CHumanBuilding*>{turret, mortar, shield, gun, bunker})
+        EXPECT_GT(
+            CountNear(building->GetPos(), building->GetRadius() + 1.0f, kPlate[0], kPlate[1], kPlate[2]), 20)
+            << building->GetBuildingKey() << ": its steel plate";
+    // The turret's barrel reaches out to the right (1.5 units), not to the left.
+    EXPECT_GT(CountNear(turret->GetPos() + vect2f(1.1f, 0.0f), 0.3f, kBarrel[0], kBarrel[1], kBarrel[2], 8),
+              0)
+        << "the barrel to the right";
+    EXPECT_EQ(CountNear(turret->GetPos() + vect2f(-1.1f, 0.0f), 0.3f, kBarrel[0], kBarrel[1], kBarrel[2], 8),
+              0)
+        << "nothing to the left";
+    // The siege gun's twin barrels (3.2 units long) point up.
+    EXPECT_GT(CountNear(gun->GetPos() + vect2f(0.6f, 2.5f), 0.3f, kBarrel[0], kBarrel[1], kBarrel[2], 8), 0)
+        << "barrels up";
+    EXPECT_EQ(CountNear(gun->GetPos() + vect2f(0.6f, -2.5f), 0.3f, kBarrel[0], kBarrel[1], kBarrel[2], 8), 0)
+        << "not down";
+    // The mines ring the field in the fresh red.
+    EXPECT_GT(CountNear(mines->GetPos(), 8.0f, 0xff, 0x5a, 0x3c, 40), 20) << "the armed mines";
+    m_gl.SaveScreenshotIfAsked("KRELVANE_BUILDINGS_LOOK_SCREENSHOT");
+}
+
+TEST_F(BuildingLookTest, ABlueprintIsALineDrawingInPlanBlue)
+{
+    IEntityWorld& world = EntitiesOf(*m_world);
+    auto* planned = Add(new CTurret(&world, kCentre + vect2f(-10.0f, 0.0f)), false);
+    auto* site = Add(new CSiegeGun(&world, kCentre + vect2f(10.0f, 0.0f)), false);
+    CountersOf(*m_world).ChangeBuildPoints(50);
+    site->SetAutoBuild(true);
+    for (int i = 0; i < 200; ++i)
+        SimulateWorld(*m_world, 16);
+    ASSERT_TRUE(site->GetIsConstructing());
+    Draw();
+    for (CHumanBuilding* building : std::vector<CHumanBuilding*>{planned, site})
+    {
+        const float reach = building->GetRadius() + 1.0f;
+        // The plan's lines in the pale blue of the status tint.
+        EXPECT_GT(CountNear(building->GetPos(), reach, 0x82, 0xb9, 0xd6, 30), 30)
+            << building->GetBuildingKey() << ": its plan lines";
+    }
+    m_gl.SaveScreenshotIfAsked("KRELVANE_BLUEPRINT_LOOK_SCREENSHOT");
+}
+} // namespace
