@@ -1,10 +1,11 @@
 // The objects of a level drawing and the debug world files: the same input
-// read as both, into a world whose factory makes a plain entity for the
-// classes that level data names most, and the real crates, which read
-// their own elements ("type", "action").
+// read as both, into a world whose factory makes the real human buildings
+// and crates (which read their own elements) and a plain entity for the other
+// classes that level data names most.
 #include "FuzzScratch.h"
 
 #include "engine/ParamMap.h"
+#include "human/HumanClasses.h"
 #include "human/UpgradeCrate.h"
 #include "human/WeaponCrate.h"
 #include "world/Entity.h"
@@ -23,9 +24,10 @@ CGameWorld& World()
     if (!world)
     {
         for (const char* name :
-             {"CHive", "CTurret", "CHuman", "CCapturePoint", "CTechStation", "CTowerHardpoint"})
+             {"CHive", "CHuman", "CCapturePoint", "CTechStation", "CTowerHardpoint"})
             factory.Register(name,
                              [](const EntitySpawn& spawn) -> CEntity* { return new CEntity(spawn.world); });
+        RegisterHumanBuildingClasses(factory);
         factory.Register("CUpgradeCrate", [](const EntitySpawn& spawn) -> CEntity*
                          { return new CUpgradeCrate(spawn.world, spawn.position); });
         factory.Register("CWeaponCrate", [](const EntitySpawn& spawn) -> CEntity*
