@@ -181,16 +181,22 @@ TEST(BuildingPlacement, ABlueprintThePlayerCannotPayIsRefusedByTheMarine)
     EXPECT_EQ(site.Heard("BuildDenied"), 1);
 }
 
-TEST(BuildingPlacement, AMarineCalledAwayFromAHalfBuiltSiteLeavesNothingBehind)
+TEST(BuildingPlacement, AMarineCalledAwayOrKilledAtAHalfBuiltSiteLeavesNothingBehind)
 {
-    Site site;
-    site.upgrades.active.insert(MU_SIEGEGUN);
-    ASSERT_TRUE(site.Place("SiegeGun", kSite));
-    CHumanBuilding* gun = site.Buildings()[0];
-    site.Step(5000);
-    ASSERT_TRUE(gun->GetIsConstructing());
-    site.marine->IssueCommandAt(CT_MOVE, kMarinePos, nullptr, false);
-    EXPECT_TRUE(gun->GetIsDead());
-    EXPECT_EQ(site.BuildPoints(), 12) << "the price came back";
+    for (bool killed : {false, true})
+    {
+        Site site;
+        site.upgrades.active.insert(MU_SIEGEGUN);
+        ASSERT_TRUE(site.Place("SiegeGun", kSite));
+        CHumanBuilding* gun = site.Buildings()[0];
+        site.Step(5000);
+        ASSERT_TRUE(gun->GetIsConstructing());
+        if (killed)
+            site.marine->Damage(site.marine->GetMaxHitPoints() * 2, DT_STASIS, 0, vect2f());
+        else
+            site.marine->IssueCommandAt(CT_MOVE, kMarinePos, nullptr, false);
+        EXPECT_TRUE(gun->GetIsDead()) << "killed " << killed;
+        EXPECT_EQ(site.BuildPoints(), 12) << "the price came back; killed " << killed;
+    }
 }
 } // namespace
