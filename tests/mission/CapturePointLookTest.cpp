@@ -4,6 +4,7 @@
 #include "support/AliasScope.h"
 #include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
+#include "support/fakes/FakeMarineUpgradeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,9 @@ protected:
     void SetUp() override
     {
         CGameLookTest::SetUp();
-        m_world = MakeHeadlessWorld();
+        // No research: a marine point raises no bunker, which would hide the lock.
+        m_world = MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
+                                    Attach<IMarineUpgradeManager>(&m_upgrades));
         SetGamePhaseOf(*m_world, GS_RUNNING);
     }
     void TearDown() override
@@ -51,6 +54,7 @@ protected:
     }
 
     CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
+    CFakeMarineUpgradeManager m_upgrades;
     HeadlessWorld m_world;
 };
 } // namespace

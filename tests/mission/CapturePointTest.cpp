@@ -1,11 +1,11 @@
 #include "mission/CapturePoint.h"
 #include "script/LevelScriptManager.h"
 #include "support/HeadlessWorld.h"
+#include "world/HumanBuilding.h"
 #include "support/LogCapture.h"
 #include "support/MissionEndOf.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeEffectSpawner.h"
-#include "support/fakes/FakeHumanBuilding.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "engine/ConstantManager.h"
@@ -417,12 +417,7 @@ TEST_F(CapturePointTest, APointBuiltForItsHiveGoesWithIt)
 
 TEST_F(CapturePointTest, TheBunkerComesWithTheUpgradeAndIsRebuiltAfterItFalls)
 {
-    entities.GetEntityFactory().Register(
-        "CBunker",
-        [](const EntitySpawn& spawn) -> CEntity*
-        { return new CFakeHumanBuilding(spawn.world, spawn.position, "Bunker"); });
-    registered.push_back("CBunker");
-
+    // The game's own bunker, which the human side registers.
     // Without the upgrade the point raises none, and keeps trying.
     CCapturePoint* point = AddPoint(0);
     EXPECT_EQ(point->GetBunker(), nullptr);
@@ -432,7 +427,8 @@ TEST_F(CapturePointTest, TheBunkerComesWithTheUpgradeAndIsRebuiltAfterItFalls)
     CEntity* bunker = point->GetBunker();
     ASSERT_NE(bunker, nullptr);
     point->FinishBunker();
-    EXPECT_TRUE(dynamic_cast<CFakeHumanBuilding*>(bunker)->GetIsComplete());
+    ASSERT_NE(dynamic_cast<IHumanBuilding*>(bunker), nullptr);
+    EXPECT_TRUE(dynamic_cast<IHumanBuilding*>(bunker)->GetIsComplete());
 
     // Destroyed: a new one 5000 ms later, not before.
     bunker->Kill();
