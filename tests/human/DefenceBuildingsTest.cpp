@@ -14,6 +14,7 @@
 #include "world/MarineUpgradeId.h"
 #include "world/RangeRing.h"
 #include "world/RoleIndex.h"
+#include "world/RoleQueries.h"
 #include "world/TargetFilter.h"
 
 #include <gtest/gtest.h>
@@ -179,8 +180,11 @@ TEST(Bunker, BuildsItselfForFreeAndComesWithAHealBot)
     EXPECT_TRUE(fort.bunker->GetIsConstructing()) << "it starts as it is added";
     EXPECT_EQ(fort.bunker->GetCommandable(), nullptr) << "it takes no orders";
     EXPECT_TRUE(fort.Entities().GetRoles().Has(ER_BUNKER, fort.bunker));
+    EXPECT_EQ(FindNearestBunker(fort.Entities().GetRoles(), kCentre), nullptr)
+        << "marines come back at a bunker only once it stands";
     fort.Step(CBunker::kBuildMs / kStep + 1);
     ASSERT_TRUE(fort.bunker->GetIsComplete());
+    EXPECT_EQ(FindNearestBunker(fort.Entities().GetRoles(), kCentre + vect2f(50.0f, 0.0f)), fort.bunker);
     EXPECT_EQ(fort.CountOf<CHealBot>(), 1);
     EXPECT_EQ(fort.bunker->GetRangeRing()->GetPrimaryRadius(), CBunker::kHealRange);
     EXPECT_EQ(fort.bunker->GetRangeRing()->GetSecondaryRadius(), 0.0f);
