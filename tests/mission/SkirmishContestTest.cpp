@@ -98,7 +98,9 @@ TEST_F(SkirmishContestTest, TheSquadTakesANestAndHoldsItWhileWhatItLeavesFallsBa
     Player().Order(nest->GetPos() + vect2f(1.0f, 1.0f));
     Player().Pick(squad[0]);
     Player().Order(landing->GetPos());
-    ASSERT_TRUE(Player().StepUntil([&] { return nest->IsLocked(); }, 30000)) << "the nest was not taken";
+    // With the random map's enemy structures standing (two infested turrets
+    // by this nest), the taking may last most of a minute.
+    ASSERT_TRUE(Player().StepUntil([&] { return nest->IsLocked(); }, 60000)) << "the nest was not taken";
     EXPECT_TRUE(landing->IsLocked());
 
     // Both held for a minute and a half.
