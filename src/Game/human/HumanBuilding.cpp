@@ -362,9 +362,13 @@ bool CHumanBuilding::Damage(int amount, int type, int attackerKey, const vect2f&
     if (!CEntity::Damage(amount, type, attackerKey, direction))
         return false;
     SetArmed(false);
-    if (amount <= 0)
-        return true;
+    if (amount > 0)
+        ShowDamageFeedback(amount, type, direction);
+    return true;
+}
 
+void CHumanBuilding::ShowDamageFeedback(int amount, int type, const vect2f& direction)
+{
     if (m_damageNoticeCooldown.IsZero())
     {
         m_damageNoticeCooldown.SetValue(kDamageNoticeCooldownMs);
@@ -405,7 +409,6 @@ bool CHumanBuilding::Damage(int amount, int type, int attackerKey, const vect2f&
         CAudioEngine::GetInstance().PlaySoundEventAt("BuildingDamageDrain", m_pos);
     else if (type != DT_STASIS && type != DT_SQUAD_SHARE)
         CAudioEngine::GetInstance().PlaySoundEventAt("BuildingDamageDirect", m_pos);
-    return true;
 }
 
 void CHumanBuilding::Die(int)

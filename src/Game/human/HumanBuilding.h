@@ -162,6 +162,9 @@ public:
     void OnActivatorGone() override;
 
 protected:
+    // What a hit that dealt the amount shows and plays: the damage notice
+    // (at most every 100 ms), debris every 15000 points, and the sound.
+    void ShowDamageFeedback(int amount, int type, const vect2f& direction);
     // What the buildings reach of their level; each may be missing (null, false).
     bool IsUpgradeActive(int upgrade) const;
     bool IsMutationActive(int mutation) const;
