@@ -1,10 +1,10 @@
 #include "human/HumanForces.h"
 
 #include "engine/ConstantManager.h"
-#include "engine/Log.h"
 #include "human/Chopper.h"
 #include "human/HealBot.h"
 #include "human/Human.h"
+#include "human/MediPod.h"
 #include "human/Turret.h"
 #include "human/WeaponCrate.h"
 #include "world/GameWorld.h"
@@ -19,14 +19,6 @@ namespace
 constexpr int kSaboteurArrivalMs = 20000;
 constexpr int kArrivalMs = 10000;
 constexpr int kArrivalMsPerBP = 1500;
-
-// Declining is the honest answer until the class exists: the world's
-// callers skip what was not made.
-CEntity* Decline(const char* what)
-{
-    CLog::GetInstance().Printf("HumanForces: no %s can be made yet", what);
-    return nullptr;
-}
 } // namespace
 
 CHumanForces::CHumanForces(CGameWorld& world)
@@ -69,9 +61,17 @@ CEntity* CHumanForces::CreateWeaponCrate(const vect2f& pos, int weaponType, cons
     return crate;
 }
 
-CEntity* CHumanForces::CreateStartMediPod(const vect2f&, CEntity*)
+CEntity* CHumanForces::CreateStartMediPod(const vect2f& pos, CEntity* tower)
 {
-    return Decline("medical pod");
+    auto* pod = new CMediPod(&m_entities, pos);
+    pod->SetAllowRecycle(false);
+    pod->SetRuinable(true);
+    pod->SetAutoBuild(true);
+    pod->CompleteBuilding();
+    // The first marine of the squad starts out towing it.
+    if (tower)
+        pod->CanActivate(tower);
+    return pod;
 }
 
 CEntity* CHumanForces::CreateStartTurret(const vect2f& pos)

@@ -14,8 +14,8 @@ class IEntityWorld;
 // human folder's service maker makes it), and the level's ammunition pool
 // that the human entities share.
 //
-// The chopper, the marine, the start turret and weapon crates are real. The
-// start medical pod has no class yet: its Create declines with a log line.
+// The chopper, the marine, weapon crates and the campaign's start turret and
+// medical pod are all real.
 // The weapon tables are the marine classes' (build-point costs read from the
 // constants each time, arrival delays derived from them). Main thread.
 class CHumanForces : public IHumanForces
