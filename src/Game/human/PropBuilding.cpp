@@ -1,0 +1,102 @@
+#include "human/PropBuilding.h"
+
+#include "human/HealBot.h"
+#include "world/EntityWorld.h"
+#include "world/RoleQueries.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float kOuterRadius = 15.0f;
+constexpr float kBaseThreat = 160.0f;
+constexpr float kInfestedThreat = 79.0f;
+constexpr float kDamageLimiterRate = 80000.0f;
+constexpr float kExecuteThreshold = 0.75f;
+constexpr int kBurnDivisor = 200;
+// The grenade heat: each hit adds its share of 50 / maximum hit points, and
+// deals (1 - 10^-heat) / heat of its share times this fraction of the maximum.
+constexpr float kHeatPerHitPoint = 50.0f;
+constexpr float kHeatDamage = 0.17f;
+} // namespace
+
+CPropBuilding::CPropBuilding(IEntityWorld* world, const vect2f& position) : CHumanBuilding(world, 0, kBuildMs)
+{
+    m_pos = position;
+    CircleProxy::SetRadius(kRadius);
+    m_ringRadius = kOuterRadius;
+    SetMaxHitPoints(kHitPoints);
+    SetNoteName("PropBuilding");
+    SetBuildingKey("PropBuilding");
+    SetSpriteName("PropBuilding");
+    SetBaseThreat(kBaseThreat);
+    SetInfestable(false);
+    SetRuinable(false);
+    SetDamageLimiterRate(kDamageLimiterRate);
+    SetAutoBuild(true);
+    SetRange(kRange);
+    // Scenery takes no orders: it cannot be selected or recycled.
+    SetCommandable(nullptr);
+    SetExecuteThreshold(kExecuteThreshold);
+}
+
+CPropBuilding::~CPropBuilding() = default;
+
+void CPropBuilding::Update(int dt)
+{
+    CHumanBuilding::Update(dt);
+    // Always "just hit": its regeneration never starts.
+    SetArmed(false);
+    m_heat = 0.0f;
+    // Completion sets the buildings' threshold; this one keeps its own.
+    SetExecuteThreshold(kExecuteThreshold);
+}
+
+void CPropBuilding::OnCompleted()
+{
+    m_world->AddEntity(new CHealBot(m_world, this, kRange), true);
+    CHumanBuilding::OnCompleted();
+}
+
+void CPropBuilding::Die(int overkill)
+{
+    KillHealBotsOf(m_world->GetRoles(), this);
+    CHumanBuilding::Die(overkill);
+}
+
+void CPropBuilding::Infest(bool)
+{
+    CHumanBuilding::Infest(false);
+    SetBaseThreat(kInfestedThreat);
+}
+
+int CPropBuilding::ScaleDamage(int amount, int type)
+{
+    if (GetIsInfested())
+        amount *= 2;
+    if (type == DT_BURN)
+        return amount / kBurnDivisor;
+    if (type != DT_GRENADE || amount <= 0)
+        return amount;
+    // Grenade hits of one step pile up with less and less effect. A hit of
+    // nothing adds no heat, and at no heat the share below has no limit.
+    const float maximum = static_cast<float>(GetMaxHitPoints());
+    const float share = static_cast<float>(amount) * kHeatPerHitPoint / maximum;
+    m_heat += share;
+    const float dealt = (1.0f - std::pow(10.0f, -m_heat)) / m_heat * share * kHeatDamage * maximum;
+    return static_cast<int>(dealt);
+}
+
+bool CPropBuilding::Damage(int amount, int type, int attackerKey, const vect2f& direction)
+{
+    // A grenade hit of nothing would divide by a heat of nothing.
+    if (type == DT_GRENADE && amount <= 0)
+        return false;
+    amount = ScaleDamage(amount, type);
+    if (!CEntity::Damage(amount, type, attackerKey, vect2f()))
+        return false;
+    SetArmed(false);
+    if (amount > 0)
+        ShowDamageFeedback(amount, type, direction);
+    return true;
+}
