@@ -5,9 +5,11 @@
 #include "human/Human.h"
 #include "support/HeadlessWorld.h"
 #include "support/fakes/FakeEffectSpawner.h"
+#include "support/fakes/FakeMutationManager.h"
 #include "map/VectorMap.h"
 #include "world/EntityWorld.h"
 #include "world/HumanForces.h"
+#include "world/MarineUpgradeManager.h"
 #include "world/NotificationCenter.h"
 #include "world/NotificationSubscriber.h"
 #include "world/StepFakes.h"
@@ -43,7 +45,8 @@ struct NotificationLog : public CNotificationSubscriber
     std::vector<Entry> entries;
 };
 
-// A 200 x 200 open level with the real human side, recorded effects (or the
+// A 200 x 200 open level with the real human side, stand-in mutations that
+// keep the notices, recorded effects (or the
 // level's own, which really deal the blows), a HUD that keeps floating
 // texts, the crates' notifications and the sounds asked for. Real marines.
 struct CrateRig
@@ -52,7 +55,8 @@ struct CrateRig
 
     explicit CrateRig(bool realEffects = false)
         : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
-                                  realEffects ? WorldServicesSetUp() : Attach<IEffectSpawner>(&effects)))
+                                  AllOf({Attach<IMutationManager>(&mutations),
+                                         realEffects ? WorldServicesSetUp() : Attach<IEffectSpawner>(&effects)})))
     {
         CRandomGenerator::GetInstance().Seed(4301u);
         SetHudOf(*world, &hud);
@@ -60,6 +64,10 @@ struct CrateRig
         log.Subscribe(Entities().GetNotificationCenter(), NT_POWERUP_TOWED);
         log.Subscribe(Entities().GetNotificationCenter(), NT_POWERUP_CAPTURED);
         CAudioEngine::GetInstance().SetPlayObserver([this](const std::string& name) { sounds.push_back(name); });
+        // No research in force unless a test grants it (free upgrades would
+        // otherwise start active).
+        if (IMarineUpgradeManager* upgrades = Entities().GetServices().Find<IMarineUpgradeManager>())
+            upgrades->LockUnfixedUpgrades();
     }
     ~CrateRig() { CAudioEngine::GetInstance().SetPlayObserver(nullptr); }
 
@@ -119,6 +127,8 @@ struct CrateRig
     }
 
     CFakeEffectSpawner effects;
+    // The mutations in force and the HUD's notice lines.
+    CFakeMutationManager mutations;
     HeadlessWorld world;
     CFakeHud hud;
     NotificationLog log;

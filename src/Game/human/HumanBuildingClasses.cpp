@@ -4,10 +4,15 @@
 #include "human/HumanClasses.h"
 
 #include "human/Bunker.h"
+#include "human/MediPod.h"
 #include "human/MediCenter.h"
 #include "human/MineField.h"
 #include "human/Mortar.h"
+#include "human/PropBuilding.h"
+#include "human/RobotPod.h"
 #include "human/SiegeGun.h"
+#include "human/TechStation.h"
+#include "human/TeleBeacon.h"
 #include "human/Turret.h"
 #include "world/BuildingPlacement.h"
 #include "world/EntityFactory.h"
@@ -30,6 +35,21 @@ void RegisterHumanBuildingClasses(CEntityFactory& factory)
     RegisterPlaceable<CMortar>(factory);
     RegisterPlaceable<CMediCenter>(factory);
     RegisterPlaceable<CSiegeGun>(factory);
+    RegisterPlaceable<CTeleBeacon>(factory);
+    RegisterPlaceable<CMediPod>(factory);
+    RegisterPlaceable<CRobotPod>(factory);
+    // One maker for every station: the upgrade comes as the variant, and
+    // anything but a station upgrade makes nothing.
+    factory.Register(CTechStation::GetKind().className,
+                     [](const EntitySpawn& spawn) -> CEntity*
+                     {
+                         if (spawn.variant < CTechStation::kFirstUpgrade || spawn.variant > CTechStation::kLastUpgrade)
+                             return nullptr;
+                         return new CTechStation(spawn.world, spawn.position, spawn.variant);
+                     });
+    RegisterBuildingKind(CTechStation::GetKind());
+    factory.Register("CPropBuilding", [](const EntitySpawn& spawn) -> CEntity*
+                     { return new CPropBuilding(spawn.world, spawn.position); });
     factory.Register("CBunker",
                      [](const EntitySpawn& spawn) -> CEntity*
                      { return new CBunker(spawn.world, spawn.position); });
