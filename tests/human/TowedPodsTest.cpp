@@ -6,7 +6,9 @@
 #include "human/CrateRig.h"
 #include "support/TestEntity.h"
 #include "world/EHandle.h"
+#include "world/EntityFactory.h"
 #include "world/RoleIndex.h"
+#include "world/ScriptEntityTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -208,4 +210,22 @@ TEST(RobotPod, TowedItHealsAWoundedMarineAndSendsItsRobotAhead)
     EXPECT_FLOAT_EQ(bot->GetOrbitRadius(), 0.0f);
     EXPECT_NEAR(bot->GetPost().x, marine->GetPos().x, 1e-3f);
     EXPECT_NEAR(bot->GetPost().y, marine->GetPos().y + 25.0f, 1e-3f) << "25 units ahead of the marine";
+}
+
+TEST(MediPod, AScriptsPodStandsFinishedAndGoesForGoodWhenDestroyed)
+{
+    CrateRig rig;
+    ScriptEntityOrder order;
+    order.world = &rig.Entities();
+    order.position = vect2f(100.0f, 100.0f);
+    auto* pod = dynamic_cast<CMediPod*>(rig.Entities().GetEntityFactory().GetScriptEntityTypes().Create("MediCrate", order));
+    ASSERT_NE(pod, nullptr);
+    EXPECT_TRUE(pod->GetIsComplete());
+    EXPECT_FALSE(pod->GetIsRecyclable());
+    rig.Step(2);
+    const EHandle<> handle(pod);
+    pod->Damage(pod->GetMaxHitPoints() * 2, DT_NORMAL, 0, vect2f());
+    rig.Step(2);
+    EXPECT_FALSE(handle.GetIsValid()) << "no blueprint is left";
+    EXPECT_EQ(CountHealBots(rig), 0);
 }

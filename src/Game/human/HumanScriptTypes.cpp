@@ -5,6 +5,8 @@
 #include "human/APCrate.h"
 #include "human/BPCrate.h"
 #include "human/Human.h"
+#include "human/MediPod.h"
+#include "human/PropBuilding.h"
 #include "human/PropCrate.h"
 #include "world/ScriptEntityTypes.h"
 
@@ -13,6 +15,19 @@ void RegisterHumanScriptTypes(CScriptEntityTypes& types)
     types.Register("BPCrate", &MakeScriptEntity<CBPCrate>);
     types.Register("AmmoCrate", &MakeScriptEntity<CAPCrate>);
     types.Register("PropCrate", &MakeScriptEntity<CPropCrate>);
+    types.Register("PropBuilding", &MakeScriptEntity<CPropBuilding>);
+    // A level's medical pod stands finished from the start, is named even
+    // with an empty name, and goes for good when destroyed.
+    types.Register("MediCrate",
+                   [](const ScriptEntityOrder& order) -> CEntity*
+                   {
+                       auto* pod = new CMediPod(order.world, order.position);
+                       pod->SetAllowRecycle(false);
+                       pod->SetRuinable(false);
+                       pod->CompleteBuilding();
+                       pod->SetName(order.name);
+                       return AddScriptEntity(order, pod);
+                   });
     types.Register("Marine", &MakeScriptEntity<CHuman>);
     types.Register("AIMarine",
                    [](const ScriptEntityOrder& order) -> CEntity*
