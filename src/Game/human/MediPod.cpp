@@ -120,6 +120,9 @@ CEntity* CMediPod::FindNewTower() const
             DistanceSqTo(entity->GetPos()) <= kRehitchReach * kRehitchReach && marine->GetIsPlayerControlled())
             candidates.push_back(entity);
     }
+    // Mostly nobody is near: then the level's towables need no look.
+    if (candidates.empty())
+        return nullptr;
     // A marine that already tows something is not taken.
     for (CEntity* entity : m_world->GetRoles().GetEntities(ER_TOWABLE))
         if (const auto* towable = dynamic_cast<const ITowable*>(entity))
