@@ -39,7 +39,8 @@ void BM_Towing(benchmark::State& state)
     std::vector<CHuman*> marines;
     for (int i = 0; i < count; ++i)
     {
-        const vect2f at(30.0f + 12.0f * static_cast<float>(i % 20), 30.0f + 12.0f * static_cast<float>(i / 20));
+        const vect2f at(30.0f + 12.0f * static_cast<float>(i % 20),
+                        30.0f + 12.0f * static_cast<float>(i / 20));
         auto* marine = static_cast<CHuman*>(forces->CreateMarine(at, WT_AUTORIFLE, false));
         world.AddEntity(marine, true);
         marines.push_back(marine);

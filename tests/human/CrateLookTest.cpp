@@ -78,11 +78,26 @@ protected:
 };
 
 // The marks each crate is drawn with.
-bool IsCyanCore(const Pixel& p) { return p.b > 200 && p.g > 180 && p.r < 180; }
-bool IsGunOrange(const Pixel& p) { return p.r > 225 && p.g > 110 && p.g < 150 && p.b < 70; }
-bool IsArrowGreen(const Pixel& p) { return p.g > 200 && p.r > 150 && p.r < 220 && p.b < 140; }
-bool IsSupplyRed(const Pixel& p) { return p.r > 170 && p.g < 90 && p.b < 80; }
-bool IsPropGold(const Pixel& p) { return p.r > 170 && p.r < 225 && p.g > 145 && p.g < 180 && p.b > 40 && p.b < 100; }
+bool IsCyanCore(const Pixel& p)
+{
+    return p.b > 200 && p.g > 180 && p.r < 180;
+}
+bool IsGunOrange(const Pixel& p)
+{
+    return p.r > 225 && p.g > 110 && p.g < 150 && p.b < 70;
+}
+bool IsArrowGreen(const Pixel& p)
+{
+    return p.g > 200 && p.r > 150 && p.r < 220 && p.b < 140;
+}
+bool IsSupplyRed(const Pixel& p)
+{
+    return p.r > 170 && p.g < 90 && p.b < 80;
+}
+bool IsPropGold(const Pixel& p)
+{
+    return p.r > 170 && p.r < 225 && p.g > 145 && p.g < 180 && p.b > 40 && p.b < 100;
+}
 
 TEST_F(CrateLookTest, EachCrateShowsItsOwnMark)
 {

@@ -39,7 +39,8 @@ struct NotificationLog : public CNotificationSubscriber
     }
     int Count(NotificationType type, const std::string& text) const
     {
-        return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const Entry& e)
+        return static_cast<int>(std::count_if(entries.begin(), entries.end(),
+                                              [&](const Entry& e)
                                               { return e.type == type && e.text == text; }));
     }
     std::vector<Entry> entries;
@@ -54,16 +55,18 @@ struct CrateRig
     static constexpr int kStep = 16;
 
     explicit CrateRig(bool realEffects = false)
-        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
-                                  AllOf({Attach<IMutationManager>(&mutations),
-                                         realEffects ? WorldServicesSetUp() : Attach<IEffectSpawner>(&effects)})))
+        : world(MakeHeadlessWorld(
+              200.0f, 200.0f, nullptr, CParamMap(),
+              AllOf({Attach<IMutationManager>(&mutations),
+                     realEffects ? WorldServicesSetUp() : Attach<IEffectSpawner>(&effects)})))
     {
         CRandomGenerator::GetInstance().Seed(4301u);
         SetHudOf(*world, &hud);
         SetGamePhaseOf(*world, GS_RUNNING);
         log.Subscribe(Entities().GetNotificationCenter(), NT_POWERUP_TOWED);
         log.Subscribe(Entities().GetNotificationCenter(), NT_POWERUP_CAPTURED);
-        CAudioEngine::GetInstance().SetPlayObserver([this](const std::string& name) { sounds.push_back(name); });
+        CAudioEngine::GetInstance().SetPlayObserver([this](const std::string& name)
+                                                    { sounds.push_back(name); });
         // No research in force unless a test grants it (free upgrades would
         // otherwise start active).
         if (IMarineUpgradeManager* upgrades = Entities().GetServices().Find<IMarineUpgradeManager>())
@@ -119,7 +122,8 @@ struct CrateRig
     }
     bool HasText(const std::string& text) const
     {
-        return std::any_of(hud.texts.begin(), hud.texts.end(), [&](const CFakeHud::Text& t) { return t.text == text; });
+        return std::any_of(hud.texts.begin(), hud.texts.end(),
+                           [&](const CFakeHud::Text& t) { return t.text == text; });
     }
     int CountSounds(const std::string& name) const
     {

@@ -92,8 +92,7 @@ TEST(UpgradeCrate, GrantsItsUpgradeOnceAndIsUsedUp)
         if (!c.lockedBefore)
             upgrades.UnlockUpgrade(MU_MORTAR);
         ASSERT_FALSE(upgrades.GetIsUpgradeActive(MU_MORTAR));
-        const std::string xml =
-            std::string("<o><type>MU_MORTAR</type><action>") + c.action + "</action></o>";
+        const std::string xml = std::string("<o><type>MU_MORTAR</type><action>") + c.action + "</action></o>";
         CUpgradeCrate* crate = LoadCrate<CUpgradeCrate>(rig, xml.c_str());
         CHuman* marine = rig.AddMarine(vect2f(103.0f, 100.0f));
         EXPECT_EQ(crate->GetActivationText("Right-Click to "),
@@ -215,7 +214,8 @@ TEST(SupplyCrate, ScalesEachDamageTypeBeforeItHurts)
     {
         CrateRig rig;
         auto* crate = rig.Add(new CUPCrate(&rig.Entities(), vect2f(100.0f, 100.0f)));
-        EXPECT_EQ(crate->Damage(c.amount, c.type, 0, vect2f(1.0f, 0.0f)), c.dealt) << c.amount << " " << c.type;
+        EXPECT_EQ(crate->Damage(c.amount, c.type, 0, vect2f(1.0f, 0.0f)), c.dealt)
+            << c.amount << " " << c.type;
         EXPECT_EQ(CUPCrate::kHitPoints - crate->GetHitPoints(), c.lost) << c.amount << " " << c.type;
     }
 }

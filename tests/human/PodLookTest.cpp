@@ -80,12 +80,30 @@ protected:
     HeadlessWorld m_world;
 };
 
-bool IsMedicRed(const Pixel& p) { return p.r > 170 && p.g < 90 && p.b < 90; }
-bool IsRobotAmber(const Pixel& p) { return p.r > 200 && p.g > 140 && p.g < 200 && p.b < 90; }
-bool IsBeaconCyan(const Pixel& p) { return p.b > 200 && p.g > 150 && p.r < 170; }
-bool IsBlueprintInk(const Pixel& p) { return p.b > 130 && p.b > p.r + 50 && p.g > p.r; }
-bool IsStationIcon(const Pixel& p) { return p.g > 200 && p.b > 180 && p.r > 150; }
-bool IsPropLamp(const Pixel& p) { return p.r > 200 && p.g > 160 && p.b < 110; }
+bool IsMedicRed(const Pixel& p)
+{
+    return p.r > 170 && p.g < 90 && p.b < 90;
+}
+bool IsRobotAmber(const Pixel& p)
+{
+    return p.r > 200 && p.g > 140 && p.g < 200 && p.b < 90;
+}
+bool IsBeaconCyan(const Pixel& p)
+{
+    return p.b > 200 && p.g > 150 && p.r < 170;
+}
+bool IsBlueprintInk(const Pixel& p)
+{
+    return p.b > 130 && p.b > p.r + 50 && p.g > p.r;
+}
+bool IsStationIcon(const Pixel& p)
+{
+    return p.g > 200 && p.b > 180 && p.r > 150;
+}
+bool IsPropLamp(const Pixel& p)
+{
+    return p.r > 200 && p.g > 160 && p.b < 110;
+}
 
 TEST_F(PodLookTest, PodsBeaconsStationsAndPropBuildingsShowTheirOwnLooks)
 {
@@ -121,7 +139,8 @@ TEST_F(PodLookTest, PodsBeaconsStationsAndPropBuildingsShowTheirOwnLooks)
     // The icons orbit 10 units out, not on the station's centre.
     int ring = 0;
     for (int i = 0; i < 12; ++i)
-        ring += Count(station->GetPos() + MakePolar(10.0f, static_cast<float>(i) * 0.5236f), 1.2f, IsStationIcon);
+        ring +=
+            Count(station->GetPos() + MakePolar(10.0f, static_cast<float>(i) * 0.5236f), 1.2f, IsStationIcon);
     EXPECT_GT(ring, 10) << "the research icons circle the station";
     m_gl.SaveScreenshotIfAsked("KRELVANE_POD_LOOK_SCREENSHOT");
 }

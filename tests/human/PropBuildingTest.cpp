@@ -41,11 +41,8 @@ TEST(PropBuilding, ScalesItsDamageAndTakesItEvenWhileItBuildsItself)
         bool infested;
         int lost;
     } cases[] = {
-        {199, DT_BURN, false, 0},
-        {400, DT_BURN, false, 2},
-        {1000, DT_NORMAL, false, 1000},
-        {1000, DT_NORMAL, true, 2000},
-        {0, DT_GRENADE, false, 0}, // no hit: no heat, no division by it
+        {199, DT_BURN, false, 0},      {400, DT_BURN, false, 2},  {1000, DT_NORMAL, false, 1000},
+        {1000, DT_NORMAL, true, 2000}, {0, DT_GRENADE, false, 0}, // no hit: no heat, no division by it
         {-5, DT_GRENADE, false, 0},
     };
     for (const Case& c : cases)

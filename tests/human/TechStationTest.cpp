@@ -71,7 +71,8 @@ TEST(TechStation, LosingAnAppliedStationLosesTheUpgradeAndOnlyItsDestructionIsAn
         EXPECT_EQ(rig.mutations.notices.size(), c.announced ? 1u : 0u) << c.destroyed << c.applied;
         if (c.announced)
         {
-            EXPECT_EQ(rig.mutations.notices[0].text, rig.Upgrades().GetUpgradeTitle(MU_ENGINEERING) + " Tech Station Destroyed");
+            EXPECT_EQ(rig.mutations.notices[0].text,
+                      rig.Upgrades().GetUpgradeTitle(MU_ENGINEERING) + " Tech Station Destroyed");
             EXPECT_TRUE(rig.mutations.notices[0].urgent);
         }
     }

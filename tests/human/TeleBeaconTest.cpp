@@ -96,7 +96,8 @@ TEST(TeleBeacon, ALostSquadMarineIsStoodInForThroughANearbyBeacon)
     int arrived = 0;
     for (CEntity* entity : EntityListOf(*rig.world))
         if (auto* other = dynamic_cast<CHuman*>(entity))
-            if (other != marine && !other->GetIsDead() && (other->GetPos() - beacon->GetPos()).Length() < 3.0f)
+            if (other != marine && !other->GetIsDead() &&
+                (other->GetPos() - beacon->GetPos()).Length() < 3.0f)
                 arrived += !other->GetIsPlayerControlled();
     EXPECT_EQ(arrived, 1);
     EXPECT_EQ(rig.Counters().GetResources(), before - 1);

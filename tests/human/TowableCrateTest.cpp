@@ -21,7 +21,10 @@ constexpr int kStep = CrateRig::kStep;
 // The constant the build-point crate pays, set for one test.
 struct BonusScope
 {
-    explicit BonusScope(int bonus) { CConstantManager::GetInstance().SetString("BPCrateBonus", std::to_string(bonus)); }
+    explicit BonusScope(int bonus)
+    {
+        CConstantManager::GetInstance().SetString("BPCrateBonus", std::to_string(bonus));
+    }
     ~BonusScope() { CConstantManager::GetInstance().SetString("BPCrateBonus", ""); }
 };
 
@@ -94,7 +97,7 @@ TEST(TowableCrate, FollowsFiveUnitsBehindAndLetsGoAtFifteen)
         float distance;
         float speed;
         bool stillTowed;
-    } cases[] = {{4.0f, 0.0f, true}, {5.5f, 5.0f, true}, {6.0f, 10.0f, true},
+    } cases[] = {{4.0f, 0.0f, true},   {5.5f, 5.0f, true},   {6.0f, 10.0f, true},
                  {14.9f, 15.0f, true}, {15.0f, 0.0f, false}, {40.0f, 0.0f, false}};
     for (const Case& c : cases)
     {

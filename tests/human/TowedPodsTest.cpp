@@ -50,8 +50,11 @@ TEST(MediPod, FollowsThreeUnitsBehindAndLetsGoAtTen)
         float distance;
         float speed;
         bool stillTowed;
-    } cases[] = {{2.9f, 0.0f, true}, {3.5f, 5.0f, true}, {4.5f, 15.0f, true},
-                 {9.9f, 15.0f, true}, {10.0f, 0.0f, false}};
+    } cases[] = {{2.9f, 0.0f, true},
+                 {3.5f, 5.0f, true},
+                 {4.5f, 15.0f, true},
+                 {9.9f, 15.0f, true},
+                 {10.0f, 0.0f, false}};
     for (const Case& c : cases)
     {
         CrateRig rig;
@@ -218,7 +221,8 @@ TEST(MediPod, AScriptsPodStandsFinishedAndGoesForGoodWhenDestroyed)
     ScriptEntityOrder order;
     order.world = &rig.Entities();
     order.position = vect2f(100.0f, 100.0f);
-    auto* pod = dynamic_cast<CMediPod*>(rig.Entities().GetEntityFactory().GetScriptEntityTypes().Create("MediCrate", order));
+    auto* pod = dynamic_cast<CMediPod*>(
+        rig.Entities().GetEntityFactory().GetScriptEntityTypes().Create("MediCrate", order));
     ASSERT_NE(pod, nullptr);
     EXPECT_TRUE(pod->GetIsComplete());
     EXPECT_FALSE(pod->GetIsRecyclable());

@@ -14,7 +14,10 @@ constexpr float kInnerRing = 130.0f;
 constexpr int kInnerRingMs = 500;
 } // namespace
 
-CCratePulse::CCratePulse(CEntity* owner, int periodMs) : m_owner(owner), m_period(periodMs), m_countdown(periodMs) {}
+CCratePulse::CCratePulse(CEntity* owner, int periodMs)
+    : m_owner(owner), m_period(periodMs), m_countdown(periodMs)
+{
+}
 
 void CCratePulse::Update(int dt)
 {

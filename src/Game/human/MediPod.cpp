@@ -19,8 +19,8 @@ namespace
 constexpr float kRadius = 0.4f;
 constexpr float kCoastFactor = 0.95f;
 
-const BuildingKind kKind = {"MediPod", "CMediPod", "MediPodBPCost", CMediPod::kFootprint, MU_NONE,
-                            "MediPod", CMediPod::kRange, 0.0f};
+const BuildingKind kKind = {"MediPod", "CMediPod", "MediPodBPCost",  CMediPod::kFootprint,
+                            MU_NONE,   "MediPod",  CMediPod::kRange, 0.0f};
 } // namespace
 
 CMediPod::CMediPod(IEntityWorld* world, const vect2f& position)
@@ -117,7 +117,8 @@ CEntity* CMediPod::FindNewTower() const
     {
         const auto* marine = dynamic_cast<const CHuman*>(entity);
         if (marine && !entity->GetIsDead() && entity->GetIsFriendly(GetTeam()) &&
-            DistanceSqTo(entity->GetPos()) <= kRehitchReach * kRehitchReach && marine->GetIsPlayerControlled())
+            DistanceSqTo(entity->GetPos()) <= kRehitchReach * kRehitchReach &&
+            marine->GetIsPlayerControlled())
             candidates.push_back(entity);
     }
     // Mostly nobody is near: then the level's towables need no look.

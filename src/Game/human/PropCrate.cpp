@@ -8,7 +8,6 @@
 #include "world/RoleIndex.h"
 #include "world/WorldServices.h"
 
-
 namespace
 {
 constexpr float kRadius = 0.4f;
@@ -101,7 +100,8 @@ void CPropCrate::Update(int dt)
     if (kTowGap < dist)
     {
         m_trail.Follow(*this, towerPos, dist, kTowGap, kMaxSpeed, dir);
-        const float ramp = 1.0f - static_cast<float>(m_dragRamp.GetValue()) / static_cast<float>(m_dragRamp.GetMaximum());
+        const float ramp =
+            1.0f - static_cast<float>(m_dragRamp.GetValue()) / static_cast<float>(m_dragRamp.GetMaximum());
         CTowTrail::Drag(tower, m_drag * ramp * ramp);
         m_dragRamp.Add(-dt);
     }

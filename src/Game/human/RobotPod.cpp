@@ -25,8 +25,8 @@ const vect2f kBotExit(1.0f, 0.0f);
 constexpr float kProductionMinMs = 5000.0f;
 constexpr float kProductionMaxMs = 10000.0f;
 
-const BuildingKind kKind = {"RobotPod", "CRobotPod", "RobotPodBPCost", CRobotPod::kFootprint, MU_ROBOTPOD,
-                            "RobotPod", CRobotPod::kRange, 0.0f};
+const BuildingKind kKind = {"RobotPod",  "CRobotPod", "RobotPodBPCost",  CRobotPod::kFootprint,
+                            MU_ROBOTPOD, "RobotPod",  CRobotPod::kRange, 0.0f};
 } // namespace
 
 CRobotPod::CRobotPod(IEntityWorld* world, const vect2f& position)
@@ -141,8 +141,9 @@ void CRobotPod::DirectBot()
     if (marine)
     {
         const CEntity* target = marine->GetFocusTarget();
-        bot->SetGoal(target ? target->GetPos()
-                            : marine->GetPos() + MakePolar(kScoutAhead, marine->GetAngle() * TWO_PI / 360.0f));
+        bot->SetGoal(target
+                         ? target->GetPos()
+                         : marine->GetPos() + MakePolar(kScoutAhead, marine->GetAngle() * TWO_PI / 360.0f));
         bot->SetOrbitRadius(0.0f);
     }
     else
@@ -168,8 +169,8 @@ void CRobotPod::Produce(int dt)
     ChangeResources(-kRobotCost);
     CAudioEngine::GetInstance().PlaySoundEventAt("RobotProduced", m_pos);
     ResetIdleNotice();
-    const int next = static_cast<int>(
-        CRandomGenerator::GetInstance().GetRangeBell(2, kProductionMinMs, kProductionMaxMs));
+    const int next =
+        static_cast<int>(CRandomGenerator::GetInstance().GetRangeBell(2, kProductionMinMs, kProductionMaxMs));
     m_production = CClampedCounter(next, next);
 }
 

@@ -199,7 +199,8 @@ void CSpiderBot::Update(int dt)
 
     CEntity* blocker = nullptr;
     m_vel += GetSeparation(blocker) * kSeparationStrength;
-    if (blocker && m_vel.Length() < kBlockedSpeed && !blocker->GetIsFriendlyWith(this) && !blocker->GetBuilding())
+    if (blocker && m_vel.Length() < kBlockedSpeed && !blocker->GetIsFriendlyWith(this) &&
+        !blocker->GetBuilding())
         m_target = blocker->GetHandleKey();
 
     m_weapon->SetAngle(m_angle);
@@ -225,8 +226,8 @@ void CSpiderBot::Kill()
         if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
         {
             effects->SpawnDebris("StructDebris", m_pos, kDebrisSize, false);
-            effects->SpawnExplosion(GetHandleKey(), GetTeam(), m_pos, kBlastRadius, kBlastDamage, kBlastImpulse,
-                                    DT_GRENADE);
+            effects->SpawnExplosion(GetHandleKey(), GetTeam(), m_pos, kBlastRadius, kBlastDamage,
+                                    kBlastImpulse, DT_GRENADE);
         }
     }
     CAudioEngine::GetInstance().PlaySoundEventAt("RobotDeath", m_pos);

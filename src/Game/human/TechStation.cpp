@@ -27,8 +27,8 @@ constexpr float kIconScale = 2.0f;
 constexpr float kIconRingRadius = 3.5f;
 constexpr float kIconRingFeather = 0.5f;
 
-const BuildingKind kKind = {"TechStation:", "CTechStation", nullptr, CTechStation::kRadius, MU_NONE,
-                            "TechStation", 0.0f, 0.0f};
+const BuildingKind kKind = {"TechStation:", "CTechStation", nullptr, CTechStation::kRadius,
+                            MU_NONE,        "TechStation",  0.0f,    0.0f};
 } // namespace
 
 CTechStation::CTechStation(IEntityWorld* world, const vect2f& position, int upgrade)

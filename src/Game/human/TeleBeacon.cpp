@@ -35,8 +35,8 @@ constexpr float kLightSize = 15.0f;
 constexpr int kLightMs = 1000;
 constexpr int kGlowExtraMs = 1000;
 
-const BuildingKind kKind = {"TeleBeacon", "CTeleBeacon", "TeleBeaconBPCost", kRadius, MU_TELEPORT,
-                            "TeleBeacon", CTeleBeacon::kTeleportRange, 0.0f};
+const BuildingKind kKind = {"TeleBeacon", "CTeleBeacon", "TeleBeaconBPCost",          kRadius,
+                            MU_TELEPORT,  "TeleBeacon",  CTeleBeacon::kTeleportRange, 0.0f};
 } // namespace
 
 CTeleBeacon::CTeleBeacon(IEntityWorld* world, const vect2f& position)
@@ -98,7 +98,8 @@ void CTeleBeacon::TeleportMarine(CEntity* marine, const vect2f& position)
     {
         effects->SpawnInfoWave(m_pos, 500, 20.0f, "TeleportWave");
         effects->SpawnInfoWave(m_pos, 700, 30.0f, "TeleportWave");
-        AddToWorld(effects->CreateSilhouette(this, m_cooldown.GetMaximum() + kGlowExtraMs, "SniperAfterimage"));
+        AddToWorld(
+            effects->CreateSilhouette(this, m_cooldown.GetMaximum() + kGlowExtraMs, "SniperAfterimage"));
     }
 }
 
@@ -113,7 +114,8 @@ bool CTeleBeacon::Teleport(CEntity* entity, const vect2f& target)
     // A zero radius would never widen the spiral: step by a sliver at least.
     const float widening = std::max(radius, 0.01f) * kSpiralWidening;
     float angle = 0.0f;
-    for (float distance = 0.0f; distance < kSearchReach; distance += widening, angle += TWO_PI / kSpiralSpokes)
+    for (float distance = 0.0f; distance < kSearchReach;
+         distance += widening, angle += TWO_PI / kSpiralSpokes)
     {
         const vect2f spot = centre + MakePolar(distance, angle);
         if (map.CircleHitsWall(spot, radius) || map.IsInsideWall(spot))

@@ -35,7 +35,8 @@ float CTowTrail::Measure(const CEntity& object, const vect2f& towerPos, vect2f& 
     return dist;
 }
 
-void CTowTrail::Follow(CEntity& object, const vect2f& towerPos, float dist, float gap, float maxSpeed, vect2f& dir)
+void CTowTrail::Follow(CEntity& object, const vect2f& towerPos, float dist, float gap, float maxSpeed,
+                       vect2f& dir)
 {
     const float speed = Clamp((dist - gap) * kSpeedPerUnit, 0.0f, maxSpeed);
     const vect2f pos = object.GetPos();

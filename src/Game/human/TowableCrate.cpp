@@ -13,7 +13,8 @@ constexpr float kCoastFactor = 0.95f;
 constexpr float kArrival = 1.0f;
 } // namespace
 
-CTowableCrate::CTowableCrate(IEntityWorld* world, const vect2f& position) : CEntity(world), m_pulse(this, kPulseMs)
+CTowableCrate::CTowableCrate(IEntityWorld* world, const vect2f& position)
+    : CEntity(world), m_pulse(this, kPulseMs)
 {
     SetTeam(TEAM_BLUE);
     m_pos = position;
@@ -102,7 +103,8 @@ void CTowableCrate::Update(int dt)
     if (gap < dist && (dist < kReach || m_delivered))
     {
         m_trail.Follow(*this, towerPos, dist, gap, kMaxSpeed, dir);
-        const float ramp = 1.0f - static_cast<float>(m_dragRamp.GetValue()) / static_cast<float>(m_dragRamp.GetMaximum());
+        const float ramp =
+            1.0f - static_cast<float>(m_dragRamp.GetValue()) / static_cast<float>(m_dragRamp.GetMaximum());
         CTowTrail::Drag(tower, m_drag * ramp * ramp);
         m_dragRamp.Add(-dt);
     }

@@ -71,8 +71,8 @@ int CUPCrate::ScaleDamage(int amount, int type)
         break;
     }
     // A huge hit must not wrap round into a heal.
-    return static_cast<int>(std::max<long long>(std::numeric_limits<int>::min(),
-                                                std::min<long long>(std::numeric_limits<int>::max(), scaled)));
+    return static_cast<int>(std::max<long long>(
+        std::numeric_limits<int>::min(), std::min<long long>(std::numeric_limits<int>::max(), scaled)));
 }
 
 bool CUPCrate::Damage(int amount, int type, int attackerKey, const vect2f&)

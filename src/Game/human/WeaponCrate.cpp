@@ -18,15 +18,17 @@ constexpr float kSlide = 0.97f;
 // The notification's name of a weapon; empty for anything but a weapon.
 std::string WeaponTypeName(int type)
 {
-    static const char* const kNames[] = {"WT_AUTORIFLE", "WT_FUSIONRIFLE", "WT_SNIPERRIFLE", "WT_FLAMETHROWER",
-                                         "WT_SABOTEUR",  "WT_MEDIC",       "WT_MINIGUN",     "WT_OFFICER"};
+    static const char* const kNames[] = {"WT_AUTORIFLE",    "WT_FUSIONRIFLE", "WT_SNIPERRIFLE",
+                                         "WT_FLAMETHROWER", "WT_SABOTEUR",    "WT_MEDIC",
+                                         "WT_MINIGUN",      "WT_OFFICER"};
     if (type < WT_AUTORIFLE || type > WT_OFFICER)
         return std::string();
     return kNames[type - WT_AUTORIFLE];
 }
 } // namespace
 
-CWeaponCrate::CWeaponCrate(IEntityWorld* world, const vect2f& position) : CEntity(world), m_pulse(this, kPulseMs)
+CWeaponCrate::CWeaponCrate(IEntityWorld* world, const vect2f& position)
+    : CEntity(world), m_pulse(this, kPulseMs)
 {
     SetTeam(TEAM_BLUE);
     m_pos = position;
@@ -72,7 +74,8 @@ bool CWeaponCrate::CanActivate(CEntity* activator)
     marine->RecycleWeapon();
     marine->SetWeaponType(m_weaponType);
     marine->SetIsCrateWeapon(true);
-    m_world->AddFloatingText(marine->GetPos(), std::string("UPGRADED\nTO ") + CHuman::GetClassName(m_weaponType), 2);
+    m_world->AddFloatingText(marine->GetPos(),
+                             std::string("UPGRADED\nTO ") + CHuman::GetClassName(m_weaponType), 2);
     CAudioEngine::GetInstance().PlaySoundEvent("MarineUpgraded");
     m_world->PostNotification(NT_POWERUP_CAPTURED, GetId(), &m_pos, WeaponTypeName(m_weaponType));
     if (auto* forces = dynamic_cast<CHumanForces*>(m_world->GetServices().Find<IHumanForces>()))
