@@ -136,17 +136,17 @@ TEST_F(WorldLevelTest, TheTestYardBuildsWithoutAWindow)
 
     // The drawing's start camera is placed even where some of its other
     // objects' classes do not exist; those are skipped with a line each. The
-    // level starts with its squad of "MarineCount" marines, and its tower
-    // hardpoint stands with what it brings (its wall and heal bot).
+    // level starts with its squad of "MarineCount" marines, its tech station,
+    // and its tower hardpoint stands with what it brings (its wall and heal bot).
     EXPECT_EQ(world->GetCamera().GetScale(), 2.0f);
-    EXPECT_TRUE(log.Contains("unknown class \"CTechStation\""));
+    EXPECT_FALSE(log.Contains("unknown class \"CTechStation\""));
     EXPECT_FALSE(log.Contains("unknown class \"CTowerHardpoint_Towers\""));
     EXPECT_FALSE(log.Contains("HumanForces: no marine can be made yet"));
     int marines = 0;
     for (CEntity* entity : EntityListOf(*world))
         marines += AsMarine(entity) != nullptr ? 1 : 0;
     EXPECT_EQ(marines, 4);
-    EXPECT_GT(world->GetEntityCount(), 4);
+    EXPECT_GT(world->GetEntityCount(), 5);
 
     // The level's skin ran in the skin state.
     EXPECT_TRUE(LuaTable::IsTable(world->GetLevelSkinManager().GetLevelSkin()));
