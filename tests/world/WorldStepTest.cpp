@@ -516,6 +516,58 @@ TEST_F(WorldStepTest, AWallHandlerChangingALaterEntityIsHonouredByItsMove)
     }
 }
 
+// A wall handler may kill an entity that has already moved and gone back
+// into the grid (an explosive round bursting on a wall): the step deletes it,
+// so the grid must not hand it out afterwards, whether or not a query filled
+// cells early during the moves.
+TEST_F(WorldStepTest, AnEntityKilledDuringTheMovesIsNotLeftInTheGrid)
+{
+    for (const bool queryFirst : {false, true})
+    {
+        SCOPED_TRACE(queryFirst ? "the handler looks around first" : "the handler only kills");
+        class CKiller : public CBumper
+        {
+        public:
+            using CBumper::CBumper;
+            void OnWallCollision() override
+            {
+                CBumper::OnWallCollision();
+                if (lookFirst)
+                {
+                    std::vector<CEntity*> around;
+                    GetWorld()->GetSpatialGrid().QueryCircle(vect2f(100.0f, 100.0f), 5.0f, around);
+                    seen = around.size();
+                }
+                if (CEntity* target = victim.GetPtr())
+                    target->Kill();
+            }
+            EHandle<> victim;
+            bool lookFirst = false;
+            size_t seen = 0;
+        };
+        CTestEntity* victim = AddEntity(vect2f(100.0f, 100.0f));
+        CTestEntity* survivor = AddEntity(vect2f(101.0f, 100.0f));
+        auto* killer = new CKiller(world.get(), vect2f(31.0f, 60.0f), vect2f(-30.0f, 0.0f));
+        world->AddEntity(killer, false);
+        world->Update(kStep); // merged in this order and moved
+        killer->SetPos(vect2f(31.0f, 60.0f));
+        killer->victim = EHandle<>(victim);
+        killer->lookFirst = queryFirst;
+        const void* gone = victim;
+        world->Update(kStep);
+        ASSERT_EQ(killer->collisions, 2);
+        if (queryFirst)
+            EXPECT_EQ(killer->seen, 2u) << "both had moved back in before the handler ran";
+        std::vector<CEntity*> found;
+        world->GetSpatialGrid().QueryCircle(vect2f(100.0f, 100.0f), 5.0f, found);
+        EXPECT_EQ(found, std::vector<CEntity*>{survivor});
+        EXPECT_EQ(std::find(found.begin(), found.end(), gone), found.end());
+        survivor->Kill();
+        killer->Kill();
+        world->Update(kStep);
+    }
+}
+
 TEST_F(WorldStepTest, TheDeadAreRemovedAndForgottenWhileTheLivingKeepTheirOrder)
 {
     std::vector<CTestEntity*> entities;

@@ -50,6 +50,7 @@ void CSpatialGrid::Reset()
     m_refilling = false;
     m_emptyPending = false;
     m_noted.clear();
+    m_filled = 0;
 }
 
 void CSpatialGrid::ClearCells()
@@ -57,6 +58,7 @@ void CSpatialGrid::ClearCells()
     m_refilling = false;
     m_emptyPending = false;
     m_noted.clear();
+    m_filled = 0;
     EmptyCells();
 }
 
@@ -116,6 +118,7 @@ void CSpatialGrid::BeginRefill()
     // its own cleared.
     std::fill(std::begin(m_stamps), std::end(m_stamps), 1);
     m_noted.clear();
+    m_filled = 0;
     m_refilling = true;
     m_emptyPending = true;
 }
@@ -125,31 +128,48 @@ void CSpatialGrid::FillNoted()
     if (m_emptyPending)
         EmptyCells();
     m_emptyPending = false;
-    for (CEntity* entity : m_noted)
-        AddToCells(Place(entity), 0, m_columns - 1);
-    m_noted.clear();
+    for (; m_filled < m_noted.size(); ++m_filled)
+        AddToCells(Place(m_noted[m_filled]), 0, m_columns - 1);
 }
 
 void CSpatialGrid::FinishRefill(CWorkerPool* workers)
 {
     if (!m_refilling)
         return;
+    // Cells filled early for a query may hold the killed: start over.
+    if (m_filled > 0)
+        m_emptyPending = true;
     const int threads = workers ? workers->GetWorkerCount() + 1 : 1;
     if (threads == 1 || m_columns < 2 || m_noted.size() < workers->GetMinimumShared())
     {
-        FillNoted();
-        m_refilling = false;
-        return;
+        if (m_emptyPending)
+            EmptyCells();
+        for (CEntity* entity : m_noted)
+            if (!entity->GetIsDead())
+                AddToCells(Place(entity), 0, m_columns - 1);
     }
+    else
+    {
+        FillOnWorkers(*workers, threads);
+    }
+    m_noted.clear();
+    m_filled = 0;
+    m_emptyPending = false;
+    m_refilling = false;
+}
+
+void CSpatialGrid::FillOnWorkers(CWorkerPool& workers, int threads)
+{
     // Each entity is placed by one thread: only it writes that entity.
     m_placements.resize(m_noted.size());
     auto place = [this](size_t begin, size_t end, int)
     {
         for (size_t i = begin; i < end; ++i)
-            m_placements[i] = Place(m_noted[i]);
+            m_placements[i] =
+                m_noted[i]->GetIsDead() ? Placement{m_noted[i], -1, -1, -1, -1} : Place(m_noted[i]);
     };
     constexpr size_t kPlaceChunk = 256;
-    workers->ForEachChunk(m_noted.size(), kPlaceChunk, place);
+    workers.ForEachChunkShared(m_noted.size(), kPlaceChunk, place);
 
     // Then bands of whole columns, each emptied and filled by one thread
     // walking the placements in insertion order. Twice as many bands as
@@ -171,10 +191,7 @@ void CSpatialGrid::FinishRefill(CWorkerPool* workers)
                     AddToCells(placement, firstColumn, lastColumn);
         }
     };
-    workers->ForEachChunk(static_cast<size_t>(bands), 1, fill);
-    m_noted.clear();
-    m_emptyPending = false;
-    m_refilling = false;
+    workers.ForEachChunkShared(static_cast<size_t>(bands), 1, fill);
 }
 
 bool CSpatialGrid::GetCellRange(float x0, float x1, float y0, float y1, CellRange& range) const

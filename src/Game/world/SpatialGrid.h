@@ -52,7 +52,9 @@ public:
     // Inserts are noted until FinishRefill. Main thread.
     void BeginRefill();
     // Empties and fills the cells as noted, on the pool's threads when it
-    // has any (workers may be null). Main thread, no query running.
+    // has any (workers may be null), leaving out entities killed since their
+    // Insert: the world deletes them as the step's moves end, and the grid
+    // must not hand them out again. Main thread, no query running.
     void FinishRefill(CWorkerPool* workers);
 
     // Candidates from the cells that the rectangle covers (clamped to the
@@ -106,10 +108,11 @@ private:
     // A query during a refill: fill what was noted so far, here and now.
     void CatchUp()
     {
-        if (m_refilling && (m_emptyPending || !m_noted.empty()))
+        if (m_refilling && (m_emptyPending || m_filled < m_noted.size()))
             FillNoted();
     }
     void FillNoted();
+    void FillOnWorkers(CWorkerPool& workers, int threads);
 
     int m_columns = 0;
     int m_rows = 0;
@@ -118,7 +121,10 @@ private:
     std::vector<std::vector<CEntity*>> m_cells;
     bool m_refilling = false;
     bool m_emptyPending = false;
+    // Every entity inserted during the refill, in order; the first m_filled
+    // are in the cells already (a query caught up on them).
     std::vector<CEntity*> m_noted;
+    size_t m_filled = 0;
     std::vector<Placement> m_placements;
 };
 

@@ -182,13 +182,14 @@ void CWorkerPool::WorkOn(const Job& job, int threadIndex)
     }
 }
 
-void CWorkerPool::RunChunks(size_t count, size_t chunk, ChunkFunction function, void* context)
+void CWorkerPool::RunChunks(size_t count, size_t chunk, ChunkFunction function, void* context,
+                            bool worthSharing)
 {
     chunk = std::max<size_t>(chunk, 1);
     if (count == 0)
         return;
     // Too small a pass to share, or no one to share it with.
-    if (m_workerCount == 0 || count < 2 * chunk || count < m_minShared)
+    if (m_workerCount == 0 || count < 2 * chunk || !worthSharing)
     {
         function(context, 0, count, 0);
         return;

@@ -68,7 +68,13 @@ public:
     // done. work must be safe to run on several threads at once.
     template <class Work> void ForEachChunk(size_t count, size_t chunk, Work& work)
     {
-        RunChunks(count, chunk, &CallWork<Work>, &work);
+        RunChunks(count, chunk, &CallWork<Work>, &work, count >= m_minShared);
+    }
+    // The same for a few large items (bands of the grid, say) whose caller
+    // has judged the pass worth sharing: shared from two chunks up.
+    template <class Work> void ForEachChunkShared(size_t count, size_t chunk, Work& work)
+    {
+        RunChunks(count, chunk, &CallWork<Work>, &work, true);
     }
     // Passes of fewer items stay on the main thread; tests lower it to share
     // even short passes.
@@ -103,7 +109,7 @@ private:
         uint32_t generation = 0;
     };
 
-    void RunChunks(size_t count, size_t chunk, ChunkFunction function, void* context);
+    void RunChunks(size_t count, size_t chunk, ChunkFunction function, void* context, bool worthSharing);
     // Takes and runs chunks of the job until none is left for its generation.
     void WorkOn(const Job& job, int threadIndex);
     // seen: the generation of the last job before the thread started.
