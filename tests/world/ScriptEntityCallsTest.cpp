@@ -7,8 +7,10 @@
 #include "alien/DefTower.h"
 #include "alien/Hive.h"
 #include "alien/TowerSpawner.h"
+#include "engine/ConstantManager.h"
 #include "engine/ParamMap.h"
 #include "human/Human.h"
+#include "human/HumanBuilding.h"
 #include "human/PropCrate.h"
 #include "human/WeaponCrate.h"
 #include "mission/CapturePoint.h"
@@ -20,6 +22,7 @@
 #include "world/Activatable.h"
 #include "world/DamageListener.h"
 #include "world/EntityConstants.h"
+#include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
 #include "world/RoleIndex.h"
 #include "world/WeaponType.h"
@@ -97,6 +100,8 @@ TEST_F(ScriptEntityCallsTest, CreateEntityMakesEachTypeAndReturnsWhatTheTypeGive
             { "Barrier", "Wall", "ToCBulwark", true },
             { "DefTower", "Tower", nil, true },
             { "AmmoCrate", "Ammo", nil, true },
+            { "Turret", "Gun", "ToCHumanBuilding", false },
+            { "AISiegeGun", "Siege", "ToCHumanBuilding", true },
             { "BPCrate", "Points", nil, true },
             { "PropCrate", "Prop", "ToCPropCrate", true },
             { "Marker", "Ring", nil, false },
@@ -133,6 +138,9 @@ TEST_F(ScriptEntityCallsTest, CreateEntityMakesEachTypeAndReturnsWhatTheTypeGive
     )lua");
     EXPECT_FALSE(Find("Ring")->GetIsInvisible());
     EXPECT_TRUE(Find("HiddenRing")->GetIsInvisible());
+    auto* turret = dynamic_cast<CHumanBuilding*>(Find("Gun"));
+    ASSERT_NE(turret, nullptr);
+    EXPECT_TRUE(turret->GetIsComplete()) << "a script's turret stands finished";
 
     // The rest after "WeaponCrate:" is the weapon's exact name, else none.
     struct CrateCase
@@ -155,6 +163,34 @@ TEST_F(ScriptEntityCallsTest, CreateEntityMakesEachTypeAndReturnsWhatTheTypeGive
     EXPECT_EQ(point->GetOwnerLevel(), 2);
     ASSERT_NE(point->GetHive(), nullptr);
     EXPECT_EQ(point->GetHive()->GetId(), "P1");
+}
+
+// A mission's siege gun is priced like the player's, yet the player may
+// neither recycle it for the points nor rebuild it from its ruin; the
+// player's own gun of the same price may be recycled.
+TEST_F(ScriptEntityCallsTest, MissionSiegeGunIsNeitherRecycledNorRuined)
+{
+    CConstantManager::GetInstance().SetString("SiegeGunBPCost", "20");
+    Run(R"lua(
+        local gun = GameWorld:CreateEntity("AISiegeGun", "Siege", vect2f(100, 100)):ToCHumanBuilding()
+        expect(gun:GetIsRecyclable(), false, "a mission's siege gun cannot be recycled")
+    )lua");
+    auto* gun = dynamic_cast<CHumanBuilding*>(Find("Siege"));
+    ASSERT_NE(gun, nullptr);
+    EXPECT_FALSE(gun->GetIsRuinable());
+    EXPECT_GT(gun->GetBPCost(), 0) << "the price must hold for the recycling check to mean anything";
+
+    EntitySpawn spawn;
+    spawn.world = &Entities();
+    spawn.position = vect2f(50, 50);
+    CEntity* own = Entities().GetEntityFactory().Create("CSiegeGun", spawn);
+    CConstantManager::GetInstance().SetString("SiegeGunBPCost", "");
+    ASSERT_NE(own, nullptr);
+    Entities().AddEntity(own, true);
+    auto* ownGun = dynamic_cast<CHumanBuilding*>(own);
+    ASSERT_NE(ownGun, nullptr);
+    EXPECT_TRUE(ownGun->GetIsRecyclable());
+    EXPECT_TRUE(ownGun->GetIsRuinable());
 }
 
 TEST_F(ScriptEntityCallsTest, UnknownTypesMakeNothingAndNamesAreExact)

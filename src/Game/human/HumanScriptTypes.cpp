@@ -8,6 +8,8 @@
 #include "human/MediPod.h"
 #include "human/PropBuilding.h"
 #include "human/PropCrate.h"
+#include "human/SiegeGun.h"
+#include "human/Turret.h"
 #include "world/ScriptEntityTypes.h"
 
 void RegisterHumanScriptTypes(CScriptEntityTypes& types)
@@ -27,6 +29,26 @@ void RegisterHumanScriptTypes(CScriptEntityTypes& types)
                        pod->CompleteBuilding();
                        pod->SetName(order.name);
                        return AddScriptEntity(order, pod);
+                   });
+    // Missions drop turrets in as defences already standing: the script gets
+    // nothing back, as the trigger procedure that makes them does.
+    types.Register("Turret",
+                   [](const ScriptEntityOrder& order) -> CEntity*
+                   {
+                       auto* turret = new CTurret(order.world, order.position);
+                       turret->CompleteBuilding();
+                       AddScriptEntity(order, turret);
+                       return nullptr;
+                   });
+    // A mission's own gun: the player may neither recycle it for points nor
+    // rebuild it from a ruin.
+    types.Register("AISiegeGun",
+                   [](const ScriptEntityOrder& order) -> CEntity*
+                   {
+                       auto* gun = new CSiegeGun(order.world, order.position);
+                       gun->SetAllowRecycle(false);
+                       gun->SetRuinable(false);
+                       return AddScriptEntity(order, gun);
                    });
     types.Register("Marine", &MakeScriptEntity<CHuman>);
     types.Register("AIMarine",
