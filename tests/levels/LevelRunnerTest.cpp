@@ -117,12 +117,9 @@ std::string ResultOf(const std::vector<CParamMap>& messages)
     return std::string();
 }
 
-// Stand-in until the buildings land: the game does not make these classes
-// yet, so a level that names them logs it. Such lines are printed, not
-// failed; remove a name once its class exists.
-const char* const kAwaitedClasses[] = {"\"CTechStation\"", "\"CTowerHardpoint_Towers\"",
-                                       "no CTurret ",      "no CMortar ",
-                                       "no CSiegeGun ",    "no CMediPod "};
+// Classes the game does not make yet, so a level that names them logs it.
+// Such lines are printed, not failed; remove a name once its class exists.
+const char* const kAwaitedClasses[] = {"\"CTechStation\"", "no CMediPod "};
 
 bool NamesAwaitedClass(const std::string& line)
 {
