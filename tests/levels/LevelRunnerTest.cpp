@@ -117,18 +117,6 @@ std::string ResultOf(const std::vector<CParamMap>& messages)
     return std::string();
 }
 
-// Classes the game does not make yet, so a level that names them logs it.
-// Such lines are printed, not failed; remove a name once its class exists.
-const char* const kAwaitedClasses[] = {"\"CTechStation\"", "no CMediPod "};
-
-bool NamesAwaitedClass(const std::string& line)
-{
-    for (const char* name : kAwaitedClasses)
-        if (line.find(name) != std::string::npos)
-            return true;
-    return false;
-}
-
 // Log lines that mean the level or the game went wrong while it played.
 std::vector<std::string> FaultLines(const std::string& log)
 {
@@ -140,11 +128,6 @@ std::vector<std::string> FaultLines(const std::string& log)
     {
         if (line.find("; it draws nothing") != std::string::npos)
             continue;
-        if (NamesAwaitedClass(line))
-        {
-            std::printf("awaited: %s\n", line.c_str());
-            continue;
-        }
         std::string lower = line;
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
