@@ -78,7 +78,8 @@ int ScaleDamage(int amount, int type)
 } // namespace
 
 CHive::CHive(IEntityWorld* world, const vect2f& position, bool decal)
-    : CEntity(world), m_hasInfestDecal(decal), m_boneShield(world, position), m_rings(this), m_reachRing(this)
+    : CEntity(world), m_hasInfestDecal(decal), m_boneShield(world, position), m_rings(this), m_reachRing(this),
+      m_bleed(this, kMaxBleedJets)
 {
     m_pos = position;
     m_radius = kRadius;
@@ -103,8 +104,10 @@ CHive::CHive(IEntityWorld* world, const vect2f& position, bool decal)
     m_youthTimer = CClampedCounter(youth, youth);
 
     PlayStateAnimation("Growing");
-    // m_hasInfestDecal waits for the effects' ground decal to lay its
-    // "DynamicInfestDecal"; until then the hive stands on bare floor.
+    if (m_hasInfestDecal)
+        if (IEffectSpawner* effects = EffectsOf(world))
+            if (CEntity* decal = effects->CreateGroundDecal("DynamicInfestDecal", this, false, false))
+                world->AddEntity(decal, false);
 }
 
 CHive::~CHive() = default;
@@ -220,6 +223,7 @@ void CHive::OnAddedToWorld(IEntityWorld* world)
 void CHive::Update(int dt)
 {
     CEntity::Update(dt);
+    m_bleed.Update(dt);
     m_vel = vect2f();
 
     bool attacked = false;
@@ -364,6 +368,7 @@ bool CHive::Damage(int amount, int type, int attackerKey, const vect2f& directio
     if (m_debrisDamage >= m_debrisThreshold)
         ThrowDebris(type, direction);
 
+    m_bleed.Restart();
     PlayAt("HiveDamage", m_pos);
     return true;
 }
