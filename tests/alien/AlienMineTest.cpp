@@ -63,12 +63,15 @@ TEST(AlienMine, WarnsOnceWhileSomeoneLingersAndIgnoresTheBlastProof)
         rig.Step(19);
     }
     EXPECT_EQ(rig.CountSounds("MineWarning"), 1);
+    ASSERT_EQ(rig.effects.warningWaves.size(), 1u) << "one warning ring with the sound";
+    EXPECT_EQ(rig.effects.warningWaves[0], kSpot);
     EXPECT_FLOAT_EQ(mine->GetThreat(1.0f) - mine->GetThreat(0.0f), 220.0f);
 
     rig.Step(2100 / 16);
     EXPECT_FLOAT_EQ(mine->GetThreat(1.0f) - mine->GetThreat(0.0f), 20.0f) << "the threat falls once the zone is clear";
     mine->OnThreatNearby(marine);
     EXPECT_EQ(rig.CountSounds("MineWarning"), 2);
+    EXPECT_EQ(rig.effects.warningWaves.size(), 2u);
     EXPECT_EQ(rig.CountBlasts(), 0);
 }
 

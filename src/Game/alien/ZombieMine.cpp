@@ -76,9 +76,10 @@ void CZombieMine::OnThreatNearby(CEntity* threat)
         // Warned once while someone lingers; again only after a clear spell.
         if (m_warningTimer.IsZero())
         {
-            // The warning ring waits for the effects' warning wave; the
-            // sound carries the warning meanwhile.
             CAudioEngine::GetInstance().PlaySoundEventAt("MineWarning", m_pos);
+            if (IEffectSpawner* effects = EffectsOf(m_world))
+                if (CEntity* wave = effects->CreateWarningWave(m_pos))
+                    m_world->AddEntity(wave, false);
         }
         m_warningTimer.SetValue(kWarningMs);
         SetThreatScale(kWarnedThreatScale);

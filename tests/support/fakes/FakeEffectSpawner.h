@@ -302,6 +302,13 @@ public:
     {
         infoWaves.push_back({position, radius, durationMs});
     }
+    // The wave's position; a plain entity stands in for the flash.
+    CEntity* CreateWarningWave(const vect2f& position) override
+    {
+        warningWaves.push_back(position);
+        return new CTestEntity(world, position);
+    }
+    std::vector<vect2f> warningWaves;
     // The decal's animation and the entity it lies under; no entity is made.
     CEntity* CreateGroundDecal(const std::string& animation, CEntity* owner, bool, bool) override
     {
