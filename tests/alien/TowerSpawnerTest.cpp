@@ -35,9 +35,17 @@ TEST(TowerSpawner, PlantsRingsOfAlternatingTowersOneASecond)
     EXPECT_NE(dynamic_cast<CCactus*>(towers[1]), nullptr);
     for (CDefTower* tower : towers)
         EXPECT_NEAR((tower->GetPos() - kSpot).Length(), 6.0f, 0.01f);
+    // One flash on each tower's spot as it comes up.
+    ASSERT_EQ(rig.effects.physicalExplosions.size(), towers.size());
+    for (size_t i = 0; i < towers.size(); ++i)
+    {
+        EXPECT_EQ(rig.effects.physicalExplosions[i].first, towers[i]->GetPos());
+        EXPECT_EQ(rig.effects.physicalExplosions[i].second, 4.5f);
+    }
 
     rig.Step(1000 / 16 + 1);
     EXPECT_EQ(rig.Towers().size(), 15u) << "ring 2 (radius 12) takes the other ten";
+    EXPECT_EQ(rig.effects.physicalExplosions.size(), 15u);
     EXPECT_TRUE(planter->GetIsDead());
 }
 
@@ -59,6 +67,7 @@ TEST(TowerSpawner, SkipsWalledPlacesWithoutCountingThemAndStopsAfterFiveRings)
         EXPECT_FALSE(map.RaycastNoHitPoint(kSpot, tower->GetPos()));
     }
     EXPECT_EQ(planter->GetTowersLeft(), 15 - static_cast<int>(towers.size())) << "skipped places do not count";
+    EXPECT_EQ(rig.effects.physicalExplosions.size(), towers.size()) << "no flash where nothing came up";
 }
 
 TEST(TowerSpawner, AWalkerShotDeadStillPlantsItsTowers)

@@ -5,7 +5,9 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
+#include "world/EffectSpawner.h"
 #include "world/EntityWorld.h"
+#include "world/WorldServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +101,8 @@ void CSpikeSpawner::Update(int dt)
         CDefTower* tower = m_towers.GetValue() % 2 == 0 ? static_cast<CDefTower*>(new CCactus(m_world, spot))
                                                          : static_cast<CDefTower*>(new CSpawnNode(m_world, spot));
         m_world->AddEntity(tower, true);
+        if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
+            effects->SpawnPhysicalExplosion(spot, 4.5f);
         m_towers.Add(-1);
         if (m_towers.IsZero())
         {
