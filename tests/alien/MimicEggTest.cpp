@@ -75,6 +75,7 @@ TEST(MimicEgg, HatchesAfterFourSecondsOfMarinesNearIntoAMimicThatAssaults)
     ASSERT_TRUE(egg->GetIsDead());
     ASSERT_EQ(rig.forces.marines.size(), 1u);
     CFakeMarine* mimic = rig.forces.marines[0];
+    EXPECT_EQ(mimic->infestations, 1) << "the mimic is an infested marine";
     EXPECT_EQ(mimic->GetTeam(), TEAM_RED);
     EXPECT_TRUE(mimic->weapon == 2 || mimic->weapon == 5) << "a weapon of a marine near the egg";
     ASSERT_EQ(mimic->assaults.size(), 1u);

@@ -178,13 +178,10 @@ void CMimicEgg::Hatch(CEntity* trigger)
     const float distance = random.GetRange(0.0f, 1.0f);
     if (CEntity* mimic = forces->CreateMarine(m_pos + MakePolar(distance, angle), weapons[static_cast<size_t>(pick)].second, false))
     {
-        // Stand-in for infestation until the marine can be infested: the
-        // mimic is a computer-controlled marine on the aliens' side.
-        mimic->SetTeam(TEAM_RED);
-        mimic->SetAngle(angle * 180.0f / PI);
         IMarine* marine = AsMarine(mimic);
         if (marine)
-            marine->MakeAutoMarine();
+            marine->Infest();
+        mimic->SetAngle(angle * 180.0f / PI);
         if (marine && trigger)
             marine->CommandAssaultTo(trigger->GetPos());
         m_world->AddEntity(mimic, true);

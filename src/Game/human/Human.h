@@ -153,7 +153,7 @@ public:
     void MakeHero();
     // The aliens' marine: their team, out of the player's hands, hunting
     // on its own and wasting away (degeneration). Once only.
-    void Infest();
+    void Infest() override;
     // The period over which poison drains its pool, in ms.
     void SetPoisonResistance(float ms) { SetPoisonPeriod(static_cast<int>(ms)); }
     int GetPoisonResistance() const { return m_poisonPeriod; }

@@ -24,6 +24,9 @@ public:
     // Under the player's orders; false once MakeAutoMarine made it the
     // computer's. Most marines are the player's, hence the default.
     virtual bool GetIsPlayerControlled() const { return true; }
+    // Turned into the aliens' marine: their team, hunting on its own and
+    // wasting away. A second call changes nothing.
+    virtual void Infest() = 0;
     virtual void SetSpawnState(bool spawning, int ms) = 0;
     virtual void CommandAssaultTo(const vect2f& pos) = 0;
     virtual void RestartIdleNotice() = 0;

@@ -26,6 +26,12 @@ public:
     void SetIsCrateWeapon(bool crate) override { crateWeapon = crate; }
     void MakeAutoMarine() override { autoMarine = true; }
     bool GetIsPlayerControlled() const override { return !autoMarine; }
+    // Counted, and on the aliens' team as the real marine goes.
+    void Infest() override
+    {
+        ++infestations;
+        SetTeam(TEAM_RED);
+    }
     void SetSpawnState(bool spawning, int ms) override { spawnState = spawning ? ms : -1; }
     void CommandAssaultTo(const vect2f& pos) override { assaults.push_back(pos); }
     void RestartIdleNotice() override { ++idleRestarts; }
@@ -58,6 +64,7 @@ public:
     int weapon;
     bool crateWeapon;
     bool autoMarine = false;
+    int infestations = 0;
     int spawnState = 0;
     std::vector<vect2f> assaults;
     int idleRestarts = 0;
