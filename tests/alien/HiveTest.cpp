@@ -174,34 +174,6 @@ TEST(Hive, LaysItsInfestDecalOnlyWhenPlacedWithOne)
     }
 }
 
-TEST(Hive, BleedsFromItsWoundsUntilTenSecondsAfterTheLastHit)
-{
-    HiveRig rig;
-    CHive* hive = rig.AddGrownHive();
-    rig.Step();
-    EXPECT_TRUE(rig.effects.bloodJets.empty()) << "an unhurt hive does not bleed";
-
-    hive->SetHPFraction(0.2f);
-    rig.Step(CBleedEmitter::kPeriodMs / 16 + 2);
-    ASSERT_EQ(hive->GetBleed().GetCountdown(), 0);
-    ASSERT_FALSE(rig.effects.bloodJets.empty()) << "a wounded hive bleeds";
-    // Spent jets, so that only new bleeding would make more.
-    for (auto& jet : rig.effects.bloodJets)
-        if (CEntity* e = jet.jet.GetPtr())
-            e->Kill();
-    const size_t jetsBefore = rig.effects.bloodJets.size();
-    rig.Step(10);
-    EXPECT_EQ(rig.effects.bloodJets.size(), jetsBefore) << "the bleeding time is over";
-
-    // Its regeneration has closed some of the wound meanwhile.
-    hive->SetHPFraction(0.2f);
-    ASSERT_TRUE(hive->Damage(100, DT_NORMAL, 0, vect2f(1.0f, 0.0f)));
-    rig.Step();
-    EXPECT_GT(hive->GetBleed().GetCountdown(), CBleedEmitter::kPeriodMs - 100) << "a hit restarts the bleeding";
-    ASSERT_GT(rig.effects.bloodJets.size(), jetsBefore);
-    EXPECT_EQ(rig.effects.bloodJets.back().ownerKey, hive->GetHandleKey());
-}
-
 TEST(Hive, SpendsTheDamageItTakesOnDefendersTowardsTheAttacker)
 {
     HiveRig rig;

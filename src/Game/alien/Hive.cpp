@@ -78,8 +78,7 @@ int ScaleDamage(int amount, int type)
 } // namespace
 
 CHive::CHive(IEntityWorld* world, const vect2f& position, bool decal)
-    : CEntity(world), m_hasInfestDecal(decal), m_boneShield(world, position), m_rings(this), m_reachRing(this),
-      m_bleed(this, kMaxBleedJets)
+    : CEntity(world), m_hasInfestDecal(decal), m_boneShield(world, position), m_rings(this), m_reachRing(this)
 {
     m_pos = position;
     m_radius = kRadius;
@@ -223,7 +222,6 @@ void CHive::OnAddedToWorld(IEntityWorld* world)
 void CHive::Update(int dt)
 {
     CEntity::Update(dt);
-    m_bleed.Update(dt);
     m_vel = vect2f();
 
     bool attacked = false;
@@ -368,7 +366,6 @@ bool CHive::Damage(int amount, int type, int attackerKey, const vect2f& directio
     if (m_debrisDamage >= m_debrisThreshold)
         ThrowDebris(type, direction);
 
-    m_bleed.Restart();
     PlayAt("HiveDamage", m_pos);
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include "alien/BoneShield.h"
 #include "engine/ClampedCounter.h"
-#include "world/BleedEmitter.h"
 #include "world/EHandle.h"
 #include "world/Entity.h"
 #include "world/EntityRings.h"
@@ -60,14 +59,12 @@ public:
     int GetLastAttacker() const { return m_lastAttacker; }
     bool GetIsDefenceless() const { return m_defenceless; }
     const CBoneShield& GetBoneShield() const { return m_boneShield; }
-    const CBleedEmitter& GetBleed() const { return m_bleed; }
     // "HiveYoung", "HiveNormal" or "HiveMature".
     const char* GetAnimationPrefix() const;
 
     static constexpr int kHitPoints = 560000;
     static constexpr int kUpgradedHitPoints = 1000000;
     static constexpr int kDefenderSpawnCost = 3733;
-    static constexpr int kMaxBleedJets = 15;
 
 private:
     // "Growing" always starts at once; "Idle" and "Attack" wait for the
@@ -100,5 +97,4 @@ private:
     std::string m_attachToPoint;
     CEntityRings m_rings;
     CRangeRing m_reachRing; // the regeneration bots' reach
-    CBleedEmitter m_bleed;
 };
