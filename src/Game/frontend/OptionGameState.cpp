@@ -436,18 +436,7 @@ void COptionGameState::AcceptStep()
     if (prefs.GetWidth() == m_choices.width && prefs.GetHeight() == m_choices.height &&
         prefs.GetFullscreen() == m_choices.fullscreen)
     {
-        const bool prefsSaved = SavePreferences();
-        const bool keysSaved = SaveKeyBindings();
-        if (prefsSaved && keysSaved)
-        {
-            CLog::GetInstance().Write("Options saved");
-            StartLeaving("Accept");
-        }
-        else
-            ShowNotice("SETTINGS NOT SAVED",
-                       {prefsSaved ? "The key bindings could not be written."
-                                   : "The settings file could not be written.",
-                        "Your changes apply until the game ends.", "Try again, or press Cancel."});
+        SaveAndLeave("Options saved");
         return;
     }
     m_countdownLength = m_countdownLeft = kConfirmMs;
@@ -461,11 +450,16 @@ void COptionGameState::ConfirmVideoMode()
     GetUI().GetChild(kConfirmDialog)->SetVisible(false);
     // The bindings go with the mode: the rebuild kept the player's edits, and
     // leaving from here must not drop them.
+    SaveAndLeave("Options saved with the new display mode");
+}
+
+void COptionGameState::SaveAndLeave(const char* savedLine)
+{
     const bool prefsSaved = SavePreferences();
     const bool keysSaved = SaveKeyBindings();
     if (prefsSaved && keysSaved)
     {
-        CLog::GetInstance().Write("Options saved with the new display mode");
+        CLog::GetInstance().Write(savedLine);
         StartLeaving("Accept");
     }
     else

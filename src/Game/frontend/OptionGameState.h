@@ -136,6 +136,9 @@ private:
     // Puts the screen's bindings into the profile and saves it; false when
     // the profile could not be written.
     bool SaveKeyBindings();
+    // Saves both and leaves, writing savedLine to the log; when either
+    // could not be written, stays and tells the player which.
+    void SaveAndLeave(const char* savedLine);
     void ConfirmVideoMode();
     void Rebuild();
     void StepCountdown(int stepMs);
