@@ -22,6 +22,7 @@
 #include "support/GameClasses.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
+#include "support/LuaChecks.h"
 #include "support/TempDir.h"
 #include "world/EntityArranger.h"
 #include "world/GameWorld.h"
@@ -42,38 +43,13 @@ namespace
 {
 constexpr int kStep = 16;
 
-// Lua's own check helpers, loaded before each test script: expect(a, b, what)
-// compares with ==, near(a, b, what) within 1e-4, fails(f, part, what) wants
-// f to raise an error whose message holds part.
-const char* const kLuaHelpers = R"lua(
-    function expect(actual, expected, what)
-        if actual ~= expected then
-            error((what or "value") .. ": expected " .. tostring(expected) .. ", got " .. tostring(actual), 2)
-        end
-    end
-    function near(actual, expected, what, tolerance)
-        if math.abs(actual - expected) > (tolerance or 1e-4) then
-            error((what or "value") .. ": expected " .. tostring(expected) .. ", got " .. tostring(actual), 2)
-        end
-    end
-    function fails(f, part, what)
-        local ok, message = pcall(f)
-        if ok then
-            error((what or "call") .. ": no error", 2)
-        end
-        if not string.find(tostring(message), part, 1, true) then
-            error((what or "call") .. ": the error '" .. tostring(message) .. "' does not name " .. part, 2)
-        end
-    end
-)lua";
-
 class ScriptApiTest : public ::testing::Test
 {
 protected:
     ScriptApiTest() : world(MakeHeadlessWorld(200.0f, 200.0f))
     {
         world->GetCamera().SetMousePosition(640, 360);
-        EXPECT_TRUE(Script().LoadBuffer(kLuaHelpers));
+        EXPECT_TRUE(Script().LoadBuffer(kLuaChecks));
     }
 
     LevelScriptManager& Script() { return world->GetLevelScriptManager(); }
