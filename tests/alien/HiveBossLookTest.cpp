@@ -7,8 +7,8 @@
 #include "alien/TowerHardpoint.h"
 #include "engine/RandomGenerator.h"
 #include "render/GL.h"
-#include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
+#include "support/WorldLookTest.h"
 #include "world/EntityWorld.h"
 
 #include <gtest/gtest.h>
@@ -24,55 +24,15 @@ constexpr int kHeight = 600;
 constexpr float kZoom = 14.0f;
 const vect2f kCentre(100.0f, 100.0f);
 
-class SpecialsLookTest : public CGameLookTest
+class SpecialsLookTest : public CWorldLookTest
 {
 protected:
-    SpecialsLookTest() : CGameLookTest(kWidth, kHeight) {}
+    SpecialsLookTest() : CWorldLookTest(kWidth, kHeight, kZoom, kCentre) {}
     void SetUp() override
     {
-        CGameLookTest::SetUp();
+        CWorldLookTest::SetUp();
         CRandomGenerator::GetInstance().Seed(4646u);
-        m_world = MakeHeadlessWorld(200.0f, 200.0f);
-        SetGamePhaseOf(*m_world, GS_RUNNING);
-    }
-    void TearDown() override
-    {
-        m_world.reset();
-        CGameLookTest::TearDown();
-    }
-
-    template <class T> T* Place(T* entity)
-    {
-        EntitiesOf(*m_world).AddEntity(entity, true);
-        MergePendingEntitiesOf(*m_world);
-        return entity;
-    }
-    void Draw(const std::vector<CEntity*>& entities)
-    {
-        m_gl.ResetState(0.12f, 0.12f, 0.14f, 1.0f);
-        glPushMatrix();
-        glTranslatef(kWidth / 2.0f, kHeight / 2.0f, 0.0f);
-        glScalef(kZoom, kZoom, 1.0f);
-        glTranslatef(-kCentre.x, -kCentre.y, 0.0f);
-        for (CEntity* entity : entities)
-        {
-            entity->DrawShadow();
-            entity->Draw();
-        }
-        glPopMatrix();
-    }
-    // Pixels matching the test in the square of half side `half` units at pos.
-    int Count(const vect2f& pos, float half, const std::function<bool(const CGLTestContext::Pixel&)>& test)
-    {
-        const int x = static_cast<int>(kWidth / 2.0f + (pos.x - kCentre.x) * kZoom);
-        const int y = static_cast<int>(kHeight / 2.0f + (pos.y - kCentre.y) * kZoom);
-        const int h = static_cast<int>(half * kZoom);
-        int count = 0;
-        for (int py = y - h; py < y + h; ++py)
-            for (int px = x - h; px < x + h; ++px)
-                if (px >= 0 && py >= 0 && px < kWidth && py < kHeight && test(m_gl.ReadPixel(px, py)))
-                    ++count;
-        return count;
+        MakeRunningWorld();
     }
     static bool IsFlesh(const CGLTestContext::Pixel& p) { return p.r > 60 && p.r > p.g + 25 && p.b > p.g; }
     // The god-mode glow: warm, bright and far from the boss's purples.
@@ -82,8 +42,6 @@ protected:
     {
         return p.r > 90 && p.r > p.g + 30 && p.r > p.b + 30;
     }
-
-    HeadlessWorld m_world;
 };
 
 TEST_F(SpecialsLookTest, TheHiveBossFillsItsGroundAndGlowsInGodMode)

@@ -5,8 +5,8 @@
 #include "alien/Hive.h"
 #include "alien/MimicEgg.h"
 #include "alien/ZombieMine.h"
-#include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
+#include "support/WorldLookTest.h"
 #include "world/EntityWorld.h"
 
 #include <gtest/gtest.h>
@@ -22,58 +22,14 @@ constexpr int kHeight = 480;
 constexpr float kZoom = 16.0f;
 const vect2f kCentre(100.0f, 100.0f);
 
-class StructureLookTest : public CGameLookTest
+class StructureLookTest : public CWorldLookTest
 {
 protected:
-    StructureLookTest() : CGameLookTest(kWidth, kHeight) {}
-    void TearDown() override
-    {
-        m_world.reset();
-        CGameLookTest::TearDown();
-    }
-
-    template <class T> T* Place(T* entity)
-    {
-        entity->SetAngle(0.0f);
-        EntitiesOf(*m_world).AddEntity(entity, true);
-        MergePendingEntitiesOf(*m_world);
-        return entity;
-    }
-
-    void Draw(const std::vector<CEntity*>& entities)
-    {
-        m_gl.ResetState(0.12f, 0.12f, 0.14f, 1.0f);
-        glPushMatrix();
-        glTranslatef(kWidth / 2.0f, kHeight / 2.0f, 0.0f);
-        glScalef(kZoom, kZoom, 1.0f);
-        glTranslatef(-kCentre.x, -kCentre.y, 0.0f);
-        for (CEntity* entity : entities)
-        {
-            entity->DrawShadow();
-            entity->Draw();
-        }
-        glPopMatrix();
-    }
-
-    // Pixels matching the test in the square of half side `half` units at pos.
-    int Count(const vect2f& pos, float half, const std::function<bool(const CGLTestContext::Pixel&)>& test)
-    {
-        const int x = static_cast<int>(kWidth / 2.0f + (pos.x - kCentre.x) * kZoom);
-        const int y = static_cast<int>(kHeight / 2.0f + (pos.y - kCentre.y) * kZoom);
-        const int h = static_cast<int>(half * kZoom);
-        int count = 0;
-        for (int py = y - h; py < y + h; ++py)
-            for (int px = x - h; px < x + h; ++px)
-                if (px >= 0 && py >= 0 && px < kWidth && py < kHeight && test(m_gl.ReadPixel(px, py)))
-                    ++count;
-        return count;
-    }
+    StructureLookTest() : CWorldLookTest(kWidth, kHeight, kZoom, kCentre) { m_placeAtZeroAngle = true; }
     static bool IsFlesh(const CGLTestContext::Pixel& p) { return p.r > 60 && p.r > p.g + 25 && p.b > p.g; }
     // The pale green spike of a spitting tower's head (not its brighter
     // centre, not the darker body).
     static bool IsCactusHead(const CGLTestContext::Pixel& p) { return p.g > 175 && p.r < 180 && p.b < 130; }
-
-    HeadlessWorld m_world;
 };
 
 TEST_F(StructureLookTest, HiveSwellsAsItGrowsUpAndTowerHeadsFaceTheirAim)

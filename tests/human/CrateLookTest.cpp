@@ -8,8 +8,8 @@
 #include "human/UPCrate.h"
 #include "human/UpgradeCrate.h"
 #include "human/WeaponCrate.h"
-#include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
+#include "support/WorldLookTest.h"
 #include "world/EntityWorld.h"
 
 #include <gtest/gtest.h>
@@ -27,54 +27,10 @@ const vect2f kCentre(100.0f, 100.0f);
 
 using Pixel = CGLTestContext::Pixel;
 
-class CrateLookTest : public CGameLookTest
+class CrateLookTest : public CWorldLookTest
 {
 protected:
-    CrateLookTest() : CGameLookTest(kWidth, kHeight) {}
-    void TearDown() override
-    {
-        m_world.reset();
-        CGameLookTest::TearDown();
-    }
-
-    template <class T> T* Place(T* entity)
-    {
-        entity->SetAngle(0.0f);
-        EntitiesOf(*m_world).AddEntity(entity, true);
-        MergePendingEntitiesOf(*m_world);
-        return entity;
-    }
-
-    void Draw(const std::vector<CEntity*>& entities)
-    {
-        m_gl.ResetState(0.12f, 0.12f, 0.14f, 1.0f);
-        glPushMatrix();
-        glTranslatef(kWidth / 2.0f, kHeight / 2.0f, 0.0f);
-        glScalef(kZoom, kZoom, 1.0f);
-        glTranslatef(-kCentre.x, -kCentre.y, 0.0f);
-        for (CEntity* entity : entities)
-        {
-            entity->DrawShadow();
-            entity->Draw();
-        }
-        glPopMatrix();
-    }
-
-    // Pixels matching the test in the square of half side `half` units at pos.
-    int Count(const vect2f& pos, float half, const std::function<bool(const Pixel&)>& test)
-    {
-        const int x = static_cast<int>(kWidth / 2.0f + (pos.x - kCentre.x) * kZoom);
-        const int y = static_cast<int>(kHeight / 2.0f + (pos.y - kCentre.y) * kZoom);
-        const int h = static_cast<int>(half * kZoom);
-        int count = 0;
-        for (int py = y - h; py < y + h; ++py)
-            for (int px = x - h; px < x + h; ++px)
-                if (px >= 0 && py >= 0 && px < kWidth && py < kHeight && test(m_gl.ReadPixel(px, py)))
-                    ++count;
-        return count;
-    }
-
-    HeadlessWorld m_world;
+    CrateLookTest() : CWorldLookTest(kWidth, kHeight, kZoom, kCentre) { m_placeAtZeroAngle = true; }
 };
 
 // The marks each crate is drawn with.

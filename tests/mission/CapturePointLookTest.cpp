@@ -2,8 +2,8 @@
 #include "mission/CapturePoint.h"
 #include "render/GL.h"
 #include "support/AliasScope.h"
-#include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
+#include "support/WorldLookTest.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
 
 #include <gtest/gtest.h>
@@ -18,34 +18,19 @@ constexpr float kPixelsPerUnit = 15.0f;
 
 // A capture point drawn with the game's art at the centre of the picture,
 // at the camera's closest zoom, where one drawing unit is one pixel.
-class CapturePointLookTest : public CGameLookTest
+class CapturePointLookTest : public CWorldLookTest
 {
 protected:
-    CapturePointLookTest() : CGameLookTest(kSize, kSize) {}
+    CapturePointLookTest() : CWorldLookTest(kSize, kSize, kPixelsPerUnit) {}
     void SetUp() override
     {
-        CGameLookTest::SetUp();
+        CWorldLookTest::SetUp();
         // No research: a marine point raises no bunker, which would hide the lock.
         m_world = MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
                                     Attach<IMarineUpgradeManager>(&m_upgrades));
         SetGamePhaseOf(*m_world, GS_RUNNING);
     }
-    void TearDown() override
-    {
-        SetGamePhaseOf(*m_world, GS_LOST);
-        m_world.reset();
-        CGameLookTest::TearDown();
-    }
-    void DrawPoint(CCapturePoint* point)
-    {
-        m_gl.ResetState(0.1f, 0.1f, 0.1f, 1.0f);
-        glPushMatrix();
-        glTranslatef(kSize / 2.0f, kSize / 2.0f, 0.0f);
-        glScalef(kPixelsPerUnit, kPixelsPerUnit, 1.0f);
-        glTranslatef(-point->GetPos().x, -point->GetPos().y, 0.0f);
-        point->Draw();
-        glPopMatrix();
-    }
+    void DrawPoint(CCapturePoint* point) { Draw({point}, {0.1f, 0.1f, 0.1f}, false); }
     // Yellow: the lock's body, left of its keyhole.
     bool LockShown()
     {
@@ -54,8 +39,8 @@ protected:
     }
 
     CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
+    // Outlives the world: the fixture's TearDown drops the world first.
     CFakeMarineUpgradeManager m_upgrades;
-    HeadlessWorld m_world;
 };
 } // namespace
 
@@ -97,54 +82,25 @@ constexpr float kRingZoom = 16.0f;
 // An alien point with its hive and its ring of towers, drawn with the
 // game's art as the level draws them: floor, then the point, the hive and
 // the towers.
-class CapturePointRingLookTest : public CGameLookTest
+class CapturePointRingLookTest : public CWorldLookTest
 {
 protected:
-    CapturePointRingLookTest() : CGameLookTest(kRingSize, kRingSize) {}
-    void TearDown() override
-    {
-        if (m_world)
-            SetGamePhaseOf(*m_world, GS_LOST);
-        m_world.reset();
-        CGameLookTest::TearDown();
-    }
+    CapturePointRingLookTest() : CWorldLookTest(kRingSize, kRingSize, kRingZoom) {}
     void Draw(CCapturePoint* point)
     {
-        m_gl.ResetState(0.12f, 0.12f, 0.14f, 1.0f);
-        glPushMatrix();
-        glTranslatef(kRingSize / 2.0f, kRingSize / 2.0f, 0.0f);
-        glScalef(kRingZoom, kRingZoom, 1.0f);
-        glTranslatef(-point->GetPos().x, -point->GetPos().y, 0.0f);
         std::vector<CEntity*> drawn{point, point->GetHive()};
         for (int slot = 0; slot < point->GetTowerCount(); ++slot)
             drawn.push_back(point->GetTowerInSlot(slot));
-        for (CEntity* entity : drawn)
-            if (entity)
-            {
-                entity->DrawShadow();
-                entity->Draw();
-            }
-        glPopMatrix();
+        CWorldLookTest::Draw(drawn);
     }
     // Pixels of the square of half side `half` units at pos unlike the floor.
-    int Drawn(const CCapturePoint* point, const vect2f& pos, float half)
+    int Drawn(const vect2f& pos, float half)
     {
-        const int x = static_cast<int>(kRingSize / 2.0f + (pos.x - point->GetPos().x) * kRingZoom);
-        const int y = static_cast<int>(kRingSize / 2.0f + (pos.y - point->GetPos().y) * kRingZoom);
-        const int h = static_cast<int>(half * kRingZoom);
-        int count = 0;
-        for (int py = y - h; py < y + h; ++py)
-            for (int px = x - h; px < x + h; ++px)
-            {
-                const CGLTestContext::Pixel p = m_gl.ReadPixel(px, py);
-                if (std::abs(p.r - 31) + std::abs(p.g - 31) + std::abs(p.b - 36) > 30)
-                    ++count;
-            }
-        return count;
+        return Count(pos, half, [](const Pixel& p)
+                     { return std::abs(p.r - 31) + std::abs(p.g - 31) + std::abs(p.b - 36) > 30; });
     }
 
     CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
-    HeadlessWorld m_world;
 };
 } // namespace
 
@@ -170,8 +126,8 @@ TEST_F(CapturePointRingLookTest, AnAlienPointStandsInsideItsRingOfTowers)
     {
         const CEntity* tower = point->GetTowerInSlot(slot);
         ASSERT_NE(tower, nullptr) << slot;
-        EXPECT_GT(Drawn(point, tower->GetPos(), 0.5f), 100) << slot;
+        EXPECT_GT(Drawn(tower->GetPos(), 0.5f), 100) << slot;
     }
     const vect2f between = point->GetTowerInSlot(0)->GetPos() * 0.55f + point->GetPos() * 0.45f;
-    EXPECT_LT(Drawn(point, between, 0.3f), 10);
+    EXPECT_LT(Drawn(between, 0.3f), 10);
 }

@@ -1,8 +1,8 @@
 #include "mission/CapturePoint.h"
 #include "mission/DelayedSpawnTakeover.h"
 #include "render/GL.h"
-#include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
+#include "support/WorldLookTest.h"
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "world/MutationManager.h"
@@ -136,35 +136,18 @@ namespace
 {
 constexpr int kSize = 64;
 
-class DelayedSpawnTakeoverLookTest : public CGameLookTest
+class DelayedSpawnTakeoverLookTest : public CWorldLookTest
 {
 protected:
-    DelayedSpawnTakeoverLookTest() : CGameLookTest(kSize, kSize) {}
-    void SetUp() override
-    {
-        CGameLookTest::SetUp();
-        m_world = MakeHeadlessWorld();
-        SetGamePhaseOf(*m_world, GS_RUNNING);
-    }
-    void TearDown() override
-    {
-        SetGamePhaseOf(*m_world, GS_LOST);
-        m_world.reset();
-        CGameLookTest::TearDown();
-    }
     // The marker at the picture's centre, 4 pixels a unit: its disc spans
     // 48 pixels on black.
-    void Draw(CEntity* marker)
+    DelayedSpawnTakeoverLookTest() : CWorldLookTest(kSize, kSize, 4.0f) {}
+    void SetUp() override
     {
-        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
-        glPushMatrix();
-        glTranslatef(kSize / 2.0f, kSize / 2.0f, 0.0f);
-        glScalef(4.0f, 4.0f, 1.0f);
-        glTranslatef(-marker->GetPos().x, -marker->GetPos().y, 0.0f);
-        marker->Draw();
-        glPopMatrix();
+        CWorldLookTest::SetUp();
+        MakeRunningWorld();
     }
-    HeadlessWorld m_world;
+    void Draw(CEntity* marker) { CWorldLookTest::Draw({marker}, {0.0f, 0.0f, 0.0f}, false); }
 };
 } // namespace
 
