@@ -5,7 +5,7 @@
 // profile in a temporary folder. The list of bindable actions and the
 // default bindings are small fixtures of the test (DATA points at them),
 // so the key pane's rows and contexts are known.
-#include "FrontEndTestSupport.h"
+#include "ScreenFixture.h"
 
 #include "audio/MusicPlayer.h"
 #include "audio/SoundManager.h"
@@ -17,9 +17,6 @@
 #include "frontend/OptionGameState.h"
 #include "online/Profile.h"
 #include "platform/SteamRemoteStorage.h"
-#include "support/AliasScope.h"
-#include "support/GLTestContext.h"
-#include "support/TempDir.h"
 #include "ui/UIButtonList.h"
 #include "ui/UIGroup.h"
 #include "ui/UIInplaceButton.h"
@@ -101,41 +98,30 @@ inline const char* const kDefaultBindings = R"(<KeyBindings>
 </KeyBindings>
 )";
 
-class OptionsScreenFixture : public ::testing::Test
+class OptionsScreenFixture : public ScreenFixture<CDisplayHost>
 {
 protected:
-    static constexpr int kWidth = 1024;
-    static constexpr int kHeight = 768;
-
     void SetUp() override
     {
-        ASSERT_TRUE(m_gl.Create(kWidth, kHeight)) << m_gl.Error();
-        boost::filesystem::create_directories(m_dir.Path() + "/user");
+        ScreenFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         boost::filesystem::create_directories(m_dir.Path() + "/data");
         m_dir.Write("data/keybinds.xml", kActionList);
         m_dir.Write("data/def_keybinds.xml", kDefaultBindings);
-        m_root = std::make_unique<CAliasScope>("ROOT", KRELVANE_GAME_DIR);
-        m_data = std::make_unique<CAliasScope>("DATA", m_dir.Path() + "/data");
-        m_user = std::make_unique<CAliasScope>("USER", m_dir.Path() + "/user");
         CConstantManager& constants = CConstantManager::GetInstance();
         constants.SetString("OptionsUIFile", "ROOT:Data/ui/options.svg");
-        constants.SetString("InplaceButtonWidgetFile_Menu", "Data/ui/templates/inplace_button_menu.svg");
         constants.SetString("InplaceButtonWidgetFile_Tab", "Data/ui/templates/inplace_button_tab.svg");
         constants.SetString("InplaceButtonWidgetFile_Radio", "Data/ui/templates/inplace_button_radio.svg");
         constants.SetString("ListitemSWidgetFile", "Data/ui/templates/listitem_small.svg");
         constants.SetString("ListitemSS1WidgetFile", "Data/ui/templates/listitem_small.svg");
         constants.SetString("ListitemSS2WidgetFile", "Data/ui/templates/listitem_small.svg");
-        constants.SetString("ListitemTWidgetFile", "Data/ui/templates/listitem_toggle.svg");
-        m_previousCloud = SteamRemoteStorage().GetFolder();
-        SteamRemoteStorage().SetFolder(m_dir.Path() + "/cloud");
         m_savedPrefs = Preferences::GetInstance();
         Preferences::GetInstance() = Preferences();
         m_musicVolume = CMusicPlayer::GetInstance().GetVolume();
         m_effectsVolume = CSoundManager::GetInstance().GetEffectsVolume();
         CMusicPlayer::GetInstance().SetVolume(Preferences::GetInstance().GetMusicVolume());
         CSoundManager::GetInstance().SetEffectsVolume(Preferences::GetInstance().GetEffectsVolume());
-        m_host.m_width = kWidth;
-        m_host.m_height = kHeight;
         m_host.m_modes = {{1280, 720}, {1024, 768}, {1024, 768}, {800, 600}};
         const std::string profile = std::string("<Profile><Name>Vera</Name><UUID>u-1</UUID>"
                                                 "<version>1.02.2</version>") +
@@ -148,13 +134,14 @@ protected:
     {
         m_host.m_stack.DeleteAllStates();
         SteamRemoteStorage().InjectWriteFailure(false);
-        SteamRemoteStorage().SetFolder(m_previousCloud);
         CProfile::GetInstance().Load(""); // logs the player out again
         Preferences::GetInstance() = m_savedPrefs;
         CMusicPlayer::GetInstance().SetVolume(m_musicVolume);
         CSoundManager::GetInstance().SetEffectsVolume(m_effectsVolume);
-        m_gl.Destroy();
+        ScreenFixture::TearDown();
     }
+    // The test's own action list and default bindings.
+    std::string DataFolder() const override { return m_dir.Path() + "/data"; }
 
     // The screen over a stand-in main menu, its panels in place.
     COptionGameState* Open()
@@ -166,12 +153,6 @@ protected:
         m_sounds.m_played.clear();
         return m_screen;
     }
-    void Steps(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            m_host.Step();
-    }
-    CGameState* Current() const { return m_host.m_stack.GetCurrentState(); }
     bool Left() const { return Current() != m_screen; }
     CUIElement* In(const std::string& panel, const std::string& widget)
     {
@@ -212,17 +193,9 @@ protected:
         return saved;
     }
 
-    CGLTestContext m_gl;
-    CTempDir m_dir;
-    std::unique_ptr<CAliasScope> m_root;
-    std::unique_ptr<CAliasScope> m_data;
-    std::unique_ptr<CAliasScope> m_user;
-    std::string m_previousCloud;
     Preferences m_savedPrefs;
     float m_musicVolume = 0.0f;
     float m_effectsVolume = 0.0f;
-    CSoundJournal m_sounds;
-    CDisplayHost m_host;
     COptionGameState* m_screen = nullptr;
 };
 } // namespace frontendtest
