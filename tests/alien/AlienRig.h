@@ -12,6 +12,7 @@
 #include "map/VectorMap.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
+#include "support/fakes/FakeCapturePoint.h"
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "support/fakes/FakeStatManager.h"
@@ -135,6 +136,14 @@ struct AlienRig
     {
         for (int i = 0; i < steps; ++i)
             SimulateWorld(*world, 16);
+    }
+    template <class T> std::vector<T*> Live() { return LiveEntitiesOf<T>(*world); }
+    // An alien capture point, in the world at once.
+    CEntity* AddPoint(const vect2f& at)
+    {
+        CEntity* point = AddCapturePoint(Entities(), at, 1);
+        MergePendingEntitiesOf(*world);
+        return point;
     }
     int CountSounds(const std::string& name) const
     {

@@ -30,22 +30,6 @@ struct NodeRig : DirectorHolder, AlienRig
     NodeRig() : AlienRig(200.0f, Attach<IAttackDirector>(&director)) { bus.Listen(Entities()); }
 
     CNecronode* AddNode(const vect2f& at = kSite) { return Add(new CNecronode(&Entities(), at)); }
-    template <class T> std::vector<T*> Live()
-    {
-        MergePendingEntitiesOf(*world);
-        std::vector<T*> found;
-        for (CEntity* e : EntityListOf(*world))
-            if (auto* t = dynamic_cast<T*>(e))
-                if (!e->GetIsDead())
-                    found.push_back(t);
-        return found;
-    }
-    CEntity* AddPoint(const vect2f& at)
-    {
-        CEntity* point = AddCapturePoint(Entities(), at, 1);
-        MergePendingEntitiesOf(*world);
-        return point;
-    }
 
     CRecordingNotifications bus;
 };

@@ -31,22 +31,6 @@ struct HardpointRig : AlienRig
     {
         return Add(new CTowerHardpoint(&Entities(), at, kind));
     }
-    template <class T> std::vector<T*> Live()
-    {
-        MergePendingEntitiesOf(*world);
-        std::vector<T*> found;
-        for (CEntity* e : EntityListOf(*world))
-            if (auto* t = dynamic_cast<T*>(e))
-                if (!e->GetIsDead())
-                    found.push_back(t);
-        return found;
-    }
-    CEntity* AddPoint(const vect2f& at)
-    {
-        CEntity* point = AddCapturePoint(Entities(), at, 1);
-        MergePendingEntitiesOf(*world);
-        return point;
-    }
     int Announced(const std::string& className) const
     {
         int count = 0;

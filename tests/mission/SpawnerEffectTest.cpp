@@ -101,16 +101,7 @@ protected:
             SimulateWorld(*world, kStep);
         }
     }
-    template <class T> std::vector<T*> Live()
-    {
-        MergePendingEntitiesOf(*world);
-        std::vector<T*> found;
-        for (CEntity* e : EntityListOf(*world))
-            if (auto* t = dynamic_cast<T*>(e))
-                if (!e->GetIsDead())
-                    found.push_back(t);
-        return found;
-    }
+    template <class T> std::vector<T*> Live() { return LiveEntitiesOf<T>(*world); }
     int Warnings() const
     {
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), "SpecialAttackWarning"));

@@ -135,6 +135,17 @@ std::unique_ptr<CGameState> ReleaseAsState(HeadlessWorld world);
 void SetEntityFactoryOf(CGameWorld& world, CEntityFactory& factory);
 // The world's main list of entities, in draw order.
 const std::vector<CEntity*>& EntityListOf(const CGameWorld& world);
+// The living entities of class T, the pending ones merged in first.
+template <class T> std::vector<T*> LiveEntitiesOf(CGameWorld& world)
+{
+    MergePendingEntitiesOf(world);
+    std::vector<T*> found;
+    for (CEntity* e : EntityListOf(world))
+        if (auto* t = dynamic_cast<T*>(e))
+            if (!t->GetIsDead())
+                found.push_back(t);
+    return found;
+}
 // The entities added since the last merge, in the order they came.
 const std::vector<CEntity*>& PendingEntitiesOf(const CGameWorld& world);
 
