@@ -3,6 +3,7 @@
 #include "alien/BruteZombie.h"
 #include "alien/Bulwark.h"
 #include "alien/DeploySite.h"
+#include "alien/SpawnerWalker.h"
 #include "alien/Spitter.h"
 #include "alien/SuicideZombie.h"
 #include "alien/TremorWave.h"
@@ -308,16 +309,8 @@ CNecronodeSpawner::CNecronodeSpawner(IEntityWorld* world, const vect2f& position
     SetMaxHitPoints(kSpawnerHitPoints);
     m_attackTimer = CClampedCounter(500, 500);
     m_reach = CNecronode::kAlertRange * 0.9f;
-    m_drawLayer = 8;
-    m_mass = 2.0f;
-    m_deathNoticeKind = DNK_OTHER;
-    m_poisonPeriod = 4000;
     m_speed = 1.9f;
-    SetImmunity(DT_GRENADE, false);
-    SetBaseThreat(150.0f);
-    SetAnimationSet("NecronodeSpawner");
-    if (world)
-        world->AddPointerNotice(this, PNT_ALIEN_DANGER);
+    SetUpSpawnerWalker(*this, world, "NecronodeSpawner");
 }
 
 CNecronodeSpawner::~CNecronodeSpawner() = default;

@@ -5,6 +5,7 @@
 #include "alien/DeploySite.h"
 #include "alien/MimicEgg.h"
 #include "alien/SandKing.h"
+#include "alien/SpawnerWalker.h"
 #include "audio/AudioEngine.h"
 #include "engine/ConstantManager.h"
 #include "engine/MathUtil.h"
@@ -300,16 +301,8 @@ CHardpointSpawner::CHardpointSpawner(IEntityWorld* world, const vect2f& position
     SetMaxHitPoints(kSpawnerHitPoints);
     m_attackTimer = CClampedCounter(500, 500);
     m_reach = 36.0f;
-    m_mass = 2.0f;
     m_speed = 4.0f;
-    m_drawLayer = 8;
-    m_deathNoticeKind = DNK_OTHER;
-    m_poisonPeriod = 4000;
-    SetImmunity(DT_GRENADE, false);
-    SetBaseThreat(150.0f);
-    SetAnimationSet("NecronodeSpawner");
-    if (world)
-        world->AddPointerNotice(this, PNT_ALIEN_DANGER);
+    SetUpSpawnerWalker(*this, world, "NecronodeSpawner");
 }
 
 CHardpointSpawner::~CHardpointSpawner() = default;

@@ -1,6 +1,7 @@
 #include "alien/TowerSpawner.h"
 
 #include "alien/DefTower.h"
+#include "alien/SpawnerWalker.h"
 #include "audio/AudioEngine.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
@@ -15,7 +16,6 @@
 namespace
 {
 constexpr int kHitPoints = 57400;
-constexpr int kAlienDangerPointer = 10;
 } // namespace
 
 CSpawner::CSpawner(IEntityWorld* world, const vect2f& position) : CBaseZombie(world, position)
@@ -23,16 +23,8 @@ CSpawner::CSpawner(IEntityWorld* world, const vect2f& position) : CBaseZombie(wo
     SetMaxHitPoints(kHitPoints);
     m_attackTimer = CClampedCounter(100, 100);
     m_reach = 1.0f;
-    m_mass = 2.0f;
-    SetBaseThreat(150.0f);
     m_speed = 6.0f;
-    m_drawLayer = 8;
-    m_deathNoticeKind = DNK_OTHER;
-    m_poisonPeriod = 4000;
-    SetImmunity(DT_GRENADE, false);
-    SetAnimationSet("TowerSpawner");
-    if (world)
-        world->AddPointerNotice(this, kAlienDangerPointer);
+    SetUpSpawnerWalker(*this, world, "TowerSpawner");
 }
 
 CSpawner::~CSpawner() = default;
