@@ -51,6 +51,20 @@ ReadOutcome ReadBounded(const std::string& path, size_t limit, std::string& text
     return (tooLong || failed) ? READ_REFUSED : READ_OK;
 }
 
+// The root of the XML file at path, read into doc, when the file reads
+// within limit bytes, parses and its root has that name; null otherwise.
+// read tells a file that is not there (nothing to refuse) from the rest.
+const TiXmlElement* ReadRoot(const std::string& path, size_t limit, const char* rootName, TiXmlDocument& doc,
+                             ReadOutcome& read)
+{
+    std::string text;
+    read = ReadBounded(path, limit, text);
+    if (read != READ_OK || !ParseXmlText(text.c_str(), doc))
+        return nullptr;
+    const TiXmlElement* root = doc.RootElement();
+    return root && root->ValueStr() == rootName ? root : nullptr;
+}
+
 // A decimal 64-bit id; false for anything else (signs, blanks, overflow).
 bool ParseUserId(const char* text, SteamUserId& id)
 {
@@ -315,15 +329,12 @@ void CSteamLeaderboards::Load()
     if (m_folder.empty())
         return;
     const std::string path = m_folder + "/" + kFileName;
-    std::string text;
-    const ReadOutcome read = ReadBounded(path, kMaxFileBytes, text);
+    TiXmlDocument doc;
+    ReadOutcome read = READ_MISSING;
+    const TiXmlElement* root = ReadRoot(path, kMaxFileBytes, "leaderboards", doc, read);
     if (read == READ_MISSING)
         return;
-    TiXmlDocument doc;
-    const TiXmlElement* root = nullptr;
-    if (read == READ_OK && ParseXmlText(text.c_str(), doc))
-        root = doc.RootElement();
-    if (!root || root->ValueStr() != "leaderboards")
+    if (!root)
     {
         if (read == READ_OK)
             PlatformLogf("Steam stand-in: %s is not a leaderboard file; refused and left as it is",
@@ -379,15 +390,12 @@ void CSteamLeaderboards::LoadFriends()
     if (m_folder.empty())
         return;
     const std::string path = m_folder + "/" + kFriendsFileName;
-    std::string text;
-    const ReadOutcome read = ReadBounded(path, kMaxFileBytes, text);
+    TiXmlDocument doc;
+    ReadOutcome read = READ_MISSING;
+    const TiXmlElement* root = ReadRoot(path, kMaxFileBytes, "friends", doc, read);
     if (read == READ_MISSING)
         return;
-    TiXmlDocument doc;
-    const TiXmlElement* root = nullptr;
-    if (read == READ_OK && ParseXmlText(text.c_str(), doc))
-        root = doc.RootElement();
-    if (!root || root->ValueStr() != "friends")
+    if (!root)
     {
         if (read == READ_OK)
             PlatformLogf("Steam stand-in: %s is not a friends file; refused", path.c_str());
