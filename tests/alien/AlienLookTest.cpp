@@ -6,8 +6,8 @@
 #include "alien/Spitter.h"
 #include "alien/SuicideZombie.h"
 #include "alien/Zombie.h"
-#include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
+#include "support/WorldLookTest.h"
 #include "world/EntityWorld.h"
 
 #include <gtest/gtest.h>
@@ -21,36 +21,16 @@ constexpr int kHeight = 320;
 constexpr float kZoom = 40.0f;
 const vect2f kCentre(100.0f, 100.0f);
 
-class AlienLookTest : public CGameLookTest
+class AlienLookTest : public CWorldLookTest
 {
 protected:
-    AlienLookTest() : CGameLookTest(kWidth, kHeight) {}
-    void TearDown() override
-    {
-        m_world.reset();
-        CGameLookTest::TearDown();
-    }
-
+    AlienLookTest() : CWorldLookTest(kWidth, kHeight, kZoom, kCentre) {}
     template <class Kind> Kind* Place(float x)
     {
         auto* alien = new Kind(&EntitiesOf(*m_world), kCentre + vect2f(x, 0.0f));
         alien->SetAngle(0.0f);
         EntitiesOf(*m_world).AddEntity(alien, true);
         return alien;
-    }
-    void Draw(const std::vector<CEntity*>& aliens)
-    {
-        m_gl.ResetState(0.12f, 0.12f, 0.14f, 1.0f);
-        glPushMatrix();
-        glTranslatef(kWidth / 2.0f, kHeight / 2.0f, 0.0f);
-        glScalef(kZoom, kZoom, 1.0f);
-        glTranslatef(-kCentre.x, -kCentre.y, 0.0f);
-        for (CEntity* alien : aliens)
-        {
-            alien->DrawShadow();
-            alien->Draw();
-        }
-        glPopMatrix();
     }
     // Pixels unlike the floor in a square of the half side (units) at pos,
     // and their sum of colour, to tell pictures apart.
@@ -77,8 +57,6 @@ protected:
             *signature = sum;
         return drawn;
     }
-
-    HeadlessWorld m_world;
 };
 
 TEST_F(AlienLookTest, EachKindShowsItsOwnShapeAndTheWalkMovesItsLegs)

@@ -2,8 +2,8 @@
 // and a marine that walks is drawn where it went.
 
 #include "human/Human.h"
-#include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
+#include "support/WorldLookTest.h"
 #include "world/CommandType.h"
 #include "world/EntityWorld.h"
 #include "world/WeaponType.h"
@@ -21,16 +21,10 @@ constexpr int kHeight = 320;
 constexpr float kZoom = 40.0f;
 const vect2f kCentre(100.0f, 100.0f);
 
-class MarineLookTest : public CGameLookTest
+class MarineLookTest : public CWorldLookTest
 {
 protected:
-    MarineLookTest() : CGameLookTest(kWidth, kHeight) {}
-    void TearDown() override
-    {
-        m_world.reset();
-        CGameLookTest::TearDown();
-    }
-
+    MarineLookTest() : CWorldLookTest(kWidth, kHeight, kZoom, kCentre) {}
     CHuman* Place(const vect2f& at, int weaponType)
     {
         auto* marine = new CHuman(&EntitiesOf(*m_world), at);
@@ -39,20 +33,7 @@ protected:
         EntitiesOf(*m_world).AddEntity(marine, true);
         return marine;
     }
-    void Draw(const std::vector<CHuman*>& marines)
-    {
-        m_gl.ResetState(0.12f, 0.12f, 0.14f, 1.0f);
-        glPushMatrix();
-        glTranslatef(kWidth / 2.0f, kHeight / 2.0f, 0.0f);
-        glScalef(kZoom, kZoom, 1.0f);
-        glTranslatef(-kCentre.x, -kCentre.y, 0.0f);
-        for (CHuman* marine : marines)
-        {
-            marine->DrawShadow();
-            marine->Draw();
-        }
-        glPopMatrix();
-    }
+    void Draw(const std::vector<CHuman*>& marines) { CWorldLookTest::Draw({marines.begin(), marines.end()}); }
     // Pixels unlike the floor in a square of the half side (units) at pos,
     // and their sum of colour, to tell pictures apart.
     int CountDrawn(const vect2f& pos, float halfSide, long* signature = nullptr)
@@ -78,8 +59,6 @@ protected:
             *signature = sum;
         return drawn;
     }
-
-    HeadlessWorld m_world;
 };
 
 TEST_F(MarineLookTest, EveryClassShowsInItsOwnColours)
