@@ -25,3 +25,14 @@ void SetUpSpawnerWalker(CBaseZombie& walker, IEntityWorld* world, const char* an
     if (world)
         world->AddPointerNotice(&walker, PNT_ALIEN_DANGER);
 }
+
+int ScaleSpawnerWalkerDamage(int amount, int type)
+{
+    if (type == DT_BURN)
+        return amount / 3;
+    if (type == DT_GRENADE)
+        return amount * 10;
+    if (type == DT_POISON)
+        return static_cast<int>(static_cast<float>(amount) * 0.8f);
+    return amount;
+}

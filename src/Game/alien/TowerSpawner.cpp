@@ -45,13 +45,7 @@ bool CSpawner::Attack(CEntity* /*target*/)
 
 bool CSpawner::Damage(int amount, int type, int attackerKey, const vect2f& /*direction*/)
 {
-    if (type == DT_BURN)
-        amount /= 3;
-    else if (type == DT_GRENADE)
-        amount *= 10;
-    else if (type == DT_POISON)
-        amount = static_cast<int>(static_cast<float>(amount) * 0.8f);
-    return CBaseZombie::Damage(amount, type, attackerKey, vect2f());
+    return CBaseZombie::Damage(ScaleSpawnerWalkerDamage(amount, type), type, attackerKey, vect2f());
 }
 
 void CSpawner::Kill()
