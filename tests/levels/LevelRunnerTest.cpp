@@ -1,3 +1,4 @@
+#include "LevelPlans.h"
 #include "engine/GameState.h"
 #include "frontend/CustomGameSettings.h"
 #include "engine/ParamMap.h"
@@ -167,6 +168,8 @@ TEST_P(LevelRunner, PlaysToItsEnd)
     state->Enter(0);
 
     CScriptedPlayer player(*state, *world, kStep);
+    // A lesson or mission plays its own plan; the rest the plain tactic.
+    std::unique_ptr<CLevelPlan> plan = MakeLevelPlan(level);
     IEntityWorld& entities = EntitiesOf(*world);
     const int limit = LimitMs();
     const int simStart = entities.GetSimTime();
@@ -175,7 +178,10 @@ TEST_P(LevelRunner, PlaysToItsEnd)
     auto elapsed = [&] { return static_cast<int>(player.GetSteps() * kStep); };
     while (!entities.GetIsGameOver() && !state->HasFailed() && elapsed() < limit)
     {
-        player.PlayTurn();
+        if (plan)
+            plan->Turn(player);
+        else
+            player.PlayTurn();
         const int turnEnd = elapsed() + kTurnMs;
         while (elapsed() < turnEnd && !entities.GetIsGameOver() && !state->HasFailed())
             player.Step();
@@ -209,6 +215,10 @@ TEST_P(LevelRunner, PlaysToItsEnd)
         EXPECT_TRUE(result == "Victory" || result == "Loss")
             << "the end of " << level << " sent \"" << result << "\"";
     }
+    // Every lesson and mission of the campaign must be winnable by a player
+    // who acts only through the input: the player's plan proves it.
+    if (level.rfind("tutorials/", 0) == 0 || level.rfind("missions/", 0) == 0)
+        EXPECT_EQ("Victory", outcome) << level << " was not won by its plan";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelRunner, ::testing::ValuesIn(ShippedLevels()), TestNameOf);
