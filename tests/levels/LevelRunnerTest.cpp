@@ -104,7 +104,10 @@ CParamMap LaunchOf(const std::string& level)
         params.SetParam("LevelFile", file);
         params.SetParam("MissionName", level);
     }
-    params.SetParam("LevelSeed", "20261215");
+    // KRELVANE_LEVEL_SEED replays a level under another seed, to check that
+    // a plan wins by its play and not by one lucky draw.
+    const char* seed = std::getenv("KRELVANE_LEVEL_SEED");
+    params.SetParam("LevelSeed", seed && *seed ? seed : "20261215");
     return params;
 }
 

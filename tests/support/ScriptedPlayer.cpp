@@ -122,6 +122,25 @@ bool CScriptedPlayer::LookAt(const vect2f& p, int ms)
     return seen;
 }
 
+void CScriptedPlayer::SendTo(const std::vector<CEntity*>& marines, const vect2f& goal)
+{
+    if (marines.empty())
+        return;
+    vect2f low(FLT_MAX, FLT_MAX);
+    vect2f high(-FLT_MAX, -FLT_MAX);
+    vect2f centre;
+    for (CEntity* marine : marines)
+    {
+        low = vect2f(std::min(low.x, marine->GetPos().x), std::min(low.y, marine->GetPos().y));
+        high = vect2f(std::max(high.x, marine->GetPos().x), std::max(high.y, marine->GetPos().y));
+        centre = centre + marine->GetPos();
+    }
+    centre = centre * (1.0f / static_cast<float>(marines.size()));
+    LookAt(centre);
+    Select(low - vect2f(3.0f, 3.0f), high + vect2f(3.0f, 3.0f));
+    Order(WithinView(centre, goal));
+}
+
 std::vector<CEntity*> CScriptedPlayer::Squad() const
 {
     std::vector<CEntity*> marines;
@@ -192,6 +211,30 @@ CEntity* CScriptedPlayer::NearestAlien(float reach) const
         }
     }
     return nearest;
+}
+
+CEntity* CScriptedPlayer::NearestAlienTo(const vect2f& at, float reach) const
+{
+    CEntity* nearest = nullptr;
+    float best = reach;
+    for (CEntity* entity : EntityListOf(m_world))
+    {
+        if (entity->GetTeam() != TEAM_RED || entity->GetIsDead() || !entity->GetIsTargetable() ||
+            dynamic_cast<CCapturePoint*>(entity))
+            continue;
+        const float distance = (entity->GetPos() - at).Length();
+        if (distance < best)
+        {
+            best = distance;
+            nearest = entity;
+        }
+    }
+    return nearest;
+}
+
+CEntity* CScriptedPlayer::Find(const std::string& id) const
+{
+    return EntitiesOf(m_world).GetEntityById(id);
 }
 
 void CScriptedPlayer::PlayTurn()

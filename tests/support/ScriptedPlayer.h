@@ -40,6 +40,9 @@ public:
     // Holds the pointer at the screen's edge towards the place until the view
     // has it well inside (or the ms run out); the pointer then rests mid-screen.
     bool LookAt(const vect2f& p, int ms = 20000);
+    // Looks at the marines, boxes them and right-clicks the goal, or the leg
+    // of the way to it that the view shows.
+    void SendTo(const std::vector<CEntity*>& marines, const vect2f& goal);
 
     // --- what the player sees --------------------------------------------------------
     std::vector<CEntity*> Squad() const;
@@ -50,6 +53,12 @@ public:
     CCapturePoint* NearestNest() const;
     // The nearest live, targetable alien within the reach, or null.
     CEntity* NearestAlien(float reach) const;
+    // The same around a place, leaving out the capture points (the aliens'
+    // ground, not something to shoot).
+    CEntity* NearestAlienTo(const vect2f& at, float reach) const;
+    // The entity of that id among those in the world (a marker, a
+    // structure the map shows), or null.
+    CEntity* Find(const std::string& id) const;
 
     // --- a whole game --------------------------------------------------------------------
     // One decision of the runner's plain tactic, taken every few seconds: one
