@@ -4,14 +4,22 @@
 #include "engine/ConstantManager.h"
 #include "frontend/CampaignGameState.h"
 #include "mission/Operation.h"
+#include "online/NewsFeed.h"
 #include "platform/SteamRemoteStorage.h"
+#include "render/RawTextureFile.h"
+#include "render/TextureManager.h"
 #include "support/AliasScope.h"
+#include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"
+#include "ui/UIBitmap.h"
+#include "ui/UIButtonList.h"
 #include "ui/UIGroup.h"
+#include "ui/UIListItem.h"
 #include "ui/UIMissionMarker.h"
 #include "ui/UIScrollBar.h"
 #include "ui/UITextRect.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,9 +58,42 @@ std::string Screen()
         "      <rect inkscape:label=\"MissionList\" x=\"200\" y=\"100\" width=\"170\" height=\"100\">"
         "<desc>class=CUIButtonList</desc></rect>\n"
         "    </g>\n"
+        "    <g inkscape:label=\"NewsGroup\"><desc>CUIGroup visible=false tpos(normal)={0,0} "
+        "tpos(hidden)={500,0} tpos=hidden</desc>\n"
+        "      <text inkscape:label=\"NewsTitle\" x=\"300\" y=\"20\"><tspan>-</tspan></text>\n"
+        "      <text inkscape:label=\"NewsText\" x=\"300\" y=\"40\"><tspan>-</tspan></text>\n"
+        "    </g>\n"
         "    <g inkscape:label=\"NoticeDialog\"><desc>CUIGroup visible=false</desc>\n"
         "      <text inkscape:label=\"NoticeDialogHeading\" x=\"10\" y=\"250\"><tspan>-</tspan></text>\n"
         "    </g>\n");
+}
+
+// A campaign page of the shipped size, 1024 x 768, with a map picture over
+// all of it and two tiles: one at the lower left, one at the upper right.
+const char* kMapScreen = R"(<svg width="1024" height="768" xmlns="http://www.w3.org/2000/svg"
+  xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape">
+  <g inkscape:label="Main" inkscape:groupmode="layer">
+    <image inkscape:label="BackgroundImage" x="0" y="0" width="1024" height="768"><desc>CUIBitmap sprite=Map</desc></image>
+    <g inkscape:label="HexesGroup"><desc>CUIGroup</desc>
+      <rect inkscape:label="Drill" x="90" y="660" width="20" height="20"/>
+      <rect inkscape:label="Later" x="890" y="80" width="20" height="20"/>
+    </g>
+    <g inkscape:label="MarkerGroup"><desc>CUIGroup</desc></g>
+  </g>
+</svg>
+)";
+
+// One sprite, "Map", 512 x 384 units: the map picture at half the page's size.
+void LoadMapSprite(const CTempDir& dir)
+{
+    std::vector<uint8_t> pixels(8 * 6 * 4, 255);
+    CRawTextureFile::Write(dir.File("map.raw"), 8, 6, pixels.data());
+    TiXmlDocument document;
+    document.Parse(R"(<assets><atlases><atlas id="0" filename="map.raw">
+  <sprite id="0" tx="0" ty="0" width="8" height="6" scale="64" offset_x="-4" offset_y="-3" raw_width="512" raw_height="384"/>
+  </atlas></atlases><names><sprite id="0" name="Map"/></names></assets>)");
+    CTextureManager::GetInstance().Clear();
+    ASSERT_TRUE(CTextureManager::GetInstance().LoadAtlases(document.RootElement(), dir.Aliased("")));
 }
 
 class CampaignGameStateTest : public campaigntest::CampaignFixture
@@ -233,4 +274,113 @@ TEST_F(CampaignGameStateTest, TheWheelScrollsTheArchiveOnlyWhenItHoldsMissions)
     EXPECT_FLOAT_EQ(1.0f, bar->GetPosition());
     m_screen->OnMouseWheel(0, -3);
     EXPECT_FLOAT_EQ(1.0f, bar->GetPosition()) << "held at the end";
+}
+
+TEST_F(CampaignGameStateTest, TheArchiveListsTheWonMissionsAndStartReplaysTheOneChosen)
+{
+    OpenScreen();
+    for (const char* name : {"#Lesson:Camp", "#Lesson:Drill"})
+        m_screen->GetModel().CompleteOperation(*m_screen->GetModel().FindOperation(name), true);
+    m_screen->OnUIEvent("ToggleArchive", nullptr);
+    CUIGroup* archive = m_screen->GetUI().GetChild("ArchiveDialog")->ToCUIGroup();
+    CUIButtonList* list = archive->GetChild("MissionList")->ToCUIButtonList();
+    ASSERT_NE(nullptr, list);
+    // Won missions only, in the campaign's order, none chosen yet.
+    // (Drill's node was made first: it opened at the start, Camp's with it.)
+    ASSERT_EQ(2u, list->GetItemCount());
+    EXPECT_EQ(list->FindItem("#Lesson:Drill"), list->GetItem(0));
+    EXPECT_EQ(list->FindItem("#Lesson:Camp"), list->GetItem(1));
+    EXPECT_EQ(nullptr, list->GetSelectedItem());
+
+    // The list reports its click as the screen's archive choice.
+    m_screen->OnUIEvent("ArchiveMissionSelected:#Lesson:Drill", list);
+    EXPECT_EQ(list->GetItem(0), list->GetSelectedItem());
+    m_screen->OnUIEvent("Start", nullptr);
+    m_host.Step();
+    ASSERT_NE(nullptr, Launched());
+    EXPECT_EQ("#Lesson:Drill", Launched()->GetParam("MissionName")) << "a won mission is played again";
+
+    // A mission won since the archive was last opened is listed the next time.
+    m_host.m_stack.PopAboveCurrent();
+    m_screen->GetModel().CompleteOperation(*m_screen->GetModel().FindOperation("#Lesson:Later"), true);
+    m_screen->OnUIEvent("ToggleArchive", nullptr);
+    EXPECT_EQ(3u, list->GetItemCount());
+    EXPECT_EQ(nullptr, list->GetSelectedItem());
+}
+
+TEST_F(CampaignGameStateTest, MarkersStayOnTheirPlacesOfTheMapPictureAtAnyWindowShape)
+{
+    LoadMapSprite(m_dir);
+    // A name of its own: the reader keeps the other screen under the fixture's.
+    m_dir.Write("data/campaign_map_screen.svg", kMapScreen);
+    CConstantManager::GetInstance().SetString(CCampaignGameState::kScreenConstant,
+                                              "DATA:campaign_map_screen.svg");
+    // Tiles as the page lays them out: their centres measured from the
+    // page's bottom-left corner, y up.
+    const vect2f tiles[] = {vect2f(100.0f, 768.0f - 670.0f), vect2f(900.0f, 768.0f - 90.0f)};
+    for (const auto& window :
+         {std::make_pair(1920, 1080), std::make_pair(1280, 1024), std::make_pair(1024, 768)})
+    {
+        m_host.m_width = window.first;
+        m_host.m_height = window.second;
+        m_host.m_stack.DeleteAllStates();
+        OpenScreen();
+        m_screen->GetModel().CompleteOperation(*m_screen->GetModel().FindOperation("#Lesson:Drill"), false);
+        m_screen->RefreshMap();
+        const rectf map = m_screen->GetUI().GetChild("BackgroundImage")->GetBounds();
+        // The picture keeps its proportions and covers the whole window.
+        EXPECT_NEAR(4.0f / 3.0f, map.GetWidth() / map.GetHeight(), 1e-3f) << window.first;
+        EXPECT_LE(map.minX, 0.5f);
+        EXPECT_LE(map.minY, 0.5f);
+        EXPECT_GE(map.maxX, window.first - 0.5f);
+        EXPECT_GE(map.maxY, window.second - 0.5f);
+
+        CUIGroup* markers = m_screen->GetUI().GetChild("MarkerGroup")->ToCUIGroup();
+        ASSERT_EQ(2u, markers->GetChildren().size());
+        for (size_t i = 0; i < 2; ++i)
+        {
+            CUIMissionMarker* marker = markers->GetChildren()[i]->ToCUIMissionMarker();
+            ASSERT_NE(nullptr, marker);
+            const vect2f onScreen = markers->GetOffset() + marker->GetPosition() * markers->GetScale();
+            // The same fraction of the picture as the tile is of the page.
+            const vect2f expected(map.minX + tiles[i].x / 1024.0f * map.GetWidth(),
+                                  map.minY + tiles[i].y / 768.0f * map.GetHeight());
+            EXPECT_NEAR(expected.x, onScreen.x, 2.0f)
+                << window.first << " x " << window.second << ", tile " << i;
+            EXPECT_NEAR(expected.y, onScreen.y, 2.0f)
+                << window.first << " x " << window.second << ", tile " << i;
+        }
+    }
+    m_host.m_stack.DeleteAllStates();
+    CTextureManager::GetInstance().Clear();
+}
+
+TEST_F(CampaignGameStateTest, UrgentNewsShowsInItsPaneAndSlidesOutWithTheOptions)
+{
+    CLocalHttpServer server;
+    server.Route("/news", {200,
+                           "<news><story><title>Server move</title><text>Play offline tonight.</text>"
+                           "<urgent>True</urgent></story></news>",
+                           "", false});
+    CNewsFeed& feed = CNewsFeed::GetInstance();
+    ASSERT_TRUE(feed.StartNewsFetch(server.URL("/news"), "krelvane", "1.02.2"));
+    for (int i = 0; i < 3000 && !feed.IsReady(); ++i)
+        SDL_Delay(2);
+    ASSERT_TRUE(feed.IsReady());
+    StoreSection("<CampaignActions><action type=\"LossReward\" target=\"5\"/></CampaignActions>");
+    OpenScreen();
+    m_screen->Enter(ENTER_NEW);
+    m_host.Step();
+    CUIGroup* news = m_screen->GetUI().GetChild("NewsGroup")->ToCUIGroup();
+    ASSERT_TRUE(news->IsVisible());
+    EXPECT_EQ("Server move", news->GetChild("NewsTitle")->ToCUITextRect()->GetText());
+    EXPECT_EQ("Play offline tonight.", news->GetChild("NewsText")->ToCUITextRect()->GetText());
+    for (int t = 0; t < CFrontEndState::kSlideInCountdownMs; t += CGameStateStack::kStepMs)
+        m_host.Step();
+    EXPECT_FLOAT_EQ(0.0f, news->GetOffset().x) << "slid in";
+
+    m_screen->OnUIEvent("Back", nullptr);
+    for (int t = 0; t < CFrontEndState::kSlideOutMs; t += CGameStateStack::kStepMs)
+        m_screen->Update(CGameStateStack::kStepMs);
+    EXPECT_FLOAT_EQ(500.0f, news->GetOffset().x) << "slid out with the options";
 }

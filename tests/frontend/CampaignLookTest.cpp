@@ -1,9 +1,11 @@
-// The campaign map as the player sees it: the shipped screen and marker
-// drawings, over a campaign where two lessons are won, one is open and the
-// rest wait. Set KRELVANE_CAMPAIGN_SCREENSHOT to a file to look at it.
+// The campaign map as the player sees it: the shipped screen, map picture,
+// marker drawings and portraits, over a campaign where two lessons are won,
+// one is open and the rest wait. Set KRELVANE_CAMPAIGN_SCREENSHOT to a file
+// to look at it.
 #include "frontend/CampaignGameState.h"
 
 #include "online/Profile.h"
+#include "render/TextureManager.h"
 #include "ui/UIGroup.h"
 #include "ui/UIMissionMarker.h"
 
@@ -24,12 +26,15 @@ constexpr int kHeight = 768;
 // The shipped lesson names, on random maps so that no level file is needed.
 const char* kCampaign = R"(<Campaign>
   <Lesson><name>tutorial_basics</name><title>Boot Camp</title><type>intro</type><lessonpath>x.lua</lessonpath>
-    <reward>Currency:250</reward></Lesson>
+    <reward>Currency:250</reward><reward>UnlockResearch:rifle_scopes</reward></Lesson>
   <Lesson><name>tutorial_combat</name><title>First Contact</title><type>intro</type><prereq>tutorial_basics</prereq>
     <lessonpath>x.lua</lessonpath><reward>Currency:300</reward></Lesson>
-  <Lesson><name>tutorial_structures</name><title>Dig In</title><subtitle>Training 3</subtitle><type>core</type>
-    <prereq>tutorial_combat</prereq><lessonpath>x.lua</lessonpath><reward>Currency:350</reward></Lesson>
-  <Lesson><name>mission1</name><prereq>tutorial_structures</prereq><lessonpath>x.lua</lessonpath></Lesson>
+  <Lesson><name>tutorial_weapons</name><title>Armoury</title><subtitle>Training 3</subtitle><type>core</type>
+    <prereq>tutorial_combat</prereq><lessonpath>x.lua</lessonpath><reward>Currency:350</reward>
+    <Briefing>Pick the right gun for the job.</Briefing><BriefingPortrait>Sergeant</BriefingPortrait></Lesson>
+  <Lesson><name>mission1</name><prereq>tutorial_weapons</prereq><lessonpath>x.lua</lessonpath></Lesson>
+  <Research><id>rifle_scopes</id><title>Rifle Scopes</title><icon>Research_rifle_scopes</icon>
+    <desc>Marines hit from further away.</desc><price>150</price></Research>
 </Campaign>)";
 
 class CampaignLookTest : public CGameLookTest
@@ -94,9 +99,9 @@ TEST_F(CampaignLookTest, WonOpenAndLockedLessonsEachShowTheirOwnMarker)
         int x, y;    // the tile's centre in the drawing
         int r, g, b; // the disc's colour
     } cases[] = {
-        {"won lesson", 120, 640, 0x2a, 0x35, 0x40},
-        {"won lesson", 190, 680, 0x2a, 0x35, 0x40},
-        {"open lesson", 260, 640, 0x1b, 0x7f, 0x8c},
+        {"won lesson", 80, 640, 0x2a, 0x35, 0x40},
+        {"won lesson", 230, 680, 0x2a, 0x35, 0x40},
+        {"open lesson", 380, 640, 0x1b, 0x7f, 0x8c},
         {"locked lesson", 470, 540, 0x2a, 0x30, 0x38},
     };
     for (const auto& c : cases)
@@ -107,7 +112,85 @@ TEST_F(CampaignLookTest, WonOpenAndLockedLessonsEachShowTheirOwnMarker)
         EXPECT_NEAR(c.b, p.b, 4) << c.what << " at " << c.x;
     }
     // The open lesson's header, right of its disc, in its light text colour.
-    EXPECT_GT(CountColour(280, kHeight - 650, 400, kHeight - 620, 0xe8, 0xf4, 0xf8, 30), 20);
-    // Only one lesson is open and it is a core one: its dialog opens by itself.
+    EXPECT_GT(CountColour(400, kHeight - 650, 520, kHeight - 620, 0xe8, 0xf4, 0xf8, 30), 20);
+    // Only one lesson is open and it is a core one: its dialog opens by itself,
+    // with the sergeant's face: his skin tones fill much of the portrait's frame.
     EXPECT_TRUE(screen->GetUI().GetChild("MissionDialog")->IsVisible());
+    EXPECT_GT(CountColour(444, kHeight - 416, 684, kHeight - 116, 0xa8, 0x86, 0x6c, 30), 3000);
+    // The map picture lies under it all: the land of the front left of the
+    // river, where the old flat backdrop showed.
+    EXPECT_GT(CountColour(100, kHeight - 490, 200, kHeight - 440, 0x17, 0x22, 0x1b, 6), 3500);
+}
+
+TEST_F(CampaignLookTest, TheArchiveListsTheWonLessonsAndTheShopShowsItsIcons)
+{
+    auto* screen =
+        m_host.Push(GS_CAMPAIGN, std::make_unique<CCampaignGameState>(&m_host, CParamMap(), m_profile,
+                                                                      "CAMPAIGNTEST:campaign.xml"));
+    screen->Enter(ENTER_NEW);
+    for (int t = 0; t < CFrontEndState::kSlideInCountdownMs; t += CGameStateStack::kStepMs)
+        m_host.Step();
+    screen->OnUIEvent("ToggleArchive", nullptr);
+    m_gl.ResetState(1.0f, 0.0f, 1.0f, 1.0f);
+    screen->Draw(CGameStateStack::kStepMs);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_CAMPAIGN_ARCHIVE_SCREENSHOT");
+    // Two rows of light text at the top of the list, one per won lesson, and
+    // nothing below them.
+    const int rowTop = kHeight - 210;
+    const int rowHeight = 32;
+    for (int row = 0; row < 3; ++row)
+    {
+        const int text = CountColour(190, rowTop - (row + 1) * rowHeight, 500, rowTop - row * rowHeight, 0xc8,
+                                     0xd2, 0xdc, 30);
+        if (row < 2)
+            EXPECT_GT(text, 40) << "row " << row;
+        else
+            EXPECT_LT(text, 5) << "row " << row;
+    }
+
+    screen->OnUIEvent("CloseArchiveDialog", nullptr);
+    screen->OnUIEvent("ToggleStore", nullptr);
+    for (int t = 0; t < CCampaignGameState::kShopSlideMs + 100; t += CGameStateStack::kStepMs)
+        m_host.Step();
+    m_gl.ResetState(1.0f, 0.0f, 1.0f, 1.0f);
+    screen->Draw(CGameStateStack::kStepMs);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_CAMPAIGN_SHOP_SCREENSHOT");
+    // The item the shop offers first is chosen: its scope icon in the chosen
+    // button's yellow, at the dialog's top left.
+    EXPECT_GT(CountColour(236, kHeight - 336, 294, kHeight - 272, 0xff, 0xe6, 0x80, 40), 150);
+}
+
+// Every picture the shipped campaign names is in the game's atlases: a name
+// without a sprite draws nothing, silently.
+TEST_F(CampaignLookTest, EverySpriteTheShippedCampaignNamesIsDrawn)
+{
+    TiXmlDocument campaign;
+    ASSERT_TRUE(campaign.LoadFile(std::string(KRELVANE_GAME_DIR) + "/Data/levels/campaign.xml"));
+    const struct
+    {
+        const char* record;
+        const char* child;
+        const char* prefix;
+    } names[] = {
+        {"Research", "icon", ""},
+        {"Lesson", "BriefingPortrait", "Portrait_"},
+        {"Lesson", "JournalPortrait", "Portrait_"},
+        {"Lesson", "type", "Marker_"},
+    };
+    int checked = 0;
+    for (const auto& name : names)
+        for (const TiXmlElement* record = campaign.RootElement()->FirstChildElement(name.record); record;
+             record = record->NextSiblingElement(name.record))
+        {
+            const TiXmlElement* child = record->FirstChildElement(name.child);
+            if (child == nullptr || child->GetText() == nullptr)
+                continue;
+            const std::string sprite = std::string(name.prefix) + child->GetText();
+            EXPECT_TRUE(CTextureManager::GetInstance().HasSprite(sprite)) << sprite;
+            ++checked;
+        }
+    EXPECT_GT(checked, 0) << "the campaign names no picture at all";
+    // The people of the story speak in levels too.
+    for (const char* who : {"Sergeant", "Commander", "Tech", "Scout"})
+        EXPECT_TRUE(CTextureManager::GetInstance().HasSprite(std::string("Portrait_") + who)) << who;
 }

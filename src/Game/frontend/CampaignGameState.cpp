@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/StringUtil.h"
 #include "frontend/FrontEndSound.h"
+#include "frontend/NewsPane.h"
 #include "mission/Lesson.h"
 #include "mission/Operation.h"
 #include "mission/ResearchItem.h"
@@ -14,6 +15,7 @@
 #include "ui/UIButtonList.h"
 #include "ui/UIGroup.h"
 #include "ui/UIInplaceButton.h"
+#include "ui/UIListItem.h"
 #include "ui/UIMissionMarker.h"
 #include "ui/UIPurchaseDialog.h"
 #include "ui/UIScrollBar.h"
@@ -37,6 +39,11 @@ const std::string kMissionMouseOver = "MissionMouseOver:";
 const std::string kMissionMouseOut = "MissionMouseOut:";
 const std::string kPurchase = "PurchaseResearch:";
 const std::string kArchiveSelected = "ArchiveMissionSelected:";
+// The archive's list reports its own onclick text, ":" and the item's name:
+// the items are named after their operations.
+const char* const kArchiveListStyle = "Light";
+// The menu options that slide in and out with the screen.
+const char* const kMenuOptions[] = {"ShopOption", "BackButton", "ArchiveOption"};
 
 std::string Upper(std::string text)
 {
@@ -62,6 +69,12 @@ void SetText(CUIParent& parent, const char* name, const std::string& text)
 bool IsCoreType(const std::string& type)
 {
     return type == "core" || type == "intro";
+}
+
+void SetSelected(CUIParent& parent, const char* name, bool selected)
+{
+    if (CUIInplaceButton* button = parent.GetChild(name)->ToCUIInplaceButton())
+        button->SetSelected(selected);
 }
 } // namespace
 
@@ -98,6 +111,8 @@ void CCampaignGameState::Enter(int mode)
 bool CCampaignGameState::Update(int stepMs)
 {
     StepTransition(stepMs);
+    if (!m_newsShown && CNewsFeed::GetInstance().IsReady())
+        ShowNews();
     GetUI().Update(stepMs);
     if (m_firstUpdate)
         RunIntroCheck();
@@ -177,9 +192,29 @@ void CCampaignGameState::ShowSaveFailure()
                                       "Check that the disk has room and can be written."});
 }
 
+void CCampaignGameState::ShowNews()
+{
+    m_newsShown = true;
+    ShowNewsPane(GetUI(), CNewsFeed::GetInstance().GetRoot());
+}
+
+void CCampaignGameState::SlidePanels(const char* position, int durationMs, int easing)
+{
+    CUIParent& ui = GetUI();
+    for (const char* name : kMenuOptions)
+        if (CUIParent* option = dynamic_cast<CUIParent*>(ui.GetChild(name)))
+            option->TransitionTo(position, durationMs, easing, 0, true);
+    // A hidden pane stays where it is: it slides in by itself when news comes.
+    if (CUIGroup* news = ui.GetChild("NewsGroup")->ToCUIGroup())
+        if (news->IsVisible())
+            news->TransitionTo(position, durationMs, easing, 0, true);
+}
+
 void CCampaignGameState::OnVideoModeChanged(bool)
 {
     ReloadScreen();
+    // The rebuilt screen has an empty pane again.
+    m_newsShown = false;
     RefreshMap();
 }
 
@@ -344,15 +379,7 @@ void CCampaignGameState::OnUIEvent(std::string text, CUIElement* sender)
     else if (StartsWithName(text, kArchiveSelected, name))
     {
         PlayFrontEndSound(kClick);
-        if (COperation* operation = m_model.FindOperation(name))
-        {
-            if (CUIGroup* archive = ui.GetChild("ArchiveDialog")->ToCUIGroup())
-            {
-                SetText(*archive, "MissionTitle", Upper(operation->GetTitle()));
-                SetText(*archive, "MissionText", operation->GetText());
-            }
-            m_model.SetSelectedOperation(operation);
-        }
+        ShowArchiveMission(m_model.FindOperation(name));
     }
     else if (text == "CloseMissionDialog")
     {
@@ -371,12 +398,8 @@ void CCampaignGameState::OnUIEvent(std::string text, CUIElement* sender)
     else if (text == "ToggleArchive")
     {
         PlayFrontEndSound(kClick);
-        if (CUIGroup* archive = ui.GetChild("ArchiveDialog")->ToCUIGroup())
-        {
-            SetText(*archive, "MissionTitle", "MISSION ARCHIVE");
-            SetText(*archive, "MissionText", "The mission archive allows you to replay past missions.");
-            archive->SetVisible(true);
-        }
+        OpenArchive();
+        ui.GetChild("ArchiveDialog")->SetVisible(true);
     }
     else if (text == "CloseArchiveDialog")
     {
@@ -424,6 +447,47 @@ void CCampaignGameState::OpenPurchaseDialog()
                             item->GetPrice(basis));
     shop->SetVisible(true);
     shop->TransitionTo("normal", kShopSlideMs, kShopEasing, 0, true);
+}
+
+void CCampaignGameState::OpenArchive()
+{
+    CUIGroup* archive = GetUI().GetChild("ArchiveDialog")->ToCUIGroup();
+    if (archive == nullptr)
+        return;
+    SetText(*archive, "MissionTitle", "MISSION ARCHIVE");
+    SetText(*archive, "MissionText", "The mission archive allows you to replay past missions.");
+    SetSelected(*archive, "ArchiveStart", true);
+    if (CUIButtonList* list = archive->GetChild("MissionList")->ToCUIButtonList())
+    {
+        // Rebuilt each time: missions won since the last look are listed too.
+        list->ClearItems();
+        for (const auto& operation : m_model.GetOperations())
+            if (operation->GetState() == COperation::OS_COMPLETED)
+            {
+                const std::string& title = operation->GetTitle();
+                list->AddItem(Upper(title.empty() ? operation->GetName() : title), operation->GetName(),
+                              kArchiveListStyle);
+            }
+        list->SelectItem(nullptr);
+    }
+    m_archiveScroll = 0.0f;
+    if (CUIScrollBar* bar = archive->GetChild("MissionScroll")->ToCUIScrollBar())
+        bar->SetPosition(0.0f);
+}
+
+void CCampaignGameState::ShowArchiveMission(COperation* operation)
+{
+    if (operation == nullptr)
+        return;
+    if (CUIGroup* archive = GetUI().GetChild("ArchiveDialog")->ToCUIGroup())
+    {
+        SetText(*archive, "MissionTitle", Upper(operation->GetTitle()));
+        SetText(*archive, "MissionText", operation->GetText());
+        if (CUIButtonList* list = archive->GetChild("MissionList")->ToCUIButtonList())
+            list->SelectItemByName(operation->GetName());
+        SetSelected(*archive, "ArchiveStart", false);
+    }
+    m_model.SetSelectedOperation(operation);
 }
 
 void CCampaignGameState::ShowMissionDialog(COperation* operation)
@@ -500,9 +564,13 @@ bool CCampaignGameState::IsLessonLevelMissing(const COperation& operation)
 void CCampaignGameState::FitBackground()
 {
     CUIBitmap* background = GetUI().GetChild("BackgroundImage")->ToCUIBitmap();
-    if (background == nullptr || m_model.GetBackground().empty())
+    if (background == nullptr)
         return;
-    background->SetSprite(m_model.GetBackground(), false);
+    // The screen's own map until a reward changes it. Fitted either way: the
+    // markers are laid out on the picture, so it keeps its proportions at
+    // any window size and the markers scale with it.
+    if (!m_model.GetBackground().empty())
+        background->SetSprite(m_model.GetBackground(), false);
     background->FitToFrame(
         rectf(0.0f, static_cast<float>(GetScreenWidth()), 0.0f, static_cast<float>(GetScreenHeight())));
 }
@@ -570,9 +638,14 @@ void CCampaignGameState::RefreshMap()
         }
     }
     // A selected option button is drawn lit and ignores the pointer: the
-    // shop is offered only while something is for sale.
-    if (CUIInplaceButton* shop = ui.GetChild("ShopOption")->ToCUIInplaceButton())
-        shop->SetSelected(!m_model.IsAnyResearchForSale());
+    // shop is offered only while something is for sale, the archive only
+    // once a mission has been won that it could replay.
+    SetSelected(ui, "ShopOption", !m_model.IsAnyResearchForSale());
+    bool anyCompleted = false;
+    for (const auto& operation : m_model.GetOperations())
+        anyCompleted = anyCompleted || operation->GetState() == COperation::OS_COMPLETED;
+    SetSelected(ui, "ArchiveOption", !anyCompleted);
+    SetSelected(ui, "InfolinkOption", true);
     COperation* single = nullptr;
     int available = 0;
     for (const auto& operation : m_model.GetOperations())
@@ -594,4 +667,6 @@ void CCampaignGameState::RefreshMap()
     SetText(ui, "Currency", "$" + FormatWithCommas(m_model.GetCurrency()));
     if (!m_instantComplete && m_model.GetPaymentTotal() > 0)
         ui.GetChild("PaymentDialog")->SetVisible(true);
+    if (CUIGroup* payment = ui.GetChild("PaymentDialog")->ToCUIGroup())
+        SetSelected(*payment, "PaymentShopButton", !m_model.IsAnyResearchForSale());
 }

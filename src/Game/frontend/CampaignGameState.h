@@ -54,12 +54,19 @@ public:
     void HideMissionDialog();
     // Fills the shop with the items for sale at today's prices and slides it in.
     void OpenPurchaseDialog();
+    // Lists the won operations in the archive, nothing chosen yet.
+    void OpenArchive();
+    // Shows an operation of the archive's list and makes it the one "Start"
+    // replays; nothing for null.
+    void ShowArchiveMission(COperation* operation);
 
     CCampaignModel& GetModel() { return m_model; }
     bool IsInstantComplete() const { return m_instantComplete; }
 
 protected:
     void RunPendingAction(const std::string& action) override;
+    // The menu options, and the news pane while it shows.
+    void SlidePanels(const char* position, int durationMs, int easing) override;
 
 private:
     void RunIntroCheck();
@@ -68,6 +75,7 @@ private:
     void ShowTooltip(const std::string& name, CUIElement* sender);
     bool IsLessonLevelMissing(const COperation& operation);
     void FitBackground();
+    void ShowNews();
 
     CCampaignProgressLog m_log;
     CCampaignModel m_model;
@@ -75,6 +83,7 @@ private:
     bool m_instantComplete = false;
     bool m_refreshPending = false;
     bool m_saveFailureShown = false;
+    bool m_newsShown = false;
     std::string m_typed;
     // The archive list's scroll fraction, 0 (top) to 1.
     float m_archiveScroll = 0.0f;

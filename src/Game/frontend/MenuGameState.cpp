@@ -9,6 +9,7 @@
 #include "engine/Preferences.h"
 #include "engine/Version.h"
 #include "frontend/FrontEndSound.h"
+#include "frontend/NewsPane.h"
 #include "online/NewsFeed.h"
 #include "online/Profile.h"
 #include "render/GL.h"
@@ -198,36 +199,8 @@ bool CMenuGameState::Update(int stepMs)
 void CMenuGameState::ShowNews()
 {
     m_newsShown = true;
-    const NewsStory story = CNewsFeed::ReadFirstStory(CNewsFeed::GetInstance().GetRoot());
-    CUIGroup* group = GetUI().GetChild(kNewsGroup)->ToCUIGroup();
-    if (!story.found || !group)
-        return;
-    group->SetVisible(true);
-    group->TransitionTo("normal", CFrontEndState::kSlideInMs, EASE_LINEAR, 0, true);
-    if (CUITextRect* text = group->GetChild("NewsText")->ToCUITextRect())
-        text->SetText(story.text);
-    if (CUITextRect* title = group->GetChild("NewsTitle")->ToCUITextRect())
-    {
-        title->SetText(story.title);
-        if (!story.title.empty())
-        {
-            if (story.urgent)
-            {
-                title->SetColour(GetUI().GetSwatchColour("NewsUrgent"));
-            }
-            else
-            {
-                title->SetColour(GetUI().GetSwatchColour("NewsNormal"));
-                group->SetVisible(false);
-            }
-        }
-    }
-    if (CUIInplaceButton* button = group->GetChild("NewsActionButton")->ToCUIInplaceButton())
-    {
-        button->SetText(story.action);
-        button->SetVisible(!story.action.empty());
-    }
-    if (story.hasLink)
+    const NewsStory story = ShowNewsPane(GetUI(), CNewsFeed::GetInstance().GetRoot());
+    if (story.found && story.hasLink)
         m_newsLink = story.link;
 }
 
