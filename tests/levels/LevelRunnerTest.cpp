@@ -1,7 +1,10 @@
 #include "LevelPlans.h"
+#include "engine/ColourManager.h"
+#include "engine/ConstantManager.h"
 #include "engine/GameState.h"
 #include "frontend/CustomGameSettings.h"
 #include "engine/ParamMap.h"
+#include "online/Profile.h"
 #include "support/AliasScope.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
@@ -11,6 +14,7 @@
 #include "world/MissionFakes.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <cctype>
@@ -103,6 +107,9 @@ CParamMap LaunchOf(const std::string& level)
         params.SetParam("GameType", "CampaignMissionFixed");
         params.SetParam("LevelFile", file);
         params.SetParam("MissionName", level);
+        // The campaign screen locks every upgrade the level does not name,
+        // so a lesson offers only what it teaches.
+        params.SetParam("LockAllUnsetUpgrades", "Yes");
     }
     // KRELVANE_LEVEL_SEED replays a level under another seed, to check that
     // a plan wins by its play and not by one lucky draw.
@@ -145,6 +152,42 @@ std::vector<std::string> FaultLines(const std::string& log)
     return faults;
 }
 
+// What the game reads before its first screen and a new profile starts
+// with: the tweakable constants (the HUD's screen file, prices), the named
+// colours and the default key bindings. Without them a level has no HUD to
+// click and no keys to press. Forgotten again at the end.
+class CGameSettingsScope
+{
+public:
+    CGameSettingsScope()
+    {
+        TiXmlDocument preload;
+        if (preload.LoadFile(KRELVANE_GAME_DIR "/Data/preload.xml") && preload.RootElement())
+        {
+            CConstantManager::GetInstance().Initialize(preload.RootElement()->FirstChildElement("constants"));
+            CColourManager::GetInstance().Initialize(preload.RootElement()->FirstChildElement("colours"));
+        }
+        else
+            ADD_FAILURE() << "the game's preload.xml does not read";
+        // A profile of no file, holding the bindings a new one gets; the
+        // world reads them as it is entered.
+        CProfile& profile = CProfile::GetInstance();
+        if (!profile.RootElement())
+            profile.LinkEndChild(new TiXmlElement("Profile"));
+        TiXmlDocument keys;
+        if (keys.LoadFile(KRELVANE_GAME_DIR "/Data/def_keybinds.xml") && keys.RootElement())
+            profile.SetSection(static_cast<TiXmlElement*>(keys.RootElement()->Clone()));
+        else
+            ADD_FAILURE() << "the game's def_keybinds.xml does not read";
+    }
+    ~CGameSettingsScope()
+    {
+        CProfile::GetInstance().Clear();
+        CColourManager::GetInstance().Clear();
+        CConstantManager::GetInstance().Clear();
+    }
+};
+
 // Headless, at full speed: the level has no art loaded, so the texture
 // manager's lines about names it lacks say nothing about the level.
 class LevelRunner : public ::testing::TestWithParam<std::string>
@@ -155,6 +198,7 @@ protected:
     CTempDir m_userDir;
     CAliasScope m_user{"USER", m_userDir.Path()};
     CLogCapture m_log;
+    CGameSettingsScope m_settings;
     // Owns the level, and goes before the folders it reads.
     std::unique_ptr<CStackHost> m_host = std::make_unique<CStackHost>();
 };
