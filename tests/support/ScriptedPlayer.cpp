@@ -3,12 +3,17 @@
 #include "engine/GameState.h"
 #include "mission/CapturePoint.h"
 #include "support/HeadlessWorld.h"
+#include "ui/UIBuildMenu.h"
+#include "ui/UIElement.h"
+#include "ui/UIParent.h"
 #include "world/Entity.h"
 #include "world/EntityConstants.h"
 #include "world/EntityWorld.h"
 #include "world/RoleIndex.h"
 #include "world/SquadSlot.h"
 #include "world/WorldCamera.h"
+#include "world/WorldCounters.h"
+#include "world/WorldHudLink.h"
 #include "world/WorldSquad.h"
 
 #include <algorithm>
@@ -141,6 +146,53 @@ void CScriptedPlayer::SendTo(const std::vector<CEntity*>& marines, const vect2f&
     Order(WithinView(centre, goal));
 }
 
+void CScriptedPlayer::Click(const vect2f& at)
+{
+    PointAt(at);
+    Button(1, true, at);
+    Button(1, false, at);
+}
+
+void CScriptedPlayer::PressKey(int32_t key)
+{
+    m_state.OnKey(key, 0, true, false);
+    Step();
+    m_state.OnKey(key, 0, false, false);
+    Step();
+}
+
+bool CScriptedPlayer::ClickMenuButton(const std::string& menu, const std::string& button)
+{
+    CUIParent* root = HudLinkOf(m_world).GetRoot();
+    CUIElement* element = root ? root->GetChild(menu) : nullptr;
+    CUIBuildMenu* buildMenu = element && !root->IsPlaceholder(element) ? element->ToCUIBuildMenu() : nullptr;
+    rectf bounds;
+    if (!buildMenu || !buildMenu->IsVisible() || !buildMenu->GetButtonBounds(button, bounds))
+        return false;
+    // HUD places are the pointer's screen pixels: the pointer goes over the
+    // button first, as a hand's would, then presses it.
+    const vect2f centre = bounds.GetCentre();
+    m_state.OnMouseMove(ToPixel(centre.x), ToPixel(centre.y));
+    Step();
+    m_state.OnMouseButton(1, true, ToPixel(centre.x), ToPixel(centre.y));
+    Step();
+    m_state.OnMouseButton(1, false, ToPixel(centre.x), ToPixel(centre.y));
+    Step();
+    return true;
+}
+
+bool CScriptedPlayer::IsHudShown(const std::string& element) const
+{
+    CUIParent* root = HudLinkOf(m_world).GetRoot();
+    CUIElement* found = root ? root->GetChild(element) : nullptr;
+    return found && !root->IsPlaceholder(found) && found->IsVisible();
+}
+
+int CScriptedPlayer::BuildPoints() const
+{
+    return CountersOf(m_world).GetBuildPoints();
+}
+
 std::vector<CEntity*> CScriptedPlayer::Squad() const
 {
     std::vector<CEntity*> marines;
@@ -176,6 +228,33 @@ CCapturePoint* CScriptedPlayer::Point(const std::string& id) const
     return dynamic_cast<CCapturePoint*>(EntitiesOf(m_world).GetEntityById(id));
 }
 
+CEntity* CScriptedPlayer::Entity(const std::string& id) const
+{
+    CEntity* entity = EntitiesOf(m_world).GetEntityById(id);
+    return entity && !entity->GetIsDead() ? entity : nullptr;
+}
+
+CEntity* CScriptedPlayer::NearestHive() const
+{
+    CEntity* nearest = nullptr;
+    float best = FLT_MAX;
+    const vect2f centre = SquadCentre();
+    for (CEntity* entity : EntitiesOf(m_world).GetRoles().GetEntities(ER_CAPTURE_POINT))
+    {
+        auto* point = dynamic_cast<CCapturePoint*>(entity);
+        CEntity* hive = point ? point->GetHive() : nullptr;
+        if (!hive || hive->GetIsDead())
+            continue;
+        const float distance = (hive->GetPos() - centre).Length();
+        if (distance < best)
+        {
+            best = distance;
+            nearest = hive;
+        }
+    }
+    return nearest;
+}
+
 CCapturePoint* CScriptedPlayer::NearestNest() const
 {
     CCapturePoint* nearest = nullptr;
@@ -196,21 +275,7 @@ CCapturePoint* CScriptedPlayer::NearestNest() const
 
 CEntity* CScriptedPlayer::NearestAlien(float reach) const
 {
-    CEntity* nearest = nullptr;
-    float best = reach;
-    const vect2f centre = SquadCentre();
-    for (CEntity* entity : EntityListOf(m_world))
-    {
-        if (entity->GetTeam() != TEAM_RED || entity->GetIsDead() || !entity->GetIsTargetable())
-            continue;
-        const float distance = (entity->GetPos() - centre).Length();
-        if (distance < best)
-        {
-            best = distance;
-            nearest = entity;
-        }
-    }
-    return nearest;
+    return NearestAlienTo(SquadCentre(), reach);
 }
 
 CEntity* CScriptedPlayer::NearestAlienTo(const vect2f& at, float reach) const
@@ -219,6 +284,8 @@ CEntity* CScriptedPlayer::NearestAlienTo(const vect2f& at, float reach) const
     float best = reach;
     for (CEntity* entity : EntityListOf(m_world))
     {
+        // Points stand on the aliens' team whoever holds them; they are
+        // ground to take, not aliens to shoot.
         if (entity->GetTeam() != TEAM_RED || entity->GetIsDead() || !entity->GetIsTargetable() ||
             dynamic_cast<CCapturePoint*>(entity))
             continue;

@@ -2,6 +2,7 @@
 
 #include "engine/Vect2f.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,15 +44,33 @@ public:
     // Looks at the marines, boxes them and right-clicks the goal, or the leg
     // of the way to it that the view shows.
     void SendTo(const std::vector<CEntity*>& marines, const vect2f& goal);
+    // A left click on the map at the place (a building placed, a grenade's
+    // paint ended); the pointer stays there.
+    void Click(const vect2f& at);
+    // A key pressed and released (an SDL key code), read through the game's
+    // own key bindings as a keyboard's is.
+    void PressKey(int32_t key);
+    // A left click on the named button of a HUD build menu ("armouryMenu",
+    // "Place:Turret"), at the place the HUD draws it. False when the menu
+    // shows no such button (closed, or the entry has none).
+    bool ClickMenuButton(const std::string& menu, const std::string& button);
 
     // --- what the player sees --------------------------------------------------------
     std::vector<CEntity*> Squad() const;
     void SelectSquad();
     vect2f SquadCentre() const;
     CCapturePoint* Point(const std::string& id) const;
+    // Whether the HUD shows the element of that name (a menu open).
+    bool IsHudShown(const std::string& element) const;
+    // The build points the HUD shows.
+    int BuildPoints() const;
     // The nearest point the marines do not hold, or null.
     CCapturePoint* NearestNest() const;
-    // The nearest live, targetable alien within the reach, or null.
+    // The live entity of that id (a level's named target), or null.
+    CEntity* Entity(const std::string& id) const;
+    // The nearest live hive of any point, or null.
+    CEntity* NearestHive() const;
+    // The nearest live, targetable alien within the reach of the squad, or null.
     CEntity* NearestAlien(float reach) const;
     // The same around a place, leaving out the capture points (the aliens'
     // ground, not something to shoot).
@@ -68,9 +87,10 @@ public:
     // otherwise hold still.
     void PlayTurn();
 
-private:
     // The goal, or a leg of the way there from the place that the view shows.
     vect2f WithinView(const vect2f& from, const vect2f& goal) const;
+
+private:
     bool OnScreenWithin(const vect2f& p, float margin) const;
 
     CGameState& m_state;
