@@ -146,6 +146,32 @@ void CScriptedPlayer::SendTo(const std::vector<CEntity*>& marines, const vect2f&
     Order(WithinView(centre, goal));
 }
 
+bool CScriptedPlayer::ShowAt(const vect2f& p, const vect2f& screenShare, int ms)
+{
+    const CWorldCamera& camera = CameraOf(m_world);
+    const float width = static_cast<float>(camera.GetScreenWidth());
+    const float height = static_cast<float>(camera.GetScreenHeight());
+    const vect2f spot(width * screenShare.x, height * screenShare.y);
+    // Near enough: a tenth of the screen's height either way.
+    const float tolerance = height * 0.1f;
+    auto offset = [&] { return OnScreen(p) - spot; };
+    auto near = [&]
+    {
+        const vect2f d = offset();
+        return std::fabs(d.x) <= tolerance && std::fabs(d.y) <= tolerance;
+    };
+    for (int t = 0; t < ms && !near(); t += m_stepMs)
+    {
+        const vect2f d = offset();
+        const float x = d.x < -tolerance ? 0.0f : d.x > tolerance ? width - 1.0f : width * 0.5f;
+        const float y = d.y < -tolerance ? 0.0f : d.y > tolerance ? height - 1.0f : height * 0.5f;
+        m_state.OnMouseMove(ToPixel(x), ToPixel(y));
+        Step();
+    }
+    m_state.OnMouseMove(ToPixel(width * 0.5f), ToPixel(height * 0.5f));
+    return near();
+}
+
 void CScriptedPlayer::Click(const vect2f& at)
 {
     PointAt(at);
@@ -232,6 +258,15 @@ CEntity* CScriptedPlayer::Entity(const std::string& id) const
 {
     CEntity* entity = EntitiesOf(m_world).GetEntityById(id);
     return entity && !entity->GetIsDead() ? entity : nullptr;
+}
+
+std::vector<CEntity*> CScriptedPlayer::EntitiesNear(const vect2f& p, float reach) const
+{
+    std::vector<CEntity*> near;
+    for (CEntity* entity : EntityListOf(m_world))
+        if (!entity->GetIsDead() && (entity->GetPos() - p).Length() < reach)
+            near.push_back(entity);
+    return near;
 }
 
 CEntity* CScriptedPlayer::NearestHive() const

@@ -44,6 +44,11 @@ public:
     // Looks at the marines, boxes them and right-clicks the goal, or the leg
     // of the way to it that the view shows.
     void SendTo(const std::vector<CEntity*>& marines, const vect2f& goal);
+    // Scrolls as LookAt does until the place shows near a spot of the screen
+    // given as shares of its width and height ((0.3, 0.5): left of the
+    // centre, clear of the build menus on the right); false when the view
+    // cannot get there (the map's edge) within the ms.
+    bool ShowAt(const vect2f& p, const vect2f& screenShare, int ms = 10000);
     // A left click on the map at the place (a building placed, a grenade's
     // paint ended); the pointer stays there.
     void Click(const vect2f& at);
@@ -68,6 +73,9 @@ public:
     CCapturePoint* NearestNest() const;
     // The live entity of that id (a level's named target), or null.
     CEntity* Entity(const std::string& id) const;
+    // The live entities within the reach of a place (what the view shows
+    // there: buildings going up, crates, aliens).
+    std::vector<CEntity*> EntitiesNear(const vect2f& p, float reach) const;
     // The nearest live hive of any point, or null.
     CEntity* NearestHive() const;
     // The nearest live, targetable alien within the reach of the squad, or null.
