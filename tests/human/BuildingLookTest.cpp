@@ -135,14 +135,23 @@ TEST_F(BuildingLookTest, ABlueprintIsALineDrawingInPlanBlue)
     site->SetAutoBuild(true);
     for (int i = 0; i < 200; ++i)
         SimulateWorld(*m_world, 16);
+    // Without engineering researched the plan waits for a marine to build it.
+    ASSERT_TRUE(planned->GetIsPlanned());
     ASSERT_TRUE(site->GetIsConstructing());
     Draw();
-    for (CHumanBuilding* building : std::vector<CHumanBuilding*>{planned, site})
+    struct Case
     {
-        const float reach = building->GetRadius() + 1.0f;
-        // The plan's lines in the pale blue of the status tint.
-        EXPECT_GT(CountNear(building->GetPos(), reach, 0x82, 0xb9, 0xd6, 30), 30)
-            << building->GetBuildingKey() << ": its plan lines";
+        CHumanBuilding* building;
+        int r, g, b;
+    };
+    // The plan's lines in the blue of its status tint: the waiting plan's
+    // fainter ("BuildingPlanned"), the site's brighter ("BuildingConstructing").
+    const Case cases[] = {{planned, 0x52, 0x89, 0xac}, {site, 0x82, 0xb9, 0xd6}};
+    for (const Case& c : cases)
+    {
+        const float reach = c.building->GetRadius() + 1.0f;
+        EXPECT_GT(CountNear(c.building->GetPos(), reach, c.r, c.g, c.b, 30), 30)
+            << c.building->GetBuildingKey() << ": its plan lines";
     }
     m_gl.SaveScreenshotIfAsked("KRELVANE_BLUEPRINT_LOOK_SCREENSHOT");
 }
