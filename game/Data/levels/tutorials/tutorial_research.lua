@@ -65,16 +65,13 @@ function Lesson:OnEvent(name, text, position, text2)
     elseif name == "NT_TECH_RESEARCHED" and text == "MU_REGENERATION" and Lesson.stage == "start" then
         Lesson.stage = "chopper"
         GameWorld:ChangeObjectiveStatus("regen", "complete")
-        GameWorld:SetUIHighlightArrow("researchMenu", "Research:MU_REGENERATION", false)
         GameWorld:AddObjective("chopper", "Research CHOPPER STRIKE and put its station beside the first",
             "incomplete")
-        GameWorld:SetUIHighlightArrow("researchMenu", "Research:MU_CHOPPER", true)
         GameWorld:ShowText("Life support's on. Your marines and your buildings mend themselves once the shooting "
             .. "stops. Now something with teeth: the chopper strike.", "Sergeant")
     elseif name == "NT_TECH_RESEARCHED" and text == "MU_CHOPPER" and Lesson.stage == "chopper" then
         Lesson.stage = "between"
         GameWorld:ChangeObjectiveStatus("chopper", "complete")
-        GameWorld:SetUIHighlightArrow("researchMenu", "Research:MU_CHOPPER", false)
         GameWorld:SetUIHighlightArrow("constructionMenu", "Toggle:Research", false)
         GameWorld:MakeAnnouncement("CHOPPER STRIKE READY")
         After(kBeat, StartNest)
@@ -99,8 +96,9 @@ ScriptMgr:SubscribeToEvent("NT_ALIEN_HIVE_KILLED", Lesson)
 After(100, function()
     GameWorld:AddObjective("regen", "Research LIFE SUPPORT: RESEARCH, pick it, then click the lab pad",
         "incomplete")
+    -- The research menu's own buttons have no place until it opens: the
+    -- hint frames the button that opens it.
     GameWorld:SetUIHighlightArrow("constructionMenu", "Toggle:Research", true)
-    GameWorld:SetUIHighlightArrow("researchMenu", "Research:MU_REGENERATION", true)
     GameWorld:CreateTrainingArrow("LabPad")
     GameWorld:ShowText("Build points don't only buy guns. Open the research menu, bottom right, and buy "
         .. "LIFE SUPPORT. Then click the lab pad: that's where its tech station goes.", "Sergeant")
