@@ -31,6 +31,10 @@ end
 local kOutpost = "Outpost_Point"
 -- How long the outpost must stand once the nest wakes.
 local kHoldMs = Minutes(1.5)
+-- The aliens' spawning while the squad takes the outpost and builds, and
+-- once the nest wakes: the lesson is the defence, not the first fight.
+local kQuietSpawnRate = 10
+local kWaveSpawnRate = 60
 local kBeat = 4000
 
 local function PosOf(id)
@@ -53,6 +57,7 @@ local function StartHold()
         return
     end
     Lesson.stage = "hold"
+    GameWorld:SetSpawnRate(kWaveSpawnRate)
     GameWorld:SpawnHive(PosOf("NestSite"))
     GameWorld:AddObjective("hold", "Hold the outpost until the range goes quiet", "incomplete")
     GameWorld:MakeAnnouncement("LIVE NEST IN THE EAST")
@@ -128,6 +133,7 @@ ScriptMgr:SubscribeToEvent("NT_POINT_LOST", Lesson)
 ScriptMgr:SubscribeToEvent("NT_ENTITY_BUILD_FINISHED", Lesson)
 
 After(100, function()
+    GameWorld:SetSpawnRate(kQuietSpawnRate)
     GameWorld:AddObjective("outpost", "Take the outpost point in the middle of the range", "incomplete")
     GameWorld:CreateTrainingArrow(kOutpost)
     GameWorld:CreatePathMarker(PosOf("Range_Point"), PosOf(kOutpost))
