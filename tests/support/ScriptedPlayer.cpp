@@ -9,6 +9,7 @@
 #include "world/Entity.h"
 #include "world/EntityConstants.h"
 #include "world/EntityWorld.h"
+#include "world/HumanForces.h"
 #include "world/RoleIndex.h"
 #include "world/SquadSlot.h"
 #include "world/WorldCamera.h"
@@ -226,6 +227,34 @@ std::vector<CEntity*> CScriptedPlayer::Squad() const
         if (CEntity* marine = slot.GetMarine(SquadOf(m_world)))
             marines.push_back(marine);
     return marines;
+}
+
+CEntity* CScriptedPlayer::MarineWith(int weaponType) const
+{
+    for (CEntity* marine : Squad())
+        if (const IMarine* armed = AsMarine(marine); armed && armed->GetWeaponType() == weaponType)
+            return marine;
+    return nullptr;
+}
+
+CEntity* CScriptedPlayer::NearestAnyAlien(float reach) const
+{
+    CEntity* nearest = nullptr;
+    float best = reach;
+    const vect2f centre = SquadCentre();
+    for (CEntity* entity : EntityListOf(m_world))
+    {
+        if (entity->GetTeam() != TEAM_RED || entity->GetIsDead() ||
+            EntitiesOf(m_world).GetRoles().Has(ER_CAPTURE_POINT, entity))
+            continue;
+        const float distance = (entity->GetPos() - centre).Length();
+        if (distance < best)
+        {
+            best = distance;
+            nearest = entity;
+        }
+    }
+    return nearest;
 }
 
 void CScriptedPlayer::SelectSquad()

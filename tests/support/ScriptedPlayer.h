@@ -62,6 +62,13 @@ public:
 
     // --- what the player sees --------------------------------------------------------
     std::vector<CEntity*> Squad() const;
+    // The first marine of the squad whose panel shows that weapon (a
+    // WeaponType), or null.
+    CEntity* MarineWith(int weaponType) const;
+    // The nearest live alien of any kind within the reach of the squad, or
+    // null. Most aliens that walk are not targetable (a right click on one
+    // is a move), so NearestAlien leaves them out.
+    CEntity* NearestAnyAlien(float reach) const;
     void SelectSquad();
     vect2f SquadCentre() const;
     CCapturePoint* Point(const std::string& id) const;
