@@ -1,0 +1,138 @@
+#include "engine/GameState.h"
+#include "engine/ParamMap.h"
+#include "support/AliasScope.h"
+#include "support/GameLookTest.h"
+#include "support/HeadlessWorld.h"
+#include "support/TempDir.h"
+#include "world/MissionFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What a recruit sees as each lesson opens: the Sergeant's first words in
+// the text reader with his portrait, over the range with the squad in the
+// middle of the view. Set KRELVANE_LESSON_LOOK_DIR to a folder to get each
+// picture there.
+
+namespace
+{
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kFrameMs = 16;
+// The lessons speak a tenth of a second in; this is well past it.
+constexpr int kFirstWordsFrames = 30;
+// Enough frames for the page's flash to end.
+constexpr int kSettleFrames = 30;
+
+// The reader's place in a 1280 x 720 window (y up): the portrait at its
+// left, the page to its right; the page's own blue-black never shows on the
+// range's floor.
+constexpr int kPortraitX0 = 290, kPortraitY0 = 180, kPortraitX1 = 510, kPortraitY1 = 450;
+constexpr int kPageX0 = 540, kPageY0 = 170, kPageX1 = 990, kPageY1 = 310;
+
+class LessonLookTest : public CGameLookTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    LessonLookTest() : CGameLookTest(kWidth, kHeight) {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CGameLookTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(UseGameFonts());
+    }
+    void TearDown() override
+    {
+        m_level = nullptr;
+        m_host.reset();
+        CGameLookTest::TearDown();
+    }
+
+    void Launch(const std::string& lesson)
+    {
+        CParamMap params;
+        params.SetParam("GameType", "CampaignMissionFixed");
+        params.SetParam("LevelFile", "DATA:levels/tutorials/" + lesson + ".lua");
+        params.SetParam("MissionName", "tutorials/" + lesson + ".lua");
+        params.SetParam("LevelSeed", "20261215");
+        m_level = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
+        ASSERT_NE(nullptr, m_level);
+        ASSERT_FALSE(m_level->HasFailed());
+        m_world = GameWorldOf(m_level);
+        ASSERT_NE(nullptr, m_world);
+        m_level->Enter(0);
+        // The pointer rests mid-screen: at a corner it would scroll the view.
+        m_level->OnMouseMove(kWidth / 2, kHeight / 2);
+    }
+    void Frame(bool paused)
+    {
+        SetPausedOf(*m_world, paused);
+        m_level->Update(kFrameMs);
+        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+        glAlphaFunc(GL_GREATER, 0.3f);
+        m_level->Draw(kFrameMs);
+    }
+    std::vector<CGLTestContext::Pixel> Read(int x0, int y0, int x1, int y1)
+    {
+        std::vector<CGLTestContext::Pixel> pixels;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                pixels.push_back(m_gl.ReadPixel(x, y));
+        return pixels;
+    }
+    int CountChanged(int x0, int y0, int x1, int y1, const std::vector<CGLTestContext::Pixel>& before)
+    {
+        const std::vector<CGLTestContext::Pixel> now = Read(x0, y0, x1, y1);
+        int changed = 0;
+        for (size_t i = 0; i < now.size() && i < before.size(); ++i)
+            if (std::abs(now[i].r - before[i].r) + std::abs(now[i].g - before[i].g) +
+                    std::abs(now[i].b - before[i].b) >
+                30)
+                ++changed;
+        return changed;
+    }
+
+    CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
+    CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
+    CTempDir m_userDir;
+    CAliasScope m_user{"USER", m_userDir.Path()};
+    std::unique_ptr<CStackHost> m_host = std::make_unique<CStackHost>();
+    CGameState* m_level = nullptr;
+    CGameWorld* m_world = nullptr; // m_level as the world it is
+};
+
+TEST_P(LessonLookTest, OpensWithTheSergeantsFirstWords)
+{
+    const std::string lesson = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Launch(lesson));
+    // The range before anyone speaks.
+    Frame(true);
+    const std::vector<CGLTestContext::Pixel> range = Read(kPortraitX0, kPortraitY0, kPortraitX1, kPortraitY1);
+    const auto page = [this] { return CountColour(kPageX0, kPageY0, kPageX1, kPageY1, 0x10, 0x18, 0x20, 12); };
+    const int pageBefore = page();
+
+    for (int i = 0; i < kFirstWordsFrames; ++i)
+        Frame(false);
+    for (int i = 0; i < kSettleFrames; ++i)
+        Frame(true);
+    if (const char* dir = std::getenv("KRELVANE_LESSON_LOOK_DIR"))
+    {
+        const std::string file = std::string(dir) + "/" + lesson + ".ppm";
+        setenv("KRELVANE_LESSON_LOOK_FILE", file.c_str(), 1);
+        m_gl.SaveScreenshotIfAsked("KRELVANE_LESSON_LOOK_FILE");
+    }
+
+    // The page is up, and the portrait covers its place.
+    EXPECT_GT(page(), pageBefore + 20000);
+    const int portraitArea = (kPortraitX1 - kPortraitX0) * (kPortraitY1 - kPortraitY0);
+    EXPECT_GT(CountChanged(kPortraitX0, kPortraitY0, kPortraitX1, kPortraitY1, range), portraitArea * 9 / 10);
+    // The words in white on the page.
+    EXPECT_GT(CountColour(kPageX0, kPageY0 + 30, kPageX1, kPageY1, 0xe8, 0xf4, 0xf8, 40), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, LessonLookTest,
+                         ::testing::Values("tutorial_basics", "tutorial_combat", "tutorial_weapons"));
+} // namespace
