@@ -2,7 +2,11 @@
 #include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
 #include "engine/GameState.h"
+#include "frontend/CampaignModel.h"
+#include "frontend/CampaignProgressLog.h"
 #include "frontend/CustomGameSettings.h"
+#include "mission/Lesson.h"
+#include "online/Profile.h"
 #include "engine/ParamMap.h"
 #include "online/Profile.h"
 #include "support/AliasScope.h"
@@ -78,6 +82,25 @@ int LimitMs()
     return static_cast<int>((value > 0.0 ? value : 30.0) * 60000.0);
 }
 
+// What the campaign screen sends when the lesson or mission that plays the
+// level file is launched (its node's parameters, the upgrades locked, the
+// journal), with no research bought; false when the campaign names no such
+// level.
+bool CampaignLaunchOf(const std::string& file, CParamMap& params)
+{
+    CCampaignProgressLog log(CProfile::GetInstance());
+    CCampaignModel campaign(log);
+    if (!campaign.LoadCampaign("DATA:levels/campaign.xml"))
+        return false;
+    for (const auto& lesson : campaign.GetLessons())
+        if (lesson->GetLevelPath() == file)
+        {
+            params = campaign.MakeLaunchParams(campaign.CreateLessonNode(*lesson));
+            return true;
+        }
+    return false;
+}
+
 // The launch parameters the menus give a level of that folder: the skirmish
 // menu's for the random folder, the campaign's fixed-level ones otherwise.
 CParamMap LaunchOf(const std::string& level)
@@ -102,7 +125,7 @@ CParamMap LaunchOf(const std::string& level)
         if (level == "challenge/horde.lua")
             params.SetParam("CustomScoring", "true");
     }
-    else
+    else if (!CampaignLaunchOf(file, params))
     {
         params.SetParam("GameType", "CampaignMissionFixed");
         params.SetParam("LevelFile", file);
