@@ -898,6 +898,14 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     ClickAt(window, 150, 280);
     Settle();
     Screenshot("campaign-dialog");
+    // A new campaign starts its first lesson at once; this walk only looks at
+    // the map, so the dialog's toggle, once the dialog is up, skips the
+    // lessons that open it.
+    for (int waited = 0; waited < kPatienceMs && !NoticeShown(window); waited += 200)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ClickAt(window, 460, 344);
+    Settle();
+    Screenshot("campaign-dialog-skip");
     ASSERT_TRUE(ClickUntil(window, 390, 460, "Campaign map entered")) << Log();
     Settle();
     Screenshot("campaign");
