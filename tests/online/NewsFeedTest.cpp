@@ -39,7 +39,7 @@ TEST(NewsFeedTest, FetchMakesTheDocumentReadyOnce)
     server.Route("/news", {200,
                            "<news><story><title>One</title><urgent>True</urgent></story>"
                            "<story><title>Two</title></story></news>",
-                           "", false});
+                           "", false, false, 1000});
     CNewsFeed feed;
     EXPECT_FALSE(feed.IsReady());
     EXPECT_EQ(nullptr, feed.GetRoot());

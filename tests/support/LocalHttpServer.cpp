@@ -1,5 +1,8 @@
 #include "support/LocalHttpServer.h"
 
+#include <chrono>
+#include <thread>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -139,6 +142,8 @@ void CLocalHttpServer::Answer(int client)
         m_silentClients.push_back(client);
         return;
     }
+    if (reply.delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
     std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " " + StatusText(reply.status) + "\r\n";
     if (!reply.withoutLength)
         answer += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";

@@ -26,6 +26,9 @@ public:
         // Sends no "Content-Length": the body runs until the connection
         // closes, and the client cannot know its length beforehand.
         bool withoutLength = false;
+        // Waits this long before answering: a request still running when
+        // the test's next step comes, however loaded the machine.
+        int delayMs = 0;
     };
 
     CLocalHttpServer();
