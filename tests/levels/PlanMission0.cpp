@@ -1,8 +1,6 @@
 #include "LevelPlans.h"
 #include "SquadRoute.h"
-#include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
-#include "world/Entity.h"
 
 namespace
 {
@@ -14,16 +12,10 @@ class CMission0Plan : public CLevelPlan
 public:
     void Turn(CScriptedPlayer& player) override
     {
+        TraceTurn(player);
         const std::vector<CEntity*> squad = player.Squad();
-        if (m_route.Walk(player, squad))
-            return;
-        CCapturePoint* zone = player.NearestNest();
-        if (!zone)
-            return;
-        if (CEntity* alien = player.NearestAlienTo(CentreOf(squad), kFightReach))
-            player.SendTo(squad, alien->GetPos());
-        else
-            player.SendTo(squad, zone->GetHive() ? zone->GetHive()->GetPos() : zone->GetPos() + vect2f(1.0f, 1.0f));
+        if (!m_route.Walk(player, squad))
+            TakeNearestPoint(player, squad);
     }
 
 private:

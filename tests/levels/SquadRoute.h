@@ -43,3 +43,17 @@ vect2f CentreOf(const std::vector<CEntity*>& marines);
 // How far from the marines an alien is fought before walking on: about a
 // rifle's reach, so the squad does not walk past what is shooting it.
 constexpr float kFightReach = 45.0f;
+
+// With KRELVANE_PLAN_TRACE set, one line per turn: the time, the squad's
+// size, health and place, to see by how much a plan wins.
+void TraceTurn(CScriptedPlayer& player);
+
+// One turn of a fight near the marines, when there is one: a hive, or
+// another alien a click can single out, within reach is attacked (the
+// marines shoot the common aliens unasked). False when nothing is near.
+bool Skirmish(CScriptedPlayer& player, const std::vector<CEntity*>& marines);
+
+// One turn of the assault on the nearest point the marines do not hold: an
+// alien close to them is fought first, then the point's hive is shot down,
+// then the marines stand on the point. False when no such point is left.
+bool TakeNearestPoint(CScriptedPlayer& player, const std::vector<CEntity*>& marines);

@@ -1,6 +1,8 @@
 #include "support/ScriptedPlayer.h"
 
 #include "engine/GameState.h"
+#include "map/Path.h"
+#include "map/VectorMap.h"
 #include "mission/CapturePoint.h"
 #include "support/HeadlessWorld.h"
 #include "ui/UIBuildMenu.h"
@@ -23,6 +25,10 @@
 
 namespace
 {
+// The room a way the player reads off the map keeps from the walls: about
+// a marine's.
+constexpr float kWayClearance = 2.0f;
+
 // Screen coordinates travel as 16-bit unsigned numbers: a place off the
 // screen must not wrap round to the far side.
 uint16_t ToPixel(float v)
@@ -344,14 +350,24 @@ CEntity* CScriptedPlayer::NearestAlien(float reach) const
 
 CEntity* CScriptedPlayer::NearestAlienTo(const vect2f& at, float reach) const
 {
+    return NearestAlienOf(at, reach, true);
+}
+
+CEntity* CScriptedPlayer::NearestAnyAlienTo(const vect2f& at, float reach) const
+{
+    return NearestAlienOf(at, reach, false);
+}
+
+CEntity* CScriptedPlayer::NearestAlienOf(const vect2f& at, float reach, bool targetableOnly) const
+{
     CEntity* nearest = nullptr;
     float best = reach;
     for (CEntity* entity : EntityListOf(m_world))
     {
         // Points stand on the aliens' team whoever holds them; they are
         // ground to take, not aliens to shoot.
-        if (entity->GetTeam() != TEAM_RED || entity->GetIsDead() || !entity->GetIsTargetable() ||
-            dynamic_cast<CCapturePoint*>(entity))
+        if (entity->GetTeam() != TEAM_RED || entity->GetIsDead() ||
+            (targetableOnly && !entity->GetIsTargetable()) || dynamic_cast<CCapturePoint*>(entity))
             continue;
         const float distance = (entity->GetPos() - at).Length();
         if (distance < best)
@@ -361,6 +377,34 @@ CEntity* CScriptedPlayer::NearestAlienTo(const vect2f& at, float reach) const
         }
     }
     return nearest;
+}
+
+vect2f CScriptedPlayer::AlongTheWay(const vect2f& from, const vect2f& goal, float length) const
+{
+    // Along the map's way round the walls, as a player who sees them
+    // clicks: a place straight at the goal may lie inside rock, and an order
+    // there leaves the squad standing.
+    const CPath path = EntitiesOf(m_world).GetVectorMap().FindPathWithRadius(from, goal, kWayClearance);
+    if (path.IsEmpty())
+    {
+        const vect2f way = goal - from;
+        return from + way * (length / std::max(way.Length(), length));
+    }
+    // Walked from its end nearer the squad, whichever way it is stored.
+    const int count = path.GetPointCount();
+    const bool forward = (path.GetPoint(0) - from).Length() <= (path.GetPoint(count - 1) - from).Length();
+    vect2f at = from;
+    float left = length;
+    for (int k = 0; k < count; ++k)
+    {
+        const vect2f next = path.GetPoint(forward ? k : count - 1 - k);
+        const float step = (next - at).Length();
+        if (step >= left)
+            return at + (next - at) * (left / step);
+        left -= step;
+        at = next;
+    }
+    return at;
 }
 
 CEntity* CScriptedPlayer::Find(const std::string& id) const

@@ -59,6 +59,9 @@ public:
     // "Place:Turret"), at the place the HUD draws it. False when the menu
     // shows no such button (closed, or the entry has none).
     bool ClickMenuButton(const std::string& menu, const std::string& button);
+    // The place the length along the way from one place to another, round
+    // the walls (the goal itself when the way is shorter).
+    vect2f AlongTheWay(const vect2f& from, const vect2f& goal, float length) const;
 
     // --- what the player sees --------------------------------------------------------
     std::vector<CEntity*> Squad() const;
@@ -90,6 +93,9 @@ public:
     // The same around a place, leaving out the capture points (the aliens'
     // ground, not something to shoot).
     CEntity* NearestAlienTo(const vect2f& at, float reach) const;
+    // As NearestAlienTo, with the aliens a click cannot single out (the
+    // common ones, which the marines shoot unasked) counted too.
+    CEntity* NearestAnyAlienTo(const vect2f& at, float reach) const;
     // The entity of that id among those in the world (a marker, a
     // structure the map shows), or null.
     CEntity* Find(const std::string& id) const;
@@ -107,6 +113,7 @@ public:
 
 private:
     bool OnScreenWithin(const vect2f& p, float margin) const;
+    CEntity* NearestAlienOf(const vect2f& at, float reach, bool targetableOnly) const;
 
     CGameState& m_state;
     CGameWorld& m_world;

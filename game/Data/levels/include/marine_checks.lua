@@ -27,3 +27,15 @@ function MarinesNear(pos, radius)
     end
     return count
 end
+
+-- Shows a line of dialogue with the speaker's portrait and takes it down
+-- after the time to read it (ms, default 8 s), unless a later line has
+-- replaced it already: the reader covers the middle of the screen, where
+-- the player's squad is.
+function Say(text, portrait, ms)
+    local handle = GameWorld:ShowText(text, portrait)
+    After(ms or 8000, function()
+        handle:ClearText()
+    end)
+    return handle
+end

@@ -24,10 +24,10 @@ local Story = {}
 function Story:OnEvent(name, text, position, text2)
     if name == "NT_ALIEN_HIVE_KILLED" then
         GameWorld:ChangeObjectiveStatus("Hive", "complete")
-        GameWorld:ShowText("The hive is down. Get boots on that pad before another one digs in.", "Commander")
+        Say("The hive is down. Get boots on that pad before another one digs in.", "Commander")
     elseif name == "NT_POINT_CAPTURED" then
         GameWorld:ChangeObjectiveStatus("Secure", "complete")
-        GameWorld:ShowText("Landing zone secure. Seventh, you are on Veyra. Dig in.", "Commander")
+        Say("Landing zone secure. Seventh, you are on Veyra. Dig in.", "Commander")
     elseif name == "NT_ALL_POINTS_LOST" then
         GameWorld:ChangeObjectiveStatus("Secure", "failed")
     end
@@ -42,7 +42,7 @@ After(200, function()
     GameWorld:AddObjective("Reach", "Reach the landing zone in the east")
     GameWorld:AddObjective("Hive", "Destroy the hive on the landing zone")
     GameWorld:AddObjective("Secure", "Secure the landing zone")
-    GameWorld:ShowText("Seventh, this is Vale. The landing zone is east of your drop, past the ridge. " ..
+    Say("Seventh, this is Vale. The landing zone is east of your drop, past the ridge. " ..
         "Something has grown on it. Clear it and hold it.", "Commander")
     local beacon = GameWorld:GetEntityById("LZ_Beacon")
     local start = GameWorld:GetEntityById("Drop_Point")
@@ -53,7 +53,7 @@ After(200, function()
 end)
 
 After(9000, function()
-    GameWorld:ShowText("Orra here. Caches by the trail and down the gully: the colony left us gifts.", "Scout")
+    Say("Orra here. Caches by the trail and down the gully: the colony left us gifts.", "Scout")
     GameWorld:AddNotice("Supply caches nearby", false)
 end)
 
@@ -66,7 +66,7 @@ Every(1000, function()
     if MarineNear(beacon:GetPos(), kReachRadius) then
         GameWorld:ChangeObjectiveStatus("Reach", "complete")
         GameWorld:RemoveTrainingArrow("LZ_Beacon")
-        GameWorld:ShowText("Contact on the pad! It's a hive, sir. Small one.", "Scout")
+        Say("Contact on the pad! It's a hive, sir. Small one.", "Scout")
         return false
     end
     return true
