@@ -1,0 +1,136 @@
+#include "LevelPlans.h"
+#include "engine/GameState.h"
+#include "engine/ParamMap.h"
+#include "support/AliasScope.h"
+#include "support/GameLookTest.h"
+#include "support/HeadlessWorld.h"
+#include "support/ScriptedPlayer.h"
+#include "support/TempDir.h"
+#include "world/EntityWorld.h"
+#include "world/MissionFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+// What a player sees of the first missions of the campaign in play: each
+// launched as the campaign launches it, played by its own plan for a while
+// and drawn with the game's art. Set KRELVANE_MISSION_LOOK_DIR to a folder
+// to get each picture there.
+
+namespace
+{
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kStep = 16;
+constexpr int kTurnMs = 3000;
+
+struct Look
+{
+    double r = 0.0, g = 0.0, b = 0.0;
+    int lit = 0;
+};
+
+class FirstMissionsLookTest : public CGameLookTest
+{
+protected:
+    FirstMissionsLookTest() : CGameLookTest(kWidth, kHeight) {}
+    void TearDown() override
+    {
+        m_host.reset();
+        CGameLookTest::TearDown();
+    }
+
+    Look PlayAndDraw(const std::string& level, int ms)
+    {
+        m_host = std::make_unique<CStackHost>();
+        CParamMap params;
+        params.SetParam("GameType", "CampaignMissionFixed");
+        params.SetParam("LevelFile", "DATA:levels/" + level);
+        params.SetParam("MissionName", level);
+        params.SetParam("LevelSeed", "20261215");
+        CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
+        CGameWorld* world = GameWorldOf(state);
+        EXPECT_NE(nullptr, world);
+        if (!world || state->HasFailed())
+            return Look();
+        state->Enter(0);
+        CScriptedPlayer player(*state, *world, kStep);
+        std::unique_ptr<CLevelPlan> plan = MakeLevelPlan(level);
+        EXPECT_NE(nullptr, plan) << level << " has no plan";
+        IEntityWorld& entities = EntitiesOf(*world);
+        while (plan && player.GetSteps() * kStep < ms && !entities.GetIsGameOver())
+        {
+            plan->Turn(player);
+            const long turnEnd = player.GetSteps() + kTurnMs / kStep;
+            while (player.GetSteps() < turnEnd && !entities.GetIsGameOver())
+                player.Step();
+        }
+        if (!player.Squad().empty())
+            player.LookAt(player.SquadCentre());
+
+        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+        DrawWorld(*world, kStep);
+        if (const char* dir = std::getenv("KRELVANE_MISSION_LOOK_DIR"))
+        {
+            std::string name = level.substr(level.find('/') + 1);
+            name = name.substr(0, name.find('.'));
+            const std::string file = std::string(dir) + "/" + name + ".ppm";
+            setenv("KRELVANE_MISSION_LOOK_FILE", file.c_str(), 1);
+            m_gl.SaveScreenshotIfAsked("KRELVANE_MISSION_LOOK_FILE");
+        }
+        Look look;
+        int samples = 0;
+        for (int y = 4; y < kHeight; y += 16)
+            for (int x = 4; x < kWidth; x += 16)
+            {
+                const CGLTestContext::Pixel p = m_gl.ReadPixel(x, y);
+                look.r += p.r;
+                look.g += p.g;
+                look.b += p.b;
+                look.lit += (p.r + p.g + p.b) > 30 ? 1 : 0;
+                ++samples;
+            }
+        look.r /= samples;
+        look.g /= samples;
+        look.b /= samples;
+        look.lit = look.lit * 100 / samples;
+        return look;
+    }
+
+    CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
+    CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
+    CTempDir m_userDir;
+    CAliasScope m_user{"USER", m_userDir.Path()};
+    std::unique_ptr<CStackHost> m_host;
+};
+} // namespace
+
+// Landfall is drawn in the caves' colours, Perimeter on the overgrown
+// surface: the same squad in play, two different grounds.
+TEST_F(FirstMissionsLookTest, TheFirstMissionsInPlayShowTheirOwnGround)
+{
+    struct Case
+    {
+        const char* level;
+        int ms;
+    };
+    const Case cases[] = {
+        {"missions/mission0.lua", 40000},
+        {"missions/mission0_1.lua", 70000},
+    };
+    Look looks[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(cases[i].level);
+        looks[i] = PlayAndDraw(cases[i].level, cases[i].ms);
+        // Most of the screen shows floor or wall, not the clear colour.
+        EXPECT_GT(looks[i].lit, 50);
+    }
+    const double difference = std::abs(looks[0].r - looks[1].r) + std::abs(looks[0].g - looks[1].g) +
+                              std::abs(looks[0].b - looks[1].b);
+    EXPECT_GT(difference, 6.0) << "the caves and the surface look alike";
+}
