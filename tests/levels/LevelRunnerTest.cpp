@@ -286,8 +286,10 @@ TEST_P(LevelRunner, PlaysToItsEnd)
             << "the end of " << level << " sent \"" << result << "\"";
     }
     // Every lesson and mission of the campaign must be winnable by a player
-    // who acts only through the input: the player's plan proves it.
-    if (level.rfind("tutorials/", 0) == 0 || level.rfind("missions/", 0) == 0)
+    // who acts only through the input: the player's plan proves it. So must
+    // every other level given a plan of its own (the survival levels, won
+    // by holding out).
+    if (plan || level.rfind("tutorials/", 0) == 0 || level.rfind("missions/", 0) == 0)
         EXPECT_EQ("Victory", outcome) << level << " was not won by its plan";
 }
 

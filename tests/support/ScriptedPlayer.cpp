@@ -343,6 +343,23 @@ CCapturePoint* CScriptedPlayer::NearestNest() const
     return nearest;
 }
 
+CEntity* CScriptedPlayer::NearestHeldPoint() const
+{
+    CEntity* nearest = nullptr;
+    float best = FLT_MAX;
+    const vect2f centre = SquadCentre();
+    for (CEntity* point : EntitiesOf(m_world).GetRoles().GetEntities(ER_HELD_POINT))
+    {
+        const float distance = (point->GetPos() - centre).Length();
+        if (distance < best)
+        {
+            best = distance;
+            nearest = point;
+        }
+    }
+    return nearest;
+}
+
 CEntity* CScriptedPlayer::NearestAlien(float reach) const
 {
     return NearestAlienTo(SquadCentre(), reach);

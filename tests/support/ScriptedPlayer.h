@@ -99,6 +99,8 @@ public:
     // The entity of that id among those in the world (a marker, a
     // structure the map shows), or null.
     CEntity* Find(const std::string& id) const;
+    // The point the marines hold nearest the squad's centre, or null.
+    CEntity* NearestHeldPoint() const;
 
     // --- a whole game --------------------------------------------------------------------
     // One decision of the runner's plain tactic, taken every few seconds: one
