@@ -25,6 +25,11 @@ local kNestNames = {
     "Nest_Hollow", "Nest_Spire", "Nest_Rift",
 }
 
+-- The id of the i-th nest a generated level places.
+function NestName(i)
+    return kNestNames[i] or ("Nest_" .. i)
+end
+
 local function Merged(base, over)
     local out = {}
     for k, v in pairs(base) do out[k] = v end
@@ -43,6 +48,7 @@ end
 --   structurePower, structures   the infested buildings bought from that power
 --   arrangement  spacing settings over the shared ones
 --   mutations    the level's Mutations table, or nil
+--   parameters   more level parameters over the ones above, or nil
 --   survive      ms the marines must hold out for a win (survival levels), or nil
 --   endless      the swarm grows as with survive, but only the points end it
 --   spawnRamp    with survive or endless: the spawn rate's rise every
@@ -59,6 +65,9 @@ function MakeSkirmish(settings)
         Rules = {},
         Mutations = settings.mutations,
     }
+    for k, v in pairs(settings.parameters or {}) do
+        Level.Parameters[k] = v
+    end
 
     function Level.MapGenScript()
         MapGeometry:Randomize(settings.area, settings.fullShare or 0.5)
@@ -72,7 +81,7 @@ function MakeSkirmish(settings)
             -- The first two are seen by few points, the rest lie deeper.
             local fewest = i <= 2 and 0 or 1
             local most = math.min(i + 1, 4)
-            MapEntities:PlaceCapPoint(false, fewest, most, true, 20, kNestNames[i] or ("Nest_" .. i))
+            MapEntities:PlaceCapPoint(false, fewest, most, true, 20, NestName(i))
         end
         for _ = 1, settings.apCrates or 0 do
             MapEntities:PlaceAPCrate(15, 45, 10)
@@ -133,6 +142,33 @@ function ContestEnding(settings)
     end
 end
 
+-- Bone walls round a nest in a broken ring: they soak the marines' fire
+-- and slow the approach, but the gaps leave the point reachable on foot.
+local kBulwarkRadius = 14
+local kBulwarkWalls = 4
+-- The nests join the world with the first step.
+local kBulwarkDelayMs = 100
+
+function RaiseBulwarks(nestId)
+    local nest = GameWorld:GetEntityById(nestId)
+    if not nest then
+        return 0
+    end
+    local centre = nest:GetPos()
+    local made = 0
+    for w = 1, kBulwarkWalls do
+        local angle = (w - 1) * 2 * math.pi / kBulwarkWalls
+        local at = vect2f(centre.x + kBulwarkRadius * math.cos(angle), centre.y + kBulwarkRadius * math.sin(angle))
+        local wall = GameWorld:CreateEntity("Barrier", nestId .. "_Bulwark" .. w, at)
+        if wall then
+            -- Stands until broken, unlike the short-lived walls of a fight.
+            wall:ToCBulwark():SetDuration(0)
+            made = made + 1
+        end
+    end
+    return made
+end
+
 -- The custom game: every setting of the set-up screen arrives as a "Custom:"
 -- level parameter. A xeno game grows a hatchery whose aliens learn a
 -- mutation with every nest taken; otherwise the chosen mutations wake one
@@ -156,6 +192,7 @@ function MakeCustom(name, xeno)
     local toggles = {
         { "TurretOn", EntityArranger_EBType.BT_TURRET },
         { "MortarOn", EntityArranger_EBType.BT_MORTAR },
+        { "ProtohiveOn", EntityArranger_EBType.BT_NECRONODE },
         { "MediPodOn", EntityArranger_EBType.BT_MEDIPOD },
         { "SiegeOn", EntityArranger_EBType.BT_SIEGE },
         { "ShieldOn", EntityArranger_EBType.BT_HARDPOINT },
@@ -195,12 +232,13 @@ function MakeCustom(name, xeno)
     end
 
     local clustering = Float("HiveClustering", 0.5)
+    local nests = Int("HiveCount", 3)
     MakeSkirmish({
         name = name,
         skin = xeno and "hatchery.lua" or "caves.lua",
         area = Float("MapSize", 40000),
         fullShare = 1.0 - 0.5 * Float("MapFeatures", 0.5),
-        nests = Int("HiveCount", 3),
+        nests = nests,
         marines = Int("TeamSize", 4),
         startBP = Int("StartBP", 12),
         hiveLevel = Int("HiveLevel", 2) + 1,
@@ -212,7 +250,18 @@ function MakeCustom(name, xeno)
         -- Clustered hives stand closer to one another.
         arrangement = { CapPtMinNearDist = 4 + 20 * (1.0 - clustering) },
         mutations = mutations,
+        -- The screen's hive respawn stretches (above 1) or hurries (below 1)
+        -- how fast a nest grows back its hive and climbs its levels.
+        parameters = { HiveLifecycleK = Float("HiveRespawn", 1.0) },
     })
+
+    if Bool("BulwarkOn") then
+        After(kBulwarkDelayMs, function()
+            for i = 1, nests do
+                RaiseBulwarks(NestName(i))
+            end
+        end)
+    end
 end
 
 -- A level drawn by hand: the drawing's floor and objects, the marines' point
