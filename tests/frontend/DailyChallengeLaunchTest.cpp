@@ -1,7 +1,6 @@
-// A medal's challenge reaches its level script through the loader's world:
-// the medal, its seed and the horde's own scoring. The scripts are stand-ins
-// of the test (tests/data/challenge) in a copy of the game's data folder made
-// of links, until the challenge's own levels are written.
+// A medal's challenge reaches its own level script through the loader's
+// world: the medal's script is the one loaded, the week's seed grows the
+// cave, and only the horde reports its own score.
 #include "frontend/DailyChallengeGameState.h"
 
 #include "engine/GameState.h"
@@ -11,18 +10,24 @@
 #include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
+#include "world/Entity.h"
+#include "world/EntityWorld.h"
+#include "world/MissionFakes.h"
 
-#include "../world/OptionsHost.h"
 #include "FrontEndTestSupport.h"
 
-#include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 namespace
 {
-namespace fs = boost::filesystem;
 // 2014-02-15 12:00 UTC, a Saturday of "Week 7, 2014".
 constexpr uint32_t kSaturdayOfWeek7 = 1392465600u;
+// Long enough for the horde's first report (every ten seconds).
+constexpr int kFirstReportMs = 10500;
+constexpr int kStepMs = 16;
 
 class DailyChallengeLaunchTest : public CGameLookTest
 {
@@ -31,38 +36,52 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CGameLookTest::SetUp());
-        const fs::path game = fs::path(KRELVANE_GAME_DIR) / "Data";
-        const fs::path data = m_dir.Path() + "/Data";
-        const fs::path challenge = data / "levels" / "challenge";
-        fs::create_directories(challenge);
-        for (fs::directory_iterator it(game), end; it != end; ++it)
-            if (it->path().filename() != "levels")
-                fs::create_symlink(it->path(), data / it->path().filename());
-        for (fs::directory_iterator it(game / "levels"), end; it != end; ++it)
-            if (it->path().filename() != "challenge")
-                fs::create_symlink(it->path(), data / "levels" / it->path().filename());
-        for (const char* script : {"gold_capture.lua", "horde.lua"})
-            fs::copy_file(fs::path(KRELVANE_TEST_DATA) / "challenge" / script, challenge / script);
-        fs::create_symlink(game / "levels" / "testyard" / "testyard.svg", challenge / "testyard.svg");
-        m_data = std::make_unique<CAliasScope>("DATA", data);
         m_client.SetServerTimeForTests(kSaturdayOfWeek7);
     }
-    void TearDown() override
+
+    // The level the params launch, on a fresh stack that keeps what the
+    // level sends down; null (with a failure) when it does not start.
+    CGameWorld* Launch(const CParamMap& params)
     {
-        m_data.reset();
-        CGameLookTest::TearDown();
+        m_host = std::make_unique<CStackHost>();
+        CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
+        CGameWorld* world = GameWorldOf(state);
+        if (!world || state->HasFailed())
+        {
+            ADD_FAILURE() << "the challenge level did not start";
+            return nullptr;
+        }
+        state->Enter(0);
+        return world;
     }
 
-    CTempDir m_dir;
+    // Where the generated cave put its first nest: the seed's fingerprint.
+    static vect2f FirstNestOf(CGameWorld& world)
+    {
+        const CEntity* nest = EntitiesOf(world).GetEntityById("Nest_West");
+        return nest ? nest->GetPos() : vect2f(-1.0f, -1.0f);
+    }
+
+    size_t ScoreReports(const std::string& leaderboard) const
+    {
+        size_t count = 0;
+        for (const CParamMap& message : m_host->messages)
+            if (message.GetParam("Source") == "ScoreUpdate" && message.GetParam("Leaderboard") == leaderboard)
+                ++count;
+        return count;
+    }
+
     CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
-    std::unique_ptr<CAliasScope> m_data;
-    COptionsHost m_host{{}};
+    CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
+    CTempDir m_userDir;
+    CAliasScope m_user{"USER", m_userDir.Path()};
     frontendtest::CHost m_screenHost;
     CSteamClient m_client;
+    std::unique_ptr<CStackHost> m_host;
 };
 } // namespace
 
-TEST_F(DailyChallengeLaunchTest, AMedalsChallengeReachesItsScriptWithItsSeed)
+TEST_F(DailyChallengeLaunchTest, EachMedalLoadsItsOwnScript)
 {
     CDailyChallengeGameState screen(&m_screenHost, CParamMap(), m_client);
     screen.Enter(ENTER_NEW);
@@ -70,19 +89,59 @@ TEST_F(DailyChallengeLaunchTest, AMedalsChallengeReachesItsScriptWithItsSeed)
     {
         const char* medal;
         const char* script;
-        const char* customScoring;
     };
-    const Case cases[] = {{"Gold", "gold_capture", ""}, {"Horde", "horde", "true"}};
+    const Case cases[] = {{"Bronze", "DATA:levels/challenge/bronze_capture.lua"},
+                          {"Silver", "DATA:levels/challenge/silver_capture.lua"},
+                          {"Gold", "DATA:levels/challenge/gold_capture.lua"},
+                          {"Horde", "DATA:levels/challenge/horde.lua"}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.medal);
-        const CParamMap params = screen.BuildChallengeParams(c.medal);
-        HeadlessWorld world = MakeLaunchedWorld(&m_host, params);
+        CGameWorld* world = Launch(screen.BuildChallengeParams(c.medal));
         ASSERT_NE(nullptr, world);
-        ASSERT_FALSE(StateOf(*world).HasFailed());
-        EXPECT_EQ(c.script, LevelParamOf(*world, "SeenScript"));
-        EXPECT_EQ(c.medal, LevelParamOf(*world, "SeenLeaderboard"));
-        EXPECT_EQ(std::to_string(ChallengeSeed(screen.GetWeek(), c.medal)), LevelParamOf(*world, "SeenSeed"));
-        EXPECT_EQ(c.customScoring, LevelParamOf(*world, "SeenCustomScoring"));
+        EXPECT_EQ(c.script, LevelFileOf(*world));
+    }
+}
+
+TEST_F(DailyChallengeLaunchTest, TheWeeksSeedGrowsTheSameCaveForEveryone)
+{
+    CDailyChallengeGameState screen(&m_screenHost, CParamMap(), m_client);
+    screen.Enter(ENTER_NEW);
+    CParamMap params = screen.BuildChallengeParams("Gold");
+    ASSERT_EQ(std::to_string(ChallengeSeed(screen.GetWeek(), "Gold")), params.GetParam("LevelSeed"));
+
+    CGameWorld* first = Launch(params);
+    ASSERT_NE(nullptr, first);
+    const vect2f nest = FirstNestOf(*first);
+    CGameWorld* again = Launch(params);
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(nest, FirstNestOf(*again));
+
+    // Another week's seed: another cave.
+    params.SetParam("LevelSeed", std::to_string(ChallengeSeed(screen.GetWeek(), "Gold") + 1));
+    CGameWorld* other = Launch(params);
+    ASSERT_NE(nullptr, other);
+    EXPECT_NE(nest, FirstNestOf(*other));
+}
+
+TEST_F(DailyChallengeLaunchTest, OnlyTheHordeReportsItsOwnScore)
+{
+    CDailyChallengeGameState screen(&m_screenHost, CParamMap(), m_client);
+    screen.Enter(ENTER_NEW);
+    struct Case
+    {
+        const char* medal;
+        bool reports;
+    };
+    // The capture medals' score comes from the world, when a point changes
+    // hands; none does in the first seconds.
+    for (const Case& c : {Case{"Gold", false}, Case{"Horde", true}})
+    {
+        SCOPED_TRACE(c.medal);
+        CGameWorld* world = Launch(screen.BuildChallengeParams(c.medal));
+        ASSERT_NE(nullptr, world);
+        for (int t = 0; t < kFirstReportMs; t += kStepMs)
+            StepWorld(*world, kStepMs);
+        EXPECT_EQ(c.reports, ScoreReports(c.medal) > 0);
     }
 }

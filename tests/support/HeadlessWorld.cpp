@@ -194,6 +194,11 @@ std::string LevelParamOf(CGameWorld& world, const std::string& name)
     return world.GetLevelParams().GetString(name, "");
 }
 
+std::string LevelFileOf(CGameWorld& world)
+{
+    return world.GetLevelFile();
+}
+
 CGameWorld* GameWorldOf(CGameState* state)
 {
     return dynamic_cast<CGameWorld*>(state);

@@ -128,6 +128,8 @@ CGameWorld* GameWorldOf(CGameState* state);
 // A level parameter as the level script left it (GameWorld:SetParam, or its
 // Level.Parameters); empty when it has none.
 std::string LevelParamOf(CGameWorld& world, const std::string& name);
+// The aliased path of the level script the world loaded ("DATA:levels/...").
+std::string LevelFileOf(CGameWorld& world);
 // The world handed over as a game state, for a test's stack to own.
 std::unique_ptr<CGameState> ReleaseAsState(HeadlessWorld world);
 // Lets the world build entities by class name through the test's own
