@@ -100,6 +100,8 @@ class LoadingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Nobody is there to close a message box: its text goes to the log.
+        setenv("KRELVANE_NO_MESSAGE_BOXES", "1", 1);
         ASSERT_TRUE(m_gl.Create(400, 300)) << m_gl.Error();
         m_dir.Write("loading.svg", kScreen);
         m_alias = std::make_unique<CAliasScope>("FETEST", m_dir.Path());
@@ -283,6 +285,8 @@ TEST_F(LoadingTest, ALevelThatFailedReturnsToTheScreenThatStartedIt)
         EXPECT_EQ(m_host.m_stack.GetStateCount(), 1) << c.outcome;
         EXPECT_EQ(CurrentKind(), GS_SKIRMISH_MENU) << c.outcome;
         EXPECT_EQ(log.Contains("handed nothing back"), c.outcome == BuildControl::NOTHING);
+        // Either way the player is told, once.
+        EXPECT_EQ(1, log.Count("The level could not be loaded")) << c.outcome;
     }
 }
 

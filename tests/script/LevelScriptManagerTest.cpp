@@ -404,6 +404,47 @@ TEST_F(LevelScriptManagerTest, ScriptFilesComeThroughTheDataReaderWithTheirNames
     FileHashChecker::GetInstance().ClearCache();
 }
 
+// The world ends a level whose script fails while it runs: the manager must
+// tell a failure of any kind of call after the file loaded, and only that.
+TEST_F(LevelScriptManagerTest, FailuresAfterAScriptFileLoadedAreReported)
+{
+    CTempDir dir;
+    CAliasScope alias("LEVELTEST", dir.Path());
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"quiet.lua", "Level = {}\nScriptMgr:DoDelayedCall(20, function() return false end)\n", false},
+        {"delayed.lua", "Level = {}\nScriptMgr:DoDelayedCall(20, function() error('late') end)\n", true},
+        {"update.lua", "Level = {}\nScriptMgr:SetUpdateCallback(function(dt) local x = nil; x.y = 1 end)\n", true},
+        // An error the script catches itself is no failure.
+        {"caught.lua", "Level = {}\nScriptMgr:DoDelayedCall(20, function() pcall(error, 'x') end)\n", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.name, c.text);
+        LevelScriptManager manager(&m_host);
+        ASSERT_TRUE(manager.LoadScriptFile(std::string("LEVELTEST:") + c.name)) << m_log.Text();
+        EXPECT_FALSE(manager.HasFailedSinceLoad());
+        for (int i = 0; i < 4; ++i)
+            manager.Update(kStep);
+        EXPECT_EQ(c.fails, manager.HasFailedSinceLoad());
+    }
+    FileHashChecker::GetInstance().ClearCache();
+}
+
+TEST_F(LevelScriptManagerTest, TextLoadedWithoutAFileIsNeverReportedAsFailed)
+{
+    Run("ScriptMgr:DoDelayedCall(16, function() error('late') end)");
+    Steps(2);
+    EXPECT_TRUE(m_log.Contains("late"));
+    EXPECT_FALSE(m_manager.HasFailedSinceLoad());
+}
+
 TEST(LevelScriptManagerLifetimeTest, SubscriptionsLeaveTheBusWithTheManager)
 {
     CFakeHost host;

@@ -8,6 +8,7 @@
 #include "engine/RandomGenerator.h"
 #include "frontend/GameWorldBuilder.h"
 #include "frontend/LoadingBar.h"
+#include "platform/MessageBox.h"
 #include "ui/UIBitmap.h"
 #include "ui/UITextRect.h"
 
@@ -129,7 +130,7 @@ bool CLoadingGameState::Update(int stepMs)
 
     if (!TakePublishedLevel())
     {
-        GetStateStack().PopCurrent();
+        ReturnForFailedLevel();
         return true;
     }
     if (m_level && !m_ready && (m_level->HasFailed() || !m_builder->ContinueMapCaching(*m_level)))
@@ -140,7 +141,7 @@ bool CLoadingGameState::Update(int stepMs)
         if (m_level->HasFailed())
         {
             m_level.reset();
-            GetStateStack().PopCurrent();
+            ReturnForFailedLevel();
         }
         else
         {
@@ -149,6 +150,21 @@ bool CLoadingGameState::Update(int stepMs)
         }
     }
     return true;
+}
+
+void CLoadingGameState::ReturnForFailedLevel()
+{
+    // The builder and the level script have logged what failed; the player
+    // is told that something did, rather than dropped back without a word.
+    const CParamMap& params = GetParams();
+    const std::string file =
+        params.HasParam("LevelFile") ? params.GetParam("LevelFile") : params.GetParam("DifficultyScript");
+    CLog::GetInstance().Printf("CLoadingGameState: the level \"%s\" could not be loaded; back to the menu",
+                               file.c_str());
+    ShowMessageBox(MB_ERROR, "Krelvane",
+                   "The level could not be loaded.\n\nThe game returns to the menu; the log says what went "
+                   "wrong.");
+    GetStateStack().PopCurrent();
 }
 
 bool CLoadingGameState::TakePublishedLevel()

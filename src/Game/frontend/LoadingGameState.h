@@ -48,6 +48,9 @@ private:
     void ShowHint();
     void ShowJournal();
     // False when the build ended without a level.
+    // Tells the player the level did not load and goes back to the screen
+    // that asked for it.
+    void ReturnForFailedLevel();
     bool TakePublishedLevel();
     void BecomeReady();
     void SetWidgetVisible(const char* name, bool visible);

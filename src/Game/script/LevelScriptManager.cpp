@@ -121,7 +121,13 @@ bool LevelScriptManager::LoadScriptFile(const std::string& aliasedPath)
     if (!LuaObject::LoadBuffer(file->data.get(), static_cast<size_t>(file->length), "@" + aliasedPath))
         return false;
     PurgeDelegates();
+    m_errorsAtLoad = m_state ? GetLuaErrorCount(m_state) : -1;
     return true;
+}
+
+bool LevelScriptManager::HasFailedSinceLoad() const
+{
+    return m_state && m_errorsAtLoad >= 0 && GetLuaErrorCount(m_state) > m_errorsAtLoad;
 }
 
 void LevelScriptManager::PurgeDelegates()

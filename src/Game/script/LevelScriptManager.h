@@ -59,6 +59,11 @@ public:
     // update callbacks called with the step, then the delayed calls.
     void Update(int stepMs);
     bool GetIsTerminated() const { return m_terminated; }
+    // Whether a call into the script has raised an error since its file
+    // loaded through LoadScriptFile (an update callback, a delayed call, an
+    // event, a level function): the error was logged and the manager went on
+    // regardless. Always false for text loaded any other way.
+    bool HasFailedSinceLoad() const;
 
     // --- the level's table -----------------------------------------------------
     // The field of the global "Level", of whatever type; nil when "Level" is
@@ -113,4 +118,6 @@ private:
     std::vector<std::shared_ptr<LuaNotificationDelegate>> m_delegates;
     std::vector<std::shared_ptr<LuaNotificationDelegate>> m_newDelegates;
     bool m_terminated = false;
+    // The state's failure count when the script file had loaded; -1 before.
+    int m_errorsAtLoad = -1;
 };

@@ -7,6 +7,17 @@
 
 namespace
 {
+// The registry slot of the state's failure count: the address is the key.
+const char kErrorCountKey = 0;
+
+void CountLuaError(lua_State* L)
+{
+    const int count = GetLuaErrorCount(L);
+    lua_pushlightuserdata(L, const_cast<char*>(&kErrorCountKey));
+    lua_pushinteger(L, count + 1);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
 int CompareEqual(lua_State* L)
 {
     lua_pushboolean(L, lua_compare(L, 1, 2, LUA_OPEQ));
@@ -22,7 +33,17 @@ bool CallLuaProtected(lua_State* L, int nargs, int nresults, const std::string& 
     const char* message = lua_tostring(L, -1);
     CLog::GetInstance().Printf("%s: %s", what.c_str(), message ? message : "(error object is not a string)");
     lua_pop(L, 1);
+    CountLuaError(L);
     return false;
+}
+
+int GetLuaErrorCount(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&kErrorCountKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const int count = lua_isnumber(L, -1) ? static_cast<int>(lua_tointeger(L, -1)) : 0;
+    lua_pop(L, 1);
+    return count;
 }
 
 bool LuaEquals(const luabind::object& a, const luabind::object& b)

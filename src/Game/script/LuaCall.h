@@ -14,6 +14,11 @@ struct lua_State;
 // the message is written as one line: "<what>: <Lua message>".
 bool CallLuaProtected(lua_State* L, int nargs, int nresults, const std::string& what);
 
+// How many protected calls into the state have failed since it was opened:
+// the failures are logged and the caller goes on, but the owner of the
+// state (a level's world) may decide that a failing script ends its level.
+int GetLuaErrorCount(lua_State* L);
+
 // Lua equality of two values of one state (a table's __eq takes part); an
 // error raised by __eq counts as unequal and is logged.
 bool LuaEquals(const luabind::object& a, const luabind::object& b);

@@ -4,10 +4,12 @@
 #include "engine/ConstantManager.h"
 #include "engine/FileHashChecker.h"
 #include "engine/GameStateHost.h"
+#include "engine/GameStateStack.h"
 #include "engine/Log.h"
 #include "engine/LuaTable.h"
 #include "engine/ParamMap.h"
 #include "map/VectorMap.h"
+#include "platform/MessageBox.h"
 #include "script/LevelScriptManager.h"
 #include "script/LevelSkinManager.h"
 #include "world/CampaignBuffs.h"
@@ -41,6 +43,26 @@ namespace
 constexpr int kStartTeamSize = 5;
 constexpr int kStartMaxHiveLevel = 4;
 constexpr float kStartMaxSpawnRate = 30.0f;
+
+// A level whose script has failed cannot be trusted to end itself (its
+// end, its objectives may be what failed): the player is told and taken
+// back to the screen the level was started from, never left in a level
+// that runs on without its rules.
+void LeaveForFailedScript(CGameWorld& world, const std::string& script)
+{
+    world.SetFailed(true);
+    CLog::GetInstance().Printf("Level script \"%s\" failed while the level ran; the level ends and the game "
+                               "returns to the menu",
+                               script.c_str());
+    ShowMessageBox(MB_ERROR, "Krelvane",
+                   "The level's script failed, so the level cannot go on.\n\nThe game returns to the menu; "
+                   "the log names the script and its error.");
+    // Only the level the stack is showing leaves it; a level built beside
+    // the stack (a loader's, a test's) just stays failed.
+    if (IGameStateHost* host = world.GetHost())
+        if (host->GetStateStack().GetCurrentState() == &world)
+            host->GetStateStack().PopCurrent();
+}
 
 bool HasLuaExtension(const std::string& path)
 {
@@ -198,7 +220,14 @@ void CGameWorld::LoadAdditionalLUAFile(const std::string& path)
 
 void CGameWorld::UpdateLevelScripts(int dt)
 {
+    if (HasFailed())
+        return;
     m_levelScript->Update(dt);
+    if (m_levelScript->HasFailedSinceLoad())
+    {
+        LeaveForFailedScript(*this, m_levelFile);
+        return;
+    }
     // Ended scripts leave by the last taking their place, which is looked at
     // next; the list may grow while a script runs (it can load another).
     for (size_t i = 0; i < m_additionalScripts.size();)
