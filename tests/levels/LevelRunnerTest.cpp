@@ -14,6 +14,7 @@
 #include "support/LogCapture.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TempDir.h"
+#include "world/Entity.h"
 #include "world/EntityWorld.h"
 #include "world/MissionFakes.h"
 
@@ -44,6 +45,9 @@ constexpr int kStep = 16;
 constexpr int kTurnMs = 3000;
 // After the end is called, the result reaches the stack below the level.
 constexpr int kResultWaitMs = 10000;
+// How far the marines may land from their point: the arranger's sight
+// radius of a placed point in the generated levels.
+constexpr float kLandingSight = 70.0f;
 
 // The level scripts under levels/, as paths relative to it. Skins and
 // includes are pieces of levels, not levels.
@@ -238,6 +242,11 @@ TEST_P(LevelRunner, PlaysToItsEnd)
     state->Enter(0);
 
     CScriptedPlayer player(*state, *world, kStep);
+    // A generated level lands the squad within sight of its own point: one
+    // placed across the cave falls to the first wave before they reach it.
+    if (const CEntity* landing = player.Find("Landing_Point"))
+        EXPECT_LT((player.SquadCentre() - landing->GetPos()).Length(), kLandingSight)
+            << level << " lands the marines far from their point";
     // A lesson or mission plays its own plan; the rest the plain tactic.
     std::unique_ptr<CLevelPlan> plan = MakeLevelPlan(level);
     IEntityWorld& entities = EntitiesOf(*world);

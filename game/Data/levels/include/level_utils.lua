@@ -76,7 +76,10 @@ function MakeSkirmish(settings)
         MapEntities:GenerateLocations()
 
         MapEntities:PlaceLandingArea(30)
-        MapEntities:PlaceCapPoint(true, 0, 0, false, 25, "Landing_Point")
+        -- The marines' point within sight of where they land (seen by the
+        -- landing area alone): placed where nothing sees it, it would lie
+        -- across the cave, and the first wave would take it unopposed.
+        MapEntities:PlaceCapPoint(true, 1, 1, false, 25, "Landing_Point")
         for i = 1, settings.nests do
             -- The first two are seen by few points, the rest lie deeper.
             local fewest = i <= 2 and 0 or 1

@@ -54,7 +54,8 @@ function Level.MapGenScript()
     MapEntities:GenerateLocations()
 
     MapEntities:PlaceLandingArea(30)
-    MapEntities:PlaceCapPoint(true, 0, 0, false, 25, "Landing_Point")
+    -- The marines' point within sight of where they land.
+    MapEntities:PlaceCapPoint(true, 1, 1, false, 25, "Landing_Point")
     for _, point in ipairs(kAlienPoints) do
         MapEntities:PlaceCapPoint(point[1], point[2], point[3], point[4], point[5], point[6])
     end
