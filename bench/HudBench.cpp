@@ -85,7 +85,7 @@ bool LoadGameAssets()
     CFontManager::GetInstance().Initialize(preload.RootElement()->FirstChildElement("fonts"), generator);
     CFontManager::GetInstance().Initialize(resources.RootElement()->FirstChildElement("fonts"), generator);
     CConstantManager::GetInstance().Initialize(preload.RootElement()->FirstChildElement("constants"));
-    CConstantManager::GetInstance().LoadIncludeFile("ROOT:Data/includes/game/widgets.xml");
+    CConstantManager::GetInstance().LoadIncludeFile("ROOT:Data/includes/ui/widgets.xml");
     loaded = 1;
     return true;
 }

@@ -24,7 +24,7 @@ class MutationHudTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CConstantManager::GetInstance().LoadIncludeFile("ROOT:Data/includes/game/widgets.xml");
+        CConstantManager::GetInstance().LoadIncludeFile("ROOT:Data/includes/ui/widgets.xml");
         TiXmlDocument colours;
         colours.Parse("<colours><colour id=\"Notice\" color=\"#ffffff\"/>"
                       "<colour id=\"UrgentNotice\" color=\"#ff0000\"/></colours>");

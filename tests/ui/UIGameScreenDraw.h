@@ -49,7 +49,7 @@ protected:
             ASSERT_NE(nullptr, CFontManager::GetInstance().CreateFont(file, static_cast<float>(face.size),
                                                                       id.c_str(), generator, false));
         }
-        CConstantManager::GetInstance().LoadIncludeFile("ROOT:Data/includes/game/widgets.xml");
+        CConstantManager::GetInstance().LoadIncludeFile("ROOT:Data/includes/ui/widgets.xml");
     }
     void TearDown() override
     {

@@ -587,7 +587,7 @@ namespace
 TEST(GameHudWidgetTemplates, EachDrawingHasItsPartsAndSwatches)
 {
     CAliasScope root("ROOT", KRELVANE_GAME_DIR);
-    CConstantManager::GetInstance().LoadIncludeFile("ROOT:Data/includes/game/widgets.xml");
+    CConstantManager::GetInstance().LoadIncludeFile("ROOT:Data/includes/ui/widgets.xml");
     uitest::CRecordingProxy owner;
     CUIParent screen(&owner);
     const CColour missing = screen.GetSwatchColour("no such swatch");

@@ -336,7 +336,7 @@ namespace
 TEST(GameWidgetTemplates, EveryStyleLoadsItsPartsAndSwatches)
 {
     CAliasScope root("ROOT", KRELVANE_GAME_DIR);
-    CConstantManager::GetInstance().LoadIncludeFile("ROOT:Data/includes/game/widgets.xml");
+    CConstantManager::GetInstance().LoadIncludeFile("ROOT:Data/includes/ui/widgets.xml");
     uitest::CRecordingProxy owner;
     CUIParent screen(&owner);
     const std::vector<const char*> states = {"Normal", "Highlighted", "Selected"};

@@ -37,7 +37,7 @@ protected:
                      Attach<IMarineUpgradeManager>(&upgrades), Attach<IMutationManager>(&mutations)}))),
           input(PlayerInputPartsOf(*world)), root(world.get())
     {
-        CConstantManager::GetInstance().LoadIncludeFile("ROOT:Data/includes/game/widgets.xml");
+        CConstantManager::GetInstance().LoadIncludeFile("ROOT:Data/includes/ui/widgets.xml");
         root.LoadSVG("TESTDATA:ui/command_hud.svg", 1280.0f, 720.0f);
         world->SetInputHandler(&input);
         world->SetHud(&hud);
