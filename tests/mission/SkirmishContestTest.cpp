@@ -39,7 +39,9 @@ protected:
         CParamMap params;
         params.SetParam("GameType", "Random");
         params.SetParam("DifficultyScript", "DATA:levels/random/random2.lua");
-        params.SetParam("LevelSeed", "20261214");
+        // A cave whose landing area lies far enough from the landing point for
+        // the squad to leave it undefended by walking back there.
+        params.SetParam("LevelSeed", "20261213");
         params.SetParam("MissionName", "Skirmish");
         m_state = m_host.PlaceState(ReleaseAsState(MakeLaunchedWorld(&m_host, params)));
         m_world = GameWorldOf(m_state);
@@ -67,7 +69,7 @@ protected:
 TEST_F(SkirmishContestTest, TheSquadTakesANestAndHoldsItWhileWhatItLeavesFallsBackToTheAliens)
 {
     // The marines start with their landing point and a squad of four on the
-    // landing area, away from it; the nests are the aliens', each with a hive.
+    // landing area, within sight of it; the nests are the aliens', each with a hive.
     CCapturePoint* landing = Player().Point("Landing_Point");
     ASSERT_NE(nullptr, landing);
     ASSERT_TRUE(landing->IsLocked());
