@@ -120,6 +120,8 @@ TEST_F(TextureManagerTest, UnknownNamesYieldTheSharedEmptyObjectsWithOneLogLineE
     EXPECT_EQ(CSpriteGroup::GetDummy(), Manager().GetSpriteGroup("nobody"));
     EXPECT_EQ(CSprite::GetEmpty(), Manager().GetSpriteById(-1));
     EXPECT_EQ(CSprite::GetEmpty(), Manager().GetSpriteById(1 << 30));
+    // An image slot without a sprite yet: nothing misspelt, nothing to report.
+    EXPECT_EQ(CSprite::GetEmpty(), Manager().GetSprite(""));
     EXPECT_EQ("Unknown sprite name \"Ghost\"; it draws nothing\n"
               "Unknown sprite name \"shadow\"; it draws nothing\n"
               "Unknown sprite name \"nobody\"; it draws nothing\n"

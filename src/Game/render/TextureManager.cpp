@@ -406,7 +406,10 @@ CSprite* CTextureManager::GetSprite(const std::string& name) const
     {
         return found->second;
     }
-    ReportUnknownName("sprite", name);
+    // No name asks for no sprite (an image slot of a screen filled in later),
+    // which is no misspelling to report.
+    if (!name.empty())
+        ReportUnknownName("sprite", name);
     return CSprite::GetEmpty();
 }
 
