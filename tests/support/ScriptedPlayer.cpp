@@ -35,6 +35,9 @@ uint16_t ToPixel(float v)
 {
     return static_cast<uint16_t>(std::lround(std::min(std::max(v, 0.0f), 65535.0f)));
 }
+
+// The room a leg of the way keeps from walls: about a marine's.
+constexpr float kLegClearance = 2.0f;
 } // namespace
 
 CScriptedPlayer::CScriptedPlayer(CGameState& state, CGameWorld& world, int stepMs)
@@ -492,6 +495,29 @@ vect2f CScriptedPlayer::WithinView(const vect2f& from, const vect2f& goal) const
         return goal;
     const CWorldCamera& camera = CameraOf(m_world);
     const float leg = camera.ScreenToWorldLength(static_cast<float>(camera.GetScreenHeight()) * 0.25f);
+    // The leg follows the way round the walls, as a player who sees them
+    // clicks: a leg straight at the goal may end inside rock, and an order
+    // there leaves the squad standing.
+    const CPath path = EntitiesOf(m_world).GetVectorMap().FindPathWithRadius(from, goal, kLegClearance);
+    if (!path.IsEmpty())
+    {
+        // Walked from its end nearer the squad, whichever way it is stored.
+        const int count = path.GetPointCount();
+        const bool forward =
+            (path.GetPoint(0) - from).Length() <= (path.GetPoint(count - 1) - from).Length();
+        vect2f at = from;
+        float left = leg;
+        for (int k = 0; k < count; ++k)
+        {
+            const vect2f next = path.GetPoint(forward ? k : count - 1 - k);
+            const float step = (next - at).Length();
+            if (step >= left)
+                return at + (next - at) * (left / step);
+            left -= step;
+            at = next;
+        }
+        return at;
+    }
     const vect2f way = goal - from;
     return from + way * (leg / std::max(way.Length(), leg));
 }
