@@ -49,6 +49,11 @@ void CScriptedPlayer::Step(int count)
 {
     for (int i = 0; i < count; ++i)
     {
+        // Once the level is over the stack below puts the scoreboard in its
+        // place at the next step, and the world goes with it: a hand still
+        // moving when the end came (a scroll, a click) must not step on.
+        if (EntitiesOf(m_world).GetIsGameOver())
+            return;
         StepWorld(m_world, m_stepMs);
         ++m_steps;
     }
