@@ -1,0 +1,165 @@
+-- Last Light (Day 43). The hatchery is ash; what is left of the hive has
+-- drawn back round its queen in the brood chamber under the front. Three
+-- guard nests feed her and keep her whole; while one stands, nothing the
+-- Seventh fires can hurt her, and a gate of bone shuts her chamber. Break
+-- the guard, then bring her down and end the war.
+
+Include("DATA:levels/include/level_utils.lua")
+
+local kGuards = { "Guard_West", "Guard_East", "Guard_Gate" }
+local kQueen = "Queen"
+local kGate = { "Bone_Gate_West", "Bone_Gate_Mid", "Bone_Gate_East" }
+
+-- Drawn by hand, but not a contest: taking every nest does not end it, the
+-- queen's death does; losing every point still loses.
+Level = {
+    MapSkinFilename = "caves.lua",
+    Parameters = {
+        MarineCount = 6,
+        StartBuildPoints = 20,
+        MaxHiveLevel = 5,
+        MaxSpawnRate = 50,
+    },
+    Rules = {},
+    Mutations = {
+        Default = "disabled",
+        Active = { "ZU_SPAWN_BRUTES", "ZU_DEF_SPITTERS", "ZU_WALK_SPEED" },
+        Queue = { "ZU_BONE_SHIELD", "ZU_SPIKE_POWER" },
+        CapturesPerMutation = 1,
+    },
+}
+
+function Level.MapGenScript()
+    MapGeometry:LoadSVG("mission9.svg")
+    MapEntities:LoadSVG("mission9.svg")
+    return true
+end
+
+-- What share of her health the queen keeps with each guard nest still
+-- standing: the guard feeds her, so each nest that falls takes its share.
+local kHealthCapByGuards = { [3] = 1.0, [2] = 0.5, [1] = 0.2, [0] = 0.006 }
+-- Once exposed she shrugs off less of every hit.
+local kExposedResistance = 0.5
+
+local guardsLeft = #kGuards
+local exposed = false
+
+local function Queen()
+    local queen = GameWorld:GetEntityById(kQueen)
+    return queen and queen:ToCHiveBoss() or nil
+end
+
+local function GuardText()
+    return string.format("Break the queen's guard (%d nests left)", guardsLeft)
+end
+
+local function ExposeQueen()
+    if exposed then
+        return
+    end
+    exposed = true
+    local queen = Queen()
+    if queen then
+        queen:SetGodMode(false)
+        queen:SetDamageResistance(kExposedResistance)
+        queen:SetBleeding(true)
+        queen:SetDefensiveSpawn(CHiveBoss.ST_BRUTE)
+    end
+    for _, id in ipairs(kGate) do
+        GameWorld:KillEntity(id)
+    end
+    -- With the queen bleeding the hive has nothing left to retake its
+    -- guard's ground.
+    for _, id in ipairs(kGuards) do
+        GameWorld:SetCapPointCapturable(id, false)
+    end
+    GameWorld:ChangeObjectiveStatus("guard", "complete")
+    GameWorld:AddObjective("queen", "Kill the brood queen", "incomplete")
+    GameWorld:CreateTrainingArrow(kQueen, "PNT_TRAINING")
+    GameWorld:MakeAnnouncement("THE GUARD IS BROKEN\nKill the queen")
+    GameWorld:ShowText("Her gate is down and she is bleeding. All guns on the queen, Seventh. "
+        .. "Finish it.", "Commander")
+end
+
+local Story = {}
+
+function Story.Start()
+    GameWorld:AddObjective("guard", GuardText(), "incomplete")
+    GameWorld:AddObjective("descent", "Keep the descent", "incomplete")
+    GameWorld:ShowText("Last push, Seventh. The queen is in that chamber. "
+        .. "Three guard nests keep her whole: take them, and she is just meat.", "Commander")
+    GameWorld:MakeAnnouncement("LAST LIGHT\nBreak the queen's guard")
+    GameWorld:CreateTrainingArrow("Guard_Gate")
+    After(10000, function()
+        GameWorld:ShowText("Mines on the cave floor, eggs by the pillars. "
+            .. "And the spines by the chamber wake when she calls.", "Scout")
+    end)
+end
+
+local Captures = {}
+function Captures:OnEvent(name, text, position, text2)
+    for _, id in ipairs(kGuards) do
+        if text == id then
+            guardsLeft = guardsLeft - 1
+            GameWorld:RemoveTrainingArrow(id)
+            GameWorld:ChangeObjectiveText("guard", GuardText())
+            local queen = Queen()
+            if queen then
+                queen:LockMaxHPFraction(kHealthCapByGuards[math.max(guardsLeft, 0)])
+            end
+            if guardsLeft <= 0 then
+                ExposeQueen()
+            elseif guardsLeft == 1 then
+                GameWorld:ShowText("She is weakening. One nest left.", "Tech")
+            else
+                GameWorld:ShowText("One guard nest down. She felt that.", "Scout")
+            end
+            return
+        end
+    end
+end
+ScriptMgr:SubscribeToEvent("NT_POINT_CAPTURED", Captures)
+
+-- The queen's death is the level's end.
+local Deaths = {}
+function Deaths:OnEvent(name, text, position, text2)
+    if text ~= kQueen or GameWorld:GetIsGameOver() then
+        return
+    end
+    GameWorld:ChangeObjectiveStatus("queen", "complete")
+    GameWorld:ChangeObjectiveStatus("descent", "complete")
+    GameWorld:MakeAnnouncement("THE QUEEN IS DEAD")
+    GameWorld:ShowText("She is down. The hives are going quiet all along the front. "
+        .. "Good work, Seventh. Let's go home.", "Commander")
+    After(3000, function()
+        EndLevel(true)
+    end)
+end
+ScriptMgr:SubscribeToEvent("NT_ENTITY_DESTROYED", Deaths)
+
+local Fall = {}
+function Fall:OnEvent(name, text, position, text2)
+    GameWorld:ChangeObjectiveStatus("descent", "failed")
+    EndLevel(false)
+end
+ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_LOST", Fall)
+
+After(100, function()
+    for _, id in ipairs(kGuards) do
+        local site = GameWorld:GetEntityById("Site_" .. id)
+        if site then
+            GameWorld:CreateEntity("SpawnPoint", id, site:GetPos())
+        else
+            Log("mission9.svg: no nest site Site_" .. id)
+        end
+    end
+    local queen = Queen()
+    if queen then
+        queen:SetGodMode(true)
+        queen:SetDefensiveSpawn(CHiveBoss.ST_ZOMBIE)
+    else
+        Log("mission9.svg: no queen")
+    end
+end)
+
+After(500, Story.Start)
