@@ -28,5 +28,6 @@ public:
     }
 };
 
-const bool registered = RegisterLevelPlan("missions/mission9.lua", [] { return std::make_unique<CMission9Plan>(); });
+const bool registered =
+    RegisterLevelPlan("missions/mission9.lua", [] { return std::make_unique<CMission9Plan>(); });
 } // namespace
