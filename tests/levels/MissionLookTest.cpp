@@ -1,0 +1,157 @@
+#include "LevelPlans.h"
+#include "engine/GameState.h"
+#include "engine/ParamMap.h"
+#include "support/AliasScope.h"
+#include "support/GameLookTest.h"
+#include "support/HeadlessWorld.h"
+#include "support/ScriptedPlayer.h"
+#include "support/TempDir.h"
+#include "world/Entity.h"
+#include "world/EntityConstants.h"
+#include "world/EntityWorld.h"
+#include "world/GameHud.h"
+#include "world/WorldCamera.h"
+#include "world/MissionFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+// The late missions as a player sees them in the thick of it: each played by
+// its own plan up to a moment of its fight, then drawn with the game's art
+// and its HUD. Set KRELVANE_MISSION_LOOK_DIR to a folder to get each picture
+// there.
+
+namespace
+{
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kStep = 16;
+constexpr int kTurnMs = 3000;
+// How near an alien must be for the squad to be in a fight.
+constexpr float kFightReach = 60.0f;
+// How much longer play may run to find the fight.
+constexpr int kSeekMs = 60000;
+// The top of the text reader on the 1280 x 720 HUD, in window pixels from
+// the top.
+constexpr float kReaderTop = 400.0f;
+
+class MissionLookTest : public CGameLookTest
+{
+protected:
+    MissionLookTest() : CGameLookTest(kWidth, kHeight) {}
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CGameLookTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(UseGameFonts());
+    }
+    void TearDown() override
+    {
+        m_host.reset();
+        CGameLookTest::TearDown();
+    }
+
+    CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
+    CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
+    CTempDir m_userDir;
+    CAliasScope m_user{"USER", m_userDir.Path()};
+    std::unique_ptr<CStackHost> m_host;
+};
+
+struct LookCase
+{
+    const char* level;
+    // Into play when the picture is taken: a moment the plan is fighting.
+    int ms;
+};
+} // namespace
+
+TEST_F(MissionLookTest, TheLateMissionsShowTheSquadFightingUnderItsHud)
+{
+    const LookCase cases[] = {
+        {"missions/mission7.lua", 240000},
+        {"missions/mission8.lua", 60000},
+        {"missions/mission9.lua", 285000},
+    };
+    for (const LookCase& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        m_host = std::make_unique<CStackHost>();
+        CParamMap params;
+        params.SetParam("GameType", "CampaignMissionFixed");
+        params.SetParam("LevelFile", std::string("DATA:levels/") + c.level);
+        params.SetParam("MissionName", c.level);
+        params.SetParam("LevelSeed", "20261215");
+        CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
+        CGameWorld* world = GameWorldOf(state);
+        ASSERT_NE(nullptr, world);
+        ASSERT_FALSE(state->HasFailed());
+        state->Enter(0);
+        ASSERT_TRUE(GameHudOf(*world).IsBuilt());
+
+        CScriptedPlayer player(*state, *world, kStep);
+        std::unique_ptr<CLevelPlan> plan = MakeLevelPlan(c.level);
+        ASSERT_NE(nullptr, plan);
+        IEntityWorld& entities = EntitiesOf(*world);
+        // Played to the moment, then on until an alien is near the squad.
+        // The marine with the most alien creatures near it (the one guarding
+        // a point behind may stand apart from the rest); the view goes to it.
+        auto fighter = [&]() -> CEntity*
+        {
+            CEntity* busiest = nullptr;
+            int most = 0;
+            for (CEntity* marine : player.Squad())
+            {
+                int near = 0;
+                for (const CEntity* alien : EntityListOf(*world))
+                    if (alien->GetTeam() == TEAM_RED && !alien->GetIsDead() && !alien->GetBuilding() &&
+                        (alien->GetPos() - marine->GetPos()).Length() < kFightReach)
+                        ++near;
+                if (near > most)
+                {
+                    most = near;
+                    busiest = marine;
+                }
+            }
+            return busiest;
+        };
+        auto fighting = [&] { return fighter() != nullptr; };
+        while ((player.GetSteps() * kStep < c.ms ||
+                (!fighting() && player.GetSteps() * kStep < c.ms + kSeekMs)) &&
+               !entities.GetIsGameOver())
+        {
+            plan->Turn(player);
+            const long turnEnd = player.GetSteps() + kTurnMs / kStep;
+            while (player.GetSteps() < turnEnd && !entities.GetIsGameOver())
+                player.Step();
+        }
+        ASSERT_FALSE(entities.GetIsGameOver()) << "the picture is of play, not of its end";
+        ASSERT_FALSE(player.Squad().empty());
+        CEntity* marine = fighter();
+        ASSERT_NE(nullptr, marine) << "the squad is in a fight";
+        // The view centred on the fighting marine, just above the text
+        // reader, which takes the lower middle of the screen.
+        CameraOf(*world).SetPosAndTarget(marine->GetPos());
+        player.Step();
+        EXPECT_LT(player.OnScreen(marine->GetPos()).y, kReaderTop) << "the marine is hidden by the reader";
+
+        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+        glAlphaFunc(GL_GREATER, 0.3f);
+        DrawWorld(*world, kStep);
+        if (const char* dir = std::getenv("KRELVANE_MISSION_LOOK_DIR"))
+        {
+            std::string name = c.level;
+            name = name.substr(name.find('/') + 1);
+            name = name.substr(0, name.find('.'));
+            const std::string file = std::string(dir) + "/" + name + ".ppm";
+            setenv("KRELVANE_MISSION_LOOK_FILE", file.c_str(), 1);
+            m_gl.SaveScreenshotIfAsked("KRELVANE_MISSION_LOOK_FILE");
+        }
+        // The squad's tabs show each marine's green health pips along the
+        // bottom left (read back y up), over the level's drawn floor.
+        EXPECT_GT(CountColour(24, kHeight - 86, 500, kHeight - 70, 0x5c, 0xd6, 0x7a, 50), 60) << "the tabs";
+        m_host.reset();
+    }
+}
