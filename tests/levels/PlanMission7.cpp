@@ -6,9 +6,10 @@
 
 namespace
 {
-// Counterstrike is won by staying put: the squad holds the firebase's ring
-// and turns on whatever breaks into it. Chasing raiders down the lanes
-// would leave the point empty and run the squad into the bone walls.
+// Counterstrike is won by staying put: the squad gathers on the firebase's
+// point inside the sandbag ring every turn and lets its rifles meet the
+// waves from the three lanes. Chasing raiders down a lane would leave the
+// point empty and run the squad into the bone walls.
 class CMission7Plan : public CLevelPlan
 {
 public:
@@ -17,21 +18,12 @@ public:
         const CEntity* base = player.Find("Firebase_Point");
         if (!base || player.Squad().empty())
             return;
-        const vect2f home = base->GetPos();
         player.LookAt(player.SquadCentre());
         player.SelectSquad();
-        // An alien inside the ring is fought; otherwise the squad gathers on
-        // the point, where the sandbags cover it from every lane.
-        if (CEntity* alien = player.NearestAlienTo(home, kRingReach))
-            player.Order(alien->GetPos());
-        else
-            player.Order(home + vect2f(1.0f, 1.0f));
+        // Beside the point's centre: a click on the point itself would be
+        // read as an order to it.
+        player.Order(base->GetPos() + vect2f(1.0f, 1.0f));
     }
-
-private:
-    // About the sandbag ring's half width: beyond it the raiders are the
-    // marines' guns' business, not a reason to leave.
-    static constexpr float kRingReach = 45.0f;
 };
 
 const bool registered =
