@@ -19,8 +19,8 @@ MakeDrawnLevel({
     startBP = 20,
     hiveLevel = 3,
     spawnStart = 20,
-    spawnRate = 55,
-    spawnRamp = 10,
+    spawnRate = 48,
+    spawnRamp = 9,
     endless = true,
     mutations = {
         Default = "disabled",
@@ -47,6 +47,22 @@ local function GrowBoneWalls()
             if wall then
                 wall:SetDuration(kWallLifeMs):SetStrength(kWallStrength)
             end
+        end
+    end
+end
+
+-- The hive's answer: a walking spawner down each lane from its burrow to
+-- the firebase, dropping aliens as it comes.
+local kBurrows = { "Burrow_North", "Burrow_West", "Burrow_East" }
+local function SendWalkers()
+    local base = GameWorld:GetEntityById("Firebase_Point")
+    if not base then
+        return
+    end
+    for _, id in ipairs(kBurrows) do
+        local burrow = GameWorld:GetEntityById(id)
+        if burrow then
+            GameWorld:CreateSpawnerAttack(burrow:GetPos(), base:GetPos())
         end
     end
 end
@@ -90,6 +106,10 @@ Every(kUpdateMs, function()
         GameWorld:ShowText("The biggest wave yet is forming. Dropships are two minutes out.", "Commander")
         GameWorld:MakeAnnouncement("THE HIVE'S ANSWER")
         GrowBoneWalls()
+        SendWalkers()
+        GameWorld:ShowText("Walkers in the lanes! They spawn as they come: kill them before the ring.", "Scout")
+    elseif held == 8 * kUpdateMs then
+        GameWorld:ShowText("One more minute. Keep them off the point!", "Commander")
     end
     return true
 end)
@@ -116,5 +136,16 @@ function Fall:OnEvent(name, text, position, text2)
     GameWorld:ChangeObjectiveStatus("hold", "failed")
 end
 ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_LOST", Fall)
+
+-- The firebase is the marines' from the start, but its bunker is still to
+-- be built: the squad holds it with its own rifles.
+After(100, function()
+    local site = GameWorld:GetEntityById("Firebase_Site")
+    if site then
+        GameWorld:CreateEntity("MarineSpawnPoint", "Firebase_Point", site:GetPos())
+    else
+        Log("mission7.svg: no firebase site")
+    end
+end)
 
 After(500, Story.Start)
