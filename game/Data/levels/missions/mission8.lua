@@ -14,10 +14,13 @@ MakeDrawnLevel({
     skin = "hatchery.lua",
     -- Raised below under their own names, so their captures can be told apart.
     nests = {},
-    marines = 5,
+    marines = 6,
     startBP = 18,
-    hiveLevel = 4,
-    spawnRate = 35,
+    hiveLevel = 2,
+    spawnRate = 25,
+    -- A burnt nest is dead ground: the hive cannot take it back, so the
+    -- squad pushes on together instead of leaving guards behind.
+    rules = { NoPushback = true },
     mutations = {
         Default = "disabled",
         Active = { "ZU_DEF_SPITTERS" },
@@ -26,6 +29,10 @@ MakeDrawnLevel({
     },
 })
 
+
+-- The next brood hatches when this runs out: the mission fails.
+local kHatchMs = Minutes(20)
+local kHatchWarningMs = Minutes(15)
 
 local broken = 0
 
@@ -37,7 +44,8 @@ local Story = {}
 
 function Story.Start()
     GameWorld:AddObjective("broods", BroodsLeftText(), "incomplete")
-    GameWorld:AddObjective("heart", "Destroy the hatchery's heart", "incomplete")
+    GameWorld:AddObjective("heart", "Destroy the hatchery's heart before the next brood hatches (20:00)",
+        "incomplete")
     GameWorld:ShowText("This is where they come from. Four brood nests, and the heart behind them. "
         .. "Burn every one; nothing hatches here again.", "Commander")
     GameWorld:MakeAnnouncement("THE HATCHERY\nDestroy every nest")
@@ -142,6 +150,21 @@ After(100, function()
         else
             Log("mission8.svg: no nest site Site_" .. id)
         end
+    end
+end)
+
+After(kHatchWarningMs, function()
+    if not GameWorld:GetIsGameOver() then
+        GameWorld:ShowText("The heart is pulsing faster. Five minutes before the next brood hatches!", "Tech")
+        GameWorld:MakeAnnouncement("FIVE MINUTES")
+    end
+end)
+After(kHatchMs, function()
+    if not GameWorld:GetIsGameOver() then
+        GameWorld:ChangeObjectiveStatus("broods", "failed")
+        GameWorld:ChangeObjectiveStatus("heart", "failed")
+        GameWorld:ShowText("Too late. The brood is out, and the hatchery lives. Pull back!", "Commander")
+        EndLevel(false)
     end
 end)
 
