@@ -73,7 +73,7 @@ TEST_F(MissionLookTest, TheLateMissionsShowTheSquadFightingUnderItsHud)
     const LookCase cases[] = {
         {"missions/mission7.lua", 240000},
         {"missions/mission8.lua", 60000},
-        {"missions/mission9.lua", 285000},
+        {"missions/mission9.lua", 200000},
     };
     for (const LookCase& c : cases)
     {

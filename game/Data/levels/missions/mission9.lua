@@ -11,16 +11,18 @@ local kQueen = "Queen"
 local kGate = { "Bone_Gate_West", "Bone_Gate_Mid", "Bone_Gate_East" }
 
 -- Drawn by hand, but not a contest: taking every nest does not end it, the
--- queen's death does; losing every point still loses.
+-- queen's death does; the failing light of the descent's lamps ends it
+-- too.
 Level = {
     MapSkinFilename = "caves.lua",
     Parameters = {
         MarineCount = 6,
         StartBuildPoints = 20,
-        MaxHiveLevel = 5,
-        MaxSpawnRate = 50,
+        MaxHiveLevel = 3,
+        MaxSpawnRate = 40,
     },
-    Rules = {},
+    -- A guard nest taken is dead ground: the hive cannot take it back.
+    Rules = { NoPushback = true },
     Mutations = {
         Default = "disabled",
         Active = { "ZU_SPAWN_BRUTES", "ZU_DEF_SPITTERS", "ZU_WALK_SPEED" },
@@ -40,6 +42,11 @@ end
 local kHealthCapByGuards = { [3] = 1.0, [2] = 0.5, [1] = 0.2, [0] = 0.006 }
 -- Once exposed she shrugs off less of every hit.
 local kExposedResistance = 0.5
+
+-- The descent's lamps run on what the dropships left: when they fail the
+-- squad must pull out, and the queen lives.
+local kLightMs = Minutes(25)
+local kLightWarningMs = Minutes(20)
 
 local guardsLeft = #kGuards
 local exposed = false
@@ -63,7 +70,7 @@ local function ExposeQueen()
         queen:SetGodMode(false)
         queen:SetDamageResistance(kExposedResistance)
         queen:SetBleeding(true)
-        queen:SetDefensiveSpawn(CHiveBoss.ST_BRUTE)
+        queen:SetDefensiveSpawn(CHiveBoss.ST_SPITTER)
     end
     for _, id in ipairs(kGate) do
         GameWorld:KillEntity(id)
@@ -85,7 +92,7 @@ local Story = {}
 
 function Story.Start()
     GameWorld:AddObjective("guard", GuardText(), "incomplete")
-    GameWorld:AddObjective("descent", "Keep the descent", "incomplete")
+    GameWorld:AddObjective("descent", "Finish it before the lamps of the descent fail (25:00)", "incomplete")
     GameWorld:ShowText("Last push, Seventh. The queen is in that chamber. "
         .. "Three guard nests keep her whole: take them, and she is just meat.", "Commander")
     GameWorld:MakeAnnouncement("LAST LIGHT\nBreak the queen's guard")
@@ -137,12 +144,25 @@ function Deaths:OnEvent(name, text, position, text2)
 end
 ScriptMgr:SubscribeToEvent("NT_ENTITY_DESTROYED", Deaths)
 
-local Fall = {}
-function Fall:OnEvent(name, text, position, text2)
-    GameWorld:ChangeObjectiveStatus("descent", "failed")
-    EndLevel(false)
-end
-ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_LOST", Fall)
+After(kLightWarningMs, function()
+    if not GameWorld:GetIsGameOver() then
+        GameWorld:ShowText("Five minutes of light left in the descent. Then we pull out, queen or no queen.",
+            "Tech")
+        GameWorld:MakeAnnouncement("FIVE MINUTES OF LIGHT")
+    end
+end)
+After(kLightMs, function()
+    if not GameWorld:GetIsGameOver() then
+        GameWorld:ChangeObjectiveStatus("descent", "failed")
+        if GameWorld:GetObjectiveExists("queen") then
+            GameWorld:ChangeObjectiveStatus("queen", "failed")
+        else
+            GameWorld:ChangeObjectiveStatus("guard", "failed")
+        end
+        GameWorld:ShowText("The lamps are out. Fall back to the dropships, Seventh.", "Commander")
+        EndLevel(false)
+    end
+end)
 
 After(100, function()
     for _, id in ipairs(kGuards) do
