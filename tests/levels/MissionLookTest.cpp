@@ -149,9 +149,9 @@ TEST_F(MissionLookTest, TheLateMissionsShowTheSquadFightingUnderItsHud)
             setenv("KRELVANE_MISSION_LOOK_FILE", file.c_str(), 1);
             m_gl.SaveScreenshotIfAsked("KRELVANE_MISSION_LOOK_FILE");
         }
-        // The squad's tabs show each marine's green health pips along the
-        // bottom left (read back y up), over the level's drawn floor.
-        EXPECT_GT(CountColour(24, kHeight - 86, 500, kHeight - 70, 0x5c, 0xd6, 0x7a, 50), 60) << "the tabs";
+        // The squad's tabs along the top left name each marine's gun in white
+        // (read back y up; their health pips change colour with wounds).
+        EXPECT_GT(CountColour(24, kHeight - 76, 740, kHeight - 58, 0xff, 0xff, 0xff, 40), 60) << "the tabs";
         m_host.reset();
     }
 }
