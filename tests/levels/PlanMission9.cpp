@@ -3,7 +3,6 @@
 #include "support/ScriptedPlayer.h"
 #include "world/Entity.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace
@@ -13,9 +12,6 @@ namespace
 // its point); once no nest is left, every marine turns on the queen.
 class CMission9Plan : public CLevelPlan
 {
-    static constexpr float kTooClose = 25.0f;
-    static constexpr float kStandOff = 40.0f;
-
 public:
     void Turn(CScriptedPlayer& player) override
     {
@@ -33,16 +29,9 @@ public:
         CEntity* queen = player.Find("Queen");
         if (!queen || queen->GetIsDead())
             return;
-        // Rifles work best from a few strides off: a squad that has come up
-        // against her bulk steps back first, then a right click on her from
-        // there (through the fallen gate in legs the view can show).
-        const vect2f centre = player.SquadCentre();
-        const vect2f away = centre - queen->GetPos();
-        if (away.Length() < kTooClose)
-            player.SendTo(player.Squad(),
-                          queen->GetPos() + away * (kStandOff / std::max(away.Length(), 1.0f)));
-        else
-            player.SendTo(player.Squad(), queen->GetPos());
+        // Through the fallen gate in legs the view can show, then a right
+        // click on her, every turn, so no marine wanders off her.
+        player.SendTo(player.Squad(), queen->GetPos());
     }
 };
 

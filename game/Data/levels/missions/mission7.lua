@@ -24,8 +24,8 @@ MakeDrawnLevel({
     endless = true,
     mutations = {
         Default = "disabled",
-        Active = { "ZU_SPAWN_BRUTES" },
-        Queue = { "ZU_WALK_SPEED", "ZU_BONE_SHIELD" },
+        Active = { "ZU_SLOWING_POISON" },
+        Queue = { "ZU_REGENERATION" },
         CapturesPerMutation = 1,
     },
 })
@@ -47,22 +47,6 @@ local function GrowBoneWalls()
             if wall then
                 wall:SetDuration(kWallLifeMs):SetStrength(kWallStrength)
             end
-        end
-    end
-end
-
--- The hive's answer: a walking spawner down each lane from its burrow to
--- the firebase, dropping aliens as it comes.
-local kBurrows = { "Burrow_North", "Burrow_West", "Burrow_East" }
-local function SendWalkers()
-    local base = GameWorld:GetEntityById("Firebase_Point")
-    if not base then
-        return
-    end
-    for _, id in ipairs(kBurrows) do
-        local burrow = GameWorld:GetEntityById(id)
-        if burrow then
-            GameWorld:CreateSpawnerAttack(burrow:GetPos(), base:GetPos())
         end
     end
 end
@@ -106,8 +90,6 @@ Every(kUpdateMs, function()
         GameWorld:ShowText("The biggest wave yet is forming. Dropships are two minutes out.", "Commander")
         GameWorld:MakeAnnouncement("THE HIVE'S ANSWER")
         GrowBoneWalls()
-        SendWalkers()
-        GameWorld:ShowText("Walkers in the lanes! They spawn as they come: kill them before the ring.", "Scout")
     elseif held == 8 * kUpdateMs then
         GameWorld:ShowText("One more minute. Keep them off the point!", "Commander")
     end

@@ -23,8 +23,8 @@ MakeDrawnLevel({
     rules = { NoPushback = true },
     mutations = {
         Default = "disabled",
-        Active = { "ZU_DEF_SPITTERS" },
-        Queue = { "ZU_SPAWN_BRUTES", "ZU_WALK_SPEED", "ZU_HIVE_SPIKES" },
+        Active = { "ZU_SLOWING_POISON" },
+        Queue = { "ZU_REGENERATION", "ZU_BOMBARDMENT" },
         CapturesPerMutation = 2,
     },
 })

@@ -25,8 +25,8 @@ Level = {
     Rules = { NoPushback = true },
     Mutations = {
         Default = "disabled",
-        Active = { "ZU_SPAWN_BRUTES", "ZU_DEF_SPITTERS", "ZU_WALK_SPEED" },
-        Queue = { "ZU_BONE_SHIELD", "ZU_SPIKE_POWER" },
+        Active = { "ZU_SLOWING_POISON", "ZU_BOMBARDMENT" },
+        Queue = { "ZU_REGENERATION" },
         CapturesPerMutation = 1,
     },
 }
@@ -39,9 +39,9 @@ end
 
 -- What share of her health the queen keeps with each guard nest still
 -- standing: the guard feeds her, so each nest that falls takes its share.
-local kHealthCapByGuards = { [3] = 1.0, [2] = 0.5, [1] = 0.2, [0] = 0.006 }
+local kHealthCapByGuards = { [3] = 1.0, [2] = 0.5, [1] = 0.2, [0] = 0.003 }
 -- Once exposed she shrugs off less of every hit.
-local kExposedResistance = 0.5
+local kExposedResistance = 0.3
 
 -- The descent's lamps run on what the dropships left: when they fail the
 -- squad must pull out, and the queen lives.
