@@ -26,11 +26,6 @@ constexpr int kDebrisDamage = 15000;
 constexpr int kPuffDamage = 3000;
 constexpr int kDeathEffectLayer = 25;
 
-IEffectSpawner* EffectsOf(IEntityWorld* world)
-{
-    return world ? world->GetServices().Find<IEffectSpawner>() : nullptr;
-}
-
 bool IsReflectionActive(IEntityWorld* world)
 {
     const IMutationManager* mutations = world ? world->GetServices().Find<IMutationManager>() : nullptr;

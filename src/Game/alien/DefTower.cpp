@@ -50,11 +50,6 @@ constexpr int kLargeSpike = 2;
 constexpr float kAimWobble = 0.017f;
 constexpr int kSpawnCooldown = 400;
 
-IEffectSpawner* EffectsOf(IEntityWorld* world)
-{
-    return world ? world->GetServices().Find<IEffectSpawner>() : nullptr;
-}
-
 void PlayAt(const char* sound, const vect2f& position)
 {
     CAudioEngine::GetInstance().PlaySoundEventAt(sound, position);

@@ -16,10 +16,6 @@ constexpr float kRadius = 1.5f;
 constexpr int kDrawLayer = 12;
 constexpr float kBaseThreat = 100.0f;
 
-IEffectSpawner* EffectsOf(IEntityWorld* world)
-{
-    return world ? world->GetServices().Find<IEffectSpawner>() : nullptr;
-}
 } // namespace
 
 void ThrowStructureSplash(IEntityWorld* world, const vect2f& position, const vect2f& direction)

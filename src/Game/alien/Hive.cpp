@@ -44,11 +44,6 @@ constexpr int kSniperTextKind = 6;
 constexpr float kHealBotFarReach = 60.0f;
 constexpr float kHealBotNearReach = 15.0f;
 
-IEffectSpawner* EffectsOf(IEntityWorld* world)
-{
-    return world ? world->GetServices().Find<IEffectSpawner>() : nullptr;
-}
-
 void PlayAt(const char* sound, const vect2f& position)
 {
     CAudioEngine::GetInstance().PlaySoundEventAt(sound, position);
@@ -471,7 +466,6 @@ void CHive::Die(int overkill)
     }
     CEntity::Die(overkill);
 }
-
 
 void CHive::SpawnMimicEggs()
 {

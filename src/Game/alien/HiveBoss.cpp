@@ -60,11 +60,6 @@ float SpawnChance(int type)
     }
 }
 
-IEffectSpawner* EffectsOf(IEntityWorld* world)
-{
-    return world ? world->GetServices().Find<IEffectSpawner>() : nullptr;
-}
-
 void PlayAt(const char* sound, const vect2f& position)
 {
     CAudioEngine::GetInstance().PlaySoundEventAt(sound, position);

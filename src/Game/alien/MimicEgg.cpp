@@ -40,11 +40,6 @@ constexpr float kBurstImpulse = 40.0f;
 constexpr float kDeathAmmoChance = 0.1f;
 constexpr int kAlienDangerPointer = 10;
 
-IEffectSpawner* EffectsOf(IEntityWorld* world)
-{
-    return world ? world->GetServices().Find<IEffectSpawner>() : nullptr;
-}
-
 void PlayAt(const char* sound, const vect2f& position)
 {
     CAudioEngine::GetInstance().PlaySoundEventAt(sound, position);

@@ -44,11 +44,6 @@ constexpr int kFlashMargin = 2999;
 constexpr int kBurstFlashMs = 1000;
 constexpr float kBurstWaveRadius = 70.0f;
 
-IEffectSpawner* EffectsOf(IEntityWorld* world)
-{
-    return world ? world->GetServices().Find<IEffectSpawner>() : nullptr;
-}
-
 void PlayAt(const char* sound, const vect2f& position)
 {
     CAudioEngine::GetInstance().PlaySoundEventAt(sound, position);

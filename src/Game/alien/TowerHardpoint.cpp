@@ -42,11 +42,6 @@ constexpr float kTowerGrowthScale = 0.3f;
 constexpr int kPuffDraw = 120;
 constexpr float kPuffScatter = 2.0f;
 
-IEffectSpawner* EffectsOf(IEntityWorld* world)
-{
-    return world ? world->GetServices().Find<IEffectSpawner>() : nullptr;
-}
-
 void PlayAt(const char* sound, const vect2f& position)
 {
     CAudioEngine::GetInstance().PlaySoundEventAt(sound, position);

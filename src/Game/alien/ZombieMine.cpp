@@ -20,10 +20,6 @@ constexpr float kWarnedThreatScale = 220.0f;
 constexpr float kBlastImpulse = 40.0f;
 constexpr int kPuffLayer = 25;
 
-IEffectSpawner* EffectsOf(IEntityWorld* world)
-{
-    return world ? world->GetServices().Find<IEffectSpawner>() : nullptr;
-}
 } // namespace
 
 CZombieMine::CZombieMine(IEntityWorld* world, const vect2f& position) : CEntity(world), m_blastRing(this)

@@ -35,10 +35,6 @@ std::vector<CEntity*>& SharedCandidates()
     return candidates;
 }
 
-IEffectSpawner* EffectsOf(IEntityWorld* world)
-{
-    return world ? world->GetServices().Find<IEffectSpawner>() : nullptr;
-}
 } // namespace
 
 CBullet::CBullet(IEntityWorld* world, int shooterKey, TeamId team, const vect2f& start, const vect2f& target,

@@ -112,10 +112,6 @@ float HeadingDegrees(const vect2f& d)
     return degrees;
 }
 
-IEffectSpawner* EffectsOf(IEntityWorld* world)
-{
-    return world ? world->GetServices().Find<IEffectSpawner>() : nullptr;
-}
 } // namespace
 
 Chopper::Chopper(IEntityWorld* world, const vect2f& position) : CEntity(world)

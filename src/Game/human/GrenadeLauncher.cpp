@@ -36,10 +36,6 @@ constexpr int kProtonSparksMs = 7000;
 constexpr int kKillSilhouetteMs = 2000;
 constexpr int kHitSilhouetteMs = 200;
 
-IEffectSpawner* EffectsOf(IEntityWorld* world)
-{
-    return world ? world->GetServices().Find<IEffectSpawner>() : nullptr;
-}
 } // namespace
 
 CGrenadeLauncher::CGrenadeLauncher(CEntity* owner, float range) : m_owner(owner), m_range(range) {}

@@ -685,12 +685,16 @@ void CHumanBuilding::GetCommandTypes(std::set<int>& types) const
 {
     if (GetIsRecyclable() && IsUpgradeActive(MU_RECYCLE))
         types.insert(CT_RECYCLE);
+    if (GetTakesAttackOrders())
+        types.insert(CT_ATTACK);
 }
 
-void CHumanBuilding::IssueCommand(int type, const vect2f&, const std::vector<EHandle<>>&, bool)
+void CHumanBuilding::IssueCommand(int type, const vect2f&, const std::vector<EHandle<>>& targets, bool)
 {
     if (type == CT_RECYCLE)
         Recycle();
+    else if (type == CT_ATTACK && GetTakesAttackOrders() && !targets.empty())
+        OnAttackOrder(targets.front());
 }
 
 void CHumanBuilding::OnSelected()

@@ -142,7 +142,8 @@ public:
     void ResetIdleNotice() { m_idleNotice.Reset(); }
 
     // --- ICommandable -------------------------------------------------------------------------------------
-    // CT_RECYCLE while recyclable and researched.
+    // CT_RECYCLE while recyclable and researched; CT_ATTACK for a gun that
+    // takes attack orders.
     void GetCommandTypes(std::set<int>& types) const override;
     void IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets,
                       bool queue) override;
@@ -162,6 +163,11 @@ public:
     void OnActivatorGone() override;
 
 protected:
+    // A gun building takes the player's attack order: it offers CT_ATTACK
+    // and is handed the order's first target (an order without one does
+    // nothing).
+    virtual bool GetTakesAttackOrders() const { return false; }
+    virtual void OnAttackOrder(const EHandle<>& target) { (void)target; }
     // What a hit that dealt the amount shows and plays: the damage notice
     // (at most every 100 ms), debris every 15000 points, and the sound.
     void ShowDamageFeedback(int amount, int type, const vect2f& direction);

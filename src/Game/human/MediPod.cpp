@@ -24,7 +24,7 @@ const BuildingKind kKind = {"MediPod", "CMediPod", "MediPodBPCost",  CMediPod::k
 } // namespace
 
 CMediPod::CMediPod(IEntityWorld* world, const vect2f& position)
-    : CHumanBuilding(world, CConstantManager::GetInstance().GetInt(kKind.priceConstant, 0), kBuildMs)
+    : CTowablePod(world, CConstantManager::GetInstance().GetInt(kKind.priceConstant, 0), kBuildMs, true)
 {
     m_pos = position;
     CircleProxy::SetRadius(kRadius);
@@ -73,39 +73,6 @@ void CMediPod::Kill()
 {
     KillHealBotsOf(m_world->GetRoles(), this);
     CHumanBuilding::Kill();
-}
-
-bool CMediPod::CanActivate(CEntity* activator)
-{
-    if (!GetIsComplete() && CHumanBuilding::CanActivate(activator))
-        return true;
-    if (activator && activator == m_tow.GetPtr())
-    {
-        if (GetIsFriendly(GetPlayerTeam()))
-            m_world->AddFloatingText(m_pos, "DETACHED", 8);
-        m_tow.Clear();
-        return false;
-    }
-    CTowTrail::ReleaseEverythingTowedBy(*m_world, activator);
-    m_tow.Set(activator);
-    return false;
-}
-
-bool CMediPod::GetIsActivationAvailable(CEntity* candidate) const
-{
-    return GetIsComplete() || CHumanBuilding::GetIsActivationAvailable(candidate);
-}
-
-bool CMediPod::Activate()
-{
-    return GetIsComplete() || CHumanBuilding::Activate();
-}
-
-std::string CMediPod::GetActivationText(const std::string& prefix) const
-{
-    if (!GetIsComplete())
-        return CHumanBuilding::GetActivationText(prefix);
-    return prefix + (m_tow.GetIsValid() ? "Detach Pod" : "Tow Pod");
 }
 
 CEntity* CMediPod::FindNewTower() const

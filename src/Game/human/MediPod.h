@@ -1,9 +1,7 @@
 #pragma once
 
-#include "human/HumanBuilding.h"
-#include "human/TowTrail.h"
+#include "human/TowablePod.h"
 #include "world/EHandle.h"
-#include "world/Towable.h"
 
 struct BuildingKind;
 
@@ -13,7 +11,7 @@ struct BuildingKind;
 // When the marine that tows it dies, the pod hitches itself to the nearest
 // free player's marine that comes within 10 units. It neither slows nor
 // reveals its tower. Needs no research. Main thread.
-class CMediPod : public CHumanBuilding, public ITowable
+class CMediPod : public CTowablePod
 {
 public:
     static constexpr int kBuildMs = 5000;
@@ -39,23 +37,8 @@ public:
     void OnCompleted() override;
     void OnAddedToWorld(IEntityWorld* world) override;
 
-    // --- IActivatable: building it, then hitching and unhitching it ----------------------------
-    bool CanActivate(CEntity* activator) override;
-    bool GetIsActivationAvailable(CEntity* candidate) const override;
-    std::string GetActivationText(const std::string& prefix) const override;
-    bool Activate() override;
-
-    // --- ITowable --------------------------------------------------------------------------------
-    CEntity* GetTower() const override { return m_tow.GetPtr(); }
-    void Detach() override { m_tow.Clear(); }
-
-    const CTowTrail& GetTrail() const { return m_trail; }
-
 private:
     // The nearest player's marine of the pod's side within reach that tows
     // nothing, or null.
     CEntity* FindNewTower() const;
-
-    EHandle<> m_tow;
-    CTowTrail m_trail;
 };

@@ -80,23 +80,9 @@ CMortar::CMortar(IEntityWorld* world, const vect2f& pos)
     EnableIdleNotice();
 }
 
-void CMortar::GetCommandTypes(std::set<int>& types) const
+void CMortar::OnAttackOrder(const EHandle<>& target)
 {
-    CHumanBuilding::GetCommandTypes(types);
-    types.insert(CT_ATTACK);
-}
-
-void CMortar::IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets,
-                           bool queue)
-{
-    if (type != CT_ATTACK)
-    {
-        CHumanBuilding::IssueCommand(type, position, targets, queue);
-        return;
-    }
-    if (targets.empty())
-        return;
-    m_target = targets.front();
+    m_target = target;
     m_retarget.SetValue(0);
 }
 

@@ -35,10 +35,6 @@ public:
     void Draw() override;
     void Update(int dt) override;
     void Recycle() override;
-    void GetCommandTypes(std::set<int>& types) const override;
-    // CT_ATTACK names the target (searched again at once); the rest are the building's.
-    void IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets,
-                      bool queue) override;
 
     // The centre of the enemies within the radius of the centre that a
     // concussion shell would hurt; the centre itself when there are none.
@@ -50,6 +46,11 @@ public:
     int GetShellKind() const { return m_shellKind; }
     const CClampedCounter& GetReload() const { return m_reload; }
     CEntity* GetOrderedTarget() const { return m_target.GetPtr(); }
+
+protected:
+    // The attack order names the target (searched again at once).
+    bool GetTakesAttackOrders() const override { return true; }
+    void OnAttackOrder(const EHandle<>& target) override;
 
 private:
     void Aim(int dt);

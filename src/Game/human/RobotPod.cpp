@@ -30,7 +30,7 @@ const BuildingKind kKind = {"RobotPod",  "CRobotPod", "RobotPodBPCost",  CRobotP
 } // namespace
 
 CRobotPod::CRobotPod(IEntityWorld* world, const vect2f& position)
-    : CHumanBuilding(world, CConstantManager::GetInstance().GetInt(kKind.priceConstant, 0), kBuildMs)
+    : CTowablePod(world, CConstantManager::GetInstance().GetInt(kKind.priceConstant, 0), kBuildMs, false)
 {
     m_pos = position;
     CircleProxy::SetRadius(kRadius);
@@ -76,37 +76,6 @@ void CRobotPod::Kill()
     if (CEntity* bot = m_bot.GetPtr())
         bot->Kill();
     CHumanBuilding::Kill();
-}
-
-bool CRobotPod::CanActivate(CEntity* activator)
-{
-    if (!GetIsComplete() && CHumanBuilding::CanActivate(activator))
-        return true;
-    if (activator && activator == m_tow.GetPtr())
-    {
-        m_tow.Clear();
-        return false;
-    }
-    CTowTrail::ReleaseEverythingTowedBy(*m_world, activator);
-    m_tow.Set(activator);
-    return false;
-}
-
-bool CRobotPod::GetIsActivationAvailable(CEntity* candidate) const
-{
-    return GetIsComplete() || CHumanBuilding::GetIsActivationAvailable(candidate);
-}
-
-bool CRobotPod::Activate()
-{
-    return GetIsComplete() || CHumanBuilding::Activate();
-}
-
-std::string CRobotPod::GetActivationText(const std::string& prefix) const
-{
-    if (!GetIsComplete())
-        return CHumanBuilding::GetActivationText(prefix);
-    return prefix + (m_tow.GetIsValid() ? "Detach Pod" : "Tow Pod");
 }
 
 void CRobotPod::Tow(CEntity* tower, int dt, vect2f& dir, float& dist)

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "engine/ClampedCounter.h"
-#include "human/HumanBuilding.h"
-#include "human/TowTrail.h"
+#include "human/TowablePod.h"
 #include "world/EHandle.h"
-#include "world/Towable.h"
 
 struct BuildingKind;
 
@@ -14,7 +12,7 @@ struct BuildingKind;
 // robot ahead of the marine (or at the marine's target), slows the marine
 // more over the first two seconds and heals it. Needs MU_ROBOTPOD to be
 // placed. Main thread.
-class CRobotPod : public CHumanBuilding, public ITowable
+class CRobotPod : public CTowablePod
 {
 public:
     static constexpr int kBuildMs = 5000;
@@ -45,27 +43,14 @@ public:
     void OnCompleted() override;
     void OnAddedToWorld(IEntityWorld* world) override;
 
-    // --- IActivatable: building it, then hitching and unhitching it ----------------------------
-    bool CanActivate(CEntity* activator) override;
-    bool GetIsActivationAvailable(CEntity* candidate) const override;
-    std::string GetActivationText(const std::string& prefix) const override;
-    bool Activate() override;
-
-    // --- ITowable --------------------------------------------------------------------------------
-    CEntity* GetTower() const override { return m_tow.GetPtr(); }
-    void Detach() override { m_tow.Clear(); }
-
     CEntity* GetBot() const { return m_bot.GetPtr(); }
     const CClampedCounter& GetProduction() const { return m_production; }
-    const CTowTrail& GetTrail() const { return m_trail; }
 
 private:
     void Tow(CEntity* tower, int dt, vect2f& dir, float& dist);
     void DirectBot();
     void Produce(int dt);
 
-    EHandle<> m_tow;
-    CTowTrail m_trail;
     EHandle<> m_bot;
     CClampedCounter m_dragRamp{kDragRampMs, kDragRampMs};
     CClampedCounter m_production{1, 0};

@@ -79,23 +79,9 @@ void CSiegeGun::SetHead(const char* animation)
         m_head.JumpToEnd();
 }
 
-void CSiegeGun::GetCommandTypes(std::set<int>& types) const
+void CSiegeGun::OnAttackOrder(const EHandle<>& target)
 {
-    CHumanBuilding::GetCommandTypes(types);
-    types.insert(CT_ATTACK);
-}
-
-void CSiegeGun::IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets,
-                             bool queue)
-{
-    if (type != CT_ATTACK)
-    {
-        CHumanBuilding::IssueCommand(type, position, targets, queue);
-        return;
-    }
-    if (targets.empty())
-        return;
-    m_target = targets.front().GetId();
+    m_target = target.GetId();
     m_forcedTarget = true;
 }
 

@@ -36,10 +36,6 @@ public:
     void Infest(bool withTentacle) override;
     void Disinfest() override;
     void Recycle() override;
-    void GetCommandTypes(std::set<int>& types) const override;
-    // CT_ATTACK orders the target; the rest are the building's.
-    void IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets,
-                      bool queue) override;
 
     // The best target within range: threat weighted for distance (far ones
     // count more) and for the head's facing (one behind counts 0.8).
@@ -54,6 +50,11 @@ public:
     bool GetIsForcedTarget() const { return m_forcedTarget; }
     const vect2f& GetAimPoint() const { return m_aimPoint; }
     int GetShotsLeft() const { return m_shotsLeft; }
+
+protected:
+    // The attack order names the target.
+    bool GetTakesAttackOrders() const override { return true; }
+    void OnAttackOrder(const EHandle<>& target) override;
 
 private:
     void SetHead(const char* animation);

@@ -129,22 +129,8 @@ void CTurret::Recycle()
     }
 }
 
-void CTurret::GetCommandTypes(std::set<int>& types) const
+void CTurret::OnAttackOrder(const EHandle<>& target)
 {
-    CHumanBuilding::GetCommandTypes(types);
-    types.insert(CT_ATTACK);
-}
-
-void CTurret::IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets,
-                           bool queue)
-{
-    if (type != CT_ATTACK)
-    {
-        CHumanBuilding::IssueCommand(type, position, targets, queue);
-        return;
-    }
-    if (targets.empty())
-        return;
-    m_target = targets.front();
+    m_target = target;
     m_forcedTarget = true;
 }

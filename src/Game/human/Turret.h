@@ -34,15 +34,15 @@ public:
     void Infest(bool withTentacle) override;
     void Disinfest() override;
     void Recycle() override;
-    // The building's commands, then CT_ATTACK.
-    void GetCommandTypes(std::set<int>& types) const override;
-    // CT_ATTACK names the forced target; the rest are the building's.
-    void IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets,
-                      bool queue) override;
 
     CWeaponTurret& GetWeapon() const { return *m_weapon; }
     CEntity* GetForcedTarget() const { return m_forcedTarget ? m_target.GetPtr() : nullptr; }
     const CAnimationPlayer& GetHead() const { return m_head; }
+
+protected:
+    // The attack order names the forced target.
+    bool GetTakesAttackOrders() const override { return true; }
+    void OnAttackOrder(const EHandle<>& target) override;
 
 private:
     void SetHead(const char* animation);

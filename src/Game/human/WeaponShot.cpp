@@ -120,11 +120,6 @@ void PlayShotSound(const char* name, const vect2f& at)
     CAudioEngine::GetInstance().PlaySoundEventAt(name, at);
 }
 
-IEffectSpawner* EffectsOf(IEntityWorld* world)
-{
-    return world ? world->GetServices().Find<IEffectSpawner>() : nullptr;
-}
-
 void AddEffect(IEntityWorld* world, CEntity* effect)
 {
     if (effect)

@@ -69,8 +69,6 @@ void AddMuzzleLight(IEntityWorld* world, const vect2f& at, float size, int lifet
 // The brief light of a gun's shot (the bullet guns, the fusion rifle, the RPG).
 void AddShotLight(IEntityWorld* world, const vect2f& at);
 void PlayShotSound(const char* name, const vect2f& at);
-// The level's effects, or null (no effects: the shots still hit).
-IEffectSpawner* EffectsOf(IEntityWorld* world);
 // An effect the spawner made joins the world outside the grid; null is nothing.
 void AddEffect(IEntityWorld* world, CEntity* effect);
 // Shots that were fired count towards the level's statistics.

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CEntity;
+class IEntityWorld;
 
 // A one-shot animation effect as its caller sets it up: the animation, its
 // tint (a colour name) and angle in degrees, and what the effect's setters
@@ -287,3 +288,7 @@ public:
         return nullptr;
     }
 };
+
+// The level's effects, or null: a world without them (a test's, a level
+// still being built) still plays, only unseen.
+IEffectSpawner* EffectsOf(IEntityWorld* world);
