@@ -42,6 +42,9 @@ protected:
     {
         HudLinkOf(*m_world).SetRoot(nullptr);
         HudLinkOf(*m_world).SetPointerPane(nullptr);
+        // The world reports the mission's end to the managers attached
+        // above as it goes: it must go while they still exist.
+        m_world.reset();
     }
 
     // A trigger that runs the procedure as its one effect, evaluated once.

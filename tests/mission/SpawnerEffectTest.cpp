@@ -17,6 +17,8 @@
 #include "world/WeaponType.h"
 #include "world/WorldServices.h"
 
+#include "world/EHandle.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -269,8 +271,12 @@ TEST_F(SpawnerEffectTest, ALevelWhoseHivesStopBelowLevelTwoOrAnEndedGameRemovesT
 {
     SetMaxHiveLevelOf(*world, 1);
     effect->SetTimer(180000, 10000);
+    // The world deletes the effect within the step: only a handle may ask
+    // after it.
+    EHandle<CTestSpawnerEffect> handle;
+    handle.Set(effect);
     Step(kStep);
-    EXPECT_TRUE(effect->GetIsDead());
+    EXPECT_TRUE(!handle.GetIsValid() || handle.GetPtr()->GetIsDead());
     EXPECT_EQ(Warnings(), 0);
 
     SetMaxHiveLevelOf(*world, 4);
