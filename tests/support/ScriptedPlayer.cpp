@@ -437,6 +437,74 @@ CEntity* CScriptedPlayer::Find(const std::string& id) const
     return EntitiesOf(m_world).GetEntityById(id);
 }
 
+void CScriptedPlayer::SendSquad(const vect2f& goal)
+{
+    SendAlongWay(Squad(), goal);
+}
+
+void CScriptedPlayer::SendAlongWay(const std::vector<CEntity*>& marines, const vect2f& goal)
+{
+    if (marines.empty())
+        return;
+    vect2f low(FLT_MAX, FLT_MAX);
+    vect2f high(-FLT_MAX, -FLT_MAX);
+    vect2f centre;
+    for (CEntity* marine : marines)
+    {
+        low = vect2f(std::min(low.x, marine->GetPos().x), std::min(low.y, marine->GetPos().y));
+        high = vect2f(std::max(high.x, marine->GetPos().x), std::max(high.y, marine->GetPos().y));
+        centre = centre + marine->GetPos();
+    }
+    centre = centre * (1.0f / static_cast<float>(marines.size()));
+    // The way starts from a marine: the marines' centre may lie in the wall
+    // that they stand round.
+    vect2f from = centre;
+    float best = FLT_MAX;
+    for (CEntity* marine : marines)
+    {
+        const float distance = (marine->GetPos() - centre).Length();
+        if (distance < best)
+        {
+            best = distance;
+            from = marine->GetPos();
+        }
+    }
+    LookAt(centre);
+    Select(low - vect2f(3.0f, 3.0f), high + vect2f(3.0f, 3.0f));
+    Order(AlongWayWithinView(from, goal));
+}
+
+bool CScriptedPlayer::TakeNearestNest(const std::vector<CEntity*>& marines)
+{
+    if (marines.empty())
+        return false;
+    // Nearest by the way there, from the marines: through the walls a nest
+    // may look near and be the farthest of all.
+    CVectorMap& map = EntitiesOf(m_world).GetVectorMap();
+    const vect2f from = marines.front()->GetPos();
+    CCapturePoint* nest = nullptr;
+    float best = FLT_MAX;
+    for (CEntity* entity : EntitiesOf(m_world).GetRoles().GetEntities(ER_CAPTURE_POINT))
+    {
+        auto* point = dynamic_cast<CCapturePoint*>(entity);
+        if (!point || point->IsLocked() || point->GetIsDead())
+            continue;
+        constexpr float kClearance = 2.0f;
+        const CPath way = map.FindPathWithRadius(from, point->GetPos(), kClearance);
+        // A point with no way to it is tried last.
+        const float length = way.IsEmpty() ? FLT_MAX / 2.0f : way.GetLength();
+        if (length < best)
+        {
+            best = length;
+            nest = point;
+        }
+    }
+    if (!nest)
+        return false;
+    SendAlongWay(marines, nest->GetHive() ? nest->GetHive()->GetPos() : nest->GetPos() + vect2f(1.0f, 1.0f));
+    return true;
+}
+
 void CScriptedPlayer::PlayTurn()
 {
     std::vector<CEntity*> squad = Squad();
@@ -491,6 +559,40 @@ void CScriptedPlayer::PlayTurn()
     else
         return;
     Order(WithinView(centre, goal));
+}
+
+vect2f CScriptedPlayer::AlongWayWithinView(const vect2f& from, const vect2f& goal) const
+{
+    if (OnScreenWithin(goal, 2.0f))
+        return goal;
+    // The clearance marines keep from walls, so the leg's end is a place
+    // they can stand.
+    constexpr float kClearance = 2.0f;
+    CVectorMap& map = EntitiesOf(m_world).GetVectorMap();
+    CPath way = map.FindPathWithRadius(from, goal, kClearance);
+    // A goal that is itself an obstacle (a hive, a tower) has no way onto
+    // it: the way to a place beside it does as well.
+    constexpr float kBeside = 6.0f;
+    const vect2f sides[] = {vect2f(kBeside, 0.0f), vect2f(-kBeside, 0.0f), vect2f(0.0f, kBeside),
+                            vect2f(0.0f, -kBeside)};
+    for (const vect2f& side : sides)
+        if (way.IsEmpty())
+            way = map.FindPathWithRadius(from, goal + side, kClearance);
+    if (way.IsEmpty())
+        return WithinView(from, goal);
+    const CWorldCamera& camera = CameraOf(m_world);
+    float left = camera.ScreenToWorldLength(static_cast<float>(camera.GetScreenHeight()) * 0.25f);
+    vect2f at = from;
+    for (int i = 0; i < way.GetPointCount(); ++i)
+    {
+        const vect2f next = way.GetPoint(i);
+        const float length = (next - at).Length();
+        if (length >= left)
+            return at + (next - at) * (left / length);
+        left -= length;
+        at = next;
+    }
+    return at;
 }
 
 vect2f CScriptedPlayer::WithinView(const vect2f& from, const vect2f& goal) const

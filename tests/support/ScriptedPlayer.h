@@ -102,6 +102,22 @@ public:
     // The point the marines hold nearest the squad's centre, or null.
     CEntity* NearestHeldPoint() const;
 
+    // --- orders a mission's plan gives ----------------------------------------------------
+    // The whole squad boxed and sent towards the place, a leg of the map's
+    // way there at a time when it lies beyond the view (a straight leg could
+    // end inside a wall, where no order lands); a right click on an alien
+    // there attacks it.
+    void SendSquad(const vect2f& goal);
+    // The same for the chosen marines only (the rest keep their orders).
+    void SendAlongWay(const std::vector<CEntity*>& marines, const vect2f& goal);
+    // The point not yet held nearest the marines by the way there (through
+    // the walls a nest may look near and be the farthest of all): its hive
+    // attacked, then its point stood on. False when every point is held.
+    bool TakeNearestNest(const std::vector<CEntity*>& marines);
+    // The goal, or a leg of the map's way to it from the place that the view
+    // shows.
+    vect2f AlongWayWithinView(const vect2f& from, const vect2f& goal) const;
+
     // --- a whole game --------------------------------------------------------------------
     // One decision of the runner's plain tactic, taken every few seconds: one
     // marine guards the held point nearest it; the rest go for the nearest
