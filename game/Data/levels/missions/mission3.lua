@@ -1,0 +1,118 @@
+-- Hollow Town, day 19: the colony that stopped answering. Three nests have
+-- grown in its streets; the colony hall, where the colonists would have
+-- sheltered, stands shut in the north-east. Mimic eggs lie in the streets,
+-- and the hives begin to change: the first mutation of the campaign.
+
+Include("DATA:levels/include/mission_utils.lua")
+
+local kNests = { "Nest_Market", "Nest_Terraces", "Nest_Warehouses" }
+-- What the squad finds in the hall: colonists the hives have taken.
+local kColonists = { "Colonist_1", "Colonist_2", "Colonist_3" }
+local kHallReach = 14
+
+Mission.Drawn({
+    svg = "mission3.svg",
+    nests = kNests,
+    marines = 4,
+    startBP = 14,
+    hiveLevel = 3,
+    spawnRate = 40,
+    mutations = {
+        Default = "disabled",
+        Queue = { "ZU_SPAWN_SPITTERS", "ZU_WALK_SPEED" },
+        MaxMutations = 1,
+    },
+})
+
+local cleared = 0
+
+local function NestTracker()
+    return cleared .. "/" .. #kNests
+end
+
+local function ColonistsLeft()
+    local left = 0
+    for _, id in ipairs(kColonists) do
+        if Mission.Stands(id) then
+            left = left + 1
+        end
+    end
+    return left
+end
+
+-- The hall's secret: the colonists rise against the squad, and the Seventh
+-- must put them down.
+local function OpenHall()
+    GameWorld:RemoveTrainingArrow("ColonyHall")
+    GameWorld:ChangeObjectiveStatus("hall", "complete")
+    local hall = Mission.PosOf("ColonyHall")
+    local offsets = { vect2f(-8, 4), vect2f(8, 4), vect2f(0, 10) }
+    for i, id in ipairs(kColonists) do
+        GameWorld:CreateEntity("InfestedMarine", id, hall + offsets[i])
+    end
+    Mission.Say("Contact in the hall! Those are colonists... what is left of them. They are wearing hive growth like armour.", "Scout")
+    After(5000, function()
+        Mission.Say("Nothing we can do for them now. Put them down, quickly and cleanly.", "Commander")
+    end)
+    GameWorld:AddObjective("colonists", "Put the infested colonists to rest", "incomplete",
+        ColonistsLeft() .. " left")
+    Every(1000, function()
+        if GameWorld:GetIsGameOver() then
+            return false
+        end
+        local left = ColonistsLeft()
+        GameWorld:ChangeObjectiveText("colonists", "Put the infested colonists to rest (" .. left .. " left)")
+        if left == 0 then
+            GameWorld:MakeAnnouncement("The colony hall is quiet.")
+            Mission.Done("colonists")
+            return false
+        end
+        return true
+    end)
+end
+
+After(200, function()
+    GameWorld:AddObjective("clear", "Clear the nests in Hollow Town", "incomplete", NestTracker())
+    GameWorld:AddObjective("hall", "Search the colony hall", "incomplete")
+    Mission.Goals({ "clear", "colonists" }, function()
+        Mission.Say("Hollow Town is ours. Log what you found in that hall, Orra. The families at home will ask.", "Commander")
+    end)
+
+    Mission.Say("Hollow Town. Four hundred colonists lived here, and for six weeks nobody has answered. Clear the streets, then find out why.", "Commander")
+    After(6000, function()
+        Mission.Say("Three nests on my scope: the market, the terraces, the warehouses. And those pods in the road look wrong. Keep your distance from them.", "Scout")
+    end)
+    GameWorld:CreateTrainingArrow("ColonyHall")
+    GameWorld:CreatePathMarker(Mission.PosOf("Landing_Point"), Mission.PosOf("Nest_Market"))
+
+    Mission.OnReach(Mission.PosOf("ColonyHall"), kHallReach, OpenHall)
+end)
+
+-- A nest's point goes with its hive: the hive's death is the nest taken.
+local Captures = {}
+function Captures:OnEvent(name, text, position, text2)
+    cleared = math.min(cleared + 1, #kNests)
+    GameWorld:ChangeObjectiveText("clear", "Clear the nests in Hollow Town (" .. NestTracker() .. ")")
+    -- The hives answer their first loss by changing their brood: the
+    -- campaign's first mutation.
+    if cleared == 1 then
+        GameWorld:MakeAnnouncement("The first nest is down. The hives are changing their brood.")
+        GameWorld:ApplyNextMutation(true)
+    end
+end
+ScriptMgr:SubscribeToEvent("NT_ALIEN_HIVE_KILLED", Captures)
+
+local Cleared = {}
+function Cleared:OnEvent(name, text, position, text2)
+    Mission.Done("clear")
+    if Mission.open and Mission.open["colonists"] and not GameWorld:GetEntityById(kColonists[1]) then
+        Mission.Say("The streets are clear. The hall is all that is left. Get inside.", "Commander")
+    end
+end
+ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_CAPTURED", Cleared)
+
+local Mutated = {}
+function Mutated:OnEvent(name, text, position, text2)
+    Mission.Say("The brood coming out of those nests is different now. They adapt to us, Commander.", "Tech")
+end
+ScriptMgr:SubscribeToEvent("NT_MUTATION_EVOLVED", Mutated)

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "alien/MimicEgg.h"
+#include "mission/CapturePoint.h"
+#include "support/ScriptedPlayer.h"
+#include "world/Entity.h"
+
+#include <cfloat>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+// Steps the mission plans share.
+
+// With KRELVANE_PLAN_TRACE set, a plan prints what its player sees at each
+// turn (the squad, the nearest point to take, the nearest alien), so a level
+// whose plan stalls shows where and against what.
+inline void TraceMissionTurn(const CScriptedPlayer& player)
+{
+    if (!std::getenv("KRELVANE_PLAN_TRACE"))
+        return;
+    // The reach of the alien worth naming: about what the squad shoots at.
+    constexpr float kSeenReach = 40.0f;
+    const vect2f centre = player.SquadCentre();
+    float health = 0.0f;
+    for (const CEntity* marine : player.Squad())
+        health += marine->GetHPFraction();
+    const CCapturePoint* nest = player.NearestNest();
+    const CEntity* alien = player.NearestAlien(kSeenReach);
+    std::fprintf(stderr, "t=%6.1f squad=%zu health=%.2f at (%.0f,%.0f) nest=%s hive=%.2f/%d%d alien=%s (%.0f,%.0f) hp=%.2f\n",
+                 player.GetSteps() * player.GetStepMs() / 1000.0, player.Squad().size(), health, centre.x, centre.y,
+                 nest ? nest->GetId().c_str() : "-", nest && nest->GetHive() ? nest->GetHive()->GetHPFraction() : -1.0f, nest && nest->GetHive() ? nest->GetHive()->GetNotable() : 0, nest && nest->GetHive() ? nest->GetHive()->GetIsTargetable() : 0,
+                 alien ? typeid(*alien).name() : "-", alien ? alien->GetPos().x : 0.0f,
+                 alien ? alien->GetPos().y : 0.0f, alien ? alien->GetHPFraction() : 0.0f);
+    for (const CEntity* marine : player.Squad())
+        std::fprintf(stderr, "    marine (%.0f,%.0f) hp=%.2f\n", marine->GetPos().x, marine->GetPos().y,
+                     marine->GetHPFraction());
+    if (nest && nest->GetHive())
+        std::fprintf(stderr, "    hive (%.0f,%.0f)\n", nest->GetHive()->GetPos().x, nest->GetHive()->GetPos().y);
+}
+
+// The centre of the given marines; the origin for none.
+inline vect2f CentreOfMarines(const std::vector<CEntity*>& marines)
+{
+    vect2f sum;
+    for (const CEntity* marine : marines)
+        sum = sum + marine->GetPos();
+    return marines.empty() ? sum : sum * (1.0f / static_cast<float>(marines.size()));
+}
+
+// The marine nearest the point of that id walks back onto it and holds it,
+// so that a raid finds it defended while the rest are away (a point nobody
+// stands on is taken, and with the last point the mission). Returns the
+// others, or the whole squad when it is a lone marine or the point is gone.
+inline std::vector<CEntity*> PostGuard(CScriptedPlayer& player, const std::string& pointId)
+{
+    // Beyond this the guard is sent back onto the point.
+    constexpr float kGuardStay = 6.0f;
+    std::vector<CEntity*> squad = player.Squad();
+    const CEntity* point = player.Find(pointId);
+    if (squad.size() < 2 || !point)
+        return squad;
+    auto guard = squad.begin();
+    float best = FLT_MAX;
+    for (auto it = squad.begin(); it != squad.end(); ++it)
+    {
+        const float distance = ((*it)->GetPos() - point->GetPos()).Length();
+        if (distance < best)
+        {
+            best = distance;
+            guard = it;
+        }
+    }
+    if (best > kGuardStay)
+        player.SendAlongWay({*guard}, point->GetPos() + vect2f(1.0f, 1.0f));
+    squad.erase(guard);
+    return squad;
+}
+
+// The nearest alien round the place worth turning on, or null: an egg is
+// left alone (shooting at it wakes it, and it takes no harm until it hatches;
+// what it hatches is fought then).
+inline CEntity* NearestThreat(const CScriptedPlayer& player, const vect2f& at, float reach)
+{
+    CEntity* alien = player.NearestAlienTo(at, reach);
+    return alien && !dynamic_cast<const CMimicEgg*>(alien) ? alien : nullptr;
+}
