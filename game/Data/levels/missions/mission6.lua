@@ -9,7 +9,7 @@ local kNests = { "Nest_Bend", "Nest_Tunnel", "Nest_Chamber" }
 local kChamberReach = 30
 -- The miners who dug these galleries, taken: they come down the middle
 -- gallery as the squad nears the chamber.
-local kMiners = 7
+local kMiners = 3
 
 Mission.Drawn({
     svg = "mission6.svg",
