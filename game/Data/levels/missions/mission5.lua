@@ -12,7 +12,7 @@ local kBeds = { "Bed_Hollow", "Bed_Terrace", "Bed_Roots", "Bed_Creek", "Bed_Crow
 local kSeedMs = Minutes(7)
 -- Hollow Town's field hands, taken in the fields, walk from the crown to
 -- the roots.
-local kFieldHands = 4
+local kFieldHands = 3
 -- The Scout's warnings of the time left, in minutes.
 local kWarnings = { 4, 2, 1 }
 
@@ -22,8 +22,8 @@ Mission.Drawn({
     nests = { "Nest_Grove" },
     marines = 4,
     startBP = 16,
-    hiveLevel = 4,
-    spawnRate = 50,
+    hiveLevel = 3,
+    spawnRate = 36,
     mutations = {
         Default = "disabled",
         Active = { "ZU_SPAWN_SPITTERS", "ZU_WALK_SPEED" },
