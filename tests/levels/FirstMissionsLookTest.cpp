@@ -1,3 +1,4 @@
+#include "LevelLook.h"
 #include "LevelPlans.h"
 #include "engine/GameState.h"
 #include "engine/ParamMap.h"
@@ -28,11 +29,7 @@ constexpr int kHeight = 720;
 constexpr int kStep = 16;
 constexpr int kTurnMs = 3000;
 
-struct Look
-{
-    double r = 0.0, g = 0.0, b = 0.0;
-    int lit = 0;
-};
+using Look = LevelLook;
 
 class FirstMissionsLookTest : public CGameLookTest
 {
@@ -82,23 +79,7 @@ protected:
             setenv("KRELVANE_MISSION_LOOK_FILE", file.c_str(), 1);
             m_gl.SaveScreenshotIfAsked("KRELVANE_MISSION_LOOK_FILE");
         }
-        Look look;
-        int samples = 0;
-        for (int y = 4; y < kHeight; y += 16)
-            for (int x = 4; x < kWidth; x += 16)
-            {
-                const CGLTestContext::Pixel p = m_gl.ReadPixel(x, y);
-                look.r += p.r;
-                look.g += p.g;
-                look.b += p.b;
-                look.lit += (p.r + p.g + p.b) > 30 ? 1 : 0;
-                ++samples;
-            }
-        look.r /= samples;
-        look.g /= samples;
-        look.b /= samples;
-        look.lit = look.lit * 100 / samples;
-        return look;
+        return SampleLevelLook(m_gl, kWidth, kHeight);
     }
 
     CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};

@@ -1,3 +1,4 @@
+#include "LevelLook.h"
 #include "engine/GameState.h"
 #include "engine/ParamMap.h"
 #include "support/AliasScope.h"
@@ -27,11 +28,7 @@ constexpr int kHeight = 720;
 constexpr int kStep = 16;
 constexpr int kTurnMs = 3000;
 
-struct Average
-{
-    double r = 0.0, g = 0.0, b = 0.0;
-    int lit = 0;
-};
+using Average = LevelLook;
 
 class SkirmishLookTest : public CGameLookTest
 {
@@ -80,23 +77,7 @@ protected:
             setenv("KRELVANE_SKIRMISH_LOOK_FILE", file.c_str(), 1);
             m_gl.SaveScreenshotIfAsked("KRELVANE_SKIRMISH_LOOK_FILE");
         }
-        Average average;
-        int samples = 0;
-        for (int y = 4; y < kHeight; y += 16)
-            for (int x = 4; x < kWidth; x += 16)
-            {
-                const CGLTestContext::Pixel p = m_gl.ReadPixel(x, y);
-                average.r += p.r;
-                average.g += p.g;
-                average.b += p.b;
-                average.lit += (p.r + p.g + p.b) > 30 ? 1 : 0;
-                ++samples;
-            }
-        average.r /= samples;
-        average.g /= samples;
-        average.b /= samples;
-        average.lit = average.lit * 100 / samples;
-        return average;
+        return SampleLevelLook(m_gl, kWidth, kHeight);
     }
 
     CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
