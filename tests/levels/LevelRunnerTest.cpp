@@ -14,7 +14,10 @@
 #include "support/LogCapture.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TempDir.h"
+#include "engine/Preferences.h"
 #include "world/Entity.h"
+#include "world/FrameHashRecorder.h"
+#include "world/WorldReplay.h"
 #include "world/EntityWorld.h"
 #include "world/MissionFakes.h"
 
@@ -215,6 +218,26 @@ public:
     }
 };
 
+// Plays the level until it ends or the ms pass: its own plan when it has one
+// (a lesson or mission), else the plain tactic. The ms are the player's own
+// clock, so a level that stops its simulation (a pause, a menu left open)
+// still meets the limit.
+void PlayUntilTheEnd(CGameState& state, CGameWorld& world, CScriptedPlayer& player, CLevelPlan* plan, int limitMs)
+{
+    IEntityWorld& entities = EntitiesOf(world);
+    auto elapsed = [&] { return static_cast<int>(player.GetSteps() * kStep); };
+    while (!entities.GetIsGameOver() && !state.HasFailed() && elapsed() < limitMs)
+    {
+        if (plan)
+            plan->Turn(player);
+        else
+            player.PlayTurn();
+        const int turnEnd = elapsed() + kTurnMs;
+        while (elapsed() < turnEnd && !entities.GetIsGameOver() && !state.HasFailed())
+            player.Step();
+    }
+}
+
 // Headless, at full speed: the level has no art loaded, so the texture
 // manager's lines about names it lacks say nothing about the level.
 class LevelRunner : public ::testing::TestWithParam<std::string>
@@ -247,24 +270,10 @@ TEST_P(LevelRunner, PlaysToItsEnd)
     if (const CEntity* landing = player.Find("Landing_Point"))
         EXPECT_LT((player.SquadCentre() - landing->GetPos()).Length(), kLandingSight)
             << level << " lands the marines far from their point";
-    // A lesson or mission plays its own plan; the rest the plain tactic.
     std::unique_ptr<CLevelPlan> plan = MakeLevelPlan(level);
     IEntityWorld& entities = EntitiesOf(*world);
-    const int limit = LimitMs();
     const int simStart = entities.GetSimTime();
-    // The player's own clock: a level that stops its simulation (a pause, a
-    // menu left open) still meets the limit.
-    auto elapsed = [&] { return static_cast<int>(player.GetSteps() * kStep); };
-    while (!entities.GetIsGameOver() && !state->HasFailed() && elapsed() < limit)
-    {
-        if (plan)
-            plan->Turn(player);
-        else
-            player.PlayTurn();
-        const int turnEnd = elapsed() + kTurnMs;
-        while (elapsed() < turnEnd && !entities.GetIsGameOver() && !state->HasFailed())
-            player.Step();
-    }
+    PlayUntilTheEnd(*state, *world, player, plan.get(), LimitMs());
     const int simulated = entities.GetSimTime() - simStart;
     if (entities.GetIsGameOver())
         player.StepUntil([&] { return !ResultOf(m_host->messages).empty(); }, kResultWaitMs);
@@ -303,3 +312,69 @@ TEST_P(LevelRunner, PlaysToItsEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelRunner, ::testing::ValuesIn(ShippedLevels()), TestNameOf);
+
+// A level played twice with one seed must play alike, frame by frame, however
+// many threads step it: the plans are tuned on one machine and judged on
+// another, and a replay is only as good as this. One lesson-length mission
+// played by its plan and one skirmish played by the plain tactic, each at one
+// and at four threads.
+class LevelDeterminismTest : public ::testing::Test
+{
+protected:
+    // One hash a step of every entity's key, place, speed and health.
+    std::vector<uint32_t> PlayHashed(const std::string& level, int threads, int limitMs)
+    {
+        Preferences& preferences = Preferences::GetInstance();
+        const int oldThreads = preferences.GetThreadCount();
+        preferences.SetThreadCount(threads);
+        std::vector<uint32_t> hashes;
+        {
+            CStackHost host;
+            CGameState* state = host.PlaceState(ReleaseAsState(MakeLaunchedWorld(&host, LaunchOf(level))));
+            CGameWorld* world = GameWorldOf(state);
+            if (world && !state->HasFailed())
+            {
+                state->Enter(0);
+                CScriptedPlayer player(*state, *world, kStep);
+                player.SetAfterStep(
+                    [&]
+                    {
+                        ReplayOf(*world).HashFrameState(static_cast<uint32_t>(hashes.size()));
+                        hashes.push_back(FrameHashRecorder::GetInstance().GetHistory().back()->hash);
+                    });
+                std::unique_ptr<CLevelPlan> plan = MakeLevelPlan(level);
+                PlayUntilTheEnd(*state, *world, player, plan.get(), limitMs);
+            }
+            else
+                ADD_FAILURE() << level << " did not start:\n" << m_log.Text();
+        }
+        preferences.SetThreadCount(oldThreads);
+        return hashes;
+    }
+
+    CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
+    CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
+    CTempDir m_userDir;
+    CAliasScope m_user{"USER", m_userDir.Path()};
+    CLogCapture m_log;
+    CGameSettingsScope m_settings;
+};
+
+TEST_F(LevelDeterminismTest, ALevelPlaysAlikeAtOneAndFourThreads)
+{
+    const struct
+    {
+        const char* level;
+        int limitMs;
+    } cases[] = {{"missions/mission4.lua", 150000}, {"random/random3.lua", 150000}};
+    for (const auto& c : cases)
+    {
+        const std::vector<uint32_t> one = PlayHashed(c.level, 1, c.limitMs);
+        const std::vector<uint32_t> four = PlayHashed(c.level, 4, c.limitMs);
+        ASSERT_FALSE(one.empty()) << c.level;
+        const auto [a, b] = std::mismatch(one.begin(), one.end(), four.begin(), four.end());
+        EXPECT_TRUE(a == one.end() && b == four.end())
+            << c.level << " parts at step " << (a - one.begin()) << " of " << one.size() << " (one thread) and "
+            << four.size() << " (four)";
+    }
+}

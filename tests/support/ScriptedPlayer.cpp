@@ -56,6 +56,8 @@ void CScriptedPlayer::Step(int count)
             return;
         StepWorld(m_world, m_stepMs);
         ++m_steps;
+        if (m_afterStep)
+            m_afterStep();
     }
 }
 
@@ -83,21 +85,21 @@ bool CScriptedPlayer::OnScreenWithin(const vect2f& p, float margin) const
            s.y <= camera.GetScreenHeight() - margin;
 }
 
-void CScriptedPlayer::PointAt(const vect2f& p)
+void CScriptedPlayer::PointAt(vect2f p)
 {
     const vect2f screen = OnScreen(p);
     m_state.OnMouseMove(ToPixel(screen.x), ToPixel(screen.y));
     Step();
 }
 
-void CScriptedPlayer::Button(int button, bool pressed, const vect2f& p)
+void CScriptedPlayer::Button(int button, bool pressed, vect2f p)
 {
     const vect2f screen = OnScreen(p);
     m_state.OnMouseButton(button, pressed, ToPixel(screen.x), ToPixel(screen.y));
     Step();
 }
 
-void CScriptedPlayer::Select(const vect2f& from, const vect2f& to)
+void CScriptedPlayer::Select(vect2f from, vect2f to)
 {
     PointAt(from);
     Button(1, true, from);
@@ -107,19 +109,22 @@ void CScriptedPlayer::Select(const vect2f& from, const vect2f& to)
 
 void CScriptedPlayer::Pick(const CEntity* unit)
 {
-    PointAt(unit->GetPos());
-    Button(1, true, unit->GetPos());
-    Button(1, false, unit->GetPos());
+    // Each press steps the world, and the unit may die in the step: the
+    // place is taken once.
+    const vect2f at = unit->GetPos();
+    PointAt(at);
+    Button(1, true, at);
+    Button(1, false, at);
 }
 
-void CScriptedPlayer::Order(const vect2f& at)
+void CScriptedPlayer::Order(vect2f at)
 {
     PointAt(at);
     Button(3, true, at);
     Button(3, false, at);
 }
 
-bool CScriptedPlayer::LookAt(const vect2f& p, int ms)
+bool CScriptedPlayer::LookAt(vect2f p, int ms)
 {
     const CWorldCamera& camera = CameraOf(m_world);
     const float width = static_cast<float>(camera.GetScreenWidth());
@@ -142,7 +147,7 @@ bool CScriptedPlayer::LookAt(const vect2f& p, int ms)
     return seen;
 }
 
-void CScriptedPlayer::SendTo(const std::vector<CEntity*>& marines, const vect2f& goal)
+void CScriptedPlayer::SendTo(const std::vector<CEntity*>& marines, vect2f goal)
 {
     if (marines.empty())
         return;
@@ -161,7 +166,7 @@ void CScriptedPlayer::SendTo(const std::vector<CEntity*>& marines, const vect2f&
     Order(WithinView(centre, goal));
 }
 
-bool CScriptedPlayer::ShowAt(const vect2f& p, const vect2f& screenShare, int ms)
+bool CScriptedPlayer::ShowAt(vect2f p, vect2f screenShare, int ms)
 {
     const CWorldCamera& camera = CameraOf(m_world);
     const float width = static_cast<float>(camera.GetScreenWidth());
@@ -187,7 +192,7 @@ bool CScriptedPlayer::ShowAt(const vect2f& p, const vect2f& screenShare, int ms)
     return near();
 }
 
-void CScriptedPlayer::Click(const vect2f& at)
+void CScriptedPlayer::Click(vect2f at)
 {
     PointAt(at);
     Button(1, true, at);
@@ -437,12 +442,12 @@ CEntity* CScriptedPlayer::Find(const std::string& id) const
     return EntitiesOf(m_world).GetEntityById(id);
 }
 
-void CScriptedPlayer::SendSquad(const vect2f& goal)
+void CScriptedPlayer::SendSquad(vect2f goal)
 {
     SendAlongWay(Squad(), goal);
 }
 
-void CScriptedPlayer::SendAlongWay(const std::vector<CEntity*>& marines, const vect2f& goal)
+void CScriptedPlayer::SendAlongWay(const std::vector<CEntity*>& marines, vect2f goal)
 {
     if (marines.empty())
         return;

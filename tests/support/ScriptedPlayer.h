@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CCapturePoint;
@@ -25,33 +26,36 @@ public:
     // The steps taken so far, each of the step's length.
     long GetSteps() const { return m_steps; }
     void Step(int count = 1);
+    // Called after every step the player takes, whoever asked for it (a
+    // plan's hand steps the world too): a test hashes each frame through it.
+    void SetAfterStep(std::function<void()> afterStep) { m_afterStep = std::move(afterStep); }
     // Steps until the condition holds, for at most the ms; whether it held.
     bool StepUntil(const std::function<bool()>& condition, int ms);
 
     // --- the player's hands ----------------------------------------------------------
     vect2f OnScreen(const vect2f& p) const;
-    void PointAt(const vect2f& p);
-    void Button(int button, bool pressed, const vect2f& p);
+    void PointAt(vect2f p);
+    void Button(int button, bool pressed, vect2f p);
     // A box drawn with the left button round everything between the corners.
-    void Select(const vect2f& from, const vect2f& to);
+    void Select(vect2f from, vect2f to);
     // A left click on one unit: it alone is selected.
     void Pick(const CEntity* unit);
     // A right click: an attack on the alien under the pointer, else a move.
-    void Order(const vect2f& at);
+    void Order(vect2f at);
     // Holds the pointer at the screen's edge towards the place until the view
     // has it well inside (or the ms run out); the pointer then rests mid-screen.
-    bool LookAt(const vect2f& p, int ms = 20000);
+    bool LookAt(vect2f p, int ms = 20000);
     // Looks at the marines, boxes them and right-clicks the goal, or the leg
     // of the way to it that the view shows.
-    void SendTo(const std::vector<CEntity*>& marines, const vect2f& goal);
+    void SendTo(const std::vector<CEntity*>& marines, vect2f goal);
     // Scrolls as LookAt does until the place shows near a spot of the screen
     // given as shares of its width and height ((0.3, 0.5): left of the
     // centre, clear of the build menus on the right); false when the view
     // cannot get there (the map's edge) within the ms.
-    bool ShowAt(const vect2f& p, const vect2f& screenShare, int ms = 10000);
+    bool ShowAt(vect2f p, vect2f screenShare, int ms = 10000);
     // A left click on the map at the place (a building placed, a grenade's
     // paint ended); the pointer stays there.
-    void Click(const vect2f& at);
+    void Click(vect2f at);
     // A key pressed and released (an SDL key code), read through the game's
     // own key bindings as a keyboard's is.
     void PressKey(int32_t key);
@@ -107,9 +111,9 @@ public:
     // way there at a time when it lies beyond the view (a straight leg could
     // end inside a wall, where no order lands); a right click on an alien
     // there attacks it.
-    void SendSquad(const vect2f& goal);
+    void SendSquad(vect2f goal);
     // The same for the chosen marines only (the rest keep their orders).
-    void SendAlongWay(const std::vector<CEntity*>& marines, const vect2f& goal);
+    void SendAlongWay(const std::vector<CEntity*>& marines, vect2f goal);
     // The point not yet held nearest the marines by the way there (through
     // the walls a nest may look near and be the farthest of all): its hive
     // attacked, then its point stood on. False when every point is held.
@@ -137,4 +141,5 @@ private:
     CGameWorld& m_world;
     int m_stepMs;
     long m_steps = 0;
+    std::function<void()> m_afterStep;
 };
