@@ -26,6 +26,8 @@ namespace
 const int kPatienceMs = 60000;
 const char* const kProfileScreenLine = "Profile selection entered";
 const int kPollMs = 20;
+// The first lesson's squad walks to its marker in about five seconds.
+const int kWalkToMarkerMs = 9000;
 // The "PAUSED" sign covers a few hundred pixels; nothing else in its box is orange.
 const int kSignPixels = 150;
 
@@ -769,6 +771,85 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(CTempDir::Read(UserFile("pref.xml")).find("profile1.xml"), std::string::npos);
+}
+
+// A new player's first lesson, from the main menu and back, by mouse and
+// keyboard alone: a new campaign starts its first lesson by itself, the
+// lesson is won as its Sergeant teaches it (a box round the squad, a right
+// click on the lit marker, another on the range point, and holding it), the
+// scoreboard leads back to the map, and the map then offers the next lesson,
+// with the win kept in the player's profile.
+TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstLessonAndTheMapOpensTheNext)
+{
+    // The lessons are written beside this test: until the first is in the
+    // game folder the map shows it disabled and there is nothing to win.
+    if (!fs::exists(fs::path(KRELVANE_GAME_DIR) / "Data/levels/tutorials/tutorial_basics.lua"))
+        GTEST_SKIP() << "no first lesson in the game folder yet";
+    auto game = Start({"-nosound", "-nointro"});
+    const std::string window = WaitForWindow(game->Pid());
+    ASSERT_FALSE(window.empty());
+    ReachTheMainMenu(window);
+    ASSERT_FALSE(HasFatalFailure());
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+
+    // CAMPAIGN asks first; its START leaves the intro lessons in. Both again
+    // while the menu's slide still swallowed a click.
+    for (int waited = 0; waited < kPatienceMs && CountOf(Log(), "Campaign map entered") == 0; waited += 2000)
+    {
+        ClickAt(window, 150, 280);
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        ClickAt(window, 390, 460);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    }
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Campaign map entered")) << Log();
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts")) << Log();
+    EXPECT_EQ(Log().find("is missing; the lesson is shown disabled"), std::string::npos) << Log();
+    // The Sergeant's first words come a moment after the start.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    Screenshot("lesson-1-start");
+
+    // The squad stands in the middle of the first view, the lit marker and
+    // the range point on one line to its right. The box is drawn from its
+    // lower right: the objectives list reaches to just left of its upper left
+    // corner, and a press on the list is the list's, not the view's.
+    DragAt(window, 562, 422, 484, 344);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Screenshot("lesson-1-selected");
+    RightClickAt(window, 707, 384);
+    // The walk to the marker takes about five seconds; the point opens once
+    // the squad has been there.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kWalkToMarkerMs));
+    Screenshot("lesson-1-marker");
+    RightClickAt(window, 902, 384);
+    // Held for the ring to fill, then the Sergeant's last word.
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Level over (won)")) << Log();
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Scoreboard entered")) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Screenshot("lesson-1-scoreboard");
+
+    // The scoreboard goes back to the map, which lies below it.
+    Key(window, "Escape");
+    for (int waited = 0; waited < kPatienceMs && CountOf(Log(), "Campaign map entered") < 2; waited += 100)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(CountOf(Log(), "Campaign map entered"), 2u) << Log();
+    ASSERT_TRUE(WaitForStillWindow(window)) << "the campaign map never stopped moving";
+    Screenshot("lesson-1-back-on-the-map");
+    // The next lesson is the only one open, so its dialog is up by itself:
+    // its cyan title, "FIRST CONTACT", right of the portrait.
+    EXPECT_GT(CountColour(WindowPixels(window), 700, 114, 990, 142, 0x3f, 0xd6, 0xe8), 150);
+    EXPECT_EQ(CountOf(Log(), "the level is ready and starts"), 1u) << "nothing launched by itself again";
+
+    // The win is in the profile's campaign log, written when it came in.
+    const std::string profile = CTempDir::Read(UserFile("cloud/profile1.xml"));
+    EXPECT_NE(profile.find("<CampaignActions>"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("<action type=\"CompleteOperation\" target=\"#Lesson:tutorial_basics\""),
+              std::string::npos)
+        << profile;
+
+    kill(game->Pid(), SIGTERM);
+    const Exit result = game->Wait();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0);
 }
 
 // The end of a skirmish, in a debug run: the debug menu's win ends the level,
