@@ -24,10 +24,12 @@ namespace
 {
 // Only a guard against a hung game; a healthy run takes a few seconds.
 const int kPatienceMs = 60000;
+// The game steps at most one 16 ms tick a frame and drops the backlog, so on
+// a loaded machine, where a frame takes far longer, the level's clock, and
+// with it a lesson's walk and capture, runs that much slower than the wall's.
+const int kLevelPatienceMs = 300000;
 const char* const kProfileScreenLine = "Profile selection entered";
 const int kPollMs = 20;
-// The first lesson's squad walks to its marker in about five seconds.
-const int kWalkToMarkerMs = 9000;
 // The "PAUSED" sign covers a few hundred pixels; nothing else in its box is orange.
 const int kSignPixels = 150;
 
@@ -112,9 +114,9 @@ private:
     bool m_reaped = false;
 };
 
-bool WaitForText(const std::string& path, const std::string& text)
+bool WaitForText(const std::string& path, const std::string& text, int patienceMs = kPatienceMs)
 {
-    for (int waited = 0; waited < kPatienceMs; waited += kPollMs)
+    for (int waited = 0; waited < patienceMs; waited += kPollMs)
     {
         if (CTempDir::Read(path).find(text) != std::string::npos)
             return true;
@@ -167,7 +169,8 @@ protected:
     // The id of the game's window, once it is shown.
     std::string WaitForWindow(pid_t pid)
     {
-        const std::string find = "timeout 30 xdotool search --sync --onlyvisible --pid " +
+        // A loaded machine can take its time to map the window.
+        const std::string find = "timeout 120 xdotool search --sync --onlyvisible --pid " +
                                  std::to_string(pid) + " > " + m_home.File("window.txt");
         EXPECT_EQ(system(find.c_str()), 0);
         std::string window = CTempDir::Read(m_home.File("window.txt"));
@@ -222,36 +225,16 @@ protected:
                 return;
         }
     }
-    // A picture of the whole display, kept when $KRELVANE_ROAD_SHOTS names a
-    // folder, for a person to look at.
-    // A hash of what the window shows; empty when it cannot be taken.
-    static std::string WindowPicture(const std::string& window)
+    // Polls until the condition holds; false when it never did within the patience.
+    static bool WaitUntil(const std::function<bool()>& holds, int patienceMs = kPatienceMs, int pollMs = 100)
     {
-        const std::string command = "import -window " + window + " rgba:- 2>/dev/null | md5sum";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return std::string();
-        char hash[64] = {};
-        const bool read = fgets(hash, sizeof(hash), pipe) != nullptr;
-        pclose(pipe);
-        return read ? std::string(hash) : std::string();
-    }
-    // A screen's panels slide in over a time that a loaded machine, or a
-    // sanitizer's build, can stretch well past any fixed wait, and clicks on
-    // a moving panel miss. Waits until the window shows the same picture
-    // twice in a row; false when it never settled within the patience.
-    bool WaitForStillWindow(const std::string& window)
-    {
-        std::string last;
-        for (int waited = 0; waited < kPatienceMs; waited += 300)
+        for (int waited = 0; waited < patienceMs; waited += pollMs)
         {
-            const std::string now = WindowPicture(window);
-            if (!now.empty() && now == last)
+            if (holds())
                 return true;
-            last = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
         }
-        return false;
+        return holds();
     }
 
     struct Picture
@@ -292,9 +275,30 @@ protected:
             }
         return count;
     }
+    // How wide the pixels close to the colour spread within the box, from the
+    // leftmost to the rightmost; 0 when there are none.
+    static int ColourSpan(const Picture& picture, int x0, int y0, int x1, int y1, int r, int g, int b)
+    {
+        int left = x1;
+        int right = x0 - 1;
+        const auto near = [](int a, int b) { return std::abs(a - b) < 40; };
+        for (int y = std::max(y0, 0); y < std::min(y1, picture.height) && !picture.rgb.empty(); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, picture.width); ++x)
+            {
+                const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+                if (near(p[0], r) && near(p[1], g) && near(p[2], b))
+                {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        return right < left ? 0 : right - left + 1;
+    }
     // A left-button drag in the game's window, in small steps, so the game
     // sees the button held while the pointer travels (a box selection).
-    void DragAt(const std::string& window, int x0, int y0, int x1, int y1)
+    // holdMs: how long the button stays down at the end, for a slow game to
+    // draw the finished box before it is let go.
+    void DragAt(const std::string& window, int x0, int y0, int x1, int y1, int holdMs = 0)
     {
         const auto move = [&](int x, int y)
         {
@@ -308,6 +312,7 @@ protected:
         const int steps = 8;
         for (int i = 1; i <= steps; ++i)
             move(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
         (void)system(("xdotool mouseup --window " + window + " 1 2>/dev/null").c_str());
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -341,6 +346,8 @@ protected:
         (void)system(command.c_str());
     }
 
+    // A picture of the whole display, kept when $KRELVANE_ROAD_SHOTS names a
+    // folder, for a person to look at.
     void Screenshot(const std::string& name)
     {
         const char* folder = getenv("KRELVANE_ROAD_SHOTS");
@@ -355,11 +362,19 @@ protected:
     void ReachTheMainMenu(const std::string& window)
     {
         ASSERT_TRUE(ClickUntil(window, 500, 400, kProfileScreenLine)) << Log();
-        ASSERT_TRUE(WaitForStillWindow(window)) << "the profile screen never stopped moving";
         Screenshot("1-profiles");
-        // "NEW PROFILE", the list's only item, then the name and Return.
-        ClickAt(window, 500, 238);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // "NEW PROFILE", the list's only item, clicked until it is lit: the
+        // list takes no click while it slides in, however long a loaded
+        // machine makes that. Then the name and Return.
+        const auto newProfileLit = [&]()
+        { return CountColour(WindowPixels(window), 370, 226, 640, 250, 0x5e, 0xc8, 0xf0) > 2000; };
+        bool lit = false;
+        for (int waited = 0; waited < kPatienceMs && !lit; waited += 2000)
+        {
+            ClickAt(window, 500, 238);
+            lit = WaitUntil(newProfileLit, 2000);
+        }
+        ASSERT_TRUE(lit) << "NEW PROFILE never lit up";
         const std::string type = "xdotool type --window " + window + " --delay 40 'Road Tester' 2>/dev/null";
         (void)system(type.c_str());
         Screenshot("2-new-profile");
@@ -792,50 +807,75 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstLessonAndTheMapOpensTheNext)
     ASSERT_FALSE(HasFatalFailure());
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
 
-    // CAMPAIGN asks first; its START leaves the intro lessons in. Both again
-    // while the menu's slide still swallowed a click.
-    for (int waited = 0; waited < kPatienceMs && CountOf(Log(), "Campaign map entered") == 0; waited += 2000)
+    // CAMPAIGN asks first, clicked until its dialog is up (the menu takes no
+    // click while it slides in); the dialog's START leaves the intro lessons in.
+    bool asked = false;
+    for (int waited = 0; waited < kPatienceMs && !asked; waited += 2000)
     {
         ClickAt(window, 150, 280);
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        ClickAt(window, 390, 460);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        asked = WaitUntil([&]() { return NoticeShown(window); }, 2000);
     }
-    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Campaign map entered")) << Log();
-    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts")) << Log();
+    ASSERT_TRUE(asked) << "the campaign's dialog never showed";
+    ASSERT_TRUE(ClickUntil(window, 390, 460, "Campaign map entered")) << Log();
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts", kLevelPatienceMs)) << Log();
     EXPECT_EQ(Log().find("is missing; the lesson is shown disabled"), std::string::npos) << Log();
-    // The Sergeant's first words come a moment after the start.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    // The Sergeant's first words, his portrait beside them, come with the
+    // lesson's first objectives: from then on it watches for the box.
+    const auto sergeantShown = [&]()
+    {
+        return CountWhere(WindowPixels(window), 152, 302, 392, 602,
+                          [](int r, int g, int b) { return g >= r + 10 && g >= b + 15 && g < 130; }) > 1500;
+    };
+    ASSERT_TRUE(WaitUntil(sergeantShown, kLevelPatienceMs, 250)) << "the Sergeant never spoke";
     Screenshot("lesson-1-start");
+
+    // The lesson ticks each objective in its list as it is done: the box
+    // (the second line) and the walk to the marker (the third).
+    const auto ticked = [&](int line)
+    { return CountColour(WindowPixels(window), 10, 322 + 20 * line, 45, 338 + 20 * line, 0x4e, 0xe0, 0x7a) > 40; };
 
     // The squad stands in the middle of the first view, the lit marker and
     // the range point on one line to its right. The box is drawn from its
     // lower right: the objectives list reaches to just left of its upper left
-    // corner, and a press on the list is the list's, not the view's.
-    DragAt(window, 562, 422, 484, 344);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // corner, and a press on the list is the list's, not the view's. A slow
+    // game may let the button go before it has drawn the box round the squad:
+    // then the box is drawn again, held longer each time. Until the squad is
+    // ordered anywhere, another box round it only picks it again.
+    bool selected = false;
+    for (int hold = 0, waited = 0; waited < kLevelPatienceMs && !selected; hold += 500)
+    {
+        DragAt(window, 562, 422, 484, 344, hold);
+        selected = WaitUntil([&]() { return ticked(1); }, 5000, 250);
+        waited += 5000 + hold;
+    }
+    ASSERT_TRUE(selected) << "the box round the squad was never ticked";
     Screenshot("lesson-1-selected");
+    // The walk to the marker takes about five seconds of the level's time;
+    // the point opens once the squad has been there.
     RightClickAt(window, 707, 384);
-    // The walk to the marker takes about five seconds; the point opens once
-    // the squad has been there.
-    std::this_thread::sleep_for(std::chrono::milliseconds(kWalkToMarkerMs));
+    ASSERT_TRUE(WaitUntil([&]() { return ticked(2); }, kLevelPatienceMs, 250)) << "the marker was never reached";
     Screenshot("lesson-1-marker");
     RightClickAt(window, 902, 384);
     // Held for the ring to fill, then the Sergeant's last word.
-    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Level over (won)")) << Log();
-    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Scoreboard entered")) << Log();
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Level over (won)", kLevelPatienceMs)) << Log();
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Scoreboard entered", kLevelPatienceMs)) << Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     Screenshot("lesson-1-scoreboard");
 
-    // The scoreboard goes back to the map, which lies below it.
+    // The scoreboard goes back to the map, which lies below it; it takes the
+    // key from the moment it is entered.
     Key(window, "Escape");
-    for (int waited = 0; waited < kPatienceMs && CountOf(Log(), "Campaign map entered") < 2; waited += 100)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(WaitUntil([&]() { return CountOf(Log(), "Campaign map entered") >= 2; })) << Log();
     ASSERT_EQ(CountOf(Log(), "Campaign map entered"), 2u) << Log();
-    ASSERT_TRUE(WaitForStillWindow(window)) << "the campaign map never stopped moving";
-    Screenshot("lesson-1-back-on-the-map");
     // The next lesson is the only one open, so its dialog is up by itself:
-    // its cyan title, "FIRST CONTACT", right of the portrait.
+    // its cyan title right of the portrait, as wide as "FIRST CONTACT" (174
+    // pixels), where the won lesson's "BOOT CAMP" would be about 120. The
+    // map's open marker flashes for ever, so the title is waited for, not a
+    // still window.
+    const auto titleSpan = [&]()
+    { return ColourSpan(WindowPixels(window), 700, 114, 990, 142, 0x3f, 0xd6, 0xe8); };
+    EXPECT_TRUE(WaitUntil([&]() { return titleSpan() > 150; })) << "title " << titleSpan() << " pixels wide";
+    Screenshot("lesson-1-back-on-the-map");
     EXPECT_GT(CountColour(WindowPixels(window), 700, 114, 990, 142, 0x3f, 0xd6, 0xe8), 150);
     EXPECT_EQ(CountOf(Log(), "the level is ready and starts"), 1u) << "nothing launched by itself again";
 
