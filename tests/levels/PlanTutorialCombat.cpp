@@ -34,10 +34,13 @@ public:
             player.PlayTurn();
             return;
         }
+        // The hands step the world, where the target may die and be deleted:
+        // its place is taken before.
+        const vect2f at = target->GetPos();
         player.LookAt(player.SquadCentre());
         player.SelectSquad();
-        player.LookAt(target->GetPos());
-        player.Order(target->GetPos());
+        player.LookAt(at);
+        player.Order(at);
     }
 };
 

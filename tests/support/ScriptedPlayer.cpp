@@ -531,14 +531,34 @@ void CScriptedPlayer::PlayTurn()
                 home = point;
             }
         }
+        // Every hand steps the world, and the dead are deleted in a step:
+        // the guard is known by its handle and the squad read afresh.
+        const int guardKey = guard->GetHandleKey();
+        const auto guardNow = [&]() -> CEntity*
+        {
+            for (CEntity* marine : Squad())
+                if (marine->GetHandleKey() == guardKey)
+                    return marine;
+            return nullptr;
+        };
         if (home && best > 6.0f)
         {
+            const vect2f post = home->GetPos() + vect2f(1.0f, 1.0f);
             LookAt(guard->GetPos());
-            Pick(guard);
-            Order(WithinView(guard->GetPos(), home->GetPos() + vect2f(1.0f, 1.0f)));
+            if (CEntity* alive = guardNow())
+            {
+                Pick(alive);
+                if ((alive = guardNow()))
+                    Order(WithinView(alive->GetPos(), post));
+            }
         }
+        squad = Squad();
         if (home)
-            squad.erase(squad.begin());
+            squad.erase(std::remove_if(squad.begin(), squad.end(),
+                                       [&](CEntity* marine) { return marine->GetHandleKey() == guardKey; }),
+                        squad.end());
+        if (squad.empty())
+            return;
     }
 
     vect2f low(FLT_MAX, FLT_MAX);
