@@ -1,6 +1,6 @@
 // The one-shot effects as the player sees them, drawn from the game's own
-// art: a flash ahead of the muzzle, a swipe ahead of the attacker, a puff
-// twice the size when scaled by 2.
+// art: a flash ahead of the muzzle, a marine's or an alien's swipe ahead of
+// the attacker, a puff twice the size when scaled by 2.
 
 #include "effects/AnimationEffect.h"
 #include "effects/MeleeSwipe.h"
@@ -12,6 +12,8 @@
 #include "world/EntityWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -92,23 +94,37 @@ TEST_F(AnimationEffectDrawTest, AMuzzleFlashLightsAheadOfTheMuzzle)
 
 TEST_F(AnimationEffectDrawTest, AMeleeSwipeArcsInFrontOfTheAttacker)
 {
-    const float attackerX = 96.0f;
-    CMeleeSwipe right(&EntitiesOf(*game), At(attackerX, 64.0f), 0.0f, "MarineMeleeSwipe");
-    ASSERT_TRUE(right.GetAnimationPlayer().HasFrames()) << "the art is in the atlas";
-    // A later frame, where the arc is widest.
-    right.Update(40);
-    InPixels([&] { right.Draw(); });
-    m_gl.SaveScreenshotIfAsked("KRELVANE_MELEE_SWIPE_SHOT");
-    const Bounds ahead = Lit();
-    EXPECT_GE(ahead.minX, int(attackerX));
-    EXPECT_GT(ahead.maxY - ahead.minY, 30) << "an arc, not a dot";
-    EXPECT_EQ(m_gl.ReadPixel(int(attackerX) + 2, 64).a, 0) << "the attacker's own spot stays clear";
+    struct Case
+    {
+        const char* animation;
+        // Pixels across the swing at its second frame: the marine's one wide
+        // blade spans more than the alien's three short claws.
+        int minSpan;
+    };
+    const Case cases[] = {{"MarineMeleeSwipe", 30}, {"AlienMeleeSwipe", 15}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.animation);
+        m_gl.Clear();
+        const float attackerX = 96.0f;
+        CMeleeSwipe right(&EntitiesOf(*game), At(attackerX, 64.0f), 0.0f, c.animation);
+        ASSERT_TRUE(right.GetAnimationPlayer().HasFrames()) << "the art is in the atlas";
+        right.Update(40);
+        InPixels([&] { right.Draw(); });
+        m_gl.SaveScreenshotIfAsked(std::string(c.animation) == "AlienMeleeSwipe"
+                                       ? "KRELVANE_ALIEN_SWIPE_SHOT"
+                                       : "KRELVANE_MELEE_SWIPE_SHOT");
+        const Bounds ahead = Lit();
+        EXPECT_GE(ahead.minX, int(attackerX));
+        EXPECT_GT(ahead.maxY - ahead.minY, c.minSpan) << "an arc, not a dot";
+        EXPECT_EQ(m_gl.ReadPixel(int(attackerX) + 2, 64).a, 0) << "the attacker's own spot stays clear";
 
-    m_gl.Clear();
-    CMeleeSwipe left(&EntitiesOf(*game), At(attackerX, 64.0f), 180.0f, "MarineMeleeSwipe");
-    left.Update(40);
-    InPixels([&] { left.Draw(); });
-    EXPECT_LE(Lit().maxX, int(attackerX));
+        m_gl.Clear();
+        CMeleeSwipe left(&EntitiesOf(*game), At(attackerX, 64.0f), 180.0f, c.animation);
+        left.Update(40);
+        InPixels([&] { left.Draw(); });
+        EXPECT_LE(Lit().maxX, int(attackerX));
+    }
 }
 
 // Scale 2 draws the puff twice as wide, about the same centre, in its colour.

@@ -1,7 +1,9 @@
 // What a player sees of the marines: every weapon class in its own colour,
-// and a marine that walks is drawn where it went.
+// a blow with the weapon's butt that lunges ahead, and a marine that walks
+// is drawn where it went.
 
 #include "human/Human.h"
+#include "render/Animation.h"
 #include "support/HeadlessWorld.h"
 #include "support/WorldLookTest.h"
 #include "world/CommandType.h"
@@ -10,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -59,6 +63,22 @@ protected:
             *signature = sum;
         return drawn;
     }
+    // The rightmost column unlike the floor in a square of the half side
+    // (units) at pos; -1 when nothing is drawn there.
+    int RightmostDrawn(const vect2f& pos, float halfSide)
+    {
+        const int x = static_cast<int>(kWidth / 2.0f + (pos.x - kCentre.x) * kZoom);
+        const int y = static_cast<int>(kHeight / 2.0f + (pos.y - kCentre.y) * kZoom);
+        const int half = static_cast<int>(halfSide * kZoom);
+        for (int px = std::min(x + half, kWidth - 1); px >= std::max(x - half, 0); --px)
+            for (int py = std::max(y - half, 0); py < std::min(y + half, kHeight); ++py)
+            {
+                const CGLTestContext::Pixel p = m_gl.ReadPixel(px, py);
+                if (std::abs(p.r - 31) + std::abs(p.g - 31) + std::abs(p.b - 36) > 40)
+                    return px;
+            }
+        return -1;
+    }
 };
 
 TEST_F(MarineLookTest, EveryClassShowsInItsOwnColours)
@@ -81,6 +101,37 @@ TEST_F(MarineLookTest, EveryClassShowsInItsOwnColours)
     }
     EXPECT_EQ(signatures.size(), squad.size()) << "no two classes look alike";
     m_gl.SaveScreenshotIfAsked("KRELVANE_MARINE_LOOK_SCREENSHOT");
+}
+
+// A marine facing right strikes in two frames: the wind-up, then the blow
+// that reaches past where its idle drawing ends. The armed flag is always
+// cleared before a strike, so only the fighting ("A") name is asked for.
+TEST_F(MarineLookTest, EveryClassStrikesWithALungeAhead)
+{
+    m_world = MakeHeadlessWorld(200.0f, 200.0f);
+    for (int type = WT_AUTORIFLE; type <= WT_OFFICER; ++type)
+    {
+        SCOPED_TRACE(type);
+        CHuman* marine = Place(kCentre, type);
+        MergePendingEntitiesOf(*m_world);
+        Draw({marine});
+        const int idleRight = RightmostDrawn(kCentre, 2.0f);
+        ASSERT_GT(idleRight, 0);
+
+        marine->SetAnimationByName(std::string(CHuman::GetAnimPrefix(type)) + "StrikeA", true);
+        ASSERT_EQ(2, marine->GetAnimationPlayer().GetAnimation()->GetFrameCount())
+            << "the strike is in the atlases";
+        // The entity's own clock alone, so no order or target of the
+        // marine's changes its animation meanwhile.
+        marine->CEntity::Update(100);
+        ASSERT_EQ(1, marine->GetAnimationPlayer().GetFrame());
+        Draw({marine});
+        if (type == WT_AUTORIFLE)
+            m_gl.SaveScreenshotIfAsked("KRELVANE_MARINE_STRIKE_SCREENSHOT");
+        EXPECT_GT(RightmostDrawn(kCentre, 2.0f), idleRight + 4) << "the blow lunges ahead";
+        marine->Kill();
+        MergePendingEntitiesOf(*m_world);
+    }
 }
 
 TEST_F(MarineLookTest, AMovedMarineIsDrawnWhereItWent)
