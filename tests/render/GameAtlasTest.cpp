@@ -138,3 +138,50 @@ TEST_F(GameAtlasTest, DecalGroupsAndTheBeaconAnimationExist)
     EXPECT_TRUE(beacon->GetLoop());
     EXPECT_EQ(80, beacon->GetFrameLength());
 }
+
+// Each skin names its wall's rock and trims (levels/skins): the rock is a
+// whole page whose average stays near the skin's wall colour, so a texture
+// swapped between skins shows; the trims are three inked pieces on one page.
+TEST_F(GameAtlasTest, EachSkinHasItsWallRockAndTrims)
+{
+    struct Case
+    {
+        const char* wall;
+        const char* trims;
+        int r, g, b; // the skin's "WallColour"
+    };
+    const Case cases[] = {
+        {"CaveWall", "CaveTrims", 0x4a, 0x3c, 0x2e},
+        {"HatcheryWall", "HatcheryTrims", 0x3b, 0x1f, 0x33},
+        {"JungleWall", "JungleTrims", 0x2f, 0x4a, 0x26},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.wall);
+        const CTexture* rock = Manager().GetTexture(c.wall);
+        ASSERT_NE(CTexture::GetEmpty(), rock);
+        ASSERT_TRUE(rock->HasPixels());
+        const size_t count = size_t(rock->GetPixelWidth()) * size_t(rock->GetPixelHeight());
+        double sum[3] = {0.0, 0.0, 0.0};
+        for (size_t i = 0; i < count; ++i)
+        {
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                sum[channel] += rock->GetPixels()[i * 4 + channel];
+            }
+            ASSERT_EQ(255, rock->GetPixels()[i * 4 + 3]) << "rock has no holes";
+        }
+        EXPECT_NEAR(sum[0] / count, c.r, 12.0);
+        EXPECT_NEAR(sum[1] / count, c.g, 12.0);
+        EXPECT_NEAR(sum[2] / count, c.b, 12.0);
+
+        const CSpriteGroup* trims = Manager().GetSpriteGroup(c.trims);
+        ASSERT_EQ(3, trims->GetCount());
+        EXPECT_NE(nullptr, trims->GetCommonTexture());
+        for (const CSprite* piece : trims->GetMembers())
+        {
+            EXPECT_GT(piece->GetWidth(), 0.0f);
+            EXPECT_TRUE(HasInk(*piece));
+        }
+    }
+}
