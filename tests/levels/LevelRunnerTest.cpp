@@ -8,8 +8,10 @@
 #include "mission/Lesson.h"
 #include "online/Profile.h"
 #include "engine/ParamMap.h"
-#include "online/Profile.h"
+#include "render/TextureManager.h"
 #include "support/AliasScope.h"
+#include "support/GameAtlases.h"
+#include "support/GLTestContext.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedPlayer.h"
@@ -167,8 +169,6 @@ std::vector<std::string> FaultLines(const std::string& log)
     std::string line;
     while (std::getline(lines, line))
     {
-        if (line.find("; it draws nothing") != std::string::npos)
-            continue;
         std::string lower = line;
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -238,11 +238,32 @@ void PlayUntilTheEnd(CGameState& state, CGameWorld& world, CScriptedPlayer& play
     }
 }
 
-// Headless, at full speed: the level has no art loaded, so the texture
-// manager's lines about names it lacks say nothing about the level.
+// At full speed and never drawn, but with the game's art known: a small GL
+// context takes the few uploads entering a level makes, and the atlases are
+// read, so the texture manager's line about a name it lacks ("Unknown ...
+// name") is a fault of the level or the game, not of the runner. The art
+// also makes the level play as it does in the game: effects draw from the
+// simulation's random sequence, and a burst of debris draws its pieces only
+// when their sprites exist.
 class LevelRunner : public ::testing::TestWithParam<std::string>
 {
 protected:
+    void SetUp() override
+    {
+        // Nobody is there to close a message box: its text goes to the log.
+        setenv("KRELVANE_NO_MESSAGE_BOXES", "1", 1);
+        ASSERT_TRUE(m_gl.Create()) << m_gl.Error();
+        ASSERT_TRUE(LoadGameAtlases());
+    }
+    // The level goes before the art it holds sprites of.
+    void TearDown() override
+    {
+        m_host.reset();
+        CTextureManager::GetInstance().Clear();
+        unsetenv("KRELVANE_NO_MESSAGE_BOXES");
+    }
+
+    CGLTestContext m_gl;
     CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
     CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
     CTempDir m_userDir;

@@ -9,7 +9,7 @@ MakeSkirmish({
     skin = "hatchery.lua",
     area = 52000,
     nests = 5,
-    marines = 4,
+    marines = 5,
     startBP = 14,
     hiveLevel = 4,
     spawnStart = 25,
