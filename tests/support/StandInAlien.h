@@ -17,6 +17,7 @@ public:
     void ThreadedUpdate(int dt, int workerIndex) override;
     void Update(int dt) override;
     void OnWallCollision() override { ++m_wallCollisions; }
+    bool GetKeepsWallCollisionToItself() const override { return true; }
 
     int GetWallCollisions() const { return m_wallCollisions; }
     const vect2f& GetGoal() const { return m_goal; }

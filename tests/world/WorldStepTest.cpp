@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -565,6 +566,129 @@ TEST_F(WorldStepTest, AnEntityKilledDuringTheMovesIsNotLeftInTheGrid)
         survivor->Kill();
         killer->Kill();
         world->Update(kStep);
+    }
+}
+
+// The moves of entities that hit no wall are made early on the worker
+// threads and taken back from the first entity whose wall handler reaches
+// others. Whichever entities keep their collisions to themselves, the
+// outcome must be the one-by-one move of a world where none does.
+TEST(WorldStepMoves, EarlyMovesEndWhereTheListOrderMovesEnd)
+{
+    // A bumper that may say its collisions are its own affair, and one that
+    // puts a later entity elsewhere when it hits the wall (never its own
+    // affair).
+    class CKeeper : public CBumper
+    {
+    public:
+        CKeeper(IEntityWorld* world, const vect2f& pos, const vect2f& vel, bool keeps)
+            : CBumper(world, pos, vel), keeps(keeps)
+        {
+        }
+        bool GetKeepsWallCollisionToItself() const override { return keeps; }
+        bool keeps;
+    };
+    class CShover : public CBumper
+    {
+    public:
+        using CBumper::CBumper;
+        void OnWallCollision() override
+        {
+            CBumper::OnWallCollision();
+            if (CEntity* victim = other.GetPtr())
+                victim->SetPos(vect2f(120.0f, victim->GetPos().y));
+        }
+        EHandle<> other;
+    };
+    struct State
+    {
+        std::vector<vect2f> positions;
+        std::vector<vect2f> pushes;
+        std::vector<int> collisions;
+        std::vector<size_t> neighbours;
+    };
+    // keeps(i): whether the i-th bumper keeps to itself; shoverAt: where in
+    // the list the shover goes (none past the end).
+    auto run = [](const std::function<bool(int)>& keeps, int shoverAt)
+    {
+        auto world = MakeHeadlessWorld(200.0f, 200.0f);
+        world->GetCamera().SetMousePosition(640, 360);
+        world->GetWorkers().Setup(4);
+        world->GetWorkers().SetMinimumShared(1);
+        constexpr int kBumpers = 60;
+        std::vector<CBumper*> bumpers;
+        for (int i = 0; i < kBumpers; ++i)
+        {
+            vect2f pos(31.0f + static_cast<float>(i % 5) * 0.7f, 35.0f + static_cast<float>(i) * 2.0f);
+            vect2f vel(-40.0f + static_cast<float>(i % 7) * 9.0f, static_cast<float>(i % 3 - 1) * 7.0f);
+            if (i == shoverAt + 1)
+            {
+                // The shover's victim walks in the open, far from any wall.
+                pos = vect2f(100.0f, pos.y);
+                vel = vect2f(5.0f, 0.0f);
+            }
+            CBumper* bumper = nullptr;
+            if (i == shoverAt)
+                bumper = new CShover(world.get(), pos, vect2f(-30.0f, 0.0f));
+            else
+                bumper = new CKeeper(world.get(), pos, vel, keeps(i));
+            bumper->SetMass(1.0f);
+            if (i % 4 == 0)
+                bumper->ApplyImpulse(vect2f(-15.0f, 4.0f));
+            world->AddEntity(bumper, false);
+            bumpers.push_back(bumper);
+        }
+        world->Update(kStep); // merged: now they have handles
+        if (shoverAt < kBumpers)
+            static_cast<CShover*>(bumpers[shoverAt])->other = EHandle<>(bumpers[shoverAt + 1]);
+        for (int step = 0; step < 12; ++step)
+            world->Update(kStep);
+        State state;
+        if (shoverAt < kBumpers)
+            EXPECT_EQ(bumpers[shoverAt + 1]->GetPos().x, 120.0f + 5.0f * 0.016f) << "the shover reached its victim";
+        for (CBumper* bumper : bumpers)
+        {
+            state.positions.push_back(bumper->GetPos());
+            state.pushes.push_back(bumper->GetKnockBack());
+            state.collisions.push_back(bumper->collisions);
+            std::vector<CEntity*> found;
+            world->GetSpatialGrid().QueryCircle(bumper->GetPos(), 1.0f, found);
+            state.neighbours.push_back(found.size());
+        }
+        return state;
+    };
+    const auto none = [](int) { return false; };
+    const auto all = [](int) { return true; };
+    const auto some = [](int i) { return i % 3 != 1; };
+    const int kNoShover = 1000;
+    struct Case
+    {
+        const char* name;
+        std::function<bool(int)> keeps;
+        int shoverAt;
+    };
+    const Case cases[] = {
+        {"all keep to themselves", all, kNoShover},
+        {"some do", some, kNoShover},
+        {"all keep, but one midway shoves the next", all, 30},
+        {"all keep, but the first shoves the next", all, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const State ordered = run(none, c.shoverAt);
+        const State early = run(c.keeps, c.shoverAt);
+        EXPECT_GT(std::count_if(ordered.collisions.begin(), ordered.collisions.end(), [](int n) { return n > 0; }),
+                  10)
+            << "many hit the wall";
+        for (size_t i = 0; i < ordered.positions.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(std::memcmp(&early.positions[i], &ordered.positions[i], sizeof(vect2f)), 0);
+            EXPECT_EQ(std::memcmp(&early.pushes[i], &ordered.pushes[i], sizeof(vect2f)), 0);
+            EXPECT_EQ(early.collisions[i], ordered.collisions[i]);
+            EXPECT_EQ(early.neighbours[i], ordered.neighbours[i]);
+        }
     }
 }
 

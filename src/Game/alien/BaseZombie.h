@@ -58,7 +58,9 @@ public:
     // worker thread.
     void ThreadedUpdate(int dt, int workerIndex) override;
     void Update(int dt) override;
+    // Re-plans the alien's own path against the map, nothing else.
     void OnWallCollision() override;
+    bool GetKeepsWallCollisionToItself() const override { return true; }
     void OnThreatNearby(CEntity* threat) override;
 
     // The kind's strike at a target in reach; true when it struck.

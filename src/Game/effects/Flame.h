@@ -15,7 +15,9 @@ public:
 
     void Update(int dt) override;
     void Draw() override;
+    // Puts the flame out, nothing else.
     void OnWallCollision() override;
+    bool GetKeepsWallCollisionToItself() const override { return true; }
 
     float GetTravelled() const { return m_travelled; }
 

@@ -49,6 +49,8 @@ public:
 
     // --- entity slots ------------------------------------------------------------------
     void Update(int dt) override;
+    // A marine's wall collision is the empty one of every entity.
+    bool GetKeepsWallCollisionToItself() const override { return true; }
     void ThreadedUpdate(int dt, int workerIndex) override;
     bool Damage(int amount, int type, int attackerKey, const vect2f& direction) override;
     void Die(int overkill) override;

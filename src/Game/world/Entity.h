@@ -55,6 +55,13 @@ public:
     virtual void ThreadedUpdate(int dt, int workerIndex);
     virtual void Update(int dt);
     virtual void OnWallCollision();
+    // True when OnWallCollision reads and changes nothing of other entities
+    // (nor kills, damages or pushes them): the step may then move the
+    // entities that hit no wall on the worker threads before this one's
+    // handler runs. False unless a class says so, so a handler that reaches
+    // others (a blast, say) is safe by default: the moves from the first
+    // such entity on keep to the list's order.
+    virtual bool GetKeepsWallCollisionToItself() const { return false; }
     virtual void LoadFromXML(const TiXmlElement* element);
     virtual void PostLoad(float scale);
     virtual void Kill();

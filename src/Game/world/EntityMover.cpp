@@ -77,9 +77,11 @@ void CEntityMover::PlanAll(const Frame& frame)
     {
         for (size_t i = begin; i < end; ++i)
         {
-            const CEntity& entity = *m_entities[i];
+            CEntity& entity = *m_entities[i];
             Plan& p = m_plans[i];
             p.valid = !entity.GetIsDead();
+            p.moved = false;
+            p.reachesOthers = false;
             if (!p.valid)
                 continue;
             p.start = entity.GetPos();
@@ -94,29 +96,82 @@ void CEntityMover::PlanAll(const Frame& frame)
                 if (!p.blocked[attempt])
                     break;
             }
+            if (p.blocked[0])
+                p.reachesOthers = !entity.GetKeepsWallCollisionToItself();
+            else
+                MoveFreely(entity, p, frame);
         }
     };
     m_workers.ForEachChunk(m_entities.size(), kPlanChunk, plan);
+}
+
+void CEntityMover::MoveFreely(CEntity& entity, Plan& plan, const Frame& frame)
+{
+    plan.pushBefore = entity.GetKnockBack();
+    entity.SetPos(plan.next[0]);
+    FadePush(entity, frame);
+    plan.moved = true;
+}
+
+size_t CEntityMover::OrderedFrom(bool tracing)
+{
+    size_t from = m_plans.size();
+    if (tracing)
+        from = 0;
+    else
+        for (size_t i = 0; i < m_plans.size(); ++i)
+            if (m_plans[i].valid && m_plans[i].reachesOthers)
+            {
+                from = i;
+                break;
+            }
+    // Back to where the plans found them: these move in order below.
+    for (size_t i = from; i < m_plans.size(); ++i)
+    {
+        Plan& plan = m_plans[i];
+        if (!plan.moved)
+            continue;
+        m_entities[i]->SetPos(plan.start);
+        m_entities[i]->SetKnockBack(plan.pushBefore);
+        plan.moved = false;
+    }
+    return from;
 }
 
 void CEntityMover::MoveAll(int dt, const CVectorMap& map, CSpatialGrid& grid, CWorldReplay& replay)
 {
     const Frame frame{&map, vect2f(map.GetWidth(), map.GetHeight()), static_cast<float>(dt) / 1000.0f};
     PlanAll(frame);
+    const size_t ordered = OrderedFrom(replay.GetDebugTrace() != nullptr);
     grid.BeginRefill();
     // Handlers may add entities, but only to the pending list: this one
     // keeps its length and order.
     for (size_t i = 0; i < m_entities.size(); ++i)
     {
         CEntity* entity = m_entities[i];
-        if (!entity->GetIsDead())
+        const Plan& plan = m_plans[i];
+        if (i < ordered && plan.moved)
+        {
+            // Nothing since could have touched it: handlers before the
+            // ordered part keep to their own entities.
+            if (plan.flags & EF_IN_GRID)
+                grid.Insert(entity);
+        }
+        else if (!entity->GetIsDead())
         {
             vect2f v = entity->GetVel() + entity->GetKnockBack();
-            const Plan& plan = m_plans[i];
             Move(entity, SameBits(plan.velocity, v) ? &plan : nullptr, frame, grid, replay);
         }
     }
     grid.FinishRefill(&m_workers);
+}
+
+void CEntityMover::FadePush(CEntity& entity, const Frame& frame)
+{
+    const vect2f push = entity.GetKnockBack();
+    const float decay = kPushDecayPerSecond * frame.seconds;
+    const float length = push.FLength();
+    entity.SetKnockBack(length >= decay && length > 0.0f ? push * ((length - decay) / length) : vect2f());
 }
 
 void CEntityMover::Move(CEntity* entity, const Plan* plan, const Frame& frame, CSpatialGrid& grid,
@@ -170,8 +225,5 @@ void CEntityMover::Move(CEntity* entity, const Plan* plan, const Frame& frame, C
         }
     }
 
-    const vect2f push = entity->GetKnockBack();
-    const float decay = kPushDecayPerSecond * frame.seconds;
-    const float length = push.FLength();
-    entity->SetKnockBack(length >= decay && length > 0.0f ? push * ((length - decay) / length) : vect2f());
+    FadePush(*entity, frame);
 }

@@ -20,11 +20,19 @@ class CWorldReplay;
 //
 // The wall tests are the pass's cost and read nothing but the entity and the
 // map, so the attempts are worked out for all entities on the worker threads
-// first. The main thread then goes down the list in order and takes each
-// entity's worked-out attempt only while the entity still has the position,
+// first. An entity that hits no wall has nothing more to it: its move is
+// made there and then. The main thread then goes down the list in order,
+// notes the moved in the grid and moves the rest, taking each entity's
+// worked-out attempt only while the entity still has the position,
 // velocity, radius and flags it was worked out from; a wall collision's
-// handler that changed any of them (or another entity) gets a fresh attempt.
-// So the outcome is the list-order move, bit for bit, on any thread count.
+// handler that changed any of them gets a fresh attempt.
+//
+// A handler that keeps to its own entity (GetKeepsWallCollisionToItself)
+// cannot tell whether the others moved before it or after, but one that
+// reaches others could. So from the first entity whose handler reaches
+// others (or from the start while the desync trace records), the early
+// moves are taken back and made in the list's order. Either way the outcome
+// is the list-order move, bit for bit, on any thread count.
 //
 // Owned by the world; reads its main list, which must outlive it.
 class CEntityMover
@@ -41,6 +49,11 @@ private:
     struct Plan
     {
         bool valid = false;
+        // Moved on the worker threads: no wall in the way.
+        bool moved = false;
+        // Its first attempt hit a wall and its handler reaches others.
+        bool reachesOthers = false;
+        vect2f pushBefore;
         vect2f start;
         vect2f velocity;
         float radius = 0.0f;
@@ -58,6 +71,13 @@ private:
     };
 
     void PlanAll(const Frame& frame);
+    // The entity's move when its plan hits no wall, made on any thread: a
+    // new position and a faded push, nothing else.
+    static void MoveFreely(CEntity& entity, Plan& plan, const Frame& frame);
+    // The first entity from which the moves must keep the list's order; the
+    // moves made early from there on are taken back.
+    size_t OrderedFrom(bool tracing);
+    static void FadePush(CEntity& entity, const Frame& frame);
     void Move(CEntity* entity, const Plan* plan, const Frame& frame, CSpatialGrid& grid, CWorldReplay& replay);
     // One attempt from pos with velocity v (bounced or halved when blocked);
     // true when a wall blocks it.
