@@ -131,7 +131,9 @@ void CEntity::UpdatePoison(int dt)
 
 void CEntity::ApplyPendingHPChange()
 {
-    const int change = static_cast<int>(m_pendingHPChange * GetHealFactor());
+    // The heal factor is always finite and scales nothing to nothing: most
+    // entities of a crowd have nothing pending, and spare its divisions.
+    const int change = m_pendingHPChange != 0 ? static_cast<int>(m_pendingHPChange * GetHealFactor()) : 0;
     m_poisonPool = std::max(0, m_poisonPool - change);
     m_hitPoints.Add(change);
     m_pendingHPChange = 0;

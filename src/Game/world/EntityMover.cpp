@@ -73,8 +73,10 @@ bool CEntityMover::Holds(const Plan& plan, const CEntity& entity, const vect2f& 
 void CEntityMover::PlanAll(const Frame& frame)
 {
     m_plans.resize(m_entities.size());
+    m_firstReaching.store(m_entities.size(), std::memory_order_relaxed);
     auto plan = [this, &frame](size_t begin, size_t end, int)
     {
+        size_t firstReaching = m_entities.size();
         for (size_t i = begin; i < end; ++i)
         {
             CEntity& entity = *m_entities[i];
@@ -97,9 +99,21 @@ void CEntityMover::PlanAll(const Frame& frame)
                     break;
             }
             if (p.blocked[0])
+            {
                 p.reachesOthers = !entity.GetKeepsWallCollisionToItself();
+                if (p.reachesOthers && i < firstReaching)
+                    firstReaching = i;
+            }
             else
+            {
                 MoveFreely(entity, p, frame);
+            }
+        }
+        // The lowest of all chunks, whichever thread finishes first.
+        size_t known = m_firstReaching.load(std::memory_order_relaxed);
+        while (firstReaching < known &&
+               !m_firstReaching.compare_exchange_weak(known, firstReaching, std::memory_order_relaxed))
+        {
         }
     };
     m_workers.ForEachChunk(m_entities.size(), kPlanChunk, plan);
@@ -115,16 +129,8 @@ void CEntityMover::MoveFreely(CEntity& entity, Plan& plan, const Frame& frame)
 
 size_t CEntityMover::OrderedFrom(bool tracing)
 {
-    size_t from = m_plans.size();
-    if (tracing)
-        from = 0;
-    else
-        for (size_t i = 0; i < m_plans.size(); ++i)
-            if (m_plans[i].valid && m_plans[i].reachesOthers)
-            {
-                from = i;
-                break;
-            }
+    // The pool's pass has ended: its threads' last writes are seen here.
+    const size_t from = tracing ? 0 : m_firstReaching.load(std::memory_order_relaxed);
     // Back to where the plans found them: these move in order below.
     for (size_t i = from; i < m_plans.size(); ++i)
     {

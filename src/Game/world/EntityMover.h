@@ -2,6 +2,8 @@
 
 #include "engine/Vect2f.h"
 
+#include <atomic>
+#include <cstddef>
 #include <vector>
 
 class CEntity;
@@ -88,4 +90,7 @@ private:
     const std::vector<CEntity*>& m_entities;
     CWorkerPool& m_workers;
     std::vector<Plan> m_plans;
+    // The first entity whose plan hits a wall with a handler that reaches
+    // others (the list's length for none), found while planning.
+    std::atomic<size_t> m_firstReaching{0};
 };
