@@ -342,6 +342,16 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelRunner, ::testing::ValuesIn(ShippedLevels
 class LevelDeterminismTest : public ::testing::Test
 {
 protected:
+    // With the game's art, as the runner plays: the bursts of debris draw
+    // from the simulation's random sequence only when their sprites exist,
+    // so without it those draws would never be checked across threads.
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_gl.Create()) << m_gl.Error();
+        ASSERT_TRUE(LoadGameAtlases());
+    }
+    void TearDown() override { CTextureManager::GetInstance().Clear(); }
+
     // One hash a step of every entity's key, place, speed and health.
     std::vector<uint32_t> PlayHashed(const std::string& level, int threads, int limitMs)
     {
@@ -373,6 +383,7 @@ protected:
         return hashes;
     }
 
+    CGLTestContext m_gl;
     CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
     CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
     CTempDir m_userDir;
