@@ -686,10 +686,14 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
 
     // The map's world is built on the loader's thread, then takes over.
     ASSERT_TRUE(ClickUntil(window, 500, 310, "Level Seed: ")) << Log();
-    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts")) << Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts", kLevelPatienceMs)) << Log();
+    // The cave's lit floor fills the view once the level draws: from then on
+    // it runs, and the level's own clock is what a loaded machine slows.
+    const auto floorShown = [&]()
+    { return CountWhere(WindowPixels(window), 0, 0, 1024, 768, IsFloorBrown) > 5000; };
+    ASSERT_TRUE(WaitUntil(floorShown, kLevelPatienceMs, 250)) << "the level never drew its cave";
     Screenshot("5-level");
-    // Still in the level a few seconds on: it did not fail back to the menu.
+    // Drawn and running: it did not fail back to the menu.
     EXPECT_EQ(CountOf(Log(), "Skirmish menu entered"), 1u) << Log();
     EXPECT_EQ(Log().find("does not start"), std::string::npos) << Log();
     // Every screen shown so far, the HUD among them, names only widget
@@ -735,12 +739,30 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
                              std::to_string(cy) + " click --window " + window +
                              " --repeat 6 --delay 80 4 2>/dev/null";
     (void)system(zoom.c_str());
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     const int half = 70;
     const auto blueAround = [&](const Picture& picture, int x, int y)
     { return CountWhere(picture, x - half, y - half, x + half, y + half, IsMarineBlue); };
-    const Picture start = WindowPixels(window);
-    const int squadBlue = blueAround(start, cx, cy);
+    // The camera glides in over the level's time, which a loaded machine
+    // stretches: the view has arrived once the floor it shows stops growing
+    // between three pictures a second apart (a frame or more each, however
+    // slow), with the squad in its middle.
+    Picture start;
+    int squadBlue = 0;
+    {
+        std::vector<int> floors;
+        const auto arrived = [&]()
+        {
+            start = WindowPixels(window);
+            squadBlue = blueAround(start, cx, cy);
+            floors.push_back(CountWhere(start, 0, 0, 1024, 768, IsFloorBrown));
+            if (floors.size() < 3 || squadBlue <= 12)
+                return false;
+            const int last = floors.back();
+            return std::all_of(floors.end() - 3, floors.end(),
+                               [&](int floor) { return std::abs(floor - last) * 100 <= last; });
+        };
+        WaitUntil(arrived, kLevelPatienceMs, 1000);
+    }
     ASSERT_GT(squadBlue, 12) << "no squad in the middle of the view";
     Screenshot("7-squad");
     // The side with the most open floor between the squad and the goal,
@@ -763,13 +785,26 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
             goalY = y;
         }
     }
-    DragAt(window, cx - half, cy - half, cx + half, cy + half);
+    // A picked marine lights its card in the squad panel: a cyan bar along
+    // the card's top. A slow game may let the button go before it has drawn
+    // the box round the squad: then the box is drawn again, held longer.
+    const auto squadPicked = [&]()
+    { return CountColour(WindowPixels(window), 20, 43, 500, 50, 0x3f, 0xd6, 0xe8) > 300; };
+    ASSERT_FALSE(squadPicked()) << "the squad was picked before the box";
+    bool picked = false;
+    for (int hold = 0, waited = 0; waited < kLevelPatienceMs && !picked; hold += 500)
+    {
+        DragAt(window, cx - half, cy - half, cx + half, cy + half, hold);
+        picked = WaitUntil(squadPicked, 5000, 250);
+        waited += 5000 + hold;
+    }
+    ASSERT_TRUE(picked) << "the box round the squad never picked it";
     Screenshot("8-selected");
     RightClickAt(window, goalX, goalY);
     bool moved = false;
     int leftBehind = 0;
     int arrived = 0;
-    for (int waited = 0; waited < kPatienceMs && !moved; waited += 250)
+    for (int waited = 0; waited < kLevelPatienceMs && !moved; waited += 250)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         const Picture now = WindowPixels(window);
@@ -780,6 +815,7 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     Screenshot("9-moved");
     EXPECT_TRUE(moved) << "squad " << squadBlue << " blue pixels; left behind " << leftBehind
                        << ", at the goal (" << goalX << ", " << goalY << ") " << arrived;
+    EXPECT_EQ(CountOf(Log(), "Skirmish menu entered"), 1u) << "the level fell back to the menu\n" << Log();
 
     kill(game->Pid(), SIGTERM);
     const Exit result = game->Wait();
@@ -951,9 +987,9 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     ReachTheMainMenu(window);
     ASSERT_FALSE(HasFatalFailure());
     size_t menus = 1;
-    // The menu's splash layers sway for ever: never still, so a short wait
-    // for the panels' slide instead.
-    const auto Settle = []() { std::this_thread::sleep_for(std::chrono::milliseconds(700)); };
+    // The menu's splash layers sway for ever, and a loaded machine stretches
+    // every slide: each step waits for its screen's log line or for what the
+    // player sees, never for a fixed time.
     const auto backToTheMenu = [&]()
     {
         ++menus;
@@ -980,71 +1016,88 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_FALSE(NoticeShown(window)) << shot;
     };
-    Settle();
 
     // The screens the game has.
     ASSERT_TRUE(ClickUntil(window, 150, 332, "Skirmish menu entered")) << Log();
-    Settle();
     // The custom game set-up lies below the skirmish menu's custom button.
     ASSERT_TRUE(ClickUntil(window, 512, 440, "Custom game set-up entered")) << Log();
-    Settle();
     Screenshot("custom-game");
     Key(window, "Escape");
     for (int waited = 0; waited < kPatienceMs && CountOf(Log(), "Skirmish menu entered") < 2; waited += 100)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_EQ(CountOf(Log(), "Skirmish menu entered"), 2u) << Log();
-    Settle();
     Key(window, "Escape");
     ASSERT_TRUE(backToTheMenu()) << Log();
-    Settle();
     ASSERT_TRUE(ClickUntil(window, 150, 488, "Credits entered")) << Log();
-    Settle();
     Key(window, "Escape");
     ASSERT_TRUE(backToTheMenu()) << Log();
-    Settle();
     ASSERT_TRUE(ClickUntil(window, 150, 436, "Options screen entered")) << Log();
-    Settle();
     Screenshot("options");
     Key(window, "Escape");
     ASSERT_TRUE(backToTheMenu()) << Log();
 
     ASSERT_TRUE(ClickUntil(window, 150, 384, "Weekly challenge entered")) << Log();
-    Settle();
     Screenshot("daily-challenge");
     Key(window, "Escape");
     ASSERT_TRUE(backToTheMenu()) << Log();
 
-    // The campaign asks first, in its own dialog.
-    Settle();
-    ClickAt(window, 150, 280);
-    Settle();
+    // The campaign asks first, in its own dialog: CAMPAIGN is clicked until
+    // the dialog is up, since the menu takes no click while it slides in.
+    bool asked = false;
+    for (int waited = 0; waited < kPatienceMs && !asked; waited += 2000)
+    {
+        ClickAt(window, 150, 280);
+        asked = WaitUntil([&]() { return NoticeShown(window); }, 2000);
+    }
+    ASSERT_TRUE(asked) << "the campaign's dialog never showed";
     Screenshot("campaign-dialog");
     // A new campaign starts its first lesson at once; this walk only looks at
-    // the map, so the dialog's toggle, once the dialog is up, skips the
-    // lessons that open it.
-    for (int waited = 0; waited < kPatienceMs && !NoticeShown(window); waited += 200)
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ClickAt(window, 460, 344);
-    Settle();
+    // the map, so the dialog's toggle skips the lessons that open it. Its box
+    // lights when it is on; a click flips it, so it is clicked again only
+    // while it stays dark.
+    const auto skipOn = [&]() { return CountColour(WindowPixels(window), 300, 328, 340, 360, 0x5e, 0xc8, 0xf0) > 300; };
+    ASSERT_FALSE(skipOn()) << "the lessons were skipped before the toggle";
+    bool skipping = false;
+    for (int waited = 0; waited < kPatienceMs && !skipping; waited += 5000)
+    {
+        ClickAt(window, 460, 344);
+        skipping = WaitUntil(skipOn, 5000);
+    }
+    ASSERT_TRUE(skipping) << "the toggle never lit";
     Screenshot("campaign-dialog-skip");
-    ASSERT_TRUE(ClickUntil(window, 390, 460, "Campaign map entered")) << Log();
-    Settle();
+    // START closes the dialog at once, and the map follows the menu's slide.
+    // Clicked no more once the map is there, whose own dialogs lie below.
+    const auto mapEntered = [&]() { return CountOf(Log(), "Campaign map entered") > 0; };
+    for (int waited = 0; waited < kPatienceMs && NoticeShown(window) && !mapEntered(); waited += 2000)
+    {
+        ClickAt(window, 390, 460);
+        WaitUntil([&]() { return mapEntered() || !NoticeShown(window); }, 2000);
+    }
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Campaign map entered", kLevelPatienceMs)) << Log();
+    // With the lessons done, the map offers its next mission by itself: its
+    // cyan title right of the portrait. The first Escape closes that dialog,
+    // the second leaves the map.
+    const auto missionOffered = [&]()
+    { return CountColour(WindowPixels(window), 700, 114, 990, 142, 0x3f, 0xd6, 0xe8) > 150; };
+    ASSERT_TRUE(WaitUntil(missionOffered)) << "the map offered no mission";
     Screenshot("campaign");
-    // The first Escape may close the mission dialog the map opened by itself.
     Key(window, "Escape");
-    Settle();
-    if (CountOf(Log(), "Main menu entered as Road Tester") < menus + 1)
-        Key(window, "Escape");
+    ASSERT_TRUE(WaitUntil([&]() { return !missionOffered(); })) << "Escape left the mission dialog up";
+    Key(window, "Escape");
     ASSERT_TRUE(backToTheMenu()) << Log();
 
-    // The newsletter's dialog, and the forum link without a browser.
-    Settle();
-    ClickAt(window, 833, 659);
-    Settle();
-    EXPECT_TRUE(NoticeShown(window)) << "the newsletter dialog did not show";
+    // The newsletter's dialog, clicked until it is up (the menu slides in
+    // again), and the forum link without a browser.
+    bool signup = false;
+    for (int waited = 0; waited < kPatienceMs && !signup; waited += 2000)
+    {
+        ClickAt(window, 833, 659);
+        signup = WaitUntil([&]() { return NoticeShown(window); }, 2000);
+    }
+    EXPECT_TRUE(signup) << "the newsletter dialog did not show";
     Screenshot("newsletter");
     Key(window, "Escape");
-    Settle();
+    EXPECT_TRUE(WaitUntil([&]() { return !NoticeShown(window); })) << "Escape left the newsletter dialog up";
     ASSERT_TRUE(ClickUntil(window, 916, 708, "Notice: THE LINK DID NOT OPEN")) << Log();
     closeTheNotice("forum");
 
