@@ -217,6 +217,47 @@ TEST(MarineTest, MarineUnderFireDies)
     EXPECT_EQ(marine->GetHitPoints(), 0);
 }
 
+// An alien that counts the threat pulses it hears: the aliens, towers,
+// eggs and mines learn of marines only this way.
+class CListeningAlien : public CTestEntity
+{
+public:
+    using CTestEntity::CTestEntity;
+    void OnThreatNearby(CEntity* threat) override { heard.push_back(threat->GetHandleKey()); }
+    std::vector<int> heard;
+};
+
+TEST(MarineTest, MarineTellsTheEnemiesWithinSixtyThatItIsNearEveryThreeTenthsOfASecond)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(100, 100));
+    auto listen = [&](const vect2f& at, Entity_TeamId team) {
+        auto* alien = new CListeningAlien(&rig.Entities(), at, 1.0f, 1000000);
+        alien->SetTeam(team);
+        rig.Entities().AddEntity(alien, true);
+        MergePendingEntitiesOf(*rig.world);
+        return alien;
+    };
+    CListeningAlien* near = listen(vect2f(100, 159), TEAM_RED);
+    CListeningAlien* far = listen(vect2f(100, 161), TEAM_RED);
+    CListeningAlien* friendly = listen(vect2f(110, 100), TEAM_BLUE);
+
+    // The first pulse comes within 300 ms, then one every 300 ms.
+    rig.StepUntil([] { return false; }, 300 + 3 * 304);
+    ASSERT_GE(near->heard.size(), 4u);
+    EXPECT_LE(near->heard.size(), 5u);
+    EXPECT_EQ(near->heard[0], marine->GetHandleKey());
+    EXPECT_TRUE(far->heard.empty()) << "only the centres' distance counts, and it is over 60";
+    EXPECT_TRUE(friendly->heard.empty());
+
+    // A fallen marine warns nobody.
+    marine->Damage(100000, DT_NORMAL, near->GetHandleKey(), vect2f(1, 0));
+    ASSERT_TRUE(marine->GetIsDead());
+    const size_t before = near->heard.size();
+    rig.StepUntil([] { return false; }, 1000);
+    EXPECT_EQ(near->heard.size(), before);
+}
+
 TEST(MarineTest, RegenerationSharesAHitOverTheLivingSquad)
 {
     MarineRig rig;

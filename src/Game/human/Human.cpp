@@ -190,7 +190,7 @@ float WrapDifference(float degrees)
 } // namespace
 
 CHuman::CHuman(IEntityWorld* world, const vect2f& pos)
-    : CEntity(world), m_launcher(this, kLauncherRange), m_idleNotice(this, kIdleNoticeMs, kIdleNoticeKind)
+    : CEntity(world), m_launcher(this, kLauncherRange), m_proximityNotifier(this), m_idleNotice(this, kIdleNoticeMs, kIdleNoticeKind)
 {
     m_retargetTimer.SetValue(CRandomGenerator::GetInstance().GetRangeInt(0, 500));
     SetCullRadius(60.0f);
@@ -1010,6 +1010,7 @@ void CHuman::Update(int dt)
     m_speedBoost.Add(-dt);
     m_inspired = std::max(0, m_inspired - dt);
     m_launcher.UpdateCooldown(dt);
+    m_proximityNotifier.Update(dt);
     m_detectedTimer.Add(-dt);
     m_activityTimer.Add(-dt);
     m_combatTimer.Add(-dt);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/ProximityNotifier.h"
 #include "engine/ClampedCounter.h"
 #include "human/GrenadeLauncher.h"
 #include "human/IdleNotice.h"
@@ -239,6 +240,9 @@ private:
     std::unique_ptr<CBaseWeapon> m_weapon;
     std::unique_ptr<CBaseWeapon> m_meleeWeapon;
     CGrenadeLauncher m_launcher;
+    // Tells the aliens near the marine that it is there: towers, eggs, mines
+    // and crowds never look for targets themselves.
+    CProximityNotifier m_proximityNotifier;
     CIdleNotice m_idleNotice;
     CClampedCounter m_huntDelay{23000, 23000};
     CClampedCounter m_retargetTimer{500, 0};
