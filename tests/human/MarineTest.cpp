@@ -251,7 +251,8 @@ TEST(MarineTest, MarineTellsTheEnemiesWithinSixtyThatItIsNearEveryThreeTenthsOfA
     EXPECT_TRUE(friendly->heard.empty());
 
     // A fallen marine warns nobody.
-    marine->Damage(100000, DT_NORMAL, near->GetHandleKey(), vect2f(1, 0));
+    for (int shots = 0; shots < 400 && !marine->GetIsDead(); ++shots)
+        marine->Damage(1000, DT_NORMAL, near->GetHandleKey(), vect2f(1, 0));
     ASSERT_TRUE(marine->GetIsDead());
     const size_t before = near->heard.size();
     rig.StepUntil([] { return false; }, 1000);
