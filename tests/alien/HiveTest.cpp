@@ -190,8 +190,12 @@ TEST(Hive, SpendsTheDamageItTakesOnDefendersTowardsTheAttacker)
     EXPECT_EQ(rig.CountAliens(), 1);
     EXPECT_EQ(hive->GetSpawnEnergy().GetValue(), 6000 - 3733);
     for (CEntity* e : EntityListOf(*rig.world))
+    {
         if (dynamic_cast<CBaseZombie*>(e))
+        {
             EXPECT_GT(e->GetPos().x, kNest.x - 1.0f) << "defenders come out on the attacker's side";
+        }
+    }
 }
 
 TEST(Hive, DefenderCostFollowsTheDefensiveMutation)
@@ -283,6 +287,35 @@ TEST(Hive, RegeneratesAfterAQuietSpell)
     EXPECT_EQ(hive->GetHitPoints() - healing, 597); // 560000 * 16 / 1000 / 15
     rig.Step(20);
     EXPECT_EQ(hive->GetHitPoints(), CHive::kHitPoints) << "capped at the maximum";
+}
+
+TEST(Hive, BleedsFromItsWoundsForTenSecondsAfterEachHit)
+{
+    HiveRig rig;
+    CHive* hive = rig.AddGrownHive();
+    hive->SetHPFraction(0.25f);
+    // Refused jets leave the emitter asking again every step it bleeds,
+    // so the asks show when it bleeds.
+    rig.effects.refuseBloodJets = true;
+    rig.Step(10000 / 16 + 2);
+    const size_t asked = rig.effects.bloodJets.size();
+    EXPECT_GT(asked, 0u) << "a wounded hive bleeds through the first ten seconds";
+    rig.Step(60);
+    EXPECT_EQ(rig.effects.bloodJets.size(), asked) << "ten quiet seconds stop the bleeding";
+
+    hive->Damage(100, DT_NORMAL, 0, vect2f(1.0f, 0.0f));
+    rig.effects.refuseBloodJets = false;
+    rig.Step();
+    ASSERT_GT(rig.effects.bloodJets.size(), asked) << "a hit starts it again";
+    int live = 0;
+    for (size_t i = asked; i < rig.effects.bloodJets.size(); ++i)
+    {
+        EXPECT_EQ(rig.effects.bloodJets[i].ownerKey, hive->GetHandleKey());
+        EXPECT_FALSE(rig.effects.bloodJets[i].bioweapon);
+        live += rig.effects.bloodJets[i].jet.GetIsValid() ? 1 : 0;
+    }
+    EXPECT_GT(live, 1);
+    EXPECT_LE(live, 15);
 }
 
 TEST(Hive, BoneShieldRisesOncePerCooldownAndIsReplacedWhole)

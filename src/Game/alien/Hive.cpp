@@ -43,6 +43,7 @@ constexpr float kMatureExecuteThreshold = 0.75f;
 constexpr int kSniperTextKind = 6;
 constexpr float kHealBotFarReach = 60.0f;
 constexpr float kHealBotNearReach = 15.0f;
+constexpr int kMaxBleedJets = 15;
 
 void PlayAt(const char* sound, const vect2f& position)
 {
@@ -73,7 +74,7 @@ int ScaleDamage(int amount, int type)
 } // namespace
 
 CHive::CHive(IEntityWorld* world, const vect2f& position, bool decal)
-    : CEntity(world), m_hasInfestDecal(decal), m_boneShield(world, position), m_rings(this), m_reachRing(this)
+    : CEntity(world), m_hasInfestDecal(decal), m_boneShield(world, position), m_rings(this), m_reachRing(this), m_bleed(this, kMaxBleedJets)
 {
     m_pos = position;
     m_radius = kRadius;
@@ -217,6 +218,7 @@ void CHive::OnAddedToWorld(IEntityWorld* world)
 void CHive::Update(int dt)
 {
     CEntity::Update(dt);
+    m_bleed.Update(dt);
     m_vel = vect2f();
 
     bool attacked = false;
@@ -361,6 +363,7 @@ bool CHive::Damage(int amount, int type, int attackerKey, const vect2f& directio
     if (m_debrisDamage >= m_debrisThreshold)
         ThrowDebris(type, direction);
 
+    m_bleed.Restart();
     PlayAt("HiveDamage", m_pos);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "alien/BoneShield.h"
 #include "engine/ClampedCounter.h"
+#include "world/BleedEmitter.h"
 #include "world/EHandle.h"
 #include "world/Entity.h"
 #include "world/EntityRings.h"
@@ -97,4 +98,6 @@ private:
     std::string m_attachToPoint;
     CEntityRings m_rings;
     CRangeRing m_reachRing; // the regeneration bots' reach
+    // Blood spurts from the wounds for a while after each hit.
+    CBleedEmitter m_bleed;
 };
