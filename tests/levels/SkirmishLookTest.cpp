@@ -1,16 +1,20 @@
 #include "LevelLook.h"
+#include "alien/BaseZombie.h"
 #include "engine/GameState.h"
 #include "engine/ParamMap.h"
+#include "human/Human.h"
 #include "support/AliasScope.h"
 #include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TempDir.h"
+#include "world/Entity.h"
 #include "world/EntityWorld.h"
 #include "world/MissionFakes.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -40,9 +44,9 @@ protected:
         CGameLookTest::TearDown();
     }
 
-    // Plays the level for the ms (or to its end), draws it and returns the
-    // picture's average colour over a grid of samples.
-    Average PlayAndDraw(const std::string& script, int ms, const std::string& picture)
+    // Launches the shipped skirmish or survival script as the skirmish
+    // menu does, with a fixed seed; null when it does not start.
+    CGameWorld* Launch(const std::string& script)
     {
         m_host = std::make_unique<CStackHost>();
         CParamMap params;
@@ -50,33 +54,54 @@ protected:
         params.SetParam("DifficultyScript", "DATA:levels/" + script);
         params.SetParam("LevelSeed", "20261215");
         params.SetParam("MissionName", "Skirmish");
-        CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
-        CGameWorld* world = GameWorldOf(state);
+        m_state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
+        CGameWorld* world = GameWorldOf(m_state);
         EXPECT_NE(nullptr, world);
-        if (!world || state->HasFailed())
-            return Average();
-        state->Enter(0);
-        CScriptedPlayer player(*state, *world, kStep);
-        IEntityWorld& entities = EntitiesOf(*world);
-        while (player.GetSteps() * kStep < ms && !entities.GetIsGameOver())
+        if (!world || m_state->HasFailed())
+            return nullptr;
+        m_state->Enter(0);
+        return world;
+    }
+
+    // Plays the scripted player's turns every 3 s until done holds, the ms
+    // run out or the level ends.
+    template <class Done> void PlayUntil(CScriptedPlayer& player, CGameWorld& world, int ms, Done done)
+    {
+        IEntityWorld& entities = EntitiesOf(world);
+        while (player.GetSteps() * kStep < ms && !entities.GetIsGameOver() && !done())
         {
             player.PlayTurn();
             const long turnEnd = player.GetSteps() + kTurnMs / kStep;
-            while (player.GetSteps() < turnEnd && !entities.GetIsGameOver())
+            while (player.GetSteps() < turnEnd && !entities.GetIsGameOver() && !done())
                 player.Step();
         }
-        // The view over the squad, as a player keeps it.
-        if (!player.Squad().empty())
-            player.LookAt(player.SquadCentre());
+    }
 
+    void Draw(CGameWorld& world, const std::string& picture)
+    {
         m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
-        DrawWorld(*world, kStep);
+        DrawWorld(world, kStep);
         if (const char* dir = std::getenv("KRELVANE_SKIRMISH_LOOK_DIR"))
         {
             const std::string file = std::string(dir) + "/" + picture + ".ppm";
             setenv("KRELVANE_SKIRMISH_LOOK_FILE", file.c_str(), 1);
             m_gl.SaveScreenshotIfAsked("KRELVANE_SKIRMISH_LOOK_FILE");
         }
+    }
+
+    // Plays the level for the ms (or to its end), draws it and returns the
+    // picture's average colour over a grid of samples.
+    Average PlayAndDraw(const std::string& script, int ms, const std::string& picture)
+    {
+        CGameWorld* world = Launch(script);
+        if (!world)
+            return Average();
+        CScriptedPlayer player(*m_state, *world, kStep);
+        PlayUntil(player, *world, ms, [] { return false; });
+        // The view over the squad, as a player keeps it.
+        if (!player.Squad().empty())
+            player.LookAt(player.SquadCentre());
+        Draw(*world, picture);
         return SampleLevelLook(m_gl, kWidth, kHeight);
     }
 
@@ -85,6 +110,7 @@ protected:
     CTempDir m_userDir;
     CAliasScope m_user{"USER", m_userDir.Path()};
     std::unique_ptr<CStackHost> m_host;
+    CGameState* m_state = nullptr;
 };
 } // namespace
 
@@ -122,4 +148,78 @@ TEST_F(SkirmishLookTest, ASurvivalLevelTenMinutesInOrAtItsEnd)
 {
     const Average look = PlayAndDraw("random/survival1.lua", 600000, "survival_10min");
     EXPECT_GT(look.lit, 50);
+}
+
+// The horde at work: a crowd of aliens closes on the squad while it fires
+// back, drawn as the player sees it. Where the aliens stand the picture
+// changes as they move, which the still floor around them does not.
+TEST_F(SkirmishLookTest, ACrowdClosingOnTheFiringSquadIsDrawnWhereItStands)
+{
+    CGameWorld* world = Launch("random/random3.lua");
+    ASSERT_NE(nullptr, world);
+    CScriptedPlayer player(*m_state, *world, kStep);
+    auto crowdNear = [&] {
+        std::vector<vect2f> near;
+        if (player.Squad().empty())
+            return near;
+        const vect2f centre = player.SquadCentre();
+        for (CEntity* entity : EntityListOf(*world))
+            if (dynamic_cast<CBaseZombie*>(entity) && !entity->GetIsDead() &&
+                (entity->GetPos() - centre).Length() < 30.0f)
+                near.push_back(entity->GetPos());
+        return near;
+    };
+    auto firing = [&] {
+        for (CEntity* marine : player.Squad())
+            if (auto* human = dynamic_cast<CHuman*>(marine); human && human->GetFocusTarget())
+                return true;
+        return false;
+    };
+    PlayUntil(player, *world, 300000, [&] { return crowdNear().size() >= 8 && firing(); });
+    const std::vector<vect2f> aliens = crowdNear();
+    ASSERT_GE(aliens.size(), 8u) << "no crowd reached the squad in five minutes";
+    ASSERT_TRUE(firing());
+    ASSERT_TRUE(player.LookAt(player.SquadCentre()));
+
+    // The mean colour of a small square round a place on the screen.
+    auto patch = [&](const vect2f& place) {
+        const vect2f screen = player.OnScreen(place);
+        const int cx = static_cast<int>(screen.x);
+        const int cy = static_cast<int>(screen.y);
+        double sum = 0.0;
+        for (int y = cy - 2; y <= cy + 2; ++y)
+            for (int x = cx - 2; x <= cx + 2; ++x)
+            {
+                const CGLTestContext::Pixel p = m_gl.ReadPixel(x, y);
+                sum += p.r + p.g + p.b;
+            }
+        return sum / 25.0;
+    };
+    Draw(*world, "skirmish_crowd");
+    EXPECT_GT(SampleLevelLook(m_gl, kWidth, kHeight).lit, 50);
+    // Beside each alien, the floor the fight has not reached: as far again
+    // from the squad on the other side, where nothing walks.
+    const vect2f centre = player.SquadCentre();
+    std::vector<vect2f> floor;
+    for (const vect2f& at : aliens)
+        floor.push_back(centre - (at - centre));
+    std::vector<double> before, floorBefore;
+    for (size_t i = 0; i < aliens.size(); ++i)
+    {
+        before.push_back(patch(aliens[i]));
+        floorBefore.push_back(patch(floor[i]));
+    }
+
+    // A fifth of a second later the aliens have moved on their places.
+    for (int i = 0; i < 200 / kStep; ++i)
+        player.Step();
+    Draw(*world, "skirmish_crowd_later");
+    double changed = 0.0, floorChanged = 0.0;
+    for (size_t i = 0; i < aliens.size(); ++i)
+    {
+        changed += std::abs(patch(aliens[i]) - before[i]);
+        floorChanged += std::abs(patch(floor[i]) - floorBefore[i]);
+    }
+    EXPECT_GT(changed / aliens.size(), 4.0) << "the aliens' places look the same once they have moved";
+    EXPECT_LT(floorChanged, changed / 4.0) << "the still floor changed as much as where the aliens stand";
 }
