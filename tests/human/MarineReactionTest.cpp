@@ -259,6 +259,8 @@ TEST(MarineReactionTest, AFallenMarineLeavesWhatTheUpgradesAndMutationsAskFor)
         CHuman* marine = rig.AddMarine(vect2f(100, 100));
         if (c.infested)
             marine->Infest();
+        // A fallen infested marine is counted among the clones killed.
+        EXPECT_EQ(marine->GetKillCategory() == KC_CLONE, c.infested);
         marine->Damage(marine->GetHitPoints() * 2, DT_NORMAL, 0, vect2f(1, 0));
         ASSERT_TRUE(marine->GetIsDead());
         EXPECT_EQ(LiveOf<CAmmoBelt>(*rig.world).size(), c.belts) << c.deathAmmo << c.necrophage << c.infested;

@@ -659,6 +659,8 @@ void CHuman::Infest()
     if (GetIsInfested())
         return;
     SetTeam(TEAM_RED);
+    // The kill counts with the clones', not the squad's losses.
+    SetKillCategory(KC_CLONE);
     m_degeneration = true;
     SetCommandable(nullptr);
     m_launcher.SetEnabled(false);
