@@ -93,3 +93,38 @@ TEST(MarineCrowd, ASquadFightStepsBitForBitTheSameOnOneToFourThreads)
     }
 }
 } // namespace
+
+// Two marines standing idle at a distance: each is pushed from the other at
+// six times their overlap plus a tenth, along the line between them; two
+// that merely touch still part, and two on one spot have no line to part on.
+TEST(MarineCrowd, OverlappingMarinesArePushedApartBySixTimesTheOverlapAndATenth)
+{
+    const float radii = 2.0f * CHuman::kRadius;
+    struct Case
+    {
+        float distance;
+        float push; // the speed each gets, away from the other
+    } cases[] = {
+        {1.0f, (radii - 1.0f + 0.1f) * 6.0f},
+        {2.0f, (radii - 2.0f + 0.1f) * 6.0f},
+        {radii - 0.01f, (0.01f + 0.1f) * 6.0f},
+        {radii + 0.05f, 0.0f},
+        {0.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        HeadlessWorld world = MakeHeadlessWorld(200.0f, 200.0f);
+        SetGamePhaseOf(*world, GS_RUNNING);
+        IEntityWorld& entities = EntitiesOf(*world);
+        IHumanForces* forces = entities.GetServices().Find<IHumanForces>();
+        CEntity* left = forces->CreateMarine(vect2f(100.0f, 100.0f), 1, false);
+        CEntity* right = forces->CreateMarine(vect2f(100.0f + c.distance, 100.0f), 1, false);
+        entities.AddEntity(left, true);
+        entities.AddEntity(right, true);
+        MergePendingEntitiesOf(*world);
+        StepWorld(*world, 16);
+        EXPECT_NEAR(left->GetVel().x, -c.push, 1e-3f) << "distance " << c.distance;
+        EXPECT_NEAR(right->GetVel().x, c.push, 1e-3f) << "distance " << c.distance;
+        EXPECT_NEAR(left->GetVel().y, 0.0f, 1e-3f) << "distance " << c.distance;
+    }
+}

@@ -90,6 +90,10 @@ constexpr int kPoisonPuffLayer = 15;
 constexpr float kInfestedLightRadius = 15.0f;
 // Stays on a player's marine before the blocker is forgotten again.
 constexpr int kBlockerMemoryMs = 500;
+// Marines on each other are pushed apart at six times the overlap, plus a
+// tenth so that two that merely touch still part.
+constexpr float kPushStrength = 6.0f;
+constexpr float kPushSlack = 0.1f;
 // A strike at the end of a knife swing holds the gun back this long.
 constexpr int kStrikeGunDelayMs = 300;
 // A hunting marine looks this far for prey.
@@ -943,24 +947,26 @@ void CHuman::ThreadedUpdate(int, int workerIndex)
     vect2f push;
     CEntity* last = nullptr;
     const vect2f centre = m_pos;
-    const float reach = m_radius * 2.0f;
     CHuman* self = this;
-    m_world->GetSpatialGrid().VisitCircle(centre, reach, workerIndex,
+    m_world->GetSpatialGrid().VisitCircle(centre, m_radius, workerIndex,
                                           [&](CEntity* other)
                                           {
                                               if (other == self || !self->GetCollidesWith(other))
                                                   return true;
                                               const vect2f away = centre - other->GetPos();
-                                              const float distance = away.Length();
-                                              const float overlap = m_radius + other->GetRadius() - distance;
-                                              if (overlap > 0.0f && distance > 1e-4f)
-                                              {
-                                                  push = push + away / distance * overlap;
-                                                  last = other;
-                                              }
+                                              const float distanceSq = away.LengthSq();
+                                              const float reach = m_radius + other->GetRadius();
+                                              // Two on one spot have no way apart to push along.
+                                              if (distanceSq <= std::numeric_limits<float>::epsilon() ||
+                                                  distanceSq > reach * reach)
+                                                  return true;
+                                              const float distance = std::sqrt(distanceSq);
+                                              // The extra tenth parts marines that merely touch.
+                                              push = push + away / distance * (reach - distance + kPushSlack);
+                                              last = other;
                                               return true;
                                           });
-    m_separation = push * 4.0f;
+    m_separation = push * kPushStrength;
     if (!last)
         return;
     // What stands in the way: a still obstacle that is not a marine, or, for
