@@ -108,3 +108,47 @@ inline CEntity* NearestThreat(const CScriptedPlayer& player, const vect2f& at, f
     CEntity* alien = player.NearestAlienTo(at, reach);
     return alien && !dynamic_cast<const CMimicEgg*>(alien) ? alien : nullptr;
 }
+
+// One turn of keeping the marines together, as a player does once some
+// have fallen: their stand-ins come up from the landing one at a time, and a
+// squad that walks on without them meets each hive's brood a marine short
+// and loses the next one too. While any marine stands apart from the largest
+// group, the group holds where it is and the others walk to it. False when
+// the marines are together (nothing was ordered).
+inline bool Gather(CScriptedPlayer& player, const std::vector<CEntity*>& marines)
+{
+    // Marines this near one another are one group.
+    constexpr float kTogether = 24.0f;
+    const CEntity* core = nullptr;
+    size_t coreSize = 0;
+    for (const CEntity* marine : marines)
+    {
+        size_t near = 0;
+        for (const CEntity* other : marines)
+            near += (other->GetPos() - marine->GetPos()).Length() < kTogether ? 1 : 0;
+        if (near > coreSize)
+        {
+            coreSize = near;
+            core = marine;
+        }
+    }
+    std::vector<CEntity*> group;
+    std::vector<CEntity*> apart;
+    for (CEntity* marine : marines)
+        ((marine->GetPos() - core->GetPos()).Length() < kTogether ? group : apart).push_back(marine);
+    if (apart.empty())
+        return false;
+    // Both orders are places taken now: each order steps the world.
+    const vect2f meet = CentreOfMarines(group);
+    player.SendAlongWay(group, meet);
+    // The group's order stepped the world: the others are known by handle.
+    std::vector<int> keys;
+    for (const CEntity* marine : apart)
+        keys.push_back(marine->GetHandleKey());
+    std::vector<CEntity*> walkers;
+    for (CEntity* marine : player.Squad())
+        if (std::find(keys.begin(), keys.end(), marine->GetHandleKey()) != keys.end())
+            walkers.push_back(marine);
+    player.SendAlongWay(walkers, meet);
+    return true;
+}
