@@ -5,9 +5,11 @@
 #include "support/ScriptedPlayer.h"
 #include "world/Entity.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -34,6 +36,15 @@ inline void TraceMissionTurn(const CScriptedPlayer& player)
                  nest ? nest->GetId().c_str() : "-", nest && nest->GetHive() ? nest->GetHive()->GetHPFraction() : -1.0f, nest && nest->GetHive() ? nest->GetHive()->GetNotable() : 0, nest && nest->GetHive() ? nest->GetHive()->GetIsTargetable() : 0,
                  alien ? typeid(*alien).name() : "-", alien ? alien->GetPos().x : 0.0f,
                  alien ? alien->GetPos().y : 0.0f, alien ? alien->GetHPFraction() : 0.0f);
+    // What the squad faces: the aliens of each kind round it, the common
+    // ones a click cannot single out among them.
+    constexpr float kCensusReach = 60.0f;
+    std::map<std::string, int> kinds;
+    for (const CEntity* entity : player.EntitiesNear(centre, kCensusReach))
+        if (entity->GetTeam() == TEAM_RED && !dynamic_cast<const CCapturePoint*>(entity))
+            ++kinds[typeid(*entity).name()];
+    for (const auto& [kind, count] : kinds)
+        std::fprintf(stderr, "    near %s x%d\n", kind.c_str(), count);
     for (const CEntity* marine : player.Squad())
         std::fprintf(stderr, "    marine (%.0f,%.0f) hp=%.2f\n", marine->GetPos().x, marine->GetPos().y,
                      marine->GetHPFraction());
@@ -73,10 +84,20 @@ inline std::vector<CEntity*> PostGuard(CScriptedPlayer& player, const std::strin
             guard = it;
         }
     }
-    if (best > kGuardStay)
-        player.SendAlongWay({*guard}, point->GetPos() + vect2f(1.0f, 1.0f));
-    squad.erase(guard);
-    return squad;
+    if (best <= kGuardStay)
+    {
+        squad.erase(guard);
+        return squad;
+    }
+    const int guardKey = (*guard)->GetHandleKey();
+    player.SendAlongWay({*guard}, point->GetPos() + vect2f(1.0f, 1.0f));
+    // The order stepped the world, and a marine that died in those steps is
+    // deleted with them: the others are read afresh.
+    std::vector<CEntity*> others;
+    for (CEntity* marine : player.Squad())
+        if (marine->GetHandleKey() != guardKey)
+            others.push_back(marine);
+    return others;
 }
 
 // The nearest alien round the place worth turning on, or null: an egg is
@@ -86,4 +107,48 @@ inline CEntity* NearestThreat(const CScriptedPlayer& player, const vect2f& at, f
 {
     CEntity* alien = player.NearestAlienTo(at, reach);
     return alien && !dynamic_cast<const CMimicEgg*>(alien) ? alien : nullptr;
+}
+
+// One turn of keeping the marines together, as a player does once some
+// have fallen: their stand-ins come up from the landing one at a time, and a
+// squad that walks on without them meets each hive's brood a marine short
+// and loses the next one too. While any marine stands apart from the largest
+// group, the group holds where it is and the others walk to it. False when
+// the marines are together (nothing was ordered).
+inline bool Gather(CScriptedPlayer& player, const std::vector<CEntity*>& marines)
+{
+    // Marines this near one another are one group.
+    constexpr float kTogether = 24.0f;
+    const CEntity* core = nullptr;
+    size_t coreSize = 0;
+    for (const CEntity* marine : marines)
+    {
+        size_t near = 0;
+        for (const CEntity* other : marines)
+            near += (other->GetPos() - marine->GetPos()).Length() < kTogether ? 1 : 0;
+        if (near > coreSize)
+        {
+            coreSize = near;
+            core = marine;
+        }
+    }
+    std::vector<CEntity*> group;
+    std::vector<CEntity*> apart;
+    for (CEntity* marine : marines)
+        ((marine->GetPos() - core->GetPos()).Length() < kTogether ? group : apart).push_back(marine);
+    if (apart.empty())
+        return false;
+    // Both orders are places taken now: each order steps the world.
+    const vect2f meet = CentreOfMarines(group);
+    player.SendAlongWay(group, meet);
+    // The group's order stepped the world: the others are known by handle.
+    std::vector<int> keys;
+    for (const CEntity* marine : apart)
+        keys.push_back(marine->GetHandleKey());
+    std::vector<CEntity*> walkers;
+    for (CEntity* marine : player.Squad())
+        if (std::find(keys.begin(), keys.end(), marine->GetHandleKey()) != keys.end())
+            walkers.push_back(marine);
+    player.SendAlongWay(walkers, meet);
+    return true;
 }

@@ -1,4 +1,5 @@
 #include "LevelPlans.h"
+#include "MissionSteps.h"
 #include "SquadRoute.h"
 #include "support/ScriptedPlayer.h"
 
@@ -12,8 +13,10 @@ class CMission1Plan : public CLevelPlan
 public:
     void Turn(CScriptedPlayer& player) override
     {
-        TraceTurn(player);
+        TraceMissionTurn(player);
         const std::vector<CEntity*> squad = player.Squad();
+        if (squad.empty() || Gather(player, squad))
+            return;
         if (!m_route.Walk(player, squad))
             TakeNearestPoint(player, squad);
     }

@@ -17,7 +17,7 @@ public:
     {
         TraceMissionTurn(player);
         const std::vector<CEntity*> team = PostGuard(player, "Landing_Point");
-        if (team.empty() || player.TakeNearestNest(team))
+        if (team.empty() || Gather(player, team) || player.TakeNearestNest(team))
             return;
         // The colonists rise when the squad first sets foot in the hall.
         CEntity* hall = player.Find("ColonyHall");

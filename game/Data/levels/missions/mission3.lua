@@ -13,10 +13,10 @@ local kHallReach = 14
 Mission.Drawn({
     svg = "mission3.svg",
     nests = kNests,
-    marines = 4,
+    marines = 5,
     startBP = 14,
-    hiveLevel = 3,
-    spawnRate = 40,
+    hiveLevel = 2,
+    spawnRate = 30,
     mutations = {
         Default = "disabled",
         Queue = { "ZU_SPAWN_SPITTERS", "ZU_WALK_SPEED" },
@@ -93,10 +93,11 @@ local Captures = {}
 function Captures:OnEvent(name, text, position, text2)
     cleared = math.min(cleared + 1, #kNests)
     GameWorld:ChangeObjectiveText("clear", "Clear the nests in Hollow Town (" .. NestTracker() .. ")")
-    -- The hives answer their first loss by changing their brood: the
-    -- campaign's first mutation.
-    if cleared == 1 then
-        GameWorld:MakeAnnouncement("The first nest is down. The hives are changing their brood.")
+    -- The last hive answers the loss of the other two by changing its
+    -- brood: the campaign's first mutation. Its spitters come against the
+    -- squad from one nest, not from two while a third still stands.
+    if cleared == 2 then
+        GameWorld:MakeAnnouncement("Two nests are down. The last hive is changing its brood.")
         GameWorld:ApplyNextMutation(true)
     end
 end
