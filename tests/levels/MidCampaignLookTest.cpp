@@ -18,8 +18,8 @@
 #include <string>
 
 // What a player sees of three campaign missions in play, each played by its
-// own plan and drawn with the game's art: the colony's streets, the ridge
-// line in the jungle and the tunnels in the caves. Set
+// own plan and drawn with the game's art: the colony's streets, the spore
+// fields in the jungle and the tunnels in the caves. Set
 // KRELVANE_MISSION_LOOK_DIR to a folder to get each picture there.
 
 namespace
@@ -100,12 +100,12 @@ protected:
 TEST_F(MidCampaignLookTest, ThreeMissionsInPlayShowTheirGroundAndTheirSkin)
 {
     const Look town = PlayAndDraw("missions/mission3.lua");
-    const Look ridge = PlayAndDraw("missions/mission1.lua");
+    const Look fields = PlayAndDraw("missions/mission5.lua");
     const Look caves = PlayAndDraw("missions/mission6.lua");
     // The view is on the squad, inside the map: floor and walls fill most of it.
-    for (const Look* look : {&town, &ridge, &caves})
+    for (const Look* look : {&town, &fields, &caves})
         EXPECT_GT(look->lit, 50);
-    // The ridge line is drawn in the jungle's greens, the tunnels in the
+    // The spore fields are drawn in the jungle's greens, the tunnels in the
     // caves' colours: the greener picture is the jungle's.
-    EXPECT_GT(ridge.g - (ridge.r + ridge.b) / 2.0, caves.g - (caves.r + caves.b) / 2.0);
+    EXPECT_GT(fields.g - (fields.r + fields.b) / 2.0, caves.g - (caves.r + caves.b) / 2.0);
 }
