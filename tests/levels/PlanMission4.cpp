@@ -1,5 +1,6 @@
 #include "LevelPlans.h"
 #include "MissionSteps.h"
+#include "alien/TowerSpawner.h"
 #include "support/ScriptedPlayer.h"
 #include "world/Entity.h"
 
@@ -10,9 +11,30 @@ namespace
 constexpr float kGuardReach = 28.0f;
 // Beyond this the squad walks back to the mast.
 constexpr float kStayNear = 8.0f;
+// A walking spawner this near the mast has strayed onto the hill after the
+// squad: met there, before it plants its towers round the relay.
+constexpr float kSpawnerWatch = 60.0f;
+// A little short of a marine's throwing range.
+constexpr float kThrowReach = 27.0f;
 
-// Broken Relay: a guard on the landing point; the rest up the clean middle
-// road to the relay, then round it, turning on each alien that closes in.
+// The nearest live entity of the kind within the reach of a place, or null.
+template <class T> CEntity* NearestOf(CScriptedPlayer& player, const vect2f& at, float reach)
+{
+    CEntity* nearest = nullptr;
+    float best = reach;
+    for (CEntity* entity : player.EntitiesNear(at, reach))
+        if (dynamic_cast<T*>(entity) && (entity->GetPos() - at).Length() < best)
+        {
+            best = (entity->GetPos() - at).Length();
+            nearest = entity;
+        }
+    return nearest;
+}
+
+// Broken Relay: the whole squad up the clean middle road to the relay, then
+// round it, turning on what closes in (a stray spawner first) with grenades
+// once in throwing range; the landing point is left to itself, as the relay
+// is the one point the mission cannot lose.
 class CMission4Plan : public CLevelPlan
 {
 public:
@@ -20,14 +42,19 @@ public:
     {
         TraceMissionTurn(player);
         CEntity* relay = player.Find("Relay");
-        const std::vector<CEntity*> team = PostGuard(player, "Landing_Point");
+        const std::vector<CEntity*> team = player.Squad();
         if (team.empty() || !relay)
             return;
         const vect2f mast = relay->GetPos();
-        CEntity* alien = player.NearestAlienTo(mast, kGuardReach);
-        if (alien)
-            player.SendAlongWay(team, alien->GetPos());
-        else if ((CentreOfMarines(team) - mast).Length() > kStayNear)
+        const vect2f centre = CentreOfMarines(team);
+        CEntity* threat = NearestOf<CSpawner>(player, mast, kSpawnerWatch);
+        if (!threat)
+            threat = player.NearestAlienTo(mast, kGuardReach);
+        if (threat && (threat->GetPos() - centre).Length() < kThrowReach)
+            player.ThrowGrenade(team, threat->GetPos());
+        else if (threat)
+            player.SendAlongWay(team, threat->GetPos());
+        else if ((centre - mast).Length() > kStayNear)
             player.SendAlongWay(team, mast);
     }
 };

@@ -2,8 +2,6 @@
 #include "support/ScriptedPlayer.h"
 #include "world/Entity.h"
 
-#include <SDL2/SDL_keycode.h>
-
 // Fire in the Hole, played as the Sergeant asks: the grenade order on the
 // egg cluster behind the sandbags, rifles on what hatches, then up to the
 // nest pocket's mouth and grenades into it.
@@ -58,10 +56,7 @@ private:
     // press and release on the target paints it.
     static void Throw(CScriptedPlayer& player, CEntity* target)
     {
-        player.LookAt((player.SquadCentre() + target->GetPos()) * 0.5f);
-        player.SelectSquad();
-        player.PressKey(SDLK_g);
-        player.Click(target->GetPos());
+        player.ThrowGrenade(player.Squad(), target->GetPos());
     }
 };
 

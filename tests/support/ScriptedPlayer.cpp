@@ -19,6 +19,8 @@
 #include "world/WorldHudLink.h"
 #include "world/WorldSquad.h"
 
+#include <SDL2/SDL_keycode.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -477,6 +479,27 @@ void CScriptedPlayer::SendAlongWay(const std::vector<CEntity*>& marines, vect2f 
     LookAt(centre);
     Select(low - vect2f(3.0f, 3.0f), high + vect2f(3.0f, 3.0f));
     Order(AlongWayWithinView(from, goal));
+}
+
+void CScriptedPlayer::ThrowGrenade(const std::vector<CEntity*>& marines, vect2f at)
+{
+    if (marines.empty())
+        return;
+    vect2f low(FLT_MAX, FLT_MAX);
+    vect2f high(-FLT_MAX, -FLT_MAX);
+    vect2f centre;
+    for (CEntity* marine : marines)
+    {
+        low = vect2f(std::min(low.x, marine->GetPos().x), std::min(low.y, marine->GetPos().y));
+        high = vect2f(std::max(high.x, marine->GetPos().x), std::max(high.y, marine->GetPos().y));
+        centre = centre + marine->GetPos();
+    }
+    centre = centre * (1.0f / static_cast<float>(marines.size()));
+    // Both the marines and the target in view: the box and the paint.
+    LookAt((centre + at) * 0.5f);
+    Select(low - vect2f(3.0f, 3.0f), high + vect2f(3.0f, 3.0f));
+    PressKey(SDLK_g);
+    Click(at);
 }
 
 bool CScriptedPlayer::TakeNearestNest(const std::vector<CEntity*>& marines)

@@ -114,6 +114,10 @@ public:
     void SendSquad(vect2f goal);
     // The same for the chosen marines only (the rest keep their orders).
     void SendAlongWay(const std::vector<CEntity*>& marines, vect2f goal);
+    // The grenade order as a player gives it: the marines boxed, G, then a
+    // click on the place paints what stands there. Each marine in throwing
+    // range and off its cooldown throws one.
+    void ThrowGrenade(const std::vector<CEntity*>& marines, vect2f at);
     // The point not yet held nearest the marines by the way there (through
     // the walls a nest may look near and be the farthest of all): its hive
     // attacked, then its point stood on. False when every point is held.

@@ -12,7 +12,10 @@ local kRepairMs = 100000
 local kRelayReach = 18
 -- The swarm's full tide: the relay must be up before it.
 local kDeadlineMs = Minutes(10)
--- The slopes the walking spawners climb from, and when.
+-- The slopes the walking spawners climb from, and when. They plant their
+-- towers on the slope this far short of the mast: a field on the hilltop
+-- itself would shoot the crew off the relay with no way to answer it.
+local kPlantShort = 65
 local kSpawnerWaves = {
     { at = 20000, from = "North_Slope" },
     { at = 50000, from = "East_Slope" },
@@ -60,7 +63,10 @@ local function StartRepair()
             if GameWorld:GetIsGameOver() then
                 return
             end
-            GameWorld:CreateSpawnerAttack(Mission.PosOf(wave.from), Mission.PosOf("Relay"))
+            local from = Mission.PosOf(wave.from)
+            local mast = Mission.PosOf("Relay")
+            local away = from - mast
+            GameWorld:CreateSpawnerAttack(from, mast + away * (kPlantShort / away:Length()))
             Mission.Say("Something big is crawling up the slope, and it is dropping towers as it goes!", "Scout")
         end)
     end
