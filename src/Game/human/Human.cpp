@@ -1164,10 +1164,8 @@ CEntity* CHuman::GetFocusTarget() const
 
 CEntity* CHuman::SearchTarget(float range)
 {
-    const int type = m_weapon->GetDamageType();
-    CTargetFilter filter(m_world->GetVectorMap(), m_pos, type);
-    return FindBestTarget(range, filter, !IsUnresistableDamage(type),
-                          m_weaponType != WT_SNIPERRIFLE && m_weaponType != WT_SABOTEUR);
+    CTargetFilter filter(m_world->GetVectorMap(), m_pos, m_weapon->GetDamageType());
+    return FindBestTarget(range, filter, true, false);
 }
 
 bool CHuman::FireAt(CEntity* target, int dt, bool meleeOnly)
@@ -1233,15 +1231,6 @@ void CHuman::ShareTarget(CEntity* target)
 
 void CHuman::StandAndFight(int dt)
 {
-    // A kept target is let go when the gun cannot hurt it, the poison in it
-    // will finish it anyway, or it is gone from sight.
-    const int type = m_weapon->GetDamageType();
-    if (CEntity* focus = GetFocusTarget())
-    {
-        if (focus->GetIsImmuneTo(type) || (type == DT_POISON && focus->GetIsDamageTallyAtLeastHP()) ||
-            !focus->GetNotable() || focus->GetIsInvisible() || focus->GetIsDead())
-            m_focusTarget = 0;
-    }
     if (m_autoGrenadeTimer.Add(-dt))
     {
         m_launcher.AutoMiniGrenade();
@@ -1250,23 +1239,26 @@ void CHuman::StandAndFight(int dt)
     // A hunter that has stood long enough goes after what it finds.
     const bool hunting = m_autoHunt && m_huntDelay.IsZero();
     CEntity* target = GetFocusTarget();
-    // Searches are spaced by the timer, whose random first phase spreads a
-    // squad's searches over different steps.
-    if (m_retargetTimer.Add(-dt))
+    if (m_retargetTimer.Add(-dt) || !target)
     {
-        CEntity* found = SearchTarget(hunting ? kHuntSearchRange : m_weapon->GetRange());
-        m_focusTarget = found ? found->GetHandleKey() : 0;
-        target = found;
-        m_retargetTimer.SetValue(m_retargetTimer.GetMaximum());
+        if (m_retargetTimer.IsZero())
+            m_retargetTimer.SetValue(m_retargetTimer.GetMaximum());
+        if (!target || !m_weapon->GetIsInRange(target))
+        {
+            const float range = hunting ? kHuntSearchRange : m_weapon->GetRange() + GetExtraSearchRange();
+            CEntity* found = SearchTarget(range);
+            m_focusTarget = found ? found->GetHandleKey() : 0;
+            target = found;
+        }
     }
     if (!target)
         return;
-    if (m_world->GetVectorMap().RaycastNoHitPoint(m_pos, target->GetPos()))
-        m_focusTarget = 0;
-    else if (m_weapon->GetIsInRange(target))
+    if (m_weapon->GetIsInRange(target))
         FireAt(target, dt);
     else if (hunting)
         CommandAssaultTo(target->GetPos());
+    else
+        TurnTowards(target->GetPos() - m_pos, dt);
 }
 
 bool CHuman::AssaultStep(int dt)
