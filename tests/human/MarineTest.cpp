@@ -135,6 +135,29 @@ TEST(MarineTest, IdleMarineShootsAnEnemyInRangeUntilItDies)
     EXPECT_FALSE(marine->GetIsEnabled());
 }
 
+TEST(MarineTest, AnIdleMarineLetsGoAtOnceOfATargetItCanNoLongerFight)
+{
+    struct Case
+    {
+        const char* what;
+        void (*change)(CTestEntity&);
+    } cases[] = {
+        {"immune to its gun", [](CTestEntity& e) { e.SetImmunity(DT_NORMAL, true); }},
+        {"invisible", [](CTestEntity& e) { e.SetIsInvisible(true); }},
+        {"no longer notable", [](CTestEntity& e) { e.SetNotable(false); }},
+    };
+    for (const Case& c : cases)
+    {
+        MarineRig rig;
+        CHuman* marine = rig.AddMarine(vect2f(100, 100));
+        CTestEntity* enemy = rig.AddEnemy(vect2f(110, 100), 1000000);
+        ASSERT_TRUE(rig.StepUntil([&] { return marine->GetFocusTarget() == enemy; }, 1000)) << c.what;
+        c.change(*enemy);
+        StepWorld(*rig.world, kStep);
+        EXPECT_EQ(marine->GetFocusTarget(), nullptr) << c.what;
+    }
+}
+
 TEST(MarineTest, AttackOrderChasesATargetOutOfRange)
 {
     MarineRig rig;

@@ -1231,6 +1231,15 @@ void CHuman::ShareTarget(CEntity* target)
 
 void CHuman::StandAndFight(int dt)
 {
+    // A kept target is let go when the gun cannot hurt it, the poison in it
+    // will finish it anyway, or it is gone from sight.
+    const int type = m_weapon->GetDamageType();
+    if (CEntity* focus = GetFocusTarget())
+    {
+        if (focus->GetIsImmuneTo(type) || (type == DT_POISON && focus->GetIsDamageTallyAtLeastHP()) ||
+            !focus->GetNotable() || focus->GetIsInvisible() || focus->GetIsDead())
+            m_focusTarget = 0;
+    }
     if (m_autoGrenadeTimer.Add(-dt))
     {
         m_launcher.AutoMiniGrenade();
