@@ -289,8 +289,10 @@ TEST_P(LevelRunner, PlaysToItsEnd)
     // A generated level lands the squad within sight of its own point: one
     // placed across the cave falls to the first wave before they reach it.
     if (const CEntity* landing = player.Find("Landing_Point"))
+    {
         EXPECT_LT((player.SquadCentre() - landing->GetPos()).Length(), kLandingSight)
             << level << " lands the marines far from their point";
+    }
     std::unique_ptr<CLevelPlan> plan = MakeLevelPlan(level);
     IEntityWorld& entities = EntitiesOf(*world);
     const int simStart = entities.GetSimTime();
@@ -329,7 +331,9 @@ TEST_P(LevelRunner, PlaysToItsEnd)
     // every other level given a plan of its own (the survival levels, won
     // by holding out).
     if (plan || level.rfind("tutorials/", 0) == 0 || level.rfind("missions/", 0) == 0)
+    {
         EXPECT_EQ("Victory", outcome) << level << " was not won by its plan";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelRunner, ::testing::ValuesIn(ShippedLevels()), TestNameOf);
