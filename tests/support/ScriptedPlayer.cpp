@@ -636,9 +636,11 @@ void CScriptedPlayer::PlayTurn()
     // fought then.
     const CCapturePoint* nest = NearestNestByWay(from);
     const CEntity* nestHive = nest ? nest->GetHive() : nullptr;
-    const CEntity* spawner = NearestAlienOf(centre, kThreatReach, [](const CEntity& alien)
-                                            { return alien.GetNotable() && alien.GetIsTargetable() &&
-                                                     !dynamic_cast<const CMimicEgg*>(&alien); });
+    const CEntity* spawner = NearestAlienOf(centre, kThreatReach,
+                                            [](const CEntity& alien) {
+                                                return alien.GetNotable() && alien.GetIsTargetable() &&
+                                                       !dynamic_cast<const CMimicEgg*>(&alien);
+                                            });
     if (!spawner && nestHive && !nestHive->GetIsDead() && nestHive->GetNotable() &&
         (nestHive->GetPos() - centre).Length() < kSiegeReach)
         spawner = nestHive;
@@ -653,7 +655,8 @@ void CScriptedPlayer::PlayTurn()
     }
     // Walking aliens at the marines' heels are met by an assault, which
     // stops to fight whatever it finds (on a move the rifles keep quiet).
-    if (const CEntity* biter = NearestAlienOf(centre, kBiteReach, [](const CEntity& alien)
+    if (const CEntity* biter = NearestAlienOf(centre, kBiteReach,
+                                              [](const CEntity& alien)
                                               { return alien.GetNotable() && !alien.GetIsTargetable(); }))
     {
         const vect2f at = biter->GetPos();
@@ -707,6 +710,14 @@ void CScriptedPlayer::PlayTurn()
         Trace("hunt", alien->GetPos());
         AssaultAlongWay(squad, alien->GetPos());
     }
+    else
+    {
+        // Nothing to do: the squad held still, in view and selected, as a
+        // player keeps it ready for the next order (a lesson may wait for
+        // just that).
+        Trace("hold", centre);
+        LookAndBox(squad);
+    }
 }
 
 void CScriptedPlayer::Trace(const char* decision, const vect2f& at) const
@@ -718,9 +729,18 @@ void CScriptedPlayer::Trace(const char* decision, const vect2f& at) const
     for (CEntity* marine : squad)
         health += marine->GetHPFraction();
     const vect2f centre = CentreOf(squad);
-    std::printf("turn t=%.0f s squad %zu health %.2f at (%.0f, %.0f) bp %d: %s (%.0f, %.0f)\n",
-                m_steps * m_stepMs / 1000.0, squad.size(), health, centre.x, centre.y, BuildPoints(), decision,
-                at.x, at.y);
+    // The health of the hive the squad goes for and the walking aliens
+    // round the squad: what a stalled siege is up against.
+    const CCapturePoint* nest = NearestNest();
+    const CEntity* hive = nest ? nest->GetHive() : nullptr;
+    int aliens = 0;
+    for (const CEntity* entity : EntitiesNear(centre, kThreatReach))
+        aliens += entity->GetTeam() == TEAM_RED && !entity->GetIsTargetable() ? 1 : 0;
+    std::printf(
+        "turn t=%.0f s squad %zu health %.2f at (%.0f, %.0f) bp %d: %s (%.0f, %.0f); hive %.2f, %d aliens "
+        "near\n",
+        m_steps * m_stepMs / 1000.0, squad.size(), health, centre.x, centre.y, BuildPoints(), decision, at.x,
+        at.y, hive && !hive->GetIsDead() ? hive->GetHPFraction() : 0.0f, aliens);
 }
 
 vect2f CScriptedPlayer::AlongWayWithinView(const vect2f& from, const vect2f& goal) const
@@ -772,8 +792,7 @@ vect2f CScriptedPlayer::WithinView(const vect2f& from, const vect2f& goal) const
     {
         // Walked from its end nearer the squad, whichever way it is stored.
         const int count = path.GetPointCount();
-        const bool forward =
-            (path.GetPoint(0) - from).Length() <= (path.GetPoint(count - 1) - from).Length();
+        const bool forward = (path.GetPoint(0) - from).Length() <= (path.GetPoint(count - 1) - from).Length();
         vect2f at = from;
         float left = leg;
         for (int k = 0; k < count; ++k)

@@ -156,7 +156,8 @@ private:
     // one and none stands there yet; whether one was placed.
     bool BuildAtHeldPoint(const vect2f& point);
     // The nearest live alien round the place of those wanted.
-    CEntity* NearestAlienOf(const vect2f& at, float reach, const std::function<bool(const CEntity&)>& wanted) const;
+    CEntity* NearestAlienOf(const vect2f& at, float reach,
+                            const std::function<bool(const CEntity&)>& wanted) const;
     // With KRELVANE_PLAN_TRACE set, one line per decision of the plain tactic.
     void Trace(const char* decision, const vect2f& at) const;
 
