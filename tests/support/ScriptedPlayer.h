@@ -135,12 +135,14 @@ public:
 
     // --- a whole game --------------------------------------------------------------------
     // One decision of the runner's plain tactic, taken every few seconds,
-    // the whole squad together: what threatens it nearby is fought first (a
-    // hive, tower or infested building shot at, the walking aliens met by an
-    // assault); a squad strung out gathers; build points left over buy a
-    // turret on the held point it stands at; then it assaults its way to the
-    // nearest point it does not hold, shoots down the hive and stands on the
-    // point. With no point left to take it hunts the nearest alien.
+    // the whole squad together: a held point the aliens are taking (the last
+    // one, or one close by) is stood on again first; then a hive, tower or
+    // infested building in reach, or the hive of the point it goes for once
+    // near, is shot at; walking aliens at its heels are met by an assault; a
+    // squad strung out gathers; build points left over buy a turret on the
+    // held point it stands at; then it assaults its way to the nearest point
+    // it does not hold and stands on it once the hive is down. With no point
+    // left to take it hunts the nearest alien, else holds, selected.
     void PlayTurn();
 
     // The goal, or a leg of the way there from the place that the view shows.
