@@ -80,14 +80,6 @@ bool CSquadRoute::Walk(CScriptedPlayer& player, const std::vector<CEntity*>& mar
     return true;
 }
 
-vect2f CentreOf(const std::vector<CEntity*>& marines)
-{
-    vect2f sum;
-    for (CEntity* marine : marines)
-        sum = sum + marine->GetPos();
-    return marines.empty() ? sum : sum * (1.0f / static_cast<float>(marines.size()));
-}
-
 void TraceTurn(CScriptedPlayer& player)
 {
     if (!std::getenv("KRELVANE_PLAN_TRACE"))

@@ -37,9 +37,6 @@ private:
     size_t m_next = 0;
 };
 
-// The squad's centre of the given marines.
-vect2f CentreOf(const std::vector<CEntity*>& marines);
-
 // How far from the marines an alien is fought before walking on: about a
 // rifle's reach, so the squad does not walk past what is shooting it.
 constexpr float kFightReach = 45.0f;

@@ -3,6 +3,7 @@
 #include "engine/GameState.h"
 #include "map/Path.h"
 #include "map/VectorMap.h"
+#include "alien/MimicEgg.h"
 #include "mission/CapturePoint.h"
 #include "support/HeadlessWorld.h"
 #include "ui/UIBuildMenu.h"
@@ -16,6 +17,7 @@
 #include "world/SquadSlot.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
+#include "world/HumanBuilding.h"
 #include "world/WorldHudLink.h"
 #include "world/WorldSquad.h"
 
@@ -24,12 +26,33 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <SDL2/SDL_keycode.h>
 
 namespace
 {
 // The room a way the player reads off the map keeps from the walls: about
 // a marine's.
 constexpr float kWayClearance = 2.0f;
+
+// The drag that boxes the marines, with a margin round the outermost.
+struct MarineBox
+{
+    vect2f low, high;
+};
+MarineBox BoxOf(const std::vector<CEntity*>& marines)
+{
+    vect2f low(FLT_MAX, FLT_MAX);
+    vect2f high(-FLT_MAX, -FLT_MAX);
+    for (CEntity* marine : marines)
+    {
+        low = vect2f(std::min(low.x, marine->GetPos().x), std::min(low.y, marine->GetPos().y));
+        high = vect2f(std::max(high.x, marine->GetPos().x), std::max(high.y, marine->GetPos().y));
+    }
+    return {low - vect2f(3.0f, 3.0f), high + vect2f(3.0f, 3.0f)};
+}
 
 // Screen coordinates travel as 16-bit unsigned numbers: a place off the
 // screen must not wrap round to the far side.
@@ -38,9 +61,70 @@ uint16_t ToPixel(float v)
     return static_cast<uint16_t>(std::lround(std::min(std::max(v, 0.0f), 65535.0f)));
 }
 
-// The room a leg of the way keeps from walls: about a marine's.
-constexpr float kLegClearance = 2.0f;
+// How near the squad a threat is fought before anything else: beyond a
+// tower's reach (30.5), so the squad turns on one before it stands under its
+// fire, and well beyond a rifle's (25).
+constexpr float kThreatReach = 40.0f;
+// The hive of the point the squad goes for is laid siege to from this near:
+// its aliens stream at the squad from there on, and only its fall stops them.
+constexpr float kSiegeReach = 60.0f;
+// Walking aliens this close to the marines, with nothing that breeds them
+// in reach, are fought before the squad walks on.
+constexpr float kBiteReach = 18.0f;
+// A marine farther than this from the squad's centre has strayed: the squad
+// gathers before it goes on.
+constexpr float kGatherReach = 22.0f;
+// A held point the aliens are taking this near the squad is gone back to.
+constexpr float kDefendReach = 80.0f;
+// With no point left to take, aliens this near are hunted down.
+constexpr float kHuntReach = 60.0f;
+// The squad counts as standing at a held point within this of it.
+constexpr float kAtPointReach = 15.0f;
+// The turret's price on its button of the armoury menu.
+constexpr int kTurretBuildPoints = 8;
+// A turret this near a point already guards it.
+constexpr float kTurretGuardReach = 20.0f;
+// How far out from a point a turret is placed: clear of the point's circle,
+// within the rifles' reach of the marines standing on it.
+constexpr float kTurretOffset = 8.0f;
+// The turn round the point from one refused site to the next (radians).
+constexpr float kTurretTryTurn = 1.2f;
+bool Traced()
+{
+    return std::getenv("KRELVANE_PLAN_TRACE") != nullptr;
+}
+
+// Where a build site is shown before it is clicked: left of the build menus,
+// which open on the screen's right.
+const vect2f kClearOfMenus(0.3f, 0.5f);
+
+// The place of the marine nearest the marines' centre: where a way from them
+// starts (the centre itself may lie in the wall they stand round).
+vect2f StandingPlace(const std::vector<CEntity*>& marines)
+{
+    const vect2f centre = CentreOf(marines);
+    vect2f from = centre;
+    float best = FLT_MAX;
+    for (const CEntity* marine : marines)
+    {
+        const float distance = (marine->GetPos() - centre).Length();
+        if (distance < best)
+        {
+            best = distance;
+            from = marine->GetPos();
+        }
+    }
+    return from;
+}
 } // namespace
+
+vect2f CentreOf(const std::vector<CEntity*>& marines)
+{
+    vect2f sum;
+    for (const CEntity* marine : marines)
+        sum = sum + marine->GetPos();
+    return marines.empty() ? sum : sum * (1.0f / static_cast<float>(marines.size()));
+}
 
 CScriptedPlayer::CScriptedPlayer(CGameState& state, CGameWorld& world, int stepMs)
     : m_state(state), m_world(world), m_stepMs(stepMs)
@@ -153,19 +237,8 @@ void CScriptedPlayer::SendTo(const std::vector<CEntity*>& marines, vect2f goal)
 {
     if (marines.empty())
         return;
-    vect2f low(FLT_MAX, FLT_MAX);
-    vect2f high(-FLT_MAX, -FLT_MAX);
-    vect2f centre;
-    for (CEntity* marine : marines)
-    {
-        low = vect2f(std::min(low.x, marine->GetPos().x), std::min(low.y, marine->GetPos().y));
-        high = vect2f(std::max(high.x, marine->GetPos().x), std::max(high.y, marine->GetPos().y));
-        centre = centre + marine->GetPos();
-    }
-    centre = centre * (1.0f / static_cast<float>(marines.size()));
-    LookAt(centre);
-    Select(low - vect2f(3.0f, 3.0f), high + vect2f(3.0f, 3.0f));
-    Order(WithinView(centre, goal));
+    LookAndBox(marines);
+    Order(WithinView(CentreOf(marines), goal));
 }
 
 bool CScriptedPlayer::ShowAt(vect2f p, vect2f screenShare, int ms)
@@ -280,23 +353,13 @@ CEntity* CScriptedPlayer::NearestAnyAlien(float reach) const
 
 void CScriptedPlayer::SelectSquad()
 {
-    vect2f low(FLT_MAX, FLT_MAX);
-    vect2f high(-FLT_MAX, -FLT_MAX);
-    for (CEntity* marine : Squad())
-    {
-        low = vect2f(std::min(low.x, marine->GetPos().x), std::min(low.y, marine->GetPos().y));
-        high = vect2f(std::max(high.x, marine->GetPos().x), std::max(high.y, marine->GetPos().y));
-    }
-    Select(low - vect2f(3.0f, 3.0f), high + vect2f(3.0f, 3.0f));
+    const MarineBox box = BoxOf(Squad());
+    Select(box.low, box.high);
 }
 
 vect2f CScriptedPlayer::SquadCentre() const
 {
-    vect2f sum;
-    const std::vector<CEntity*> marines = Squad();
-    for (CEntity* marine : marines)
-        sum = sum + marine->GetPos();
-    return marines.empty() ? sum : sum * (1.0f / static_cast<float>(marines.size()));
+    return CentreOf(Squad());
 }
 
 CCapturePoint* CScriptedPlayer::Point(const std::string& id) const
@@ -382,15 +445,16 @@ CEntity* CScriptedPlayer::NearestAlien(float reach) const
 
 CEntity* CScriptedPlayer::NearestAlienTo(const vect2f& at, float reach) const
 {
-    return NearestAlienOf(at, reach, true);
+    return NearestAlienOf(at, reach, [](const CEntity& alien) { return alien.GetIsTargetable(); });
 }
 
 CEntity* CScriptedPlayer::NearestAnyAlienTo(const vect2f& at, float reach) const
 {
-    return NearestAlienOf(at, reach, false);
+    return NearestAlienOf(at, reach, [](const CEntity&) { return true; });
 }
 
-CEntity* CScriptedPlayer::NearestAlienOf(const vect2f& at, float reach, bool targetableOnly) const
+CEntity* CScriptedPlayer::NearestAlienOf(const vect2f& at, float reach,
+                                         const std::function<bool(const CEntity&)>& wanted) const
 {
     CEntity* nearest = nullptr;
     float best = reach;
@@ -398,8 +462,8 @@ CEntity* CScriptedPlayer::NearestAlienOf(const vect2f& at, float reach, bool tar
     {
         // Points stand on the aliens' team whoever holds them; they are
         // ground to take, not aliens to shoot.
-        if (entity->GetTeam() != TEAM_RED || entity->GetIsDead() ||
-            (targetableOnly && !entity->GetIsTargetable()) || dynamic_cast<CCapturePoint*>(entity))
+        if (entity->GetTeam() != TEAM_RED || entity->GetIsDead() || dynamic_cast<CCapturePoint*>(entity) ||
+            !wanted(*entity))
             continue;
         const float distance = (entity->GetPos() - at).Length();
         if (distance < best)
@@ -453,63 +517,45 @@ void CScriptedPlayer::SendAlongWay(const std::vector<CEntity*>& marines, vect2f 
 {
     if (marines.empty())
         return;
-    vect2f low(FLT_MAX, FLT_MAX);
-    vect2f high(-FLT_MAX, -FLT_MAX);
-    vect2f centre;
-    for (CEntity* marine : marines)
-    {
-        low = vect2f(std::min(low.x, marine->GetPos().x), std::min(low.y, marine->GetPos().y));
-        high = vect2f(std::max(high.x, marine->GetPos().x), std::max(high.y, marine->GetPos().y));
-        centre = centre + marine->GetPos();
-    }
-    centre = centre * (1.0f / static_cast<float>(marines.size()));
-    // The way starts from a marine: the marines' centre may lie in the wall
-    // that they stand round.
-    vect2f from = centre;
-    float best = FLT_MAX;
-    for (CEntity* marine : marines)
-    {
-        const float distance = (marine->GetPos() - centre).Length();
-        if (distance < best)
-        {
-            best = distance;
-            from = marine->GetPos();
-        }
-    }
-    LookAt(centre);
-    Select(low - vect2f(3.0f, 3.0f), high + vect2f(3.0f, 3.0f));
+    const vect2f from = LookAndBox(marines);
     Order(AlongWayWithinView(from, goal));
+}
+
+void CScriptedPlayer::AssaultAlongWay(const std::vector<CEntity*>& marines, vect2f goal)
+{
+    if (marines.empty())
+        return;
+    const vect2f from = LookAndBox(marines);
+    Assault(AlongWayWithinView(from, goal));
+}
+
+vect2f CScriptedPlayer::LookAndBox(const std::vector<CEntity*>& marines)
+{
+    // Taken before the look steps the world.
+    const MarineBox box = BoxOf(marines);
+    const vect2f from = StandingPlace(marines);
+    LookAt(CentreOf(marines));
+    Select(box.low, box.high);
+    return from;
 }
 
 void CScriptedPlayer::ThrowGrenade(const std::vector<CEntity*>& marines, vect2f at)
 {
     if (marines.empty())
         return;
-    vect2f low(FLT_MAX, FLT_MAX);
-    vect2f high(-FLT_MAX, -FLT_MAX);
-    vect2f centre;
-    for (CEntity* marine : marines)
-    {
-        low = vect2f(std::min(low.x, marine->GetPos().x), std::min(low.y, marine->GetPos().y));
-        high = vect2f(std::max(high.x, marine->GetPos().x), std::max(high.y, marine->GetPos().y));
-        centre = centre + marine->GetPos();
-    }
-    centre = centre * (1.0f / static_cast<float>(marines.size()));
+    const MarineBox box = BoxOf(marines);
     // Both the marines and the target in view: the box and the paint.
-    LookAt((centre + at) * 0.5f);
-    Select(low - vect2f(3.0f, 3.0f), high + vect2f(3.0f, 3.0f));
+    LookAt((CentreOf(marines) + at) * 0.5f);
+    Select(box.low, box.high);
     PressKey(SDLK_g);
     Click(at);
 }
 
-bool CScriptedPlayer::TakeNearestNest(const std::vector<CEntity*>& marines)
+CCapturePoint* CScriptedPlayer::NearestNestByWay(const vect2f& from) const
 {
-    if (marines.empty())
-        return false;
-    // Nearest by the way there, from the marines: through the walls a nest
-    // may look near and be the farthest of all.
+    // Nearest by the way there: through the walls a nest may look near and
+    // be the farthest of all.
     CVectorMap& map = EntitiesOf(m_world).GetVectorMap();
-    const vect2f from = marines.front()->GetPos();
     CCapturePoint* nest = nullptr;
     float best = FLT_MAX;
     for (CEntity* entity : EntitiesOf(m_world).GetRoles().GetEntities(ER_CAPTURE_POINT))
@@ -517,8 +563,7 @@ bool CScriptedPlayer::TakeNearestNest(const std::vector<CEntity*>& marines)
         auto* point = dynamic_cast<CCapturePoint*>(entity);
         if (!point || point->IsLocked() || point->GetIsDead())
             continue;
-        constexpr float kClearance = 2.0f;
-        const CPath way = map.FindPathWithRadius(from, point->GetPos(), kClearance);
+        const CPath way = map.FindPathWithRadius(from, point->GetPos(), kWayClearance);
         // A point with no way to it is tried last.
         const float length = way.IsEmpty() ? FLT_MAX / 2.0f : way.GetLength();
         if (length < best)
@@ -527,86 +572,195 @@ bool CScriptedPlayer::TakeNearestNest(const std::vector<CEntity*>& marines)
             nest = point;
         }
     }
+    return nest;
+}
+
+bool CScriptedPlayer::TakeNearestNest(const std::vector<CEntity*>& marines)
+{
+    if (marines.empty())
+        return false;
+    CCapturePoint* nest = NearestNestByWay(marines.front()->GetPos());
     if (!nest)
         return false;
     SendAlongWay(marines, nest->GetHive() ? nest->GetHive()->GetPos() : nest->GetPos() + vect2f(1.0f, 1.0f));
     return true;
 }
 
+void CScriptedPlayer::Assault(vect2f at)
+{
+    PressKey(SDLK_a);
+    Click(at);
+}
+
+bool CScriptedPlayer::BuildAtHeldPoint(const vect2f& at)
+{
+    if (!m_canBuildTurrets || BuildPoints() < kTurretBuildPoints)
+        return false;
+    for (CEntity* entity : EntitiesNear(at, kTurretGuardReach))
+        if (auto* building = dynamic_cast<IHumanBuilding*>(entity))
+            if (building->GetNoteName() == "Turret")
+                return false;
+    // Towards the nearest nest, where the raids come from; a spot a wall
+    // refuses is followed by the next one round the point.
+    vect2f toward(1.0f, 0.0f);
+    if (const CCapturePoint* nest = NearestNest())
+        toward = nest->GetPos() - at;
+    const float angle = std::atan2(toward.y, toward.x) + static_cast<float>(m_buildTries) * kTurretTryTurn;
+    ++m_buildTries;
+    const vect2f site = at + vect2f(std::cos(angle), std::sin(angle)) * kTurretOffset;
+    ShowAt(site, kClearOfMenus);
+    if (!IsHudShown("armouryMenu"))
+        ClickMenuButton("constructionMenu", "Toggle:Armoury");
+    if (!ClickMenuButton("armouryMenu", "Place:Turret"))
+    {
+        // The level offers no turrets: the player stops looking for them.
+        m_canBuildTurrets = false;
+        return false;
+    }
+    Click(site);
+    return true;
+}
+
 void CScriptedPlayer::PlayTurn()
 {
-    std::vector<CEntity*> squad = Squad();
+    const std::vector<CEntity*> squad = Squad();
     if (squad.empty())
         return;
-    // The first marine guards the held point nearest it, so the point the
-    // squad leaves does not fall back while the rest take the next one.
-    CEntity* guard = squad.size() > 1 ? squad[0] : nullptr;
-    CEntity* home = nullptr;
-    if (guard)
+    const vect2f centre = CentreOf(squad);
+    const vect2f from = StandingPlace(squad);
+
+    // A held point the aliens are taking, the squad's last or one close by,
+    // is stood on again first: with the last point goes the level, and a
+    // point is only kept by marines standing on it.
     {
-        float best = FLT_MAX;
-        for (CEntity* point : EntitiesOf(m_world).GetRoles().GetEntities(ER_HELD_POINT))
+        const auto& held = EntitiesOf(m_world).GetRoles().GetEntities(ER_HELD_POINT);
+        for (CEntity* entity : held)
         {
-            const float distance = (point->GetPos() - guard->GetPos()).Length();
-            if (distance < best)
-            {
-                best = distance;
-                home = point;
-            }
-        }
-        // Every hand steps the world, and the dead are deleted in a step:
-        // the guard is known by its handle and the squad read afresh.
-        const int guardKey = guard->GetHandleKey();
-        const auto guardNow = [&]() -> CEntity*
-        {
-            for (CEntity* marine : Squad())
-                if (marine->GetHandleKey() == guardKey)
-                    return marine;
-            return nullptr;
-        };
-        if (home && best > 6.0f)
-        {
-            const vect2f post = home->GetPos() + vect2f(1.0f, 1.0f);
-            LookAt(guard->GetPos());
-            if (CEntity* alive = guardNow())
-            {
-                Pick(alive);
-                if ((alive = guardNow()))
-                    Order(WithinView(alive->GetPos(), post));
-            }
-        }
-        squad = Squad();
-        if (home)
-            squad.erase(std::remove_if(squad.begin(), squad.end(),
-                                       [&](CEntity* marine) { return marine->GetHandleKey() == guardKey; }),
-                        squad.end());
-        if (squad.empty())
+            const auto* point = dynamic_cast<const CCapturePoint*>(entity);
+            if (!point || !point->GetIsBeingCaptured() ||
+                (held.size() > 1 && (point->GetPos() - centre).Length() > kDefendReach))
+                continue;
+            const vect2f at = point->GetPos();
+            Trace("defend", at);
+            SendAlongWay(squad, at + vect2f(1.0f, 1.0f));
             return;
+        }
     }
 
-    vect2f low(FLT_MAX, FLT_MAX);
-    vect2f high(-FLT_MAX, -FLT_MAX);
-    vect2f centre;
-    for (CEntity* marine : squad)
+    // What stands and breeds or shoots near the squad, a hive, tower or
+    // infested building, is shot at first with a right click, however many
+    // aliens it still sends: they come for as long as it stands, and the
+    // marines, built to take bites, outlast them once it falls. Only what
+    // the marines can shoot counts (a young hive cannot be yet); an egg is
+    // left alone: it takes no harm until it hatches, and what it hatches is
+    // fought then.
+    const CCapturePoint* nest = NearestNestByWay(from);
+    const CEntity* nestHive = nest ? nest->GetHive() : nullptr;
+    const CEntity* spawner = NearestAlienOf(centre, kThreatReach,
+                                            [](const CEntity& alien) {
+                                                return alien.GetNotable() && alien.GetIsTargetable() &&
+                                                       !dynamic_cast<const CMimicEgg*>(&alien);
+                                            });
+    if (!spawner && nestHive && !nestHive->GetIsDead() && nestHive->GetNotable() &&
+        (nestHive->GetPos() - centre).Length() < kSiegeReach)
+        spawner = nestHive;
+    if (spawner)
     {
-        low = vect2f(std::min(low.x, marine->GetPos().x), std::min(low.y, marine->GetPos().y));
-        high = vect2f(std::max(high.x, marine->GetPos().x), std::max(high.y, marine->GetPos().y));
-        centre = centre + marine->GetPos();
-    }
-    centre = centre * (1.0f / static_cast<float>(squad.size()));
-    LookAt(centre);
-    Select(low - vect2f(3.0f, 3.0f), high + vect2f(3.0f, 3.0f));
-
-    // A right click on the hive or alien attacks it; beside the point, it
-    // walks the squad onto it.
-    vect2f goal;
-    if (CCapturePoint* nest = NearestNest())
-        goal = nest->GetHive() ? nest->GetHive()->GetPos() : nest->GetPos() + vect2f(1.0f, 1.0f);
-    else if (CEntity* alien = NearestAlien(60.0f))
-        goal = alien->GetPos();
-    else
+        const vect2f at = spawner->GetPos();
+        Trace("shoot", at);
+        LookAndBox(squad);
+        LookAt(at);
+        Order(at);
         return;
-    Order(WithinView(centre, goal));
+    }
+    // Walking aliens at the marines' heels are met by an assault, which
+    // stops to fight whatever it finds (on a move the rifles keep quiet).
+    if (const CEntity* biter = NearestAlienOf(centre, kBiteReach,
+                                              [](const CEntity& alien)
+                                              { return alien.GetNotable() && !alien.GetIsTargetable(); }))
+    {
+        const vect2f at = biter->GetPos();
+        Trace("biter", at);
+        LookAndBox(squad);
+        Assault(WithinView(from, at));
+        return;
+    }
+
+    // A marine strayed from the rest (held up by a wall, left behind on a
+    // point): the squad gathers round the one in its middle.
+    for (CEntity* marine : squad)
+        if ((marine->GetPos() - centre).Length() > kGatherReach)
+        {
+            Trace("gather", from);
+            LookAndBox(squad);
+            Assault(from);
+            return;
+        }
+
+    // Build points left over buy a turret where the squad stands.
+    if (const CEntity* held = NearestHeldPoint(); held && (held->GetPos() - centre).Length() < kAtPointReach)
+    {
+        const vect2f point = held->GetPos();
+        if (BuildAtHeldPoint(point))
+        {
+            Trace("turret", point);
+            return;
+        }
+    }
+
+    if (nest)
+    {
+        const CEntity* hive = nest->GetHive();
+        if (hive && !hive->GetIsDead())
+        {
+            Trace("hive", hive->GetPos());
+            AssaultAlongWay(squad, hive->GetPos());
+        }
+        else
+        {
+            // On the point itself the marines must stand: a move, not an
+            // assault that stops short to fight.
+            Trace("point", nest->GetPos());
+            SendAlongWay(squad, nest->GetPos() + vect2f(1.0f, 1.0f));
+        }
+        return;
+    }
+    if (CEntity* alien = NearestAnyAlien(kHuntReach))
+    {
+        Trace("hunt", alien->GetPos());
+        AssaultAlongWay(squad, alien->GetPos());
+    }
+    else
+    {
+        // Nothing to do: the squad held still, in view and selected, as a
+        // player keeps it ready for the next order (a lesson may wait for
+        // just that).
+        Trace("hold", centre);
+        LookAndBox(squad);
+    }
+}
+
+void CScriptedPlayer::Trace(const char* decision, const vect2f& at) const
+{
+    if (!Traced())
+        return;
+    const std::vector<CEntity*> squad = Squad();
+    float health = 0.0f;
+    for (CEntity* marine : squad)
+        health += marine->GetHPFraction();
+    const vect2f centre = CentreOf(squad);
+    // The health of the hive the squad goes for and the walking aliens
+    // round the squad: what a stalled siege is up against.
+    const CCapturePoint* nest = NearestNest();
+    const CEntity* hive = nest ? nest->GetHive() : nullptr;
+    int aliens = 0;
+    for (const CEntity* entity : EntitiesNear(centre, kThreatReach))
+        aliens += entity->GetTeam() == TEAM_RED && !entity->GetIsTargetable() ? 1 : 0;
+    std::printf(
+        "turn t=%.0f s squad %zu health %.2f at (%.0f, %.0f) bp %d: %s (%.0f, %.0f); hive %.2f, %d aliens "
+        "near\n",
+        m_steps * m_stepMs / 1000.0, squad.size(), health, centre.x, centre.y, BuildPoints(), decision, at.x,
+        at.y, hive && !hive->GetIsDead() ? hive->GetHPFraction() : 0.0f, aliens);
 }
 
 vect2f CScriptedPlayer::AlongWayWithinView(const vect2f& from, const vect2f& goal) const
@@ -653,13 +807,12 @@ vect2f CScriptedPlayer::WithinView(const vect2f& from, const vect2f& goal) const
     // The leg follows the way round the walls, as a player who sees them
     // clicks: a leg straight at the goal may end inside rock, and an order
     // there leaves the squad standing.
-    const CPath path = EntitiesOf(m_world).GetVectorMap().FindPathWithRadius(from, goal, kLegClearance);
+    const CPath path = EntitiesOf(m_world).GetVectorMap().FindPathWithRadius(from, goal, kWayClearance);
     if (!path.IsEmpty())
     {
         // Walked from its end nearer the squad, whichever way it is stored.
         const int count = path.GetPointCount();
-        const bool forward =
-            (path.GetPoint(0) - from).Length() <= (path.GetPoint(count - 1) - from).Length();
+        const bool forward = (path.GetPoint(0) - from).Length() <= (path.GetPoint(count - 1) - from).Length();
         vect2f at = from;
         float left = leg;
         for (int k = 0; k < count; ++k)

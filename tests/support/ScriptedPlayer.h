@@ -13,6 +13,9 @@ class CEntity;
 class CGameState;
 class CGameWorld;
 
+// The centre of the given marines; the origin for none.
+vect2f CentreOf(const std::vector<CEntity*>& marines);
+
 // A player of ours for the tests that play a whole level: it looks at the
 // level as the screen shows it and acts only through the world's input slots
 // (pointer, buttons, the screen edges that scroll the view), as a person
@@ -42,6 +45,10 @@ public:
     void Pick(const CEntity* unit);
     // A right click: an attack on the alien under the pointer, else a move.
     void Order(vect2f at);
+    // The assault key, then a left click on the place: the selected marines
+    // walk there and stop to fight whatever they meet on the way (on a plain
+    // move they do not shoot).
+    void Assault(vect2f at);
     // Holds the pointer at the screen's edge towards the place until the view
     // has it well inside (or the ms run out); the pointer then rests mid-screen.
     bool LookAt(vect2f p, int ms = 20000);
@@ -118,6 +125,10 @@ public:
     // click on the place paints what stands there. Each marine in throwing
     // range and off its cooldown throws one.
     void ThrowGrenade(const std::vector<CEntity*>& marines, vect2f at);
+    // The same as an assault: the marines fight what they meet on the leg.
+    void AssaultAlongWay(const std::vector<CEntity*>& marines, vect2f goal);
+    // The point not yet held nearest the place by the way there, or null.
+    CCapturePoint* NearestNestByWay(const vect2f& from) const;
     // The point not yet held nearest the marines by the way there (through
     // the walls a nest may look near and be the farthest of all): its hive
     // attacked, then its point stood on. False when every point is held.
@@ -127,11 +138,15 @@ public:
     vect2f AlongWayWithinView(const vect2f& from, const vect2f& goal) const;
 
     // --- a whole game --------------------------------------------------------------------
-    // One decision of the runner's plain tactic, taken every few seconds: one
-    // marine guards the held point nearest it; the rest go for the nearest
-    // point the marines do not hold, shoot down its hive first, then stand on
-    // it; without points to take they fight the nearest alien in sight and
-    // otherwise hold still.
+    // One decision of the runner's plain tactic, taken every few seconds,
+    // the whole squad together: a held point the aliens are taking (the last
+    // one, or one close by) is stood on again first; then a hive, tower or
+    // infested building in reach, or the hive of the point it goes for once
+    // near, is shot at; walking aliens at its heels are met by an assault; a
+    // squad strung out gathers; build points left over buy a turret on the
+    // held point it stands at; then it assaults its way to the nearest point
+    // it does not hold and stands on it once the hive is down. With no point
+    // left to take it hunts the nearest alien, else holds, selected.
     void PlayTurn();
 
     // The goal, or a leg of the way there from the place that the view shows.
@@ -139,11 +154,26 @@ public:
 
 private:
     bool OnScreenWithin(const vect2f& p, float margin) const;
-    CEntity* NearestAlienOf(const vect2f& at, float reach, bool targetableOnly) const;
+    // Looks at the marines and boxes them; the place of the marine nearest
+    // their centre (where a way from them starts: the centre itself may lie
+    // in the wall they stand round).
+    vect2f LookAndBox(const std::vector<CEntity*>& marines);
+    // A turret bought beside the held point when the build points pay for
+    // one and none stands there yet; whether one was placed.
+    bool BuildAtHeldPoint(const vect2f& point);
+    // The nearest live alien round the place of those wanted.
+    CEntity* NearestAlienOf(const vect2f& at, float reach,
+                            const std::function<bool(const CEntity&)>& wanted) const;
+    // With KRELVANE_PLAN_TRACE set, one line per decision of the plain tactic.
+    void Trace(const char* decision, const vect2f& at) const;
 
     CGameState& m_state;
     CGameWorld& m_world;
     int m_stepMs;
     long m_steps = 0;
     std::function<void()> m_afterStep;
+    // Cleared once the armoury offers no turret.
+    bool m_canBuildTurrets = true;
+    // Build sites tried so far, so a refused one is not clicked again.
+    int m_buildTries = 0;
 };
