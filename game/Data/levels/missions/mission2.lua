@@ -23,8 +23,10 @@ local kPoolBrutes = 3
 -- How close the squad must come to the yard for the station's welcome.
 local kYardReach = 60
 -- The hives wake as the squad pushes up the bed: their spawn rate with no
--- point of the bed taken yet, with one, and with both.
-local kTide = { 2, 3, 4 }
+-- point of the bed taken yet, with one, and with both. The bed is one
+-- channel, so every wave meets the squad head on; and at the station the
+-- towers and the pool's brutes are the rise enough.
+local kTide = { 2, 3, 3 }
 
 Mission.Drawn({
     svg = "mission2.svg",
