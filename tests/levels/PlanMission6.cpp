@@ -1,5 +1,6 @@
 #include "LevelPlans.h"
 #include "MissionSteps.h"
+#include "alien/Bulwark.h"
 #include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
 #include "world/Entity.h"
@@ -16,6 +17,12 @@ constexpr int kCrowd = 6;
 // Turns the squad stands to meet a crowd before it walks on one more turn: a
 // crowd behind a bend, out of the rifles' sight, never comes on its own.
 constexpr int kHoldTurns = 2;
+// The necronode is fought from about the rifles' reach.
+constexpr float kNodeReach = 36.0f;
+// The longest walk ordered at one click towards the node.
+constexpr float kHop = 40.0f;
+// The node's ring of bone walls lies within this of it.
+constexpr float kRingReach = 6.0f;
 
 // The walking aliens within the reach of the place: the common ones a click
 // cannot single out, which the rifles shoot unasked. What stands still (a
@@ -53,18 +60,33 @@ public:
         m_held = 0;
         // The towers round a hive and the brood in the gallery are shot
         // first: walking past them to the hive costs the squad.
-        if (CEntity* near = NearestThreat(player, centre, kBroodReach))
+        CEntity* node = player.Find("Necronode");
+        if (CEntity* near = NearestThreat(player, centre, kBroodReach); near && near != node)
         {
             player.SendAlongWay(team, near->GetPos());
             return;
         }
         if (player.TakeNearestNest(team))
             return;
-        CEntity* node = player.Find("Necronode");
         if (!node || node->GetIsDead())
             return;
-        CEntity* brood = NearestThreat(player, centre, kBroodReach);
-        player.SendAlongWay(team, brood && brood != node ? brood->GetPos() : node->GetPos());
+        // Across the galleries a click on the node is an attack the marines
+        // do not walk to: they are walked to the chamber's floor in hops,
+        // then the rifles go in together.
+        const vect2f at = node->GetPos();
+        if ((centre - at).Length() > kNodeReach)
+        {
+            player.SendAlongWay(team, player.AlongTheWay(team.front()->GetPos(), at, kHop));
+            return;
+        }
+        // Its ring of bone stops the rifles' rounds: the wall nearest the
+        // squad is broken first.
+        CEntity* wall = nullptr;
+        for (CEntity* entity : player.EntitiesNear(at, kRingReach))
+            if (dynamic_cast<CBulwark*>(entity) && entity->GetTeam() == TEAM_RED &&
+                (!wall || (entity->GetPos() - centre).Length() < (wall->GetPos() - centre).Length()))
+                wall = entity;
+        player.SendAlongWay(team, wall ? wall->GetPos() : at);
     }
 
 private:
