@@ -34,6 +34,12 @@ Mission.Drawn({
 local taken = 0
 
 After(200, function()
+    -- The node breeds the plain brood: five rifles in a tunnel can meet a
+    -- hundred of those, not a hundred brutes or spitters.
+    local node = GameWorld:GetEntityById("Necronode")
+    if node and node:ToCNecronode() then
+        node:ToCNecronode():SetSpawnType(0)
+    end
     GameWorld:AddObjective("galleries", "Take the galleries' nests (0/" .. #kNests .. ")")
     GameWorld:AddObjective("chamber", "Reach the brood chamber")
     Mission.Goals({ "galleries", "necronode" }, function()
