@@ -48,7 +48,7 @@ public:
     {
         TraceMissionTurn(player);
         const std::vector<CEntity*> team = player.Squad();
-        if (team.empty())
+        if (team.empty() || Gather(player, team))
             return;
         const vect2f centre = CentreOfMarines(team);
         if (CrowdNear(player, centre, kCrowdReach) >= kCrowd && m_held < kHoldTurns)
