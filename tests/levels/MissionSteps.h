@@ -4,6 +4,7 @@
 #include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
 #include "world/Entity.h"
+#include "world/EntityConstants.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -102,11 +103,12 @@ inline std::vector<CEntity*> PostGuard(CScriptedPlayer& player, const std::strin
 
 // The nearest alien round the place worth turning on, or null: an egg is
 // left alone (shooting at it wakes it, and it takes no harm until it hatches;
-// what it hatches is fought then).
+// what it hatches is fought then), and so is a spitter's shot in flight,
+// which stands on the aliens' side but is nothing a rifle can hit.
 inline CEntity* NearestThreat(const CScriptedPlayer& player, const vect2f& at, float reach)
 {
     CEntity* alien = player.NearestAlienTo(at, reach);
-    return alien && !dynamic_cast<const CMimicEgg*>(alien) ? alien : nullptr;
+    return alien && alien->HasFlag(EF_SHOOTABLE) && !dynamic_cast<const CMimicEgg*>(alien) ? alien : nullptr;
 }
 
 // One turn of keeping the marines together, as a player does once some

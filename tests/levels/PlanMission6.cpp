@@ -1,40 +1,96 @@
 #include "LevelPlans.h"
 #include "MissionSteps.h"
+#include "alien/Bulwark.h"
+#include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
 #include "world/Entity.h"
+#include "world/EntityConstants.h"
 
 namespace
 {
 // Brood the necronode pours out this close is shot before the node itself.
 constexpr float kBroodReach = 30.0f;
+// A crowd this close to the squad is met where the squad stands: walking on
+// into it surrounds the marines in the tunnel.
+constexpr float kCrowdReach = 45.0f;
+constexpr int kCrowd = 6;
+// Turns the squad stands to meet a crowd before it walks on one more turn: a
+// crowd behind a bend, out of the rifles' sight, never comes on its own.
+constexpr int kHoldTurns = 2;
+// The necronode is fought from about the rifles' reach.
+constexpr float kNodeReach = 36.0f;
+// The longest walk ordered at one click towards the node.
+constexpr float kHop = 40.0f;
+// The node's ring of bone walls lies within this of it.
+constexpr float kRingReach = 6.0f;
 
-// Deep Caves: a guard on the landing point; the rest take the galleries one
-// by one, then go into the chamber after the necronode, clearing its brood
-// as it comes.
+// The walking aliens within the reach of the place: the common ones a click
+// cannot single out, which the rifles shoot unasked. What stands still (a
+// hive's bone, an egg, a mine) does not come at the squad.
+int CrowdNear(const CScriptedPlayer& player, const vect2f& at, float reach)
+{
+    int count = 0;
+    for (CEntity* entity : player.EntitiesNear(at, reach))
+        if (entity->GetTeam() == TEAM_RED && entity->HasFlag(EF_SHOOTABLE) && !entity->GetIsTargetable() &&
+            !entity->GetBuilding() && !dynamic_cast<CCapturePoint*>(entity))
+            ++count;
+    return count;
+}
+
+// Deep Caves: the whole squad together down the one tunnel, each gallery's
+// nest in turn, then into the chamber after the necronode. The tunnel brings
+// every raid and every nest's brood to the squad, so a crowd is met standing
+// with all five rifles, not walked into.
 class CMission6Plan : public CLevelPlan
 {
 public:
     void Turn(CScriptedPlayer& player) override
     {
         TraceMissionTurn(player);
-        const std::vector<CEntity*> team = PostGuard(player, "Landing_Point");
-        if (team.empty())
+        const std::vector<CEntity*> team = player.Squad();
+        if (team.empty() || Gather(player, team))
             return;
+        const vect2f centre = CentreOfMarines(team);
+        if (CrowdNear(player, centre, kCrowdReach) >= kCrowd && m_held < kHoldTurns)
+        {
+            ++m_held;
+            player.SendAlongWay(team, centre);
+            return;
+        }
+        m_held = 0;
         // The towers round a hive and the brood in the gallery are shot
         // first: walking past them to the hive costs the squad.
-        if (CEntity* near = NearestThreat(player, CentreOfMarines(team), kBroodReach))
+        CEntity* node = player.Find("Necronode");
+        if (CEntity* near = NearestThreat(player, centre, kBroodReach); near && near != node)
         {
             player.SendAlongWay(team, near->GetPos());
             return;
         }
         if (player.TakeNearestNest(team))
             return;
-        CEntity* node = player.Find("Necronode");
         if (!node || node->GetIsDead())
             return;
-        CEntity* brood = NearestThreat(player, CentreOfMarines(team), kBroodReach);
-        player.SendAlongWay(team, brood && brood != node ? brood->GetPos() : node->GetPos());
+        // Across the galleries a click on the node is an attack the marines
+        // do not walk to: they are walked to the chamber's floor in hops,
+        // then the rifles go in together.
+        const vect2f at = node->GetPos();
+        if ((centre - at).Length() > kNodeReach)
+        {
+            player.SendAlongWay(team, player.AlongTheWay(team.front()->GetPos(), at, kHop));
+            return;
+        }
+        // Its ring of bone stops the rifles' rounds: the wall nearest the
+        // squad is broken first.
+        CEntity* wall = nullptr;
+        for (CEntity* entity : player.EntitiesNear(at, kRingReach))
+            if (dynamic_cast<CBulwark*>(entity) && entity->GetTeam() == TEAM_RED &&
+                (!wall || (entity->GetPos() - centre).Length() < (wall->GetPos() - centre).Length()))
+                wall = entity;
+        player.SendAlongWay(team, wall ? wall->GetPos() : at);
     }
+
+private:
+    int m_held = 0;
 };
 
 const bool registered = RegisterLevelPlan("missions/mission6.lua", [] { return std::make_unique<CMission6Plan>(); });

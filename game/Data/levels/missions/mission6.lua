@@ -10,6 +10,10 @@ local kChamberReach = 30
 -- The miners who dug these galleries, taken: they come down the middle
 -- gallery as the squad nears the chamber.
 local kMiners = 3
+-- The brood now turns on the squad wherever it meets it, and the one tunnel
+-- brings every raid to the marines: the galleries' nests are young hives
+-- (no towers), raids come at half the top rate, and the raiders are the
+-- plain brood until two galleries fall.
 
 Mission.Drawn({
     svg = "mission6.svg",
@@ -17,11 +21,11 @@ Mission.Drawn({
     nests = kNests,
     marines = 5,
     startBP = 18,
-    hiveLevel = 4,
-    spawnRate = 60,
+    hiveLevel = 2,
+    spawnRate = 30,
     mutations = {
         Default = "disabled",
-        Active = { "ZU_SPAWN_SPITTERS", "ZU_WALK_SPEED" },
+        Active = { "ZU_WALK_SPEED" },
         Queue = { "ZU_DEF_BRUTES", "ZU_SHARPNESS" },
         MaxMutations = 1,
     },
@@ -30,6 +34,12 @@ Mission.Drawn({
 local taken = 0
 
 After(200, function()
+    -- The node breeds the plain brood: five rifles in a tunnel can meet a
+    -- hundred of those, not a hundred brutes or spitters.
+    local node = GameWorld:GetEntityById("Necronode")
+    if node and node:ToCNecronode() then
+        node:ToCNecronode():SetSpawnType(0)
+    end
     GameWorld:AddObjective("galleries", "Take the galleries' nests (0/" .. #kNests .. ")")
     GameWorld:AddObjective("chamber", "Reach the brood chamber")
     Mission.Goals({ "galleries", "necronode" }, function()
