@@ -38,6 +38,9 @@ uint16_t ToPixel(float v)
     return static_cast<uint16_t>(std::lround(std::min(std::max(v, 0.0f), 65535.0f)));
 }
 
+// The key bound to picking every marine of the squad.
+constexpr int32_t kSelectSquadKey = SDLK_BACKQUOTE;
+
 // The room a leg of the way keeps from walls: about a marine's.
 constexpr float kLegClearance = 2.0f;
 } // namespace
@@ -166,6 +169,15 @@ void CScriptedPlayer::SendTo(const std::vector<CEntity*>& marines, vect2f goal)
     LookAt(centre);
     Select(low - vect2f(3.0f, 3.0f), high + vect2f(3.0f, 3.0f));
     Order(WithinView(centre, goal));
+}
+
+void CScriptedPlayer::OrderSquadInView(vect2f at)
+{
+    if (Squad().empty())
+        return;
+    PressKey(kSelectSquadKey);
+    LookAt(at);
+    Order(at);
 }
 
 bool CScriptedPlayer::ShowAt(vect2f p, vect2f screenShare, int ms)
