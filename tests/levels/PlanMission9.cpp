@@ -19,6 +19,10 @@ constexpr float kLeg = 50.0f;
 // A marine further than this from the others (one fresh from the descent,
 // one left behind) is waited for before the squad goes on.
 constexpr float kSpread = 30.0f;
+// How near the burnt gate nest the squad gathers before it goes for the
+// queen.
+constexpr float kAtTheGate = 20.0f;
+constexpr float kPastTheGate = 15.0f;
 
 // Last Light: the guard nests stay burnt once taken, so the whole squad
 // goes together for the nearest one still standing, clears the towers and
@@ -35,20 +39,8 @@ public:
             return;
         const vect2f centre = CentreOfMarines(squad);
         CCapturePoint* nest = player.NearestNest();
-        // Once the guard is broken the spines by the chamber are left
-        // standing: they regrow faster than rifles wear them down, and the
-        // queen's death ends it.
-        CEntity* queen = player.Entity("Queen");
-        if (!nest && queen)
-        {
-            // At her, then the grenade order on her: the squad is read
-            // afresh, as the first order stepped the world.
-            const vect2f at = queen->GetPos();
-            player.OrderSquadInView(at);
-            player.ThrowGrenade(player.Squad(), at);
-            return;
-        }
-        if (CEntity* threat = NearestThreat(player, centre, kThreatReach))
+        CEntity* threat = nest ? NearestThreat(player, centre, kThreatReach) : nullptr;
+        if (threat)
         {
             player.OrderSquadInView(threat->GetPos());
             return;
@@ -74,6 +66,37 @@ public:
         if (spread > kSpread)
         {
             player.OrderSquadInView(rally);
+            return;
+        }
+        // Once the guard is broken the spines by the chamber are left
+        // standing: they regrow faster than rifles wear them down, and the
+        // queen's death ends it. The squad goes in through the burnt gate
+        // nest, clear of the spines, then grenades her.
+        CEntity* queen = player.Entity("Queen");
+        const CEntity* gate = player.Find("Guard_Gate");
+        if (!nest && queen)
+        {
+            // Just past the point towards her: a click on the point itself
+            // would be read as an order to it.
+            vect2f front = queen->GetPos();
+            if (gate)
+            {
+                const vect2f towards = queen->GetPos() - gate->GetPos();
+                front = gate->GetPos() + towards * (kPastTheGate / std::max(towards.Length(), 1.0f));
+            }
+            if ((centre - front).Length() > kAtTheGate &&
+                (centre - queen->GetPos()).Length() > (front - queen->GetPos()).Length())
+            {
+                const vect2f at =
+                    (front - centre).Length() <= kLeg ? front : player.AlongTheWay(centre, front, kLeg);
+                player.OrderSquadInView(at);
+                return;
+            }
+            // At her, then the grenade order on her: the squad is read
+            // afresh, as the first order stepped the world.
+            const vect2f at = queen->GetPos();
+            player.OrderSquadInView(at);
+            player.ThrowGrenade(player.Squad(), at);
             return;
         }
         vect2f goal;
