@@ -116,6 +116,8 @@ vect2f StandingPlace(const std::vector<CEntity*>& marines)
     }
     return from;
 }
+// The key bound to picking every marine of the squad.
+constexpr int32_t kSelectSquadKey = SDLK_BACKQUOTE;
 } // namespace
 
 vect2f CentreOf(const std::vector<CEntity*>& marines)
@@ -239,6 +241,15 @@ void CScriptedPlayer::SendTo(const std::vector<CEntity*>& marines, vect2f goal)
         return;
     LookAndBox(marines);
     Order(WithinView(CentreOf(marines), goal));
+}
+
+void CScriptedPlayer::OrderSquadInView(vect2f at)
+{
+    if (Squad().empty())
+        return;
+    PressKey(kSelectSquadKey);
+    LookAt(at);
+    Order(at);
 }
 
 bool CScriptedPlayer::ShowAt(vect2f p, vect2f screenShare, int ms)

@@ -55,6 +55,13 @@ public:
     // Looks at the marines, boxes them and right-clicks the goal, or the leg
     // of the way to it that the view shows.
     void SendTo(const std::vector<CEntity*>& marines, vect2f goal);
+    // The whole squad picked by its key, then the view scrolled until the
+    // place lies well inside it and the place right-clicked there: a place
+    // near the screen's edge may lie under the HUD (the marines' cards along
+    // the bottom), which takes the pointer, so a click meant as an attack on
+    // what stands there would walk the marines into it instead; and a box
+    // drawn round marines standing on their landing point picks the point.
+    void OrderSquadInView(vect2f at);
     // Scrolls as LookAt does until the place shows near a spot of the screen
     // given as shares of its width and height ((0.3, 0.5): left of the
     // centre, clear of the build menus on the right); false when the view

@@ -20,6 +20,16 @@ Level = {
         StartBuildPoints = 20,
         MaxHiveLevel = 3,
         MaxSpawnRate = 40,
+        -- What is left of the hive: a thin ring of towers round each guard
+        -- nest, not the full ten of a hive at strength.
+        DefaultHiveTowerCount = 4,
+    },
+    -- The last of the armoury's grenades came down with the squad: a
+    -- queen in the open bleeds to rifles far slower than her brood pours
+    -- out, and a grenade is what breaks her.
+    MarineUpgrades = {
+        Default = "locked",
+        Active = { "MU_GRENADES" },
     },
     -- A guard nest taken is dead ground: the hive cannot take it back.
     Rules = { NoPushback = true },
