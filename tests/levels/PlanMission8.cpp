@@ -1,27 +1,64 @@
 #include "LevelPlans.h"
-#include "mission/CapturePoint.h"
+#include "MissionSteps.h"
+#include "alien/DefTower.h"
+#include "alien/MimicEgg.h"
 #include "support/ScriptedPlayer.h"
+#include "world/Entity.h"
+#include "world/EntityConstants.h"
 
+#include <cfloat>
 #include <memory>
+#include <vector>
 
 namespace
 {
+// What comes this close to the squad (a hatched mimic, a defender the hive
+// sent, a walker) is shot before the squad walks on past it.
+constexpr float kThreatReach = 35.0f;
+
+// The nearest alien round the squad worth turning on, or null. Left out: an
+// egg (shooting wakes it; what hatches is fought then), a spike in flight
+// (nothing a rifle hits), and a spine tower: its hardpoint grows it back
+// within seconds, so the squad keeps out of its reach instead of standing
+// in the fire of the whole ring.
+CEntity* NearestFoe(CScriptedPlayer& player, const vect2f& centre)
+{
+    CEntity* nearest = nullptr;
+    float best = FLT_MAX;
+    for (CEntity* entity : player.EntitiesNear(centre, kThreatReach))
+    {
+        if (entity->GetTeam() != TEAM_RED || !entity->GetIsTargetable() || !entity->HasFlag(EF_SHOOTABLE) ||
+            dynamic_cast<const CCapturePoint*>(entity) || dynamic_cast<const CMimicEgg*>(entity) ||
+            dynamic_cast<const CDefTower*>(entity))
+            continue;
+        const float distance = (entity->GetPos() - centre).Length();
+        if (distance < best)
+        {
+            best = distance;
+            nearest = entity;
+        }
+    }
+    return nearest;
+}
+
 // The hatchery's burnt nests stay burnt, so no marine is left behind to
-// guard one: the whole squad goes for the nearest nest still standing,
-// shoots down its hive, then stands on its point. The side caverns lie
-// nearest the shelf, so the heart, furthest in, comes last.
+// guard one: the whole squad goes for the nest nearest by the way there,
+// turns on what comes at it, shoots down the hive, then stands on its point.
 class CMission8Plan : public CLevelPlan
 {
 public:
     void Turn(CScriptedPlayer& player) override
     {
-        CCapturePoint* nest = player.NearestNest();
-        if (!nest || player.Squad().empty())
+        TraceMissionTurn(player);
+        const std::vector<CEntity*> squad = player.Squad();
+        if (squad.empty())
             return;
-        // A right click on the hive attacks it; beside the point, it walks
-        // the squad onto it.
-        const vect2f goal = nest->GetHive() ? nest->GetHive()->GetPos() : nest->GetPos() + vect2f(1.0f, 1.0f);
-        player.SendTo(player.Squad(), goal);
+        if (CEntity* foe = NearestFoe(player, CentreOfMarines(squad)))
+        {
+            player.SendAlongWay(squad, foe->GetPos());
+            return;
+        }
+        player.TakeNearestNest(squad);
     }
 };
 
