@@ -128,21 +128,10 @@ private:
 
     static CEntity* NearestTower(const CScriptedPlayer& player, const vect2f& from)
     {
-        CEntity* nearest = nullptr;
-        float best = FLT_MAX;
+        std::vector<CEntity*> towers;
         for (const char* id : kTowers)
-        {
-            CEntity* tower = player.Entity(id);
-            if (!tower)
-                continue;
-            const float distance = (tower->GetPos() - from).Length();
-            if (distance < best)
-            {
-                best = distance;
-                nearest = tower;
-            }
-        }
-        return nearest;
+            towers.push_back(player.Entity(id));
+        return NearestOf(towers, from, FLT_MAX, [](const CEntity&) { return true; });
     }
 
     size_t m_full = 0;

@@ -23,22 +23,11 @@ constexpr float kThreatReach = 35.0f;
 // in the fire of the whole ring.
 CEntity* NearestFoe(CScriptedPlayer& player, const vect2f& centre)
 {
-    CEntity* nearest = nullptr;
-    float best = FLT_MAX;
-    for (CEntity* entity : player.EntitiesNear(centre, kThreatReach))
-    {
-        if (entity->GetTeam() != TEAM_RED || !entity->GetIsTargetable() || !entity->HasFlag(EF_SHOOTABLE) ||
-            dynamic_cast<const CCapturePoint*>(entity) || dynamic_cast<const CMimicEgg*>(entity) ||
-            dynamic_cast<const CDefTower*>(entity))
-            continue;
-        const float distance = (entity->GetPos() - centre).Length();
-        if (distance < best)
-        {
-            best = distance;
-            nearest = entity;
-        }
-    }
-    return nearest;
+    return NearestOf(player.EntitiesNear(centre, kThreatReach), centre, FLT_MAX, [](const CEntity& entity) {
+        return entity.GetTeam() == TEAM_RED && entity.GetIsTargetable() && entity.HasFlag(EF_SHOOTABLE) &&
+               !dynamic_cast<const CCapturePoint*>(&entity) && !dynamic_cast<const CMimicEgg*>(&entity) &&
+               !dynamic_cast<const CDefTower*>(&entity);
+    });
 }
 
 // The hatchery's burnt nests stay burnt, so no marine is left behind to

@@ -128,6 +128,25 @@ vect2f CentreOf(const std::vector<CEntity*>& marines)
     return marines.empty() ? sum : sum * (1.0f / static_cast<float>(marines.size()));
 }
 
+CEntity* NearestOf(const std::vector<CEntity*>& entities, const vect2f& place, float reach,
+                   const std::function<bool(const CEntity&)>& keep)
+{
+    CEntity* nearest = nullptr;
+    float best = reach;
+    for (CEntity* entity : entities)
+    {
+        if (!entity || !keep(*entity))
+            continue;
+        const float distance = (entity->GetPos() - place).Length();
+        if (distance < best)
+        {
+            best = distance;
+            nearest = entity;
+        }
+    }
+    return nearest;
+}
+
 CScriptedPlayer::CScriptedPlayer(CGameState& state, CGameWorld& world, int stepMs)
     : m_state(state), m_world(world), m_stepMs(stepMs)
 {
@@ -344,22 +363,10 @@ CEntity* CScriptedPlayer::MarineWith(int weaponType) const
 
 CEntity* CScriptedPlayer::NearestAnyAlien(float reach) const
 {
-    CEntity* nearest = nullptr;
-    float best = reach;
-    const vect2f centre = SquadCentre();
-    for (CEntity* entity : EntityListOf(m_world))
-    {
-        if (entity->GetTeam() != TEAM_RED || entity->GetIsDead() ||
-            EntitiesOf(m_world).GetRoles().Has(ER_CAPTURE_POINT, entity))
-            continue;
-        const float distance = (entity->GetPos() - centre).Length();
-        if (distance < best)
-        {
-            best = distance;
-            nearest = entity;
-        }
-    }
-    return nearest;
+    const CRoleIndex& roles = EntitiesOf(m_world).GetRoles();
+    return NearestOf(EntityListOf(m_world), SquadCentre(), reach, [&](const CEntity& entity) {
+        return entity.GetTeam() == TEAM_RED && !entity.GetIsDead() && !roles.Has(ER_CAPTURE_POINT, &entity);
+    });
 }
 
 void CScriptedPlayer::SelectSquad()

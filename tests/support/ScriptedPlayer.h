@@ -16,6 +16,11 @@ class CGameWorld;
 // The centre of the given marines; the origin for none.
 vect2f CentreOf(const std::vector<CEntity*>& marines);
 
+// Of the entities the test keeps, the one nearest the place and closer
+// than the reach; null when there is none. Ties go to the first.
+CEntity* NearestOf(const std::vector<CEntity*>& entities, const vect2f& place, float reach,
+                   const std::function<bool(const CEntity&)>& keep);
+
 // A player of ours for the tests that play a whole level: it looks at the
 // level as the screen shows it and acts only through the world's input slots
 // (pointer, buttons, the screen edges that scroll the view), as a person
