@@ -22,7 +22,7 @@
 // whose plan stalls shows where and against what.
 inline void TraceMissionTurn(const CScriptedPlayer& player)
 {
-    if (!std::getenv("KRELVANE_PLAN_TRACE"))
+    if (!PlanTraced())
         return;
     // The reach of the alien worth naming: about what the squad shoots at.
     constexpr float kSeenReach = 40.0f;

@@ -18,17 +18,10 @@ constexpr float kSpawnerWatch = 60.0f;
 constexpr float kThrowReach = 27.0f;
 
 // The nearest live entity of the kind within the reach of a place, or null.
-template <class T> CEntity* NearestOf(CScriptedPlayer& player, const vect2f& at, float reach)
+template <class T> CEntity* NearestKindOf(CScriptedPlayer& player, const vect2f& at, float reach)
 {
-    CEntity* nearest = nullptr;
-    float best = reach;
-    for (CEntity* entity : player.EntitiesNear(at, reach))
-        if (dynamic_cast<T*>(entity) && (entity->GetPos() - at).Length() < best)
-        {
-            best = (entity->GetPos() - at).Length();
-            nearest = entity;
-        }
-    return nearest;
+    return NearestOf(player.EntitiesNear(at, reach), at, reach,
+                     [](const CEntity& entity) { return dynamic_cast<const T*>(&entity) != nullptr; });
 }
 
 // Broken Relay: the whole squad up the clean middle road to the relay, then
@@ -47,7 +40,7 @@ public:
             return;
         const vect2f mast = relay->GetPos();
         const vect2f centre = CentreOfMarines(team);
-        CEntity* threat = NearestOf<CSpawner>(player, mast, kSpawnerWatch);
+        CEntity* threat = NearestKindOf<CSpawner>(player, mast, kSpawnerWatch);
         if (!threat)
             threat = player.NearestAlienTo(mast, kGuardReach);
         if (threat && (threat->GetPos() - centre).Length() < kThrowReach)
@@ -59,5 +52,6 @@ public:
     }
 };
 
-const bool registered = RegisterLevelPlan("missions/mission4.lua", [] { return std::make_unique<CMission4Plan>(); });
+const bool registered =
+    RegisterLevelPlan("missions/mission4.lua", [] { return std::make_unique<CMission4Plan>(); });
 } // namespace

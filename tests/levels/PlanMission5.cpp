@@ -188,7 +188,7 @@ private:
     // aliens number, to see what a lost game was lost to.
     static void TraceFields(CScriptedPlayer& player)
     {
-        if (!std::getenv("KRELVANE_PLAN_TRACE"))
+        if (!PlanTraced())
             return;
         std::fprintf(stderr, "    beds:");
         for (const SLeg& leg : Legs())

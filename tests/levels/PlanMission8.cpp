@@ -23,11 +23,15 @@ constexpr float kThreatReach = 35.0f;
 // in the fire of the whole ring.
 CEntity* NearestFoe(CScriptedPlayer& player, const vect2f& centre)
 {
-    return NearestOf(player.EntitiesNear(centre, kThreatReach), centre, FLT_MAX, [](const CEntity& entity) {
-        return entity.GetTeam() == TEAM_RED && entity.GetIsTargetable() && entity.HasFlag(EF_SHOOTABLE) &&
-               !dynamic_cast<const CCapturePoint*>(&entity) && !dynamic_cast<const CMimicEgg*>(&entity) &&
-               !dynamic_cast<const CDefTower*>(&entity);
-    });
+    return NearestOf(player.EntitiesNear(centre, kThreatReach), centre, FLT_MAX,
+                     [](const CEntity& entity)
+                     {
+                         return entity.GetTeam() == TEAM_RED && entity.GetIsTargetable() &&
+                                entity.HasFlag(EF_SHOOTABLE) &&
+                                !dynamic_cast<const CCapturePoint*>(&entity) &&
+                                !dynamic_cast<const CMimicEgg*>(&entity) &&
+                                !dynamic_cast<const CDefTower*>(&entity);
+                     });
 }
 
 // The hatchery's burnt nests stay burnt, so no marine is left behind to

@@ -67,17 +67,8 @@ private:
         CEntity* crate = player.Find(crateId);
         if (!crate || crate->GetIsDead())
             return false;
-        CEntity* nearest = nullptr;
-        float best = FLT_MAX;
-        for (CEntity* marine : player.Squad())
-        {
-            const float distance = (marine->GetPos() - crate->GetPos()).Length();
-            if (marine != keep && distance < best)
-            {
-                best = distance;
-                nearest = marine;
-            }
-        }
+        CEntity* nearest = NearestOf(player.Squad(), crate->GetPos(), FLT_MAX,
+                                     [&](const CEntity& marine) { return &marine != keep; });
         if (!nearest)
             return false;
         player.LookAt(nearest->GetPos());

@@ -73,7 +73,7 @@ bool CSquadRoute::Walk(CScriptedPlayer& player, const std::vector<CEntity*>& mar
     if (Skirmish(player, marines))
         return true;
     const vect2f goal = InWorld(player, m_turns[m_next]);
-    if (std::getenv("KRELVANE_PLAN_TRACE"))
+    if (PlanTraced())
         std::printf("  route turn %zu: marines at (%.0f, %.0f) go to (%.0f, %.0f)\n", m_next, centre.x,
                     centre.y, goal.x, goal.y);
     player.SendTo(marines, HopTowards(player, centre, goal));
@@ -82,7 +82,7 @@ bool CSquadRoute::Walk(CScriptedPlayer& player, const std::vector<CEntity*>& mar
 
 void TraceTurn(CScriptedPlayer& player)
 {
-    if (!std::getenv("KRELVANE_PLAN_TRACE"))
+    if (!PlanTraced())
         return;
     const std::vector<CEntity*> squad = player.Squad();
     float health = 0.0f;

@@ -89,10 +89,6 @@ constexpr float kTurretGuardReach = 20.0f;
 constexpr float kTurretOffset = 8.0f;
 // The turn round the point from one refused site to the next (radians).
 constexpr float kTurretTryTurn = 1.2f;
-bool Traced()
-{
-    return std::getenv("KRELVANE_PLAN_TRACE") != nullptr;
-}
 
 // Where a build site is shown before it is clicked: left of the build menus,
 // which open on the screen's right.
@@ -126,6 +122,11 @@ vect2f CentreOf(const std::vector<CEntity*>& marines)
     for (const CEntity* marine : marines)
         sum = sum + marine->GetPos();
     return marines.empty() ? sum : sum * (1.0f / static_cast<float>(marines.size()));
+}
+
+bool PlanTraced()
+{
+    return std::getenv("KRELVANE_PLAN_TRACE") != nullptr;
 }
 
 CEntity* NearestOf(const std::vector<CEntity*>& entities, const vect2f& place, float reach,
@@ -364,9 +365,11 @@ CEntity* CScriptedPlayer::MarineWith(int weaponType) const
 CEntity* CScriptedPlayer::NearestAnyAlien(float reach) const
 {
     const CRoleIndex& roles = EntitiesOf(m_world).GetRoles();
-    return NearestOf(EntityListOf(m_world), SquadCentre(), reach, [&](const CEntity& entity) {
-        return entity.GetTeam() == TEAM_RED && !entity.GetIsDead() && !roles.Has(ER_CAPTURE_POINT, &entity);
-    });
+    return NearestOf(EntityListOf(m_world), SquadCentre(), reach,
+                     [&](const CEntity& entity) {
+                         return entity.GetTeam() == TEAM_RED && !entity.GetIsDead() &&
+                                !roles.Has(ER_CAPTURE_POINT, &entity);
+                     });
 }
 
 void CScriptedPlayer::SelectSquad()
@@ -441,19 +444,8 @@ CCapturePoint* CScriptedPlayer::NearestNest() const
 
 CEntity* CScriptedPlayer::NearestHeldPoint() const
 {
-    CEntity* nearest = nullptr;
-    float best = FLT_MAX;
-    const vect2f centre = SquadCentre();
-    for (CEntity* point : EntitiesOf(m_world).GetRoles().GetEntities(ER_HELD_POINT))
-    {
-        const float distance = (point->GetPos() - centre).Length();
-        if (distance < best)
-        {
-            best = distance;
-            nearest = point;
-        }
-    }
-    return nearest;
+    return NearestOf(EntitiesOf(m_world).GetRoles().GetEntities(ER_HELD_POINT), SquadCentre(), FLT_MAX,
+                     [](const CEntity&) { return true; });
 }
 
 CEntity* CScriptedPlayer::NearestAlien(float reach) const
@@ -474,23 +466,14 @@ CEntity* CScriptedPlayer::NearestAnyAlienTo(const vect2f& at, float reach) const
 CEntity* CScriptedPlayer::NearestAlienOf(const vect2f& at, float reach,
                                          const std::function<bool(const CEntity&)>& wanted) const
 {
-    CEntity* nearest = nullptr;
-    float best = reach;
-    for (CEntity* entity : EntityListOf(m_world))
-    {
-        // Points stand on the aliens' team whoever holds them; they are
-        // ground to take, not aliens to shoot.
-        if (entity->GetTeam() != TEAM_RED || entity->GetIsDead() || dynamic_cast<CCapturePoint*>(entity) ||
-            !wanted(*entity))
-            continue;
-        const float distance = (entity->GetPos() - at).Length();
-        if (distance < best)
-        {
-            best = distance;
-            nearest = entity;
-        }
-    }
-    return nearest;
+    // Points stand on the aliens' team whoever holds them; they are ground
+    // to take, not aliens to shoot.
+    return NearestOf(EntityListOf(m_world), at, reach,
+                     [&](const CEntity& entity)
+                     {
+                         return entity.GetTeam() == TEAM_RED && !entity.GetIsDead() &&
+                                !dynamic_cast<const CCapturePoint*>(&entity) && wanted(entity);
+                     });
 }
 
 vect2f CScriptedPlayer::AlongTheWay(const vect2f& from, const vect2f& goal, float length) const
@@ -760,7 +743,7 @@ void CScriptedPlayer::PlayTurn()
 
 void CScriptedPlayer::Trace(const char* decision, const vect2f& at) const
 {
-    if (!Traced())
+    if (!PlanTraced())
         return;
     const std::vector<CEntity*> squad = Squad();
     float health = 0.0f;

@@ -16,6 +16,9 @@ class CGameWorld;
 // The centre of the given marines; the origin for none.
 vect2f CentreOf(const std::vector<CEntity*>& marines);
 
+// Whether the plans print what they see and do (KRELVANE_PLAN_TRACE set).
+bool PlanTraced();
+
 // Of the entities the test keeps, the one nearest the place and closer
 // than the reach; null when there is none. Ties go to the first.
 CEntity* NearestOf(const std::vector<CEntity*>& entities, const vect2f& place, float reach,

@@ -194,7 +194,8 @@ float WrapDifference(float degrees)
 } // namespace
 
 CHuman::CHuman(IEntityWorld* world, const vect2f& pos)
-    : CEntity(world), m_launcher(this, kLauncherRange), m_proximityNotifier(this), m_idleNotice(this, kIdleNoticeMs, kIdleNoticeKind)
+    : CEntity(world), m_launcher(this, kLauncherRange), m_proximityNotifier(this),
+      m_idleNotice(this, kIdleNoticeMs, kIdleNoticeKind)
 {
     m_retargetTimer.SetValue(CRandomGenerator::GetInstance().GetRangeInt(0, 500));
     SetCullRadius(60.0f);
@@ -580,7 +581,8 @@ void CHuman::ActivateStep(int dt)
     const float reach = target->GetRadius() + activatable->GetActivationRange();
     if (toTarget.LengthSq() < reach * reach)
     {
-        if (std::fabs(TurnTowards(toTarget, dt)) < kActivationFacingDegrees && !activatable->CanActivate(this))
+        if (std::fabs(TurnTowards(toTarget, dt)) < kActivationFacingDegrees &&
+            !activatable->CanActivate(this))
         {
             SetState(MS_IDLE);
             return;
