@@ -9,6 +9,8 @@
 //   build/bench/bench_bullets --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 // The goal: 10,000 bullets in under 1 ms per step (100 ns a bullet).
 //
+// Each reports the CPU of all threads per step beside the wall-clock time.
+//
 // BM_MinigunFiring: 12 gunners with miniguns among 1,000 stand-in aliens on a
 // 300 x 300 open level, each gunner picking the nearest alien in its range
 // every quarter second and firing as a marine does; the whole world step,
@@ -28,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -42,6 +45,15 @@ struct BulletFloor
 {
     std::vector<CPolygon> polygons = MakeBenchFloor(kFloorSegments, 2026u);
 };
+
+// CPU time of every thread of the process, in ms: the benchmark's own CPU
+// column is the main thread's alone.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
 
 const BulletFloor& GetFloor()
 {
@@ -87,9 +99,12 @@ void BM_BulletStep(benchmark::State& state)
     StepWorld(*level, kStepMs); // merges them and fills the grid
 
     long replaced = 0;
+    double cpuMs = 0.0;
     for (auto _ : state)
     {
+        const double cpuBefore = ProcessCpuMs();
         StepWorld(*level, kStepMs);
+        cpuMs += ProcessCpuMs() - cpuBefore;
         state.PauseTiming();
         for (EHandle<CBullet>& bullet : bullets)
         {
@@ -103,6 +118,7 @@ void BM_BulletStep(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["threads"] = static_cast<double>(WorkersOf(*level).GetWorkerCount() + 1);
+    state.counters["cpu_ms_all_threads"] = cpuMs / static_cast<double>(state.iterations());
     state.counters["replaced/step"] = static_cast<double>(replaced) / static_cast<double>(state.iterations());
     if (count > 0)
         state.counters["step/bullet"] =
@@ -218,8 +234,11 @@ void BM_MinigunFiring(benchmark::State& state)
     long shotsBefore = 0;
     for (const CStandInGunner* gunner : gunners)
         shotsBefore += gunner->GetShots();
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state)
         StepWorld(*level, kStepMs);
+    state.counters["cpu_ms_all_threads"] =
+        (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
 
     long shots = -shotsBefore;
     for (const CStandInGunner* gunner : gunners)

@@ -1,7 +1,8 @@
 // Building a whole level headless: the test yard from its launch parameters
 // (script, skins, drawing, mission information) and taken apart again, the
 // part of the loading screen's wait that is the world's own; and one game
-// event delivered to a level script's subscription through the world's bus.
+// event delivered to a level script's subscription through the world's bus;
+// and the crowd level stepped for a minute of game time at 1 and 4 threads.
 
 #include "engine/FileHashChecker.h"
 #include "engine/ParamMap.h"
@@ -14,10 +15,12 @@
 #include "world/GameWorldMaker.h"
 #include "world/NotificationCenter.h"
 #include "world/ScriptEntityRef.h"
+#include "world/WorkerPool.h"
 
 #include <benchmark/benchmark.h>
 #include <luabind/luabind.hpp>
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -126,4 +129,59 @@ void BM_ScriptEntityCalls(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCalls);
 }
 BENCHMARK(BM_ScriptEntityCalls);
+// A shipped level with a large crowd stepped headless for a minute of game
+// time: the crowd level's four nests spawning from the start against its
+// squad, no player at the keys. The level is built afresh for each run, so
+// every run steps the same minute; its build is outside the timing.
+// state.range(0): threads. Reported: steps per second of wall-clock time,
+// the CPU of every thread per step, and the crowd at the minute's end.
+// Run by hand for figures:
+//   build/bench/bench_level --benchmark_filter=CrowdLevel --benchmark_repetitions=3
+constexpr int kLevelStepMs = 16;
+constexpr int kLevelMinuteSteps = 60000 / kLevelStepMs;
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void BM_CrowdLevelMinute(benchmark::State& state)
+{
+    UseGameData();
+    long steps = 0;
+    double cpu = 0.0;
+    size_t entities = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        HeadlessWorld world = MakeLevelWorld("DATA:levels/debug/T_Crowd.lua");
+        if (!world)
+        {
+            state.SkipWithError("the crowd level did not build");
+            break;
+        }
+        WorkersOf(*world).Setup(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        const double cpuBefore = ProcessCpuSeconds();
+        for (int i = 0; i < kLevelMinuteSteps; ++i)
+            StepWorld(*world, kLevelStepMs);
+        cpu += ProcessCpuSeconds() - cpuBefore;
+        steps += kLevelMinuteSteps;
+        state.PauseTiming();
+        entities = EntityListOf(*world).size();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+    state.counters["cpu_ms_all_threads/step"] = steps > 0 ? cpu * 1e3 / static_cast<double>(steps) : 0.0;
+    state.counters["entities_at_end"] = static_cast<double>(entities);
+}
+BENCHMARK(BM_CrowdLevelMinute)
+    ->Arg(1)
+    ->Arg(4)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 } // namespace
