@@ -4,6 +4,7 @@
 
 #include "effects/WeaponSpawners.h"
 #include "engine/RandomGenerator.h"
+#include "world/EntityConstants.h"
 #include "world/EntityFactory.h"
 
 #include <gtest/gtest.h>
@@ -243,16 +244,47 @@ TEST(Bullet, ExplosiveBulletsExplodeOnAWoundOrShortlyAfterAKillButFadeAtTheirRan
 
 TEST(Bullet, WallsKillItOrSetItOff)
 {
-    for (bool explosive : {false, true})
+    // Only a quiet death keeps the wall's handler to the bullet itself: a
+    // blast or a death notice reaches others, and the step must then move
+    // the entities after it in the list's order.
+    struct Case
+    {
+        const char* name;
+        bool explosive;
+        int deathNotice;
+        bool keepsToItself;
+    };
+    const Case cases[] = {
+        {"plain", false, DNK_NONE, true},
+        {"explosive", true, DNK_NONE, false},
+        {"announced", false, DNK_OTHER, false},
+    };
+    for (const Case& c : cases)
     {
         ProjectileRig rig;
         CBullet* bullet = Shoot(rig, vect2f(95.0f, 100.0f), 62.5f, 28.0f, 50);
-        if (explosive)
+        if (c.explosive)
             bullet->SetExplosion(DT_NORMAL, 40, 3.5f, 10.0f, false);
+        bullet->SetDeathNoticeKind(c.deathNotice);
+        EXPECT_EQ(bullet->GetKeepsWallCollisionToItself(), c.keepsToItself) << c.name;
         bullet->OnWallCollision();
-        EXPECT_TRUE(bullet->GetIsDead());
-        EXPECT_EQ(rig.effects.explosions.size(), explosive ? 1u : 0u);
+        EXPECT_TRUE(bullet->GetIsDead()) << c.name;
+        EXPECT_EQ(rig.effects.explosions.size(), c.explosive ? 1u : 0u) << c.name;
     }
+}
+
+TEST(Bullet, AnExplosiveBulletFadingAtItsRangeDiesQuietlyAtAWall)
+{
+    ProjectileRig rig;
+    CBullet* bullet = Shoot(rig, vect2f(95.0f, 100.0f), 62.5f, 2.0f, 50);
+    bullet->SetExplosion(DT_NORMAL, 40, 3.5f, 10.0f, false);
+    for (int i = 0; i < 6 && !bullet->GetIsFading(); ++i)
+        rig.Step(1);
+    ASSERT_TRUE(bullet->GetIsFading());
+    EXPECT_TRUE(bullet->GetKeepsWallCollisionToItself());
+    bullet->OnWallCollision();
+    EXPECT_TRUE(bullet->GetIsDead());
+    EXPECT_TRUE(rig.effects.explosions.empty());
 }
 
 TEST(Bullet, ASpentStickyBulletPlantsABombWithALongFuseOncePerTarget)

@@ -180,6 +180,11 @@ void CBullet::OnWallCollision()
         Kill();
 }
 
+bool CBullet::GetKeepsWallCollisionToItself() const
+{
+    return (!GetIsExplosive() || m_fading) && m_deathNoticeKind == DNK_NONE;
+}
+
 void CBullet::Update(int dt)
 {
     CEntity::Update(dt);

@@ -37,6 +37,10 @@ public:
 
     void Update(int dt) override;
     void OnWallCollision() override;
+    // A wall only kills a bullet that cannot explode there and tells no one
+    // of its death: then its handler touches nothing but the bullet, and
+    // the step may move the other bullets on the worker threads meanwhile.
+    bool GetKeepsWallCollisionToItself() const override;
 
     // --- set-up, chained ---------------------------------------------------------------
     // Outer radius 1.7 s, collision radius 0.05 s.
