@@ -178,8 +178,12 @@ TEST(HumanBuilding, AnAbandonedSiteVanishesWithItsPriceBackUnlessItBuildsItself)
     shed->OnActivatorGone();
     EXPECT_TRUE(shed->GetIsDead());
     EXPECT_EQ(yard.BuildPoints(), 12);
+    // The player learns why the site is gone, once.
+    ASSERT_EQ(1u, yard.mutations.notices.size());
+    EXPECT_EQ("Construction Abandoned", yard.mutations.notices[0].text);
     shed->OnActivatorGone();
     EXPECT_EQ(yard.BuildPoints(), 12) << "refunded once";
+    EXPECT_EQ(1u, yard.mutations.notices.size());
 
     CShed* autoShed = yard.AddShed();
     autoShed->SetAutoBuild(true);
@@ -187,6 +191,7 @@ TEST(HumanBuilding, AnAbandonedSiteVanishesWithItsPriceBackUnlessItBuildsItself)
     ASSERT_TRUE(autoShed->GetIsConstructing());
     autoShed->OnActivatorGone();
     EXPECT_FALSE(autoShed->GetIsDead());
+    EXPECT_EQ(1u, yard.mutations.notices.size()) << "a site that builds itself is not abandoned";
     yard.Step(kBuildMs / kStep + 1);
     EXPECT_TRUE(autoShed->GetIsComplete());
 }

@@ -58,6 +58,7 @@ constexpr float kDeathDebrisSize = 5.0f;
 constexpr float kDeathBlastRadius = 7.0f;
 constexpr int kDeathBlastDamage = 10000;
 constexpr float kDeathBlastImpulse = 60.0f;
+const char* const kAbandonedNotice = "Construction Abandoned";
 constexpr float kDeathShake = 1.5f;
 constexpr int kDeathShakeSteps = 30;
 
@@ -752,5 +753,9 @@ void CHumanBuilding::OnActivatorGone()
             funds->Refund(m_bpCost);
         m_refunded = true;
     }
+    // The site goes with its builder (another order, or his death): the
+    // player is told, or a placed building seems to vanish by itself.
+    if (!GetIsDead() && !GetIsInfested() && m_world)
+        m_world->AddNotice(kAbandonedNotice, false);
     Kill();
 }
