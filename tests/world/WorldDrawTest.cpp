@@ -25,6 +25,7 @@
 #include "world/WorldDrawing.h"
 #include "world/WorldSquad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -663,4 +664,32 @@ TEST_F(WorldDrawTest, ARouteWithoutItsArtDrawsNothing)
     DrawFrame();
     EXPECT_TRUE(Is(At(40, 130), 100, 100, 100));
     EXPECT_TRUE(Is(At(70, 130), 100, 100, 100));
+}
+
+// The pointer's tip is the pixel a click lands on: the drawn arrow's tip
+// must sit on the pointer, not a sprite's width away from it, or a player
+// aiming with the tip clicks beside what he aims at.
+TEST_F(WorldDrawTest, TheDrawnCursorsTipIsWhereTheClickLands)
+{
+    Preferences::GetInstance().SetCursor(false);
+    const int px = 50;
+    const int py = 80; // from the bottom, as the world counts
+    m_world->GetCamera().SetMousePosition(px, py);
+    DrawMarksOnly();
+    int left = kSize;
+    int top = -1;
+    bool onTheTip = false;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            if (!Is(m_gl.ReadPixel(x, y), 100, 100, 100))
+            {
+                left = std::min(left, x);
+                top = std::max(top, y);
+                onTheTip = onTheTip || (std::abs(x - px) <= 2 && std::abs(y - py) <= 2);
+            }
+    ASSERT_GE(top, 0) << "no cursor drawn";
+    EXPECT_TRUE(onTheTip) << "the arrow reaches from x " << left << " up to y " << top;
+    // The arrow points up and left: nothing of it lies beyond the tip.
+    EXPECT_GE(left, px - 1);
+    EXPECT_LE(top, py + 1);
 }
