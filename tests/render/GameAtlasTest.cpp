@@ -4,9 +4,18 @@
 #include "render/Texture.h"
 #include "render/TextureManager.h"
 #include "support/AliasScope.h"
+#include "world/BuildingPlacement.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+
+#include <boost/filesystem.hpp>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 
 // The atlases the build packs from our SVG art, read as the game reads them.
 class GameAtlasTest : public ::testing::Test
@@ -184,4 +193,100 @@ TEST_F(GameAtlasTest, EachSkinHasItsWallRockAndTrims)
             EXPECT_TRUE(HasInk(*piece));
         }
     }
+}
+
+namespace
+{
+// The text of every file under the folder whose extension is listed.
+std::vector<std::pair<std::string, std::string>> FilesUnder(const std::string& folder,
+                                                            const std::set<std::string>& extensions)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : boost::filesystem::recursive_directory_iterator(folder))
+    {
+        if (!boost::filesystem::is_regular_file(entry.path()) ||
+            extensions.count(entry.path().extension().string()) == 0)
+            continue;
+        std::ifstream in(entry.path().string());
+        std::stringstream text;
+        text << in.rdbuf();
+        files.emplace_back(entry.path().string(), text.str());
+    }
+    return files;
+}
+
+// Each first capture of the pattern in each text, with the file it came from.
+void Collect(const std::vector<std::pair<std::string, std::string>>& files, const std::string& pattern,
+             const std::string& prefix, std::map<std::string, std::string>& names)
+{
+    const std::regex re(pattern);
+    for (const auto& file : files)
+        for (std::sregex_iterator it(file.second.begin(), file.second.end(), re), end; it != end; ++it)
+            names.emplace(prefix + (*it)[1].str(), file.first);
+}
+} // namespace
+
+// Every art name the game's code and data ask for by name is in the atlases:
+// the names are read from the sources (string literals handed to the texture
+// manager), the screen drawings (bitmap sprites), the level scripts and the
+// campaign (portraits, markers, backgrounds), and the buildings the HUD
+// offers to place (their preview and their looks). A name missing here is
+// a building that cannot be seen while it is placed, or a crate drawn as
+// nothing, with only a line in the log to show for it.
+TEST_F(GameAtlasTest, EveryArtNameTheCodeAndDataAskForIsInTheAtlases)
+{
+    const auto sources = FilesUnder(std::string(KRELVANE_SOURCE_DIR) + "/src/Game", {".cpp", ".h"});
+    const auto screens = FilesUnder(std::string(KRELVANE_SOURCE_DIR) + "/game/Data", {".svg", ".xml"});
+    const auto scripts = FilesUnder(std::string(KRELVANE_SOURCE_DIR) + "/game/Data", {".lua"});
+    ASSERT_FALSE(sources.empty());
+    ASSERT_FALSE(screens.empty());
+
+    std::map<std::string, std::string> sprites;    // name, where it was asked for
+    std::map<std::string, std::string> animations; // the same
+    std::map<std::string, std::string> groups;
+    Collect(sources, R"re(GetSprite\("([^"]+)"\))re", "", sprites);
+    // Whole names only: a literal that is the start of a name built in code
+    // ("Portrait_" + ...) is the data's to finish, read further below.
+    Collect(sources, R"re(SetSprite\("([^"]+)"\s*[,)])re", "", sprites);
+    Collect(sources, R"re((?:GetAnimation|SetAnimationByName|SetHead)\("([^"]+)"\s*[,)])re", "", animations);
+    Collect(sources, R"re(GetSpriteGroup\("([^"]+)"\))re", "", groups);
+    Collect(screens, R"re(sprite=([A-Za-z0-9_]+))re", "", sprites);
+    Collect(screens, R"re(qz-spritename="([^"]+)")re", "", sprites);
+    std::vector<std::pair<std::string, std::string>> campaign;
+    for (const auto& file : screens)
+        if (boost::filesystem::path(file.first).filename() == "campaign.xml")
+            campaign.push_back(file);
+    ASSERT_FALSE(campaign.empty());
+    Collect(campaign, R"re(<BriefingPortrait>([^<]+)</BriefingPortrait>)re", "Portrait_", sprites);
+    Collect(campaign, R"re(<type>([^<]+)</type>)re", "Marker_", sprites);
+    Collect(campaign, R"re(ChangeBackground:([^<]+)<)re", "", sprites);
+    Collect(scripts, R"re(ShowText\(.*,\s*"([A-Za-z0-9_]+)"\s*\))re", "Portrait_", sprites);
+
+    // The buildings the HUD and the key bindings offer: the preview draws the
+    // kind's sprite name with "Blueprint", the building wears the looks of its
+    // states.
+    std::map<std::string, std::string> places;
+    Collect(screens, R"re(Place:([A-Za-z]+))re", "", places);
+    ASSERT_FALSE(places.empty());
+    for (const auto& place : places)
+    {
+        const BuildingKind* kind = FindBuildingKind(place.first);
+        ASSERT_NE(nullptr, kind) << place.first << " (" << place.second << ")";
+        sprites.emplace(std::string(kind->sprite) + "Blueprint", place.second);
+        for (const char* state : {"Blueprint", "Complete", "Ruined"})
+            animations.emplace(kind->sprite + std::string(state), place.second);
+    }
+
+    // Enough was found that the patterns still match the code.
+    EXPECT_GT(sprites.size(), 10u);
+    EXPECT_GT(animations.size(), 20u);
+    for (const auto& name : sprites)
+        EXPECT_TRUE(Manager().HasSprite(name.first))
+            << "sprite \"" << name.first << "\" asked for in " << name.second;
+    for (const auto& name : animations)
+        EXPECT_NE(CAnimation::GetEmpty(), Manager().GetAnimation(name.first))
+            << "animation \"" << name.first << "\" asked for in " << name.second;
+    for (const auto& name : groups)
+        EXPECT_NE(CSpriteGroup::GetDummy(), Manager().GetSpriteGroup(name.first))
+            << "sprite group \"" << name.first << "\" asked for in " << name.second;
 }
