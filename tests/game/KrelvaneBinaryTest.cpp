@@ -473,7 +473,8 @@ TEST_F(KrelvaneBinary, WithSoundTheAudioDeviceOpensBeforeTheWindow)
 
 // A player without an audio device is told which OpenAL step failed: that
 // report is the first of the run, so it is the one in the "Oops" box, and the
-// application's general line follows in the log only.
+// application's general line follows in the log only. The box also says how
+// to start without sound.
 TEST_F(KrelvaneBinary, WithoutAnAudioDeviceTheBoxNamesTheOpenALStep)
 {
     auto game = Start({}, {{"ALSOFT_DRIVERS", "no-such-driver"}});
@@ -484,6 +485,10 @@ TEST_F(KrelvaneBinary, WithoutAnAudioDeviceTheBoxNamesTheOpenALStep)
     EXPECT_NE(stderrText.find("Oops"), std::string::npos) << stderrText;
     EXPECT_NE(stderrText.find("OpenAL: alcOpenDevice failed."), std::string::npos) << stderrText;
     EXPECT_EQ(stderrText.find("InitAudio failed."), std::string::npos) << stderrText;
+    // And what to do about it: the game runs without sound.
+    EXPECT_NE(stderrText.find("Sound could not start. To play without sound, start the game with -nosound"),
+              std::string::npos)
+        << stderrText;
     const std::string log = Log();
     const size_t specific = log.find("OpenAL: alcOpenDevice failed.\n");
     ASSERT_NE(specific, std::string::npos) << log;

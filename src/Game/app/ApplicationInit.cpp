@@ -29,6 +29,9 @@ namespace
 // the product, so 1920 x 1080 gives 1727 x 971 on every machine.
 const float kFallbackWindowShare = 0.9f;
 const int kIconSize = 32;
+const char* const kNoSoundAdvice =
+    "Sound could not start. To play without sound, start the game with -nosound "
+    "(./play -nosound, or krelvane -nosound).";
 } // namespace
 
 namespace
@@ -77,7 +80,13 @@ bool CApplication::Init(const AppSettings& settings)
 
     if (m_settings.sound)
     {
-        if (!InitAudio())
+        // Whatever step of the sound start fails, the player can still play
+        // without sound: the box says so beside the step's own words.
+        const std::string advice = m_errorAdvice;
+        m_errorAdvice = kNoSoundAdvice + (advice.empty() ? std::string() : "\n\n" + advice);
+        const bool audio = InitAudio();
+        m_errorAdvice = advice;
+        if (!audio)
         {
             ReportError("InitAudio failed.");
             return false;
