@@ -22,6 +22,12 @@
 #include "world/WorldReplay.h"
 #include "world/EntityWorld.h"
 #include "world/MissionFakes.h"
+#include "mission/CapturePoint.h"
+#include "ui/UIElement.h"
+#include "ui/UIObjectiveLine.h"
+#include "ui/UIObjectivesList.h"
+#include "ui/UIParent.h"
+#include "world/WorldHudLink.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -222,7 +228,8 @@ public:
 // (a lesson or mission), else the plain tactic. The ms are the player's own
 // clock, so a level that stops its simulation (a pause, a menu left open)
 // still meets the limit.
-void PlayUntilTheEnd(CGameState& state, CGameWorld& world, CScriptedPlayer& player, CLevelPlan* plan, int limitMs)
+void PlayUntilTheEnd(CGameState& state, CGameWorld& world, CScriptedPlayer& player, CLevelPlan* plan,
+                     int limitMs)
 {
     IEntityWorld& entities = EntitiesOf(world);
     auto elapsed = [&] { return static_cast<int>(player.GetSteps() * kStep); };
@@ -410,7 +417,59 @@ TEST_F(LevelDeterminismTest, ALevelPlaysAlikeAtOneAndFourThreads)
         ASSERT_FALSE(one.empty()) << c.level;
         const auto [a, b] = std::mismatch(one.begin(), one.end(), four.begin(), four.end());
         EXPECT_TRUE(a == one.end() && b == four.end())
-            << c.level << " parts at step " << (a - one.begin()) << " of " << one.size() << " (one thread) and "
-            << four.size() << " (four)";
+            << c.level << " parts at step " << (a - one.begin()) << " of " << one.size()
+            << " (one thread) and " << four.size() << " (four)";
+    }
+}
+
+// The first skirmish the menu offers is a beginner's: a person who lands and
+// does nothing yet (reads the objectives, finds the keys) must not lose the
+// squad or its point in the first minutes, and the objectives list says what
+// wins the level. Played with no input at all, at the CI seed and two more,
+// since every seed grows another cave.
+class FirstSkirmishTest : public LevelRunner
+{
+};
+
+TEST_F(FirstSkirmishTest, WithNoInputTheSquadHoldsItsPointForThreeMinutes)
+{
+    // What a person needs to read the objectives and try the mouse.
+    constexpr int kGraceMs = 3 * 60000;
+    const char* const seeds[] = {"20261215", "7", "424242"};
+    for (const char* seed : seeds)
+    {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        CParamMap params = LaunchOf("random/random2.lua");
+        params.SetParam("LevelSeed", seed);
+        m_host = std::make_unique<CStackHost>();
+        CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
+        CGameWorld* world = GameWorldOf(state);
+        ASSERT_NE(nullptr, world);
+        ASSERT_FALSE(state->HasFailed()) << m_log.Text();
+        state->Enter(0);
+        CScriptedPlayer player(*state, *world, kStep);
+        const size_t landed = player.Squad().size();
+        ASSERT_GT(landed, 0u);
+
+        // Hands off: the world only steps, until a marine falls (he would
+        // be sent again later, so the count at the end says nothing).
+        const bool fell = player.StepUntil(
+            [&] { return EntitiesOf(*world).GetIsGameOver() || player.Squad().size() < landed; }, kGraceMs);
+        EXPECT_FALSE(fell) << "a marine fell or the level ended after " << player.GetSteps() * kStep / 1000
+                           << " s with nobody at the controls";
+        const CCapturePoint* point = player.Point("Landing_Point");
+        ASSERT_NE(nullptr, point);
+        EXPECT_TRUE(point->IsLocked()) << "the aliens took the landing point";
+
+        // The objectives list shows a line that names what wins.
+        CUIParent* hud = HudLinkOf(*world).GetRoot();
+        ASSERT_NE(nullptr, hud);
+        CUIElement* element = hud->GetChild("Objectives");
+        CUIObjectivesList* list = hud->IsPlaceholder(element) ? nullptr : element->ToCUIObjectivesList();
+        ASSERT_NE(nullptr, list) << "the HUD has no objectives list";
+        const CUIObjectiveLine* line = list->FindLine("points");
+        ASSERT_NE(nullptr, line) << "no objective line says what wins";
+        EXPECT_NE(std::string::npos, line->GetText().find("point")) << line->GetText();
+        m_host.reset();
     }
 }

@@ -24,3 +24,17 @@ end
 function Minutes(m)
     return math.floor(m * 60000)
 end
+
+-- The player's marines still standing.
+function SquadMarines()
+    local marines = {}
+    local team = GetPlayerTeam()
+    for i = 0, GameWorld:GetEntityCount() - 1 do
+        local entity = GameWorld:GetEntityByIndex(i)
+        local marine = entity and entity:ToCHuman()
+        if marine and marine:GetIsFriendly(team) and marine:GetIsPlayerControlled() and marine:GetHPFraction() > 0 then
+            marines[#marines + 1] = marine
+        end
+    end
+    return marines
+end

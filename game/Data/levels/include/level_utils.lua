@@ -25,6 +25,11 @@ local kNestNames = {
     "Nest_Hollow", "Nest_Spire", "Nest_Rift",
 }
 
+-- The objectives a generated level shows, added once the HUD stands.
+local kObjectiveDelayMs = 100
+kPointsObjective = "points"
+kSurviveObjective = "survive"
+
 -- The id of the i-th nest a generated level places.
 function NestName(i)
     return kNestNames[i] or ("Nest_" .. i)
@@ -108,6 +113,20 @@ function MakeSkirmish(settings)
 
     settings.generated = true
     ContestEnding(settings)
+    ShowContestObjectives(settings)
+end
+
+-- A generated level tells the player what wins it: no briefing comes
+-- before a skirmish, and the objectives list is where one looks.
+-- ContestEnding ticks the lines at the end.
+function ShowContestObjectives(settings)
+    After(kObjectiveDelayMs, function()
+        GameWorld:AddObjective(kPointsObjective, "Take every alien point and hold them all at once", "incomplete")
+        if settings.survive then
+            GameWorld:AddObjective(kSurviveObjective, "Or hold out for " .. math.floor(settings.survive / 60000)
+                .. " minutes", "incomplete")
+        end
+    end)
 end
 
 -- The contest's end: every point held wins, every point lost loses; with
@@ -115,15 +134,25 @@ end
 -- minute (also with endless). A generated level's win sets its
 -- achievement.
 function ContestEnding(settings)
+    -- won: the objective met (kPointsObjective or kSurviveObjective), or
+    -- nil for a loss, which fails every one still open.
     local function Finish(won)
-        if won and not GameWorld:GetIsGameOver() and settings.generated then
-            AwardRandomAchievement(settings.name)
+        if not GameWorld:GetIsGameOver() and settings.generated then
+            if won then
+                AwardRandomAchievement(settings.name)
+                GameWorld:ChangeObjectiveStatus(won, "complete")
+            else
+                GameWorld:ChangeObjectiveStatus(kPointsObjective, "failed")
+                if settings.survive then
+                    GameWorld:ChangeObjectiveStatus(kSurviveObjective, "failed")
+                end
+            end
         end
-        EndLevel(won)
+        EndLevel(won ~= nil)
     end
     local Outcome = {}
     function Outcome:OnEvent(name, text, position, text2)
-        Finish(name == "NT_ALL_POINTS_CAPTURED")
+        Finish(name == "NT_ALL_POINTS_CAPTURED" and kPointsObjective or nil)
     end
     ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_CAPTURED", Outcome)
     ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_LOST", Outcome)
@@ -139,7 +168,7 @@ function ContestEnding(settings)
         end)
         if settings.survive then
             After(settings.survive, function()
-                Finish(true)
+                Finish(kSurviveObjective)
             end)
         end
     end

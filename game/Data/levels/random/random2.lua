@@ -1,7 +1,12 @@
--- Random skirmish, medium difficulty: a fresh cave for every game, grown from
--- the level seed, with the marines' landing area, three alien capture points,
--- crates and a few infested buildings laid out by the entity arranger. The
--- same seed always gives the same map, so a recorded game replays.
+-- Random skirmish, the first the menu offers and a new player's first
+-- game: a fresh cave for every game, grown from the level seed, with the
+-- marines' landing area, three alien capture points, crates and a few
+-- infested buildings laid out by the entity arranger. The same seed always
+-- gives the same map, so a recorded game replays. The squad takes its
+-- point as it lands and the nests wake slowly: a player who is still
+-- reading the objectives and finding the mouse is not overrun.
+
+Include("DATA:levels/include/level_utils.lua")
 
 Level = {
     MapSkinFilename = "caves.lua",
@@ -24,7 +29,7 @@ local kFullSizeShare = 0.5
 -- their distance from the landing area, so the marines get a moment to dig in.
 local kArrangement = {
     CapPtControlRadius = 70,
-    CapPtDangerRadius = 30,
+    CapPtDangerRadius = 60,
     CapPtMinNearDist = 8,
     ArrangementStartingPower = 100,
     ArrangementPowerIncrement = 50,
@@ -33,8 +38,8 @@ local kArrangement = {
 
 local kAlienPoints = {
     -- first kind?, fewest and most points seeing it, counts danger?, exclusion radius, name
-    { false, 0, 1, true, 20, "Nest_West" },
-    { false, 0, 2, true, 20, "Nest_East" },
+    { false, 0, 0, true, 20, "Nest_West" },
+    { false, 0, 1, true, 20, "Nest_East" },
     { false, 1, 3, true, 20, "Nest_Deep" },
 }
 
@@ -75,14 +80,35 @@ function Level.MapGenScript()
     return true
 end
 
--- The contest's end: the marines win by holding every capture point at
--- once, and lose when the aliens hold them all.
-local Outcome = {}
-function Outcome:OnEvent(name, text, position, text2)
-    if GameWorld:GetIsGameOver() then
+-- The contest's end (every point held wins, every point lost loses) and
+-- the objectives list that says so.
+local kContest = { name = "random2", generated = true }
+ContestEnding(kContest)
+ShowContestObjectives(kContest)
+
+-- The beginner's start. The marines walk onto their point as they land
+-- (they fight from there whatever comes); the nests send nobody for the
+-- first minute, then their rate climbs a step each minute to the level's.
+local kSettleMs = 200
+local kQuietMs = Minutes(1)
+local kWakeStep = 6
+local kFullRate = Level.Parameters.MaxSpawnRate
+
+After(kSettleMs, function()
+    GameWorld:SetSpawnRate(0)
+    local point = GameWorld:GetEntityById("Landing_Point")
+    if not point then
+        Log("random2: no landing point for the squad to take")
         return
     end
-    GameWorld:GameOver(name == "NT_ALL_POINTS_CAPTURED")
-end
-ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_CAPTURED", Outcome)
-ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_LOST", Outcome)
+    for _, marine in ipairs(SquadMarines()) do
+        marine:SendCommand(ICommandable.CT_MOVE, point:GetPos(), nil, false)
+    end
+end)
+
+local rate = 0
+Every(kQuietMs, function()
+    rate = math.min(rate + kWakeStep, kFullRate)
+    GameWorld:SetSpawnRate(rate)
+    return rate < kFullRate and not GameWorld:GetIsGameOver()
+end)
