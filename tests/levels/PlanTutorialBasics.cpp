@@ -6,13 +6,12 @@
 
 #include <memory>
 
-// Boot Camp played as the lesson's own comment tells a person to: look round
-// once, box the squad, right-click the lit marker, then the range point, and
-// wait on it.
+// Boot Camp played as the lesson's own comment tells a person to, from what
+// the screen shows: look round once, box the squad, then right-click what
+// the Sergeant's arrow points at (the lit marker, then the range point),
+// and wait on the point.
 namespace
 {
-// Close enough to the marker for the lesson to count it reached.
-constexpr float kMarkerReach = 8.0f;
 // A look this far north and back shows the player the edge scroll.
 constexpr float kLookAroundDistance = 120.0f;
 
@@ -23,11 +22,6 @@ public:
     {
         if (player.Squad().empty())
             return;
-        CEntity* marker = player.Find("MoveMarker");
-        CCapturePoint* point = player.Point("Range_Point");
-        if (!marker || !point)
-            return;
-
         if (!m_lookedAround)
         {
             player.LookAt(player.SquadCentre() + vect2f(0.0f, kLookAroundDistance), 4000);
@@ -36,18 +30,21 @@ public:
         player.LookAt(player.SquadCentre());
         player.SelectSquad();
 
-        // Once a marine has stood on the marker the lesson opens the point;
-        // until then the marker is where the squad goes.
-        if (!m_markerReached)
-            for (CEntity* marine : player.Squad())
-                if ((marine->GetPos() - marker->GetPos()).Length() < kMarkerReach)
-                    m_markerReached = true;
-        player.Order(m_markerReached ? point->GetPos() + vect2f(1.0f, 1.0f) : marker->GetPos());
+        // The first arrow points at a marine of the squad (the box is what
+        // it asks for); the next ones at where to go.
+        CEntity* target = player.PointedAt([&](const CEntity& e) { return !player.IsSquadMarine(&e); });
+        if (!target)
+            return;
+        // A click on the ring's edge, not its middle: a right click on the
+        // point itself is an attack on the aliens' ground.
+        const bool isPoint = dynamic_cast<CCapturePoint*>(target) != nullptr;
+        const vect2f at = target->GetPos() + (isPoint ? vect2f(1.0f, 1.0f) : vect2f());
+        player.LookAt(at);
+        player.Order(at);
     }
 
 private:
     bool m_lookedAround = false;
-    bool m_markerReached = false;
 };
 
 const bool registered = RegisterLevelPlan("tutorials/tutorial_basics.lua",

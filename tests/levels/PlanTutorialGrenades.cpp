@@ -1,14 +1,28 @@
 #include "LevelPlans.h"
+#include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
 #include "world/Entity.h"
+#include "world/EntityConstants.h"
 
-// Fire in the Hole, played as the Sergeant asks: the grenade order on the
-// egg cluster behind the sandbags, rifles on what hatches, then up to the
-// nest pocket's mouth and grenades into it.
+#include <memory>
+#include <vector>
+
+// Fire in the Hole, played as the Sergeant asks and from what the screen
+// shows: the grenade order on what his arrow points at (the egg cluster
+// behind the sandbags, later the nest in the pocket), rifles on the
+// hatchlings that come into view.
 namespace
 {
-// Hatchlings this near are shot before anything else.
-constexpr float kThreatReach = 25.0f;
+bool IsAlien(const CEntity& entity)
+{
+    return entity.GetTeam() == TEAM_RED && !dynamic_cast<const CCapturePoint*>(&entity);
+}
+
+// What runs at the squad: the walking aliens, which a click cannot single out.
+bool IsHatchling(const CEntity& entity)
+{
+    return IsAlien(entity) && !entity.GetIsTargetable() && entity.GetNotable();
+}
 
 class CTutorialGrenadesPlan : public CLevelPlan
 {
@@ -17,46 +31,25 @@ public:
     {
         if (player.Squad().empty())
             return;
-        if (CEntity* alien = player.NearestAlien(kThreatReach))
+        player.LookAt(player.SquadCentre());
+        const std::vector<CEntity*> hatchlings = player.Seen(player.SquadCentre(), IsHatchling);
+        if (!hatchlings.empty())
         {
-            // A hive is no threat to the rifles' range; what runs at us is.
-            if (!IsNestOrEggs(player, alien))
-            {
-                FireAt(player, alien->GetPos());
-                return;
-            }
-        }
-        if (CEntity* eggs = player.Entity("EggCluster"))
-        {
-            Throw(player, eggs);
+            const vect2f at = hatchlings.front()->GetPos();
+            player.SelectSquad();
+            player.Order(at);
             return;
         }
-        if (CEntity* nest = player.NearestHive())
+        if (CEntity* target = player.PointedAt(IsAlien))
         {
-            Throw(player, nest);
+            // The grenade order as a player gives it: the squad boxed, G,
+            // then a press and release on the target paints it.
+            player.ThrowGrenade(player.Squad(), target->GetPos());
             return;
         }
-        player.PlayTurn();
-    }
-
-private:
-    static bool IsNestOrEggs(CScriptedPlayer& player, CEntity* alien)
-    {
-        return alien == player.Entity("EggCluster") || alien == player.NearestHive();
-    }
-
-    static void FireAt(CScriptedPlayer& player, const vect2f& at)
-    {
+        // Nothing shown to aim at: the squad held, in view and selected.
         player.LookAt(player.SquadCentre());
         player.SelectSquad();
-        player.Order(at);
-    }
-
-    // The grenade order as a player gives it: the squad selected, G, then a
-    // press and release on the target paints it.
-    static void Throw(CScriptedPlayer& player, CEntity* target)
-    {
-        player.ThrowGrenade(player.Squad(), target->GetPos());
     }
 };
 

@@ -1,14 +1,20 @@
 #include "LevelPlans.h"
+#include "alien/Hive.h"
+#include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
 #include "world/Entity.h"
+#include "world/EntityConstants.h"
 #include "world/HumanBuilding.h"
 
 #include <SDL2/SDL_keycode.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
-// Lab Work, played as the Sergeant asks: each research bought from the HUD's
-// research menu and its tech station put on the lab pad, then the nest
+// Lab Work, played as the Sergeant asks and from what the screen shows:
+// each research bought from the HUD's research menu and its tech station
+// put on the lab pad his arrow shows, then the view led east to the nest,
 // struck with the chopper and finished with rifles and grenades.
 namespace
 {
@@ -20,12 +26,29 @@ constexpr float kSiteReach = 6.0f;
 // the screen's right.
 const vect2f kClearOfMenus(0.3f, 0.5f);
 
+// Looking east for the nest: a step of the view at a time, a few times.
+constexpr float kEastLookStep = 60.0f;
+constexpr int kEastLooks = 6;
+constexpr int kEastLookMs = 3000;
+const vect2f kViewMiddle(0.5f, 0.5f);
+
 struct Research
 {
     const char* button;
     float offset; // along the pad, in station spacings
 };
 const Research kResearches[] = {{"Research:MU_REGENERATION", 0.0f}, {"Research:MU_CHOPPER", 1.0f}};
+
+bool IsAlien(const CEntity& entity)
+{
+    return entity.GetTeam() == TEAM_RED && !dynamic_cast<const CCapturePoint*>(&entity);
+}
+
+// A hive, by its look.
+bool IsNest(const CEntity& entity)
+{
+    return dynamic_cast<const CHive*>(&entity) != nullptr;
+}
 
 IHumanBuilding* StationAt(CScriptedPlayer& player, const vect2f& at)
 {
@@ -41,20 +64,33 @@ class CTutorialResearchPlan : public CLevelPlan
 public:
     void Turn(CScriptedPlayer& player) override
     {
-        CEntity* pad = player.Entity("LabPad");
-        if (player.Squad().empty() || !pad)
+        if (player.Squad().empty())
             return;
-        if (CEntity* alien = player.NearestAlien(kThreatReach))
+        // The lab pad, where the Sergeant's arrow points first; kept once seen.
+        if (!m_padSeen)
         {
-            if (alien != player.NearestHive())
-            {
-                Order(player, alien->GetPos());
+            CEntity* pad = player.PointedAt([&](const CEntity& e)
+                                            { return e.GetTeam() != TEAM_RED && !player.IsSquadMarine(&e); });
+            if (!pad)
                 return;
-            }
+            m_padAt = pad->GetPos();
+            m_padSeen = true;
+        }
+        player.LookAt(player.SquadCentre());
+        const std::vector<CEntity*> threats =
+            player.Seen(player.SquadCentre(),
+                        [&](const CEntity& e) {
+                            return IsAlien(e) && !IsNest(e) &&
+                                   (e.GetPos() - player.SquadCentre()).Length() < kThreatReach;
+                        });
+        if (!threats.empty())
+        {
+            Order(player, threats.front()->GetPos());
+            return;
         }
         for (const Research& research : kResearches)
         {
-            const vect2f site = pad->GetPos() + vect2f(kStationSpacing * research.offset, 0.0f);
+            const vect2f site = m_padAt + vect2f(kStationSpacing * research.offset, 0.0f);
             IHumanBuilding* station = StationAt(player, site);
             if (!station)
             {
@@ -65,12 +101,22 @@ public:
             if (!station->GetIsComplete())
                 return;
         }
-        if (CEntity* nest = player.NearestHive())
+        // The nest lies east, where the line from the pad leads: the view
+        // follows it until the nest shows.
+        std::vector<CEntity*> nests = player.Seen(player.SquadCentre(), IsNest);
+        for (int look = 0; look < kEastLooks && nests.empty(); ++look)
         {
-            Strike(player, nest);
+            const vect2f view = player.ViewCentre() + vect2f(kEastLookStep, 0.0f);
+            player.ShowAt(view, kViewMiddle, kEastLookMs);
+            nests = player.Seen(view, IsNest);
+        }
+        if (!nests.empty())
+        {
+            Strike(player, nests.front()->GetPos());
             return;
         }
-        player.PlayTurn();
+        player.LookAt(player.SquadCentre());
+        player.SelectSquad();
     }
 
 private:
@@ -92,25 +138,22 @@ private:
             player.Click(site);
     }
 
-    // The chopper strike once the nest is in sight (C, then a click on it);
-    // the squad's grenades and rifles on it in the turns between.
-    void Strike(CScriptedPlayer& player, CEntity* nest)
+    // The chopper strike on the nest (C, then a click on it); the squad's
+    // grenades on it in the turns between.
+    void Strike(CScriptedPlayer& player, const vect2f& nest)
     {
-        player.LookAt((player.SquadCentre() + nest->GetPos()) * 0.5f);
+        player.LookAt(player.SquadCentre());
         player.SelectSquad();
-        if (m_turns++ % 2 == 0)
-        {
-            player.PressKey(SDLK_c);
-            player.Click(nest->GetPos());
-        }
-        else
-        {
-            player.PressKey(SDLK_g);
-            player.Click(nest->GetPos());
-        }
+        // Left of the research menu, still open on the right: a click there
+        // would be the menu's.
+        player.ShowAt(nest, kClearOfMenus);
+        player.PressKey(m_turns++ % 2 == 0 ? SDLK_c : SDLK_g);
+        player.Click(nest);
     }
 
     int m_turns = 0;
+    bool m_padSeen = false;
+    vect2f m_padAt;
 };
 
 const bool registered = RegisterLevelPlan("tutorials/tutorial_research.lua",

@@ -2,13 +2,15 @@
 #include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
 #include "world/Entity.h"
+#include "world/EntityConstants.h"
 #include "world/HumanBuilding.h"
 
 #include <SDL2/SDL_keycode.h>
 
-// Dig In, played as the Sergeant asks: onto the outpost point, a turret on
-// the north pad through the HUD's build menu, mines in the east gap through
-// the keys, then the squad stands on the point while the nest's raids come.
+// Dig In, played as the Sergeant asks and from what the screen shows: onto
+// the point his arrow shows, a turret on the pad his next arrow shows
+// through the HUD's build menu, mines in the gap through the keys, then the
+// squad stands on the point while the nest's raids come.
 namespace
 {
 constexpr float kThreatReach = 35.0f;
@@ -34,41 +36,94 @@ class CTutorialStructuresPlan : public CLevelPlan
 public:
     void Turn(CScriptedPlayer& player) override
     {
-        CCapturePoint* outpost = player.Point("Outpost_Point");
-        CEntity* pad = player.Entity("TurretPad");
-        CEntity* gap = player.Entity("MineGap");
-        if (player.Squad().empty() || !outpost || !pad || !gap)
+        if (player.Squad().empty())
             return;
-        if (CEntity* alien = player.NearestAlien(kThreatReach))
+        player.LookAt(player.SquadCentre());
+        const std::vector<CEntity*> threats =
+            player.Seen(player.SquadCentre(),
+                        [&](const CEntity& e)
+                        {
+                            return e.GetTeam() == TEAM_RED && !dynamic_cast<const CCapturePoint*>(&e) &&
+                                   e.GetIsTargetable() &&
+                                   (e.GetPos() - player.SquadCentre()).Length() < kThreatReach;
+                        });
+        if (!threats.empty())
         {
-            Order(player, alien->GetPos());
+            Order(player, threats.front()->GetPos());
             return;
         }
-        if (!outpost->IsLocked())
-        {
-            Order(player, outpost->GetPos());
+        ReadTheArrows(player);
+        if (!m_outpostSeen)
             return;
+        if (!m_pointTaken)
+        {
+            // Taken once the arrow leaves it for the build sites.
+            if (!m_padSeen)
+            {
+                Order(player, m_outpostAt + vect2f(1.0f, 1.0f));
+                return;
+            }
+            m_pointTaken = true;
         }
-        IHumanBuilding* turret = BuildingAt(player, pad->GetPos(), "Turret");
+        IHumanBuilding* turret = BuildingAt(player, m_padAt, "Turret");
         if (!turret)
         {
-            PlaceTurret(player, pad->GetPos());
+            PlaceTurret(player, m_padAt);
             return;
         }
-        IHumanBuilding* mines = BuildingAt(player, gap->GetPos(), "MineField");
+        IHumanBuilding* mines = BuildingAt(player, m_gapAt, "MineField");
         if (!mines)
         {
-            PlaceMines(player, gap->GetPos());
+            PlaceMines(player, m_gapAt);
             return;
         }
         // A marine at work on a building is left to it.
         if (!turret->GetIsComplete() || !mines->GetIsComplete())
             return;
-        if ((player.SquadCentre() - outpost->GetPos()).Length() > kOnPoint)
-            Order(player, outpost->GetPos());
+        if ((player.SquadCentre() - m_outpostAt).Length() > kOnPoint)
+            Order(player, m_outpostAt + vect2f(1.0f, 1.0f));
     }
 
 private:
+    // The Sergeant's arrows: first to the outpost point, then to the two
+    // build sites (the turret's pad the higher on the screen, the gap for
+    // the mines the other); where each stood is kept.
+    void ReadTheArrows(CScriptedPlayer& player)
+    {
+        if (!m_outpostSeen)
+        {
+            if (CEntity* point = player.PointedAt(
+                    [](const CEntity& e) { return dynamic_cast<const CCapturePoint*>(&e) != nullptr; }))
+            {
+                m_outpostAt = point->GetPos();
+                m_outpostSeen = true;
+            }
+            return;
+        }
+        if (m_padSeen)
+            return;
+        auto isSite = [&](const CEntity& e) {
+            return e.GetTeam() != TEAM_RED && !player.IsSquadMarine(&e) &&
+                   !dynamic_cast<const CCapturePoint*>(&e);
+        };
+        std::vector<vect2f> sites;
+        for (int look = 0; look < 2 && sites.size() < 2; ++look)
+        {
+            sites.clear();
+            for (CEntity* pointed : player.Pointed())
+                if (isSite(*pointed))
+                    sites.push_back(pointed->GetPos());
+            if (sites.size() < 2 && !player.FollowArrow())
+                break;
+        }
+        if (sites.size() < 2)
+            return;
+        const bool firstHigher = player.OnScreen(sites[0]).y >= player.OnScreen(sites[1]).y;
+        m_padAt = firstHigher ? sites[0] : sites[1];
+        m_gapAt = firstHigher ? sites[1] : sites[0];
+        m_padSeen = true;
+    }
+
     static void Order(CScriptedPlayer& player, const vect2f& at)
     {
         player.LookAt(player.SquadCentre());
@@ -96,6 +151,13 @@ private:
         player.PressKey(SDLK_r);
         player.Click(at);
     }
+
+    bool m_outpostSeen = false;
+    bool m_pointTaken = false;
+    bool m_padSeen = false;
+    vect2f m_outpostAt;
+    vect2f m_padAt;
+    vect2f m_gapAt;
 };
 
 const bool registered = RegisterLevelPlan("tutorials/tutorial_structures.lua",

@@ -9,6 +9,7 @@
 #include "ui/UIBuildMenu.h"
 #include "ui/UIElement.h"
 #include "ui/UIParent.h"
+#include "ui/UIPointerPane.h"
 #include "world/Entity.h"
 #include "world/EntityConstants.h"
 #include "world/EntityWorld.h"
@@ -28,8 +29,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-#include <SDL2/SDL_keycode.h>
 
 namespace
 {
@@ -112,6 +111,15 @@ vect2f StandingPlace(const std::vector<CEntity*>& marines)
     }
     return from;
 }
+// An arrow stands its own length and a margin beyond its entity's outline
+// (pixels, with room for its glide).
+constexpr float kArrowReachPixels = 60.0f;
+// An arrow this near the screen's edge (pixels) stands there for a thing
+// beyond the view (the arrow's own length inside the edge, and a margin).
+constexpr float kArrowEdgeBandPixels = 80.0f;
+// How far off an arrow's line and reach a drawn entity may be and still be
+// what it points at (pixels).
+constexpr float kArrowMissPixels = 24.0f;
 // The key bound to picking every marine of the squad.
 constexpr int32_t kSelectSquadKey = SDLK_BACKQUOTE;
 } // namespace
@@ -331,6 +339,154 @@ bool CScriptedPlayer::ClickMenuButton(const std::string& menu, const std::string
     m_state.OnMouseButton(1, false, ToPixel(centre.x), ToPixel(centre.y));
     Step();
     return true;
+}
+
+bool CScriptedPlayer::InView(const vect2f& p, float margin) const
+{
+    return OnScreenWithin(p, margin);
+}
+
+vect2f CScriptedPlayer::ViewCentre() const
+{
+    return CameraOf(m_world).GetPos();
+}
+
+std::vector<CEntity*> CScriptedPlayer::Seen(const vect2f& near,
+                                            const std::function<bool(const CEntity&)>& keep) const
+{
+    std::vector<CEntity*> seen;
+    for (CEntity* entity : EntityListOf(m_world))
+        if (!entity->GetIsDead() && OnScreenWithin(entity->GetPos(), 0.0f) && keep(*entity))
+            seen.push_back(entity);
+    std::stable_sort(seen.begin(), seen.end(),
+                     [&](const CEntity* a, const CEntity* b)
+                     { return (a->GetPos() - near).LengthSq() < (b->GetPos() - near).LengthSq(); });
+    return seen;
+}
+
+std::vector<CScriptedPlayer::Arrow> CScriptedPlayer::TrainingArrows() const
+{
+    std::vector<Arrow> arrows;
+    CUIParent* root = HudLinkOf(m_world).GetRoot();
+    CUIElement* element = root ? root->GetChild("pointer_pane") : nullptr;
+    CUIPointerPane* pane = element && !root->IsPlaceholder(element) ? element->ToCUIPointerPane() : nullptr;
+    if (!pane)
+        return arrows;
+    // An arrow whose thing lies beyond the view stands at the pane's edge;
+    // one beside a thing in the view stands clear of it.
+    const rectf& edge = pane->GetRect();
+    for (const CUIPointerPane::PointerView& pointer : pane->GetPointers())
+    {
+        if (pointer.kind != CUIPointerPane::kTrainingArrowKind || pointer.state == CUIPointerPane::PS_LEAVING)
+            continue;
+        const float fromEdge = std::min(std::min(pointer.pos.x - edge.minX, edge.maxX - pointer.pos.x),
+                                        std::min(pointer.pos.y - edge.minY, edge.maxY - pointer.pos.y));
+        arrows.push_back({pointer.pos, fromEdge < kArrowEdgeBandPixels});
+    }
+    return arrows;
+}
+
+CEntity* CScriptedPlayer::PointedBy(const vect2f& arrow) const
+{
+    // An arrow beside its entity stands on the line from the screen's
+    // centre through the entity, just beyond the entity's outline, its tip
+    // towards it. What is drawn there is what it points at.
+    const CWorldCamera& camera = CameraOf(m_world);
+    const vect2f centre(camera.GetScreenWidth() * 0.5f, camera.GetScreenHeight() * 0.5f);
+    const vect2f along = arrow - centre;
+    const float length = along.Length();
+    const vect2f unit = length > 0.0f ? along * (1.0f / length) : vect2f(1.0f, 0.0f);
+    CEntity* best = nullptr;
+    float bestMiss = kArrowMissPixels;
+    for (CEntity* entity : EntityListOf(m_world))
+    {
+        if (entity->GetIsDead() || !OnScreenWithin(entity->GetPos(), 0.0f))
+            continue;
+        const vect2f offset = OnScreen(entity->GetPos()) - arrow;
+        const float outline = camera.WorldToScreenLength(entity->GetSelectionRadius());
+        // Off the arrow's line, and nearer or farther than its outline
+        // and the arrow's own length allow.
+        const float across = std::fabs(offset.x * unit.y - offset.y * unit.x);
+        const float beyond = std::max(0.0f, offset.Length() - outline - kArrowReachPixels);
+        const float miss = across + beyond;
+        if (miss < bestMiss)
+        {
+            bestMiss = miss;
+            best = entity;
+        }
+    }
+    return best;
+}
+
+std::vector<CEntity*> CScriptedPlayer::Pointed() const
+{
+    std::vector<CEntity*> pointed;
+    for (const Arrow& arrow : TrainingArrows())
+        if (!arrow.atEdge)
+            if (CEntity* entity = PointedBy(arrow.pos))
+                pointed.push_back(entity);
+    return pointed;
+}
+
+bool CScriptedPlayer::ArrowOffScreen() const
+{
+    for (const Arrow& arrow : TrainingArrows())
+        if (arrow.atEdge)
+            return true;
+    return false;
+}
+
+bool CScriptedPlayer::FollowArrow(int ms)
+{
+    const CWorldCamera& camera = CameraOf(m_world);
+    const float width = static_cast<float>(camera.GetScreenWidth());
+    const float height = static_cast<float>(camera.GetScreenHeight());
+    const vect2f centre(width * 0.5f, height * 0.5f);
+    auto offScreen = [&](vect2f& at)
+    {
+        for (const Arrow& arrow : TrainingArrows())
+            if (arrow.atEdge)
+            {
+                at = arrow.pos;
+                return true;
+            }
+        return false;
+    };
+    vect2f at;
+    if (!offScreen(at))
+        return false;
+    for (int t = 0; t < ms && offScreen(at); t += m_stepMs)
+    {
+        // The pointer on the edge the arrow stands at scrolls that way.
+        const vect2f d = at - centre;
+        const float x = d.x < -width * 0.25f ? 0.0f : d.x > width * 0.25f ? width - 1.0f : centre.x;
+        const float y = d.y < -height * 0.25f ? 0.0f : d.y > height * 0.25f ? height - 1.0f : centre.y;
+        m_state.OnMouseMove(ToPixel(x), ToPixel(y));
+        Step();
+    }
+    m_state.OnMouseMove(ToPixel(centre.x), ToPixel(centre.y));
+    return !offScreen(at);
+}
+
+CEntity* CScriptedPlayer::PointedAt(const std::function<bool(const CEntity&)>& keep)
+{
+    auto first = [&]() -> CEntity*
+    {
+        for (CEntity* pointed : Pointed())
+            if (keep(*pointed))
+                return pointed;
+        return nullptr;
+    };
+    CEntity* found = first();
+    if (!found && FollowArrow())
+        found = first();
+    return found;
+}
+
+bool CScriptedPlayer::IsSquadMarine(const CEntity* entity) const
+{
+    const std::vector<CEntity*> squad = Squad();
+    return std::find(squad.begin(), squad.end(), entity) != squad.end();
 }
 
 bool CScriptedPlayer::IsHudShown(const std::string& element) const

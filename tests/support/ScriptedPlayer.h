@@ -89,6 +89,36 @@ public:
     // the walls (the goal itself when the way is shorter).
     vect2f AlongTheWay(const vect2f& from, const vect2f& goal, float length) const;
 
+    // --- what the screen shows --------------------------------------------------------
+    // The lessons pick every click from these alone: what is drawn in the
+    // view and what the HUD's training arrows point at, never a thing the
+    // level keeps out of sight (its ids, its markers' places off screen).
+    // Whether the place is drawn in the view, the margin (pixels) clear of
+    // its edges.
+    bool InView(const vect2f& p, float margin = 0.0f) const;
+    // The place in the middle of the view.
+    vect2f ViewCentre() const;
+    // The live entities drawn in the view that the test keeps (a person
+    // tells a crate, a marine, an alien apart by their look), nearest the
+    // place first.
+    std::vector<CEntity*> Seen(const vect2f& near, const std::function<bool(const CEntity&)>& keep) const;
+    // What the training arrows point at in the view: for each arrow that
+    // stands beside its entity, the drawn entity at its tip.
+    std::vector<CEntity*> Pointed() const;
+    // Whether a training arrow stands at the screen's edge (what it points
+    // at lies beyond the view).
+    bool ArrowOffScreen() const;
+    // Holds the pointer at the screen's edge the way an arrow there points
+    // until what it points at shows, for at most the ms; false when no arrow
+    // points beyond the view.
+    bool FollowArrow(int ms = 20000);
+    // The first thing an arrow points at that the test keeps, the arrow
+    // followed first when none shows in the view; null when no arrow leads
+    // to one.
+    CEntity* PointedAt(const std::function<bool(const CEntity&)>& keep);
+    // Whether the entity is a marine of the squad (by his card in the panel).
+    bool IsSquadMarine(const CEntity* entity) const;
+
     // --- what the player sees --------------------------------------------------------
     std::vector<CEntity*> Squad() const;
     // The first marine of the squad whose panel shows that weapon (a
@@ -169,6 +199,16 @@ public:
 
 private:
     bool OnScreenWithin(const vect2f& p, float margin) const;
+    // The training arrows the HUD shows now, in its pixels; their pane's
+    // rectangle in rect (none without a pane).
+    struct Arrow
+    {
+        vect2f pos;
+        bool atEdge;
+    };
+    std::vector<Arrow> TrainingArrows() const;
+    // The drawn entity the arrow at that place points at, or null.
+    CEntity* PointedBy(const vect2f& arrow) const;
     // Looks at the marines and boxes them; the place of the marine nearest
     // their centre (where a way from them starts: the centre itself may lie
     // in the wall they stand round).

@@ -18,7 +18,6 @@ const char* const kLabelFont = "Notices";
 const char* const kBackSprite = "NoticePtrBack";
 const char* const kArrowSprite = "NoticePtrArrow";
 const char* const kTrainingArrowSprite = "NoticeTrainArrow";
-constexpr int kTrainingKind = 1;
 // The ring an alarm pointer sends out.
 constexpr float kWaveScale = 15.0f;
 constexpr float kWaveRadius = 15.0f;
@@ -124,7 +123,7 @@ int CUIPointerPane::AddNotice(CEntity* entity, int kind, const PointerNoticeStyl
 
 int CUIPointerPane::AddTrainingArrow(CEntity* entity)
 {
-    const int id = AddPointer(entity, kTrainingKind, std::string(), std::string(), 0, 0, false);
+    const int id = AddPointer(entity, kTrainingArrowKind, std::string(), std::string(), 0, 0, false);
     if (AnchoredPointer* pointer = Find(id))
     {
         pointer->back = nullptr;

@@ -35,6 +35,8 @@ public:
         PS_HIDDEN = 2,  // on screen longer than its on-screen time
         PS_LEAVING = 3, // released, removed, expired or its entity gone: fades, then goes
     };
+    // The kind of the tutorial's arrows (AddTrainingArrow).
+    static constexpr int kTrainingArrowKind = 1;
     // The pointer glides toward its place with this time constant (ms).
     static constexpr float kGlideMs = 70.0f;
     // The pointer stands this many pixels beyond its entity's selection radius.
