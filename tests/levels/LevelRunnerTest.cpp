@@ -422,11 +422,11 @@ TEST_F(LevelDeterminismTest, ALevelPlaysAlikeAtOneAndFourThreads)
     }
 }
 
-// The first skirmish the menu offers is a beginner's: a person who lands and
-// does nothing yet (reads the objectives, finds the keys) must not lose the
-// squad or its point in the first minutes, and the objectives list says what
-// wins the level. Played with no input at all, at the CI seed and two more,
-// since every seed grows another cave.
+// The first skirmish the menu offers is a beginner's: a person who lands
+// and does nothing yet (reads the objectives, finds the keys) must not lose
+// a marine or the squad's point in the first minutes, and the objectives
+// list says what wins the level. Each played with no input at all, at the
+// CI seed and two more, since every seed grows another cave.
 class FirstSkirmishTest : public LevelRunner
 {
 };
@@ -435,41 +435,44 @@ TEST_F(FirstSkirmishTest, WithNoInputTheSquadHoldsItsPointForThreeMinutes)
 {
     // What a person needs to read the objectives and try the mouse.
     constexpr int kGraceMs = 3 * 60000;
+    const char* const levels[] = {"random/random3.lua"};
     const char* const seeds[] = {"20261215", "7", "424242"};
-    for (const char* seed : seeds)
-    {
-        SCOPED_TRACE(std::string("seed ") + seed);
-        CParamMap params = LaunchOf("random/random2.lua");
-        params.SetParam("LevelSeed", seed);
-        m_host = std::make_unique<CStackHost>();
-        CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
-        CGameWorld* world = GameWorldOf(state);
-        ASSERT_NE(nullptr, world);
-        ASSERT_FALSE(state->HasFailed()) << m_log.Text();
-        state->Enter(0);
-        CScriptedPlayer player(*state, *world, kStep);
-        const size_t landed = player.Squad().size();
-        ASSERT_GT(landed, 0u);
+    for (const char* level : levels)
+        for (const char* seed : seeds)
+        {
+            SCOPED_TRACE(std::string(level) + " seed " + seed);
+            CParamMap params = LaunchOf(level);
+            params.SetParam("LevelSeed", seed);
+            m_host = std::make_unique<CStackHost>();
+            CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
+            CGameWorld* world = GameWorldOf(state);
+            ASSERT_NE(nullptr, world);
+            ASSERT_FALSE(state->HasFailed()) << m_log.Text();
+            state->Enter(0);
+            CScriptedPlayer player(*state, *world, kStep);
+            const size_t landed = player.Squad().size();
+            ASSERT_GT(landed, 0u);
 
-        // Hands off: the world only steps, until a marine falls (he would
-        // be sent again later, so the count at the end says nothing).
-        const bool fell = player.StepUntil(
-            [&] { return EntitiesOf(*world).GetIsGameOver() || player.Squad().size() < landed; }, kGraceMs);
-        EXPECT_FALSE(fell) << "a marine fell or the level ended after " << player.GetSteps() * kStep / 1000
-                           << " s with nobody at the controls";
-        const CCapturePoint* point = player.Point("Landing_Point");
-        ASSERT_NE(nullptr, point);
-        EXPECT_TRUE(point->IsLocked()) << "the aliens took the landing point";
+            // Hands off: the world only steps, until a marine falls (he would
+            // be sent again later, so the count at the end says nothing).
+            const bool fell = player.StepUntil(
+                [&] { return EntitiesOf(*world).GetIsGameOver() || player.Squad().size() < landed; },
+                kGraceMs);
+            EXPECT_FALSE(fell) << "a marine fell or the level ended after "
+                               << player.GetSteps() * kStep / 1000 << " s with nobody at the controls";
+            const CCapturePoint* point = player.Point("Landing_Point");
+            ASSERT_NE(nullptr, point);
+            EXPECT_TRUE(point->IsLocked()) << "the aliens took the landing point";
 
-        // The objectives list shows a line that names what wins.
-        CUIParent* hud = HudLinkOf(*world).GetRoot();
-        ASSERT_NE(nullptr, hud);
-        CUIElement* element = hud->GetChild("Objectives");
-        CUIObjectivesList* list = hud->IsPlaceholder(element) ? nullptr : element->ToCUIObjectivesList();
-        ASSERT_NE(nullptr, list) << "the HUD has no objectives list";
-        const CUIObjectiveLine* line = list->FindLine("points");
-        ASSERT_NE(nullptr, line) << "no objective line says what wins";
-        EXPECT_NE(std::string::npos, line->GetText().find("point")) << line->GetText();
-        m_host.reset();
-    }
+            // The objectives list shows a line that names what wins.
+            CUIParent* hud = HudLinkOf(*world).GetRoot();
+            ASSERT_NE(nullptr, hud);
+            CUIElement* element = hud->GetChild("Objectives");
+            CUIObjectivesList* list = hud->IsPlaceholder(element) ? nullptr : element->ToCUIObjectivesList();
+            ASSERT_NE(nullptr, list) << "the HUD has no objectives list";
+            const CUIObjectiveLine* line = list->FindLine("points");
+            ASSERT_NE(nullptr, line) << "no objective line says what wins";
+            EXPECT_NE(std::string::npos, line->GetText().find("point")) << line->GetText();
+            m_host.reset();
+        }
 }

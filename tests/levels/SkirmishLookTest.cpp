@@ -155,7 +155,9 @@ TEST_F(SkirmishLookTest, ASurvivalLevelTenMinutesInOrAtItsEnd)
 // changes as they move, which the still floor around them does not.
 TEST_F(SkirmishLookTest, ACrowdClosingOnTheFiringSquadIsDrawnWhereItStands)
 {
-    CGameWorld* world = Launch("random/random3.lua");
+    // A level of the middle ranks: the first ones keep their nests away from
+    // a beginner's squad.
+    CGameWorld* world = Launch("random/random4.lua");
     ASSERT_NE(nullptr, world);
     CScriptedPlayer player(*m_state, *world, kStep);
     auto crowdNear = [&] {

@@ -42,6 +42,39 @@ local function Merged(base, over)
     return out
 end
 
+-- A beginner's first minutes on a generated level: the marines walk onto
+-- their point as they land (they fight from there whatever comes), and the
+-- nests send nobody for the first minute, then their rate climbs a step
+-- each minute up to the level's full rate. A player still reading the
+-- objectives and finding the mouse is not overrun.
+local kSettleMs = 200
+local kQuietMs = Minutes(1)
+local kWakeStep = 6
+
+function BeginnerStart(fullRate)
+    After(kSettleMs, function()
+        GameWorld:SetSpawnRate(0)
+        local point = GameWorld:GetEntityById("Landing_Point")
+        if not point then
+            Log("BeginnerStart: no landing point for the squad to take")
+            return
+        end
+        for _, marine in ipairs(SquadMarines()) do
+            marine:SendCommand(ICommandable.CT_MOVE, point:GetPos(), nil, false)
+        end
+    end)
+    local rate = 0
+    Every(kQuietMs, function()
+        rate = math.min(rate + kWakeStep, fullRate)
+        GameWorld:SetSpawnRate(rate)
+        return rate < fullRate and not GameWorld:GetIsGameOver()
+    end)
+end
+
+-- How far a beginner's nests keep from the marines' ground: beyond this
+-- danger radius of the landing area and its point.
+local kBeginnerDangerRadius = 60
+
 -- settings:
 --   name         the script's own name, for its log line
 --   skin         the map skin file ("caves.lua", "jungle.lua", "hatchery.lua")
@@ -58,6 +91,8 @@ end
 --   endless      the swarm grows as with survive, but only the points end it
 --   spawnRamp    with survive or endless: the spawn rate's rise every
 --                minute, from spawnStart up to spawnRate
+--   beginner     the nests keep their distance and BeginnerStart paces
+--                the first minutes
 function MakeSkirmish(settings)
     Level = {
         MapSkinFilename = settings.skin or "caves.lua",
@@ -77,7 +112,11 @@ function MakeSkirmish(settings)
     function Level.MapGenScript()
         MapGeometry:Randomize(settings.area, settings.fullShare or 0.5)
 
-        MapEntities:SetParameters(Merged(kDefaultArrangement, settings.arrangement))
+        local arrangement = Merged(kDefaultArrangement, settings.arrangement)
+        if settings.beginner then
+            arrangement.CapPtDangerRadius = kBeginnerDangerRadius
+        end
+        MapEntities:SetParameters(arrangement)
         MapEntities:GenerateLocations()
 
         MapEntities:PlaceLandingArea(30)
@@ -89,6 +128,11 @@ function MakeSkirmish(settings)
             -- The first two are seen by few points, the rest lie deeper.
             local fewest = i <= 2 and 0 or 1
             local most = math.min(i + 1, 4)
+            -- A beginner's first nest stands where no point's danger
+            -- reaches, the second within one's at most.
+            if settings.beginner and i <= 2 then
+                most = i - 1
+            end
             MapEntities:PlaceCapPoint(false, fewest, most, true, 20, NestName(i))
         end
         for _ = 1, settings.apCrates or 0 do
@@ -114,6 +158,9 @@ function MakeSkirmish(settings)
     settings.generated = true
     ContestEnding(settings)
     ShowContestObjectives(settings)
+    if settings.beginner then
+        BeginnerStart(settings.spawnRate)
+    end
 end
 
 -- A generated level tells the player what wins it: no briefing comes

@@ -1,10 +1,7 @@
--- Random skirmish, the first the menu offers and a new player's first
--- game: a fresh cave for every game, grown from the level seed, with the
--- marines' landing area, three alien capture points, crates and a few
--- infested buildings laid out by the entity arranger. The same seed always
--- gives the same map, so a recorded game replays. The squad takes its
--- point as it lands and the nests wake slowly: a player who is still
--- reading the objectives and finding the mouse is not overrun.
+-- Random skirmish, medium difficulty: a fresh cave for every game, grown from
+-- the level seed, with the marines' landing area, three alien capture points,
+-- crates and a few infested buildings laid out by the entity arranger. The
+-- same seed always gives the same map, so a recorded game replays.
 
 Include("DATA:levels/include/level_utils.lua")
 
@@ -29,7 +26,7 @@ local kFullSizeShare = 0.5
 -- their distance from the landing area, so the marines get a moment to dig in.
 local kArrangement = {
     CapPtControlRadius = 70,
-    CapPtDangerRadius = 60,
+    CapPtDangerRadius = 30,
     CapPtMinNearDist = 8,
     ArrangementStartingPower = 100,
     ArrangementPowerIncrement = 50,
@@ -38,8 +35,8 @@ local kArrangement = {
 
 local kAlienPoints = {
     -- first kind?, fewest and most points seeing it, counts danger?, exclusion radius, name
-    { false, 0, 0, true, 20, "Nest_West" },
-    { false, 0, 1, true, 20, "Nest_East" },
+    { false, 0, 1, true, 20, "Nest_West" },
+    { false, 0, 2, true, 20, "Nest_East" },
     { false, 1, 3, true, 20, "Nest_Deep" },
 }
 
@@ -85,30 +82,3 @@ end
 local kContest = { name = "random2", generated = true }
 ContestEnding(kContest)
 ShowContestObjectives(kContest)
-
--- The beginner's start. The marines walk onto their point as they land
--- (they fight from there whatever comes); the nests send nobody for the
--- first minute, then their rate climbs a step each minute to the level's.
-local kSettleMs = 200
-local kQuietMs = Minutes(1)
-local kWakeStep = 6
-local kFullRate = Level.Parameters.MaxSpawnRate
-
-After(kSettleMs, function()
-    GameWorld:SetSpawnRate(0)
-    local point = GameWorld:GetEntityById("Landing_Point")
-    if not point then
-        Log("random2: no landing point for the squad to take")
-        return
-    end
-    for _, marine in ipairs(SquadMarines()) do
-        marine:SendCommand(ICommandable.CT_MOVE, point:GetPos(), nil, false)
-    end
-end)
-
-local rate = 0
-Every(kQuietMs, function()
-    rate = math.min(rate + kWakeStep, kFullRate)
-    GameWorld:SetSpawnRate(rate)
-    return rate < kFullRate and not GameWorld:GetIsGameOver()
-end)

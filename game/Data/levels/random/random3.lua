@@ -1,4 +1,5 @@
--- Random skirmish, difficulty 3: the gentlest cave: two nests, five marines and plenty of build points.
+-- Random skirmish, difficulty 3: the gentlest cave: two nests, five marines and plenty of build points,
+-- and a beginner's start (the squad takes its point as it lands, the nests wake slowly).
 -- The cave is grown from the level seed, so a seed always gives the same map.
 
 Include("DATA:levels/include/level_utils.lua")
@@ -18,4 +19,6 @@ MakeSkirmish({
     structures = {
         EntityArranger_EBType.BT_TURRET,
     },
+    -- The first level the skirmish menu offers: a new player's first game.
+    beginner = true,
 })
