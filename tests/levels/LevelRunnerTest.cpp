@@ -23,6 +23,9 @@
 #include "world/EntityWorld.h"
 #include "world/MissionFakes.h"
 #include "mission/CapturePoint.h"
+#include "human/WeaponCrate.h"
+#include "world/WeaponType.h"
+#include "world/WorldCamera.h"
 #include "ui/UIElement.h"
 #include "ui/UIObjectiveLine.h"
 #include "ui/UIObjectivesList.h"
@@ -475,4 +478,50 @@ TEST_F(FirstSkirmishTest, WithNoInputTheSquadHoldsItsPointForThreeMinutes)
             EXPECT_NE(std::string::npos, line->GetText().find("point")) << line->GetText();
             m_host.reset();
         }
+}
+
+// The lessons' plans pick their clicks from the Sergeant's arrows: an arrow
+// beside a thing in the view names that thing, and one at the screen's edge
+// is followed until the thing shows. On the armoury lesson, whose first
+// arrow stands by the orange crate.
+class ArrowReadingTest : public LevelRunner
+{
+};
+
+TEST_F(ArrowReadingTest, AnArrowNamesWhatItPointsAtAndLeadsTheViewBackToIt)
+{
+    CGameState* state = m_host->PlaceState(
+        ReleaseAsState(MakeLaunchedWorld(m_host.get(), LaunchOf("tutorials/tutorial_weapons.lua"))));
+    CGameWorld* world = GameWorldOf(state);
+    ASSERT_NE(nullptr, world);
+    ASSERT_FALSE(state->HasFailed()) << m_log.Text();
+    state->Enter(0);
+    CScriptedPlayer player(*state, *world, kStep);
+    const auto isFlamerCrate = [](const CEntity& entity)
+    {
+        const auto* crate = dynamic_cast<const CWeaponCrate*>(&entity);
+        return crate && crate->GetWeaponType() == WT_FLAMETHROWER;
+    };
+    // The lesson puts its arrow up a moment in.
+    ASSERT_TRUE(player.StepUntil([&] { return !player.Pointed().empty(); }, 2000)) << "no arrow in the view";
+    const std::vector<CEntity*> pointed = player.Pointed();
+    ASSERT_EQ(1u, pointed.size());
+    EXPECT_TRUE(isFlamerCrate(*pointed.front())) << "the arrow names something else";
+    EXPECT_FALSE(player.ArrowOffScreen());
+    const vect2f crate = pointed.front()->GetPos();
+
+    // The view taken far from the crate: the arrow goes to the edge and
+    // names nothing in the view.
+    const float away = CameraOf(*world).ScreenToWorldLength(CameraOf(*world).GetScreenWidth() * 1.5f);
+    player.LookAt(crate + vect2f(away, 0.0f));
+    player.Step(30);
+    ASSERT_FALSE(player.InView(crate));
+    EXPECT_TRUE(player.ArrowOffScreen());
+    EXPECT_TRUE(player.Pointed().empty());
+
+    // Followed, it brings the crate back into the view and names it again.
+    EXPECT_TRUE(player.FollowArrow());
+    EXPECT_TRUE(player.InView(crate));
+    player.Step(30);
+    EXPECT_NE(nullptr, player.PointedAt(isFlamerCrate));
 }
