@@ -157,7 +157,7 @@ TEST_F(SkirmishLookTest, ACrowdClosingOnTheFiringSquadIsDrawnWhereItStands)
 {
     // A level of the middle ranks: the first ones keep their nests away from
     // a beginner's squad.
-    CGameWorld* world = Launch("random/random4.lua");
+    CGameWorld* world = Launch("random/random5.lua");
     ASSERT_NE(nullptr, world);
     CScriptedPlayer player(*m_state, *world, kStep);
     auto crowdNear = [&] {
