@@ -41,7 +41,7 @@ TEST_F(SkirmishMenuTest, ARandomMapStartsTheLevelLoadingWithItsScript)
         m_host.m_stack.DeleteAllStates();
         Open();
         m_sounds.m_played.clear();
-        m_menu->OnUIEvent(c.event, m_menu->GetUI().GetChild("OutpostButton"));
+        m_menu->OnUIEvent(c.event, m_menu->GetUI().GetChild("Skirmish_random2"));
         AfterSlide();
         ASSERT_EQ(GS_LEVEL_LOADING, CurrentKind()) << c.event;
         const CParamMap& params = Current()->GetParams();
@@ -56,7 +56,7 @@ TEST_F(SkirmishMenuTest, TheShippedScreenOffersTheOutpostMap)
 {
     Open();
     EXPECT_EQ("StartRandomLevel:random2.lua",
-              m_menu->GetUI().GetChild("OutpostButton")->GetEventHandler(UIE_ONCLICK));
+              m_menu->GetUI().GetChild("Skirmish_random2")->GetEventHandler(UIE_ONCLICK));
 }
 
 TEST_F(SkirmishMenuTest, EscapeDuringTheSlideOutLeavesOnce)

@@ -689,8 +689,9 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     Screenshot("4-skirmish");
 
-    // The map's world is built on the loader's thread, then takes over.
-    ASSERT_TRUE(ClickUntil(window, 500, 310, "Level Seed: ")) << Log();
+    // OUTPOST, second in the random maps' column on the left. The map's
+    // world is built on the loader's thread, then takes over.
+    ASSERT_TRUE(ClickUntil(window, 248, 304, "Level Seed: ")) << Log();
     ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts", kLevelPatienceMs)) << Log();
     // The cave's lit floor fills the view once the level draws: from then on
     // it runs, and the level's own clock is what a loaded machine slows.
@@ -944,7 +945,7 @@ TEST_F(KrelvaneBinary, AWonSkirmishShowsTheScoreboardThenLeadsBackToTheMainMenu)
     ReachTheMainMenu(window);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(ClickUntil(window, 150, 332, "Skirmish menu entered")) << Log();
-    ASSERT_TRUE(ClickUntil(window, 500, 310, "Level Seed: ")) << Log();
+    ASSERT_TRUE(ClickUntil(window, 248, 304, "Level Seed: ")) << Log(); // OUTPOST
     ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts")) << Log();
 
     // The grave key opens the debug menu in the top-left corner; its third
