@@ -1,5 +1,8 @@
 #include "app/Application.h"
 
+#include "audio/MusicPlayer.h"
+#include "audio/SoundManager.h"
+
 #include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
 #include "engine/Log.h"
@@ -103,8 +106,20 @@ TEST(Application, RunsItsWindowFromStartUpToShutdown)
     settings.iconPath = "ROOT:no-icon.bmp";
     settings.title = "Krelvane";
 
+    // The player's saved volumes reach the players although the run is silent:
+    // the options screen shows them and saves them back.
+    Preferences& preferences = Preferences::GetInstance();
+    const float savedMusic = preferences.GetMusicVolume();
+    const float savedEffects = preferences.GetEffectsVolume();
+    preferences.SetMusicVolume(0.25f);
+    preferences.SetEffectsVolume(0.5f);
+
     CApplication& application = CApplication::GetInstance();
     ASSERT_TRUE(application.Init(settings)) << CTempDir::Read(dir.File("log.txt"));
+    EXPECT_FLOAT_EQ(CMusicPlayer::GetInstance().GetVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(CSoundManager::GetInstance().GetEffectsVolume(), 0.5f);
+    preferences.SetMusicVolume(savedMusic);
+    preferences.SetEffectsVolume(savedEffects);
     SDL_DisplayMode desktop;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
     EXPECT_EQ(application.GetSettings().width, desktop.w);

@@ -235,11 +235,12 @@ TEST_F(LoadingTest, WithAJournalTheLevelWaitsForLaunch)
     EXPECT_FALSE(Visible("LoadingBar"));
     EXPECT_FALSE(Visible("LoadingBg"));
     EXPECT_FALSE(Visible("HashMismatchDialog"));
-    // The percentage stays, at its end.
-    EXPECT_TRUE(Visible("LoadingPercent"));
+    // The count, stopped at 80, goes with the bar: nothing beside LAUNCH
+    // says the level is not ready.
+    EXPECT_FALSE(Visible("LoadingPercent"));
     for (int i = 0; i < 5; ++i)
         m_host.Step();
-    EXPECT_EQ(Text("LoadingPercent"), "80%");
+    EXPECT_FALSE(Visible("LoadingPercent"));
     EXPECT_EQ(m_host.m_stack.GetCurrentState(), m_loading);
 
     // The button, clicked where it is drawn (y up: 300 - 240 - 30 = 30).

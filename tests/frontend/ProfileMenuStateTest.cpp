@@ -282,3 +282,41 @@ TEST_F(ProfileMenuTest, AnUnwritableUserFolderIsSaidOnceAndAFailedCreateSaysWhy)
     AfterSlide();
     EXPECT_EQ(GS_MENU, CurrentKind());
 }
+
+// Importing old profiles says what it did: the list alone may not show a
+// change (a copy of a profile already listed, or nothing found).
+TEST_F(ProfileMenuTest, ImportingOldProfilesSaysWhatItCopied)
+{
+    struct Case
+    {
+        int localProfiles;
+        const char* heading;
+        const char* firstLine;
+    };
+    const Case cases[] = {
+        {0, "NOTHING IMPORTED", "No old profile was found in the user folder,"},
+        {1, "PROFILES IMPORTED", "1 old profile was copied from the user folder."},
+        {2, "PROFILES IMPORTED", "2 old profiles were copied from the user folder."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.localProfiles);
+        boost::filesystem::remove_all(Cloud());
+        boost::filesystem::remove_all(m_dir.Path() + "/user");
+        boost::filesystem::create_directories(m_dir.Path() + "/user");
+        SteamRemoteStorage().FileWrite("dummy.txt", "DEADBEEF", 8);
+        for (int i = 1; i <= c.localProfiles; ++i)
+            m_dir.Write("user/profile" + std::to_string(i) + ".xml", "<Profile><Name>Old</Name></Profile>");
+        m_host.m_stack.DeleteAllStates();
+        Open();
+        Steps(40);
+        Click("SteamCloudImport");
+        Click("ConfirmImport");
+        CUIGroup* notice = m_screen->GetUI().GetChild("NoticeDialog")->ToCUIGroup();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->IsVisible());
+        EXPECT_EQ(c.heading, notice->GetChild("NoticeDialogHeading")->ToCUITextRect()->GetText());
+        EXPECT_EQ(c.firstLine, notice->GetChild("NoticeDialogLine0")->ToCUITextRect()->GetText());
+        EXPECT_EQ(static_cast<size_t>(c.localProfiles + 1), ListedIds().size()) << "the copies are listed";
+    }
+}

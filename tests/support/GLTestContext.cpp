@@ -203,6 +203,11 @@ void SaveReadBufferIfAsked(const char* variable, int width, int height)
     const char* path = std::getenv(variable);
     if (path == nullptr || *path == '\0')
         return;
+    SaveReadBuffer(path, width, height);
+}
+
+void SaveReadBuffer(const std::string& path, int width, int height)
+{
     std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());

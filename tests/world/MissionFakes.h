@@ -30,7 +30,10 @@ private:
 class CStackHost : public COptionsHost
 {
 public:
-    explicit CStackHost(std::set<std::string> options = {}) : COptionsHost(std::move(options)) {}
+    explicit CStackHost(std::set<std::string> options = {}, int width = 1280, int height = 720)
+        : COptionsHost(std::move(options), width, height)
+    {
+    }
     std::unique_ptr<CGameState> CreateGameState(int, const CParamMap&) override
     {
         if (m_next)

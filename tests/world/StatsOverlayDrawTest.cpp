@@ -112,11 +112,35 @@ TEST_F(StatsOverlayDrawTest, ListsEveryStatisticThenTheFrameRateAndTheMutationSc
     EXPECT_LT(minY, top - 51 * step);
     EXPECT_GE(minY, top - 52 * step - m_font->GetLineHeight());
 
-    // Second column: the two scores only, from the same start. The first
-    // column's names run under it, so only its upper part is free of them.
+    // Second column: the two scores only, from the same start, right of the
+    // statistics' names and values.
     ASSERT_TRUE(TextBounds(280, kWidth, minY, maxY));
     EXPECT_GT(maxY, top - 2 * step);
     EXPECT_GE(minY, top - 3 * step);
+}
+
+// A window too low for all the statistics: the list goes on in a second
+// column instead of running off the bottom edge, so the frame rate, last of
+// the list, is still on screen.
+TEST_F(StatsOverlayDrawTest, ALowWindowWrapsTheListSoTheFrameRateStaysOnScreen)
+{
+    LoadOverlayFont();
+    const int low = 600;
+    CameraOf(*m_world).SetScreenSize(kWidth, low);
+    DrawFrame();
+    const int step = m_font->GetLineHeight() + 2;
+    const int top = low - 130;
+    const int firstColumnLines = (top - 8 - m_font->GetLineHeight()) / step;
+    int minY = 0;
+    int maxY = 0;
+    ASSERT_TRUE(TextBounds(10, 190, minY, maxY));
+    EXPECT_GT(minY, 2) << "the first column ends above the window's bottom edge";
+    // The rest of the 52 lines, the frame rate last, in the second column.
+    ASSERT_TRUE(TextBounds(290, kWidth, minY, maxY));
+    EXPECT_GT(maxY, top - 2 * step);
+    const int rest = 52 - firstColumnLines;
+    EXPECT_LT(minY, top - (rest - 1) * step);
+    EXPECT_GT(minY, top - (rest + 1) * step - m_font->GetLineHeight());
 }
 
 TEST_F(StatsOverlayDrawTest, DrawsNothingWithoutItsFontOrOutsideItsView)

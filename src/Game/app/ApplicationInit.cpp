@@ -352,9 +352,11 @@ bool CApplication::InitManagers()
                 return false;
             }
         }
-        CSoundManager::GetInstance().SetEffectsVolume(Preferences::GetInstance().GetEffectsVolume());
-        CMusicPlayer::GetInstance().SetVolume(Preferences::GetInstance().GetMusicVolume());
     }
+    // Also without sound: the options screen shows and saves these volumes,
+    // and a silent run must not turn the player's saved levels into full ones.
+    CSoundManager::GetInstance().SetEffectsVolume(Preferences::GetInstance().GetEffectsVolume());
+    CMusicPlayer::GetInstance().SetVolume(Preferences::GetInstance().GetMusicVolume());
 
     if (const TiXmlElement* fonts = root->FirstChildElement(GetFontsSectionName()))
     {

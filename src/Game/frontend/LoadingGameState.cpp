@@ -184,6 +184,9 @@ void CLoadingGameState::BecomeReady()
     SetWidgetVisible("LaunchButton", true);
     SetWidgetVisible("LoadingBar", false);
     SetWidgetVisible("LoadingBg", false);
+    // The count stops at 80 while the map is drawn; left beside LAUNCH it
+    // would tell a player the level is not ready when it is.
+    SetWidgetVisible("LoadingPercent", false);
     if (FileHashChecker::GetInstance().IsModified() && GetParams().HasParam("Leaderboard"))
         SetWidgetVisible("HashMismatchDialog", true);
 }

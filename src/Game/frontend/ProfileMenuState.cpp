@@ -366,9 +366,18 @@ void CProfileMenuState::OnUIEvent(std::string text, CUIElement* sender)
     else if (text == "ConfirmImport")
     {
         click();
-        ImportLocalProfiles();
+        const int imported = ImportLocalProfiles();
         RebuildList();
         ShowDialog("ConfirmImportDialog", false);
+        // The list may look the same afterwards: say what happened.
+        if (imported > 0)
+            ShowNotice("PROFILES IMPORTED", {std::to_string(imported) +
+                                                 (imported == 1 ? " old profile was" : " old profiles were") +
+                                                 " copied from the user folder.",
+                                             "Choose one from the list to play it."});
+        else
+            ShowNotice("NOTHING IMPORTED", {"No old profile was found in the user folder,",
+                                            "or the list already holds five profiles."});
         stack.ResendMousePosition();
     }
     else if (text == "CloseBetaDialog")

@@ -4,6 +4,8 @@
 #include "render/ShaderManager.h"
 #include "render/ShaderProgram.h"
 
+#include <utility>
+
 namespace
 {
 // The "Text" program and its locations, looked up once for the whole process.
@@ -19,6 +21,7 @@ struct TextProgram
 };
 
 TextProgram g_textProgram;
+CTextMesh::DrawObserver g_drawObserver;
 
 const TextProgram& GetTextProgram()
 {
@@ -40,6 +43,11 @@ const TextProgram& GetTextProgram()
 void CTextMesh::ForgetProgram()
 {
     g_textProgram = TextProgram();
+}
+
+void CTextMesh::SetDrawObserver(DrawObserver observer)
+{
+    g_drawObserver = std::move(observer);
 }
 
 CTextMesh::~CTextMesh()
@@ -96,6 +104,8 @@ void CTextMesh::Draw()
     glGetFloatv(GL_CURRENT_COLOR, colour);
     glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    if (g_drawObserver)
+        g_drawObserver(*this, colour, modelView, projection);
     if (text.program->IsValid())
     {
         glUniform1i(text.texture, 0);

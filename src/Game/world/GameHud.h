@@ -95,6 +95,8 @@ private:
     // screen drew fewer; null when neither exists. Lives in GameHudMarineTabs.cpp.
     CUIMarineTab* FindOrAddMarineTab(CUIGroup& group, int number, CUIMarineTab* previous);
     void FitMarineTabs(CUIGroup& group);
+    // The squad's panel reaches past its last card, never narrower than drawn.
+    void FitSquadPanel(const CUIGroup& group);
 
     WorldParts m_parts;
     CGameWorldInput& m_input;
@@ -102,4 +104,6 @@ private:
     // The level as the pointer pane sees it.
     std::unique_ptr<CPointerPaneView> m_pointerView;
     bool m_built = false;
+    // The right edge the screen file gave "SquadPanel" (HUD coordinates).
+    float m_squadPanelDrawnRight = 0.0f;
 };

@@ -7,6 +7,7 @@
 #include "ui/WorldBuildMenu.h"
 #include "ui/UIElement.h"
 #include "ui/UIGroup.h"
+#include "ui/UIRectangle.h"
 #include "ui/UITextMenu.h"
 #include "world/Activatable.h"
 #include "world/BuildingPlacement.h"
@@ -59,7 +60,8 @@ const BuildButton kArmouryButtons[] = {
     {"Place:Mortar", "MORTAR", "BuildMortar", "MortarBPCost", MU_MORTAR, "String:MortarBuildDesc"},
     // The medical pod needs no research; the robot pod is what MU_ROBOTPOD opens.
     {"Place:MediPod", "MEDICAL POD", "BuildMediPod", "MediPodBPCost", MU_NONE, "String:MediPodBuildDesc"},
-    {"Place:RobotPod", "ROBOT POD", "BuildRobotPod", "RobotPodBPCost", MU_ROBOTPOD, "String:RobotPodBuildDesc"},
+    {"Place:RobotPod", "ROBOT POD", "BuildRobotPod", "RobotPodBPCost", MU_ROBOTPOD,
+     "String:RobotPodBuildDesc"},
 };
 
 const BuildButton kTrainingButtons[] = {
@@ -129,6 +131,9 @@ void CGameHud::Build()
                         static_cast<float>(m_parts.camera.GetScreenHeight()));
     m_built = true;
     m_parts.hudLink.SetRoot(m_root.get());
+    if (CUIElement* panel = Find("SquadPanel"))
+        if (CUIRectangle* rectangle = panel->ToCUIRectangle())
+            m_squadPanelDrawnRight = rectangle->GetRect().maxX;
     // A new pane, or none: either way every pointer handle into the old tree
     // now reaches nothing.
     if (CUIElement* pane = Find("pointer_pane"))

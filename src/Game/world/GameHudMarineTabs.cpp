@@ -2,6 +2,7 @@
 
 #include "ui/UIGroup.h"
 #include "ui/UIMarineTab.h"
+#include "ui/UIRectangle.h"
 #include "world/Entity.h"
 #include "world/HumanForces.h"
 #include "world/WeaponType.h"
@@ -21,6 +22,8 @@ const vect2f kTabPitch(120.0f, 0.0f);
 const vect2f kSelectedTabShift(-2.8f, -5.0f);
 constexpr int kTabSlideMs = 300;
 constexpr int kTabSlideEasing = 2;
+// Room between the last card and the squad panel's right edge.
+constexpr float kSquadPanelMargin = 12.0f;
 
 std::string TabName(int number)
 {
@@ -88,6 +91,7 @@ void CGameHud::RefreshMarineTabs(const std::vector<SquadSlot>& slots)
         tab->SetVisible(true);
     }
     FitMarineTabs(*group);
+    FitSquadPanel(*group);
 }
 
 void CGameHud::FitMarineTabs(CUIGroup& group)
@@ -106,6 +110,20 @@ void CGameHud::FitMarineTabs(CUIGroup& group)
     }
     const float room = static_cast<float>(m_parts.camera.GetScreenWidth()) - left;
     group.SetScale(std::max(0.0f, std::min(1.0f, room / width)));
+}
+
+void CGameHud::FitSquadPanel(const CUIGroup& group)
+{
+    CUIElement* element = Find("SquadPanel");
+    CUIRectangle* panel = element ? element->ToCUIRectangle() : nullptr;
+    if (!panel)
+        return;
+    // Cards of a squad larger than the drawing planned for would run off it.
+    const float cardsRight = group.GetBounds().maxX + kSquadPanelMargin;
+    const float windowRight = m_root->LengthToLocal(static_cast<float>(m_parts.camera.GetScreenWidth()));
+    rectf rect = panel->GetRect();
+    rect.maxX = std::min(std::max(m_squadPanelDrawnRight, cardsRight), windowRight);
+    panel->SetRect(rect);
 }
 
 void CGameHud::RemoveMarineTab(int number)

@@ -1,0 +1,224 @@
+// Every front-end screen as the player sees it in the common window sizes,
+// on the shipped screen files in the game's fonts: no text leaves the window
+// and no two texts are printed over each other. Set KRELVANE_SIZES_DIR to a
+// folder to get each picture there as <screen>_<width>x<height>.ppm.
+#include "frontend/CampaignGameState.h"
+#include "frontend/CreditsGameState.h"
+#include "frontend/CustomGameState.h"
+#include "frontend/DailyChallengeGameState.h"
+#include "frontend/DebugLevelGameState.h"
+#include "frontend/EndgameState.h"
+#include "frontend/LoadingGameState.h"
+#include "frontend/MenuGameState.h"
+#include "frontend/OptionGameState.h"
+#include "frontend/ProfileMenuState.h"
+#include "frontend/RecLoadGameState.h"
+#include "frontend/SkirmishMenuGameState.h"
+#include "online/Profile.h"
+#include "platform/SteamClient.h"
+
+#include "support/AliasScope.h"
+#include "support/GameLookTest.h"
+#include "support/TempDir.h"
+#include "support/TextProbe.h"
+
+#include "OptionsScreenFixture.h"
+
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace
+{
+struct WindowSize
+{
+    int width;
+    int height;
+};
+
+void PrintTo(const WindowSize& size, std::ostream* out)
+{
+    *out << size.width << " x " << size.height;
+}
+
+std::string WindowSizeName(const ::testing::TestParamInfo<WindowSize>& info)
+{
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+// Long enough for every screen's panels to slide in and their lists to load.
+constexpr int kSettleSteps = 90;
+constexpr uint32_t kSaturdayOfWeek7 = 1392465600u;
+
+class ScreenSizesTest : public CGameLookTest, public ::testing::WithParamInterface<WindowSize>
+{
+protected:
+    ScreenSizesTest() : CGameLookTest(GetParam().width, GetParam().height) {}
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CGameLookTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(UseGameFonts());
+        m_host.m_width = GetParam().width;
+        m_host.m_height = GetParam().height;
+        m_host.m_modes = {{1920, 1080}, {1366, 768}, {1280, 720}, {1024, 768}};
+        m_host.m_stack.PushAndSwitch(GS_MENU);
+        m_host.Step();
+        setenv("XDG_DATA_HOME", m_dir.Path().c_str(), 1);
+        unsetenv("KRELVANE_STEAM_FAIL");
+        ASSERT_TRUE(m_client.Init());
+        m_client.SetServerTimeForTests(kSaturdayOfWeek7);
+        boost::filesystem::create_directories(m_client.GetFolder());
+        m_client.GetLeaderboards().SetFolder(m_client.GetFolder());
+    }
+    void TearDown() override
+    {
+        m_host.m_stack.DeleteAllStates();
+        CGameLookTest::TearDown();
+    }
+    void Steps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            m_client.RunCallbacks();
+            m_host.Step();
+        }
+    }
+    // Draws the current screen, keeps its picture when asked and checks its texts.
+    void Look(const std::string& name)
+    {
+        CGameState* screen = m_host.m_stack.GetCurrentState();
+        ASSERT_NE(nullptr, screen) << name;
+        Look(*screen, name);
+    }
+    void Look(CGameState& screen, const std::string& name)
+    {
+        const int width = GetParam().width;
+        const int height = GetParam().height;
+        CTextProbe probe;
+        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+        screen.Draw(CGameStateStack::kStepMs);
+        if (const char* dir = std::getenv("KRELVANE_SIZES_DIR"))
+            SaveReadBuffer(std::string(dir) + "/" + name + "_" + std::to_string(width) + "x" +
+                               std::to_string(height) + ".ppm",
+                           width, height);
+        probe.ExpectInsideWindow(width, height, name);
+        probe.ExpectNoOverlaps(name);
+    }
+    template <class State> State* Open(int kind, std::unique_ptr<State> state)
+    {
+        m_host.m_stack.DeleteAllStates();
+        m_host.m_stack.PushAndSwitch(GS_MENU);
+        m_host.Step();
+        State* raw = m_host.Push(kind, std::move(state));
+        Steps(kSettleSteps);
+        return raw;
+    }
+
+    CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
+    CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
+    CTempDir m_dir;
+    CAliasScope m_user{"USER", m_dir.Path()};
+    frontendtest::CDisplayHost m_host;
+    CSteamClient m_client;
+};
+
+// Every lesson and mission but the last won: every marker of the map shows
+// its texts.
+CProfile& VeteranProfile()
+{
+    static CProfile profile;
+    std::string actions;
+    for (const char* name :
+         {"tutorial_basics", "tutorial_combat", "tutorial_weapons", "tutorial_grenades",
+          "tutorial_structures", "tutorial_research", "mission0", "mission0_1", "mission1", "mission2",
+          "mission3", "mission4", "mission5", "mission6", "mission7", "mission8"})
+        actions += std::string("<action type=\"CompleteOperation\" target=\"#Lesson:") + name + "\"/>";
+    profile.Parse("<Profile><CampaignActions>" + actions + "</CampaignActions></Profile>");
+    return profile;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenSizesTest,
+                         ::testing::Values(WindowSize{1024, 768}, WindowSize{1280, 720},
+                                           WindowSize{1366, 768}, WindowSize{1920, 1080}),
+                         WindowSizeName);
+
+TEST_P(ScreenSizesTest, TheMenusPrintEveryTextInsideTheWindowAndApart)
+{
+    // The resource loader's screen before its work is done.
+    m_host.m_stack.DeleteAllStates();
+    {
+        CRecLoadGameState loader(&m_host, CParamMap());
+        loader.Enter(ENTER_NEW);
+        Look(loader, "recload");
+    }
+
+    Open(GS_PROFILE_MENU, std::make_unique<CProfileMenuState>(&m_host, CParamMap()));
+    Look("profiles");
+
+    CMenuGameState* menu = Open(GS_MENU, std::make_unique<CMenuGameState>(&m_host, CParamMap()));
+    Look("mainmenu");
+    menu->GetUI().GetChild("CampaignStartDialog")->SetVisible(true);
+    Look("mainmenu_campaign");
+
+    Open(GS_SKIRMISH_MENU, std::make_unique<CSkirmishMenuGameState>(&m_host, CParamMap()));
+    Look("skirmish");
+    Open(GS_CUSTOM_GAME, std::make_unique<CCustomGameState>(&m_host, CParamMap()));
+    Look("custom");
+    Open(GS_CREDITS, std::make_unique<CCreditsGameState>(&m_host, CParamMap()));
+    Look("credits");
+    Open(GS_ENDGAME, std::make_unique<CEndgameState>(&m_host, CParamMap()));
+    Look("endgame");
+    Open(GS_DEBUG_LEVELS, std::make_unique<CDebugLevelGameState>(&m_host, CParamMap()));
+    Look("debuglevels");
+}
+
+TEST_P(ScreenSizesTest, TheOptionsPanesPrintEveryTextInsideTheWindowAndApart)
+{
+    COptionGameState* options = Open(GS_OPTIONS, std::make_unique<COptionGameState>(&m_host, CParamMap()));
+    const char* const panes[] = {"display", "graphics", "audio", "game", "keys"};
+    for (int pane = 0; pane < COptionGameState::PANE_COUNT; ++pane)
+    {
+        options->SelectPane(pane, true);
+        Steps(kSettleSteps);
+        Look(std::string("options_") + panes[pane]);
+    }
+}
+
+TEST_P(ScreenSizesTest, TheCampaignMapPrintsEveryTextInsideTheWindowAndApart)
+{
+    auto* campaign =
+        Open(GS_CAMPAIGN, std::make_unique<CCampaignGameState>(&m_host, CParamMap(), VeteranProfile(),
+                                                               "DATA:levels/campaign.xml"));
+    campaign->OnUIEvent("CloseMissionDialog", nullptr);
+    Steps(kSettleSteps);
+    Look("campaign");
+}
+
+TEST_P(ScreenSizesTest, TheChallengeAndItsBoardsPrintEveryTextInsideTheWindowAndApart)
+{
+    auto* challenge =
+        Open(GS_DAILY_CHALLENGE, std::make_unique<CDailyChallengeGameState>(&m_host, CParamMap(), m_client));
+    Look("challenge");
+    // No scores kept yet: the board says so.
+    challenge->OnUIEvent("Leaderboards:Gold", nullptr);
+    Steps(kSettleSteps);
+    Look("challenge_board");
+}
+
+TEST_P(ScreenSizesTest, TheLevelLoadingScreenPrintsEveryTextInsideTheWindowAndApart)
+{
+    CParamMap params;
+    params.SetParam("JournalPortrait", "Sergeant");
+    params.SetParam("JournalDate", "DAY 3, 0400 HOURS");
+    params.SetParam("JournalText", "The hives along the river have gone quiet. We go in at first light.");
+    // Drawn as it opens: stepping would start building a level.
+    m_host.m_stack.DeleteAllStates();
+    CLoadingGameState loading(&m_host, params);
+    loading.Enter(ENTER_NEW);
+    Look(loading, "loading");
+}

@@ -1,0 +1,197 @@
+#include "engine/GameState.h"
+#include "engine/ParamMap.h"
+#include "support/AliasScope.h"
+#include "support/GameLookTest.h"
+#include "support/HeadlessWorld.h"
+#include "support/TempDir.h"
+#include "support/TextProbe.h"
+#include "ui/UIElement.h"
+#include "ui/UIOffsetComposite.h"
+#include "ui/UIParent.h"
+#include "world/GameWorld.h"
+#include "world/MissionFakes.h"
+#include "world/WorldCamera.h"
+#include "world/WorldHudLink.h"
+#include "world/WorldSquad.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+// The HUD of a lesson as a recruit sees it in the common window sizes: the
+// squad, the objectives, the Sergeant's words in the reader, the panels
+// along the bottom, paused, with a full squad of seven. No text leaves the
+// window or lies on another, every panel holds its own texts, the squad's
+// cards stay on their panel, and the reader leaves the objectives, the
+// cards and the middle of the view (where the lesson points) free. Set
+// KRELVANE_SIZES_DIR to a folder to get the pictures as hud_<width>x<height>.ppm.
+
+namespace
+{
+struct WindowSize
+{
+    int width;
+    int height;
+};
+
+void PrintTo(const WindowSize& size, std::ostream* out)
+{
+    *out << size.width << " x " << size.height;
+}
+
+std::string WindowSizeName(const ::testing::TestParamInfo<WindowSize>& info)
+{
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+constexpr int kFrameMs = 16;
+// The lessons speak a tenth of a second in; this is well past it, and past
+// the page's flash and the tabs' slide.
+constexpr int kSpeakFrames = 60;
+constexpr int kFullSquad = 7;
+// The middle of the view kept free of the reader, a square of this half size.
+constexpr float kViewMiddle = 60.0f;
+
+bool Overlap(const rectf& a, const rectf& b)
+{
+    return std::min(a.maxX, b.maxX) > std::max(a.minX, b.minX) &&
+           std::min(a.maxY, b.maxY) > std::max(a.minY, b.minY);
+}
+
+std::string Box(const rectf& r)
+{
+    return "(" + std::to_string(static_cast<int>(r.minX)) + ", " + std::to_string(static_cast<int>(r.minY)) +
+           ")-(" + std::to_string(static_cast<int>(r.maxX)) + ", " +
+           std::to_string(static_cast<int>(r.maxY)) + ")";
+}
+
+class HudSizesTest : public CGameLookTest, public ::testing::WithParamInterface<WindowSize>
+{
+protected:
+    HudSizesTest() : CGameLookTest(GetParam().width, GetParam().height) {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CGameLookTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(UseGameFonts());
+    }
+    void TearDown() override
+    {
+        m_level = nullptr;
+        m_host.reset();
+        CGameLookTest::TearDown();
+    }
+    void Launch(const std::string& lesson)
+    {
+        CParamMap params;
+        params.SetParam("GameType", "CampaignMissionFixed");
+        params.SetParam("LevelFile", "DATA:levels/tutorials/" + lesson + ".lua");
+        params.SetParam("MissionName", "tutorials/" + lesson + ".lua");
+        params.SetParam("LevelSeed", "20261215");
+        m_level = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
+        ASSERT_NE(nullptr, m_level);
+        ASSERT_FALSE(m_level->HasFailed());
+        m_world = GameWorldOf(m_level);
+        ASSERT_NE(nullptr, m_world);
+        m_level->Enter(0);
+        // The pointer rests mid-screen: at an edge it would scroll the view.
+        m_level->OnMouseMove(GetParam().width / 2, GetParam().height / 2);
+    }
+    void Frame(bool paused)
+    {
+        SetPausedOf(*m_world, paused);
+        m_level->Update(kFrameMs);
+        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+        glAlphaFunc(GL_GREATER, 0.3f);
+        m_level->Draw(kFrameMs);
+    }
+    CUIParent& Hud() { return *HudLinkOf(*m_world).GetRoot(); }
+    // A HUD widget's box in window pixels (the HUD is not scaled at these sizes).
+    rectf Bounds(const char* name)
+    {
+        CUIElement* element = Hud().GetChild(name);
+        EXPECT_FALSE(Hud().IsPlaceholder(element)) << name << " is missing";
+        rectf r = element->GetBounds();
+        // Composite widgets report no bounds of their own: their parts' box.
+        if (const auto* composite = dynamic_cast<const CUIOffsetComposite*>(element))
+        {
+            const rectf parts = static_cast<const CUIParent&>(*composite).GetBounds();
+            const vect2f at = composite->GetPosition();
+            r = rectf(parts.minX + at.x, parts.maxX + at.x, parts.minY + at.y, parts.maxY + at.y);
+        }
+        const float s = Hud().GetScale();
+        const vect2f o = Hud().GetOffset();
+        return rectf(r.minX * s + o.x, r.maxX * s + o.x, r.minY * s + o.y, r.maxY * s + o.y);
+    }
+
+    CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
+    CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
+    CTempDir m_userDir;
+    CAliasScope m_user{"USER", m_userDir.Path()};
+    std::unique_ptr<CStackHost> m_host =
+        std::make_unique<CStackHost>(std::set<std::string>{}, GetParam().width, GetParam().height);
+    CGameState* m_level = nullptr;
+    CGameWorld* m_world = nullptr; // m_level as the world it is
+};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Windows, HudSizesTest,
+                         ::testing::Values(WindowSize{1024, 768}, WindowSize{1280, 720},
+                                           WindowSize{1366, 768}, WindowSize{1920, 1080}),
+                         WindowSizeName);
+
+TEST_P(HudSizesTest, ALessonsHudKeepsEveryTextInItsPlace)
+{
+    const int width = GetParam().width;
+    const int height = GetParam().height;
+    ASSERT_NO_FATAL_FAILURE(Launch("tutorial_basics"));
+    SquadOf(*m_world).AddMarines(CameraOf(*m_world).GetPos(), kFullSquad - SquadOf(*m_world).GetSize());
+    for (int i = 0; i < kSpeakFrames; ++i)
+        Frame(false);
+    ASSERT_EQ(kFullSquad, SquadOf(*m_world).GetSize());
+    ASSERT_TRUE(Hud().GetChild("TutorialTextReader")->IsVisible()) << "the Sergeant speaks";
+    Frame(true);
+    CTextProbe probe;
+    Frame(true);
+    if (const char* dir = std::getenv("KRELVANE_SIZES_DIR"))
+        SaveReadBuffer(std::string(dir) + "/hud_" + std::to_string(width) + "x" + std::to_string(height) +
+                           ".ppm",
+                       width, height);
+    ASSERT_TRUE(Hud().GetChild("PausedIndicator")->IsVisible());
+
+    probe.ExpectInsideWindow(width, height, "hud");
+    probe.ExpectNoOverlaps("hud");
+
+    // A text that starts on a panel ends on it.
+    for (const char* panel : {"ResourcePanel", "CommandPanel", "ConstructionPanel", "SquadPanel"})
+    {
+        const rectf box = Bounds(panel);
+        for (const CTextProbe::DrawnText& text : probe.Texts())
+        {
+            const vect2f centre = text.window.GetCentre();
+            if (!box.Contains(centre))
+                continue;
+            EXPECT_TRUE(text.window.minX >= box.minX && text.window.maxX <= box.maxX &&
+                        text.window.minY >= box.minY && text.window.maxY <= box.maxY)
+                << Describe(text) << " runs off " << panel << " " << Box(box);
+        }
+    }
+    // All seven cards on the squad's panel.
+    const rectf squad = Bounds("SquadPanel");
+    const rectf cards = Bounds("MarineTabGroup");
+    EXPECT_TRUE(cards.minX >= squad.minX && cards.maxX <= squad.maxX && cards.minY >= squad.minY &&
+                cards.maxY <= squad.maxY)
+        << "the cards " << Box(cards) << " leave the squad's panel " << Box(squad);
+
+    // The reader keeps clear of what the lesson talks about.
+    const rectf reader = Bounds("TutorialTextReader");
+    EXPECT_FALSE(Overlap(reader, squad)) << "reader " << Box(reader) << " on the squad " << Box(squad);
+    const rectf objectives = Bounds("Objectives");
+    EXPECT_FALSE(Overlap(reader, objectives))
+        << "reader " << Box(reader) << " on the objectives " << Box(objectives);
+    const rectf middle(width / 2 - kViewMiddle, width / 2 + kViewMiddle, height / 2 - kViewMiddle,
+                       height / 2 + kViewMiddle);
+    EXPECT_FALSE(Overlap(reader, middle)) << "reader " << Box(reader) << " on the middle of the view";
+}
