@@ -99,10 +99,10 @@ TEST_F(CampaignLookTest, WonOpenAndLockedLessonsEachShowTheirOwnMarker)
         int x, y;    // the tile's centre in the drawing
         int r, g, b; // the disc's colour
     } cases[] = {
-        {"won lesson", 80, 640, 0x2a, 0x35, 0x40},
-        {"won lesson", 230, 680, 0x2a, 0x35, 0x40},
-        {"open lesson", 380, 640, 0x1b, 0x7f, 0x8c},
-        {"locked lesson", 470, 540, 0x2a, 0x30, 0x38},
+        {"won lesson", 80, 515, 0x2a, 0x35, 0x40},
+        {"won lesson", 230, 565, 0x2a, 0x35, 0x40},
+        {"open lesson", 380, 515, 0x1b, 0x7f, 0x8c},
+        {"locked lesson", 500, 450, 0x2a, 0x30, 0x38},
     };
     for (const auto& c : cases)
     {
@@ -112,14 +112,14 @@ TEST_F(CampaignLookTest, WonOpenAndLockedLessonsEachShowTheirOwnMarker)
         EXPECT_NEAR(c.b, p.b, 4) << c.what << " at " << c.x;
     }
     // The open lesson's header, right of its disc, in its light text colour.
-    EXPECT_GT(CountColour(400, kHeight - 650, 520, kHeight - 620, 0xe8, 0xf4, 0xf8, 30), 20);
+    EXPECT_GT(CountColour(400, kHeight - 520, 520, kHeight - 490, 0xe8, 0xf4, 0xf8, 30), 20);
     // Only one lesson is open and it is a core one: its dialog opens by itself,
     // with the sergeant's face: his skin tones fill much of the portrait's frame.
     EXPECT_TRUE(screen->GetUI().GetChild("MissionDialog")->IsVisible());
     EXPECT_GT(CountColour(444, kHeight - 416, 684, kHeight - 116, 0xa8, 0x86, 0x6c, 30), 3000);
-    // The map picture lies under it all: the land of the front left of the
-    // river, where the old flat backdrop showed.
-    EXPECT_GT(CountColour(100, kHeight - 490, 200, kHeight - 440, 0x17, 0x22, 0x1b, 6), 3500);
+    // The map picture lies under it all: the land of the front above the
+    // landing zone, where the old flat backdrop showed.
+    EXPECT_GT(CountColour(100, kHeight - 440, 200, kHeight - 390, 0x17, 0x22, 0x1b, 6), 3500);
 }
 
 TEST_F(CampaignLookTest, TheArchiveListsTheWonLessonsAndTheShopShowsItsIcons)

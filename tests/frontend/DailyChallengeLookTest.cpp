@@ -1,4 +1,4 @@
-// The weekly challenge as the player sees it, on its shipped screen file in
+// The daily challenge (a new one each week) as the player sees it, on its shipped screen file in
 // the game's fonts: a ranked medal's trophy lit in gold beside the grey ones,
 // and a board's page with the player's own row marked. Set
 // KRELVANE_DAILY_CHALLENGE_SCREENSHOT (and ..._BOARD_SCREENSHOT) to a file to
@@ -109,9 +109,9 @@ TEST_F(DailyChallengeLookTest, ABoardPageMarksThePlayersOwnRow)
     Frames(60);
     Draw(*screen);
     m_gl.SaveScreenshotIfAsked("KRELVANE_DAILY_CHALLENGE_BOARD_SCREENSHOT");
-    // Three rows of 45 pixels' background from the list's top (page y 170):
+    // Three rows of 45 pixels' background from the list's top (page y 180):
     // the player's is the second, the others are plain.
-    EXPECT_GT(CountColour(142, 768 - 170 - 51 - 48, 702, 768 - 170 - 51 - 3, 0x3a, 0x32, 0x16, 4), 15000);
-    EXPECT_GT(CountColour(142, 768 - 170 - 48, 702, 768 - 170 - 3, 0x18, 0x22, 0x2c, 4), 15000);
-    EXPECT_EQ(CountColour(142, 100, 702, 768 - 170 - 153, 0x3a, 0x32, 0x16, 4), 0) << "no fourth row";
+    EXPECT_GT(CountColour(142, 768 - 180 - 51 - 48, 702, 768 - 180 - 51 - 3, 0x3a, 0x32, 0x16, 4), 15000);
+    EXPECT_GT(CountColour(142, 768 - 180 - 48, 702, 768 - 180 - 3, 0x18, 0x22, 0x2c, 4), 15000);
+    EXPECT_EQ(CountColour(142, 130, 702, 768 - 180 - 153, 0x3a, 0x32, 0x16, 4), 0) << "no fourth row";
 }

@@ -19,6 +19,7 @@
 
 #include "support/AliasScope.h"
 #include "support/GameLookTest.h"
+#include "support/ReadBackFile.h"
 #include "support/TempDir.h"
 #include "support/TextProbe.h"
 
@@ -122,23 +123,22 @@ protected:
     CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
     CTempDir m_dir;
     CAliasScope m_user{"USER", m_dir.Path()};
+    CProfile m_profile;
     frontendtest::CDisplayHost m_host;
     CSteamClient m_client;
 };
 
 // Every lesson and mission but the last won: every marker of the map shows
 // its texts.
-CProfile& VeteranProfile()
+void MakeVeteran(CProfile& profile)
 {
-    static CProfile profile;
     std::string actions;
     for (const char* name :
          {"tutorial_basics", "tutorial_combat", "tutorial_weapons", "tutorial_grenades",
           "tutorial_structures", "tutorial_research", "mission0", "mission0_1", "mission1", "mission2",
           "mission3", "mission4", "mission5", "mission6", "mission7", "mission8"})
         actions += std::string("<action type=\"CompleteOperation\" target=\"#Lesson:") + name + "\"/>";
-    profile.Parse("<Profile><CampaignActions>" + actions + "</CampaignActions></Profile>");
-    return profile;
+    profile.Parse(("<Profile><CampaignActions>" + actions + "</CampaignActions></Profile>").c_str());
 }
 } // namespace
 
@@ -191,9 +191,9 @@ TEST_P(ScreenSizesTest, TheOptionsPanesPrintEveryTextInsideTheWindowAndApart)
 
 TEST_P(ScreenSizesTest, TheCampaignMapPrintsEveryTextInsideTheWindowAndApart)
 {
-    auto* campaign =
-        Open(GS_CAMPAIGN, std::make_unique<CCampaignGameState>(&m_host, CParamMap(), VeteranProfile(),
-                                                               "DATA:levels/campaign.xml"));
+    MakeVeteran(m_profile);
+    auto* campaign = Open(GS_CAMPAIGN, std::make_unique<CCampaignGameState>(&m_host, CParamMap(), m_profile,
+                                                                            "DATA:levels/campaign.xml"));
     campaign->OnUIEvent("CloseMissionDialog", nullptr);
     Steps(kSettleSteps);
     Look("campaign");

@@ -2,6 +2,7 @@
 #include "engine/ParamMap.h"
 #include "support/AliasScope.h"
 #include "support/GameLookTest.h"
+#include "support/ReadBackFile.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
 #include "support/TextProbe.h"

@@ -28,11 +28,11 @@ constexpr int kFirstWordsFrames = 30;
 // Enough frames for the page's flash to end.
 constexpr int kSettleFrames = 30;
 
-// The reader's place in a 1280 x 720 window (y up): the portrait at its
-// left, the page to its right; the page's own blue-black never shows on the
-// range's floor.
-constexpr int kPortraitX0 = 290, kPortraitY0 = 180, kPortraitX1 = 510, kPortraitY1 = 450;
-constexpr int kPageX0 = 540, kPageY0 = 170, kPageX1 = 990, kPageY1 = 310;
+// The reader's place in a 1280 x 720 window (y up), low over the bottom
+// panels: the portrait at its left, the page to its right; the page's own
+// blue-black never shows on the range's floor.
+constexpr int kPortraitX0 = 340, kPortraitY0 = 168, kPortraitX1 = 440, kPortraitY1 = 296;
+constexpr int kPageX0 = 470, kPageY0 = 166, kPageX1 = 940, kPageY1 = 298;
 
 class LessonLookTest : public CGameLookTest, public ::testing::WithParamInterface<const char*>
 {

@@ -1,4 +1,5 @@
 #include "support/GLTestContext.h"
+#include "support/ReadBackFile.h"
 
 #include <SDL.h>
 #include <algorithm>

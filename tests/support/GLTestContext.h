@@ -3,7 +3,6 @@
 #include "render/GL.h"
 
 #include <cstdint>
-#include <string>
 #include <gtest/gtest.h>
 
 struct SDL_Window;
@@ -67,8 +66,6 @@ private:
 // as a binary PPM (top row first) when the environment variable names a file;
 // does nothing otherwise. For pictures drawn by the game's own window.
 void SaveReadBufferIfAsked(const char* variable, int width, int height);
-// The same into the named file.
-void SaveReadBuffer(const std::string& path, int width, int height);
 
 // A fixture that creates the context before each test; without a display the
 // test fails, since the suite always runs under a virtual display.

@@ -1,6 +1,7 @@
 #include "support/TextProbe.h"
 
 #include "render/GL.h"
+#include "render/TextDrawObserver.h"
 #include "render/TextMesh.h"
 
 #include <gtest/gtest.h>
@@ -76,14 +77,13 @@ bool CutToStencil(rectf& box)
 
 CTextProbe::CTextProbe()
 {
-    CTextMesh::SetDrawObserver([this](const CTextMesh& mesh, const float colour[4], const float modelView[16],
-                                      const float projection[16])
-                               { Note(mesh, colour, modelView, projection); });
+    SetTextDrawObserver([this](const CTextMesh& mesh, const float colour[4], const float modelView[16],
+                               const float projection[16]) { Note(mesh, colour, modelView, projection); });
 }
 
 CTextProbe::~CTextProbe()
 {
-    CTextMesh::SetDrawObserver(nullptr);
+    SetTextDrawObserver(nullptr);
 }
 
 void CTextProbe::Note(const CTextMesh& mesh, const float colour[4], const float modelView[16],
@@ -111,6 +111,10 @@ void CTextProbe::Note(const CTextMesh& mesh, const float colour[4], const float 
             box = rectf(std::min(box.minX, wx), std::max(box.maxX, wx), std::min(box.minY, wy),
                         std::max(box.maxY, wy));
         }
+    // Wholly off the window (a panel slid away): nobody sees it.
+    if (box.maxX <= viewport[0] || box.minX >= viewport[0] + viewport[2] || box.maxY <= viewport[1] ||
+        box.minY >= viewport[1] + viewport[3])
+        return;
     if (glIsEnabled(GL_SCISSOR_TEST))
     {
         GLint scissor[4];

@@ -11,8 +11,9 @@ class CTextMesh;
 // window each one landed: the laid-out glyphs carried through the model-view
 // and projection matrices they were drawn with, cut to the scissor box and,
 // under a stencil test (the scrolling lists), to the pixels the stencil lets
-// through, read back from the window. Texts drawn with (almost) no alpha, or
-// made only of blanks, are not noted. One probe at a time; main thread only.
+// through, read back from the window. Texts drawn with (almost) no alpha,
+// made only of blanks or wholly off the window (slid away) are not noted. One probe at a time; main thread
+// only.
 class CTextProbe
 {
 public:

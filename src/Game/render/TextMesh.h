@@ -5,7 +5,6 @@
 #include "render/GL.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,13 +56,6 @@ public:
     // How many layouts have run in the process: callers that promise to lay
     // text out only when it changes (the UI's idle frames) are checked with it.
     static uint64_t GetLayoutCount();
-    // Who wants to know where every text lands (the screen-size tests): called
-    // on each draw with the colour and the model-view and projection matrices
-    // (column-major, as GL gives them) the text is drawn with. Empty by
-    // default; setting one replaces the last.
-    using DrawObserver = std::function<void(const CTextMesh& mesh, const float colour[4],
-                                            const float modelView[16], const float projection[16])>;
-    static void SetDrawObserver(DrawObserver observer);
 
     rectf GetBounds() const { return m_bounds; }
     CFont* GetFont() const { return m_font; }

@@ -1,5 +1,7 @@
 #include "render/TextMesh.h"
 
+#include "render/TextDrawObserver.h"
+
 #include "render/Font.h"
 #include "render/ShaderManager.h"
 #include "render/ShaderProgram.h"
@@ -21,7 +23,7 @@ struct TextProgram
 };
 
 TextProgram g_textProgram;
-CTextMesh::DrawObserver g_drawObserver;
+TextDrawObserver g_drawObserver;
 
 const TextProgram& GetTextProgram()
 {
@@ -45,7 +47,7 @@ void CTextMesh::ForgetProgram()
     g_textProgram = TextProgram();
 }
 
-void CTextMesh::SetDrawObserver(DrawObserver observer)
+void SetTextDrawObserver(TextDrawObserver observer)
 {
     g_drawObserver = std::move(observer);
 }
