@@ -109,9 +109,9 @@ TEST_F(DailyChallengeLookTest, ABoardPageMarksThePlayersOwnRow)
     Frames(60);
     Draw(*screen);
     m_gl.SaveScreenshotIfAsked("KRELVANE_DAILY_CHALLENGE_BOARD_SCREENSHOT");
-    // Three rows of 45 pixels' background from the list's top (page y 180):
+    // Three rows of 45 pixels' background from the list's top (page y 154):
     // the player's is the second, the others are plain.
-    EXPECT_GT(CountColour(142, 768 - 180 - 51 - 48, 702, 768 - 180 - 51 - 3, 0x3a, 0x32, 0x16, 4), 15000);
-    EXPECT_GT(CountColour(142, 768 - 180 - 48, 702, 768 - 180 - 3, 0x18, 0x22, 0x2c, 4), 15000);
-    EXPECT_EQ(CountColour(142, 130, 702, 768 - 180 - 153, 0x3a, 0x32, 0x16, 4), 0) << "no fourth row";
+    EXPECT_GT(CountColour(142, 768 - 154 - 51 - 48, 702, 768 - 154 - 51 - 3, 0x3a, 0x32, 0x16, 4), 15000);
+    EXPECT_GT(CountColour(142, 768 - 154 - 48, 702, 768 - 154 - 3, 0x18, 0x22, 0x2c, 4), 15000);
+    EXPECT_EQ(CountColour(142, 130, 702, 768 - 154 - 153, 0x3a, 0x32, 0x16, 4), 0) << "no fourth row";
 }

@@ -107,19 +107,19 @@ protected:
     CUITextReader* m_reader = nullptr;
 };
 
-// The reader stands above the bottom panels: the portrait at its left (x
-// 280..520 and y 164..464 of the window, y up), the page to its right (x
-// 530..1000, y 164..314) with the words from y 206 up.
+// The reader stands low, above the prompt line and the bottom panels: the
+// portrait at its left (x 334..446 and y 162..302 of the window, y up), the
+// page to its right (x 458..950, y 160..304) with the words from y 196 up.
 // Set KRELVANE_DIALOGUE_SCREENSHOT to a file to look at it.
 TEST_F(DialogueLookTest, AScriptedTextShowsWithTheSpeakersPortrait)
 {
     DrawFrames();
     // The page's own blue-black, which the yard's floor never has.
-    const auto page = [this] { return CountColour(540, 170, 990, 310, 0x10, 0x18, 0x20, 12); };
+    const auto page = [this] { return CountColour(470, 166, 940, 298, 0x10, 0x18, 0x20, 12); };
     const int pageBefore = page();
-    // The portrait's place, 220 x 270 pixels inside its frame.
-    const std::vector<CGLTestContext::Pixel> yard = Read(290, 180, 510, 450);
-    const auto portraitChange = [&] { return CountChanged(290, 180, 510, 450, yard); };
+    // The portrait's place, 100 x 128 pixels inside its frame.
+    const std::vector<CGLTestContext::Pixel> yard = Read(340, 168, 440, 296);
+    const auto portraitChange = [&] { return CountChanged(340, 168, 440, 296, yard); };
 
     ASSERT_TRUE(LevelScriptOf(*m_world).LoadBuffer(
         "GameWorld:ShowText('Hold the ridge until the chopper is back. The hives wake at dusk, so "
@@ -128,15 +128,15 @@ TEST_F(DialogueLookTest, AScriptedTextShowsWithTheSpeakersPortrait)
     m_gl.SaveScreenshotIfAsked("KRELVANE_DIALOGUE_SCREENSHOT");
     EXPECT_TRUE(m_reader->IsVisible());
     EXPECT_GT(page(), pageBefore + 20000);
-    EXPECT_GT(portraitChange(), 220 * 270 * 9 / 10);
+    EXPECT_GT(portraitChange(), 100 * 128 * 9 / 10);
     // The words in white on the page.
-    EXPECT_GT(CountColour(540, 200, 990, 310, 0xe8, 0xf4, 0xf8, 40), 300);
+    EXPECT_GT(CountColour(470, 200, 940, 298, 0xe8, 0xf4, 0xf8, 40), 300);
 
     // Without a speaker the portrait's place shows the yard again.
     ASSERT_TRUE(LevelScriptOf(*m_world).LoadBuffer("GameWorld:ShowText('Build a turret.')"));
     DrawFrames();
     m_gl.SaveScreenshotIfAsked("KRELVANE_DIALOGUE_PLAIN_SCREENSHOT");
-    EXPECT_LT(portraitChange(), 220 * 270 / 50);
+    EXPECT_LT(portraitChange(), 100 * 128 / 50);
     EXPECT_GT(page(), pageBefore + 20000);
 }
 } // namespace

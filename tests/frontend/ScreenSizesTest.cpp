@@ -1,6 +1,7 @@
 // Every front-end screen as the player sees it in the common window sizes,
 // on the shipped screen files in the game's fonts: no text leaves the window
-// and no two texts are printed over each other. Set KRELVANE_SIZES_DIR to a
+// no two texts are printed over each other and every text stands out from
+// its ground. Set KRELVANE_SIZES_DIR to a
 // folder to get each picture there as <screen>_<width>x<height>.ppm.
 #include "frontend/CampaignGameState.h"
 #include "frontend/CreditsGameState.h"
@@ -53,6 +54,9 @@ std::string WindowSizeName(const ::testing::TestParamInfo<WindowSize>& info)
 
 // Long enough for every screen's panels to slide in and their lists to load.
 constexpr int kSettleSteps = 90;
+// Below this contrast ratio a text is hard to make out on its ground
+// (dimmed texts of disabled buttons still pass).
+constexpr float kReadableContrast = 2.0f;
 constexpr uint32_t kSaturdayOfWeek7 = 1392465600u;
 
 class ScreenSizesTest : public CGameLookTest, public ::testing::WithParamInterface<WindowSize>
@@ -108,6 +112,7 @@ protected:
                            width, height);
         probe.ExpectInsideWindow(width, height, name);
         probe.ExpectNoOverlaps(name);
+        probe.ExpectContrast(kReadableContrast, name);
     }
     template <class State> State* Open(int kind, std::unique_ptr<State> state)
     {

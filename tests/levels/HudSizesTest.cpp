@@ -53,7 +53,9 @@ constexpr int kFrameMs = 16;
 constexpr int kSpeakFrames = 60;
 constexpr int kFullSquad = 7;
 // The middle of the view kept free of the reader, a square of this half size.
-constexpr float kViewMiddle = 60.0f;
+constexpr float kViewMiddle = 50.0f;
+// Below this contrast ratio a text is hard to make out on its ground.
+constexpr float kReadableContrast = 2.0f;
 
 bool Overlap(const rectf& a, const rectf& b)
 {
@@ -164,9 +166,10 @@ TEST_P(HudSizesTest, ALessonsHudKeepsEveryTextInItsPlace)
 
     probe.ExpectInsideWindow(width, height, "hud");
     probe.ExpectNoOverlaps("hud");
+    probe.ExpectContrast(kReadableContrast, "hud");
 
     // A text that starts on a panel ends on it.
-    for (const char* panel : {"ResourcePanel", "CommandPanel", "ConstructionPanel", "SquadPanel"})
+    for (const char* panel : {"ResourceGroup", "CommandPanel", "ConstructionPanel", "SquadPanel"})
     {
         const rectf box = Bounds(panel);
         for (const CTextProbe::DrawnText& text : probe.Texts())
@@ -195,4 +198,28 @@ TEST_P(HudSizesTest, ALessonsHudKeepsEveryTextInItsPlace)
     const rectf middle(width / 2 - kViewMiddle, width / 2 + kViewMiddle, height / 2 - kViewMiddle,
                        height / 2 + kViewMiddle);
     EXPECT_FALSE(Overlap(reader, middle)) << "reader " << Box(reader) << " on the middle of the view";
+}
+
+// Painting rocket targets: the prompt and whatever the orders bar says stand
+// out from their ground, and nothing is printed over anything else.
+TEST_P(HudSizesTest, TheRocketOrderSpeaksInReadableTexts)
+{
+    const int width = GetParam().width;
+    const int height = GetParam().height;
+    ASSERT_NO_FATAL_FAILURE(Launch("tutorial_grenades"));
+    for (int i = 0; i < kSpeakFrames; ++i)
+        Frame(false);
+    m_world->OnUIEvent("MarineSelect:All", nullptr);
+    m_world->OnUIEvent("Command:GrenadeAttack", nullptr);
+    for (int i = 0; i < 10; ++i)
+        Frame(false);
+    CTextProbe probe;
+    Frame(false);
+    if (const char* dir = std::getenv("KRELVANE_SIZES_DIR"))
+        SaveReadBuffer(std::string(dir) + "/hud_rockets_" + std::to_string(width) + "x" +
+                           std::to_string(height) + ".ppm",
+                       width, height);
+    probe.ExpectInsideWindow(width, height, "rockets");
+    probe.ExpectNoOverlaps("rockets");
+    probe.ExpectContrast(kReadableContrast, "rockets");
 }

@@ -27,6 +27,43 @@ void Transform(const float m[16], float x, float y, float out[4])
         out[row] = m[row] * x + m[4 + row] * y + m[12 + row];
 }
 
+// Relative luminance of an sRGB colour (channels 0 to 1).
+float Luminance(float r, float g, float b)
+{
+    const auto linear = [](float c)
+    { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(r) + 0.7152f * linear(g) + 0.0722f * linear(b);
+}
+
+// The contrast of the text's colour, laid over what is under its box now, to
+// that ground.
+float ContrastOver(const rectf& box, const float colour[4])
+{
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int x0 = std::max(0, static_cast<int>(std::floor(box.minX)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(box.minY)));
+    const int x1 = std::min(viewport[2], static_cast<int>(std::ceil(box.maxX)));
+    const int y1 = std::min(viewport[3], static_cast<int>(std::ceil(box.maxY)));
+    if (x1 <= x0 || y1 <= y0)
+        return 21.0f;
+    std::vector<unsigned char> pixels(static_cast<size_t>((x1 - x0) * (y1 - y0) * 3));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    double sum[3] = {0.0, 0.0, 0.0};
+    for (size_t i = 0; i < pixels.size(); ++i)
+        sum[i % 3] += pixels[i];
+    const double count = static_cast<double>(pixels.size() / 3) * 255.0;
+    const float ground[3] = {static_cast<float>(sum[0] / count), static_cast<float>(sum[1] / count),
+                             static_cast<float>(sum[2] / count)};
+    const float a = std::min(1.0f, std::max(0.0f, colour[3]));
+    const float ink =
+        Luminance(colour[0] * a + ground[0] * (1.0f - a), colour[1] * a + ground[1] * (1.0f - a),
+                  colour[2] * a + ground[2] * (1.0f - a));
+    const float under = Luminance(ground[0], ground[1], ground[2]);
+    return (std::max(ink, under) + 0.05f) / (std::min(ink, under) + 0.05f);
+}
+
 bool HasInk(const std::string& text)
 {
     return std::any_of(text.begin(), text.end(),
@@ -128,7 +165,15 @@ void CTextProbe::Note(const CTextMesh& mesh, const float colour[4], const float 
     }
     if (glIsEnabled(GL_STENCIL_TEST) && !CutToStencil(box))
         return;
-    m_texts.push_back({mesh.GetText(), box, &mesh});
+    const DrawnText drawn{mesh.GetText(), box, &mesh, ContrastOver(box, colour)};
+    // A mesh drawn again (a text over its own shadow) is read as its last draw.
+    for (DrawnText& earlier : m_texts)
+        if (earlier.mesh == &mesh)
+        {
+            earlier = drawn;
+            return;
+        }
+    m_texts.push_back(drawn);
 }
 
 std::string Describe(const CTextProbe::DrawnText& text)
@@ -166,6 +211,13 @@ void CTextProbe::ExpectNoOverlaps(const std::string& what) const
             EXPECT_FALSE(across > kSliver && up > kSliver)
                 << what << ": " << Describe(a) << " and " << Describe(b) << " overlap";
         }
+}
+
+void CTextProbe::ExpectContrast(float ratio, const std::string& what) const
+{
+    for (const DrawnText& text : m_texts)
+        EXPECT_GE(text.contrast, ratio)
+            << what << ": " << Describe(text) << " hardly stands out from its ground";
 }
 
 std::vector<std::string> CTextProbe::TextsWithin(const rectf& area) const

@@ -22,6 +22,9 @@ public:
         std::string text;
         rectf window;          // window pixels, y up
         const CTextMesh* mesh; // the same mesh drawn twice (a shadow) is one text
+        // Between the text's colour and the mean of what lay under its box just
+        // before it was drawn, as the WCAG contrast ratio (1 to 21).
+        float contrast;
     };
 
     CTextProbe();
@@ -37,6 +40,8 @@ public:
     // whose boxes share more than a sliver. what names the picture.
     void ExpectInsideWindow(int width, int height, const std::string& what) const;
     void ExpectNoOverlaps(const std::string& what) const;
+    // Every text stands out from its ground by at least this contrast ratio.
+    void ExpectContrast(float ratio, const std::string& what) const;
     // The texts whose box lies inside the rectangle (window pixels, y up).
     std::vector<std::string> TextsWithin(const rectf& area) const;
 
