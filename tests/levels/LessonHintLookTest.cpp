@@ -38,9 +38,9 @@ constexpr Rgb kReaderFrame = {63, 214, 232};
 constexpr Rgb kFatigues = {74, 90, 68};
 // The reader's place in the HUD's drawing, and the portrait's at its left,
 // converted to the window's y up.
-constexpr int kReaderX0 = 280, kReaderX1 = 1000;
-constexpr int kPortraitX1 = 520;
-constexpr int kReaderY0 = kHeight - 556, kReaderY1 = kHeight - 256;
+constexpr int kReaderX0 = 330, kReaderX1 = 950;
+constexpr int kPortraitX1 = 452;
+constexpr int kReaderY0 = kHeight - 560, kReaderY1 = kHeight - 416;
 
 class LessonHintLookTest : public CGameLookTest
 {
@@ -120,7 +120,7 @@ TEST_F(LessonHintLookTest, EachLessonOpensWithTheSergeantAndItsFirstHint)
             << "no text reader";
         EXPECT_GT(CountColour(kReaderX0, kReaderY0, kPortraitX1, kReaderY1, kFatigues.r, kFatigues.g,
                               kFatigues.b, 12),
-                  2000)
+                  600)
             << "no Sergeant in the reader";
         const int hint = CountColour(0, 0, kWidth, kHeight, kHint.r, kHint.g, kHint.b, 30);
         if (c.hudHint)

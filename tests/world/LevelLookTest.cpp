@@ -197,9 +197,9 @@ TEST_F(LevelLookTest, TheCrossingLevelDrawsInItsSkinWithLightsDecalsAndRings)
     m_world->Draw(16);
     m_gl.SaveScreenshotIfAsked("KRELVANE_LEVEL_LOOK_SCREENSHOT");
 
-    // The light brightens the ground beside the lit unit against the same
-    // ground in a frame without light.
-    const vect2f lit = m_world->GetCamera().WorldToScreen(centre + vect2f(8, 6));
+    // The light brightens the ground beside the lit unit, clear of its
+    // selection marker's rim, against the same ground in a frame without light.
+    const vect2f lit = m_world->GetCamera().WorldToScreen(centre + vect2f(8, 10));
     const CGLTestContext::Pixel withLight = m_gl.ReadPixel(int(lit.x), int(lit.y));
     m_world->GetDrawing().SetDrawFlag(CWorldDrawing::DF_LIGHTING, false);
     m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
