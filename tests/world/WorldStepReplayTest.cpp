@@ -3,6 +3,7 @@
 #include "support/AliasScope.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
+#include "script/LevelScriptManager.h"
 #include "support/StandInAlien.h"
 #include "support/TempDir.h"
 #include "world/DebugPositionTrace.h"
@@ -219,4 +220,64 @@ TEST_F(WorldStepReplayTest, AHeldReplayStepsNothing)
     player->Update(kStep);
     EXPECT_EQ(player->GetGameTime(), 32);
     EXPECT_EQ(player->GetReplay().GetMode(), RM_PLAYING);
+}
+
+namespace
+{
+// A level script that walks a table by its string keys and draws from
+// math.random every step, with what it does depending on both: the walk's
+// order and the draws must be the recorded ones on playback.
+const char* const kWanderingScript = R"(
+Walkers = {}
+for i = 1, 40 do
+    Walkers["walker" .. i] = GameWorld:CreateEntity("Marine", "w" .. i, vect2f(40 + i * 4, 120))
+end
+ScriptMgr:SetUpdateCallback(function()
+    local order = 0
+    for name, walker in pairs(Walkers) do
+        order = order + 1
+        walker:SetVel(vect2f(order % 7 - 3 + math.random(), math.random(-2, 2)))
+    end
+end))";
+} // namespace
+
+TEST_F(WorldStepReplayTest, ALevelScriptPlaysBackAsRecorded)
+{
+    constexpr int kSteps = 60;
+    std::vector<uint32_t> recorded;
+    {
+        auto recorder = MakeWorld({"record"}, Seeded());
+        ASSERT_TRUE(LevelScriptOf(*recorder).LoadBuffer(kWanderingScript));
+        for (int step = 0; step < kSteps; ++step)
+            recorded.push_back(StepAndHash(*recorder, step, kStep));
+    }
+    CRandomGenerator::GetInstance().Seed(1);
+    auto player = MakeWorld({}, Replaying());
+    ASSERT_TRUE(LevelScriptOf(*player).LoadBuffer(kWanderingScript));
+    for (int step = 0; step < kSteps; ++step)
+        ASSERT_TRUE(PlaysBackStep(*player, step, kStep, recorded[step]));
+    player->Update(kStep);
+    EXPECT_EQ(player->GetReplay().GetNotice(), "REPLAY COMPLETE");
+}
+
+TEST_F(WorldStepReplayTest, APlaybackThatPartsFromTheRecordingIsCaughtByItsCheckWords)
+{
+    {
+        auto recorder = MakeWorld({"record"}, Seeded());
+        ASSERT_TRUE(LevelScriptOf(*recorder).LoadBuffer(kWanderingScript));
+        for (int step = 0; step < 30; ++step)
+            recorder->Update(kStep);
+    }
+    CLogCapture log;
+    auto player = MakeWorld({}, Replaying());
+    ASSERT_TRUE(LevelScriptOf(*player).LoadBuffer(kWanderingScript));
+    for (int step = 0; step < 10; ++step)
+        player->Update(kStep);
+    ASSERT_EQ(player->GetReplay().GetMode(), RM_PLAYING);
+    // Without the desync trace, only the check words can tell.
+    ASSERT_EQ(player->GetReplay().GetDebugTrace(), nullptr);
+    ASSERT_TRUE(LevelScriptOf(*player).LoadBuffer("math.randomseed(12345)"));
+    for (int step = 0; step < 20 && player->GetReplay().GetMode() == RM_PLAYING; ++step)
+        player->Update(kStep);
+    EXPECT_EQ(player->GetReplay().GetNotice(), "REPLAY HASH MISMATCH");
 }

@@ -44,7 +44,7 @@ bool CGameWorld::Update(int dt)
     }
     else if (replay.GetMode() == RM_RECORDING)
         replay.WriteFrame();
-    if (replay.GetMode() == RM_PLAYING && replay.GetRecordedCheckWord() != replay.GetCheckWord())
+    if (replay.GetMode() == RM_PLAYING && replay.IsCheckWordMismatch())
     {
         if (m_hud)
             m_hud->ShowCommandPrompt("REPLAY HASH MISMATCH");
@@ -115,6 +115,7 @@ bool CGameWorld::Update(int dt)
     }
     m_squad->RefreshMarineSpawnPanel();
 
+    replay.UpdateCheckWord();
     if (CDebugPositionTrace* trace = replay.GetDebugTrace())
         trace->EndStep(static_cast<int32_t>(m_gameTime));
     return true;

@@ -3,7 +3,9 @@
 #include "engine/GameState.h"
 #include "engine/GameStateHost.h"
 #include "engine/GameStateStack.h"
+#include "engine/Hash.h"
 #include "engine/Log.h"
+#include "engine/MathUtil.h"
 #include "engine/PathAliases.h"
 #include "engine/RandomGenerator.h"
 #include "world/DebugPositionTrace.h"
@@ -261,6 +263,28 @@ void CWorldReplay::TraceEntity(const DebugPositionRecord& record)
         m_debugTrace->RecordEntityPosition(record);
     else if (m_mode == RM_PLAYING && !m_debugTrace->CheckEntityPosition(record))
         Stop("REPLAY POSITION MISMATCH"); // also ends the trace
+}
+
+void CWorldReplay::UpdateCheckWord()
+{
+    if (m_mode != RM_RECORDING && m_mode != RM_PLAYING)
+        return;
+    uint32_t crc = Crc32UpdateWord(0, static_cast<uint32_t>(m_level.world.GetSimTime()));
+    crc = Crc32UpdateWord(crc, static_cast<uint32_t>(m_level.counters.GetResources()));
+    crc = Crc32UpdateWord(crc, static_cast<uint32_t>(m_level.entities.size()));
+    for (const CEntity* entity : m_level.entities)
+    {
+        const vect2f pos = entity->GetPos();
+        const vect2f vel = entity->GetVel();
+        crc = Crc32UpdateWord(crc, static_cast<uint32_t>(entity->GetHandleKey()));
+        crc = Crc32UpdateWord(crc, FloatBits(pos.x));
+        crc = Crc32UpdateWord(crc, FloatBits(pos.y));
+        crc = Crc32UpdateWord(crc, FloatBits(vel.x));
+        crc = Crc32UpdateWord(crc, FloatBits(vel.y));
+        crc = Crc32UpdateWord(crc, static_cast<uint32_t>(entity->GetHitPoints()));
+    }
+    // 0 is what files without check words carry.
+    m_checkWord = crc != 0 ? crc : 1;
 }
 
 void CWorldReplay::HashFrameState(uint32_t id) const

@@ -101,8 +101,20 @@ public:
     // replay.
     void Stop(const std::string& notice);
     const std::string& GetNotice() const { return m_notice; }
+    // The check word of the world after the last step, which the next frame
+    // carries: a CRC-32 of what HashFrameState covers, never 0. A playback
+    // compares it with the recorded one, so that a level that plays out
+    // differently ends the playback ("REPLAY HASH MISMATCH") rather than
+    // running on to "REPLAY COMPLETE". A recorded 0 (files from before the
+    // check words) is never a mismatch.
     uint32_t GetCheckWord() const { return m_checkWord; }
     uint32_t GetRecordedCheckWord() const { return m_recordedCheckWord; }
+    bool IsCheckWordMismatch() const
+    {
+        return m_recordedCheckWord != 0 && m_recordedCheckWord != m_checkWord;
+    }
+    // At the end of each step while recording or playing.
+    void UpdateCheckWord();
 
     // --- the desync trace ----------------------------------------------------------------------
     // Null unless "debugtrace" runs with a recording or a playback.
