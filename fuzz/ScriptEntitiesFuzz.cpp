@@ -1,7 +1,9 @@
 // A downloaded level's script driving the world's entities: creating them by
 // any type name at any place, finding them by any id, index or area, and
 // calling the marine's methods, on a real headless world that then runs a
-// few steps. Nothing a script passes may crash the level or stall it.
+// few steps. Nothing a script passes may crash the level or stall it, and
+// whatever it passes, no entity stands at a position that is not a number and
+// no hit-point share leaves [0, 1] afterwards.
 //
 // The script gets the game's own instruction budget, made smaller here so
 // that an endless loop costs milliseconds.
@@ -10,7 +12,12 @@
 #include "engine/ScriptBudget.h"
 #include "script/LevelScriptManager.h"
 #include "support/HeadlessWorld.h"
+#include "world/Entity.h"
+#include "world/GameWorld.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -29,5 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     script.LoadBuffer(chunk.c_str());
     for (int step = 0; step < kSteps; ++step)
         SimulateWorld(*world, kStepMs);
+    for (const CEntity* entity : world->GetEntities())
+    {
+        const vect2f pos = entity->GetPos();
+        const float share = entity->GetHPFraction();
+        if (std::isnan(pos.x) || std::isnan(pos.y) || !(share >= 0.0f && share <= 1.0f))
+        {
+            std::fprintf(stderr, "%s stands at (%g, %g) with a hit-point share of %g\n",
+                         entity->GetId().c_str(), static_cast<double>(pos.x), static_cast<double>(pos.y),
+                         static_cast<double>(share));
+            std::abort();
+        }
+    }
     return 0;
 }
