@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace
 {
 // A level as scripts write them: a little work per call.
@@ -50,6 +52,29 @@ void BM_ScriptUpdateStep(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ScriptUpdateStep)->Arg(1)->Arg(10)->Arg(100);
+
+// A script registering many update callbacks at once, then one step of them:
+// a registration looks its function up instead of comparing it with each
+// present callback, so the cost grows with the count, not its square.
+void BM_SetManyUpdateCallbacks(benchmark::State& state)
+{
+    const std::string script = "for i = 1, " + std::to_string(state.range(0)) +
+                               " do ScriptMgr:SetUpdateCallback(function() return i end) end";
+    for (auto _ : state)
+    {
+        LevelScriptManager manager(nullptr);
+        manager.LoadBuffer(script.c_str());
+        manager.Update(16);
+        benchmark::DoNotOptimize(manager.GetUpdateCallbackCount());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SetManyUpdateCallbacks)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BuildSkinTable(benchmark::State& state)
 {

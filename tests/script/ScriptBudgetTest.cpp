@@ -173,3 +173,77 @@ Full = not pcall(function() while true do Hoard[#Hoard + 1] = string.rep('x', 10
         m_manager.CallLevelFunctionWithPos("OnDebugCall", vect2f(1.0f, 2.0f));
     EXPECT_EQ(Global("Calls"), 2000);
 }
+
+TEST_F(ScriptBudgetTest, AStepOfCallbacksSharesOneBudget)
+{
+    // Each callback costs about a third of the budget: alone each would run
+    // to its end every step, together they cannot. (Each closure keeps its
+    // own i: Lua reuses a closure without upvalues of its own.)
+    ASSERT_TRUE(m_manager.LoadBuffer(R"(
+Done = 0
+for i = 1, 4 do
+    ScriptMgr:SetUpdateCallback(function() for j = 1, 35000 do end Done = Done + i - i + 1 end)
+end)"));
+    m_manager.Update(16);
+    EXPECT_EQ(Global("Done"), 2);
+    EXPECT_TRUE(m_log.Contains(kExceeded)) << m_log.Text();
+    // The next step has a budget of its own.
+    m_manager.Update(16);
+    EXPECT_EQ(Global("Done"), 4);
+}
+
+TEST_F(ScriptBudgetTest, UpdateCallbacksAreKeptOnceAndLeaveAtTheNextStep)
+{
+    ASSERT_TRUE(CScriptBudget::SetInstructions(m_manager.GetState(), CScriptBudget::kDefaultInstructions));
+    // Many callbacks, each registered twice: the second time changes nothing.
+    ASSERT_TRUE(m_manager.LoadBuffer(R"(
+Calls = 0
+Callbacks = {}
+for i = 1, 16000 do
+    Callbacks[i] = function() Calls = Calls + i - i + 1 end
+    ScriptMgr:SetUpdateCallback(Callbacks[i])
+    ScriptMgr:SetUpdateCallback(Callbacks[i])
+end)"));
+    EXPECT_EQ(m_manager.GetUpdateCallbackCount(), 16000u);
+    m_manager.Update(16);
+    EXPECT_EQ(Global("Calls"), 16000);
+
+    // A removed callback stays until the next step, and adding it again
+    // before then does not keep it.
+    ASSERT_TRUE(m_manager.LoadBuffer(R"(
+for i = 1, 16000, 2 do ScriptMgr:RemoveUpdateCallback(Callbacks[i]) end
+ScriptMgr:SetUpdateCallback(Callbacks[1])
+ScriptMgr:RemoveUpdateCallback(function() end)
+Calls = 0)"));
+    EXPECT_EQ(m_manager.GetUpdateCallbackCount(), 16000u);
+    m_manager.Update(16);
+    EXPECT_EQ(Global("Calls"), 8000);
+    EXPECT_EQ(m_manager.GetUpdateCallbackCount(), 8000u);
+    // Once gone, a callback may come back.
+    ASSERT_TRUE(m_manager.LoadBuffer("ScriptMgr:SetUpdateCallback(Callbacks[1]) Calls = 0"));
+    m_manager.Update(16);
+    EXPECT_EQ(Global("Calls"), 8001);
+    EXPECT_FALSE(m_log.Contains("budget")) << m_log.Text();
+}
+
+TEST_F(ScriptBudgetTest, ScriptLogLinesAreCutAndEachCallWritesABoundedAmount)
+{
+    ASSERT_TRUE(CScriptBudget::SetInstructions(m_manager.GetState(), CScriptBudget::kDefaultInstructions));
+    CLogCapture log;
+    ASSERT_TRUE(m_manager.LoadBuffer("Log(string.rep('x', 1000000))"));
+    EXPECT_TRUE(log.Contains(std::string(1024, 'x') + " [...]")) << log.Text().size();
+    EXPECT_LT(log.Text().size(), 2000u);
+
+    CLogCapture flood;
+    ASSERT_TRUE(m_manager.LoadBuffer(R"(
+local line = string.rep('y', 1000)
+ScriptMgr:SetUpdateCallback(function() for i = 1, 100000 do Log(line) end end))"));
+    m_manager.Update(16);
+    const size_t oneStep = flood.Text().size();
+    EXPECT_LT(oneStep, CScriptBudget::kLogBytesPerCall + 2000);
+    EXPECT_GT(oneStep, CScriptBudget::kLogBytesPerCall / 2);
+    EXPECT_EQ(flood.Count("wrote too much at once"), 1);
+    // Every step may write its share again.
+    m_manager.Update(16);
+    EXPECT_EQ(flood.Count("wrote too much at once"), 2);
+}

@@ -7,6 +7,7 @@
 #include "alien/Hive.h"
 #include "alien/HiveBoss.h"
 #include "alien/Necronode.h"
+#include "script/ScriptNumbers.h"
 #include "world/ScriptClassBinding.h"
 
 namespace
@@ -23,8 +24,8 @@ luabind::scope BindHiveBoss(const char* name)
         .def("SetDefensiveSpawn", &CHiveBoss::SetDefensiveSpawn)
         .def("SetBleeding", &CHiveBoss::SetBleeding)
         .def("SetGodMode", &CHiveBoss::SetGodMode)
-        .def("SetDamageResistance", &CHiveBoss::SetDamageResistance)
-        .def("LockMaxHPFraction", &CHiveBoss::LockMaxHPFraction);
+        .def("SetDamageResistance", &ScriptIntegers<&CHiveBoss::SetDamageResistance>::Call)
+        .def("LockMaxHPFraction", &ScriptIntegers<&CHiveBoss::LockMaxHPFraction>::Call);
 }
 
 luabind::scope BindNecronode(const char* name)
@@ -44,7 +45,7 @@ luabind::scope BindBulwark(const char* name)
 {
     return ScriptEntityClassBinding<CBulwark>(name)
         .def("SetDuration", &CBulwark::SetDuration)
-        .def("SetStrength", &CBulwark::SetStrength)
+        .def("SetStrength", &ScriptIntegers<&CBulwark::SetStrength>::Call)
         .def("SetOwner", &CBulwark::SetOwner)
         .def("SetOverUnder", &CBulwark::SetOverUnder);
 }

@@ -261,7 +261,8 @@ void CBaseZombie::TurnAsWalked()
     if (std::fabs(diff) < kSnapDegrees)
         m_angle = heading;
     else
-        m_angle += (diff < 0.0f ? 1.0f : -1.0f) * static_cast<float>(m_turnDt) / 1000.0f * kTurnDegreesPerSecond;
+        m_angle +=
+            (diff < 0.0f ? 1.0f : -1.0f) * static_cast<float>(m_turnDt) / 1000.0f * kTurnDegreesPerSecond;
 }
 
 void CBaseZombie::ThreadedUpdate(int dt, int workerIndex)
@@ -364,8 +365,11 @@ void CBaseZombie::Update(int dt)
             }
             else
             {
-                const float t = Clamp(
-                    (away.Length() - target->GetRadius() - m_reach) / (m_alertRadius - m_reach), 0.0f, 1.0f);
+                // Some random alert radii equal the reach: no span to share
+                // out, the gap alone says near or far.
+                const float span = m_alertRadius - m_reach;
+                const float gap = away.Length() - target->GetRadius() - m_reach;
+                const float t = span != 0.0f ? Clamp(gap / span, 0.0f, 1.0f) : (gap > 0.0f ? 1.0f : 0.0f);
                 const float s = 1.0f - t;
                 SetThreatScale((1.0f - s) * m_threatScaleFar + s * m_threatScaleNear);
             }

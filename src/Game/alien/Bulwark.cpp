@@ -3,6 +3,7 @@
 #include "alien/AlienMutations.h"
 #include "audio/AudioEngine.h"
 #include "effects/ParticleDetail.h"
+#include "engine/CheckedNumber.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "engine/XmlValue.h"
@@ -102,7 +103,7 @@ CBulwark* CBulwark::SetDuration(int ms)
 
 CBulwark* CBulwark::SetStrength(float strength)
 {
-    SetMaxHitPoints(static_cast<int>(strength * kFullStrengthHitPoints));
+    SetMaxHitPoints(std::max(0, CheckedTruncToInt(static_cast<double>(strength) * kFullStrengthHitPoints)));
     m_debrisGauge = CClampedCounter(kDebrisDamage, 0);
     return this;
 }

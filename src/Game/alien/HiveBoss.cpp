@@ -5,6 +5,7 @@
 #include "alien/SuicideZombie.h"
 #include "alien/Zombie.h"
 #include "audio/AudioEngine.h"
+#include "engine/CheckedNumber.h"
 #include "engine/ColourManager.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
@@ -192,7 +193,7 @@ void CHiveBoss::Update(int dt)
     }
 
     if (m_maxHPFraction < GetHPFraction())
-        m_hitPoints.SetValue(static_cast<int>(static_cast<float>(GetMaxHitPoints()) * m_maxHPFraction));
+        m_hitPoints.SetValue(CheckedTruncToInt(static_cast<float>(GetMaxHitPoints()) * m_maxHPFraction));
     if (m_godMode)
         m_hitPoints.SetValue(GetMaxHitPoints());
     SetImmunity(DT_BURN, m_godMode);
@@ -238,7 +239,7 @@ void CHiveBoss::OnThreatNearby(CEntity* threat)
 bool CHiveBoss::Damage(int amount, int type, int attackerKey, const vect2f& direction)
 {
     if (amount > 0 && type != DT_STASIS)
-        amount = static_cast<int>(static_cast<float>(amount) / m_damageResistance);
+        amount = CheckedTruncToInt(static_cast<float>(amount) / m_damageResistance);
     if (m_godMode && amount > 0)
     {
         m_world->AddFloatingText(m_pos, "INVULNERABLE", kInvulnerableTextKind);

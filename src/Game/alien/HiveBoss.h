@@ -3,6 +3,7 @@
 #include "alien/BoneShield.h"
 #include "engine/ClampedCounter.h"
 #include "engine/Colour.h"
+#include "engine/CheckedNumber.h"
 #include "world/BleedEmitter.h"
 #include "world/Entity.h"
 #include "world/EntityRings.h"
@@ -50,7 +51,7 @@ public:
     // Incoming damage is divided by it (not the scripts' DamageKill).
     void SetDamageResistance(float resistance) { m_damageResistance = resistance; }
     // The health share never rises above it.
-    void LockMaxHPFraction(float fraction) { m_maxHPFraction = fraction; }
+    void LockMaxHPFraction(float fraction) { m_maxHPFraction = CheckedFraction(fraction); }
 
     // --- for tests and the HUD -----------------------------------------------------------
     ESpawnType GetSpawnType() const { return m_spawnType; }

@@ -1,6 +1,7 @@
 #include "engine/RandomGenerator.h"
 
 #include "engine/Log.h"
+#include "engine/CheckedNumber.h"
 
 #include <atomic>
 #include <ctime>
@@ -98,7 +99,9 @@ int CRandomGenerator::RangeIntFromDraw(uint32_t draw, int low, int high)
 {
     // The count wraps in 32-bit arithmetic, as the range is formed there.
     const int32_t count = static_cast<int32_t>(static_cast<uint32_t>(high) - static_cast<uint32_t>(low) + 1u);
-    return static_cast<int>(UnitHalfOpen(draw) * count + low);
+    // A range beyond an int's (a script's GetRandomRangeInt(inf, -inf)) can
+    // land outside it.
+    return CheckedTruncToInt(UnitHalfOpen(draw) * count + low);
 }
 
 float CRandomGenerator::GetRange(float low, float high)

@@ -18,6 +18,7 @@ struct CScriptBudget::Account
     int depth = 0;
     CScriptMemory* memory = nullptr;
     size_t bytes = CScriptBudget::kDefaultBytes;
+    size_t logBytes = CScriptBudget::kLogBytesPerCall;
 };
 
 namespace
@@ -150,6 +151,16 @@ int CScriptBudget::RaiseExceeded(lua_State* L)
                       account ? account->instructions : kDefaultInstructions);
 }
 
+size_t CScriptBudget::TakeLogBytes(lua_State* L, size_t wanted)
+{
+    Account* account = L ? FindAccount(L) : nullptr;
+    if (!account || account->depth == 0)
+        return wanted;
+    const size_t taken = std::min(wanted, account->logBytes);
+    account->logBytes -= taken;
+    return taken;
+}
+
 CScriptBudget::CScriptBudget(lua_State* L)
     : m_state(L), m_account(L ? FindAccount(L) : nullptr), m_outer(t_running)
 {
@@ -157,6 +168,13 @@ CScriptBudget::CScriptBudget(lua_State* L)
     if (m_account && m_account->depth++ == 0)
     {
         m_account->remaining = m_account->instructions;
+        m_account->logBytes = kLogBytesPerCall;
+        const Account* outer = m_outer && m_outer->m_state != L ? m_outer->m_account : nullptr;
+        if (outer && outer->depth > 0)
+        {
+            m_account->remaining = std::min(m_account->remaining, std::max(outer->remaining, 0));
+            m_chargedFrom = m_account->remaining;
+        }
         ApplyCap(*m_account);
         lua_gc(L, LUA_GCRESTART, 0);
     }
@@ -168,6 +186,8 @@ CScriptBudget::~CScriptBudget()
     if (m_account && --m_account->depth == 0)
     {
         lua_gc(m_state, LUA_GCSTOP, 0);
+        if (m_chargedFrom >= 0)
+            Charge(m_outer->m_state, m_chargedFrom - m_account->remaining);
         m_account->remaining = m_account->instructions;
         ApplyCap(*m_account);
     }

@@ -43,6 +43,11 @@ struct CScriptMemory
 // that catches it with pcall cannot go on either. The game's protected call
 // logs it like any other script error.
 //
+// A call that a script in another state sets off (a file it loads into a
+// state of its own, and what that file runs at once) works within what the
+// first script has left and is charged to it when it ends, so that a chain of
+// states cannot multiply the budget.
+//
 // The state's garbage collector runs only within such calls too. Collecting
 // runs the script's finalizers (__gc), which are the script's code: one that
 // raises during a collection the game's own code set off, outside any
@@ -94,6 +99,13 @@ public:
     // Raises the budget's error ("script exceeded its budget of N
     // instructions") in the state; does not return.
     static int RaiseExceeded(lua_State* L);
+    // How many bytes of log text the running call may still write, taking up
+    // to that many of the wanted ones: a script that logs without end fills
+    // the disk at the speed of its loop otherwise. Each outermost call
+    // (a whole step of callbacks is one) may write kLogBytesPerCall. For a
+    // state without a budget or outside any call, all of them.
+    static size_t TakeLogBytes(lua_State* L, size_t wanted);
+    static constexpr size_t kLogBytesPerCall = size_t{64} << 10;
 
     // One call from the game into the state (any of its threads). The
     // outermost one starts the collector and stops it again when it ends,
@@ -111,4 +123,7 @@ private:
     Account* m_account;
     // The call this one runs inside, on this thread.
     CScriptBudget* m_outer;
+    // What this call had when it began, when it is charged to a call of
+    // another state (m_outer's); -1 otherwise.
+    long long m_chargedFrom = -1;
 };

@@ -1,6 +1,7 @@
 #include "human/Chopper.h"
 
 #include "audio/AudioEngine.h"
+#include "engine/CheckedNumber.h"
 #include "engine/ConstantManager.h"
 #include "engine/Log.h"
 #include "engine/MathUtil.h"
@@ -155,13 +156,13 @@ void Chopper::SetMission(int order, const vect2f& point, const std::string& text
     m_strikeDelay = CClampedCounter(kStrikePauseMs, kStrikePauseMs);
     if (order == CO_AIRSTRIKE_MISSILE)
     {
-        const int shots = static_cast<int>(m_ammoK * static_cast<float>(kMissilesPerAmmoK));
+        const int shots = CheckedTruncToInt(m_ammoK * static_cast<float>(kMissilesPerAmmoK));
         m_shotsLeft = CClampedCounter(shots, shots);
         m_shotTimer = CClampedCounter(kMissileIntervalMs, 0);
     }
     else if (order == CO_AIRSTRIKE_CANNON)
     {
-        const int shots = static_cast<int>(m_ammoK * static_cast<float>(kCannonShotsPerAmmoK));
+        const int shots = CheckedTruncToInt(m_ammoK * static_cast<float>(kCannonShotsPerAmmoK));
         m_shotsLeft = CClampedCounter(shots, shots);
         m_shotTimer = CClampedCounter(kCannonIntervalMs, 0);
     }
@@ -231,9 +232,10 @@ void Chopper::Steer(int dt, float approach, float braking, float& forward, float
     const float diff = WrapDegrees(m_angle - HeadingDegrees(d));
     const float demand = std::min(kMaxTurnDemand, 2.0f * k * std::fabs(diff));
     const float turn = diff >= 0.0f ? -demand : demand;
-    m_turnRate += static_cast<float>(dt) *
-                  ((turn - m_turnRate) / kTurnResponse + CRandomGenerator::GetInstance().GetRange(-1.0f, 1.0f)) /
-                  1000.0f;
+    m_turnRate +=
+        static_cast<float>(dt) *
+        ((turn - m_turnRate) / kTurnResponse + CRandomGenerator::GetInstance().GetRange(-1.0f, 1.0f)) /
+        1000.0f;
 
     const vect2f heading = MakePolar(1.0f, m_angle * DEG2RAD);
     const float along = heading.Dot(u);
@@ -244,7 +246,8 @@ void Chopper::Steer(int dt, float approach, float braking, float& forward, float
     const float wanted = braking * Clamp(margin, 1.0f, kCruiseSpeed) + (1.0f - braking) * kCruiseSpeed;
     const float drift = Clamp(distance, 0.0f, kMaxSideDrift);
     forward = Clamp(along * (wanted - forwardSpeed) / kThrustResponse, kMinThrust, kMaxThrust);
-    side = Clamp(along * (Clamp(sideSpeed, -drift, drift) - sideSpeed) / kThrustResponse, kMinThrust, kMaxThrust);
+    side = Clamp(along * (Clamp(sideSpeed, -drift, drift) - sideSpeed) / kThrustResponse, kMinThrust,
+                 kMaxThrust);
 }
 
 void Chopper::Arrive()
@@ -300,14 +303,16 @@ void Chopper::FireStrikeShot()
 {
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     // Read every shot: the HUD's target ring reads the same constant.
-    const float radius = CConstantManager::GetInstance().GetFloat("ChopperStrikeRadius", kDefaultStrikeRadius);
+    const float radius =
+        CConstantManager::GetInstance().GetFloat("ChopperStrikeRadius", kDefaultStrikeRadius);
     const bool even = m_shotsLeft.GetValue() % 2 == 0;
     vect2f firePoint = m_firePoints[even ? 0 : 1];
     firePoint.Rotate(m_angle * DEG2RAD);
     const vect2f start = m_pos + firePoint;
     // Each fire point's shots fall on its own half of the disc.
     const float reach = std::sqrt(random.GetRange(0.0f, radius * radius));
-    const float scatterAngle = (m_angle + (even ? -90.0f : 90.0f)) * DEG2RAD + 0.5f * random.GetRange(-PI, PI);
+    const float scatterAngle =
+        (m_angle + (even ? -90.0f : 90.0f)) * DEG2RAD + 0.5f * random.GetRange(-PI, PI);
     const vect2f offset = MakePolar(reach, scatterAngle);
 
     if (m_order == CO_AIRSTRIKE_MISSILE)
@@ -373,8 +378,9 @@ void Chopper::GunShot(const vect2f& start, const vect2f& aim)
     if (across.LengthSq() > 0.0f)
         spreadStart += across.Normalize() * startShift;
 
-    auto* bullet = new CBullet(m_world, GetHandleKey(), GetTeam(), spreadStart, spreadAim,
-                               random.GetRange(kGunSpeedMin, kGunSpeedMax), kGunRange, kGunKnockback, kGunDamage);
+    auto* bullet =
+        new CBullet(m_world, GetHandleKey(), GetTeam(), spreadStart, spreadAim,
+                    random.GetRange(kGunSpeedMin, kGunSpeedMax), kGunRange, kGunKnockback, kGunDamage);
     bullet->SetPierceLoss(kGunPierceLoss)
         ->SetScale(kGunBulletScale)
         ->SetSecondaryDamage(DT_GRENADE, kGunSecondaryShare)
@@ -389,7 +395,8 @@ void Chopper::GunShot(const vect2f& start, const vect2f& aim)
     m_world->AddEntity(bullet, false);
 
     CAudioEngine::GetInstance().PlaySoundEventAt("ChopperGunShot", m_pos);
-    m_world->GetLightMap().AddLight(spreadStart, kGunLightRadius, 0, kGunLightMs, CColour(0.3f, 0.3f, 0.3f, 1.0f));
+    m_world->GetLightMap().AddLight(spreadStart, kGunLightRadius, 0, kGunLightMs,
+                                    CColour(0.3f, 0.3f, 0.3f, 1.0f));
     m_world->ChangeStat(ST_BULLETS_FIRED, 1.0f);
 }
 

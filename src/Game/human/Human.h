@@ -2,6 +2,7 @@
 
 #include "effects/ProximityNotifier.h"
 #include "engine/ClampedCounter.h"
+#include "engine/CheckedNumber.h"
 #include "human/GrenadeLauncher.h"
 #include "human/IdleNotice.h"
 #include "world/Commandable.h"
@@ -158,7 +159,7 @@ public:
     // on its own and wasting away (degeneration). Once only.
     void Infest() override;
     // The period over which poison drains its pool, in ms.
-    void SetPoisonResistance(float ms) { SetPoisonPeriod(static_cast<int>(ms)); }
+    void SetPoisonResistance(float ms) { SetPoisonPeriod(CheckedTruncToInt(ms)); }
     int GetPoisonResistance() const { return m_poisonPeriod; }
     // Loses hit points every step (a plain marine 38 per 16 ms).
     void SetDegeneration(bool on) { m_degeneration = on; }

@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "engine/ColourManager.h"
+#include "engine/CheckedNumber.h"
 #include "engine/RandomGenerator.h"
 #include "human/AmmoPool.h"
 #include "human/BuildFunds.h"
@@ -270,7 +271,7 @@ void CHumanBuilding::Update(int dt)
 
 void CHumanBuilding::UpdateConstruction(int dt)
 {
-    const int step = static_cast<int>(m_constructionMultiplier * static_cast<float>(-dt));
+    const int step = CheckedTruncToInt(m_constructionMultiplier * static_cast<float>(-dt));
     if (GetIsAutoBuild())
         m_workCounter.SetValue(m_workCounter.GetMaximum());
     const bool wasConstructing = GetIsConstructing();

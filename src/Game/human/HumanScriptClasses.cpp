@@ -13,6 +13,7 @@
 
 #include <luabind/operator.hpp>
 
+#include <cmath>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -32,7 +33,7 @@ luabind::scope BindHumanBuilding(const char* name)
     return ScriptEntityClassBinding<CHumanBuilding>(name)
         .def("CompleteBuilding", &CHumanBuilding::CompleteBuilding)
         .def("GetIsRecyclable", &CHumanBuilding::GetIsRecyclable)
-        .def("SetConstructionMultiplier", &CHumanBuilding::SetConstructionMultiplier)
+        .def("SetConstructionMultiplier", &ScriptIntegers<&CHumanBuilding::SetConstructionMultiplier>::Call)
         .def(luabind::tostring(luabind::const_self));
 }
 
@@ -89,6 +90,18 @@ void MarineSendCommand(CHuman& marine, double type, const vect2f& position, CEnt
     marine.IssueCommand(ScriptInteger(type), position, targets, queue);
 }
 
+// A marine moves by its speed times this: a number that is not finite, or
+// one so large that a step carries the marine beyond the map's float range,
+// would leave it at no position at all.
+constexpr double kMaxSpeedMultiple = 100.0;
+
+void SetMarineSpeedMultiple(CHuman& marine, double multiple)
+{
+    if (!(std::fabs(multiple) <= kMaxSpeedMultiple))
+        return;
+    marine.SetSpeedMultiple(static_cast<float>(multiple));
+}
+
 luabind::scope BindMarine(const char* name)
 {
     return ScriptEntityClassBinding<CHuman>(name)
@@ -97,8 +110,8 @@ luabind::scope BindMarine(const char* name)
         .def("GetIsBusy", &GetMarineIsBusy)
         .def("GetIsPlayerControlled", &GetMarineIsPlayerControlled)
         .def("GetIsInfested", &CHuman::GetIsInfested)
-        .def("SetSpeedMultiple", &CHuman::SetSpeedMultiple)
-        .def("SetPoisonResistance", &CHuman::SetPoisonResistance)
+        .def("SetSpeedMultiple", &SetMarineSpeedMultiple)
+        .def("SetPoisonResistance", &ScriptIntegers<&CHuman::SetPoisonResistance>::Call)
         .def("SetDegeneration", &CHuman::SetDegeneration)
         .def("SetGodMode", &CHuman::SetGodMode)
         .def("SetIsCrateWeapon", &SetMarineIsCrateWeapon)
@@ -116,6 +129,9 @@ luabind::scope BindMarine(const char* name)
 // The order is a script number, read like every script integer.
 void SetChopperMission(Chopper& chopper, double order, const vect2f& point, const std::string& text)
 {
+    // The chopper flies to the point: one that is not finite has no way there.
+    if (!std::isfinite(point.x) || !std::isfinite(point.y))
+        return;
     chopper.SetMission(ScriptInteger(order), point, text);
 }
 
@@ -132,7 +148,7 @@ luabind::scope BindPropCrate(const char* name)
 luabind::scope BindChopper(const char* name)
 {
     return ScriptEntityClassBinding<Chopper>(name)
-        .def("SetAmmoK", &Chopper::SetAmmoK)
+        .def("SetAmmoK", &ScriptIntegers<&Chopper::SetAmmoK>::Call)
         .def("SetMission", &SetChopperMission);
 }
 } // namespace
@@ -140,7 +156,8 @@ luabind::scope BindChopper(const char* name)
 void RegisterHumanScriptClasses(CScriptClassRegistry& classes)
 {
     classes.Register(MakeScriptEntityClass<CHuman>("CHuman", "ToCHuman", &BindMarine));
-    classes.Register(MakeScriptEntityClass<CHumanBuilding>("CHumanBuilding", "ToCHumanBuilding", &BindHumanBuilding));
+    classes.Register(
+        MakeScriptEntityClass<CHumanBuilding>("CHumanBuilding", "ToCHumanBuilding", &BindHumanBuilding));
     classes.Register(MakeScriptEntityClass<CPropCrate>("CPropCrate", "ToCPropCrate", &BindPropCrate));
     classes.Register(MakeScriptEntityClass<Chopper>("Chopper", nullptr, &BindChopper));
 }

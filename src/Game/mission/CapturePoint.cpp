@@ -5,6 +5,7 @@
 #include "alien/Hive.h"
 #include "alien/SandKing.h"
 #include "audio/AudioEngine.h"
+#include "engine/CheckedNumber.h"
 #include "engine/ConstantManager.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
@@ -49,7 +50,8 @@ struct SpawnKindInfo
     float periodFactor;
 };
 constexpr SpawnKindInfo kSpawnKinds[] = {
-    {"CZombie", 1.0f}, {"CSpitter", 2.0f}, {"CBruteZombie", 3.0f}, {"CSandKing", 1.0f}, {"CSuicideZombie", 1.0f},
+    {"CZombie", 1.0f},   {"CSpitter", 2.0f},       {"CBruteZombie", 3.0f},
+    {"CSandKing", 1.0f}, {"CSuicideZombie", 1.0f},
 };
 constexpr int kSpawnKindCount = static_cast<int>(sizeof(kSpawnKinds) / sizeof(kSpawnKinds[0]));
 
@@ -357,7 +359,7 @@ int CCapturePoint::ComputeCaptureStep(int dt) const
     const uint32_t divisor = std::max<uint32_t>(
         1u, static_cast<uint32_t>((1.0f - fresh) * static_cast<float>(total) + fresh * kFreshContestMs));
     const uint32_t step = total * static_cast<uint32_t>(std::max(0, dt)) / divisor;
-    return static_cast<int>(GetLevelParam("CaptureRateK", 1.0f) * static_cast<float>(step));
+    return CheckedTruncToInt(GetLevelParam("CaptureRateK", 1.0f) * static_cast<float>(step));
 }
 
 void CCapturePoint::UpdateContest(int dt)
@@ -673,7 +675,7 @@ bool CCapturePoint::CanUpgradeHive() const
 void CCapturePoint::ResetUpgradeTimer()
 {
     const int delay =
-        static_cast<int>(GetLevelParam("HiveLifecycleK", 1.0f) * static_cast<float>(GetUpgradeDelay()));
+        CheckedTruncToInt(GetLevelParam("HiveLifecycleK", 1.0f) * static_cast<float>(GetUpgradeDelay()));
     m_upgradeTimer = CClampedCounter(delay, delay);
 }
 
@@ -725,8 +727,9 @@ const char* CCapturePoint::GetTowerClassForSlot(int slot) const
         return m_polarized ? "CSpawnNode" : "CCactus";
     const int share = std::abs(ratio);
     // Polarised, the majority kind takes the first arc of the ring.
-    const bool inFirstArc = static_cast<float>(slot) <
-                            static_cast<float>(count) * (static_cast<float>(share) / static_cast<float>(share + 1));
+    const bool inFirstArc =
+        static_cast<float>(slot) <
+        static_cast<float>(count) * (static_cast<float>(share) / static_cast<float>(share + 1));
     if (ratio > 0)
     {
         if (m_polarized)

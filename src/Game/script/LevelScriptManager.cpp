@@ -2,6 +2,7 @@
 
 #include "engine/FileHashChecker.h"
 #include "engine/Log.h"
+#include "engine/ScriptBudget.h"
 #include "engine/LuaTable.h"
 #include "engine/Vect2f.h"
 #include "script/LevelScriptHost.h"
@@ -26,6 +27,34 @@ bool ObjectToInt(const luabind::object& value, int& out)
     const double number = lua_tonumber(L, -1);
     lua_pop(L, 1);
     return LuaTable::NumberToInt(number, out);
+}
+
+// What the game's side of a few script calls costs beyond the instructions
+// Lua counts: a protected call into an update callback, and one registration
+// that the game keeps in its own memory (a delayed call, a subscription).
+constexpr long long kInstructionsPerCallback = 100;
+constexpr long long kInstructionsPerRegistration = 1000;
+
+// Its address is the registry key of the state's table of present update
+// callbacks: function -> true, or false once its removal was asked for.
+const char kCallbackSetKey = 0;
+
+// Pushes the table (made on first use, which only a call from the script
+// does: making it may fail for memory, which only a protected call survives).
+bool PushCallbackSet(lua_State* L, bool make)
+{
+    if (!lua_checkstack(L, 3))
+        return false;
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kCallbackSetKey);
+    if (lua_istable(L, -1))
+        return true;
+    lua_pop(L, 1);
+    if (!make)
+        return false;
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kCallbackSetKey);
+    return true;
 }
 
 // Removes each entry for which remove() holds by moving the last entry into
@@ -59,7 +88,6 @@ LevelScriptManager::~LevelScriptManager()
     m_newDelegates.clear();
     m_delegates.clear();
     m_delayedCalls.clear();
-    m_callbacksToRemove.clear();
     m_updateCallbacks.clear();
 }
 
@@ -145,22 +173,53 @@ void LevelScriptManager::PurgeDelegates()
 void LevelScriptManager::Update(int stepMs)
 {
     PurgeDelegates();
+    RemoveMarkedCallbacks();
 
-    for (const luabind::object& removed : m_callbacksToRemove)
-        RemoveUnordered(m_updateCallbacks, [&](const luabind::object& f) { return LuaEquals(f, removed); });
-    m_callbacksToRemove.clear();
+    // One budget for the whole step: each callback and delayed call runs
+    // inside it, so that several of them, each just within a call's budget,
+    // cannot together hold up every step.
+    CScriptBudget step(m_state);
 
     // The length is read afresh each time: a callback added by a callback
     // runs in this same pass.
     for (size_t i = 0; i < m_updateCallbacks.size(); ++i)
     {
         lua_State* L = m_updateCallbacks[i].interpreter();
+        if (!lua_checkstack(L, 2))
+            break;
+        CScriptBudget::Charge(L, kInstructionsPerCallback);
         m_updateCallbacks[i].push(L);
         lua_pushinteger(L, stepMs);
         CallLuaProtected(L, 1, 0, "Lua error in an update callback");
     }
 
     UpdateDelayedCalls(stepMs);
+}
+
+void LevelScriptManager::RemoveMarkedCallbacks()
+{
+    if (m_callbacksToRemove == 0 || !m_state || !PushCallbackSet(m_state, false))
+        return;
+    m_callbacksToRemove = 0;
+    lua_State* L = m_state;
+    // Raw reads and clearing existing keys: nothing here allocates or runs
+    // the script.
+    RemoveUnordered(m_updateCallbacks,
+                    [L](const luabind::object& f)
+                    {
+                        f.push(L);
+                        lua_rawget(L, -2);
+                        const bool removed = lua_isboolean(L, -1) && !lua_toboolean(L, -1);
+                        lua_pop(L, 1);
+                        if (removed)
+                        {
+                            f.push(L);
+                            lua_pushnil(L);
+                            lua_rawset(L, -3);
+                        }
+                        return removed;
+                    });
+    lua_pop(L, 1);
 }
 
 void LevelScriptManager::UpdateDelayedCalls(int stepMs)
@@ -245,6 +304,7 @@ void LevelScriptManager::SubscribeToEvent(const luabind::object& typeName, const
     const NotificationType type = ParseNotificationType(luabind::object_cast<std::string>(typeName));
     if (type == NT_NONE)
         return;
+    CScriptBudget::Charge(table.interpreter(), kInstructionsPerRegistration);
     m_newDelegates.push_back(std::make_shared<LuaNotificationDelegate>(type, table));
 }
 
@@ -259,20 +319,48 @@ void LevelScriptManager::UnsubscribeEvent(const luabind::object& table)
 
 void LevelScriptManager::SetUpdateCallback(const luabind::object& function)
 {
+    // Functions compare by identity alone: a raw look-up finds the same one.
+    // The function's own thread (a coroutine's, perhaps) does the work.
     if (!IsLuaFunction(function))
         return;
-    for (const luabind::object& present : m_updateCallbacks)
+    lua_State* L = function.interpreter();
+    if (!PushCallbackSet(L, true))
+        return;
+    CScriptBudget::Charge(L, kInstructionsPerRegistration);
+    function.push(L);
+    lua_rawget(L, -2);
+    const bool present = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (!present)
     {
-        if (LuaEquals(present, function))
-            return;
+        function.push(L);
+        lua_pushboolean(L, 1);
+        lua_rawset(L, -3);
+        m_updateCallbacks.push_back(function);
     }
-    m_updateCallbacks.push_back(function);
+    lua_pop(L, 1);
 }
 
 void LevelScriptManager::RemoveUpdateCallback(const luabind::object& function)
 {
-    if (IsLuaFunction(function))
-        m_callbacksToRemove.push_back(function);
+    if (!IsLuaFunction(function))
+        return;
+    lua_State* L = function.interpreter();
+    if (!PushCallbackSet(L, false))
+        return;
+    function.push(L);
+    lua_rawget(L, -2);
+    const bool present = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    if (present)
+    {
+        // An existing key changes its value: no allocation.
+        function.push(L);
+        lua_pushboolean(L, 0);
+        lua_rawset(L, -3);
+        ++m_callbacksToRemove;
+    }
+    lua_pop(L, 1);
 }
 
 void LevelScriptManager::DoDelayedCall(const luabind::object& delay, const luabind::object& function)
@@ -280,6 +368,7 @@ void LevelScriptManager::DoDelayedCall(const luabind::object& delay, const luabi
     int ms = 0;
     if (!ObjectToInt(delay, ms) || ms <= 0 || !IsLuaFunction(function))
         return;
+    CScriptBudget::Charge(function.interpreter(), kInstructionsPerRegistration);
     m_delayedCalls.push_back(std::make_shared<LuaDelayedCall>(ms, function));
 }
 

@@ -86,6 +86,8 @@ public:
     // Deactivates the subscriptions of the table that already joined the bus;
     // one made since the last purge stays.
     void UnsubscribeEvent(const luabind::object& table);
+    // Whether the function is already present is a look-up in a table the
+    // state keeps, not a comparison with each present callback.
     void SetUpdateCallback(const luabind::object& function);
     // Takes effect at the start of the next update.
     void RemoveUpdateCallback(const luabind::object& function);
@@ -106,6 +108,7 @@ private:
     void RegisterBindings();
     void PurgeDelegates();
     void UpdateDelayedCalls(int stepMs);
+    void RemoveMarkedCallbacks();
     // Pushes Level[name] when it is a function; false (nothing pushed)
     // otherwise.
     bool PushLevelFunction(const std::string& name);
@@ -113,7 +116,9 @@ private:
 
     ILevelScriptHost* m_host;
     std::vector<luabind::object> m_updateCallbacks;
-    std::vector<luabind::object> m_callbacksToRemove;
+    // Removals asked for since the last update: the callbacks are marked in
+    // the state's table of present callbacks and leave in one pass.
+    size_t m_callbacksToRemove = 0;
     std::vector<std::shared_ptr<LuaDelayedCall>> m_delayedCalls;
     std::vector<std::shared_ptr<LuaNotificationDelegate>> m_delegates;
     std::vector<std::shared_ptr<LuaNotificationDelegate>> m_newDelegates;

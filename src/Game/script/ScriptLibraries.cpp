@@ -3,8 +3,10 @@
 #include "engine/FileHashChecker.h"
 #include "engine/ScriptBudget.h"
 #include "engine/Log.h"
+#include "script/ReplayableLibraries.h"
 #include "script/ScriptPatterns.h"
 
+#include <cstring>
 #include <string>
 
 extern "C"
@@ -150,9 +152,31 @@ void WrapGlobal(lua_State* L, const char* name, lua_CFunction wrapper)
     lua_setglobal(L, name);
 }
 
+// A script's log line is cut to this length; what a call may write in all is
+// bounded by its budget (CScriptBudget::TakeLogBytes).
+constexpr size_t kMaxScriptLogLine = 1024;
+const char* const kLogCut = " [...]";
+
 int LuaLog(lua_State* L)
 {
-    CLog::GetInstance().Write(luaL_checkstring(L, 1));
+    size_t length = 0;
+    const char* text = luaL_checklstring(L, 1, &length);
+    const bool cut = length > kMaxScriptLogLine;
+    if (cut)
+        length = kMaxScriptLogLine;
+    // A line costs its end too, so that empty lines are bounded as well.
+    const size_t allowed = CScriptBudget::TakeLogBytes(L, length + 1);
+    if (allowed < length + 1)
+    {
+        // The allowance ran out within this line: one notice, then nothing
+        // until the next call from the game.
+        if (allowed > 0)
+            CLog::GetInstance().Write(
+                "Log: the script wrote too much at once; the rest of its lines are dropped");
+        return 0;
+    }
+    const std::string line = cut ? std::string(text, length) + kLogCut : std::string(text, length);
+    CLog::GetInstance().Write(line.c_str());
     return 0;
 }
 } // namespace
@@ -172,6 +196,7 @@ void OpenLevelScriptLibraries(lua_State* L)
         lua_pop(L, 1);
     }
     InstallBudgetedStringFunctions(L);
+    InstallReplayableLibraries(L);
     // Both read any file the process can read.
     lua_pushnil(L);
     lua_setglobal(L, "dofile");

@@ -12,7 +12,8 @@ struct lua_State;
 // code may run where the script budget cannot stop it: "xpcall" runs its
 // message handler after the failed call has unwound, tables cannot get a
 // finalizer, the game objects' metatables are out of reach, and luabind's
-// "class" (whose objects call a Lua finalizer) is removed.
+// "class" (whose objects call a Lua finalizer) is removed. "pairs" and
+// "math.random" play back as they were recorded (ReplayableLibraries.h).
 void OpenLevelScriptLibraries(lua_State* L);
 
 // The global functions that every script state offers: "Log" (text) writes

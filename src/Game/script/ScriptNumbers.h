@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/LuaTable.h"
+#include "engine/CheckedNumber.h"
 
 // A script's number where the API wants an integer: rounded to the nearest
 // integer, halves to even (2.5 gives 2, 2.7 gives 3), as scripts written for
@@ -30,9 +31,17 @@ template <> struct Argument<int>
     using Type = double;
     static int From(double number) { return ScriptInteger(number); }
 };
+
+// NaN and infinities stop here: NaN as 0, the rest at float's largest.
+template <> struct Argument<float>
+{
+    using Type = double;
+    static float From(double number) { return CheckedFloat(number); }
+};
 } // namespace script_numbers
 
-// Binds a member function whose int parameters must follow ScriptInteger:
+// Binds a member function whose int parameters must follow ScriptInteger
+// and whose float parameters must be finite (CheckedFloat):
 //     .def("ShakeCamera", &ScriptIntegers<&CGameWorld::ShakeCamera>::Call)
 // Call has the member's signature with each int taken as a number, so luabind
 // never applies its own (truncating) conversion, and the overload checks on

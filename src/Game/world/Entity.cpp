@@ -1,5 +1,6 @@
 #include "world/Entity.h"
 
+#include "engine/CheckedNumber.h"
 #include "engine/ConstantManager.h"
 #include "engine/Log.h"
 #include "engine/XmlValue.h"
@@ -190,7 +191,8 @@ void CEntity::ApplyInvulnerability(int ms)
     const IEffectSpawner* effects = m_world ? m_world->GetServices().Find<IEffectSpawner>() : nullptr;
     if (effects && effects->HasStaticSparks(this))
         return;
-    m_invulnerability.Reset(ms);
+    // A negative time would wrap the timer into one that never runs out.
+    m_invulnerability.Reset(std::max(ms, 0));
 }
 
 void CEntity::RemoveInvulnerability()
@@ -264,7 +266,8 @@ float CEntity::GetHPFraction() const
 
 void CEntity::SetHPFraction(float fraction)
 {
-    m_hitPoints.SetValue(static_cast<int>(m_hitPoints.GetMaximum() * fraction));
+    m_hitPoints.SetValue(
+        CheckedTruncToInt(m_hitPoints.GetMaximum() * static_cast<double>(CheckedFraction(fraction))));
 }
 
 void CEntity::DamageKill()

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/LuaTable.h"
 #include "engine/ParamMap.h"
+#include "engine/ScriptBudget.h"
 #include "map/VectorMap.h"
 #include "platform/MessageBox.h"
 #include "script/LevelScriptManager.h"
@@ -24,6 +25,7 @@
 #include "world/MutationManager.h"
 #include "world/NotificationCenter.h"
 #include "world/RoleIndex.h"
+#include "world/ScriptEntityRequests.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
 #include "world/WorldDrawing.h"
@@ -43,6 +45,17 @@ namespace
 constexpr int kStartTeamSize = 5;
 constexpr int kStartMaxHiveLevel = 4;
 constexpr float kStartMaxSpawnRate = 30.0f;
+
+// Additional script files: each runs in a state of its own (about 150 KB and
+// the registration of the whole game API), and a file may load another, or
+// itself. Levels load one or two; these bounds stop a chain or a loop of
+// loads long before it could exhaust the stack or the memory, and each load
+// is charged to the script that asks for it.
+constexpr int kMaxAdditionalScriptNesting = 4;
+constexpr size_t kMaxAdditionalScripts = 32;
+constexpr long long kInstructionsPerAdditionalScript = 1000000;
+// How deep the loads in progress on this thread are nested.
+thread_local int t_additionalScriptDepth = 0;
 
 // A level whose script has failed cannot be trusted to end itself (its
 // end, its objectives may be what failed): the player is told and taken
@@ -211,10 +224,27 @@ void CGameWorld::LoadAdditionalLUAFile(const std::string& path)
         CLog::GetInstance().Printf("LoadAdditionalLUAFile: cannot read \"%s\"", path.c_str());
         return;
     }
+    if (t_additionalScriptDepth >= kMaxAdditionalScriptNesting)
+    {
+        CLog::GetInstance().Printf("LoadAdditionalLUAFile: \"%s\" is loaded %d files deep; not run",
+                                   path.c_str(), t_additionalScriptDepth);
+        return;
+    }
+    if (m_additionalScripts.size() >= kMaxAdditionalScripts)
+    {
+        CLog::GetInstance().Printf(
+            "LoadAdditionalLUAFile: %zu additional scripts run already; \"%s\" not run",
+            m_additionalScripts.size(), path.c_str());
+        return;
+    }
+    if (!CScriptBudget::ChargeRunningScript(kInstructionsPerAdditionalScript))
+        return; // the asking script's budget is spent: its next instruction says so
     auto script = std::make_shared<LevelScriptManager>(this);
+    ++t_additionalScriptDepth;
     // Kept even when it failed: it may have subscribed or set callbacks
     // before its error, and those must live as long as its state.
     script->LoadScriptFile(path);
+    --t_additionalScriptDepth;
     m_additionalScripts.push_back(std::move(script));
 }
 
@@ -262,6 +292,14 @@ void CGameWorld::LoadMissionInfo()
     LuaTableToStringMap(m_levelRules, LuaTable::GetTable(level, "Rules"));
 
     m_startingTeamSizeBase = m_levelParams.GetInt("MarineCount", kStartTeamSize);
+    // The same bound as a script's AddMarines: a level's parameters are as
+    // much a download as its script.
+    if (m_startingTeamSizeBase > kMaxScriptCount)
+    {
+        CLog::GetInstance().Printf("MarineCount: %d marines are more than a squad; %d land",
+                                   m_startingTeamSizeBase, kMaxScriptCount);
+        m_startingTeamSizeBase = kMaxScriptCount;
+    }
     m_maxHiveLevel = m_levelParams.GetInt("MaxHiveLevel", kStartMaxHiveLevel);
     m_maxSpawnRate = m_levelParams.GetFloat("MaxSpawnRate", kStartMaxSpawnRate);
     const int start = m_levelParams.GetInt(

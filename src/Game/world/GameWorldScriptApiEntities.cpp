@@ -6,6 +6,7 @@
 
 #include "world/GameWorldScriptClasses.h"
 
+#include "engine/CheckedNumber.h"
 #include "world/DisplayedTextHandle.h"
 #include "script/ScriptNumbers.h"
 #include "world/CommandType.h"
@@ -18,6 +19,7 @@
 #include <luabind/luabind.hpp>
 #include <luabind/operator.hpp>
 
+#include <cmath>
 #include <ostream>
 
 const char* const kScriptEntityGoneMessage =
@@ -52,10 +54,22 @@ const CScriptClassRegistry* BoundClasses(lua_State* L)
 
 // --- wrappers that take the entity first: nothing happens for nil -------------
 
+// A velocity that is not finite would carry the entity to no position at all.
+bool IsFinite(const vect2f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
 void SetVel(CEntity* entity, const vect2f& velocity)
 {
-    if (entity)
+    if (entity && IsFinite(velocity))
         entity->SetVel(velocity);
+}
+
+void ApplyImpulse(CEntity* entity, const vect2f& impulse)
+{
+    if (entity && IsFinite(impulse))
+        entity->ApplyImpulse(impulse);
 }
 
 float GetHPFraction(CEntity* entity)
@@ -63,10 +77,10 @@ float GetHPFraction(CEntity* entity)
     return entity ? entity->GetHPFraction() : 0.0f;
 }
 
-void SetHPFraction(CEntity* entity, float fraction)
+void SetHPFraction(CEntity* entity, double fraction)
 {
     if (entity)
-        entity->SetHPFraction(fraction);
+        entity->SetHPFraction(CheckedFraction(fraction));
 }
 
 void DamageKill(CEntity* entity)
@@ -137,7 +151,7 @@ void RegisterScriptClassesEntities(lua_State* L, const CScriptClassRegistry& cla
         .def("GetPos", &GetPos)
         .def("GetRadius", &CEntity::GetRadius)
         .def("SetVel", &SetVel)
-        .def("ApplyImpulse", &CEntity::ApplyImpulse)
+        .def("ApplyImpulse", &ApplyImpulse)
         .def("GetHPFraction", &GetHPFraction)
         .def("SetHPFraction", &SetHPFraction)
         .def("DamageKill", &DamageKill)

@@ -392,6 +392,9 @@ void AddMarines(CGameWorld& world, const vect2f& position, double count)
                                    kMaxScriptCount);
         marines = kMaxScriptCount;
     }
+    for (int i = 0; i < marines; ++i)
+        if (!ChargeScriptEntity("AddMarines", position))
+            return;
     world.GetSquad().AddMarines(position, marines);
 }
 
@@ -513,14 +516,23 @@ float GetCameraScale(const CGameWorld& world)
     return world.GetCamera().GetScale();
 }
 
+// The camera keeps what it is given: a point or number that is not finite
+// would lose the view for good.
+bool IsFinitePoint(const vect2f& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
 void MoveCameraTo(CGameWorld& world, const vect2f& p, float scale, float speed, bool flag)
 {
-    world.GetCamera().MoveTo(p, scale, speed, flag);
+    if (IsFinitePoint(p) && std::isfinite(scale) && std::isfinite(speed))
+        world.GetCamera().MoveTo(p, scale, speed, flag);
 }
 
 void ResetCamera(CGameWorld& world, const vect2f& p)
 {
-    world.GetCamera().Reset(p);
+    if (IsFinitePoint(p))
+        world.GetCamera().Reset(p);
 }
 
 // --- parameters and rules -----------------------------------------------------------------------
@@ -571,8 +583,35 @@ std::string StreamText(double value)
     return out.str();
 }
 
+// A level's parameters are short words and numbers; the map lives outside
+// the script's memory budget, so a script cannot store more than this.
+constexpr size_t kMaxLevelParamText = 4096;
+constexpr size_t kMaxLevelParams = 1024;
+
 void SetParam(CGameWorld& world, const std::string& name, const luabind::object& value)
 {
+    CNamedValueMap& params = world.GetLevelParams();
+    const bool isString = luabind::type(value) == LUA_TSTRING;
+    size_t length = 0;
+    if (isString)
+    {
+        value.push(value.interpreter());
+        length = lua_rawlen(value.interpreter(), -1);
+        lua_pop(value.interpreter(), 1);
+    }
+    if (name.size() > kMaxLevelParamText || length > kMaxLevelParamText)
+    {
+        CLog::GetInstance().Printf(
+            "SetParam: a name or value of more than %zu bytes is no level parameter; not set",
+            kMaxLevelParamText);
+        return;
+    }
+    if (!params.Has(name) && params.GetValues().size() >= kMaxLevelParams)
+    {
+        CLog::GetInstance().Printf("SetParam: the level has %zu parameters already; \"%s\" not set",
+                                   params.GetValues().size(), name.c_str());
+        return;
+    }
     std::string text;
     switch (luabind::type(value))
     {
@@ -590,7 +629,7 @@ void SetParam(CGameWorld& world, const std::string& name, const luabind::object&
     }
     // Numbers read back as the script wrote them in the stream form (six
     // significant digits).
-    world.GetLevelParams().SetString(name, text);
+    params.SetString(name, text);
 }
 
 void SetRule(CGameWorld& world, const std::string& name, bool on)

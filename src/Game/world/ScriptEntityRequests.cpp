@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "engine/Log.h"
+#include "engine/ScriptBudget.h"
 #include "world/CapturePoint.h"
 #include "world/EffectSpawner.h"
 #include "world/Entity.h"
@@ -20,11 +21,30 @@ namespace
 constexpr char kWeaponCratePrefix[] = "WeaponCrate:";
 // The blast a burrowing hive breaks the ground with.
 constexpr float kHiveBlastScale = 6.0f;
+// An entity costs the game memory (about a kilobyte) and set-up work a script
+// does not see: charged to the script as this many instructions, so that one
+// call makes at most some ten thousand of them.
+constexpr long long kInstructionsPerScriptEntity = 10000;
 } // namespace
+
+bool ChargeScriptEntity(const char* call, const vect2f& position)
+{
+    if (!std::isfinite(position.x) || !std::isfinite(position.y))
+    {
+        CLog::GetInstance().Printf("%s: the position (%g, %g) is not a point of the map; nothing made", call,
+                                   static_cast<double>(position.x), static_cast<double>(position.y));
+        return false;
+    }
+    // Refused once the budget is spent: the script's next instruction ends it.
+    return !CScriptBudget::RunningScriptSpent() &&
+           CScriptBudget::ChargeRunningScript(kInstructionsPerScriptEntity);
+}
 
 CEntity* CreateScriptEntity(IEntityWorld& world, const std::string& type, const std::string& name,
                             const vect2f& position, float value)
 {
+    if (!ChargeScriptEntity("CreateEntity", position))
+        return nullptr;
     ScriptEntityOrder order;
     order.world = &world;
     order.name = name;
@@ -55,6 +75,8 @@ CEntity* CreateScriptEntity(IEntityWorld& world, const std::string& type, const 
 
 CEntity* SpawnScriptHive(IEntityWorld& world, const vect2f& position)
 {
+    if (!ChargeScriptEntity("SpawnHive", position))
+        return nullptr;
     EntitySpawn spawn;
     spawn.world = &world;
     spawn.position = position;
@@ -78,6 +100,8 @@ CEntity* SpawnScriptHive(IEntityWorld& world, const vect2f& position)
 
 CEntity* CreateScriptSpawnerAttack(IEntityWorld& world, const vect2f& from, const vect2f& to)
 {
+    if (!ChargeScriptEntity("CreateSpawnerAttack", from) || !std::isfinite(to.x) || !std::isfinite(to.y))
+        return nullptr;
     CEntity* spawner = world.GetEntityFactory().GetScriptEntityTypes().CreateSpawnerAttack(world, from, to);
     if (!spawner)
         CLog::GetInstance().Printf("CreateSpawnerAttack: the level has no tower spawners");

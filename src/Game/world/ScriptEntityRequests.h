@@ -13,6 +13,12 @@ class IEntityWorld;
 // binds them). Every entity made here is added to the world and joins it at
 // the next merge. Main thread.
 
+// What a script call that makes an entity at the position costs, charged to
+// the running script: false (nothing must be made; a position that is not
+// finite is also logged) when the position is not finite or the script's
+// budget is spent.
+bool ChargeScriptEntity(const char* call, const vect2f& position);
+
 // CreateEntity: a type of the factory's script entity types, or a
 // "WeaponCrate:" followed by a weapon-type name (any other rest gives a crate
 // of WT_NONE). The entity the script receives, or null: for an unknown type

@@ -1,0 +1,217 @@
+// What a downloaded level's script can do to the game through GameWorld and
+// the entities it gets: whatever it asks for is charged to its budget or
+// refused, and no number it passes leaves an entity or the camera without a
+// place, or a hit-point share outside [0, 1].
+
+#include "ScriptWorldFixture.h"
+#include "alien/HiveBoss.h"
+#include "engine/LuaTable.h"
+#include "engine/ScriptBudget.h"
+#include "support/AliasScope.h"
+#include "support/TempDir.h"
+#include "world/Entity.h"
+#include "world/WorldCamera.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+constexpr int kStep = 16;
+
+class ScriptBoundsTest : public ScriptWorldTest
+{
+protected:
+    CEntity* AddBoss()
+    {
+        auto* boss = new CHiveBoss(&EntitiesOf(*m_world), vect2f(60.0f, 60.0f));
+        EntitiesOf(*m_world).AddEntity(boss, true);
+        MergePendingEntitiesOf(*m_world);
+        return boss;
+    }
+
+    void Step(int steps)
+    {
+        for (int i = 0; i < steps; ++i)
+            SimulateWorld(*m_world, kStep);
+    }
+
+    // Every entity stands somewhere and has a share of hit points in [0, 1].
+    ::testing::AssertionResult EntitiesAreWhole()
+    {
+        for (const CEntity* entity : m_world->GetEntities())
+        {
+            const vect2f pos = entity->GetPos();
+            const float share = entity->GetHPFraction();
+            if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !(share >= 0.0f && share <= 1.0f))
+                return ::testing::AssertionFailure() << entity->GetId() << " at (" << pos.x << ", " << pos.y
+                                                     << ") with a share of " << share;
+        }
+        const CWorldCamera& camera = m_world->GetCamera();
+        if (!std::isfinite(camera.GetPos().x) || !std::isfinite(camera.GetPos().y) ||
+            !std::isfinite(camera.GetScale()))
+            return ::testing::AssertionFailure() << "the camera lost its place";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(ScriptBoundsTest, AdditionalFilesAreBoundedInDepthAndNumberAndCharged)
+{
+    CTempDir dir;
+    boost::filesystem::create_directories(dir.File("data"));
+    dir.Write("data/self.lua", "GameWorld:LoadAdditionalLUAFile('DATA:self.lua')");
+    dir.Write("data/plain.lua", "ran = true");
+    CAliasScope data("DATA", dir.File("data"));
+
+    {
+        // A file that loads itself: a chain a few states deep, not a stack
+        // overflow.
+        CLogCapture log;
+        ASSERT_TRUE(Run("GameWorld:LoadAdditionalLUAFile('DATA:self.lua')"));
+        EXPECT_EQ(m_world->GetAdditionalScripts().size(), 4u);
+        EXPECT_EQ(log.Count("files deep; not run"), 1) << log.Text();
+    }
+    {
+        // Thousands of loads in one call: a few dozen states at most.
+        CLogCapture log;
+        ASSERT_TRUE(Run("for i = 1, 5000 do GameWorld:LoadAdditionalLUAFile('DATA:plain.lua') end"));
+        EXPECT_EQ(m_world->GetAdditionalScripts().size(), 32u);
+        EXPECT_TRUE(log.Contains("additional scripts run already")) << log.Text().substr(0, 400);
+    }
+    m_world->GetAdditionalScripts().clear();
+    {
+        // Each load costs the asking script a million instructions.
+        CLogCapture log;
+        LevelScriptManager& script = m_world->GetLevelScriptManager();
+        ASSERT_TRUE(CScriptBudget::SetInstructions(script.GetState(), 3500000));
+        EXPECT_FALSE(Run("for i = 1, 20 do GameWorld:LoadAdditionalLUAFile('DATA:plain.lua') end"));
+        EXPECT_EQ(m_world->GetAdditionalScripts().size(), 3u);
+        EXPECT_TRUE(log.Contains("exceeded its budget")) << log.Text();
+        ASSERT_TRUE(CScriptBudget::SetInstructions(script.GetState(), CScriptBudget::kDefaultInstructions));
+    }
+}
+
+TEST_F(ScriptBoundsTest, AnAdditionalFileRunsWithinWhatItsLoaderHasLeft)
+{
+    CTempDir dir;
+    boost::filesystem::create_directories(dir.File("data"));
+    dir.Write("data/loop.lua", "while true do end");
+    CAliasScope data("DATA", dir.File("data"));
+    LevelScriptManager& script = m_world->GetLevelScriptManager();
+    ASSERT_TRUE(CScriptBudget::SetInstructions(script.GetState(), 3000000));
+    CLogCapture log;
+    // The loaded file spends what its loader had left; the loader's own next
+    // instruction then finds its budget spent.
+    EXPECT_FALSE(Run("GameWorld:LoadAdditionalLUAFile('DATA:loop.lua') Survived = true"));
+    EXPECT_EQ(log.Count("exceeded its budget of"), 2) << log.Text();
+    EXPECT_FALSE(LuaTable::GetBool(Globals(), "Survived"));
+    ASSERT_TRUE(CScriptBudget::SetInstructions(script.GetState(), CScriptBudget::kDefaultInstructions));
+}
+
+TEST_F(ScriptBoundsTest, EntitiesMadeInALoopAreChargedToTheBudget)
+{
+    CLogCapture log;
+    const size_t before = m_world->GetEntities().size();
+    // A million markers would take a gigabyte; the budget allows some
+    // ten thousand.
+    EXPECT_FALSE(Run("for i = 1, 1000000 do GameWorld:CreateEntity('Marker', 'm', vect2f(100, 100)) end"));
+    EXPECT_TRUE(log.Contains("exceeded its budget")) << log.Text();
+    Step(1);
+    const size_t made = m_world->GetEntities().size() - before;
+    EXPECT_GT(made, 1000u);
+    EXPECT_LE(made, 10000u);
+}
+
+TEST_F(ScriptBoundsTest, LevelParametersStayShortAndFew)
+{
+    CLogCapture log;
+    ASSERT_TRUE(Run("big = string.rep('x', 64 * 1024 * 1024)\n"
+                    "for i = 1, 20 do GameWorld:SetParam('Big' .. i, big) end\n"
+                    "GameWorld:SetParam(big, 'x')\n"
+                    "for i = 1, 2000 do GameWorld:SetParam('P' .. i, i) end\n"
+                    "GameWorld:SetParam('P1', 'changed')\n"
+                    "big = nil"));
+    const auto& values = m_world->GetLevelParams().GetValues();
+    EXPECT_EQ(values.count("Big1"), 0u);
+    EXPECT_EQ(values.size(), 1024u);
+    EXPECT_EQ(m_world->GetLevelParams().GetString("P1", ""), "changed");
+    EXPECT_EQ(log.Count("is no level parameter"), 21);
+    EXPECT_TRUE(log.Contains("the level has 1024 parameters already")) << log.Text().substr(0, 400);
+}
+
+TEST_F(ScriptBoundsTest, ALevelsMarineCountIsASquadAtMost)
+{
+    CLogCapture log;
+    ASSERT_TRUE(Run("Level = { Parameters = { MarineCount = 20000 } }"));
+    m_world->LoadMissionInfo();
+    EXPECT_EQ(m_world->GetStartingTeamSize(), 100);
+    EXPECT_TRUE(log.Contains("more than a squad")) << log.Text();
+}
+
+TEST_F(ScriptBoundsTest, NumbersThatAreNoNumbersLeaveEverythingInPlace)
+{
+    // Each line runs on a fresh world with a marine M, a hive boss B, a
+    // bulwark W, a medic crate C and a siege gun G, then the level steps on.
+    const char* const lines[] = {
+        "GameWorld:ResetCamera(vect2f(0/0, 0/0))",
+        "GameWorld:ResetCamera(vect2f(1/0, 5))",
+        "GameWorld:MoveCameraTo(vect2f(0/0, 1), 1, 1, true)",
+        "GameWorld:ShakeCamera(0/0, 20, vect2f(100, 100))",
+        "GameWorld:ShakeCamera(1/0, 20, vect2f(100, 100))",
+        "GameWorld:ShakeCamera(1e30, 20, vect2f(100, 100))",
+        "GameWorld:ShakeCamera(1, 20, vect2f(0/0, 0))",
+        "M:SetHPFraction(0/0)",
+        "M:SetHPFraction(2)",
+        "M:SetHPFraction(-1e300)",
+        "M:SetHPFraction(1e300)",
+        "M:ToCHuman():SetPoisonResistance(1e300)",
+        "M:ToCHuman():SetPoisonResistance(0/0)",
+        "M:ToCHuman():SetSpeedMultiple(1/0)",
+        "M:ToCHuman():SetSpeedMultiple(0/0)",
+        "M:SetVel(vect2f(0/0, 0))",
+        "M:ApplyImpulse(vect2f(1/0, 1/0))",
+        "W:ToCBulwark():SetStrength(0/0)",
+        "W:ToCBulwark():SetStrength(1e300)",
+        "W:ToCBulwark():SetStrength(-5)",
+        "B:ToCHiveBoss():SetDamageResistance(0) B:DamageKill()",
+        "B:ToCHiveBoss():SetDamageResistance(0/0)",
+        "B:ToCHiveBoss():LockMaxHPFraction(-1)",
+        "B:ToCHiveBoss():LockMaxHPFraction(0/0)",
+        "G:ToCHumanBuilding():SetConstructionMultiplier(1e300)",
+        "G:ToCHumanBuilding():SetConstructionMultiplier(0/0)",
+        "GameWorld:CreateEntity('MediCrate', 'c2', vect2f(0/0, 0/0))",
+        "GameWorld:CreateEntity('Marine', 'm2', vect2f(1/0, 0))",
+        "GameWorld:AddMarines(vect2f(0/0, 1), 3)",
+        "Drawn = GetRandomRangeInt(1/0, -1/0)",
+        "Drawn = GetRandomRangeInt(-1/0, 1/0)",
+        "M:ApplyInvulnerability(-1e300)",
+    };
+    for (const char* line : lines)
+    {
+        SCOPED_TRACE(line);
+        Build(CParamMap());
+        CLogCapture log;
+        ASSERT_TRUE(Run("M = GameWorld:CreateEntity('Marine', 'M', vect2f(100, 100))\n"
+                        "W = GameWorld:CreateEntity('Barrier', 'W', vect2f(140, 60))\n"
+                        "C = GameWorld:CreateEntity('MediCrate', 'C', vect2f(60, 140))\n"
+                        "G = GameWorld:CreateEntity('AISiegeGun', 'G', vect2f(140, 140))"))
+            << log.Text();
+        SetGlobal("B", AddBoss());
+        Step(2);
+        Run(line);
+        Step(30);
+        EXPECT_TRUE(EntitiesAreWhole());
+    }
+}
+
+TEST_F(ScriptBoundsTest, ANegativeInvulnerabilityEndsAtOnce)
+{
+    ASSERT_TRUE(Run("M = GameWorld:CreateEntity('Marine', 'M', vect2f(100, 100))"));
+    Step(1);
+    ASSERT_TRUE(Run("M:ApplyInvulnerability(-1e300)"));
+    Step(3);
+    EXPECT_FALSE(m_world->GetEntityById("M")->GetIsInvulnerable());
+}
+} // namespace
