@@ -286,6 +286,30 @@ TEST_F(PlayerOrdersTest, PointerPrefersCommandableUnitsOverOthers)
     EXPECT_EQ(unit, world->GetDrawing().GetPointerTargets().front().GetPtr());
 }
 
+// A HUD panel the pointer crossed on its way keeps nothing of the world
+// from it: once the pointer is back over the map, a click picks the unit
+// under it and a right click uses the crate under it. (The panel stays the
+// HUD root's last hover child, which says nothing of where the pointer is now.)
+TEST_F(PlayerOrdersTest, ThePointerBackFromTheHudPicksWhatLiesUnderIt)
+{
+    auto* unit = Add<CFakeUnit>(vect2f(60.0f, 60.0f));
+    auto* crate = Add<CFakeActivatable>(vect2f(120.0f, 80.0f));
+    const vect2f corner = world->GetCamera().ScreenToWorld(40, 40);
+    root.AddChild(new CUIRectangle(&root, rectf(0.0f, 80.0f, 0.0f, 80.0f)), "panel");
+
+    PointAt(corner);
+    EXPECT_TRUE(world->GetDrawing().GetPointerOverUI()) << "the panel takes the pointer";
+    Click(1, unit->GetPos());
+    EXPECT_FALSE(world->GetDrawing().GetPointerOverUI());
+    EXPECT_EQ(std::vector<CEntity*>{unit}, Selected());
+
+    PointAt(corner);
+    Click(3, crate->GetPos());
+    ASSERT_EQ(1u, unit->orders.size());
+    EXPECT_EQ(CT_ACTIVATE, unit->orders.back().type);
+    EXPECT_EQ(crate, unit->orders.back().target);
+}
+
 // --- right-click orders ---------------------------------------------------------------------
 
 TEST_F(PlayerOrdersTest, RightClickChoosesTheOrderFromWhatLiesUnderThePointer)

@@ -206,8 +206,9 @@ void CGameWorldInput::OnPointerMoved(int16_t, int16_t)
         m_parts.drawing.SetPointerOverUI(false);
         return;
     }
-    root->DispatchMouseMove(m_parts.camera.GetMouseScreenPos());
-    const bool overUI = root->GetHoverChild() != nullptr;
+    // Whether a widget took this very move: the root's hover child is only
+    // the last widget that did, and stays when the pointer leaves the HUD.
+    const bool overUI = root->DispatchMouseMove(m_parts.camera.GetMouseScreenPos());
     m_parts.drawing.SetPointerOverUI(overUI);
     if (!overUI)
     {

@@ -1,0 +1,134 @@
+#include "engine/GameState.h"
+#include "engine/ParamMap.h"
+#include "human/Human.h"
+#include "support/AliasScope.h"
+#include "support/GameLookTest.h"
+#include "support/HeadlessWorld.h"
+#include "support/ScriptedPlayer.h"
+#include "support/TempDir.h"
+#include "world/EHandle.h"
+#include "world/GameWorld.h"
+#include "world/MissionFakes.h"
+#include "world/WeaponType.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The armoury lesson done with a person's hands, on the shipped level with
+// its HUD and art: a click on one marine picks him alone, a click on bare
+// ground keeps whom the player had, and a right click on a weapon crate
+// sends the one picked marine to swap his rifle for what the crate holds.
+
+namespace
+{
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kStep = 16;
+// The Sergeant's first words and the reader's slide-in.
+constexpr int kSettleMs = 1500;
+// A marine walks the range to a crate well within this.
+constexpr int kRearmMs = 30000;
+
+class LessonHandsTest : public CGameLookTest
+{
+protected:
+    LessonHandsTest() : CGameLookTest(kWidth, kHeight) {}
+    void SetUp() override
+    {
+        CGameLookTest::SetUp();
+        UseGameFonts();
+    }
+    void TearDown() override
+    {
+        m_player.reset();
+        m_host.reset();
+        CGameLookTest::TearDown();
+    }
+
+    // Starts the lesson as the campaign screen does; false when it does not.
+    bool Start(const std::string& lesson)
+    {
+        m_host = std::make_unique<CStackHost>();
+        CParamMap params;
+        params.SetParam("GameType", "CampaignMissionFixed");
+        params.SetParam("LevelFile", "DATA:levels/tutorials/" + lesson + ".lua");
+        params.SetParam("MissionName", lesson);
+        params.SetParam("LockAllUnsetUpgrades", "Yes");
+        params.SetParam("LevelSeed", "20261215");
+        m_state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
+        m_world = GameWorldOf(m_state);
+        if (!m_world || m_state->HasFailed())
+            return false;
+        m_state->Enter(0);
+        // The pointer rests mid-screen, where it scrolls nothing.
+        m_state->OnMouseMove(kWidth / 2, kHeight / 2);
+        m_player = std::make_unique<CScriptedPlayer>(*m_state, *m_world, kStep);
+        m_player->Step(kSettleMs / kStep);
+        return true;
+    }
+    std::vector<CEntity*> Selected() const
+    {
+        std::vector<CEntity*> out;
+        for (const EHandle<>& handle : m_world->GetSelectedEntityHandles())
+            out.push_back(handle.GetPtr());
+        return out;
+    }
+
+    CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
+    CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
+    CTempDir m_userDir;
+    CAliasScope m_user{"USER", m_userDir.Path()};
+    std::unique_ptr<CStackHost> m_host;
+    CGameState* m_state = nullptr;
+    CGameWorld* m_world = nullptr;
+    std::unique_ptr<CScriptedPlayer> m_player;
+};
+} // namespace
+
+TEST_F(LessonHandsTest, OneClickPicksOneMarineAndARightClickOnTheCrateRearmsHim)
+{
+    ASSERT_TRUE(Start("tutorial_weapons"));
+    CScriptedPlayer& player = *m_player;
+    const std::vector<CEntity*> squad = player.Squad();
+    ASSERT_GE(squad.size(), 2u);
+    CEntity* crate = player.Entity("FlamerCrate");
+    ASSERT_NE(nullptr, crate);
+    ASSERT_TRUE(player.LookAt(crate->GetPos()));
+
+    // A person's pointer crosses the HUD on its way: it rests on the squad
+    // panel at the top left (window pixels, y up) before each pick.
+    const auto overTheSquadPanel = [&]()
+    {
+        m_state->OnMouseMove(200, kHeight - 60);
+        player.Step();
+    };
+
+    // Each marine in turn, clicked where he stands, is the only one picked.
+    for (CEntity* marine : squad)
+    {
+        overTheSquadPanel();
+        player.Pick(marine);
+        EXPECT_EQ(std::vector<CEntity*>{marine}, Selected()) << "a click on " << marine->GetId();
+    }
+    CEntity* chosen = squad.front();
+    overTheSquadPanel();
+    player.Pick(chosen);
+    // Bare ground between the squad and the crate takes nothing away.
+    player.Click((chosen->GetPos() + crate->GetPos()) * 0.5f + vect2f(0.0f, 3.0f));
+    EXPECT_EQ(std::vector<CEntity*>{chosen}, Selected()) << "a click on the ground";
+
+    overTheSquadPanel();
+    player.Order(crate->GetPos());
+    const auto* marine = dynamic_cast<const CHuman*>(chosen);
+    ASSERT_NE(nullptr, marine);
+    EXPECT_TRUE(player.StepUntil([&]() { return marine->GetWeaponType() == WT_FLAMETHROWER; }, kRearmMs))
+        << "the picked marine never took the flamethrower";
+    for (CEntity* other : squad)
+    {
+        if (other != chosen)
+            EXPECT_EQ(WT_AUTORIFLE, dynamic_cast<const CHuman*>(other)->GetWeaponType()) << other->GetId();
+    }
+}
