@@ -78,6 +78,23 @@ TEST_F(PathAliasesTest, ResolvesNamesAgainstTheFolders)
         EXPECT_EQ(Resolve(c.name), c.path) << c.name;
 }
 
+TEST_F(PathAliasesTest, EverySpellingOfAFileGivesOneKey)
+{
+    ASSERT_TRUE(Parse("<aliases><alias id='DATA'>Data</alias><alias id='ROOT'>.</alias></aliases>", "/game"));
+    const std::string key = CPathAliases::GetInstance().GetFileKey("DATA:levels/x.xml");
+    EXPECT_EQ(key, "/game/Data/levels/x.xml");
+    const char* spellings[] = {
+        "DATA:./levels/x.xml",    "DATA:.//levels/x.xml",       "DATA:././levels//x.xml",
+        "DATA:levels/./x.xml",    "DATA:other/../levels/x.xml", "DATA:levels\\x.xml",
+        "ROOT:Data/levels/x.xml", "ROOT:./Data/./levels/x.xml",
+    };
+    for (const char* spelling : spellings)
+        EXPECT_EQ(CPathAliases::GetInstance().GetFileKey(spelling), key) << spelling;
+    EXPECT_NE(CPathAliases::GetInstance().GetFileKey("DATA:levels/y.xml"), key);
+    // A name that resolves to nothing is its own key.
+    EXPECT_EQ(CPathAliases::GetInstance().GetFileKey("NOSUCH:x.xml"), "NOSUCH:x.xml");
+}
+
 TEST_F(PathAliasesTest, UserAlwaysNamesTheSaveFolder)
 {
     ASSERT_TRUE(

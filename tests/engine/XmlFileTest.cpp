@@ -2,6 +2,7 @@
 
 #include "engine/FileHashChecker.h"
 #include "support/AliasScope.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -111,4 +112,51 @@ TEST_F(XmlFileTest, FreshReadOfWholeFiles)
     EXPECT_EQ(contents, "");
     EXPECT_FALSE(FileHashChecker::ReadFile("XMLTEST:missing.bin", contents));
     EXPECT_FALSE(FileHashChecker::ReadFile("XMLTEST:", contents)); // the folder itself
+}
+
+// Files a player may have made any size: one longer than the reader's cap is
+// refused before it is parsed, by both readers, with a line naming it; one
+// of exactly the cap's length still reads. A cached record read earlier
+// without a cap is refused too when a capped reader asks for it.
+TEST_F(XmlFileTest, FilesLongerThanTheCallersCapAreRefusedUnread)
+{
+    const std::string fits = "<r>" + std::string(93, 'x') + "</r>";
+    ASSERT_EQ(fits.size(), 100u);
+    m_dir.Write("fits.xml", fits);
+    m_dir.Write("long.xml", fits + " ");
+    m_dir.Write("cachedlong.xml", fits + " ");
+    TiXmlDocument uncapped;
+    ASSERT_TRUE(LoadXmlDataFile("XMLTEST:cachedlong.xml", uncapped));
+
+    const struct
+    {
+        const char* name;
+        bool loaded;
+    } cases[] = {
+        {"XMLTEST:fits.xml", true},
+        {"XMLTEST:long.xml", false},
+        {"XMLTEST:cachedlong.xml", false},
+    };
+    for (const auto& c : cases)
+    {
+        for (bool cached : {false, true})
+        {
+            CLogCapture log;
+            TiXmlDocument document;
+            const bool loaded =
+                cached ? LoadXmlDataFile(c.name, document, 100) : LoadXmlFile(c.name, document, 100);
+            EXPECT_EQ(loaded, c.loaded) << c.name << (cached ? " cached" : " fresh");
+            if (c.loaded)
+                EXPECT_NE(document.RootElement(), nullptr) << c.name;
+            else
+            {
+                EXPECT_EQ(document.RootElement(), nullptr) << c.name;
+                EXPECT_EQ(document.ErrorId(), TiXmlBase::TIXML_ERROR_OPENING_FILE) << c.name;
+                EXPECT_TRUE(log.Contains(std::string(c.name) + " is longer than 100 bytes")) << log.Text();
+            }
+        }
+    }
+    // The refusal kept nothing: the uncapped reader still gets the file.
+    TiXmlDocument again;
+    EXPECT_TRUE(LoadXmlDataFile("XMLTEST:long.xml", again));
 }

@@ -105,11 +105,18 @@ TEST(SpeechPageSetTest, AFileThatCannotBeReadAddsNothingAndSaysWhich)
     dir.Write("talk.xml", "<C><Page><Speech name=\"Sarge\">Go.</Speech></Page></C>");
     dir.Write("broken.xml", "<C><Page><Speech>unclosed</Page>");
     dir.Write("empty.xml", "");
+    // A conversation padded past the cap: refused before its parse tree
+    // (many times its bytes) is built.
+    const std::string page = "<Page><Speech name=\"Sarge\">Go.</Speech></Page>";
+    std::string huge = "<C>";
+    while (huge.size() <= SpeechPageSet::kMaxFileBytes)
+        huge += page;
+    dir.Write("huge.xml", huge + "</C>");
 
     SpeechPageSet set;
     EXPECT_TRUE(set.LoadFile("DATA:talk.xml"));
     EXPECT_EQ(1u, set.GetPages().size());
-    for (const char* name : {"DATA:missing.xml", "DATA:broken.xml", "DATA:empty.xml"})
+    for (const char* name : {"DATA:missing.xml", "DATA:broken.xml", "DATA:empty.xml", "DATA:huge.xml"})
     {
         CLogCapture log;
         EXPECT_FALSE(set.LoadFile(name)) << name;

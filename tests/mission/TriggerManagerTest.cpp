@@ -1,6 +1,7 @@
 #include "support/LogCapture.h"
 #include "TriggerWorld.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <string>
 
 namespace
@@ -242,5 +243,83 @@ TEST_F(TriggerManagerTest, IncludesNestNoDeeperThanTheLimit)
     EXPECT_TRUE(Triggers().LoadFile("ROOT:chain0.xml"));
     EXPECT_EQ(Triggers().GetTriggerCount(), CTriggerManager::kMaxIncludeDepth);
     EXPECT_TRUE(log.Contains("deep"));
+}
+
+// A file that includes itself under other spellings is still one file: each
+// spelling is refused at once instead of reading the file again, which ten
+// spellings used to do ten-fold at every level of nesting.
+TEST_F(TriggerManagerTest, AnIncludeOfItselfUnderAnySpellingIsSkipped)
+{
+    CLogCapture log;
+    boost::filesystem::create_directories(m_dir.File("sub"));
+    m_dir.Write("sub/self.xml", "<T><Trigger id='s'/><include>sub/self.xml</include>"
+                                "<include>./sub/self.xml</include><include>.//sub/self.xml</include>"
+                                "<include>././sub//self.xml</include><include>sub/./self.xml</include>"
+                                "<include>sub\\self.xml</include></T>");
+    EXPECT_TRUE(Triggers().LoadFile("ROOT:./sub/self.xml"));
+    EXPECT_EQ(Triggers().GetTriggerCount(), 1);
+    EXPECT_EQ(log.Count("includes itself"), 6) << log.Text();
+}
+
+// Files that each include the next several times make no cycle, but the
+// files read would grow with the power of the depth: one load stops at its
+// limit of files.
+TEST_F(TriggerManagerTest, OneLoadReadsNoMoreThanItsLimitOfFiles)
+{
+    CLogCapture log;
+    const int depth = 8;
+    for (int i = 0; i < depth; ++i)
+    {
+        const std::string next = "<include>fan" + std::to_string(i + 1) + ".xml</include>";
+        m_dir.Write("fan" + std::to_string(i) + ".xml", "<T><Trigger/>" + next + next + next + next + "</T>");
+    }
+    m_dir.Write("fan" + std::to_string(depth) + ".xml", "<T><Trigger/></T>");
+    EXPECT_TRUE(Triggers().LoadFile("ROOT:fan0.xml"));
+    EXPECT_EQ(Triggers().GetTriggerCount(), CTriggerManager::kMaxFilesPerLoad);
+    EXPECT_TRUE(log.Contains("one load may read"));
+    // The limit is per load: the next load reads its files again.
+    EXPECT_TRUE(Triggers().LoadFile("ROOT:fan" + std::to_string(depth) + ".xml"));
+    EXPECT_EQ(Triggers().GetTriggerCount(), CTriggerManager::kMaxFilesPerLoad + 1);
+}
+
+// A level names its trigger files relative to the data root; neither the
+// level script nor an include may climb above it.
+TEST_F(TriggerManagerTest, NamesThatClimbAboveTheDataAreRefused)
+{
+    CLogCapture log;
+    m_dir.Write("outside.xml", "<T><Trigger id='outside'/></T>");
+    boost::filesystem::create_directories(m_dir.File("data"));
+    m_dir.Write("data/level.xml",
+                "<T><Trigger id='level'/><include>../outside.xml</include>"
+                "<include>sub/../../outside.xml</include><include>..\\outside.xml</include></T>");
+    CAliasScope root("ROOT", m_dir.File("data"));
+    const char* refused[] = {"ROOT:../outside.xml", "ROOT:./../outside.xml", "ROOT:x/../../outside.xml",
+                             "ROOT:..\\outside.xml", "ROOT:.."};
+    for (const char* name : refused)
+        EXPECT_FALSE(Triggers().LoadFile(name)) << name;
+    EXPECT_EQ(Triggers().GetTriggerCount(), 0);
+    EXPECT_TRUE(Triggers().LoadFile("ROOT:level.xml"));
+    EXPECT_EQ(Triggers().GetTriggerCount(), 1);
+    EXPECT_EQ(Triggers().FindTrigger("outside"), nullptr);
+    EXPECT_EQ(log.Count("names a folder above the game's data"), 8) << log.Text();
+}
+
+// The parse tree of a trigger file costs many times its bytes: a file over
+// the cap is refused before it is parsed, and one at the cap still loads.
+TEST_F(TriggerManagerTest, TriggerFilesLongerThanTheCapAreRefusedUnread)
+{
+    CLogCapture log;
+    const std::string head = "<T><Trigger id='big'/><!--";
+    const std::string tail = "--></T>";
+    const std::string filler(CTriggerManager::kMaxFileBytes - head.size() - tail.size(), 'x');
+    m_dir.Write("atcap.xml", head + filler + tail);
+    m_dir.Write("overcap.xml", head + filler + "x" + tail);
+    m_dir.Write("includes.xml", "<T><include>overcap.xml</include><Trigger id='after'/></T>");
+    EXPECT_FALSE(Triggers().LoadFile("ROOT:overcap.xml"));
+    EXPECT_TRUE(log.Contains("overcap.xml is longer than"));
+    EXPECT_TRUE(Triggers().LoadFile("ROOT:includes.xml"));
+    EXPECT_TRUE(Triggers().LoadFile("ROOT:atcap.xml"));
+    EXPECT_EQ(Triggers().GetTriggerCount(), 2);
+    EXPECT_NE(Triggers().FindTrigger("big"), nullptr);
 }
 } // namespace

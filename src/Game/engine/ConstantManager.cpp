@@ -76,8 +76,7 @@ void CConstantManager::LoadIncludeFile(const std::string& path)
 {
     // Two spellings of one file ("DATA:a.xml", "DATA:x/../a.xml") are one
     // file for the cycle test.
-    const boost::filesystem::path resolved = CPathAliases::GetInstance().ResolvePath(path);
-    const std::string key = resolved.empty() ? path : resolved.lexically_normal().string();
+    const std::string key = CPathAliases::GetInstance().GetFileKey(path);
     if (m_openIncludes.count(key))
     {
         CLog::GetInstance().Printf("CConstantManager: include cycle through %s, include skipped",

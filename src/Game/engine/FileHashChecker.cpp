@@ -3,6 +3,7 @@
 #include "engine/Hash.h"
 #include "engine/Log.h"
 #include "engine/PathAliases.h"
+#include "platform/BoundedFileRead.h"
 
 #include <climits>
 #include <cstdio>
@@ -34,15 +35,24 @@ long FileLength(FILE* file)
         return -1;
     return length;
 }
+constexpr size_t kUnbounded = static_cast<size_t>(-1);
+
+void LogTooLong(const std::string& name, size_t maxBytes)
+{
+    CLog::GetInstance().Printf("%s is longer than %zu bytes, more than such a file ever needs; not read",
+                               name.c_str(), maxBytes);
+}
 } // namespace
 
-bool FileHashChecker::ReadWhole(const std::string& name, FileRecord& record)
+bool FileHashChecker::ReadWhole(const std::string& name, FileRecord& record, size_t maxBytes, bool& tooLong)
 {
+    tooLong = false;
     FILE* file = CPathAliases::GetInstance().OpenFile(name, "rb");
     if (!file)
         return false;
     const long length = FileLength(file);
-    bool ok = length >= 0;
+    tooLong = length >= 0 && static_cast<unsigned long>(length) > maxBytes;
+    bool ok = length >= 0 && !tooLong;
     if (ok)
     {
         record.data.reset(new char[length + 1]);
@@ -62,6 +72,15 @@ bool FileHashChecker::ReadWhole(const std::string& name, FileRecord& record)
 bool FileHashChecker::ReadFile(const std::string& name, std::string& contents)
 {
     return ReadOpenedFile(CPathAliases::GetInstance().OpenFile(name, "rb"), contents);
+}
+
+bool FileHashChecker::ReadFile(const std::string& name, std::string& contents, size_t maxBytes)
+{
+    const BoundedReadResult result =
+        ReadBoundedFile(CPathAliases::GetInstance().OpenFile(name, "rb"), maxBytes, contents);
+    if (result == BOUNDED_READ_TOO_LONG)
+        LogTooLong(name, maxBytes);
+    return result == BOUNDED_READ_OK;
 }
 
 bool FileHashChecker::ReadFileAtPath(const std::string& path, std::string& contents)
@@ -89,15 +108,31 @@ bool FileHashChecker::ReadOpenedFile(FILE* file, std::string& contents)
 
 const FileHashChecker::FileRecord* FileHashChecker::OpenFile(std::string name)
 {
+    return OpenFile(std::move(name), kUnbounded);
+}
+
+const FileHashChecker::FileRecord* FileHashChecker::OpenFile(std::string name, size_t maxBytes)
+{
     const auto cached = m_cacheIndex.find(name);
     if (cached != m_cacheIndex.end())
-        return m_records[cached->second].get();
+    {
+        const FileRecord* record = m_records[cached->second].get();
+        if (static_cast<size_t>(record->length) <= maxBytes)
+            return record;
+        LogTooLong(name, maxBytes);
+        return &m_empty;
+    }
 
     std::unique_ptr<FileRecord> record(new FileRecord());
     const auto expected = m_expected.find(name);
-    if (!ReadWhole(name, *record))
+    bool tooLong = false;
+    if (!ReadWhole(name, *record, maxBytes, tooLong))
     {
-        CLog::GetInstance().Printf("****************** FileHashChecker::OpenFile failed: %s", name.c_str());
+        if (tooLong)
+            LogTooLong(name, maxBytes);
+        else
+            CLog::GetInstance().Printf("****************** FileHashChecker::OpenFile failed: %s",
+                                       name.c_str());
         if (expected != m_expected.end())
             m_modified = true;
         return &m_empty;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -40,6 +41,10 @@ public:
     // shared empty record (data null) when it cannot be read, and a later call
     // tries again. A record and its buffer stay valid until ClearCache.
     const FileRecord* OpenFile(std::string name);
+    // The same for a file that a player may have made any size (a level's
+    // conversation): one longer than maxBytes is refused unread, logged, and
+    // gets the shared empty record; a cached record longer than that too.
+    const FileRecord* OpenFile(std::string name, size_t maxBytes);
     // Sticky: set by any mismatch and by a listed file that cannot be read.
     bool IsModified() const { return m_modified; }
     // Drops every cached buffer (so edited files are read again); the flag and
@@ -52,6 +57,10 @@ public:
     // logged: a missing user file is often normal; the caller says what
     // failed).
     static bool ReadFile(const std::string& name, std::string& contents);
+    // The same, refusing a file longer than maxBytes (a level's trigger
+    // file): read no further than the cap, never kept, and logged, since a
+    // missing file may be normal but an oversized one never is.
+    static bool ReadFile(const std::string& name, std::string& contents, size_t maxBytes);
     // The same for the few files found before or outside the aliases (the
     // aliases file itself, the platform stand-ins' own files): a plain path.
     static bool ReadFileAtPath(const std::string& path, std::string& contents);
@@ -65,8 +74,9 @@ public:
 private:
     // Reads and closes the file; false when it is null or cannot be read.
     static bool ReadOpenedFile(FILE* file, std::string& contents);
-    // Reads the file whole; false when it cannot be opened or read.
-    static bool ReadWhole(const std::string& name, FileRecord& record);
+    // Reads the file whole; false when it cannot be opened or read, or is
+    // longer than maxBytes (tooLong set then).
+    static bool ReadWhole(const std::string& name, FileRecord& record, size_t maxBytes, bool& tooLong);
 
     std::map<std::string, int32_t> m_expected;
     std::map<std::string, size_t> m_cacheIndex;

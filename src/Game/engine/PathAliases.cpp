@@ -126,6 +126,12 @@ boost::filesystem::path CPathAliases::ResolvePath(const std::string& aliased) co
     return GetAliasPath(aliased.substr(0, colon), aliased.substr(colon + 1));
 }
 
+std::string CPathAliases::GetFileKey(const std::string& aliased) const
+{
+    const boost::filesystem::path resolved = ResolvePath(aliased);
+    return resolved.empty() ? aliased : resolved.lexically_normal().string();
+}
+
 FILE* CPathAliases::OpenFile(const std::string& aliased, const char* mode) const
 {
     const boost::filesystem::path path = ResolvePath(aliased);

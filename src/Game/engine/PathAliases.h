@@ -49,6 +49,12 @@ public:
     // Splits at the first colon; empty without a colon or for an undefined
     // alias (so "C:\x" names the undefined alias C).
     boost::filesystem::path ResolvePath(const std::string& aliased) const;
+    // One text per file, whatever the spelling: the resolved path in lexical
+    // normal form, so "DATA:a.xml", "DATA:./a.xml", "DATA:.//a.xml" and
+    // "DATA:x/../a.xml" give the same key (the name itself when it does not
+    // resolve). Readers that follow includes compare these to stop cycles.
+    // Links are not followed.
+    std::string GetFileKey(const std::string& aliased) const;
     // fopen of the resolved name; null when it does not resolve or open.
     FILE* OpenFile(const std::string& aliased, const char* mode) const;
 

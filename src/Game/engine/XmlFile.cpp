@@ -34,7 +34,12 @@ bool ParseReadFile(bool read, const std::string& contents, TiXmlDocument& docume
 
 bool LoadXmlDataFile(const std::string& aliased, TiXmlDocument& document)
 {
-    const FileHashChecker::FileRecord* record = FileHashChecker::GetInstance().OpenFile(aliased);
+    return LoadXmlDataFile(aliased, document, static_cast<size_t>(-1));
+}
+
+bool LoadXmlDataFile(const std::string& aliased, TiXmlDocument& document, size_t maxBytes)
+{
+    const FileHashChecker::FileRecord* record = FileHashChecker::GetInstance().OpenFile(aliased, maxBytes);
     if (!record->data)
     {
         MarkXmlUnreadable(document);
@@ -63,4 +68,10 @@ bool SaveXmlFile(const std::string& path, const TiXmlDocument& document)
         return false;
     document.Print(out.GetFile());
     return out.Commit();
+}
+
+bool LoadXmlFile(const std::string& aliased, TiXmlDocument& document, size_t maxBytes)
+{
+    std::string contents;
+    return ParseReadFile(FileHashChecker::ReadFile(aliased, contents, maxBytes), contents, document);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/XmlText.h"
 
+#include <cstddef>
 #include <string>
 
 class TiXmlDocument;
@@ -30,6 +31,13 @@ bool LoadXmlFile(const std::string& aliased, TiXmlDocument& document);
 // atomic-file helper: a crash leaves the old file or the new one, never half.
 // False (logged) when it cannot be written.
 bool SaveXmlFile(const std::string& path, const TiXmlDocument& document);
+// The same two for files a player may have made any size (a level's trigger
+// file, a conversation): one longer than maxBytes is refused before it is
+// parsed (one log line naming it and the cap) and reads as unreadable. The
+// parse tree costs many times the file's bytes, so the cap is what bounds a
+// load's memory.
+bool LoadXmlDataFile(const std::string& aliased, TiXmlDocument& document, size_t maxBytes);
+bool LoadXmlFile(const std::string& aliased, TiXmlDocument& document, size_t maxBytes);
 // A file by plain path, read fresh: only for the files found before or
 // outside the aliases (the aliases file itself).
 bool LoadXmlFileAtPath(const std::string& path, TiXmlDocument& document);

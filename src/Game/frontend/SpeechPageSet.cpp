@@ -19,7 +19,7 @@ void SpeechPageSet::Load(const TiXmlElement& element)
 bool SpeechPageSet::LoadFile(const std::string& aliased)
 {
     TiXmlDocument document;
-    const bool read = LoadXmlDataFile(aliased, document);
+    const bool read = LoadXmlDataFile(aliased, document, kMaxFileBytes);
     const TiXmlElement* root = document.RootElement();
     if (!read || !root)
     {

@@ -2,6 +2,7 @@
 
 #include "frontend/SpeechPage.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +20,13 @@ class SpeechPageSet
 public:
     // Appends a page per "Page" child of the element, in document order.
     void Load(const TiXmlElement& element);
+    // A conversation is a few pages of lines; the parse tree of a file costs
+    // many times its bytes, so a larger file is refused unread.
+    static constexpr size_t kMaxFileBytes = size_t(1) << 20;
+
     // The pages of a conversation file (aliased name) under its root element.
-    // A file that cannot be read or is not XML adds nothing and is logged
-    // with its name and the reason; false then.
+    // A file that cannot be read, is longer than kMaxFileBytes or is not XML
+    // adds nothing and is logged with its name and the reason; false then.
     bool LoadFile(const std::string& aliased);
     void AddPage(std::unique_ptr<SpeechPage> page) { m_pages.push_back(std::move(page)); }
     // No pages, the first one current.

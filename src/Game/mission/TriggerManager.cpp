@@ -1,8 +1,10 @@
 #include "mission/TriggerManager.h"
 
 #include "engine/Log.h"
+#include "engine/PathAliases.h"
 #include "engine/XmlFile.h"
 #include "mission/Trigger.h"
+#include "world/ScriptFileRule.h"
 
 #include <tinyxml.h>
 
@@ -48,7 +50,14 @@ void CTriggerManager::LoadTriggers(const TiXmlElement* element)
 bool CTriggerManager::LoadFile(const std::string& aliased)
 {
     CLog& log = CLog::GetInstance();
-    if (std::find(m_openFiles.begin(), m_openFiles.end(), aliased) != m_openFiles.end())
+    if (HasParentFolderPart(aliased))
+    {
+        log.Printf("Trigger file %s names a folder above the game's data; not read", aliased.c_str());
+        return false;
+    }
+    // "x.xml", "./x.xml" and ".//x.xml" are one file for the cycle test.
+    const std::string key = CPathAliases::GetInstance().GetFileKey(aliased);
+    if (std::find(m_openFiles.begin(), m_openFiles.end(), key) != m_openFiles.end())
     {
         log.Printf("Trigger file %s includes itself; the include is skipped", aliased.c_str());
         return false;
@@ -59,8 +68,17 @@ bool CTriggerManager::LoadFile(const std::string& aliased)
                    kMaxIncludeDepth);
         return false;
     }
+    if (m_openFiles.empty())
+        m_filesThisLoad = 0;
+    if (m_filesThisLoad >= kMaxFilesPerLoad)
+    {
+        log.Printf("Trigger file %s: one load may read %d trigger files; this include is skipped",
+                   aliased.c_str(), kMaxFilesPerLoad);
+        return false;
+    }
+    ++m_filesThisLoad;
     TiXmlDocument document;
-    if (!LoadXmlFile(aliased, document))
+    if (!LoadXmlFile(aliased, document, kMaxFileBytes))
     {
         log.Printf("Trigger file %s: %s", aliased.c_str(), document.ErrorDesc());
         return false;
@@ -71,7 +89,7 @@ bool CTriggerManager::LoadFile(const std::string& aliased)
         log.Printf("Trigger file %s has no root element", aliased.c_str());
         return false;
     }
-    m_openFiles.push_back(aliased);
+    m_openFiles.push_back(key);
     LoadTriggers(root);
     m_openFiles.pop_back();
     return true;

@@ -2,8 +2,8 @@
 
 #include "world/TriggerManager.h"
 
+#include <cstddef>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,13 @@ public:
     static constexpr int kEvaluationPeriodMs = 300;
     // Includes nest at most this deep; deeper ones are refused (logged).
     static constexpr int kMaxIncludeDepth = 16;
+    // One load (a file and all it includes) reads at most this many files:
+    // files that each include the next several times are no cycle, yet
+    // would read a number of files that grows with the power of the depth.
+    static constexpr int kMaxFilesPerLoad = 256;
+    // Our trigger files are a few kilobytes; the parse tree of a file costs
+    // many times its bytes, so a larger one is refused unread.
+    static constexpr size_t kMaxFileBytes = size_t(1) << 20;
 
     // The host outlives the manager.
     explicit CTriggerManager(IMissionHost& host);
@@ -30,7 +37,10 @@ public:
     // Deletes every trigger; the next Update evaluates at once.
     void Clear() override;
     // A trigger file by aliased name ("ROOT:levels/x/triggers.xml"), its
-    // triggers appended; false (logged) when it cannot be read or parsed.
+    // triggers appended; false (logged) when it cannot be read or parsed, is
+    // longer than kMaxFileBytes, or its name climbs out of its folder ("..").
+    // An include of a file already being read, under any spelling, is
+    // skipped (logged), as are includes past the depth or file limits.
     bool LoadFile(const std::string& aliased) override;
     // Clear, then the triggers of a document's root.
     void Load(const TiXmlElement* root);
@@ -48,7 +58,9 @@ private:
     IMissionHost& m_host;
     std::vector<std::unique_ptr<CTrigger>> m_triggers;
     int m_elapsed = kEvaluationPeriodMs;
-    // The files being read, outermost first: an include of one of them would
-    // read itself without end.
+    // The files being read (their path keys), outermost first: an include of
+    // one of them would read itself without end.
     std::vector<std::string> m_openFiles;
+    // Files read by the current outermost load.
+    int m_filesThisLoad = 0;
 };

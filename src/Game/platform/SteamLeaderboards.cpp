@@ -1,6 +1,7 @@
 #include "platform/SteamLeaderboards.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/BoundedFileRead.h"
 #include "platform/PlatformLog.h"
 #include "platform/XmlText.h"
 
@@ -26,29 +27,14 @@ enum ReadOutcome
 // The whole file, up to limit bytes; longer files are refused unread.
 ReadOutcome ReadBounded(const std::string& path, size_t limit, std::string& text)
 {
-    text.clear();
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
+    const BoundedReadResult result = ReadBoundedFile(fopen(path.c_str(), "rb"), limit, text);
+    if (result == BOUNDED_READ_UNOPENED)
         return errno == ENOENT ? READ_MISSING : READ_REFUSED;
-    char buffer[4096];
-    size_t count = 0;
-    bool tooLong = false;
-    while ((count = fread(buffer, 1, sizeof buffer, file)) > 0)
-    {
-        if (text.size() + count > limit)
-        {
-            tooLong = true;
-            break;
-        }
-        text.append(buffer, count);
-    }
-    const bool failed = ferror(file) != 0;
-    fclose(file);
-    if (tooLong)
+    if (result == BOUNDED_READ_TOO_LONG)
         PlatformLogf("Steam stand-in: %s is longer than %zu bytes; refused", path.c_str(), limit);
-    else if (failed)
+    else if (result == BOUNDED_READ_FAILED)
         PlatformLogf("Steam stand-in: %s could not be read; refused", path.c_str());
-    return (tooLong || failed) ? READ_REFUSED : READ_OK;
+    return result == BOUNDED_READ_OK ? READ_OK : READ_REFUSED;
 }
 
 // The root of the XML file at path, read into doc, when the file reads

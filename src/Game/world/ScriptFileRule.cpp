@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-bool IsScriptFileAllowed(const std::string& levelFile, const std::string& name)
+bool HasParentFolderPart(const std::string& name)
 {
     const size_t colon = name.find(':');
     size_t start = colon == std::string::npos ? 0 : colon + 1;
@@ -12,9 +12,16 @@ bool IsScriptFileAllowed(const std::string& levelFile, const std::string& name)
         if (end == std::string::npos)
             end = name.size();
         if (name.compare(start, end - start, "..") == 0)
-            return false;
+            return true;
         start = end + 1;
     }
+    return false;
+}
+
+bool IsScriptFileAllowed(const std::string& levelFile, const std::string& name)
+{
+    if (HasParentFolderPart(name))
+        return false;
     static const char* const kDataFolders[] = {"DATA:", "ROOT:Data/", "ROOT:Data\\"};
     for (const char* folder : kDataFolders)
     {

@@ -8,3 +8,9 @@
 // downloaded and edited by players; the user folder (profiles, saves) and the
 // rest of the machine stay out of their reach.
 bool IsScriptFileAllowed(const std::string& levelFile, const std::string& name);
+
+// Whether a name climbs out of the folder it is read from: a ".." part after
+// any alias prefix, either slash separating parts. Every reader of a file a
+// level names (its scripts, its trigger files and their includes) refuses
+// such a name.
+bool HasParentFolderPart(const std::string& name);
