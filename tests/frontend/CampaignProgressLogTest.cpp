@@ -3,6 +3,7 @@
 #include "mission/Lesson.h"
 #include "mission/Operation.h"
 #include "mission/ResearchItem.h"
+#include "online/ProfileStore.h"
 #include "platform/SteamRemoteStorage.h"
 #include "support/LogCapture.h"
 
@@ -112,6 +113,49 @@ TEST_F(CampaignProgressLogTest, AFailedSaveKeepsTheActionAndTheStoredFile)
     ASSERT_TRUE(log->Save());
     EXPECT_FALSE(log->HasUnsavedProgress());
     EXPECT_NE(std::string::npos, CloudText("profile1.xml").find("target=\"Inland\""));
+}
+
+// A log grown past what a profile may hold was saved, and the next load
+// refused the whole profile. The save is refused instead: the stored file
+// keeps the progress saved before and still loads, the profile's other
+// sections still save, and the log knows why it failed.
+TEST_F(CampaignProgressLogTest, ALogTooLongForTheProfileIsRefusedAndTheStoredOneKept)
+{
+    Model().CompleteOperation(*Model().FindOperation("Beachhead"), true);
+    const std::string stored = CloudText("profile1.xml");
+    // Long targets stand for a log of very many actions.
+    const std::string target(64 << 10, 't');
+    CLogCapture capture;
+    bool saved = true;
+    for (int i = 0; saved && i < 100; ++i)
+        saved = log->Record(CCampaignProgressLog::kAdditionalReward, target);
+    ASSERT_FALSE(saved) << "the log never outgrew the profile";
+    EXPECT_TRUE(log->HasUnsavedProgress());
+    EXPECT_TRUE(log->IsProfileFull());
+    EXPECT_TRUE(capture.Contains("more than the")) << capture.Text();
+    EXPECT_TRUE(capture.Contains("no longer fits in the profile"));
+
+    // The last save that fitted is what the cloud holds, and it loads.
+    const std::string kept = CloudText("profile1.xml");
+    EXPECT_LE(kept.size(), static_cast<size_t>(kMaxProfileBytes));
+    EXPECT_NE(stored, kept);
+    CProfile reloaded;
+    ASSERT_TRUE(reloaded.Load("profile1.xml"));
+    EXPECT_EQ(log->GetActions().size() - 1,
+              CCampaignProgressLog::ReadSection(reloaded.GetSection("CampaignActions")).size());
+
+    // The profile in memory holds that same section again, so saving it for
+    // another reason (the key bindings) still works and changes nothing.
+    EXPECT_TRUE(profile.Save());
+    EXPECT_EQ(kept, CloudText("profile1.xml"));
+
+    // A write failure is not the size: the message differs.
+    SteamRemoteStorage().InjectWriteFailure(true);
+    CCampaignProgressLog small(profile);
+    small.Append({CCampaignProgressLog::kAdditionalReward, "1"});
+    EXPECT_FALSE(small.Save());
+    EXPECT_FALSE(small.IsProfileFull());
+    SteamRemoteStorage().InjectWriteFailure(false);
 }
 
 TEST_F(CampaignProgressLogTest, ReplayNeverStartsTheVictoryAgain)

@@ -79,20 +79,52 @@ TEST(VersionTextTest, OrdersByNumbers)
     }
 }
 
+// A UUID element with no text of its own (empty, or holding only a comment
+// or markup from a hand edit) gets a UUID once; the saved file then loads
+// with that same UUID and is not written again.
 TEST_F(ProfileTest, MissingOrEmptyUUIDIsMadeOnceAndKept)
 {
     for (const char* text :
          {"<Profile><Name>Ann</Name><version>1.02.2</version><KeyBindings/></Profile>",
-          "<Profile><Name>Ann</Name><UUID/><version>1.02.2</version><KeyBindings/></Profile>"})
+          "<Profile><Name>Ann</Name><UUID/><version>1.02.2</version><KeyBindings/></Profile>",
+          "<Profile><Name>Ann</Name><UUID><!-- mine "
+          "--></UUID><version>1.02.2</version><KeyBindings/></Profile>",
+          "<Profile><Name>Ann</Name><UUID><b>x</b></UUID><version>1.02.2</version><KeyBindings/></Profile>",
+          "<Profile><Name>Ann</Name><UUID><![CDATA[]]></UUID><version>1.02.2</version><KeyBindings/></"
+          "Profile>"})
     {
         PutInCloud("profile1.xml", text);
         ASSERT_TRUE(m_profile.Load("profile1.xml"));
         const std::string uuid = m_profile.GetUUID();
         EXPECT_EQ(36u, uuid.size()) << text;
+        const std::string saved = CloudText("profile1.xml");
         ASSERT_TRUE(m_profile.Load("profile1.xml"));
         EXPECT_EQ(uuid, m_profile.GetUUID()) << text;
+        EXPECT_EQ(saved, CloudText("profile1.xml")) << text;
         EXPECT_EQ("Ann", m_profile.GetName());
     }
+}
+
+// A comment before the stored text is the player's note, not a missing
+// value: the UUID and version behind it are read and nothing is rewritten.
+TEST_F(ProfileTest, TextsBehindACommentAreReadAsStored)
+{
+    const std::string text =
+        "<Profile><Name>Ann</Name><UUID><!-- mine -->0f0f0f0f-0000-4000-8000-000000000001"
+        "</UUID><version><!-- from the beta -->1.10</version><KeyBindings/></Profile>";
+    PutInCloud("profile1.xml", text);
+    ASSERT_TRUE(m_profile.Load("profile1.xml"));
+    EXPECT_EQ("0f0f0f0f-0000-4000-8000-000000000001", m_profile.GetUUID());
+    EXPECT_FALSE(m_profile.IsOldVersion());
+    EXPECT_EQ(text, CloudText("profile1.xml"));
+    // An older version behind a comment is raised once, to one text.
+    PutInCloud("profile1.xml", ProfileText("Ann", "<!-- note -->0.9"));
+    ASSERT_TRUE(m_profile.Load("profile1.xml"));
+    EXPECT_TRUE(m_profile.IsOldVersion());
+    EXPECT_EQ("1.02.2", StoredVersion("profile1.xml"));
+    const std::string raised = CloudText("profile1.xml");
+    ASSERT_TRUE(m_profile.Load("profile1.xml"));
+    EXPECT_EQ(raised, CloudText("profile1.xml"));
 }
 
 TEST_F(ProfileTest, DefaultKeyBindingsAreAddedWhenMissing)
@@ -149,6 +181,26 @@ TEST_F(ProfileTest, AFailedSaveIsReportedAndKeepsTheOldFile)
     SteamRemoteStorage().InjectWriteFailure(false);
     EXPECT_TRUE(m_profile.Save());
     EXPECT_NE(std::string::npos, CloudText("profile1.xml").find("<CampaignActions />"));
+}
+
+// A profile saved past the size a load accepts would be refused whole at
+// the next start: such a save is refused, and the stored file kept.
+TEST_F(ProfileTest, ASaveLongerThanAProfileMayBeIsRefused)
+{
+    PutInCloud("profile1.xml", ProfileText("Ann", "1.02.2"));
+    ASSERT_TRUE(m_profile.Load("profile1.xml"));
+    const std::string before = CloudText("profile1.xml");
+    auto* section = new TiXmlElement("Notes");
+    section->LinkEndChild(new TiXmlText(std::string(static_cast<size_t>(kMaxProfileBytes), 'n')));
+    m_profile.SetSection(section);
+    CLogCapture log;
+    EXPECT_FALSE(m_profile.Save());
+    EXPECT_TRUE(m_profile.WasLastSaveTooLong());
+    EXPECT_TRUE(log.Contains("more than the 1048576 a profile may hold")) << log.Text();
+    EXPECT_EQ(before, CloudText("profile1.xml"));
+    m_profile.RootElement()->RemoveChild(m_profile.GetSection("Notes"));
+    EXPECT_TRUE(m_profile.Save());
+    EXPECT_FALSE(m_profile.WasLastSaveTooLong());
 }
 
 TEST_F(ProfileTest, SetSectionReplacesOnlyTheFirstOfItsName)

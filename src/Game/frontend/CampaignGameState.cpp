@@ -187,6 +187,14 @@ void CCampaignGameState::ShowSaveFailure()
     if (m_saveFailureShown)
         return;
     m_saveFailureShown = true;
+    if (m_log.IsProfileFull())
+    {
+        ShowNotice("PROGRESS NOT SAVED",
+                   {"Your campaign log has grown larger than a profile may be.",
+                    "The progress saved before stays in your profile; newer progress lasts until you quit.",
+                    "Start a new campaign in a new profile to keep saving."});
+        return;
+    }
     ShowNotice("PROGRESS NOT SAVED", {"Your campaign progress could not be written to your profile.",
                                       "It is kept and saved again after your next mission or purchase.",
                                       "Check that the disk has room and can be written."});

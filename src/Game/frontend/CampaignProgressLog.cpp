@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "online/Profile.h"
 
+#include <memory>
 #include <tinyxml.h>
 
 namespace
@@ -74,12 +75,29 @@ bool CCampaignProgressLog::Save()
         child.SetAttribute("target", action.m_target);
         section->InsertEndChild(child);
     }
+    const TiXmlElement* stored = m_profile.GetSection(kSection);
+    std::unique_ptr<TiXmlNode> previous(stored ? stored->Clone() : nullptr);
     // SetSection owns the element even when it drops it.
-    const bool saved = m_profile.SetSection(section) && m_profile.Save();
-    if (!saved)
+    const bool set = m_profile.SetSection(section);
+    const bool saved = set && m_profile.Save();
+    m_profileFull = set && !saved && m_profile.WasLastSaveTooLong();
+    if (m_profileFull)
+    {
+        // The document could never be saved again with this section in it.
+        if (previous)
+            m_profile.SetSection(static_cast<TiXmlElement*>(previous.release()));
+        else if (TiXmlElement* added = m_profile.GetSection(kSection))
+            added->Parent()->RemoveChild(added);
+        CLog::GetInstance().Printf("Campaign: the progress log (%d actions) no longer fits in the profile; "
+                                   "the progress saved before stays",
+                                   static_cast<int>(m_actions.size()));
+    }
+    else if (!saved)
+    {
         CLog::GetInstance().Printf(
             "Campaign: could not save the progress (%d actions); it is kept for the next save",
             static_cast<int>(m_actions.size()));
+    }
     m_saveFailed = !saved;
     return saved;
 }

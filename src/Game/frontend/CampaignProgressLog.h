@@ -44,16 +44,21 @@ public:
     bool Record(const std::string& type, const std::string& target);
     // Writes the log as the profile's section and saves the profile. On
     // failure the action stays in the log (the next save retries it) and the
-    // failure is remembered.
+    // failure is remembered. A log grown past what a profile may hold is
+    // refused: the profile keeps its last saved section, so the stored file
+    // stays loadable and the profile's other saves (key bindings) still work.
     bool Save();
 
     const std::vector<CampaignAction>& GetActions() const { return m_actions; }
     bool IsEmpty() const { return m_actions.empty(); }
     // The last save failed and no later one has succeeded.
     bool HasUnsavedProgress() const { return m_saveFailed; }
+    // That failure was the profile's size limit, which retrying never mends.
+    bool IsProfileFull() const { return m_profileFull; }
 
 private:
     CProfile& m_profile;
     std::vector<CampaignAction> m_actions;
     bool m_saveFailed = false;
+    bool m_profileFull = false;
 };

@@ -16,20 +16,26 @@ const char* const kDefaultKeyBindingsFile = "def_keybinds.xml";
 // Profiles from before this version were written by the beta.
 const char* const kFirstReleaseVersion = "1.00";
 
+// The element's first text, past any comment or markup a hand edit put
+// before it: TinyXML's GetText sees only a text that comes first, and a
+// value it missed would be made anew (and saved) at every load.
 std::string ElementText(const TiXmlElement* element)
 {
-    const char* text = element ? element->GetText() : nullptr;
-    return text ? text : "";
+    for (const TiXmlNode* child = element ? element->FirstChild() : nullptr; child;
+         child = child->NextSibling())
+    {
+        if (const TiXmlText* text = child->ToText())
+            return text->ValueStr();
+    }
+    return "";
 }
 
-// Replaces the text of an element, or gives it one.
+// Makes the text the element's only content, so that the next load reads
+// exactly it.
 void SetElementText(TiXmlElement* element, const std::string& text)
 {
-    TiXmlNode* first = element->FirstChild();
-    if (first && first->ToText())
-        first->SetValue(text);
-    else
-        element->LinkEndChild(new TiXmlText(text));
+    element->Clear();
+    element->LinkEndChild(new TiXmlText(text));
 }
 } // namespace
 
@@ -138,12 +144,22 @@ bool CProfile::Upgrade()
 
 bool CProfile::Save()
 {
+    m_lastSaveTooLong = false;
     if (m_fileName.empty() || !RootElement())
     {
         CLog::GetInstance().Write("CProfile: no profile is loaded, nothing saved");
         return false;
     }
     const std::string text = PrintProfileDocument(*this);
+    m_lastSaveTooLong = text.size() > static_cast<size_t>(kMaxProfileBytes);
+    if (m_lastSaveTooLong)
+    {
+        CLog::GetInstance().Printf(
+            "CProfile: the profile %s would be %zu bytes, more than the %lld a profile may "
+            "hold; not saved, the stored file is unchanged",
+            m_fileName.c_str(), text.size(), static_cast<long long>(kMaxProfileBytes));
+        return false;
+    }
     if (!SteamRemoteStorage().FileWrite(m_fileName, text.data(), static_cast<int32_t>(text.size())))
     {
         CLog::GetInstance().Printf("CProfile: saving the profile %s failed; the stored file is unchanged",

@@ -24,9 +24,13 @@ public:
     // whose root is not "Profile", which is left untouched.
     bool Load(const std::string& fileName);
     // Writes the document to the cloud under its file name. False (logged)
-    // when there is no loaded profile or the write failed; the stored file is
+    // when there is no loaded profile, when the printed document would be
+    // longer than a profile may be (kMaxProfileBytes: the next load would
+    // refuse the whole file), or when the write failed; the stored file is
     // then unchanged.
     bool Save();
+    // The last Save was refused because the document had grown too long.
+    bool WasLastSaveTooLong() const { return m_lastSaveTooLong; }
 
     // The first child element of the root with that name; null when none.
     TiXmlElement* GetSection(const std::string& name);
@@ -51,4 +55,5 @@ private:
     std::string m_name;
     std::string m_uuid;
     bool m_oldVersion = false;
+    bool m_lastSaveTooLong = false;
 };
