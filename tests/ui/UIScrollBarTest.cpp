@@ -188,4 +188,21 @@ TEST_F(ScrollBarGLTest, DrawsTilesCapsAndThumbInBothOrientations)
         EXPECT_EQ(p.lit, m_gl.ReadPixel(p.x, p.y).r > 200) << p.what << " at " << p.x << ", " << p.y;
     }
 }
+
+// A screen file's track of astronomic length, or one so far out that adding
+// a tile no longer moves along it, held the frame for ever. The start of the
+// track is drawn as before; the rest, past the tile limit, is not.
+TEST_F(ScrollBarGLTest, AnAbsurdTrackEndsItsDrawing)
+{
+    CUIScrollBar longTrack(&m_root);
+    longTrack.SetRect(rectf(20, 36, 20, 3.0e38f));
+    CUIScrollBar farTrack(&m_root);
+    farTrack.SetVertical(false);
+    farTrack.SetRect(rectf(1.0e30f, 2.0e30f, 100, 110));
+    m_gl.ResetState();
+    longTrack.Draw();
+    farTrack.Draw();
+    EXPECT_TRUE(m_gl.ReadPixel(28, 25).r > 200) << "the first tile of the long track";
+    EXPECT_TRUE(m_gl.ReadPixel(28, 18).r > 200) << "its lower cap";
+}
 } // namespace

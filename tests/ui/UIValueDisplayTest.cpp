@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 namespace
@@ -91,6 +92,44 @@ TEST_F(ValueDisplayTest, CounterWithNoPitchKeepsItsCountAndSaysWhy)
     counter.FillWidth();
     EXPECT_EQ(3, counter.GetCount());
     EXPECT_TRUE(log.Contains("fits no count"));
+}
+
+// A screen file's rectangle decides the count: an absurd one gave a float
+// beyond any int (undefined in the conversion) and a draw loop of billions.
+TEST_F(ValueDisplayTest, AnAbsurdWidthCountsNoMoreThanTheLimitOfPips)
+{
+    const float huge = 3.0e38f;
+    const struct
+    {
+        rectf rect;
+        int count;
+        bool logged;
+    } cases[] = {
+        {rectf(0, 100, 0, 20), 6, false}, // "Square" is 16 wide: (100 - 16) / 16 + 1 = 6.25
+        {rectf(0, 1.0e9f, 0, 20), CUICounterDisplay::kMaxFilledPips, true},
+        {rectf(0, huge, 0, 20), CUICounterDisplay::kMaxFilledPips, true},
+        {rectf(-huge, huge, 0, 20), CUICounterDisplay::kMaxFilledPips, true}, // a width of infinity
+        {rectf(0, 8, 0, 20), 0, false}, // narrower than one pip
+        {rectf(0, std::nanf(""), 0, 20), 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        CLogCapture log;
+        CUICounterDisplay counter(&m_root, c.rect, "Square", 1.0f);
+        counter.FillWidth();
+        EXPECT_EQ(c.count, counter.GetCount()) << c.rect.minX << ".." << c.rect.maxX;
+        EXPECT_EQ(c.logged, log.Contains("pips would fit its width")) << c.rect.minX << ".." << c.rect.maxX;
+    }
+    // A fraction far past 1 stays within an int instead of converting out of
+    // range; NaN gives no pips.
+    CUICounterDisplay counter(&m_root, rectf(0, 100, 0, 20), "Square", 1.0f);
+    counter.SetCount(10);
+    counter.SetFraction(1.0e30f);
+    EXPECT_EQ(INT_MAX, counter.GetFilled());
+    counter.SetFraction(-1.0e30f);
+    EXPECT_EQ(INT_MIN, counter.GetSolid());
+    counter.SetFraction(std::nanf(""));
+    EXPECT_EQ(0, counter.GetFilled());
 }
 
 TEST_F(ValueDisplayTest, DiskTakesEveryCommandAndNeverDividesByAZeroMaximum)

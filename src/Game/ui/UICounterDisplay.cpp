@@ -6,6 +6,7 @@
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
 
+#include <climits>
 #include <cmath>
 
 CUICounterDisplay::CUICounterDisplay(CUIParent* parent, const rectf& rect, const std::string& spriteName,
@@ -22,9 +23,24 @@ void CUICounterDisplay::SetCount(int count)
     m_solid = count;
 }
 
+namespace
+{
+// Truncation toward zero that stays defined for any float.
+int TruncateToInt(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+} // namespace
+
 void CUICounterDisplay::SetFraction(float fraction)
 {
-    const int n = static_cast<int>(static_cast<float>(m_count) * fraction);
+    const int n = TruncateToInt(static_cast<float>(m_count) * fraction);
     m_filled = n;
     m_solid = n;
 }
@@ -54,6 +70,14 @@ void CUICounterDisplay::FillWidth()
         return;
     }
     const float fit = (m_rect.GetWidth() - m_sprite->GetWidth()) / pitch + 1.0f;
+    if (fit > static_cast<float>(kMaxFilledPips))
+    {
+        CLog::GetInstance().Printf("Counter display '%s': %g pips would fit its width; %d are shown",
+                                   GetName().c_str(), fit, kMaxFilledPips);
+        SetCount(kMaxFilledPips);
+        return;
+    }
+    // Also 0 for a NaN width.
     SetCount(fit > 0.0f ? static_cast<int>(fit) : 0);
 }
 

@@ -16,6 +16,12 @@ class CSprite;
 class CUICounterDisplay : public CUIElement
 {
 public:
+    // FillWidth counts no more pips than this: the widest screen holds about
+    // this many pips a pixel apart, and a rectangle or pitch from a damaged
+    // screen file must not make a count beyond an int or a draw loop that
+    // never ends.
+    static constexpr int kMaxFilledPips = 8192;
+
     // spacing: the pip pitch as a factor of the sprite's width.
     CUICounterDisplay(CUIParent* parent, const rectf& rect, const std::string& spriteName, float spacing);
 
@@ -31,7 +37,8 @@ public:
     void SetSolid(int solid) { m_solid = solid; }
     int GetFilled() const { return m_filled; }
     int GetSolid() const { return m_solid; }
-    // Filled and solid both become the count times the fraction, truncated.
+    // Filled and solid both become the count times the fraction, truncated
+    // (and held within the range of an int; NaN gives 0).
     void SetFraction(float fraction);
     // Clamped to [0, 1].
     void SetPartial(float partial);
@@ -40,8 +47,8 @@ public:
     void SetSpacing(float spacing) { m_spacing = spacing; }
     float GetSpacing() const { return m_spacing; }
     void SetSprite(const std::string& spriteName);
-    // As many pips as fit the rectangle; a pitch of 0 keeps the count, since
-    // any number of pips would fit.
+    // As many pips as fit the rectangle, at most kMaxFilledPips (logged); a
+    // pitch of 0 keeps the count, since any number of pips would fit.
     void FillWidth();
     // floor(sprite width x spacing).
     float GetPitch() const;

@@ -162,7 +162,8 @@ void CUIScrollBar::Draw()
     {
         const float cx = m_rect.GetCentre().x;
         // A sprite of no height would never step along the track.
-        for (float o = m_rect.minY; mh > 0.0f && o < m_rect.maxY; o += mh)
+        int tiles = 0;
+        for (float o = m_rect.minY; mh > 0.0f && o < m_rect.maxY && tiles < kMaxTrackTiles; o += mh, ++tiles)
         {
             if (o + mh < m_rect.maxY)
             {
@@ -193,7 +194,8 @@ void CUIScrollBar::Draw()
         const float cy = m_rect.GetCentre().y;
         const float low = cy - mw * 0.5f;
         const float high = cy + mw * 0.5f;
-        for (float o = m_rect.minX; mh > 0.0f && o < m_rect.maxX; o += mh)
+        int tiles = 0;
+        for (float o = m_rect.minX; mh > 0.0f && o < m_rect.maxX && tiles < kMaxTrackTiles; o += mh, ++tiles)
         {
             const bool cut = o + mh >= m_rect.maxX;
             const float end = cut ? m_rect.maxX : o + mh;

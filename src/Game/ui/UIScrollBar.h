@@ -14,6 +14,12 @@ class CSprite;
 class CUIScrollBar : public CUIElement
 {
 public:
+    // The track is drawn with at most this many tiles: more than any screen
+    // holds, and the end of a track from a damaged screen file that is
+    // astronomically long (or so far out that adding a tile no longer moves
+    // along it) is left undrawn rather than holding the frame for ever.
+    static constexpr int kMaxTrackTiles = 4096;
+
     explicit CUIScrollBar(CUIParent* parent);
 
     void Draw() override;
