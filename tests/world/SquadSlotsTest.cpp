@@ -352,8 +352,8 @@ TEST_F(SquadSlotsTest, AShortageSaysHowManyBPAreMissingAndPulsesTheCounter)
         {
             ASSERT_NE(arrow, nullptr);
             EXPECT_TRUE(arrow->IsVisible());
-            EXPECT_EQ(arrow->GetTarget(), counter);
-            EXPECT_EQ(arrow->GetTimeLeft(), 5000);
+            EXPECT_EQ(arrow->GetLinkedElement(), counter);
+            EXPECT_EQ(arrow->GetRemaining(), 5500) << "five seconds and the fade";
         }
         else
             EXPECT_EQ(arrow, nullptr);

@@ -159,7 +159,10 @@ TEST_F(WorldFeedbackTest, WavesStandWhereTheRootSeesTheirCounters)
     ASSERT_EQ(waves.size(), 2u);
     EXPECT_EQ(waves[0]->GetPosition(), vect2f(820, 325));
     EXPECT_EQ(waves[1]->GetPosition(), vect2f(55, 120));
-    EXPECT_NEAR(waves[1]->GetInnerRadius(), 1.2f * 50.0f, 0.2f);
+    // The event wave grows by a scale of 1.2 times the indicator's diagonal
+    // (30 by 40: 50), from no radius of its own.
+    EXPECT_FLOAT_EQ(waves[1]->GetScale(), 1.2f * 50.0f);
+    EXPECT_FLOAT_EQ(waves[1]->GetInnerRadius(), 0.0f);
 }
 
 TEST_F(WorldFeedbackTest, AnAmmunitionShortagePointsTheGuideArrowAtTheMeter)
@@ -171,8 +174,8 @@ TEST_F(WorldFeedbackTest, AnAmmunitionShortagePointsTheGuideArrowAtTheMeter)
     CUIArrowGuide* arrow = m_hud.GetChild(arrowName)->ToCUIArrowGuide();
     ASSERT_NE(arrow, nullptr);
     EXPECT_TRUE(arrow->IsVisible());
-    EXPECT_EQ(arrow->GetTarget(), m_ammo);
-    EXPECT_EQ(arrow->GetTimeLeft(), 5000);
+    EXPECT_EQ(arrow->GetLinkedElement(), m_ammo);
+    EXPECT_EQ(arrow->GetRemaining(), 5500) << "five seconds and the fade";
     EXPECT_EQ(Waves().size(), 2u) << "each gain still makes its wave";
 }
 

@@ -215,7 +215,7 @@ TEST_F(ScriptHudTest, EventInfoWaveCentresOnTheIndicator)
     CUIImageWave* wave = m_root->GetChildren().back()->ToCUIImageWave();
     ASSERT_NE(wave, nullptr);
     EXPECT_EQ(wave->GetPosition(), vect2f(55.0f, 120.0f));
-    EXPECT_NEAR(wave->GetInnerRadius(), 1.2f * 50.0f, 0.2f);
+    EXPECT_FLOAT_EQ(wave->GetScale(), 1.2f * 50.0f);
 }
 
 TEST_F(ScriptHudTest, HighlightSwitchedOffBeforeItExistedMakesNoWidget)
@@ -247,9 +247,11 @@ TEST_F(ScriptHudTest, HighlightCoversTheElementOrAChildOfAComposite)
     EXPECT_EQ(child->GetTarget(), m_button);
 }
 
-// A build menu's entry is found through the menu: the button showing it,
-// moved by the menu's own position; an entry without a button has no place.
-TEST_F(ScriptHudTest, HighlightOfABuildMenuEntryCoversTheButtonThatShowsIt)
+// A build menu's entry is found through the menu: the frame stands on the
+// centre of the button showing it (moved by the menu's own position), or on
+// (0, 0) for an entry without one, keeps the scale it had, and follows the
+// menu. The guide arrow ends 50 short of the button's centre.
+TEST_F(ScriptHudTest, HighlightOfABuildMenuEntryStandsOnItsButtonAndFollowsTheMenu)
 {
     auto* menu = new CUIBuildMenu(m_root.get(), "");
     menu->SetPosition(vect2f(800.0f, 40.0f));
@@ -267,11 +269,24 @@ TEST_F(ScriptHudTest, HighlightOfABuildMenuEntryCoversTheButtonThatShowsIt)
     CUIImageWobbler* frame = Frame("commandMenu:Command:Recycle");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetPosition(), vect2f(848.0f, 88.0f));
-    EXPECT_FLOAT_EQ(frame->GetScale(), Diagonal(rectf(0, 64, 0, 80)) / 76.0f * 1.2f);
-    EXPECT_EQ(frame->GetTarget(), button);
+    EXPECT_FLOAT_EQ(frame->GetScale(), 1.0f) << "a new frame's scale, kept";
+    EXPECT_EQ(frame->GetTarget(), menu);
     CUIImageWobbler* none = Frame("commandMenu:Command:AttackMove");
     ASSERT_NE(none, nullptr);
-    EXPECT_EQ(none->GetTarget(), nullptr) << "no button shows the second entry";
+    EXPECT_TRUE(none->IsVisible());
+    EXPECT_EQ(none->GetPosition(), vect2f(0.0f, 0.0f)) << "no button shows the second entry";
+    EXPECT_EQ(none->GetTarget(), menu);
+
+    ASSERT_TRUE(Run("GameWorld:SetUIHighlightArrow('commandMenu', 'Command:Recycle', true)"));
+    CUIArrowGuide* arrow = Arrow("commandMenu:Command:Recycle");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->GetLinkedElement(), menu);
+    const vect2f centre(640.0f, 360.0f);
+    const vect2f goal(848.0f, 88.0f);
+    const vect2f d = (goal - centre) / (goal - centre).Length();
+    EXPECT_NEAR(arrow->GetTo().x, (goal - d * 50.0f).x, 1e-3f);
+    EXPECT_NEAR(arrow->GetTo().y, (goal - d * 50.0f).y, 1e-3f);
+    EXPECT_NEAR(arrow->GetFrom().x, (centre + d * 100.0f).x, 1e-3f);
 }
 
 TEST_F(ScriptHudTest, HighlightArrowOffHidesBothAndOnShowsTheSameTwoAgain)
@@ -283,18 +298,18 @@ TEST_F(ScriptHudTest, HighlightArrowOffHidesBothAndOnShowsTheSameTwoAgain)
     ASSERT_NE(arrow, nullptr);
     EXPECT_TRUE(frame->IsVisible());
     EXPECT_TRUE(arrow->IsVisible());
-    EXPECT_FALSE(arrow->HasTimeLimit());
-    EXPECT_EQ(arrow->GetTarget(), m_button);
+    EXPECT_EQ(arrow->GetLifetime(), 0);
+    EXPECT_EQ(arrow->GetLinkedElement(), m_button);
 
     // From 100 px out of the screen's centre to the near side of the button.
     const rectf bounds = m_group->RectToOuter(m_button->GetBounds());
     const vect2f centre(640.0f, 360.0f);
     const vect2f goal = bounds.GetCentre();
     const vect2f d = (goal - centre) / (goal - centre).Length();
-    EXPECT_NEAR(arrow->GetStart().x, (centre + d * 100.0f).x, 1e-3f);
-    EXPECT_NEAR(arrow->GetStart().y, (centre + d * 100.0f).y, 1e-3f);
-    EXPECT_NEAR(arrow->GetEnd().x, (goal - d * Diagonal(bounds)).x, 1e-3f);
-    EXPECT_NEAR(arrow->GetEnd().y, (goal - d * Diagonal(bounds)).y, 1e-3f);
+    EXPECT_NEAR(arrow->GetFrom().x, (centre + d * 100.0f).x, 1e-3f);
+    EXPECT_NEAR(arrow->GetFrom().y, (centre + d * 100.0f).y, 1e-3f);
+    EXPECT_NEAR(arrow->GetTo().x, (goal - d * Diagonal(bounds)).x, 1e-3f);
+    EXPECT_NEAR(arrow->GetTo().y, (goal - d * Diagonal(bounds)).y, 1e-3f);
 
     const size_t count = m_root->GetChildren().size();
     ASSERT_TRUE(Run("GameWorld:SetUIHighlightArrow('commandPromptGroup', 'GoButton', false)"));
@@ -308,12 +323,13 @@ TEST_F(ScriptHudTest, HighlightArrowOffHidesBothAndOnShowsTheSameTwoAgain)
     EXPECT_EQ(m_root->GetChildren().size(), count);
 }
 
-TEST_F(ScriptHudTest, GuideArrowWithATimeLimitHidesItself)
+TEST_F(ScriptHudTest, GuideArrowWithATimeLimitFadesOnTopOfItAndHidesItself)
 {
     m_world->GetHudLink().SetUIArrowGuide("bp_counter", "", true, 2000);
     CUIArrowGuide* arrow = Arrow("bp_counter:");
     ASSERT_NE(arrow, nullptr);
-    m_root->Update(1984);
+    // 2000 ms asked for, and the 500 ms fade after them.
+    m_root->Update(2484);
     EXPECT_TRUE(arrow->IsVisible());
     m_root->Update(16);
     EXPECT_FALSE(arrow->IsVisible());
@@ -326,8 +342,8 @@ TEST_F(ScriptHudTest, GuideArrowAtTheScreenCentreStaysFinite)
     m_world->GetHudLink().SetUIArrowGuide("middle", "", true, 0);
     CUIArrowGuide* arrow = Arrow("middle:");
     ASSERT_NE(arrow, nullptr);
-    EXPECT_TRUE(std::isfinite(arrow->GetStart().x) && std::isfinite(arrow->GetStart().y));
-    EXPECT_TRUE(std::isfinite(arrow->GetEnd().x) && std::isfinite(arrow->GetEnd().y));
+    EXPECT_TRUE(std::isfinite(arrow->GetFrom().x) && std::isfinite(arrow->GetFrom().y));
+    EXPECT_TRUE(std::isfinite(arrow->GetTo().x) && std::isfinite(arrow->GetTo().y));
 }
 
 // --- pointers and path markers ------------------------------------------------------------------------

@@ -9,6 +9,13 @@ CUIElement::CUIElement(CUIParent* parent) : m_parent(parent), m_proxy(parent ? p
 
 CUIElement::~CUIElement() = default;
 
+std::weak_ptr<const bool> CUIElement::GetLifeToken() const
+{
+    if (!m_lifeToken)
+        m_lifeToken = std::make_shared<const bool>(true);
+    return m_lifeToken;
+}
+
 void CUIElement::Update(int dt)
 {
     if (!m_fadeActive)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 class CUIParent;
@@ -165,6 +166,9 @@ public:
     void SetLayer(int layer) { m_layer = layer; }
     int GetLayer() const { return m_layer; }
 
+    // Expires when the element is deleted: what a CUIElementLink watches.
+    std::weak_ptr<const bool> GetLifeToken() const;
+
     // --- handler texts (UIEventKind) ------------------------------------------------
     void SetEventHandler(int kind, const std::string& text) { m_eventHandlers[kind] = text; }
     // "" when none was set.
@@ -204,6 +208,9 @@ private:
     int32_t m_layer = UIL_DEFAULT;
     std::map<int, std::string> m_eventHandlers;
     std::map<std::string, CColour> m_colours;
+
+    // Made on the first GetLifeToken; dies with the element.
+    mutable std::shared_ptr<const bool> m_lifeToken;
 
     bool m_fadeActive = false;
     int32_t m_fadeDuration = 0;

@@ -39,12 +39,13 @@ float CUIImageWave::GetBandWidth() const
 
 bool CUIImageWave::IsTargetShown() const
 {
-    if (!m_target)
+    if (!m_target.IsShown())
     {
-        return true;
+        return false;
     }
-    const CUIElement* group = dynamic_cast<const CUIElement*>(m_target->GetParent());
-    return m_target->IsVisible() && (!group || group->IsVisible());
+    const CUIElement* target = m_target.Get();
+    const CUIElement* group = target ? dynamic_cast<const CUIElement*>(target->GetParent()) : nullptr;
+    return !group || group->IsVisible();
 }
 
 void CUIImageWave::Draw()

@@ -2,6 +2,7 @@
 
 #include "engine/Vect2f.h"
 #include "ui/UIElement.h"
+#include "ui/UIElementLink.h"
 
 #include <cstdint>
 
@@ -24,8 +25,8 @@ public:
     const vect2f& GetPosition() const { return m_position; }
     // Drawn only while the target is visible, and the group it sits in when
     // it sits in one (not owned; null: always). A counter's wave thus goes
-    // with the counter's panel.
-    void SetTarget(CUIElement* target) { m_target = target; }
+    // with the counter's panel. A target deleted first hides the wave.
+    void SetTarget(CUIElement* target) { m_target = CUIElementLink(target); }
     bool IsTargetShown() const;
     float GetScale() const { return m_scale; }
     int GetRemaining() const { return m_remaining; }
@@ -37,7 +38,7 @@ public:
     float GetFade() const;
 
 private:
-    CUIElement* m_target = nullptr;
+    CUIElementLink m_target;
     vect2f m_position;
     int32_t m_duration = 1500;
     int32_t m_remaining = 1500;

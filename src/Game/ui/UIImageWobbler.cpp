@@ -28,7 +28,7 @@ float CUIImageWobbler::GetCurrentScale() const
 
 void CUIImageWobbler::Draw()
 {
-    if (!IsVisible() || m_sprite == nullptr || (m_target != nullptr && !m_target->IsVisible()))
+    if (!IsVisible() || m_sprite == nullptr || !m_target.IsShown())
     {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/Vect2f.h"
 #include "ui/UIElement.h"
+#include "ui/UIElementLink.h"
 
 #include <cstdint>
 #include <string>
@@ -23,17 +24,19 @@ public:
     void SetSprite(const std::string& spriteName);
     void SetScale(float scale) { m_scale = scale; }
     void SetPosition(const vect2f& position) { m_position = position; }
-    // Drawn only while the target is visible (not owned; null: always).
-    void SetTarget(CUIElement* target) { m_target = target; }
+    // Drawn only while the target is visible (not owned; null: always). A
+    // target deleted before the wobbler hides it for good.
+    void SetTarget(CUIElement* target) { m_target = CUIElementLink(target); }
     float GetScale() const { return m_scale; }
     const vect2f& GetPosition() const { return m_position; }
-    CUIElement* GetTarget() const { return m_target; }
+    // Null once the target has been deleted.
+    CUIElement* GetTarget() const { return m_target.Get(); }
 
     // The sprite's size factor at this moment.
     float GetCurrentScale() const;
 
 private:
-    CUIElement* m_target = nullptr;
+    CUIElementLink m_target;
     vect2f m_position;
     int32_t m_elapsed = 0;
     float m_scale = 1.0f;

@@ -26,6 +26,8 @@ constexpr int kAmmoArrowMs = 5000;
 // ... and at the BP counter after a build-point shortage.
 constexpr int kShortageArrowMs = 5000;
 constexpr float kCounterWaveFactor = 1.2f;
+// The event indicator's wave: its scale, times the indicator's diagonal.
+constexpr float kEventWaveScale = 1.2f;
 
 // The lookup hands out a placeholder for a missing name: only a listed child
 // is a widget of the HUD.
@@ -131,7 +133,19 @@ void CWorldHudLink::ShowAmmoGainIfVisible(const vect2f& point, bool withArrow)
 
 void CWorldHudLink::ShowEventWave()
 {
-    AddCounterWave("EventInfoWave", "", "EventIndicator", 1.2f);
+    CUIElement* indicator = FindWidget("EventIndicator", "");
+    if (!indicator)
+        return;
+    // The ring grows from the indicator's centre by a scale of its size, and
+    // starts from no radius of its own.
+    const rectf bounds = indicator->GetBounds();
+    const vect2f diagonal(bounds.maxX - bounds.minX, bounds.maxY - bounds.minY);
+    auto* wave = new CUIImageWave(m_root);
+    wave->SetColour(CColourManager::GetInstance().GetColour("EventInfoWave"));
+    wave->SetScale(kEventWaveScale * diagonal.Length());
+    wave->SetPosition(bounds.GetCentre());
+    wave->SetTarget(indicator);
+    m_root->AddChild(wave, "");
 }
 
 void CWorldHudLink::AddCounterWave(const std::string& colour, const std::string& group,

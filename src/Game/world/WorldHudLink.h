@@ -116,8 +116,8 @@ public:
     void SetEventIndicator(const std::string& text);
     // The wobbling frame over an element, or over a child of a composite one.
     void SetUIHighlight(const std::string& element, const std::string& child, bool on);
-    // The arrow from the screen's centre to the same target; a time limit of
-    // 0 or less keeps it up until switched off.
+    // The arrow trail from near the screen's centre to the same target; a
+    // time limit of 0 or less keeps it up until switched off.
     void SetUIArrowGuide(const std::string& element, const std::string& child, bool on, int timeLimitMs);
     // Path lights along points given goal first; null when there are no
     // points or nothing makes path lights. The world owns the entity.
@@ -143,9 +143,17 @@ public:
     void SetMenuLocked(bool locked) { m_menuLocked = locked; }
 
 private:
-    // The highlight's target in HUD coordinates: false when there is none.
-    bool FindHighlightTarget(const std::string& element, const std::string& child, rectf& bounds,
-                             CUIElement*& target) const;
+    // What a highlight or guide arrow points at.
+    struct HighlightTarget
+    {
+        CUIElement* target = nullptr; // stored in the widget: the element, its child, or the build menu
+        rectf bounds;                 // in HUD coordinates; not set for a build menu's entry
+        bool menuEntry = false;       // an entry of a build menu: only centre holds
+        vect2f centre;                // the bounds' centre, or the entry's button centre
+    };
+    // False when the element has no such part (a child of a plain widget).
+    bool FindHighlightTarget(const std::string& element, const std::string& child,
+                             HighlightTarget& found) const;
 
     IEntityWorld& m_world;
     const CWorldCounters& m_counters;

@@ -32,6 +32,7 @@ namespace
 constexpr float kHighlightSpriteSize = 76.0f;
 constexpr float kHighlightMargin = 1.2f;
 constexpr float kArrowStartDistance = 100.0f;
+constexpr float kArrowMenuEntryClearance = 50.0f;
 constexpr float kPathMarkerClearance = 4.0f;
 
 // A name the HUD root does not know yields its placeholder, which belongs to
@@ -117,24 +118,25 @@ void CWorldHudLink::SetEventIndicator(const std::string& text)
     dialogue->SetEventIndicator(menuOpen);
 }
 
-bool CWorldHudLink::FindHighlightTarget(const std::string& element, const std::string& child, rectf& bounds,
-                                        CUIElement*& target) const
+bool CWorldHudLink::FindHighlightTarget(const std::string& element, const std::string& child,
+                                        HighlightTarget& found) const
 {
     CUIElement* owner = m_root->GetChild(element);
     if (child.empty())
     {
-        bounds = owner->GetBounds();
-        target = owner;
+        found.target = owner;
+        found.bounds = owner->GetBounds();
+        found.centre = found.bounds.GetCentre();
         return true;
     }
-    // A build menu's entries are no parts of its template: the menu knows
-    // which button shows the entry, and an entry without one has no place.
+    // A build menu's entries are no parts of its template: the menu places
+    // the highlight on the button that shows the entry ((0, 0) for an entry
+    // without one) and stays the target.
     if (CUIBuildMenu* menu = owner->ToCUIBuildMenu())
     {
-        CUIBuildButton* button = menu->FindButton(child);
-        if (!button || !menu->GetButtonBounds(child, bounds))
-            return false;
-        target = button;
+        found.target = menu;
+        found.menuEntry = true;
+        found.centre = menu->GetButtonCentre(child);
         return true;
     }
     // A child of anything but a composite widget has no place to point at.
@@ -142,8 +144,9 @@ bool CWorldHudLink::FindHighlightTarget(const std::string& element, const std::s
     if (!composite)
         return false;
     CUIElement* part = composite->GetChild(child);
-    bounds = composite->RectToOuter(part->GetBounds());
-    target = part;
+    found.target = part;
+    found.bounds = composite->RectToOuter(part->GetBounds());
+    found.centre = found.bounds.GetCentre();
     return true;
 }
 
@@ -155,13 +158,14 @@ void CWorldHudLink::SetUIHighlight(const std::string& element, const std::string
     frame->SetSprite("UIHilight");
     frame->SetColour(CColourManager::GetInstance().GetColour("UIHilight"));
     frame->SetVisible(true);
-    rectf bounds;
-    CUIElement* target = nullptr;
-    if (!FindHighlightTarget(element, child, bounds, target))
+    HighlightTarget found;
+    if (!FindHighlightTarget(element, child, found))
         return;
-    frame->SetScale(Diagonal(bounds) / kHighlightSpriteSize * kHighlightMargin);
-    frame->SetPosition(bounds.GetCentre());
-    frame->SetTarget(target);
+    // A menu entry's frame keeps the scale it had.
+    if (!found.menuEntry)
+        frame->SetScale(Diagonal(found.bounds) / kHighlightSpriteSize * kHighlightMargin);
+    frame->SetPosition(found.centre);
+    frame->SetTarget(found.target);
 }
 
 void CWorldHudLink::SetUIArrowGuide(const std::string& element, const std::string& child, bool on,
@@ -171,26 +175,27 @@ void CWorldHudLink::SetUIArrowGuide(const std::string& element, const std::strin
     if (!arrow)
         return;
     if (timeLimitMs > 0)
-        arrow->SetTimeLimit(timeLimitMs);
+        arrow->SetLifetime(timeLimitMs);
     else
-        arrow->ClearTimeLimit();
+        arrow->ClearLifetime();
     arrow->SetColour(CColourManager::GetInstance().GetColour("UIHilight_Arrow"));
     arrow->SetVisible(true);
-    rectf bounds;
-    CUIElement* target = nullptr;
-    if (!FindHighlightTarget(element, child, bounds, target))
+    HighlightTarget found;
+    if (!FindHighlightTarget(element, child, found))
         return;
     const vect2f centre(static_cast<float>(m_camera.GetScreenWidth()) / 2.0f,
                         static_cast<float>(m_camera.GetScreenHeight()) / 2.0f);
-    const vect2f goal = bounds.GetCentre();
-    vect2f direction = goal - centre;
+    vect2f direction = found.centre - centre;
     const float distance = direction.Length();
     // A target at the very centre has no direction; point down at it rather
     // than fill the arrow with NaN.
     direction = distance > 0.0f ? direction / distance : vect2f(0.0f, -1.0f);
-    arrow->SetStart(centre + direction * kArrowStartDistance);
-    arrow->SetEnd(goal - direction * Diagonal(bounds));
-    arrow->SetTarget(target);
+    // Short of a menu entry's button by a fixed distance, short of anything
+    // else by the length of its diagonal.
+    const float shortBy = found.menuEntry ? kArrowMenuEntryClearance : Diagonal(found.bounds);
+    arrow->SetFrom(centre + direction * kArrowStartDistance);
+    arrow->SetTo(found.centre - direction * shortBy);
+    arrow->SetLinkedElement(found.target);
 }
 
 CEntity* CWorldHudLink::CreatePathLights(const std::vector<vect2f>& pointsGoalFirst)
