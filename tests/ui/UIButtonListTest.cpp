@@ -92,13 +92,19 @@ TEST_F(ButtonListTest, ItemsTextGapsAndGroupsStackDownFromTheTop)
     m_list->AddGroupItem(row);
     EXPECT_FLOAT_EQ(-115.0f, row->GetOffset().y);
     EXPECT_FLOAT_EQ(-135.0f, m_list->GetContentBounds().minY);
-    // A row drawn above its origin, as a screen file's group is, still
-    // starts where the last one ended.
+    // A group goes by its origin, wherever its parts lie: one drawn above
+    // its origin stands above the next position, and the next one still
+    // moves down by its height.
     auto* drawn = new CUIGroup(m_list);
     drawn->AddChild(new CUIRectangle(drawn, rectf(0.0f, 200.0f, 0.0f, 51.0f)), "Back");
     m_list->AddGroupItem(drawn);
-    EXPECT_FLOAT_EQ(-135.0f, drawn->GetBounds().maxY);
-    EXPECT_FLOAT_EQ(-186.0f, m_list->GetContentBounds().minY);
+    EXPECT_FLOAT_EQ(-135.0f, drawn->GetOffset().y);
+    EXPECT_FLOAT_EQ(-84.0f, drawn->GetBounds().maxY);
+    auto* next = new CUIGroup(m_list);
+    next->AddChild(new CUIRectangle(next, rectf(0.0f, 200.0f, -10.0f, 0.0f)), "Back");
+    m_list->AddGroupItem(next);
+    EXPECT_FLOAT_EQ(-186.0f, next->GetOffset().y);
+    EXPECT_FLOAT_EQ(-196.0f, m_list->GetContentBounds().minY);
     // Groups and text lines are rows of the screen, not items.
     EXPECT_EQ(3u, m_list->GetItemCount());
 }
@@ -180,23 +186,28 @@ TEST_F(ButtonListTest, SelectionFollowsClicksInSingleAndMultiSelectLists)
     EXPECT_EQ(nullptr, m_list->GetSelectedItem());
 }
 
-// The screen hears of a click with the selection already made, so what it
-// reads matches what the player sees.
-TEST_F(ButtonListTest, TheScreenReadsTheNewSelectionWhenItHearsTheClick)
+// The screen hears of a click before the selection changes: what it reads
+// while it handles the report is the selection the click found.
+TEST_F(ButtonListTest, TheClickIsReportedBeforeTheSelectionChanges)
 {
     Fill({"a", "b"});
     m_list->SetEventHandler(UIE_ONCLICK, "pick");
     m_list->SelectItemByName("a");
     CUIListItem* heardSelected = nullptr;
-    bool aStillSelected = true;
-    m_screen.onEvent = [&](const std::string&, CUIElement*)
+    bool bSelectedYet = true;
+    std::string heard;
+    m_screen.onEvent = [&](const std::string& text, CUIElement*)
     {
+        heard = text;
         heardSelected = m_list->GetSelectedItem();
-        aStillSelected = m_list->FindItem("a")->IsSelected();
+        bSelectedYet = m_list->FindItem("b")->IsSelected();
     };
     ClickRow(1);
-    EXPECT_EQ(m_list->FindItem("b"), heardSelected);
-    EXPECT_FALSE(aStillSelected);
+    EXPECT_EQ("pick:b", heard);
+    EXPECT_EQ(m_list->FindItem("a"), heardSelected);
+    EXPECT_FALSE(bSelectedYet);
+    EXPECT_EQ(m_list->FindItem("b"), m_list->GetSelectedItem());
+    EXPECT_EQ((std::vector<std::string>{"#Item:b"}), SelectedNames());
 }
 
 // A screen that rebuilds its list when an entry is picked (the profile screen

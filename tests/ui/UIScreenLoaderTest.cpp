@@ -1,4 +1,5 @@
 #include "ui/UIBitmap.h"
+#include "ui/UIMissionMarker.h"
 #include "ui/UIButton.h"
 #include "ui/UIGroup.h"
 #include "ui/UIParent.h"
@@ -333,7 +334,10 @@ TEST_F(UIScreenLoaderTest, FactoryChoosesTheClassFromDescriptionOrKind)
         // The description's class beats the element's kind.
         "    <image x=\"0\" y=\"0\" width=\"5\" height=\"5\" "
         "inkscape:label=\"imageRect\"><desc>class=CUIRectangle "
-        "CUIBitmap</desc></image>\n";
+        "CUIBitmap</desc></image>\n"
+        // A mission marker stands on the element's centre, not rounded.
+        "    <rect x=\"10\" y=\"20\" width=\"31\" height=\"41\" inkscape:label=\"marker\">"
+        "<desc>CUIMissionMarker</desc></rect>\n";
     m_root.LoadSVGUnscaled(Screen(100, 100, Layer("Main", body)));
 
     CUIRectangle* filled = RectNamed(m_root, "filled");
@@ -360,6 +364,12 @@ TEST_F(UIScreenLoaderTest, FactoryChoosesTheClassFromDescriptionOrKind)
     EXPECT_EQ("Tip", button->GetTipText());
 
     EXPECT_NE(nullptr, m_root.GetChild("imageRect")->ToCUIRectangle());
+
+    CUIMissionMarker* marker = m_root.GetChild("marker")->ToCUIMissionMarker();
+    ASSERT_NE(nullptr, marker);
+    // (10 + 31 / 2, 80 - 41 / 2): the corner would be (10, 39).
+    EXPECT_FLOAT_EQ(25.5f, marker->GetPosition().x);
+    EXPECT_FLOAT_EQ(59.5f, marker->GetPosition().y);
 }
 
 TEST_F(UIScreenLoaderTest, TextsTakeTheirFirstLineOrTheirFlowedParagraphs)
@@ -370,7 +380,8 @@ TEST_F(UIScreenLoaderTest, TextsTakeTheirFirstLineOrTheirFlowedParagraphs)
         "width=\"50\" inkscape:label=\"title\"><desc>style=Uppercase dropShadow=true shadowOffset=(2,3) "
         "editable=true</desc><tspan sodipodi:role=\"line\" x=\"20\" y=\"30\">Play</tspan>"
         "<tspan sodipodi:role=\"line\" x=\"20\" y=\"45\">Second</tspan></text>\n"
-        "    <text x=\"20\" y=\"30\" inkscape:label=\"empty\"><tspan sodipodi:role=\"line\" x=\"20\" "
+        "    <text x=\"20\" y=\"30\" width=\"30\" height=\"10\" inkscape:label=\"empty\"><tspan "
+        "sodipodi:role=\"line\" x=\"20\" "
         "y=\"30\"></tspan></text>\n"
         "    <text x=\"0\" y=\"0\" inkscape:label=\"bare\" qz-fontname=\"Named\"><desc>dropShadow=true "
         "shadowOffset=2,3</desc><tspan>x</tspan></text>\n"
@@ -392,12 +403,13 @@ TEST_F(UIScreenLoaderTest, TextsTakeTheirFirstLineOrTheirFlowedParagraphs)
     EXPECT_FLOAT_EQ(2.0f, title->GetShadowOffset().x);
     EXPECT_FLOAT_EQ(-3.0f, title->GetShadowOffset().y);
 
-    // A line that starts empty stands on its baseline like a filled one.
+    // A line without text is read as flowed text: the element's own box,
+    // hanging from its top, with no paragraph to show.
     CUITextRect* empty = m_root.GetChild("empty")->ToCUITextRect();
     ASSERT_NE(nullptr, empty);
     EXPECT_EQ("", empty->GetText());
-    ExpectRect(rectf(20, 20, 70, 70), empty->GetRect(), "empty");
-    EXPECT_EQ(CUITextRect::VALIGN_BASELINE_BOTTOM, empty->GetVerticalAlign());
+    ExpectRect(rectf(20, 50, 60, 70), empty->GetRect(), "empty");
+    EXPECT_EQ(CUITextRect::VALIGN_ORIGIN_TOP, empty->GetVerticalAlign());
 
     // An offset without parentheses is not read.
     CUITextRect* bare = m_root.GetChild("bare")->ToCUITextRect();

@@ -336,8 +336,13 @@ void CDailyChallengeGameState::RefreshPage()
         }
         else if (entry.isFriend)
             file = kFriendRow;
+        // The list stacks rows by their origin, top down; a row's drawing
+        // lies above its own origin, so it hangs in a holder below the origin.
         auto* row = new CUIGroup(list);
-        row->LoadSVGUnscaled(file);
+        auto* drawing = new CUIGroup(row);
+        drawing->LoadSVGUnscaled(file);
+        drawing->SetOffset(vect2f(0.0f, -drawing->GetBounds().maxY));
+        row->AddChild(drawing, "Row");
         SetText(FindBelow(*row, "Rank"), "#" + std::to_string(entry.rank));
         SetText(FindBelow(*row, "Name"), entry.personaName);
         SetText(FindBelow(*row, "Score"), FormatWithCommas(entry.score));

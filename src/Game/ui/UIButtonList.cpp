@@ -81,10 +81,9 @@ void CUIButtonList::AddGroupItem(CUIGroup* group)
 {
     if (!group)
         return;
-    // Its top at the next row, as items are: a group drawn from a screen file
-    // lies above its origin and would otherwise sit one row too high.
-    const float top = group->GetBounds().maxY;
-    group->StartTween(m_nextPosition - vect2f(0.0f, top), 0, EASE_LINEAR, 0, true);
+    // Its origin at the next row: a screen builds its rows to hang below
+    // their origin.
+    group->StartTween(m_nextPosition, 0, EASE_LINEAR, 0, true);
     AddChild(group, std::string());
     const rectf bounds = group->GetBounds();
     m_contentBounds = m_contentBounds.Union(bounds);
@@ -151,11 +150,16 @@ void CUIButtonList::OnUIEvent(std::string text, CUIElement* sender)
     // clicked item while it is still handling its click.
     CPassGuard guard(*this);
     const std::string name = text.substr(kSelectedPrefix.size());
-    // Selecting first lets the screen read the new selection, and never
-    // touches an item the screen cleared away.
-    SelectItem(sender ? sender->ToCUIListItem() : nullptr);
+    // The screen hears of the choice before the selection changes.
     const std::string handler = GetEventHandler(UIE_ONCLICK);
     CUIProxy* screen = CUIElement::GetProxy();
     if (!handler.empty() && screen)
         screen->OnUIEvent(handler + ":" + name, this);
+    // A screen that cleared or refilled the list from the report has let go
+    // of the clicked item (the guard keeps it alive until the pass ends):
+    // selecting it then would leave the list pointing at a freed item.
+    CUIListItem* item = sender ? sender->ToCUIListItem() : nullptr;
+    if (item && (item->IsRemoved() || std::find(m_items.begin(), m_items.end(), item) == m_items.end()))
+        return;
+    SelectItem(item);
 }

@@ -144,14 +144,15 @@ void RegisterDisplayWidgetClasses(CUIWidgetFactory& factory)
     factory.RegisterLeaf("CUIExtenderButton", MakeExtender);
     factory.RegisterLeaf("CUIButtonList", MakeButtonList);
     factory.RegisterLeaf("CUITextReader", CUITextReader::CreateFromLeaf);
-    // The shop fills the element's box; a marker stands on its bottom-left corner.
+    // The shop fills the element's box; a marker stands on its centre, not
+    // rounded (the campaign map places its own markers on tile centres too).
     factory.RegisterLeaf("CUIPurchaseDialog", [](CUIParent* parent, const CUISvgLeaf& leaf)
                          { return static_cast<CUIElement*>(new CUIPurchaseDialog(parent, leaf.Box())); });
     factory.RegisterLeaf("CUIMissionMarker",
                          [](CUIParent* parent, const CUISvgLeaf& leaf)
                          {
                              auto* marker = new CUIMissionMarker(parent, leaf.Desc("style"));
-                             marker->SetPosition(leaf.BottomLeft());
+                             marker->SetPosition(vect2f(leaf.x + leaf.w * 0.5f, leaf.y - leaf.h * 0.5f));
                              return static_cast<CUIElement*>(marker);
                          });
     factory.RegisterLeaf("CUIAnnouncement", MakeAnnouncement);
