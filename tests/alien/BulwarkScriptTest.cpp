@@ -37,5 +37,18 @@ TEST(BulwarkScript, ScriptsCastToItAndChainItsSetters)
     EXPECT_EQ(wall->GetMaxHitPoints(), CBulwark::kFullStrengthHitPoints / 2);
     EXPECT_EQ(wall->GetDrawLayer(), 12);
     EXPECT_EQ(wall->GetOwnerKey(), owner->GetHandleKey());
+
+    // The duration rounds as the API's integers do: halves to even.
+    const struct
+    {
+        const char* ms;
+        int rounded;
+    } cases[] = {{"2.5", 2}, {"3.5", 4}, {"2.7", 3}, {"1000.4", 1000}};
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(script.LoadBuffer((std::string("wall:ToCBulwark():SetDuration(") + c.ms + ")").c_str()))
+            << log.Text();
+        EXPECT_EQ(wall->GetLifeTimer().GetMaximum(), c.rounded) << c.ms;
+    }
 }
 } // namespace

@@ -53,4 +53,34 @@ TEST(SpecialsScript, ScriptsCastToTheBossAndTheNodeAndThrowTheirSwitches)
     node->SetSpawnType(-1);
     EXPECT_EQ(node->GetSpawnType(), CNecronode::ST_ZOMBIE);
 }
+
+// A script's numbers become the kinds by the API's rounding, halves to even:
+// 1.5 and 2.5 both name the spitter, 0.5 the plain alien, 1.4 the brute.
+TEST(SpecialsScript, SpawnTypesRoundHalvesToEven)
+{
+    AlienRig rig;
+    CHiveBoss* boss = rig.Add(new CHiveBoss(&rig.Entities(), vect2f(100.0f, 100.0f)));
+    CNecronode* node = rig.Add(new CNecronode(&rig.Entities(), vect2f(40.0f, 40.0f)));
+    LevelScriptManager& script = LevelScriptOf(*rig.world);
+    luabind::globals(script.GetState())["boss"] = static_cast<CEntity*>(boss);
+    luabind::globals(script.GetState())["node"] = static_cast<CEntity*>(node);
+    const struct
+    {
+        const char* number;
+        int kind;
+    } cases[] = {{"1.5", CHiveBoss::ST_SPITTER},
+                 {"2.5", CHiveBoss::ST_SPITTER},
+                 {"0.5", CHiveBoss::ST_ZOMBIE},
+                 {"1.4", CHiveBoss::ST_BRUTE},
+                 {"2.7", CHiveBoss::ST_KAMI}};
+    for (const auto& c : cases)
+    {
+        CLogCapture log;
+        const std::string lua = std::string("boss:ToCHiveBoss():SetDefensiveSpawn(") + c.number +
+                                ") node:ToCNecronode():SetSpawnType(" + c.number + ")";
+        ASSERT_TRUE(script.LoadBuffer(lua.c_str())) << log.Text();
+        EXPECT_EQ(static_cast<int>(boss->GetSpawnType()), c.kind) << c.number;
+        EXPECT_EQ(static_cast<int>(node->GetSpawnType()), c.kind) << c.number;
+    }
+}
 } // namespace

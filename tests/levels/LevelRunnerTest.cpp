@@ -19,6 +19,7 @@
 #include "engine/Preferences.h"
 #include "world/Entity.h"
 #include "world/FrameHashRecorder.h"
+#include "world/GameWorld.h"
 #include "world/WorldReplay.h"
 #include "world/EntityWorld.h"
 #include "world/MissionFakes.h"
@@ -31,6 +32,8 @@
 #include "ui/UIObjectivesList.h"
 #include "ui/UIParent.h"
 #include "world/WorldHudLink.h"
+
+#include "script/LevelScriptManager.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -329,6 +332,9 @@ TEST_P(LevelRunner, PlaysToItsEnd)
     const std::vector<std::string> faults = FaultLines(m_log.Text());
     for (const std::string& fault : faults)
         ADD_FAILURE() << level << " logged: " << fault;
+    // A script error during play leaves the level running: only the log and
+    // the script's own record of it tell.
+    EXPECT_FALSE(world->GetLevelScriptManager().HasFailedSinceLoad()) << level << "'s script raised an error";
     // A level that calls its end must tell the stack how it went.
     if (entities.GetIsGameOver())
     {

@@ -1,13 +1,16 @@
-// A level whose script fails must never leave the player in a frozen or
-// ruleless level: one that fails to load never starts, one that fails while
-// it runs ends, says so, and hands the screen back to the state below it.
+// A level script's error must never leave the player in a broken level: a
+// script that fails to load (or whose map maker is missing or raises) never
+// starts, while an error in a callback or a delayed call during play is one
+// log line and the level plays on with the script's other callbacks.
 #include "engine/GameState.h"
 #include "engine/GameStateStack.h"
 #include "engine/ParamMap.h"
+#include "script/LevelScriptManager.h"
 #include "support/AliasScope.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "world/GameWorld.h"
 #include "world/MissionFakes.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +22,29 @@
 namespace
 {
 constexpr int kStepMs = 16;
-// The broken call comes after a second of play; the level must be gone well
-// within the next.
+// The broken calls come after about a second of play; the level is watched
+// for more than a second after them.
 constexpr int kPlayMs = 2500;
 
-// A small generated cave that works, then a failure of the script's own
-// after a second of play (what the case puts there).
-std::string LevelWith(const std::string& late)
+// A small generated cave that works, with a failure of the script's own
+// (what the case puts there) in a delayed call after a second of play, and
+// in the first of two update callbacks at the 60th step: the second one
+// logs whether it still ran in that pass, and again much later.
+std::string LevelWith(const std::string& late, const std::string& after = std::string())
 {
     return "Include('DATA:levels/include/level_utils.lua')\n"
            "MakeSkirmish({ name = 'broken', area = 20000, nests = 1, marines = 2, startBP = 10,\n"
-           "               hiveLevel = 2, spawnRate = 10 })\n"
-           "After(1000, function() " +
-           late + " end)\n";
+           "               hiveLevel = 2, spawnRate = 10 })\n" +
+           after + "After(1000, function() " + late +
+           " end)\n"
+           "local steps = 0\n"
+           "ScriptMgr:SetUpdateCallback(function() steps = steps + 1; if steps == 60 then " +
+           late +
+           " end end)\n"
+           "ScriptMgr:SetUpdateCallback(function()\n"
+           "    if steps == 60 then Log('same pass') end\n"
+           "    if steps == 120 then Log('still playing') end\n"
+           "end)\n";
 }
 
 class LevelScriptFailureTest : public ::testing::Test
@@ -65,47 +78,57 @@ protected:
 };
 } // namespace
 
-TEST_F(LevelScriptFailureTest, AScriptThatFailsWhileTheLevelRunsEndsItToTheStateBelow)
+TEST_F(LevelScriptFailureTest, AnErrorWhileTheLevelRunsIsLoggedAndTheLevelGoesOn)
 {
     struct Case
     {
         const char* name;
         const char* late;
+        const char* error; // what the error's log line holds
     };
     const Case cases[] = {
-        {"raises.lua", "error('the bridge is out')"},
-        {"nil_index.lua", "local gone = nil; return gone.x"},
-        {"bad_api.lua", "GameWorld:NoSuchCall()"},
+        {"raises.lua", "error('the bridge is out')", "the bridge is out"},
+        {"nil_index.lua", "local gone = nil; return gone.x", "attempt to index"},
+        {"bad_api.lua", "GameWorld:NoSuchCall()", "NoSuchCall"},
     };
-    int left = 0;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        const int callbackErrors = m_log.Count("Lua error in an update callback");
+        const int delayedErrors = m_log.Count("Lua error in a delayed call");
+        const int samePass = m_log.Count("same pass");
+        const int playing = m_log.Count("still playing");
         m_host = std::make_unique<CStackHost>();
         m_levels.Write(c.name, LevelWith(c.late));
-        CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), Launch(c.name))));
+        CGameState* state =
+            m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), Launch(c.name))));
         ASSERT_NE(nullptr, GameWorldOf(state));
         ASSERT_FALSE(state->HasFailed()) << m_log.Text();
         CGameStateStack& stack = m_host->GetStateStack();
         // The level on show, as the loader leaves it.
         stack.RequestSwitch(1, ENTER_NEW);
-        for (int t = 0; t < kPlayMs && stack.GetCurrentState() != stack.GetState(0); t += kStepMs)
+        for (int t = 0; t < kPlayMs; t += kStepMs)
             stack.Update(kStepMs);
 
-        // Back on the state that was below the level, with the level gone.
-        EXPECT_EQ(1, stack.GetStateCount());
-        EXPECT_EQ(stack.GetState(0), stack.GetCurrentState());
-        EXPECT_TRUE(m_log.Contains("\"FAILTEST:" + std::string(c.name) + "\" failed while the level ran"))
-            << m_log.Text();
-        // The player's message, once, here in the log for want of a screen.
-        EXPECT_EQ(++left, m_log.Count("the level cannot go on")) << m_log.Text();
+        // Still the level, still playing, with both errors logged once each.
+        EXPECT_EQ(state, stack.GetCurrentState());
+        EXPECT_FALSE(state->HasFailed());
+        EXPECT_EQ(callbackErrors + 1, m_log.Count("Lua error in an update callback")) << m_log.Text();
+        EXPECT_EQ(delayedErrors + 1, m_log.Count("Lua error in a delayed call")) << m_log.Text();
+        EXPECT_GE(m_log.Count(c.error), 2) << m_log.Text();
+        EXPECT_EQ(samePass + 1, m_log.Count("same pass")) << "the next callback ran in the failing pass";
+        EXPECT_EQ(playing + 1, m_log.Count("still playing"));
+        EXPECT_EQ(0, m_log.Count("cannot go on"));
+        // The level runner's check: the script has failed since it loaded.
+        EXPECT_TRUE(GameWorldOf(state)->GetLevelScriptManager().HasFailedSinceLoad());
     }
 }
 
 TEST_F(LevelScriptFailureTest, AScriptThatWorksIsLeftToPlay)
 {
     m_levels.Write("fine.lua", LevelWith("Log('still here')"));
-    CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), Launch("fine.lua"))));
+    CGameState* state =
+        m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), Launch("fine.lua"))));
     ASSERT_NE(nullptr, GameWorldOf(state));
     CGameStateStack& stack = m_host->GetStateStack();
     stack.RequestSwitch(1, ENTER_NEW);
@@ -116,7 +139,7 @@ TEST_F(LevelScriptFailureTest, AScriptThatWorksIsLeftToPlay)
     EXPECT_FALSE(state->HasFailed());
 }
 
-TEST_F(LevelScriptFailureTest, AScriptThatFailsToLoadNeverStarts)
+TEST_F(LevelScriptFailureTest, AScriptThatFailsToLoadOrBuildNeverStarts)
 {
     const struct
     {
@@ -125,7 +148,9 @@ TEST_F(LevelScriptFailureTest, AScriptThatFailsToLoadNeverStarts)
     } cases[] = {
         {"syntax.lua", "Level = {\n"},
         {"raises_at_load.lua", "error('no cave today')\n"},
-        {"no_map.lua", "Level = { MapGenScript = function() error('no floor') end }\n"},
+        {"map_raises.lua", "Level = { MapGenScript = function() error('no floor') end }\n"},
+        {"no_map.lua", "Level = {}\n"},
+        {"map_not_function.lua", "Level = { MapGenScript = 5 }\n"},
     };
     for (const auto& c : cases)
     {
@@ -135,5 +160,16 @@ TEST_F(LevelScriptFailureTest, AScriptThatFailsToLoadNeverStarts)
         ASSERT_NE(nullptr, world);
         EXPECT_TRUE(StateOf(*world).HasFailed());
     }
-    EXPECT_TRUE(m_log.Contains("did not return true")) << m_log.Text();
+    EXPECT_TRUE(m_log.Contains("is missing, is no function or raised an error")) << m_log.Text();
+}
+
+TEST_F(LevelScriptFailureTest, WhatTheMapMakerReturnsDoesNotMatter)
+{
+    // The generated cave's map maker, returning false afterwards.
+    const std::string falseAfter = "local make = Level.MapGenScript\n"
+                                   "Level.MapGenScript = function() make(); return false end\n";
+    m_levels.Write("returns_false.lua", LevelWith("Log('fine')", falseAfter));
+    HeadlessWorld world = MakeLaunchedWorld(m_host.get(), Launch("returns_false.lua"));
+    ASSERT_NE(nullptr, world);
+    EXPECT_FALSE(StateOf(*world).HasFailed()) << m_log.Text();
 }

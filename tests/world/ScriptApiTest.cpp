@@ -2,6 +2,7 @@
 // script manager on a headless world, each binding with good and bad
 // arguments.
 
+#include "OptionsHost.h"
 #include "WorldTestSupport.h"
 
 #include "audio/AudioEngine.h"
@@ -466,12 +467,20 @@ TEST_F(ScriptApiTest, SoundsAndAchievements)
         AudioEngine.ReportAudioEvent("NestAwake", vect2f(10, 10))
         expect(SteamAchievements:SetAchievement("CaveCleared"), true, "SetAchievement")
         expect(SteamAchievements:SetAchievement(""), false, "SetAchievement without a name")
-        -- Levels may not wipe what a player earned.
-        expect(SteamAchievements.ResetAchievements, nil, "ResetAchievements")
+        -- Offered, but outside a debug run it wipes nothing.
+        expect(SteamAchievements:ResetAchievements(), false, "ResetAchievements")
     )lua");
     CAudioEngine::GetInstance().SetPlayObserver(nullptr);
     EXPECT_EQ(played, (std::vector<std::string>{"NestAwake", "NestAwake"})) << "centred and at a position";
     EXPECT_TRUE(SteamAchievements::GetInstance().GetIsAchieved("CaveCleared"));
+
+    // In a debug run a script's call wipes them, as the debug menu's does.
+    COptionsHost debugHost({"debug"});
+    auto debugWorld = MakeHeadlessWorld(200.0f, 200.0f, &debugHost);
+    ASSERT_TRUE(
+        debugWorld->GetLevelScriptManager().LoadBuffer("wiped = SteamAchievements:ResetAchievements()"));
+    EXPECT_FALSE(SteamAchievements::GetInstance().GetIsAchieved("CaveCleared"));
+    EXPECT_TRUE(LuaTable::GetBool(debugWorld->GetLevelScriptManager().GetGlobals(), "wiped"));
     SteamAchievements::GetInstance().ResetAchievements();
 }
 

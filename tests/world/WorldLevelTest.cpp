@@ -169,6 +169,11 @@ TEST_F(WorldLevelTest, TheLevelsDebugCallReceivesItsPosition)
     ASSERT_TRUE(world->GetLevelScriptManager().LoadBuffer("seen = tostring(Level.lastDebugCall)"));
     EXPECT_EQ(LuaGlobalString(*world, "seen"), "vect2f(12.5, -3)");
     EXPECT_FALSE(world->CallLevelFunctionAt("NoSuchFunction", vect2f()));
+
+    // The HUD's debug command calls it without arguments.
+    world->OnUIEvent("OnDebugCall", nullptr);
+    ASSERT_TRUE(world->GetLevelScriptManager().LoadBuffer("seen = tostring(Level.lastDebugCall)"));
+    EXPECT_EQ(LuaGlobalString(*world, "seen"), "nil");
 }
 
 TEST_F(WorldLevelTest, AnyOtherGameTypeBuildsAnIdleWorld)
@@ -247,11 +252,9 @@ TEST_F(WorldScriptTest, LevelsThatCannotStartLeaveTheWorldFailed)
          "no .lua level script"},
         {"missing file", "missing.lua", nullptr, "cannot read"},
         {"syntax error", "broken.lua", "Level = {", "broken.lua"},
-        {"no MapGenScript", "nomapgen.lua", "Level = {}", "did not return true"},
-        {"MapGenScript gives nil", "nil.lua", "Level = {} function Level.MapGenScript() end",
-         "did not return true"},
-        {"MapGenScript gives a number", "one.lua", "Level = {} function Level.MapGenScript() return 1 end",
-         "did not return true"},
+        {"no MapGenScript", "nomapgen.lua", "Level = {}", "is missing, is no function or raised"},
+        {"MapGenScript no function", "five.lua", "Level = { MapGenScript = 5 }",
+         "is missing, is no function or raised"},
         {"MapGenScript raises", "raise.lua", "Level = {} function Level.MapGenScript() error('no map') end",
          "no map"},
     };
@@ -266,6 +269,26 @@ TEST_F(WorldScriptTest, LevelsThatCannotStartLeaveTheWorldFailed)
         EXPECT_FALSE(CAudioEngine::GetInstance().IsMuted()) << c.name;
         EXPECT_LT(progress, 1.0f) << c.name;
         EXPECT_TRUE(log.Contains(c.logged)) << c.name << "\n" << log.Text();
+    }
+}
+
+TEST_F(WorldScriptTest, WhatMapGenScriptReturnsDoesNotStopTheLevel)
+{
+    const struct
+    {
+        const char* file;
+        const char* text;
+    } cases[] = {
+        {"nil.lua", "Level = {} function Level.MapGenScript() end"},
+        {"one.lua", "Level = {} function Level.MapGenScript() return 1 end"},
+        {"false.lua", "Level = {} function Level.MapGenScript() return false end"},
+    };
+    for (const auto& c : cases)
+    {
+        CLogCapture log;
+        auto world = Build(CampaignLevel(Script(c.file, c.text)));
+        EXPECT_FALSE(world->HasFailed()) << c.file << "\n" << log.Text();
+        EXPECT_EQ(world->GetGamePhase(), GS_RUNNING) << c.file;
     }
 }
 

@@ -21,7 +21,7 @@ luabind::scope BindHiveBoss(const char* name)
         .enum_("constants")[value("ST_ZOMBIE", CHiveBoss::ST_ZOMBIE), value("ST_BRUTE", CHiveBoss::ST_BRUTE),
                             value("ST_SPITTER", CHiveBoss::ST_SPITTER), value("ST_KAMI", CHiveBoss::ST_KAMI),
                             value("ST_NONE", CHiveBoss::ST_NONE)]
-        .def("SetDefensiveSpawn", &CHiveBoss::SetDefensiveSpawn)
+        .def("SetDefensiveSpawn", &ScriptIntegers<&CHiveBoss::SetDefensiveSpawn>::Call)
         .def("SetBleeding", &CHiveBoss::SetBleeding)
         .def("SetGodMode", &CHiveBoss::SetGodMode)
         .def("SetDamageResistance", &ScriptIntegers<&CHiveBoss::SetDamageResistance>::Call)
@@ -31,7 +31,7 @@ luabind::scope BindHiveBoss(const char* name)
 luabind::scope BindNecronode(const char* name)
 {
     return ScriptEntityClassBinding<CNecronode>(name)
-        .def("SetSpawnType", &CNecronode::SetSpawnType)
+        .def("SetSpawnType", &ScriptIntegers<&CNecronode::SetSpawnType>::Call)
         .def("FillSpawnCounter", &CNecronode::FillSpawnCounter);
 }
 
@@ -40,11 +40,12 @@ luabind::scope BindHive(const char* name)
     return ScriptEntityClassBinding<CHive>(name).def("UpgradeHealth", &CHive::UpgradeHealth);
 }
 
-// The bulwark's setters chain: each returns the bulwark.
+// The bulwark's setters chain: each returns the bulwark. Integer arguments
+// round as the rest of the API's do (ties to even), not as luabind truncates.
 luabind::scope BindBulwark(const char* name)
 {
     return ScriptEntityClassBinding<CBulwark>(name)
-        .def("SetDuration", &CBulwark::SetDuration)
+        .def("SetDuration", &ScriptIntegers<&CBulwark::SetDuration>::Call)
         .def("SetStrength", &ScriptIntegers<&CBulwark::SetStrength>::Call)
         .def("SetOwner", &CBulwark::SetOwner)
         .def("SetOverUnder", &CBulwark::SetOverUnder);

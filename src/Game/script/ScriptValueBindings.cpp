@@ -1,6 +1,7 @@
 #include "script/ScriptValueBindings.h"
 
 #include "audio/AudioEngine.h"
+#include "engine/Log.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "engine/Vect2f.h"
@@ -119,11 +120,28 @@ luabind::scope ScriptAudioEngine()
                                      def("ReportAudioEvent", &ReportAudioEventAt)];
 }
 
-luabind::scope ScriptClassSteamAchievements()
+namespace
+{
+// The developer's wipe of every achievement, as a debug run offers it.
+bool ResetAchievementsInDebugRun(SteamAchievements& achievements)
+{
+    return achievements.ResetAchievements();
+}
+
+// Outside a debug run a level may name the call but wipes nothing: a
+// downloaded level must not take away what the player earned.
+bool RefuseResetAchievements(SteamAchievements&)
+{
+    CLog::GetInstance().Write(
+        "SteamAchievements:ResetAchievements works only in a debug run; nothing was reset");
+    return false;
+}
+} // namespace
+
+luabind::scope ScriptClassSteamAchievements(bool debugRun)
 {
     using namespace luabind;
-    // ResetAchievements stays out of reach of levels: a downloaded level could
-    // otherwise wipe what the player earned.
     return class_<SteamAchievements>("SteamAchievements")
-        .def("SetAchievement", &SteamAchievements::SetAchievement);
+        .def("SetAchievement", &SteamAchievements::SetAchievement)
+        .def("ResetAchievements", debugRun ? &ResetAchievementsInDebugRun : &RefuseResetAchievements);
 }

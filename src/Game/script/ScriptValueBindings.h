@@ -18,4 +18,6 @@ luabind::scope ScriptClassVect2f();
 // The namespace "AudioEngine" with both forms of "ReportAudioEvent".
 luabind::scope ScriptAudioEngine();
 // The class "SteamAchievements" (its global is set by the registration).
-luabind::scope ScriptClassSteamAchievements();
+// Its ResetAchievements wipes the achievements only in a debug run, as the
+// player's own debug menu does; otherwise it logs a line and gives false.
+luabind::scope ScriptClassSteamAchievements(bool debugRun);

@@ -161,6 +161,7 @@ CGameWorldInput::WorldParts PlayerInputPartsOf(CGameWorld& world)
         [w]() -> const CEntityFactory& { return w->GetEntityFactory(); },
         [w] { return w->GetDebugMode(); },
         [w](const std::string& name, const vect2f& p) { return w->CallLevelFunctionAt(name, p); },
+        [w](const std::string& name) { return w->CallLevelFunction(name); },
         [w] { return w->GetIsPaused(); },
         [w](bool paused) { w->SetPaused(paused); },
         [w] { return w->GetSlowMotion(); },

@@ -381,6 +381,7 @@ public:
     // Calls the level script's Level[name] with the position; false when it is
     // no function or raised (logged).
     bool CallLevelFunctionAt(const std::string& name, const vect2f& position);
+    bool CallLevelFunction(const std::string& name);
     // The level table's mission information: "Parameters" and "Rules" into the
     // level parameters and rules, then the team size, hive level, spawn rate
     // and starting build points they give.

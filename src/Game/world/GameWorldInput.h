@@ -88,8 +88,10 @@ public:
         std::function<const CEntityFactory&()> factory;
         // The option "debug" as the level state read it.
         std::function<bool()> debugMode;
-        // The level script's Level[name] at a position; false when it is no function.
+        // The level script's Level[name] at a position, or without arguments;
+        // false when it is no function.
         std::function<bool(const std::string&, const vect2f&)> callLevelFunctionAt;
+        std::function<bool(const std::string&)> callLevelFunction;
         // The level clock's switches the keys flip, and the phase a debug win sets.
         std::function<bool()> isPaused;
         std::function<void(bool)> setPaused;

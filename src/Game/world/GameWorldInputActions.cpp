@@ -139,6 +139,8 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     {
         if (IsDebugRun())
         {
+            if (IMarineUpgradeManager* upgrades = m_parts.world.GetServices().Find<IMarineUpgradeManager>())
+                upgrades->AddUpgradePoints(5);
             m_parts.counters.ChangeBuildPoints(100);
             m_parts.counters.ChangeResources(20);
         }
@@ -183,7 +185,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
             host->GetStateStack().SetTurbo(!host->GetStateStack().IsTurbo());
     }
     else if (action == "OnDebugCall")
-        m_parts.callLevelFunctionAt("OnDebugCall", m_parts.camera.GetMouseWorldPos());
+        m_parts.callLevelFunction("OnDebugCall");
     else if (action == "DebugRenderToggle:Restore")
     {
         for (int flag = 0; flag < CWorldDrawing::DF_COUNT; ++flag)

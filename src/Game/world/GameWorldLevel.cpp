@@ -4,13 +4,11 @@
 #include "engine/ConstantManager.h"
 #include "engine/FileHashChecker.h"
 #include "engine/GameStateHost.h"
-#include "engine/GameStateStack.h"
 #include "engine/Log.h"
 #include "engine/LuaTable.h"
 #include "engine/ParamMap.h"
 #include "engine/ScriptBudget.h"
 #include "map/VectorMap.h"
-#include "platform/MessageBox.h"
 #include "script/LevelScriptManager.h"
 #include "script/LevelSkinManager.h"
 #include "world/CampaignBuffs.h"
@@ -56,26 +54,6 @@ constexpr size_t kMaxAdditionalScripts = 32;
 constexpr long long kInstructionsPerAdditionalScript = 1000000;
 // How deep the loads in progress on this thread are nested.
 thread_local int t_additionalScriptDepth = 0;
-
-// A level whose script has failed cannot be trusted to end itself (its
-// end, its objectives may be what failed): the player is told and taken
-// back to the screen the level was started from, never left in a level
-// that runs on without its rules.
-void LeaveForFailedScript(CGameWorld& world, const std::string& script)
-{
-    world.SetFailed(true);
-    CLog::GetInstance().Printf("Level script \"%s\" failed while the level ran; the level ends and the game "
-                               "returns to the menu",
-                               script.c_str());
-    ShowMessageBox(MB_ERROR, "Krelvane",
-                   "The level's script failed, so the level cannot go on.\n\nThe game returns to the menu; "
-                   "the log names the script and its error.");
-    // Only the level the stack is showing leaves it; a level built beside
-    // the stack (a loader's, a test's) just stays failed.
-    if (IGameStateHost* host = world.GetHost())
-        if (host->GetStateStack().GetCurrentState() == &world)
-            host->GetStateStack().PopCurrent();
-}
 
 bool HasLuaExtension(const std::string& path)
 {
@@ -184,10 +162,12 @@ void CGameWorld::LoadLevelScript(const std::string& path)
         m_skinScript->LoadLevelSkin(skin);
     LoadMissionInfo();
 
-    if (!m_levelScript->CallLevelFunctionBool("MapGenScript"))
+    // What the map maker returns does not matter; missing, or failing, it
+    // leaves no level to play.
+    if (!m_levelScript->CallLevelFunction("MapGenScript"))
     {
-        CLog::GetInstance().Printf("LoadLevelScript: Level.MapGenScript of \"%s\" did not return true; the "
-                                   "level does not start",
+        CLog::GetInstance().Printf("LoadLevelScript: Level.MapGenScript of \"%s\" is missing, is no function "
+                                   "or raised an error; the level does not start",
                                    path.c_str());
         SetFailed(true);
         return;
@@ -252,12 +232,9 @@ void CGameWorld::UpdateLevelScripts(int dt)
 {
     if (HasFailed())
         return;
+    // An error in a callback or a delayed call is one log line; the level
+    // plays on (the script's other callbacks still run).
     m_levelScript->Update(dt);
-    if (m_levelScript->HasFailedSinceLoad())
-    {
-        LeaveForFailedScript(*this, m_levelFile);
-        return;
-    }
     // Ended scripts leave by the last taking their place, which is looked at
     // next; the list may grow while a script runs (it can load another).
     for (size_t i = 0; i < m_additionalScripts.size();)
@@ -278,6 +255,11 @@ void CGameWorld::UpdateLevelScripts(int dt)
 bool CGameWorld::CallLevelFunctionAt(const std::string& name, const vect2f& position)
 {
     return m_levelScript->CallLevelFunctionWithPos(name, position);
+}
+
+bool CGameWorld::CallLevelFunction(const std::string& name)
+{
+    return m_levelScript->CallLevelFunction(name);
 }
 
 void CGameWorld::LoadMissionInfo()

@@ -7,6 +7,7 @@
 #include "world/GameWorld.h"
 #include "world/GameWorldScriptClasses.h"
 
+#include "engine/GameStateHost.h"
 #include "engine/Log.h"
 #include "engine/ScriptBudget.h"
 #include "map/VectorMap.h"
@@ -226,6 +227,7 @@ void CGameWorld::RegisterScriptApi(LevelScriptManager& manager)
     RegisterScriptClassesEntities(L, m_entityFactory->GetScriptClasses());
     module(L)[ScriptClassVect2f()];
     module(L)[ScriptAudioEngine()];
-    module(L)[ScriptClassSteamAchievements()];
+    IGameStateHost* host = GetHost();
+    module(L)[ScriptClassSteamAchievements(host && host->HasOption("debug"))];
     globals(L)["SteamAchievements"] = &SteamAchievements::GetInstance();
 }
