@@ -7,6 +7,7 @@
 #include "online/Profile.h"
 #include "render/TextureManager.h"
 #include "ui/UIGroup.h"
+#include "ui/UIInplaceButton.h"
 #include "ui/UIMissionMarker.h"
 
 #include "support/AliasScope.h"
@@ -15,7 +16,11 @@
 
 #include "FrontEndTestSupport.h"
 
+#include "render/GL.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
 #include <tinyxml.h>
 
 namespace
@@ -78,6 +83,20 @@ TEST_F(CampaignLookTest, WonOpenAndLockedLessonsEachShowTheirOwnMarker)
         m_host.Push(GS_CAMPAIGN, std::make_unique<CCampaignGameState>(&m_host, CParamMap(), m_profile,
                                                                       "CAMPAIGNTEST:campaign.xml"));
     screen->Enter(ENTER_NEW);
+    // The map clears to opaque white; its alpha test would pass above 0.1.
+    GLfloat clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(std::vector<GLfloat>(clear, clear + 4), std::vector<GLfloat>(4, 1.0f));
+    GLint alphaFunc = 0;
+    GLfloat alphaRef = 0.0f;
+    glGetIntegerv(GL_ALPHA_TEST_FUNC, &alphaFunc);
+    glGetFloatv(GL_ALPHA_TEST_REF, &alphaRef);
+    EXPECT_EQ(alphaFunc, GL_GREATER);
+    EXPECT_NEAR(alphaRef, 0.1f, 1e-3f);
+    // The archive option is lit and takes no clicks, whatever was won.
+    CUIInplaceButton* archive = screen->GetUI().GetChild("ArchiveOption")->ToCUIInplaceButton();
+    ASSERT_NE(nullptr, archive);
+    EXPECT_TRUE(archive->IsSelected());
     for (int t = 0; t < CFrontEndState::kSlideInCountdownMs; t += CGameStateStack::kStepMs)
         m_host.Step();
     // Half a pulse in, the open lesson's marker shows its plain colours.

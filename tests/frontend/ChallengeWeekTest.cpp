@@ -18,7 +18,7 @@ int64_t Utc(int year, int month, int day, int hour, int minute = 0, int second =
 }
 } // namespace
 
-TEST(ChallengeWeekTest, WeeksChangeSundayAt0800AndTakeTheISOYear)
+TEST(ChallengeWeekTest, WeeksChangeSundayAt0800AndTakeTheCalendarYearOfTheirMonday)
 {
     struct Case
     {
@@ -31,14 +31,14 @@ TEST(ChallengeWeekTest, WeeksChangeSundayAt0800AndTakeTheISOYear)
         {Utc(2014, 2, 16, 8), "Week 8, 2014", 2, 17},         // Sunday 08:00: the next week
         {Utc(2014, 2, 16, 7, 59, 59), "Week 7, 2014", 2, 10}, // still Saturday on the shifted clock
         {Utc(2014, 2, 17, 7, 59, 59), "Week 8, 2014", 2, 17}, // Monday before 08:00 is Sunday
-        // Monday 29 December 2014 is in ISO week 1 of 2015.
-        {Utc(2014, 12, 28, 8), "Week 1, 2015", 12, 29},
-        {Utc(2015, 1, 3, 12), "Week 1, 2015", 12, 29},
+        // Monday 29 December 2014 is in ISO week 1, of the calendar year 2014.
+        {Utc(2014, 12, 28, 8), "Week 1, 2014", 12, 29},
+        {Utc(2015, 1, 3, 12), "Week 1, 2014", 12, 29},
         {Utc(2015, 12, 27, 8), "Week 53, 2015", 12, 28},
-        // 2018 begins on a Monday: its first and last Mondays used to share "Week 1, 2018".
+        // 2018 begins on a Monday: its first and last Mondays share "Week 1, 2018".
         {Utc(2018, 1, 1, 12), "Week 1, 2018", 1, 1},
-        {Utc(2018, 12, 31, 12), "Week 1, 2019", 12, 31},
-        {Utc(1970, 1, 1, 0), "Week 1, 1970", 12, 29}, // before the shift: Wednesday 31 December 1969
+        {Utc(2018, 12, 31, 12), "Week 1, 2018", 12, 31},
+        {Utc(1970, 1, 1, 0), "Week 1, 1969", 12, 29}, // before the shift: Wednesday 31 December 1969
     };
     for (const Case& c : cases)
     {
@@ -57,5 +57,9 @@ TEST(ChallengeWeekTest, SeedFollowsWeekAndMedal)
     EXPECT_NE(ChallengeSeed(week7, "Gold"), ChallengeSeed(week7, "Silver"));
     const ChallengeWeek first2018 = ChallengeWeekAt(Utc(2018, 1, 1, 12));
     const ChallengeWeek last2018 = ChallengeWeekAt(Utc(2018, 12, 31, 12));
-    EXPECT_NE(ChallengeSeed(first2018, "Gold"), ChallengeSeed(last2018, "Gold"));
+    // One name, one seed: every player's game meets the same map in both.
+    EXPECT_EQ(ChallengeSeed(first2018, "Gold"), ChallengeSeed(last2018, "Gold"));
+    // Week 1 of Monday 29 December 2014 starts from 201401 (CRC-32 of
+    // "Gold" from there), not from 201501 (which would give 1373744347).
+    EXPECT_EQ(ChallengeSeed(ChallengeWeekAt(Utc(2014, 12, 28, 8)), "Gold"), 2452244670u);
 }

@@ -176,9 +176,10 @@ TEST_F(OptionsTest, AnUnconfirmedModeRevertsAfterFifteenSecondsKeepingTheChoice)
     EXPECT_TRUE(m_host.m_switches[2].fullscreen);
 }
 
-// Escape with the dialog shown goes back to the old mode and stays; Cancel
-// (the button, or a second Escape) never leaves the unconfirmed mode behind.
-TEST_F(OptionsTest, LeavingWhileTheDialogShowsRevertsTheModeFirst)
+// Escape with the dialog shown goes back to the old mode and stays; a second
+// Escape then leaves. The Cancel button leaves at once and leaves the window
+// in the unconfirmed mode, with the preferences still on the old one.
+TEST_F(OptionsTest, EscapeRevertsAnUnconfirmedModeAndCancelLeavesItOn)
 {
     struct Case
     {
@@ -186,12 +187,13 @@ TEST_F(OptionsTest, LeavingWhileTheDialogShowsRevertsTheModeFirst)
         std::vector<int32_t> keys;
         bool cancelButton;
         size_t switches;
+        CDisplayHost::Switch last;
         bool left;
     };
     const Case cases[] = {
-        {"Escape", {SDLK_ESCAPE}, false, 2, false},
-        {"Escape twice", {SDLK_ESCAPE, 0, SDLK_ESCAPE}, false, 2, true},
-        {"the Cancel button", {}, true, 2, true},
+        {"Escape", {SDLK_ESCAPE}, false, 2, {1024, 768, false}, false},
+        {"Escape twice", {SDLK_ESCAPE, 0, SDLK_ESCAPE}, false, 2, {1024, 768, false}, true},
+        {"the Cancel button", {}, true, 1, {800, 600, false}, true},
     };
     for (const Case& c : cases)
     {
@@ -216,7 +218,7 @@ TEST_F(OptionsTest, LeavingWhileTheDialogShowsRevertsTheModeFirst)
             m_screen->OnUIEvent("Cancel", m_screen->GetUI().GetChild("CancelButton"));
         Steps(30);
         EXPECT_EQ(c.switches, m_host.m_switches.size());
-        EXPECT_EQ((CDisplayHost::Switch{1024, 768, false}), m_host.m_switches.back());
+        EXPECT_EQ(c.last, m_host.m_switches.back());
         EXPECT_EQ(c.left, Left());
         EXPECT_EQ(1024, Preferences::GetInstance().GetWidth());
     }

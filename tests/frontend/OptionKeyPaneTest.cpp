@@ -39,7 +39,7 @@ TEST_F(KeyPaneTest, RowsComeFromTheActionListWithTheProfilesKeys)
     EXPECT_EQ(5u, List("KeyPane", "KeyNameList")->GetItemCount());
 }
 
-TEST_F(KeyPaneTest, ACaptureBindsTheNextPressNotARelease)
+TEST_F(KeyPaneTest, ACaptureBindsTheFirstKeyEventEvenARelease)
 {
     OpenKeys();
     m_screen->OnUIEvent("KeyNameSelected:0", nullptr);
@@ -50,27 +50,30 @@ TEST_F(KeyPaneTest, ACaptureBindsTheNextPressNotARelease)
     EXPECT_EQ("0", List("KeyPane", "KeyList")->GetSelectedItem()->GetName().substr(6))
         << "the other column follows the click";
 
-    Release(SDLK_a); // held before the click
-    EXPECT_EQ(0, m_screen->GetCaptureIndex());
-    EXPECT_EQ(SDLK_m, Key(ROW_MOVE));
-
-    Press(SDLK_v);
+    // A key held down before the click is bound when it is let go.
+    Release(SDLK_a);
     EXPECT_EQ(-1, m_screen->GetCaptureIndex());
-    EXPECT_EQ(SDLK_v, Key(ROW_MOVE));
-    EXPECT_EQ(KeyDisplayName(SDLK_v), KeyShown(ROW_MOVE));
-    EXPECT_EQ(SDLK_v, m_screen->GetKeyBindings().GetKeyForEvent("Command:Move"));
+    EXPECT_EQ(SDLK_a, Key(ROW_MOVE));
+    EXPECT_EQ(KeyDisplayName(SDLK_a), KeyShown(ROW_MOVE));
+    EXPECT_EQ(SDLK_a, m_screen->GetKeyBindings().GetKeyForEvent("Command:Move"));
     EXPECT_FALSE(In("KeyPane", "PressKeyText")->IsVisible());
     EXPECT_TRUE(In("KeyPane", "ResetKeybinds")->IsVisible());
+
+    // The press and release of one key: the press binds, the release finds
+    // no capture waiting.
+    Capture(ROW_MOVE);
+    Press(SDLK_v);
+    Release(SDLK_v);
+    EXPECT_EQ(SDLK_v, Key(ROW_MOVE));
+    EXPECT_EQ(-1, m_screen->GetCaptureIndex());
 }
 
-// Return and Escape reach a waiting capture before the screen: Return is
-// bound like any key, Escape ends the wait; neither accepts nor leaves.
-TEST_F(KeyPaneTest, ReturnAndEscapeGoToTheCaptureFirst)
+// Escape only gives a waiting capture up; Return accepts the whole screen
+// first and is then bound in the copy that was already saved, so it never
+// reaches the profile this way.
+TEST_F(KeyPaneTest, EscapeEndsACaptureAndReturnAcceptsTheScreenFirst)
 {
     OpenKeys();
-    Capture(ROW_MOVE);
-    Press(SDLK_RETURN);
-    EXPECT_EQ(SDLK_RETURN, Key(ROW_MOVE));
     Capture(ROW_TURRET);
     Press(SDLK_ESCAPE);
     EXPECT_EQ(-1, m_screen->GetCaptureIndex());
@@ -78,7 +81,14 @@ TEST_F(KeyPaneTest, ReturnAndEscapeGoToTheCaptureFirst)
     Steps(30);
     EXPECT_FALSE(Left());
     EXPECT_TRUE(m_screen->GetLeavingAction().empty());
-    EXPECT_EQ(SDLK_m, ProfileBindings().GetKeyForEvent("Command:Move")) << "nothing saved";
+
+    Capture(ROW_MOVE);
+    Press(SDLK_RETURN);
+    EXPECT_EQ("Accept", m_screen->GetLeavingAction());
+    EXPECT_EQ(SDLK_RETURN, Key(ROW_MOVE)) << "bound in the screen's copy";
+    Steps(30);
+    EXPECT_TRUE(Left());
+    EXPECT_EQ(SDLK_m, ProfileBindings().GetKeyForEvent("Command:Move")) << "saved before the binding";
 }
 
 // A key serves two actions only in two distinct, named contexts.

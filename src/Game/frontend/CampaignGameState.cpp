@@ -11,6 +11,7 @@
 #include "mission/Operation.h"
 #include "mission/ResearchItem.h"
 #include "online/Profile.h"
+#include "render/GL.h"
 #include "ui/UIBitmap.h"
 #include "ui/UIButtonList.h"
 #include "ui/UIGroup.h"
@@ -97,6 +98,10 @@ CCampaignGameState::CCampaignGameState(IGameStateHost* host, const CParamMap& pa
 void CCampaignGameState::Enter(int mode)
 {
     ResetFrontEndDrawState(true);
+    // The map clears to white, and its cut-out art drops what is almost clear
+    // wherever the alpha test is turned on.
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glAlphaFunc(GL_GREATER, 0.1f);
     CLog::GetInstance().Write("Campaign map entered");
     if (mode != 0)
         RefreshMap();
@@ -586,6 +591,8 @@ void CCampaignGameState::FitBackground()
 void CCampaignGameState::RefreshMap()
 {
     CUIParent& ui = GetUI();
+    // The map's archive option stays lit and deaf to the pointer.
+    SetSelected(ui, "ArchiveOption", true);
     FitBackground();
     CUIGroup* hexes = ui.GetChild("HexesGroup")->ToCUIGroup();
     CUIGroup* markers = ui.GetChild("MarkerGroup")->ToCUIGroup();
@@ -646,13 +653,8 @@ void CCampaignGameState::RefreshMap()
         }
     }
     // A selected option button is drawn lit and ignores the pointer: the
-    // shop is offered only while something is for sale, the archive only
-    // once a mission has been won that it could replay.
+    // shop is offered only while something is for sale.
     SetSelected(ui, "ShopOption", !m_model.IsAnyResearchForSale());
-    bool anyCompleted = false;
-    for (const auto& operation : m_model.GetOperations())
-        anyCompleted = anyCompleted || operation->GetState() == COperation::OS_COMPLETED;
-    SetSelected(ui, "ArchiveOption", !anyCompleted);
     SetSelected(ui, "InfolinkOption", true);
     COperation* single = nullptr;
     int available = 0;

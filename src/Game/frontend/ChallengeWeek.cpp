@@ -29,13 +29,12 @@ ChallengeWeek ChallengeWeekAt(int64_t serverSeconds)
     week.mondayMonth = monday.month();
     week.mondayDay = monday.day();
     week.weekNumber = monday.week_number();
-    week.isoYear = (monday + date_duration(3)).year();
-    week.name = "Week " + std::to_string(week.weekNumber) + ", " + std::to_string(week.isoYear);
+    week.name = "Week " + std::to_string(week.weekNumber) + ", " + std::to_string(week.mondayYear);
     return week;
 }
 
 uint32_t ChallengeSeed(const ChallengeWeek& week, const std::string& medal)
 {
-    const uint32_t start = static_cast<uint32_t>(week.isoYear * 100 + week.weekNumber);
+    const uint32_t start = static_cast<uint32_t>(week.mondayYear * 100 + week.weekNumber);
     return Crc32Update(start, medal.data(), static_cast<int>(medal.size()));
 }

@@ -270,25 +270,30 @@ void COptionGameState::OnKey(int32_t key, uint16_t, bool pressed, bool)
 {
     if (m_rebuild)
         return;
-    // A capture takes the next press first, Return and Escape included:
-    // Escape only ends the capture, any other key is bound. Releases are
-    // never bound, or a key held before the click would be.
-    if (m_captureIndex >= 0 && m_captureIndex < static_cast<int>(m_keyActions.size()))
+    const bool capturing = m_captureIndex >= 0 && m_captureIndex < static_cast<int>(m_keyActions.size());
+    if (pressed && key == SDLK_ESCAPE)
     {
-        if (!pressed)
-            return;
-        if (key == SDLK_ESCAPE)
+        if (IsConfirmShown())
+            OnUIEvent("CancelResSwitch", nullptr);
+        else if (capturing)
+        {
+            // Escape only gives the capture up.
             SetKeyCapture(false, -1);
+            return;
+        }
         else
-            CaptureKey(key);
-        return;
+            OnUIEvent("Cancel", nullptr);
     }
-    if (!pressed)
-        return;
-    if (key == SDLK_ESCAPE)
-        OnUIEvent(IsConfirmShown() ? "CancelResSwitch" : "Cancel", nullptr);
-    else if (key == SDLK_RETURN)
+    else if (pressed && key == SDLK_RETURN)
+    {
+        // Accepts the whole screen even while a capture waits: the binding
+        // that follows lands in the copy already saved.
         OnUIEvent(IsConfirmShown() ? "ConfirmResSwitch" : "Accept", nullptr);
+    }
+    // A waiting capture binds the first key event that reaches it, press or
+    // release: letting go of a key held since the click binds that key.
+    if (m_captureIndex >= 0 && m_captureIndex < static_cast<int>(m_keyActions.size()))
+        CaptureKey(key);
 }
 
 void COptionGameState::OnMouseWheel(int16_t, int16_t y)
@@ -481,9 +486,8 @@ void COptionGameState::CancelStep(CUIElement* sender)
 {
     if (sender)
         PlayFrontEndSound(kClick);
-    // Leaving must not keep a mode the player never confirmed.
-    if (IsConfirmShown())
-        RevertVideoMode();
+    // A mode still waiting for confirmation stays on the window; the saved
+    // preferences keep the old one for the next start (Escape reverts it).
     const Preferences& prefs = Preferences::GetInstance();
     CMusicPlayer::GetInstance().SetVolume(prefs.GetMusicVolume());
     CSoundManager::GetInstance().SetEffectsVolume(prefs.GetEffectsVolume());
