@@ -480,4 +480,15 @@ TYPED_TEST(UpgradeManagerContract, ActivationAndTheCheatOpenUpgrades)
     for (int id = 0; id < MU_COUNT; ++id)
         EXPECT_TRUE(upgrades.GetIsUpgradeUnlocked(id)) << id;
 }
+
+TYPED_TEST(UpgradeManagerContract, UpgradePointsAddUpAndNeverDropBelowZero)
+{
+    IMarineUpgradeManager& upgrades = this->Make();
+    EXPECT_EQ(upgrades.GetUpgradePoints(), 0);
+    upgrades.AddUpgradePoints(5);
+    upgrades.AddUpgradePoints(-2);
+    EXPECT_EQ(upgrades.GetUpgradePoints(), 3);
+    upgrades.AddUpgradePoints(-7);
+    EXPECT_EQ(upgrades.GetUpgradePoints(), 0);
+}
 } // namespace

@@ -16,6 +16,8 @@
 #include "world/GameWorld.h"
 #include "world/CampaignBuffs.h"
 #include "world/GameWorldInput.h"
+#include "world/MarineUpgradeManager.h"
+#include "world/WorldServices.h"
 #include "world/StatManager.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
@@ -858,8 +860,11 @@ TEST_F(PlayerOrdersTest, AchievementsAndCheatsNeedADebugRun)
     auto debugWorld = MakeHeadlessWorld(200.0f, 200.0f, &debugHost);
     debugWorld->OnUIEvent("ResetAchievements", nullptr);
     EXPECT_FALSE(achievements.GetIsAchieved("FirstBlood"));
+    const IMarineUpgradeManager* upgrades = debugWorld->GetServices().Find<IMarineUpgradeManager>();
+    ASSERT_NE(upgrades, nullptr);
     debugWorld->OnUIEvent("CheatResources", nullptr);
     EXPECT_EQ(debugWorld->GetCounters().GetBuildPoints(), points + 100);
+    EXPECT_EQ(upgrades->GetUpgradePoints(), 5);
 }
 
 TEST_F(PlayerOrdersTest, TooltipNeedsTheWidgetThatRaisedIt)

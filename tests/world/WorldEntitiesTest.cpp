@@ -1,6 +1,8 @@
 #include "support/HeadlessWorld.h"
 #include "world/GameWorld.h"
 #include "world/DamageListener.h"
+#include "world/SquadSlot.h"
+#include "world/WorldSquad.h"
 #include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +152,7 @@ TEST(WorldEntities, ClearingDeletesEveryEntityAndEmptiesThePerLevelLists)
     world->RegisterRaidTarget(kept);
     world->RegisterRespawnSource(kept);
     world->GetSelection().emplace_back(kept);
+    world->GetSquad().GetSlots().assign(2, SquadSlot());
     const int keptKey = kept->GetHandleKey();
 
     world->ClearEntities();
@@ -160,10 +163,15 @@ TEST(WorldEntities, ClearingDeletesEveryEntityAndEmptiesThePerLevelLists)
     std::vector<CEntity*> found;
     world->GetSpatialGrid().QueryRect(0, 200, 0, 200, found);
     EXPECT_TRUE(found.empty());
-    // Every role forgets the entities that left, the raid targets too.
+    // Every role forgets the entities that left but the raid targets, which
+    // belong to the level (a stale key finds nothing).
     for (int role = 0; role < ER_COUNT; ++role)
-        EXPECT_TRUE(world->GetRoles().IsEmpty(static_cast<EntityRole>(role))) << role;
+        if (role != ER_RAID_TARGET)
+            EXPECT_TRUE(world->GetRoles().IsEmpty(static_cast<EntityRole>(role))) << role;
+    EXPECT_EQ(world->GetRoles().GetKeys(ER_RAID_TARGET), std::vector<int>{keptKey});
+    EXPECT_TRUE(world->GetRoles().GetEntities(ER_RAID_TARGET).empty());
     EXPECT_TRUE(world->GetSelectedEntityHandles().empty());
+    EXPECT_TRUE(world->GetSquad().GetSlots().empty());
     // The damage listeners outlive a clear.
     EXPECT_EQ(world->GetDamageListenerCount(), 1);
 }

@@ -158,6 +158,7 @@ MarineUpgrade CMarineUpgradeManager::GetUpgradeInfo(int id)
 void CMarineUpgradeManager::Reset()
 {
     m_researchMenu = nullptr;
+    m_upgradePoints = 0;
     m_upgrades.clear();
     for (int id = 0; id < MU_COUNT; ++id)
         m_upgrades.push_back(GetUpgradeInfo(id));
@@ -253,6 +254,11 @@ void CMarineUpgradeManager::UnlockAllUpgrades()
             m_world.GetGameHud().RefreshResearchButtons(record.m_id);
         }
     }
+}
+
+void CMarineUpgradeManager::AddUpgradePoints(int amount)
+{
+    m_upgradePoints = std::max(0, m_upgradePoints + amount);
 }
 
 void CMarineUpgradeManager::LockUnfixedUpgrades()

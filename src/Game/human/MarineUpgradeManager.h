@@ -47,6 +47,8 @@ public:
     void DeactivateUpgrade(int upgrade) override;
     void UnlockUpgrade(int upgrade) override;
     void UnlockAllUpgrades() override;
+    void AddUpgradePoints(int amount) override;
+    int GetUpgradePoints() const override { return m_upgradePoints; }
 
     void LockUnfixedUpgrades() override;
     void SetUpgradeUnlockedByName(const std::string& name, bool unlocked) override;
@@ -74,4 +76,5 @@ private:
     std::map<int, EHandle<>> m_techStations;
     IWorldBuildMenu* m_researchMenu = nullptr; // a widget of the HUD, which owns it
     std::unique_ptr<CRandomGenerator> m_lockRandom;
+    int m_upgradePoints = 0;
 };

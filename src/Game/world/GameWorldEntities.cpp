@@ -5,6 +5,7 @@
 #include "world/DeathListener.h"
 #include "world/Entity.h"
 #include "world/RoleIndex.h"
+#include "world/WorldSquad.h"
 
 #include <algorithm>
 
@@ -112,7 +113,16 @@ void CGameWorld::ClearEntities()
         delete entity;
     }
     m_selection.clear();
-    m_roles->Clear();
+    // Squad slots name marines that are gone: kept, the next landing would
+    // bring them back from the old slots.
+    if (m_squad)
+        m_squad->GetSlots().clear();
+    // The raid targets (and the damage listeners) belong to the level, not to
+    // its entities: a script may name them before its objects load. Their
+    // keys die with the entities and are never handed out again.
+    for (int role = 0; role < ER_COUNT; ++role)
+        if (role != ER_RAID_TARGET)
+            m_roles->Clear(static_cast<EntityRole>(role));
     m_deathListeners.clear();
 }
 

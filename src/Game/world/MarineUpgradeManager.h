@@ -42,6 +42,10 @@ public:
     virtual void UnlockUpgrade(int upgrade) = 0;
     // The cheat: every locked upgrade with research becomes available.
     virtual void UnlockAllUpgrades() = 0;
+    // The level's upgrade points, which the resources cheat hands out: a
+    // signed amount, the count never dropping below 0.
+    virtual void AddUpgradePoints(int amount) = 0;
+    virtual int GetUpgradePoints() const = 0;
 
     // The live record of an upgrade; an empty record (id MU_COUNT, free, not
     // active) for a number outside the table, MU_NONE included.

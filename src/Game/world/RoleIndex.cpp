@@ -62,6 +62,20 @@ void CRoleIndex::Clear()
     m_rolesOf.clear();
 }
 
+void CRoleIndex::Clear(EntityRole role)
+{
+    for (int key : m_keys[role])
+    {
+        const auto roles = m_rolesOf.find(key);
+        if (roles == m_rolesOf.end())
+            continue;
+        roles->second &= ~(1u << role);
+        if (roles->second == 0)
+            m_rolesOf.erase(roles);
+    }
+    m_keys[role].clear();
+}
+
 std::vector<CEntity*> CRoleIndex::GetEntities(EntityRole role) const
 {
     std::vector<CEntity*> entities;

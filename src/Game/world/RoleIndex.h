@@ -53,6 +53,8 @@ public:
     void Forget(const CEntity* entity);
     // Every list emptied.
     void Clear();
+    // The role's list emptied; the entities keep their other roles.
+    void Clear(EntityRole role);
 
     // The role's handle keys, in registration order.
     const std::vector<int>& GetKeys(EntityRole role) const { return m_keys[role]; }

@@ -3,6 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "world/MarineUpgradeManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 #include <string>
@@ -51,6 +52,8 @@ public:
         ++unlockAll;
         locked.clear();
     }
+    void AddUpgradePoints(int amount) override { upgradePoints = std::max(0, upgradePoints + amount); }
+    int GetUpgradePoints() const override { return upgradePoints; }
     void LockUnfixedUpgrades() override { levelStart.push_back("lock unfixed"); }
     void SetUpgradeUnlockedByName(const std::string& name, bool unlocked) override
     {
@@ -70,6 +73,7 @@ public:
     std::set<int> locked;
     std::vector<Change> changes;
     int unlockAll = 0;
+    int upgradePoints = 0;
     // "lock unfixed", "unlock <name>", "lock <name>" and "load", in order.
     std::vector<std::string> levelStart;
     int menusBuilt = 0;
