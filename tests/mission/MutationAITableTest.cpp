@@ -46,12 +46,19 @@ TEST(MutationAITable, ScalingAppliesToTheLinesAfterIt)
     EXPECT_FLOAT_EQ(ScoreOf(table, ZU_RUST, {{ST_MU_SNIPER, 1.5f}}, true), 0.0f);
 }
 
-TEST(MutationAITable, CrLfLineEndsKeepTheLastColumn)
+TEST(MutationAITable, ACarriageReturnStaysInTheLastField)
 {
+    // Saved with CR LF ends: the header's last name reads "ZU_RUST\r", which
+    // names no column, while the numbers before it still count.
     CMutationAITable table;
     ASSERT_TRUE(table.Parse("Mutation,Bias,ZU_RUST\r\nZU_CLONES,1,-3\r\n"));
+    EXPECT_TRUE(table.GetMutationColumns().empty());
+    EXPECT_FLOAT_EQ(table.GetWeight(0, ZU_CLONES), 1.0f);
+    // Its last column read as a number: the return after it is no digit.
+    ASSERT_TRUE(table.Parse("Mutation,ZU_RUST,Bias\r\nZU_CLONES,-3,2\r\n"));
     EXPECT_EQ(table.GetMutationColumns(), (std::map<int, int>{{ZU_RUST, 1}}));
     EXPECT_FLOAT_EQ(table.GetWeight(1, ZU_CLONES), -3.0f);
+    EXPECT_FLOAT_EQ(table.GetWeight(0, ZU_CLONES), 0.0f);
 }
 
 TEST(MutationAITable, TheKeyColumnMayStandAnywhereAndQuotesHoldCommas)

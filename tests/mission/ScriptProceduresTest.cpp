@@ -91,10 +91,11 @@ TEST_F(ScriptProceduresTest, AddObjectivePassesTrackerAndResolution)
         {"<tracker>kills</tracker>", "kills", 1.0f},
         {"<tracker resolution='0.5'>kills</tracker>", "kills", 0.5f},
         {"<tracker resolution='1000'>kills</tracker>", "kills", 1000.0f},
-        // Nothing to divide by: the objective would show figures over zero.
-        {"<tracker resolution='lots'>kills</tracker>", "kills", 1.0f},
-        {"<tracker resolution='0'>kills</tracker>", "kills", 1.0f},
-        {"<tracker resolution='-4'>kills</tracker>", "kills", 1.0f},
+        // Passed on as read (no number reads as 0): the objective list
+        // itself refuses to divide by nothing.
+        {"<tracker resolution='lots'>kills</tracker>", "kills", 0.0f},
+        {"<tracker resolution='0'>kills</tracker>", "kills", 0.0f},
+        {"<tracker resolution='-4'>kills</tracker>", "kills", -4.0f},
     };
     for (const auto& c : cases)
     {

@@ -1,3 +1,4 @@
+#include "engine/Vect2f.h"
 #include "mission/StatManager.h"
 #include "support/HeadlessWorld.h"
 #include "support/fakes/FakeStatManager.h"
@@ -29,12 +30,13 @@ public:
                         const std::string& text2) override
     {
         heard.push_back(text + "/" + text2);
-        positionGiven = positionGiven || position != nullptr;
+        if (position)
+            positions.push_back(*position);
         if (onHeard)
             onHeard(text);
     }
     std::vector<std::string> heard;
-    bool positionGiven = false;
+    std::vector<vect2f> positions;
     std::function<void(const std::string&)> onHeard;
 };
 
@@ -168,7 +170,10 @@ TEST_F(StatTrackerFiring, FiresOnceWhenTheRiseReachesTheThreshold)
     EXPECT_TRUE(listener.heard.empty());
     stats.ChangeStat(ST_KILLED_TOWERS, 1.0f);
     EXPECT_EQ(listener.heard, std::vector<std::string>{"towers/ST_KILLED_TOWERS"});
-    EXPECT_FALSE(listener.positionGiven);
+    // The notification carries a position, the origin, as every other does.
+    ASSERT_EQ(listener.positions.size(), 1u);
+    EXPECT_EQ(listener.positions[0].x, 0.0f);
+    EXPECT_EQ(listener.positions[0].y, 0.0f);
     // Fired for good: neither more rise nor a dip and a second rise fire it.
     stats.ChangeStat(ST_KILLED_TOWERS, 3.0f);
     stats.SetStat(ST_KILLED_TOWERS, 0.0f);

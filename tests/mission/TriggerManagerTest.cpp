@@ -83,7 +83,7 @@ TEST_F(TriggerManagerTest, AnInactiveTriggerWaitsForActivationThenRunsItsActivat
     EXPECT_EQ(Counter(), 110.0f);
 }
 
-TEST_F(TriggerManagerTest, UnknownProcedureTypesAreLoggedAndAnUnknownConditionNeverHolds)
+TEST_F(TriggerManagerTest, UnknownProcedureTypesAreDroppedWithOneLogLineEach)
 {
     CLogCapture log;
     Load("<T>"
@@ -94,10 +94,13 @@ TEST_F(TriggerManagerTest, UnknownProcedureTypesAreLoggedAndAnUnknownConditionNe
          "</Effects></Trigger>" + "</T>");
     Evaluate();
     Evaluate();
-    EXPECT_EQ(Counter(), 100.0f);
-    EXPECT_TRUE(Trigger("misspelt").IsActive());
-    EXPECT_TRUE(log.Contains("\"always\""));
-    EXPECT_TRUE(log.Contains("\"Explode\""));
+    // Without their only condition the first two triggers hold at once and
+    // fire once each.
+    EXPECT_EQ(Counter(), 111.0f);
+    EXPECT_EQ(Trigger("misspelt").GetStatus(), TS_COMPLETED);
+    EXPECT_EQ(Trigger("untyped").GetStatus(), TS_COMPLETED);
+    EXPECT_EQ(1, log.Count("\"always\""));
+    EXPECT_EQ(1, log.Count("\"Explode\""));
     EXPECT_EQ(Trigger("effects").GetEffectCount(), 1u);
 }
 

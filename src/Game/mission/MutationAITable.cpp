@@ -59,10 +59,9 @@ bool CMutationAITable::Parse(const std::string& text)
         std::string line = text.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
-        // A file saved with CR LF ends would otherwise keep "\r" in every
-        // line's last field, and the header's last column would lose its name.
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        // Lines end at the line feed alone: a carriage return before it
+        // stays in the last field, so a CR LF header loses its last column
+        // (the shipped table has plain line feeds).
 
         if (!SplitMutationAILine(line, fields))
         {

@@ -54,8 +54,8 @@ float CSProcAddObjective::GetResolution() const
 {
     if (m_tracker.empty() || m_resolution.empty())
         return 1.0f;
-    const float resolution = LeadingFloat(m_resolution.c_str());
-    return resolution > 0.0f ? resolution : 1.0f;
+    // As read; the objective list guards its division itself.
+    return LeadingFloat(m_resolution.c_str());
 }
 
 std::string CSProcAddObjective::Execute(int)

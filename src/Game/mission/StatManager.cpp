@@ -1,5 +1,6 @@
 #include "mission/StatManager.h"
 
+#include "engine/Vect2f.h"
 #include "world/NotificationCenter.h"
 
 #include <algorithm>
@@ -67,8 +68,11 @@ void CStatManager::CheckTrackers(int statistic, float value)
         if (tracker->fired)
             continue;
         tracker->fired = true;
+        // Scripts read the position of every notification: a tracker's
+        // stands at the origin.
+        const vect2f origin(0.0f, 0.0f);
         if (m_notifications)
-            m_notifications->PostNotification(NT_TRACKER_THRESHOLD, tracker->name, nullptr,
+            m_notifications->PostNotification(NT_TRACKER_THRESHOLD, tracker->name, &origin,
                                               GetStatName(statistic));
     }
 }

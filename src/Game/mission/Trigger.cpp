@@ -20,17 +20,6 @@ TriggerStatus ParseTriggerStatus(const std::string& name)
     return TS_ACTIVE;
 }
 
-namespace
-{
-// Stands for a condition the factory does not know: it never holds.
-class CUnknownCondition : public CScriptProcedure
-{
-public:
-    using CScriptProcedure::CScriptProcedure;
-    std::string Execute(int) override { return ProcResult(false); }
-};
-} // namespace
-
 CTrigger::CTrigger(IMissionHost& host, CTriggerManager& manager) : m_host(host), m_manager(manager) {}
 
 CTrigger::~CTrigger() = default;
@@ -53,12 +42,12 @@ void CTrigger::LoadFromXML(const TiXmlElement* element)
     const char* loop = element->Attribute("loop");
     m_loop = loop && std::string(loop) == "true";
 
-    LoadList(element->FirstChildElement("OnActivation"), m_onActivation, false);
-    LoadList(element->FirstChildElement("Conditions"), m_conditions, true);
-    LoadList(element->FirstChildElement("Effects"), m_effects, false);
+    LoadList(element->FirstChildElement("OnActivation"), m_onActivation);
+    LoadList(element->FirstChildElement("Conditions"), m_conditions);
+    LoadList(element->FirstChildElement("Effects"), m_effects);
 }
 
-void CTrigger::LoadList(const TiXmlElement* list, ProcList& procs, bool conditions)
+void CTrigger::LoadList(const TiXmlElement* list, ProcList& procs)
 {
     if (!list)
         return;
@@ -71,13 +60,8 @@ void CTrigger::LoadList(const TiXmlElement* list, ProcList& procs, bool conditio
             continue;
         }
         const char* type = proc->Attribute("type");
-        CLog::GetInstance().Printf("Trigger \"%s\": unknown procedure type \"%s\"%s", m_id.c_str(),
-                                   type ? type : "", conditions ? ", the condition never holds" : " dropped");
-        if (conditions)
-        {
-            procs.emplace_back(new CUnknownCondition(*this));
-            procs.back()->LoadFromXML(proc);
-        }
+        CLog::GetInstance().Printf("Trigger \"%s\": unknown procedure type \"%s\" dropped", m_id.c_str(),
+                                   type ? type : "");
     }
 }
 

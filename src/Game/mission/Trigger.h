@@ -69,9 +69,9 @@ public:
 
 private:
     using ProcList = std::vector<std::unique_ptr<CScriptProcedure>>;
-    // A condition whose type is unknown is kept as one that never holds, so
-    // that a misspelt condition cannot make its trigger fire at once.
-    void LoadList(const TiXmlElement* list, ProcList& procs, bool conditions);
+    // A procedure of a type the factory does not know is dropped with one
+    // log line, a condition as well as an effect.
+    void LoadList(const TiXmlElement* list, ProcList& procs);
 
     IMissionHost& m_host;
     CTriggerManager& m_manager;
