@@ -26,7 +26,7 @@
 // The states built by kind, each of its own class, with the host and a copy
 // of the parameters; every other kind gives null and says why. The resource
 // loader makes a texture generator, so a GL context must be current.
-TEST_F(CGLTest, FactoryBuildsTheFrontEndKindsAndRefusesTheRestWithALogLine)
+TEST_F(CGLTest, FactoryBuildsEveryKindButTheLevelAndRefusesTheRestWithALogLine)
 {
     const std::map<int, std::function<bool(CGameState*)>> built = {
         {GS_INTRO, [](CGameState* s) { return dynamic_cast<CIntroGameState*>(s) != nullptr; }},
@@ -42,7 +42,8 @@ TEST_F(CGLTest, FactoryBuildsTheFrontEndKindsAndRefusesTheRestWithALogLine)
         {GS_CUSTOM_GAME, [](CGameState* s) { return dynamic_cast<CCustomGameState*>(s) != nullptr; }},
         {GS_SCOREBOARD, [](CGameState* s) { return dynamic_cast<CScoreboardGameState*>(s) != nullptr; }},
         {GS_ENDGAME, [](CGameState* s) { return dynamic_cast<CEndgameState*>(s) != nullptr; }},
-        {GS_DAILY_CHALLENGE, [](CGameState* s) { return dynamic_cast<CDailyChallengeGameState*>(s) != nullptr; }},
+        {GS_DAILY_CHALLENGE,
+         [](CGameState* s) { return dynamic_cast<CDailyChallengeGameState*>(s) != nullptr; }},
         {GS_POLY_DEBUG, [](CGameState* s) { return dynamic_cast<CPolyDebugGameState*>(s) != nullptr; }},
     };
     CLogCapture log;
@@ -64,10 +65,11 @@ TEST_F(CGLTest, FactoryBuildsTheFrontEndKindsAndRefusesTheRestWithALogLine)
         }
         const std::string logged = log.Text().substr(logBefore);
         EXPECT_EQ(state, nullptr) << kind;
+        // Only the level and the numbers outside the kinds are refused.
         const std::string line =
-            kind < 0 || kind >= GS_KIND_COUNT
-                ? "CreateState: there is no game-state kind " + std::to_string(kind) + "\n"
-                : "CreateState: game-state kind " + std::to_string(kind) + " is not in the game yet\n";
+            kind == GS_WORLD ? "CreateState: a level (game-state kind 3) is built by the level loader\n"
+                             : "CreateState: there is no game-state kind " + std::to_string(kind) + "\n";
+        EXPECT_TRUE(kind == GS_WORLD || kind < 0 || kind >= GS_KIND_COUNT) << kind;
         EXPECT_EQ(logged, line);
     }
 }

@@ -79,8 +79,6 @@ public:
     std::unique_ptr<CGameState> CreateGameState(int kind, const CParamMap& params) override
     {
         m_createdKinds.push_back(kind);
-        if (m_missingKinds.count(kind))
-            return nullptr; // as the game does for a screen it does not have yet
         if (m_prebuilt)
             return std::move(m_prebuilt);
         return std::make_unique<CNextScreen>(this, params, kind);
@@ -120,7 +118,6 @@ public:
     }
 
     std::unique_ptr<CGameState> m_prebuilt;
-    std::set<int> m_missingKinds;
     CGameStateStack m_stack;
     int m_width = 1280;
     int m_height = 720;

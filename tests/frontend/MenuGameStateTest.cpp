@@ -95,44 +95,6 @@ TEST_F(MainMenuTest, EntriesLeadToTheirScreensAfterTheSlide)
     }
 }
 
-// Until a screen is in the game the stack cannot make it: the entry brings
-// the menu back with a notice the player sees, which OK closes.
-TEST_F(MainMenuTest, AnEntryWhoseScreenIsNotInTheGameSaysSo)
-{
-    struct Case
-    {
-        std::vector<const char*> events;
-        int kind;
-        const char* line;
-    };
-    const Case cases[] = {
-        {{"StartCampaign", "StartNewCampaign"}, GS_CAMPAIGN, "The campaign is still being built."},
-        {{"ChangeMenu:Options"}, GS_OPTIONS, "The options screen is still being built."},
-        {{"ChangeMenu:DailyChallenge"}, GS_DAILY_CHALLENGE, "The daily challenge is still being built."},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.line);
-        m_host.m_stack.DeleteAllStates();
-        m_host.m_missingKinds = {c.kind};
-        Open();
-        EXPECT_FALSE(Group("NoticeDialog")->IsVisible());
-        for (const char* event : c.events)
-            m_menu->OnUIEvent(event, nullptr);
-        AfterSlide();
-        EXPECT_EQ(m_menu, Current());
-        EXPECT_EQ(c.kind, m_host.m_createdKinds.back());
-        EXPECT_TRUE(Group("NoticeDialog")->IsVisible());
-        EXPECT_EQ("NOT IN THE GAME YET", TextIn("NoticeDialog", "NoticeDialogHeading")->GetText());
-        EXPECT_EQ(c.line, TextIn("NoticeDialog", "NoticeDialogLine0")->GetText());
-        Steps(40);
-        EXPECT_FALSE(m_menu->IsActionPending());
-        m_menu->OnUIEvent("CloseNotice", nullptr);
-        EXPECT_FALSE(Group("NoticeDialog")->IsVisible());
-    }
-    m_host.m_missingKinds.clear();
-}
-
 // A link the game will not open (only plain http is) is no silent click.
 TEST_F(MainMenuTest, ALinkThatDoesNotOpenSaysSo)
 {

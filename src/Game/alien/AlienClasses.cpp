@@ -15,8 +15,7 @@ void RegisterAlienClasses(CEntityFactory& factory)
     RegisterCreatureClasses(factory);
     RegisterStructureClasses(factory);
 
-    // A level's drawings' alien objects of classes not built yet are skipped
-    // with a log line. Each class registers its maker here as it arrives.
+    // The attack director picks the aliens' targets and raids for the level.
     factory.RegisterServiceMaker(
         [](CGameWorld& world, CWorldServices& services)
         { services.Emplace<IAttackDirector>(std::make_unique<CAttackDirector>(EntityWorldOf(world))); });

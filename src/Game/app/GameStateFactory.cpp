@@ -52,12 +52,14 @@ std::unique_ptr<CGameState> CreateGameStateOfKind(IGameStateHost* host, int kind
         return std::make_unique<CPolyDebugGameState>(host, params);
     case GS_ENDGAME:
         return std::make_unique<CEndgameState>(host, params);
+    case GS_WORLD:
+        // A level is built on the loader's thread, with its loading screen.
+        CLog::GetInstance().Printf("CreateState: a level (game-state kind %d) is built by the level loader",
+                                   kind);
+        return nullptr;
     default:
         break;
     }
-    if (kind < 0 || kind >= GS_KIND_COUNT)
-        CLog::GetInstance().Printf("CreateState: there is no game-state kind %d", kind);
-    else
-        CLog::GetInstance().Printf("CreateState: game-state kind %d is not in the game yet", kind);
+    CLog::GetInstance().Printf("CreateState: there is no game-state kind %d", kind);
     return nullptr;
 }

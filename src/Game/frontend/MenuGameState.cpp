@@ -350,40 +350,6 @@ void CMenuGameState::OpenScreen(int kind)
 {
     GetStateStack().PopAboveCurrent();
     GetStateStack().PushAndSwitch(kind);
-    ComeBackUnlessSwitching(kind);
-}
-
-void CMenuGameState::ComeBackUnlessSwitching(int kind)
-{
-    if (GetStateStack().IsSwitchPending())
-        return;
-    // Only a screen the game does not have yet fails to be made: the entries
-    // come back rather than leaving an empty menu, and the player is told why
-    // nothing opened.
-    TransitionIn();
-    ShowNotice("NOT IN THE GAME YET", {std::string(ScreenTitle(kind)) + " is still being built.",
-                                       "It will open from here once it is done."});
-}
-
-const char* CMenuGameState::ScreenTitle(int kind)
-{
-    switch (kind)
-    {
-    case GS_CAMPAIGN:
-        return "The campaign";
-    case GS_SKIRMISH_MENU:
-        return "The skirmish menu";
-    case GS_DAILY_CHALLENGE:
-        return "The daily challenge";
-    case GS_OPTIONS:
-        return "The options screen";
-    case GS_CREDITS:
-        return "The credits";
-    case GS_DEBUG_LEVELS:
-        return "The debug level list";
-    default:
-        return "This screen";
-    }
 }
 
 void CMenuGameState::OpenLink(const std::string& address)
@@ -409,7 +375,6 @@ void CMenuGameState::RunPendingAction(const std::string& action)
             params.SetParam("SkipIntroMissions", m_skipIntroMissions ? "true" : "false");
             stack.PopAboveCurrent();
             stack.PushState(GS_CAMPAIGN, params);
-            ComeBackUnlessSwitching(GS_CAMPAIGN);
         }
     }
     else if (action == "Exit")

@@ -64,10 +64,6 @@ private:
     void SendSignup();
     bool ValidateEmail();
     void OpenScreen(int kind);
-    // After asking the stack for a screen: the menu again, with a notice,
-    // when the screen could not be made.
-    void ComeBackUnlessSwitching(int kind);
-    static const char* ScreenTitle(int kind);
     // The address in the player's browser, or a notice that none started.
     void OpenLink(const std::string& address);
     void LoadSplash();

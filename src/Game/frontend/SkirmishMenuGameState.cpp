@@ -93,8 +93,5 @@ void CSkirmishMenuGameState::RunPendingAction(const std::string& action)
     {
         stack.PopAboveCurrent();
         stack.PushAndSwitch(GS_CUSTOM_GAME);
-        // Not built (logged): the menu comes back instead of staying empty.
-        if (!stack.IsSwitchPending())
-            TransitionIn();
     }
 }
