@@ -1,6 +1,8 @@
 // The data files the game ships against the code that reads them: a file
-// no manifest includes is never read, and a price no file sets makes its
-// research free from the start of every level.
+// no manifest includes is never read, a price no file sets makes its
+// research free from the start of every level, a checked file that is not
+// shipped marks every install as modified, and a screen's line left without
+// text is laid out as flowed text, hanging a line low.
 #include "engine/ConstantManager.h"
 #include "engine/FileHashChecker.h"
 #include "human/MarineUpgradeManager.h"
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -64,4 +67,56 @@ TEST(ShippedDataTest, EveryStationResearchIsPricedSoNoneStartsDone)
         EXPECT_EQ(MUS_INACTIVE, upgrade.m_status);
     }
     CConstantManager::GetInstance().Clear();
+}
+
+TEST(ShippedDataTest, EveryFileTheIntegrityTableNamesIsShipped)
+{
+    const fs::path data = fs::path(KRELVANE_SOURCE_DIR) / "game" / "Data";
+    std::ifstream table(fs::path(KRELVANE_SOURCE_DIR) / "tools" / "datahash" / "checked_files.txt");
+    ASSERT_TRUE(table.good());
+    const std::string prefix = "DATA:";
+    int names = 0;
+    std::string line;
+    while (std::getline(table, line))
+    {
+        if (line.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        ++names;
+        EXPECT_TRUE(fs::is_regular_file(data / line.substr(prefix.size()))) << line << " is not shipped";
+    }
+    EXPECT_GT(names, 100);
+}
+
+// A text the screen fills in later still stands on its baseline only when its
+// line holds something: the shipped screens give such lines a blank.
+TEST(ShippedDataTest, EveryTextLineOfAShippedScreenHoldsText)
+{
+    const fs::path screens = fs::path(KRELVANE_SOURCE_DIR) / "game" / "Data" / "ui";
+    int lines = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(screens))
+    {
+        if (entry.path().extension() != ".svg")
+            continue;
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile(entry.path().string())) << entry.path();
+        std::vector<const TiXmlElement*> open = {document.RootElement()};
+        while (!open.empty())
+        {
+            const TiXmlElement* element = open.back();
+            open.pop_back();
+            for (const TiXmlElement* child = element->FirstChildElement(); child;
+                 child = child->NextSiblingElement())
+                open.push_back(child);
+            if (element->ValueStr() != "text")
+                continue;
+            const TiXmlElement* tspan = element->FirstChildElement("tspan");
+            if (!tspan)
+                continue;
+            ++lines;
+            const char* label = element->Attribute("inkscape:label");
+            EXPECT_NE(nullptr, tspan->GetText())
+                << entry.path().filename() << ": " << (label ? label : "(no label)") << " has an empty line";
+        }
+    }
+    EXPECT_GT(lines, 0);
 }
