@@ -1,8 +1,7 @@
 // The data files the game ships against the code that reads them: a file
 // no manifest includes is never read, a price no file sets makes its
-// research free from the start of every level, a checked file that is not
-// shipped marks every install as modified, and a screen's line left without
-// text is laid out as flowed text, hanging a line low.
+// research free from the start of every level, and a checked file that is
+// not shipped marks every install as modified.
 #include "engine/ConstantManager.h"
 #include "engine/FileHashChecker.h"
 #include "human/MarineUpgradeManager.h"
@@ -85,38 +84,4 @@ TEST(ShippedDataTest, EveryFileTheIntegrityTableNamesIsShipped)
         EXPECT_TRUE(fs::is_regular_file(data / line.substr(prefix.size()))) << line << " is not shipped";
     }
     EXPECT_GT(names, 100);
-}
-
-// A text the screen fills in later still stands on its baseline only when its
-// line holds something: the shipped screens give such lines a blank.
-TEST(ShippedDataTest, EveryTextLineOfAShippedScreenHoldsText)
-{
-    const fs::path screens = fs::path(KRELVANE_SOURCE_DIR) / "game" / "Data" / "ui";
-    int lines = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(screens))
-    {
-        if (entry.path().extension() != ".svg")
-            continue;
-        TiXmlDocument document;
-        ASSERT_TRUE(document.LoadFile(entry.path().string())) << entry.path();
-        std::vector<const TiXmlElement*> open = {document.RootElement()};
-        while (!open.empty())
-        {
-            const TiXmlElement* element = open.back();
-            open.pop_back();
-            for (const TiXmlElement* child = element->FirstChildElement(); child;
-                 child = child->NextSiblingElement())
-                open.push_back(child);
-            if (element->ValueStr() != "text")
-                continue;
-            const TiXmlElement* tspan = element->FirstChildElement("tspan");
-            if (!tspan)
-                continue;
-            ++lines;
-            const char* label = element->Attribute("inkscape:label");
-            EXPECT_NE(nullptr, tspan->GetText())
-                << entry.path().filename() << ": " << (label ? label : "(no label)") << " has an empty line";
-        }
-    }
-    EXPECT_GT(lines, 0);
 }

@@ -170,13 +170,15 @@ std::string FlowText(const TiXmlElement* element)
 
 CUIElement* MakeText(CUIParent* parent, const CUISvgLeaf& leaf)
 {
-    // Only a line with text makes a one-line text. An empty line is read as
-    // flowed text, which hangs from the top of its box: a screen that fills
-    // a line in later gives it a text (a placeholder) to stand on its baseline.
+    // A one-line text stays one even while its line is empty (a value the
+    // screen fills in later): read as a flowed text it would hang from its
+    // baseline instead of standing on it, one line too low.
     const TiXmlElement* tspan = leaf.element->FirstChildElement("tspan");
-    const char* line = tspan != nullptr ? tspan->GetText() : nullptr;
-    if (line != nullptr && !leaf.flowGeometry)
-        return MakeLineText(parent, leaf, line);
+    if (tspan != nullptr && !leaf.flowGeometry)
+    {
+        const char* line = tspan->GetText();
+        return MakeLineText(parent, leaf, line != nullptr ? line : "");
+    }
     const rectf box = leaf.flowGeometry ? FlowBox(leaf) : leaf.Box();
     auto* text = new CUITextRect(parent, box, leaf.fontId, FlowText(leaf.element));
     SetHorizontalAlignFromStyle(text, leaf);
