@@ -5,6 +5,8 @@
 #include "effects/WeaponSpawners.h"
 #include "engine/RandomGenerator.h"
 #include "world/EntityConstants.h"
+#include "render/LightMap.h"
+#include "world/EHandle.h"
 #include "world/EntityFactory.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +242,43 @@ TEST(Bullet, ExplosiveBulletsExplodeOnAWoundOrShortlyAfterAKillButFadeAtTheirRan
         const float expectedLimit = c.limitPastHit > 0.0f ? travelledAtHit + c.limitPastHit : 28.0f;
         EXPECT_FLOAT_EQ(bullet->GetRangeLimit(), expectedLimit) << c.name;
     }
+}
+
+TEST(Bullet, ABulletFiredAtItsOwnStartFadesInsteadOfHangingThere)
+{
+    ProjectileRig rig;
+    const vect2f at(100.0f, 100.0f);
+    auto* bullet = new CBullet(&rig.Entities(), 0, TEAM_BLUE, at, at, 80.0f, 30.0f, 0.0f, 10);
+    rig.Entities().AddEntity(bullet, true);
+    const EHandle<> handle(bullet);
+    rig.Step(10);
+    EXPECT_EQ(handle.GetPtr(), nullptr) << "gone after its 100 ms fade";
+}
+
+TEST(Bullet, ItsGlowFliesWithItAndGoesWithIt)
+{
+    ProjectileRig rig;
+    const CLightMap& lights = rig.Entities().GetLightMap();
+    auto lightOf = [&lights](int key) -> const CLightMap::LightRecord*
+    {
+        for (int i = 0; i < lights.GetLightCount(); ++i)
+            if (lights.GetLight(i).entityId == key)
+                return &lights.GetLight(i);
+        return nullptr;
+    };
+    CBullet* bullet = Shoot(rig, vect2f(60.0f, 100.0f), 100.0f, 50.0f, 10);
+    const int key = bullet->GetHandleKey();
+    const CLightMap::LightRecord* light = lightOf(key);
+    ASSERT_NE(light, nullptr);
+    EXPECT_FLOAT_EQ(light->radius, 2.0f);
+    EXPECT_EQ(light->lifetime, 0);
+    EXPECT_EQ(light->colour, CColour(0.1f, 0.1f, 0.1f, 1.0f));
+    rig.Step(10);
+    ASSERT_NE(lightOf(key), nullptr);
+    EXPECT_NEAR(lightOf(key)->position.x, bullet->GetPos().x, 2.0f);
+    // Past its range it fades and is removed, and its light with it.
+    rig.Step(60);
+    EXPECT_EQ(lightOf(key), nullptr);
 }
 
 TEST(Bullet, WallsKillItOrSetItOff)

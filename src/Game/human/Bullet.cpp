@@ -6,6 +6,10 @@
 #include "engine/Segment.h"
 #include "human/HumanClasses.h"
 #include "human/StickyBomb.h"
+#include "render/GL.h"
+#include "render/LightMap.h"
+#include "render/Sprite.h"
+#include "render/TextureManager.h"
 #include "world/EffectSpawner.h"
 #include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
@@ -26,6 +30,11 @@ constexpr int kDrawLayer = 9;
 constexpr float kFlyOnDistance = 3.0f;
 constexpr int kStickyFuseMs = 3000;
 constexpr int kFloatingTextKind = 5;
+constexpr float kLightRadius = 2.0f;
+// The "Bullet" sprite in world units per pixel, and where it sits along the
+// heading (pixels): its head at the bullet, the tracer behind.
+constexpr float kSpriteScale = 0.017f;
+constexpr float kTrailOffset = -40.0f;
 
 // One candidate list for every bullet (main thread only). A sweep borrows
 // it and gives it back, so a hit that leads to another sweep still works.
@@ -58,8 +67,6 @@ CBullet::CBullet(IEntityWorld* world)
       m_damage(0)
 {
     SetScale(1.0f);
-    // The bullet's light waits for a light map the world steps: an unstepped
-    // map would keep every bullet's light for ever.
     SetDrawLayer(kDrawLayer);
     SetFlag(true, EF_WALL_COLLIDE | EF_WALL_COLLIDE_ALT);
 }
@@ -77,8 +84,39 @@ void CBullet::Launch(const BulletLaunch& launch)
     m_pos = launch.start;
     m_lastPos = launch.start;
     m_nextPos = launch.start;
-    vect2f direction = launch.target - launch.start;
-    m_vel = direction.Normalize() * launch.speed;
+    const vect2f direction = launch.target - launch.start;
+    const float length = direction.Length();
+    m_vel = length > 0.0f ? direction * (launch.speed / length) : vect2f();
+    // Fired at its own muzzle it has nowhere to go: it fades at once rather
+    // than hang there for ever, never travelling towards its range.
+    m_fading = length <= 0.0f;
+    m_fadeLeft = m_fadePeriod;
+    if (m_world)
+    {
+        // A faint glow that flies with the bullet and goes with it.
+        CLightMap& lights = m_world->GetLightMap();
+        lights.RemoveLightsOf(GetHandleKey());
+        lights.AddLight(launch.start, kLightRadius, GetHandleKey(), 0, CColour(0.1f, 0.1f, 0.1f, 1.0f));
+    }
+}
+
+void CBullet::Draw()
+{
+    const CSprite* sprite = CTextureManager::GetInstance().GetSprite("Bullet");
+    if (!sprite)
+        return;
+    // Turned to its heading; the tracer trails behind the bullet's point.
+    float heading = std::atan2(m_vel.y, m_vel.x);
+    if (m_vel.y <= 0.0f)
+        heading += TWO_PI;
+    GetColour().ApplyGL();
+    glPushMatrix();
+    glTranslatef(m_pos.x, m_pos.y, 0.0f);
+    glRotatef(heading * RAD2DEG, 0.0f, 0.0f, 1.0f);
+    const float scale = m_scale * kSpriteScale;
+    glScalef(scale, scale, 1.0f);
+    sprite->DrawAt(kTrailOffset, 0.0f);
+    glPopMatrix();
 }
 
 CBullet::~CBullet() = default;

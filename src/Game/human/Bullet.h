@@ -41,6 +41,9 @@ public:
     // of its death: then its handler touches nothing but the bullet, and
     // the step may move the other bullets on the worker threads meanwhile.
     bool GetKeepsWallCollisionToItself() const override;
+    // The "Bullet" sprite along its heading, in the entity colour (which
+    // fades with it).
+    void Draw() override;
 
     // --- set-up, chained ---------------------------------------------------------------
     // Outer radius 1.7 s, collision radius 0.05 s.

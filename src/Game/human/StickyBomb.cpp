@@ -2,11 +2,14 @@
 
 #include "audio/AudioEngine.h"
 #include "engine/RandomGenerator.h"
+#include "render/GL.h"
+#include "render/GLDraw.h"
 #include "world/EffectSpawner.h"
 #include "world/EntityWorld.h"
 #include "world/WorldServices.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -20,6 +23,10 @@ constexpr float kExplosionRadius = 5.6f;
 constexpr float kExplosionImpulse = 60.0f;
 constexpr int kExplosionTypes = 128;
 constexpr int kDrawLayer = 18;
+// The warning ring starts this far outside the target and is this opaque at
+// its strongest.
+constexpr float kRingTravel = 3.0f;
+constexpr float kRingPeak = 0.8f;
 
 // The bombs by world and target key: a key is only unique within its world,
 // and a bomb leaves the list when it dies or is destroyed.
@@ -91,6 +98,22 @@ void CStickyBomb::Update(int dt)
     m_blinkLeft -= dt;
     if (m_blinkLeft <= 0)
         m_blinkLeft = m_blinkPeriod;
+}
+
+void CStickyBomb::Draw()
+{
+    const CEntity* target = m_target.GetPtr();
+    if (!target || target->GetIsDead())
+        return;
+    // A red ring closes in on the target once a second, faint at the start
+    // and end of each cycle and strongest halfway.
+    const float t = static_cast<float>(m_blinkLeft) / static_cast<float>(m_blinkPeriod);
+    const float alpha = (1.0f - 2.0f * std::fabs(0.5f - (1.0f - t))) * kRingPeak;
+    glColor4f(1.0f, 0.1f, 0.1f, alpha);
+    glPushMatrix();
+    glTranslatef(target->GetPos().x, target->GetPos().y, 0.0f);
+    DrawRingBand(kRingTravel * (1.0f - t) + target->GetRadius(), t);
+    glPopMatrix();
 }
 
 void CStickyBomb::Explode()

@@ -21,6 +21,8 @@ public:
 
     void Update(int dt) override;
     void Kill() override;
+    // The red warning ring round the target, closing in once a second.
+    void Draw() override;
 
     void SetFuse(int ms);
     // The entity carries a bomb.
