@@ -69,4 +69,7 @@ TEST(SpiderBot, CirclesItsPostAndExplodesWhenItDies)
     ASSERT_EQ(rig.effects.explosions.size(), 1u);
     EXPECT_EQ(rig.effects.explosions[0].damage, 6300);
     EXPECT_EQ(rig.effects.explosions[0].sparedTeam, TEAM_BLUE);
+    // Its wreck burns.
+    ASSERT_EQ(rig.effects.debris.size(), 1u);
+    EXPECT_TRUE(rig.effects.debris[0].burning);
 }

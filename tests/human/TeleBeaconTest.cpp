@@ -1,10 +1,15 @@
 #include "human/TeleBeacon.h"
 
 #include "human/CrateRig.h"
+#include "effects/CaptureWave.h"
+#include "engine/ColourManager.h"
 #include "support/TestEntity.h"
 #include "world/WorldSquad.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -98,8 +103,27 @@ TEST(TeleBeacon, ALostSquadMarineIsStoodInForThroughANearbyBeacon)
         if (auto* other = dynamic_cast<CHuman*>(entity))
             if (other != marine && !other->GetIsDead() &&
                 (other->GetPos() - beacon->GetPos()).Length() < 3.0f)
-                arrived += !other->GetIsPlayerControlled();
+                if (!other->GetIsPlayerControlled())
+                {
+                    ++arrived;
+                    // It hunts on its own once it has stood two seconds.
+                    EXPECT_TRUE(other->GetAutoHunt());
+                }
     EXPECT_EQ(arrived, 1);
     EXPECT_EQ(rig.Counters().GetResources(), before - 1);
     EXPECT_EQ(rig.CountSounds("Teleport"), 1);
+    // Two rings spread from the beacon as it sends: 20 units over half a
+    // second, then 30 over 0.7 s.
+    std::vector<const CCaptureWave*> waves;
+    for (CEntity* entity : EntityListOf(*rig.world))
+        if (auto* wave = dynamic_cast<const CCaptureWave*>(entity))
+            if (wave->GetPos() == beacon->GetPos())
+                waves.push_back(wave);
+    ASSERT_EQ(waves.size(), 2u);
+    const float inner = std::min(waves[0]->GetCullRadius(), waves[1]->GetCullRadius());
+    const float outer = std::max(waves[0]->GetCullRadius(), waves[1]->GetCullRadius());
+    EXPECT_FLOAT_EQ(inner, 1.5f * 20.0f);
+    EXPECT_FLOAT_EQ(outer, 1.5f * 30.0f);
+    for (const CCaptureWave* wave : waves)
+        EXPECT_EQ(wave->GetColour(), CColourManager::GetInstance().GetColour("TeleportWave"));
 }

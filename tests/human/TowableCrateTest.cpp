@@ -265,6 +265,9 @@ TEST(PropCrate, BreaksOnlyWhenItsLostTowerIsNeitherReplacedNorLetGo)
         {
             EXPECT_EQ(rig.effects.explosions[0].damage, 10000);
             EXPECT_EQ(rig.CountSounds("BuildingDeath"), 1);
+            // Its wreck burns.
+            ASSERT_EQ(rig.effects.debris.size(), 1u);
+            EXPECT_TRUE(rig.effects.debris[0].burning);
         }
     }
 }

@@ -125,7 +125,7 @@ void CPropCrate::Break()
         return;
     if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
     {
-        effects->SpawnDebris("StructDebris", m_pos, kDebrisSize, false);
+        effects->SpawnDebris("StructDebris", m_pos, kDebrisSize, true);
         effects->SpawnExplosion(GetHandleKey(), GetTeam(), m_pos, kBlastRadius, kBlastDamage, kBlastImpulse,
                                 DT_NORMAL);
     }

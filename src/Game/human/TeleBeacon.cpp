@@ -1,6 +1,7 @@
 #include "human/TeleBeacon.h"
 
 #include "audio/AudioEngine.h"
+#include "effects/CaptureWave.h"
 #include "engine/Colour.h"
 #include "engine/ConstantManager.h"
 #include "engine/MathUtil.h"
@@ -34,6 +35,11 @@ constexpr int kAfterImageMs = 1000;
 constexpr float kLightSize = 15.0f;
 constexpr int kLightMs = 1000;
 constexpr int kGlowExtraMs = 1000;
+// The rings of a send: an inner one, then a wider, slower one.
+constexpr int kInnerWaveMs = 500;
+constexpr float kInnerWaveRadius = 20.0f;
+constexpr int kOuterWaveMs = 700;
+constexpr float kOuterWaveRadius = 30.0f;
 
 const BuildingKind kKind = {"TeleBeacon", "CTeleBeacon", "TeleBeaconBPCost",          kRadius,
                             MU_TELEPORT,  "TeleBeacon",  CTeleBeacon::kTeleportRange, 0.0f};
@@ -94,10 +100,13 @@ void CTeleBeacon::TeleportMarine(CEntity* marine, const vect2f& position)
     m_cooldown.SetValue(m_cooldown.GetMaximum());
     if (marine)
         Teleport(marine, position);
+    // Two rings spread from the beacon as it sends.
+    m_world->AddEntity(new CCaptureWave(m_world, m_pos, kInnerWaveMs, kInnerWaveRadius, "TeleportWave"),
+                       false);
+    m_world->AddEntity(new CCaptureWave(m_world, m_pos, kOuterWaveMs, kOuterWaveRadius, "TeleportWave"),
+                       false);
     if (IEffectSpawner* effects = Effects())
     {
-        effects->SpawnInfoWave(m_pos, 500, 20.0f, "TeleportWave");
-        effects->SpawnInfoWave(m_pos, 700, 30.0f, "TeleportWave");
         AddToWorld(
             effects->CreateSilhouette(this, m_cooldown.GetMaximum() + kGlowExtraMs, "SniperAfterimage"));
     }

@@ -256,6 +256,8 @@ void CGameHud::RefreshResearchButtons(int upgrade)
     {
         if (CUIElement* group = Find("chopperGroup"))
             group->SetVisible(true);
+        // The new button appears away from the menus: point the player at it.
+        m_parts.hudLink.SetUIArrowGuide("chopperGroup", "ChopperButton", true, kChopperHighlightMs);
     }
     static const std::pair<int, const char*> kArmoury[] = {
         {MU_TURRET, "Place:Turret"},         {MU_TELEPORT, "Place:TeleBeacon"}, {MU_MINES, "Place:Mines"},
