@@ -3,6 +3,7 @@
 #include "mission/BaseSpawnerEffect.h"
 #include "mission/CapturePoint.h"
 #include "mission/MarineSpawnerEffect.h"
+#include "render/LightMap.h"
 #include "human/Human.h"
 #include "audio/AudioEngine.h"
 #include "engine/ConstantManager.h"
@@ -422,7 +423,26 @@ TEST_F(SpawnerEffectTest, AClonesSquadOfFiveStormsOutOfThePointWithTheRostersWea
         EXPECT_FALSE(clone->GetIsPlayerControlled());
         // They burst out on the point's rim (they have had one step to move).
         EXPECT_NEAR((clone->GetPos() - point->GetPos()).Length(), point->GetRadius(), 1.0f);
+        // Infested: the clones' kill statistic, wasting away, hunting on their
+        // own, the infested limiter and their own glow.
+        EXPECT_EQ(clone->GetKillCategory(), KC_CLONE);
+        EXPECT_TRUE(clone->GetDegeneration());
+        EXPECT_TRUE(clone->GetAutoHunt());
+        EXPECT_FLOAT_EQ(clone->GetDamageLimiterRate(),
+                        clone->GetWeaponType() == WT_MINIGUN ? 25000.0f : 20000.0f);
+        const CLightMap& lights = entities.GetLightMap();
+        int glows = 0;
+        for (int i = 0; i < lights.GetLightCount(); ++i)
+            if (lights.GetLight(i).entityId == clone->GetHandleKey() && lights.GetLight(i).radius == 15.0f)
+                ++glows;
+        EXPECT_EQ(glows, 1);
+        // Each storms along the way to its own spot on a ring round the
+        // target, as far out as it stood from the point's centre.
+        EXPECT_EQ(clone->GetState(), CHuman::MS_ASSAULT);
+        EXPECT_NEAR((clone->GetDestination() - marine->GetPos()).Length(), point->GetRadius(), 0.01f);
     }
+    for (size_t i = 1; i < clones.size(); ++i)
+        EXPECT_GT((clones[i]->GetDestination() - clones[0]->GetDestination()).Length(), 1.0f);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "CloneStrikeSpawned"), 1);
     // Spent, and taken afresh at once: the roster held still all through the
     // warning, and is overdue.

@@ -5,6 +5,7 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "human/Human.h"
+#include "map/Path.h"
 #include "world/EffectSpawner.h"
 #include "world/EntityWorld.h"
 #include "world/HumanForces.h"
@@ -79,7 +80,7 @@ void CMarineSpawnerEffect::RefreshRoster()
         m_roster = candidate;
 }
 
-CEntity* CMarineSpawnerEffect::SpawnAttacker(CEntity* sourcePoint, CEntity* target, const CPath* /*path*/,
+CEntity* CMarineSpawnerEffect::SpawnAttacker(CEntity* sourcePoint, CEntity* target, const CPath* path,
                                              CPathLights* lights)
 {
     if (!sourcePoint)
@@ -96,18 +97,18 @@ CEntity* CMarineSpawnerEffect::SpawnAttacker(CEntity* sourcePoint, CEntity* targ
     {
         const vect2f offset = MakePolar(sourcePoint->GetRadius(), static_cast<float>(i) * step + base);
         auto* clone = new CHuman(m_world, origin + offset);
-        // Infested: the aliens' side, under no player's command.
-        clone->SetTeam(TEAM_RED);
-        clone->MakeAutoMarine();
+        clone->Infest();
+        // Each follows its own copy of the way, ending at its own spot around
+        // the target, so the squad fans out as it arrives.
+        CPath own = path ? *path : CPath();
+        if (!own.IsEmpty() && target)
+            own.m_points.front() = target->GetPos() + offset;
+        clone->AssaultAlongPath(own);
         if (i < static_cast<int>(m_roster.size()) && m_roster[i] != WT_SABOTEUR)
             clone->SetWeaponType(m_roster[i]);
         if (lights)
             lights->AddHolder(clone);
         m_world->AddEntity(clone, true);
-        // Each storms its own spot around the target, so the squad fans out;
-        // the marine plans its own way there.
-        if (target)
-            clone->CommandAssaultTo(target->GetPos() + offset);
         if (marker && effects)
             effects->AddGroupWarningMember(marker, clone);
         last = clone;
