@@ -7,6 +7,7 @@
 #include "support/TestEntity.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "support/fakes/FakeMutationManager.h"
+#include "support/fakes/FakeStatManager.h"
 #include "world/EntityConstants.h"
 #include "world/EntityWorld.h"
 #include "world/HumanForces.h"
@@ -19,9 +20,10 @@ inline constexpr int kStep = 16;
 struct MarineRig
 {
     MarineRig()
-        : world(MakeHeadlessWorld(
-              200.0f, 200.0f, nullptr, CParamMap(),
-              AllOf({Attach<IMarineUpgradeManager>(&upgrades), Attach<IMutationManager>(&mutations)})))
+        : world(
+              MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
+                                AllOf({Attach<IMarineUpgradeManager>(&upgrades),
+                                       Attach<IMutationManager>(&mutations), Attach<IStatManager>(&stats)})))
     {
         SetGamePhaseOf(*world, GS_RUNNING);
     }
@@ -69,5 +71,6 @@ struct MarineRig
 
     CFakeMarineUpgradeManager upgrades;
     CFakeMutationManager mutations;
+    CFakeStatManager stats;
     HeadlessWorld world;
 };

@@ -3,7 +3,18 @@
 #include "MarineRig.h"
 
 #include "audio/AudioEngine.h"
+#include "engine/MathUtil.h"
 #include "human/BaseWeapon.h"
+#include "map/VectorMap.h"
+#include "world/GameWorld.h"
+#include "effects/CaptureWave.h"
+#include "engine/ColourManager.h"
+#include "human/HealBot.h"
+#include "engine/ConstantManager.h"
+#include "world/EntityRings.h"
+#include "world/RangeRing.h"
+#include "world/RoleIndex.h"
+#include "world/StatManager.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
@@ -19,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,6 +170,85 @@ TEST(MarineTest, AnIdleMarineLetsGoAtOnceOfATargetItCanNoLongerFight)
     }
 }
 
+TEST(MarineTest, AnIdleMarineLooksNoFurtherThanItsGunAndDoesNotTurnToWhatItCannotReach)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(100, 100));
+    const float range = marine->GetWeapon()->GetRange();
+    // Inside the rifle's extra search band, outside its reach, and behind the
+    // marine.
+    const float facing = marine->GetAngle();
+    CTestEntity* enemy = rig.AddEnemy(vect2f(100, 100) - MakePolar(range + 2.0f, facing * DEG2RAD), 1000000);
+    for (int t = 0; t < 1500; t += kStep)
+        StepWorld(*rig.world, kStep);
+    EXPECT_EQ(marine->GetFocusTarget(), nullptr);
+    EXPECT_FLOAT_EQ(marine->GetAngle(), facing);
+    EXPECT_EQ(enemy->GetHitPoints(), 1000000);
+}
+
+TEST(MarineTest, AnIdleMarineSearchesOnlyWhenItsTimerRunsOut)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(100, 100));
+    CTestEntity* first = rig.AddEnemy(vect2f(110, 100), 1000000);
+    // The step of a search: the first target is taken.
+    ASSERT_TRUE(rig.StepUntil([&] { return marine->GetFocusTarget() == first; }, 1000));
+    first->Kill();
+    CTestEntity* second = rig.AddEnemy(vect2f(100, 110), 1000000);
+    // The next search is 500 ms away: until then the marine stands without a
+    // target, however close the next enemy.
+    for (int t = 0; t < 320; t += kStep)
+    {
+        StepWorld(*rig.world, kStep);
+        EXPECT_EQ(marine->GetFocusTarget(), nullptr) << t << " ms after";
+    }
+    EXPECT_TRUE(rig.StepUntil([&] { return marine->GetFocusTarget() == second; }, 300));
+}
+
+TEST(MarineTest, AnIdleMarineLetsGoOfATargetBehindAWall)
+{
+    MarineRig rig;
+    // The floor ends 30 units in from the map's edge: beyond it is wall.
+    CHuman* marine = rig.AddMarine(vect2f(34, 100));
+    CTestEntity* enemy = rig.AddEnemy(vect2f(24, 100), 1000000);
+    ASSERT_TRUE(rig.Entities().GetVectorMap().RaycastNoHitPoint(marine->GetPos(), enemy->GetPos()));
+    ASSERT_TRUE(marine->GetWeapon()->GetIsInRange(enemy));
+    // A teammate points it out.
+    marine->ShareTarget(enemy);
+    ASSERT_EQ(marine->GetFocusTarget(), enemy);
+    StepWorld(*rig.world, kStep);
+    EXPECT_EQ(marine->GetFocusTarget(), nullptr);
+    for (int t = 0; t < 1000; t += kStep)
+        StepWorld(*rig.world, kStep);
+    EXPECT_EQ(enemy->GetHitPoints(), 1000000);
+}
+
+TEST(MarineTest, AHunterStandsItsDelayThenGoesAfterPreyBeyondItsGun)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(60, 100));
+    marine->MakeAutoMarine();
+    marine->SetAutoHunt(true, 2000);
+    rig.AddEnemy(vect2f(130, 100), 1000000);
+    for (int t = 0; t < 1800; t += kStep)
+        StepWorld(*rig.world, kStep);
+    EXPECT_EQ(marine->GetState(), CHuman::MS_IDLE) << "still waiting";
+    EXPECT_TRUE(rig.StepUntil([&] { return marine->GetState() == CHuman::MS_ASSAULT; }, 1500));
+}
+
+TEST(MarineTest, AGrenadeOrderOnATargetItCannotReachEndsWithItsPath)
+{
+    MarineRig rig;
+    rig.upgrades.active.insert(MU_GRENADES);
+    CHuman* marine = rig.AddMarine(vect2f(100, 100));
+    // Off the floor, far beyond the launcher: no path leads there.
+    CTestEntity* enemy = rig.AddEnemy(vect2f(100, 15), 1000000);
+    marine->IssueCommand(CT_GRENADE, enemy->GetPos(), {EHandle<>(enemy)}, false);
+    ASSERT_EQ(marine->GetState(), CHuman::MS_GRENADE);
+    EXPECT_TRUE(rig.StepUntil([&] { return marine->GetIsIdle(); }, 3000));
+    EXPECT_GT(marine->GetPos().y, 60.0f);
+}
+
 TEST(MarineTest, AttackOrderChasesATargetOutOfRange)
 {
     MarineRig rig;
@@ -199,6 +290,180 @@ TEST(MarineTest, GrenadeOrderWorksFromTheNearestTargetAndEndsWhenTheyAreGone)
     keys.clear();
     marine->GetGrenadeTargets(keys);
     EXPECT_TRUE(keys.empty());
+}
+
+TEST(MarineTest, AMedicBringsItsOwnHealBotAndTakesItAwayWithTheClass)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(100, 100));
+    auto botsOf = [&](const CEntity* source)
+    {
+        MergePendingEntitiesOf(*rig.world);
+        int count = 0;
+        for (CEntity* entity : rig.Entities().GetRoles().GetEntities(ER_HEAL_BOT))
+        {
+            auto* bot = dynamic_cast<CHealBot*>(entity);
+            if (bot && !bot->GetIsDead() && bot->GetSource() == source)
+            {
+                EXPECT_FLOAT_EQ(bot->GetRange(), 40.0f);
+                ++count;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(botsOf(marine), 0);
+    marine->SetWeaponType(WT_MEDIC);
+    EXPECT_EQ(botsOf(marine), 1);
+    // A second medic class change replaces the bot rather than adding one.
+    marine->SetWeaponType(WT_MEDIC);
+    EXPECT_EQ(botsOf(marine), 1);
+    marine->SetWeaponType(WT_AUTORIFLE);
+    EXPECT_EQ(botsOf(marine), 0);
+}
+
+TEST(MarineTest, EachGunsKillsCountInItsOwnStatistic)
+{
+    struct Case
+    {
+        int weaponType;
+        int victimCategory;
+        int statistic; // -1: no statistic
+    };
+    const Case cases[] = {
+        {WT_FUSIONRIFLE, KC_HIVE, ST_KILLS_FUSION_HIVES},
+        {WT_FLAMETHROWER, KC_TOWER, ST_KILLS_FLAMER_TOWERS},
+        {WT_FLAMETHROWER, KC_BULWARK, ST_KILLS_FLAMER_BULWARKS},
+        {WT_SNIPERRIFLE, KC_GUARDIAN, ST_KILLS_SNIPER_GUARDIANS},
+        {WT_SNIPERRIFLE, KC_CLONE, ST_KILLS_SNIPER_CLONES},
+        {WT_MINIGUN, KC_MOBILE, ST_KILLS_MINIGUN_MOBILES},
+        {WT_AUTORIFLE, KC_TOWER, -1},
+        {WT_MINIGUN, KC_HIVE, -1},
+    };
+    const int kills[] = {ST_KILLS_FUSION_HIVES,     ST_KILLS_FLAMER_TOWERS, ST_KILLS_FLAMER_BULWARKS,
+                         ST_KILLS_SNIPER_GUARDIANS, ST_KILLS_SNIPER_CLONES, ST_KILLS_MINIGUN_MOBILES,
+                         ST_KILLS_FLAMER_CLONES,    ST_KILLS_SNIPER_TOWERS};
+    for (const Case& c : cases)
+    {
+        MarineRig rig;
+        CHuman* marine = rig.AddMarine(vect2f(100, 100), c.weaponType);
+        CTestEntity* victim = rig.AddEnemy(vect2f(110, 100), 100);
+        victim->SetKillCategory(c.victimCategory);
+        victim->Damage(1000, DT_NORMAL, marine->GetHandleKey(), vect2f(1, 0));
+        ASSERT_TRUE(victim->GetIsDead());
+        for (int statistic : kills)
+            EXPECT_EQ(rig.stats.GetStat(statistic), statistic == c.statistic ? 1.0f : 0.0f)
+                << "class " << c.weaponType << " victim " << c.victimCategory << " statistic " << statistic;
+    }
+}
+
+TEST(MarineTest, AnInfestedMarineCountsAsACloneWhateverItsGun)
+{
+    MarineRig rig;
+    CHuman* clone = rig.AddMarine(vect2f(100, 100));
+    clone->Infest();
+    clone->SetWeaponType(WT_FLAMETHROWER);
+    CHuman* sniper = rig.AddMarine(vect2f(110, 100), WT_SNIPERRIFLE);
+    for (int shots = 0; shots < 1000 && !clone->GetIsDead(); ++shots)
+        clone->Damage(5000, DT_NORMAL, sniper->GetHandleKey(), vect2f(1, 0));
+    ASSERT_TRUE(clone->GetIsDead());
+    EXPECT_EQ(rig.stats.GetStat(ST_KILLS_SNIPER_CLONES), 1.0f);
+}
+
+TEST(MarineTest, TheGunFiresFromTheMuzzleItsClassDraws)
+{
+    CConstantManager& constants = CConstantManager::GetInstance();
+    constants.SetString("MinigunFirePoint", "v(20,-4)");
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(100, 100), WT_MINIGUN);
+    const float scale = rig.world->GetBaseSpriteScale();
+    EXPECT_FLOAT_EQ(marine->GetWeapon()->GetMuzzleOffset().x, 20.0f * scale);
+    EXPECT_FLOAT_EQ(marine->GetWeapon()->GetMuzzleOffset().y, -4.0f * scale);
+    // A class without a fire point of its own fires from the centre.
+    constants.SetString("RifleFirePoint", "");
+    marine->SetWeaponType(WT_AUTORIFLE);
+    EXPECT_EQ(marine->GetWeapon()->GetMuzzleOffset(), vect2f());
+    constants.SetString("MinigunFirePoint", "");
+}
+
+TEST(MarineTest, ThePlayersMarineShowsItsHealthAndItsGunsReach)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(100, 100), WT_SNIPERRIFLE);
+    ASSERT_NE(marine->GetStatusRings(), nullptr);
+    ASSERT_NE(marine->GetRangeRing(), nullptr);
+    StepWorld(*rig.world, kStep);
+    EXPECT_FLOAT_EQ(marine->GetRangeRing()->GetPrimaryRadius(), marine->GetWeapon()->GetRange());
+    marine->Damage(5000, DT_NORMAL, 0, vect2f(1, 0));
+    marine->GetStatusRings()->SetHealthRingEnabled(true);
+    EXPECT_TRUE(marine->GetStatusRings()->IsHealthRingShown());
+    // The computer's marine is not the player's to inspect.
+    marine->MakeAutoMarine();
+    EXPECT_EQ(marine->GetStatusRings(), nullptr);
+    EXPECT_EQ(marine->GetRangeRing(), nullptr);
+}
+
+TEST(MarineTest, AHitTheSquadSharesUnderRegenerationMakesNoHurtSound)
+{
+    MarineRig rig;
+    std::vector<std::string> heard;
+    CAudioEngine::GetInstance().SetPlayObserver([&heard](const std::string& name) { heard.push_back(name); });
+    CHuman* marine = rig.AddMarine(vect2f(60, 60));
+    SquadOf(*rig.world).AddMarineToSquad(marine);
+    marine->Damage(900, DT_NORMAL, 0, vect2f(1, 0));
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "MarineDamageDirect"), 1) << "without the upgrade";
+    for (int i = 0; i < 30; ++i)
+        StepWorld(*rig.world, kStep);
+    heard.clear();
+    rig.upgrades.active.insert(MU_REGENERATION);
+    marine->Damage(900, DT_NORMAL, 0, vect2f(1, 0));
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "MarineDamageDirect"), 0);
+    CAudioEngine::GetInstance().SetPlayObserver(nullptr);
+}
+
+TEST(MarineTest, AnAnnouncedInspirationSpreadsTwoRingsOverTheGroundItReaches)
+{
+    struct Case
+    {
+        bool announce;
+        bool infested;
+        const char* colour;
+    };
+    const Case cases[] = {
+        {false, false, ""}, {true, false, "Inspiration"}, {true, true, "Inspiration_Alien"}};
+    for (const Case& c : cases)
+    {
+        MarineRig rig;
+        CHuman* officer = rig.AddMarine(vect2f(100, 100), WT_OFFICER);
+        if (c.infested)
+            officer->Infest();
+        StepWorld(*rig.world, kStep);
+        officer->Inspire(20.0f, c.announce);
+        MergePendingEntitiesOf(*rig.world);
+        std::vector<CCaptureWave*> waves;
+        for (CEntity* entity : rig.world->GetEntities())
+            if (auto* wave = dynamic_cast<CCaptureWave*>(entity))
+                waves.push_back(wave);
+        if (!c.announce)
+        {
+            EXPECT_TRUE(waves.empty());
+            continue;
+        }
+        ASSERT_EQ(waves.size(), 2u) << c.colour;
+        std::sort(waves.begin(), waves.end(),
+                  [](const CCaptureWave* a, const CCaptureWave* b)
+                  { return a->GetRemaining() < b->GetRemaining(); });
+        // An inner ring to 0.7 of the range over 0.8 s, then one to the range
+        // over 1.3 s (a wave's band reaches half its radius past it).
+        EXPECT_EQ(waves[0]->GetRemaining(), 800);
+        EXPECT_FLOAT_EQ(waves[0]->GetCullRadius(), 1.5f * 14.0f);
+        EXPECT_EQ(waves[1]->GetRemaining(), 1300);
+        EXPECT_FLOAT_EQ(waves[1]->GetCullRadius(), 1.5f * 20.0f);
+        for (const CCaptureWave* wave : waves)
+        {
+            EXPECT_EQ(wave->GetPos(), officer->GetPos());
+            EXPECT_EQ(wave->GetColour(), CColourManager::GetInstance().GetColour(c.colour)) << c.colour;
+        }
+    }
 }
 
 TEST(MarineTest, DamageByTypeAndClass)
@@ -254,7 +519,8 @@ TEST(MarineTest, MarineTellsTheEnemiesWithinSixtyThatItIsNearEveryThreeTenthsOfA
 {
     MarineRig rig;
     CHuman* marine = rig.AddMarine(vect2f(100, 100));
-    auto listen = [&](const vect2f& at, Entity_TeamId team) {
+    auto listen = [&](const vect2f& at, Entity_TeamId team)
+    {
         auto* alien = new CListeningAlien(&rig.Entities(), at, 1.0f, 1000000);
         alien->SetTeam(team);
         rig.Entities().AddEntity(alien, true);

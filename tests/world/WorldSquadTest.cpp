@@ -284,7 +284,8 @@ TEST_F(WorldSquadTest, ADeadMarineReturnsAtTheNearestAnchorAfterItsDelay)
     CFakeMarine* back = forces.marines[1];
     EXPECT_NEAR((back->GetPos() - source->GetPos()).Length(), 1.0f, 1e-4f) << "the nearer anchor";
     ASSERT_EQ(back->assaults.size(), 1u);
-    EXPECT_EQ(back->idleRestarts, 1);
+    // It arrives pointed out to the player at once.
+    EXPECT_EQ(back->idlePosts, 1);
     EXPECT_EQ(slot.marineKey, back->GetHandleKey());
     EXPECT_EQ(slot.respawnPending, 0);
     EXPECT_EQ(slot.respawnCountdown, slot.respawnDelay);
@@ -326,6 +327,7 @@ TEST_F(WorldSquadTest, ANearbyTeleportBeaconSendsAStandInAtOnce)
     CFakeMarine* standIn = forces.marines[1];
     EXPECT_TRUE(standIn->autoMarine);
     EXPECT_EQ(standIn->spawnState, 2000);
+    EXPECT_EQ(standIn->huntDelay, 2000) << "it hunts on its own";
     EXPECT_EQ(standIn->assaults, std::vector<vect2f>{vect2f(60.0f, 60.0f)});
     ASSERT_EQ(beacon->teleports.size(), 1u);
     EXPECT_EQ(beacon->teleports[0].marine, standIn);
@@ -397,6 +399,7 @@ TEST_F(WorldSquadTest, OneChopperBringsEveryDueMarine)
     for (const CFakeMarine* marine : forces.marines)
     {
         EXPECT_EQ(marine->inspiration, 6000);
+        EXPECT_EQ(marine->idlePosts, 1);
         EXPECT_LT((marine->GetPos() - vect2f(100.0f, 100.0f)).Length(), 11.0f);
     }
     for (const SquadSlot& slot : world->GetSquad().GetSlots())

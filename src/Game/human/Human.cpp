@@ -1,7 +1,9 @@
 #include "human/Human.h"
 
 #include "audio/AudioEngine.h"
+#include "effects/CaptureWave.h"
 #include "engine/ColourManager.h"
+#include "engine/ConstantManager.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "human/AmmoBelt.h"
@@ -21,11 +23,14 @@
 #include "world/EffectSpawner.h"
 #include "world/EntityConstants.h"
 #include "world/EntityFactory.h"
+#include "world/EntityRings.h"
 #include "world/EntityWorld.h"
 #include "world/MarineUpgradeId.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/MutationManager.h"
 #include "world/PointerTypes.h"
+#include "world/RangeRing.h"
+#include "world/RoleQueries.h"
 #include "world/SpatialGrid.h"
 #include "world/StatManager.h"
 #include "world/TargetFilter.h"
@@ -41,6 +46,8 @@
 namespace
 {
 constexpr float kLauncherRange = 30.5f;
+// How far from its medic the medic's heal bot looks for patients.
+constexpr float kMedicHealBotRange = 40.0f;
 constexpr int kIdleNoticeMs = 60000;
 constexpr int kIdleNoticeKind = 4;
 constexpr float kPathClearance = 4.0f;
@@ -110,6 +117,11 @@ constexpr float kWeakThreatReach = 0.9f;
 constexpr float kRetargetPathSlack = 4.0f;
 // An announced inspiration lights the inspirer's own effect this long.
 constexpr int kInspirationFlareMs = 450;
+// The rings of an announced inspiration: an inner one that stops short,
+// then one out to the edge of the inspired ground.
+constexpr int kInspireInnerWaveMs = 800;
+constexpr float kInspireInnerWaveScale = 0.7f;
+constexpr int kInspireOuterWaveMs = 1300;
 
 struct ClassData
 {
@@ -125,20 +137,27 @@ struct ClassData
     float limiterRate;
     int poisonPeriod;
     int searchPeriod;
+    // Which kill statistics this class's kills count towards.
+    int killCategory;
 };
 
 const ClassData& ClassOf(int weaponType)
 {
     static const ClassData kClasses[] = {
-        {"", "INVALID", "", 8.0f, 0.0f, 0.0f, 0.0f, 1, 6.0f, 40000.0f, 27000, 500},
-        {"Rifle", "RIFLE", "WeaponRifle", 8.0f, 0.0f, 3.0f, 0.0f, 1, 6.0f, 40000.0f, 27000, 500},
-        {"Fusion", "SHOTGUN", "WeaponFusion", 8.0f, 0.4f, 4.0f, 0.0f, 1, 6.0f, 40000.0f, 27000, 500},
-        {"Sniper", "SNIPER", "WeaponSniper", 8.0f, 0.5f, 10.0f, 25.0f, 1, 6.0f, 40000.0f, 27000, 500},
-        {"Flame", "FLAME", "WeaponFlame", 12.5f, 1.0f, 1.0f, 8.0f, 3, 6.0f, 40000.0f, 27000, 100},
-        {"Saboteur", "SCOUT", "WeaponSpy", 15.0f, 0.5f, 10.0f, 10.0f, 1, 6.0f, 40000.0f, 6750, 500},
-        {"Medic", "MEDIC", "WeaponTech", 8.0f, 0.9f, 0.0f, 0.0f, 1, 6.0f, 40000.0f, 27000, 500},
-        {"Minigun", "MINIGUN", "WeaponMinigun", 6.0f, 0.4f, 6.0f, 0.0f, 1, 12.0f, 75000.0f, 27000, 500},
-        {"Officer", "OFFICER", "WeaponTech", 8.0f, 1.9f, 0.0f, 0.0f, 1, 6.0f, 40000.0f, 27000, 500},
+        {"", "INVALID", "", 8.0f, 0.0f, 0.0f, 0.0f, 1, 6.0f, 40000.0f, 27000, 500, KC_DEFAULT},
+        {"Rifle", "RIFLE", "WeaponRifle", 8.0f, 0.0f, 3.0f, 0.0f, 1, 6.0f, 40000.0f, 27000, 500, KC_DEFAULT},
+        {"Fusion", "SHOTGUN", "WeaponFusion", 8.0f, 0.4f, 4.0f, 0.0f, 1, 6.0f, 40000.0f, 27000, 500,
+         KC_FUSION},
+        {"Sniper", "SNIPER", "WeaponSniper", 8.0f, 0.5f, 10.0f, 25.0f, 1, 6.0f, 40000.0f, 27000, 500,
+         KC_SNIPER},
+        {"Flame", "FLAME", "WeaponFlame", 12.5f, 1.0f, 1.0f, 8.0f, 3, 6.0f, 40000.0f, 27000, 100, KC_FLAMER},
+        {"Saboteur", "SCOUT", "WeaponSpy", 15.0f, 0.5f, 10.0f, 10.0f, 1, 6.0f, 40000.0f, 6750, 500,
+         KC_DEFAULT},
+        {"Medic", "MEDIC", "WeaponTech", 8.0f, 0.9f, 0.0f, 0.0f, 1, 6.0f, 40000.0f, 27000, 500, KC_DEFAULT},
+        {"Minigun", "MINIGUN", "WeaponMinigun", 6.0f, 0.4f, 6.0f, 0.0f, 1, 12.0f, 75000.0f, 27000, 500,
+         KC_MINIGUN},
+        {"Officer", "OFFICER", "WeaponTech", 8.0f, 1.9f, 0.0f, 0.0f, 1, 6.0f, 40000.0f, 27000, 500,
+         KC_DEFAULT},
     };
     if (weaponType < WT_AUTORIFLE || weaponType > WT_OFFICER)
         return kClasses[0];
@@ -195,11 +214,12 @@ float WrapDifference(float degrees)
 
 CHuman::CHuman(IEntityWorld* world, const vect2f& pos)
     : CEntity(world), m_launcher(this, kLauncherRange), m_proximityNotifier(this),
-      m_idleNotice(this, kIdleNoticeMs, kIdleNoticeKind)
+      m_idleNotice(this, kIdleNoticeMs, kIdleNoticeKind), m_rings(this), m_weaponRing(this)
 {
     m_retargetTimer.SetValue(CRandomGenerator::GetInstance().GetRangeInt(0, 500));
     SetCullRadius(60.0f);
     SetDrawLayer(16);
+    m_ringRadius = CConstantManager::GetInstance().GetFloat("MarineRingRadius", 0.0f);
     SetShadow(1.0f, 0.4f);
     m_angle = static_cast<float>(CRandomGenerator::GetInstance().GetRangeInt(0, 360));
     m_radius = kRadius;
@@ -215,6 +235,8 @@ CHuman::CHuman(IEntityWorld* world, const vect2f& pos)
     SetNotable(true);
     SetPoisonPeriod(27000);
     SetCommandable(this);
+    m_statusRings = &m_rings;
+    m_rangeRing = &m_weaponRing;
     SetWeaponType(WT_AUTORIFLE);
     m_meleeWeapon.reset(new CWeaponMelee(this));
     m_meleeWeapon->SetAngle(m_angle);
@@ -251,11 +273,24 @@ void CHuman::SetWeaponType(int weaponType)
     m_weapon->AddCooldown(keptCooldown);
 
     const ClassData& data = ClassOf(weaponType);
+    // An infested marine's kills and death count with the clones whatever
+    // gun it carries.
+    SetKillCategory(GetIsInfested() ? KC_CLONE : data.killCategory);
     SetDamageLimiterRate(data.limiterRate);
     m_mass = data.mass;
     SetPoisonPeriod(data.poisonPeriod);
     m_retargetTimer = CClampedCounter(data.searchPeriod, static_cast<int>(data.searchPeriod * Random01()));
     m_autoGrenadeTimer = CClampedCounter(300, static_cast<int>(300 * Random01()));
+    if (m_world)
+    {
+        // A medic brings its own heal bot; any other class sends the old one
+        // home.
+        KillHealBotsOf(m_world->GetRoles(), this);
+        if (weaponType == WT_MEDIC)
+            if (CHumanForces* forces = HumanForcesOf(m_world))
+                if (CEntity* bot = forces->CreateHealBot(this, kMedicHealBotRange))
+                    m_world->AddEntity(bot, true);
+    }
     SetIsInvisible(weaponType == WT_SABOTEUR && !GetIsInfested());
     if (weaponType == WT_SABOTEUR)
         m_cloakDrainTimer = CClampedCounter(kCloakDrainPeriodMs, kCloakDrainFirstMs);
@@ -277,6 +312,11 @@ void CHuman::SetWeaponType(int weaponType)
         m_launcher.SetCooldownScales(0.5f, 1.3f);
     m_launcher.SetRange(saboteur ? m_weapon->GetRange() : kLauncherRange);
 
+    // Shots leave from the muzzle the class's sprite draws, not the centre.
+    const vect2f firePoint =
+        CConstantManager::GetInstance().GetVect2f(std::string(data.prefix) + "FirePoint", vect2f());
+    m_weapon->SetMuzzleOffset(firePoint * (m_world ? m_world->GetBaseSpriteScale() : 1.0f));
+
     if (m_state != MS_ACTIVATE)
         m_focusTarget = 0;
     PlayAnim("Idle", true);
@@ -293,6 +333,9 @@ void CHuman::MakeAutoMarine()
     if (!GetIsPlayerControlled())
         return;
     SetCommandable(nullptr);
+    // Out of the player's hands, its rings are no longer the player's to see.
+    m_statusRings = nullptr;
+    m_rangeRing = nullptr;
     m_launcher.SetEnabled(false);
     SetMarkedLook(*this, "AutoMarine");
 }
@@ -697,6 +740,15 @@ void CHuman::CommandAssaultTo(const vect2f& pos)
     StartAssault();
 }
 
+void CHuman::AssaultAlongPath(const CPath& path)
+{
+    RestartIdleNotice();
+    SetPath(path);
+    m_destination = path.IsEmpty() ? m_pos : path.m_points.front();
+    SetState(MS_MOVE);
+    StartAssault();
+}
+
 void CHuman::StartAssault()
 {
     RestartIdleNotice();
@@ -992,6 +1044,8 @@ void CHuman::Update(int dt)
     if (GetIsDead())
         return;
 
+    m_weaponRing.SetPrimaryRadius(m_weapon->GetRange());
+
     const float poison = std::min(1.0f, std::max(0.0f, GetDamageTallyFraction()));
     const float wound = 0.1f + 0.9f * (1.0f - GetHPFraction());
     SetBaseThreat(160.0f + 10.0f * (1.0f - poison) * wound + ClassOf(m_weaponType).threatBonus);
@@ -1166,8 +1220,10 @@ CEntity* CHuman::GetFocusTarget() const
 
 CEntity* CHuman::SearchTarget(float range)
 {
-    CTargetFilter filter(m_world->GetVectorMap(), m_pos, m_weapon->GetDamageType());
-    return FindBestTarget(range, filter, true, false);
+    const int type = m_weapon->GetDamageType();
+    CTargetFilter filter(m_world->GetVectorMap(), m_pos, type);
+    return FindBestTarget(range, filter, !IsUnresistableDamage(type),
+                          m_weaponType != WT_SNIPERRIFLE && m_weaponType != WT_SABOTEUR);
 }
 
 bool CHuman::FireAt(CEntity* target, int dt, bool meleeOnly)
@@ -1250,26 +1306,24 @@ void CHuman::StandAndFight(int dt)
     // A hunter that has stood long enough goes after what it finds.
     const bool hunting = m_autoHunt && m_huntDelay.IsZero();
     CEntity* target = GetFocusTarget();
-    if (m_retargetTimer.Add(-dt) || !target)
+    // Searches are spaced by the timer, whose random first phase spreads a
+    // squad's searches over different steps; in between the kept target
+    // stands. A marine that is not hunting looks only as far as its gun.
+    if (m_retargetTimer.Add(-dt))
     {
-        if (m_retargetTimer.IsZero())
-            m_retargetTimer.SetValue(m_retargetTimer.GetMaximum());
-        if (!target || !m_weapon->GetIsInRange(target))
-        {
-            const float range = hunting ? kHuntSearchRange : m_weapon->GetRange() + GetExtraSearchRange();
-            CEntity* found = SearchTarget(range);
-            m_focusTarget = found ? found->GetHandleKey() : 0;
-            target = found;
-        }
+        CEntity* found = SearchTarget(hunting ? kHuntSearchRange : m_weapon->GetRange());
+        m_focusTarget = found ? found->GetHandleKey() : 0;
+        target = found;
+        m_retargetTimer.SetValue(m_retargetTimer.GetMaximum());
     }
     if (!target)
         return;
-    if (m_weapon->GetIsInRange(target))
+    if (m_world->GetVectorMap().RaycastNoHitPoint(m_pos, target->GetPos()))
+        m_focusTarget = 0;
+    else if (m_weapon->GetIsInRange(target))
         FireAt(target, dt);
     else if (hunting)
         CommandAssaultTo(target->GetPos());
-    else
-        TurnTowards(target->GetPos() - m_pos, dt);
 }
 
 bool CHuman::AssaultStep(int dt)
@@ -1368,27 +1422,42 @@ void CHuman::GrenadeStep(int dt)
         SetState(MS_IDLE);
         return;
     }
+    CEntity* target = GetFocusTarget();
     CEntity* nearest = m_targets.back().GetPtr();
-    if (nearest->GetHandleKey() != m_focusTarget)
+    // A ready launcher goes back to the nearest target on the list; so does
+    // a marine whose fight on the way has lost its target.
+    if ((m_launcher.GetIsReady() && target != nearest) || !target || !target->GetNotable())
     {
-        // The next target on the list: walk to it.
-        m_focusTarget = nearest->GetHandleKey();
-        PlanPath(nearest->GetPos());
+        m_focusTarget = m_targets.back().GetId();
+        target = nearest;
+        if (!target)
+        {
+            OpportunityStrike(dt);
+            if (!FollowPath(dt))
+                SetState(MS_IDLE);
+            return;
+        }
+        PlanPath(target->GetPos());
     }
-    const bool inSight = !m_world->GetVectorMap().RaycastNoHitPoint(m_pos, nearest->GetPos());
-    if ((nearest->GetPos() - m_pos).Length() <= m_launcher.GetRange() && inSight)
+    const bool inSight = !m_world->GetVectorMap().RaycastNoHitPoint(m_pos, target->GetPos());
+    if (target->GetNotable() && (target->GetPos() - m_pos).Length() <= m_launcher.GetRange() && inSight)
     {
-        if (m_launcher.GetIsReady())
-            m_launcher.TryAttack(nearest);
-        // The gun keeps working while the launcher cools down.
-        if (m_weapon->GetIsInRange(nearest))
-            FireAt(nearest, dt);
-        else
-            TurnTowards(nearest->GetPos() - m_pos, dt);
+        // A grenade goes when the launcher can pay for it, or when none of
+        // ours is already on its way to the spot.
+        const CAmmoPool* pool = FindAmmoPool(m_world);
+        const int ammo = pool ? pool->GetResources() : 0;
+        const bool canPay = m_launcher.GetIsReady() && ammo >= (m_launcher.GetProtonMode() ? 1 : 0);
+        const bool listed = std::any_of(m_targets.begin(), m_targets.end(),
+                                        [target](const EHandle<>& h) { return h.GetPtr() == target; });
+        if ((canPay || GetIsSafeFromGrenades(m_world->GetRoles(), target->GetPos())) && listed)
+            m_launcher.TryAttack(target);
+        // The gun keeps working, and the marine walks on between throws.
+        AssaultStep(dt);
         return;
     }
+    OpportunityStrike(dt);
     if (!FollowPath(dt))
-        WalkInDirection(nearest->GetPos() - m_pos, dt);
+        SetState(MS_IDLE);
 }
 
 // --- damage and death --------------------------------------------------------------------------------
@@ -1458,7 +1527,7 @@ bool CHuman::Damage(int amount, int type, int attackerKey, const vect2f& directi
                         std::min(m_slow.GetMaximum(), m_slow.GetValue() + m_slow.GetMaximum() / 5));
             }
         }
-        PlayHitFeedback(amount, type, direction);
+        PlayHitPuff(amount, type, direction);
     }
     if (amount > 0 && GetIsPlayerControlled() && type != DT_POISON_TICK && type != DT_STASIS &&
         type != DT_SQUAD_SHARE && IsUpgradeActive(m_world, MU_REGENERATION))
@@ -1473,9 +1542,12 @@ bool CHuman::Damage(int amount, int type, int attackerKey, const vect2f& directi
             const int share = amount / static_cast<int>(squad.size());
             for (CEntity* member : squad)
                 member->Damage(share, DT_SQUAD_SHARE, 0, vect2f());
+            // The squad took the hit between them: no one cries out for it.
             return true;
         }
     }
+    if (amount > 0)
+        PlayHurtSound(type);
     if ((m_godMode || m_inspired > 0) && amount >= 0)
     {
         // God mode and inspiration keep the marine standing: no hit takes it
@@ -1490,7 +1562,7 @@ bool CHuman::Damage(int amount, int type, int attackerKey, const vect2f& directi
     return CEntity::Damage(amount, type, attackerKey, vect2f());
 }
 
-void CHuman::PlayHitFeedback(int amount, int type, const vect2f& direction)
+void CHuman::PlayHitPuff(int amount, int type, const vect2f& direction)
 {
     IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>();
     const bool infested = GetIsInfested();
@@ -1529,7 +1601,11 @@ void CHuman::PlayHitFeedback(int amount, int type, const vect2f& direction)
             }
         }
     }
+}
 
+void CHuman::PlayHurtSound(int type)
+{
+    const bool infested = GetIsInfested();
     CAudioEngine& audio = CAudioEngine::GetInstance();
     if (type == DT_POISON_TICK)
     {
@@ -1646,10 +1722,14 @@ void CHuman::Inspire(float range, bool announce)
     }
     if (!announce)
         return;
+    // Two rings spread from the inspirer over the ground it inspired.
+    const char* colour = GetIsInfested() ? "Inspiration_Alien" : "Inspiration";
+    m_world->AddEntity(
+        new CCaptureWave(m_world, m_pos, kInspireInnerWaveMs, kInspireInnerWaveScale * range, colour), false);
+    m_world->AddEntity(new CCaptureWave(m_world, m_pos, kInspireOuterWaveMs, range, colour), false);
     if (auto* fx = dynamic_cast<CSuperInspirationFX*>(m_superInspirationFx.GetPtr()))
         if (!fx->GetIsDead())
-            fx->Flare(kInspirationFlareMs, CColourManager::GetInstance().GetColour(
-                                               GetIsInfested() ? "Inspiration_Alien" : "Inspiration"));
+            fx->Flare(kInspirationFlareMs, CColourManager::GetInstance().GetColour(colour));
 }
 
 // --- the route the world draws ----------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "human/IdleNotice.h"
 #include "world/Commandable.h"
 #include "world/EHandle.h"
+#include "world/EntityRings.h"
+#include "world/RangeRing.h"
 #include "world/Entity.h"
 #include "world/HumanForces.h"
 #include "world/NotificationSubscriber.h"
@@ -83,6 +85,13 @@ public:
     void SetSpawnState(bool spawning, int ms) override;
     void CommandAssaultTo(const vect2f& pos) override;
     void RestartIdleNotice() override;
+    void PostIdleNotice() override { m_idleNotice.Post(); }
+    void SetAutoHunt(bool on, int delayMs) override
+    {
+        m_autoHunt = on;
+        m_huntDelay = CClampedCounter(delayMs, delayMs);
+    }
+    bool GetAutoHunt() const { return m_autoHunt; }
     void AddSuperInspiration(int ms) override;
     // A crate weapon drops as a new crate thrown ahead, a bought one is
     // refunded; the marine is back on the rifle. Only when it may.
@@ -103,6 +112,9 @@ public:
     void MoveToEntity(CEntity* entity);
     void CommandFocusAttack(CEntity* entity, const vect2f& point);
     void StartAssault();
+    // Walks the given path (goal first) as an assault, fighting what it
+    // meets on the way: the clone squad's march on the player.
+    void AssaultAlongPath(const CPath& path);
     // Works down the targets from the nearest, walking to each until it is
     // in the launcher's reach and sight.
     void ThrowGrenade(const std::vector<EHandle<>>& targets, const vect2f& point);
@@ -164,6 +176,7 @@ public:
     // Loses hit points every step (a plain marine 38 per 16 ms).
     void SetDegeneration(bool on) { m_degeneration = on; }
     bool GetDegeneration() const { return m_degeneration; }
+    float GetDamageLimiterRate() const { return m_damageLimiterRate; }
     // Marines that share targets with this one; each only once.
     void AddTeammate(CEntity* marine);
     const std::vector<EHandle<>>& GetTeammates() const { return m_teammates; }
@@ -212,7 +225,10 @@ private:
     bool FireAt(CEntity* target, int dt, bool meleeOnly = false);
     // A player's marine on the move knifes an enemy just ahead of it.
     bool OpportunityStrike(int dt);
-    void PlayHitFeedback(int amount, int type, const vect2f& direction);
+    // A hit shows as blood or a poison puff; the hurt sound comes only for
+    // a hit the marine takes itself.
+    void PlayHitPuff(int amount, int type, const vect2f& direction);
+    void PlayHurtSound(int type);
     void ChargeCloak(int dt);
 
     std::deque<CommandRecord> m_commandQueue;
@@ -245,6 +261,10 @@ private:
     // and crowds never look for targets themselves.
     CProximityNotifier m_proximityNotifier;
     CIdleNotice m_idleNotice;
+    // The health ring and the gun's reach, drawn by the world while the
+    // marine is the player's.
+    CEntityRings m_rings;
+    CRangeRing m_weaponRing;
     CClampedCounter m_huntDelay{23000, 23000};
     CClampedCounter m_retargetTimer{500, 0};
     CClampedCounter m_pathCheckTimer{500, 500};

@@ -30,6 +30,11 @@ public:
     virtual void SetSpawnState(bool spawning, int ms) = 0;
     virtual void CommandAssaultTo(const vect2f& pos) = 0;
     virtual void RestartIdleNotice() = 0;
+    // Points the player at the marine now (or keeps the arrow shown up): a
+    // marine that has just arrived.
+    virtual void PostIdleNotice() {}
+    // Hunts on its own once it has stood idle for the delay.
+    virtual void SetAutoHunt(bool /*on*/, int /*delayMs*/) {}
     virtual void AddSuperInspiration(int ms) = 0;
     // A crate weapon is dropped as a crate, a bought one refunded.
     virtual void RecycleWeapon() = 0;
@@ -56,8 +61,8 @@ enum ChopperOrder
     CO_AIRSTRIKE_MISSILE = 0, // missiles, then the cannon run, then home
     CO_AIRSTRIKE_CANNON = 1,
     CO_FLYBY = 2,
-    CO_DELIVERY = 3, // tells the level script it arrived (NT_CHOPPER_DELIVERY)
-    CO_HOVER = 4,    // stays over the point until it gets another mission
+    CO_DELIVERY = 3,  // tells the level script it arrived (NT_CHOPPER_DELIVERY)
+    CO_HOVER = 4,     // stays over the point until it gets another mission
     CO_REINFORCE = 5, // drops the waiting marines (CWorldSquad::OnReinforcementChopperArrived)
     CO_RETURN = 6,
 };

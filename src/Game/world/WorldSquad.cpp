@@ -47,6 +47,8 @@ constexpr float kAnchorSpawnDistance = 10.0f;
 constexpr float kOpenSpotRadius = 1.0f;
 constexpr float kOpenSpotSearch = 5.0f;
 constexpr int kTeleportSpawnMs = 2000;
+// A beacon's stand-in stands this long before it hunts on its own.
+constexpr int kStandInHuntDelayMs = 2000;
 constexpr int kChopperSuperInspirationMs = 6000;
 constexpr int kChopperStrikeBasePrice = 10;
 constexpr float kDroppedCrateSpeed = 10.0f;
@@ -298,6 +300,7 @@ void CWorldSquad::UpdateRespawns(int dt)
             continue;
         IMarine* marine = AsMarine(standIn);
         marine->MakeAutoMarine();
+        marine->SetAutoHunt(true, kStandInHuntDelayMs);
         marine->SetSpawnState(true, kTeleportSpawnMs);
         marine->CommandAssaultTo(slot.lastPos);
         m_world.AddEntity(standIn, true);
@@ -329,8 +332,7 @@ void CWorldSquad::UpdateRespawns(int dt)
             const vect2f start =
                 size / 2.0f + MakePolar(kChopperEntryFactor * std::max(size.x, size.y) / 2.0f,
                                         random.GetRange(0.0f, TWO_PI));
-            CEntity* chopper =
-                forces ? forces->CreateChopper(start, CO_REINFORCE, destination, "") : nullptr;
+            CEntity* chopper = forces ? forces->CreateChopper(start, CO_REINFORCE, destination, "") : nullptr;
             if (!chopper)
                 continue;
             m_world.AddEntity(chopper, true);
@@ -382,7 +384,7 @@ bool CWorldSquad::RespawnAtAnchor(SquadSlot& slot)
     AsMarine(marine)->CommandAssaultTo(spot);
     CAudioEngine::GetInstance().PlaySoundEventAt("MarineRespawn", marine->GetPos());
     slot.respawnCountdown = slot.respawnDelay;
-    AsMarine(marine)->RestartIdleNotice();
+    AsMarine(marine)->PostIdleNotice();
     const vect2f pos = marine->GetPos();
     m_world.PostNotification(NT_MARINE_RESPAWNED, marine->GetId(), &pos, "");
     return true;
@@ -407,6 +409,7 @@ void CWorldSquad::OnReinforcementChopperArrived(const vect2f& pos)
             continue;
         m_world.AddEntity(marine, true);
         AsMarine(marine)->AddSuperInspiration(kChopperSuperInspirationMs);
+        AsMarine(marine)->PostIdleNotice();
         slot.respawnPending = 0;
         CAudioEngine::GetInstance().PlaySoundEventAt("MarineRespawn", marine->GetPos());
         slot.respawnCountdown = slot.respawnDelay;
