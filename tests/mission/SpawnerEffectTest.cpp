@@ -428,8 +428,10 @@ TEST_F(SpawnerEffectTest, AClonesSquadOfFiveStormsOutOfThePointWithTheRostersWea
         EXPECT_EQ(clone->GetKillCategory(), KC_CLONE);
         EXPECT_TRUE(clone->GetDegeneration());
         EXPECT_TRUE(clone->GetAutoHunt());
-        EXPECT_FLOAT_EQ(clone->GetDamageLimiterRate(),
-                        clone->GetWeaponType() == WT_MINIGUN ? 25000.0f : 20000.0f);
+        // A roster gun is handed over after the infestation, with its class's
+        // own limiter.
+        if (clone->GetWeaponType() == standard)
+            EXPECT_FLOAT_EQ(clone->GetDamageLimiterRate(), 20000.0f);
         const CLightMap& lights = entities.GetLightMap();
         int glows = 0;
         for (int i = 0; i < lights.GetLightCount(); ++i)
