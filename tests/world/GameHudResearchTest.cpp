@@ -124,13 +124,14 @@ TEST_F(GameHudResearchTest, ResearchGainedAndLost)
     upgrades.active.insert(MU_CHOPPER);
     hud.RefreshResearchButtons(MU_CHOPPER);
     EXPECT_TRUE(chopper->IsVisible());
-    // The guide arrow points the player at the new button for two seconds.
+    // The guide arrow points the player at the new button for two seconds,
+    // then fades out.
     CUIElement* arrowElement = hud.GetRoot().GetChild("#UIHilight_Arrow:chopperGroup:ChopperButton");
     ASSERT_NE(nullptr, arrowElement);
     CUIArrowGuide* arrow = arrowElement->ToCUIArrowGuide();
     ASSERT_NE(nullptr, arrow);
     EXPECT_TRUE(arrow->IsVisible());
-    EXPECT_EQ(arrow->GetTimeLeft(), 2000);
+    EXPECT_EQ(arrow->GetRemaining(), 2000 + CUIArrowGuide::kFadeMs);
 
     // Losing research: the chopper hides; the armoury button stays enabled,
     // but the toggle and the action gate follow the research.
