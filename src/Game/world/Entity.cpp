@@ -266,8 +266,9 @@ float CEntity::GetHPFraction() const
 
 void CEntity::SetHPFraction(float fraction)
 {
-    m_hitPoints.SetValue(
-        CheckedTruncToInt(m_hitPoints.GetMaximum() * static_cast<double>(CheckedFraction(fraction))));
+    // The product stays in float, as hit points were always reckoned, so that
+    // a fraction lands on the same point as before.
+    m_hitPoints.SetValue(CheckedTruncToInt(m_hitPoints.GetMaximum() * CheckedFraction(fraction)));
 }
 
 void CEntity::DamageKill()
