@@ -708,9 +708,9 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     EXPECT_EQ(Log().find("unknown group class"), std::string::npos) << Log();
 
     // The player's own keys work in the level. P puts up the orange "PAUSED"
-    // sign below the top edge, and P again takes it down.
+    // sign below the announcements, and P again takes it down.
     const auto pauseSign = [&]()
-    { return CountColour(WindowPixels(window), 380, 30, 650, 140, 0xf2, 0xa3, 0x3a); };
+    { return CountColour(WindowPixels(window), 380, 185, 650, 260, 0xf2, 0xa3, 0x3a); };
     const auto waitForSign = [&](bool shown)
     {
         for (int waited = 0; waited < kPatienceMs; waited += 100)
@@ -1025,8 +1025,9 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
 
     // The screens the game has.
     ASSERT_TRUE(ClickUntil(window, 150, 332, "Skirmish menu entered")) << Log();
-    // The custom game set-up lies below the skirmish menu's custom button.
-    ASSERT_TRUE(ClickUntil(window, 512, 440, "Custom game set-up entered")) << Log();
+    // The custom game set-up lies behind the skirmish menu's custom button,
+    // in the right-hand column.
+    ASSERT_TRUE(ClickUntil(window, 528, 352, "Custom game set-up entered")) << Log();
     Screenshot("custom-game");
     Key(window, "Escape");
     for (int waited = 0; waited < kPatienceMs && CountOf(Log(), "Skirmish menu entered") < 2; waited += 100)

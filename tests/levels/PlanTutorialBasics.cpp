@@ -39,7 +39,9 @@ public:
         // point itself is an attack on the aliens' ground.
         const bool isPoint = dynamic_cast<CCapturePoint*>(target) != nullptr;
         const vect2f at = target->GetPos() + (isPoint ? vect2f(1.0f, 1.0f) : vect2f());
-        player.LookAt(at);
+        // Brought to the middle of the view, clear of the Sergeant's box,
+        // as a person would before clicking it.
+        player.ShowAt(at, vect2f(0.5f, 0.5f));
         player.Order(at);
     }
 
