@@ -1027,7 +1027,7 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     ASSERT_TRUE(ClickUntil(window, 150, 332, "Skirmish menu entered")) << Log();
     // The custom game set-up lies behind the skirmish menu's custom button,
     // in the right-hand column.
-    ASSERT_TRUE(ClickUntil(window, 528, 352, "Custom game set-up entered")) << Log();
+    ASSERT_TRUE(ClickUntil(window, 678, 420, "Custom game set-up entered")) << Log();
     Screenshot("custom-game");
     Key(window, "Escape");
     for (int waited = 0; waited < kPatienceMs && CountOf(Log(), "Skirmish menu entered") < 2; waited += 100)
