@@ -22,7 +22,7 @@
 #include "world/StatManager.h"
 #include "world/WorldServices.h"
 
-#include <GL/glew.h>
+#include "render/GL.h"
 #include <tinyxml.h>
 
 #include <algorithm>

@@ -24,7 +24,7 @@
 #include "world/SpatialGrid.h"
 #include "world/WorldServices.h"
 
-#include <GL/glew.h>
+#include "render/GL.h"
 #include <tinyxml.h>
 
 #include <algorithm>

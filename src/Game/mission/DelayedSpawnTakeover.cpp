@@ -8,7 +8,7 @@
 #include "world/EntityWorld.h"
 #include "world/WorldServices.h"
 
-#include <GL/glew.h>
+#include "render/GL.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "render/GLDraw.h"
 #include "world/EntityWorld.h"
 
-#include <GL/glew.h>
+#include "render/GL.h"
 #include <tinyxml.h>
 
 #include <cstdlib>
