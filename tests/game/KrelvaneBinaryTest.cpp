@@ -405,6 +405,102 @@ protected:
         EXPECT_EQ(log.find("InitAudio"), std::string::npos) << "sound was off";
     }
 
+    // --- the lessons, played on the screen ---------------------------------------------------
+
+    // The Sergeant's portrait beside his words: a lesson has begun to talk.
+    bool SergeantShown(const std::string& window)
+    {
+        return CountWhere(WindowPixels(window), 152, 302, 392, 602,
+                          [](int r, int g, int b) { return g >= r + 10 && g >= b + 15 && g < 130; }) > 1500;
+    }
+    // How many lines of the objectives list carry the green tick: runs of
+    // rows in the ticks' column, a line's tick being one run.
+    static int TickedLines(const Picture& picture)
+    {
+        int lines = 0;
+        bool inTick = false;
+        for (int y = 200; y < 620; ++y)
+        {
+            const bool row = CountColour(picture, 10, y, 45, y + 1, 0x4e, 0xe0, 0x7a) >= 3;
+            lines += row && !inTick ? 1 : 0;
+            inTick = row;
+        }
+        return lines;
+    }
+    bool WaitForTicks(const std::string& window, int lines)
+    {
+        return WaitUntil([&]() { return TickedLines(WindowPixels(window)) >= lines; }, kLevelPatienceMs, 250);
+    }
+    // How many marines' cards are lit in the squad panel (the cyan bar
+    // along a picked card's top; the cards stand 112 pixels apart).
+    static int LitCards(const Picture& picture)
+    {
+        int lit = 0;
+        for (int card = 0; card < 5; ++card)
+            lit +=
+                CountColour(picture, 24 + 112 * card, 38, 24 + 112 * card + 100, 50, 0x3f, 0xd6, 0xe8) > 60;
+        return lit;
+    }
+    // Waits until two pictures a second apart hardly differ: the camera has
+    // stopped gliding. Marines and aliens still move, so a share of change
+    // is let through.
+    bool WaitForStillView(const std::string& window)
+    {
+        Picture last = WindowPixels(window);
+        return WaitUntil(
+            [&]()
+            {
+                const Picture now = WindowPixels(window);
+                size_t changed = 0;
+                for (size_t i = 0; i < now.rgb.size() && now.rgb.size() == last.rgb.size(); i += 3)
+                    changed +=
+                        std::abs(now.rgb[i] - last.rgb[i]) + std::abs(now.rgb[i + 1] - last.rgb[i + 1]) > 60;
+                const bool still = !now.rgb.empty() && now.rgb.size() == last.rgb.size() &&
+                                   changed * 50 < now.rgb.size() / 3;
+                last = now;
+                return still;
+            },
+            kLevelPatienceMs, 1000);
+    }
+    // The wheel turned back one notch at a time with the pointer at the
+    // place, each once the view has settled: the view widens about the
+    // point under the pointer, the same at any speed.
+    void ZoomOutAt(const std::string& window, int x, int y, int notches)
+    {
+        for (int i = 0; i < notches; ++i)
+        {
+            const std::string wheel = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                                      std::to_string(y) + " click --window " + window + " 5 2>/dev/null";
+            (void)system(wheel.c_str());
+            WaitForStillView(window);
+        }
+    }
+    // Escape on the scoreboard, back to the map, whose next lesson's dialog
+    // is up by itself; its START launches it.
+    void StartTheNextLesson(const std::string& window, size_t lessonsPlayed)
+    {
+        Key(window, "Escape");
+        ASSERT_TRUE(WaitUntil([&]() { return CountOf(Log(), "Campaign map entered") >= lessonsPlayed + 1; }))
+            << Log();
+        ASSERT_TRUE(ClickUntil(window, kStartX, kStartY, "the level is ready and starts", lessonsPlayed + 1))
+            << Log();
+        ASSERT_TRUE(WaitUntil([&]() { return SergeantShown(window); }, kLevelPatienceMs, 250))
+            << "the Sergeant never spoke";
+    }
+    bool WaitForTheWin(size_t won)
+    {
+        return WaitUntil([&]() { return CountOf(Log(), "Level over (won)") >= won; }, kLevelPatienceMs,
+                         250) &&
+               WaitUntil([&]() { return CountOf(Log(), "Scoreboard entered") >= won; }, kLevelPatienceMs,
+                         250);
+    }
+    // The map dialog's START.
+    static constexpr int kStartX = 800;
+    static constexpr int kStartY = 380;
+    // The hive of the second lesson in its widened view.
+    static constexpr int kHiveX = 773;
+    static constexpr int kHiveY = 384;
+
     CTempDir m_home;
 };
 } // namespace
@@ -874,7 +970,10 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstLessonAndTheMapOpensTheNext)
     // The lesson ticks each objective in its list as it is done: the box
     // (the second line) and the walk to the marker (the third).
     const auto ticked = [&](int line)
-    { return CountColour(WindowPixels(window), 10, 322 + 20 * line, 45, 338 + 20 * line, 0x4e, 0xe0, 0x7a) > 40; };
+    {
+        return CountColour(WindowPixels(window), 10, 322 + 20 * line, 45, 338 + 20 * line, 0x4e, 0xe0, 0x7a) >
+               40;
+    };
 
     // The squad stands in the middle of the first view, the lit marker and
     // the range point on one line to its right. The box is drawn from its
@@ -895,7 +994,8 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstLessonAndTheMapOpensTheNext)
     // The walk to the marker takes about five seconds of the level's time;
     // the point opens once the squad has been there.
     RightClickAt(window, 707, 384);
-    ASSERT_TRUE(WaitUntil([&]() { return ticked(2); }, kLevelPatienceMs, 250)) << "the marker was never reached";
+    ASSERT_TRUE(WaitUntil([&]() { return ticked(2); }, kLevelPatienceMs, 250))
+        << "the marker was never reached";
     Screenshot("lesson-1-marker");
     RightClickAt(window, 902, 384);
     // Held for the ring to fill, then the Sergeant's last word.
@@ -927,6 +1027,79 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstLessonAndTheMapOpensTheNext)
     EXPECT_NE(profile.find("<action type=\"CompleteOperation\" target=\"#Lesson:tutorial_basics\""),
               std::string::npos)
         << profile;
+
+    kill(game->Pid(), SIGTERM);
+    const Exit result = game->Wait();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0);
+}
+
+// A new player's first lessons, by clicks, right clicks, boxes, the wheel
+// and keys alone, as the Sergeant teaches them: the first two won, and the
+// map opens the third. Every place clicked is where the thing is drawn in the
+// window of 1024 x 768: each lesson opens its view on the squad at a fixed
+// scale, and the wheel turned at the view's left edge widens it to the
+// whole range the same way however slow the machine.
+TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstLessonsByClicksAndKeysAndTheMapOpensTheNext)
+{
+    auto game = Start({"-nosound", "-nointro"});
+    const std::string window = WaitForWindow(game->Pid());
+    ASSERT_FALSE(window.empty());
+    ReachTheMainMenu(window);
+    ASSERT_FALSE(HasFatalFailure());
+    bool asked = false;
+    for (int waited = 0; waited < kPatienceMs && !asked; waited += 2000)
+    {
+        ClickAt(window, 150, 280);
+        asked = WaitUntil([&]() { return NoticeShown(window); }, 2000);
+    }
+    ASSERT_TRUE(asked) << "the campaign's dialog never showed";
+    ASSERT_TRUE(ClickUntil(window, 390, 460, "Campaign map entered")) << Log();
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts", kLevelPatienceMs)) << Log();
+    ASSERT_TRUE(WaitUntil([&]() { return SergeantShown(window); }, kLevelPatienceMs, 250));
+
+    // Boot Camp: a box round the squad in the middle, a right click on the
+    // lit marker, another on the range point.
+    for (int hold = 0, waited = 0; waited < kLevelPatienceMs && TickedLines(WindowPixels(window)) < 1;
+         hold += 500, waited += 5000 + hold)
+    {
+        DragAt(window, 562, 422, 484, 344, hold);
+        WaitForTicks(window, 1);
+    }
+    RightClickAt(window, 707, 384);
+    ASSERT_TRUE(WaitForTicks(window, 2)) << "the marker was never reached";
+    RightClickAt(window, 902, 384);
+    ASSERT_TRUE(WaitForTheWin(1)) << Log();
+    Screenshot("lessons-1-won");
+    StartTheNextLesson(window, 1);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // First Contact: the squad boxed, a right click on the egg cluster in
+    // the yard; its hatchlings fall to the rifles by themselves.
+    Screenshot("lessons-2-start");
+    for (int hold = 0, waited = 0; waited < kLevelPatienceMs && LitCards(WindowPixels(window)) < 4;
+         hold += 500, waited += 5000 + hold)
+    {
+        DragAt(window, 562, 422, 462, 346, hold);
+        WaitUntil([&]() { return LitCards(WindowPixels(window)) >= 4; }, 5000, 250);
+    }
+    ASSERT_EQ(LitCards(WindowPixels(window)), 4) << "the box did not pick the squad";
+    RightClickAt(window, 857, 384);
+    ASSERT_TRUE(WaitForTicks(window, 2)) << "the eggs and their brood still stand";
+    // The hive rises in the east field: the view widened, the squad still
+    // picked, a right click on the hive, then on its point.
+    ZoomOutAt(window, 6, 384, 3);
+    Screenshot("lessons-2-hive");
+    RightClickAt(window, kHiveX, kHiveY);
+    ASSERT_TRUE(WaitForTicks(window, 3)) << "the hive still stands";
+    RightClickAt(window, kHiveX, kHiveY);
+    ASSERT_TRUE(WaitForTheWin(2)) << Log();
+    StartTheNextLesson(window, 2);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The armoury lesson opens with its crates by the racks.
+    Screenshot("lessons-3-start");
+    EXPECT_EQ(Log().find("does not start"), std::string::npos) << Log();
 
     kill(game->Pid(), SIGTERM);
     const Exit result = game->Wait();
@@ -1062,7 +1235,8 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     // the map, so the dialog's toggle skips the lessons that open it. Its box
     // lights when it is on; a click flips it, so it is clicked again only
     // while it stays dark.
-    const auto skipOn = [&]() { return CountColour(WindowPixels(window), 300, 328, 340, 360, 0x5e, 0xc8, 0xf0) > 300; };
+    const auto skipOn = [&]()
+    { return CountColour(WindowPixels(window), 300, 328, 340, 360, 0x5e, 0xc8, 0xf0) > 300; };
     ASSERT_FALSE(skipOn()) << "the lessons were skipped before the toggle";
     bool skipping = false;
     for (int waited = 0; waited < kPatienceMs && !skipping; waited += 5000)
