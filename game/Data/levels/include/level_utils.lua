@@ -74,6 +74,16 @@ end
 -- How far a beginner's nests keep from the marines' ground: beyond this
 -- danger radius of the landing area and its point.
 local kBeginnerDangerRadius = 60
+-- And how far at most a beginner's crates and infested buildings stand from
+-- the nearest point, so they are still found.
+local kBeginnerFarthest = 100
+
+-- The arranger's names for the infested buildings, by building type, for
+-- their distance settings ("<name>MinPtDist").
+local kStructureNames = {
+    "Mortar", "MediPod", "Turret", "ShieldProj", "Necronode", "Hardpoint",
+    "Hardpoint_Guards", "Siege", "Hardpoint_Mimics",
+}
 
 -- settings:
 --   name         the script's own name, for its log line
@@ -115,6 +125,12 @@ function MakeSkirmish(settings)
         local arrangement = Merged(kDefaultArrangement, settings.arrangement)
         if settings.beginner then
             arrangement.CapPtDangerRadius = kBeginnerDangerRadius
+            -- The infested buildings keep out of the squad's reach too: a
+            -- turret beside the landing point shoots the marines as they land.
+            for _, name in ipairs(kStructureNames) do
+                arrangement[name .. "MinPtDist"] = kBeginnerDangerRadius
+                arrangement[name .. "MaxPtDist"] = kBeginnerFarthest
+            end
         end
         MapEntities:SetParameters(arrangement)
         MapEntities:GenerateLocations()
@@ -128,18 +144,24 @@ function MakeSkirmish(settings)
             -- The first two are seen by few points, the rest lie deeper.
             local fewest = i <= 2 and 0 or 1
             local most = math.min(i + 1, 4)
-            -- A beginner's first nest stands where no point's danger
-            -- reaches, the second within one's at most.
+            -- A beginner's first two nests stand where no point's danger
+            -- reaches: a nest within the landing point's hears the squad
+            -- there, and its hive's defences wear the marines down before
+            -- the player has found the mouse.
             if settings.beginner and i <= 2 then
-                most = i - 1
+                most = 0
             end
             MapEntities:PlaceCapPoint(false, fewest, most, true, 20, NestName(i))
         end
         for _ = 1, settings.apCrates or 0 do
             MapEntities:PlaceAPCrate(15, 45, 10)
         end
+        -- A build-point crate comes with guard towers; a beginner's stand
+        -- beyond their reach of the landing point.
+        local bpNearest = settings.beginner and kBeginnerDangerRadius or 20
+        local bpFarthest = settings.beginner and kBeginnerFarthest or 60
         for _ = 1, settings.bpCrates or 0 do
-            MapEntities:PlaceBPCrate(20, 60, 10)
+            MapEntities:PlaceBPCrate(bpNearest, bpFarthest, 10)
         end
         if settings.structures and #settings.structures > 0 then
             MapEntities:PlaceEnemyStuctures(settings.structurePower or 3.0, settings.structures)
