@@ -15,11 +15,13 @@
 #include "frontend/MenuGameState.h"
 #include "frontend/ProfileMenuState.h"
 #include "frontend/RecLoadGameState.h"
+#include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/TextMesh.h"
 #include "render/TextureManager.h"
 #include "ui/UIGroup.h"
 #include "ui/UIListItem.h"
+#include "ui/UITextRect.h"
 #include "support/AliasScope.h"
 #include "support/GLTestContext.h"
 #include "support/GameShaders.h"
@@ -383,5 +385,66 @@ TEST_P(ShippedScreensInAWindowTest, TheCampaignDialogPrintsNothingOverItsToggleL
         menu->Draw(kStep);
         EXPECT_EQ(m_gl.CountLit(r.x0, r.y0, r.x1, r.y1, 0, 150), 0);
         EXPECT_EQ(m_gl.CountLit(r.x0, r.y0, r.x1, r.y1, 0, 60), 0) << "a dark ground";
+    }
+}
+
+namespace
+{
+// The text of that name anywhere below the container, or null.
+CUITextRect* FindText(CUIParent& parent, const std::string& name)
+{
+    if (CUITextRect* text = parent.GetChild(name)->ToCUITextRect())
+        return text;
+    for (CUIElement* child : parent.GetChildren())
+        if (CUIGroup* group = child->ToCUIGroup())
+            if (CUITextRect* text = FindText(*group, name))
+                return text;
+    return nullptr;
+}
+} // namespace
+
+// A value the custom game screen writes in later starts as an empty line,
+// which lays out as flowed text hanging from its element's top. Filled in,
+// it must still print on the baseline of the label beside it, whatever the
+// two fonts.
+TEST_F(ShippedScreensTest, TheCustomGameValuesPrintOnTheirLabelsBaselines)
+{
+    LoadResources();
+    CUIParent ui(nullptr);
+    ui.LoadSVG("DATA:ui/custom.svg", static_cast<float>(kWidth), static_cast<float>(kHeight));
+    const struct
+    {
+        const char* value;
+        const char* label;
+    } kPairs[] = {
+        {"MapSizeText", "MapSizeScrollLabel"},
+        {"MapFeaturesText", "MapFeaturesScrollLabel"},
+        {"HiveCount", "HiveCountLabel"},
+        {"HiveTowers", "HiveTowersLabel"},
+        {"HiveClusteringText", "HiveClusteringScrollLabel"},
+        {"HiveRespawnText", "HiveRespawnScrollLabel"},
+        {"HordeFlowText", "HordeFlowScrollLabel"},
+        {"ExtraDefenseText", "ExtraDefenseScrollLabel"},
+        {"MutationCount", "MutationCountLabel"},
+        {"StartMutations", "StartMutationsLabel"},
+        {"TeamSize", "TeamSizeLabel"},
+    };
+    for (const auto& pair : kPairs)
+    {
+        SCOPED_TRACE(pair.value);
+        CUITextRect* value = FindText(ui, pair.value);
+        CUITextRect* label = FindText(ui, pair.label);
+        ASSERT_NE(value, nullptr);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ("", value->GetText());
+        EXPECT_EQ(CUITextRect::VALIGN_ORIGIN_TOP, value->GetVerticalAlign());
+        value->SetText("42");
+        ASSERT_NE(value->GetTextMesh().GetFont(), nullptr) << "the value's font is loaded";
+        ASSERT_NE(label->GetTextMesh().GetFont(), nullptr) << "the label's font is loaded";
+        const int valueLine = value->GetTextMesh().GetFont()->GetLineHeight();
+        const int labelLine = label->GetTextMesh().GetFont()->GetLineHeight();
+        ASSERT_NE(valueLine, labelLine) << "the two fonts differ";
+        // The first baseline lies one line height below a text's origin.
+        EXPECT_FLOAT_EQ(label->GetTextOrigin().y - labelLine, value->GetTextOrigin().y - valueLine);
     }
 }

@@ -380,7 +380,7 @@ TEST_F(UIScreenLoaderTest, TextsTakeTheirFirstLineOrTheirFlowedParagraphs)
         "width=\"50\" inkscape:label=\"title\"><desc>style=Uppercase dropShadow=true shadowOffset=(2,3) "
         "editable=true</desc><tspan sodipodi:role=\"line\" x=\"20\" y=\"30\">Play</tspan>"
         "<tspan sodipodi:role=\"line\" x=\"20\" y=\"45\">Second</tspan></text>\n"
-        "    <text x=\"20\" y=\"30\" inkscape:label=\"empty\"><tspan "
+        "    <text x=\"20\" y=\"30\" width=\"30\" height=\"10\" inkscape:label=\"empty\"><tspan "
         "sodipodi:role=\"line\" x=\"20\" "
         "y=\"30\"></tspan></text>\n"
         "    <text x=\"0\" y=\"0\" inkscape:label=\"bare\" qz-fontname=\"Named\"><desc>dropShadow=true "
@@ -403,12 +403,13 @@ TEST_F(UIScreenLoaderTest, TextsTakeTheirFirstLineOrTheirFlowedParagraphs)
     EXPECT_FLOAT_EQ(2.0f, title->GetShadowOffset().x);
     EXPECT_FLOAT_EQ(-3.0f, title->GetShadowOffset().y);
 
-    // A line that starts empty stands on its baseline like a filled one.
+    // A line without text is read as flowed text: the element's own box,
+    // hanging from its top, with no paragraph to show.
     CUITextRect* empty = m_root.GetChild("empty")->ToCUITextRect();
     ASSERT_NE(nullptr, empty);
     EXPECT_EQ("", empty->GetText());
-    ExpectRect(rectf(20, 20, 70, 70), empty->GetRect(), "empty");
-    EXPECT_EQ(CUITextRect::VALIGN_BASELINE_BOTTOM, empty->GetVerticalAlign());
+    ExpectRect(rectf(20, 50, 60, 70), empty->GetRect(), "empty");
+    EXPECT_EQ(CUITextRect::VALIGN_ORIGIN_TOP, empty->GetVerticalAlign());
 
     // An offset without parentheses is not read.
     CUITextRect* bare = m_root.GetChild("bare")->ToCUITextRect();

@@ -170,15 +170,16 @@ std::string FlowText(const TiXmlElement* element)
 
 CUIElement* MakeText(CUIParent* parent, const CUISvgLeaf& leaf)
 {
-    // A one-line text stays one even while its line is empty (a value the
-    // screen fills in later): read as a flowed text it would hang from its
-    // baseline instead of standing on it, one line too low.
+    // Only a line with text makes a one-line text, standing on its baseline.
+    // An empty line is read as flowed text, hanging from the top of its box:
+    // the first baseline comes one line height below the element's y. The
+    // screens draw the lines the game fills in later one line height higher
+    // for that (a placeholder would be drawn, and the font draws a no-break
+    // space's UTF-8 lead byte as a letter).
     const TiXmlElement* tspan = leaf.element->FirstChildElement("tspan");
-    if (tspan != nullptr && !leaf.flowGeometry)
-    {
-        const char* line = tspan->GetText();
-        return MakeLineText(parent, leaf, line != nullptr ? line : "");
-    }
+    const char* line = tspan != nullptr ? tspan->GetText() : nullptr;
+    if (line != nullptr && !leaf.flowGeometry)
+        return MakeLineText(parent, leaf, line);
     const rectf box = leaf.flowGeometry ? FlowBox(leaf) : leaf.Box();
     auto* text = new CUITextRect(parent, box, leaf.fontId, FlowText(leaf.element));
     SetHorizontalAlignFromStyle(text, leaf);
