@@ -20,12 +20,20 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <malloc.h>
 #include <functional>
 #include <memory>
 #include <set>
 #include <tuple>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace
 {
@@ -253,4 +261,100 @@ TEST(ApplicationShutdown, WaitsForALevelStillBeingBuiltBeforeTheManagersGo)
     EXPECT_TRUE(build.managersUpAtEnd);
     EXPECT_FALSE(application.IsLoading());
     EXPECT_EQ(stack.GetStateCount(), 0);
+}
+
+namespace
+{
+// Bytes the program holds on the heap right now: the sanitizer's count in an
+// AddressSanitizer build (which replaces the allocator), the C library's
+// otherwise (every arena, and the large blocks it maps on its own).
+size_t HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+} // namespace
+
+// Every level played used to keep what it had loaded, so a player's game
+// grew by a level's worth of memory each time the menu came back. Twenty
+// trips into the test yard and out again through the pause menu's abandon:
+// the heap back at the menu late in the run is within a tenth of what it was
+// early on (which holds what stays for the whole run: the data files read
+// once, the fonts and atlases).
+//
+// The C library's count at the menu is not one figure: the GL driver keeps
+// texture storage of its own for a few frames at a time, and whether a large
+// block of it is held when the menu comes back differs from trip to trip (by
+// 20 MB and more). So each trip gives the least heap seen over its frames at
+// the menu, and the least of the last trips is held against the least of the
+// first: a real leak raises every trip, the driver's blocks only some.
+TEST(LevelLaunch, TripsIntoALevelAndBackGiveTheMemoryBack)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's own count has no such swings, and each trip is slow.
+    constexpr int kTrips = 8;
+#else
+    constexpr int kTrips = 20;
+#endif
+    constexpr int kWindow = kTrips / 4;
+    CTempDir user;
+    CApplication& application = CApplication::GetInstance();
+    application.AddOption("nointro");
+    ASSERT_TRUE(InitInGameFolder(application, user));
+    CGameStateStack& stack = application.GetStateStack();
+    stack.PushFirstState();
+    auto atMenu = [&]() { return dynamic_cast<CProfileMenuState*>(stack.GetCurrentState()) != nullptr; };
+    ASSERT_TRUE(RunUntil(application, atMenu)) << CTempDir::Read(user.File("log.txt"));
+
+    CParamMap params;
+    params.SetParam("GameType", "CampaignMissionFixed");
+    params.SetParam("LevelFile", "DATA:levels/testyard/testyard.lua");
+    params.SetParam("LevelSeed", "2612");
+    std::vector<size_t> heap;
+    for (int trip = 0; trip < kTrips; ++trip)
+    {
+        stack.PushState(GS_LEVEL_LOADING, params);
+        CGameWorld* world = nullptr;
+        ASSERT_TRUE(RunUntil(application,
+                             [&]()
+                             {
+                                 world = GameWorldOf(stack.GetCurrentState());
+                                 return world != nullptr;
+                             }))
+            << "trip " << trip << "\n"
+            << CTempDir::Read(user.File("log.txt"));
+        const int startTime = EntitiesOf(*world).GetGameTime();
+        ASSERT_TRUE(
+            RunUntil(application, [&]() { return EntitiesOf(*world).GetGameTime() >= startTime + 20 * 16; }));
+        // What the pause menu's "abandon" does.
+        stack.PopCurrent();
+        ASSERT_TRUE(RunUntil(application, atMenu)) << "trip " << trip;
+        // A few frames at the menu, as a player would see it: the GL driver
+        // lets go of the level's textures once the frames that drew them are
+        // done.
+        int frames = 0;
+        size_t least = SIZE_MAX;
+        size_t most = 0;
+        ASSERT_TRUE(RunUntil(application,
+                             [&]()
+                             {
+                                 const size_t now = HeapInUse();
+                                 least = std::min(least, now);
+                                 most = std::max(most, now);
+                                 return ++frames >= 60;
+                             }));
+        heap.push_back(least);
+        std::printf("trip %2d: %zu .. %zu bytes on the heap at the menu\n", trip + 1, least, most);
+    }
+    const size_t early = *std::min_element(heap.begin(), heap.begin() + kWindow);
+    const size_t late = *std::min_element(heap.end() - kWindow, heap.end());
+    EXPECT_LE(late, early + early / 10) << "the heap at the menu grew from " << early << " to " << late
+                                        << " bytes over " << kTrips << " trips";
+
+    application.Quit();
+    application.Shutdown();
 }
