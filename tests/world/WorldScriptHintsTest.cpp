@@ -218,6 +218,26 @@ TEST_F(ScriptHudTest, EventInfoWaveCentresOnTheIndicator)
     EXPECT_FLOAT_EQ(wave->GetScale(), 1.2f * 50.0f);
 }
 
+// The shipped HUD draws the indicator inside the command prompt: the wave
+// still finds it, and stands where the group puts it on the screen.
+TEST_F(ScriptHudTest, EventInfoWaveFindsTheIndicatorInsideThePrompt)
+{
+    CUIParent hud(nullptr);
+    CUIGroup* prompt = new CUIGroup(&hud);
+    prompt->SetOffset(vect2f(500.0f, 300.0f));
+    CUIRectangle* indicator = new CUIRectangle(prompt, rectf(0, 60, 0, 80));
+    prompt->AddChild(indicator, "EventIndicator");
+    hud.AddChild(prompt, "commandPromptGroup");
+    m_world->GetHudLink().SetRoot(&hud);
+    ASSERT_TRUE(Run("GameWorld:MakeEventInfoWave()"));
+    ASSERT_EQ(hud.GetChildren().size(), 2u);
+    CUIImageWave* wave = hud.GetChildren().back()->ToCUIImageWave();
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->GetPosition(), vect2f(530.0f, 340.0f));
+    EXPECT_FLOAT_EQ(wave->GetScale(), 1.2f * 100.0f);
+    m_world->GetHudLink().SetRoot(m_root.get());
+}
+
 TEST_F(ScriptHudTest, HighlightSwitchedOffBeforeItExistedMakesNoWidget)
 {
     const size_t before = m_root->GetChildren().size();

@@ -133,12 +133,23 @@ void CWorldHudLink::ShowAmmoGainIfVisible(const vect2f& point, bool withArrow)
 
 void CWorldHudLink::ShowEventWave()
 {
-    CUIElement* indicator = FindWidget("EventIndicator", "");
+    // The HUD draws the indicator inside the command prompt, where the
+    // indicator's text is set; a HUD may also have it on its root.
+    const char* group = "";
+    CUIElement* indicator = FindWidget("EventIndicator", group);
+    if (!indicator)
+    {
+        group = "commandPromptGroup";
+        indicator = FindWidget("EventIndicator", group);
+    }
     if (!indicator)
         return;
     // The ring grows from the indicator's centre by a scale of its size, and
-    // starts from no radius of its own.
-    const rectf bounds = indicator->GetBounds();
+    // starts from no radius of its own. A group's widget has its bounds in
+    // the group's coordinates; the wave lives in the root's.
+    rectf bounds = indicator->GetBounds();
+    if (*group != '\0')
+        bounds = FindWidget(group)->ToCUIGroup()->RectToOuter(bounds);
     const vect2f diagonal(bounds.maxX - bounds.minX, bounds.maxY - bounds.minY);
     auto* wave = new CUIImageWave(m_root);
     wave->SetColour(CColourManager::GetInstance().GetColour("EventInfoWave"));
