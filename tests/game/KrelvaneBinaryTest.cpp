@@ -501,6 +501,92 @@ protected:
     static constexpr int kHiveX = 773;
     static constexpr int kHiveY = 384;
 
+    // --- pointing as a person does ----------------------------------------------------------
+
+    // The game draws its own pointer, a cyan arrow whose tip is where a click
+    // lands: seen there, the game has taken the move, and a click picks what
+    // lies under it.
+    static bool PointerDrawnAt(const Picture& picture, int x, int y)
+    {
+        return CountColour(picture, x - 1, y - 1, x + 14, y + 18, 0x3f, 0xd6, 0xe8) > 10;
+    }
+    // The pointer moved onto the place and rested there until it is drawn
+    // there, then the button: a person sees the pointer on a marine before he
+    // clicks him, where a click that arrives with its move would pick what
+    // lay under the pointer a step before.
+    void ClickOn(const std::string& window, int x, int y, int button = 1)
+    {
+        const std::string move = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                                 std::to_string(y) + " 2>/dev/null";
+        (void)system(move.c_str());
+        WaitUntil([&]() { return PointerDrawnAt(WindowPixels(window), x, y); }, 5000, 50);
+        const std::string click =
+            "xdotool click --window " + window + " " + std::to_string(button) + " 2>/dev/null";
+        (void)system(click.c_str());
+    }
+    struct Spot
+    {
+        int x = 0;
+        int y = 0;
+        int pixels = 0;
+    };
+    // Small things drawn in the box: the pixels for which the predicate holds,
+    // gathered into spots a dozen pixels across, in the order they are first
+    // met from the top.
+    template <class Predicate>
+    static std::vector<Spot> SpotsOf(const Picture& picture, int x0, int y0, int x1, int y1, Predicate holds)
+    {
+        struct Sum
+        {
+            long x = 0;
+            long y = 0;
+            int n = 0;
+        };
+        std::vector<Sum> sums;
+        for (int y = std::max(y0, 0); y < std::min(y1, picture.height) && !picture.rgb.empty(); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, picture.width); ++x)
+            {
+                const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+                if (!holds(p[0], p[1], p[2]))
+                    continue;
+                const auto near =
+                    std::find_if(sums.begin(), sums.end(),
+                                 [&](const Sum& s)
+                                 { return std::abs(s.x / s.n - x) < 12 && std::abs(s.y / s.n - y) < 12; });
+                Sum& sum = near != sums.end() ? *near : (sums.emplace_back(), sums.back());
+                sum.x += x;
+                sum.y += y;
+                ++sum.n;
+            }
+        std::vector<Spot> spots;
+        for (const Sum& s : sums)
+            spots.push_back({static_cast<int>(s.x / s.n), static_cast<int>(s.y / s.n), s.n});
+        return spots;
+    }
+    // A lesson's place markers: pale red discs on the floor.
+    static bool IsMarkerRed(int r, int g, int b)
+    {
+        return r > 220 && g > 120 && g < 190 && b > 110 && b < 170;
+    }
+    // The spitting tower's green hide.
+    static bool IsTowerGreen(int r, int g, int b) { return g > r + 30 && g > b + 50 && r > 60; }
+    // The green disc under a selected unit.
+    static int SelectionGlow(const Picture& picture, int x, int y)
+    {
+        return CountColour(picture, x - 30, y - 30, x + 30, y + 30, 0x38, 0xe0, 0x48);
+    }
+    // The third lesson's places in its opening view: the flamethrower's crate
+    // above the squad, the sniper rifle's below it, the pen's marker to the
+    // right; the Sergeant's box and its close button.
+    static constexpr int kFlamerCrateX = 572;
+    static constexpr int kFlamerCrateY = 279;
+    static constexpr int kSniperCrateX = 572;
+    static constexpr int kSniperCrateY = 489;
+    static constexpr int kPenX = 961;
+    static constexpr int kPenY = 383;
+    static constexpr int kSergeantCloseX = 802;
+    static constexpr int kSergeantCloseY = 479;
+
     CTempDir m_home;
 };
 } // namespace
@@ -1035,12 +1121,13 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstLessonAndTheMapOpensTheNext)
 }
 
 // A new player's first lessons, by clicks, right clicks, boxes, the wheel
-// and keys alone, as the Sergeant teaches them: the first two won, and the
-// map opens the third. Every place clicked is where the thing is drawn in the
-// window of 1024 x 768: each lesson opens its view on the squad at a fixed
-// scale, and the wheel turned at the view's left edge widens it to the
-// whole range the same way however slow the machine.
-TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstLessonsByClicksAndKeysAndTheMapOpensTheNext)
+// and keys alone, as the Sergeant teaches them: the first three won, the
+// third with a click on one marine and a right click on a weapon crate.
+// Every place clicked is where the thing is drawn in the window of 1024 x
+// 768: each lesson opens its view on the squad at a fixed scale, and the
+// wheel turned at the view's left edge widens it the same way however slow
+// the machine.
+TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
 {
     auto game = Start({"-nosound", "-nointro"});
     const std::string window = WaitForWindow(game->Pid());
@@ -1097,9 +1184,88 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstLessonsByClicksAndKeysAndTheMapOpen
     StartTheNextLesson(window, 2);
     ASSERT_FALSE(HasFatalFailure());
 
-    // The armoury lesson opens with its crates by the racks.
+    // Armoury: one marine picked by a click on him alone, a right click on
+    // the orange crate above the squad re-arms him with the flamethrower.
     Screenshot("lessons-3-start");
     EXPECT_EQ(Log().find("does not start"), std::string::npos) << Log();
+    const std::vector<Spot> marines = SpotsOf(WindowPixels(window), 420, 320, 560, 450, IsMarineBlue);
+    ASSERT_FALSE(marines.empty()) << "no squad in the middle of the view";
+    const Spot nearest = marines.front(); // the topmost, nearest the crate
+    for (int waited = 0; waited < kLevelPatienceMs && LitCards(WindowPixels(window)) != 1; waited += 5000)
+    {
+        ClickOn(window, nearest.x, nearest.y);
+        WaitUntil([&]() { return LitCards(WindowPixels(window)) == 1; }, 5000, 250);
+    }
+    ASSERT_EQ(LitCards(WindowPixels(window)), 1) << "a click on one marine did not pick him alone";
+    Screenshot("lessons-3-one-marine");
+    ClickOn(window, kFlamerCrateX, kFlamerCrateY, 3);
+    ASSERT_TRUE(WaitForTicks(window, 1)) << "nobody took the flamethrower";
+    Screenshot("lessons-3-flamer");
+
+    // The crowd from the pen: the squad boxed and sent to the pen's marker.
+    for (int hold = 0, waited = 0; waited < kLevelPatienceMs && LitCards(WindowPixels(window)) < 4;
+         hold += 500, waited += 5000 + hold)
+    {
+        DragAt(window, 620, 440, 440, 250, hold);
+        WaitUntil([&]() { return LitCards(WindowPixels(window)) >= 4; }, 5000, 250);
+    }
+    ASSERT_EQ(LitCards(WindowPixels(window)), 4) << "the box did not pick the squad";
+    ClickOn(window, kPenX, kPenY, 3);
+    ASSERT_TRUE(WaitForTicks(window, 2)) << "the crowd still stands";
+
+    // The sniper rifle's crate lies under the Sergeant's box: the box closed,
+    // one marine picked by his card in the squad panel, the crate right-clicked.
+    for (int waited = 0; waited < kLevelPatienceMs && SergeantShown(window); waited += 3000)
+    {
+        ClickOn(window, kSergeantCloseX, kSergeantCloseY);
+        WaitUntil([&]() { return !SergeantShown(window); }, 3000, 250);
+    }
+    ASSERT_FALSE(SergeantShown(window)) << "the Sergeant's box never closed";
+    for (int waited = 0; waited < kLevelPatienceMs && LitCards(WindowPixels(window)) != 1; waited += 3000)
+    {
+        ClickOn(window, 74, 70);
+        WaitUntil([&]() { return LitCards(WindowPixels(window)) == 1; }, 3000, 250);
+    }
+    ASSERT_EQ(LitCards(WindowPixels(window)), 1) << "a click on a card did not pick its marine alone";
+    ClickOn(window, kSniperCrateX, kSniperCrateY, 3);
+    ASSERT_TRUE(WaitForTicks(window, 3)) << "nobody took the sniper rifle";
+
+    // The tower stands on its ledge past the trench: the view widened until
+    // the pen's marker, the sniper's marker and the tower stand on one line.
+    // The sniper walks to his marker, right-clicked again while he has not
+    // got there (a walk round the pen's corner may stop short), then the
+    // tower is right-clicked.
+    ZoomOutAt(window, 6, 384, 2);
+    Screenshot("lessons-3-tower");
+    const Picture wide = WindowPixels(window);
+    const std::vector<Spot> markers = SpotsOf(wide, 120, 360, 1024, 410, IsMarkerRed);
+    ASSERT_EQ(markers.size(), 2u) << "the pen's and the sniper's markers";
+    const Spot nest = markers[0].x > markers[1].x ? markers[0] : markers[1];
+    const std::vector<Spot> towers = SpotsOf(wide, nest.x + 20, 370, 1024, 400, IsTowerGreen);
+    ASSERT_FALSE(towers.empty()) << "no tower right of the sniper's marker";
+    for (int waited = 0;
+         waited < kLevelPatienceMs && SelectionGlow(WindowPixels(window), nest.x, nest.y) <= 20;
+         waited += 20000)
+    {
+        ClickOn(window, nest.x, nest.y, 3);
+        WaitUntil([&]() { return SelectionGlow(WindowPixels(window), nest.x, nest.y) > 20; }, 20000, 500);
+    }
+    ASSERT_GT(SelectionGlow(WindowPixels(window), nest.x, nest.y), 20)
+        << "the sniper never reached his marker";
+    Screenshot("lessons-3-sniper-in-place");
+    for (int waited = 0; waited < kLevelPatienceMs && CountOf(Log(), "Level over (won)") < 3; waited += 20000)
+    {
+        ClickOn(window, towers.front().x, towers.front().y, 3);
+        WaitUntil([&]() { return CountOf(Log(), "Level over (won)") >= 3; }, 20000, 500);
+    }
+    ASSERT_TRUE(WaitForTheWin(3)) << Log();
+    Screenshot("lessons-3-won");
+    Key(window, "Escape");
+    ASSERT_TRUE(WaitUntil([&]() { return CountOf(Log(), "Campaign map entered") >= 4; })) << Log();
+    const std::string profile = CTempDir::Read(UserFile("cloud/profile1.xml"));
+    EXPECT_NE(profile.find("<action type=\"CompleteOperation\" target=\"#Lesson:tutorial_weapons\""),
+              std::string::npos)
+        << profile;
 
     kill(game->Pid(), SIGTERM);
     const Exit result = game->Wait();
