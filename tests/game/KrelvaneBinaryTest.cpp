@@ -363,23 +363,31 @@ protected:
     {
         ASSERT_TRUE(ClickUntil(window, 500, 400, kProfileScreenLine)) << Log();
         Screenshot("1-profiles");
-        // "NEW PROFILE", the list's only item, clicked until it is lit: the
-        // list takes no click while it slides in, however long a loaded
-        // machine makes that. Then the name and Return.
-        const auto newProfileLit = [&]()
-        { return CountColour(WindowPixels(window), 370, 226, 640, 250, 0x5e, 0xc8, 0xf0) > 2000; };
+        CreateProfile(window, 0, "Road Tester");
+    }
+    // On the profile screen: "NEW PROFILE", the list's last item, below the
+    // profiles there are, clicked until it is lit: the list takes no click
+    // while it slides in, however long a loaded machine makes that. Then the
+    // name and Return, and the main menu opens for the new profile.
+    void CreateProfile(const std::string& window, int profiles, const std::string& name)
+    {
+        const int itemY = 238 + 24 * profiles;
+        const auto newProfileLit = [&]() {
+            return CountColour(WindowPixels(window), 370, itemY - 12, 640, itemY + 12, 0x5e, 0xc8, 0xf0) >
+                   2000;
+        };
         bool lit = false;
         for (int waited = 0; waited < kPatienceMs && !lit; waited += 2000)
         {
-            ClickAt(window, 500, 238);
+            ClickAt(window, 500, itemY);
             lit = WaitUntil(newProfileLit, 2000);
         }
         ASSERT_TRUE(lit) << "NEW PROFILE never lit up";
-        const std::string type = "xdotool type --window " + window + " --delay 40 'Road Tester' 2>/dev/null";
+        const std::string type = "xdotool type --window " + window + " --delay 40 '" + name + "' 2>/dev/null";
         (void)system(type.c_str());
         Screenshot("2-new-profile");
         Key(window, "Return");
-        ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Main menu entered as Road Tester")) << Log();
+        ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Main menu entered as " + name)) << Log();
     }
     // A dialog of the main menu is up: its cyan heading across the middle.
     bool NoticeShown(const std::string& window)
@@ -1005,6 +1013,42 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
                        << ", at the goal (" << goalX << ", " << goalY << ") " << arrived;
     EXPECT_EQ(CountOf(Log(), "Skirmish menu entered"), 1u) << "the level fell back to the menu\n" << Log();
 
+    // A turret, bought from the construction panel and placed on the floor
+    // the squad just crossed: the build points drop, and the turret stands
+    // on: it is neither refunded nor abandoned a few seconds later. The
+    // build points' digits are compared with what they showed before.
+    const auto buildPoints = [&]()
+    {
+        Picture picture = WindowPixels(window);
+        Picture digits;
+        for (int y = 715; y < 755 && !picture.rgb.empty(); ++y)
+            digits.rgb.insert(digits.rgb.end(), picture.rgb.begin() + (y * picture.width + 190) * 3,
+                              picture.rgb.begin() + (y * picture.width + 250) * 3);
+        return digits.rgb;
+    };
+    const std::vector<unsigned char> pointsBefore = buildPoints();
+    ASSERT_FALSE(pointsBefore.empty());
+    const int turretX = (cx + goalX) / 2;
+    const int turretY = (cy + goalY) / 2;
+    bool placed = false;
+    for (int waited = 0; waited < kLevelPatienceMs && !placed; waited += 5000)
+    {
+        ClickOn(window, 863, 725); // the construction panel's armoury
+        ClickOn(window, 650, 420); // its turret, the first button
+        ClickOn(window, turretX, turretY);
+        placed = WaitUntil([&]() { return buildPoints() != pointsBefore; }, 5000, 250);
+    }
+    Screenshot("10-turret");
+    ASSERT_TRUE(placed) << "no turret was bought\n" << Log();
+    // A placed turret used to go three seconds of the level's time later;
+    // half a minute is that many seconds on any but a crawling machine, and a
+    // slower one only checks less, never fails for it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30000));
+    Screenshot("11-turret-stands");
+    EXPECT_NE(buildPoints(), pointsBefore) << "the turret's build points came back";
+    EXPECT_EQ(Log().find("Construction Abandoned"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("Unknown sprite name"), std::string::npos) << Log();
+
     kill(game->Pid(), SIGTERM);
     const Exit result = game->Wait();
     EXPECT_TRUE(result.exited);
@@ -1171,15 +1215,15 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
         WaitUntil([&]() { return LitCards(WindowPixels(window)) >= 4; }, 5000, 250);
     }
     ASSERT_EQ(LitCards(WindowPixels(window)), 4) << "the box did not pick the squad";
-    RightClickAt(window, 857, 384);
+    ClickOn(window, 857, 384, 3);
     ASSERT_TRUE(WaitForTicks(window, 2)) << "the eggs and their brood still stand";
     // The hive rises in the east field: the view widened, the squad still
     // picked, a right click on the hive, then on its point.
     ZoomOutAt(window, 6, 384, 3);
     Screenshot("lessons-2-hive");
-    RightClickAt(window, kHiveX, kHiveY);
+    ClickOn(window, kHiveX, kHiveY, 3);
     ASSERT_TRUE(WaitForTicks(window, 3)) << "the hive still stands";
-    RightClickAt(window, kHiveX, kHiveY);
+    ClickOn(window, kHiveX, kHiveY, 3);
     ASSERT_TRUE(WaitForTheWin(2)) << Log();
     StartTheNextLesson(window, 2);
     ASSERT_FALSE(HasFatalFailure());
@@ -1448,8 +1492,37 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     ASSERT_TRUE(ClickUntil(window, 916, 708, "Notice: THE LINK DID NOT OPEN")) << Log();
     closeTheNotice("forum");
 
-    // Back to the profiles, and from there the game ends.
+    // Back to the profiles. A second player's new profile starts a campaign
+    // of its own: CAMPAIGN asks about a new campaign again instead of opening
+    // the first player's map, and nothing of the first player's progress is
+    // written into the new profile.
     ASSERT_TRUE(ClickUntil(window, 150, 540, kProfileScreenLine, 2)) << Log();
+    CreateProfile(window, 1, "Second Player");
+    ASSERT_FALSE(HasFatalFailure());
+    bool askedAgain = false;
+    const auto mapEnteredAgain = [&]() { return CountOf(Log(), "Campaign map entered") > 1; };
+    for (int waited = 0; waited < kPatienceMs && !askedAgain && !mapEnteredAgain(); waited += 2000)
+    {
+        ClickAt(window, 150, 280);
+        askedAgain = WaitUntil([&]() { return NoticeShown(window) || mapEnteredAgain(); }, 2000);
+    }
+    Screenshot("campaign-dialog-second-player");
+    EXPECT_EQ(CountOf(Log(), "Campaign map entered"), 1u) << "the first player's campaign opened\n" << Log();
+    ASSERT_TRUE(NoticeShown(window)) << "no new campaign offered to the second player";
+    EXPECT_FALSE(skipOn()) << "the first player's choice to skip the lessons was kept";
+    // CANCEL, clicked until the dialog has gone.
+    for (int waited = 0; waited < kPatienceMs && NoticeShown(window); waited += 2000)
+    {
+        ClickAt(window, 634, 460);
+        WaitUntil([&]() { return !NoticeShown(window); }, 2000);
+    }
+    EXPECT_FALSE(NoticeShown(window)) << "CANCEL left the dialog up";
+    EXPECT_EQ(CTempDir::Read(UserFile("cloud/profile2.xml")).find("CampaignActions"), std::string::npos);
+    EXPECT_NE(CTempDir::Read(UserFile("cloud/profile1.xml")).find("#Lesson:tutorial_combat"),
+              std::string::npos);
+
+    // Back to the profiles once more, and from there the game ends.
+    ASSERT_TRUE(ClickUntil(window, 150, 540, kProfileScreenLine, 3)) << Log();
     QuitFromTheProfileScreen(*game);
     const Exit result = game->Wait();
     EXPECT_TRUE(result.exited);
