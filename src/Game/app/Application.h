@@ -35,7 +35,8 @@ public:
     // as a loader thread works.
     void Run();
     // One pass: Steam callbacks, stack update, draw and buffer swap.
-    void FrameStep();
+    // One pass of the frame: false when no step was due yet.
+    bool FrameStep();
     void HandleEvent(const SDL_Event& event);
     void Shutdown();
 
