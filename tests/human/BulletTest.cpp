@@ -276,6 +276,20 @@ TEST(Bullet, ItsGlowFliesWithItAndGoesWithIt)
     rig.Step(10);
     ASSERT_NE(lightOf(key), nullptr);
     EXPECT_NEAR(lightOf(key)->position.x, bullet->GetPos().x, 2.0f);
+    // Fired anew, it still has one glow, where it starts again.
+    BulletLaunch launch;
+    launch.team = TEAM_BLUE;
+    launch.start = vect2f(70.0f, 100.0f);
+    launch.target = vect2f(80.0f, 100.0f);
+    launch.speed = 100.0f;
+    launch.range = 50.0f;
+    launch.damage = 10;
+    bullet->Launch(launch);
+    int glows = 0;
+    for (int i = 0; i < lights.GetLightCount(); ++i)
+        glows += lights.GetLight(i).entityId == key;
+    EXPECT_EQ(glows, 1);
+    EXPECT_EQ(lightOf(key)->position, vect2f(70.0f, 100.0f));
     // Past its range it fades and is removed, and its light with it.
     rig.Step(60);
     EXPECT_EQ(lightOf(key), nullptr);

@@ -95,7 +95,11 @@ void CBullet::Launch(const BulletLaunch& launch)
     {
         // A faint glow that flies with the bullet and goes with it.
         CLightMap& lights = m_world->GetLightMap();
-        lights.RemoveLightsOf(GetHandleKey());
+        // Only a relaunch has a glow to take back: keys are never handed out
+        // twice, and the search runs through every light of the level.
+        if (m_glowing)
+            lights.RemoveLightsOf(GetHandleKey());
+        m_glowing = true;
         lights.AddLight(launch.start, kLightRadius, GetHandleKey(), 0, CColour(0.1f, 0.1f, 0.1f, 1.0f));
     }
 }

@@ -112,4 +112,6 @@ private:
     std::string m_explosionSound;
     std::string m_impactSound;
     bool m_materialImpacts = false;
+    // Its glow is in the light map (from its first launch on).
+    bool m_glowing = false;
 };
