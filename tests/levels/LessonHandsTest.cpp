@@ -132,3 +132,29 @@ TEST_F(LessonHandsTest, OneClickPicksOneMarineAndARightClickOnTheCrateRearmsHim)
             EXPECT_EQ(WT_AUTORIFLE, dynamic_cast<const CHuman*>(other)->GetWeaponType()) << other->GetId();
     }
 }
+
+// The sniper, sent once from his crate to his marker past the pen and the
+// trench, walks all the way there: one right click is all a person gives.
+TEST_F(LessonHandsTest, OneRightClickWalksTheSniperFromHisCrateToHisMarker)
+{
+    ASSERT_TRUE(Start("tutorial_weapons"));
+    CScriptedPlayer& player = *m_player;
+    CEntity* crate = player.Entity("SniperCrate");
+    CEntity* nest = player.Entity("SniperNest");
+    ASSERT_NE(nullptr, crate);
+    ASSERT_NE(nullptr, nest);
+    CEntity* chosen = player.Squad().front();
+    ASSERT_TRUE(player.LookAt(chosen->GetPos()));
+    player.Pick(chosen);
+    ASSERT_TRUE(player.LookAt(crate->GetPos()));
+    player.Order(crate->GetPos());
+    const auto* sniper = dynamic_cast<const CHuman*>(chosen);
+    ASSERT_NE(nullptr, sniper);
+    ASSERT_TRUE(player.StepUntil([&]() { return sniper->GetWeaponType() == WT_SNIPERRIFLE; }, kRearmMs));
+    ASSERT_TRUE(player.LookAt(nest->GetPos()));
+    player.Order(nest->GetPos());
+    EXPECT_TRUE(
+        player.StepUntil([&]() { return (sniper->GetPos() - nest->GetPos()).Length() < 6.0f; }, 90000))
+        << "he stopped at " << sniper->GetPos().x << ", " << sniper->GetPos().y << ", short of the marker at "
+        << nest->GetPos().x << ", " << nest->GetPos().y;
+}

@@ -51,6 +51,9 @@ constexpr float kMedicHealBotRange = 40.0f;
 constexpr int kIdleNoticeMs = 60000;
 constexpr int kIdleNoticeKind = 4;
 constexpr float kPathClearance = 4.0f;
+// A marine walking for this long within this reach of one spot is stuck.
+constexpr float kStuckReach = 0.5f;
+constexpr int kStuckReplanMs = 1000;
 constexpr float kAggroRange = 100.0f;
 constexpr int kInspirationDecayFactor = 3;
 constexpr int kAnnouncedInspirationMs = 6000;
@@ -841,11 +844,33 @@ void CHuman::PlanPath(const vect2f& point)
     SetPath(m_world->GetVectorMap().FindPathWithRadius(m_pos, point, kPathClearance));
 }
 
+bool CHuman::KeepsWalkingInPlace(int dt)
+{
+    // The shortcut test lets a corridor narrower than the marine pass, so a
+    // skipped waypoint can lie past a wall corner he then walks into for
+    // ever. A second of walking that got him nowhere asks the map again
+    // from where he stands; an ordinary walk never sees this.
+    if ((m_pos - m_stuckFrom).LengthSq() > kStuckReach * kStuckReach)
+    {
+        m_stuckFrom = m_pos;
+        m_stuckMs = 0;
+        return false;
+    }
+    m_stuckMs += dt;
+    if (m_stuckMs < kStuckReplanMs || m_path.empty())
+        return false;
+    m_stuckMs = 0;
+    PlanPath(m_path.front());
+    return true;
+}
+
 void CHuman::SetPath(const CPath& path)
 {
     m_path = path.m_points;
     m_pathLength = path.GetLength();
     m_waypointIndex = 1;
+    m_stuckFrom = m_pos;
+    m_stuckMs = 0;
     m_avoidSide = 2;
     m_blocker = 0;
     m_blockerTimer.SetValue(0);
@@ -880,6 +905,8 @@ bool CHuman::FollowPath(int dt)
     const vect2f toWaypoint = m_waypoint - m_pos;
     if (!skip && toWaypoint.Length() >= 0.25f * m_radius)
     {
+        if (KeepsWalkingInPlace(dt))
+            return true;
         WalkInDirection(toWaypoint, dt);
         return true;
     }

@@ -206,6 +206,9 @@ private:
     void SetState(MarineState state);
     bool ProcessCommandQueue();
     void PlanPath(const vect2f& point);
+    // True when a second of walking left the marine where he was and his
+    // path was planned afresh instead of a step.
+    bool KeepsWalkingInPlace(int dt);
     void SetPath(const CPath& path);
     bool FollowPath(int dt);
     void WalkInDirection(vect2f direction, int dt);
@@ -268,6 +271,11 @@ private:
     CClampedCounter m_huntDelay{23000, 23000};
     CClampedCounter m_retargetTimer{500, 0};
     CClampedCounter m_pathCheckTimer{500, 500};
+    // Where the marine stood when his current stretch of walking began, and
+    // for how long he has walked without leaving it: a marine pressed into a
+    // wall corner by a skipped waypoint plans his way afresh.
+    vect2f m_stuckFrom;
+    int m_stuckMs = 0;
     CClampedCounter m_slow{1500, 0};
     CClampedCounter m_revealTimer{0, 0};
     CClampedCounter m_activityTimer{7000, 0};
