@@ -80,7 +80,11 @@ local function ExposeQueen()
         queen:SetGodMode(false)
         queen:SetDamageResistance(kExposedResistance)
         queen:SetBleeding(true)
-        queen:SetDefensiveSpawn(CHiveBoss.ST_SPITTER)
+        -- Her last brood is what she can still hatch in the open: drones
+        -- the squad cuts through on its way in. Spitters poured out by the
+        -- hundred at every step and shot the squad down short of grenade
+        -- range, charge after charge, until the lamps failed.
+        queen:SetDefensiveSpawn(CHiveBoss.ST_ZOMBIE)
     end
     for _, id in ipairs(kGate) do
         GameWorld:KillEntity(id)
