@@ -43,6 +43,49 @@ TEST(Bullet, AFastBulletHitsAThinTargetItWouldOtherwiseSkipOver)
     EXPECT_TRUE(bullet->GetIsDead()) << "a bullet that only wounds stops";
 }
 
+// The parallel pass works out a bullet's candidates ahead of its update;
+// the update takes them only while the grid and the bullet's path are those
+// they came from. A target that entered the grid since, or a bullet turned
+// since, must be seen as a fresh query would.
+TEST(Bullet, ItsSweepWorkedOutAheadIsRedoneOnceTheGridOrItsPathChanged)
+{
+    enum Change
+    {
+        NONE,
+        TARGET_ENTERS,
+        BULLET_TURNS
+    };
+    struct Case
+    {
+        const char* name;
+        Change change;
+    } cases[] = {
+        {"nothing changed", NONE},
+        {"a target entered the grid", TARGET_ENTERS},
+        {"the bullet turned", BULLET_TURNS},
+    };
+    for (const Case& c : cases)
+    {
+        ProjectileRig rig;
+        rig.Step(); // the floor's grid is filled
+        // 9.6 units a step from (90, 100): along +x, or up after the turn.
+        CTestEntity* target =
+            c.change == TARGET_ENTERS
+                ? nullptr
+                : rig.AddTarget(vect2f(c.change == NONE ? 95.0f : 90.0f, c.change == NONE ? 100.0f : 105.0f),
+                                0.2f, 100);
+        std::unique_ptr<CBullet> bullet = HeldBullet(rig, TEAM_BLUE, 10);
+        bullet->SetVel(vect2f(600.0f, 0.0f));
+        bullet->ThreadedUpdate(16, 1);
+        if (c.change == TARGET_ENTERS)
+            target = rig.AddTarget(vect2f(95.0f, 100.0f), 0.2f, 100);
+        if (c.change == BULLET_TURNS)
+            bullet->SetVel(vect2f(0.0f, 600.0f));
+        bullet->Update(16);
+        EXPECT_EQ(target->GetHitPoints(), 90) << c.name;
+    }
+}
+
 TEST(Bullet, PassesThroughWhatItMayNotHit)
 {
     struct Case

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -36,12 +37,15 @@ constexpr float kLightRadius = 2.0f;
 constexpr float kSpriteScale = 0.017f;
 constexpr float kTrailOffset = -40.0f;
 
-// One candidate list for every bullet (main thread only). A sweep borrows
-// it and gives it back, so a hit that leads to another sweep still works.
-std::vector<CEntity*>& SharedCandidates()
+// Bit for bit: candidates are reused only for exactly the path they came from.
+bool SameBits(const vect2f& a, const vect2f& b)
 {
-    static std::vector<CEntity*> candidates;
-    return candidates;
+    return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0;
+}
+
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 } // namespace
@@ -240,25 +244,25 @@ void CBullet::Update(int dt)
         return;
     }
 
-    const float stepLength = m_speed * static_cast<float>(dt) / 1000.0f;
-    m_nextPos = m_pos + m_vel * (static_cast<float>(dt) / 1000.0f);
+    m_nextPos = NextPos(dt);
     if (m_armingDistance <= m_travelled)
     {
-        std::vector<CEntity*> candidates;
-        std::swap(candidates, SharedCandidates());
-        candidates.clear();
-        CSpatialGrid& grid = m_world->GetSpatialGrid();
-        grid.QueryCircle(m_pos, m_radius, candidates);
-        bool flying = Scan(candidates, true);
+        const bool sweep = Sweeps(dt);
+        const SweepQuery& q = m_query;
+        const bool holds = q.ready && q.sweep == sweep &&
+                           q.gridVersion == m_world->GetSpatialGrid().GetVersion() &&
+                           SameBits(q.pos, m_pos) && SameBits(q.last, m_lastPos) &&
+                           SameBits(q.next, m_nextPos) && SameBits(q.radius, m_radius);
+        if (!holds)
+            QueryCandidates(m_nextPos, sweep, 0);
+        m_query.ready = false;
+        // The lists stay the bullet's own through the scan: a hit never runs
+        // this bullet's update again.
+        const bool flying = Scan(m_touching, true);
         // A bullet that moves more than its diameter in a step could skip
         // over a thin target between two circle tests: sweep its path too.
-        if (flying && 2.0f * m_radius < stepLength)
-        {
-            candidates.clear();
-            grid.QuerySegment(m_lastPos, m_nextPos, candidates);
-            Scan(candidates, false);
-        }
-        std::swap(candidates, SharedCandidates());
+        if (flying && sweep)
+            Scan(m_swept, false);
         if (GetIsDead())
             return;
     }
@@ -273,6 +277,42 @@ void CBullet::Update(int dt)
         else
             m_fading = true;
     }
+}
+
+vect2f CBullet::NextPos(int dt) const
+{
+    return m_pos + m_vel * (static_cast<float>(dt) / 1000.0f);
+}
+
+bool CBullet::Sweeps(int dt) const
+{
+    const float stepLength = m_speed * static_cast<float>(dt) / 1000.0f;
+    return 2.0f * m_radius < stepLength;
+}
+
+void CBullet::QueryCandidates(const vect2f& next, bool sweep, int slot)
+{
+    CSpatialGrid& grid = m_world->GetSpatialGrid();
+    m_query.ready = true;
+    m_query.sweep = sweep;
+    m_query.gridVersion = grid.GetVersion();
+    m_query.pos = m_pos;
+    m_query.last = m_lastPos;
+    m_query.next = next;
+    m_query.radius = m_radius;
+    m_touching.clear();
+    grid.QueryCircle(m_pos, m_radius, m_touching);
+    m_swept.clear();
+    if (sweep)
+        grid.QuerySegment(m_lastPos, next, m_swept, slot);
+}
+
+void CBullet::ThreadedUpdate(int dt, int workerIndex)
+{
+    m_query.ready = false;
+    if (m_fading || m_armingDistance > m_travelled || !m_world)
+        return;
+    QueryCandidates(NextPos(dt), Sweeps(dt), workerIndex);
 }
 
 bool CBullet::Scan(const std::vector<CEntity*>& candidates, bool checkContact)

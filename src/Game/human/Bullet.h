@@ -17,9 +17,12 @@
 // Code that cannot include the human side (the effects' spike spawner) makes
 // it by class name ("CBullet") and sets it up through IBulletSetup.
 //
-// Main thread only (the serial pass); random draws (ricochet angle, reflect
-// and shield tests, reflect turn) come from the simulation generator in that
-// order.
+// Main thread (the serial pass), but for the grid queries of its sweep:
+// they read nothing but the grid and the bullet, so the parallel pass runs
+// them ahead (ThreadedUpdate) and the serial pass takes their candidates
+// while the grid and the bullet's path are still those they were run on.
+// Random draws (ricochet angle, reflect and shield tests, reflect turn) come
+// from the simulation generator in that order.
 class CBullet : public CEntity, public IBulletSetup
 {
 public:
@@ -35,6 +38,8 @@ public:
     // Fired anew: position, team, heading, speed, range, knockback and damage.
     void Launch(const BulletLaunch& launch) override;
 
+    // The sweep's grid queries, ahead of Update.
+    void ThreadedUpdate(int dt, int workerIndex) override;
     void Update(int dt) override;
     void OnWallCollision() override;
     // A wall only kills a bullet that cannot explode there and tells no one
@@ -84,6 +89,29 @@ public:
 private:
     // Runs TryHit over the candidates; false once one ended the scan or the bullet died.
     bool Scan(const std::vector<CEntity*>& candidates, bool checkContact);
+    // Where the bullet goes this step, and whether its path is long enough
+    // to sweep as well as its circle.
+    vect2f NextPos(int dt) const;
+    bool Sweeps(int dt) const;
+    // Fills m_touching and m_swept for the bullet at m_pos heading to next;
+    // slot: the calling thread's.
+    void QueryCandidates(const vect2f& next, bool sweep, int slot);
+
+    // The sweep's candidates, as QueryCandidates left them, and what they
+    // were worked out from.
+    struct SweepQuery
+    {
+        bool ready = false;
+        bool sweep = false;
+        unsigned gridVersion = 0;
+        vect2f pos;
+        vect2f last;
+        vect2f next;
+        float radius = 0.0f;
+    };
+    SweepQuery m_query;
+    std::vector<CEntity*> m_touching;
+    std::vector<CEntity*> m_swept;
 
     float m_speed;
     float m_range;

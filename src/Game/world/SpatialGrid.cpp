@@ -41,6 +41,7 @@ void CSpatialGrid::Init(float width, float height, float cellSize)
 
 void CSpatialGrid::Reset()
 {
+    ++m_version;
     m_cells.clear();
     m_cells.shrink_to_fit();
     m_columns = 0;
@@ -55,6 +56,7 @@ void CSpatialGrid::Reset()
 
 void CSpatialGrid::ClearCells()
 {
+    ++m_version;
     m_refilling = false;
     m_emptyPending = false;
     m_noted.clear();
@@ -74,6 +76,7 @@ void CSpatialGrid::EmptyCells()
 
 void CSpatialGrid::Insert(CEntity* entity)
 {
+    ++m_version;
     if (m_refilling)
     {
         m_noted.push_back(entity);
@@ -117,6 +120,7 @@ void CSpatialGrid::BeginRefill()
     // Stamps restart as in ClearCells: every entity that goes back in has
     // its own cleared.
     std::fill(std::begin(m_stamps), std::end(m_stamps), 1);
+    ++m_version;
     m_noted.clear();
     m_filled = 0;
     m_refilling = true;
@@ -136,6 +140,7 @@ void CSpatialGrid::FinishRefill(CWorkerPool* workers)
 {
     if (!m_refilling)
         return;
+    ++m_version;
     // Cells filled early for a query may hold the killed: start over.
     if (m_filled > 0)
         m_emptyPending = true;
@@ -228,12 +233,12 @@ void CSpatialGrid::QueryCircle(const vect2f& centre, float radius, std::vector<C
     QueryRect(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius, out);
 }
 
-void CSpatialGrid::QuerySegment(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out)
+void CSpatialGrid::QuerySegment(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out, int slot)
 {
     CatchUp();
     if (m_cells.empty() || a.GetIsNan() || b.GetIsNan())
         return;
-    const int stamp = NextStamp(0);
+    const int stamp = NextStamp(slot);
     int column = BoundedCell(a.x, m_cellSize, 0, m_columns - 1);
     int row = BoundedCell(a.y, m_cellSize, 0, m_rows - 1);
     const int endColumn = BoundedCell(b.x, m_cellSize, 0, m_columns - 1);
@@ -264,9 +269,9 @@ void CSpatialGrid::QuerySegment(const vect2f& a, const vect2f& b, std::vector<CE
     {
         for (CEntity* entity : m_cells[c + r * m_columns])
         {
-            if (entity->GetQueryStamp(0) >= stamp)
+            if (entity->GetQueryStamp(slot) >= stamp)
                 continue;
-            entity->SetQueryStamp(0, stamp);
+            entity->SetQueryStamp(slot, stamp);
             out.push_back(entity);
         }
     };

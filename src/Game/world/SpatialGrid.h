@@ -19,9 +19,10 @@ class CWorkerPool;
 // and any number of threads may run them at once: the neighbour queries of
 // the parallel pass never touch the cache lines other threads read. A
 // segment query walks cells in no fixed rectangle and marks what it handed
-// out with the per-entity query stamps of slot 0, the main thread's. Filling
-// and emptying happen on the main thread only, and an entity goes in at most
-// once between two emptyings (the world's step keeps to that). No lock.
+// out with the per-entity query stamps of its caller's slot, so each thread
+// of the parallel pass may run its own. Filling and emptying happen on the
+// main thread only, and an entity goes in at most once between two
+// emptyings (the world's step keeps to that). No lock.
 //
 // The step's refill is deferred: between BeginRefill and FinishRefill the
 // emptying and every Insert are only noted, and FinishRefill does them at
@@ -66,7 +67,16 @@ public:
     // Candidates from the cells the segment a->b passes through (clamped to
     // the border cells), cell by cell from a to b, each entity once: fast
     // projectiles sweep their path with it. Callers test the exact contact.
-    void QuerySegment(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out);
+    // slot: the calling thread's (0 on the main thread, the worker index in
+    // the parallel pass); it marks what it handed out with that slot's
+    // stamps only.
+    void QuerySegment(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out, int slot = 0);
+
+    // Changes whenever the cells may hand out something else (an Insert, an
+    // emptying, a refill): a query's result depends only on its arguments
+    // and the grid, so one worked out in the parallel pass still holds in
+    // the serial pass while the version is the same.
+    unsigned GetVersion() const { return m_version; }
 
     // The same cells and order, handing each new entity to visit (CEntity* ->
     // bool) at once; false ends the query. slot is the calling thread's, kept
@@ -118,6 +128,7 @@ private:
     int m_rows = 0;
     float m_cellSize = 0.0f;
     int m_stamps[kSlots] = {1, 1, 1, 1};
+    unsigned m_version = 0;
     std::vector<std::vector<CEntity*>> m_cells;
     bool m_refilling = false;
     bool m_emptyPending = false;
