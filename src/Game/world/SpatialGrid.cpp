@@ -165,23 +165,53 @@ void CSpatialGrid::FinishRefill(CWorkerPool* workers)
 
 void CSpatialGrid::FillOnWorkers(CWorkerPool& workers, int threads)
 {
-    // Each entity is placed by one thread: only it writes that entity.
-    m_placements.resize(m_noted.size());
-    auto place = [this](size_t begin, size_t end, int)
+    // Bands of whole columns, each emptied and filled by one thread. Twice
+    // as many bands as threads, so a late thread leaves less to wait for.
+    const int bands = std::min(m_columns, 2 * threads);
+    m_bandOfColumn.resize(static_cast<size_t>(m_columns));
+    for (int band = 0; band < bands; ++band)
+    {
+        const int firstColumn = band * m_columns / bands;
+        const int lastColumn = (band + 1) * m_columns / bands - 1;
+        for (int column = firstColumn; column <= lastColumn; ++column)
+            m_bandOfColumn[static_cast<size_t>(column)] = band;
+    }
+
+    // Each entity is placed by one thread: only it writes that entity. The
+    // thread also sorts the entity into the lists of its chunk's bands.
+    constexpr size_t kPlaceChunk = 256;
+    const size_t count = m_noted.size();
+    const size_t chunks = (count + kPlaceChunk - 1) / kPlaceChunk;
+    m_placements.resize(count);
+    if (m_bandLists.size() < chunks * static_cast<size_t>(bands))
+        m_bandLists.resize(chunks * static_cast<size_t>(bands));
+    auto place = [this, bands](size_t begin, size_t end, int)
     {
         for (size_t i = begin; i < end; ++i)
-            m_placements[i] =
-                m_noted[i]->GetIsDead() ? Placement{m_noted[i], -1, -1, -1, -1} : Place(m_noted[i]);
+        {
+            const size_t chunk = i / kPlaceChunk;
+            // Ranges start on a chunk boundary: the first item of a chunk
+            // clears its lists.
+            if (i % kPlaceChunk == 0)
+                for (int band = 0; band < bands; ++band)
+                    m_bandLists[chunk * bands + band].clear();
+            CEntity* entity = m_noted[i];
+            m_placements[i] = entity->GetIsDead() ? Placement{entity, -1, -1, -1, -1} : Place(entity);
+            const Placement& placement = m_placements[i];
+            if (placement.firstColumn < 0)
+                continue;
+            const int lastBand = m_bandOfColumn[static_cast<size_t>(placement.lastColumn)];
+            for (int band = m_bandOfColumn[static_cast<size_t>(placement.firstColumn)]; band <= lastBand;
+                 ++band)
+                m_bandLists[chunk * bands + band].push_back(static_cast<unsigned>(i));
+        }
     };
-    constexpr size_t kPlaceChunk = 256;
-    workers.ForEachChunkShared(m_noted.size(), kPlaceChunk, place);
+    workers.ForEachChunkShared(count, kPlaceChunk, place);
 
-    // Then bands of whole columns, each emptied and filled by one thread
-    // walking the placements in insertion order. Twice as many bands as
-    // threads, so a late thread leaves less to wait for.
-    const int bands = std::min(m_columns, 2 * threads);
+    // Each band walks its lists chunk by chunk: the placements in insertion
+    // order, as if the cells had been filled one by one.
     const bool empty = m_emptyPending;
-    auto fill = [this, bands, empty](size_t begin, size_t end, int)
+    auto fill = [this, bands, chunks, empty](size_t begin, size_t end, int)
     {
         for (size_t band = begin; band < end; ++band)
         {
@@ -191,9 +221,9 @@ void CSpatialGrid::FillOnWorkers(CWorkerPool& workers, int threads)
                 for (int row = 0; row < m_rows; ++row)
                     for (int column = firstColumn; column <= lastColumn; ++column)
                         m_cells[column + row * m_columns].clear();
-            for (const Placement& placement : m_placements)
-                if (placement.firstColumn <= lastColumn && placement.lastColumn >= firstColumn)
-                    AddToCells(placement, firstColumn, lastColumn);
+            for (size_t chunk = 0; chunk < chunks; ++chunk)
+                for (unsigned i : m_bandLists[chunk * bands + band])
+                    AddToCells(m_placements[i], firstColumn, lastColumn);
         }
     };
     workers.ForEachChunkShared(static_cast<size_t>(bands), 1, fill);

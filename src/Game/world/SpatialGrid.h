@@ -137,6 +137,11 @@ private:
     std::vector<CEntity*> m_noted;
     size_t m_filled = 0;
     std::vector<Placement> m_placements;
+    // The shared refill's sorting: for each chunk of placements and each
+    // band of columns, the placements of the chunk that reach the band, in
+    // order, so a band's thread reads only its own.
+    std::vector<std::vector<unsigned>> m_bandLists;
+    std::vector<int> m_bandOfColumn;
 };
 
 #include "world/Entity.h"
