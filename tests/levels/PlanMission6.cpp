@@ -37,6 +37,33 @@ int CrowdNear(const CScriptedPlayer& player, const vect2f& at, float reach)
     return count;
 }
 
+// Marines back from the landing stand on its point, and a box dragged round
+// them there picks the point, not them: while some stand there and the rest
+// fight far off, the whole squad is picked by its key and sent to the
+// others. Whether it was.
+bool CallUpFromLanding(CScriptedPlayer& player, const std::vector<CEntity*>& team)
+{
+    // On the point, and the rest this far off.
+    constexpr float kOnPoint = 8.0f;
+    constexpr float kFarOff = 40.0f;
+    const CEntity* landing = player.Find("Landing_Point");
+    if (!landing)
+        return false;
+    std::vector<CEntity*> away;
+    bool onPoint = false;
+    for (CEntity* marine : team)
+    {
+        const float distance = (marine->GetPos() - landing->GetPos()).Length();
+        onPoint = onPoint || distance < kOnPoint;
+        if (distance > kFarOff)
+            away.push_back(marine);
+    }
+    if (!onPoint || away.empty())
+        return false;
+    player.OrderSquadInView(CentreOfMarines(away));
+    return true;
+}
+
 // Deep Caves: the whole squad together down the one tunnel, each gallery's
 // nest in turn, then into the chamber after the necronode. The tunnel brings
 // every raid and every nest's brood to the squad, so a crowd is met standing
@@ -48,7 +75,7 @@ public:
     {
         TraceMissionTurn(player);
         const std::vector<CEntity*> team = player.Squad();
-        if (team.empty() || Gather(player, team))
+        if (team.empty() || CallUpFromLanding(player, team) || Gather(player, team))
             return;
         const vect2f centre = CentreOfMarines(team);
         if (CrowdNear(player, centre, kCrowdReach) >= kCrowd && m_held < kHoldTurns)
@@ -93,5 +120,6 @@ private:
     int m_held = 0;
 };
 
-const bool registered = RegisterLevelPlan("missions/mission6.lua", [] { return std::make_unique<CMission6Plan>(); });
+const bool registered =
+    RegisterLevelPlan("missions/mission6.lua", [] { return std::make_unique<CMission6Plan>(); });
 } // namespace
