@@ -394,6 +394,18 @@ protected:
     {
         return CountColour(WindowPixels(window), 300, 285, 720, 335, 0x3f, 0xd6, 0xe8) > 200;
     }
+    // CAMPAIGN clicked until its dialog is up, since the menu takes no click
+    // while it slides in. False when the dialog never showed.
+    bool AskForTheCampaign(const std::string& window)
+    {
+        for (int waited = 0; waited < kPatienceMs; waited += 2000)
+        {
+            ClickAt(window, 150, 280);
+            if (WaitUntil([&]() { return NoticeShown(window); }, 2000))
+                return true;
+        }
+        return false;
+    }
 
     // The lines of a normal start, in order.
     void ExpectNormalStartLog() const
@@ -1075,15 +1087,8 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstLessonAndTheMapOpensTheNext)
     ASSERT_FALSE(HasFatalFailure());
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
 
-    // CAMPAIGN asks first, clicked until its dialog is up (the menu takes no
-    // click while it slides in); the dialog's START leaves the intro lessons in.
-    bool asked = false;
-    for (int waited = 0; waited < kPatienceMs && !asked; waited += 2000)
-    {
-        ClickAt(window, 150, 280);
-        asked = WaitUntil([&]() { return NoticeShown(window); }, 2000);
-    }
-    ASSERT_TRUE(asked) << "the campaign's dialog never showed";
+    // CAMPAIGN asks first; the dialog's START leaves the intro lessons in.
+    ASSERT_TRUE(AskForTheCampaign(window)) << "the campaign's dialog never showed";
     ASSERT_TRUE(ClickUntil(window, 390, 460, "Campaign map entered")) << Log();
     ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts", kLevelPatienceMs)) << Log();
     EXPECT_EQ(Log().find("is missing; the lesson is shown disabled"), std::string::npos) << Log();
@@ -1178,13 +1183,7 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
     ASSERT_FALSE(window.empty());
     ReachTheMainMenu(window);
     ASSERT_FALSE(HasFatalFailure());
-    bool asked = false;
-    for (int waited = 0; waited < kPatienceMs && !asked; waited += 2000)
-    {
-        ClickAt(window, 150, 280);
-        asked = WaitUntil([&]() { return NoticeShown(window); }, 2000);
-    }
-    ASSERT_TRUE(asked) << "the campaign's dialog never showed";
+    ASSERT_TRUE(AskForTheCampaign(window)) << "the campaign's dialog never showed";
     ASSERT_TRUE(ClickUntil(window, 390, 460, "Campaign map entered")) << Log();
     ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts", kLevelPatienceMs)) << Log();
     ASSERT_TRUE(WaitUntil([&]() { return SergeantShown(window); }, kLevelPatienceMs, 250));
@@ -1431,15 +1430,8 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     Key(window, "Escape");
     ASSERT_TRUE(backToTheMenu()) << Log();
 
-    // The campaign asks first, in its own dialog: CAMPAIGN is clicked until
-    // the dialog is up, since the menu takes no click while it slides in.
-    bool asked = false;
-    for (int waited = 0; waited < kPatienceMs && !asked; waited += 2000)
-    {
-        ClickAt(window, 150, 280);
-        asked = WaitUntil([&]() { return NoticeShown(window); }, 2000);
-    }
-    ASSERT_TRUE(asked) << "the campaign's dialog never showed";
+    // The campaign asks first, in its own dialog.
+    ASSERT_TRUE(AskForTheCampaign(window)) << "the campaign's dialog never showed";
     Screenshot("campaign-dialog");
     // A new campaign starts its first lesson at once; this walk only looks at
     // the map, so the dialog's toggle skips the lessons that open it. Its box
