@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -92,6 +93,18 @@ TEST_F(CampaignRecordsTest, CurrencyRewardSumsOnlyTheExactPrefix)
     lesson.CopyRewardsTo(node);
     EXPECT_EQ(lesson.GetRewards(), node.GetRewards());
     EXPECT_EQ(175, node.GetCurrencyReward());
+}
+
+// Two rewards near the largest int summed past it, once, in a campaign file
+// a fuzzer wrote: the sum stops at the largest (or smallest) int.
+TEST_F(CampaignRecordsTest, CurrencyRewardsBeyondAnIntStopAtItsEnds)
+{
+    const CLesson rich(Parse("<Lesson><reward>Currency:21474</reward>"
+                             "<reward>Currency:2147483647</reward></Lesson>"));
+    EXPECT_EQ(std::numeric_limits<int>::max(), rich.GetCurrencyReward());
+    const CLesson poor(Parse("<Lesson><reward>Currency:-2147483648</reward>"
+                             "<reward>Currency:-5</reward><reward>Currency:10</reward></Lesson>"));
+    EXPECT_EQ(std::numeric_limits<int>::min() + 10, poor.GetCurrencyReward());
 }
 
 TEST_F(CampaignRecordsTest, ElementsWithoutTextReadAsEmptyEntries)

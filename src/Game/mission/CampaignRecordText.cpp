@@ -4,6 +4,10 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace
 {
 // Only the first node counts: "<title><b/>x</title>" has no title.
@@ -45,9 +49,12 @@ std::vector<std::string> CampaignChildTexts(const TiXmlElement* parent, const ch
 
 int CampaignCurrencyOf(const std::vector<std::string>& rewards)
 {
-    int sum = 0;
+    // Summed wide and held within an int at each reward: a campaign file's
+    // two large rewards must not wrap round to a debt.
+    int64_t sum = 0;
     for (const std::string& reward : rewards)
         if (reward.compare(0, sizeof(kCurrencyPrefix) - 1, kCurrencyPrefix) == 0)
-            sum += TextToInt(reward.c_str() + sizeof(kCurrencyPrefix) - 1, 0);
-    return sum;
+            sum = std::clamp<int64_t>(sum + TextToInt(reward.c_str() + sizeof(kCurrencyPrefix) - 1, 0),
+                                      std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    return static_cast<int>(sum);
 }
