@@ -1,5 +1,6 @@
 #include "ui/UICounterDisplay.h"
 
+#include "engine/CheckedNumber.h"
 #include "engine/Log.h"
 #include "engine/MathUtil.h"
 #include "render/GL.h"
@@ -23,24 +24,9 @@ void CUICounterDisplay::SetCount(int count)
     m_solid = count;
 }
 
-namespace
-{
-// Truncation toward zero that stays defined for any float.
-int TruncateToInt(double value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-} // namespace
-
 void CUICounterDisplay::SetFraction(float fraction)
 {
-    const int n = TruncateToInt(static_cast<float>(m_count) * fraction);
+    const int n = CheckedTruncToInt(static_cast<float>(m_count) * fraction);
     m_filled = n;
     m_solid = n;
 }
