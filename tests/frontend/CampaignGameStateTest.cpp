@@ -384,3 +384,55 @@ TEST_F(CampaignGameStateTest, UrgentNewsShowsInItsPaneAndSlidesOutWithTheOptions
         m_screen->Update(CGameStateStack::kStepMs);
     EXPECT_FLOAT_EQ(500.0f, news->GetOffset().x) << "slid out with the options";
 }
+
+// The shipped campaign's road for a player who skips training: the two intro
+// lessons are done for him and the armoury waits with its dialog up; the
+// armoury opens Landfall beside the fourth lesson, and the second operation
+// needs Landfall and the last lesson both.
+TEST_F(CampaignGameStateTest, TheShippedCampaignOpensLandfallAfterTheArmouryAndTheLessonsStillLeadOn)
+{
+    CAliasScope shipped{"SHIPPED", std::string(KRELVANE_GAME_DIR) + "/Data"};
+    CParamMap params;
+    params.SetParam("SkipIntroMissions", "true");
+    m_screen = m_host.Push(GS_CAMPAIGN, std::make_unique<CCampaignGameState>(&m_host, params, profile,
+                                                                             "SHIPPED:levels/campaign.xml"));
+    m_host.Step();
+    EXPECT_EQ(nullptr, Launched()) << "a skipped player plays no intro";
+    const auto open = [&]()
+    {
+        std::vector<std::string> names;
+        for (const auto& operation : m_screen->GetModel().GetOperations())
+            if (operation->GetState() == COperation::OS_AVAILABLE)
+                names.push_back(operation->GetName().substr(std::string("#Lesson:").size()));
+        return names;
+    };
+    const auto selected = [&]()
+    {
+        const COperation* operation = m_screen->GetModel().GetSelectedOperation();
+        return operation ? operation->GetName() : std::string("(none)");
+    };
+    EXPECT_TRUE(m_screen->GetModel().IsLessonPlayed("tutorial_basics"));
+    EXPECT_TRUE(m_screen->GetModel().IsLessonPlayed("tutorial_combat"));
+    EXPECT_EQ((std::vector<std::string>{"tutorial_weapons"}), open());
+    EXPECT_EQ("#Lesson:tutorial_weapons", selected()) << "the only open lesson shows its dialog";
+
+    const struct
+    {
+        const char* won;
+        std::vector<std::string> open;
+        const char* dialog; // the mission whose dialog comes up by itself
+    } road[] = {
+        {"tutorial_weapons", {"tutorial_grenades", "mission0"}, "(none)"},
+        {"mission0", {"tutorial_grenades"}, "#Lesson:tutorial_grenades"},
+        {"tutorial_grenades", {"tutorial_structures"}, "#Lesson:tutorial_structures"},
+        {"tutorial_structures", {"tutorial_research"}, "#Lesson:tutorial_research"},
+        {"tutorial_research", {"mission0_1"}, "#Lesson:mission0_1"},
+    };
+    for (const auto& step : road)
+    {
+        m_screen->OnMessage(campaigntest::Result(
+            {{"GameOutcome", "Victory"}, {"MissionName", (std::string("#Lesson:") + step.won).c_str()}}));
+        EXPECT_EQ(step.open, open()) << "after " << step.won;
+        EXPECT_EQ(step.dialog, selected()) << "after " << step.won;
+    }
+}

@@ -133,17 +133,21 @@ protected:
     CSteamClient m_client;
 };
 
+// A profile with these lessons and missions won.
+void MakeWinner(CProfile& profile, std::initializer_list<const char*> won)
+{
+    std::string actions;
+    for (const char* name : won)
+        actions += std::string("<action type=\"CompleteOperation\" target=\"#Lesson:") + name + "\"/>";
+    profile.Parse(("<Profile><CampaignActions>" + actions + "</CampaignActions></Profile>").c_str());
+}
 // Every lesson and mission but the last won: every marker of the map shows
 // its texts.
 void MakeVeteran(CProfile& profile)
 {
-    std::string actions;
-    for (const char* name :
-         {"tutorial_basics", "tutorial_combat", "tutorial_weapons", "tutorial_grenades",
-          "tutorial_structures", "tutorial_research", "mission0", "mission0_1", "mission1", "mission2",
-          "mission3", "mission4", "mission5", "mission6", "mission7", "mission8"})
-        actions += std::string("<action type=\"CompleteOperation\" target=\"#Lesson:") + name + "\"/>";
-    profile.Parse(("<Profile><CampaignActions>" + actions + "</CampaignActions></Profile>").c_str());
+    MakeWinner(profile, {"tutorial_basics", "tutorial_combat", "tutorial_weapons", "tutorial_grenades",
+                         "tutorial_structures", "tutorial_research", "mission0", "mission0_1", "mission1",
+                         "mission2", "mission3", "mission4", "mission5", "mission6", "mission7", "mission8"});
 }
 } // namespace
 
@@ -202,6 +206,16 @@ TEST_P(ScreenSizesTest, TheCampaignMapPrintsEveryTextInsideTheWindowAndApart)
     campaign->OnUIEvent("CloseMissionDialog", nullptr);
     Steps(kSettleSteps);
     Look("campaign");
+}
+
+// A new player after the armoury: the first mission's marker lit beside the
+// fourth lesson's, the rest dim, and no dialog over them.
+TEST_P(ScreenSizesTest, TheFirstMissionOpenBesideTheFourthLessonPrintsItsTextsApart)
+{
+    MakeWinner(m_profile, {"tutorial_basics", "tutorial_combat", "tutorial_weapons"});
+    Open(GS_CAMPAIGN,
+         std::make_unique<CCampaignGameState>(&m_host, CParamMap(), m_profile, "DATA:levels/campaign.xml"));
+    Look("campaign_first_mission");
 }
 
 TEST_P(ScreenSizesTest, TheChallengeAndItsBoardsPrintEveryTextInsideTheWindowAndApart)
