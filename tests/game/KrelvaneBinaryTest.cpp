@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -607,6 +608,63 @@ protected:
     static constexpr int kSergeantCloseX = 802;
     static constexpr int kSergeantCloseY = 479;
 
+    // --- the campaign map and the loading screen ---------------------------------------------
+
+    // Where the map draws a lesson's marker in the window: the centre of the
+    // lesson's tile in the map's layout, a page of 1024 x 768 that the game
+    // fits over the window keeping its shape (the longer side overflows,
+    // centred). A person finds the marker by its place on the map picture; the
+    // layout is that picture's key. False when the layout has no such tile.
+    static bool MarkerPlace(const std::string& lesson, int windowWidth, int windowHeight, int& x, int& y)
+    {
+        const std::string layout = CTempDir::Read(std::string(KRELVANE_GAME_DIR) + "/Data/ui/campaign.svg");
+        const std::regex tile("inkscape:label=\"" + lesson +
+                              "\" x=\"([0-9.]+)\" y=\"([0-9.]+)\" width=\"([0-9.]+)\" height=\"([0-9.]+)\"");
+        std::smatch found;
+        if (!std::regex_search(layout, found, tile))
+            return false;
+        const double pageX = std::stod(found[1]) + std::stod(found[3]) / 2.0;
+        const double pageY = std::stod(found[2]) + std::stod(found[4]) / 2.0;
+        const double scale = std::max(windowWidth / 1024.0, windowHeight / 768.0);
+        x = static_cast<int>((windowWidth - 1024.0 * scale) / 2.0 + pageX * scale);
+        y = static_cast<int>((windowHeight - 768.0 * scale) / 2.0 + pageY * scale);
+        return true;
+    }
+    // An open mission's marker: its diamond in the map's cyan, plain or
+    // flashing towards a paler cyan. A locked lesson's is a dim grey.
+    static bool IsOpenMarkerCyan(int r, int g, int b) { return g > r + 60 && b > r + 60; }
+    static int OpenMarkerPixels(const Picture& picture, int x, int y)
+    {
+        return CountWhere(picture, x - 14, y - 14, x + 14, y + 14, IsOpenMarkerCyan);
+    }
+    // The loading screen's LAUNCH: the orange button it shows once the level
+    // is built. Its middle, found by its colour; false while it is not shown.
+    static bool LaunchButtonAt(const Picture& picture, int& x, int& y)
+    {
+        int left = picture.width;
+        int right = -1;
+        int top = picture.height;
+        int bottom = -1;
+        for (int row = 0; row < picture.height && !picture.rgb.empty(); ++row)
+            for (int col = 0; col < picture.width; ++col)
+            {
+                const unsigned char* p = &picture.rgb[(static_cast<size_t>(row) * picture.width + col) * 3];
+                if (std::abs(p[0] - 0xc8) < 30 && std::abs(p[1] - 0x58) < 30 && std::abs(p[2] - 0x1e) < 30)
+                {
+                    left = std::min(left, col);
+                    right = std::max(right, col);
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                }
+            }
+        // A button, not a stray pixel of a portrait.
+        if (right - left < 60 || bottom - top < 20)
+            return false;
+        x = (left + right) / 2;
+        y = (top + bottom) / 2;
+        return true;
+    }
+
     CTempDir m_home;
 };
 } // namespace
@@ -1171,7 +1229,9 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstLessonAndTheMapOpensTheNext)
 
 // A new player's first lessons, by clicks, right clicks, boxes, the wheel
 // and keys alone, as the Sergeant teaches them: the first three won, the
-// third with a click on one marine and a right click on a weapon crate.
+// third with a click on one marine and a right click on a weapon crate; then
+// the first mission, opened by the third lesson, chosen on the map, launched
+// from its loading screen and running.
 // Every place clicked is where the thing is drawn in the window of 1024 x
 // 768: each lesson opens its view on the squad at a fixed scale, and the
 // wheel turned at the view's left edge widens it the same way however slow
@@ -1309,6 +1369,67 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
     EXPECT_NE(profile.find("<action type=\"CompleteOperation\" target=\"#Lesson:tutorial_weapons\""),
               std::string::npos)
         << profile;
+
+    // The armoury won, the map opens the first mission beside the fourth
+    // lesson: Landfall's marker is lit where the map puts it, the second
+    // operation's still dim. Two missions open, so no dialog comes up by
+    // itself: the player clicks Landfall's marker.
+    Picture map = WindowPixels(window);
+    int landfallX = 0;
+    int landfallY = 0;
+    int perimeterX = 0;
+    int perimeterY = 0;
+    ASSERT_TRUE(MarkerPlace("mission0", map.width, map.height, landfallX, landfallY));
+    ASSERT_TRUE(MarkerPlace("mission0_1", map.width, map.height, perimeterX, perimeterY));
+    ASSERT_TRUE(
+        WaitUntil([&]() { return OpenMarkerPixels(WindowPixels(window), landfallX, landfallY) > 100; }))
+        << "no open marker at Landfall's place (" << landfallX << ", " << landfallY << ")";
+    map = WindowPixels(window);
+    Screenshot("landfall-on-the-map");
+    EXPECT_LT(OpenMarkerPixels(map, perimeterX, perimeterY), 20) << "the second operation is open already";
+    EXPECT_EQ(CountOf(Log(), "the level is ready and starts"), 3u) << "nothing launched by itself";
+    // Its dialog names it: the cyan title as wide as "LANDFALL" (about 110
+    // pixels), where the fourth lesson's "FIRE IN THE HOLE" is about 210.
+    const auto titleSpan = [&]()
+    { return ColourSpan(WindowPixels(window), 700, 114, 990, 142, 0x3f, 0xd6, 0xe8); };
+    for (int waited = 0; waited < kPatienceMs && titleSpan() < 60; waited += 2000)
+    {
+        ClickOn(window, landfallX, landfallY);
+        WaitUntil([&]() { return titleSpan() >= 60; }, 2000, 250);
+    }
+    EXPECT_GT(titleSpan(), 80);
+    EXPECT_LT(titleSpan(), 160) << "another mission's dialog opened";
+    Screenshot("landfall-dialog");
+
+    // START leads to the loading screen, whose journal entry waits for the
+    // player: LAUNCH shows once the level is built, and the level starts when
+    // it is pressed, not before.
+    int launchX = 0;
+    int launchY = 0;
+    for (int waited = 0; waited < kLevelPatienceMs && !LaunchButtonAt(WindowPixels(window), launchX, launchY);
+         waited += 2000)
+    {
+        if (titleSpan() > 0)
+            ClickOn(window, kStartX, kStartY);
+        WaitUntil([&]() { return LaunchButtonAt(WindowPixels(window), launchX, launchY); }, 2000, 250);
+    }
+    ASSERT_TRUE(LaunchButtonAt(WindowPixels(window), launchX, launchY)) << "no LAUNCH on the loading screen";
+    Screenshot("landfall-loading");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(CountOf(Log(), "the level is ready and starts"), 3u) << "the mission started before LAUNCH";
+    for (int waited = 0; waited < kPatienceMs && CountOf(Log(), "the level is ready and starts") < 4;
+         waited += 2000)
+    {
+        ClickOn(window, launchX, launchY);
+        WaitUntil([&]() { return CountOf(Log(), "the level is ready and starts") >= 4; }, 2000, 250);
+    }
+    ASSERT_EQ(CountOf(Log(), "the level is ready and starts"), 4u) << Log();
+    // Landfall's world runs: nine seconds of its time in, its scout's word
+    // on the caches comes with a notice no other level gives.
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Notice: Supply caches nearby", kLevelPatienceMs)) << Log();
+    Screenshot("landfall-running");
+    EXPECT_EQ(Log().find("does not start"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("could not be loaded"), std::string::npos) << Log();
 
     kill(game->Pid(), SIGTERM);
     const Exit result = game->Wait();
