@@ -9,6 +9,7 @@
 #include "engine/FileHashChecker.h"
 #include "engine/Log.h"
 #include "engine/PathAliases.h"
+#include "engine/StartupTimeline.h"
 #include "engine/Preferences.h"
 #include "engine/XmlFile.h"
 #include "online/EventReporter.h"
@@ -100,6 +101,7 @@ bool CApplication::Init(const AppSettings& settings)
         return false;
     }
     log.Write("InitOpenGL Success");
+    StartupTimeline::Mark("window and GL context");
 
     LoadWindowIcon();
 
@@ -332,6 +334,7 @@ bool CApplication::InitManagers()
         textures.ReadMaxTextureSize();
         textures.LoadAtlases(atlasRoot, "ROOT:Data/atlases_preload");
     }
+    StartupTimeline::Mark("preload constants and atlases");
 
     if (m_settings.sound)
     {
@@ -368,6 +371,7 @@ bool CApplication::InitManagers()
             ReportError("InitManagers(preload.xml): CFontManager Initialize failed.");
             return false;
         }
+        StartupTimeline::Mark("preload fonts");
     }
 
     if (const TiXmlElement* colours = root->FirstChildElement(GetColoursSectionName()))
@@ -388,6 +392,7 @@ bool CApplication::InitManagers()
             return false;
         }
     }
+    StartupTimeline::Mark("preload colours and shaders");
 
     return true;
 }

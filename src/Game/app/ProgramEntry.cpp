@@ -5,6 +5,7 @@
 #include "engine/PathAliases.h"
 #include "engine/Preferences.h"
 #include "engine/Log.h"
+#include "engine/StartupTimeline.h"
 #include "engine/Version.h"
 #include "online/EventReporter.h"
 #include "platform/CrashHandler.h"
@@ -88,7 +89,8 @@ void StartEventReporter(const std::set<std::string>& options)
         std::string base = option.substr(prefix.size());
         if (base.compare(0, 7, "http://") != 0 && base.compare(0, 8, "https://") != 0)
         {
-            CLog::GetInstance().Write("Event reports: the server address must begin with http:// or https://");
+            CLog::GetInstance().Write(
+                "Event reports: the server address must begin with http:// or https://");
             return;
         }
         if (base.back() != '/')
@@ -101,6 +103,7 @@ void StartEventReporter(const std::set<std::string>& options)
 
 int RunProgram(int argc, char** argv)
 {
+    StartupTimeline::NoteMainEntered();
     // Started again by our own crash handler: the box, and nothing else.
     if (IsCrashBoxRun(argc, argv))
     {

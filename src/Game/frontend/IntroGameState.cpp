@@ -1,6 +1,7 @@
 #include "frontend/IntroGameState.h"
 
 #include "engine/GameStateStack.h"
+#include "engine/StartupTimeline.h"
 #include "frontend/FrontEndSound.h"
 #include "frontend/FrontEndState.h"
 #include "render/GL.h"
@@ -56,6 +57,8 @@ bool CIntroGameState::Update(int stepMs)
 
 bool CIntroGameState::Draw(int)
 {
+    // Without "nointro" this is the first screen after loading.
+    StartupTimeline::Finish("intro drawn");
     if (m_stage <= 1)
         glClear(GL_COLOR_BUFFER_BIT);
     if (m_stage == 0)

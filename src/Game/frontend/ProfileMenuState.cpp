@@ -3,6 +3,7 @@
 #include "engine/GameStateHost.h"
 #include "engine/GameStateStack.h"
 #include "engine/Log.h"
+#include "engine/StartupTimeline.h"
 #include "engine/PathAliases.h"
 #include "engine/Preferences.h"
 #include "frontend/FrontEndSound.h"
@@ -57,6 +58,7 @@ CProfileMenuState::CProfileMenuState(IGameStateHost* host, const CParamMap& para
                    },
                    [this](const std::string&) { return ValidateName(); }, "Create"})
 {
+    StartupTimeline::Mark("profile screen built");
 }
 
 void CProfileMenuState::Enter(int mode)
@@ -121,7 +123,10 @@ bool CProfileMenuState::Update(int stepMs)
 bool CProfileMenuState::Draw(int elapsedMs)
 {
     glClear(GL_STENCIL_BUFFER_BIT);
-    return CFrontEndState::Draw(elapsedMs);
+    const bool drew = CFrontEndState::Draw(elapsedMs);
+    // Drawn, not yet on screen: the swap follows at the end of this pass.
+    StartupTimeline::Finish("profile screen drawn");
+    return drew;
 }
 
 void CProfileMenuState::OnKey(int32_t key, uint16_t, bool pressed, bool)

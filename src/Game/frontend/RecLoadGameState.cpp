@@ -8,6 +8,7 @@
 #include "engine/GameStateHost.h"
 #include "engine/GameStateStack.h"
 #include "engine/Log.h"
+#include "engine/StartupTimeline.h"
 #include "engine/XmlFile.h"
 #include "frontend/LoadingBar.h"
 #include "render/FontManager.h"
@@ -40,6 +41,7 @@ CRecLoadGameState::CRecLoadGameState(IGameStateHost* host, const CParamMap& para
 {
     // Empty from the first picture on, before the first step has run.
     SetLoadingBarFraction(GetUI().GetChild("LoadingBar"), m_generator->GetProgress());
+    StartupTimeline::Mark("loading screen built");
 }
 
 CRecLoadGameState::~CRecLoadGameState()
@@ -84,6 +86,7 @@ bool CRecLoadGameState::Update(int stepMs)
         m_handedOver = true;
         // What the thread read last must be visible before the next screen looks it up.
         ServeMainThreadWork();
+        StartupTimeline::Mark("resources handed over");
         stack.SetManagersPaused(false);
         stack.PushAndSwitch(GetHost()->HasOption("nointro") ? GS_PROFILE_MENU : GS_INTRO);
         return true;
@@ -146,6 +149,7 @@ bool CRecLoadGameState::LoadAtlases()
     }
     // Read here, merged by the main thread: the lookups are the draw's.
     CTextureManager::GetInstance().LoadAtlasesDeferred(root, kAtlasFolder);
+    StartupTimeline::Mark("atlases read");
     return true;
 }
 
@@ -194,13 +198,19 @@ bool CRecLoadGameState::LoadManifest()
         CConstantManager::GetInstance().Initialize(constants);
     if (colours)
         CColourManager::GetInstance().Initialize(colours);
+    StartupTimeline::Mark("manifest, constants and colours");
     if (fonts)
+    {
         CFontManager::GetInstance().Initialize(fonts, *m_generator);
+        StartupTimeline::Mark("fonts");
+    }
     if (sounds)
         CSoundManager::GetInstance().Initialize(sounds, m_generator.get());
     if (events)
         CAudioEngine::GetInstance().Initialize(events);
     if (music)
         CMusicPlayer::GetInstance().Initialize(music);
+    if (sounds || events || music)
+        StartupTimeline::Mark("sounds and music");
     return true;
 }
