@@ -17,10 +17,17 @@ CTexture* CTexture::GetEmpty()
     return s_empty;
 }
 
+void CTexture::DropPixels()
+{
+    m_pixels = nullptr;
+    m_mappedPixels.reset();
+    m_ownedPixels.reset();
+}
+
 void CTexture::Load(const std::string& path)
 {
     Release();
-    m_pixels.reset();
+    DropPixels();
     m_deferredReductions.clear();
     m_path = path;
     ReadFile(!m_doNotCache);
@@ -33,22 +40,28 @@ void CTexture::Reload()
 
 void CTexture::ReadFile(bool withPixels)
 {
-    m_pixels.reset();
+    DropPixels();
     if (m_path.empty())
     {
         return;
     }
     int32_t width = 0;
     int32_t height = 0;
-    std::unique_ptr<uint8_t[]> pixels;
+    std::unique_ptr<CMappedFile> mapping;
     // A missing file is quietly an image without pixels; a malformed one is
     // logged by the reader and treated the same way.
-    if (CRawTextureFile::Read(m_path, width, height, withPixels ? &pixels : nullptr) !=
-        CRawTextureFile::RTF_OK)
+    const CRawTextureFile::ReadResult result = withPixels
+                                                   ? CRawTextureFile::Map(m_path, width, height, mapping)
+                                                   : CRawTextureFile::Read(m_path, width, height, nullptr);
+    if (result != CRawTextureFile::RTF_OK)
     {
         return;
     }
-    m_pixels = std::move(pixels);
+    if (mapping)
+    {
+        m_mappedPixels = std::move(mapping);
+        m_pixels = m_mappedPixels->GetData() + CRawTextureFile::kHeaderBytes;
+    }
     m_width = width;
     m_height = height;
     m_fileWidth = width;
@@ -93,7 +106,7 @@ void CTexture::Upload()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(m_wrapT));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(m_internalFormat), m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 m_pixels.get());
+                 m_pixels);
     if (m_mipmaps && glGenerateMipmapEXT != nullptr)
     {
         glGenerateMipmapEXT(GL_TEXTURE_2D);
@@ -104,7 +117,7 @@ void CTexture::Upload()
     }
     if (m_doNotCache)
     {
-        m_pixels.reset();
+        DropPixels();
     }
 }
 
@@ -117,7 +130,7 @@ void CTexture::Release()
     }
     if (m_doNotCache)
     {
-        m_pixels.reset();
+        DropPixels();
     }
 }
 
@@ -174,8 +187,7 @@ void CTexture::ReducePixels(float factor)
             uint32_t count = 0;
             for (int r = rowBegin; float(r) < rowEnd && r < m_height; ++r)
             {
-                const uint8_t* source =
-                    m_pixels.get() + (size_t(r) * size_t(m_width) + size_t(columnBegin)) * 4;
+                const uint8_t* source = m_pixels + (size_t(r) * size_t(m_width) + size_t(columnBegin)) * 4;
                 for (int c = columnBegin; float(c) < columnEnd && c < m_width; ++c, source += 4)
                 {
                     sum[0] += source[0];
@@ -192,7 +204,9 @@ void CTexture::ReducePixels(float factor)
             }
         }
     }
-    m_pixels = std::move(reduced);
+    DropPixels();
+    m_ownedPixels = std::move(reduced);
+    m_pixels = m_ownedPixels.get();
     m_width = newWidth;
     m_height = newHeight;
 }
