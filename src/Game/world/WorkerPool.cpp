@@ -156,29 +156,48 @@ void CWorkerPool::WorkerLoop(WorkerRecord& record, uint32_t seen)
     }
 }
 
+size_t CWorkerPool::RangeBegin(const Job& job, int range)
+{
+    if (range >= job.ranges)
+        return job.count;
+    return job.count * static_cast<size_t>(range) / static_cast<size_t>(job.ranges) / job.chunk * job.chunk;
+}
+
 void CWorkerPool::WorkOn(const Job& job, int threadIndex)
 {
-    uint64_t cursor = m_cursor.load(std::memory_order_acquire);
-    for (;;)
+    // Reported once at the end: the job cannot end, and no later one begin,
+    // while a thread holds items it has not reported.
+    size_t worked = 0;
+    for (int k = 0; k < job.ranges; ++k)
     {
-        if (static_cast<uint32_t>(cursor >> 32) != job.generation)
-            return;
-        const size_t begin = static_cast<size_t>(cursor & 0xffffffffu);
-        if (begin >= job.count)
-            return;
-        const size_t end = std::min(job.count, begin + job.chunk);
-        if (!m_cursor.compare_exchange_weak(cursor, CursorOf(job.generation, end), std::memory_order_acq_rel))
-            continue;
-        job.function(job.context, begin, end, threadIndex);
-        const size_t done = m_completed.fetch_add(end - begin, std::memory_order_acq_rel) + (end - begin);
-        if (done == job.count && threadIndex != 0)
+        const int range = (threadIndex + k) % job.ranges;
+        const size_t rangeEnd = RangeBegin(job, range + 1);
+        std::atomic<uint64_t>& next = m_cursors[range].next;
+        uint64_t cursor = next.load(std::memory_order_acquire);
+        for (;;)
         {
-            // Under the mutex, so the main thread cannot miss it between its
-            // check and its wait.
-            CMutexLock lock(*m_mutex);
-            m_doneCondition->Signal();
+            if (static_cast<uint32_t>(cursor >> 32) != job.generation)
+                break;
+            const size_t begin = static_cast<size_t>(cursor & 0xffffffffu);
+            if (begin >= rangeEnd)
+                break;
+            const size_t end = std::min(rangeEnd, begin + job.chunk);
+            if (!next.compare_exchange_weak(cursor, CursorOf(job.generation, end), std::memory_order_acq_rel))
+                continue;
+            job.function(job.context, begin, end, threadIndex);
+            worked += end - begin;
+            cursor = next.load(std::memory_order_acquire);
         }
-        cursor = m_cursor.load(std::memory_order_acquire);
+    }
+    if (worked == 0)
+        return;
+    const size_t done = m_completed.fetch_add(worked, std::memory_order_acq_rel) + worked;
+    if (done == job.count && threadIndex != 0)
+    {
+        // Under the mutex, so the main thread cannot miss it between its
+        // check and its wait.
+        CMutexLock lock(*m_mutex);
+        m_doneCondition->Signal();
     }
 }
 
@@ -201,10 +220,13 @@ void CWorkerPool::RunChunks(size_t count, size_t chunk, ChunkFunction function, 
         job.context = context;
         job.count = count;
         job.chunk = chunk;
+        job.ranges = m_workerCount + 1;
         job.generation = m_job.generation + 1;
         m_job = job;
         m_completed.store(0, std::memory_order_relaxed);
-        m_cursor.store(CursorOf(job.generation, 0), std::memory_order_release);
+        for (int range = 0; range < job.ranges; ++range)
+            m_cursors[range].next.store(CursorOf(job.generation, RangeBegin(job, range)),
+                                        std::memory_order_release);
         m_generation.store(job.generation, std::memory_order_release);
     }
     m_workCondition->Broadcast();

@@ -13,13 +13,16 @@ class CThread;
 
 // The "WORKER" threads of the world's parallel passes: the entities'
 // ThreadedUpdate, the wall moves planned ahead of the serial move pass and
-// the spatial grid's refill. A pass is a run of items cut into chunks of
-// consecutive items; the main thread and up to three workers take chunks as
-// they come free, so a worker the system wakes late costs the pass nothing
-// but its share, and neighbours in the list are mostly handled by one
-// thread. Each call is told its thread index (0 for the main thread, 1 to 3
-// for the workers); which chunk lands on which thread changes from run to
-// run, so a pass must give the same results whoever runs an item.
+// the spatial grid's refill. A pass is a run of items cut into one range of
+// consecutive items per thread, and each range into chunks. Every thread
+// takes the chunks of its own range first, in order, and then helps with
+// what is left of the others', so a worker the system wakes late costs the
+// pass nothing but its share. Passes over the same list hand each thread the
+// same range every time: an entity's memory stays in the cache of the core
+// that worked on it last, instead of moving between cores with every pass.
+// Each call is told its thread index (0 for the main thread, 1 to 3 for the
+// workers); which chunk lands on which thread changes from run to run, so a
+// pass must give the same results whoever runs an item.
 //
 // A pass of fewer than GetMinimumShared items (or two chunks) runs on the
 // main thread alone. Each shared pass pays for waking the workers and for
@@ -32,7 +35,10 @@ class CThread;
 // Threads: Setup, Run, ForEachChunk and the destructor are called from the
 // main thread. One mutex guards the job and the stop flags; the work
 // condition wakes the workers, the done condition the main thread. Both poll
-// briefly before they sleep, to catch a pass that follows at once. While a pass runs the main thread only works on it and
+// briefly before they sleep, to catch a pass that follows at once. A thread
+// claims chunks on its range's own cache line and reports the items it
+// worked once, when it runs out of chunks, so threads seldom write a line
+// another one reads. While a pass runs the main thread only works on it and
 // waits, so the entity list, the grid and the handle table hold still: a
 // ThreadedUpdate may read the world, query the grid with its thread index and
 // change its own entity, nothing more.
@@ -65,7 +71,8 @@ public:
     void Run(int dt);
     // Calls work(begin, end, threadIndex) over [0, count) in chunks of chunk
     // items (at least 1), each item exactly once, and returns when all are
-    // done. work must be safe to run on several threads at once.
+    // done. Every chunk starts on a multiple of chunk. work must be safe to
+    // run on several threads at once.
     template <class Work> void ForEachChunk(size_t count, size_t chunk, Work& work)
     {
         RunChunks(count, chunk, &CallWork<Work>, &work, count >= m_minShared);
@@ -106,12 +113,25 @@ private:
         void* context = nullptr;
         size_t count = 0;
         size_t chunk = 1;
+        // One range per thread that takes part (the main thread's is 0).
+        int ranges = 1;
         uint32_t generation = 0;
+    };
+    // A range's next chunk, on its own cache line: the job's generation in
+    // the high half, the next item to take in the low half, so a worker that
+    // wakes after its job ended can take nothing from the next one.
+    struct alignas(64) RangeCursor
+    {
+        std::atomic<uint64_t> next{0};
     };
 
     void RunChunks(size_t count, size_t chunk, ChunkFunction function, void* context, bool worthSharing);
-    // Takes and runs chunks of the job until none is left for its generation.
+    // Takes and runs chunks of the job, its own range's first, until none is
+    // left for its generation.
     void WorkOn(const Job& job, int threadIndex);
+    // The first item of range r (r == job.ranges: the end), on a chunk
+    // boundary.
+    static size_t RangeBegin(const Job& job, int range);
     // seen: the generation of the last job before the thread started.
     void WorkerLoop(WorkerRecord& record, uint32_t seen);
     // Waits for a generation past seen, or a stop; false on a stop.
@@ -128,11 +148,8 @@ private:
     size_t m_stackBytes = 0;
     size_t m_minShared = kMinSharedItems;
 
-    Job m_job;                                  // under the mutex
-    std::atomic<uint32_t> m_generation{0};      // of the latest job
-    // The job's generation in the high half, the next item to take in the
-    // low half: a worker that wakes after its job ended can take nothing
-    // from the next one.
-    alignas(64) std::atomic<uint64_t> m_cursor{0};
+    Job m_job;                             // under the mutex
+    std::atomic<uint32_t> m_generation{0}; // of the latest job
+    RangeCursor m_cursors[kMaxThreads];
     alignas(64) std::atomic<size_t> m_completed{0};
 };
