@@ -18,6 +18,7 @@
 #include "world/SquadSlot.h"
 #include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
+#include "world/WorldDrawing.h"
 #include "world/HumanBuilding.h"
 #include "world/WorldHudLink.h"
 #include "world/WorldSquad.h"
@@ -233,11 +234,66 @@ void CScriptedPlayer::Pick(const CEntity* unit)
     Button(1, false, at);
 }
 
-void CScriptedPlayer::Order(vect2f at)
+void CScriptedPlayer::Aim(vect2f at)
 {
     PointAt(at);
+    if (!DrawingOf(m_world).GetPointerOverUI())
+        return;
+    // The place lies under a panel of the HUD, which would take the click:
+    // the view is brought round until it shows in the middle, as a person
+    // scrolls what he means out from under a panel.
+    ShowAt(at, vect2f(0.5f, 0.5f));
+    PointAt(at);
+}
+
+void CScriptedPlayer::Order(vect2f at)
+{
+    Aim(at);
     Button(3, true, at);
     Button(3, false, at);
+}
+
+bool CScriptedPlayer::ScrollUntil(const std::function<vect2f()>& towards, const std::function<bool()>& done,
+                                  int ms)
+{
+    const CWorldCamera& camera = CameraOf(m_world);
+    const float width = static_cast<float>(camera.GetScreenWidth());
+    const float height = static_cast<float>(camera.GetScreenHeight());
+    // A side the view has stopped at (the map's end) is pushed no further:
+    // a person sees the view halt and lets go of that edge, so how long a
+    // look takes depends on where the view can go, not on a wait.
+    // The pointer's move reaches the view a step or two after the hand
+    // makes it, so only a view still for a few steps has stopped.
+    constexpr int kStillSteps = 4;
+    int stillX = 0;
+    int stillY = 0;
+    const CVectorMap& map = EntitiesOf(m_world).GetVectorMap();
+    for (int t = 0; t < ms && !done(); t += m_stepMs)
+    {
+        vect2f way = towards();
+        if (stillX >= kStillSteps)
+            way.x = 0.0f;
+        if (stillY >= kStillSteps)
+            way.y = 0.0f;
+        if (way.x == 0.0f && way.y == 0.0f)
+            break;
+        // The pointer on the edge (or corner) on that side scrolls.
+        const float x = way.x < 0.0f ? 0.0f : way.x > 0.0f ? width - 1.0f : width * 0.5f;
+        const float y = way.y < 0.0f ? 0.0f : way.y > 0.0f ? height - 1.0f : height * 0.5f;
+        const vect2f before = camera.GetPos();
+        m_state.OnMouseMove(ToPixel(x), ToPixel(y));
+        Step();
+        const vect2f after = camera.GetPos();
+        // Still, and showing the map's end on the side pushed: a view held
+        // by the lesson (a glide it runs) is waited out instead.
+        const rectf view = camera.GetViewRect();
+        const bool endX = way.x < 0.0f ? view.minX <= 0.0f : view.maxX >= map.GetWidth();
+        const bool endY = way.y < 0.0f ? view.minY <= 0.0f : view.maxY >= map.GetHeight();
+        stillX = way.x != 0.0f && after.x == before.x && endX ? stillX + 1 : 0;
+        stillY = way.y != 0.0f && after.y == before.y && endY ? stillY + 1 : 0;
+    }
+    m_state.OnMouseMove(ToPixel(width * 0.5f), ToPixel(height * 0.5f));
+    return done();
 }
 
 bool CScriptedPlayer::LookAt(vect2f p, int ms)
@@ -248,19 +304,18 @@ bool CScriptedPlayer::LookAt(vect2f p, int ms)
     // A quarter of the screen's height from its edges: room for the box
     // round the squad and for the place it is sent to.
     const float margin = height * 0.25f;
-    bool seen = OnScreenWithin(p, margin);
-    for (int t = 0; t < ms && !seen; t += m_stepMs)
-    {
-        // The pointer on the edge (or corner) on the place's side scrolls.
-        const vect2f s = OnScreen(p);
-        const float x = s.x < margin ? 0.0f : s.x > width - margin ? width - 1.0f : width * 0.5f;
-        const float y = s.y < margin ? 0.0f : s.y > height - margin ? height - 1.0f : height * 0.5f;
-        m_state.OnMouseMove(ToPixel(x), ToPixel(y));
-        Step();
-        seen = OnScreenWithin(p, margin);
-    }
-    m_state.OnMouseMove(ToPixel(width * 0.5f), ToPixel(height * 0.5f));
-    return seen;
+    return ScrollUntil(
+        [&]
+        {
+            const vect2f s = OnScreen(p);
+            return vect2f(s.x < margin           ? -1.0f
+                          : s.x > width - margin ? 1.0f
+                                                 : 0.0f,
+                          s.y < margin            ? -1.0f
+                          : s.y > height - margin ? 1.0f
+                                                  : 0.0f);
+        },
+        [&] { return OnScreenWithin(p, margin); }, ms);
 }
 
 void CScriptedPlayer::SendTo(const std::vector<CEntity*>& marines, vect2f goal)
@@ -294,21 +349,23 @@ bool CScriptedPlayer::ShowAt(vect2f p, vect2f screenShare, int ms)
         const vect2f d = offset();
         return std::fabs(d.x) <= tolerance && std::fabs(d.y) <= tolerance;
     };
-    for (int t = 0; t < ms && !near(); t += m_stepMs)
-    {
-        const vect2f d = offset();
-        const float x = d.x < -tolerance ? 0.0f : d.x > tolerance ? width - 1.0f : width * 0.5f;
-        const float y = d.y < -tolerance ? 0.0f : d.y > tolerance ? height - 1.0f : height * 0.5f;
-        m_state.OnMouseMove(ToPixel(x), ToPixel(y));
-        Step();
-    }
-    m_state.OnMouseMove(ToPixel(width * 0.5f), ToPixel(height * 0.5f));
-    return near();
+    return ScrollUntil(
+        [&]
+        {
+            const vect2f d = offset();
+            return vect2f(d.x < -tolerance  ? -1.0f
+                          : d.x > tolerance ? 1.0f
+                                            : 0.0f,
+                          d.y < -tolerance  ? -1.0f
+                          : d.y > tolerance ? 1.0f
+                                            : 0.0f);
+        },
+        near, ms);
 }
 
 void CScriptedPlayer::Click(vect2f at)
 {
-    PointAt(at);
+    Aim(at);
     Button(1, true, at);
     Button(1, false, at);
 }
@@ -455,17 +512,19 @@ bool CScriptedPlayer::FollowArrow(int ms)
     vect2f at;
     if (!offScreen(at))
         return false;
-    for (int t = 0; t < ms && offScreen(at); t += m_stepMs)
-    {
-        // The pointer on the edge the arrow stands at scrolls that way.
-        const vect2f d = at - centre;
-        const float x = d.x < -width * 0.25f ? 0.0f : d.x > width * 0.25f ? width - 1.0f : centre.x;
-        const float y = d.y < -height * 0.25f ? 0.0f : d.y > height * 0.25f ? height - 1.0f : centre.y;
-        m_state.OnMouseMove(ToPixel(x), ToPixel(y));
-        Step();
-    }
-    m_state.OnMouseMove(ToPixel(centre.x), ToPixel(centre.y));
-    return !offScreen(at);
+    // The pointer on the edge the arrow stands at scrolls that way.
+    return ScrollUntil(
+        [&]
+        {
+            const vect2f d = at - centre;
+            return vect2f(d.x < -width * 0.25f  ? -1.0f
+                          : d.x > width * 0.25f ? 1.0f
+                                                : 0.0f,
+                          d.y < -height * 0.25f  ? -1.0f
+                          : d.y > height * 0.25f ? 1.0f
+                                                 : 0.0f);
+        },
+        [&] { return !offScreen(at); }, ms);
 }
 
 CEntity* CScriptedPlayer::PointedAt(const std::function<bool(const CEntity&)>& keep)

@@ -198,7 +198,15 @@ public:
     vect2f WithinView(const vect2f& from, const vect2f& goal) const;
 
 private:
+    // Holds the pointer at the screen's edges the way says (each axis -1,
+    // 0 or 1, asked afresh every step) until done holds, the view stops at
+    // every side pushed (the map's end) or the ms run out; the pointer then
+    // rests mid-screen. Whether done holds.
+    bool ScrollUntil(const std::function<vect2f()>& towards, const std::function<bool()>& done, int ms);
     bool OnScreenWithin(const vect2f& p, float margin) const;
+    // The pointer on the place; where a HUD panel lies over it there, the
+    // view is first scrolled to show the place in its middle.
+    void Aim(vect2f at);
     // The training arrows the HUD shows now, in its pixels; their pane's
     // rectangle in rect (none without a pane).
     struct Arrow
