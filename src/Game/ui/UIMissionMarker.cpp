@@ -132,6 +132,18 @@ void CUIMissionMarker::FitInputCatcher()
     }
     catcher->SetRect(rectf(area.minX - kCatcherMargin, area.maxX + kCatcherMargin, area.minY - kCatcherMargin,
                            area.maxY + kCatcherMargin));
+    // The routes drawn on the campaign map run from marker to marker right
+    // through the texts; the dark plate under the texts keeps them readable.
+    CUIElement* plate = GetChild("LabelPlate");
+    if (IsPlaceholder(plate) || plate->ToCUIRectangle() == nullptr)
+        return;
+    if (!any)
+    {
+        plate->ToCUIRectangle()->SetRect(rectf());
+        return;
+    }
+    plate->ToCUIRectangle()->SetRect(rectf(area.minX - kPlateMargin, area.maxX + kPlateMargin,
+                                           area.minY - kPlateMargin, area.maxY + kPlateMargin));
 }
 
 void CUIMissionMarker::OnUIEvent(std::string text, CUIElement* /*sender*/)
