@@ -43,37 +43,72 @@ TEST(Bullet, AFastBulletHitsAThinTargetItWouldOtherwiseSkipOver)
     EXPECT_TRUE(bullet->GetIsDead()) << "a bullet that only wounds stops";
 }
 
+// A target whose death leaves another in the grid where it fell (a
+// creature's remains, a brood it releases).
+class CLeavesOneBehind : public CTestEntity
+{
+public:
+    CLeavesOneBehind(ProjectileRig& rig, const vect2f& pos, const vect2f& leftAt)
+        : CTestEntity(&rig.Entities(), pos, 0.5f, 1), m_rig(rig), m_leftAt(leftAt)
+    {
+        SetFlag(true, EF_SHOOTABLE);
+        SetTeam(TEAM_RED);
+    }
+    void Die(int overkill) override
+    {
+        CTestEntity::Die(overkill);
+        left = m_rig.AddTarget(m_leftAt, 0.2f, 100);
+    }
+    CTestEntity* left = nullptr;
+
+private:
+    ProjectileRig& m_rig;
+    vect2f m_leftAt;
+};
+
 // The parallel pass works out a bullet's candidates ahead of its update;
 // the update takes them only while the grid and the bullet's path are those
 // they came from. A target that entered the grid since, or a bullet turned
-// since, must be seen as a fresh query would.
+// since, must be seen as a fresh query would; so must one a hit of the
+// bullet's own circle put in its path, as the path is swept after the
+// circle's hits.
 TEST(Bullet, ItsSweepWorkedOutAheadIsRedoneOnceTheGridOrItsPathChanged)
 {
     enum Change
     {
         NONE,
         TARGET_ENTERS,
-        BULLET_TURNS
+        BULLET_TURNS,
+        A_KILL_LEAVES_ONE_IN_THE_PATH
     };
     struct Case
     {
         const char* name;
         Change change;
+        int hitPointsLeft;
     } cases[] = {
-        {"nothing changed", NONE},
-        {"a target entered the grid", TARGET_ENTERS},
-        {"the bullet turned", BULLET_TURNS},
+        {"nothing changed", NONE, 90},
+        {"a target entered the grid", TARGET_ENTERS, 90},
+        {"the bullet turned", BULLET_TURNS, 90},
+        // The kill costs the bullet the victim's one hit point.
+        {"its circle's kill left a target in its path", A_KILL_LEAVES_ONE_IN_THE_PATH, 91},
     };
     for (const Case& c : cases)
     {
         ProjectileRig rig;
         rig.Step(); // the floor's grid is filled
         // 9.6 units a step from (90, 100): along +x, or up after the turn.
-        CTestEntity* target =
-            c.change == TARGET_ENTERS
-                ? nullptr
-                : rig.AddTarget(vect2f(c.change == NONE ? 95.0f : 90.0f, c.change == NONE ? 100.0f : 105.0f),
-                                0.2f, 100);
+        CTestEntity* target = nullptr;
+        CLeavesOneBehind* victim = nullptr;
+        if (c.change == NONE || c.change == BULLET_TURNS)
+            target = rig.AddTarget(
+                vect2f(c.change == NONE ? 95.0f : 90.0f, c.change == NONE ? 100.0f : 105.0f), 0.2f, 100);
+        if (c.change == A_KILL_LEAVES_ONE_IN_THE_PATH)
+        {
+            // In the bullet's circle, and the grid then holds nothing ahead.
+            victim = new CLeavesOneBehind(rig, vect2f(90.0f, 100.0f), vect2f(95.0f, 100.0f));
+            rig.Entities().AddEntity(victim, true);
+        }
         std::unique_ptr<CBullet> bullet = HeldBullet(rig, TEAM_BLUE, 10);
         bullet->SetVel(vect2f(600.0f, 0.0f));
         bullet->ThreadedUpdate(16, 1);
@@ -82,7 +117,13 @@ TEST(Bullet, ItsSweepWorkedOutAheadIsRedoneOnceTheGridOrItsPathChanged)
         if (c.change == BULLET_TURNS)
             bullet->SetVel(vect2f(0.0f, 600.0f));
         bullet->Update(16);
-        EXPECT_EQ(target->GetHitPoints(), 90) << c.name;
+        if (victim)
+        {
+            ASSERT_TRUE(victim->GetIsDead()) << c.name;
+            target = victim->left;
+        }
+        ASSERT_NE(target, nullptr) << c.name;
+        EXPECT_EQ(target->GetHitPoints(), c.hitPointsLeft) << c.name;
     }
 }
 

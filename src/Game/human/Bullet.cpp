@@ -262,7 +262,18 @@ void CBullet::Update(int dt)
         // A bullet that moves more than its diameter in a step could skip
         // over a thin target between two circle tests: sweep its path too.
         if (flying && sweep)
+        {
+            // The path is swept after the circle's hits: a kill there may
+            // have left something new in the grid (a brood, remains) that
+            // the bullet flies on into.
+            CSpatialGrid& grid = m_world->GetSpatialGrid();
+            if (m_query.gridVersion != grid.GetVersion())
+            {
+                m_swept.clear();
+                grid.QuerySegment(m_lastPos, m_nextPos, m_swept, 0);
+            }
             Scan(m_swept, false);
+        }
         if (GetIsDead())
             return;
     }
