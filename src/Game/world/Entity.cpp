@@ -45,7 +45,14 @@ CEntity::CEntity(IEntityWorld* world)
         m_handleKey = m_world->GetEntityHandleTable().Register(this);
 }
 
-CEntity::~CEntity() = default;
+CEntity::~CEntity()
+{
+    // One deleted by its maker rather than by the world (refused after it
+    // was built, or held by a test) leaves no key behind: the lights and
+    // handles that follow it must find nothing rather than freed memory.
+    if (m_world && m_handleKey != 0)
+        m_world->GetEntityHandleTable().Remove(m_handleKey, this);
+}
 
 // --- virtual slots -------------------------------------------------------------
 

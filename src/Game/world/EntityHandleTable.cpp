@@ -31,6 +31,13 @@ void CEntityHandleTable::Remove(int key)
     m_entities.erase(static_cast<unsigned>(key));
 }
 
+void CEntityHandleTable::Remove(int key, const CEntity* entity)
+{
+    const auto found = m_entities.find(static_cast<unsigned>(key));
+    if (found != m_entities.end() && found->second == entity)
+        m_entities.erase(found);
+}
+
 void CEntityHandleTable::Clear()
 {
     m_entities.clear();

@@ -7,7 +7,7 @@ class CEntity;
 // The world's table from handle keys to live entities: what lets an EHandle
 // tell whether its entity still exists. Every entity registers as the last
 // step of its construction; the world removes the key when it deletes the
-// entity.
+// entity, and an entity deleted otherwise takes its own key with it.
 //
 // Keys rise from 1 and are never handed out twice for the table's whole life,
 // Clear included, so a handle kept across a level reset finds nothing rather
@@ -25,6 +25,8 @@ public:
     CEntity* Find(int key) const;
     // Forgets the key when present.
     void Remove(int key);
+    // Forgets the key only while it still names this entity.
+    void Remove(int key, const CEntity* entity);
     // Forgets every key; numbering carries on where it stood.
     void Clear();
 
