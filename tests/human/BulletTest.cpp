@@ -37,10 +37,10 @@ TEST(Bullet, AFastBulletHitsAThinTargetItWouldOtherwiseSkipOver)
     // 9.6 units a step: its circle stands at 90, 99.6 and 109.2, never
     // touching the target's 0.2 around 100; only the sweep finds it.
     CTestEntity* target = rig.AddTarget(vect2f(100.0f, 100.0f), 0.2f, 100);
-    CBullet* bullet = Shoot(rig, vect2f(90.0f, 100.0f), 600.0f, 50.0f, 10);
+    EHandle<CBullet> bullet(Shoot(rig, vect2f(90.0f, 100.0f), 600.0f, 50.0f, 10));
     rig.Step(4);
     EXPECT_EQ(target->GetHitPoints(), 90);
-    EXPECT_TRUE(bullet->GetIsDead()) << "a bullet that only wounds stops";
+    EXPECT_EQ(bullet.GetPtr(), nullptr) << "a bullet that only wounds stops, and the world removes it";
 }
 
 // A target whose death leaves another in the grid where it fell (a
@@ -155,7 +155,9 @@ TEST(Bullet, PassesThroughWhatItMayNotHit)
         CTestEntity* behind = rig.AddTarget(vect2f(106.0f, 100.0f), 1.0f, 100);
         Shoot(rig, vect2f(95.0f, 100.0f), 100.0f, 30.0f, 10);
         rig.Step(15);
-        EXPECT_EQ(target->GetHitPoints(), c.hit ? 90 : 100) << c.name;
+        // The dead one is gone from the world by now.
+        if (!c.dead)
+            EXPECT_EQ(target->GetHitPoints(), c.hit ? 90 : 100) << c.name;
         EXPECT_EQ(behind->GetHitPoints(), c.hit ? 100 : 90) << c.name << ": the one behind";
     }
 }
@@ -192,7 +194,7 @@ TEST(Bullet, AKillNearTheEndOfItsRangeLetsItFlyThreeUnitsMoreButStrikeNothingTar
     ProjectileRig rig;
     // 62.5 units per second: one unit per step, range 20. The first target
     // is reached with 19 units flown, the second with 21.
-    CTestEntity* nearEnd = rig.AddTarget(vect2f(71.0f, 100.0f), 0.5f, 10);
+    EHandle<CTestEntity> nearEnd(rig.AddTarget(vect2f(71.0f, 100.0f), 0.5f, 10));
     CTestEntity* beyond = rig.AddTarget(vect2f(73.0f, 100.0f), 0.5f, 10);
     CBullet* bullet = Shoot(rig, vect2f(50.0f, 100.0f), 62.5f, 20.0f, 100);
     bullet->SetPierceLoss(0.0f);
@@ -201,7 +203,8 @@ TEST(Bullet, AKillNearTheEndOfItsRangeLetsItFlyThreeUnitsMoreButStrikeNothingTar
     {
         const float before = bullet->GetTravelled();
         rig.Step();
-        if (travelledAtKill < 0.0f && nearEnd->GetIsDead())
+        // Killed in the step, and removed at its end.
+        if (travelledAtKill < 0.0f && !nearEnd.GetPtr())
             travelledAtKill = before;
     }
     ASSERT_NEAR(travelledAtKill, 19.0f, 0.05f);
@@ -284,47 +287,66 @@ TEST(Bullet, ExplosiveBulletsExplodeOnAWoundOrShortlyAfterAKillButFadeAtTheirRan
         int targetHitPoints; // 0: no target
         bool onEveryHit;
         bool explodes;
-        float limitPastHit; // 0: the range stays the limit
+        bool goesWithItsHit; // explodes in the step of the hit
+        float limitPastHit;  // 0: the range stays the limit
     } cases[] = {
-        {"wounds", 1000, true, true, 3.5f},
-        {"kills, then 3.5 on", 10, true, true, 3.5f},
-        {"kills, a limit only ever raised", 10, false, false, 0.0f},
-        {"hits nothing", 0, true, false, 0.0f},
+        {"wounds", 1000, true, true, true, 0.0f},
+        {"kills, then 3.5 on", 10, true, true, false, 3.5f},
+        {"kills, a limit only ever raised", 10, false, false, false, 0.0f},
+        {"hits nothing", 0, true, false, false, 0.0f},
     };
     for (const Case& c : cases)
     {
         ProjectileRig rig;
-        CTestEntity* target =
-            c.targetHitPoints ? rig.AddTarget(vect2f(100.0f, 100.0f), 1.0f, c.targetHitPoints) : nullptr;
-        CBullet* bullet = Shoot(rig, vect2f(95.0f, 100.0f), 62.5f, 28.0f, 50);
-        bullet->SetPierceLoss(0.0f)->SetExplosion(DT_NORMAL, 40, 3.5f, 10.0f, c.onEveryHit);
+        // Both are followed by handle: the world removes the killed target
+        // and the exploded bullet at the end of their step, so the bullet's
+        // limit is read while it still flies.
+        EHandle<CTestEntity> target;
+        if (c.targetHitPoints)
+            target.Set(rig.AddTarget(vect2f(100.0f, 100.0f), 1.0f, c.targetHitPoints));
+        EHandle<CBullet> bullet(Shoot(rig, vect2f(95.0f, 100.0f), 62.5f, 28.0f, 50));
+        bullet.GetPtr()->SetPierceLoss(0.0f)->SetExplosion(DT_NORMAL, 40, 3.5f, 10.0f, c.onEveryHit);
         float travelledAtHit = -1.0f;
-        for (int step = 0; step < 60 && !bullet->GetIsDead() && !bullet->GetIsFading(); ++step)
+        bool goneWithHit = false;
+        float rangeLimit = bullet.GetPtr()->GetRangeLimit();
+        for (int step = 0; step < 60 && bullet.GetPtr() && !bullet.GetPtr()->GetIsFading(); ++step)
         {
-            const float before = bullet->GetTravelled();
+            const float before = bullet.GetPtr()->GetTravelled();
             rig.Step();
-            if (target && travelledAtHit < 0.0f && target->GetHitPoints() < c.targetHitPoints)
+            const CTestEntity* hit = target.GetPtr();
+            if (c.targetHitPoints && travelledAtHit < 0.0f &&
+                (!hit || hit->GetHitPoints() < c.targetHitPoints))
+            {
                 travelledAtHit = before;
+                goneWithHit = !bullet.GetPtr();
+            }
+            if (bullet.GetPtr())
+                rangeLimit = bullet.GetPtr()->GetRangeLimit();
         }
-        if (target)
+        if (c.targetHitPoints)
         {
             ASSERT_GE(travelledAtHit, 0.0f) << c.name;
         }
+        EXPECT_EQ(goneWithHit, c.goesWithItsHit) << c.name;
         if (c.explodes)
         {
             ASSERT_EQ(rig.effects.explosions.size(), 1u) << c.name;
             EXPECT_EQ(rig.effects.explosions[0].damage, 40);
             EXPECT_EQ(rig.effects.explosions[0].radius, 3.5f);
             EXPECT_EQ(rig.effects.explosions[0].sparedTeam, TEAM_BLUE);
-            EXPECT_TRUE(bullet->GetIsDead());
+            EXPECT_EQ(bullet.GetPtr(), nullptr) << c.name;
         }
         else
         {
             EXPECT_TRUE(rig.effects.explosions.empty()) << c.name;
-            EXPECT_TRUE(bullet->GetIsFading()) << c.name;
+            ASSERT_NE(bullet.GetPtr(), nullptr) << c.name;
+            EXPECT_TRUE(bullet.GetPtr()->GetIsFading()) << c.name;
         }
-        const float expectedLimit = c.limitPastHit > 0.0f ? travelledAtHit + c.limitPastHit : 28.0f;
-        EXPECT_FLOAT_EQ(bullet->GetRangeLimit(), expectedLimit) << c.name;
+        if (!c.goesWithItsHit)
+        {
+            const float expectedLimit = c.limitPastHit > 0.0f ? travelledAtHit + c.limitPastHit : 28.0f;
+            EXPECT_FLOAT_EQ(rangeLimit, expectedLimit) << c.name;
+        }
     }
 }
 
@@ -475,6 +497,7 @@ TEST(Bullet, OneMadeByClassNameFliesAndHitsAsItWasLaunched)
     // A sharp spike: most of it pierces, a share poisons.
     setup->SetScale(1.5f)->SetRadius(0.8f)->SetDamageType(DT_NORMAL)->SetSecondaryDamage(DT_POISON, 0.25f);
     rig.Entities().AddEntity(made, true);
+    const EHandle<> flying(made);
     EXPECT_EQ(made->GetTeam(), TEAM_RED);
     EXPECT_FLOAT_EQ(made->GetRadius(), 0.8f);
     EXPECT_NEAR(made->GetVel().x, 180.0f, 0.5f);
@@ -483,7 +506,7 @@ TEST(Bullet, OneMadeByClassNameFliesAndHitsAsItWasLaunched)
     // 7500 at once and 2500 into the poison pool, which has begun to tell.
     EXPECT_GT(marine->GetPoisonPool(), 0);
     EXPECT_EQ(marine->GetHitPoints() - marine->GetPoisonPool(), 50000 - 7500 - 2500);
-    EXPECT_TRUE(made->GetIsDead());
+    EXPECT_EQ(flying.GetPtr(), nullptr) << "spent on the marine, and removed";
 }
 } // namespace
 
@@ -498,8 +521,9 @@ TEST(Bullet, AnAlienSpikeTheEffectsFireIsABulletThatHitsAMarine)
     CEntity* spike = FireSpike(spitter, marine->GetPos(), 10000, 0, 0.05f, false);
     ASSERT_NE(spike, nullptr) << "the human side makes the bullet the effects ask for by name";
     EXPECT_NE(dynamic_cast<CBullet*>(spike), nullptr);
+    const EHandle<> flying(spike);
     rig.Step(20);
     EXPECT_LT(marine->GetHitPoints(), 50000);
-    EXPECT_TRUE(spike->GetIsDead());
+    EXPECT_EQ(flying.GetPtr(), nullptr) << "spent on the marine, and removed";
 }
 } // namespace

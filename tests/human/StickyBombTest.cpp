@@ -2,6 +2,7 @@
 #include "ProjectileRig.h"
 
 #include "engine/RandomGenerator.h"
+#include "world/EHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,8 @@ TEST(StickyBomb, TakesAThirdOfAStrongTargetAndAtLeast6300)
     {
         BombRig rig;
         CTestEntity* target = rig.AddTarget(vect2f(100.0f, 100.0f), 1.0f, c.hitPoints);
-        CStickyBomb* bomb = rig.Plant(target);
-        EXPECT_EQ(bomb->GetTeam(), TEAM_BLUE);
+        const EHandle<CStickyBomb> bomb(rig.Plant(target));
+        EXPECT_EQ(bomb.GetPtr()->GetTeam(), TEAM_BLUE);
         // Left alone it goes off within its default fuse of 1500 to 2500 ms.
         const int took = rig.StepUntilExplosion(2600);
         EXPECT_GE(took, 1500) << c.hitPoints;
@@ -65,7 +66,7 @@ TEST(StickyBomb, TakesAThirdOfAStrongTargetAndAtLeast6300)
         EXPECT_EQ(blast.impulse, 60.0f);
         EXPECT_EQ(blast.damageTypes, 128);
         EXPECT_EQ(blast.centre, target->GetPos());
-        EXPECT_TRUE(bomb->GetIsDead());
+        EXPECT_EQ(bomb.GetPtr(), nullptr) << "gone off, and removed with its step";
     }
 }
 
