@@ -62,6 +62,27 @@ TEST(EntityHandle, AHandleFindsItsEntityUntilTheWorldRemovesTheKey)
     EXPECT_EQ(EHandle<>(second).GetPtr(), second);
 }
 
+// An entity its maker deletes without the world (one refused after it was
+// built) must not leave its key naming freed memory, and one the world has
+// already forgotten leaves the next key's owner alone.
+TEST(EntityHandle, AnEntityDeletedOutsideTheWorldTakesItsKeyWithIt)
+{
+    auto world = MakeHeadlessWorld();
+    auto* made = new CTestEntity(world.get());
+    EHandle<CTestEntity> handle(made);
+    const int key = made->GetHandleKey();
+    delete made;
+    EXPECT_EQ(world->GetEntityHandleTable().Find(key), nullptr);
+    EXPECT_EQ(handle.GetPtr(), nullptr);
+
+    auto* kept = new CTestEntity(world.get());
+    world->AddEntity(kept, false);
+    auto other = std::make_unique<CTestEntity>(world.get());
+    CEntityHandleTable& table = world->GetEntityHandleTable();
+    table.Remove(kept->GetHandleKey(), other.get()); // another entity's key is not its own
+    EXPECT_EQ(table.Find(kept->GetHandleKey()), kept);
+}
+
 TEST(EntityHandle, AnEmptyHandleFindsNothing)
 {
     auto world = MakeHeadlessWorld();
