@@ -3,8 +3,9 @@
 // bullets, so that the bullets' share can be told apart. A bullet that hits
 // an alien (they take every hit and never die) or a wall is replaced between
 // steps, outside the timing, so every timed step has 10,000 bullets in flight.
-// Bullets update in the serial pass only, so the thread count changes the
-// aliens' share, not theirs.
+// A bullet's grid look-ups run in the parallel pass and its hits in the
+// serial one, so the thread count shares out the look-ups, the wall traces
+// of the moves and the aliens, but not the hits.
 // Run by hand for figures:
 //   build/bench/bench_bullets --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 // The goal: 10,000 bullets in under 1 ms per step (100 ns a bullet).
