@@ -166,11 +166,9 @@ TEST_F(FontManager, TheLoaderThreadsFontsAreSwappedInOnTheMainThread)
     // The loading screen's updates: serve the generator, and meanwhile use the
     // font as drawing would. It must be whole at every update.
     int updates = 0;
-    int handOvers = 0;
     while (!finished)
     {
-        if (sync.Service())
-            ++handOvers;
+        sync.Service();
         ++updates;
         ASSERT_TRUE(body->IsValid());
         ASSERT_TRUE(glIsTexture(body->GetTexture()));
@@ -179,9 +177,6 @@ TEST_F(FontManager, TheLoaderThreadsFontsAreSwappedInOnTheMainThread)
     }
     loader.join();
     EXPECT_GT(updates, 0);
-    // Both textures, the swap and the alias in one hand-over: each costs the
-    // loader a wait for the loading screen's next update.
-    EXPECT_EQ(handOvers, 1);
 
     EXPECT_EQ(Fonts().GetFont("Body"), body);
     EXPECT_GT(body->GetLineHeight(), oldHeight);

@@ -159,35 +159,3 @@ TEST(SyncTexGenerator, TwoLoadersPostingAtOnceEachGetTheirOwnTexture)
     }
     EXPECT_NE(results[0], results[1]);
 }
-
-TEST(SyncTexGenerator, OneServingWindowTakesEveryRequestPostedWhileItLasts)
-{
-    // A loader posting textures and a task back to back, as the font loader
-    // does: one window serves them all instead of one per call. The window is
-    // far longer than the loader needs; the stop test ends it when the loader
-    // is through.
-    const uint32_t kWindowMs = 5000;
-    CCountingSyncGenerator generator;
-    std::vector<GLuint> results;
-    bool taskRan = false;
-    std::atomic<bool> finished{false};
-    std::thread loader(
-        [&]()
-        {
-            for (int i = 0; i < 3; ++i)
-                results.push_back(Post(generator, i));
-            generator.RunOnMainThread([&]() { taskRan = true; });
-            finished = true;
-        });
-    const int served = generator.ServeFor(kWindowMs, [&]() { return finished.load(); });
-    loader.join();
-
-    EXPECT_EQ(served, 4);
-    EXPECT_EQ(results, (std::vector<GLuint>{101, 102, 103}));
-    EXPECT_TRUE(taskRan);
-    for (const std::thread::id& id : generator.uploadThreads)
-        EXPECT_EQ(id, std::this_thread::get_id());
-
-    // Without a loader a window serves nothing and ends on time.
-    EXPECT_EQ(generator.ServeFor(2), 0);
-}

@@ -28,11 +28,6 @@ const char* const kAtlasFolder = "ROOT:Data/atlases";
 const char* const kManifest = "DATA:resources.xml";
 // While the destructor waits for a thread still at work.
 const int kShutdownPollMs = 1;
-// Of each 16 ms step, the main thread spends up to this long serving the
-// loader's uploads as they come: one upload per step made each font wait a
-// step or two, a third of a second for the game's fonts. The rest of the step
-// is left for the bar's update and draw.
-const uint32_t kServeBudgetMs = 10;
 } // namespace
 
 CRecLoadGameState::CRecLoadGameState(IGameStateHost* host, const CParamMap& params)
@@ -90,7 +85,7 @@ bool CRecLoadGameState::Update(int stepMs)
     {
         m_handedOver = true;
         // What the thread read last must be visible before the next screen looks it up.
-        ServeMainThreadWork(0);
+        ServeMainThreadWork();
         StartupTimeline::Mark("resources handed over");
         stack.SetManagersPaused(false);
         stack.PushAndSwitch(GetHost()->HasOption("nointro") ? GS_PROFILE_MENU : GS_INTRO);
@@ -106,14 +101,13 @@ bool CRecLoadGameState::Update(int stepMs)
         if (!GetHost()->StartLoaderThread(m_thread, kThreadName, [this]() { LoadResources(); }))
             Fail("CRecLoadGameState: could not start the loader thread", "see the line above");
     }
-    ServeMainThreadWork(kServeBudgetMs);
+    ServeMainThreadWork();
     return true;
 }
 
-void CRecLoadGameState::ServeMainThreadWork(uint32_t budgetMs)
+void CRecLoadGameState::ServeMainThreadWork()
 {
-    // No waiting once the loader has ended: there is nothing more to serve.
-    m_generator->ServeFor(budgetMs, [this]() { return IsDone() || HasLoadFailed(); });
+    m_generator->Service();
     CTextureManager& textures = CTextureManager::GetInstance();
     if (textures.HasPendingAtlases())
         textures.MergePendingAtlases();

@@ -4,7 +4,6 @@
 #include "frontend/FrontEndState.h"
 
 #include <atomic>
-#include <cstdint>
 #include <memory>
 
 class CSyncTexGenerator;
@@ -13,7 +12,7 @@ class CSyncTexGenerator;
 // reads the texture atlases and the resource manifest ("DATA:resources.xml")
 // and hands each of its sections to the manager that owns it. Whatever must
 // touch GL (glyph textures, the atlases' lookups) is done on the main thread
-// in Update, for part of each step only, so the screen keeps drawing. When the
+// in Update, one texture per step, so the screen keeps drawing. When the
 // thread is done the intro follows (the profile screen under "nointro"); when
 // it fails the run ends, its reason in the log.
 class CRecLoadGameState : public CFrontEndState
@@ -46,8 +45,7 @@ private:
     bool LoadAtlases();
     bool LoadManifest();
     void Fail(const char* line, const char* cause);
-    // The loader's uploads for up to budgetMs, then any atlases it has read.
-    void ServeMainThreadWork(uint32_t budgetMs);
+    void ServeMainThreadWork();
 
     // Written once by the thread; failed is always stored before the thread
     // lowers the application's loading flag, so the loop sees it before it

@@ -51,13 +51,6 @@ public:
     // left out with one log line.
     void Load(const std::string& path, float size, FT_Library library, IGLTexGenerator& generator,
               bool mipmaps, const std::vector<int>& extraCodes = {});
-    // Load in two halves, so that a loader thread can render many fonts and
-    // hand all their textures to the main thread at once: Render does
-    // everything but the texture and keeps its pixels; UploadPending makes the
-    // texture from them (nothing when none are kept) and lets them go.
-    void Render(const std::string& path, float size, FT_Library library, int maxTextureSize, bool mipmaps,
-                const std::vector<int>& extraCodes = {});
-    void UploadPending(IGLTexGenerator& generator);
     // Face, texture and texture size all present.
     bool IsValid() const { return m_face != nullptr && m_texture != 0 && m_textureSize != 0; }
     // Back to empty: texture deleted, face closed, glyphs dropped. Main thread.
@@ -114,8 +107,4 @@ private:
     std::string m_faceData;
     int m_lineHeight = 0;
     std::unordered_map<int, GlyphInfo> m_glyphs;
-    // Rendered and not yet uploaded: the glyph texture's pixels, and whether
-    // its upload asked for mipmaps.
-    std::vector<unsigned char> m_pendingPixels;
-    bool m_pendingMipmaps = false;
 };

@@ -45,15 +45,6 @@ bool CFontManager::Initialize(const TiXmlElement* section, IGLTexGenerator& gene
     GetLibrary();
     if (!section)
         return true;
-    struct RenderedFont
-    {
-        std::string id;
-        std::unique_ptr<CFont> font;
-        std::vector<std::pair<int, int>> remaps;
-    };
-    // Rendered here on the calling thread, in private objects: nothing the
-    // main thread may be drawing changes until the task below.
-    std::vector<RenderedFont> rendered;
     for (const TiXmlElement* e = section->FirstChildElement("font"); e; e = e->NextSiblingElement("font"))
     {
         const char* filepath = e->Attribute("filepath");
@@ -71,13 +62,9 @@ bool CFontManager::Initialize(const TiXmlElement* section, IGLTexGenerator& gene
             if (TextToIntIfNumber(r->Attribute("from"), from) && TextToIntIfNumber(r->Attribute("to"), to))
                 remaps.emplace_back(from, to);
         }
-        std::vector<int> remapSources;
-        for (const auto& remap : remaps)
-            remapSources.push_back(remap.first);
-        RenderedFont font{id, std::make_unique<CFont>(), remaps};
-        font.font->Render(std::string("ROOT:") + filepath, static_cast<float>(size), GetLibrary(),
-                          generator.GetMaxTextureSize(), mipmaps, remapSources);
-        rendered.push_back(std::move(font));
+        if (!CreateFont(std::string("ROOT:") + filepath, static_cast<float>(size), id, generator, mipmaps,
+                        remaps))
+            CLog::GetInstance().Printf("Font Load Failed: %s", id);
     }
 
     // After every font of the section, so an alias may name a font listed later.
@@ -90,22 +77,11 @@ bool CFontManager::Initialize(const TiXmlElement* section, IGLTexGenerator& gene
         if (id && remap && *id && *remap)
             aliases.emplace_back(id, remap);
     }
-    if (rendered.empty() && aliases.empty())
+    if (aliases.empty())
         return true;
     generator.RunOnMainThread(
-        [this, &rendered, &aliases, &generator]()
+        [this, &aliases]()
         {
-            // On the main thread the generator uploads at once.
-            for (RenderedFont& font : rendered)
-            {
-                font.font->UploadPending(generator);
-                const bool valid = font.font->IsValid();
-                if (valid)
-                    for (const auto& remap : font.remaps)
-                        font.font->Remap(remap.first, remap.second);
-                if (!Register(font.id, std::move(font.font), valid))
-                    CLog::GetInstance().Printf("Font Load Failed: %s", font.id.c_str());
-            }
             for (const auto& alias : aliases)
             {
                 const auto target = m_fonts.find(alias.second);
@@ -133,35 +109,31 @@ CFont* CFontManager::CreateFont(const std::string& path, float size, const std::
             fresh->Remap(remap.first, remap.second);
 
     CFont* result = nullptr;
-    generator.RunOnMainThread([&]() { result = Register(id, std::move(fresh), valid); });
-    return result;
-}
-
-CFont* CFontManager::Register(const std::string& id, std::unique_ptr<CFont> fresh, bool valid)
-{
-    const auto existing = m_fonts.find(id);
-    if (existing != m_fonts.end())
-    {
-        // Keep the object, which text objects and widgets point at.
-        CFont* result = nullptr;
-        if (valid)
+    generator.RunOnMainThread(
+        [&]()
         {
-            existing->second->Swap(*fresh);
-            result = existing->second;
-        }
-        // The loser (the earlier face or the failed load) goes here, where
-        // its GL texture may be deleted.
-        fresh->Unload();
-        return result;
-    }
-    CFont* result = nullptr;
-    if (valid)
-        result = fresh.get();
-    else
-        fresh->Unload();
-    // A failed font stays mapped as an empty font, not the default one.
-    m_fonts[id] = fresh.get();
-    m_owned.push_back(std::move(fresh));
+            const auto existing = m_fonts.find(id);
+            if (existing != m_fonts.end())
+            {
+                // Keep the object, which text objects and widgets point at.
+                if (valid)
+                {
+                    existing->second->Swap(*fresh);
+                    result = existing->second;
+                }
+                // The loser (the earlier face or the failed load) goes here, where
+                // its GL texture may be deleted.
+                fresh->Unload();
+                return;
+            }
+            if (valid)
+                result = fresh.get();
+            else
+                fresh->Unload();
+            // A failed font stays mapped as an empty font, not the default one.
+            m_fonts[id] = fresh.get();
+            m_owned.push_back(std::move(fresh));
+        });
     return result;
 }
 

@@ -32,9 +32,7 @@ public:
     // Number of "font" children: the resource loader sizes its progress bar by it.
     static int CountFontElements(const TiXmlElement* section);
     // Loads the section's fonts, then its aliases. Adds 1 to the generator's done
-    // count per "font" element as it renders it. The textures of the whole
-    // section, the swap into the map and the aliases are one main-thread task:
-    // a loader thread hands over once per section, not twice per font. Always true.
+    // count per "font" element. Always true.
     bool Initialize(const TiXmlElement* section, IGLTexGenerator& generator);
     // Loads one font (an aliased file name) under an id. An id loaded before keeps
     // its object, which takes the new face and texture; a failed reload keeps the
@@ -60,9 +58,6 @@ public:
 
 private:
     CFontManager() = default;
-    // Main thread: puts a freshly loaded font under its id (into the object an
-    // earlier load of the id made, if any). Null when the font is not valid.
-    CFont* Register(const std::string& id, std::unique_ptr<CFont> fresh, bool valid);
 
     FT_Library m_library = nullptr;
     std::map<std::string, CFont*> m_fonts;

@@ -1,6 +1,5 @@
 #include "render/SyncTexGenerator.h"
 
-#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "render/FlatTexGenerator.h"
 
@@ -85,32 +84,10 @@ GLuint CSyncTexGenerator::WaitAndTake()
     return result;
 }
 
-namespace
-{
-// How often ServeFor looks for the loader's next request.
-const uint32_t kServePollMs = 1;
-} // namespace
-
-int CSyncTexGenerator::ServeFor(uint32_t budgetMs, const std::function<bool()>& stop)
-{
-    const uint32_t start = GetTicksMs();
-    int served = 0;
-    do
-    {
-        if (Service())
-            ++served;
-        else if (stop && stop())
-            break;
-        else
-            SleepMs(kServePollMs);
-    } while (GetTicksMs() - start < budgetMs);
-    return served;
-}
-
-bool CSyncTexGenerator::Service()
+void CSyncTexGenerator::Service()
 {
     if (!CanHandOver())
-        return false;
+        return;
     m_mutex.Lock();
     bool servedNow = false;
     if (!m_request.served)
@@ -132,7 +109,6 @@ bool CSyncTexGenerator::Service()
     // one waiting to be served.
     if (servedNow)
         m_cond.Broadcast();
-    return servedNow;
 }
 
 GLuint CSyncTexGenerator::UploadRequest()

@@ -3,7 +3,6 @@
 #include "engine/Mutex.h"
 #include "render/GLTexGenerator.h"
 
-#include <cstdint>
 #include <thread>
 
 // The generator for the resource loader's thread: the loader posts its pixels
@@ -24,14 +23,8 @@ public:
                     float priority, int width, int height, const unsigned char* pixels) override;
     void RunOnMainThread(const std::function<void()>& task) override;
 
-    // Main thread: serves the pending request, if any; true when it served one.
-    bool Service();
-    // Main thread: serves requests as the loader posts them, for up to
-    // budgetMs or until stop (when given) returns true, looking for the next
-    // one every millisecond; returns how many it served. A loader that posts
-    // many small textures (the fonts' glyphs) then waits about a millisecond
-    // for each, not a whole step.
-    int ServeFor(uint32_t budgetMs, const std::function<bool()>& stop = nullptr);
+    // Main thread: serves the pending request, if any.
+    void Service();
 
 protected:
     // For tests that serve requests without GL.
