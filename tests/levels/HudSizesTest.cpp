@@ -6,7 +6,6 @@
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
 #include "support/TextProbe.h"
-#include "ui/UIArrowGuide.h"
 #include "ui/UIElement.h"
 #include "ui/UIOffsetComposite.h"
 #include "ui/UIParent.h"
@@ -55,12 +54,6 @@ constexpr int kSpeakFrames = 60;
 constexpr int kFullSquad = 7;
 // The middle of the view kept free of the reader, a square of this half size.
 constexpr float kViewMiddle = 50.0f;
-// The guide arrows' yellow ("UIHilight_Arrow"), told apart from the gold
-// and orange of the HUD's own texts.
-constexpr int kArrowR = 0xff, kArrowG = 0xe9, kArrowB = 0x4a;
-constexpr int kArrowTolerance = 20;
-// A few pixels of that yellow may be a glyph's edge on some ground.
-constexpr int kArrowSpeckle = 4;
 // Below this contrast ratio a text is hard to make out on its ground.
 constexpr float kReadableContrast = 2.0f;
 
@@ -205,23 +198,6 @@ TEST_P(HudSizesTest, ALessonsHudKeepsEveryTextInItsPlace)
     const rectf middle(width / 2 - kViewMiddle, width / 2 + kViewMiddle, height / 2 - kViewMiddle,
                        height / 2 + kViewMiddle);
     EXPECT_FALSE(Overlap(reader, middle)) << "reader " << Box(reader) << " on the middle of the view";
-
-    // No arrow of the lesson's guide lies on a text (it ran across the
-    // squad's cards, over their weapons): the guide's yellow is looked for
-    // in every text's box.
-    ASSERT_NE(nullptr, dynamic_cast<const CUIArrowGuide*>(
-                           Hud().GetChild("#UIHilight_Arrow:MarineTabGroup:SquadTitle")))
-        << "the lesson points at the squad's title";
-    for (const CTextProbe::DrawnText& text : probe.Texts())
-    {
-        // The title pointed at wears the highlight's ring, of the same yellow.
-        if (text.text == "SQUAD")
-            continue;
-        const int yellow = CountColour(static_cast<int>(text.window.minX), static_cast<int>(text.window.minY),
-                                       static_cast<int>(text.window.maxX), static_cast<int>(text.window.maxY),
-                                       kArrowR, kArrowG, kArrowB, kArrowTolerance);
-        EXPECT_LE(yellow, kArrowSpeckle) << "the guide's arrows cover " << Describe(text);
-    }
 }
 
 // Painting rocket targets: the prompt and whatever the orders bar says stand

@@ -150,8 +150,6 @@ private:
         rectf bounds;                 // in HUD coordinates; not set for a build menu's entry
         bool menuEntry = false;       // an entry of a build menu: only centre holds
         vect2f centre;                // the bounds' centre, or the entry's button centre
-        bool inPanel = false;         // a part of a composite widget: panel holds the whole widget
-        rectf panel;                  // in HUD coordinates
     };
     // False when the element has no such part (a child of a plain widget).
     bool FindHighlightTarget(const std::string& element, const std::string& child,

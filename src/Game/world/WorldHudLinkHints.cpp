@@ -23,9 +23,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldServices.h"
 
-#include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace
 {
@@ -36,44 +34,12 @@ constexpr float kHighlightMargin = 1.2f;
 constexpr float kArrowStartDistance = 100.0f;
 constexpr float kArrowMenuEntryClearance = 50.0f;
 constexpr float kPathMarkerClearance = 4.0f;
-// How far short of the panel that holds its target an arrow stops.
-constexpr float kArrowPanelClearance = 12.0f;
 
 // A name the HUD root does not know yields its placeholder, which belongs to
 // no list and so was never named.
 bool IsPlaceholder(const CUIElement* element)
 {
     return element->GetName().empty();
-}
-
-// How far along the ray from the place (a unit direction) it enters the
-// rectangle; negative when the ray misses it or starts inside it.
-float EntryAlong(const vect2f& from, const vect2f& direction, const rectf& r)
-{
-    if (r.Contains(from))
-        return -1.0f;
-    float enter = 0.0f;
-    float leave = 1e30f;
-    const float starts[] = {from.x, from.y};
-    const float ways[] = {direction.x, direction.y};
-    const float lows[] = {r.minX, r.minY};
-    const float highs[] = {r.maxX, r.maxY};
-    for (int axis = 0; axis < 2; ++axis)
-    {
-        if (std::fabs(ways[axis]) < 1e-6f)
-        {
-            if (starts[axis] < lows[axis] || starts[axis] > highs[axis])
-                return -1.0f;
-            continue;
-        }
-        float a = (lows[axis] - starts[axis]) / ways[axis];
-        float b = (highs[axis] - starts[axis]) / ways[axis];
-        if (a > b)
-            std::swap(a, b);
-        enter = std::max(enter, a);
-        leave = std::min(leave, b);
-    }
-    return enter <= leave ? enter : -1.0f;
 }
 
 float Diagonal(const rectf& r)
@@ -181,8 +147,6 @@ bool CWorldHudLink::FindHighlightTarget(const std::string& element, const std::s
     found.target = part;
     found.bounds = composite->RectToOuter(part->GetBounds());
     found.centre = found.bounds.GetCentre();
-    found.inPanel = true;
-    found.panel = owner->GetBounds();
     return true;
 }
 
@@ -228,16 +192,7 @@ void CWorldHudLink::SetUIArrowGuide(const std::string& element, const std::strin
     direction = distance > 0.0f ? direction / distance : vect2f(0.0f, -1.0f);
     // Short of a menu entry's button by a fixed distance, short of anything
     // else by the length of its diagonal.
-    float shortBy = found.menuEntry ? kArrowMenuEntryClearance : Diagonal(found.bounds);
-    // A part of a panel (the squad panel's title) is pointed at from outside
-    // the panel: a trail running on across it would cover the panel's own
-    // texts (the squad cards' weapons).
-    if (found.inPanel)
-    {
-        const float entry = EntryAlong(centre, direction, found.panel);
-        if (entry > kArrowStartDistance + kArrowPanelClearance)
-            shortBy = std::max(shortBy, distance - entry + kArrowPanelClearance);
-    }
+    const float shortBy = found.menuEntry ? kArrowMenuEntryClearance : Diagonal(found.bounds);
     arrow->SetFrom(centre + direction * kArrowStartDistance);
     arrow->SetTo(found.centre - direction * shortBy);
     arrow->SetLinkedElement(found.target);
