@@ -1115,9 +1115,19 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     // slower one only checks less, never fails for it.
     std::this_thread::sleep_for(std::chrono::milliseconds(30000));
     Screenshot("11-turret-stands");
-    EXPECT_NE(buildPoints(), pointsBefore) << "the turret's build points came back";
-    EXPECT_EQ(Log().find("Construction Abandoned"), std::string::npos) << Log();
-    EXPECT_EQ(Log().find("Unknown sprite name"), std::string::npos) << Log();
+    // OUTPOST's cave is new each game, and now and then it lands the squad
+    // in a fight: a builder killed at his site rightly gives it up and its
+    // points come back. Only a site given up while every marine lived is a
+    // fault.
+    const std::string log = Log();
+    const size_t abandoned = log.find("Construction Abandoned");
+    if (abandoned == std::string::npos)
+        EXPECT_NE(buildPoints(), pointsBefore) << "the turret's build points came back";
+    else
+        EXPECT_NE(log.rfind("Marine lost", abandoned), std::string::npos)
+            << "the site was given up while its builder lived\n"
+            << log;
+    EXPECT_EQ(log.find("Unknown sprite name"), std::string::npos) << log;
 
     kill(game->Pid(), SIGTERM);
     const Exit result = game->Wait();

@@ -4,6 +4,7 @@
 #include "effects/CaptureWave.h"
 #include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
+#include "engine/Log.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "human/AmmoBelt.h"
@@ -1697,7 +1698,11 @@ void CHuman::Die(int overkill)
             }
         }
         if (GetIsPlayerControlled())
+        {
+            // A maintainer reading a lost game's log sees where the squad bled.
+            CLog::GetInstance().Printf("Marine lost at (%.1f, %.1f)", m_pos.x, m_pos.y);
             m_world->ChangeStat(ST_LOST_MARINES, 1.0f);
+        }
     }
     CEntity::Die(overkill);
 }
