@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "platform/ProcessClock.h"
-#include "support/TempDir.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,28 +16,17 @@ namespace
 class StartupTimelineLog : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { StartupTimeline::Reset(); }
+    void TearDown() override { StartupTimeline::Reset(); }
+    static std::vector<std::string> Lines(const CLogCapture& log)
     {
-        m_path = m_dir.File("log.txt");
-        m_file = fopen(m_path.c_str(), "w");
-        ASSERT_NE(m_file, nullptr);
-        CLog::GetInstance().SetFile(m_file);
-        StartupTimeline::Reset();
-    }
-    void TearDown() override
-    {
-        CLog::GetInstance().SetFile(nullptr);
-        fclose(m_file);
-        StartupTimeline::Reset();
-    }
-    std::vector<std::string> Lines() const
-    {
-        std::istringstream in(CTempDir::Read(m_path));
+        std::istringstream in(log.Text());
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
         return lines;
     }
+    std::vector<std::string> Lines() const { return Lines(m_log); }
     // The milliseconds after " at " in a timeline line.
     static double At(const std::string& line)
     {
@@ -45,9 +34,7 @@ protected:
         return at == std::string::npos ? -1.0 : std::atof(line.c_str() + at + 4);
     }
 
-    CTempDir m_dir;
-    std::string m_path;
-    FILE* m_file = nullptr;
+    CLogCapture m_log;
 };
 } // namespace
 
@@ -63,7 +50,7 @@ TEST_F(StartupTimelineLog, OneLinePerPhaseInOrderUntilTheFirstScreenThenNothing)
     StartupTimeline::Finish("profile screen drawn");
 
     const std::vector<std::string> lines = Lines();
-    ASSERT_EQ(lines.size(), 4u) << CTempDir::Read(m_path);
+    ASSERT_EQ(lines.size(), 4u) << m_log.Text();
     const char* const phases[] = {"Start-up: main entered at ", "Start-up: window and GL context at ",
                                   "Start-up: fonts at ", "Start-up: profile screen drawn at "};
     for (size_t i = 0; i < lines.size(); ++i)
@@ -87,11 +74,11 @@ TEST_F(StartupTimelineLog, MarksBeforeTheLogHasAFileLoseNothingOfTheMainEntry)
     CLog::GetInstance().SetFile(nullptr);
     StartupTimeline::NoteMainEntered();
     StartupTimeline::Mark("dropped");
-    CLog::GetInstance().SetFile(m_file);
+    CLogCapture opened;
     StartupTimeline::Mark("window and GL context");
 
-    const std::vector<std::string> lines = Lines();
-    ASSERT_EQ(lines.size(), 2u) << CTempDir::Read(m_path);
+    const std::vector<std::string> lines = Lines(opened);
+    ASSERT_EQ(lines.size(), 2u) << opened.Text();
     EXPECT_EQ(lines[0].rfind("Start-up: main entered at ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("Start-up: window and GL context at ", 0), 0u) << lines[1];
 }
