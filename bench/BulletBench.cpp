@@ -20,6 +20,7 @@
 #include "BenchFloor.h"
 #include "human/Bullet.h"
 #include "human/WeaponMinigun.h"
+#include "platform/ProcessClock.h"
 #include "support/HeadlessWorld.h"
 #include "support/StandInAlien.h"
 #include "world/EHandle.h"
@@ -31,7 +32,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -46,15 +46,6 @@ struct BulletFloor
 {
     std::vector<CPolygon> polygons = MakeBenchFloor(kFloorSegments, 2026u);
 };
-
-// CPU time of every thread of the process, in ms: the benchmark's own CPU
-// column is the main thread's alone.
-double ProcessCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
 
 const BulletFloor& GetFloor()
 {
@@ -103,9 +94,9 @@ void BM_BulletStep(benchmark::State& state)
     double cpuMs = 0.0;
     for (auto _ : state)
     {
-        const double cpuBefore = ProcessCpuMs();
+        const double cpuBefore = GetProcessCpuMs();
         StepWorld(*level, kStepMs);
-        cpuMs += ProcessCpuMs() - cpuBefore;
+        cpuMs += GetProcessCpuMs() - cpuBefore;
         state.PauseTiming();
         for (EHandle<CBullet>& bullet : bullets)
         {
@@ -235,11 +226,11 @@ void BM_MinigunFiring(benchmark::State& state)
     long shotsBefore = 0;
     for (const CStandInGunner* gunner : gunners)
         shotsBefore += gunner->GetShots();
-    const double cpuBefore = ProcessCpuMs();
+    const double cpuBefore = GetProcessCpuMs();
     for (auto _ : state)
         StepWorld(*level, kStepMs);
     state.counters["cpu_ms_all_threads"] =
-        (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
+        (GetProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
 
     long shots = -shotsBefore;
     for (const CStandInGunner* gunner : gunners)

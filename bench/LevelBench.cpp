@@ -7,6 +7,7 @@
 #include "engine/FileHashChecker.h"
 #include "engine/ParamMap.h"
 #include "engine/PathAliases.h"
+#include "platform/ProcessClock.h"
 #include "script/LevelScriptManager.h"
 #include "engine/GameState.h"
 #include "support/HeadlessWorld.h"
@@ -20,7 +21,6 @@
 #include <benchmark/benchmark.h>
 #include <luabind/luabind.hpp>
 
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -140,18 +140,11 @@ BENCHMARK(BM_ScriptEntityCalls);
 constexpr int kLevelStepMs = 16;
 constexpr int kLevelMinuteSteps = 60000 / kLevelStepMs;
 
-double ProcessCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 void BM_CrowdLevelMinute(benchmark::State& state)
 {
     UseGameData();
     long steps = 0;
-    double cpu = 0.0;
+    double cpuMs = 0.0;
     size_t entities = 0;
     for (auto _ : state)
     {
@@ -164,10 +157,10 @@ void BM_CrowdLevelMinute(benchmark::State& state)
         }
         WorkersOf(*world).Setup(static_cast<int>(state.range(0)));
         state.ResumeTiming();
-        const double cpuBefore = ProcessCpuSeconds();
+        const double cpuBefore = GetProcessCpuMs();
         for (int i = 0; i < kLevelMinuteSteps; ++i)
             StepWorld(*world, kLevelStepMs);
-        cpu += ProcessCpuSeconds() - cpuBefore;
+        cpuMs += GetProcessCpuMs() - cpuBefore;
         steps += kLevelMinuteSteps;
         state.PauseTiming();
         entities = EntityListOf(*world).size();
@@ -175,7 +168,7 @@ void BM_CrowdLevelMinute(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
-    state.counters["cpu_ms_all_threads/step"] = steps > 0 ? cpu * 1e3 / static_cast<double>(steps) : 0.0;
+    state.counters["cpu_ms_all_threads/step"] = steps > 0 ? cpuMs / static_cast<double>(steps) : 0.0;
     state.counters["entities_at_end"] = static_cast<double>(entities);
 }
 BENCHMARK(BM_CrowdLevelMinute)

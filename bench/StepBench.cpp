@@ -14,6 +14,7 @@
 
 #include "BenchFloor.h"
 #include "alien/Zombie.h"
+#include "platform/ProcessClock.h"
 #include "support/StandInMarine.h"
 #include "support/HeadlessWorld.h"
 #include "world/EntityWorld.h"
@@ -24,7 +25,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <memory>
 
@@ -65,16 +65,6 @@ constexpr int kMarines = 30;
 constexpr float kMarineClearance = 4.0f;
 constexpr int kBlobAliens = 500;
 constexpr float kBlobSide = 20.0f;
-
-// CPU time of every thread of the process, in ms: beside the real time it
-// shows what the worker threads cost, which the benchmark's own CPU column
-// (the main thread's) leaves out.
-double ProcessCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
 
 void ReportStep(benchmark::State& state, HeadlessWorld& level, double cpuMs)
 {
@@ -121,10 +111,10 @@ void BM_WorldStep(benchmark::State& state)
         world.AddEntity(alien, false);
     }
     StepWorld(*level, kStepMs); // merges them and fills the grid
-    const double cpuBefore = ProcessCpuMs();
+    const double cpuBefore = GetProcessCpuMs();
     for (auto _ : state)
         StepWorld(*level, kStepMs);
-    ReportStep(state, level, ProcessCpuMs() - cpuBefore);
+    ReportStep(state, level, GetProcessCpuMs() - cpuBefore);
 }
 BENCHMARK(BM_WorldStep)
     ->ArgsProduct({{1000, 4000, 10000}, {1, 2, 4}})
@@ -158,10 +148,10 @@ void BM_DenseBlobStep(benchmark::State& state)
         world.AddEntity(alien, false);
     }
     StepWorld(*level, kStepMs);
-    const double cpuBefore = ProcessCpuMs();
+    const double cpuBefore = GetProcessCpuMs();
     for (auto _ : state)
         StepWorld(*level, kStepMs);
-    ReportStep(state, level, ProcessCpuMs() - cpuBefore);
+    ReportStep(state, level, GetProcessCpuMs() - cpuBefore);
 }
 BENCHMARK(BM_DenseBlobStep)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
