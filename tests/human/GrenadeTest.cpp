@@ -2,6 +2,7 @@
 #include "ProjectileRig.h"
 
 #include "support/HeadlessWorld.h"
+#include "world/EHandle.h"
 #include "world/EffectSpawner.h"
 #include "world/RoleIndex.h"
 #include "world/RoleQueries.h"
@@ -23,7 +24,8 @@ CGrenade* Throw(ProjectileRig& rig, const vect2f& start, const vect2f& target, f
 TEST(Grenade, BurstsAtItsPointWithTheSharedExplosionOnce)
 {
     ProjectileRig rig;
-    CGrenade* grenade = Throw(rig, vect2f(50.0f, 100.0f), vect2f(100.0f, 100.0f));
+    // Followed by handle: the world removes it at the end of the step it bursts in.
+    const EHandle<CGrenade> grenade(Throw(rig, vect2f(50.0f, 100.0f), vect2f(100.0f, 100.0f)));
     // 120 units a second: 1.92 a step; 46 to fly before it is within 4.
     rig.Step(23);
     EXPECT_TRUE(rig.effects.explosions.empty()) << "still in flight";
@@ -37,7 +39,7 @@ TEST(Grenade, BurstsAtItsPointWithTheSharedExplosionOnce)
     EXPECT_EQ(blast.damage, 6300);
     EXPECT_FLOAT_EQ(blast.impulse, 60.0f);
     EXPECT_EQ(blast.damageTypes, DT_GRENADE);
-    EXPECT_TRUE(grenade->GetIsDead());
+    EXPECT_EQ(grenade.GetPtr(), nullptr) << "it dies with its burst, and the world removes it";
 
     // A wall and its point in one step still make one blast.
     CGrenade* second = Throw(rig, vect2f(50.0f, 100.0f), vect2f(52.0f, 100.0f));

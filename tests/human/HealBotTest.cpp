@@ -5,6 +5,7 @@
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeEffectSpawner.h"
+#include "world/EHandle.h"
 #include "world/EffectSpawner.h"
 #include "world/EntityWorld.h"
 #include "world/RoleIndex.h"
@@ -225,11 +226,13 @@ TEST(HealBot, DiesWithItsSourceAndIsFoundAmongItsSourcesBots)
     KillHealBotsOf(ward.Entities().GetRoles(), pod);
     EXPECT_TRUE(podBot->GetIsDead());
 
-    CHealBot* orphan = ward.AddBot();
+    // Followed by handle: the world removes it at the end of the step it dies in.
+    const EHandle<CHealBot> orphan(ward.AddBot());
     ward.Step(); // it joins the stepped entities
+    ASSERT_NE(orphan.GetPtr(), nullptr);
     ward.source->Kill();
     ward.Step();
-    EXPECT_TRUE(orphan->GetIsDead());
+    EXPECT_EQ(orphan.GetPtr(), nullptr) << "it died with its source, and the world removed it";
 }
 
 TEST(HealBot, LeavesATrailInItsSidesColour)

@@ -7,6 +7,7 @@
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "world/CommandType.h"
+#include "world/EHandle.h"
 #include "world/EffectSpawner.h"
 #include "world/EntityWorld.h"
 #include "world/MarineUpgradeId.h"
@@ -377,11 +378,13 @@ TEST(HumanBuilding, AnUnbuiltBlueprintRecyclesItselfAfterAMinute)
 {
     Yard yard;
     yard.upgrades.active.insert(MU_RECYCLE);
-    CShed* shed = yard.AddShed();
+    // Followed by handle: the world removes it at the end of the step it recycles in.
+    const EHandle<CShed> shed(yard.AddShed());
     yard.Step(60000 / kStep - 1);
-    EXPECT_FALSE(shed->GetIsDead());
+    ASSERT_NE(shed.GetPtr(), nullptr);
+    EXPECT_FALSE(shed.GetPtr()->GetIsDead());
     yard.Step(2);
-    EXPECT_TRUE(shed->GetIsDead());
+    EXPECT_EQ(shed.GetPtr(), nullptr) << "it recycled itself, and the world removed it";
     EXPECT_EQ(yard.BuildPoints(), 12) << "nothing was paid, nothing comes back";
 }
 

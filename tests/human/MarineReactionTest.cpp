@@ -413,6 +413,7 @@ TEST(MarineReactionTest, AttackOrderFollowsATargetThatMovesAway)
     MarineRig rig;
     CHuman* marine = rig.AddMarine(vect2f(60, 100));
     CTestEntity* enemy = rig.AddEnemy(vect2f(140, 100), 3000);
+    const EHandle<> followed(enemy);
     rig.Order(marine, CT_ATTACK, enemy->GetPos(), false, enemy);
     StepWorld(*rig.world, kStep);
     // The target slips away across the map, far from where the path leads.
@@ -424,7 +425,7 @@ TEST(MarineReactionTest, AttackOrderFollowsATargetThatMovesAway)
     ASSERT_FALSE(route.path.empty());
     EXPECT_LT((route.path.front() - enemy->GetPos()).Length(), 1.0f)
         << "the path leads to where the target is now";
-    EXPECT_TRUE(rig.StepUntil([&] { return enemy->GetIsDead(); }, 30000));
+    EXPECT_TRUE(rig.StepUntil([&] { return HasDied(followed); }, 30000));
 }
 
 TEST(MarineReactionTest, AssaultStopsToFightWhatItMeetsAndThenWalksOn)
@@ -432,7 +433,7 @@ TEST(MarineReactionTest, AssaultStopsToFightWhatItMeetsAndThenWalksOn)
     MarineRig rig;
     CHuman* marine = rig.AddMarine(vect2f(40, 100));
     const float range = marine->GetWeapon()->GetRange();
-    CTestEntity* enemy = rig.AddEnemy(vect2f(100, 100), 20000);
+    const EHandle<> enemy(rig.AddEnemy(vect2f(100, 100), 20000));
     const vect2f goal(160, 100);
     rig.Order(marine, CT_ATTACKMOVE, goal, false);
     ASSERT_EQ(marine->GetState(), CHuman::MS_ASSAULT);
@@ -440,8 +441,10 @@ TEST(MarineReactionTest, AssaultStopsToFightWhatItMeetsAndThenWalksOn)
     ASSERT_TRUE(rig.StepUntil(
         [&]
         {
-            closest = std::min(closest, (marine->GetPos() - enemy->GetPos()).Length());
-            return enemy->GetIsDead();
+            if (HasDied(enemy))
+                return true;
+            closest = std::min(closest, (marine->GetPos() - enemy.GetPtr()->GetPos()).Length());
+            return false;
         },
         30000));
     // A weak target is fought from 0.9 of the gun's range, not walked into.

@@ -8,6 +8,7 @@
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "support/fakes/FakeStatManager.h"
+#include "world/EHandle.h"
 #include "world/EntityConstants.h"
 #include "world/EntityWorld.h"
 #include "world/HumanForces.h"
@@ -15,6 +16,14 @@
 #include "world/WorldServices.h"
 
 inline constexpr int kStep = 16;
+
+// Whether a followed entity has died. The world removes the dead at the end of
+// the step they die in, so by the next look it may be gone.
+inline bool HasDied(const EHandle<>& entity)
+{
+    const CEntity* alive = entity.GetPtr();
+    return !alive || alive->GetIsDead();
+}
 
 // A 200 x 200 open level with the real human side and a running clock.
 struct MarineRig

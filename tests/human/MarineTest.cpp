@@ -141,8 +141,8 @@ TEST(MarineTest, IdleMarineShootsAnEnemyInRangeUntilItDies)
     MarineRig rig;
     CHuman* marine = rig.AddMarine(vect2f(100, 100));
     const float range = marine->GetWeapon()->GetRange();
-    CTestEntity* enemy = rig.AddEnemy(vect2f(100 + range * 0.6f, 100), 3000);
-    ASSERT_TRUE(rig.StepUntil([&] { return enemy->GetIsDead(); }, 20000));
+    const EHandle<> enemy(rig.AddEnemy(vect2f(100 + range * 0.6f, 100), 3000));
+    ASSERT_TRUE(rig.StepUntil([&] { return HasDied(enemy); }, 20000));
     // Firing gave the marine away: it is no longer at ease.
     EXPECT_FALSE(marine->GetIsEnabled());
 }
@@ -255,9 +255,10 @@ TEST(MarineTest, AttackOrderChasesATargetOutOfRange)
     CHuman* marine = rig.AddMarine(vect2f(60, 100));
     const float range = marine->GetWeapon()->GetRange();
     CTestEntity* enemy = rig.AddEnemy(vect2f(60 + range + 40, 100), 3000);
+    const EHandle<> followed(enemy);
     rig.Order(marine, CT_ATTACK, enemy->GetPos(), false, enemy);
     EXPECT_EQ(marine->GetState(), CHuman::MS_FOCUS_ATTACK);
-    ASSERT_TRUE(rig.StepUntil([&] { return enemy->GetIsDead(); }, 30000));
+    ASSERT_TRUE(rig.StepUntil([&] { return HasDied(followed); }, 30000));
     EXPECT_GT(marine->GetPos().x, 80.0f);
 }
 

@@ -8,6 +8,7 @@
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "world/CommandType.h"
+#include "world/EHandle.h"
 #include "world/EffectSpawner.h"
 #include "world/EntityConstants.h"
 #include "world/EntityWorld.h"
@@ -76,13 +77,15 @@ float AngleBetween(float a, float b)
 TEST(Turret, KillsAnAlienThatComesIntoRange)
 {
     Range range;
-    CTestEntity* alien = range.AddTarget(vect2f(60.0f, 0.0f), 20000);
-    alien->SetVel(vect2f(-5.0f, 0.0f));
+    // Followed by handle: the world removes it at the end of the step it dies in.
+    const EHandle<CTestEntity> alien(range.AddTarget(vect2f(60.0f, 0.0f), 20000));
+    alien.GetPtr()->SetVel(vect2f(-5.0f, 0.0f));
     range.Step(3 * 1000 / kStep);
-    ASSERT_GT(alien->GetPos().x - kTurretPos.x, 36.0f);
-    EXPECT_EQ(alien->GetHitPoints(), 20000) << "out of range it is left alone";
+    ASSERT_NE(alien.GetPtr(), nullptr);
+    ASSERT_GT(alien.GetPtr()->GetPos().x - kTurretPos.x, 36.0f);
+    EXPECT_EQ(alien.GetPtr()->GetHitPoints(), 20000) << "out of range it is left alone";
     range.Step(20 * 1000 / kStep);
-    EXPECT_TRUE(alien->GetIsDead());
+    EXPECT_EQ(alien.GetPtr(), nullptr) << "killed, and gone from the world";
 }
 
 TEST(Turret, AnOrderedTargetIsKeptOverANearerOneUntilItLeavesRange)
