@@ -5,6 +5,7 @@
 #include "alien/Bulwark.h"
 #include "alien/SeparationQuery.h"
 #include "support/AttackDirectorOf.h"
+#include "world/EHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -244,12 +245,14 @@ TEST(BaseZombie, KilledItLeavesDebrisBloodAndItsRewardOnceButExpiredItLeavesNoth
     }
     {
         AlienRig rig;
-        CTestAlien* alien = rig.AddAlien(vect2f(100.0f, 100.0f));
-        alien->SetLifetime(100);
+        // Followed by handle: the world removes it at the end of the step it expires in.
+        const EHandle<CTestAlien> alien(rig.AddAlien(vect2f(100.0f, 100.0f)));
+        alien.GetPtr()->SetLifetime(100);
         rig.Step(6);
-        EXPECT_FALSE(alien->GetIsDead());
+        ASSERT_NE(alien.GetPtr(), nullptr);
+        EXPECT_FALSE(alien.GetPtr()->GetIsDead());
         rig.Step();
-        EXPECT_TRUE(alien->GetIsDead());
+        EXPECT_EQ(alien.GetPtr(), nullptr) << "it expired, and the world removed it";
         EXPECT_TRUE(rig.effects.debris.empty());
         EXPECT_TRUE(rig.effects.animationEffects.empty());
         EXPECT_TRUE(rig.effects.bloodDecals.empty());

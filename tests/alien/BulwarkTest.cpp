@@ -3,6 +3,7 @@
 
 #include "alien/Bulwark.h"
 #include "alien/AlienMutations.h"
+#include "world/EHandle.h"
 #include "world/EntityFactory.h"
 #include "world/NotificationCenter.h"
 #include "world/NotificationSubscriber.h"
@@ -149,6 +150,9 @@ TEST(Bulwark, ExpiresGoesWithItsOwnerOrStandsForEver)
         BulwarkRig rig;
         CTestEntity* owner = rig.Add(new CTestEntity(&rig.Entities(), vect2f(50.0f, 50.0f)));
         CBulwark* wall = rig.AddBulwark();
+        // The world removes a fallen wall at the end of the step it falls in:
+        // from then on it is only looked for through its handle.
+        const EHandle<CBulwark> standing(wall);
         CDestroyedNotices notices(rig.Entities().GetNotificationCenter(), wall->GetId());
         if (ending == OWNER_GOES)
             wall->SetOwner(owner);
@@ -165,7 +169,7 @@ TEST(Bulwark, ExpiresGoesWithItsOwnerOrStandsForEver)
             // The owner left the world at the end of that step; the wall goes
             // in the next.
             rig.Step();
-            EXPECT_TRUE(wall->GetIsDead());
+            EXPECT_EQ(standing.GetPtr(), nullptr) << "it fell with its owner, and the world removed it";
             EXPECT_EQ(rig.effects.debris.size(), 1u);
             continue;
         }
@@ -173,7 +177,7 @@ TEST(Bulwark, ExpiresGoesWithItsOwnerOrStandsForEver)
         rig.Step(30000 / 16 - 2);
         EXPECT_FALSE(wall->GetIsDead());
         rig.Step();
-        EXPECT_EQ(wall->GetIsDead(), ending == EXPIRES);
+        EXPECT_EQ(standing.GetPtr() == nullptr, ending == EXPIRES);
         if (ending == PERMANENT)
         {
             rig.Step(600);

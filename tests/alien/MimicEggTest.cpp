@@ -3,6 +3,7 @@
 #include "alien/MimicEgg.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMarine.h"
+#include "world/EHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -41,13 +42,14 @@ struct EggRig
         return marine;
     }
     // Steps while a marine pings the egg every 304 ms, as the proximity
-    // notices do.
-    void PingFor(CMimicEgg* egg, CEntity* marine, int ms)
+    // notices do. The egg is followed by handle: once it has hatched the
+    // world removes it at the end of that step.
+    void PingFor(const EHandle<CMimicEgg>& egg, CEntity* marine, int ms)
     {
-        for (int t = 0; t < ms && !egg->GetIsDead(); t += 16)
+        for (int t = 0; t < ms && egg.GetPtr() && !egg.GetPtr()->GetIsDead(); t += 16)
         {
             if (t % 304 == 0)
-                egg->OnThreatNearby(marine);
+                egg.GetPtr()->OnThreatNearby(marine);
             SimulateWorld(*world, 16);
         }
     }
@@ -62,17 +64,18 @@ struct EggRig
 TEST(MimicEgg, HatchesAfterFourSecondsOfMarinesNearIntoAMimicThatAssaults)
 {
     EggRig rig;
-    CMimicEgg* egg = rig.AddEgg();
+    const EHandle<CMimicEgg> egg(rig.AddEgg());
     CFakeMarine* waker = rig.AddMarine(kSpot + vect2f(30.0f, 0.0f), 2);
     rig.AddMarine(kSpot + vect2f(0.0f, 20.0f), 5);
 
     rig.PingFor(egg, waker, 2000);
-    EXPECT_TRUE(egg->GetIsHatching());
-    EXPECT_FALSE(egg->GetWaves().empty()) << "the ground shakes while it hatches";
+    ASSERT_NE(egg.GetPtr(), nullptr);
+    EXPECT_TRUE(egg.GetPtr()->GetIsHatching());
+    EXPECT_FALSE(egg.GetPtr()->GetWaves().empty()) << "the ground shakes while it hatches";
     EXPECT_EQ(rig.Count("MimicEggHatching"), 1);
 
     rig.PingFor(egg, waker, 3000);
-    ASSERT_TRUE(egg->GetIsDead());
+    ASSERT_EQ(egg.GetPtr(), nullptr) << "it hatched, and the world removed it";
     ASSERT_EQ(rig.forces.marines.size(), 1u);
     CFakeMarine* mimic = rig.forces.marines[0];
     EXPECT_EQ(mimic->infestations, 1) << "the mimic is an infested marine";
@@ -89,9 +92,9 @@ TEST(MimicEgg, CalmsDownWhenLeftAndIgnoresHiddenMarinesAndOthers)
     EggRig rig;
     CMimicEgg* egg = rig.AddEgg();
     CFakeMarine* marine = rig.AddMarine(kSpot + vect2f(30.0f, 0.0f), 2);
-    rig.PingFor(egg, marine, 2000);
+    rig.PingFor(EHandle<CMimicEgg>(egg), marine, 2000);
     ASSERT_TRUE(egg->GetIsHatching());
-    rig.PingFor(egg, nullptr, 600);
+    rig.PingFor(EHandle<CMimicEgg>(egg), nullptr, 600);
     EXPECT_FALSE(egg->GetIsHatching()) << "half a second alone starts it over";
     EXPECT_EQ(egg->GetHatchTimer().GetValue(), CMimicEgg::kHatchMs);
 

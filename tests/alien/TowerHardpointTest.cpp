@@ -9,6 +9,7 @@
 #include "engine/ConstantManager.h"
 #include "engine/MathUtil.h"
 #include "support/fakes/FakeCapturePoint.h"
+#include "world/EHandle.h"
 #include "world/EntityFactory.h"
 #include "world/RoleIndex.h"
 #include "world/WorldTestSupport.h"
@@ -219,9 +220,11 @@ TEST(HardpointSpawner, AtTheEndOfItsWalkItSettlesOnlyAwayFromCapturePoints)
             rig.Entities().GetLevelRules().SetString("HiveCtrAttack", "true");
         rig.AddPoint(kSite + vect2f(c.pointDistance, 0.0f));
         // No path: its walk is over at once.
-        auto* walker = rig.Add(new CHardpointSpawner(&rig.Entities(), kSite, CTowerHardpoint::HK_TOWERS));
+        // Followed by handle: the world removes it at the end of the step it settles in.
+        const EHandle<CHardpointSpawner> walker(
+            rig.Add(new CHardpointSpawner(&rig.Entities(), kSite, CTowerHardpoint::HK_TOWERS)));
         rig.Step();
-        EXPECT_TRUE(walker->GetIsDead());
+        EXPECT_EQ(walker.GetPtr(), nullptr) << "its walk is over";
         EXPECT_EQ(rig.Live<CTowerHardpoint>().size(), c.settles ? 1u : 0u);
         EXPECT_EQ(rig.Announced("CTowerHardpoint_Towers"), c.settles ? 1 : 0);
     }

@@ -3,6 +3,7 @@
 #include "alien/DefTower.h"
 #include "alien/TowerSpawner.h"
 #include "map/VectorMap.h"
+#include "world/EHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ struct PlanterRig : AlienRig
 TEST(TowerSpawner, PlantsRingsOfAlternatingTowersOneASecond)
 {
     PlanterRig rig;
-    CSpikeSpawner* planter = rig.Add(new CSpikeSpawner(&rig.Entities(), kSpot, 15));
+    // Followed by handle: the world removes it at the end of the step it plants its last in.
+    const EHandle<CSpikeSpawner> planter(rig.Add(new CSpikeSpawner(&rig.Entities(), kSpot, 15)));
     rig.Step();
     // Ring 1 (radius 6) has room for five; 15 left is odd, so a spawn node first.
     std::vector<CDefTower*> towers = rig.Towers();
@@ -46,19 +48,28 @@ TEST(TowerSpawner, PlantsRingsOfAlternatingTowersOneASecond)
     rig.Step(1000 / 16 + 1);
     EXPECT_EQ(rig.Towers().size(), 15u) << "ring 2 (radius 12) takes the other ten";
     EXPECT_EQ(rig.effects.physicalExplosions.size(), 15u);
-    EXPECT_TRUE(planter->GetIsDead());
+    EXPECT_EQ(planter.GetPtr(), nullptr) << "all planted, it is gone";
 }
 
 TEST(TowerSpawner, SkipsWalledPlacesWithoutCountingThemAndStopsAfterFiveRings)
 {
     PlanterRig rig;
     // Rock to the east and west: many places of every ring are blocked.
-    rig.SetWalls({AlienRig::Wall(40.0f, 40.0f, 96.0f, 160.0f), AlienRig::Wall(104.0f, 40.0f, 160.0f, 160.0f)});
+    rig.SetWalls(
+        {AlienRig::Wall(40.0f, 40.0f, 96.0f, 160.0f), AlienRig::Wall(104.0f, 40.0f, 160.0f, 160.0f)});
     const CVectorMap& map = rig.Entities().GetVectorMap();
     ASSERT_FALSE(map.IsInsideWall(kSpot));
-    CSpikeSpawner* planter = rig.Add(new CSpikeSpawner(&rig.Entities(), kSpot, 15));
-    rig.Step(5 * 1000 / 16 + 5);
-    EXPECT_TRUE(planter->GetIsDead()) << "five rings tried";
+    // The world removes the planter at the end of the step it tries its
+    // last ring in, so its count is checked on every step while it stands.
+    const EHandle<CSpikeSpawner> planter(rig.Add(new CSpikeSpawner(&rig.Entities(), kSpot, 15)));
+    for (int step = 0; step < 5 * 1000 / 16 + 5; ++step)
+    {
+        rig.Step();
+        if (const CSpikeSpawner* standing = planter.GetPtr())
+            ASSERT_EQ(standing->GetTowersLeft(), 15 - static_cast<int>(rig.Towers().size()))
+                << "skipped places do not count";
+    }
+    EXPECT_EQ(planter.GetPtr(), nullptr) << "five rings tried";
     const std::vector<CDefTower*> towers = rig.Towers();
     EXPECT_LT(towers.size(), 15u);
     for (CDefTower* tower : towers)
@@ -66,7 +77,6 @@ TEST(TowerSpawner, SkipsWalledPlacesWithoutCountingThemAndStopsAfterFiveRings)
         EXPECT_FALSE(map.CircleHitsWall(tower->GetPos(), CSpikeSpawner::kClearance));
         EXPECT_FALSE(map.RaycastNoHitPoint(kSpot, tower->GetPos()));
     }
-    EXPECT_EQ(planter->GetTowersLeft(), 15 - static_cast<int>(towers.size())) << "skipped places do not count";
     EXPECT_EQ(rig.effects.physicalExplosions.size(), towers.size()) << "no flash where nothing came up";
 }
 
