@@ -373,6 +373,69 @@ TEST(BaseZombie, AFreshUnhurtAlienChargesUnderWalkSpeedWhileTheMarinesJustTookAP
     }
 }
 
+// An entity that does something to others in its own step of the serial
+// pass.
+class CMeddler : public CTestEntity
+{
+public:
+    using CTestEntity::CTestEntity;
+    void Update(int dt) override
+    {
+        CTestEntity::Update(dt);
+        if (meddle)
+            meddle();
+    }
+    std::function<void()> meddle;
+};
+
+TEST(BaseZombie, SteersByWhatAnEarlierEntityDidToItInTheSameStep)
+{
+    // The steering is worked out ahead on the parallel pass; an entity
+    // earlier in the list may change the alien before its own step comes.
+    // The alien must then steer as if the change had come before the step.
+    struct Case
+    {
+        const char* change;
+        std::function<void(CTestAlien&, CEntity& marine)> make;
+        std::function<bool(const vect2f& velocity)> expected;
+    } cases[] = {
+        {"a move target behind it",
+         [](CTestAlien& alien, CEntity&) { alien.SetMoveTarget(vect2f(50.0f, 100.0f)); },
+         [](const vect2f& v) { return v.x < -5.9f; }},
+        {"a hit that ends its charge",
+         [](CTestAlien& alien, CEntity&) { alien.Damage(5, DT_NORMAL, 0, vect2f()); },
+         [](const vect2f& v) { return std::fabs(v.Length() - 6.0f) < 0.03f; }},
+        {"a target in reach",
+         [](CTestAlien& alien, CEntity& marine) { alien.SetTarget(marine.GetHandleKey()); },
+         [](const vect2f& v) { return v.Length() < 1e-6f; }},
+    };
+    for (const Case& c : cases)
+    {
+        vect2f velocity[2];
+        for (bool duringTheStep : {true, false})
+        {
+            AlienRig rig;
+            rig.mutations.active.insert(ZU_WALK_SPEED);
+            AttackDirectorOf(rig.Entities()).StartCaptureAlert();
+            CMeddler* meddler = rig.Add(new CMeddler(&rig.Entities(), vect2f(20.0f, 20.0f)));
+            CTestAlien* alien = rig.AddAlien(vect2f(100.0f, 100.0f));
+            CTestEntity* marine = rig.AddMarine(vect2f(101.2f, 100.0f));
+            alien->SetMoveTarget(vect2f(150.0f, 100.0f));
+            if (duringTheStep)
+                meddler->meddle = [&] { c.make(*alien, *marine); };
+            else
+                c.make(*alien, *marine);
+            rig.Step();
+            velocity[duringTheStep] = alien->GetVel();
+            EXPECT_TRUE(c.expected(alien->GetVel()))
+                << c.change << (duringTheStep ? " during" : " before") << " the step: " << alien->GetVel().x
+                << ", " << alien->GetVel().y;
+        }
+        EXPECT_EQ(velocity[1].x, velocity[0].x) << c.change;
+        EXPECT_EQ(velocity[1].y, velocity[0].y) << c.change;
+    }
+}
+
 TEST(BaseZombie, DropsBonesUnderDeathBonesWhileTheMarinesJustTookAPoint)
 {
     for (bool alert : {true, false})

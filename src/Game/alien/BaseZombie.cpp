@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -86,6 +87,19 @@ bool IsCaptureAlertActive(IEntityWorld* world)
     const CWorldServices* services = ServicesOf(world);
     const IAttackDirector* director = services ? services->Find<IAttackDirector>() : nullptr;
     return director && director->GetIsCaptureAlertActive();
+}
+
+// The walking speed of an alien of this age and health: a fresh, unhurt one
+// charges under the walking-speed mutation while the marines' capture alert
+// lasts.
+float WalkingSpeed(IEntityWorld* world, float speed, int age, bool unhurt)
+{
+    if (age < kChargeMs && unhurt && IsMutationActive(world, ZU_WALK_SPEED) && IsCaptureAlertActive(world))
+    {
+        const float a = static_cast<float>(age) / kChargeMs;
+        speed += (1.0f - std::pow(a, 10.0f)) * kChargeSpeed;
+    }
+    return speed;
 }
 } // namespace
 
@@ -268,17 +282,101 @@ void CBaseZombie::TurnAsWalked()
 void CBaseZombie::ThreadedUpdate(int dt, int workerIndex)
 {
     TurnAsWalked();
-    if (!m_neighbourTimer.Add(-dt))
-        return;
-    const float radius = m_state == ZS_CHASING && m_hasMoveTarget ? kChaseQueryRadius : m_separationRadius;
-    CSeparationQuery query(this, workerIndex, radius);
-    m_world->GetSpatialGrid().VisitCircle(m_pos, radius, workerIndex, query);
-    m_pushOut = query.GetPushOut();
-    m_separation = query.GetSeparation();
-    if (m_separation.LengthSq() > 1.0f)
-        m_separation.Normalize();
-    m_avgNeighbours = static_cast<int>(m_avgNeighbours * 0.9 + query.GetCount() * 0.1);
-    m_neighbourTimer.Reset(kQueryMsPerNeighbour * m_avgNeighbours);
+    if (m_neighbourTimer.Add(-dt))
+    {
+        const float radius =
+            m_state == ZS_CHASING && m_hasMoveTarget ? kChaseQueryRadius : m_separationRadius;
+        CSeparationQuery query(this, workerIndex, radius);
+        m_world->GetSpatialGrid().VisitCircle(m_pos, radius, workerIndex, query);
+        m_pushOut = query.GetPushOut();
+        m_separation = query.GetSeparation();
+        if (m_separation.LengthSq() > 1.0f)
+            m_separation.Normalize();
+        m_avgNeighbours = static_cast<int>(m_avgNeighbours * 0.9 + query.GetCount() * 0.1);
+        m_neighbourTimer.Reset(kQueryMsPerNeighbour * m_avgNeighbours);
+    }
+    // The steering's arithmetic was a good part of a crowd's serial step:
+    // worked out here for the input the Update will most likely have, it
+    // leaves the Update a comparison.
+    m_hasSteeringPlan = ForecastSteeringInput(dt, m_steeringPlanInput);
+    if (m_hasSteeringPlan)
+        m_steeringPlan = Steer(m_steeringPlanInput);
+}
+
+bool CBaseZombie::ForecastSteeringInput(int dt, SteeringInput& input) const
+{
+    // The Update's own course, step for step, without its side effects.
+    CClampedCounter life = m_lifeTimer;
+    if (life.GetMaximum() != 0 && life.Add(-dt))
+        return false;
+    CClampedCounter repath = m_repathTimer;
+    repath.Add(-dt);
+
+    vect2f moveTarget = m_moveTarget;
+    bool standing = false;
+    if (m_state == ZS_CHASING)
+    {
+        const CEntity* target = GetValidTarget();
+        if (!target)
+            return false;
+        moveTarget = target->GetPos();
+        const vect2f away = m_pos - target->GetPos();
+        const float reach = m_reach + target->GetRadius();
+        standing = away.LengthSq() <= reach * reach;
+    }
+    else if (m_hasMoveTarget)
+    {
+        const float distanceSq = DistanceSqTo(m_moveTarget);
+        const float skipAhead = kSkipAheadRadii * m_radius;
+        const float arrival = kArrivalRadii * m_radius;
+        if (distanceSq < skipAhead * skipAhead && repath.IsZero())
+        {
+            // Whether it may skip ahead is the map's to say, in the Update.
+            if (m_pathIndex + 1 < m_path.GetPointCount())
+                return false;
+        }
+        else if (distanceSq < arrival * arrival && m_pathIndex + 1 < m_path.GetPointCount())
+        {
+            moveTarget = m_path.GetPoint(m_pathIndex + 1);
+        }
+    }
+    else
+    {
+        moveTarget = m_pos;
+    }
+
+    input.towards = moveTarget - m_pos;
+    input.pushOut = m_pushOut;
+    input.separation = m_separation;
+    input.speed = WalkingSpeed(m_world, m_speed, life.GetMaximum() - life.GetValue(),
+                               GetHitPoints() == GetMaxHitPoints());
+    input.mass = m_mass;
+    input.standing = standing ? 1.0f : 0.0f;
+    return true;
+}
+
+CBaseZombie::Steering CBaseZombie::Steer(const SteeringInput& input)
+{
+    vect2f dir = input.standing != 0.0f ? vect2f() : Normalized(input.towards);
+    // Slide along the crowd instead of pushing into it.
+    if (input.pushOut.LengthSq() > 0.0f)
+    {
+        const vect2f normal = Normalized(input.pushOut);
+        const float into = normal.Dot(dir);
+        if (into < -CSeparationQuery::kFloatEpsilon)
+            dir -= normal * into;
+    }
+    dir = Normalized(dir);
+
+    Steering steering;
+    steering.velocity = dir * input.speed + (input.pushOut * kPushOutWeight + input.separation) / input.mass;
+    steering.walking = dir != vect2f();
+    // The turn towards the walk waits for the next parallel pass: its arc
+    // tangent was a tenth of a crowd's serial step. Only where the alien
+    // walks fast enough to turn: most of a packed crowd stands.
+    const float turnThreshold = std::min(input.speed * 0.5f, 1.0f);
+    steering.turning = steering.velocity.LengthSq() > turnThreshold * turnThreshold;
+    return steering;
 }
 
 void CBaseZombie::Update(int dt)
@@ -343,7 +441,8 @@ void CBaseZombie::Update(int dt)
         m_moveTarget = m_pos;
     }
 
-    vect2f dir = Normalized(m_moveTarget - m_pos);
+    const vect2f towards = m_moveTarget - m_pos;
+    bool standing = false;
     SetBaseThreat(kBaseThreat);
 
     if (m_state == ZS_CHASING)
@@ -354,7 +453,7 @@ void CBaseZombie::Update(int dt)
             const float reach = m_reach + target->GetRadius();
             if (away.LengthSq() <= reach * reach)
             {
-                dir = vect2f();
+                standing = true;
                 if (m_attackTimer.IsZero() && Attack(target))
                 {
                     m_angle = AlienHeading(target->GetPos() - m_pos);
@@ -384,24 +483,8 @@ void CBaseZombie::Update(int dt)
         SetThreatScale(0.0f);
     }
 
-    // Slide along the crowd instead of pushing into it.
-    if (m_pushOut.LengthSq() > 0.0f)
-    {
-        const vect2f normal = Normalized(m_pushOut);
-        const float into = normal.Dot(dir);
-        if (into < -CSeparationQuery::kFloatEpsilon)
-            dir -= normal * into;
-    }
-    dir = Normalized(dir);
-
-    float speed = m_speed;
-    const int age = m_lifeTimer.GetMaximum() - m_lifeTimer.GetValue();
-    if (age < kChargeMs && GetHitPoints() == GetMaxHitPoints() && IsMutationActive(m_world, ZU_WALK_SPEED) &&
-        IsCaptureAlertActive(m_world))
-    {
-        const float a = static_cast<float>(age) / kChargeMs;
-        speed += (1.0f - std::pow(a, 10.0f)) * kChargeSpeed;
-    }
+    const float speed = WalkingSpeed(m_world, m_speed, m_lifeTimer.GetMaximum() - m_lifeTimer.GetValue(),
+                                     GetHitPoints() == GetMaxHitPoints());
 
     if (IsMutationActive(m_world, kDeathBonesMutation) && IsCaptureAlertActive(m_world) &&
         CRandomGenerator::GetInstance().GetBool(kBoneDropChance))
@@ -414,20 +497,22 @@ void CBaseZombie::Update(int dt)
         }
     }
 
-    m_vel = dir * speed + (m_pushOut * kPushOutWeight + m_separation) / m_mass;
-
-    // The turn towards the walk waits for the next parallel pass: its arc
-    // tangent was a tenth of a crowd's serial step. Only where the alien
-    // walks fast enough to turn: most of a packed crowd stands.
-    const float turnThreshold = std::min(speed * 0.5f, 1.0f);
-    m_turnPending = m_vel.LengthSq() > turnThreshold * turnThreshold;
+    const SteeringInput input{towards, m_pushOut, m_separation, speed, m_mass, standing ? 1.0f : 0.0f};
+    // Whatever reached the alien since the parallel pass shows in the input:
+    // the plan stands only for exactly the input it was worked out from.
+    const Steering steering =
+        m_hasSteeringPlan && std::memcmp(&input, &m_steeringPlanInput, sizeof input) == 0 ? m_steeringPlan
+                                                                                          : Steer(input);
+    m_hasSteeringPlan = false;
+    m_vel = steering.velocity;
+    m_turnPending = steering.turning;
     if (m_turnPending)
     {
         m_turnVelocity = m_vel;
         m_turnDt = dt;
     }
 
-    if ((m_hasMoveTarget || m_state == ZS_CHASING) && dir != vect2f())
+    if ((m_hasMoveTarget || m_state == ZS_CHASING) && steering.walking)
         SetAnimation(m_walkAnim, false);
     else if (m_attackTimer.IsZero())
         SetAnimation(m_idleAnim, false);

@@ -54,8 +54,8 @@ public:
     ~CBaseZombie() override;
 
     void Die(int overkill) override;
-    // The turn left from the last step, then the neighbour query; on any
-    // worker thread.
+    // The turn left from the last step, the neighbour query, then the
+    // steering the coming Update is expected to need; on any worker thread.
     void ThreadedUpdate(int dt, int workerIndex) override;
     void Update(int dt) override;
     // Re-plans the alien's own path against the map, nothing else.
@@ -122,6 +122,32 @@ protected:
     // anything else of the alien runs again).
     void TurnAsWalked();
 
+    // What the step's steering is worked out from, all floats so that two
+    // can be compared bit for bit.
+    struct SteeringInput
+    {
+        vect2f towards; // the move target seen from the alien
+        vect2f pushOut;
+        vect2f separation;
+        float speed;
+        float mass;
+        float standing; // 1 in reach of the chased target, else 0
+    };
+    static_assert(sizeof(SteeringInput) == 9 * sizeof(float), "compared as bytes: no padding");
+    struct Steering
+    {
+        vect2f velocity;
+        bool walking = false; // a direction to walk in
+        bool turning = false; // fast enough to turn towards the walk
+    };
+    // The steering of one step: a pure function of its input.
+    static Steering Steer(const SteeringInput& input);
+    // The parallel pass's forecast of the input the coming Update will have,
+    // from the alien as it stands; false where the Update's course depends
+    // on what the serial pass alone may do (a raycast to skip ahead, a
+    // vanished target, the end of the lifetime).
+    bool ForecastSteeringInput(int dt, SteeringInput& input) const;
+
     CAnimation* m_idleAnim = nullptr;
     CAnimation* m_walkAnim = nullptr;
     CAnimation* m_attackAnim = nullptr;
@@ -140,6 +166,11 @@ protected:
     int m_avgNeighbours = 0;
     vect2f m_pushOut;
     vect2f m_separation;
+    // The steering worked out on the parallel pass, taken by the Update only
+    // when its input is the forecast bit for bit.
+    bool m_hasSteeringPlan = false;
+    SteeringInput m_steeringPlanInput{};
+    Steering m_steeringPlan;
     bool m_turnPending = false;
     vect2f m_turnVelocity;
     int m_turnDt = 0;
