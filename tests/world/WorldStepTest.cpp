@@ -37,6 +37,9 @@
 namespace
 {
 constexpr int kStep = 16;
+// Pixels per unit at which the 1280 x 720 screen sees 128 x 72 units of the
+// 200 x 200 map, with room to scroll every way.
+constexpr float kCloseScale = 10.0f;
 
 // A world with the step's neighbours faked, and the pointer resting mid-screen
 // so the camera does not scroll by itself.
@@ -264,8 +267,11 @@ TEST_F(WorldStepTest, TheMouseAtAnEdgeScrollsTheCamera)
         auto w = MakeHeadlessWorld();
         CRecordingNotifications posts;
         posts.Listen(*w);
-        // A target elsewhere: scrolling ends the glide.
-        w->GetCamera().MoveTo(vect2f(150.0f, 150.0f), w->GetCamera().GetScale(), 1.0f, false);
+        // Close enough that the view (128 x 72 units) leaves room to scroll
+        // every way on the 200 x 200 map, with a target elsewhere: scrolling
+        // ends the glide.
+        w->GetCamera().Set(vect2f(100.0f, 100.0f), kCloseScale);
+        w->GetCamera().MoveTo(vect2f(120.0f, 110.0f), kCloseScale, 1.0f, false);
         w->GetCamera().SetMousePosition(static_cast<uint16_t>(c.x), static_cast<uint16_t>(c.y));
         const vect2f before = w->GetCamera().GetPos();
         const float step = kStep / w->GetCamera().GetScale();
@@ -288,8 +294,10 @@ TEST_F(WorldStepTest, TheMouseAtAnEdgeScrollsTheCamera)
 
 TEST_F(WorldStepTest, TheCameraGlidesSnapsAndShakes)
 {
-    const float scale = world->GetCamera().GetScale();
-    const vect2f start = world->GetCamera().GetPos();
+    // Close enough that the view leaves room to move on the map.
+    const float scale = kCloseScale;
+    const vect2f start(80.0f, 100.0f);
+    world->GetCamera().Set(start, scale);
     // Exponential: a share of the way each step.
     world->GetCamera().MoveTo(start + vect2f(50.0f, 0.0f), scale, 5.0f, false);
     world->Update(kStep);
@@ -465,7 +473,8 @@ TEST_F(WorldStepTest, AWallHandlerChangingALaterEntityIsHonouredByItsMove)
         {"put elsewhere", [](CEntity& e) { e.SetPos(vect2f(150.0f, 50.0f)); }, vect2f(150.0f + 0.16f, 50.0f),
          true},
         {"sped up", [](CEntity& e) { e.SetVel(vect2f(0.0f, 100.0f)); }, vect2f(100.0f, 100.0f + 1.6f), true},
-        {"pushed against the wall", [](CEntity& e) { e.SetPos(vect2f(30.5f, 100.0f)); }, vect2f(30.98f, 100.0f), true},
+        {"pushed against the wall", [](CEntity& e) { e.SetPos(vect2f(30.5f, 100.0f)); },
+         vect2f(30.98f, 100.0f), true},
         {"killed", [](CEntity& e) { e.Kill(); }, vect2f(100.0f, 100.0f), false},
     };
     for (const Case& c : cases)
@@ -509,7 +518,8 @@ TEST_F(WorldStepTest, AWallHandlerChangingALaterEntityIsHonouredByItsMove)
             EXPECT_NEAR(later->GetPos().y, c.expected.y, 1e-4f);
             std::vector<CEntity*> found;
             world->GetSpatialGrid().QueryCircle(later->GetPos(), 0.1f, found);
-            EXPECT_NE(std::find(found.begin(), found.end(), later), found.end()) << "in the grid where it went";
+            EXPECT_NE(std::find(found.begin(), found.end(), later), found.end())
+                << "in the grid where it went";
             later->Kill();
         }
         meddler->Kill();
@@ -645,7 +655,8 @@ TEST(WorldStepMoves, EarlyMovesEndWhereTheListOrderMovesEnd)
             world->Update(kStep);
         State state;
         if (shoverAt < kBumpers)
-            EXPECT_EQ(bumpers[shoverAt + 1]->GetPos().x, 120.0f + 5.0f * 0.016f) << "the shover reached its victim";
+            EXPECT_EQ(bumpers[shoverAt + 1]->GetPos().x, 120.0f + 5.0f * 0.016f)
+                << "the shover reached its victim";
         for (CBumper* bumper : bumpers)
         {
             state.positions.push_back(bumper->GetPos());
@@ -678,8 +689,9 @@ TEST(WorldStepMoves, EarlyMovesEndWhereTheListOrderMovesEnd)
         SCOPED_TRACE(c.name);
         const State ordered = run(none, c.shoverAt);
         const State early = run(c.keeps, c.shoverAt);
-        EXPECT_GT(std::count_if(ordered.collisions.begin(), ordered.collisions.end(), [](int n) { return n > 0; }),
-                  10)
+        EXPECT_GT(
+            std::count_if(ordered.collisions.begin(), ordered.collisions.end(), [](int n) { return n > 0; }),
+            10)
             << "many hit the wall";
         for (size_t i = 0; i < ordered.positions.size(); ++i)
         {

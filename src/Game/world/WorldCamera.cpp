@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -30,6 +31,11 @@ constexpr float kScrollEdge = 5.0f;
 constexpr float kScrollEdgeBottom = 15.0f;
 // A camera this close to its target (in screen pixels) snaps onto it.
 constexpr float kCameraSnapPixels = 2.0f;
+// How far the view may look past a side of the map, as a share of the
+// window's height in screen pixels: what stands along a side can still be
+// brought out from under the HUD's panels and to the edge of the view's
+// middle third, and no more than that is empty screen.
+constexpr float kViewOverscanShare = 1.0f / 3.0f;
 // A linear zoom glide moves the inverse scale this much per unit of speed and second.
 constexpr float kLinearZoomRate = 0.003f;
 
@@ -38,6 +44,22 @@ constexpr float kLinearZoomRate = 0.003f;
 float FitScale(float screen, float extent)
 {
     return extent > 0.0f ? screen / extent : std::numeric_limits<float>::infinity();
+}
+
+// Where the camera's centre may be along one axis of the map, given half the
+// view's extent there less the overscan (world units). A view smaller than
+// the map stays on it but for the overscan, so scrolling into a side shows
+// little beyond it; a view larger than the map keeps all of the map in
+// sight. Either way the centre stays on the map.
+float ClampViewCentre(float centre, float halfView, float mapExtent)
+{
+    float low = halfView;
+    float high = mapExtent - halfView;
+    if (low > high)
+        std::swap(low, high);
+    low = std::max(low, 0.0f);
+    high = std::min(high, mapExtent);
+    return std::min(std::max(centre, low), high);
 }
 
 float ClampScale(float scale, float low, float high)
@@ -201,8 +223,10 @@ void CWorldCamera::ZoomAtPointer(int notches)
 void CWorldCamera::ClampToMap()
 {
     const vect2f map = GetMapSize();
-    m_pos.x = std::min(std::max(m_pos.x, 0.0f), map.x);
-    m_pos.y = std::min(std::max(m_pos.y, 0.0f), map.y);
+    const float inv = GetInvScale();
+    const float overscan = kViewOverscanShare * m_screenHeight;
+    m_pos.x = ClampViewCentre(m_pos.x, (m_screenWidth / 2.0f - overscan) * inv, map.x);
+    m_pos.y = ClampViewCentre(m_pos.y, (m_screenHeight / 2.0f - overscan) * inv, map.y);
 }
 
 void CWorldCamera::ScrollAtEdges(int dt, const CKeyBindings& keys)
@@ -235,9 +259,7 @@ void CWorldCamera::ScrollAtEdges(int dt, const CKeyBindings& keys)
     }
     if (!scrolled)
         return;
-    const vect2f size = GetMapSize();
-    m_pos.x = Clamp(m_pos.x, 0.0f, size.x);
-    m_pos.y = Clamp(m_pos.y, 0.0f, size.y);
+    ClampToMap();
     m_targetPos = m_pos;
     PointerMoved();
 }
@@ -293,8 +315,7 @@ void CWorldCamera::Glide(int dt)
         m_zoomOffsets.pop_back();
     }
 
-    const vect2f size = GetMapSize();
-    m_pos.y = Clamp(m_pos.y, 0.0f, size.y);
-    m_pos.x = Clamp(m_pos.x, 0.0f, size.x);
+    // The view's size on the map follows the scale, so the scale is settled first.
     m_scale = Clamp(m_scale, m_minScale, m_maxScale);
+    ClampToMap();
 }

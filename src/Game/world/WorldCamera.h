@@ -36,8 +36,12 @@ public:
     };
 
     // Reads the scale limits "CameraMaxScale" and "CameraMinScale" from the
-    // constants. The map must outlive the camera; the camera stays clamped to
-    // its rectangle.
+    // constants. The map must outlive the camera. The camera's centre stays on
+    // the map's rectangle, and its view stays inside that rectangle but for a
+    // third of the window's height (room to bring the map's sides out from
+    // under the HUD) while the view is the smaller of the two, or holds all of
+    // the map while it is the larger: scrolling into a side stops just past
+    // where the map ends.
     CWorldCamera(const CVectorMap& map, Hooks hooks);
 
     // --- the screen -----------------------------------------------------------------------
