@@ -6,6 +6,8 @@
 #include "world/Entity.h"
 #include "world/EntityConstants.h"
 
+#include <cfloat>
+
 namespace
 {
 // Brood the necronode pours out this close is shot before the node itself.
@@ -60,7 +62,11 @@ bool CallUpFromLanding(CScriptedPlayer& player, const std::vector<CEntity*>& tea
     }
     if (!onPoint || away.empty())
         return false;
-    player.OrderSquadInView(CentreOfMarines(away));
+    // To where one of the others stands: their centre may lie in the rock
+    // between two galleries, where no order lands.
+    const CEntity* meet =
+        NearestOf(away, CentreOfMarines(away), FLT_MAX, [](const CEntity&) { return true; });
+    player.OrderSquadInView(meet->GetPos());
     return true;
 }
 

@@ -145,8 +145,10 @@ private:
         player.LookAt(player.SquadCentre());
         player.SelectSquad();
         // Left of the research menu, still open on the right: a click there
-        // would be the menu's.
-        player.ShowAt(nest, kClearOfMenus);
+        // would be the menu's. Where the view stops short of that (the nest
+        // near the map's side) the menu is closed first.
+        if (!player.ShowAt(nest, kClearOfMenus) && player.IsHudShown("researchMenu"))
+            player.ClickMenuButton("constructionMenu", "Toggle:Research");
         player.PressKey(m_turns++ % 2 == 0 ? SDLK_c : SDLK_g);
         player.Click(nest);
     }
