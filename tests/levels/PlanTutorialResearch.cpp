@@ -22,6 +22,8 @@ constexpr float kThreatReach = 30.0f;
 // The stations stand side by side on the pad, this far apart.
 constexpr float kStationSpacing = 12.0f;
 constexpr float kSiteReach = 6.0f;
+// A grenade's throw.
+constexpr float kGrenadeReach = 30.0f;
 // Where a site is shown before it is clicked: left of the menus that open on
 // the screen's right.
 const vect2f kClearOfMenus(0.3f, 0.5f);
@@ -144,6 +146,16 @@ private:
     {
         player.LookAt(player.SquadCentre());
         player.SelectSquad();
+        // Grenades reach the nest only from near it, and the chopper alone
+        // may not bring it down: between strikes the squad walks on it (a
+        // right click on it is an attack on it once it shows).
+        const bool chopperTurn = m_turns % 2 == 0;
+        if (!chopperTurn && (player.SquadCentre() - nest).Length() > kGrenadeReach)
+        {
+            ++m_turns;
+            player.Order(player.WithinView(player.SquadCentre(), nest));
+            return;
+        }
         // Left of the research menu, still open on the right: a click there
         // would be the menu's. Where the view stops short of that (the nest
         // near the map's side) the menu is closed first.
