@@ -45,10 +45,11 @@ struct OverlayColours
     }
 };
 
+// Looked up on each use: the shader manager deletes and remakes its programs
+// when it reloads them, and a pointer kept from before then dangles.
 CShaderProgram* SilhouetteProgram()
 {
-    static CShaderProgram* program = CShaderManager::GetInstance().GetProgram("Silhouette");
-    return program;
+    return CShaderManager::GetInstance().GetProgram("Silhouette");
 }
 
 // A slow pulse between 0 and 1 with the given period in seconds.
