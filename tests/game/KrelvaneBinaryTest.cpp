@@ -28,11 +28,26 @@ const int kPatienceMs = 60000;
 // The game steps at most one 16 ms tick a frame and drops the backlog, so on
 // a loaded machine, where a frame takes far longer, the level's clock, and
 // with it a lesson's walk and capture, runs that much slower than the wall's.
-const int kLevelPatienceMs = 300000;
+// Measured on the wall clock, so it allows for that: ten minutes.
+const int kLevelPatienceMs = 600000;
 const char* const kProfileScreenLine = "Profile selection entered";
 const int kPollMs = 20;
 // The "PAUSED" sign covers a few hundred pixels; nothing else in its box is orange.
 const int kSignPixels = 150;
+
+// A wait measured on the wall clock. Loops that poll through screen grabs
+// and clicks, each of which can take a second on a loaded machine, once
+// counted only their own sleeps, and a five-minute patience stretched to an
+// hour.
+class Patience
+{
+public:
+    explicit Patience(int ms) : m_end(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)) {}
+    bool Left() const { return std::chrono::steady_clock::now() < m_end; }
+
+private:
+    std::chrono::steady_clock::time_point m_end;
+};
 
 struct Exit
 {
@@ -94,7 +109,7 @@ public:
     {
         Exit result;
         int status = 0;
-        for (int waited = 0; waited < kPatienceMs; waited += kPollMs)
+        for (const Patience patience(kPatienceMs); patience.Left();)
         {
             if (waitpid(m_pid, &status, WNOHANG) == m_pid)
             {
@@ -117,7 +132,7 @@ private:
 
 bool WaitForText(const std::string& path, const std::string& text, int patienceMs = kPatienceMs)
 {
-    for (int waited = 0; waited < patienceMs; waited += kPollMs)
+    for (const Patience patience(patienceMs); patience.Left();)
     {
         if (CTempDir::Read(path).find(text) != std::string::npos)
             return true;
@@ -191,7 +206,7 @@ protected:
     // its panels slide in. False when it never showed.
     bool ClickUntil(const std::string& window, int x, int y, const std::string& line, size_t occurrence = 1)
     {
-        for (int waited = 0; waited < kPatienceMs; waited += 250)
+        for (const Patience patience(kPatienceMs); patience.Left();)
         {
             ClickAt(window, x, y);
             for (int i = 0; i < 5; ++i)
@@ -215,7 +230,7 @@ protected:
     {
         const std::string window = WaitForWindow(game.Pid());
         ASSERT_FALSE(window.empty());
-        for (int waited = 0; waited < kPatienceMs; waited += 250)
+        for (const Patience patience(kPatienceMs); patience.Left();)
         {
             ClickAt(window, 140, 724);
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
@@ -229,7 +244,7 @@ protected:
     // Polls until the condition holds; false when it never did within the patience.
     static bool WaitUntil(const std::function<bool()>& holds, int patienceMs = kPatienceMs, int pollMs = 100)
     {
-        for (int waited = 0; waited < patienceMs; waited += pollMs)
+        for (const Patience patience(patienceMs); patience.Left();)
         {
             if (holds())
                 return true;
@@ -339,8 +354,12 @@ protected:
     }
     // The marines' armour: clearly blue, where floor, walls and aliens are not.
     static bool IsMarineBlue(int r, int g, int b) { return b > r + 60 && b > g + 20; }
-    // The cave's lit floor, as opposed to its dark walls.
-    static bool IsFloorBrown(int r, int g, int b) { return r > 90 && r >= g && g >= b; }
+    // The lit floor, as opposed to the dark walls and the ground beyond the
+    // map: a cave's brown or a jungle's green.
+    static bool IsFloor(int r, int g, int b)
+    {
+        return (r > 90 && r >= g && g >= b) || (g > 95 && g > r && r > b);
+    }
     void Key(const std::string& window, const std::string& keys)
     {
         const std::string command = "xdotool key --window " + window + " " + keys + " 2>/dev/null";
@@ -378,7 +397,7 @@ protected:
                    2000;
         };
         bool lit = false;
-        for (int waited = 0; waited < kPatienceMs && !lit; waited += 2000)
+        for (const Patience patience(kPatienceMs); patience.Left() && !lit;)
         {
             ClickAt(window, 500, itemY);
             lit = WaitUntil(newProfileLit, 2000);
@@ -399,7 +418,7 @@ protected:
     // while it slides in. False when the dialog never showed.
     bool AskForTheCampaign(const std::string& window)
     {
-        for (int waited = 0; waited < kPatienceMs; waited += 2000)
+        for (const Patience patience(kPatienceMs); patience.Left();)
         {
             ClickAt(window, 150, 280);
             if (WaitUntil([&]() { return NoticeShown(window); }, 2000))
@@ -930,7 +949,7 @@ TEST_F(KrelvaneBinary, AFailedResourceLoadEndsTheRunWithItsReason)
 
 // The road a new player takes, driven by real input: a click skips the intro,
 // a profile is created on the profile screen by typing its name, the main
-// menu opens for it, the skirmish menu follows, and its Outpost button starts
+// menu opens for it, the skirmish menu follows, and its Recruit button starts
 // the random map, whose level then runs; there the player box-selects the
 // squad and sends it across the cave with a right click.
 TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
@@ -949,14 +968,15 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     Screenshot("4-skirmish");
 
-    // OUTPOST, second in the random maps' column on the left. The map's
-    // world is built on the loader's thread, then takes over.
-    ASSERT_TRUE(ClickUntil(window, 248, 304, "Level Seed: ")) << Log();
+    // RECRUIT, at the top of the random maps' column on the left: the
+    // easiest, where a new player starts. The map's world is built on the
+    // loader's thread, then takes over.
+    ASSERT_TRUE(ClickUntil(window, 248, 260, "Level Seed: ")) << Log();
     ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts", kLevelPatienceMs)) << Log();
     // The cave's lit floor fills the view once the level draws: from then on
     // it runs, and the level's own clock is what a loaded machine slows.
     const auto floorShown = [&]()
-    { return CountWhere(WindowPixels(window), 0, 0, 1024, 768, IsFloorBrown) > 5000; };
+    { return CountWhere(WindowPixels(window), 0, 0, 1024, 768, IsFloor) > 5000; };
     ASSERT_TRUE(WaitUntil(floorShown, kLevelPatienceMs, 250)) << "the level never drew its cave";
     Screenshot("5-level");
     // Drawn and running: it did not fail back to the menu.
@@ -973,7 +993,7 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     { return CountColour(WindowPixels(window), 380, 185, 650, 260, 0xf2, 0xa3, 0x3a); };
     const auto waitForSign = [&](bool shown)
     {
-        for (int waited = 0; waited < kPatienceMs; waited += 100)
+        for (const Patience patience(kPatienceMs); patience.Left();)
         {
             if ((pauseSign() > kSignPixels) == shown)
                 return true;
@@ -993,35 +1013,35 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     Key(window, "ctrl+1");
     EXPECT_TRUE(WaitForText(UserFile("log.txt"), "Notice: Group 1 Bound")) << Log();
 
-    // The squad starts in the middle of the view, its marines in their blue
-    // armour on the brown floor. A box around them selects them, and a right
-    // click sends them to open floor beside them: the blue leaves the middle
-    // and shows up there.
-    const int cx = 512;
-    const int cy = 384;
-    // The level opens on the whole cave; the wheel brings the view in on
-    // the squad in the middle.
-    const std::string zoom = "xdotool mousemove --window " + window + " " + std::to_string(cx) + " " +
-                             std::to_string(cy) + " click --window " + window +
+    // The level opens on the whole cave, where the squad may land anywhere:
+    // the wheel brings the view in, and a double click on the first
+    // marine's card centres the view on him, as far as the map's side lets
+    // it. The grave key picks the whole squad (the lessons' road boxes it),
+    // and a right click sends it to open floor away from the middle of the
+    // view: the marines' blue armour shows up there.
+    const std::string zoom = "xdotool mousemove --window " + window + " 512 384 click --window " + window +
                              " --repeat 6 --delay 80 4 2>/dev/null";
     (void)system(zoom.c_str());
+    const std::string focus = "xdotool mousemove --window " + window + " 74 70 click --window " + window +
+                              " --repeat 2 --delay 60 1 2>/dev/null";
+    (void)system(focus.c_str());
+    const int cx = 512;
+    const int cy = 384;
     const int half = 70;
     const auto blueAround = [&](const Picture& picture, int x, int y)
     { return CountWhere(picture, x - half, y - half, x + half, y + half, IsMarineBlue); };
     // The camera glides in over the level's time, which a loaded machine
     // stretches: the view has arrived once the floor it shows stops growing
     // between three pictures a second apart (a frame or more each, however
-    // slow), with the squad in its middle.
+    // slow).
     Picture start;
-    int squadBlue = 0;
     {
         std::vector<int> floors;
         const auto arrived = [&]()
         {
             start = WindowPixels(window);
-            squadBlue = blueAround(start, cx, cy);
-            floors.push_back(CountWhere(start, 0, 0, 1024, 768, IsFloorBrown));
-            if (floors.size() < 3 || squadBlue <= 12)
+            floors.push_back(CountWhere(start, 0, 0, 1024, 768, IsFloor));
+            if (floors.size() < 3)
                 return false;
             const int last = floors.back();
             return std::all_of(floors.end() - 3, floors.end(),
@@ -1029,10 +1049,22 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
         };
         WaitUntil(arrived, kLevelPatienceMs, 1000);
     }
-    ASSERT_GT(squadBlue, 12) << "no squad in the middle of the view";
     Screenshot("7-squad");
-    // The side with the most open floor between the squad and the goal,
+    // A picked marine lights its card in the squad panel: a cyan bar along
+    // the card's top. The double click picked the first alone.
+    EXPECT_EQ(LitCards(WindowPixels(window)), 1) << "the double click on the first card did not pick him";
+    const auto squadPicked = [&]() { return LitCards(WindowPixels(window)) >= 4; };
+    bool picked = false;
+    for (const Patience patience(kLevelPatienceMs); patience.Left() && !picked;)
+    {
+        Key(window, "grave");
+        picked = WaitUntil(squadPicked, 5000, 250);
+    }
+    ASSERT_TRUE(picked) << "the grave key did not pick the squad";
+    Screenshot("8-selected");
+    // The side of the middle with the most open floor and no marine yet,
     // since every skirmish grows a new cave.
+    start = WindowPixels(window);
     const int reach = 170;
     const int sides[4][2] = {{reach, 0}, {-reach, 0}, {0, reach}, {0, -reach}};
     int goalX = cx + reach;
@@ -1043,7 +1075,7 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
         const int x = cx + side[0];
         const int y = cy + side[1];
         const int floor = CountWhere(start, std::min(cx, x) - 30, std::min(cy, y) - 30, std::max(cx, x) + 30,
-                                     std::max(cy, y) + 30, IsFloorBrown);
+                                     std::max(cy, y) + 30, IsFloor);
         if (floor > bestFloor && blueAround(start, x, y) == 0)
         {
             bestFloor = floor;
@@ -1051,36 +1083,23 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
             goalY = y;
         }
     }
-    // A picked marine lights its card in the squad panel: a cyan bar along
-    // the card's top. A slow game may let the button go before it has drawn
-    // the box round the squad: then the box is drawn again, held longer.
-    const auto squadPicked = [&]()
-    { return CountColour(WindowPixels(window), 20, 43, 500, 50, 0x3f, 0xd6, 0xe8) > 300; };
-    ASSERT_FALSE(squadPicked()) << "the squad was picked before the box";
-    bool picked = false;
-    for (int hold = 0, waited = 0; waited < kLevelPatienceMs && !picked; hold += 500)
-    {
-        DragAt(window, cx - half, cy - half, cx + half, cy + half, hold);
-        picked = WaitUntil(squadPicked, 5000, 250);
-        waited += 5000 + hold;
-    }
-    ASSERT_TRUE(picked) << "the box round the squad never picked it";
-    Screenshot("8-selected");
     RightClickAt(window, goalX, goalY);
+    // Two marines' worth of blue or more at the goal, where there was none.
+    const int kMarinesBlue = 12;
     bool moved = false;
-    int leftBehind = 0;
     int arrived = 0;
-    for (int waited = 0; waited < kLevelPatienceMs && !moved; waited += 250)
+    // A lost level ends every wait below at once: nothing more can come.
+    const auto levelOver = [&]() { return Log().find("Level over") != std::string::npos; };
+    for (const Patience patience(kLevelPatienceMs); patience.Left() && !moved && !levelOver();)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        const Picture now = WindowPixels(window);
-        leftBehind = blueAround(now, cx, cy);
-        arrived = blueAround(now, goalX, goalY);
-        moved = leftBehind * 3 <= squadBlue && arrived * 2 >= squadBlue;
+        arrived = blueAround(WindowPixels(window), goalX, goalY);
+        moved = arrived >= kMarinesBlue;
     }
     Screenshot("9-moved");
-    EXPECT_TRUE(moved) << "squad " << squadBlue << " blue pixels; left behind " << leftBehind
-                       << ", at the goal (" << goalX << ", " << goalY << ") " << arrived;
+    EXPECT_TRUE(moved) << "at the goal (" << goalX << ", " << goalY << ") " << arrived << " blue pixels\n"
+                       << Log();
+    ASSERT_FALSE(levelOver()) << Log();
     EXPECT_EQ(CountOf(Log(), "Skirmish menu entered"), 1u) << "the level fell back to the menu\n" << Log();
 
     // A turret, bought from the construction panel and placed on the floor
@@ -1101,7 +1120,7 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     const int turretX = (cx + goalX) / 2;
     const int turretY = (cy + goalY) / 2;
     bool placed = false;
-    for (int waited = 0; waited < kLevelPatienceMs && !placed; waited += 5000)
+    for (const Patience patience(kLevelPatienceMs); patience.Left() && !placed && !levelOver();)
     {
         ClickOn(window, 863, 725); // the construction panel's armoury
         ClickOn(window, 650, 420); // its turret, the first button
@@ -1115,7 +1134,7 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     // slower one only checks less, never fails for it.
     std::this_thread::sleep_for(std::chrono::milliseconds(30000));
     Screenshot("11-turret-stands");
-    // OUTPOST's cave is new each game, and now and then it lands the squad
+    // RECRUIT's cave is new each game, and now and then it lands the squad
     // in a fight: a builder killed at his site rightly gives it up and its
     // points come back. Only a site given up while every marine lived is a
     // fault.
@@ -1186,11 +1205,13 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstLessonAndTheMapOpensTheNext)
     // then the box is drawn again, held longer each time. Until the squad is
     // ordered anywhere, another box round it only picks it again.
     bool selected = false;
-    for (int hold = 0, waited = 0; waited < kLevelPatienceMs && !selected; hold += 500)
     {
-        DragAt(window, 562, 422, 484, 344, hold);
-        selected = WaitUntil([&]() { return ticked(1); }, 5000, 250);
-        waited += 5000 + hold;
+        const Patience patience(kLevelPatienceMs);
+        for (int hold = 0; patience.Left() && !selected; hold += 500)
+        {
+            DragAt(window, 562, 422, 484, 344, hold);
+            selected = WaitUntil([&]() { return ticked(1); }, 5000, 250);
+        }
     }
     ASSERT_TRUE(selected) << "the box round the squad was never ticked";
     Screenshot("lesson-1-selected");
@@ -1260,11 +1281,13 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
 
     // Boot Camp: a box round the squad in the middle, a right click on the
     // lit marker, another on the range point.
-    for (int hold = 0, waited = 0; waited < kLevelPatienceMs && TickedLines(WindowPixels(window)) < 1;
-         hold += 500, waited += 5000 + hold)
     {
-        DragAt(window, 562, 422, 484, 344, hold);
-        WaitForTicks(window, 1);
+        const Patience patience(kLevelPatienceMs);
+        for (int hold = 0; patience.Left() && TickedLines(WindowPixels(window)) < 1; hold += 500)
+        {
+            DragAt(window, 562, 422, 484, 344, hold);
+            WaitForTicks(window, 1);
+        }
     }
     RightClickAt(window, 707, 384);
     ASSERT_TRUE(WaitForTicks(window, 2)) << "the marker was never reached";
@@ -1277,11 +1300,13 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
     // First Contact: the squad boxed, a right click on the egg cluster in
     // the yard; its hatchlings fall to the rifles by themselves.
     Screenshot("lessons-2-start");
-    for (int hold = 0, waited = 0; waited < kLevelPatienceMs && LitCards(WindowPixels(window)) < 4;
-         hold += 500, waited += 5000 + hold)
     {
-        DragAt(window, 562, 422, 462, 346, hold);
-        WaitUntil([&]() { return LitCards(WindowPixels(window)) >= 4; }, 5000, 250);
+        const Patience patience(kLevelPatienceMs);
+        for (int hold = 0; patience.Left() && LitCards(WindowPixels(window)) < 4; hold += 500)
+        {
+            DragAt(window, 562, 422, 462, 346, hold);
+            WaitUntil([&]() { return LitCards(WindowPixels(window)) >= 4; }, 5000, 250);
+        }
     }
     ASSERT_EQ(LitCards(WindowPixels(window)), 4) << "the box did not pick the squad";
     ClickOn(window, 857, 384, 3);
@@ -1304,7 +1329,7 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
     const std::vector<Spot> marines = SpotsOf(WindowPixels(window), 420, 320, 560, 450, IsMarineBlue);
     ASSERT_FALSE(marines.empty()) << "no squad in the middle of the view";
     const Spot nearest = marines.front(); // the topmost, nearest the crate
-    for (int waited = 0; waited < kLevelPatienceMs && LitCards(WindowPixels(window)) != 1; waited += 5000)
+    for (const Patience patience(kLevelPatienceMs); patience.Left() && LitCards(WindowPixels(window)) != 1;)
     {
         ClickOn(window, nearest.x, nearest.y);
         WaitUntil([&]() { return LitCards(WindowPixels(window)) == 1; }, 5000, 250);
@@ -1316,11 +1341,13 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
     Screenshot("lessons-3-flamer");
 
     // The crowd from the pen: the squad boxed and sent to the pen's marker.
-    for (int hold = 0, waited = 0; waited < kLevelPatienceMs && LitCards(WindowPixels(window)) < 4;
-         hold += 500, waited += 5000 + hold)
     {
-        DragAt(window, 620, 440, 440, 250, hold);
-        WaitUntil([&]() { return LitCards(WindowPixels(window)) >= 4; }, 5000, 250);
+        const Patience patience(kLevelPatienceMs);
+        for (int hold = 0; patience.Left() && LitCards(WindowPixels(window)) < 4; hold += 500)
+        {
+            DragAt(window, 620, 440, 440, 250, hold);
+            WaitUntil([&]() { return LitCards(WindowPixels(window)) >= 4; }, 5000, 250);
+        }
     }
     ASSERT_EQ(LitCards(WindowPixels(window)), 4) << "the box did not pick the squad";
     ClickOn(window, kPenX, kPenY, 3);
@@ -1328,13 +1355,13 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
 
     // The sniper rifle's crate lies under the Sergeant's box: the box closed,
     // one marine picked by his card in the squad panel, the crate right-clicked.
-    for (int waited = 0; waited < kLevelPatienceMs && SergeantShown(window); waited += 3000)
+    for (const Patience patience(kLevelPatienceMs); patience.Left() && SergeantShown(window);)
     {
         ClickOn(window, kSergeantCloseX, kSergeantCloseY);
         WaitUntil([&]() { return !SergeantShown(window); }, 3000, 250);
     }
     ASSERT_FALSE(SergeantShown(window)) << "the Sergeant's box never closed";
-    for (int waited = 0; waited < kLevelPatienceMs && LitCards(WindowPixels(window)) != 1; waited += 3000)
+    for (const Patience patience(kLevelPatienceMs); patience.Left() && LitCards(WindowPixels(window)) != 1;)
     {
         ClickOn(window, 74, 70);
         WaitUntil([&]() { return LitCards(WindowPixels(window)) == 1; }, 3000, 250);
@@ -1356,9 +1383,8 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
     const Spot nest = markers[0].x > markers[1].x ? markers[0] : markers[1];
     const std::vector<Spot> towers = SpotsOf(wide, nest.x + 20, 370, 1024, 400, IsTowerGreen);
     ASSERT_FALSE(towers.empty()) << "no tower right of the sniper's marker";
-    for (int waited = 0;
-         waited < kLevelPatienceMs && SelectionGlow(WindowPixels(window), nest.x, nest.y) <= 20;
-         waited += 20000)
+    for (const Patience patience(kLevelPatienceMs);
+         patience.Left() && SelectionGlow(WindowPixels(window), nest.x, nest.y) <= 20;)
     {
         ClickOn(window, nest.x, nest.y, 3);
         WaitUntil([&]() { return SelectionGlow(WindowPixels(window), nest.x, nest.y) > 20; }, 20000, 500);
@@ -1366,7 +1392,8 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
     ASSERT_GT(SelectionGlow(WindowPixels(window), nest.x, nest.y), 20)
         << "the sniper never reached his marker";
     Screenshot("lessons-3-sniper-in-place");
-    for (int waited = 0; waited < kLevelPatienceMs && CountOf(Log(), "Level over (won)") < 3; waited += 20000)
+    for (const Patience patience(kLevelPatienceMs);
+         patience.Left() && CountOf(Log(), "Level over (won)") < 3;)
     {
         ClickOn(window, towers.front().x, towers.front().y, 3);
         WaitUntil([&]() { return CountOf(Log(), "Level over (won)") >= 3; }, 20000, 500);
@@ -1402,7 +1429,7 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
     // pixels), where the fourth lesson's "FIRE IN THE HOLE" is about 210.
     const auto titleSpan = [&]()
     { return ColourSpan(WindowPixels(window), 700, 114, 990, 142, 0x3f, 0xd6, 0xe8); };
-    for (int waited = 0; waited < kPatienceMs && titleSpan() < 60; waited += 2000)
+    for (const Patience patience(kPatienceMs); patience.Left() && titleSpan() < 60;)
     {
         ClickOn(window, landfallX, landfallY);
         WaitUntil([&]() { return titleSpan() >= 60; }, 2000, 250);
@@ -1416,8 +1443,8 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
     // it is pressed, not before.
     int launchX = 0;
     int launchY = 0;
-    for (int waited = 0; waited < kLevelPatienceMs && !LaunchButtonAt(WindowPixels(window), launchX, launchY);
-         waited += 2000)
+    for (const Patience patience(kLevelPatienceMs);
+         patience.Left() && !LaunchButtonAt(WindowPixels(window), launchX, launchY);)
     {
         if (titleSpan() > 0)
             ClickOn(window, kStartX, kStartY);
@@ -1427,8 +1454,8 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
     Screenshot("landfall-loading");
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_EQ(CountOf(Log(), "the level is ready and starts"), 3u) << "the mission started before LAUNCH";
-    for (int waited = 0; waited < kPatienceMs && CountOf(Log(), "the level is ready and starts") < 4;
-         waited += 2000)
+    for (const Patience patience(kPatienceMs);
+         patience.Left() && CountOf(Log(), "the level is ready and starts") < 4;)
     {
         ClickOn(window, launchX, launchY);
         WaitUntil([&]() { return CountOf(Log(), "the level is ready and starts") >= 4; }, 2000, 250);
@@ -1477,13 +1504,14 @@ TEST_F(KrelvaneBinary, AWonSkirmishShowsTheScoreboardThenLeadsBackToTheMainMenu)
     EXPECT_GT(CountColour(WindowPixels(window), 340, 115, 690, 172, 0x7d, 0xff, 0x8a), 300);
 
     Key(window, "Escape");
-    for (int waited = 0; waited < kPatienceMs && CountOf(Log(), "Skirmish menu entered") < 2; waited += 100)
+    for (const Patience patience(kPatienceMs);
+         patience.Left() && CountOf(Log(), "Skirmish menu entered") < 2;)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_EQ(CountOf(Log(), "Skirmish menu entered"), 2u) << Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     Key(window, "Escape");
-    for (int waited = 0; waited < kPatienceMs && CountOf(Log(), "Main menu entered as Road Tester") < 2;
-         waited += 100)
+    for (const Patience patience(kPatienceMs);
+         patience.Left() && CountOf(Log(), "Main menu entered as Road Tester") < 2;)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(CountOf(Log(), "Main menu entered as Road Tester"), 2u) << Log();
     Screenshot("skirmish-back-to-menu");
@@ -1512,7 +1540,7 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     const auto backToTheMenu = [&]()
     {
         ++menus;
-        for (int waited = 0; waited < kPatienceMs; waited += 100)
+        for (const Patience patience(kPatienceMs); patience.Left();)
         {
             if (CountOf(Log(), "Main menu entered as Road Tester") >= menus)
                 return true;
@@ -1523,7 +1551,7 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     const auto closeTheNotice = [&](const char* shot)
     {
         bool shown = false;
-        for (int waited = 0; waited < kPatienceMs && !shown; waited += 100)
+        for (const Patience patience(kPatienceMs); patience.Left() && !shown;)
         {
             shown = NoticeShown(window);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -1531,7 +1559,7 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
         EXPECT_TRUE(shown) << shot;
         Screenshot(shot);
         ClickAt(window, 512, 452); // OK
-        for (int waited = 0; waited < kPatienceMs && NoticeShown(window); waited += 100)
+        for (const Patience patience(kPatienceMs); patience.Left() && NoticeShown(window);)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_FALSE(NoticeShown(window)) << shot;
     };
@@ -1543,7 +1571,8 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     ASSERT_TRUE(ClickUntil(window, 678, 420, "Custom game set-up entered")) << Log();
     Screenshot("custom-game");
     Key(window, "Escape");
-    for (int waited = 0; waited < kPatienceMs && CountOf(Log(), "Skirmish menu entered") < 2; waited += 100)
+    for (const Patience patience(kPatienceMs);
+         patience.Left() && CountOf(Log(), "Skirmish menu entered") < 2;)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_EQ(CountOf(Log(), "Skirmish menu entered"), 2u) << Log();
     Key(window, "Escape");
@@ -1572,7 +1601,7 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     { return CountColour(WindowPixels(window), 300, 328, 340, 360, 0x5e, 0xc8, 0xf0) > 300; };
     ASSERT_FALSE(skipOn()) << "the lessons were skipped before the toggle";
     bool skipping = false;
-    for (int waited = 0; waited < kPatienceMs && !skipping; waited += 5000)
+    for (const Patience patience(kPatienceMs); patience.Left() && !skipping;)
     {
         ClickAt(window, 460, 344);
         skipping = WaitUntil(skipOn, 5000);
@@ -1582,7 +1611,7 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     // START closes the dialog at once, and the map follows the menu's slide.
     // Clicked no more once the map is there, whose own dialogs lie below.
     const auto mapEntered = [&]() { return CountOf(Log(), "Campaign map entered") > 0; };
-    for (int waited = 0; waited < kPatienceMs && NoticeShown(window) && !mapEntered(); waited += 2000)
+    for (const Patience patience(kPatienceMs); patience.Left() && NoticeShown(window) && !mapEntered();)
     {
         ClickAt(window, 390, 460);
         WaitUntil([&]() { return mapEntered() || !NoticeShown(window); }, 2000);
@@ -1603,7 +1632,7 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     // The newsletter's dialog, clicked until it is up (the menu slides in
     // again), and the forum link without a browser.
     bool signup = false;
-    for (int waited = 0; waited < kPatienceMs && !signup; waited += 2000)
+    for (const Patience patience(kPatienceMs); patience.Left() && !signup;)
     {
         ClickAt(window, 833, 659);
         signup = WaitUntil([&]() { return NoticeShown(window); }, 2000);
@@ -1624,7 +1653,7 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     ASSERT_FALSE(HasFatalFailure());
     bool askedAgain = false;
     const auto mapEnteredAgain = [&]() { return CountOf(Log(), "Campaign map entered") > 1; };
-    for (int waited = 0; waited < kPatienceMs && !askedAgain && !mapEnteredAgain(); waited += 2000)
+    for (const Patience patience(kPatienceMs); patience.Left() && !askedAgain && !mapEnteredAgain();)
     {
         ClickAt(window, 150, 280);
         askedAgain = WaitUntil([&]() { return NoticeShown(window) || mapEnteredAgain(); }, 2000);
@@ -1634,7 +1663,7 @@ TEST_F(KrelvaneBinary, EveryMainMenuEntryOpensItsScreenOrSaysWhy)
     ASSERT_TRUE(NoticeShown(window)) << "no new campaign offered to the second player";
     EXPECT_FALSE(skipOn()) << "the first player's choice to skip the lessons was kept";
     // CANCEL, clicked until the dialog has gone.
-    for (int waited = 0; waited < kPatienceMs && NoticeShown(window); waited += 2000)
+    for (const Patience patience(kPatienceMs); patience.Left() && NoticeShown(window);)
     {
         ClickAt(window, 634, 460);
         WaitUntil([&]() { return !NoticeShown(window); }, 2000);
