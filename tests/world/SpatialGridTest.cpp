@@ -288,11 +288,16 @@ TEST_F(SpatialGridTest, ARefillOnTheWorkersFillsEveryCellAsInsertingOneByOneWoul
             for (int column = 0; column < m_grid.GetColumns(); ++column)
                 ASSERT_EQ(m_grid.GetCell(column, row), expected[cell++])
                     << threads << " threads, cell " << column << "," << row;
-        for (CTestEntity* entity : entities)
-            if (!std::isnan(entity->GetPos().x))
-                EXPECT_EQ(entity->GetGridColumn(),
-                          Clamp(static_cast<int>(std::trunc((entity->GetPos().x - entity->GetRadius()) / 5.0f)), 0,
-                                19));
+        // Each entity's first cell was noted as one by one inserts note it:
+        // queries over any corner of the grid hand out the same entities, each
+        // once, in the same order.
+        for (const float corner : {0.0f, 12.0f, 47.5f})
+        {
+            std::vector<CEntity*> want, got;
+            oneByOne.QueryRect(corner, 100.0f, corner, 100.0f, want);
+            m_grid.QueryRect(corner, 100.0f, corner, 100.0f, got);
+            ASSERT_EQ(got, want) << threads << " threads, from " << corner;
+        }
     }
 }
 

@@ -36,7 +36,7 @@ void CSpatialGrid::Init(float width, float height, float cellSize)
     m_cellSize = cellSize;
     m_columns = static_cast<int>(std::ceil(width / cellSize));
     m_rows = static_cast<int>(std::ceil(height / cellSize));
-    m_cells.assign(static_cast<size_t>(m_columns) * m_rows, std::vector<CEntity*>());
+    m_cells.assign(static_cast<size_t>(m_columns) * m_rows, std::vector<CellEntry>());
 }
 
 void CSpatialGrid::Reset()
@@ -47,7 +47,7 @@ void CSpatialGrid::Reset()
     m_columns = 0;
     m_rows = 0;
     m_cellSize = 0.0f;
-    std::fill(std::begin(m_stamps), std::end(m_stamps), 1);
+    ResetStamps();
     m_refilling = false;
     m_emptyPending = false;
     m_noted.clear();
@@ -66,12 +66,12 @@ void CSpatialGrid::ClearCells()
 
 void CSpatialGrid::EmptyCells()
 {
-    for (std::vector<CEntity*>& cell : m_cells)
+    for (std::vector<CellEntry>& cell : m_cells)
         cell.clear();
     // Every entity that enters the grid again has its stamps cleared, so the
     // counters can start over: they never run into overflow, however long
     // the level lasts.
-    std::fill(std::begin(m_stamps), std::end(m_stamps), 1);
+    ResetStamps();
 }
 
 void CSpatialGrid::Insert(CEntity* entity)
@@ -100,7 +100,6 @@ CSpatialGrid::Placement CSpatialGrid::Place(CEntity* entity) const
     placement.lastColumn = BoundedCell(p.x + r, m_cellSize, 0, m_columns - 1);
     placement.firstRow = BoundedCell(p.y - r, m_cellSize, 0, m_rows - 1);
     placement.lastRow = BoundedCell(p.y + r, m_cellSize, 0, m_rows - 1);
-    entity->SetGridCell(placement.firstColumn, placement.firstRow);
     return placement;
 }
 
@@ -110,16 +109,19 @@ void CSpatialGrid::AddToCells(const Placement& placement, int firstColumn, int l
         return;
     const int from = std::max(firstColumn, placement.firstColumn);
     const int to = std::min(lastColumn, placement.lastColumn);
+    const CellEntry entry{placement.entity, placement.firstColumn, placement.firstRow,
+                          placement.lastColumn != placement.firstColumn ||
+                              placement.lastRow != placement.firstRow};
     for (int column = from; column <= to; ++column)
         for (int row = placement.firstRow; row <= placement.lastRow; ++row)
-            m_cells[column + row * m_columns].push_back(placement.entity);
+            m_cells[column + row * m_columns].push_back(entry);
 }
 
 void CSpatialGrid::BeginRefill()
 {
     // Stamps restart as in ClearCells: every entity that goes back in has
     // its own cleared.
-    std::fill(std::begin(m_stamps), std::end(m_stamps), 1);
+    ResetStamps();
     ++m_version;
     m_noted.clear();
     m_filled = 0;
@@ -245,7 +247,22 @@ bool CSpatialGrid::GetCellRange(float x0, float x1, float y0, float y1, CellRang
 
 int CSpatialGrid::NextStamp(int slot)
 {
-    return m_stamps[slot]++;
+    return m_stamps[slot].next++;
+}
+
+void CSpatialGrid::ResetStamps()
+{
+    for (Stamp& stamp : m_stamps)
+        stamp.next = 1;
+}
+
+std::vector<CEntity*> CSpatialGrid::GetCell(int column, int row)
+{
+    CatchUp();
+    std::vector<CEntity*> entities;
+    for (const CellEntry& entry : m_cells[column + row * m_columns])
+        entities.push_back(entry.entity);
+    return entities;
 }
 
 void CSpatialGrid::QueryRect(float x0, float x1, float y0, float y1, std::vector<CEntity*>& out)
@@ -268,7 +285,9 @@ void CSpatialGrid::QuerySegment(const vect2f& a, const vect2f& b, std::vector<CE
     CatchUp();
     if (m_cells.empty() || a.GetIsNan() || b.GetIsNan())
         return;
-    const int stamp = NextStamp(slot);
+    // Taken only once an entity of several cells turns up: most segments
+    // meet none, and the counter is written by this thread alone.
+    int stamp = 0;
     int column = BoundedCell(a.x, m_cellSize, 0, m_columns - 1);
     int row = BoundedCell(a.y, m_cellSize, 0, m_rows - 1);
     const int endColumn = BoundedCell(b.x, m_cellSize, 0, m_columns - 1);
@@ -297,12 +316,19 @@ void CSpatialGrid::QuerySegment(const vect2f& a, const vect2f& b, std::vector<CE
 
     auto visitCell = [&](int c, int r)
     {
-        for (CEntity* entity : m_cells[c + r * m_columns])
+        for (const CellEntry& entry : m_cells[c + r * m_columns])
         {
-            if (entity->GetQueryStamp(slot) >= stamp)
-                continue;
-            entity->SetQueryStamp(slot, stamp);
-            out.push_back(entity);
+            // The walk enters each cell once: an entity of one cell is met
+            // once.
+            if (entry.severalCells)
+            {
+                if (stamp == 0)
+                    stamp = NextStamp(slot);
+                if (entry.entity->GetQueryStamp(slot) >= stamp)
+                    continue;
+                entry.entity->SetQueryStamp(slot, stamp);
+            }
+            out.push_back(entry.entity);
         }
     };
     visitCell(column, row);

@@ -15,12 +15,13 @@ class CWorkerPool;
 //
 // Queries hand each entity out once however many cells it covers. A
 // rectangle query hands it out from the first of the entity's cells that the
-// query reaches (Insert notes the entity's first cell), so it writes nothing
-// and any number of threads may run them at once: the neighbour queries of
-// the parallel pass never touch the cache lines other threads read. A
-// segment query walks cells in no fixed rectangle and marks what it handed
-// out with the per-entity query stamps of its caller's slot, so each thread
-// of the parallel pass may run its own. Filling and emptying happen on the
+// query reaches (each cell notes that first cell beside the entity), so it
+// reads nothing but the cells, writes nothing, and any number of threads may
+// run them at once: the neighbour queries of the parallel pass never touch
+// the cache lines other threads read. A segment query walks cells in no
+// fixed rectangle, each cell once; an entity that lies in several cells is
+// marked with the per-entity query stamps of its caller's slot when handed
+// out, so each thread of the parallel pass may run its own. Filling and emptying happen on the
 // main thread only, and an entity goes in at most once between two
 // emptyings (the world's step keeps to that). No lock.
 //
@@ -88,11 +89,8 @@ public:
         VisitRect(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius, slot, visit);
     }
 
-    const std::vector<CEntity*>& GetCell(int column, int row)
-    {
-        CatchUp();
-        return m_cells[column + row * m_columns];
-    }
+    // The entities of one cell, in the order they went in.
+    std::vector<CEntity*> GetCell(int column, int row);
     int GetColumns() const { return m_columns; }
     int GetRows() const { return m_rows; }
     float GetCellSize() const { return m_cellSize; }
@@ -101,6 +99,19 @@ private:
     struct CellRange
     {
         int firstColumn, lastColumn, firstRow, lastRow;
+    };
+    // What a cell holds of an entity: enough to decide whether a query hands
+    // it out here without reading the entity itself, which lives elsewhere in
+    // memory (a query would otherwise wait on every entity of every cell).
+    struct CellEntry
+    {
+        CEntity* entity;
+        // The first cell of its block: rectangle queries hand it out from
+        // the first of its cells they reach.
+        int firstColumn, firstRow;
+        // In more than one cell: only then can a segment query meet it twice,
+        // so only then does it need the entity's stamps.
+        bool severalCells;
     };
     // An entity's block of cells; first column -1 for one not placed (NaN).
     struct Placement
@@ -111,6 +122,7 @@ private:
     // False when the grid has no cells or the rectangle is not a number.
     bool GetCellRange(float x0, float x1, float y0, float y1, CellRange& range) const;
     int NextStamp(int slot);
+    void ResetStamps();
     // Clears the entity's stamps and notes its first cell.
     Placement Place(CEntity* entity) const;
     void AddToCells(const Placement& placement, int firstColumn, int lastColumn);
@@ -127,9 +139,15 @@ private:
     int m_columns = 0;
     int m_rows = 0;
     float m_cellSize = 0.0f;
-    int m_stamps[kSlots] = {1, 1, 1, 1};
+    // Each slot's counter on its own cache line: the threads of the parallel
+    // pass take stamps at once.
+    struct alignas(64) Stamp
+    {
+        int next = 1;
+    };
+    Stamp m_stamps[kSlots];
     unsigned m_version = 0;
-    std::vector<std::vector<CEntity*>> m_cells;
+    std::vector<std::vector<CellEntry>> m_cells;
     bool m_refilling = false;
     bool m_emptyPending = false;
     // Every entity inserted during the refill, in order; the first m_filled
@@ -157,14 +175,14 @@ void CSpatialGrid::VisitRect(float x0, float x1, float y0, float y1, int /*slot*
     {
         for (int row = range.firstRow; row <= range.lastRow; ++row)
         {
-            for (CEntity* entity : m_cells[column + row * m_columns])
+            for (const CellEntry& entry : m_cells[column + row * m_columns])
             {
                 // Columns run outside, rows inside: the first of the entity's
                 // cells this query reaches is the corner of the overlap.
-                if (std::max(entity->GetGridColumn(), range.firstColumn) != column ||
-                    std::max(entity->GetGridRow(), range.firstRow) != row)
+                if (std::max(entry.firstColumn, range.firstColumn) != column ||
+                    std::max(entry.firstRow, range.firstRow) != row)
                     continue;
-                if (!visit(entity))
+                if (!visit(entry.entity))
                     return;
             }
         }
