@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -141,6 +143,58 @@ TEST(EntityHandle, PruningDropsTheGoneAndKeepsTheOrder)
     EXPECT_EQ(handles[0].GetPtr(), entities[0]);
     EXPECT_EQ(handles[1].GetPtr(), entities[2]);
     EXPECT_EQ(handles[2].GetPtr(), entities[4]);
+}
+
+// Thousands of entities come and go in a battle, their keys spread over many
+// pages of the table: whatever order they leave in, every key finds its own
+// entity until it is removed and nothing afterwards, also once the pages of
+// the removed have gone and later keys fill new ones.
+TEST(EntityHandle, KeysFindTheirEntityUntilRemovedWhateverOrderTheyLeaveIn)
+{
+    struct Case
+    {
+        const char* name;
+        bool (*leaves)(int key); // in the first wave
+        bool backwards;
+    } cases[] = {
+        {"every other key", [](int key) { return key % 2 == 0; }, false},
+        {"the oldest two thousand, newest first", [](int key) { return key <= 2000; }, true},
+        {"all but a few", [](int key) { return key % 997 != 0; }, false},
+    };
+    for (const Case& c : cases)
+    {
+        // Entities stand in as addresses only: the table never reads them.
+        std::vector<char> bodies(6000);
+        auto body = [&bodies](int key)
+        { return reinterpret_cast<CEntity*>(&bodies[static_cast<size_t>(key)]); };
+        CEntityHandleTable table;
+        std::vector<int> keys;
+        for (int i = 0; i < 3000; ++i)
+            keys.push_back(table.Register(body(i + 1)));
+        std::vector<int> leaving;
+        for (int key : keys)
+            if (c.leaves(key))
+                leaving.push_back(key);
+        if (c.backwards)
+            std::reverse(leaving.begin(), leaving.end());
+        for (int key : leaving)
+            table.Remove(key);
+        for (int i = 0; i < 2000; ++i)
+            keys.push_back(table.Register(body(3001 + i)));
+        int live = 0;
+        for (int key : keys)
+        {
+            const bool gone = key <= 3000 && c.leaves(key);
+            ASSERT_EQ(table.Find(key), gone ? nullptr : body(key)) << c.name << ", key " << key;
+            live += gone ? 0 : 1;
+        }
+        EXPECT_EQ(table.GetCount(), live) << c.name;
+        // Removing twice, or under another entity, changes nothing.
+        table.Remove(keys.back(), body(1));
+        table.Remove(leaving.front());
+        EXPECT_EQ(table.GetCount(), live) << c.name;
+        EXPECT_EQ(table.Find(keys.back()), body(keys.back())) << c.name;
+    }
 }
 
 TEST(DamageListener, RegistersOnceAndHearsEveryHitTheModelTakes)

@@ -14,31 +14,61 @@ int CEntityHandleTable::Register(CEntity* entity)
         return 0;
     }
     const int key = m_nextKey++;
-    m_entities[static_cast<unsigned>(key)] = entity;
+    const size_t page = static_cast<size_t>(key) >> kPageBits;
+    if (page >= m_pages.size())
+        m_pages.resize(page + 1);
+    if (!m_pages[page])
+        m_pages[page] = std::make_unique<Page>();
+    Page& slots = *m_pages[page];
+    slots.slots[key & (kPageSlots - 1)] = entity;
+    ++slots.live;
+    ++m_count;
     return key;
+}
+
+CEntity** CEntityHandleTable::FindSlot(int key) const
+{
+    if (key <= 0)
+        return nullptr;
+    const size_t page = static_cast<size_t>(key) >> kPageBits;
+    if (page >= m_pages.size() || !m_pages[page])
+        return nullptr;
+    return &m_pages[page]->slots[key & (kPageSlots - 1)];
 }
 
 CEntity* CEntityHandleTable::Find(int key) const
 {
-    if (key == 0)
-        return nullptr;
-    const auto found = m_entities.find(static_cast<unsigned>(key));
-    return found != m_entities.end() ? found->second : nullptr;
+    CEntity** slot = FindSlot(key);
+    return slot ? *slot : nullptr;
+}
+
+void CEntityHandleTable::RemoveAt(int key, CEntity** slot)
+{
+    *slot = nullptr;
+    --m_count;
+    const size_t page = static_cast<size_t>(key) >> kPageBits;
+    // Freed once no key of it can come back: all handed out, none alive.
+    const bool allHandedOut = static_cast<long long>(page + 1) * kPageSlots <= m_nextKey;
+    if (--m_pages[page]->live == 0 && allHandedOut)
+        m_pages[page].reset();
 }
 
 void CEntityHandleTable::Remove(int key)
 {
-    m_entities.erase(static_cast<unsigned>(key));
+    CEntity** slot = FindSlot(key);
+    if (slot && *slot)
+        RemoveAt(key, slot);
 }
 
 void CEntityHandleTable::Remove(int key, const CEntity* entity)
 {
-    const auto found = m_entities.find(static_cast<unsigned>(key));
-    if (found != m_entities.end() && found->second == entity)
-        m_entities.erase(found);
+    CEntity** slot = FindSlot(key);
+    if (slot && *slot == entity && entity)
+        RemoveAt(key, slot);
 }
 
 void CEntityHandleTable::Clear()
 {
-    m_entities.clear();
+    m_pages.clear();
+    m_count = 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <unordered_map>
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 class CEntity;
 
@@ -16,6 +18,12 @@ class CEntity;
 // No lock: keys are registered and removed on the main thread (or on the
 // loading thread while it alone builds the world); during the parallel entity
 // pass the table only answers lookups.
+//
+// Keys index pages of slots directly: a lookup is two loads, which matters
+// where every bullet's light looks its bullet up each step. A page goes once
+// every key it holds has been handed out and removed, so a long level keeps
+// only the pages of its living entities plus one pointer per page of keys
+// ever handed out (8 bytes per 1,024 entities made).
 class CEntityHandleTable
 {
 public:
@@ -31,9 +39,22 @@ public:
     void Clear();
 
     int GetNextKey() const { return m_nextKey; }
-    int GetCount() const { return static_cast<int>(m_entities.size()); }
+    int GetCount() const { return m_count; }
 
 private:
+    static constexpr int kPageBits = 10;
+    static constexpr int kPageSlots = 1 << kPageBits;
+    struct Page
+    {
+        CEntity* slots[kPageSlots] = {};
+        int live = 0;
+    };
+    // The slot of a key, null when its page is gone or was never made.
+    CEntity** FindSlot(int key) const;
+    void RemoveAt(int key, CEntity** slot);
+
     int m_nextKey = 1;
-    std::unordered_map<unsigned, CEntity*> m_entities;
+    int m_count = 0;
+    // Page k holds the keys k * kPageSlots to (k + 1) * kPageSlots - 1.
+    std::vector<std::unique_ptr<Page>> m_pages;
 };
