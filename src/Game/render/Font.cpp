@@ -19,11 +19,17 @@ constexpr FT_ULong kByteCodes = 256;
 std::atomic<int> g_windowWidth{0};
 std::atomic<int> g_windowHeight{0};
 
-// One glyph bitmap waiting for its place in the texture.
+// One glyph bitmap waiting for its place in the texture. It keeps its rendered
+// rows (width bytes each, top row first, as FreeType gives them) and metrics,
+// so each glyph is rendered once, not again when it is copied in.
 struct GlyphRequest : PackRect
 {
     FT_ULong code = 0;
-    FT_UInt glyphIndex = 0;
+    std::vector<unsigned char> rows;
+    int left = 0;
+    int top = 0;
+    int advanceX = 0;
+    int advanceY = 0;
 };
 } // namespace
 
@@ -92,11 +98,20 @@ void CFont::Load(const std::string& path, float size, FT_Library library, IGLTex
         if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_DEFAULT) != 0 ||
             FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
             continue;
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
         auto request = std::make_unique<GlyphRequest>();
-        request->width = static_cast<int>(face->glyph->bitmap.width);
-        request->height = static_cast<int>(face->glyph->bitmap.rows);
+        request->width = static_cast<int>(bitmap.width);
+        request->height = static_cast<int>(bitmap.rows);
         request->code = code;
-        request->glyphIndex = glyphIndex;
+        request->rows.resize(static_cast<size_t>(request->width) * request->height);
+        for (int r = 0; r < request->height; ++r)
+            std::copy_n(bitmap.buffer + static_cast<ptrdiff_t>(r) * bitmap.pitch, request->width,
+                        request->rows.begin() + static_cast<ptrdiff_t>(r) * request->width);
+        request->left = slot->bitmap_left;
+        request->top = slot->bitmap_top;
+        request->advanceX = static_cast<int>(slot->advance.x >> 6);
+        request->advanceY = static_cast<int>(slot->advance.y >> 6);
         packer.AddRect(request.get());
         requests.push_back(std::move(request));
         if (code == 32)
@@ -123,16 +138,11 @@ void CFont::Load(const std::string& path, float size, FT_Library library, IGLTex
             ++dropped;
             continue;
         }
-        if (FT_Load_Char(face, request->code, FT_LOAD_DEFAULT) != 0 ||
-            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
-            continue;
-        const FT_GlyphSlot slot = face->glyph;
-        const FT_Bitmap& bitmap = slot->bitmap;
-        const int rows = static_cast<int>(bitmap.rows);
-        const int width = static_cast<int>(bitmap.width);
+        const int rows = request->height;
+        const int width = request->width;
         for (int r = 0; r < rows; ++r)
         {
-            const unsigned char* source = bitmap.buffer + static_cast<ptrdiff_t>(r) * bitmap.pitch;
+            const unsigned char* source = request->rows.data() + static_cast<ptrdiff_t>(r) * width;
             for (int c = 0; c < width; ++c)
             {
                 const size_t index =
@@ -146,10 +156,10 @@ void CFont::Load(const std::string& path, float size, FT_Library library, IGLTex
         glyph.v = static_cast<float>(request->y) / textureSize;
         glyph.width = static_cast<float>(width);
         glyph.height = static_cast<float>(rows);
-        glyph.left = slot->bitmap_left;
-        glyph.top = slot->bitmap_top;
-        glyph.advanceX = static_cast<int>(slot->advance.x >> 6);
-        glyph.advanceY = static_cast<int>(slot->advance.y >> 6);
+        glyph.left = request->left;
+        glyph.top = request->top;
+        glyph.advanceX = request->advanceX;
+        glyph.advanceY = request->advanceY;
     }
     if (dropped > 0)
         CLog::GetInstance().Printf("Font %s at %g px: %d glyphs did not fit a %d texture and were left out",
