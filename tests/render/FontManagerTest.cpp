@@ -189,6 +189,78 @@ TEST_F(FontManager, TheLoaderThreadsFontsAreSwappedInOnTheMainThread)
     EXPECT_EQ(Fonts().GetLibrary(), library);
 }
 
+namespace
+{
+// Counts the main thread's turns a loader would wait for: each hand-over to the
+// main thread, and each texture asked for outside one. Uploads at once.
+class CTurnCountingGenerator : public IGLTexGenerator
+{
+public:
+    CTurnCountingGenerator() : IGLTexGenerator(4096) {}
+
+    GLuint Generate(bool mipmaps, GLenum wrapS, GLenum wrapT, GLenum internalFormat, GLenum pixelFormat,
+                    float priority, int width, int height, const unsigned char* pixels) override
+    {
+        if (!m_inTurn)
+            ++turns;
+        return CFlatTexGenerator::Upload(mipmaps, wrapS, wrapT, internalFormat, pixelFormat, priority, width,
+                                         height, pixels);
+    }
+    void RunOnMainThread(const std::function<void()>& task) override
+    {
+        ++turns;
+        m_inTurn = true;
+        task();
+        m_inTurn = false;
+    }
+
+    int turns = 0;
+
+private:
+    bool m_inTurn = false;
+};
+} // namespace
+
+// The loading screen serves one turn per update, so every turn a font takes
+// keeps the loader waiting an update: a font's texture, its swap into the map
+// and the section's aliases share the font's one turn.
+TEST_F(FontManager, ALoaderWaitsOneUpdatePerFont)
+{
+    CFlatTexGenerator flat;
+    ASSERT_NE(Fonts().CreateFont("ROOT:Data/fonts/DejaVuSans.ttf", 12.0f, "Preloaded", flat, false), nullptr);
+    const struct
+    {
+        const char* name;
+        const char* section;
+        int turns;
+    } cases[] = {
+        {"two fonts, an alias to the last one and a font without a size",
+         R"(<fonts><fontalias id="Heading" remap="Title"/>
+            <font filepath="Data/fonts/DejaVuSans.ttf" id="Body" size="14"/>
+            <font filepath="Data/fonts/DejaVuSans-Bold.ttf" id="Title" size="20"/>
+            <font filepath="Data/fonts/DejaVuSans.ttf" id="NoSize"/></fonts>)",
+         2},
+        {"a missing face last", R"(<fonts><font filepath="Data/fonts/DejaVuSans.ttf" id="Body" size="14"/>
+            <font filepath="Data/fonts/NoSuchFace.ttf" id="Broken" size="14"/>
+            <fontalias id="Heading" remap="Body"/></fonts>)",
+         2},
+        {"aliases alone", R"(<fonts><fontalias id="Heading" remap="Preloaded"/></fonts>)", 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CTurnCountingGenerator generator;
+        ASSERT_TRUE(Fonts().Initialize(Section(c.section), generator));
+        EXPECT_EQ(generator.turns, c.turns);
+        CFont* heading = Fonts().GetFont("Heading");
+        EXPECT_TRUE(heading->IsValid());
+        EXPECT_NE(heading, Fonts().GetFont("NeverLoaded"));
+    }
+    EXPECT_EQ(Fonts().GetFont("Heading"), Fonts().GetFont("Preloaded"));
+    EXPECT_TRUE(Fonts().GetFont("Title")->IsValid());
+    EXPECT_FALSE(Fonts().GetFont("Broken")->IsValid());
+}
+
 TEST_F(FontManager, TheGamesManifestsGiveEveryFontTheCodeNames)
 {
     CLogCapture log;

@@ -62,6 +62,23 @@ void CFont::SetMetrics(int lineHeight, unsigned int textureSize)
 void CFont::Load(const std::string& path, float size, FT_Library library, IGLTexGenerator& generator,
                  bool mipmaps, const std::vector<int>& extraCodes)
 {
+    Render(path, size, library, generator.GetMaxTextureSize(), mipmaps, extraCodes);
+    UploadPending(generator);
+}
+
+void CFont::UploadPending(IGLTexGenerator& generator)
+{
+    if (m_pendingPixels.empty())
+        return;
+    m_texture = generator.Generate(m_pendingMipmaps || IsSmallWindow(), GL_REPEAT, GL_REPEAT, GL_ALPHA8,
+                                   GL_ALPHA, -1.0f, static_cast<int>(m_textureSize),
+                                   static_cast<int>(m_textureSize), m_pendingPixels.data());
+    std::vector<unsigned char>().swap(m_pendingPixels);
+}
+
+void CFont::Render(const std::string& path, float size, FT_Library library, int maxTextureSize, bool mipmaps,
+                   const std::vector<int>& extraCodes)
+{
     if (m_face || m_texture)
         Unload();
     if (!library)
@@ -120,7 +137,7 @@ void CFont::Load(const std::string& path, float size, FT_Library library, IGLTex
 
     // A one-pixel margin inside the texture and between glyphs keeps filtering
     // from bleeding a neighbour into a glyph's edge.
-    const int maxSize = generator.GetMaxTextureSize();
+    const int maxSize = maxTextureSize;
     packer.AddFreeRect(PackRect(1, 1, maxSize - 2, maxSize - 2));
     packer.Pack(1, CRectPacker::SORT_BY_AREA);
     const unsigned int textureSize = static_cast<unsigned int>(packer.GetSize());
@@ -175,9 +192,10 @@ void CFont::Load(const std::string& path, float size, FT_Library library, IGLTex
     m_textureSize = textureSize;
     // No glyph at all leaves nothing to upload; the font stays invalid.
     if (textureSize > 0)
-        m_texture =
-            generator.Generate(mipmaps || IsSmallWindow(), GL_REPEAT, GL_REPEAT, GL_ALPHA8, GL_ALPHA, -1.0f,
-                               static_cast<int>(textureSize), static_cast<int>(textureSize), buffer.data());
+    {
+        m_pendingPixels = std::move(buffer);
+        m_pendingMipmaps = mipmaps;
+    }
     m_lineHeight = static_cast<int>(face->size->metrics.height >> 6);
 }
 
@@ -195,6 +213,7 @@ void CFont::Unload()
     }
     m_faceData.clear();
     m_glyphs.clear();
+    std::vector<unsigned char>().swap(m_pendingPixels);
     m_textureSize = 0;
     m_lineHeight = 0;
 }
@@ -207,6 +226,8 @@ void CFont::Swap(CFont& other)
     m_faceData.swap(other.m_faceData);
     std::swap(m_lineHeight, other.m_lineHeight);
     m_glyphs.swap(other.m_glyphs);
+    m_pendingPixels.swap(other.m_pendingPixels);
+    std::swap(m_pendingMipmaps, other.m_pendingMipmaps);
 }
 
 void CFont::Remap(int from, int to)

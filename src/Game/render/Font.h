@@ -51,6 +51,14 @@ public:
     // left out with one log line.
     void Load(const std::string& path, float size, FT_Library library, IGLTexGenerator& generator,
               bool mipmaps, const std::vector<int>& extraCodes = {});
+    // Load in two halves, for a loader thread that hands the font over to the
+    // main thread together with its texture, in one wait instead of two.
+    // Render does all but the texture: the glyph pixels, laid out within
+    // maxTextureSize, are kept until UploadPending makes the texture of them
+    // through the generator and lets them go. Until then the font is not valid.
+    void Render(const std::string& path, float size, FT_Library library, int maxTextureSize, bool mipmaps,
+                const std::vector<int>& extraCodes = {});
+    void UploadPending(IGLTexGenerator& generator);
     // Face, texture and texture size all present.
     bool IsValid() const { return m_face != nullptr && m_texture != 0 && m_textureSize != 0; }
     // Back to empty: texture deleted, face closed, glyphs dropped. Main thread.
@@ -102,6 +110,9 @@ public:
 private:
     unsigned int m_textureSize = 0;
     GLuint m_texture = 0;
+    // Rendered glyph pixels waiting for their texture (Render to UploadPending).
+    std::vector<unsigned char> m_pendingPixels;
+    bool m_pendingMipmaps = false;
     FT_Face m_face = nullptr;
     // The face file's bytes: FreeType reads them while the face is open.
     std::string m_faceData;

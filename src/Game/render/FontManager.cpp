@@ -40,34 +40,25 @@ FT_Library CFontManager::GetLibrary()
     return m_library;
 }
 
+namespace
+{
+// A "font" element that names a file, an id and a size: one the section loads.
+bool IsLoadableFont(const TiXmlElement* e)
+{
+    return e->Attribute("filepath") && e->Attribute("id") && XmlFloatAttribute(e, "size", 0.0f) != 0.0;
+}
+} // namespace
+
 bool CFontManager::Initialize(const TiXmlElement* section, IGLTexGenerator& generator)
 {
     GetLibrary();
     if (!section)
         return true;
-    for (const TiXmlElement* e = section->FirstChildElement("font"); e; e = e->NextSiblingElement("font"))
-    {
-        const char* filepath = e->Attribute("filepath");
-        const char* id = e->Attribute("id");
-        const double size = XmlFloatAttribute(e, "size", 0.0f);
-        generator.AddDone(1.0f);
-        if (!filepath || !id || size == 0.0)
-            continue;
-        const bool mipmaps = XmlBoolAttribute(e, "mipmaps", false);
-        std::vector<std::pair<int, int>> remaps;
-        for (const TiXmlElement* r = e->FirstChildElement("remap"); r; r = r->NextSiblingElement("remap"))
-        {
-            int from = 0;
-            int to = 0;
-            if (TextToIntIfNumber(r->Attribute("from"), from) && TextToIntIfNumber(r->Attribute("to"), to))
-                remaps.emplace_back(from, to);
-        }
-        if (!CreateFont(std::string("ROOT:") + filepath, static_cast<float>(size), id, generator, mipmaps,
-                        remaps))
-            CLog::GetInstance().Printf("Font Load Failed: %s", id);
-    }
 
-    // After every font of the section, so an alias may name a font listed later.
+    // The aliases are set after every font of the section, so an alias may name
+    // a font listed later. They are set in the main-thread turn that swaps in
+    // the section's last font, right after it: a turn of their own would keep a
+    // loader thread waiting one update more.
     std::vector<std::pair<std::string, std::string>> aliases;
     for (const TiXmlElement* e = section->FirstChildElement("fontalias"); e;
          e = e->NextSiblingElement("fontalias"))
@@ -77,18 +68,45 @@ bool CFontManager::Initialize(const TiXmlElement* section, IGLTexGenerator& gene
         if (id && remap && *id && *remap)
             aliases.emplace_back(id, remap);
     }
-    if (aliases.empty())
-        return true;
-    generator.RunOnMainThread(
-        [this, &aliases]()
+    const std::function<void()> setAliases = [this, &aliases]()
+    {
+        for (const auto& alias : aliases)
         {
-            for (const auto& alias : aliases)
-            {
-                const auto target = m_fonts.find(alias.second);
-                if (target != m_fonts.end())
-                    m_fonts[alias.first] = target->second;
-            }
-        });
+            const auto target = m_fonts.find(alias.second);
+            if (target != m_fonts.end())
+                m_fonts[alias.first] = target->second;
+        }
+    };
+    const TiXmlElement* lastLoadable = nullptr;
+    for (const TiXmlElement* e = section->FirstChildElement("font"); e; e = e->NextSiblingElement("font"))
+        if (IsLoadableFont(e))
+            lastLoadable = e;
+
+    for (const TiXmlElement* e = section->FirstChildElement("font"); e; e = e->NextSiblingElement("font"))
+    {
+        generator.AddDone(1.0f);
+        if (!IsLoadableFont(e))
+            continue;
+        const char* filepath = e->Attribute("filepath");
+        const char* id = e->Attribute("id");
+        const double size = XmlFloatAttribute(e, "size", 0.0f);
+        const bool mipmaps = XmlBoolAttribute(e, "mipmaps", false);
+        std::vector<std::pair<int, int>> remaps;
+        for (const TiXmlElement* r = e->FirstChildElement("remap"); r; r = r->NextSiblingElement("remap"))
+        {
+            int from = 0;
+            int to = 0;
+            if (TextToIntIfNumber(r->Attribute("from"), from) && TextToIntIfNumber(r->Attribute("to"), to))
+                remaps.emplace_back(from, to);
+        }
+        const bool last = e == lastLoadable && !aliases.empty();
+        if (!LoadFont(std::string("ROOT:") + filepath, static_cast<float>(size), id, generator, mipmaps,
+                      remaps, last ? &setAliases : nullptr))
+            CLog::GetInstance().Printf("Font Load Failed: %s", id);
+    }
+    // No font to ride along with: the aliases take a turn of their own.
+    if (!lastLoadable && !aliases.empty())
+        generator.RunOnMainThread(setAliases);
     return true;
 }
 
@@ -96,22 +114,34 @@ CFont* CFontManager::CreateFont(const std::string& path, float size, const std::
                                 IGLTexGenerator& generator, bool mipmaps,
                                 const std::vector<std::pair<int, int>>& remaps)
 {
+    return LoadFont(path, size, id, generator, mipmaps, remaps, nullptr);
+}
+
+CFont* CFontManager::LoadFont(const std::string& path, float size, const std::string& id,
+                              IGLTexGenerator& generator, bool mipmaps,
+                              const std::vector<std::pair<int, int>>& remaps,
+                              const std::function<void()>* afterSwap)
+{
     // Built in a private object on the calling thread, so that nothing the main
     // thread may be drawing changes until the swap below.
     auto fresh = std::make_unique<CFont>();
     std::vector<int> remapSources;
     for (const auto& remap : remaps)
         remapSources.push_back(remap.first);
-    fresh->Load(path, size, GetLibrary(), generator, mipmaps, remapSources);
-    const bool valid = fresh->IsValid();
-    if (valid)
-        for (const auto& remap : remaps)
-            fresh->Remap(remap.first, remap.second);
+    fresh->Render(path, size, GetLibrary(), generator.GetMaxTextureSize(), mipmaps, remapSources);
 
     CFont* result = nullptr;
+    // The texture is made in the same main-thread turn that swaps the font in:
+    // a loader waits one update per font instead of two (one for the texture,
+    // one for the swap), and the main thread still makes one texture per turn.
     generator.RunOnMainThread(
         [&]()
         {
+            fresh->UploadPending(generator);
+            const bool valid = fresh->IsValid();
+            if (valid)
+                for (const auto& remap : remaps)
+                    fresh->Remap(remap.first, remap.second);
             const auto existing = m_fonts.find(id);
             if (existing != m_fonts.end())
             {
@@ -124,15 +154,19 @@ CFont* CFontManager::CreateFont(const std::string& path, float size, const std::
                 // The loser (the earlier face or the failed load) goes here, where
                 // its GL texture may be deleted.
                 fresh->Unload();
-                return;
             }
-            if (valid)
-                result = fresh.get();
             else
-                fresh->Unload();
-            // A failed font stays mapped as an empty font, not the default one.
-            m_fonts[id] = fresh.get();
-            m_owned.push_back(std::move(fresh));
+            {
+                if (valid)
+                    result = fresh.get();
+                else
+                    fresh->Unload();
+                // A failed font stays mapped as an empty font, not the default one.
+                m_fonts[id] = fresh.get();
+                m_owned.push_back(std::move(fresh));
+            }
+            if (afterSwap)
+                (*afterSwap)();
         });
     return result;
 }

@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,6 +59,11 @@ public:
 
 private:
     CFontManager() = default;
+    // CreateFont, with a task run on the main thread right after the font is
+    // swapped in, in the same turn (null for none).
+    CFont* LoadFont(const std::string& path, float size, const std::string& id, IGLTexGenerator& generator,
+                    bool mipmaps, const std::vector<std::pair<int, int>>& remaps,
+                    const std::function<void()>* afterSwap);
 
     FT_Library m_library = nullptr;
     std::map<std::string, CFont*> m_fonts;
