@@ -292,6 +292,12 @@ TEST_P(LevelRunner, PlaysToItsEnd)
 {
     const std::string level = GetParam();
     const auto wallStart = std::chrono::steady_clock::now();
+    // KRELVANE_LEVEL_THREADS steps the level on that many threads (the
+    // preference's default otherwise), to compare runs across counts.
+    Preferences& preferences = Preferences::GetInstance();
+    const int oldThreads = preferences.GetThreadCount();
+    if (const char* threads = std::getenv("KRELVANE_LEVEL_THREADS"))
+        preferences.SetThreadCount(std::atoi(threads));
     CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), LaunchOf(level))));
     CGameWorld* world = GameWorldOf(state);
     ASSERT_NE(nullptr, world);
@@ -306,6 +312,25 @@ TEST_P(LevelRunner, PlaysToItsEnd)
         EXPECT_LT((player.SquadCentre() - landing->GetPos()).Length(), kLandingSight)
             << level << " lands the marines far from their point";
     }
+    // KRELVANE_LEVEL_HASHES names a file that takes one line per step: the
+    // step, the game time and the hash of every entity's key, place, speed
+    // and health, so two runs' lines show the first step they part at. Each
+    // run appends its own block, headed by the level's name.
+    std::unique_ptr<FILE, int (*)(FILE*)> hashFile(nullptr, &std::fclose);
+    if (const char* hashes = std::getenv("KRELVANE_LEVEL_HASHES"))
+    {
+        hashFile.reset(std::fopen(hashes, "a"));
+        ASSERT_NE(nullptr, hashFile) << "cannot write " << hashes;
+        std::fprintf(hashFile.get(), "level %s\n", level.c_str());
+        player.SetAfterStep(
+            [&]
+            {
+                const auto step = static_cast<uint32_t>(player.GetSteps());
+                ReplayOf(*world).HashFrameState(step);
+                std::fprintf(hashFile.get(), "%u %d %08x\n", step, EntitiesOf(*world).GetSimTime(),
+                             FrameHashRecorder::GetInstance().GetHistory().back()->hash);
+            });
+    }
     std::unique_ptr<CLevelPlan> plan = MakeLevelPlan(level);
     IEntityWorld& entities = EntitiesOf(*world);
     const int simStart = entities.GetSimTime();
@@ -314,6 +339,9 @@ TEST_P(LevelRunner, PlaysToItsEnd)
     if (entities.GetIsGameOver())
         player.StepUntil([&] { return !ResultOf(m_host->messages).empty(); }, kResultWaitMs);
     const long steps = player.GetSteps();
+    player.SetAfterStep(nullptr);
+    hashFile.reset();
+    preferences.SetThreadCount(oldThreads);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     std::string outcome = "time limit";

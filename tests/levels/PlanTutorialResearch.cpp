@@ -122,7 +122,11 @@ public:
     }
 
 private:
-    static void Order(CScriptedPlayer& player, const vect2f& at)
+    // The places below are copies: every hand steps the world, and an alien
+    // or nest whose place it was may die and be deleted meanwhile. Held by
+    // reference to the entity's own, the later clicks would read freed
+    // memory and go to a different place on each run.
+    static void Order(CScriptedPlayer& player, vect2f at)
     {
         player.LookAt(player.SquadCentre());
         player.SelectSquad();
@@ -131,7 +135,7 @@ private:
 
     // The research menu from the HUD's RESEARCH button, the research's
     // button in it, then a click on the pad for its station.
-    static void Buy(CScriptedPlayer& player, const char* button, const vect2f& site)
+    static void Buy(CScriptedPlayer& player, const char* button, vect2f site)
     {
         player.ShowAt(site, kClearOfMenus);
         if (!player.IsHudShown("researchMenu"))
@@ -142,7 +146,7 @@ private:
 
     // The chopper strike on the nest (C, then a click on it); the squad's
     // grenades on it in the turns between.
-    void Strike(CScriptedPlayer& player, const vect2f& nest)
+    void Strike(CScriptedPlayer& player, vect2f nest)
     {
         player.LookAt(player.SquadCentre());
         player.SelectSquad();
