@@ -5,6 +5,7 @@
 #include "render/DecalLayer.h"
 #include "render/Texture.h"
 #include "render/TextureManager.h"
+#include "support/EntityFactoryScope.h"
 #include "support/GameAtlases.h"
 #include "support/LogCapture.h"
 #include "world/CommandType.h"
@@ -138,8 +139,9 @@ CParamMap TestYard()
 
 // The game's data under its real aliases, a save folder of the test's own,
 // and the yard's entity classes registered with the process's factory
-// (which the world's level construction uses) for the test's length; each
-// world gets a human side of its own.
+// (which the world's level construction uses) for the test's length, in
+// place of the game's own where an earlier test of the process registered
+// those; each world gets a human side of its own.
 class TestYardTest : public ::testing::Test
 {
 protected:
@@ -149,16 +151,11 @@ protected:
         for (const char* name : {"CTechStation", "CTowerHardpoint"})
         {
             const std::string className = name;
+            factory.Unregister(className);
             factory.Register(className,
                              [className](const EntitySpawn& spawn) -> CEntity*
                              { return new CYardObject(spawn, className); });
         }
-    }
-    ~TestYardTest() override
-    {
-        CEntityFactory& factory = CEntityFactory::GetInstance();
-        factory.Unregister("CTechStation");
-        factory.Unregister("CTowerHardpoint");
     }
 
     std::unique_ptr<CGameWorld> Build(const CParamMap& params, std::set<std::string> options = {})
@@ -185,6 +182,7 @@ protected:
         return out;
     }
 
+    CEntityFactoryScope m_factoryScope;
     CShippedData m_shipped;
     std::vector<std::unique_ptr<COptionsHost>> m_hosts;
 };
