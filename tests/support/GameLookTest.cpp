@@ -6,6 +6,7 @@
 #include "engine/Preferences.h"
 #include "render/FlatTexGenerator.h"
 #include "render/FontManager.h"
+#include "render/ShaderManager.h"
 #include "render/TextMesh.h"
 #include "render/TextureManager.h"
 #include "support/GameAtlases.h"
@@ -59,6 +60,9 @@ void CGameLookTest::TearDown()
         m_fontsUsed = false;
     }
     CTextureManager::GetInstance().Clear();
+    // The programs name nothing once the context goes; a later test that
+    // draws without loading shaders of its own would bind those stale names.
+    CShaderManager::GetInstance().Clear();
     CColourManager::GetInstance().Clear();
     CConstantManager::GetInstance().Clear();
     Preferences::GetInstance().SetCursor(false);
