@@ -515,8 +515,14 @@ protected:
             WaitForStillView(window);
         }
     }
+    // A lesson opens close on its squad. A new player widens the view by one
+    // notch of the wheel at its middle, to take in the lesson's ground (the
+    // third lesson's pen lies past the window's edge at the opening zoom).
+    // One notch is the very step by which the opening view is closer than
+    // the one the places clicked below are measured in.
+    void WidenTheOpeningView(const std::string& window) { ZoomOutAt(window, 512, 384, 1); }
     // Escape on the scoreboard, back to the map, whose next lesson's dialog
-    // is up by itself; its START launches it.
+    // is up by itself; its START launches it, and the view is widened.
     void StartTheNextLesson(const std::string& window, size_t lessonsPlayed)
     {
         Key(window, "Escape");
@@ -526,6 +532,7 @@ protected:
             << Log();
         ASSERT_TRUE(WaitUntil([&]() { return SergeantShown(window); }, kLevelPatienceMs, 250))
             << "the Sergeant never spoke";
+        WidenTheOpeningView(window);
     }
     bool WaitForTheWin(size_t won)
     {
@@ -1187,6 +1194,7 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstLessonAndTheMapOpensTheNext)
                           [](int r, int g, int b) { return g >= r + 10 && g >= b + 15 && g < 130; }) > 1500;
     };
     ASSERT_TRUE(WaitUntil(sergeantShown, kLevelPatienceMs, 250)) << "the Sergeant never spoke";
+    WidenTheOpeningView(window);
     Screenshot("lesson-1-start");
 
     // The lesson ticks each objective in its list as it is done: the box
@@ -1264,9 +1272,9 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstLessonAndTheMapOpensTheNext)
 // the first mission, opened by the third lesson, chosen on the map, launched
 // from its loading screen and running.
 // Every place clicked is where the thing is drawn in the window of 1024 x
-// 768: each lesson opens its view on the squad at a fixed scale, and the
-// wheel turned at the view's left edge widens it the same way however slow
-// the machine.
+// 768: each lesson opens its view on the squad at a fixed scale, widened by
+// one notch at its middle, and the wheel turned at the view's left edge
+// widens it the same way however slow the machine.
 TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
 {
     auto game = Start({"-nosound", "-nointro"});
@@ -1278,6 +1286,7 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
     ASSERT_TRUE(ClickUntil(window, 390, 460, "Campaign map entered")) << Log();
     ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts", kLevelPatienceMs)) << Log();
     ASSERT_TRUE(WaitUntil([&]() { return SergeantShown(window); }, kLevelPatienceMs, 250));
+    WidenTheOpeningView(window);
 
     // Boot Camp: a box round the squad in the middle, a right click on the
     // lit marker, another on the range point.

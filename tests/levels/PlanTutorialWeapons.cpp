@@ -91,7 +91,10 @@ private:
             m_towerAt = tower->GetPos();
             m_towerSeen = true;
         }
-        if (CEntity* nest = player.PointedAt(
+        // The marker lies on the view's middle line short of the tower, so
+        // its arrow, beyond it, may stand nearer the tower: it is read among
+        // what is no alien's.
+        if (CEntity* nest = player.PointedAtAmong(
                 [&](const CEntity& e) { return e.GetTeam() != TEAM_RED && !player.IsSquadMarine(&e); }))
         {
             m_nestAt = nest->GetPos();

@@ -443,7 +443,8 @@ std::vector<CScriptedPlayer::Arrow> CScriptedPlayer::TrainingArrows() const
     return arrows;
 }
 
-CEntity* CScriptedPlayer::PointedBy(const vect2f& arrow) const
+CEntity* CScriptedPlayer::PointedBy(const vect2f& arrow,
+                                    const std::function<bool(const CEntity&)>& keep) const
 {
     // An arrow beside its entity stands on the line from the screen's
     // centre through the entity, just beyond the entity's outline, its tip
@@ -457,7 +458,7 @@ CEntity* CScriptedPlayer::PointedBy(const vect2f& arrow) const
     float bestMiss = kArrowMissPixels;
     for (CEntity* entity : EntityListOf(m_world))
     {
-        if (entity->GetIsDead() || !OnScreenWithin(entity->GetPos(), 0.0f))
+        if (entity->GetIsDead() || !OnScreenWithin(entity->GetPos(), 0.0f) || (keep && !keep(*entity)))
             continue;
         const vect2f offset = OnScreen(entity->GetPos()) - arrow;
         const float outline = camera.WorldToScreenLength(entity->GetSelectionRadius());
@@ -534,6 +535,22 @@ CEntity* CScriptedPlayer::PointedAt(const std::function<bool(const CEntity&)>& k
         for (CEntity* pointed : Pointed())
             if (keep(*pointed))
                 return pointed;
+        return nullptr;
+    };
+    CEntity* found = first();
+    if (!found && FollowArrow())
+        found = first();
+    return found;
+}
+
+CEntity* CScriptedPlayer::PointedAtAmong(const std::function<bool(const CEntity&)>& keep)
+{
+    auto first = [&]() -> CEntity*
+    {
+        for (const Arrow& arrow : TrainingArrows())
+            if (!arrow.atEdge)
+                if (CEntity* pointed = PointedBy(arrow.pos, keep))
+                    return pointed;
         return nullptr;
     };
     CEntity* found = first();

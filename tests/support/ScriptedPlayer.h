@@ -116,6 +116,11 @@ public:
     // followed first when none shows in the view; null when no arrow leads
     // to one.
     CEntity* PointedAt(const std::function<bool(const CEntity&)>& keep);
+    // As PointedAt, but each arrow is read among the kept things alone: two
+    // things on one line from the screen's middle each have an arrow beyond
+    // them, and the arrow of the nearer one may stand closer to the farther
+    // one, as a person sees when the arrow's tip turns away from it.
+    CEntity* PointedAtAmong(const std::function<bool(const CEntity&)>& keep);
     // Whether the entity is a marine of the squad (by his card in the panel).
     bool IsSquadMarine(const CEntity* entity) const;
 
@@ -215,8 +220,9 @@ private:
         bool atEdge;
     };
     std::vector<Arrow> TrainingArrows() const;
-    // The drawn entity the arrow at that place points at, or null.
-    CEntity* PointedBy(const vect2f& arrow) const;
+    // The drawn entity the arrow at that place points at, or null; with a
+    // keep, the nearest kept one on its line.
+    CEntity* PointedBy(const vect2f& arrow, const std::function<bool(const CEntity&)>& keep = nullptr) const;
     // Looks at the marines and boxes them; the place of the marine nearest
     // their centre (where a way from them starts: the centre itself may lie
     // in the wall they stand round).

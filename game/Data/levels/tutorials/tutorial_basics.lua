@@ -4,14 +4,14 @@
 --
 -- The inputs that win it, on a 1024x768 window, with the view as the level
 -- starts (squad in the middle of the screen, the lit marker and the range
--- point on one line to its right, 3 pixels to a map unit):
---   1. drag a box with the left button from (562,422) to (484,344): the squad
+-- point on one line to its right, 3.75 pixels to a map unit):
+--   1. drag a box with the left button from (574,431) to (477,334): the squad
 --      is selected. Drawn from its lower right, since the objectives list
 --      reaches to x 476 at the height of the squad, and a press on the list is
 --      the list's, not the view's;
---   2. right-click the lit marker at about (707,384): the squad walks there
+--   2. right-click the lit marker at about (756,384): the squad walks there
 --      (about 5 s);
---   3. right-click the range point at about (902,384), or anywhere on it;
+--   3. right-click the range point at about (999,384), or anywhere on it;
 --   4. wait: the point is taken in about 10 s and the lesson ends 4 s later.
 -- Scrolling is taught but never required. Steps 2 and 3 may be one: a right
 -- click on the point walks the squad over the marker on its way.
