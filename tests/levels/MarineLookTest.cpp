@@ -30,7 +30,8 @@
 // start zoom must hold there too). Each marine is measured by what changes
 // on the screen when he alone steps away, or is picked. Set
 // KRELVANE_SIZES_DIR to a folder to get the pictures as
-// marine_<level>_<width>x<height>.ppm.
+// marine_<level>_<width>x<height>.ppm, and
+// picked as marine_<level>_<width>x<height>_picked.ppm.
 
 namespace
 {
@@ -61,12 +62,16 @@ constexpr int kLowestZoomDetail = 4;
 // The window pixels round a marine's centre that are looked at (half a side).
 constexpr int kAround = 40;
 // What a person makes out at a glance and can aim at on a busy floor: a
-// figure of about 5 x 5 pixels. Smaller (8 pixels, a marine at zoom 2) he
-// is a speck among the debris.
-constexpr int kMarinePixels = 24;
-// Picking a marine changes at least this many pixels round him: a ring a
-// person cannot miss.
-constexpr int kSelectionPixels = 40;
+// figure of about 8 x 8 pixels, helmet, body and gun told apart. A figure
+// of 4 x 5 pixels (24 or so with its shadow) is a speck among the debris,
+// which is how the marines looked before their art was drawn to fill the
+// ground they stand on.
+constexpr int kMarinePixels = 64;
+// Picking a marine changes at least this many pixels round him: a lit disc
+// some 16 pixels across, plainly wider than he is, that a person sees
+// without looking for it. A thin ring of a pixel or two (40 or so) is
+// missed among four marines.
+constexpr int kSelectionPixels = 200;
 // How far off a marine's centre a person's click may land and still pick
 // him (screen pixels): a hand aiming at a moving figure.
 constexpr float kClickSlackPixels = 5.0f;
@@ -149,6 +154,19 @@ protected:
                 ++changed;
         return changed;
     }
+    // With KRELVANE_SIZES_DIR set, the frame just drawn as
+    // marine_<level>_<width>x<height><suffix>.ppm.
+    void SavePicture(const std::string& suffix)
+    {
+        const char* dir = std::getenv("KRELVANE_SIZES_DIR");
+        if (!dir)
+            return;
+        std::string name = GetParam().level;
+        std::replace(name.begin(), name.end(), '/', '_');
+        SaveReadBuffer(std::string(dir) + "/marine_" + name + "_" + std::to_string(GetParam().width) + "x" +
+                           std::to_string(GetParam().height) + suffix + ".ppm",
+                       GetParam().width, GetParam().height);
+    }
     // A left click at the window pixel, through the world's input.
     void ClickAt(int x, int y)
     {
@@ -181,14 +199,7 @@ TEST_P(MarineLookTest, AMarineIsPlainToSeeAndToPick)
     ASSERT_NE(nullptr, marine) << "no marine of the squad stands in the view's middle";
     SelectionOf(*m_world).clear();
     Frame();
-    if (const char* dir = std::getenv("KRELVANE_SIZES_DIR"))
-    {
-        std::string name = look.level;
-        std::replace(name.begin(), name.end(), '/', '_');
-        SaveReadBuffer(std::string(dir) + "/marine_" + name + "_" + std::to_string(look.width) + "x" +
-                           std::to_string(look.height) + ".ppm",
-                       look.width, look.height);
-    }
+    SavePicture("");
     const vect2f at = camera.WorldToScreen(marine->GetPos());
     const int cx = static_cast<int>(at.x);
     const int cy = static_cast<int>(at.y);
@@ -198,6 +209,7 @@ TEST_P(MarineLookTest, AMarineIsPlainToSeeAndToPick)
     SelectionOf(*m_world).push_back(EHandle<>(marine));
     Frame();
     const std::vector<CGLTestContext::Pixel> picked = Around(cx, cy);
+    SavePicture("_picked");
     SelectionOf(*m_world).clear();
 
     // Gone: the floor where he stood.
