@@ -6,6 +6,7 @@
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
 #include "support/TextProbe.h"
+#include "ui/UIArrowGuide.h"
 #include "ui/UIElement.h"
 #include "ui/UIOffsetComposite.h"
 #include "ui/UIParent.h"
@@ -17,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The HUD of a lesson as a recruit sees it in the common window sizes: the
 // squad, the objectives, the Sergeant's words in the reader, the panels
@@ -56,6 +59,11 @@ constexpr int kFullSquad = 7;
 constexpr float kViewMiddle = 50.0f;
 // Below this contrast ratio a text is hard to make out on its ground.
 constexpr float kReadableContrast = 2.0f;
+// One whole step of a guide arrow's march, in frames: every place its trail
+// takes.
+constexpr int kMarchFrames = CUIArrowGuide::kStepMs / kFrameMs + 1;
+// A pixel whose colour channels move by more than this in sum changed.
+constexpr int kPixelChange = 30;
 
 bool Overlap(const rectf& a, const rectf& b)
 {
@@ -111,6 +119,26 @@ protected:
         m_level->Draw(kFrameMs);
     }
     CUIParent& Hud() { return *HudLinkOf(*m_world).GetRoot(); }
+    // The guide arrows the lesson shows now.
+    std::vector<CUIArrowGuide*> ShownArrows()
+    {
+        std::vector<CUIArrowGuide*> arrows;
+        for (CUIElement* element : Hud().GetChildren())
+            if (CUIArrowGuide* arrow = element->ToCUIArrowGuide())
+                if (arrow->IsVisible())
+                    arrows.push_back(arrow);
+        return arrows;
+    }
+    // The window's pixels inside the boxes, one after another.
+    std::vector<CGLTestContext::Pixel> PixelsIn(const std::vector<rectf>& boxes)
+    {
+        std::vector<CGLTestContext::Pixel> pixels;
+        for (const rectf& box : boxes)
+            for (int y = static_cast<int>(box.minY); y < static_cast<int>(box.maxY); ++y)
+                for (int x = static_cast<int>(box.minX); x < static_cast<int>(box.maxX); ++x)
+                    pixels.push_back(m_gl.ReadPixel(x, y));
+        return pixels;
+    }
     // A HUD widget's box in window pixels (the HUD is not scaled at these sizes).
     rectf Bounds(const char* name)
     {
@@ -198,6 +226,45 @@ TEST_P(HudSizesTest, ALessonsHudKeepsEveryTextInItsPlace)
     const rectf middle(width / 2 - kViewMiddle, width / 2 + kViewMiddle, height / 2 - kViewMiddle,
                        height / 2 + kViewMiddle);
     EXPECT_FALSE(Overlap(reader, middle)) << "reader " << Box(reader) << " on the middle of the view";
+
+    // The lesson's guide arrow points the recruit at the squad's cards, and
+    // its trail leaves their texts (the weapon each marine carries) readable
+    // wherever its march takes it: each frame is drawn once with the trail
+    // and once without, and the cards' texts must read the same.
+    std::vector<rectf> cardTexts;
+    std::string cardNames;
+    for (const CTextProbe::DrawnText& text : probe.Texts())
+        if (cards.Contains(text.window.GetCentre()))
+        {
+            cardTexts.push_back(text.window);
+            cardNames += " " + Describe(text);
+        }
+    ASSERT_FALSE(cardTexts.empty()) << "no text on the squad's cards";
+    const std::vector<CUIArrowGuide*> arrows = ShownArrows();
+    ASSERT_FALSE(arrows.empty()) << "the lesson points at nothing";
+    int worst = 0;
+    for (int i = 0; i < kMarchFrames; ++i)
+    {
+        Frame(true);
+        const std::vector<CGLTestContext::Pixel> withTrail = PixelsIn(cardTexts);
+        for (CUIArrowGuide* arrow : arrows)
+            arrow->SetVisible(false);
+        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+        glAlphaFunc(GL_GREATER, 0.3f);
+        m_level->Draw(0);
+        const std::vector<CGLTestContext::Pixel> without = PixelsIn(cardTexts);
+        for (CUIArrowGuide* arrow : arrows)
+            arrow->SetVisible(true);
+        int changed = 0;
+        for (size_t p = 0; p < withTrail.size() && p < without.size(); ++p)
+            if (std::abs(withTrail[p].r - without[p].r) + std::abs(withTrail[p].g - without[p].g) +
+                    std::abs(withTrail[p].b - without[p].b) >
+                kPixelChange)
+                ++changed;
+        worst = std::max(worst, changed);
+    }
+    EXPECT_EQ(0, worst) << "the guide arrow's trail lies on " << worst
+                        << " pixels of the cards' texts:" << cardNames;
 }
 
 // Painting rocket targets: the prompt and whatever the orders bar says stand

@@ -79,9 +79,12 @@ local function PickTheSquad()
         GameWorld:CreateTrainingArrow(marines[1])
     end
     -- The squad's cards, up in the corner, are the marines the box picks.
-    GameWorld:SetUIHighlightArrow("MarineTabGroup", "SquadTitle", true)
+    -- The arrow points at the first card: its trail comes up from below and
+    -- stops short of the row, where the way to the title would lie over the
+    -- cards' weapon names.
+    GameWorld:SetUIHighlightArrow("MarineTabGroup", "marineTab1", true)
     OnFirst({ "NT_ENTITY_BOX_SELECTION", "NT_ENTITY_SELECTION" }, function()
-        GameWorld:SetUIHighlightArrow("MarineTabGroup", "SquadTitle", false)
+        GameWorld:SetUIHighlightArrow("MarineTabGroup", "marineTab1", false)
         GameWorld:ChangeObjectiveStatus("select", "complete")
         if marines[1] then
             GameWorld:RemoveTrainingArrow(marines[1]:GetId())

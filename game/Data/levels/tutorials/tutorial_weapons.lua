@@ -104,10 +104,12 @@ local function TakeTheFlamethrower()
     WhenArmed(WeaponType.WT_FLAMETHROWER, function()
         GameWorld:ChangeObjectiveStatus("flamer", "complete")
         GameWorld:RemoveTrainingArrow(kFlamerCrate)
-        -- The squad panel now shows who carries the flamer.
-        GameWorld:SetUIHighlightArrow("MarineTabGroup", "SquadTitle", true)
+        -- The squad panel now shows who carries the flamer. The arrow points
+        -- at the first card, so that its trail leaves the row's weapon names
+        -- clear.
+        GameWorld:SetUIHighlightArrow("MarineTabGroup", "marineTab1", true)
         After(kPanelHintMs, function()
-            GameWorld:SetUIHighlightArrow("MarineTabGroup", "SquadTitle", false)
+            GameWorld:SetUIHighlightArrow("MarineTabGroup", "marineTab1", false)
         end)
         BurnTheCrowd()
     end)
