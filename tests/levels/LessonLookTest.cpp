@@ -33,6 +33,10 @@ constexpr int kSettleFrames = 30;
 // blue-black never shows on the range's floor.
 constexpr int kPortraitX0 = 340, kPortraitY0 = 168, kPortraitX1 = 440, kPortraitY1 = 296;
 constexpr int kPageX0 = 470, kPageY0 = 166, kPageX1 = 940, kPageY1 = 298;
+// The share of the portrait's place (per cent) that must change when it
+// shows: the range's floor under it is seen closer or farther as each
+// lesson opens, and some of it matches the portrait's darker olives.
+constexpr int kPortraitShare = 85;
 
 class LessonLookTest : public CGameLookTest, public ::testing::WithParamInterface<const char*>
 {
@@ -111,7 +115,8 @@ TEST_P(LessonLookTest, OpensWithTheSergeantsFirstWords)
     // The range before anyone speaks.
     Frame(true);
     const std::vector<CGLTestContext::Pixel> range = Read(kPortraitX0, kPortraitY0, kPortraitX1, kPortraitY1);
-    const auto page = [this] { return CountColour(kPageX0, kPageY0, kPageX1, kPageY1, 0x10, 0x18, 0x20, 12); };
+    const auto page = [this]
+    { return CountColour(kPageX0, kPageY0, kPageX1, kPageY1, 0x10, 0x18, 0x20, 12); };
     const int pageBefore = page();
 
     for (int i = 0; i < kFirstWordsFrames; ++i)
@@ -125,10 +130,13 @@ TEST_P(LessonLookTest, OpensWithTheSergeantsFirstWords)
         m_gl.SaveScreenshotIfAsked("KRELVANE_LESSON_LOOK_FILE");
     }
 
-    // The page is up, and the portrait covers its place.
+    // The page is up, and the portrait covers its place: nearly all of it
+    // differs from the range behind, short of the few pixels of his olive
+    // fatigues and their shade that match the floor wherever it shows.
     EXPECT_GT(page(), pageBefore + 20000);
     const int portraitArea = (kPortraitX1 - kPortraitX0) * (kPortraitY1 - kPortraitY0);
-    EXPECT_GT(CountChanged(kPortraitX0, kPortraitY0, kPortraitX1, kPortraitY1, range), portraitArea * 9 / 10);
+    EXPECT_GT(CountChanged(kPortraitX0, kPortraitY0, kPortraitX1, kPortraitY1, range),
+              portraitArea * kPortraitShare / 100);
     // The words in white on the page.
     EXPECT_GT(CountColour(kPageX0, kPageY0 + 30, kPageX1, kPageY1, 0xe8, 0xf4, 0xf8, 40), 300);
 }
