@@ -267,9 +267,9 @@ void CBaseZombie::PlaySound(const char* name) const
 
 void CBaseZombie::TurnAsWalked()
 {
-    if (!m_turnPending)
+    if (m_turnsMade == m_turnsAsked)
         return;
-    m_turnPending = false;
+    m_turnsMade = m_turnsAsked;
     const float heading = AlienHeading(m_turnVelocity);
     const float diff = AlienAngleDiff(m_angle, heading);
     if (std::fabs(diff) < kSnapDegrees)
@@ -298,9 +298,13 @@ void CBaseZombie::ThreadedUpdate(int dt, int workerIndex)
     // The steering's arithmetic was a good part of a crowd's serial step:
     // worked out here for the input the Update will most likely have, it
     // leaves the Update a comparison.
-    m_hasSteeringPlan = ForecastSteeringInput(dt, m_steeringPlanInput);
+    SteeringInput input;
+    m_hasSteeringPlan = ForecastSteeringInput(dt, input);
     if (m_hasSteeringPlan)
-        m_steeringPlan = Steer(m_steeringPlanInput);
+    {
+        m_steeringPlanInput = SteeringForecast::Of(input);
+        m_steeringPlan = Steer(input);
+    }
 }
 
 bool CBaseZombie::ForecastSteeringInput(int dt, SteeringInput& input) const
@@ -500,14 +504,17 @@ void CBaseZombie::Update(int dt)
     const SteeringInput input{towards, m_pushOut, m_separation, speed, m_mass, standing ? 1.0f : 0.0f};
     // Whatever reached the alien since the parallel pass shows in the input:
     // the plan stands only for exactly the input it was worked out from.
+    const SteeringForecast forecast = SteeringForecast::Of(input);
     const Steering steering =
-        m_hasSteeringPlan && std::memcmp(&input, &m_steeringPlanInput, sizeof input) == 0 ? m_steeringPlan
-                                                                                          : Steer(input);
-    m_hasSteeringPlan = false;
+        m_hasSteeringPlan && std::memcmp(&forecast, &m_steeringPlanInput, sizeof forecast) == 0
+            ? m_steeringPlan
+            : Steer(input);
     m_vel = steering.velocity;
-    m_turnPending = steering.turning;
-    if (m_turnPending)
+    // A turn asked earlier and not made yet is dropped, as it always was.
+    m_turnsAsked = m_turnsMade;
+    if (steering.turning)
     {
+        ++m_turnsAsked;
         m_turnVelocity = m_vel;
         m_turnDt = dt;
     }

@@ -122,8 +122,7 @@ protected:
     // anything else of the alien runs again).
     void TurnAsWalked();
 
-    // What the step's steering is worked out from, all floats so that two
-    // can be compared bit for bit.
+    // What the step's steering is worked out from.
     struct SteeringInput
     {
         vect2f towards; // the move target seen from the alien
@@ -133,7 +132,22 @@ protected:
         float mass;
         float standing; // 1 in reach of the chased target, else 0
     };
-    static_assert(sizeof(SteeringInput) == 9 * sizeof(float), "compared as bytes: no padding");
+    // The part of the input that the Update works out afresh, all floats so
+    // that two can be compared bit for bit. The push-out and the separation
+    // are left out: only the neighbour query writes them, and it forecasts
+    // the steering each time it does.
+    struct SteeringForecast
+    {
+        vect2f towards;
+        float speed;
+        float mass;
+        float standing;
+        static SteeringForecast Of(const SteeringInput& input)
+        {
+            return {input.towards, input.speed, input.mass, input.standing};
+        }
+    };
+    static_assert(sizeof(SteeringForecast) == 5 * sizeof(float), "compared as bytes: no padding");
     struct Steering
     {
         vect2f velocity;
@@ -162,18 +176,28 @@ protected:
     CClampedCounter m_spareTimer;
     CClampedCounter m_attackTimer{700, 700};
     CClampedCounter m_lifeTimer;
-    CClampedCounter m_neighbourTimer;
+    // The turn the last Update asks of the next parallel pass: pending while
+    // the two counts differ.
+    unsigned m_turnsAsked = 0;
+    vect2f m_turnVelocity;
+    int m_turnDt = 0;
+
+    // What the parallel pass writes, on a cache line of its own: the serial
+    // Update reads it but never writes it, so the line moves from a worker's
+    // core to the main thread's once a step and no other line of the alien
+    // follows it.
+    alignas(64) CClampedCounter m_neighbourTimer;
     int m_avgNeighbours = 0;
     vect2f m_pushOut;
     vect2f m_separation;
     // The steering worked out on the parallel pass, taken by the Update only
-    // when its input is the forecast bit for bit.
+    // when its input is the forecast bit for bit (the forecast stays valid
+    // until the next pass: nothing else changes what it was worked from).
     bool m_hasSteeringPlan = false;
-    SteeringInput m_steeringPlanInput{};
+    SteeringForecast m_steeringPlanInput{};
     Steering m_steeringPlan;
-    bool m_turnPending = false;
-    vect2f m_turnVelocity;
-    int m_turnDt = 0;
+    unsigned m_turnsMade = 0;
+
     float m_separationRadius;
     float m_reach = 0.0f;
     float m_alertRadius;

@@ -37,7 +37,8 @@ CEntityMover::CEntityMover(const std::vector<CEntity*>& entities, CWorkerPool& w
 {
 }
 
-bool CEntityMover::Attempt(const Frame& frame, const CEntity& entity, const vect2f& pos, vect2f& v, vect2f& next)
+bool CEntityMover::Attempt(const Frame& frame, const CEntity& entity, const vect2f& pos, vect2f& v,
+                           vect2f& next)
 {
     next = pos + v * frame.seconds;
     if (entity.HasFlag(EF_IN_GRID))
@@ -122,7 +123,8 @@ void CEntityMover::PlanAll(const Frame& frame)
 void CEntityMover::MoveFreely(CEntity& entity, Plan& plan, const Frame& frame)
 {
     plan.pushBefore = entity.GetKnockBack();
-    entity.SetPos(plan.next[0]);
+    if (!SameBits(plan.next[0], plan.start))
+        entity.SetPos(plan.next[0]);
     FadePush(entity, frame);
     plan.moved = true;
 }
@@ -175,6 +177,11 @@ void CEntityMover::MoveAll(int dt, const CVectorMap& map, CSpatialGrid& grid, CW
 void CEntityMover::FadePush(CEntity& entity, const Frame& frame)
 {
     const vect2f push = entity.GetKnockBack();
+    // Most entities have no push: leave their memory unwritten, so the
+    // worker that moved them does not take the line from the main thread,
+    // which reads it in its next serial pass.
+    if (SameBits(push, vect2f()))
+        return;
     const float decay = kPushDecayPerSecond * frame.seconds;
     const float length = push.FLength();
     entity.SetKnockBack(length >= decay && length > 0.0f ? push * ((length - decay) / length) : vect2f());
