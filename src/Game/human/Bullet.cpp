@@ -257,13 +257,11 @@ void CBullet::Update(int dt)
             QueryCandidates(m_nextPos, sweep, 0);
         m_query.ready = false;
         // The lists stay the bullet's own through the scan: a hit never runs
-        // this bullet's update again. With nothing but itself in them no hit
-        // can happen and the grid stays as it was, so the sweep below would
-        // find nothing either: they need not be read at all.
-        const bool flying = !m_query.othersFound || Scan(m_touching, true);
+        // this bullet's update again.
+        const bool flying = Scan(m_touching, true);
         // A bullet that moves more than its diameter in a step could skip
         // over a thin target between two circle tests: sweep its path too.
-        if (flying && sweep && m_query.othersFound)
+        if (flying && sweep)
         {
             // The path is swept after the circle's hits: a kill there may
             // have left something new in the grid (a brood, remains) that
@@ -318,9 +316,6 @@ void CBullet::QueryCandidates(const vect2f& next, bool sweep, int slot)
     m_swept.clear();
     if (sweep)
         grid.QuerySegment(m_lastPos, next, m_swept, slot);
-    auto other = [this](const CEntity* entity) { return entity != this; };
-    m_query.othersFound = std::any_of(m_touching.begin(), m_touching.end(), other) ||
-                          std::any_of(m_swept.begin(), m_swept.end(), other);
 }
 
 void CBullet::ThreadedUpdate(int dt, int workerIndex)

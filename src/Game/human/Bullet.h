@@ -103,10 +103,6 @@ private:
     {
         bool ready = false;
         bool sweep = false;
-        // Anything in the lists but the bullet itself: most bullets fly
-        // through cells that hold nothing else, and their update then need
-        // not read the lists at all.
-        bool othersFound = false;
         unsigned gridVersion = 0;
         vect2f pos;
         vect2f last;
