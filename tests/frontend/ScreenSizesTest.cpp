@@ -29,6 +29,7 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -99,7 +100,8 @@ protected:
         ASSERT_NE(nullptr, screen) << name;
         Look(*screen, name);
     }
-    void Look(CGameState& screen, const std::string& name)
+    // Returns the texts drawn, for checks of what a screen shows.
+    std::vector<CTextProbe::DrawnText> Look(CGameState& screen, const std::string& name)
     {
         const int width = GetParam().width;
         const int height = GetParam().height;
@@ -113,6 +115,7 @@ protected:
         probe.ExpectInsideWindow(width, height, name);
         probe.ExpectNoOverlaps(name);
         probe.ExpectContrast(kReadableContrast, name);
+        return probe.Texts();
     }
     template <class State> State* Open(int kind, std::unique_ptr<State> state)
     {
@@ -188,14 +191,59 @@ TEST_P(ScreenSizesTest, TheMenusPrintEveryTextInsideTheWindowAndApart)
 
 TEST_P(ScreenSizesTest, TheOptionsPanesPrintEveryTextInsideTheWindowAndApart)
 {
+    // A new player's profile, loaded as the game loads it: it starts with
+    // the shipped default bindings, which the keys pane shows.
+    const std::string previousCloud = SteamRemoteStorage().GetFolder();
+    SteamRemoteStorage().SetFolder(m_dir.Path() + "/cloud");
+    struct LogOut
+    {
+        const std::string& cloud;
+        ~LogOut()
+        {
+            CProfile::GetInstance().Load("");
+            SteamRemoteStorage().SetFolder(cloud);
+        }
+    } logOut{previousCloud};
+    const std::string profile = "<Profile><Name>Vera</Name></Profile>";
+    ASSERT_TRUE(
+        SteamRemoteStorage().FileWrite("profile1.xml", profile.data(), static_cast<int32_t>(profile.size())));
+    ASSERT_TRUE(CProfile::GetInstance().Load("profile1.xml"));
+
     COptionGameState* options = Open(GS_OPTIONS, std::make_unique<COptionGameState>(&m_host, CParamMap()));
     const char* const panes[] = {"display", "graphics", "audio", "game", "keys"};
+    std::vector<CTextProbe::DrawnText> keysPane;
     for (int pane = 0; pane < COptionGameState::PANE_COUNT; ++pane)
     {
         options->SelectPane(pane, true);
         Steps(kSettleSteps);
-        Look(std::string("options_") + panes[pane]);
+        const std::string name = std::string("options_") + panes[pane];
+        std::vector<CTextProbe::DrawnText> texts = Look(*m_host.m_stack.GetCurrentState(), name);
+        if (pane == COptionGameState::PANE_KEY)
+            keysPane = std::move(texts);
     }
+
+    // Every action row on the screen prints its bound key on its own line,
+    // right of its name (a key such as "`" inks only the top of the line).
+    int rowsShown = 0;
+    for (const KeyPaneAction& action : options->GetKeyActions())
+    {
+        auto name = std::find_if(keysPane.begin(), keysPane.end(),
+                                 [&](const CTextProbe::DrawnText& t) { return t.text == action.Name; });
+        if (name == keysPane.end())
+            continue; // scrolled out of the list
+        ++rowsShown;
+        EXPECT_NE(0, action.key) << action.Name << " has no key in a new profile";
+        const bool keyShown = std::any_of(keysPane.begin(), keysPane.end(),
+                                          [&](const CTextProbe::DrawnText& t)
+                                          {
+                                              return t.text == KeyDisplayName(action.key) &&
+                                                     t.window.minX > name->window.maxX &&
+                                                     t.window.minY < name->window.maxY &&
+                                                     t.window.maxY > name->window.minY;
+                                          });
+        EXPECT_TRUE(keyShown) << "no \"" << KeyDisplayName(action.key) << "\" beside " << Describe(*name);
+    }
+    EXPECT_GT(rowsShown, 0) << "the keys pane shows no action";
 }
 
 TEST_P(ScreenSizesTest, TheCampaignMapPrintsEveryTextInsideTheWindowAndApart)
