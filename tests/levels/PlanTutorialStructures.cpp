@@ -124,7 +124,8 @@ private:
         m_padSeen = true;
     }
 
-    static void Order(CScriptedPlayer& player, const vect2f& at)
+    // By value: LookAt steps the world, and the unit whose position this is may die.
+    static void Order(CScriptedPlayer& player, vect2f at)
     {
         player.LookAt(player.SquadCentre());
         player.SelectSquad();
