@@ -267,6 +267,39 @@ TEST_P(HudSizesTest, ALessonsHudKeepsEveryTextInItsPlace)
                         << " pixels of the cards' texts:" << cardNames;
 }
 
+TEST_P(HudSizesTest, TheLessonsRingRoundTheFirstCardLeavesTheSpawnButtonsClear)
+{
+    ASSERT_NO_FATAL_FAILURE(Launch("tutorial_basics"));
+    for (int i = 0; i < kSpeakFrames; ++i)
+        Frame(false);
+    CUIElement* ring = Hud().GetChild("#UIHilight:MarineTabGroup:marineTab1");
+    ASSERT_FALSE(Hud().IsPlaceholder(ring)) << "the lesson rings no card";
+    ASSERT_TRUE(ring->IsVisible());
+    const std::vector<rectf> spawn{Bounds("MarineSpawnGroup")};
+    // The ring pulses: every frame of a while is drawn with it and without it.
+    int worst = 0;
+    for (int i = 0; i < kMarchFrames; ++i)
+    {
+        Frame(true);
+        const std::vector<CGLTestContext::Pixel> withRing = PixelsIn(spawn);
+        ring->SetVisible(false);
+        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+        glAlphaFunc(GL_GREATER, 0.3f);
+        m_level->Draw(0);
+        const std::vector<CGLTestContext::Pixel> without = PixelsIn(spawn);
+        ring->SetVisible(true);
+        int changed = 0;
+        for (size_t p = 0; p < withRing.size() && p < without.size(); ++p)
+            if (std::abs(withRing[p].r - without[p].r) + std::abs(withRing[p].g - without[p].g) +
+                    std::abs(withRing[p].b - without[p].b) >
+                kPixelChange)
+                ++changed;
+        worst = std::max(worst, changed);
+    }
+    EXPECT_EQ(0, worst) << "the ring round the first card lies on " << worst
+                        << " pixels of the spawn controls " << Box(spawn.front());
+}
+
 // Painting rocket targets: the prompt and whatever the orders bar says stand
 // out from their ground, and nothing is printed over anything else.
 TEST_P(HudSizesTest, TheRocketOrderSpeaksInReadableTexts)
