@@ -139,6 +139,33 @@ protected:
                     pixels.push_back(m_gl.ReadPixel(x, y));
         return pixels;
     }
+    // Over a whole march of frames, the most pixels inside the boxes that the
+    // widgets change: each frame is drawn once with them and once without.
+    int MostPixelsCoveredBy(const std::vector<CUIElement*>& widgets, const std::vector<rectf>& boxes)
+    {
+        int worst = 0;
+        for (int i = 0; i < kMarchFrames; ++i)
+        {
+            Frame(true);
+            const std::vector<CGLTestContext::Pixel> with = PixelsIn(boxes);
+            for (CUIElement* widget : widgets)
+                widget->SetVisible(false);
+            m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+            glAlphaFunc(GL_GREATER, 0.3f);
+            m_level->Draw(0);
+            const std::vector<CGLTestContext::Pixel> without = PixelsIn(boxes);
+            for (CUIElement* widget : widgets)
+                widget->SetVisible(true);
+            int changed = 0;
+            for (size_t p = 0; p < with.size() && p < without.size(); ++p)
+                if (std::abs(with[p].r - without[p].r) + std::abs(with[p].g - without[p].g) +
+                        std::abs(with[p].b - without[p].b) >
+                    kPixelChange)
+                    ++changed;
+            worst = std::max(worst, changed);
+        }
+        return worst;
+    }
     // A HUD widget's box in window pixels (the HUD is not scaled at these sizes).
     rectf Bounds(const char* name)
     {
@@ -242,27 +269,8 @@ TEST_P(HudSizesTest, ALessonsHudKeepsEveryTextInItsPlace)
     ASSERT_FALSE(cardTexts.empty()) << "no text on the squad's cards";
     const std::vector<CUIArrowGuide*> arrows = ShownArrows();
     ASSERT_FALSE(arrows.empty()) << "the lesson points at nothing";
-    int worst = 0;
-    for (int i = 0; i < kMarchFrames; ++i)
-    {
-        Frame(true);
-        const std::vector<CGLTestContext::Pixel> withTrail = PixelsIn(cardTexts);
-        for (CUIArrowGuide* arrow : arrows)
-            arrow->SetVisible(false);
-        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
-        glAlphaFunc(GL_GREATER, 0.3f);
-        m_level->Draw(0);
-        const std::vector<CGLTestContext::Pixel> without = PixelsIn(cardTexts);
-        for (CUIArrowGuide* arrow : arrows)
-            arrow->SetVisible(true);
-        int changed = 0;
-        for (size_t p = 0; p < withTrail.size() && p < without.size(); ++p)
-            if (std::abs(withTrail[p].r - without[p].r) + std::abs(withTrail[p].g - without[p].g) +
-                    std::abs(withTrail[p].b - without[p].b) >
-                kPixelChange)
-                ++changed;
-        worst = std::max(worst, changed);
-    }
+    const std::vector<CUIElement*> trail(arrows.begin(), arrows.end());
+    const int worst = MostPixelsCoveredBy(trail, cardTexts);
     EXPECT_EQ(0, worst) << "the guide arrow's trail lies on " << worst
                         << " pixels of the cards' texts:" << cardNames;
 }
@@ -277,25 +285,7 @@ TEST_P(HudSizesTest, TheLessonsRingRoundTheFirstCardLeavesTheSpawnButtonsClear)
     ASSERT_TRUE(ring->IsVisible());
     const std::vector<rectf> spawn{Bounds("MarineSpawnGroup")};
     // The ring pulses: every frame of a while is drawn with it and without it.
-    int worst = 0;
-    for (int i = 0; i < kMarchFrames; ++i)
-    {
-        Frame(true);
-        const std::vector<CGLTestContext::Pixel> withRing = PixelsIn(spawn);
-        ring->SetVisible(false);
-        m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
-        glAlphaFunc(GL_GREATER, 0.3f);
-        m_level->Draw(0);
-        const std::vector<CGLTestContext::Pixel> without = PixelsIn(spawn);
-        ring->SetVisible(true);
-        int changed = 0;
-        for (size_t p = 0; p < withRing.size() && p < without.size(); ++p)
-            if (std::abs(withRing[p].r - without[p].r) + std::abs(withRing[p].g - without[p].g) +
-                    std::abs(withRing[p].b - without[p].b) >
-                kPixelChange)
-                ++changed;
-        worst = std::max(worst, changed);
-    }
+    const int worst = MostPixelsCoveredBy({ring}, spawn);
     EXPECT_EQ(0, worst) << "the ring round the first card lies on " << worst
                         << " pixels of the spawn controls " << Box(spawn.front());
 }

@@ -528,35 +528,39 @@ bool CScriptedPlayer::FollowArrow(int ms)
         [&] { return !offScreen(at); }, ms);
 }
 
+// What the arrows point at now, or else after following one to a place the
+// view did not show.
+static CEntity* LookThenFollow(CScriptedPlayer& player, const std::function<CEntity*()>& look)
+{
+    CEntity* found = look();
+    if (!found && player.FollowArrow())
+        found = look();
+    return found;
+}
+
 CEntity* CScriptedPlayer::PointedAt(const std::function<bool(const CEntity&)>& keep)
 {
-    auto first = [&]() -> CEntity*
-    {
-        for (CEntity* pointed : Pointed())
-            if (keep(*pointed))
-                return pointed;
-        return nullptr;
-    };
-    CEntity* found = first();
-    if (!found && FollowArrow())
-        found = first();
-    return found;
+    return LookThenFollow(*this,
+                          [&]() -> CEntity*
+                          {
+                              for (CEntity* pointed : Pointed())
+                                  if (keep(*pointed))
+                                      return pointed;
+                              return nullptr;
+                          });
 }
 
 CEntity* CScriptedPlayer::PointedAtAmong(const std::function<bool(const CEntity&)>& keep)
 {
-    auto first = [&]() -> CEntity*
-    {
-        for (const Arrow& arrow : TrainingArrows())
-            if (!arrow.atEdge)
-                if (CEntity* pointed = PointedBy(arrow.pos, keep))
-                    return pointed;
-        return nullptr;
-    };
-    CEntity* found = first();
-    if (!found && FollowArrow())
-        found = first();
-    return found;
+    return LookThenFollow(*this,
+                          [&]() -> CEntity*
+                          {
+                              for (const Arrow& arrow : TrainingArrows())
+                                  if (!arrow.atEdge)
+                                      if (CEntity* pointed = PointedBy(arrow.pos, keep))
+                                          return pointed;
+                              return nullptr;
+                          });
 }
 
 bool CScriptedPlayer::IsSquadMarine(const CEntity* entity) const
