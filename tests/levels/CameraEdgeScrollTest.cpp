@@ -79,13 +79,7 @@ protected:
             params.SetParam("LevelFile", "DATA:levels/" + level);
             params.SetParam("MissionName", level.substr(level.find('/') + 1));
         }
-        params.SetParam("LevelSeed", "20261215");
-        m_level = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
-        ASSERT_NE(nullptr, m_level);
-        ASSERT_FALSE(m_level->HasFailed());
-        m_world = GameWorldOf(m_level);
-        ASSERT_NE(nullptr, m_world);
-        m_level->Enter(0);
+        ASSERT_NO_FATAL_FAILURE(EnterLevel(*m_host, params, m_level, m_world));
         // Paused: the view still scrolls, and nothing else need run.
         SetPausedOf(*m_world, true);
     }

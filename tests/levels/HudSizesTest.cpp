@@ -100,13 +100,7 @@ protected:
         params.SetParam("GameType", "CampaignMissionFixed");
         params.SetParam("LevelFile", "DATA:levels/tutorials/" + lesson + ".lua");
         params.SetParam("MissionName", "tutorials/" + lesson + ".lua");
-        params.SetParam("LevelSeed", "20261215");
-        m_level = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
-        ASSERT_NE(nullptr, m_level);
-        ASSERT_FALSE(m_level->HasFailed());
-        m_world = GameWorldOf(m_level);
-        ASSERT_NE(nullptr, m_world);
-        m_level->Enter(0);
+        ASSERT_NO_FATAL_FAILURE(EnterLevel(*m_host, params, m_level, m_world));
         // The pointer rests mid-screen: at an edge it would scroll the view.
         m_level->OnMouseMove(GetParam().width / 2, GetParam().height / 2);
     }

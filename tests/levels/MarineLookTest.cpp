@@ -102,13 +102,7 @@ protected:
         params.SetParam("GameType", "CampaignMissionFixed");
         params.SetParam("LevelFile", "DATA:levels/" + level + ".lua");
         params.SetParam("MissionName", level + ".lua");
-        params.SetParam("LevelSeed", "20261215");
-        m_level = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
-        ASSERT_NE(nullptr, m_level);
-        ASSERT_FALSE(m_level->HasFailed());
-        m_world = GameWorldOf(m_level);
-        ASSERT_NE(nullptr, m_world);
-        m_level->Enter(0);
+        ASSERT_NO_FATAL_FAILURE(EnterLevel(*m_host, params, m_level, m_world));
         m_level->OnMouseMove(GetParam().width / 2, GetParam().height / 2);
     }
     // One paused frame drawn: the marines stand still while they are measured.
