@@ -476,9 +476,11 @@ protected:
     static int LitCards(const Picture& picture)
     {
         int lit = 0;
+        // From row 42 down: the spawn button's cyan rim above the second
+        // card ends at row 41.
         for (int card = 0; card < 5; ++card)
             lit +=
-                CountColour(picture, 24 + 112 * card, 38, 24 + 112 * card + 100, 50, 0x3f, 0xd6, 0xe8) > 60;
+                CountColour(picture, 24 + 112 * card, 42, 24 + 112 * card + 100, 50, 0x3f, 0xd6, 0xe8) > 60;
         return lit;
     }
     // Waits until two pictures a second apart hardly differ: the camera has
