@@ -62,6 +62,8 @@ constexpr float kReadableContrast = 2.0f;
 // One whole step of a guide arrow's march, in frames: every place its trail
 // takes.
 constexpr int kMarchFrames = CUIArrowGuide::kStepMs / kFrameMs + 1;
+// Frames for the order's button and prompt to settle once it is pressed.
+constexpr int kArmFrames = 10;
 // A pixel whose colour channels move by more than this in sum changed.
 constexpr int kPixelChange = 30;
 
@@ -111,6 +113,18 @@ protected:
         m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
         glAlphaFunc(GL_GREATER, 0.3f);
         m_level->Draw(kFrameMs);
+    }
+    // The grenades lesson once the Sergeant has spoken, with the squad picked
+    // and the rocket order pressed: the prompt asks for targets.
+    void ArmTheRocketOrder()
+    {
+        ASSERT_NO_FATAL_FAILURE(Launch("tutorial_grenades"));
+        for (int i = 0; i < kSpeakFrames; ++i)
+            Frame(false);
+        m_world->OnUIEvent("MarineSelect:All", nullptr);
+        m_world->OnUIEvent("Command:GrenadeAttack", nullptr);
+        for (int i = 0; i < kArmFrames; ++i)
+            Frame(false);
     }
     CUIParent& Hud() { return *HudLinkOf(*m_world).GetRoot(); }
     // The guide arrows the lesson shows now.
@@ -290,13 +304,7 @@ TEST_P(HudSizesTest, TheRocketOrderSpeaksInReadableTexts)
 {
     const int width = GetParam().width;
     const int height = GetParam().height;
-    ASSERT_NO_FATAL_FAILURE(Launch("tutorial_grenades"));
-    for (int i = 0; i < kSpeakFrames; ++i)
-        Frame(false);
-    m_world->OnUIEvent("MarineSelect:All", nullptr);
-    m_world->OnUIEvent("Command:GrenadeAttack", nullptr);
-    for (int i = 0; i < 10; ++i)
-        Frame(false);
+    ASSERT_NO_FATAL_FAILURE(ArmTheRocketOrder());
     CTextProbe probe;
     Frame(false);
     if (const char* dir = std::getenv("KRELVANE_SIZES_DIR"))
@@ -306,4 +314,39 @@ TEST_P(HudSizesTest, TheRocketOrderSpeaksInReadableTexts)
     probe.ExpectInsideWindow(width, height, "rockets");
     probe.ExpectNoOverlaps("rockets");
     probe.ExpectContrast(kReadableContrast, "rockets");
+}
+
+// While the lesson asks for the rocket order it marks the order's button, and
+// whatever it marks it with (a ring, a guide arrow marching from the middle
+// of the view) leaves the Sergeant's words and the "Paint Targets" prompt
+// readable: every frame of a whole march is drawn with the lesson's marks and
+// without, and the texts must read the same.
+TEST_P(HudSizesTest, TheRocketLessonsMarksLeaveItsWordsAndThePromptReadable)
+{
+    ASSERT_NO_FATAL_FAILURE(ArmTheRocketOrder());
+    ASSERT_TRUE(Hud().GetChild("TutorialTextReader")->IsVisible()) << "the Sergeant speaks";
+    CTextProbe probe;
+    Frame(true);
+    const rectf reader = Bounds("TutorialTextReader");
+    std::vector<rectf> texts;
+    std::string names;
+    bool prompt = false;
+    for (const CTextProbe::DrawnText& text : probe.Texts())
+        if (reader.Contains(text.window.GetCentre()) || text.text == "Paint Targets")
+        {
+            prompt = prompt || text.text == "Paint Targets";
+            texts.push_back(text.window);
+            names += " " + Describe(text);
+        }
+    ASSERT_TRUE(prompt) << "no prompt for the rocket order";
+    ASSERT_GT(texts.size(), 1u) << "no words in the reader";
+
+    CUIElement* ring = Hud().GetChild("#UIHilight:commandMenu:Command:GrenadeAttack");
+    ASSERT_FALSE(Hud().IsPlaceholder(ring)) << "the lesson leaves the rocket order unmarked";
+    ASSERT_TRUE(ring->IsVisible()) << "the lesson leaves the rocket order unmarked";
+    std::vector<CUIElement*> marks{ring};
+    for (CUIArrowGuide* arrow : ShownArrows())
+        marks.push_back(arrow);
+    const int worst = MostPixelsCoveredBy(marks, texts);
+    EXPECT_EQ(0, worst) << "the lesson's marks lie on " << worst << " pixels of" << names;
 }

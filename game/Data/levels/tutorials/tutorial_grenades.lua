@@ -63,7 +63,7 @@ function Lesson:OnEvent(name, text, position, text2)
     if name == "NT_ENTITY_GRENADE_COMMAND" and Lesson.stage == "throw" then
         Lesson.stage = "eggs"
         GameWorld:ChangeObjectiveStatus("throw", "complete")
-        GameWorld:SetUIHighlightArrow("commandMenu", "Command:GrenadeAttack", false)
+        GameWorld:SetUIHighlight("commandMenu", "Command:GrenadeAttack", false)
         GameWorld:AddObjective("eggs", "Break the egg cluster", "incomplete")
         GameWorld:ShowText("Good arm. Egg clusters shrug off bullets, not blasts. When it bursts, "
             .. "whatever was inside comes for you: keep your rifles up.", "Sergeant")
@@ -94,7 +94,11 @@ After(100, function()
     GameWorld:CreateEntity("DummyTarget", kEggs, PosOf("EggPit"))
     GameWorld:CreateTrainingArrow(kEggs)
     GameWorld:AddObjective("throw", "Give a grenade order: select the squad, press G, paint the eggs", "incomplete")
-    GameWorld:SetUIHighlightArrow("commandMenu", "Command:GrenadeAttack", true)
+    -- A ring on the order's button, not a guide arrow: the Sergeant's words
+    -- and the order's prompt stand between the middle of the view and the
+    -- orders panel, so an arrow marching down to the button would run over
+    -- them. No place for the reader at the narrowest window clears that path.
+    GameWorld:SetUIHighlight("commandMenu", "Command:GrenadeAttack", true)
     GameWorld:ShowText("Listen up. Some things you can't shoot: they sit behind cover, or they're "
         .. "too tough for rifles. Select the squad, hit the grenade order, G, and paint the egg "
         .. "cluster behind those sandbags.", "Sergeant")
