@@ -511,7 +511,8 @@ void CBaseZombie::Update(int dt)
             : Steer(input);
     m_vel = steering.velocity;
     // A turn asked earlier and not made yet is dropped, as it always was.
-    m_turnsAsked = m_turnsMade;
+    if (m_turnsAsked != m_turnsMade)
+        m_turnsAsked = m_turnsMade;
     if (steering.turning)
     {
         ++m_turnsAsked;

@@ -27,18 +27,24 @@ public:
     // (going up); a step of 0 never does.
     bool Add(int step)
     {
-        m_value += step;
-        if (m_value <= 0 && step < 0)
+        int value = m_value + step;
+        bool reached = false;
+        if (value <= 0 && step < 0)
         {
-            m_value = 0;
-            return true;
+            value = 0;
+            reached = true;
         }
-        if (m_value >= m_maximum && step > 0)
+        else if (value >= m_maximum && step > 0)
         {
-            m_value = m_maximum;
-            return true;
+            value = m_maximum;
+            reached = true;
         }
-        return false;
+        // A countdown resting on 0 is the common case in a crowd: leaving its
+        // memory unwritten spares the cache line that worker threads read
+        // beside it.
+        if (value != m_value)
+            m_value = value;
+        return reached;
     }
 
     // Add with a step of maximum x factor, truncated toward zero: the share of

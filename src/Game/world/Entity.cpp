@@ -18,6 +18,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <cmath>
 #include <climits>
@@ -93,10 +94,13 @@ void CEntity::Update(int dt)
     m_sinceDamage.Add(dt);
     // A hit may raise the level to 1, but once a step has passed it never
     // stands above 0.2. A rate that is not positive decays at once.
-    if (m_damageLimiterRate > 0.0f)
-        m_damageLimiterLevel = Clamp(m_damageLimiterLevel - dt / m_damageLimiterRate, 0.0f, 0.2f);
-    else
-        m_damageLimiterLevel = 0.0f;
+    const float limiterLevel =
+        m_damageLimiterRate > 0.0f ? Clamp(m_damageLimiterLevel - dt / m_damageLimiterRate, 0.0f, 0.2f) : 0.0f;
+    // Most of a crowd rests at 0 here and in the counters above and below:
+    // what is unchanged stays unwritten, so the cache lines that the worker
+    // threads read (flags, team, hit points) stay shared between the cores.
+    if (std::memcmp(&limiterLevel, &m_damageLimiterLevel, sizeof limiterLevel) != 0)
+        m_damageLimiterLevel = limiterLevel;
     if (m_animation.HasFrames())
         m_animation.Update(dt);
 }
@@ -119,7 +123,7 @@ void CEntity::UpdateBurning(int dt)
         m_heat.Add(-(dt / 2));
     }
     m_burn.Add(-dt);
-    if (m_burn.GetValue() == 0)
+    if (m_burn.GetValue() == 0 && m_burnSourceKey != 0)
         m_burnSourceKey = 0;
 }
 
@@ -131,8 +135,10 @@ void CEntity::UpdatePoison(int dt)
             ? static_cast<int>(static_cast<float>(m_hitPoints.GetMaximum()) / m_poisonPeriod * dt)
             : m_poisonPool;
     const int taken = std::min(m_poisonPool, step);
-    m_poisonPool -= taken;
-    m_poisonDealt = taken;
+    if (taken != 0)
+        m_poisonPool -= taken;
+    if (m_poisonDealt != taken)
+        m_poisonDealt = taken;
     if (taken > 0)
         Damage(taken, DT_POISON_TICK, 0, vect2f());
 }
@@ -142,9 +148,12 @@ void CEntity::ApplyPendingHPChange()
     // The heal factor is always finite and scales nothing to nothing: most
     // entities of a crowd have nothing pending, and spare its divisions.
     const int change = m_pendingHPChange != 0 ? static_cast<int>(m_pendingHPChange * GetHealFactor()) : 0;
-    m_poisonPool = std::max(0, m_poisonPool - change);
+    const int pool = std::max(0, m_poisonPool - change);
+    if (pool != m_poisonPool)
+        m_poisonPool = pool;
     m_hitPoints.Add(change);
-    m_pendingHPChange = 0;
+    if (m_pendingHPChange != 0)
+        m_pendingHPChange = 0;
 }
 
 // --- identity and flags ------------------------------------------------------------

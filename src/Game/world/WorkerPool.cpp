@@ -8,13 +8,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace
 {
-// How long a thread polls before it sleeps on a condition: long enough to
-// catch a pass that follows at once (the grid refill's two), short enough
-// that the serial stretches of a step leave the cores to others.
+// How long the main thread polls for the workers' last chunks before it
+// sleeps on the done condition.
 constexpr std::chrono::microseconds kSpinTime(20);
+// How long a worker polls for the next pass before it sleeps. A step runs
+// its passes with serial stretches of up to about half a millisecond
+// between them, and a sleeping worker costs each pass dearly: on the
+// machines we measured, waking three threads took 50 to 600 us, with the
+// main thread held in the broadcast for most of it. After kSpinTime a
+// polling worker yields between polls, so under load it gives its core to
+// whatever else is ready to run.
+constexpr std::chrono::microseconds kWorkerSpinTime(1000);
 
 inline void CpuRelax()
 {
@@ -23,10 +31,13 @@ inline void CpuRelax()
 #endif
 }
 
-// Polls done() for kSpinTime; true as soon as it holds.
-template <class Done> bool SpinUntil(Done done)
+// Polls done() for spinTime, yielding between polls after kSpinTime; true
+// as soon as it holds.
+template <class Done> bool SpinUntil(Done done, std::chrono::microseconds spinTime = kSpinTime)
 {
-    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = start + spinTime;
+    const auto yieldFrom = start + kSpinTime;
     for (;;)
     {
         for (int i = 0; i < 64; ++i)
@@ -35,8 +46,11 @@ template <class Done> bool SpinUntil(Done done)
                 return true;
             CpuRelax();
         }
-        if (std::chrono::steady_clock::now() >= until)
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until)
             return done();
+        if (now >= yieldFrom)
+            std::this_thread::yield();
     }
 }
 
@@ -136,10 +150,15 @@ void CWorkerPool::StopWorker(WorkerRecord& record)
 
 bool CWorkerPool::WaitForJob(WorkerRecord& record, uint32_t seen, Job& job)
 {
-    SpinUntil([&] { return record.stop.load() || m_generation.load(std::memory_order_acquire) != seen; });
+    SpinUntil([&] { return record.stop.load() || m_generation.load(std::memory_order_acquire) != seen; },
+              kWorkerSpinTime);
     CMutexLock lock(*m_mutex);
     while (m_job.generation == seen && !record.stop)
+    {
+        ++m_sleepers;
         m_workCondition->Wait(*m_mutex);
+        --m_sleepers;
+    }
     if (record.stop)
         return false;
     job = m_job;
@@ -214,6 +233,7 @@ void CWorkerPool::RunChunks(size_t count, size_t chunk, ChunkFunction function, 
         return;
     }
     Job job;
+    bool anyAsleep = false;
     {
         CMutexLock lock(*m_mutex);
         job.function = function;
@@ -228,8 +248,12 @@ void CWorkerPool::RunChunks(size_t count, size_t chunk, ChunkFunction function, 
             m_cursors[range].next.store(CursorOf(job.generation, RangeBegin(job, range)),
                                         std::memory_order_release);
         m_generation.store(job.generation, std::memory_order_release);
+        // A worker counts itself asleep under this mutex before it checks
+        // for a job, so one that is not counted here sees this job itself.
+        anyAsleep = m_sleepers > 0;
     }
-    m_workCondition->Broadcast();
+    if (anyAsleep)
+        m_workCondition->Broadcast();
     WorkOn(job, 0);
     // Workers still busy with their last chunk: poll, then sleep.
     const auto finished = [&] { return m_completed.load(std::memory_order_acquire) == count; };

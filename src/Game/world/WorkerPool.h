@@ -34,8 +34,9 @@ class CThread;
 //
 // Threads: Setup, Run, ForEachChunk and the destructor are called from the
 // main thread. One mutex guards the job and the stop flags; the work
-// condition wakes the workers, the done condition the main thread. Both poll
-// briefly before they sleep, to catch a pass that follows at once. A thread
+// condition wakes the workers, the done condition the main thread. Workers
+// poll for up to a millisecond before they sleep, so the passes of one step
+// find them awake, and the main thread wakes them only when one sleeps. A thread
 // claims chunks on its range's own cache line and reports the items it
 // worked once, when it runs out of chunks, so threads seldom write a line
 // another one reads. While a pass runs the main thread only works on it and
@@ -149,6 +150,7 @@ private:
     size_t m_minShared = kMinSharedItems;
 
     Job m_job;                             // under the mutex
+    int m_sleepers = 0;                    // workers waiting on the work condition; under the mutex
     std::atomic<uint32_t> m_generation{0}; // of the latest job
     RangeCursor m_cursors[kMaxThreads];
     alignas(64) std::atomic<size_t> m_completed{0};
