@@ -94,7 +94,6 @@ TEST(FeedingTentacle, ACompleteBuildingOutlivesItsCutOffTentacle)
     EXPECT_FALSE(f.tentacle->GetIsDead());
     EXPECT_TRUE(f.effects.explosions.empty());
 
-    f.point->owner = 1; // nothing brings it back
     f.building->Kill();
     f.Run(CFeedingTentacle::kPeriodMs);
     EXPECT_TRUE(f.tentacle->GetIsDead());

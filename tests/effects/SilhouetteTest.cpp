@@ -84,6 +84,8 @@ TEST_F(SilhouetteTest, KeepsTheSourcesLookFrozen)
     EXPECT_EQ(image.GetPos().y, 40.0f);
     EXPECT_EQ(image.GetAngle(), 35.0f);
     EXPECT_EQ(image.GetDrawLayer(), 12);
+    // The world frees the source once it is dead: take its animation first.
+    CAnimation* animation = source->GetAnimationPlayer().GetAnimation();
     source->Kill();
     SimulateWorld(*game, kStep);
     for (int t = 0; t < 3 * kTestFrameMs; t += kStep)
@@ -91,7 +93,7 @@ TEST_F(SilhouetteTest, KeepsTheSourcesLookFrozen)
     EXPECT_EQ(image.GetAnimationPlayer().GetFrame(), 1) << "frozen";
 
     CAnimationPlayer other;
-    other.SetAnimation(source->GetAnimationPlayer().GetAnimation());
+    other.SetAnimation(animation);
     image.SetAnimation(other);
     image.Update(3 * kTestFrameMs);
     EXPECT_EQ(image.GetAnimationPlayer().GetFrame(), 0) << "another frame, frozen too";

@@ -254,9 +254,13 @@ TEST_F(StaticSparksTest, TeleportWeaknessEndsQuietlyWhenItsUnitDiesFirst)
     world.AddEntity(weakness, false);
     Run(1000);
     unit->Kill();
+    // The step that sees the death also frees the unit: ask about its
+    // registration while it is still there.
+    weakness->Update(kStep);
+    EXPECT_TRUE(weakness->GetIsDead());
+    EXPECT_FALSE(CTeleWeakness::HasTeleWeakness(unit));
     Run(32);
     EXPECT_FALSE(IsInWorld(*game, weakness));
-    EXPECT_FALSE(CTeleWeakness::HasTeleWeakness(unit));
     for (CEntity* entity : EntityListOf(*game))
         EXPECT_EQ(dynamic_cast<CSilhouette*>(entity), nullptr) << "no after-image for a death";
 }
