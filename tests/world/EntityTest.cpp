@@ -35,8 +35,9 @@ class EntityTest : public ::testing::Test
 {
 protected:
     EntityTest()
-        : m_game(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
-                                   AllOf({Attach<IStatManager>(&m_stats), Attach<IEffectSpawner>(&m_effects)}))),
+        : m_game(
+              MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
+                                AllOf({Attach<IStatManager>(&m_stats), Attach<IEffectSpawner>(&m_effects)}))),
           m_world(&EntitiesOf(*m_game))
     {
         m_notices.Listen(*m_world);
@@ -486,4 +487,19 @@ TEST(EntityFlags, CollisionFollowsTheOtherEntitysTeamBit)
     EXPECT_TRUE(b.HasFlag(EF_PUSH_SAME_TEAM | EF_IN_GRID));
     EXPECT_TRUE(IsUnresistableDamage(DT_STASIS));
     EXPECT_FALSE(IsUnresistableDamage(DT_NORMAL));
+}
+
+TEST(EntityFlags, ANeverShootableEntityKeepsTheShootableBitOffForGood)
+{
+    auto game = MakeHeadlessWorld();
+    CTestEntity entity(&EntitiesOf(*game));
+    entity.SetFlag(true, EF_SHOOTABLE | EF_PUSH_SAME_TEAM);
+    entity.MakeNeverShootable();
+    EXPECT_TRUE(entity.GetNeverShootable());
+    EXPECT_FALSE(entity.HasFlag(EF_SHOOTABLE));
+    // The other bits of the same call still take.
+    entity.SetFlag(true, EF_SHOOTABLE | EF_WALL_COLLIDE);
+    EXPECT_FALSE(entity.HasFlag(EF_SHOOTABLE));
+    EXPECT_TRUE(entity.HasFlag(EF_WALL_COLLIDE));
+    EXPECT_TRUE(entity.HasFlag(EF_PUSH_SAME_TEAM));
 }

@@ -243,6 +243,59 @@ TEST_F(SpatialGridTest, SegmentQueriesFindEveryCircleOnThePathOnceAndNearestCell
     EXPECT_TRUE(out.empty());
 }
 
+// A shot's queries are the plain ones with the never-shootable entities taken
+// out, in the same order: a bullet that scans them meets its targets exactly
+// as before. Half the entities go in through a refill, which places them on
+// its own path.
+TEST_F(SpatialGridTest, ShotQueriesAreThePlainOnesWithoutTheNeverShootable)
+{
+    m_grid.Init(300.0f, 200.0f, 5.0f);
+    CRandomGenerator random;
+    random.Seed(99);
+    std::set<CEntity*> neverShootable;
+    m_grid.BeginRefill();
+    for (int i = 0; i < 1500; ++i)
+    {
+        const vect2f pos(random.GetRange(0, 300), random.GetRange(0, 200));
+        m_entities.push_back(std::make_unique<CTestEntity>(m_world, pos, random.GetRange(0.05f, 4.0f)));
+        CTestEntity* entity = m_entities.back().get();
+        if (i % 3 == 0)
+        {
+            entity->MakeNeverShootable();
+            neverShootable.insert(entity);
+        }
+        m_grid.Insert(entity);
+        if (i == 750)
+            m_grid.FinishRefill(nullptr);
+    }
+    auto withoutNeverShootable = [&](std::vector<CEntity*> all)
+    {
+        all.erase(
+            std::remove_if(all.begin(), all.end(), [&](CEntity* e) { return neverShootable.count(e) > 0; }),
+            all.end());
+        return all;
+    };
+    int found = 0;
+    for (int q = 0; q < 300; ++q)
+    {
+        const vect2f a(random.GetRange(-10, 310), random.GetRange(-10, 210));
+        const vect2f b = a + MakePolar(random.GetRange(0.0f, 12.0f), random.GetRange(0.0f, TWO_PI));
+        const float radius = random.GetRange(0.0f, 8.0f);
+        std::vector<CEntity*> all;
+        std::vector<CEntity*> shootable;
+        m_grid.QueryCircle(a, radius, all);
+        m_grid.QueryShootableCircle(a, radius, shootable);
+        EXPECT_EQ(shootable, withoutNeverShootable(all)) << "circle " << q;
+        found += static_cast<int>(shootable.size());
+        all.clear();
+        shootable.clear();
+        m_grid.QuerySegment(a, b, all, 0);
+        m_grid.QueryShootableSegment(a, b, shootable, 1);
+        EXPECT_EQ(shootable, withoutNeverShootable(all)) << "segment " << q;
+    }
+    EXPECT_GT(found, 0) << "the queries met nothing to compare";
+}
+
 // The step's refill notes its inserts and fills the cells by column bands on
 // the workers; every cell must list its entities in insertion order, as one
 // by one inserts would, whatever the thread count. Entities straddle band

@@ -73,6 +73,11 @@ CBullet::CBullet(IEntityWorld* world)
     SetScale(1.0f);
     SetDrawLayer(kDrawLayer);
     SetFlag(true, EF_WALL_COLLIDE | EF_WALL_COLLIDE_ALT);
+    // Nothing shoots bullets down: a bullet's sweep then passes the other
+    // bullets in its cells over without reading them, which in a hail of
+    // fire is most of what the cells hold. TryHit skips any entity without
+    // EF_SHOOTABLE, so leaving them out changes no hit.
+    MakeNeverShootable();
 }
 
 void CBullet::Launch(const BulletLaunch& launch)
@@ -270,7 +275,7 @@ void CBullet::Update(int dt)
             if (m_query.gridVersion != grid.GetVersion())
             {
                 m_swept.clear();
-                grid.QuerySegment(m_lastPos, m_nextPos, m_swept, 0);
+                grid.QueryShootableSegment(m_lastPos, m_nextPos, m_swept, 0);
             }
             Scan(m_swept, false);
         }
@@ -312,10 +317,10 @@ void CBullet::QueryCandidates(const vect2f& next, bool sweep, int slot)
     m_query.next = next;
     m_query.radius = m_radius;
     m_touching.clear();
-    grid.QueryCircle(m_pos, m_radius, m_touching);
+    grid.QueryShootableCircle(m_pos, m_radius, m_touching);
     m_swept.clear();
     if (sweep)
-        grid.QuerySegment(m_lastPos, next, m_swept, slot);
+        grid.QueryShootableSegment(m_lastPos, next, m_swept, slot);
 }
 
 void CBullet::ThreadedUpdate(int dt, int workerIndex)

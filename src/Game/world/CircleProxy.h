@@ -15,6 +15,11 @@ public:
     float GetRadius() const { return m_radius; }
     void SetRadius(float radius) { m_radius = radius; }
 
+    // Never a target of shots (the flag that lets them reach an entity can
+    // never be set on it): the grid notes it beside each entry, so a shot's
+    // queries pass such entities over without reading them.
+    bool GetNeverShootable() const { return m_neverShootable; }
+
     // The grid's bookkeeping (CSpatialGrid); nothing else touches these.
     int GetQueryStamp(int slot) const { return m_queryStamps[slot]; }
     void SetQueryStamp(int slot, int stamp) { m_queryStamps[slot] = stamp; }
@@ -27,6 +32,7 @@ public:
 protected:
     vect2f m_pos;
     float m_radius = 0.0f;
+    bool m_neverShootable = false;
 
 private:
     int m_queryStamps[kQuerySlots] = {0, 0, 0, 0};

@@ -166,9 +166,15 @@ CEntity* CEntity::GetEntityByHandleKey(int key) const
 void CEntity::SetFlag(bool on, int bits)
 {
     if (on)
-        m_flags |= bits;
+        m_flags |= m_neverShootable ? bits & ~EF_SHOOTABLE : bits;
     else
         m_flags &= ~bits;
+}
+
+void CEntity::MakeNeverShootable()
+{
+    m_neverShootable = true;
+    m_flags &= ~EF_SHOOTABLE;
 }
 
 bool CEntity::GetCollidesWith(const CEntity* other) const

@@ -89,7 +89,11 @@ public:
     bool GetIsFriendlyWith(const CEntity* other) const { return m_team == other->m_team; }
 
     bool GetIsDead() const { return m_dead; }
+    // A never-shootable entity keeps EF_SHOOTABLE off whatever is asked.
     void SetFlag(bool on, int bits);
+    // For good: clears EF_SHOOTABLE and keeps it off, so shots may leave the
+    // entity out of their candidates without looking at it.
+    void MakeNeverShootable();
     bool HasFlag(int bits) const { return (m_flags & bits) != 0; }
     int GetFlags() const { return m_flags; }
     // Whether this entity pushes apart from other: bit 4 of other when the teams

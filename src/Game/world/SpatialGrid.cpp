@@ -88,7 +88,7 @@ void CSpatialGrid::Insert(CEntity* entity)
 CSpatialGrid::Placement CSpatialGrid::Place(CEntity* entity) const
 {
     entity->ClearQueryStamps();
-    Placement placement{entity, -1, -1, -1, -1};
+    Placement placement{entity, -1, -1, -1, -1, entity->GetNeverShootable()};
     if (m_cells.empty())
         return placement;
     const vect2f& p = entity->GetPos();
@@ -111,7 +111,8 @@ void CSpatialGrid::AddToCells(const Placement& placement, int firstColumn, int l
     const int to = std::min(lastColumn, placement.lastColumn);
     const CellEntry entry{placement.entity, placement.firstColumn, placement.firstRow,
                           placement.lastColumn != placement.firstColumn ||
-                              placement.lastRow != placement.firstRow};
+                              placement.lastRow != placement.firstRow,
+                          placement.neverShootable};
     for (int column = from; column <= to; ++column)
         for (int row = placement.firstRow; row <= placement.lastRow; ++row)
             m_cells[column + row * m_columns].push_back(entry);
@@ -198,7 +199,7 @@ void CSpatialGrid::FillOnWorkers(CWorkerPool& workers, int threads)
                 for (int band = 0; band < bands; ++band)
                     m_bandLists[chunk * bands + band].clear();
             CEntity* entity = m_noted[i];
-            m_placements[i] = entity->GetIsDead() ? Placement{entity, -1, -1, -1, -1} : Place(entity);
+            m_placements[i] = entity->GetIsDead() ? Placement{entity, -1, -1, -1, -1, false} : Place(entity);
             const Placement& placement = m_placements[i];
             if (placement.firstColumn < 0)
                 continue;
@@ -280,7 +281,30 @@ void CSpatialGrid::QueryCircle(const vect2f& centre, float radius, std::vector<C
     QueryRect(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius, out);
 }
 
+void CSpatialGrid::QueryShootableCircle(const vect2f& centre, float radius, std::vector<CEntity*>& out)
+{
+    VisitRectEntries(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius,
+                     [&out](const CellEntry& entry)
+                     {
+                         if (!entry.neverShootable)
+                             out.push_back(entry.entity);
+                         return true;
+                     });
+}
+
 void CSpatialGrid::QuerySegment(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out, int slot)
+{
+    QuerySegmentEntries(a, b, out, slot, false);
+}
+
+void CSpatialGrid::QueryShootableSegment(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out,
+                                         int slot)
+{
+    QuerySegmentEntries(a, b, out, slot, true);
+}
+
+void CSpatialGrid::QuerySegmentEntries(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out, int slot,
+                                       bool shootableOnly)
 {
     CatchUp();
     if (m_cells.empty() || a.GetIsNan() || b.GetIsNan())
@@ -318,6 +342,8 @@ void CSpatialGrid::QuerySegment(const vect2f& a, const vect2f& b, std::vector<CE
     {
         for (const CellEntry& entry : m_cells[c + r * m_columns])
         {
+            if (shootableOnly && entry.neverShootable)
+                continue;
             // The walk enters each cell once: an entity of one cell is met
             // once.
             if (entry.severalCells)

@@ -72,6 +72,10 @@ public:
     // the parallel pass); it marks what it handed out with that slot's
     // stamps only.
     void QuerySegment(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out, int slot = 0);
+    // The same two queries for a shot: entities that can never be shot
+    // (CEntity::MakeNeverShootable) are left out, read from the cells alone.
+    void QueryShootableCircle(const vect2f& centre, float radius, std::vector<CEntity*>& out);
+    void QueryShootableSegment(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out, int slot);
 
     // Changes whenever the cells may hand out something else (an Insert, an
     // emptying, a refill): a query's result depends only on its arguments
@@ -112,15 +116,21 @@ private:
         // In more than one cell: only then can a segment query meet it twice,
         // so only then does it need the entity's stamps.
         bool severalCells;
+        bool neverShootable;
     };
     // An entity's block of cells; first column -1 for one not placed (NaN).
     struct Placement
     {
         CEntity* entity;
         int firstColumn, lastColumn, firstRow, lastRow;
+        bool neverShootable;
     };
     // False when the grid has no cells or the rectangle is not a number.
     bool GetCellRange(float x0, float x1, float y0, float y1, CellRange& range) const;
+    // VisitRect's walk, handing out the cell entries (const CellEntry& -> bool).
+    template <class Visitor> void VisitRectEntries(float x0, float x1, float y0, float y1, Visitor&& visit);
+    void QuerySegmentEntries(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out, int slot,
+                             bool shootableOnly);
     int NextStamp(int slot);
     void ResetStamps();
     // Clears the entity's stamps and notes its first cell.
@@ -167,6 +177,12 @@ private:
 template <class Visitor>
 void CSpatialGrid::VisitRect(float x0, float x1, float y0, float y1, int /*slot*/, Visitor&& visit)
 {
+    VisitRectEntries(x0, x1, y0, y1, [&visit](const CellEntry& entry) { return visit(entry.entity); });
+}
+
+template <class Visitor>
+void CSpatialGrid::VisitRectEntries(float x0, float x1, float y0, float y1, Visitor&& visit)
+{
     CatchUp();
     CellRange range;
     if (!GetCellRange(x0, x1, y0, y1, range))
@@ -182,7 +198,7 @@ void CSpatialGrid::VisitRect(float x0, float x1, float y0, float y1, int /*slot*
                 if (std::max(entry.firstColumn, range.firstColumn) != column ||
                     std::max(entry.firstRow, range.firstRow) != row)
                     continue;
-                if (!visit(entry.entity))
+                if (!visit(entry))
                     return;
             }
         }
