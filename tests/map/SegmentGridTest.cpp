@@ -110,6 +110,43 @@ TEST(SegmentGridTest, RaycastAgreesWithEveryWallCheckedByHand)
     }
 }
 
+// A few walls leave most of the field open, where short rays are answered
+// without walking cells: rays that end just short of a wall, start on one,
+// or cross a block's border next to one must still see exactly the walls a
+// check of every wall sees.
+TEST(SegmentGridTest, ShortRaysOverOpenFloorAgreeWithEveryWallCheckedByHand)
+{
+    Walls walls;
+    walls.Add({20.0f, 20.0f}, {20.0f, 36.0f}); // on a block border for cells of 1 and 4
+    walls.Add({41.3f, 10.0f}, {47.9f, 17.2f});
+    walls.Add({70.0f, 60.5f}, {62.0f, 60.5f});
+    walls.Add({0.5f, 75.0f}, {9.5f, 79.5f}); // along the field's edge
+    CRandomGenerator random;
+    random.Seed(31);
+    for (float cellSize : {1.0f, 0.5f, 4.0f})
+    {
+        CSegmentGrid grid;
+        walls.FillGrid(grid, cellSize, 100.0f, 80.0f);
+        int hits = 0;
+        for (int i = 0; i < 6000; ++i)
+        {
+            // Half the rays start near a wall's end, so many end right at it.
+            const vect2f from =
+                i % 2 ? vect2f(random.GetRange(-1.0f, 101.0f), random.GetRange(-1.0f, 81.0f))
+                      : walls.segments[i / 2 % 4]->GetStart() +
+                            MakePolar(random.GetRange(0.0f, 5.0f), random.GetRange(0.0f, TWO_PI));
+            const vect2f to = from + MakePolar(random.GetRange(0.0f, 8.0f), random.GetRange(0.0f, TWO_PI));
+            const float expected = BruteRaycast(walls, from, to);
+            vect2f hit;
+            ASSERT_EQ(grid.Raycast(from, to, hit) != nullptr, expected >= 0.0f)
+                << "cell " << cellSize << " ray " << i << " from " << from.x << "," << from.y << " to "
+                << to.x << "," << to.y;
+            hits += expected >= 0.0f;
+        }
+        EXPECT_GT(hits, 100) << "too few rays met a wall to tell anything";
+    }
+}
+
 TEST(SegmentGridTest, CircleAndDistanceQueriesSeeEveryWallWithinHalfACell)
 {
     // The map picks a grid wider than the circle's diameter; within that the

@@ -122,6 +122,9 @@ void CSegmentGrid::Init(float cellSize, float width, float height)
     m_cellSize = cellSize;
     m_size = UniformGridSize::Cover(cellSize, width, height);
     m_cells.resize(m_size.CellCount());
+    m_blockColumns = (m_size.columns + kBlockCells - 1) / kBlockCells;
+    const int blockRows = (m_size.rows + kBlockCells - 1) / kBlockCells;
+    m_blocks.assign(static_cast<size_t>(m_blockColumns) * static_cast<size_t>(blockRows), 0);
 }
 
 void CSegmentGrid::Clear()
@@ -130,10 +133,23 @@ void CSegmentGrid::Clear()
     m_cells.shrink_to_fit();
     m_cellSize = 0.0f;
     m_size = UniformGridSize();
+    m_blocks.clear();
+    m_blocks.shrink_to_fit();
+    m_blockColumns = 0;
+}
+
+void CSegmentGrid::MarkBlock(int column, int row)
+{
+    m_blocks[static_cast<size_t>(column / kBlockCells) +
+             static_cast<size_t>(row / kBlockCells) * static_cast<size_t>(m_blockColumns)] = 1;
 }
 
 void CSegmentGrid::SetCell(int column, int row, std::unique_ptr<SegmentList> list)
 {
+    // A block stays marked when its lists go: the mark only ever lets a ray
+    // walk where it could have skipped.
+    if (list)
+        MarkBlock(column, row);
     m_cells[m_size.Index(column, row)] = std::move(list);
 }
 
@@ -141,8 +157,48 @@ void CSegmentGrid::AddToCell(int column, int row, const Segment* segment)
 {
     std::unique_ptr<SegmentList>& cell = m_cells[m_size.Index(column, row)];
     if (!cell)
+    {
         cell = std::make_unique<SegmentList>();
+        MarkBlock(column, row);
+    }
     cell->AddUnique(segment);
+}
+
+bool CSegmentGrid::WalksOnlyEmptyBlocks(const vect2f& from, const vect2f& to) const
+{
+    // Rays this long or longer walk as usual: over many cells the walk's
+    // running sums could stray further than the spare cell.
+    constexpr float kShortRayCells = 16.0f;
+    if (m_cells.empty() || !IsFinite(from) || !IsFinite(to))
+        return false;
+    const float s = m_cellSize;
+    // Off the grid the walk clips the ray first; only unclipped rays are
+    // judged here, from the very cell coordinates the walk starts with.
+    const float maxX = m_size.columns * s + s;
+    const float maxY = m_size.rows * s + s;
+    const auto offGrid = [&](const vect2f& p) { return p.x < -s || p.y < -s || p.x > maxX || p.y > maxY; };
+    if (offGrid(from) || offGrid(to))
+        return false;
+    const vect2f u0 = from / s;
+    const vect2f u1 = to / s;
+    if (!(std::fabs(u1.x - u0.x) < kShortRayCells && std::fabs(u1.y - u0.y) < kShortRayCells))
+        return false;
+    // The walk starts in the truncated cell and ends near the floored one.
+    const float lowX = std::min(std::trunc(u0.x), std::floor(u1.x));
+    const float highX = std::max(std::trunc(u0.x), std::floor(u1.x));
+    const float lowY = std::min(std::trunc(u0.y), std::floor(u1.y));
+    const float highY = std::max(std::trunc(u0.y), std::floor(u1.y));
+    const int firstColumn = std::max(static_cast<int>(lowX) - 1, 0);
+    const int lastColumn = std::min(static_cast<int>(highX) + 1, m_size.columns - 1);
+    const int firstRow = std::max(static_cast<int>(lowY) - 1, 0);
+    const int lastRow = std::min(static_cast<int>(highY) + 1, m_size.rows - 1);
+    for (int blockRow = firstRow / kBlockCells; blockRow <= lastRow / kBlockCells; ++blockRow)
+        for (int blockColumn = firstColumn / kBlockCells; blockColumn <= lastColumn / kBlockCells;
+             ++blockColumn)
+            if (m_blocks[static_cast<size_t>(blockColumn) +
+                         static_cast<size_t>(blockRow) * static_cast<size_t>(m_blockColumns)])
+                return false;
+    return true;
 }
 
 template <typename Visit>
@@ -254,6 +310,8 @@ void CSegmentGrid::InsertSegment(const Segment* segment)
 
 const Segment* CSegmentGrid::Raycast(const vect2f& from, const vect2f& to, vect2f& hit) const
 {
+    if (WalksOnlyEmptyBlocks(from, to))
+        return nullptr;
     const Segment* result = nullptr;
     float best = 1.0f;
     WalkLine(from, to, 1.0f,

@@ -103,7 +103,19 @@ private:
     template <typename Visit>
     void WalkLine(const vect2f& from, const vect2f& to, float limit, Visit visit) const;
 
+    // Cells per side of a block. A block notes whether any of its cells was
+    // ever given a list, so a short ray over open floor is answered from a
+    // few bytes instead of walking cells spread over megabytes.
+    static constexpr int kBlockCells = 4;
+    void MarkBlock(int column, int row);
+    // True when the walk of from -> to could meet no listed cell: a short ray
+    // on the grid whose cells, one cell of rounding to spare on every side,
+    // lie in unmarked blocks only.
+    bool WalksOnlyEmptyBlocks(const vect2f& from, const vect2f& to) const;
+
     float m_cellSize = 0.0f;
     std::vector<std::unique_ptr<SegmentList>> m_cells;
     UniformGridSize m_size;
+    std::vector<unsigned char> m_blocks;
+    int m_blockColumns = 0;
 };
