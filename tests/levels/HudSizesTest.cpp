@@ -8,13 +8,21 @@
 #include "support/TextProbe.h"
 #include "ui/UIArrowGuide.h"
 #include "ui/UIElement.h"
+#include "ui/UIImageWobbler.h"
 #include "ui/UIOffsetComposite.h"
 #include "ui/UIParent.h"
 #include "world/GameWorld.h"
 #include "world/MissionFakes.h"
 #include "world/WorldCamera.h"
 #include "world/WorldHudLink.h"
+#include "world/WeaponType.h"
 #include "world/WorldSquad.h"
+#include "world/MarineUpgradeId.h"
+#include "world/MarineUpgradeManager.h"
+#include "human/Human.h"
+#include "script/NotificationType.h"
+#include "world/Entity.h"
+#include "world/WorldServices.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +30,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // The HUD of a lesson as a recruit sees it in the common window sizes: the
@@ -80,10 +89,11 @@ std::string Box(const rectf& r)
            std::to_string(static_cast<int>(r.maxY)) + ")";
 }
 
-class HudSizesTest : public CGameLookTest, public ::testing::WithParamInterface<WindowSize>
+// A lesson's HUD in one window size.
+class HudLook : public CGameLookTest
 {
 protected:
-    HudSizesTest() : CGameLookTest(GetParam().width, GetParam().height) {}
+    explicit HudLook(const WindowSize& size) : CGameLookTest(size.width, size.height), m_size(size) {}
 
     void SetUp() override
     {
@@ -104,7 +114,7 @@ protected:
         params.SetParam("MissionName", "tutorials/" + lesson + ".lua");
         ASSERT_NO_FATAL_FAILURE(EnterLevel(*m_host, params, m_level, m_world));
         // The pointer rests mid-screen: at an edge it would scroll the view.
-        m_level->OnMouseMove(GetParam().width / 2, GetParam().height / 2);
+        m_level->OnMouseMove(m_size.width / 2, m_size.height / 2);
     }
     void Frame(bool paused)
     {
@@ -192,14 +202,21 @@ protected:
         return rectf(r.minX * s + o.x, r.maxX * s + o.x, r.minY * s + o.y, r.maxY * s + o.y);
     }
 
+    const WindowSize m_size;
     CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
     CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
     CTempDir m_userDir;
     CAliasScope m_user{"USER", m_userDir.Path()};
     std::unique_ptr<CStackHost> m_host =
-        std::make_unique<CStackHost>(std::set<std::string>{}, GetParam().width, GetParam().height);
+        std::make_unique<CStackHost>(std::set<std::string>{}, m_size.width, m_size.height);
     CGameState* m_level = nullptr;
     CGameWorld* m_world = nullptr; // m_level as the world it is
+};
+
+class HudSizesTest : public HudLook, public ::testing::WithParamInterface<WindowSize>
+{
+protected:
+    HudSizesTest() : HudLook(GetParam()) {}
 };
 } // namespace
 
@@ -316,37 +333,168 @@ TEST_P(HudSizesTest, TheRocketOrderSpeaksInReadableTexts)
     probe.ExpectContrast(kReadableContrast, "rockets");
 }
 
-// While the lesson asks for the rocket order it marks the order's button, and
-// whatever it marks it with (a ring, a guide arrow marching from the middle
-// of the view) leaves the Sergeant's words and the "Paint Targets" prompt
-// readable: every frame of a whole march is drawn with the lesson's marks and
-// without, and the texts must read the same.
-TEST_P(HudSizesTest, TheRocketLessonsMarksLeaveItsWordsAndThePromptReadable)
+// Where every lesson marks a button or panel of the HUD for the recruit, at
+// the moment it does: the lesson, what it marks (the element and its child
+// as the script names them), and how the lesson is brought to that moment
+// once its opening words are spoken.
+struct LessonMark
 {
-    ASSERT_NO_FATAL_FAILURE(ArmTheRocketOrder());
-    ASSERT_TRUE(Hud().GetChild("TutorialTextReader")->IsVisible()) << "the Sergeant speaks";
-    CTextProbe probe;
-    Frame(true);
-    const rectf reader = Bounds("TutorialTextReader");
-    std::vector<rectf> texts;
-    std::string names;
-    bool prompt = false;
-    for (const CTextProbe::DrawnText& text : probe.Texts())
-        if (reader.Contains(text.window.GetCentre()) || text.text == "Paint Targets")
-        {
-            prompt = prompt || text.text == "Paint Targets";
-            texts.push_back(text.window);
-            names += " " + Describe(text);
-        }
-    ASSERT_TRUE(prompt) << "no prompt for the rocket order";
-    ASSERT_GT(texts.size(), 1u) << "no words in the reader";
+    const char* name;
+    const char* lesson;
+    const char* element;
+    const char* child;
+    // Plays the lesson on to the mark; null: the lesson marks it from the start.
+    void (*bringOn)(CGameWorld& world);
+    // Play after bringOn until the lesson has answered.
+    int answerMs;
+    // A text that must be on screen then (null: none asked).
+    const char* prompt;
+};
 
-    CUIElement* ring = Hud().GetChild("#UIHilight:commandMenu:Command:GrenadeAttack");
-    ASSERT_FALSE(Hud().IsPlaceholder(ring)) << "the lesson leaves the rocket order unmarked";
-    ASSERT_TRUE(ring->IsVisible()) << "the lesson leaves the rocket order unmarked";
+void PrintTo(const LessonMark& mark, std::ostream* out)
+{
+    *out << mark.lesson << " marking " << mark.element << ":" << mark.child;
+}
+
+void PressTheRocketOrder(CGameWorld& world)
+{
+    world.OnUIEvent("MarineSelect:All", nullptr);
+    world.OnUIEvent("Command:GrenadeAttack", nullptr);
+}
+
+// As a crate gives it: the first marine of the squad carries the flamer.
+void ArmAFlamer(CGameWorld& world)
+{
+    CWorldSquad& squad = SquadOf(world);
+    ASSERT_GT(squad.GetSize(), 0);
+    auto* marine = dynamic_cast<CHuman*>(squad.GetSquadMarine(squad.GetSlots().front()));
+    ASSERT_NE(nullptr, marine);
+    marine->SetWeaponType(WT_FLAMETHROWER);
+}
+
+// Both researches done, as their stations would finish them.
+void ResearchTheChopper(CGameWorld& world)
+{
+    auto* upgrades = world.GetServices().Find<IMarineUpgradeManager>();
+    ASSERT_NE(nullptr, upgrades);
+    upgrades->ActivateUpgrade(MU_REGENERATION);
+    upgrades->ActivateUpgrade(MU_CHOPPER);
+}
+
+// The outpost's capture as the point announces it (holding the squad on it
+// for the whole capture would only take longer).
+void TakeTheOutpost(CGameWorld& world)
+{
+    CEntity* outpost = world.GetEntityById("Outpost_Point");
+    ASSERT_NE(nullptr, outpost);
+    const vect2f at = outpost->GetPos();
+    world.PostNotification(NT_POINT_CAPTURED, "Outpost_Point", &at, "");
+}
+
+// The research lesson brings the nest on this long after the chopper is ready.
+constexpr int kNestBeatMs = 4000;
+constexpr int kAnswerMs = 1500;
+
+const LessonMark kLessonMarks[] = {
+    {"FirstCard", "tutorial_basics", "MarineTabGroup", "marineTab1", nullptr, 0, nullptr},
+    {"FlamersCard", "tutorial_weapons", "MarineTabGroup", "marineTab1", ArmAFlamer, kAnswerMs, nullptr},
+    {"RocketOrder", "tutorial_grenades", "commandMenu", "Command:GrenadeAttack", PressTheRocketOrder,
+     kArmFrames* kFrameMs, "Paint Targets"},
+    {"ResearchMenu", "tutorial_research", "constructionMenu", "Toggle:Research", nullptr, 0, nullptr},
+    {"ChopperOrder", "tutorial_research", "chopperGroup", "ChopperButton", ResearchTheChopper,
+     kNestBeatMs + kAnswerMs, nullptr},
+    {"BuildMenu", "tutorial_structures", "constructionMenu", "Toggle:Armoury", TakeTheOutpost, kAnswerMs,
+     nullptr},
+};
+
+class LessonMarksTest : public HudLook,
+                        public ::testing::WithParamInterface<std::tuple<WindowSize, LessonMark>>
+{
+protected:
+    LessonMarksTest() : HudLook(std::get<0>(GetParam())) {}
+    const LessonMark& Mark() const { return std::get<1>(GetParam()); }
+    // A point of the HUD in window pixels.
+    vect2f OnWindow(const vect2f& p) { return p * Hud().GetScale() + Hud().GetOffset(); }
+};
+
+std::string LessonMarkName(const ::testing::TestParamInfo<std::tuple<WindowSize, LessonMark>>& info)
+{
+    return std::string(std::get<1>(info.param).name) + "_" + std::to_string(std::get<0>(info.param).width) +
+           "x" + std::to_string(std::get<0>(info.param).height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, LessonMarksTest,
+                         ::testing::Combine(::testing::Values(WindowSize{1024, 768}, WindowSize{1280, 720},
+                                                              WindowSize{1366, 768}, WindowSize{1920, 1080}),
+                                            ::testing::ValuesIn(kLessonMarks)),
+                         LessonMarkName);
+
+// Whatever a lesson marks a button or panel with (a ring, a guide arrow
+// marching from the middle of the view) stands on that button and leaves
+// the Sergeant's words, the order's prompt, the notices and the
+// announcements readable: every frame of a whole march is drawn with the
+// lesson's marks and without, and those texts must read the same. A guide
+// arrow marches towards what it names, never back to the middle.
+TEST_P(LessonMarksTest, TheMarkStandsOnItsTargetAndLeavesTheWordsReadable)
+{
+    const LessonMark& mark = Mark();
+    ASSERT_NO_FATAL_FAILURE(Launch(mark.lesson));
+    for (int i = 0; i < kSpeakFrames; ++i)
+        Frame(false);
+    if (mark.bringOn)
+    {
+        ASSERT_NO_FATAL_FAILURE(mark.bringOn(*m_world));
+        for (int ms = 0; ms < mark.answerMs; ms += kFrameMs)
+            Frame(false);
+    }
+    ASSERT_TRUE(Hud().GetChild("TutorialTextReader")->IsVisible()) << "the Sergeant speaks";
+
+    CUIElement* ring = Hud().GetChild(std::string("#UIHilight:") + mark.element + ":" + mark.child);
+    ASSERT_FALSE(Hud().IsPlaceholder(ring))
+        << "the lesson leaves " << mark.element << ":" << mark.child << " unmarked";
+    ASSERT_TRUE(ring->IsVisible()) << "the lesson leaves " << mark.element << ":" << mark.child
+                                   << " unmarked";
+    const auto* frame = dynamic_cast<const CUIImageWobbler*>(ring);
+    ASSERT_NE(nullptr, frame) << "the mark is no ring";
+    const rectf target = Bounds(mark.element);
+    const vect2f ringAt = OnWindow(frame->GetPosition());
+    EXPECT_TRUE(target.Contains(ringAt)) << "the ring stands at (" << ringAt.x << ", " << ringAt.y
+                                         << "), off " << mark.element << " " << Box(target);
     std::vector<CUIElement*> marks{ring};
     for (CUIArrowGuide* arrow : ShownArrows())
+    {
         marks.push_back(arrow);
+        const vect2f march = arrow->GetTo() - arrow->GetFrom();
+        const vect2f ahead = frame->GetPosition() - arrow->GetFrom();
+        EXPECT_GT(march.x * ahead.x + march.y * ahead.y, 0.0f)
+            << "the arrow marches from (" << arrow->GetFrom().x << ", " << arrow->GetFrom().y << ") to ("
+            << arrow->GetTo().x << ", " << arrow->GetTo().y << "), away from its target";
+    }
+
+    CTextProbe probe;
+    Frame(true);
+    if (const char* dir = std::getenv("KRELVANE_SIZES_DIR"))
+        SaveReadBuffer(std::string(dir) + "/hud_marks_" + mark.name + "_" + std::to_string(m_size.width) +
+                           "x" + std::to_string(m_size.height) + ".ppm",
+                       m_size.width, m_size.height);
+    std::vector<rectf> kept;
+    for (const char* words : {"TutorialTextReader", "commandPromptGroup", "NoticeList", "AnnouncementList"})
+        if (Hud().GetChild(words)->IsVisible())
+            kept.push_back(Bounds(words));
+    std::vector<rectf> texts;
+    std::string names;
+    bool prompted = mark.prompt == nullptr;
+    for (const CTextProbe::DrawnText& text : probe.Texts())
+        for (const rectf& box : kept)
+            if (box.Contains(text.window.GetCentre()))
+            {
+                prompted = prompted || text.text == mark.prompt;
+                texts.push_back(text.window);
+                names += " " + Describe(text);
+                break;
+            }
+    ASSERT_TRUE(prompted) << "no \"" << mark.prompt << "\" on screen";
+    ASSERT_FALSE(texts.empty()) << "no words on screen";
     const int worst = MostPixelsCoveredBy(marks, texts);
     EXPECT_EQ(0, worst) << "the lesson's marks lie on " << worst << " pixels of" << names;
 }

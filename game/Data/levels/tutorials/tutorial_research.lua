@@ -48,12 +48,15 @@ local function StartNest()
     GameWorld:SpawnHive(PosOf("NestSite"))
     GameWorld:AddObjective("nest", "Destroy the nest in the east: try the chopper strike (C, then click the nest)",
         "incomplete")
-    GameWorld:SetUIHighlightArrow("commandMenu", "", true)
+    -- The arrow points at the strike's own button, up in the corner: its
+    -- trail climbs away from the Sergeant's words below the middle, where one
+    -- down to the orders panel would run through them.
+    GameWorld:SetUIHighlightArrow("chopperGroup", "ChopperButton", true)
     GameWorld:CreatePathMarker(PosOf("LabPad"), PosOf("NestSite"))
     GameWorld:ShowText("Now use it. Walk up until you can see the nest, hit C and click it: the chopper does "
         .. "the rest. Rifles and grenades finish what it leaves.", "Sergeant")
     After(kBeat * 2, function()
-        GameWorld:SetUIHighlightArrow("commandMenu", "", false)
+        GameWorld:SetUIHighlightArrow("chopperGroup", "ChopperButton", false)
     end)
 end
 
@@ -72,7 +75,7 @@ function Lesson:OnEvent(name, text, position, text2)
     elseif name == "NT_TECH_RESEARCHED" and text == "MU_CHOPPER" and Lesson.stage == "chopper" then
         Lesson.stage = "between"
         GameWorld:ChangeObjectiveStatus("chopper", "complete")
-        GameWorld:SetUIHighlightArrow("constructionMenu", "Toggle:Research", false)
+        GameWorld:SetUIHighlight("constructionMenu", "Toggle:Research", false)
         GameWorld:MakeAnnouncement("CHOPPER STRIKE READY")
         After(kBeat, StartNest)
     elseif name == "NT_TECH_RECYCLED" and Lesson.stage ~= "done" then
@@ -97,8 +100,10 @@ After(100, function()
     GameWorld:AddObjective("regen", "Research LIFE SUPPORT: RESEARCH, pick it, then click the lab pad",
         "incomplete")
     -- The research menu's own buttons have no place until it opens: the
-    -- hint frames the button that opens it.
-    GameWorld:SetUIHighlightArrow("constructionMenu", "Toggle:Research", true)
+    -- hint frames the button that opens it. A ring, not a guide arrow: the
+    -- way from the middle of the view down to that corner runs through the
+    -- Sergeant's words.
+    GameWorld:SetUIHighlight("constructionMenu", "Toggle:Research", true)
     GameWorld:CreateTrainingArrow("LabPad")
     GameWorld:ShowText("Build points don't only buy guns. Open the research menu, bottom right, and buy "
         .. "LIFE SUPPORT. Then click the lab pad: that's where its tech station goes.", "Sergeant")

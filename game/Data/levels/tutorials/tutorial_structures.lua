@@ -93,7 +93,10 @@ function Lesson:OnEvent(name, text, position, text2)
             "incomplete")
         GameWorld:AddObjective("mines", "Lay a minefield in the east gap (B, then R, then click the gap)",
             "incomplete")
-        GameWorld:SetUIHighlightArrow("constructionMenu", "Toggle:Armoury", true)
+        -- A ring on the build menu's button, not a guide arrow: the way from
+        -- the middle of the view down to that corner runs through the
+        -- Sergeant's words.
+        GameWorld:SetUIHighlight("constructionMenu", "Toggle:Armoury", true)
         GameWorld:CreateTrainingArrow("TurretPad")
         GameWorld:CreateTrainingArrow("MineGap")
         GameWorld:ShowText("Point's yours, and the bunker's digging itself in. Now spend your build points: "
@@ -111,7 +114,7 @@ function Lesson:OnEvent(name, text, position, text2)
             Lesson.built.Turret = true
             GameWorld:ChangeObjectiveStatus("turret", "complete")
             GameWorld:RemoveTrainingArrow("TurretPad")
-            GameWorld:SetUIHighlightArrow("constructionMenu", "Toggle:Armoury", false)
+            GameWorld:SetUIHighlight("constructionMenu", "Toggle:Armoury", false)
             GameWorld:ShowText("Turret's up. It shoots whatever it sees, and it never needs a rest.", "Sergeant")
         elseif text2 == "MineField" and not Built("MineField") then
             Lesson.built.MineField = true
