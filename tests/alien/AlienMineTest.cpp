@@ -175,12 +175,16 @@ TEST(AlienMineField, LeavesOutPlacesBehindOrInWalls)
     for (const CMineSpawner::MineSlot& slot : rig.field.GetSlots())
     {
         if (slot.offset.x > 17.0f && std::abs(slot.offset.y) < 40.0f)
+        {
             EXPECT_FALSE(slot.usable) << slot.offset.x << "," << slot.offset.y;
+        }
         usable += slot.usable ? 1 : 0;
     }
     EXPECT_GT(usable, 20);
     for (const CMineSpawner::MineSlot& slot : rig.field.GetSlots())
         if (slot.offset.Length() < 6.0f)
+        {
             EXPECT_TRUE(slot.usable) << "the inner ring is clear";
+        }
 }
 } // namespace

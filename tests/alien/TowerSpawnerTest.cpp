@@ -66,8 +66,10 @@ TEST(TowerSpawner, SkipsWalledPlacesWithoutCountingThemAndStopsAfterFiveRings)
     {
         rig.Step();
         if (const CSpikeSpawner* standing = planter.GetPtr())
+        {
             ASSERT_EQ(standing->GetTowersLeft(), 15 - static_cast<int>(rig.Towers().size()))
                 << "skipped places do not count";
+        }
     }
     EXPECT_EQ(planter.GetPtr(), nullptr) << "five rings tried";
     const std::vector<CDefTower*> towers = rig.Towers();

@@ -177,7 +177,9 @@ TEST(CustomGameSettings, MapTypesBeyondTheTwoScriptsLaunchWithoutOne)
         const CParamMap p = Launch(s);
         EXPECT_EQ(type <= 1, p.HasParam("DifficultyScript")) << type;
         if (type == 1)
+        {
             EXPECT_EQ("DATA:levels/random/custom_xeno.lua", p.GetParam("DifficultyScript"));
+        }
     }
 }
 

@@ -180,7 +180,9 @@ TEST_F(MainMenuTest, SignUpShowsWhatTheServerSaid)
         ASSERT_FALSE(m_menu->IsSignupInFlight());
         EXPECT_EQ(c.dialogStays, Group("EmailDialog")->IsVisible()) << c.reply.body;
         if (c.dialogStays)
+        {
             EXPECT_EQ(c.heading, TextIn("EmailDialog", "EmailHeading")->GetText());
+        }
         EXPECT_EQ((std::vector<std::string>{
                       "/signup?YMLP0=sgt.vasq%2Bnews%40outpost.krelvane.org&YMLPID=vunoqixtrad"}),
                   server.Targets());

@@ -157,7 +157,9 @@ TEST(Bullet, PassesThroughWhatItMayNotHit)
         rig.Step(15);
         // The dead one is gone from the world by now.
         if (!c.dead)
+        {
             EXPECT_EQ(target->GetHitPoints(), c.hit ? 90 : 100) << c.name;
+        }
         EXPECT_EQ(behind->GetHitPoints(), c.hit ? 100 : 90) << c.name << ": the one behind";
     }
 }

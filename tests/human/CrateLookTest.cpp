@@ -88,8 +88,10 @@ TEST_F(CrateLookTest, EachCrateShowsItsOwnMark)
         // Only that crate carries its mark: the neighbours do not.
         for (size_t j = 0; j < spots.size(); ++j)
             if (j != i)
+            {
                 EXPECT_EQ(Count(spots[j].crate->GetPos(), 1.0f, spots[i].mark), 0)
                     << spots[i].name << " mark on the " << spots[j].name;
+            }
     }
     m_gl.SaveScreenshotIfAsked("KRELVANE_CRATE_LOOK_SCREENSHOT");
 }

@@ -129,7 +129,9 @@ TEST_F(LessonHandsTest, OneClickPicksOneMarineAndARightClickOnTheCrateRearmsHim)
     for (CEntity* other : squad)
     {
         if (other != chosen)
+        {
             EXPECT_EQ(WT_AUTORIFLE, dynamic_cast<const CHuman*>(other)->GetWeaponType()) << other->GetId();
+        }
     }
 }
 

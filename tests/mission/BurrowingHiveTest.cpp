@@ -104,7 +104,9 @@ TEST_F(BurrowingHiveTest, WarnsAtOnceShakesTheGroundCloserAndCloserThenSurfacesA
                 (t < 10000 ? farthestEarly : farthestLate) =
                     std::max(t < 10000 ? farthestEarly : farthestLate, off);
                 if (t > 28000)
+                {
                     EXPECT_LT(off, 11.0f) << t;
+                }
             }
     }
     EXPECT_GT(poolsMade, 25);

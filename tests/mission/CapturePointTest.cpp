@@ -271,7 +271,9 @@ TEST_F(CapturePointTest, RulesAndCapturabilityLockThePoint)
         Step(point, 10 * kStep);
         EXPECT_EQ(point->GetIsBeingCaptured(), c.canChange) << c.name;
         if (!c.canChange)
+        {
             EXPECT_EQ(point->GetCaptureProgress(), 0.0f) << c.name;
+        }
         attacker->Kill();
         point->Kill();
         if (c.rule)
@@ -488,9 +490,13 @@ TEST_F(CapturePointTest, ALevelFileSetsThePointUp)
         EXPECT_EQ(point->GetIsSpecial(), c.special) << c.name;
         EXPECT_EQ(point->GetTowerCount(), c.towers) << c.name;
         if (c.ratio != 0)
+        {
             EXPECT_EQ(point->GetTowerRatio(), c.ratio) << c.name;
+        }
         if (std::string(c.children).find("polarized") != std::string::npos)
+        {
             EXPECT_EQ(point->GetIsPolarized(), c.polarized) << c.name;
+        }
         EXPECT_EQ(entities.GetRoles().Has(ER_HELD_POINT, point), c.ownerLevel == 0) << c.name;
         EXPECT_EQ(point->GetCaptureProgress(), 0.0f) << c.name;
         EXPECT_EQ(point->GetDestination(), c.destination) << c.name;

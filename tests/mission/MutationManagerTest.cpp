@@ -270,7 +270,9 @@ TEST_F(MutationManagerTest, TheDefaultWordSetsEveryMutationSilently)
         mutations.ConfigureFromLevel(level.Lua(c.table));
         for (int i = 1; i < kMutationCount; ++i)
             if (i != ZU_RUST)
+            {
                 EXPECT_EQ(mutations.GetStatus(i), c.status) << GetMutationName(i);
+            }
         EXPECT_EQ(mutations.GetStatus(ZU_NONE), MS_DISABLED);
     }
     EXPECT_TRUE(mutations.IsMutationActive(ZU_RUST)) << "the lists come after the default";

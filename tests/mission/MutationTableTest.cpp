@@ -78,7 +78,9 @@ TEST(MutationTable, ExclusionsGoBothWaysAndOnlyReflectionHasRequirements)
                 << info.m_name << " rules out " << GetMutationName(excluded) << " but not the other way";
         }
         if (i != ZU_REFLECTION)
+        {
             EXPECT_TRUE(info.m_requirements.empty()) << info.m_name;
+        }
     }
     EXPECT_EQ(GetMutationInfo(ZU_SANDKING_GUARDIANS).m_exclusions,
               (std::vector<int>{ZU_TOWER_CARAPACE, ZU_SPIKE_POWER, ZU_BOMBARDMENT, ZU_SHARPNESS}));

@@ -431,7 +431,9 @@ TEST_F(SpawnerEffectTest, AClonesSquadOfFiveStormsOutOfThePointWithTheRostersWea
         // A roster gun is handed over after the infestation, with its class's
         // own limiter.
         if (clone->GetWeaponType() == standard)
+        {
             EXPECT_FLOAT_EQ(clone->GetDamageLimiterRate(), 20000.0f);
+        }
         const CLightMap& lights = entities.GetLightMap();
         int glows = 0;
         for (int i = 0; i < lights.GetLightCount(); ++i)

@@ -684,9 +684,13 @@ TEST_F(PlayerOrdersTest, WorkersEngineeringAndMissingUpgrades)
         EXPECT_EQ(c.expectedResult, result) << c.name;
         EXPECT_EQ(c.expectedBuildings, buildings.size()) << c.name;
         if (c.expectedNotice)
+        {
             EXPECT_TRUE(HasNotice(c.expectedNotice)) << c.name;
+        }
         if (worker)
+        {
             EXPECT_EQ(c.expectedBuildings, worker->orders.size()) << c.name;
+        }
     }
     forces.world = world.get();
 }

@@ -153,9 +153,13 @@ TEST(WorldCameraScroll, TheCentreStaysOnTheMapWhenPushedIntoEachCornerAtEveryZoo
                 else
                     EXPECT_GE(view.maxY, height - kSlack);
                 if (notches < 0)
+                {
                     EXPECT_FLOAT_EQ(camera.GetScale(), camera.GetMinScale());
+                }
                 if (notches > 0)
+                {
                     EXPECT_FLOAT_EQ(camera.GetScale(), camera.GetMaxScale());
+                }
             }
 }
 

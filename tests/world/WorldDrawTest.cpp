@@ -410,7 +410,9 @@ TEST_F(WorldDrawTest, OrderGraphicsFollowTheInputMode)
         m_gl.ResetState();
         m_world->Draw(16);
         if (c.ringRadius > 0.0f)
+        {
             EXPECT_GT(At(60.0f, 100.0f + c.ringRadius).a, 100) << c.mode << " " << c.action;
+        }
         EXPECT_LT(At(60.0f, 100.0f + c.clearRadius).a, 70) << c.mode << " " << c.action;
     }
 }
@@ -516,7 +518,9 @@ TEST_F(WorldDrawTest, GrenadeTargetsAreRingedWithRedWedges)
         EXPECT_EQ(CountArcs(vect2f(100, 100), c.sampleRadius, IsRed), c.wedges) << c.selectionRadius;
         EXPECT_TRUE(IsRed(At(100 + c.sampleRadius, 100))) << "the first wedge at angle 0";
         if (c.clearFrom > 0.0f)
+        {
             EXPECT_FALSE(IsRed(At(100 + c.clearFrom, 100))) << c.selectionRadius;
+        }
     }
     EXPECT_TRUE(IsRed(At(137, 100))) << "the wedge over the top band";
 

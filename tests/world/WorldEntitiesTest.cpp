@@ -167,7 +167,9 @@ TEST(WorldEntities, ClearingDeletesEveryEntityAndEmptiesThePerLevelLists)
     // belong to the level (a stale key finds nothing).
     for (int role = 0; role < ER_COUNT; ++role)
         if (role != ER_RAID_TARGET)
+        {
             EXPECT_TRUE(world->GetRoles().IsEmpty(static_cast<EntityRole>(role))) << role;
+        }
     EXPECT_EQ(world->GetRoles().GetKeys(ER_RAID_TARGET), std::vector<int>{keptKey});
     EXPECT_TRUE(world->GetRoles().GetEntities(ER_RAID_TARGET).empty());
     EXPECT_TRUE(world->GetSelectedEntityHandles().empty());

@@ -568,7 +568,9 @@ TEST_F(WorldStepTest, AnEntityKilledDuringTheMovesIsNotLeftInTheGrid)
         world->Update(kStep);
         ASSERT_EQ(killer->collisions, 2);
         if (queryFirst)
+        {
             EXPECT_EQ(killer->seen, 2u) << "both had moved back in before the handler ran";
+        }
         std::vector<CEntity*> found;
         world->GetSpatialGrid().QueryCircle(vect2f(100.0f, 100.0f), 5.0f, found);
         EXPECT_EQ(found, std::vector<CEntity*>{survivor});
@@ -655,8 +657,10 @@ TEST(WorldStepMoves, EarlyMovesEndWhereTheListOrderMovesEnd)
             world->Update(kStep);
         State state;
         if (shoverAt < kBumpers)
+        {
             EXPECT_EQ(bumpers[shoverAt + 1]->GetPos().x, 120.0f + 5.0f * 0.016f)
                 << "the shover reached its victim";
+        }
         for (CBumper* bumper : bumpers)
         {
             state.positions.push_back(bumper->GetPos());

@@ -23,10 +23,15 @@ public:
     // The grid's bookkeeping (CSpatialGrid); nothing else touches these.
     int GetQueryStamp(int slot) const { return m_queryStamps[slot]; }
     void SetQueryStamp(int slot, int stamp) { m_queryStamps[slot] = stamp; }
+    // The grid clears every entity's stamps as it places it, each step, and
+    // most were never stamped: those are left unwritten, because they share
+    // a cache line with the position that the worker threads' neighbour
+    // queries read.
     void ClearQueryStamps()
     {
         for (int& stamp : m_queryStamps)
-            stamp = 0;
+            if (stamp != 0)
+                stamp = 0;
     }
 
 protected:
