@@ -1,3 +1,4 @@
+#include "engine/RandomGenerator.h"
 #include "support/HeadlessWorld.h"
 #include "world/GameWorld.h"
 #include "world/DamageListener.h"
@@ -7,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -80,6 +85,36 @@ TEST(WorldEntities, TheMainListStaysInDrawLayerOrderWithOlderEntitiesFirst)
     world->MergePendingEntities();
     EXPECT_EQ(Order(*world), "faceb"
                              "gd");
+}
+
+TEST(WorldEntities, RoundsOfMergesKeepTheOrderOfOneStableSortOfEverythingAdded)
+{
+    // Rounds of one to a dozen new entities, some landing between equal
+    // layers, some before or after everything listed: the list must always
+    // read as every entity so far sorted stably by layer.
+    auto world = MakeHeadlessWorld();
+    CRandomGenerator random;
+    random.Seed(5u);
+    std::vector<std::pair<int, std::string>> added;
+    for (int round = 0; round < 40; ++round)
+    {
+        const int count = random.GetRangeInt(1, 12);
+        for (int i = 0; i < count; ++i)
+        {
+            const int layer = random.GetRangeInt(0, 9);
+            const std::string id = std::to_string(added.size());
+            world->AddEntity(new CLayered(world.get(), layer, id.c_str()), false);
+            added.emplace_back(layer, id);
+        }
+        world->MergePendingEntities();
+        auto expected = added;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        ASSERT_EQ(world->GetEntityCount(), static_cast<int>(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(world->GetEntityByIndex(static_cast<int>(i))->GetId(), expected[i].second)
+                << "round " << round << ", place " << i;
+    }
 }
 
 TEST(WorldEntities, LookupsByIdAndIndexCoverBothListsAndTheirEdges)

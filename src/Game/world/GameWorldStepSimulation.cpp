@@ -29,20 +29,6 @@ namespace
 // Slow motion runs the simulation at this fraction of the step.
 constexpr int kSlowMotionDivisor = 10;
 
-// The serial pass walks entities that the parallel pass just wrote on other
-// cores: each update would wait for its entity's memory, line by line. The
-// entity this many places ahead is fetched while the current one updates.
-constexpr size_t kFetchAhead = 3;
-// Enough of an entity to cover a creature's whole state.
-constexpr size_t kFetchBytes = 640;
-constexpr size_t kCacheLine = 64;
-
-void FetchForUpdate(const CEntity* entity)
-{
-    const char* bytes = reinterpret_cast<const char*>(entity);
-    for (size_t offset = 0; offset < kFetchBytes; offset += kCacheLine)
-        __builtin_prefetch(bytes + offset, 1);
-}
 } // namespace
 
 void CGameWorld::UpdateSimulation(int dt)
@@ -73,8 +59,9 @@ void CGameWorld::UpdateSimulation(int dt)
     // Updates may add entities (to the pending list) but never grow this one.
     for (size_t i = 0; i < m_entities.size(); ++i)
     {
+        // The parallel pass just wrote them on other cores.
         if (i + kFetchAhead < m_entities.size())
-            FetchForUpdate(m_entities[i + kFetchAhead]);
+            FetchEntity(m_entities[i + kFetchAhead]);
         m_entities[i]->Update(dt);
     }
     MergePendingEntities();

@@ -269,7 +269,11 @@ void CWorkerPool::Run(int dt)
     auto update = [this, dt](size_t begin, size_t end, int threadIndex)
     {
         for (size_t i = begin; i < end; ++i)
+        {
+            if (i + kFetchAhead < end)
+                FetchEntity(m_entities[i + kFetchAhead]);
             m_entities[i]->ThreadedUpdate(dt, threadIndex);
+        }
     };
     // A pass of no time stays here, as it always has: nothing in it is worth
     // a thread.

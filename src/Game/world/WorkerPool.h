@@ -43,6 +43,19 @@ class CThread;
 // waits, so the entity list, the grid and the handle table hold still: a
 // ThreadedUpdate may read the world, query the grid with its thread index and
 // change its own entity, nothing more.
+// A pass over entities that other cores wrote last would wait for each
+// one's memory, line by line: it fetches the entity kFetchAhead places ahead
+// while the current one works.
+constexpr size_t kFetchAhead = 3;
+// Asks for the first bytes of the entity (by default enough to cover a
+// creature's whole state) for writing.
+inline void FetchEntity(const CEntity* entity, size_t bytes = 640)
+{
+    const char* first = reinterpret_cast<const char*>(entity);
+    for (size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(first + offset, 1);
+}
+
 class CWorkerPool
 {
 public:
