@@ -6,7 +6,9 @@
 // walk planned paths, keep apart through the spatial grid (the neighbour
 // query on the worker threads) and slide along walls; Detour's agents follow
 // path corridors and avoid each other. The stand-in marines hold fire, so the
-// crowd keeps its size while it is measured.
+// crowd keeps its size while it is measured. Beside them, what the machine
+// charges for handing memory from core to core (BM_LineHandOver,
+// BM_DependentLoad), which bounds what threads can buy.
 // Run by hand for figures:
 //   build/bench/bench_step --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 // The step budget is 16 ms; the goal is a step of 10,000 aliens in 4 ms, and
@@ -24,9 +26,15 @@
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <random>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -182,6 +190,83 @@ BENCHMARK(BM_WorkerPass)
     ->ArgsProduct({{256, 1000, 10000}, {1, 2, 4}})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+// What this machine charges for sharing, to read the thread figures by. The
+// step's passes hand each entity's memory from core to core: a worker reads
+// what the main thread's serial pass wrote, and the serial pass what the
+// workers wrote. BM_LineHandOver: two threads hand one counter back and
+// forth, and each hand-over is the time for a line written on one core to be
+// read on another. BM_DependentLoad: loads one after another through a random
+// walk of state.range(0) MiB, the time a load takes from the cache level (or
+// memory) that holds that much. Where a hand-over costs more than a load
+// from memory, a pass that reads what another core wrote runs slower on
+// several threads than on one.
+void BM_LineHandOver(benchmark::State& state)
+{
+    struct alignas(64) Line
+    {
+        std::atomic<long> turn{0};
+    };
+    Line line;
+    std::atomic<bool> stop{false};
+    std::thread partner(
+        [&]
+        {
+            long expected = 1;
+            while (!stop.load(std::memory_order_relaxed))
+            {
+                if (line.turn.load(std::memory_order_acquire) == expected)
+                {
+                    line.turn.store(expected + 1, std::memory_order_release);
+                    expected += 2;
+                }
+            }
+        });
+    long next = 1;
+    constexpr int kHandOversPerIteration = 1000;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kHandOversPerIteration / 2; ++i)
+        {
+            line.turn.store(next, std::memory_order_release);
+            while (line.turn.load(std::memory_order_acquire) != next + 1)
+            {
+            }
+            next += 2;
+        }
+    }
+    stop.store(true);
+    partner.join();
+    state.counters["ns/hand-over"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kHandOversPerIteration,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LineHandOver)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_DependentLoad(benchmark::State& state)
+{
+    constexpr size_t kLine = 64 / sizeof(size_t);
+    const size_t lines = static_cast<size_t>(state.range(0)) * 1024 * 1024 / 64;
+    std::vector<size_t> order(lines);
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::shuffle(order.begin(), order.end(), std::mt19937(1u));
+    // One ring through every line in random order.
+    std::vector<size_t> next(lines * kLine);
+    for (size_t i = 0; i < lines; ++i)
+        next[order[i] * kLine] = order[(i + 1) % lines] * kLine;
+    constexpr int kLoadsPerIteration = 10000;
+    size_t at = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kLoadsPerIteration; ++i)
+            at = next[at];
+        benchmark::DoNotOptimize(at);
+    }
+    state.counters["ns/load"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kLoadsPerIteration,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DependentLoad)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_DetourCrowdStep(benchmark::State& state)
 {
