@@ -51,34 +51,13 @@ void CGameWorld::MergePendingEntities()
     if (m_pendingEntities.empty())
         return;
     // Stable on both sides: among equal layers the main list's entities stay
-    // first and the new ones keep the order they were added in. Each new one
-    // goes before the first listed entity it draws before, found by halving:
-    // a merge that walked the list would read every entity of it, each
-    // likely in another core's cache after the parallel passes.
+    // first and the new ones keep the order they were added in.
     std::stable_sort(m_pendingEntities.begin(), m_pendingEntities.end(), DrawsBefore);
     const size_t oldCount = m_entities.size();
-    const size_t added = m_pendingEntities.size();
-    std::vector<size_t> at(added);
-    size_t from = 0;
-    for (size_t j = 0; j < added; ++j)
-    {
-        at[j] = static_cast<size_t>(std::upper_bound(m_entities.begin() + static_cast<std::ptrdiff_t>(from),
-                                                     m_entities.end(), m_pendingEntities[j], DrawsBefore) -
-                                    m_entities.begin());
-        from = at[j];
-    }
-    m_entities.resize(oldCount + added);
-    // From the back, so each listed entity moves once.
-    size_t end = oldCount;
-    for (size_t j = added; j-- > 0;)
-    {
-        const auto first = m_entities.begin() + static_cast<std::ptrdiff_t>(at[j]);
-        const auto last = m_entities.begin() + static_cast<std::ptrdiff_t>(end);
-        std::move_backward(first, last, last + static_cast<std::ptrdiff_t>(j + 1));
-        m_entities[at[j] + j] = m_pendingEntities[j];
-        end = at[j];
-    }
+    m_entities.insert(m_entities.end(), m_pendingEntities.begin(), m_pendingEntities.end());
     m_pendingEntities.clear();
+    std::inplace_merge(m_entities.begin(), m_entities.begin() + static_cast<std::ptrdiff_t>(oldCount),
+                       m_entities.end(), DrawsBefore);
 }
 
 CEntity* CGameWorld::GetEntityByIndex(int index) const
