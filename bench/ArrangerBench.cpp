@@ -71,5 +71,5 @@ void BM_ArrangeRandomMap(benchmark::State& state)
     state.counters["locations"] = benchmark::Counter(double(locations), benchmark::Counter::kAvgIterations);
     state.counters["records"] = benchmark::Counter(double(records), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ArrangeRandomMap)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArrangeRandomMap)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -84,5 +84,5 @@ void BM_BurrowingHiveSite(benchmark::State& state)
     state.counters["worst paths/search"] = static_cast<double>(kSiteCandidates * points);
     state.counters["paths/s"] = benchmark::Counter(searches, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BurrowingHiveSite)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BurrowingHiveSite)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -60,7 +60,7 @@ void BM_PlayWithFullPool(benchmark::State& state)
     state.counters["pool"] = static_cast<double>(CSoundManager::GetInstance().GetPoolSize());
     Close();
 }
-BENCHMARK(BM_PlayWithFullPool)->Arg(16)->Arg(64)->Arg(255);
+BENCHMARK(BM_PlayWithFullPool)->Arg(16)->Arg(64)->Arg(255)->UseRealTime();
 
 // Every source busy and OpenAL grants no more: each play is refused.
 void BM_PlayRefusedByExhaustedPool(benchmark::State& state)
@@ -80,5 +80,5 @@ void BM_PlayRefusedByExhaustedPool(benchmark::State& state)
     state.counters["pool"] = static_cast<double>(CSoundManager::GetInstance().GetPoolSize());
     Close();
 }
-BENCHMARK(BM_PlayRefusedByExhaustedPool);
+BENCHMARK(BM_PlayRefusedByExhaustedPool)->UseRealTime();
 } // namespace

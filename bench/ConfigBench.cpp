@@ -31,7 +31,7 @@ void BM_ConstantGetFloat(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(constants.GetFloat("CameraMaxScale", 1.0f));
 }
-BENCHMARK(BM_ConstantGetFloat);
+BENCHMARK(BM_ConstantGetFloat)->UseRealTime();
 
 void BM_ConstantGetVect2f(benchmark::State& state)
 {
@@ -39,7 +39,7 @@ void BM_ConstantGetVect2f(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(constants.GetVect2f("SpawnOffset", vect2f()));
 }
-BENCHMARK(BM_ConstantGetVect2f);
+BENCHMARK(BM_ConstantGetVect2f)->UseRealTime();
 
 void BM_ConstantMissing(benchmark::State& state)
 {
@@ -47,7 +47,7 @@ void BM_ConstantMissing(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(constants.GetInt("NotThere", 4));
 }
-BENCHMARK(BM_ConstantMissing);
+BENCHMARK(BM_ConstantMissing)->UseRealTime();
 
 void BM_CachedDataFile(benchmark::State& state)
 {
@@ -57,7 +57,7 @@ void BM_CachedDataFile(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(checker.OpenFile("DATA:preload.xml"));
 }
-BENCHMARK(BM_CachedDataFile);
+BENCHMARK(BM_CachedDataFile)->UseRealTime();
 
 void BM_FirstReadAndHash(benchmark::State& state)
 {
@@ -68,5 +68,5 @@ void BM_FirstReadAndHash(benchmark::State& state)
         benchmark::DoNotOptimize(checker.OpenFile("DATA:def_keybinds.xml")->hash);
     }
 }
-BENCHMARK(BM_FirstReadAndHash);
+BENCHMARK(BM_FirstReadAndHash)->UseRealTime();
 } // namespace

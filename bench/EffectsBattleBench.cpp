@@ -157,5 +157,5 @@ void BM_BattleEffects(benchmark::State& state)
     state.counters["peak_particles"] = double(last.peakParticles);
     state.counters["peak_effects"] = double(last.peakEffects);
 }
-BENCHMARK(BM_BattleEffects)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleEffects)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -294,7 +294,7 @@ void BM_EffectsScene(benchmark::State& state)
     state.counters["peak_particles"] = double(last.peak);
     state.counters["steady_allocs_per_step"] = double(last.steadyAllocations) / (kSteps - kSteadyFrom);
 }
-BENCHMARK(BM_EffectsScene)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EffectsScene)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int kManyParticles = 100000;
 constexpr int kSystems = 20;
@@ -326,7 +326,7 @@ void BM_ParticleUpdate100k(benchmark::State& state)
             system->Update(kStepMs);
     state.SetItemsProcessed(state.iterations() * kManyParticles);
 }
-BENCHMARK(BM_ParticleUpdate100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticleUpdate100k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ParticleDraw100k(benchmark::State& state)
 {
@@ -352,5 +352,5 @@ void BM_ParticleDraw100k(benchmark::State& state)
     state.counters["draw_calls"] = calls;
     state.SetItemsProcessed(state.iterations() * kManyParticles);
 }
-BENCHMARK(BM_ParticleDraw100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticleDraw100k)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -53,4 +53,4 @@ void BM_GasCloudPoison(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_GasCloudPoison)->Arg(50)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GasCloudPoison)->Arg(50)->Arg(400)->Unit(benchmark::kMicrosecond)->UseRealTime();

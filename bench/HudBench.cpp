@@ -172,7 +172,7 @@ void BM_HudWidgetsStep(benchmark::State& state)
     state.counters["layouts"] = double(layouts);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_HudWidgetsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HudWidgetsStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The level as the pointer pane sees it: two entities standing off screen
 // to the left and right, a fixed view, play running.
@@ -343,5 +343,5 @@ void BM_InLevelHudFrame(benchmark::State& state)
     state.counters["widgets"] = double(hud.root.GetChildren().size());
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_InLevelHudFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InLevelHudFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

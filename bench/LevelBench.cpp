@@ -58,7 +58,7 @@ void BM_BuildAndTearDownTestYard(benchmark::State& state)
         world.reset();
     }
 }
-BENCHMARK(BM_BuildAndTearDownTestYard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAndTearDownTestYard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EventToLevelScript(benchmark::State& state)
 {
@@ -78,7 +78,7 @@ void BM_EventToLevelScript(benchmark::State& state)
     for (auto _ : state)
         bus.PostNotification(NT_ENTITY_DESTROYED, "alien", &where, "");
 }
-BENCHMARK(BM_EventToLevelScript);
+BENCHMARK(BM_EventToLevelScript)->UseRealTime();
 
 // The skirmish menu's level: a random cave grown, arranged and populated from
 // its difficulty script.
@@ -101,7 +101,7 @@ void BM_BuildRandomSkirmish(benchmark::State& state)
         world.reset();
     }
 }
-BENCHMARK(BM_BuildRandomSkirmish)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildRandomSkirmish)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the entity check costs a script: every call on an entity first asks
 // the world's handle table whether it still holds it.
@@ -128,7 +128,7 @@ void BM_ScriptEntityCalls(benchmark::State& state)
         benchmark::DoNotOptimize(luabind::call_function<float>(probe, kCalls));
     state.SetItemsProcessed(state.iterations() * kCalls);
 }
-BENCHMARK(BM_ScriptEntityCalls);
+BENCHMARK(BM_ScriptEntityCalls)->UseRealTime();
 // A shipped level with a large crowd stepped headless for a minute of game
 // time: the crowd level's four nests spawning from the start against its
 // squad, no player at the keys. The level is built afresh for each run, so

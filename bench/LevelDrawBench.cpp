@@ -75,7 +75,7 @@ void LightFrame(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(LightFrame)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LightFrame)->Arg(500)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A full splat layer, as heavy fighting leaves it: drawn every frame, faded
 // every fifth step.
@@ -106,7 +106,7 @@ void SplatLayerAtMaximum(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kMaximum);
 }
-BENCHMARK(SplatLayerAtMaximum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SplatLayerAtMaximum)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The floor fill of a 3,000 x 3,000 level with a few wall blocks; items are
 // the decals placed, each one node accepted after its grid query.
@@ -160,7 +160,7 @@ void FillPlacement(benchmark::State& state)
     state.counters["decals"] = placed;
     state.SetItemsProcessed(state.iterations() * placed);
 }
-BENCHMARK(FillPlacement)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FillPlacement)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // One tile of the cached level texture of a 400 x 400 level with decals.
 void LevelCacheTile(benchmark::State& state)
@@ -220,7 +220,7 @@ void LevelCacheTile(benchmark::State& state)
     state.counters["tile_px"] = cache.GetTileSize();
     state.SetItemsProcessed(tiles);
 }
-BENCHMARK(LevelCacheTile)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelCacheTile)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 // Twelve marines each walking a winding 40-waypoint path across the screen
@@ -259,4 +259,4 @@ void SquadRoutes(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kMarines);
 }
-BENCHMARK(SquadRoutes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SquadRoutes)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -90,7 +90,7 @@ void BM_MapRaycast(benchmark::State& state)
         static_cast<double>(hits) /
         std::max<int64_t>(1, state.iterations() * static_cast<int64_t>(rays.size()));
 }
-BENCHMARK(BM_MapRaycast)->ArgsProduct({{500, 5000}, {5, 50, 200}});
+BENCHMARK(BM_MapRaycast)->ArgsProduct({{500, 5000}, {5, 50, 200}})->UseRealTime();
 
 void BM_MapFindPath(benchmark::State& state)
 {
@@ -116,7 +116,7 @@ void BM_MapFindPath(benchmark::State& state)
         static_cast<double>(found) /
         std::max<int64_t>(1, state.iterations() * static_cast<int64_t>(bench.queries.size()));
 }
-BENCHMARK(BM_MapFindPath)->Arg(500)->Arg(5000)->Arg(20000);
+BENCHMARK(BM_MapFindPath)->Arg(500)->Arg(5000)->Arg(20000)->UseRealTime();
 
 void BM_DetourFindPath(benchmark::State& state)
 {
@@ -146,7 +146,7 @@ void BM_DetourFindPath(benchmark::State& state)
         static_cast<double>(found) /
         std::max<int64_t>(1, state.iterations() * static_cast<int64_t>(bench.queries.size()));
 }
-BENCHMARK(BM_DetourFindPath)->Arg(500)->Arg(5000)->Arg(20000);
+BENCHMARK(BM_DetourFindPath)->Arg(500)->Arg(5000)->Arg(20000)->UseRealTime();
 
 // A level of round rocks, 64 walls each, on a floor 4,000 units wide:
 // everything the import builds from the outlines (walls, segment grids,
@@ -188,5 +188,5 @@ void BM_ImportRockField(benchmark::State& state)
     }
     state.counters["segments"] = static_cast<double>(segments);
 }
-BENCHMARK(BM_ImportRockField)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportRockField)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -42,7 +42,7 @@ void BM_ChangeStat(benchmark::State& state)
     }
     benchmark::DoNotOptimize(stats.GetStat(ST_BULLETS_FIRED));
 }
-BENCHMARK(BM_ChangeStat)->Arg(0)->Arg(1)->Arg(50);
+BENCHMARK(BM_ChangeStat)->Arg(0)->Arg(1)->Arg(50)->UseRealTime();
 
 constexpr int kPoints = 30;
 constexpr int kEntities = 2000;
@@ -62,7 +62,8 @@ struct PointLevel
         IEntityWorld& entities = EntitiesOf(*world);
         for (int i = 0; i < kPoints; ++i)
         {
-            const vect2f at(80.0f + 85.0f * static_cast<float>(i % 6), 80.0f + 100.0f * static_cast<float>(i / 6));
+            const vect2f at(80.0f + 85.0f * static_cast<float>(i % 6),
+                            80.0f + 100.0f * static_cast<float>(i / 6));
             auto* point = new CCapturePoint(&entities, at);
             entities.AddEntity(point, true);
             point->UpgradeHiveTo(3);
@@ -105,7 +106,7 @@ void BM_CapturePointsUpdate(benchmark::State& state)
     state.counters["entities"] = static_cast<double>(EntityListOf(*level.world).size());
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
-BENCHMARK(BM_CapturePointsUpdate);
+BENCHMARK(BM_CapturePointsUpdate)->UseRealTime();
 
 void BM_WorldStepWithCapturePoints(benchmark::State& state)
 {
@@ -114,5 +115,5 @@ void BM_WorldStepWithCapturePoints(benchmark::State& state)
         StepWorld(*level.world, 16);
     state.counters["entities"] = static_cast<double>(EntityListOf(*level.world).size());
 }
-BENCHMARK(BM_WorldStepWithCapturePoints);
+BENCHMARK(BM_WorldStepWithCapturePoints)->UseRealTime();
 } // namespace

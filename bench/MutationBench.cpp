@@ -71,7 +71,7 @@ void BM_UpdateAIStatsSample(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kEntities);
 }
-BENCHMARK(BM_UpdateAIStatsSample)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateAIStatsSample)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_UpdateAIStatsBetweenSamples(benchmark::State& state)
 {
@@ -86,7 +86,7 @@ void BM_UpdateAIStatsBetweenSamples(benchmark::State& state)
     }
     benchmark::DoNotOptimize(steps);
 }
-BENCHMARK(BM_UpdateAIStatsBetweenSamples);
+BENCHMARK(BM_UpdateAIStatsBetweenSamples)->UseRealTime();
 
 void BM_ScoreShippedModel(benchmark::State& state)
 {
@@ -94,5 +94,5 @@ void BM_ScoreShippedModel(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(level.mutations->GetScoredMutations());
 }
-BENCHMARK(BM_ScoreShippedModel);
+BENCHMARK(BM_ScoreShippedModel)->UseRealTime();
 } // namespace

@@ -60,7 +60,7 @@ static void BM_PointerPick(benchmark::State& state)
         benchmark::DoNotOptimize(DrawingOf(*world).GetPointerTargets().data());
     }
 }
-BENCHMARK(BM_PointerPick)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_PointerPick)->Arg(1000)->Arg(10000)->UseRealTime();
 
 // A selection box over a quarter of the floor, recomputed as every step does
 // while it is dragged.
@@ -79,7 +79,7 @@ static void BM_BoxSelectTargets(benchmark::State& state)
     }
     state.counters["picked"] = static_cast<double>(DrawingOf(*world).GetPointerTargets().size());
 }
-BENCHMARK(BM_BoxSelectTargets)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_BoxSelectTargets)->Arg(1000)->Arg(10000)->UseRealTime();
 
 // A move order for a selected squad: formation, wall checks, sorting.
 static void BM_MoveOrder(benchmark::State& state)
@@ -91,4 +91,4 @@ static void BM_MoveOrder(benchmark::State& state)
     for (auto _ : state)
         input.DispatchCommand("Command:Move", vect2f(200.0f, 200.0f), nullptr, vect2f(1.0f, 0.5f));
 }
-BENCHMARK(BM_MoveOrder)->Arg(12)->Arg(200);
+BENCHMARK(BM_MoveOrder)->Arg(12)->Arg(200)->UseRealTime();

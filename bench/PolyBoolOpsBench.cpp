@@ -52,7 +52,7 @@ void BM_OverlayHundredPolygons(benchmark::State& state)
     state.counters["loops_kept"] = loops;
     state.counters["crossings"] = static_cast<double>(crossings / 2);
 }
-BENCHMARK(BM_OverlayHundredPolygons)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverlayHundredPolygons)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reference figure: Clipper's union of the same outlines, including the
 // conversion to its integer grid.
@@ -77,5 +77,5 @@ void BM_ClipperUnionHundredPolygons(benchmark::State& state)
     }
     state.counters["paths"] = static_cast<double>(paths);
 }
-BENCHMARK(BM_ClipperUnionHundredPolygons)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipperUnionHundredPolygons)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -51,7 +51,7 @@ void BM_SimplifyNoisyOutline(benchmark::State& state)
         benchmark::DoNotOptimize(work.GetPointCount());
     }
 }
-BENCHMARK(BM_SimplifyNoisyOutline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimplifyNoisyOutline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SimplifyRoughOutline(benchmark::State& state)
 {
@@ -67,7 +67,7 @@ void BM_SimplifyRoughOutline(benchmark::State& state)
     state.counters["points_in"] = kOutlinePoints;
     state.counters["points_out"] = static_cast<double>(points);
 }
-BENCHMARK(BM_SimplifyRoughOutline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimplifyRoughOutline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The cheap thinning the level import runs first, on the same outline.
 void BM_SimplifyByAreaRoughOutline(benchmark::State& state)
@@ -80,5 +80,5 @@ void BM_SimplifyByAreaRoughOutline(benchmark::State& state)
         benchmark::DoNotOptimize(work.GetPointCount());
     }
 }
-BENCHMARK(BM_SimplifyByAreaRoughOutline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimplifyByAreaRoughOutline)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -12,7 +12,7 @@ void BM_NextUInt32(benchmark::State& state)
         benchmark::DoNotOptimize(rng.NextUInt32());
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_NextUInt32);
+BENCHMARK(BM_NextUInt32)->UseRealTime();
 
 void BM_GetRange(benchmark::State& state)
 {
@@ -22,7 +22,7 @@ void BM_GetRange(benchmark::State& state)
         benchmark::DoNotOptimize(rng.GetRange(-10.0f, 10.0f));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GetRange);
+BENCHMARK(BM_GetRange)->UseRealTime();
 
 void BM_GetRangeInt(benchmark::State& state)
 {
@@ -32,5 +32,5 @@ void BM_GetRangeInt(benchmark::State& state)
         benchmark::DoNotOptimize(rng.GetRangeInt(0, 99));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GetRangeInt);
+BENCHMARK(BM_GetRangeInt)->UseRealTime();
 } // namespace

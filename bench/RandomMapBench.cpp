@@ -61,7 +61,7 @@ void BM_Randomize(benchmark::State& state)
     state.counters["triangles"] =
         benchmark::Counter(static_cast<double>(triangles), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Randomize)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Randomize)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Fills and trims of the level in the game folder, as every rebuild makes
 // them, with the game's "WallContour" sprites as the trim group.
@@ -94,5 +94,5 @@ void BM_ShippedLevelFillsAndTrims(benchmark::State& state)
     }
     state.SetLabel(*kMethods[state.range(0)] ? kMethods[state.range(0)] : "fills only");
 }
-BENCHMARK(BM_ShippedLevelFillsAndTrims)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShippedLevelFillsAndTrims)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

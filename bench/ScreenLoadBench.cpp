@@ -102,7 +102,7 @@ void BM_LoadScreen500(benchmark::State& state)
     CPathAliases::GetInstance().RemoveAlias("BENCHSCREENS");
     boost::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_LoadScreen500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScreen500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Cutting a screen's outline of 200 points into triangles, as the loader does
 // once per polygon: a star whose every other point lies inward, so half the
@@ -131,5 +131,5 @@ void BM_PolygonTriangulate200(benchmark::State& state)
         state.SkipWithError("the outline was not cut completely");
     }
 }
-BENCHMARK(BM_PolygonTriangulate200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PolygonTriangulate200)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

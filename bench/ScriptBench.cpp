@@ -27,7 +27,7 @@ void BM_CallLevelFunction(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(manager.CallLevelFunction("OnStep"));
 }
-BENCHMARK(BM_CallLevelFunction);
+BENCHMARK(BM_CallLevelFunction)->UseRealTime();
 
 // One world step of a script with the given number of update callbacks and a
 // looped call, as a busy level has.
@@ -51,7 +51,7 @@ void BM_ScriptUpdateStep(benchmark::State& state)
         manager.Update(16);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ScriptUpdateStep)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_ScriptUpdateStep)->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
 
 // A script registering many update callbacks at once, then one step of them:
 // a registration looks its function up instead of comparing it with each
@@ -74,7 +74,8 @@ BENCHMARK(BM_SetManyUpdateCallbacks)
     ->Arg(4000)
     ->Arg(16000)
     ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_BuildSkinTable(benchmark::State& state)
 {
@@ -92,7 +93,7 @@ void BM_BuildSkinTable(benchmark::State& state)
         benchmark::DoNotOptimize(skins.FindMaterial("SolidWall", wall));
     }
 }
-BENCHMARK(BM_BuildSkinTable);
+BENCHMARK(BM_BuildSkinTable)->UseRealTime();
 
 // The map asks for its wall material once per imported outline.
 void BM_FindMaterial(benchmark::State& state)
@@ -105,5 +106,5 @@ void BM_FindMaterial(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(skins.FindMaterial("SolidWall", wall));
 }
-BENCHMARK(BM_FindMaterial);
+BENCHMARK(BM_FindMaterial)->UseRealTime();
 } // namespace

@@ -87,5 +87,6 @@ BENCHMARK(BM_ScriptStepDuringMassKill)
     ->Args({0, 0})
     ->Args({100, 0})
     ->Args({100, 1})
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 } // namespace

@@ -87,7 +87,7 @@ void BM_SpritesFixedFunction(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kSpritesPerFrame);
 }
-BENCHMARK(BM_SpritesFixedFunction)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpritesFixedFunction)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SpritesShaderPath(benchmark::State& state)
 {
@@ -103,5 +103,5 @@ void BM_SpritesShaderPath(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kSpritesPerFrame);
 }
-BENCHMARK(BM_SpritesShaderPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpritesShaderPath)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

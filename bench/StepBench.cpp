@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -179,11 +180,14 @@ void BM_WorkerPass(benchmark::State& state)
             for (int k = 0; k < 8; ++k)
                 values[i] = values[i] * 0.999f + 0.001f;
     };
+    const double cpuBefore = GetProcessCpuMs();
     for (auto _ : state)
     {
         workers.ForEachChunk(count, CWorkerPool::kEntityChunk, work);
         benchmark::DoNotOptimize(values.data());
     }
+    state.counters["cpu_ms_all_threads"] =
+        (GetProcessCpuMs() - cpuBefore) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_WorkerPass)

@@ -56,7 +56,7 @@ void BM_LoadFace(benchmark::State& state)
     }
     state.counters["texture"] = textureSize;
 }
-BENCHMARK(BM_LoadFace)->Arg(20)->Arg(48)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFace)->Arg(20)->Arg(48)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::string KilobyteOfText()
 {
@@ -82,7 +82,7 @@ void BM_Layout1KB(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 1024);
 }
-BENCHMARK(BM_Layout1KB)->Arg(0)->Arg(296);
+BENCHMARK(BM_Layout1KB)->Arg(0)->Arg(296)->UseRealTime();
 
 // A hidden window with a GL 2.1 context and the "Text" program, as the game has.
 class CBenchGL
@@ -183,5 +183,5 @@ void BM_Draw100TextMeshes(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 100);
 }
-BENCHMARK(BM_Draw100TextMeshes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw100TextMeshes)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

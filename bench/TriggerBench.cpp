@@ -47,7 +47,7 @@ void BM_TriggerPass(benchmark::State& state)
         triggers.Update(CTriggerManager::kEvaluationPeriodMs);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_TriggerPass)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_TriggerPass)->Arg(10)->Arg(100)->Arg(1000)->UseRealTime();
 
 void BM_NotificationChecks(benchmark::State& state)
 {
@@ -64,5 +64,5 @@ void BM_NotificationChecks(benchmark::State& state)
         entities.PostNotification(NT_ENTITY_DESTROYED, "marine", &where, "");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_NotificationChecks)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_NotificationChecks)->Arg(10)->Arg(100)->Arg(1000)->UseRealTime();
 } // namespace

@@ -185,7 +185,7 @@ void BM_UIFrame(benchmark::State& state)
                   screen.root.DispatchMouseMove(PointerAt(frame));
               });
 }
-BENCHMARK(BM_UIFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UIFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UIFrameWithoutDrawing(benchmark::State& state)
 {
@@ -196,7 +196,7 @@ void BM_UIFrameWithoutDrawing(benchmark::State& state)
                   screen.root.DispatchMouseMove(PointerAt(frame));
               });
 }
-BENCHMARK(BM_UIFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UIFrameWithoutDrawing)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_UIClick(benchmark::State& state)
 {
@@ -208,5 +208,5 @@ void BM_UIClick(benchmark::State& state)
                   screen.root.DispatchMouseButton(0, at, false);
               });
 }
-BENCHMARK(BM_UIClick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UIClick)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

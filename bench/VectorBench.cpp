@@ -31,7 +31,7 @@ void BM_NormalizeFast(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(source.size()));
 }
-BENCHMARK(BM_NormalizeFast);
+BENCHMARK(BM_NormalizeFast)->UseRealTime();
 
 // The exact path: the library square root and a division.
 void BM_NormalizeExact(benchmark::State& state)
@@ -52,5 +52,5 @@ void BM_NormalizeExact(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(source.size()));
 }
-BENCHMARK(BM_NormalizeExact);
+BENCHMARK(BM_NormalizeExact)->UseRealTime();
 } // namespace

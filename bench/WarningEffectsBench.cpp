@@ -55,7 +55,7 @@ void BM_PathLights(benchmark::State& state)
     state.counters["per_light"] = benchmark::Counter(
         static_cast<double>(lights), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PathLights)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathLights)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StaticSparks(benchmark::State& state)
 {
@@ -95,5 +95,5 @@ void BM_StaticSparks(benchmark::State& state)
         static_cast<double>(updated), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["live_sparks"] = static_cast<double>(live);
 }
-BENCHMARK(BM_StaticSparks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StaticSparks)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

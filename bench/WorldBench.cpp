@@ -4,6 +4,7 @@
 // plus the pass's own cost with nothing to update.
 
 #include "engine/RandomGenerator.h"
+#include "platform/ProcessClock.h"
 #include "support/HeadlessWorld.h"
 #include "world/EntityWorld.h"
 #include "world/Entity.h"
@@ -12,7 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -82,15 +85,23 @@ void BM_GridRefillAndNeighbourQueries(benchmark::State& state)
     state.counters["neighbours/entity"] =
         static_cast<double>(neighbours) / (static_cast<double>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_GridRefillAndNeighbourQueries)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridRefillAndNeighbourQueries)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 void BM_WorkerPass(benchmark::State& state)
 {
     std::vector<CEntity*> entities;
     auto world = MakeCrowd(static_cast<int>(state.range(1)), entities);
     WorkersOf(*world).Setup(static_cast<int>(state.range(0)));
+    const double cpuBefore = GetProcessCpuMs();
     for (auto _ : state)
         WorkersOf(*world).Run(16);
+    state.counters["cpu_ms_all_threads"] =
+        (GetProcessCpuMs() - cpuBefore) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["threads"] = static_cast<double>(WorkersOf(*world).GetWorkerCount() + 1);
     state.SetItemsProcessed(state.iterations() * state.range(1));
     WorkersOf(*world).Setup(1);
