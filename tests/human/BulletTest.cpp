@@ -127,6 +127,88 @@ TEST(Bullet, ItsSweepWorkedOutAheadIsRedoneOnceTheGridOrItsPathChanged)
     }
 }
 
+// Drops a target in the world during its own update, before the bullets'
+// turn (a lower draw layer updates first): the way a kill or a spawner puts
+// something in a bullet's path after the parallel pass looked.
+class CDropsOneInThePath : public CTestEntity
+{
+public:
+    CDropsOneInThePath(ProjectileRig& rig, const vect2f& dropAt, bool intoGrid)
+        : CTestEntity(&rig.Entities(), vect2f(10.0f, 10.0f), 0.5f, 1), m_rig(rig), m_dropAt(dropAt),
+          m_intoGrid(intoGrid)
+    {
+    }
+    void Update(int dt) override
+    {
+        CTestEntity::Update(dt);
+        if (!armed || dropped)
+            return;
+        dropped = new CTestEntity(&m_rig.Entities(), m_dropAt, 0.2f, 100);
+        dropped->SetFlag(true, EF_SHOOTABLE);
+        dropped->SetTeam(TEAM_RED);
+        m_rig.Entities().AddEntity(dropped, m_intoGrid);
+    }
+    bool armed = false;
+    CTestEntity* dropped = nullptr;
+
+private:
+    ProjectileRig& m_rig;
+    vect2f m_dropAt;
+    bool m_intoGrid;
+};
+
+// A bullet with nothing in its way flies its step on the worker threads and
+// the serial pass passes it over; but only while the grid answers as it did
+// there. Something entered in the grid before the bullet's turn must be hit
+// as if the bullet had been updated in its turn; something merely added
+// (not yet in the grid) is met a step later, as ever.
+TEST(Bullet, AFlightMadeAheadIsMadeAgainInItsTurnOnceTheGridChanged)
+{
+    struct Case
+    {
+        const char* name;
+        bool intoGrid;
+        int hitPointsAfterTheStep;
+    } cases[] = {
+        {"entered in the grid", true, 90},
+        {"only added", false, 100},
+    };
+    for (const Case& c : cases)
+    {
+        ProjectileRig rig;
+        auto* dropper = new CDropsOneInThePath(rig, vect2f(105.0f, 100.0f), c.intoGrid);
+        rig.Entities().AddEntity(dropper, true);
+        // 9.6 units a step along +x: merged and moved to 99.6 by the first
+        // step; the second sweeps 90 .. 109.2 and finds nothing ahead.
+        EHandle<CBullet> bullet(Shoot(rig, vect2f(90.0f, 100.0f), 600.0f, 50.0f, 10));
+        rig.Step();
+        dropper->armed = true;
+        rig.Step();
+        ASSERT_NE(dropper->dropped, nullptr) << c.name;
+        EXPECT_EQ(dropper->dropped->GetHitPoints(), c.hitPointsAfterTheStep) << c.name;
+        rig.Step();
+        EXPECT_EQ(dropper->dropped->GetHitPoints(), 90) << c.name << ": hit once, at the latest a step later";
+    }
+}
+
+// An update made ahead and an Update that follows it anyway (as a test or a
+// changed grid calls it) fly the bullet one step, not two.
+TEST(Bullet, AnUpdateAfterOneMadeAheadFliesTheStepOnce)
+{
+    ProjectileRig rig;
+    rig.Step();
+    std::unique_ptr<CBullet> byHand = HeldBullet(rig, TEAM_BLUE, 10);
+    std::unique_ptr<CBullet> ahead = HeldBullet(rig, TEAM_BLUE, 10);
+    for (CBullet* bullet : {byHand.get(), ahead.get()})
+        bullet->SetPos(vect2f(92.0f, 100.0f)); // 2 units flown since its last update
+    ahead->ThreadedUpdate(16, 0);
+    EXPECT_FLOAT_EQ(ahead->GetTravelled(), 2.0f) << "the update was made ahead";
+    ahead->Update(16);
+    byHand->Update(16);
+    EXPECT_FLOAT_EQ(byHand->GetTravelled(), 2.0f);
+    EXPECT_EQ(ahead->GetTravelled(), byHand->GetTravelled());
+}
+
 TEST(Bullet, PassesThroughWhatItMayNotHit)
 {
     struct Case

@@ -15,6 +15,7 @@
 #include "world/EntityWorld.h"
 #include "world/HumanBuilding.h"
 #include "world/SpatialGrid.h"
+#include "world/WorkerPool.h"
 #include "world/WorldServices.h"
 
 #include <algorithm>
@@ -238,6 +239,8 @@ bool CBullet::GetKeepsWallCollisionToItself() const
 
 void CBullet::Update(int dt)
 {
+    if (m_ahead.made)
+        TakeBackUpdateAhead();
     CEntity::Update(dt);
     if (m_fading)
     {
@@ -325,10 +328,56 @@ void CBullet::QueryCandidates(const vect2f& next, bool sweep, int slot)
 
 void CBullet::ThreadedUpdate(int dt, int workerIndex)
 {
+    // An update made ahead last step stood: it is simply the bullet's state now.
+    m_ahead.made = false;
     m_query.ready = false;
-    if (m_fading || m_armingDistance > m_travelled || !m_world)
+    if (m_fading || !m_world)
         return;
-    QueryCandidates(NextPos(dt), Sweeps(dt), workerIndex);
+    if (m_armingDistance <= m_travelled)
+        QueryCandidates(NextPos(dt), Sweeps(dt), workerIndex);
+    if (UpdateAhead(dt))
+        CWorkerPool::NoteUpdatedAhead();
+}
+
+bool CBullet::GetBaseUpdateIsIdle() const
+{
+    const float restingLimiter = 0.0f;
+    return m_burn.IsZero() && m_burnSourceKey == 0 && m_heat.IsZero() && m_poisonPool == 0 &&
+           m_poisonDealt == 0 && m_pendingHPChange == 0 && m_hitPoints.GetMaximum() >= 0 &&
+           m_invulnerability.IsZero() && m_sinceDamage.GetValue() == m_sinceDamage.GetMaximum() &&
+           std::memcmp(&m_damageLimiterLevel, &restingLimiter, sizeof restingLimiter) == 0 &&
+           !m_animation.HasFrames();
+}
+
+bool CBullet::UpdateAhead(int dt)
+{
+    // Only the plain flight of Update, bit for bit: no hit to try (the
+    // sweep's lists are those Update takes while the grid stays as it is),
+    // no end of flight, and a base update with nothing to run down.
+    if (dt <= 0 || GetIsDead() || !GetBaseUpdateIsIdle())
+        return false;
+    const bool armed = m_armingDistance <= m_travelled;
+    if (armed && (!m_query.ready || !m_touching.empty() || !m_swept.empty()))
+        return false;
+    const float travelled = m_travelled + (m_pos - m_lastPos).Length();
+    if (travelled > m_rangeLimit)
+        return false;
+    m_ahead.made = true;
+    m_ahead.travelled = m_travelled;
+    m_ahead.last = m_lastPos;
+    m_ahead.next = m_nextPos;
+    m_nextPos = NextPos(dt);
+    m_travelled = travelled;
+    m_lastPos = m_pos;
+    return true;
+}
+
+void CBullet::TakeBackUpdateAhead()
+{
+    m_travelled = m_ahead.travelled;
+    m_lastPos = m_ahead.last;
+    m_nextPos = m_ahead.next;
+    m_ahead.made = false;
 }
 
 bool CBullet::Scan(const std::vector<CEntity*>& candidates, bool checkContact)

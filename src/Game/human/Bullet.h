@@ -38,8 +38,12 @@ public:
     // Fired anew: position, team, heading, speed, range, knockback and damage.
     void Launch(const BulletLaunch& launch) override;
 
-    // The sweep's grid queries, ahead of Update.
+    // The sweep's grid queries, ahead of Update. A bullet with nothing in
+    // its way, whose flight goes on this step, makes its whole update here
+    // (it then touches nothing but its own flight), and the serial pass may
+    // pass it over (CWorkerPool::NoteUpdatedAhead).
     void ThreadedUpdate(int dt, int workerIndex) override;
+    // Takes back an update made ahead, if any, and makes it afresh.
     void Update(int dt) override;
     void OnWallCollision() override;
     // A wall only kills a bullet that cannot explode there and tells no one
@@ -96,6 +100,14 @@ private:
     // Fills m_touching and m_swept for the bullet at m_pos heading to next;
     // slot: the calling thread's.
     void QueryCandidates(const vect2f& next, bool sweep, int slot);
+    // The base entity's update would change nothing: no burn, heat,
+    // poison, pending hit points, invulnerability, damage limiter or
+    // animation to run down, and the time since damage at its cap.
+    bool GetBaseUpdateIsIdle() const;
+    // ThreadedUpdate's share of Update when nothing is in the way: true
+    // when it made the update.
+    bool UpdateAhead(int dt);
+    void TakeBackUpdateAhead();
 
     // The sweep's candidates, as QueryCandidates left them, and what they
     // were worked out from.
@@ -110,6 +122,15 @@ private:
         float radius = 0.0f;
     };
     SweepQuery m_query;
+    // What an update made ahead changed, as it was before.
+    struct MadeAhead
+    {
+        bool made = false;
+        float travelled = 0.0f;
+        vect2f last;
+        vect2f next;
+    };
+    MadeAhead m_ahead;
     std::vector<CEntity*> m_touching;
     std::vector<CEntity*> m_swept;
 

@@ -23,6 +23,7 @@
 #include "world/WorldSquad.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -57,10 +58,17 @@ void CGameWorld::UpdateSimulation(int dt)
 
     m_workers->Run(dt);
     // Updates may add entities (to the pending list) but never grow this one.
+    // An update the parallel pass made already stands while the grid answers
+    // as it did then; from the first change on, those entities update here
+    // (taking back what was made ahead), in the list's order as ever.
+    const std::vector<unsigned char>& madeAhead = m_workers->GetUpdatedAhead();
+    const unsigned gridVersion = m_spatialGrid.GetVersion();
     for (size_t i = 0; i < m_entities.size(); ++i)
     {
+        if (madeAhead[i] && m_spatialGrid.GetVersion() == gridVersion)
+            continue;
         // The parallel pass just wrote them on other cores.
-        if (i + kFetchAhead < m_entities.size())
+        if (i + kFetchAhead < m_entities.size() && !madeAhead[i + kFetchAhead])
             FetchEntity(m_entities[i + kFetchAhead]);
         m_entities[i]->Update(dt);
     }

@@ -58,7 +58,16 @@ constexpr uint64_t CursorOf(uint32_t generation, size_t index)
 {
     return (static_cast<uint64_t>(generation) << 32) | static_cast<uint64_t>(index);
 }
+
+// Set by NoteUpdatedAhead during one entity's ThreadedUpdate, on the thread
+// running it: entities cannot tell the pool their index.
+thread_local bool t_updatedAhead = false;
 } // namespace
+
+void CWorkerPool::NoteUpdatedAhead()
+{
+    t_updatedAhead = true;
+}
 
 CWorkerPool::CWorkerPool(const std::vector<CEntity*>& entities) : m_entities(entities) {}
 
@@ -266,14 +275,19 @@ void CWorkerPool::RunChunks(size_t count, size_t chunk, ChunkFunction function, 
 
 void CWorkerPool::Run(int dt)
 {
+    m_updatedAhead.assign(m_entities.size(), 0);
     auto update = [this, dt](size_t begin, size_t end, int threadIndex)
     {
         for (size_t i = begin; i < end; ++i)
         {
             if (i + kFetchAhead < end)
                 FetchEntity(m_entities[i + kFetchAhead]);
+            t_updatedAhead = false;
             m_entities[i]->ThreadedUpdate(dt, threadIndex);
+            if (t_updatedAhead)
+                m_updatedAhead[i] = 1;
         }
+        t_updatedAhead = false;
     };
     // A pass of no time stays here, as it always has: nothing in it is worth
     // a thread.

@@ -83,6 +83,18 @@ public:
     // kEntityChunk. Returns when all are done. A dt that is not positive runs
     // on the main thread alone.
     void Run(int dt);
+    // Called by a ThreadedUpdate (on the thread that runs it) that has made
+    // the whole of its entity's Update for the step already: the serial pass
+    // may then pass the entity over while the spatial grid has not changed
+    // since this pass. Only for an update that reads nothing but its own
+    // entity and the grid, writes nothing but its own entity's private state
+    // (nothing another entity's update reads), draws no random number and
+    // notifies no one; an Update that still comes must take back what was
+    // made ahead and make the update afresh.
+    static void NoteUpdatedAhead();
+    // After Run, for each main-list index: 1 when its entity's ThreadedUpdate
+    // noted its Update made ahead.
+    const std::vector<unsigned char>& GetUpdatedAhead() const { return m_updatedAhead; }
     // Calls work(begin, end, threadIndex) over [0, count) in chunks of chunk
     // items (at least 1), each item exactly once, and returns when all are
     // done. Every chunk starts on a multiple of chunk. work must be safe to
@@ -166,5 +178,6 @@ private:
     int m_sleepers = 0;                    // workers waiting on the work condition; under the mutex
     std::atomic<uint32_t> m_generation{0}; // of the latest job
     RangeCursor m_cursors[kMaxThreads];
+    std::vector<unsigned char> m_updatedAhead; // sized by Run, one item per entity
     alignas(64) std::atomic<size_t> m_completed{0};
 };
