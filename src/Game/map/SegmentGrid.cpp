@@ -169,35 +169,46 @@ bool CSegmentGrid::WalksOnlyEmptyBlocks(const vect2f& from, const vect2f& to) co
     // Rays this long or longer walk as usual: over many cells the walk's
     // running sums could stray further than the spare cell.
     constexpr float kShortRayCells = 16.0f;
-    if (m_cells.empty() || !IsFinite(from) || !IsFinite(to))
+    if (m_cells.empty())
         return false;
     const float s = m_cellSize;
     // Off the grid the walk clips the ray first; only unclipped rays are
-    // judged here, from the very cell coordinates the walk starts with.
+    // judged here, from the very cell coordinates the walk starts with. The
+    // bounds fail NaN and infinite ends too, which the walk never starts on.
     const float maxX = m_size.columns * s + s;
     const float maxY = m_size.rows * s + s;
-    const auto offGrid = [&](const vect2f& p) { return p.x < -s || p.y < -s || p.x > maxX || p.y > maxY; };
-    if (offGrid(from) || offGrid(to))
+    const auto onGrid = [&](const vect2f& p) { return p.x >= -s && p.y >= -s && p.x <= maxX && p.y <= maxY; };
+    if (!onGrid(from) || !onGrid(to))
         return false;
     const vect2f u0 = from / s;
     const vect2f u1 = to / s;
     if (!(std::fabs(u1.x - u0.x) < kShortRayCells && std::fabs(u1.y - u0.y) < kShortRayCells))
         return false;
     // The walk starts in the truncated cell and ends near the floored one.
-    const float lowX = std::min(std::trunc(u0.x), std::floor(u1.x));
-    const float highX = std::max(std::trunc(u0.x), std::floor(u1.x));
-    const float lowY = std::min(std::trunc(u0.y), std::floor(u1.y));
-    const float highY = std::max(std::trunc(u0.y), std::floor(u1.y));
-    const int firstColumn = std::max(static_cast<int>(lowX) - 1, 0);
-    const int lastColumn = std::min(static_cast<int>(highX) + 1, m_size.columns - 1);
-    const int firstRow = std::max(static_cast<int>(lowY) - 1, 0);
-    const int lastRow = std::min(static_cast<int>(highY) + 1, m_size.rows - 1);
+    // On the grid plus a cell every coordinate lies well inside an int, so
+    // the casts truncate exactly and the floor is one below where they differ.
+    const auto floorOf = [](float u)
+    {
+        const int t = static_cast<int>(u);
+        return static_cast<float>(t) > u ? t - 1 : t;
+    };
+    const int startColumn = static_cast<int>(u0.x);
+    const int startRow = static_cast<int>(u0.y);
+    const int endColumn = floorOf(u1.x);
+    const int endRow = floorOf(u1.y);
+    const int firstColumn = std::max(std::min(startColumn, endColumn) - 1, 0);
+    const int lastColumn = std::min(std::max(startColumn, endColumn) + 1, m_size.columns - 1);
+    const int firstRow = std::max(std::min(startRow, endRow) - 1, 0);
+    const int lastRow = std::min(std::max(startRow, endRow) + 1, m_size.rows - 1);
+    const size_t blockColumns = static_cast<size_t>(m_blockColumns);
     for (int blockRow = firstRow / kBlockCells; blockRow <= lastRow / kBlockCells; ++blockRow)
+    {
+        const unsigned char* row = m_blocks.data() + static_cast<size_t>(blockRow) * blockColumns;
         for (int blockColumn = firstColumn / kBlockCells; blockColumn <= lastColumn / kBlockCells;
              ++blockColumn)
-            if (m_blocks[static_cast<size_t>(blockColumn) +
-                         static_cast<size_t>(blockRow) * static_cast<size_t>(m_blockColumns)])
+            if (row[blockColumn])
                 return false;
+    }
     return true;
 }
 

@@ -44,7 +44,11 @@ const CSegmentGrid* CVectorMap::GetSegmentGrid(float radius) const
 
 bool CVectorMap::Raycast(const vect2f& from, const vect2f& to, vect2f& hit) const
 {
-    const CSegmentGrid* grid = GetSegmentGrid(0.0f);
+    // The finest grid, as GetSegmentGrid picks for a line of no width: every
+    // moving entity's step traces here, so the pick's rounding is spared.
+    if (m_segmentGrids.empty())
+        return false;
+    const CSegmentGrid* grid = m_segmentGrids.front().get();
     if (!grid)
         return false;
     vect2f point;
