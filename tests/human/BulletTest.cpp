@@ -8,10 +8,16 @@
 #include "render/LightMap.h"
 #include "world/EHandle.h"
 #include "world/EntityFactory.h"
+#include "support/StandInAlien.h"
+#include "world/FrameHashRecorder.h"
+#include "world/GameWorld.h"
+#include "world/WorkerPool.h"
+#include "world/WorldReplay.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -207,6 +213,60 @@ TEST(Bullet, AnUpdateAfterOneMadeAheadFliesTheStepOnce)
     byHand->Update(16);
     EXPECT_FLOAT_EQ(byHand->GetTravelled(), 2.0f);
     EXPECT_EQ(ahead->GetTravelled(), byHand->GetTravelled());
+}
+
+// Frame hashes of a hail of fire: bullets fired at random among stand-in
+// aliens that take every hit, new ones each step, every pass shared between
+// the threads however short.
+std::vector<uint32_t> RunHail(int threads)
+{
+    HeadlessWorld world = MakeHeadlessWorld(120.0f, 120.0f);
+    world->GetWorkers().Setup(threads);
+    world->GetWorkers().SetMinimumShared(0);
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    random.Seed(20261216u);
+    for (int i = 0; i < 200; ++i)
+    {
+        auto* alien = new CStandInAlien(
+            world.get(), vect2f(random.GetRange(10.0f, 110.0f), random.GetRange(10.0f, 110.0f)));
+        alien->SetFlag(true, EF_SHOOTABLE);
+        alien->SetTeam(TEAM_RED);
+        alien->SetMaxHitPoints(1 << 30);
+        world->AddEntity(alien, true);
+    }
+    CRandomGenerator aim(7u); // the shots' own draws, beside the simulation's
+    FrameHashRecorder& recorder = FrameHashRecorder::GetInstance();
+    recorder.Reset();
+    std::vector<uint32_t> hashes;
+    for (int step = 0; step < 80; ++step)
+    {
+        for (int shot = 0; shot < 40; ++shot)
+        {
+            const vect2f start(aim.GetRange(5.0f, 115.0f), aim.GetRange(5.0f, 115.0f));
+            world->AddEntity(new CBullet(world.get(), 0, TEAM_BLUE, start,
+                                         start + MakePolar(1.0f, aim.GetRange(0.0f, 6.2831853f)), 150.0f,
+                                         30.0f, 5.0f, 10),
+                             true);
+        }
+        world->Update(16);
+        world->GetReplay().HashFrameState(static_cast<uint32_t>(step));
+        hashes.push_back(recorder.GetHistory().back()->hash);
+    }
+    return hashes;
+}
+
+// Most bullets fly their steps on the worker threads; the hits and the ends
+// of flight stay in the serial pass, in the list's order.
+TEST(Bullet, AHailOfFireStepsBitForBitAlikeOnOneToFourThreads)
+{
+    const std::vector<uint32_t> one = RunHail(1);
+    for (int threads = 2; threads <= 4; ++threads)
+    {
+        const std::vector<uint32_t> other = RunHail(threads);
+        ASSERT_EQ(other.size(), one.size());
+        for (size_t step = 0; step < one.size(); ++step)
+            ASSERT_EQ(other[step], one[step]) << threads << " threads part from one thread at step " << step;
+    }
 }
 
 TEST(Bullet, PassesThroughWhatItMayNotHit)
