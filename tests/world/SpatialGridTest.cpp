@@ -372,3 +372,123 @@ TEST_F(SpatialGridTest, AQueryDuringARefillSeesWhatWasInsertedSoFar)
     m_grid.FinishRefill(nullptr);
     EXPECT_EQ(Query(0, 50, 0, 50), (std::vector<CEntity*>{old, first, last}));
 }
+
+// The refill's ways to go wrong on the workers: killed entities must drop
+// out, a query that caught up midway must leave no trace, and an entity
+// inserted after the refill must follow the refill's entities in its cells.
+// Every cell is checked against the entities whose clamped square covers it,
+// in insertion order, at every thread count. The grid's 23 columns do not
+// split evenly into bands, and the entities straddle band borders and sit
+// beyond the map's edges.
+TEST_F(SpatialGridTest, ARefillOnAnyThreadCountLeavesOutTheKilledAndKeepsLaterInsertsLast)
+{
+    struct Case
+    {
+        const char* what;
+        int killEvery;    // kill every n-th noted entity before the finish (0: none)
+        bool queryMidway; // a query catches up after half the inserts
+        int lateInserts;  // inserted one by one after the finish
+    };
+    const Case cases[] = {
+        {"killed before the finish", 7, false, 0},
+        {"a query midway, then killed on both sides of it", 5, true, 0},
+        {"inserts after the finish", 0, false, 300},
+        {"all at once", 3, true, 300},
+    };
+    const float width = 113.0f;
+    const float height = 61.0f;
+    const float cellSize = 5.0f;
+    for (const Case& c : cases)
+    {
+        for (int threads = 1; threads <= 4; ++threads)
+        {
+            m_entities.clear();
+            CRandomGenerator random;
+            random.Seed(77);
+            auto make = [&]
+            {
+                const vect2f at(random.GetRange(-8.0f, width + 8.0f), random.GetRange(-8.0f, height + 8.0f));
+                m_entities.push_back(std::make_unique<CTestEntity>(m_world, at, random.GetRange(0.1f, 7.0f)));
+                return m_entities.back().get();
+            };
+            std::vector<CTestEntity*> noted;
+            for (int i = 0; i < 2000; ++i)
+                noted.push_back(make());
+            std::vector<CTestEntity*> late;
+            for (int i = 0; i < c.lateInserts; ++i)
+                late.push_back(make());
+
+            std::vector<CEntity*> none;
+            CWorkerPool workers(none);
+            workers.Setup(threads);
+            workers.SetMinimumShared(1);
+            m_grid.Init(width, height, cellSize);
+            m_grid.Insert(late.empty() ? noted[0] : late[0]); // last step's, to be emptied
+            m_grid.BeginRefill();
+            for (size_t i = 0; i < noted.size(); ++i)
+            {
+                m_grid.Insert(noted[i]);
+                if (c.queryMidway && i == noted.size() / 2)
+                    EXPECT_FALSE(Query(0, width, 0, height).empty()) << c.what;
+            }
+            if (c.killEvery)
+                for (size_t i = 0; i < noted.size(); i += c.killEvery)
+                    noted[i]->Kill();
+            m_grid.FinishRefill(&workers);
+            for (CTestEntity* entity : late)
+                m_grid.Insert(entity);
+
+            std::vector<CTestEntity*> present;
+            for (CTestEntity* entity : noted)
+                if (!entity->GetIsDead())
+                    present.push_back(entity);
+            present.insert(present.end(), late.begin(), late.end());
+            auto cellOf = [cellSize](float v, int count)
+            { return std::min(std::max(static_cast<int>(std::trunc(v / cellSize)), 0), count - 1); };
+            const int columns = m_grid.GetColumns();
+            const int rows = m_grid.GetRows();
+            for (int column = 0; column < columns; ++column)
+            {
+                for (int row = 0; row < rows; ++row)
+                {
+                    std::vector<CEntity*> expected;
+                    for (CTestEntity* entity : present)
+                    {
+                        const vect2f& p = entity->GetPos();
+                        const float r = entity->GetRadius();
+                        if (cellOf(p.x - r, columns) <= column && column <= cellOf(p.x + r, columns) &&
+                            cellOf(p.y - r, rows) <= row && row <= cellOf(p.y + r, rows))
+                            expected.push_back(entity);
+                    }
+                    ASSERT_EQ(m_grid.GetCell(column, row), expected)
+                        << c.what << ", " << threads << " threads, cell " << column << "," << row;
+                }
+            }
+            // A rectangle hands each entity out from its first cell in the
+            // walk, columns outside: the order of those cells, then of
+            // insertion.
+            for (const float corner : {-1.0f, 17.5f, 52.0f})
+            {
+                const int firstColumn = cellOf(corner, columns);
+                const int firstRow = cellOf(corner * 0.5f, rows);
+                std::vector<std::pair<std::pair<int, int>, size_t>> firstCells;
+                for (size_t i = 0; i < present.size(); ++i)
+                {
+                    const vect2f& p = present[i]->GetPos();
+                    const float r = present[i]->GetRadius();
+                    if (cellOf(p.x + r, columns) < firstColumn || cellOf(p.y + r, rows) < firstRow)
+                        continue;
+                    firstCells.push_back({{std::max(cellOf(p.x - r, columns), firstColumn),
+                                           std::max(cellOf(p.y - r, rows), firstRow)},
+                                          i});
+                }
+                std::sort(firstCells.begin(), firstCells.end());
+                std::vector<CEntity*> expected;
+                for (const auto& first : firstCells)
+                    expected.push_back(present[first.second]);
+                EXPECT_EQ(Query(corner, 1e6f, corner * 0.5f, 1e6f), expected)
+                    << c.what << ", " << threads << " threads, from " << corner;
+            }
+        }
+    }
+}

@@ -7,19 +7,41 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
-// A coordinate's cell index, truncated toward zero and bounded to [low, high]
-// before any conversion to int, so far-off or huge coordinates are safe.
-int BoundedCell(float coordinate, float cellSize, int low, int high)
+// The cells of four coordinates at once: x0 and x1 bounded to [0, last
+// column], y0 and y1 to [0, last row]. Each is truncated toward zero after
+// the division, as one would by hand; bounding before the conversion to int
+// keeps far-off or huge coordinates safe (a NaN ends up in cell 0). One
+// division does all four.
+void BoundedCells(float x0, float x1, float y0, float y1, float cellSize, int lastColumn, int lastRow,
+                  int cells[4])
 {
-    const float cell = std::trunc(coordinate / cellSize);
-    if (cell <= static_cast<float>(low))
-        return low;
-    if (cell >= static_cast<float>(high))
-        return high;
-    return static_cast<int>(cell);
+#if defined(__SSE2__)
+    const __m128 quotient = _mm_div_ps(_mm_setr_ps(x0, x1, y0, y1), _mm_set1_ps(cellSize));
+    const __m128 last = _mm_cvtepi32_ps(_mm_setr_epi32(lastColumn, lastColumn, lastRow, lastRow));
+    // max gives its second operand for a NaN.
+    const __m128 bounded = _mm_min_ps(_mm_max_ps(quotient, _mm_setzero_ps()), last);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), _mm_cvttps_epi32(bounded));
+#else
+    const float coordinates[4] = {x0, x1, y0, y1};
+    for (int i = 0; i < 4; ++i)
+    {
+        const float quotient = coordinates[i] / cellSize;
+        const float last = static_cast<float>(i < 2 ? lastColumn : lastRow);
+        cells[i] = !(quotient > 0.0f) ? 0
+                   : quotient >= last ? static_cast<int>(last)
+                                      : static_cast<int>(quotient);
+    }
+#endif
 }
+
+// Noted entities per chunk of the refill's placing pass.
+constexpr size_t kPlaceChunk = 256;
 } // namespace
 
 void CSpatialGrid::Init(float width, float height, float cellSize)
@@ -36,14 +58,21 @@ void CSpatialGrid::Init(float width, float height, float cellSize)
     m_cellSize = cellSize;
     m_columns = static_cast<int>(std::ceil(width / cellSize));
     m_rows = static_cast<int>(std::ceil(height / cellSize));
-    m_cells.assign(static_cast<size_t>(m_columns) * m_rows, std::vector<CellEntry>());
+    m_cellStart.assign(static_cast<size_t>(m_columns) * m_rows + 1, 0u);
+    m_looseInColumn.assign(static_cast<size_t>(m_columns), 0u);
 }
 
 void CSpatialGrid::Reset()
 {
     ++m_version;
-    m_cells.clear();
-    m_cells.shrink_to_fit();
+    m_cellStart.clear();
+    m_cellStart.shrink_to_fit();
+    m_entries.clear();
+    m_entries.shrink_to_fit();
+    m_looseCells.clear();
+    m_looseCells.shrink_to_fit();
+    m_looseInColumn.clear();
+    m_looseCount = 0;
     m_columns = 0;
     m_rows = 0;
     m_cellSize = 0.0f;
@@ -66,8 +95,19 @@ void CSpatialGrid::ClearCells()
 
 void CSpatialGrid::EmptyCells()
 {
-    for (std::vector<CellEntry>& cell : m_cells)
-        cell.clear();
+    std::fill(m_cellStart.begin(), m_cellStart.end(), 0u);
+    if (m_looseCount != 0)
+    {
+        for (int column = 0; column < m_columns; ++column)
+        {
+            if (m_looseInColumn[column] == 0)
+                continue;
+            m_looseInColumn[column] = 0;
+            for (int row = 0; row < m_rows; ++row)
+                m_looseCells[CellIndex(column, row)].clear();
+        }
+        m_looseCount = 0;
+    }
     // Every entity that enters the grid again has its stamps cleared, so the
     // counters can start over: they never run into overflow, however long
     // the level lasts.
@@ -82,40 +122,56 @@ void CSpatialGrid::Insert(CEntity* entity)
         m_noted.push_back(entity);
         return;
     }
-    AddToCells(Place(entity), 0, m_columns - 1);
+    AddLoose(Place(entity));
 }
 
 CSpatialGrid::Placement CSpatialGrid::Place(CEntity* entity) const
 {
     entity->ClearQueryStamps();
     Placement placement{entity, -1, -1, -1, -1, entity->GetNeverShootable()};
-    if (m_cells.empty())
+    if (m_cellStart.empty())
         return placement;
     const vect2f& p = entity->GetPos();
     const float r = entity->GetRadius();
     if (std::isnan(p.x) || std::isnan(p.y) || std::isnan(r))
         return placement;
     // An entity off the map sits in the border cells.
-    placement.firstColumn = BoundedCell(p.x - r, m_cellSize, 0, m_columns - 1);
-    placement.lastColumn = BoundedCell(p.x + r, m_cellSize, 0, m_columns - 1);
-    placement.firstRow = BoundedCell(p.y - r, m_cellSize, 0, m_rows - 1);
-    placement.lastRow = BoundedCell(p.y + r, m_cellSize, 0, m_rows - 1);
+    int cells[4];
+    BoundedCells(p.x - r, p.x + r, p.y - r, p.y + r, m_cellSize, m_columns - 1, m_rows - 1, cells);
+    placement.firstColumn = cells[0];
+    placement.lastColumn = cells[1];
+    placement.firstRow = cells[2];
+    placement.lastRow = cells[3];
     return placement;
 }
 
-void CSpatialGrid::AddToCells(const Placement& placement, int firstColumn, int lastColumn)
+CSpatialGrid::CellEntry CSpatialGrid::MakeEntry(const Placement& placement, int column, int row)
+{
+    unsigned flags = 0;
+    if (column == placement.firstColumn)
+        flags |= kFirstColumn;
+    if (row == placement.firstRow)
+        flags |= kFirstRow;
+    if (placement.lastColumn != placement.firstColumn || placement.lastRow != placement.firstRow)
+        flags |= kSeveralCells;
+    if (placement.neverShootable)
+        flags |= kNeverShootable;
+    return CellEntry{placement.entity, flags};
+}
+
+void CSpatialGrid::AddLoose(const Placement& placement)
 {
     if (placement.firstColumn < 0)
         return;
-    const int from = std::max(firstColumn, placement.firstColumn);
-    const int to = std::min(lastColumn, placement.lastColumn);
-    const CellEntry entry{placement.entity, placement.firstColumn, placement.firstRow,
-                          placement.lastColumn != placement.firstColumn ||
-                              placement.lastRow != placement.firstRow,
-                          placement.neverShootable};
-    for (int column = from; column <= to; ++column)
+    if (m_looseCells.empty())
+        m_looseCells.resize(m_cellStart.size() - 1);
+    for (int column = placement.firstColumn; column <= placement.lastColumn; ++column)
+    {
         for (int row = placement.firstRow; row <= placement.lastRow; ++row)
-            m_cells[column + row * m_columns].push_back(entry);
+            m_looseCells[CellIndex(column, row)].push_back(MakeEntry(placement, column, row));
+        m_looseInColumn[column] += static_cast<unsigned>(placement.lastRow - placement.firstRow + 1);
+        m_looseCount += static_cast<size_t>(placement.lastRow - placement.firstRow + 1);
+    }
 }
 
 void CSpatialGrid::BeginRefill()
@@ -136,7 +192,7 @@ void CSpatialGrid::FillNoted()
         EmptyCells();
     m_emptyPending = false;
     for (; m_filled < m_noted.size(); ++m_filled)
-        AddToCells(Place(m_noted[m_filled]), 0, m_columns - 1);
+        AddLoose(Place(m_noted[m_filled]));
 }
 
 void CSpatialGrid::FinishRefill(CWorkerPool* workers)
@@ -144,105 +200,179 @@ void CSpatialGrid::FinishRefill(CWorkerPool* workers)
     if (!m_refilling)
         return;
     ++m_version;
-    // Cells filled early for a query may hold the killed: start over.
-    if (m_filled > 0)
-        m_emptyPending = true;
+    // The cells are laid out anew from every noted entity, so whatever a
+    // query caught up on (the killed among it) goes.
     const int threads = workers ? workers->GetWorkerCount() + 1 : 1;
     if (threads == 1 || m_columns < 2 || m_noted.size() < workers->GetMinimumShared())
-    {
-        if (m_emptyPending)
-            EmptyCells();
-        for (CEntity* entity : m_noted)
-            if (!entity->GetIsDead())
-                AddToCells(Place(entity), 0, m_columns - 1);
-    }
+        Fill(nullptr, 1);
     else
-    {
-        FillOnWorkers(*workers, threads);
-    }
+        // Twice as many bands as threads, so a late thread leaves less to
+        // wait for; thread t's own two are the columns [t * C / T, (t + 1) *
+        // C / T), whose entities the parallel pass hands to it.
+        Fill(workers, std::min(m_columns, 2 * threads));
     m_noted.clear();
     m_filled = 0;
     m_emptyPending = false;
     m_refilling = false;
 }
 
-void CSpatialGrid::FillOnWorkers(CWorkerPool& workers, int threads)
+void CSpatialGrid::Fill(CWorkerPool* workers, int bands)
 {
-    // Bands of whole columns, each emptied and filled by one thread. Twice
-    // as many bands as threads, so a late thread leaves less to wait for.
-    const int bands = std::min(m_columns, 2 * threads);
+    if (m_looseCount != 0)
+        EmptyCells();
+    if (m_cellStart.empty())
+        return;
     m_bandOfColumn.resize(static_cast<size_t>(m_columns));
     for (int band = 0; band < bands; ++band)
-    {
-        const int firstColumn = band * m_columns / bands;
-        const int lastColumn = (band + 1) * m_columns / bands - 1;
-        for (int column = firstColumn; column <= lastColumn; ++column)
+        for (int column = BandColumn(band, bands); column < BandColumn(band + 1, bands); ++column)
             m_bandOfColumn[static_cast<size_t>(column)] = band;
-    }
-
-    // Each entity is placed by one thread: only it writes that entity. The
-    // thread also sorts the entity into the lists of its chunk's bands.
-    constexpr size_t kPlaceChunk = 256;
     const size_t count = m_noted.size();
-    const size_t chunks = (count + kPlaceChunk - 1) / kPlaceChunk;
-    m_placements.resize(count);
-    if (m_bandLists.size() < chunks * static_cast<size_t>(bands))
-        m_bandLists.resize(chunks * static_cast<size_t>(bands));
-    auto place = [this, bands](size_t begin, size_t end, int)
-    {
-        for (size_t i = begin; i < end; ++i)
-        {
-            const size_t chunk = i / kPlaceChunk;
-            // Ranges start on a chunk boundary: the first item of a chunk
-            // clears its lists.
-            if (i % kPlaceChunk == 0)
-                for (int band = 0; band < bands; ++band)
-                    m_bandLists[chunk * bands + band].clear();
-            CEntity* entity = m_noted[i];
-            m_placements[i] = entity->GetIsDead() ? Placement{entity, -1, -1, -1, -1, false} : Place(entity);
-            const Placement& placement = m_placements[i];
-            if (placement.firstColumn < 0)
-                continue;
-            const int lastBand = m_bandOfColumn[static_cast<size_t>(placement.lastColumn)];
-            for (int band = m_bandOfColumn[static_cast<size_t>(placement.firstColumn)]; band <= lastBand;
-                 ++band)
-                m_bandLists[chunk * bands + band].push_back(static_cast<unsigned>(i));
-        }
-    };
-    workers.ForEachChunkShared(count, kPlaceChunk, place);
+    const int chunks = static_cast<int>((count + kPlaceChunk - 1) / kPlaceChunk);
+    if (m_bandLists.size() < static_cast<size_t>(chunks) * bands)
+        m_bandLists.resize(static_cast<size_t>(chunks) * bands);
+    m_bandEntries.resize(static_cast<size_t>(bands) + 1);
 
-    // Each band walks its lists chunk by chunk: the placements in insertion
-    // order, as if the cells had been filled one by one.
-    const bool empty = m_emptyPending;
-    auto fill = [this, bands, chunks, empty](size_t begin, size_t end, int)
+    // Each entity is placed by one thread, the only one that writes it.
+    auto place = [this, bands](size_t begin, size_t end, int) { PlaceChunk(begin, end, bands); };
+    // Each band is counted and written by one thread, which writes only the
+    // band's own cells and entries.
+    auto countBands = [this, bands, chunks](size_t begin, size_t end, int)
     {
         for (size_t band = begin; band < end; ++band)
-        {
-            const int firstColumn = static_cast<int>(band * m_columns / bands);
-            const int lastColumn = static_cast<int>((band + 1) * m_columns / bands) - 1;
-            if (empty)
-                for (int row = 0; row < m_rows; ++row)
-                    for (int column = firstColumn; column <= lastColumn; ++column)
-                        m_cells[column + row * m_columns].clear();
-            for (size_t chunk = 0; chunk < chunks; ++chunk)
-                for (unsigned i : m_bandLists[chunk * bands + band])
-                    AddToCells(m_placements[i], firstColumn, lastColumn);
-        }
+            m_bandEntries[band + 1] = CountBand(static_cast<int>(band), bands, chunks);
     };
-    workers.ForEachChunkShared(static_cast<size_t>(bands), 1, fill);
+    auto scatter = [this, bands, chunks](size_t begin, size_t end, int)
+    {
+        for (size_t band = begin; band < end; ++band)
+            ScatterBand(static_cast<int>(band), bands, chunks);
+    };
+    if (workers)
+    {
+        workers->ForEachChunkShared(count, kPlaceChunk, place);
+        workers->ForEachChunkShared(static_cast<size_t>(bands), 1, countBands);
+    }
+    else
+    {
+        place(0, count, 0);
+        countBands(0, static_cast<size_t>(bands), 0);
+    }
+    // Each band's entries follow those of the bands before it.
+    m_bandEntries[0] = 0;
+    for (int band = 0; band < bands; ++band)
+        m_bandEntries[band + 1] += m_bandEntries[band];
+    const size_t total = m_bandEntries[bands];
+    if (total > std::numeric_limits<unsigned>::max())
+    {
+        CLog::GetInstance().Printf(
+            "CSpatialGrid: %zu cell entries are more than the grid holds; it stays empty "
+            "this step",
+            total);
+        std::fill(m_cellStart.begin(), m_cellStart.end(), 0u);
+        return;
+    }
+    if (m_entries.size() < total)
+        m_entries.resize(total);
+    if (workers)
+        workers->ForEachChunkShared(static_cast<size_t>(bands), 1, scatter);
+    else
+        scatter(0, static_cast<size_t>(bands), 0);
+    m_cellStart[0] = 0;
+}
+
+void CSpatialGrid::PlaceChunk(size_t begin, size_t end, int bands)
+{
+    for (size_t i = begin; i < end; ++i)
+    {
+        const size_t chunk = i / kPlaceChunk;
+        std::vector<Placement>* lists = &m_bandLists[chunk * bands];
+        // Ranges start on a chunk boundary: the first item of a chunk clears
+        // its lists.
+        if (i % kPlaceChunk == 0)
+            for (int band = 0; band < bands; ++band)
+                lists[band].clear();
+        CEntity* entity = m_noted[i];
+        if (entity->GetIsDead())
+            continue;
+        const Placement placement = Place(entity);
+        if (placement.firstColumn < 0)
+            continue;
+        const int lastBand = m_bandOfColumn[static_cast<size_t>(placement.lastColumn)];
+        for (int band = m_bandOfColumn[static_cast<size_t>(placement.firstColumn)]; band <= lastBand; ++band)
+            lists[band].push_back(placement);
+    }
+}
+
+size_t CSpatialGrid::CountBand(int band, int bands, int chunks)
+{
+    // Cell c's count, and then its start, go to m_cellStart[c + 1]: the
+    // scatter moves each start on past its cell's entries, which leaves
+    // m_cellStart[c + 1] at the end of cell c, the start of c + 1.
+    const int firstColumn = BandColumn(band, bands);
+    const int lastColumn = BandColumn(band + 1, bands) - 1;
+    unsigned* counts = m_cellStart.data() + 1;
+    const int firstCell = CellIndex(firstColumn, 0);
+    const int endCell = CellIndex(lastColumn + 1, 0);
+    std::fill(counts + firstCell, counts + endCell, 0u);
+    for (int chunk = 0; chunk < chunks; ++chunk)
+    {
+        for (const Placement& placement : m_bandLists[static_cast<size_t>(chunk) * bands + band])
+        {
+            const int from = std::max(firstColumn, placement.firstColumn);
+            const int to = std::min(lastColumn, placement.lastColumn);
+            for (int column = from; column <= to; ++column)
+                for (int row = placement.firstRow; row <= placement.lastRow; ++row)
+                    ++counts[CellIndex(column, row)];
+        }
+    }
+    size_t start = 0;
+    for (int cell = firstCell; cell < endCell; ++cell)
+    {
+        const unsigned cellCount = counts[cell];
+        // Below the grid's limit until the total is checked; the scatter
+        // never runs on starts that overflowed.
+        counts[cell] = static_cast<unsigned>(start);
+        start += cellCount;
+    }
+    return start;
+}
+
+void CSpatialGrid::ScatterBand(int band, int bands, int chunks)
+{
+    const int firstColumn = BandColumn(band, bands);
+    const int lastColumn = BandColumn(band + 1, bands) - 1;
+    unsigned* cursors = m_cellStart.data() + 1;
+    const unsigned offset = static_cast<unsigned>(m_bandEntries[band]);
+    for (int cell = CellIndex(firstColumn, 0); cell < CellIndex(lastColumn + 1, 0); ++cell)
+        cursors[cell] += offset;
+    CellEntry* entries = m_entries.data();
+    // Chunk by chunk, each in order: the placements in insertion order, as
+    // if the cells had been filled one by one.
+    for (int chunk = 0; chunk < chunks; ++chunk)
+    {
+        for (const Placement& placement : m_bandLists[static_cast<size_t>(chunk) * bands + band])
+        {
+            const int from = std::max(firstColumn, placement.firstColumn);
+            const int to = std::min(lastColumn, placement.lastColumn);
+            for (int column = from; column <= to; ++column)
+                for (int row = placement.firstRow; row <= placement.lastRow; ++row)
+                    entries[cursors[CellIndex(column, row)]++] = MakeEntry(placement, column, row);
+        }
+    }
 }
 
 bool CSpatialGrid::GetCellRange(float x0, float x1, float y0, float y1, CellRange& range) const
 {
-    if (m_cells.empty() || std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1))
+    if (m_cellStart.empty() || std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1))
         return false;
     // Both edges are clamped to the grid, as Insert clamps entities: an entity
     // overhanging the right or top edge sits in the border cells, and a query
     // beyond that edge must still reach it.
-    range.firstColumn = BoundedCell(x0, m_cellSize, 0, m_columns - 1);
-    range.lastColumn = BoundedCell(x1, m_cellSize, 0, m_columns - 1);
-    range.firstRow = BoundedCell(y0, m_cellSize, 0, m_rows - 1);
-    range.lastRow = BoundedCell(y1, m_cellSize, 0, m_rows - 1);
+    int cells[4];
+    BoundedCells(x0, x1, y0, y1, m_cellSize, m_columns - 1, m_rows - 1, cells);
+    range.firstColumn = cells[0];
+    range.lastColumn = cells[1];
+    range.firstRow = cells[2];
+    range.lastRow = cells[3];
     return true;
 }
 
@@ -261,8 +391,12 @@ std::vector<CEntity*> CSpatialGrid::GetCell(int column, int row)
 {
     CatchUp();
     std::vector<CEntity*> entities;
-    for (const CellEntry& entry : m_cells[column + row * m_columns])
+    auto take = [&entities](const CellEntry& entry)
+    {
         entities.push_back(entry.entity);
+        return true;
+    };
+    VisitCell(column, row, 0, take);
     return entities;
 }
 
@@ -286,7 +420,7 @@ void CSpatialGrid::QueryShootableCircle(const vect2f& centre, float radius, std:
     VisitRectEntries(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius,
                      [&out](const CellEntry& entry)
                      {
-                         if (!entry.neverShootable)
+                         if (!(entry.flags & kNeverShootable))
                              out.push_back(entry.entity);
                          return true;
                      });
@@ -307,15 +441,17 @@ void CSpatialGrid::QuerySegmentEntries(const vect2f& a, const vect2f& b, std::ve
                                        bool shootableOnly)
 {
     CatchUp();
-    if (m_cells.empty() || a.GetIsNan() || b.GetIsNan())
+    if (m_cellStart.empty() || a.GetIsNan() || b.GetIsNan())
         return;
     // Taken only once an entity of several cells turns up: most segments
     // meet none, and the counter is written by this thread alone.
     int stamp = 0;
-    int column = BoundedCell(a.x, m_cellSize, 0, m_columns - 1);
-    int row = BoundedCell(a.y, m_cellSize, 0, m_rows - 1);
-    const int endColumn = BoundedCell(b.x, m_cellSize, 0, m_columns - 1);
-    const int endRow = BoundedCell(b.y, m_cellSize, 0, m_rows - 1);
+    int cells[4];
+    BoundedCells(a.x, b.x, a.y, b.y, m_cellSize, m_columns - 1, m_rows - 1, cells);
+    int column = cells[0];
+    const int endColumn = cells[1];
+    int row = cells[2];
+    const int endRow = cells[3];
     const vect2f d = b - a;
     const int columnStep = endColumn >= column ? 1 : -1;
     const int rowStep = endRow >= row ? 1 : -1;
@@ -338,25 +474,23 @@ void CSpatialGrid::QuerySegmentEntries(const vect2f& a, const vect2f& b, std::ve
         rowDeltaT = m_cellSize / std::fabs(d.y);
     }
 
-    auto visitCell = [&](int c, int r)
+    auto take = [&](const CellEntry& entry)
     {
-        for (const CellEntry& entry : m_cells[c + r * m_columns])
+        if (shootableOnly && (entry.flags & kNeverShootable))
+            return true;
+        // The walk enters each cell once: an entity of one cell is met once.
+        if (entry.flags & kSeveralCells)
         {
-            if (shootableOnly && entry.neverShootable)
-                continue;
-            // The walk enters each cell once: an entity of one cell is met
-            // once.
-            if (entry.severalCells)
-            {
-                if (stamp == 0)
-                    stamp = NextStamp(slot);
-                if (entry.entity->GetQueryStamp(slot) >= stamp)
-                    continue;
-                entry.entity->SetQueryStamp(slot, stamp);
-            }
-            out.push_back(entry.entity);
+            if (stamp == 0)
+                stamp = NextStamp(slot);
+            if (entry.entity->GetQueryStamp(slot) >= stamp)
+                return true;
+            entry.entity->SetQueryStamp(slot, stamp);
         }
+        out.push_back(entry.entity);
+        return true;
     };
+    auto visitCell = [&](int c, int r) { VisitCell(c, r, 0, take); };
     visitCell(column, row);
     // One step per cell border: the walk ends on b's cell whatever rounding
     // or clamping did to the crossings.

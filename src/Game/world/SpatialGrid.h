@@ -15,10 +15,11 @@ class CWorkerPool;
 //
 // Queries hand each entity out once however many cells it covers. A
 // rectangle query hands it out from the first of the entity's cells that the
-// query reaches (each cell notes that first cell beside the entity), so it
-// reads nothing but the cells, writes nothing, and any number of threads may
-// run them at once: the neighbour queries of the parallel pass never touch
-// the cache lines other threads read. A segment query walks cells in no
+// query reaches (each cell notes beside the entity whether it lies in the
+// entity's first column and first row), so it reads nothing but the cells,
+// writes nothing, and any number of threads may run them at once: the
+// neighbour queries of the parallel pass never touch the cache lines other
+// threads read. A segment query walks cells in no
 // fixed rectangle, each cell once; an entity that lies in several cells is
 // marked with the per-entity query stamps of its caller's slot when handed
 // out, so each thread of the parallel pass may run its own. Filling and emptying happen on the
@@ -27,10 +28,16 @@ class CWorkerPool;
 //
 // The step's refill is deferred: between BeginRefill and FinishRefill the
 // emptying and every Insert are only noted, and FinishRefill does them at
-// once, sharing the cells out by columns over the worker threads. Each cell
-// ends up with its entities in the order they were inserted, as if it had
-// been filled one by one; a query in between first catches up on the main
-// thread, so it sees what an immediate fill would have shown.
+// once, sharing the cells out by bands of columns over the worker threads.
+// Each cell ends up with its entities in the order they were inserted, as if
+// it had been filled one by one; a query in between first catches up on the
+// main thread, so it sees what an immediate fill would have shown.
+//
+// The refill lays the cells out flat, column by column: a band of columns is
+// one run of cells and entries, written by one thread. With T threads,
+// thread t fills the columns [t * C / T, (t + 1) * C / T) of the C columns
+// when no thread is late, so a parallel pass that hands thread t the
+// entities of those columns reads back cells its own core wrote.
 class CSpatialGrid
 {
 public:
@@ -110,14 +117,17 @@ private:
     struct CellEntry
     {
         CEntity* entity;
-        // The first cell of its block: rectangle queries hand it out from
-        // the first of its cells they reach.
-        int firstColumn, firstRow;
-        // In more than one cell: only then can a segment query meet it twice,
-        // so only then does it need the entity's stamps.
-        bool severalCells;
-        bool neverShootable;
+        unsigned flags; // kFirstColumn | kFirstRow | kSeveralCells | kNeverShootable
     };
+    // The cell lies in the first column, or the first row, of the entity's
+    // block: a rectangle query hands the entity out from the first of its
+    // cells that it reaches, which is the cell of the overlap's corner.
+    static constexpr unsigned kFirstColumn = 1;
+    static constexpr unsigned kFirstRow = 2;
+    // In more than one cell: only then can a segment query meet it twice, so
+    // only then does it need the entity's stamps.
+    static constexpr unsigned kSeveralCells = 4;
+    static constexpr unsigned kNeverShootable = 8;
     // An entity's block of cells; first column -1 for one not placed (NaN).
     struct Placement
     {
@@ -127,15 +137,27 @@ private:
     };
     // False when the grid has no cells or the rectangle is not a number.
     bool GetCellRange(float x0, float x1, float y0, float y1, CellRange& range) const;
+    // Cells lie column by column: a column's rows, and a band of columns,
+    // are one run of cells and of entries.
+    int CellIndex(int column, int row) const { return column * m_rows + row; }
     // VisitRect's walk, handing out the cell entries (const CellEntry& -> bool).
     template <class Visitor> void VisitRectEntries(float x0, float x1, float y0, float y1, Visitor&& visit);
+    // Hands out the entries of [begin, end) that carry every flag of need;
+    // false when the visitor ended the query.
+    template <class Visitor>
+    static bool VisitEntries(const CellEntry* begin, const CellEntry* end, unsigned need, Visitor& visit);
+    // A cell's entries: those of the last fill, then those added one by one
+    // since (loose).
+    template <class Visitor> bool VisitCell(int column, int row, unsigned need, Visitor& visit) const;
     void QuerySegmentEntries(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out, int slot,
                              bool shootableOnly);
     int NextStamp(int slot);
     void ResetStamps();
-    // Clears the entity's stamps and notes its first cell.
+    // Clears the entity's stamps and notes its cells.
     Placement Place(CEntity* entity) const;
-    void AddToCells(const Placement& placement, int firstColumn, int lastColumn);
+    static CellEntry MakeEntry(const Placement& placement, int column, int row);
+    // Appends the entity to its cells, after everything they hold.
+    void AddLoose(const Placement& placement);
     void EmptyCells();
     // A query during a refill: fill what was noted so far, here and now.
     void CatchUp()
@@ -144,7 +166,19 @@ private:
             FillNoted();
     }
     void FillNoted();
-    void FillOnWorkers(CWorkerPool& workers, int threads);
+    // The refill proper: every noted entity not killed, laid out flat by
+    // bands of columns, on the pool's threads when workers is not null.
+    void Fill(CWorkerPool* workers, int bands);
+    void PlaceChunk(size_t begin, size_t end, int bands);
+    // Counts the band's entries per cell and turns the counts into starts
+    // within the band; returns the band's entries.
+    size_t CountBand(int band, int bands, int chunks);
+    // Moves the band's starts past the bands before it and writes its entries.
+    void ScatterBand(int band, int bands, int chunks);
+    int BandColumn(int band, int bands) const
+    {
+        return static_cast<int>(static_cast<long long>(band) * m_columns / bands);
+    }
 
     int m_columns = 0;
     int m_rows = 0;
@@ -157,19 +191,29 @@ private:
     };
     Stamp m_stamps[kSlots];
     unsigned m_version = 0;
-    std::vector<std::vector<CellEntry>> m_cells;
+    // The cells as the last fill laid them out: cell c holds the entries
+    // [m_cellStart[c], m_cellStart[c + 1]) of m_entries, in insertion order.
+    // m_entries only grows, so a refill writes into memory it already has.
+    std::vector<unsigned> m_cellStart;
+    std::vector<CellEntry> m_entries;
+    // What went in one by one since (an Insert outside a refill, a query
+    // catching up during one), after each cell's flat entries. Rare, so a
+    // query looks at a column's loose cells only when the column has any.
+    std::vector<std::vector<CellEntry>> m_looseCells;
+    std::vector<unsigned> m_looseInColumn;
+    size_t m_looseCount = 0;
     bool m_refilling = false;
     bool m_emptyPending = false;
     // Every entity inserted during the refill, in order; the first m_filled
     // are in the cells already (a query caught up on them).
     std::vector<CEntity*> m_noted;
     size_t m_filled = 0;
-    std::vector<Placement> m_placements;
-    // The shared refill's sorting: for each chunk of placements and each
-    // band of columns, the placements of the chunk that reach the band, in
-    // order, so a band's thread reads only its own.
-    std::vector<std::vector<unsigned>> m_bandLists;
+    // The refill's sorting: for each chunk of noted entities and each band of
+    // columns, the placements of the chunk that reach the band, in order, so
+    // a band's thread reads only its own.
+    std::vector<std::vector<Placement>> m_bandLists;
     std::vector<int> m_bandOfColumn;
+    std::vector<size_t> m_bandEntries;
 };
 
 #include "world/Entity.h"
@@ -181,26 +225,55 @@ void CSpatialGrid::VisitRect(float x0, float x1, float y0, float y1, int /*slot*
 }
 
 template <class Visitor>
+bool CSpatialGrid::VisitEntries(const CellEntry* begin, const CellEntry* end, unsigned need, Visitor& visit)
+{
+    for (const CellEntry* entry = begin; entry != end; ++entry)
+        if ((entry->flags & need) == need && !visit(*entry))
+            return false;
+    return true;
+}
+
+template <class Visitor>
+bool CSpatialGrid::VisitCell(int column, int row, unsigned need, Visitor& visit) const
+{
+    const int cell = CellIndex(column, row);
+    const CellEntry* entries = m_entries.data();
+    if (!VisitEntries(entries + m_cellStart[cell], entries + m_cellStart[cell + 1], need, visit))
+        return false;
+    if (m_looseCount == 0 || m_looseInColumn[column] == 0)
+        return true;
+    const std::vector<CellEntry>& loose = m_looseCells[cell];
+    return VisitEntries(loose.data(), loose.data() + loose.size(), need, visit);
+}
+
+template <class Visitor>
 void CSpatialGrid::VisitRectEntries(float x0, float x1, float y0, float y1, Visitor&& visit)
 {
     CatchUp();
     CellRange range;
     if (!GetCellRange(x0, x1, y0, y1, range))
         return;
+    // Columns run outside, rows inside: an entity is handed out from the
+    // first of its cells this query reaches, the corner of the overlap. In
+    // the query's first column (row) every entry counts; beyond it only
+    // those in the entity's own first column (row).
+    const CellEntry* entries = m_entries.data();
     for (int column = range.firstColumn; column <= range.lastColumn; ++column)
     {
-        for (int row = range.firstRow; row <= range.lastRow; ++row)
+        const unsigned columnNeed = column == range.firstColumn ? 0u : kFirstColumn;
+        if (m_looseCount != 0 && m_looseInColumn[column] != 0)
         {
-            for (const CellEntry& entry : m_cells[column + row * m_columns])
-            {
-                // Columns run outside, rows inside: the first of the entity's
-                // cells this query reaches is the corner of the overlap.
-                if (std::max(entry.firstColumn, range.firstColumn) != column ||
-                    std::max(entry.firstRow, range.firstRow) != row)
-                    continue;
-                if (!visit(entry))
+            for (int row = range.firstRow; row <= range.lastRow; ++row)
+                if (!VisitCell(column, row, columnNeed | (row == range.firstRow ? 0u : kFirstRow), visit))
                     return;
-            }
+            continue;
         }
+        // The column's cells are one run of entries: its first row, then
+        // the rest at once.
+        const unsigned* starts = m_cellStart.data() + CellIndex(column, range.firstRow);
+        const unsigned rows = static_cast<unsigned>(range.lastRow - range.firstRow);
+        if (!VisitEntries(entries + starts[0], entries + starts[1], columnNeed, visit) ||
+            !VisitEntries(entries + starts[1], entries + starts[rows + 1], columnNeed | kFirstRow, visit))
+            return;
     }
 }
