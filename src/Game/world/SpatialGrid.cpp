@@ -319,9 +319,13 @@ size_t CSpatialGrid::CountBand(int band, int bands, int chunks)
         {
             const int from = std::max(firstColumn, placement.firstColumn);
             const int to = std::min(lastColumn, placement.lastColumn);
+            const int rows = placement.lastRow - placement.firstRow + 1;
             for (int column = from; column <= to; ++column)
-                for (int row = placement.firstRow; row <= placement.lastRow; ++row)
-                    ++counts[CellIndex(column, row)];
+            {
+                unsigned* count = counts + CellIndex(column, placement.firstRow);
+                for (int row = 0; row < rows; ++row)
+                    ++count[row];
+            }
         }
     }
     size_t start = 0;
@@ -351,11 +355,26 @@ void CSpatialGrid::ScatterBand(int band, int bands, int chunks)
     {
         for (const Placement& placement : m_bandLists[static_cast<size_t>(chunk) * bands + band])
         {
+            const int rows = placement.lastRow - placement.firstRow + 1;
+            unsigned flags = placement.neverShootable ? kNeverShootable : 0u;
+            // Most entities lie in one cell.
+            if (rows == 1 && placement.firstColumn == placement.lastColumn)
+            {
+                entries[cursors[CellIndex(placement.firstColumn, placement.firstRow)]++] =
+                    CellEntry{placement.entity, flags | kFirstColumn | kFirstRow};
+                continue;
+            }
+            flags |= kSeveralCells;
             const int from = std::max(firstColumn, placement.firstColumn);
             const int to = std::min(lastColumn, placement.lastColumn);
             for (int column = from; column <= to; ++column)
-                for (int row = placement.firstRow; row <= placement.lastRow; ++row)
-                    entries[cursors[CellIndex(column, row)]++] = MakeEntry(placement, column, row);
+            {
+                const unsigned columnFlags = flags | (column == placement.firstColumn ? kFirstColumn : 0u);
+                unsigned* cursor = cursors + CellIndex(column, placement.firstRow);
+                entries[cursor[0]++] = CellEntry{placement.entity, columnFlags | kFirstRow};
+                for (int row = 1; row < rows; ++row)
+                    entries[cursor[row]++] = CellEntry{placement.entity, columnFlags};
+            }
         }
     }
 }
