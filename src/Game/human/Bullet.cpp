@@ -3,6 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
+#include "engine/SameBits.h"
 #include "engine/Segment.h"
 #include "human/HumanClasses.h"
 #include "human/StickyBomb.h"
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace
@@ -37,18 +37,6 @@ constexpr float kLightRadius = 2.0f;
 // heading (pixels): its head at the bullet, the tracer behind.
 constexpr float kSpriteScale = 0.017f;
 constexpr float kTrailOffset = -40.0f;
-
-// Bit for bit: candidates are reused only for exactly the path they came from.
-bool SameBits(const vect2f& a, const vect2f& b)
-{
-    return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0;
-}
-
-bool SameBits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 } // namespace
 
 CBullet::CBullet(IEntityWorld* world, int shooterKey, TeamId team, const vect2f& start, const vect2f& target,
@@ -257,6 +245,7 @@ void CBullet::Update(int dt)
     {
         const bool sweep = Sweeps(dt);
         const SweepQuery& q = m_query;
+        // Bit for bit: candidates are reused only for exactly the path they came from.
         const bool holds = q.ready && q.sweep == sweep &&
                            q.gridVersion == m_world->GetSpatialGrid().GetVersion() &&
                            SameBits(q.pos, m_pos) && SameBits(q.last, m_lastPos) &&

@@ -6,6 +6,7 @@
 #include "engine/XmlValue.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
+#include "engine/SameBits.h"
 #include "render/Animation.h"
 #include "render/ShaderProgram.h"
 #include "render/TextureManager.h"
@@ -18,7 +19,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cstring>
 #include <atomic>
 #include <cmath>
 #include <climits>
@@ -94,13 +94,13 @@ void CEntity::Update(int dt)
     m_sinceDamage.Add(dt);
     // A hit may raise the level to 1, but once a step has passed it never
     // stands above 0.2. A rate that is not positive decays at once.
-    const float limiterLevel =
-        m_damageLimiterRate > 0.0f ? Clamp(m_damageLimiterLevel - dt / m_damageLimiterRate, 0.0f, 0.2f) : 0.0f;
+    const float limiterLevel = m_damageLimiterRate > 0.0f
+                                   ? Clamp(m_damageLimiterLevel - dt / m_damageLimiterRate, 0.0f, 0.2f)
+                                   : 0.0f;
     // Most of a crowd rests at 0 here and in the counters above and below:
     // what is unchanged stays unwritten, so the cache lines that the worker
     // threads read (flags, team, hit points) stay shared between the cores.
-    if (std::memcmp(&limiterLevel, &m_damageLimiterLevel, sizeof limiterLevel) != 0)
-        m_damageLimiterLevel = limiterLevel;
+    StoreIfChanged(m_damageLimiterLevel, limiterLevel);
     if (m_animation.HasFrames())
         m_animation.Update(dt);
 }

@@ -1,6 +1,7 @@
 #include "world/EntityMover.h"
 
 #include "engine/MathUtil.h"
+#include "engine/SameBits.h"
 #include "map/VectorMap.h"
 #include "world/DebugPositionTrace.h"
 #include "world/Entity.h"
@@ -10,7 +11,6 @@
 #include "world/WorldReplay.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -19,17 +19,6 @@ constexpr float kPushDecayPerSecond = 70.0f;
 constexpr int kMoveAttempts = 2;
 // Entities per chunk of the planning pass.
 constexpr size_t kPlanChunk = 128;
-
-// Bit for bit: a plan is reused only for exactly the state it came from.
-bool SameBits(const vect2f& a, const vect2f& b)
-{
-    return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0;
-}
-
-bool SameBits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 } // namespace
 
 CEntityMover::CEntityMover(const std::vector<CEntity*>& entities, CWorkerPool& workers)
@@ -67,6 +56,7 @@ bool CEntityMover::Attempt(const Frame& frame, const CEntity& entity, const vect
 
 bool CEntityMover::Holds(const Plan& plan, const CEntity& entity, const vect2f& pos)
 {
+    // Bit for bit: a plan is reused only for exactly the state it came from.
     return plan.valid && SameBits(plan.start, pos) && SameBits(plan.radius, entity.GetRadius()) &&
            plan.flags == entity.GetFlags();
 }

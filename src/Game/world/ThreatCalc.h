@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstring>
+#include "engine/SameBits.h"
 
 // How dangerous an entity looks to target searches: a base threat plus a part
 // that grows with the closeness term t the searcher passes in. Only notable
@@ -21,12 +21,6 @@ public:
     bool GetNotable() const { return m_notable; }
 
 private:
-    static void StoreIfChanged(float& field, float value)
-    {
-        if (std::memcmp(&field, &value, sizeof value) != 0)
-            field = value;
-    }
-
     bool m_notable = false;
     float m_baseThreat = 0.0f;
     float m_threatScale = 0.0f;
