@@ -330,12 +330,10 @@ void CBullet::ThreadedUpdate(int dt, int workerIndex)
 
 bool CBullet::GetBaseUpdateIsIdle() const
 {
-    const float restingLimiter = 0.0f;
     return m_burn.IsZero() && m_burnSourceKey == 0 && m_heat.IsZero() && m_poisonPool == 0 &&
            m_poisonDealt == 0 && m_pendingHPChange == 0 && m_hitPoints.GetMaximum() >= 0 &&
            m_invulnerability.IsZero() && m_sinceDamage.GetValue() == m_sinceDamage.GetMaximum() &&
-           std::memcmp(&m_damageLimiterLevel, &restingLimiter, sizeof restingLimiter) == 0 &&
-           !m_animation.HasFrames();
+           SameBits(m_damageLimiterLevel, 0.0f) && !m_animation.HasFrames();
 }
 
 bool CBullet::UpdateAhead(int dt)
