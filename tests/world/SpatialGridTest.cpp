@@ -90,6 +90,34 @@ TEST_F(SpatialGridTest, RectanglesBeyondTheGridAreClampedToItsBorderOnEverySide)
         EXPECT_EQ(Query(c.x0, c.x1, c.y0, c.y1), c.expected) << c.what;
 }
 
+TEST_F(SpatialGridTest, EntitiesAtInfinityOrOfInfiniteSizeAreFiledOnTheMapAndFoundOnce)
+{
+    // An infinite place less an infinite radius is not a number: such an
+    // entity must still land in a cell of the grid, never at an index
+    // worked out from a number that is not one.
+    m_grid.Init(50.0f, 50.0f, 5.0f);
+    const float inf = INFINITY;
+    struct Case
+    {
+        const char* what;
+        vect2f pos;
+        float radius;
+    };
+    const std::vector<Case> cases = {
+        {"at infinity, infinitely wide", vect2f(inf, inf), inf},
+        {"at minus infinity, infinitely wide", vect2f(-inf, -inf), inf},
+        {"at infinity", vect2f(inf, 10.0f), 1.0f},
+        {"infinitely wide in the middle", vect2f(25.0f, 25.0f), inf},
+        {"far beyond every edge", vect2f(1e30f, -1e30f), 1e30f},
+    };
+    for (const Case& c : cases)
+    {
+        m_grid.ClearCells();
+        CTestEntity* entity = Insert(c.pos, c.radius);
+        EXPECT_EQ(Query(-1e9f, 1e9f, -1e9f, 1e9f), std::vector<CEntity*>{entity}) << c.what;
+    }
+}
+
 TEST_F(SpatialGridTest, QueriesAgreeWithABruteForceScan)
 {
     m_grid.Init(300.0f, 200.0f, 5.0f);
