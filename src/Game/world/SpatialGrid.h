@@ -36,8 +36,9 @@ class CWorkerPool;
 // The refill lays the cells out flat, column by column: a band of columns is
 // one run of cells and entries, written by one thread. With T threads,
 // thread t fills the columns [t * C / T, (t + 1) * C / T) of the C columns
-// when no thread is late, so a parallel pass that hands thread t the
-// entities of those columns reads back cells its own core wrote.
+// when no thread is late. (Handing thread t the entities of those columns
+// in the entity pass as well was measured, and lost: the step's cost is the
+// entities' own memory moving between the main thread and the workers.)
 class CSpatialGrid
 {
 public:
