@@ -1,6 +1,8 @@
 #include "world/Entity.h"
 
 #include "engine/RandomGenerator.h"
+#include "render/Animation.h"
+#include "render/Sprite.h"
 #include "support/HeadlessWorld.h"
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeStatManager.h"
@@ -11,6 +13,7 @@
 #include <tinyxml.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -454,6 +457,85 @@ TEST_F(EntityTest, LevelPropertiesReadWhatIsThereAndInvisibleOnlyFromExactlyTrue
     unparsable->LoadFromXML(empty.RootElement());
     EXPECT_EQ(unparsable->GetAngle(), 0.0f);
     EXPECT_EQ(unparsable->GetPos(), vect2f(2, 3));
+}
+
+namespace
+{
+// The base update's countdowns, open to set one at a time.
+class CCountdownEntity : public CEntity
+{
+public:
+    using CEntity::CEntity;
+    using CEntity::m_animation;
+    using CEntity::m_burn;
+    using CEntity::m_burnSourceKey;
+    using CEntity::m_damageLimiterLevel;
+    using CEntity::m_heat;
+    using CEntity::m_hitPoints;
+    using CEntity::m_invulnerability;
+    using CEntity::m_pendingHPChange;
+    using CEntity::m_poisonDealt;
+    using CEntity::m_poisonPool;
+    using CEntity::m_sinceDamage;
+};
+} // namespace
+
+// Whoever passes over the base update on GetUpdateIsIdle's word (a bullet's
+// early flight) relies on Update then leaving every byte of the entity as it
+// was, whatever the step; each countdown on its own makes it not idle.
+TEST_F(EntityTest, UpdateChangesNothingWhenItIsSaidToBeIdle)
+{
+    static CSprite sprite;
+    static CAnimation animation;
+    if (!animation.HasFrames())
+        animation.AddFrame(&sprite);
+    struct Case
+    {
+        const char* state;
+        void (*set)(CCountdownEntity&);
+        bool idle;
+    };
+    const Case cases[] = {
+        {"none", [](CCountdownEntity&) {}, true},
+        {"burning", [](CCountdownEntity& e) { e.Ignite(0.5f, 0); }, false},
+        {"burn ended, source kept", [](CCountdownEntity& e) { e.m_burnSourceKey = 7; }, false},
+        {"warm", [](CCountdownEntity& e) { e.m_heat.SetValue(300); }, false},
+        {"poisoned", [](CCountdownEntity& e) { e.m_poisonPool = 40; }, false},
+        {"poison dealt last step", [](CCountdownEntity& e) { e.m_poisonDealt = 3; }, false},
+        {"pending heal", [](CCountdownEntity& e) { e.m_pendingHPChange = 5; }, false},
+        {"negative maximum hit points", [](CCountdownEntity& e) { e.m_hitPoints.Reset(-1000000); }, false},
+        {"invulnerable", [](CCountdownEntity& e) { e.ApplyInvulnerability(2000); }, false},
+        {"hit recently", [](CCountdownEntity& e) { e.m_sinceDamage.SetValue(400); }, false},
+        {"limiter raised", [](CCountdownEntity& e) { e.m_damageLimiterLevel = 0.1f; }, false},
+        {"limiter at minus zero", [](CCountdownEntity& e) { e.m_damageLimiterLevel = -0.0f; }, false},
+        {"animated", [](CCountdownEntity& e) { e.SetAnimation(&animation, true); }, false},
+    };
+    for (const Case& c : cases)
+        for (int dt : {1, 16, 100})
+        {
+            SCOPED_TRACE(std::string(c.state) + ", dt " + std::to_string(dt));
+            CRandomGenerator::GetInstance().Seed(3);
+            auto* entity = new CCountdownEntity(m_world);
+            entity->SetMaxHitPoints(100000);
+            m_world->AddEntity(entity, false);
+            c.set(*entity);
+            ASSERT_EQ(entity->GetUpdateIsIdle(), c.idle);
+
+            unsigned char before[sizeof(CCountdownEntity)];
+            std::memcpy(before, static_cast<const void*>(entity), sizeof before);
+            entity->Update(dt);
+            const bool unchanged = std::memcmp(before, static_cast<const void*>(entity), sizeof before) == 0;
+            // Idle is the safe answer only: a short step may leave a slow
+            // countdown as it was, but a long one runs every one of these.
+            if (c.idle)
+            {
+                EXPECT_TRUE(unchanged);
+            }
+            else if (dt == 100)
+            {
+                EXPECT_FALSE(unchanged);
+            }
+        }
 }
 
 TEST(PredictInterceptPoint, LeadsAMovingTargetAndStaysPutForAStillOrUnreachableOne)

@@ -328,20 +328,12 @@ void CBullet::ThreadedUpdate(int dt, int workerIndex)
         CWorkerPool::NoteUpdatedAhead();
 }
 
-bool CBullet::GetBaseUpdateIsIdle() const
-{
-    return m_burn.IsZero() && m_burnSourceKey == 0 && m_heat.IsZero() && m_poisonPool == 0 &&
-           m_poisonDealt == 0 && m_pendingHPChange == 0 && m_hitPoints.GetMaximum() >= 0 &&
-           m_invulnerability.IsZero() && m_sinceDamage.GetValue() == m_sinceDamage.GetMaximum() &&
-           SameBits(m_damageLimiterLevel, 0.0f) && !m_animation.HasFrames();
-}
-
 bool CBullet::UpdateAhead(int dt)
 {
     // Only the plain flight of Update, bit for bit: no hit to try (the
     // sweep's lists are those Update takes while the grid stays as it is),
     // no end of flight, and a base update with nothing to run down.
-    if (dt <= 0 || GetIsDead() || !GetBaseUpdateIsIdle())
+    if (dt <= 0 || GetIsDead() || !GetUpdateIsIdle())
         return false;
     const bool armed = m_armingDistance <= m_travelled;
     if (armed && (!m_query.ready || !m_touching.empty() || !m_swept.empty()))

@@ -100,10 +100,6 @@ private:
     // Fills m_touching and m_swept for the bullet at m_pos heading to next;
     // slot: the calling thread's.
     void QueryCandidates(const vect2f& next, bool sweep, int slot);
-    // The base entity's update would change nothing: no burn, heat,
-    // poison, pending hit points, invulnerability, damage limiter or
-    // animation to run down, and the time since damage at its cap.
-    bool GetBaseUpdateIsIdle() const;
     // ThreadedUpdate's share of Update when nothing is in the way: true
     // when it made the update.
     bool UpdateAhead(int dt);

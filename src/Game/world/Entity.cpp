@@ -105,6 +105,16 @@ void CEntity::Update(int dt)
         m_animation.Update(dt);
 }
 
+bool CEntity::GetUpdateIsIdle() const
+{
+    // The burn source is cleared once the burn ends; a negative maximum of
+    // hit points would make the poison step negative and refill the pool.
+    return m_burn.IsZero() && m_burnSourceKey == 0 && m_heat.IsZero() && m_poisonPool == 0 &&
+           m_poisonDealt == 0 && m_pendingHPChange == 0 && m_hitPoints.GetMaximum() >= 0 &&
+           m_invulnerability.IsZero() && m_sinceDamage.GetValue() == m_sinceDamage.GetMaximum() &&
+           SameBits(m_damageLimiterLevel, 0.0f) && !m_animation.HasFrames();
+}
+
 void CEntity::UpdateBurning(int dt)
 {
     if (GetIsBurning())

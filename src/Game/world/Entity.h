@@ -54,6 +54,12 @@ public:
     // no notifications.
     virtual void ThreadedUpdate(int dt, int workerIndex);
     virtual void Update(int dt);
+    // True when CEntity::Update would change nothing, whatever the positive
+    // step: no burn, heat, poison, pending hit points, invulnerability,
+    // damage limiter or animation to run down, and the time since damage at
+    // its cap. Kept beside Update so a countdown added there is added here
+    // too; a class may then pass over the base update on its word.
+    bool GetUpdateIsIdle() const;
     virtual void OnWallCollision();
     // True when OnWallCollision reads and changes nothing of other entities
     // (nor kills, damages or pushes them): the step may then move the
