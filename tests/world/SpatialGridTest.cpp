@@ -520,3 +520,113 @@ TEST_F(SpatialGridTest, ARefillOnAnyThreadCountLeavesOutTheKilledAndKeepsLaterIn
         }
     }
 }
+
+// Entities filed apart stay out of the cells: the plain queries pass them
+// over, and the queries that ask for them hand them out exactly where a grid
+// that filed them like the rest would have, in the same order. A refill may
+// run on the workers, a query may catch up midway, entities may be killed
+// before the finish or inserted one by one after it.
+TEST_F(SpatialGridTest, EntitiesFiledApartAreHandedOutOnlyWhenAskedForAndInThePlainOrder)
+{
+    struct Case
+    {
+        const char* what;
+        int killEvery;    // kill every n-th noted entity before the finish (0: none)
+        bool queryMidway; // a query catches up after half the inserts
+        int lateInserts;  // inserted one by one after the finish
+    };
+    const Case cases[] = {
+        {"a plain refill", 0, false, 0}, {"killed before the finish", 4, false, 0},
+        {"a query midway", 0, true, 0},  {"inserts after the finish", 0, false, 200},
+        {"all at once", 5, true, 200},
+    };
+    const float width = 113.0f;
+    const float height = 61.0f;
+    for (const Case& c : cases)
+    {
+        for (int threads = 1; threads <= 4; threads += 3)
+        {
+            m_entities.clear();
+            CRandomGenerator random;
+            random.Seed(31);
+            std::vector<CTestEntity*> apart;
+            auto make = [&](int i)
+            {
+                const vect2f at(random.GetRange(-8.0f, width + 8.0f), random.GetRange(-8.0f, height + 8.0f));
+                // Most small, as bullets are; some over several cells.
+                const float radius = i % 5 == 0 ? random.GetRange(1.0f, 7.0f) : random.GetRange(0.05f, 0.5f);
+                m_entities.push_back(std::make_unique<CTestEntity>(m_world, at, radius));
+                if (i % 3 != 0)
+                    apart.push_back(m_entities.back().get());
+                return m_entities.back().get();
+            };
+            std::vector<CTestEntity*> noted;
+            for (int i = 0; i < 1500; ++i)
+                noted.push_back(make(i));
+            std::vector<CTestEntity*> late;
+            for (int i = 0; i < c.lateInserts; ++i)
+                late.push_back(make(i));
+            for (CTestEntity* entity : apart)
+                entity->SetFiledApart(true);
+
+            std::vector<CEntity*> none;
+            CWorkerPool workers(none);
+            workers.Setup(threads);
+            workers.SetMinimumShared(1);
+            m_grid.Init(width, height, 5.0f);
+            m_grid.Insert(noted[1]); // last step's, filed apart, to be emptied
+            m_grid.BeginRefill();
+            for (size_t i = 0; i < noted.size(); ++i)
+            {
+                m_grid.Insert(noted[i]);
+                if (c.queryMidway && i == noted.size() / 2)
+                {
+                    std::vector<CEntity*> found;
+                    m_grid.QueryRectWithApart(0, width, 0, height, found);
+                    EXPECT_EQ(found.size(), i + 1) << c.what;
+                }
+            }
+            if (c.killEvery)
+                for (size_t i = 0; i < noted.size(); i += c.killEvery)
+                    noted[i]->Kill();
+            m_grid.FinishRefill(&workers);
+            for (CTestEntity* entity : late)
+                m_grid.Insert(entity);
+
+            // The same entities filed like the rest, one by one.
+            for (CTestEntity* entity : apart)
+                entity->SetFiledApart(false);
+            CSpatialGrid plain;
+            plain.Init(width, height, 5.0f);
+            for (CTestEntity* entity : noted)
+                if (!entity->GetIsDead())
+                    plain.Insert(entity);
+            for (CTestEntity* entity : late)
+                plain.Insert(entity);
+            const std::set<CEntity*> isApart(apart.begin(), apart.end());
+
+            int metApart = 0;
+            for (int q = 0; q < 200; ++q)
+            {
+                const vect2f centre(random.GetRange(-10.0f, width + 10.0f),
+                                    random.GetRange(-10.0f, height + 10.0f));
+                const float radius = q == 0 ? 1e6f : random.GetRange(0.0f, 12.0f);
+                std::vector<CEntity*> want, withApart, withoutApart;
+                plain.QueryCircle(centre, radius, want);
+                m_grid.QueryCircleWithApart(centre, radius, withApart);
+                m_grid.QueryCircle(centre, radius, withoutApart);
+                ASSERT_EQ(withApart, want) << c.what << ", " << threads << " threads, query " << q;
+                std::vector<CEntity*> filed;
+                for (CEntity* entity : want)
+                {
+                    if (isApart.count(entity))
+                        ++metApart;
+                    else
+                        filed.push_back(entity);
+                }
+                ASSERT_EQ(withoutApart, filed) << c.what << ", " << threads << " threads, query " << q;
+            }
+            EXPECT_GT(metApart, 0) << c.what << ": the queries met nothing filed apart";
+        }
+    }
+}

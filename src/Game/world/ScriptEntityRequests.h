@@ -37,7 +37,8 @@ CEntity* SpawnScriptHive(IEntityWorld& world, const vect2f& position);
 CEntity* CreateScriptSpawnerAttack(IEntityWorld& world, const vect2f& from, const vect2f& to);
 
 // AreaQuery: the entities of the grid's cells around the circle whose centre
-// lies strictly within radius of the centre, in the grid's order. Nothing
+// lies strictly within radius of the centre, in the grid's order, those it
+// files apart (bullets) included: scripts count what they find. Nothing
 // for a radius of 0 or less, or one that is not a number.
 void CollectEntitiesInCircle(IEntityWorld& world, const vect2f& centre, float radius,
                              std::vector<CEntity*>& out);
