@@ -328,15 +328,31 @@ protected:
         const int steps = 8;
         for (int i = 1; i <= steps; ++i)
             move(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+        // The game takes one pointer move a step and picks what the box held
+        // at its last step: on a slow machine a release sent at once would
+        // pick what a box part of the way held. The box drawn to its end
+        // shows that a step has seen it.
+        WaitUntil([&]() { return BoxCornerAt(WindowPixels(window), x0, y0, x1, y1); }, 5000, 50);
         std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
         (void)system(("xdotool mouseup --window " + window + " 1 2>/dev/null").c_str());
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    void RightClickAt(const std::string& window, int x, int y)
+    // Once the game draws its pointer there, as ClickOn does: it orders by
+    // what it found under the pointer at its last step.
+    void RightClickAt(const std::string& window, int x, int y) { ClickOn(window, x, y, 3); }
+    // The selection box's rim (the pointer's cyan) along both its edges
+    // from the corner the drag ends at: a box drawn part of the way has its
+    // corner elsewhere.
+    static bool BoxCornerAt(const Picture& picture, int x0, int y0, int x1, int y1)
     {
-        const std::string click = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-                                  std::to_string(y) + " click --window " + window + " 3 2>/dev/null";
-        (void)system(click.c_str());
+        constexpr int kEdge = 20;
+        const int xFar = x0 > x1 ? x1 + kEdge : x1 - kEdge;
+        const int yFar = y0 > y1 ? y1 + kEdge : y1 - kEdge;
+        const int rowLit =
+            CountColour(picture, std::min(x1, xFar), y1 - 1, std::max(x1, xFar), y1 + 2, 0x3f, 0xd6, 0xe8);
+        const int columnLit =
+            CountColour(picture, x1 - 1, std::min(y1, yFar), x1 + 2, std::max(y1, yFar), 0x3f, 0xd6, 0xe8);
+        return rowLit >= kEdge * 3 / 4 && columnLit >= kEdge * 3 / 4;
     }
     // Pixels within the box (from the window's top-left corner) for which the
     // predicate of (r, g, b) holds.
@@ -1297,7 +1313,7 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
         for (int hold = 0; patience.Left() && TickedLines(WindowPixels(window)) < 1; hold += 500)
         {
             DragAt(window, 562, 422, 484, 344, hold);
-            WaitForTicks(window, 1);
+            WaitUntil([&]() { return TickedLines(WindowPixels(window)) >= 1; }, 5000, 250);
         }
     }
     RightClickAt(window, 707, 384);
