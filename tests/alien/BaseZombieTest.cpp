@@ -276,7 +276,7 @@ TEST(BaseZombie, LooksAtAtMost31NeighboursAndQueriesLessOftenInACrowd)
     lone->SetNeighbourPhase(0);
 
     CSeparationQuery query(crowd[0], 0, 1.0f);
-    rig.Entities().GetSpatialGrid().VisitCircle(crowd[0]->GetPos(), 1.0f, 0, query);
+    rig.Entities().GetSpatialGrid().VisitNeighbours(crowd[0]->GetPos(), 1.0f, query);
     EXPECT_EQ(query.GetCount(), 31);
 
     // Every first query of the crowd counts 31: a smoothed count of 3, so

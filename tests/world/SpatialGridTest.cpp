@@ -2,6 +2,7 @@
 
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
+#include "engine/SameBits.h"
 #include "engine/Segment.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
@@ -628,5 +629,106 @@ TEST_F(SpatialGridTest, EntitiesFiledApartAreHandedOutOnlyWhenAskedForAndInThePl
             }
             EXPECT_GT(metApart, 0) << c.what << ": the queries met nothing filed apart";
         }
+    }
+}
+
+TEST_F(SpatialGridTest, FrozenNeighbourFactsAreTheEntitiesOwnInVisitOrderUntilTheCellsChange)
+{
+    // The neighbour query of the parallel pass weighs what the grid copied:
+    // it must see exactly what reading each entity would show, in the same
+    // order, whichever threads copied it and whether the entity came in with
+    // the refill or one by one after it.
+    struct Case
+    {
+        int threads;
+        int lateInserts;
+    };
+    const Case cases[] = {{1, 0}, {2, 40}, {3, 0}, {4, 40}};
+    const float width = 97.0f;
+    const float height = 53.0f;
+    using Visit = std::vector<std::pair<const CEntity*, CSpatialGrid::NeighbourFacts>>;
+    auto visit = [this](const vect2f& centre, float radius)
+    {
+        Visit seen;
+        m_grid.VisitNeighbours(centre, radius,
+                               [&seen](const CEntity* entity, const CSpatialGrid::NeighbourFacts& facts)
+                               {
+                                   seen.emplace_back(entity, facts);
+                                   return true;
+                               });
+        return seen;
+    };
+    auto same = [](const Visit& a, const Visit& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+        {
+            const CSpatialGrid::NeighbourFacts& x = a[i].second;
+            const CSpatialGrid::NeighbourFacts& y = b[i].second;
+            if (a[i].first != b[i].first || !SameBits(x.pos, y.pos) || !SameBits(x.radius, y.radius) ||
+                x.team != y.team || x.flags != y.flags)
+                return false;
+        }
+        return true;
+    };
+    for (const Case& c : cases)
+    {
+        m_entities.clear();
+        CRandomGenerator random;
+        random.Seed(4242);
+        std::vector<CEntity*> none;
+        CWorkerPool workers(none);
+        workers.Setup(c.threads);
+        workers.SetMinimumShared(1);
+        m_grid.Init(width, height, 5.0f);
+        m_grid.BeginRefill();
+        for (int i = 0; i < 1200 + c.lateInserts; ++i)
+        {
+            if (i == 1200)
+                m_grid.FinishRefill(&workers);
+            const vect2f at(random.GetRange(-5.0f, width + 5.0f), random.GetRange(-5.0f, height + 5.0f));
+            CTestEntity* entity = Insert(at, random.GetRange(0.1f, 6.0f));
+            entity->SetTeam(random.GetBool(0.5f) ? TEAM_BLUE : TEAM_RED);
+            entity->SetFlag(random.GetBool(0.5f), EF_PUSH_SAME_TEAM);
+            entity->SetFlag(random.GetBool(0.5f), EF_PUSH_OTHER_TEAM);
+        }
+        if (c.lateInserts == 0)
+            m_grid.FinishRefill(&workers);
+
+        std::vector<std::pair<vect2f, float>> queries;
+        for (int q = 0; q < 60; ++q)
+            queries.emplace_back(
+                vect2f(random.GetRange(-10.0f, width + 10.0f), random.GetRange(-10.0f, height + 10.0f)),
+                random.GetRange(0.0f, 12.0f));
+        std::vector<Visit> live;
+        for (const auto& q : queries)
+            live.push_back(visit(q.first, q.second));
+        for (const Visit& seen : live)
+            for (const auto& entry : seen)
+            {
+                const CEntity* entity = entry.first;
+                ASSERT_TRUE(SameBits(entry.second.pos, entity->GetPos()) &&
+                            SameBits(entry.second.radius, entity->GetRadius()) &&
+                            entry.second.team == entity->GetTeam() &&
+                            entry.second.flags == entity->GetFlags());
+            }
+
+        m_grid.FreezeNeighbourFacts(&workers);
+        for (size_t q = 0; q < queries.size(); ++q)
+            ASSERT_TRUE(same(visit(queries[q].first, queries[q].second), live[q]))
+                << c.threads << " threads, query " << q;
+
+        // An insert changes the cells: from then on each entity is read
+        // again, so a move made since the freeze shows.
+        CTestEntity* moved = static_cast<CTestEntity*>(m_entities.front().get());
+        const vect2f centre = moved->GetPos();
+        moved->SetPos(centre + vect2f(0.25f, 0.0f));
+        Insert(centre, 1.0f);
+        bool sawMove = false;
+        for (const auto& entry : visit(centre, 0.5f))
+            if (entry.first == moved)
+                sawMove = SameBits(entry.second.pos, moved->GetPos());
+        EXPECT_TRUE(sawMove) << c.threads << " threads";
     }
 }

@@ -3,13 +3,14 @@
 #include "engine/MathUtil.h"
 #include "engine/Vect2f.h"
 #include "world/Entity.h"
+#include "world/SpatialGrid.h"
 
 // One alien's look at the crowd around it, run on the grid's circle visit
 // from the parallel pass: it sums a push away from every colliding neighbour
 // inside the radius and, for those that overlap the alien, a push out of the
 // overlap. It stops after kMaxCounted neighbours, so a dense horde costs no
-// more than a moderate one. Reads the neighbours, writes only itself: safe on
-// any worker thread, and free of allocation.
+// more than a moderate one. Reads what the grid holds of the neighbours,
+// writes only itself: safe on any worker thread, and free of allocation.
 class CSeparationQuery
 {
 public:
@@ -20,21 +21,22 @@ public:
     {
     }
 
-    // The grid's visitor: false once enough neighbours were counted.
-    bool operator()(const CEntity* other)
+    // The grid's neighbour visitor: false once enough neighbours were
+    // counted.
+    bool operator()(const CEntity* other, const CSpatialGrid::NeighbourFacts& facts)
     {
         if (other == m_owner)
             return true;
-        const vect2f d = other->GetPos() - m_owner->GetPos();
+        const vect2f d = facts.pos - m_owner->GetPos();
         const float distanceSq = d.LengthSq();
         if (!(distanceSq > kFloatEpsilon))
             return true;
-        const float reach = m_radius + other->GetRadius();
-        if (distanceSq > reach * reach || !m_owner->GetCollidesWith(other))
+        const float reach = m_radius + facts.radius;
+        if (distanceSq > reach * reach || !PushesApart(facts))
             return true;
         vect2f unit = d;
         unit.Normalize();
-        const float contact = m_owner->GetRadius() + other->GetRadius();
+        const float contact = m_owner->GetRadius() + facts.radius;
         if (contact * contact > distanceSq)
             m_pushOut -= unit * (contact - std::sqrt(distanceSq));
         const float radiusSq = m_radius * m_radius;
@@ -55,6 +57,12 @@ public:
     static constexpr float kFloatEpsilon = 1.19209e-07f;
 
 private:
+    // CEntity::GetCollidesWith, from what the grid copied of the other.
+    bool PushesApart(const CSpatialGrid::NeighbourFacts& other) const
+    {
+        return (other.flags & (m_owner->GetTeam() == other.team ? EF_PUSH_SAME_TEAM : EF_PUSH_OTHER_TEAM)) != 0;
+    }
+
     const CEntity* m_owner;
     int m_workerIndex;
     float m_radius;

@@ -56,7 +56,10 @@ void CGameWorld::UpdateSimulation(int dt)
         if (IAttackDirector* director = m_services->Find<IAttackDirector>())
             director->UpdateAlienAttacks(dt);
 
+    // The parallel pass's neighbour queries read the grid's copies.
+    m_spatialGrid.FreezeNeighbourFacts(m_workers.get());
     m_workers->Run(dt);
+    m_spatialGrid.ThawNeighbourFacts();
     // Updates may add entities (to the pending list) but never grow this one.
     // An update the parallel pass made already stands while the grid answers
     // as it did then; from the first change on, those entities update here

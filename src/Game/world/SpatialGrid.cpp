@@ -64,6 +64,7 @@ void CSpatialGrid::Init(float width, float height, float cellSize)
 
 void CSpatialGrid::Reset()
 {
+    m_factsFrozen = false;
     ++m_version;
     m_cellStart.clear();
     m_cellStart.shrink_to_fit();
@@ -91,6 +92,7 @@ void CSpatialGrid::Reset()
 
 void CSpatialGrid::ClearCells()
 {
+    m_factsFrozen = false;
     ++m_version;
     m_refilling = false;
     m_emptyPending = false;
@@ -125,6 +127,7 @@ void CSpatialGrid::EmptyCells()
 
 void CSpatialGrid::Insert(CEntity* entity)
 {
+    m_factsFrozen = false;
     ++m_version;
     if (m_refilling)
     {
@@ -168,6 +171,40 @@ CSpatialGrid::CellEntry CSpatialGrid::MakeEntry(const Placement& placement, int 
     return CellEntry{placement.entity, flags, placement.order};
 }
 
+namespace
+{
+// Entries per chunk of the facts' copying pass.
+constexpr size_t kFactsChunk = 256;
+// Entries ahead whose entity the copying pass asks for.
+constexpr size_t kFactsFetchAhead = 4;
+} // namespace
+
+void CSpatialGrid::FreezeNeighbourFacts(CWorkerPool* workers)
+{
+    const auto copy = [](CellEntry* entries, size_t begin, size_t end)
+    {
+        for (size_t i = begin; i < end; ++i)
+        {
+            if (i + kFactsFetchAhead < end)
+                __builtin_prefetch(entries[i + kFactsFetchAhead].entity);
+            const CEntity* entity = entries[i].entity;
+            entries[i].facts =
+                NeighbourFacts{entity->GetPos(), entity->GetRadius(), entity->GetTeam(), entity->GetFlags()};
+        }
+    };
+    CellEntry* flat = m_entries.data();
+    const size_t count = m_cellStart.empty() ? 0 : m_cellStart.back();
+    auto copyFlat = [&copy, flat](size_t begin, size_t end, int) { copy(flat, begin, end); };
+    if (workers)
+        workers->ForEachChunk(count, kFactsChunk, copyFlat);
+    else
+        copyFlat(0, count, 0);
+    if (m_looseCount != 0)
+        for (std::vector<CellEntry>& loose : m_looseCells)
+            copy(loose.data(), 0, loose.size());
+    m_factsFrozen = true;
+}
+
 void CSpatialGrid::AddLoose(const Placement& placement)
 {
     if (placement.firstColumn < 0)
@@ -190,6 +227,7 @@ void CSpatialGrid::AddLoose(const Placement& placement)
 
 void CSpatialGrid::BeginRefill()
 {
+    m_factsFrozen = false;
     // Stamps restart as in ClearCells: every entity that goes back in has
     // its own cleared.
     ResetStamps();
@@ -211,6 +249,7 @@ void CSpatialGrid::FillNoted()
 
 void CSpatialGrid::FinishRefill(CWorkerPool* workers)
 {
+    m_factsFrozen = false;
     if (!m_refilling)
         return;
     ++m_version;

@@ -2,6 +2,7 @@
 
 #include "engine/Vect2f.h"
 #include "world/CircleProxy.h"
+#include "world/EntityConstants.h"
 
 #include <algorithm>
 #include <vector>
@@ -114,6 +115,30 @@ public:
         VisitRect(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius, slot, visit);
     }
 
+    // What a neighbour query weighs of each entity it meets.
+    struct NeighbourFacts
+    {
+        vect2f pos;
+        float radius = 0.0f;
+        Entity_TeamId team = TEAM_NONE;
+        int flags = 0; // the entity's own (EF_*)
+    };
+    // The same cells and order as VisitCircle, handing out each entity with
+    // its facts (const CEntity*, const NeighbourFacts& -> bool), so a query
+    // that only weighs distance, size and team need not read the entity.
+    // While the facts are frozen they come from the cells: only the parallel
+    // pass may query them then, and it changes nothing they hold.
+    template <class Visitor> void VisitNeighbours(const vect2f& centre, float radius, Visitor&& visit);
+    // Copies every entity's facts into its cells, on the pool's threads when
+    // it has any (workers may be null). Main thread, right before the
+    // parallel pass: the neighbours' own memory was last written on other
+    // cores, and the copies make one read of it per entity instead of one
+    // per query that meets it.
+    void FreezeNeighbourFacts(CWorkerPool* workers);
+    // After the parallel pass: the facts are read from the entities again.
+    // Any change to the cells thaws them too.
+    void ThawNeighbourFacts() { m_factsFrozen = false; }
+
     // The entities of one cell, in the order they went in.
     std::vector<CEntity*> GetCell(int column, int row);
     int GetColumns() const { return m_columns; }
@@ -135,6 +160,8 @@ private:
         // Its place among the inserts since the cells were last emptied:
         // the entities filed apart merge in by it.
         unsigned order;
+        // Valid only while m_factsFrozen.
+        NeighbourFacts facts;
     };
     // The cell lies in the first column, or the first row, of the entity's
     // block: a rectangle query hands the entity out from the first of its
@@ -212,6 +239,7 @@ private:
     };
     Stamp m_stamps[kSlots];
     unsigned m_version = 0;
+    bool m_factsFrozen = false;
     // The cells as the last fill laid them out: cell c holds the entries
     // [m_cellStart[c], m_cellStart[c + 1]) of m_entries, in insertion order.
     // m_entries only grows, so a refill writes into memory it already has.
@@ -250,6 +278,28 @@ template <class Visitor>
 void CSpatialGrid::VisitRect(float x0, float x1, float y0, float y1, int /*slot*/, Visitor&& visit)
 {
     VisitRectEntries(x0, x1, y0, y1, [&visit](const CellEntry& entry) { return visit(entry.entity); });
+}
+
+template <class Visitor>
+void CSpatialGrid::VisitNeighbours(const vect2f& centre, float radius, Visitor&& visit)
+{
+    const float x0 = centre.x - radius;
+    const float x1 = centre.x + radius;
+    const float y0 = centre.y - radius;
+    const float y1 = centre.y + radius;
+    if (m_factsFrozen)
+    {
+        VisitRectEntries(x0, x1, y0, y1,
+                         [&visit](const CellEntry& entry) { return visit(entry.entity, entry.facts); });
+        return;
+    }
+    VisitRectEntries(x0, x1, y0, y1,
+                     [&visit](const CellEntry& entry)
+                     {
+                         const CEntity* entity = entry.entity;
+                         return visit(entity, NeighbourFacts{entity->GetPos(), entity->GetRadius(),
+                                                             entity->GetTeam(), entity->GetFlags()});
+                     });
 }
 
 template <class Visitor>
