@@ -19,6 +19,15 @@
 
 namespace
 {
+// How a refill's inserts are met by kills, queries and later inserts.
+struct RefillCase
+{
+    const char* what;
+    int killEvery;    // kill every n-th noted entity before the finish (0: none)
+    bool queryMidway; // a query catches up after half the inserts
+    int lateInserts;  // inserted one by one after the finish
+};
+
 class SpatialGridTest : public ::testing::Test
 {
 protected:
@@ -29,6 +38,19 @@ protected:
         m_entities.push_back(std::make_unique<CTestEntity>(m_world, pos, radius));
         m_grid.Insert(m_entities.back().get());
         return m_entities.back().get();
+    }
+
+    // Kills every case.killEvery-th noted entity, ends the refill and
+    // inserts the late ones one by one.
+    void FinishRefillAs(const RefillCase& c, const std::vector<CTestEntity*>& noted,
+                        const std::vector<CTestEntity*>& late, CWorkerPool& workers)
+    {
+        if (c.killEvery)
+            for (size_t i = 0; i < noted.size(); i += c.killEvery)
+                noted[i]->Kill();
+        m_grid.FinishRefill(&workers);
+        for (CTestEntity* entity : late)
+            m_grid.Insert(entity);
     }
 
     std::vector<CEntity*> Query(float x0, float x1, float y0, float y1)
@@ -43,6 +65,7 @@ protected:
     CSpatialGrid m_grid;
     std::vector<std::unique_ptr<CTestEntity>> m_entities;
 };
+
 } // namespace
 
 TEST_F(SpatialGridTest, InitLaysOutCeiledColumnsAndRows)
@@ -411,14 +434,7 @@ TEST_F(SpatialGridTest, AQueryDuringARefillSeesWhatWasInsertedSoFar)
 // beyond the map's edges.
 TEST_F(SpatialGridTest, ARefillOnAnyThreadCountLeavesOutTheKilledAndKeepsLaterInsertsLast)
 {
-    struct Case
-    {
-        const char* what;
-        int killEvery;    // kill every n-th noted entity before the finish (0: none)
-        bool queryMidway; // a query catches up after half the inserts
-        int lateInserts;  // inserted one by one after the finish
-    };
-    const Case cases[] = {
+    const RefillCase cases[] = {
         {"killed before the finish", 7, false, 0},
         {"a query midway, then killed on both sides of it", 5, true, 0},
         {"inserts after the finish", 0, false, 300},
@@ -427,7 +443,7 @@ TEST_F(SpatialGridTest, ARefillOnAnyThreadCountLeavesOutTheKilledAndKeepsLaterIn
     const float width = 113.0f;
     const float height = 61.0f;
     const float cellSize = 5.0f;
-    for (const Case& c : cases)
+    for (const RefillCase& c : cases)
     {
         for (int threads = 1; threads <= 4; ++threads)
         {
@@ -458,14 +474,11 @@ TEST_F(SpatialGridTest, ARefillOnAnyThreadCountLeavesOutTheKilledAndKeepsLaterIn
             {
                 m_grid.Insert(noted[i]);
                 if (c.queryMidway && i == noted.size() / 2)
+                {
                     EXPECT_FALSE(Query(0, width, 0, height).empty()) << c.what;
+                }
             }
-            if (c.killEvery)
-                for (size_t i = 0; i < noted.size(); i += c.killEvery)
-                    noted[i]->Kill();
-            m_grid.FinishRefill(&workers);
-            for (CTestEntity* entity : late)
-                m_grid.Insert(entity);
+            FinishRefillAs(c, noted, late, workers);
 
             std::vector<CTestEntity*> present;
             for (CTestEntity* entity : noted)
@@ -529,21 +542,14 @@ TEST_F(SpatialGridTest, ARefillOnAnyThreadCountLeavesOutTheKilledAndKeepsLaterIn
 // before the finish or inserted one by one after it.
 TEST_F(SpatialGridTest, EntitiesFiledApartAreHandedOutOnlyWhenAskedForAndInThePlainOrder)
 {
-    struct Case
-    {
-        const char* what;
-        int killEvery;    // kill every n-th noted entity before the finish (0: none)
-        bool queryMidway; // a query catches up after half the inserts
-        int lateInserts;  // inserted one by one after the finish
-    };
-    const Case cases[] = {
+    const RefillCase cases[] = {
         {"a plain refill", 0, false, 0}, {"killed before the finish", 4, false, 0},
         {"a query midway", 0, true, 0},  {"inserts after the finish", 0, false, 200},
         {"all at once", 5, true, 200},
     };
     const float width = 113.0f;
     const float height = 61.0f;
-    for (const Case& c : cases)
+    for (const RefillCase& c : cases)
     {
         for (int threads = 1; threads <= 4; threads += 3)
         {
@@ -587,12 +593,7 @@ TEST_F(SpatialGridTest, EntitiesFiledApartAreHandedOutOnlyWhenAskedForAndInThePl
                     EXPECT_EQ(found.size(), i + 1) << c.what;
                 }
             }
-            if (c.killEvery)
-                for (size_t i = 0; i < noted.size(); i += c.killEvery)
-                    noted[i]->Kill();
-            m_grid.FinishRefill(&workers);
-            for (CTestEntity* entity : late)
-                m_grid.Insert(entity);
+            FinishRefillAs(c, noted, late, workers);
 
             // The same entities filed like the rest, one by one.
             for (CTestEntity* entity : apart)
