@@ -187,9 +187,7 @@ void CSpatialGrid::FreezeNeighbourFacts(CWorkerPool* workers)
         {
             if (i + kFactsFetchAhead < end)
                 __builtin_prefetch(entries[i + kFactsFetchAhead].entity);
-            const CEntity* entity = entries[i].entity;
-            entries[i].facts =
-                NeighbourFacts{entity->GetPos(), entity->GetRadius(), entity->GetTeam(), entity->GetFlags()};
+            entries[i].facts = NeighbourFacts::Of(*entries[i].entity);
         }
     };
     CellEntry* flat = m_entries.data();

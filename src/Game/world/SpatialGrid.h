@@ -122,6 +122,9 @@ public:
         float radius = 0.0f;
         Entity_TeamId team = TEAM_NONE;
         int flags = 0; // the entity's own (EF_*)
+        // As the entity stands: the one reading both the copies and a live
+        // visit use, so the two cannot disagree.
+        static NeighbourFacts Of(const CEntity& entity);
     };
     // The same cells and order as VisitCircle, handing out each entity with
     // its facts (const CEntity*, const NeighbourFacts& -> bool), so a query
@@ -274,6 +277,11 @@ private:
 
 #include "world/Entity.h"
 
+inline CSpatialGrid::NeighbourFacts CSpatialGrid::NeighbourFacts::Of(const CEntity& entity)
+{
+    return NeighbourFacts{entity.GetPos(), entity.GetRadius(), entity.GetTeam(), entity.GetFlags()};
+}
+
 template <class Visitor>
 void CSpatialGrid::VisitRect(float x0, float x1, float y0, float y1, int /*slot*/, Visitor&& visit)
 {
@@ -295,11 +303,7 @@ void CSpatialGrid::VisitNeighbours(const vect2f& centre, float radius, Visitor&&
     }
     VisitRectEntries(x0, x1, y0, y1,
                      [&visit](const CellEntry& entry)
-                     {
-                         const CEntity* entity = entry.entity;
-                         return visit(entity, NeighbourFacts{entity->GetPos(), entity->GetRadius(),
-                                                             entity->GetTeam(), entity->GetFlags()});
-                     });
+                     { return visit(entry.entity, NeighbourFacts::Of(*entry.entity)); });
 }
 
 template <class Visitor>
