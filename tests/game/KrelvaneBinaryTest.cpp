@@ -310,6 +310,13 @@ protected:
             }
         return right < left ? 0 : right - left + 1;
     }
+    // The pointer moved to (x, y) in the game's window, no button pressed.
+    void PointAt(const std::string& window, int x, int y)
+    {
+        const std::string command = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                                    std::to_string(y) + " 2>/dev/null";
+        (void)system(command.c_str());
+    }
     // A left-button drag in the game's window, in small steps, so the game
     // sees the button held while the pointer travels (a box selection).
     // holdMs: how long the button stays down at the end, for a slow game to
@@ -318,9 +325,7 @@ protected:
     {
         const auto move = [&](int x, int y)
         {
-            const std::string command = "xdotool mousemove --window " + window + " " + std::to_string(x) +
-                                        " " + std::to_string(y) + " 2>/dev/null";
-            (void)system(command.c_str());
+            PointAt(window, x, y);
             std::this_thread::sleep_for(std::chrono::milliseconds(60));
         };
         move(x0, y0);
@@ -376,6 +381,13 @@ protected:
     {
         return (r > 90 && r >= g && g >= b) || (g > 95 && g > r && r > b);
     }
+    // The level's lit floor fills the view once the level draws. The loading
+    // screen stays up a while after the log says the level starts, and takes
+    // no key: the level takes the player's keys from the moment it draws.
+    bool LevelDrawn(const std::string& window)
+    {
+        return CountWhere(WindowPixels(window), 0, 0, 1024, 768, IsFloor) > 5000;
+    }
     void Key(const std::string& window, const std::string& keys)
     {
         const std::string command = "xdotool key --window " + window + " " + keys + " 2>/dev/null";
@@ -391,6 +403,16 @@ protected:
             return;
         const std::string shot = "import -window root " + std::string(folder) + "/" + name + ".png";
         EXPECT_EQ(system(shot.c_str()), 0);
+    }
+    // The same, once a menu's panels have slid to rest, so the picture shows
+    // the menu as the player reads it. Nothing the test does next needs the
+    // wait, so a run that keeps no pictures skips it.
+    void ScreenshotOnceStill(const std::string& window, const std::string& name)
+    {
+        if (!getenv("KRELVANE_ROAD_SHOTS"))
+            return;
+        WaitForStillView(window);
+        Screenshot(name);
     }
 
     // From a fresh start to the main menu, as a new player gets there: a
@@ -552,6 +574,12 @@ protected:
             << "the Sergeant never spoke";
         WidenTheOpeningView(window);
     }
+    // The bright green word on the scoreboard's victory plate under the
+    // title, which fades in after a second of the scoreboard's time.
+    static int VictoryWordPixels(const Picture& picture)
+    {
+        return CountColour(picture, 340, 115, 690, 172, 0x7d, 0xff, 0x8a);
+    }
     bool WaitForTheWin(size_t won)
     {
         return WaitUntil([&]() { return CountOf(Log(), "Level over (won)") >= won; }, kLevelPatienceMs,
@@ -581,9 +609,7 @@ protected:
     // lay under the pointer a step before.
     void ClickOn(const std::string& window, int x, int y, int button = 1)
     {
-        const std::string move = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-                                 std::to_string(y) + " 2>/dev/null";
-        (void)system(move.c_str());
+        PointAt(window, x, y);
         WaitUntil([&]() { return PointerDrawnAt(WindowPixels(window), x, y); }, 5000, 50);
         const std::string click =
             "xdotool click --window " + window + " " + std::to_string(button) + " 2>/dev/null";
@@ -635,6 +661,12 @@ protected:
     }
     // The spitting tower's green hide.
     static bool IsTowerGreen(int r, int g, int b) { return g > r + 30 && g > b + 50 && r > 60; }
+    // A debug menu's entry under the pointer: pure yellow words.
+    static bool IsHoverYellow(int r, int g, int b) { return r > 200 && g > 200 && b < 100; }
+    static constexpr int kHoverPixels = 30;
+    // How long a key that shows or hides a menu is given to show it before
+    // it is pressed again: long enough for a crawling game's next frames.
+    static constexpr int kMenuPatienceMs = 20000;
     // The green disc under a selected unit.
     static int SelectionGlow(const Picture& picture, int x, int y)
     {
@@ -986,23 +1018,20 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_NE(CTempDir::Read(UserFile("cloud/profile1.xml")).find("<Name>Road Tester</Name>"),
               std::string::npos);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    Screenshot("3-main-menu");
+    ScreenshotOnceStill(window, "3-main-menu");
 
     ASSERT_TRUE(ClickUntil(window, 150, 332, "Skirmish menu entered")) << Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    Screenshot("4-skirmish");
+    ScreenshotOnceStill(window, "4-skirmish");
 
     // RECRUIT, at the top of the random maps' column on the left: the
     // easiest, where a new player starts. The map's world is built on the
     // loader's thread, then takes over.
     ASSERT_TRUE(ClickUntil(window, 248, 260, "Level Seed: ")) << Log();
     ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts", kLevelPatienceMs)) << Log();
-    // The cave's lit floor fills the view once the level draws: from then on
-    // it runs, and the level's own clock is what a loaded machine slows.
-    const auto floorShown = [&]()
-    { return CountWhere(WindowPixels(window), 0, 0, 1024, 768, IsFloor) > 5000; };
-    ASSERT_TRUE(WaitUntil(floorShown, kLevelPatienceMs, 250)) << "the level never drew its cave";
+    // Drawn, the level runs, and the level's own clock is what a loaded
+    // machine slows.
+    ASSERT_TRUE(WaitUntil([&]() { return LevelDrawn(window); }, kLevelPatienceMs, 250))
+        << "the level never drew its cave";
     Screenshot("5-level");
     // Drawn and running: it did not fail back to the menu.
     EXPECT_EQ(CountOf(Log(), "Skirmish menu entered"), 1u) << Log();
@@ -1154,9 +1183,10 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     }
     Screenshot("10-turret");
     ASSERT_TRUE(placed) << "no turret was bought\n" << Log();
-    // A placed turret used to go three seconds of the level's time later;
-    // half a minute is that many seconds on any but a crawling machine, and a
-    // slower one only checks less, never fails for it.
+    // A placed turret used to go three seconds of the level's time later.
+    // The level shows no clock, so nothing on the screen marks those three
+    // seconds: half a minute of the wall's is that many on any but a crawling
+    // machine, and a slower one only checks less, never fails for it.
     std::this_thread::sleep_for(std::chrono::milliseconds(30000));
     Screenshot("11-turret-stands");
     // RECRUIT's cave is new each game, and now and then it lands the squad
@@ -1197,7 +1227,6 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstLessonAndTheMapOpensTheNext)
     ASSERT_FALSE(window.empty());
     ReachTheMainMenu(window);
     ASSERT_FALSE(HasFatalFailure());
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
 
     // CAMPAIGN asks first; the dialog's START leaves the intro lessons in.
     ASSERT_TRUE(AskForTheCampaign(window)) << "the campaign's dialog never showed";
@@ -1251,7 +1280,7 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstLessonAndTheMapOpensTheNext)
     // Held for the ring to fill, then the Sergeant's last word.
     ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Level over (won)", kLevelPatienceMs)) << Log();
     ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Scoreboard entered", kLevelPatienceMs)) << Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    WaitUntil([&]() { return VictoryWordPixels(WindowPixels(window)) > 300; });
     Screenshot("lesson-1-scoreboard");
 
     // The scoreboard goes back to the map, which lies below it; it takes the
@@ -1479,6 +1508,9 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
     }
     ASSERT_TRUE(LaunchButtonAt(WindowPixels(window), launchX, launchY)) << "no LAUNCH on the loading screen";
     Screenshot("landfall-loading");
+    // Nothing on the screen marks a start that does not come: a second lets a
+    // healthy game draw dozens of frames, in any of which a level starting by
+    // itself would log it; a crawling game only checks less.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_EQ(CountOf(Log(), "the level is ready and starts"), 3u) << "the mission started before LAUNCH";
     for (const Patience patience(kPatienceMs);
@@ -1514,32 +1546,55 @@ TEST_F(KrelvaneBinary, AWonSkirmishShowsTheScoreboardThenLeadsBackToTheMainMenu)
     ASSERT_TRUE(ClickUntil(window, 150, 332, "Skirmish menu entered")) << Log();
     ASSERT_TRUE(ClickUntil(window, 248, 304, "Level Seed: ")) << Log(); // OUTPOST
     ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts")) << Log();
+    ASSERT_TRUE(WaitUntil([&]() { return LevelDrawn(window); }, kLevelPatienceMs, 250))
+        << "the level never drew its cave";
 
     // The grave key opens the debug menu in the top-left corner; its third
-    // entry, whose words stand about 78 to 90 pixels from the top, wins the game.
+    // entry, whose words stand about 78 to 90 pixels from the top, wins the
+    // game. The entry under the pointer turns yellow: then the menu is up and
+    // the game has seen the pointer on it. The pointer is nudged while it
+    // waits, since the entry lights on a move over it. The key shows and hides
+    // the menu, so it is pressed again only after a long wait showed none.
     ClickAt(window, 512, 400);
-    Key(window, "grave");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto winLit = [&]()
+    { return CountWhere(WindowPixels(window), 50, 76, 300, 94, IsHoverYellow) > kHoverPixels; };
+    bool lit = false;
+    for (const Patience patience(kLevelPatienceMs); patience.Left() && !lit;)
+    {
+        Key(window, "grave");
+        int nudge = 0;
+        lit = WaitUntil(
+            [&]()
+            {
+                PointAt(window, 90 + nudge++ % 2, 84);
+                return winLit();
+            },
+            kMenuPatienceMs, 500);
+    }
     Screenshot("skirmish-debug-menu");
-    ASSERT_TRUE(ClickUntil(window, 90, 84, "the scoreboard takes its place")) << Log();
+    ASSERT_TRUE(lit) << "the debug menu's win never lit under the pointer";
+    // The lit entry wins at one click: it is clicked again only after as long
+    // a wait, so that no click queues up behind the win.
+    const auto won = [&]() { return Log().find("the scoreboard takes its place") != std::string::npos; };
+    for (const Patience patience(kLevelPatienceMs); patience.Left() && !won();)
+    {
+        ClickAt(window, 90, 84);
+        WaitUntil(won, kMenuPatienceMs, 250);
+    }
+    ASSERT_TRUE(won()) << Log();
     EXPECT_NE(Log().find("Level over (won)"), std::string::npos) << Log();
     ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Scoreboard entered")) << Log();
-    // Faded in after a second.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    WaitUntil([&]() { return VictoryWordPixels(WindowPixels(window)) > 300; });
     Screenshot("skirmish-scoreboard");
-    // The bright green word on the victory plate under the title.
-    EXPECT_GT(CountColour(WindowPixels(window), 340, 115, 690, 172, 0x7d, 0xff, 0x8a), 300);
+    EXPECT_GT(VictoryWordPixels(WindowPixels(window)), 300);
 
+    // The scoreboard and the skirmish menu each take Escape from the moment
+    // they are entered: a menu still sliding in slides back out.
     Key(window, "Escape");
-    for (const Patience patience(kPatienceMs);
-         patience.Left() && CountOf(Log(), "Skirmish menu entered") < 2;)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(WaitUntil([&]() { return CountOf(Log(), "Skirmish menu entered") >= 2; })) << Log();
     ASSERT_EQ(CountOf(Log(), "Skirmish menu entered"), 2u) << Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     Key(window, "Escape");
-    for (const Patience patience(kPatienceMs);
-         patience.Left() && CountOf(Log(), "Main menu entered as Road Tester") < 2;)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WaitUntil([&]() { return CountOf(Log(), "Main menu entered as Road Tester") >= 2; });
     EXPECT_EQ(CountOf(Log(), "Main menu entered as Road Tester"), 2u) << Log();
     Screenshot("skirmish-back-to-menu");
 
@@ -1717,15 +1772,36 @@ TEST_F(KrelvaneBinary, TheMusicVolumeChosenInOptionsOutlivesARestart)
     ASSERT_FALSE(window.empty());
     ReachTheMainMenu(window);
     ASSERT_FALSE(HasFatalFailure());
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     ASSERT_TRUE(ClickUntil(window, 150, 436, "Options screen entered")) << Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
-    ClickAt(window, 509, 128); // the Audio tab
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
-    // Five sixths along the music bar (x 400 to 760): 0.8333 cubed.
-    ClickAt(window, 700, 248);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The Audio tab, clicked until it is lit: the screen takes no click while
+    // its panels slide in, and a lit tab takes none.
+    const auto audioTabLit = [&]()
+    { return CountColour(WindowPixels(window), 440, 104, 580, 136, 0x3f, 0xd6, 0xe8) > 3000; };
+    bool audio = false;
+    for (const Patience patience(kPatienceMs); patience.Left() && !audio;)
+    {
+        ClickAt(window, 509, 128);
+        audio = WaitUntil(audioTabLit, 2000);
+    }
+    ASSERT_TRUE(audio) << "the Audio tab never lit";
+    // Five sixths along the music bar (x 400 to 760): 0.8333 cubed. The pane
+    // slides in once the tab is lit, and a click on it while it moves sets
+    // another volume or none: the bar is clicked until its handle rests at
+    // the click, on the bar drawn end to end where it stays.
+    const auto musicAtFiveSixths = [&]()
+    {
+        const Picture picture = WindowPixels(window);
+        return ColourSpan(picture, 380, 246, 780, 250, 0x3a, 0x50, 0x68) >= 360 &&
+               CountColour(picture, 688, 236, 712, 260, 0x5e, 0xc8, 0xf0) > 150;
+    };
+    bool set = false;
+    for (const Patience patience(kPatienceMs); patience.Left() && !set;)
+    {
+        ClickAt(window, 700, 248);
+        set = WaitUntil(musicAtFiveSixths, 2000);
+    }
     Screenshot("options-audio");
+    ASSERT_TRUE(set) << "the music bar's handle never rested five sixths along";
     ASSERT_TRUE(ClickUntil(window, 880, 724, "Options saved")) << Log();
     const std::string saved = CTempDir::Read(UserFile("pref.xml"));
     EXPECT_NE(saved.find("<musicVolume>0.5787"), std::string::npos) << saved;
