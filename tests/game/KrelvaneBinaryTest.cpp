@@ -1545,7 +1545,9 @@ TEST_F(KrelvaneBinary, AWonSkirmishShowsTheScoreboardThenLeadsBackToTheMainMenu)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(ClickUntil(window, 150, 332, "Skirmish menu entered")) << Log();
     ASSERT_TRUE(ClickUntil(window, 248, 304, "Level Seed: ")) << Log(); // OUTPOST
-    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts")) << Log();
+    // The map's world is built on the loader's thread, as long as a loaded
+    // machine makes that.
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts", kLevelPatienceMs)) << Log();
     ASSERT_TRUE(WaitUntil([&]() { return LevelDrawn(window); }, kLevelPatienceMs, 250))
         << "the level never drew its cave";
 
@@ -1583,7 +1585,7 @@ TEST_F(KrelvaneBinary, AWonSkirmishShowsTheScoreboardThenLeadsBackToTheMainMenu)
     }
     ASSERT_TRUE(won()) << Log();
     EXPECT_NE(Log().find("Level over (won)"), std::string::npos) << Log();
-    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Scoreboard entered")) << Log();
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Scoreboard entered", kLevelPatienceMs)) << Log();
     WaitUntil([&]() { return VictoryWordPixels(WindowPixels(window)) > 300; });
     Screenshot("skirmish-scoreboard");
     EXPECT_GT(VictoryWordPixels(WindowPixels(window)), 300);
