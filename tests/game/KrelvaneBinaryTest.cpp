@@ -1575,15 +1575,24 @@ TEST_F(KrelvaneBinary, AWonSkirmishShowsTheScoreboardThenLeadsBackToTheMainMenu)
     }
     Screenshot("skirmish-debug-menu");
     ASSERT_TRUE(lit) << "the debug menu's win never lit under the pointer";
-    // The lit entry wins at one click: it is clicked again only after as long
-    // a wait, so that no click queues up behind the win.
-    const auto won = [&]() { return Log().find("the scoreboard takes its place") != std::string::npos; };
-    for (const Patience patience(kLevelPatienceMs); patience.Left() && !won();)
+    // The lit entry wins at one click, and the level then plays its end on
+    // its own clock: the "MISSION WON" announcement, orange across the top
+    // of the view (right of the menu), held two seconds, then the fade to
+    // the scoreboard. The entry is clicked again only while no win shows.
+    const auto winShown = [&]()
+    {
+        return CountColour(WindowPixels(window), 440, 115, 830, 165, 0xf2, 0xa3, 0x3a) > 500 ||
+               Log().find("the scoreboard takes its place") != std::string::npos;
+    };
+    bool winning = false;
+    for (const Patience patience(kLevelPatienceMs); patience.Left() && !winning;)
     {
         ClickAt(window, 90, 84);
-        WaitUntil(won, kMenuPatienceMs, 250);
+        winning = WaitUntil(winShown, kMenuPatienceMs, 250);
     }
-    ASSERT_TRUE(won()) << Log();
+    ASSERT_TRUE(winning) << "the debug menu's win never showed";
+    ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the scoreboard takes its place", kLevelPatienceMs))
+        << Log();
     EXPECT_NE(Log().find("Level over (won)"), std::string::npos) << Log();
     ASSERT_TRUE(WaitForText(UserFile("log.txt"), "Scoreboard entered", kLevelPatienceMs)) << Log();
     WaitUntil([&]() { return VictoryWordPixels(WindowPixels(window)) > 300; });
