@@ -23,13 +23,22 @@ namespace fs = boost::filesystem;
 
 namespace
 {
+// A sanitized game draws a level at a frame every few seconds, and its
+// level's clock runs that much slower again (the suites' time limits grow
+// five-fold under the sanitizers for the same reason): every patience below
+// grows with it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+const int kSlowdown = 5;
+#else
+const int kSlowdown = 1;
+#endif
 // Only a guard against a hung game; a healthy run takes a few seconds.
-const int kPatienceMs = 60000;
+const int kPatienceMs = 60000 * kSlowdown;
 // The game steps at most one 16 ms tick a frame and drops the backlog, so on
 // a loaded machine, where a frame takes far longer, the level's clock, and
 // with it a lesson's walk and capture, runs that much slower than the wall's.
 // Measured on the wall clock, so it allows for that: ten minutes.
-const int kLevelPatienceMs = 600000;
+const int kLevelPatienceMs = 600000 * kSlowdown;
 const char* const kProfileScreenLine = "Profile selection entered";
 const int kPollMs = 20;
 // The "PAUSED" sign covers a few hundred pixels; nothing else in its box is orange.
@@ -666,7 +675,7 @@ protected:
     static constexpr int kHoverPixels = 30;
     // How long a key that shows or hides a menu is given to show it before
     // it is pressed again: long enough for a crawling game's next frames.
-    static constexpr int kMenuPatienceMs = 20000;
+    static constexpr int kMenuPatienceMs = 20000 * kSlowdown;
     // The green disc under a selected unit.
     static int SelectionGlow(const Picture& picture, int x, int y)
     {
