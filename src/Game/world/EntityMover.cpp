@@ -19,6 +19,9 @@ constexpr float kPushDecayPerSecond = 70.0f;
 constexpr int kMoveAttempts = 2;
 // Entities per chunk of the planning pass.
 constexpr size_t kPlanChunk = 128;
+// What planning reads of an entity lies in its base's first lines: position,
+// radius, flags, death, velocity and push.
+constexpr size_t kPlanFetchBytes = sizeof(CEntity);
 } // namespace
 
 CEntityMover::CEntityMover(const std::vector<CEntity*>& entities, CWorkerPool& workers)
@@ -70,6 +73,11 @@ void CEntityMover::PlanAll(const Frame& frame)
         size_t firstReaching = m_entities.size();
         for (size_t i = begin; i < end; ++i)
         {
+            // The entities were last written by the parallel update, mostly on
+            // other cores, and a long move's wall trace leaves no room to wait
+            // for the next one's lines meanwhile: ask for them ahead.
+            if (i + kFetchAhead < end)
+                FetchEntity(m_entities[i + kFetchAhead], kPlanFetchBytes);
             CEntity& entity = *m_entities[i];
             Plan& p = m_plans[i];
             p.valid = !entity.GetIsDead();

@@ -42,6 +42,9 @@ void BoundedCells(float x0, float x1, float y0, float y1, float cellSize, int la
 
 // Noted entities per chunk of the refill's placing pass.
 constexpr size_t kPlaceChunk = 256;
+// What placing reads of an entity (its circle, stamps, flags and death)
+// lies in its first lines.
+constexpr size_t kPlaceFetchBytes = 3 * 64;
 } // namespace
 
 void CSpatialGrid::Init(float width, float height, float cellSize)
@@ -352,6 +355,9 @@ void CSpatialGrid::PlaceChunk(size_t begin, size_t end, int bands)
                 lists[band].clear();
             m_apartLists[chunk].clear();
         }
+        // The moves just wrote these entities, many on other cores.
+        if (i + kFetchAhead < end)
+            FetchEntity(m_noted[i + kFetchAhead], kPlaceFetchBytes);
         CEntity* entity = m_noted[i];
         if (entity->GetIsDead())
             continue;
