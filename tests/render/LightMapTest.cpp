@@ -15,13 +15,13 @@ struct FakeEntities
     std::map<int, vect2f> positions;
     CLightMap::EntityPositionLookup Lookup()
     {
-        return [this](int id, vect2f& position)
+        return [this](const int* keys, size_t count, const vect2f** found)
         {
-            const auto found = positions.find(id);
-            if (found == positions.end())
-                return false;
-            position = found->second;
-            return true;
+            for (size_t i = 0; i < count; ++i)
+            {
+                const auto entity = positions.find(keys[i]);
+                found[i] = entity == positions.end() ? nullptr : &entity->second;
+            }
         };
     }
 };
@@ -77,6 +77,42 @@ TEST(LightMapLights, LightsFollowTheirEntityAndGoWithIt)
     lights.RemoveLightsOf(8);
     ASSERT_EQ(lights.GetLightCount(), 1);
     EXPECT_EQ(lights.GetLight(0).entityId, 0);
+}
+
+// More lights than an update looks ahead, some of whose entities go at
+// once: every light moved into a freed slot must still follow its own
+// entity, and the gone ones' lights go in the same update.
+TEST(LightMapLights, ALongListFollowsEachEntityThroughManyRemovals)
+{
+    constexpr int kLights = 40;
+    FakeEntities entities;
+    CLightMap lights(entities.Lookup());
+    for (int key = 1; key <= kLights; ++key)
+    {
+        entities.positions[key] = vect2f(static_cast<float>(key), 0.0f);
+        lights.AddLight(vect2f(), 2.0f, key, 0, CColour());
+    }
+    // The first, the last, a run in the middle and every seventh go.
+    for (int key = 1; key <= kLights; ++key)
+        if (key == 1 || key == kLights || (key >= 18 && key <= 22) || key % 7 == 0)
+            entities.positions.erase(key);
+    for (auto& entry : entities.positions)
+        entry.second = vect2f(entry.second.x, 100.0f + entry.second.x);
+
+    lights.Update(16);
+
+    ASSERT_EQ(lights.GetLightCount(), static_cast<int>(entities.positions.size()));
+    std::map<int, int> seen;
+    for (int i = 0; i < lights.GetLightCount(); ++i)
+    {
+        const CLightMap::LightRecord& light = lights.GetLight(i);
+        ++seen[light.entityId];
+        const auto entity = entities.positions.find(light.entityId);
+        ASSERT_NE(entity, entities.positions.end()) << "light of a gone entity " << light.entityId;
+        EXPECT_EQ(light.position, entity->second) << "light of entity " << light.entityId;
+    }
+    for (const auto& entry : entities.positions)
+        EXPECT_EQ(seen[entry.first], 1) << "entity " << entry.first;
 }
 
 class LightMapDraw : public CGLTest

@@ -4,6 +4,12 @@
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
 
+namespace
+{
+// Lights ahead whose entity's position Update asks for.
+constexpr size_t kFollowAhead = 8;
+} // namespace
+
 CLightMap::CLightMap(EntityPositionLookup lookup) : m_lookup(std::move(lookup)) {}
 
 CLightMap::~CLightMap()
@@ -68,11 +74,6 @@ void CLightMap::AddLight(const vect2f& position, float radius, int entityId, int
     m_lights.push_back(light);
 }
 
-bool CLightMap::FindEntity(int entityId, vect2f& position) const
-{
-    return entityId != 0 && m_lookup && m_lookup(entityId, position);
-}
-
 void CLightMap::RemoveAt(size_t index)
 {
     m_lights[index] = m_lights.back();
@@ -99,13 +100,25 @@ void CLightMap::Clear()
 
 void CLightMap::Update(int elapsedMs)
 {
+    // A level in a hail of fire has a glowing bullet for nearly every light:
+    // all the entities are looked up in one call, and each position is asked
+    // for a few lights ahead of its use, as the entities moved on other
+    // cores and reading them one after the other would wait on each in turn.
+    const size_t count = m_lights.size();
+    m_followedKeys.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        m_followedKeys[i] = m_lights[i].entityId;
+    m_followed.assign(count, nullptr);
+    if (m_lookup && count != 0)
+        m_lookup(m_followedKeys.data(), count, m_followed.data());
     for (size_t i = 0; i < m_lights.size();)
     {
+        if (i + kFollowAhead < m_followed.size() && m_followed[i + kFollowAhead])
+            __builtin_prefetch(m_followed[i + kFollowAhead]);
         LightRecord& light = m_lights[i];
-        vect2f position;
-        const bool followed = FindEntity(light.entityId, position);
+        const vect2f* followed = light.entityId != 0 ? m_followed[i] : nullptr;
         if (followed)
-            light.position = position;
+            light.position = *followed;
         bool keep = light.entityId == 0 || followed;
         if (light.lifetime != 0)
         {
@@ -117,9 +130,14 @@ void CLightMap::Update(int elapsedMs)
             }
         }
         if (keep)
+        {
             ++i;
-        else
-            RemoveAt(i);
+            continue;
+        }
+        RemoveAt(i);
+        // The light moved into this slot brings its look-up along.
+        m_followed[i] = m_followed.back();
+        m_followed.pop_back();
     }
 }
 

@@ -36,9 +36,11 @@ public:
         vect2f position;
     };
 
-    // Where the entity of a handle key is now; false when it is gone (or the
-    // key is 0). The world answers from its entity handle table.
-    using EntityPositionLookup = std::function<bool(int entityId, vect2f& position)>;
+    // Where the entities of count handle keys keep their positions, read by
+    // Update right after the look-up: positions[i] for keys[i], null when its
+    // entity is gone (and for key 0). One call for all the lights of an
+    // update. The world answers from its entity handle table.
+    using EntityPositionLookup = std::function<void(const int* keys, size_t count, const vect2f** positions)>;
 
     explicit CLightMap(EntityPositionLookup lookup = EntityPositionLookup());
     ~CLightMap();
@@ -83,7 +85,6 @@ public:
 private:
     // The last light moves into the freed slot: removal is constant time.
     void RemoveAt(size_t index);
-    bool FindEntity(int entityId, vect2f& position) const;
 
     EntityPositionLookup m_lookup;
     GLuint m_texture = 0;
@@ -94,4 +95,7 @@ private:
     int m_screenHeight = 0;
     const CSprite* m_sprite = nullptr;
     std::vector<LightRecord> m_lights;
+    // Update's look-ups, one per light, kept in step with m_lights.
+    std::vector<int> m_followedKeys;
+    std::vector<const vect2f*> m_followed;
 };

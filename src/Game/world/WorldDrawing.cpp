@@ -62,13 +62,14 @@ CWorldDrawing::CWorldDrawing(Level level) : m_level(std::move(level))
     // Lights follow entities by handle key; a key whose entity is gone ends the light.
     IEntityWorld& world = m_level.world;
     m_lightMap = std::make_unique<CLightMap>(
-        [&world](int id, vect2f& position)
+        [&world](const int* keys, size_t count, const vect2f** positions)
         {
-            const CEntity* entity = world.GetEntityHandleTable().Find(id);
-            if (!entity)
-                return false;
-            position = entity->GetPos();
-            return true;
+            const CEntityHandleTable& handles = world.GetEntityHandleTable();
+            for (size_t i = 0; i < count; ++i)
+            {
+                const CEntity* entity = handles.Find(keys[i]);
+                positions[i] = entity ? &entity->GetPos() : nullptr;
+            }
         });
     // The static layers start from their own names; the skin names the groups
     // of four of them. Only the splats are capped, by each update.
