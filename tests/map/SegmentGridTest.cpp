@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -145,6 +146,84 @@ TEST(SegmentGridTest, ShortRaysOverOpenFloorAgreeWithEveryWallCheckedByHand)
         }
         EXPECT_GT(hits, 100) << "too few rays met a wall to tell anything";
     }
+}
+
+// Walls that come in one by one while the grid answers rays: each new wall
+// shortens the open floor around every block near it, so a short ray on
+// what was open floor a moment ago must meet the wall now, at every
+// distance from it the open floor is told by.
+TEST(SegmentGridTest, ShortRaysSeeEachWallFromTheMomentItIsListed)
+{
+    CRandomGenerator random;
+    random.Seed(47);
+    for (float cellSize : {1.0f, 0.5f})
+    {
+        Walls walls;
+        CSegmentGrid grid;
+        grid.Init(cellSize, 100.0f, 80.0f);
+        for (int wall = 0; wall < 12; ++wall)
+        {
+            const vect2f a(random.GetRange(5.0f, 95.0f), random.GetRange(5.0f, 75.0f));
+            grid.InsertSegment(
+                walls.Add(a, a + MakePolar(random.GetRange(0.5f, 3.0f), random.GetRange(0.0f, TWO_PI))));
+            int hits = 0;
+            for (int i = 0; i < 400; ++i)
+            {
+                // From up to 40 cells off the new wall's start, rays up to 8 long.
+                const vect2f from =
+                    a + MakePolar(random.GetRange(0.0f, 40.0f * cellSize), random.GetRange(0.0f, TWO_PI));
+                const vect2f to =
+                    from + MakePolar(random.GetRange(0.0f, 8.0f), random.GetRange(0.0f, TWO_PI));
+                const float expected = BruteRaycast(walls, from, to);
+                vect2f hit;
+                ASSERT_EQ(grid.Raycast(from, to, hit) != nullptr, expected >= 0.0f)
+                    << "cell " << cellSize << " wall " << wall << " ray " << i << " from " << from.x << ","
+                    << from.y << " to " << to.x << "," << to.y;
+                hits += expected >= 0.0f;
+            }
+            EXPECT_GT(hits, 0) << "no ray met wall " << wall;
+        }
+    }
+}
+
+// Short rays at the edges of what the blocks can tell: on a block's border,
+// one cell off a wall's block, and starting just past the grid's far sides
+// (10 rows are not a whole number of blocks). Each must agree with a check
+// of every wall. A ray with an end that is no finite number is refused, as
+// the full walk refuses it, even where every wall lies on open floor.
+TEST(SegmentGridTest, ShortRaysAtTheEdgesOfTheBlocksAgreeWithEveryWallCheckedByHand)
+{
+    Walls walls;
+    walls.Add({18.5f, 9.2f}, {19.8f, 7.5f}); // in the last block column and row
+    walls.Add({8.0f, 2.0f}, {8.0f, 3.5f});   // on the border of two block columns
+    CSegmentGrid grid;
+    walls.FillGrid(grid, 1.0f, 20.0f, 10.0f);
+    struct Case
+    {
+        vect2f from, to;
+    };
+    const Case cases[] = {
+        {{20.6f, 9.5f}, {17.0f, 8.0f}},   // from past the right edge back onto the wall
+        {{20.9f, 10.9f}, {21.0f, 11.0f}}, // past both far edges, staying there
+        {{19.9f, 10.7f}, {19.0f, 8.0f}},  // from past the top edge onto the wall
+        {{4.0f, 2.5f}, {7.99f, 2.5f}},    // ending a hair short of the border wall
+        {{4.0f, 2.5f}, {8.0f, 2.5f}},     // ending on it
+        {{12.0f, 3.0f}, {8.0f, 3.0f}},    // from the next block column onto it
+        {{12.0f, 4.0f}, {8.1f, 4.0f}},    // beside its end, one block off
+        {{3.0f, 6.0f}, {3.0f, 2.0f}},     // open floor two blocks from any wall
+    };
+    vect2f hit;
+    for (const Case& c : cases)
+    {
+        const float expected = BruteRaycast(walls, c.from, c.to);
+        EXPECT_EQ(grid.Raycast(c.from, c.to, hit) != nullptr, expected >= 0.0f)
+            << "from " << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
+    }
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case& c : {Case{{nan, 2.5f}, {9.0f, 2.5f}}, Case{{4.0f, 2.5f}, {inf, 2.5f}},
+                          Case{{4.0f, 2.5f}, {9.0f, nan}}, Case{{3.0f, 6.0f}, {3.0f, -inf}}})
+        EXPECT_EQ(grid.Raycast(c.from, c.to, hit), nullptr) << "to " << c.to.x << "," << c.to.y;
 }
 
 TEST(SegmentGridTest, CircleAndDistanceQueriesSeeEveryWallWithinHalfACell)

@@ -123,8 +123,10 @@ void CSegmentGrid::Init(float cellSize, float width, float height)
     m_size = UniformGridSize::Cover(cellSize, width, height);
     m_cells.resize(m_size.CellCount());
     m_blockColumns = (m_size.columns + kBlockCells - 1) / kBlockCells;
-    const int blockRows = (m_size.rows + kBlockCells - 1) / kBlockCells;
-    m_blocks.assign(static_cast<size_t>(m_blockColumns) * static_cast<size_t>(blockRows), 0);
+    m_blockRows = (m_size.rows + kBlockCells - 1) / kBlockCells;
+    const size_t blocks = static_cast<size_t>(m_blockColumns) * static_cast<size_t>(m_blockRows);
+    m_blocks.assign(blocks, 0);
+    m_openBlocks.assign(blocks, static_cast<unsigned char>(kOpenBlocksCap));
 }
 
 void CSegmentGrid::Clear()
@@ -135,13 +137,31 @@ void CSegmentGrid::Clear()
     m_size = UniformGridSize();
     m_blocks.clear();
     m_blocks.shrink_to_fit();
+    m_openBlocks.clear();
+    m_openBlocks.shrink_to_fit();
     m_blockColumns = 0;
+    m_blockRows = 0;
 }
 
 void CSegmentGrid::MarkBlock(int column, int row)
 {
-    m_blocks[static_cast<size_t>(column / kBlockCells) +
-             static_cast<size_t>(row / kBlockCells) * static_cast<size_t>(m_blockColumns)] = 1;
+    const int blockColumn = column / kBlockCells;
+    const int blockRow = row / kBlockCells;
+    unsigned char& mark =
+        m_blocks[static_cast<size_t>(blockColumn) + static_cast<size_t>(blockRow) * m_blockColumns];
+    if (mark)
+        return;
+    mark = 1;
+    // The open floor from every block below and left of it ends here now.
+    const int reach = kOpenBlocksCap - 1;
+    for (int r = std::max(blockRow - reach, 0); r <= blockRow; ++r)
+        for (int c = std::max(blockColumn - reach, 0); c <= blockColumn; ++c)
+        {
+            const int away = std::max(blockColumn - c, blockRow - r);
+            unsigned char& open =
+                m_openBlocks[static_cast<size_t>(c) + static_cast<size_t>(r) * m_blockColumns];
+            open = std::min(open, static_cast<unsigned char>(away));
+        }
 }
 
 void CSegmentGrid::SetCell(int column, int row, std::unique_ptr<SegmentList> list)
@@ -201,6 +221,19 @@ bool CSegmentGrid::WalksOnlyEmptyBlocks(const vect2f& from, const vect2f& to) co
     const int firstRow = std::max(std::min(startRow, endRow) - 1, 0);
     const int lastRow = std::min(std::max(startRow, endRow) + 1, m_size.rows - 1);
     const size_t blockColumns = static_cast<size_t>(m_blockColumns);
+    // Every block of the ray's lies in the square of its span from its lowest
+    // corner. (A ray just past the grid's far edge has no cells here, and is
+    // left to the blocks' own marks below.)
+    if (firstColumn <= lastColumn && firstRow <= lastRow)
+    {
+        const int firstBlockColumn = firstColumn / kBlockCells;
+        const int firstBlockRow = firstRow / kBlockCells;
+        const int span =
+            std::max(lastColumn / kBlockCells - firstBlockColumn, lastRow / kBlockCells - firstBlockRow);
+        if (m_openBlocks[static_cast<size_t>(firstBlockColumn) +
+                         static_cast<size_t>(firstBlockRow) * blockColumns] > span)
+            return true;
+    }
     for (int blockRow = firstRow / kBlockCells; blockRow <= lastRow / kBlockCells; ++blockRow)
     {
         const unsigned char* row = m_blocks.data() + static_cast<size_t>(blockRow) * blockColumns;

@@ -107,6 +107,12 @@ private:
     // ever given a list, so a short ray over open floor is answered from a
     // few bytes instead of walking cells spread over megabytes.
     static constexpr int kBlockCells = 4;
+    // Each block also notes how far the open floor reaches from it towards
+    // higher columns and rows: the square of that many blocks per side with
+    // this block at its lowest corner holds no marked block. So most short
+    // rays are judged from the one block at the lowest corner of theirs.
+    // Counted up to kOpenBlocksCap; 0 for a marked block.
+    static constexpr int kOpenBlocksCap = 8;
     void MarkBlock(int column, int row);
     // True when the walk of from -> to could meet no listed cell: a short ray
     // on the grid whose cells, one cell of rounding to spare on every side,
@@ -117,5 +123,7 @@ private:
     std::vector<std::unique_ptr<SegmentList>> m_cells;
     UniformGridSize m_size;
     std::vector<unsigned char> m_blocks;
+    std::vector<unsigned char> m_openBlocks;
     int m_blockColumns = 0;
+    int m_blockRows = 0;
 };
