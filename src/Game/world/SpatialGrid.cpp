@@ -171,7 +171,7 @@ CSpatialGrid::CellEntry CSpatialGrid::MakeEntry(const Placement& placement, int 
         flags |= kSeveralCells;
     if (placement.neverShootable)
         flags |= kNeverShootable;
-    return CellEntry{placement.entity, flags, placement.order};
+    return CellEntry{placement.entity, flags, placement.order, {}};
 }
 
 namespace
@@ -434,7 +434,7 @@ void CSpatialGrid::ScatterBand(int band, int bands, int chunks)
             if (rows == 1 && placement.firstColumn == placement.lastColumn)
             {
                 entries[cursors[CellIndex(placement.firstColumn, placement.firstRow)]++] =
-                    CellEntry{placement.entity, flags | kFirstColumn | kFirstRow, placement.order};
+                    CellEntry{placement.entity, flags | kFirstColumn | kFirstRow, placement.order, {}};
                 continue;
             }
             flags |= kSeveralCells;
@@ -444,9 +444,9 @@ void CSpatialGrid::ScatterBand(int band, int bands, int chunks)
             {
                 const unsigned columnFlags = flags | (column == placement.firstColumn ? kFirstColumn : 0u);
                 unsigned* cursor = cursors + CellIndex(column, placement.firstRow);
-                entries[cursor[0]++] = CellEntry{placement.entity, columnFlags | kFirstRow, placement.order};
+                entries[cursor[0]++] = CellEntry{placement.entity, columnFlags | kFirstRow, placement.order, {}};
                 for (int row = 1; row < rows; ++row)
-                    entries[cursor[row]++] = CellEntry{placement.entity, columnFlags, placement.order};
+                    entries[cursor[row]++] = CellEntry{placement.entity, columnFlags, placement.order, {}};
             }
         }
     }
