@@ -125,7 +125,6 @@ void CSegmentGrid::Init(float cellSize, float width, float height)
     m_blockColumns = (m_size.columns + kBlockCells - 1) / kBlockCells;
     m_blockRows = (m_size.rows + kBlockCells - 1) / kBlockCells;
     const size_t blocks = static_cast<size_t>(m_blockColumns) * static_cast<size_t>(m_blockRows);
-    m_blocks.assign(blocks, 0);
     m_openBlocks.assign(blocks, static_cast<unsigned char>(kOpenBlocksCap));
 }
 
@@ -135,8 +134,6 @@ void CSegmentGrid::Clear()
     m_cells.shrink_to_fit();
     m_cellSize = 0.0f;
     m_size = UniformGridSize();
-    m_blocks.clear();
-    m_blocks.shrink_to_fit();
     m_openBlocks.clear();
     m_openBlocks.shrink_to_fit();
     m_blockColumns = 0;
@@ -147,11 +144,9 @@ void CSegmentGrid::MarkBlock(int column, int row)
 {
     const int blockColumn = column / kBlockCells;
     const int blockRow = row / kBlockCells;
-    unsigned char& mark =
-        m_blocks[static_cast<size_t>(blockColumn) + static_cast<size_t>(blockRow) * m_blockColumns];
-    if (mark)
+    // Marked already: the open floor around it ended here before.
+    if (m_openBlocks[static_cast<size_t>(blockColumn) + static_cast<size_t>(blockRow) * m_blockColumns] == 0)
         return;
-    mark = 1;
     // The open floor from every block below and left of it ends here now.
     const int reach = kOpenBlocksCap - 1;
     for (int r = std::max(blockRow - reach, 0); r <= blockRow; ++r)
@@ -236,10 +231,10 @@ bool CSegmentGrid::WalksOnlyEmptyBlocks(const vect2f& from, const vect2f& to) co
     }
     for (int blockRow = firstRow / kBlockCells; blockRow <= lastRow / kBlockCells; ++blockRow)
     {
-        const unsigned char* row = m_blocks.data() + static_cast<size_t>(blockRow) * blockColumns;
+        const unsigned char* row = m_openBlocks.data() + static_cast<size_t>(blockRow) * blockColumns;
         for (int blockColumn = firstColumn / kBlockCells; blockColumn <= lastColumn / kBlockCells;
              ++blockColumn)
-            if (row[blockColumn])
+            if (row[blockColumn] == 0)
                 return false;
     }
     return true;

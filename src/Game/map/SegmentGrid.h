@@ -103,15 +103,15 @@ private:
     template <typename Visit>
     void WalkLine(const vect2f& from, const vect2f& to, float limit, Visit visit) const;
 
-    // Cells per side of a block. A block notes whether any of its cells was
-    // ever given a list, so a short ray over open floor is answered from a
-    // few bytes instead of walking cells spread over megabytes.
+    // Cells per side of a block. A block is marked once any of its cells is
+    // given a list, so a short ray over open floor is answered from a few
+    // bytes instead of walking cells spread over megabytes.
     static constexpr int kBlockCells = 4;
-    // Each block also notes how far the open floor reaches from it towards
-    // higher columns and rows: the square of that many blocks per side with
-    // this block at its lowest corner holds no marked block. So most short
-    // rays are judged from the one block at the lowest corner of theirs.
-    // Counted up to kOpenBlocksCap; 0 for a marked block.
+    // Each block notes how far the open floor reaches from it towards higher
+    // columns and rows: the square of that many blocks per side with this
+    // block at its lowest corner holds no marked block. So most short rays
+    // are judged from the one block at the lowest corner of theirs. Counted
+    // up to kOpenBlocksCap; 0 is the mark itself.
     static constexpr int kOpenBlocksCap = 8;
     void MarkBlock(int column, int row);
     // True when the walk of from -> to could meet no listed cell: a short ray
@@ -122,7 +122,6 @@ private:
     float m_cellSize = 0.0f;
     std::vector<std::unique_ptr<SegmentList>> m_cells;
     UniformGridSize m_size;
-    std::vector<unsigned char> m_blocks;
     std::vector<unsigned char> m_openBlocks;
     int m_blockColumns = 0;
     int m_blockRows = 0;
