@@ -13,6 +13,15 @@
 //   build/bench/bench_step --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 // The step budget is 16 ms; the goal is a step of 10,000 aliens in 4 ms, and
 // 4 threads at least 2.5 times as fast as 1.
+//
+// The cores of a shared host need not run at one speed: on the virtual
+// machines we build on, one core spins the same loop in a third of the time
+// another takes, and which is which changes from minute to minute. Two
+// benchmarks run apart then measure two different machines. The Alternating
+// benchmarks step one world at 1 thread and at N in turns of a few dozen
+// steps, so both counts see the host as it is at that moment, and report the
+// speed-up beside the times; BM_PoolCeiling gives the same speed-up for work
+// that shares nothing, what the cores can give at that moment at most.
 
 #include "BenchFloor.h"
 #include "alien/Zombie.h"
@@ -28,6 +37,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -85,19 +95,19 @@ void ReportStep(benchmark::State& state, HeadlessWorld& level, double cpuMs)
     state.counters["entities"] = static_cast<double>(EntityListOf(*level).size());
 }
 
-// state.range(0): aliens; state.range(1): threads.
-void BM_WorldStep(benchmark::State& state)
+// A world of `count` aliens walking towards 30 stand-in marines on the step
+// floor, merged and filed; nullptr (the benchmark skipped) without a floor.
+HeadlessWorld MakeCrowdWorld(benchmark::State& state, int count)
 {
     StepFloor& floor = GetFloor();
     HeadlessWorld level = floor.ready ? MakeBareWorldOn(floor.polygons) : nullptr;
     if (!level)
     {
         state.SkipWithError("no floor");
-        return;
+        return nullptr;
     }
     IEntityWorld& world = EntitiesOf(*level);
     CameraOf(*level).SetMousePosition(640, 360);
-    WorkersOf(*level).Setup(static_cast<int>(state.range(1)));
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     random.Seed(7u);
     std::vector<vect2f> marines;
@@ -107,7 +117,6 @@ void BM_WorldStep(benchmark::State& state)
         world.AddEntity(new CStandInMarine(&world, at, CStandInMarine::kHoldFire), false);
         marines.push_back(at);
     }
-    const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i)
     {
         auto* alien = new CZombie(&world, RandomFloorPoint(world.GetVectorMap(), random, kAgentRadius));
@@ -120,6 +129,16 @@ void BM_WorldStep(benchmark::State& state)
         world.AddEntity(alien, false);
     }
     StepWorld(*level, kStepMs); // merges them and fills the grid
+    return level;
+}
+
+// state.range(0): aliens; state.range(1): threads.
+void BM_WorldStep(benchmark::State& state)
+{
+    HeadlessWorld level = MakeCrowdWorld(state, static_cast<int>(state.range(0)));
+    if (!level)
+        return;
+    WorkersOf(*level).Setup(static_cast<int>(state.range(1)));
     const double cpuBefore = GetProcessCpuMs();
     for (auto _ : state)
         StepWorld(*level, kStepMs);
@@ -129,6 +148,94 @@ BENCHMARK(BM_WorldStep)
     ->ArgsProduct({{1000, 4000, 10000}, {1, 2, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// One iteration runs `run(steps)` on 1 thread and then on `threads`, after a
+// few untimed settling steps each (a pool that grows starts cold). Reports the
+// wall-clock milliseconds per step of each and the speed-up; the iteration's
+// own time is both together.
+template <class Run> void AlternateThreadCounts(benchmark::State& state, CWorkerPool& workers, int threads, Run run)
+{
+    constexpr int kSettleSteps = 3;
+    constexpr int kTimedSteps = 24;
+    const int counts[2] = {1, threads};
+    double ms[2] = {0.0, 0.0};
+    double cpuMs[2] = {0.0, 0.0};
+    for (auto _ : state)
+    {
+        for (int mode = 0; mode < 2; ++mode)
+        {
+            workers.Setup(counts[mode]);
+            run(kSettleSteps);
+            const double cpuBefore = GetProcessCpuMs();
+            const auto start = std::chrono::steady_clock::now();
+            run(kTimedSteps);
+            ms[mode] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            cpuMs[mode] += GetProcessCpuMs() - cpuBefore;
+        }
+    }
+    const double steps = static_cast<double>(state.iterations()) * kTimedSteps;
+    if (steps == 0.0)
+        return;
+    state.counters["ms_1_thread"] = ms[0] / steps;
+    state.counters["ms_N_threads"] = ms[1] / steps;
+    state.counters["cpu_ms_N_threads"] = cpuMs[1] / steps;
+    state.counters["speed-up"] = ms[1] > 0.0 ? ms[0] / ms[1] : 0.0;
+    state.counters["threads"] = threads;
+}
+
+// The crowd of BM_WorldStep, stepped in turns at 1 thread and at
+// state.range(1). state.range(0): aliens.
+void BM_WorldStepAlternating(benchmark::State& state)
+{
+    HeadlessWorld level = MakeCrowdWorld(state, static_cast<int>(state.range(0)));
+    if (!level)
+        return;
+    AlternateThreadCounts(state, WorkersOf(*level), static_cast<int>(state.range(1)),
+                          [&level](int steps)
+                          {
+                              for (int i = 0; i < steps; ++i)
+                                  StepWorld(*level, kStepMs);
+                          });
+}
+BENCHMARK(BM_WorldStepAlternating)
+    ->Args({10000, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(4.0);
+
+// Work that shares nothing between threads (each item its own arithmetic on
+// its own cache line), about 5 ms of it at 1 thread, through the pool in
+// turns at 1 thread and at state.range(0): the speed-up the cores give at
+// that moment, against which the step's can be read.
+void BM_PoolCeiling(benchmark::State& state)
+{
+    std::vector<CEntity*> none;
+    CWorkerPool workers(none);
+    constexpr size_t kItems = 10000;
+    struct alignas(64) Item
+    {
+        float value = 1.0f;
+    };
+    std::vector<Item> items(kItems);
+    auto work = [&items](size_t begin, size_t end, int)
+    {
+        for (size_t i = begin; i < end; ++i)
+        {
+            float value = items[i].value;
+            for (int k = 0; k < 300; ++k)
+                value = value * 0.999f + 0.001f;
+            items[i].value = value;
+        }
+    };
+    AlternateThreadCounts(state, workers, static_cast<int>(state.range(0)),
+                          [&](int passes)
+                          {
+                              for (int i = 0; i < passes; ++i)
+                                  workers.ForEachChunk(kItems, CWorkerPool::kEntityChunk, work);
+                              benchmark::DoNotOptimize(items.data());
+                          });
+}
+BENCHMARK(BM_PoolCeiling)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // 500 aliens in 20 x 20 units round a marine: every neighbour query finds a
 // full crowd. state.range(0): threads.
