@@ -348,6 +348,87 @@ TEST_F(SpatialGridTest, ShotQueriesAreThePlainOnesWithoutTheNeverShootable)
     EXPECT_GT(found, 0) << "the queries met nothing to compare";
 }
 
+// A shot's circle and path asked for together list exactly what the two
+// queries list apart, in their orders: the one walk along the path fills the
+// circle's list as it passes the circle's cell, and leaves a circle off the
+// path or over several cells to its own query.
+TEST_F(SpatialGridTest, AShotsCircleAndPathTogetherListWhatTheTwoQueriesList)
+{
+    m_grid.Init(100.0f, 100.0f, 5.0f);
+    m_grid.BeginRefill();
+    // Lies in cells (0, 0) and (1, 0): the walk along row 0 meets it first in
+    // (0, 0), and the circle in (1, 0) must still list it.
+    CTestEntity* across = Insert(vect2f(5.0f, 2.5f), 1.0f);
+    CTestEntity* inSecond = Insert(vect2f(7.5f, 2.5f), 0.5f);
+    CRandomGenerator random;
+    random.Seed(2718);
+    for (int i = 0; i < 900; ++i)
+    {
+        const vect2f pos(random.GetRange(0, 100), random.GetRange(0, 100));
+        m_entities.push_back(std::make_unique<CTestEntity>(m_world, pos, random.GetRange(0.05f, 4.0f)));
+        if (i % 3 == 0)
+            m_entities.back()->MakeNeverShootable();
+        m_grid.Insert(m_entities.back().get());
+        if (i == 600)
+            m_grid.FinishRefill(nullptr); // the rest go in one by one, after the flat cells
+    }
+
+    auto expectSameAsApart =
+        [this](const vect2f& centre, float radius, const vect2f& a, const vect2f& b, const char* what)
+    {
+        std::vector<CEntity*> touching;
+        std::vector<CEntity*> swept;
+        m_grid.QueryShootableCircleAndSegment(centre, radius, a, b, touching, swept, 1);
+        std::vector<CEntity*> circleAlone;
+        std::vector<CEntity*> pathAlone;
+        m_grid.QueryShootableCircle(centre, radius, circleAlone);
+        m_grid.QueryShootableSegment(a, b, pathAlone, 1);
+        EXPECT_EQ(touching, circleAlone) << what;
+        EXPECT_EQ(swept, pathAlone) << what;
+        return touching.size() + swept.size();
+    };
+
+    struct Case
+    {
+        const char* what;
+        vect2f centre;
+        float radius;
+        vect2f a, b;
+    };
+    const Case cases[] = {
+        {"a bullet's circle on its path", {7.4f, 2.4f}, 0.05f, {1.0f, 2.4f}, {9.0f, 2.4f}},
+        {"a circle in the path's first cell", {2.0f, 2.0f}, 0.05f, {1.0f, 2.0f}, {9.0f, 2.0f}},
+        {"a circle off the path", {50.0f, 50.0f}, 0.05f, {1.0f, 2.0f}, {9.0f, 2.0f}},
+        {"a circle over four cells on the path", {5.0f, 5.0f}, 1.0f, {1.0f, 1.0f}, {9.0f, 9.0f}},
+        {"a path of no length", {7.5f, 2.5f}, 0.05f, {7.5f, 2.5f}, {7.5f, 2.5f}},
+        {"a path that is not a number", {7.5f, 2.5f}, 0.05f, {NAN, 2.5f}, {9.0f, 2.5f}},
+        {"a circle that is not a number", {NAN, 2.5f}, 0.05f, {1.0f, 2.5f}, {9.0f, 2.5f}},
+        {"a path beyond the grid's edge", {99.9f, 50.0f}, 0.05f, {95.0f, 50.0f}, {130.0f, 50.0f}},
+    };
+    for (const Case& c : cases)
+        expectSameAsApart(c.centre, c.radius, c.a, c.b, c.what);
+
+    std::vector<CEntity*> touching;
+    std::vector<CEntity*> swept;
+    m_grid.QueryShootableCircleAndSegment(vect2f(7.4f, 2.4f), 0.05f, vect2f(1.0f, 2.4f), vect2f(9.0f, 2.4f),
+                                          touching, swept, 2);
+    EXPECT_TRUE(std::count(touching.begin(), touching.end(), across) == 1 &&
+                std::count(touching.begin(), touching.end(), inSecond) == 1)
+        << "the circle's cell lists the entity the walk met a cell earlier";
+
+    // Bullets in flight: the circle where the shot stands, the path from
+    // where it stood a step ago to where it will be.
+    size_t found = 0;
+    for (int q = 0; q < 400; ++q)
+    {
+        const vect2f last(random.GetRange(-5, 105), random.GetRange(-5, 105));
+        const vect2f step = MakePolar(random.GetRange(0.0f, 6.0f), random.GetRange(0.0f, TWO_PI));
+        const float radius = q % 4 ? 0.05f : random.GetRange(0.0f, 3.0f);
+        found += expectSameAsApart(last + step, radius, last, last + step * 2.0f, "a shot in flight");
+    }
+    EXPECT_GT(found, 0u) << "the queries met nothing to compare";
+}
+
 // The step's refill notes its inserts and fills the cells by column bands on
 // the workers; every cell must list its entities in insertion order, as one
 // by one inserts would, whatever the thread count. Entities straddle band

@@ -314,10 +314,11 @@ void CBullet::QueryCandidates(const vect2f& next, bool sweep, int slot)
     m_query.next = next;
     m_query.radius = m_radius;
     m_touching.clear();
-    grid.QueryShootableCircle(m_pos, m_radius, m_touching);
     m_swept.clear();
     if (sweep)
-        grid.QueryShootableSegment(m_lastPos, next, m_swept, slot);
+        grid.QueryShootableCircleAndSegment(m_pos, m_radius, m_lastPos, next, m_touching, m_swept, slot);
+    else
+        grid.QueryShootableCircle(m_pos, m_radius, m_touching);
 }
 
 void CBullet::ThreadedUpdate(int dt, int workerIndex)

@@ -593,12 +593,27 @@ void CSpatialGrid::QueryShootableSegment(const vect2f& a, const vect2f& b, std::
     QuerySegmentEntries(a, b, out, slot, true);
 }
 
-void CSpatialGrid::QuerySegmentEntries(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out, int slot,
-                                       bool shootableOnly)
+void CSpatialGrid::QueryShootableCircleAndSegment(const vect2f& centre, float radius, const vect2f& a,
+                                                  const vect2f& b, std::vector<CEntity*>& touching,
+                                                  std::vector<CEntity*>& swept, int slot)
+{
+    CatchUp();
+    CellRange circle;
+    const bool oneCell =
+        GetCellRange(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius, circle) &&
+        circle.firstColumn == circle.lastColumn && circle.firstRow == circle.lastRow;
+    // A circle over several cells, or one off the path, is walked on its own.
+    if (!QuerySegmentEntries(a, b, swept, slot, true, oneCell ? &circle : nullptr, &touching))
+        QueryShootableCircle(centre, radius, touching);
+}
+
+bool CSpatialGrid::QuerySegmentEntries(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out, int slot,
+                                       bool shootableOnly, const CellRange* circleCell,
+                                       std::vector<CEntity*>* touching)
 {
     CatchUp();
     if (m_cellStart.empty() || a.GetIsNan() || b.GetIsNan())
-        return;
+        return false;
     // Taken only once an entity of several cells turns up: most segments
     // meet none, and the counter is written by this thread alone.
     int stamp = 0;
@@ -630,10 +645,16 @@ void CSpatialGrid::QuerySegmentEntries(const vect2f& a, const vect2f& b, std::ve
         rowDeltaT = m_cellSize / std::fabs(d.y);
     }
 
+    // In the circle's cell every entry counts for the circle, whether or not
+    // the walk met it in an earlier cell.
+    bool inCircle = false;
+    bool circleMet = false;
     auto take = [&](const CellEntry& entry)
     {
         if (shootableOnly && (entry.flags & kNeverShootable))
             return true;
+        if (inCircle)
+            touching->push_back(entry.entity);
         // The walk enters each cell once: an entity of one cell is met once.
         if (entry.flags & kSeveralCells)
         {
@@ -646,7 +667,12 @@ void CSpatialGrid::QuerySegmentEntries(const vect2f& a, const vect2f& b, std::ve
         out.push_back(entry.entity);
         return true;
     };
-    auto visitCell = [&](int c, int r) { VisitCell(c, r, 0, take); };
+    auto visitCell = [&](int c, int r)
+    {
+        inCircle = circleCell && c == circleCell->firstColumn && r == circleCell->firstRow;
+        circleMet = circleMet || inCircle;
+        VisitCell(c, r, 0, take);
+    };
     visitCell(column, row);
     // One step per cell border: the walk ends on b's cell whatever rounding
     // or clamping did to the crossings.
@@ -665,4 +691,5 @@ void CSpatialGrid::QuerySegmentEntries(const vect2f& a, const vect2f& b, std::ve
         }
         visitCell(column, row);
     }
+    return circleMet;
 }

@@ -92,6 +92,14 @@ public:
     // (CEntity::MakeNeverShootable) are left out, read from the cells alone.
     void QueryShootableCircle(const vect2f& centre, float radius, std::vector<CEntity*>& out);
     void QueryShootableSegment(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out, int slot);
+    // Both at once, for a shot's circle and its path: touching as
+    // QueryShootableCircle(centre, radius) and swept as
+    // QueryShootableSegment(a, b, slot) would list them, in the same orders.
+    // A shot's small circle sits in one cell on its own path, so the one
+    // walk along the path mostly lists both.
+    void QueryShootableCircleAndSegment(const vect2f& centre, float radius, const vect2f& a, const vect2f& b,
+                                        std::vector<CEntity*>& touching, std::vector<CEntity*>& swept,
+                                        int slot);
     // QueryRect and QueryCircle with the entities filed apart as well, each
     // where a plain grid would have handed it out. Main thread; costs a look
     // at every entity filed apart, so only for the rare callers that must
@@ -198,8 +206,12 @@ private:
     // A cell's entries: those of the last fill, then those added one by one
     // since (loose).
     template <class Visitor> bool VisitCell(int column, int row, unsigned need, Visitor& visit) const;
-    void QuerySegmentEntries(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out, int slot,
-                             bool shootableOnly);
+    // circleCell, when not null: the one cell of a circle query whose
+    // entries (those a circle query hands out: all there are) also go to
+    // touching when the walk passes it. True when it did.
+    bool QuerySegmentEntries(const vect2f& a, const vect2f& b, std::vector<CEntity*>& out, int slot,
+                             bool shootableOnly, const CellRange* circleCell = nullptr,
+                             std::vector<CEntity*>* touching = nullptr);
     int NextStamp(int slot);
     void ResetStamps();
     // Clears the entity's stamps and notes its cells; order: its place
