@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -113,6 +114,61 @@ TEST(LightMapLights, ALongListFollowsEachEntityThroughManyRemovals)
     }
     for (const auto& entry : entities.positions)
         EXPECT_EQ(seen[entry.first], 1) << "entity " << entry.first;
+}
+
+// Shared out in ranges, run in any order (as threads finish), the lights that
+// stay keep the order a light-by-light walk leaves: it judges lights in list
+// order, and the last light, moved into a freed slot, is judged next.
+TEST(LightMapLights, LightsSharedOutInRangesStayInTheOrderOfALightByLightWalk)
+{
+    // Keys 1 to 6 follow entities, 2 and 3 of which are gone, and key 7's
+    // timed light runs out in this update. The walk keeps 1; removes 2, 7
+    // moving in; removes 7, 6 moving in and staying; removes 3, 5 moving in
+    // and staying; keeps 4.
+    const std::vector<int> expected = {1, 6, 5, 4};
+    for (const size_t range : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{64}})
+    {
+        FakeEntities entities;
+        CLightMap lights(entities.Lookup());
+        for (int key = 1; key <= 6; ++key)
+        {
+            entities.positions[key] = vect2f(static_cast<float>(key), 1.0f);
+            lights.AddLight(vect2f(), 2.0f, key, 0, CColour());
+        }
+        lights.AddLight(vect2f(), 2.0f, 7, 16, CColour());
+        entities.positions[7] = vect2f(7.0f, 1.0f);
+        entities.positions.erase(2);
+        entities.positions.erase(3);
+        size_t ranges = 0;
+        if (range != 0) // 0: no sharing, the calling thread walks them all
+            lights.SetParallelFor(
+                [range, &ranges](size_t count, const CLightMap::RangeWork& work)
+                {
+                    // The last range first, as a late thread might leave them.
+                    for (size_t end = count; end > 0;)
+                    {
+                        const size_t begin = (end - 1) / range * range;
+                        work(begin, end);
+                        end = begin;
+                        ++ranges;
+                    }
+                });
+
+        lights.Update(16);
+
+        std::vector<int> kept;
+        for (int i = 0; i < lights.GetLightCount(); ++i)
+        {
+            kept.push_back(lights.GetLight(i).entityId);
+            EXPECT_EQ(lights.GetLight(i).position, entities.positions[kept.back()])
+                << "ranges of " << range << ": light of entity " << kept.back();
+        }
+        EXPECT_EQ(kept, expected) << "ranges of " << range;
+        if (range != 0)
+        {
+            EXPECT_EQ(ranges, (7 + range - 1) / range) << "the update was not shared out";
+        }
+    }
 }
 
 class LightMapDraw : public CGLTest

@@ -8,9 +8,12 @@
 #include "support/TestEntity.h"
 #include "world/EntityWorld.h"
 #include "world/WorldCamera.h"
+#include "world/WorkerPool.h"
 #include "world/WorldDrawing.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -75,6 +78,62 @@ TEST_F(WorldLightsAndSplatsTest, TimedLightsExpireAndFollowedOnesEndWithTheirEnt
     Steps(2);
     ASSERT_EQ(lights.GetLightCount(), 1);
     EXPECT_EQ(lights.GetLight(0).position, vect2f(70, 70));
+}
+
+// With thousands of lights the step follows their entities on the worker
+// threads: every step's lights, in order, are those of a step on one thread,
+// while entities move, die and new timed lights come and go.
+TEST(WorldLights, LightsFollowTheirEntitiesAlikeOnOneThreadAndOnFour)
+{
+    constexpr int kCarriers = 2000;
+    auto run = [](int threads)
+    {
+        HeadlessWorld world = MakeHeadlessWorld();
+        WorkersOf(*world).Setup(threads);
+        IEntityWorld& entities = EntitiesOf(*world);
+        CLightMap& lights = DrawingOf(*world).GetLightMap();
+        std::vector<CTestEntity*> carriers;
+        for (int i = 0; i < kCarriers; ++i)
+        {
+            auto* carrier = new CTestEntity(&entities, vect2f(10.0f + i % 50, 10.0f + i / 50), 0.2f);
+            carrier->SetVel(vect2f(static_cast<float>(i % 7) - 3.0f, static_cast<float>(i % 5) - 2.0f));
+            entities.AddEntity(carrier, false);
+            carriers.push_back(carrier);
+            lights.AddLight(vect2f(), 2.0f, carrier->GetHandleKey(), i % 3 == 0 ? 16 * (i % 11) : 0,
+                            CColour());
+        }
+        std::vector<std::vector<CLightMap::LightRecord>> steps;
+        for (int step = 0; step < 12; ++step)
+        {
+            for (int i = step; i < kCarriers; i += 13)
+                if (!carriers[i]->GetIsDead())
+                    carriers[i]->Kill();
+            lights.AddLight(vect2f(1.0f, 1.0f), 2.0f, 0, 48, CColour());
+            StepWorld(*world, kStep);
+            std::vector<CLightMap::LightRecord> now;
+            for (int i = 0; i < lights.GetLightCount(); ++i)
+                now.push_back(lights.GetLight(i));
+            steps.push_back(now);
+        }
+        return steps;
+    };
+    const auto one = run(1);
+    const auto four = run(4);
+    ASSERT_EQ(one.size(), four.size());
+    for (size_t step = 0; step < one.size(); ++step)
+    {
+        ASSERT_EQ(one[step].size(), four[step].size()) << "step " << step;
+        for (size_t i = 0; i < one[step].size(); ++i)
+        {
+            const CLightMap::LightRecord& a = one[step][i];
+            const CLightMap::LightRecord& b = four[step][i];
+            ASSERT_TRUE(a.entityId == b.entityId && a.remaining == b.remaining && a.position == b.position)
+                << "step " << step << ", light " << i;
+        }
+    }
+    // Lights went with their entities and their time, and the rest moved on.
+    EXPECT_LT(one.back().size(), static_cast<size_t>(kCarriers));
+    EXPECT_GT(one.back().size(), 0u);
 }
 
 // A splat holds its time, then the world's steps fade it out and drop it.

@@ -4,6 +4,8 @@
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
 
+#include <algorithm>
+
 namespace
 {
 // Lights ahead whose entity's position Update asks for.
@@ -100,20 +102,49 @@ void CLightMap::Clear()
 
 void CLightMap::Update(int elapsedMs)
 {
-    // A level in a hail of fire has a glowing bullet for nearly every light:
-    // all the entities are looked up in one call, and each position is asked
-    // for a few lights ahead of its use, as the entities moved on other
-    // cores and reading them one after the other would wait on each in turn.
+    // A level in a hail of fire has a glowing bullet for nearly every light,
+    // and the bullets moved on other cores: the lights are judged range by
+    // range, on the world's worker threads when it shares them out.
     const size_t count = m_lights.size();
     m_followedKeys.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        m_followedKeys[i] = m_lights[i].entityId;
-    m_followed.assign(count, nullptr);
-    if (m_lookup && count != 0)
-        m_lookup(m_followedKeys.data(), count, m_followed.data());
+    m_followed.resize(count);
+    m_keep.resize(count);
+    const RangeWork follow = [this, elapsedMs](size_t begin, size_t end)
+    { FollowRange(begin, end, elapsedMs); };
+    if (m_parallelFor)
+        m_parallelFor(count, follow);
+    else
+        follow(0, count);
+    // Each light was judged on its own, so removing them here, the last
+    // light moving into each freed slot and judged next, leaves the order a
+    // walk that judged and removed light by light would.
     for (size_t i = 0; i < m_lights.size();)
     {
-        if (i + kFollowAhead < m_followed.size() && m_followed[i + kFollowAhead])
+        if (m_keep[i])
+        {
+            ++i;
+            continue;
+        }
+        RemoveAt(i);
+        m_keep[i] = m_keep.back();
+        m_keep.pop_back();
+    }
+}
+
+void CLightMap::FollowRange(size_t begin, size_t end, int elapsedMs)
+{
+    if (begin >= end)
+        return;
+    // All the range's entities are looked up in one call, and each position
+    // is asked for a few lights ahead of its use.
+    for (size_t i = begin; i < end; ++i)
+        m_followedKeys[i] = m_lights[i].entityId;
+    std::fill(m_followed.begin() + begin, m_followed.begin() + end, nullptr);
+    if (m_lookup)
+        m_lookup(m_followedKeys.data() + begin, end - begin, m_followed.data() + begin);
+    for (size_t i = begin; i < end; ++i)
+    {
+        if (i + kFollowAhead < end && m_followed[i + kFollowAhead])
             __builtin_prefetch(m_followed[i + kFollowAhead]);
         LightRecord& light = m_lights[i];
         const vect2f* followed = light.entityId != 0 ? m_followed[i] : nullptr;
@@ -129,15 +160,7 @@ void CLightMap::Update(int elapsedMs)
                 keep = false;
             }
         }
-        if (keep)
-        {
-            ++i;
-            continue;
-        }
-        RemoveAt(i);
-        // The light moved into this slot brings its look-up along.
-        m_followed[i] = m_followed.back();
-        m_followed.pop_back();
+        m_keep[i] = keep ? 1 : 0;
     }
 }
 

@@ -16,8 +16,10 @@ class CSprite;
 // 2 x light x scene: grey leaves the ground as it was, a lit texel brightens it
 // up to twice its colour. Lights only ever brighten.
 //
-// Main thread only: the world's update and draw and the serial entity pass
-// add, move and remove lights; the worker threads never touch them.
+// Main thread: the world's update and draw and the serial entity pass add,
+// move and remove lights. Only Update shares its following of entities out
+// to other threads, through the ParallelFor the world sets, and returns
+// when they are done.
 class CLightMap
 {
 public:
@@ -38,9 +40,14 @@ public:
 
     // Where the entities of count handle keys keep their positions, read by
     // Update right after the look-up: positions[i] for keys[i], null when its
-    // entity is gone (and for key 0). One call for all the lights of an
-    // update. The world answers from its entity handle table.
+    // entity is gone (and for key 0). One call per range of lights of an
+    // update; with a ParallelFor set, calls for other ranges run at once on
+    // other threads. The world answers from its entity handle table.
     using EntityPositionLookup = std::function<void(const int* keys, size_t count, const vect2f** positions)>;
+    // Calls work(begin, end) over ranges that cover [0, count) once, possibly
+    // several at once on other threads, and returns when all are done.
+    using RangeWork = std::function<void(size_t begin, size_t end)>;
+    using ParallelFor = std::function<void(size_t count, const RangeWork& work)>;
 
     explicit CLightMap(EntityPositionLookup lookup = EntityPositionLookup());
     ~CLightMap();
@@ -61,8 +68,12 @@ public:
     void RemoveLightsOf(int entityId);
     void Clear();
     // Follows entities, counts timed lights down and drops the expired ones
-    // and those whose entity is gone.
+    // and those whose entity is gone. The lights that stay keep the order a
+    // light-by-light walk leaves, however the ParallelFor shares them out.
     void Update(int elapsedMs);
+    // How Update shares out its lights (the world's worker threads); unset,
+    // it works through them on the calling thread.
+    void SetParallelFor(ParallelFor parallelFor) { m_parallelFor = std::move(parallelFor); }
 
     // --- drawing ------------------------------------------------------------------------------------
     // Every light into the light texture, through the caller's projection and
@@ -85,8 +96,12 @@ public:
 private:
     // The last light moves into the freed slot: removal is constant time.
     void RemoveAt(size_t index);
+    // Update's work on the lights [begin, end), each on its own: where its
+    // entity stands, its time left, and whether it stays (m_keep).
+    void FollowRange(size_t begin, size_t end, int elapsedMs);
 
     EntityPositionLookup m_lookup;
+    ParallelFor m_parallelFor;
     GLuint m_texture = 0;
     GLuint m_framebuffer = 0;
     int m_width = 0;
@@ -98,4 +113,7 @@ private:
     // Update's look-ups, one per light, kept in step with m_lights.
     std::vector<int> m_followedKeys;
     std::vector<const vect2f*> m_followed;
+    // One byte a light, not bits: the ranges of other threads lie next to
+    // each other.
+    std::vector<unsigned char> m_keep;
 };

@@ -42,6 +42,12 @@
 #include "world/WorldServices.h"
 #include "world/WorldSquad.h"
 
+namespace
+{
+// Lights per chunk of the light map's update on the worker threads.
+constexpr size_t kLightChunk = 256;
+} // namespace
+
 CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomic<float>* loadProgress,
                        const ServicesSetUp& setUp)
     : CGameState(host, params), m_entityFactory(&CEntityFactory::GetInstance())
@@ -103,6 +109,15 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
         *this, *this, *m_camera, *m_counters, m_entities, m_selection, [this] { return GetHudRoot(); },
         [this]() -> const IWorldInputHandler* { return m_inputHandler; }, std::move(squadMarines),
         [this] { m_hudLink->DrawTooltip(); }});
+    // In a hail of fire nearly every bullet glows: the lights follow their
+    // entities on the worker threads, which only read the handle table and
+    // the entities while the step waits for them.
+    m_drawing->GetLightMap().SetParallelFor(
+        [this](size_t count, const CLightMap::RangeWork& work)
+        {
+            auto range = [&work](size_t begin, size_t end, int) { work(begin, end); };
+            m_workers->ForEachChunk(count, kLightChunk, range);
+        });
     m_hudLink = std::make_unique<CWorldHudLink>(*this, *this, *m_counters, *m_camera);
     // The squad finds its anchors through the world's point queries and
     // reads the HUD seam as it stands at each call.
