@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -482,13 +484,19 @@ public:
 
 // Whoever passes over the base update on GetUpdateIsIdle's word (a bullet's
 // early flight) relies on Update then leaving every byte of the entity as it
-// was, whatever the step; each countdown on its own makes it not idle.
+// was, whatever the step; each countdown on its own makes it not idle. The
+// update itself runs only the animation while the countdowns rest: an
+// animated entity must then come out as if its animation had run alone, and
+// still run every countdown that does not rest.
 TEST_F(EntityTest, UpdateChangesNothingWhenItIsSaidToBeIdle)
 {
     static CSprite sprite;
     static CAnimation animation;
-    if (!animation.HasFrames())
+    // Frames shorter than the shortest step, looped, so every step moves on.
+    while (animation.GetFrameCount() < 3)
         animation.AddFrame(&sprite);
+    animation.SetFrameLength(1);
+    animation.SetLoop(true);
     struct Case
     {
         const char* state;
@@ -508,34 +516,52 @@ TEST_F(EntityTest, UpdateChangesNothingWhenItIsSaidToBeIdle)
         {"hit recently", [](CCountdownEntity& e) { e.m_sinceDamage.SetValue(400); }, false},
         {"limiter raised", [](CCountdownEntity& e) { e.m_damageLimiterLevel = 0.1f; }, false},
         {"limiter at minus zero", [](CCountdownEntity& e) { e.m_damageLimiterLevel = -0.0f; }, false},
-        {"animated", [](CCountdownEntity& e) { e.SetAnimation(&animation, true); }, false},
     };
-    for (const Case& c : cases)
-        for (int dt : {1, 16, 100})
-        {
-            SCOPED_TRACE(std::string(c.state) + ", dt " + std::to_string(dt));
-            CRandomGenerator::GetInstance().Seed(3);
-            auto* entity = new CCountdownEntity(m_world);
-            entity->SetMaxHitPoints(100000);
-            m_world->AddEntity(entity, false);
-            c.set(*entity);
-            ASSERT_EQ(entity->GetUpdateIsIdle(), c.idle);
+    for (bool animated : {false, true})
+        for (const Case& c : cases)
+            for (int dt : {1, 16, 100})
+            {
+                SCOPED_TRACE(std::string(c.state) + (animated ? ", animated" : "") + ", dt " +
+                             std::to_string(dt));
+                CRandomGenerator::GetInstance().Seed(3);
+                auto* entity = new CCountdownEntity(m_world);
+                entity->SetMaxHitPoints(100000);
+                m_world->AddEntity(entity, false);
+                c.set(*entity);
+                if (animated)
+                    entity->SetAnimation(&animation, true);
+                ASSERT_EQ(entity->GetUpdateIsIdle(), c.idle && !animated);
 
-            unsigned char before[sizeof(CCountdownEntity)];
-            std::memcpy(before, static_cast<const void*>(entity), sizeof before);
-            entity->Update(dt);
-            const bool unchanged = std::memcmp(before, static_cast<const void*>(entity), sizeof before) == 0;
-            // Idle is the safe answer only: a short step may leave a slow
-            // countdown as it was, but a long one runs every one of these.
-            if (c.idle)
-            {
-                EXPECT_TRUE(unchanged);
+                CAnimationPlayer animationAlone = entity->m_animation;
+                animationAlone.Update(dt);
+                // Everything but the animation player, byte for byte.
+                const size_t animationAt = static_cast<size_t>(reinterpret_cast<const unsigned char*>(
+                                                                   &entity->m_animation) -
+                                                               reinterpret_cast<const unsigned char*>(entity));
+                const size_t animationEnd = animationAt + sizeof(CAnimationPlayer);
+                auto bytesBesideTheAnimation = [&]()
+                {
+                    const auto* bytes = reinterpret_cast<const unsigned char*>(entity);
+                    std::vector<unsigned char> kept(bytes, bytes + animationAt);
+                    kept.insert(kept.end(), bytes + animationEnd, bytes + sizeof(CCountdownEntity));
+                    return kept;
+                };
+                const std::vector<unsigned char> before = bytesBesideTheAnimation();
+                entity->Update(dt);
+                const bool unchanged = bytesBesideTheAnimation() == before;
+                // Idle is the safe answer only: a short step may leave a slow
+                // countdown as it was, but a long one runs every one of these.
+                if (c.idle)
+                {
+                    EXPECT_TRUE(unchanged);
+                }
+                else if (dt == 100)
+                {
+                    EXPECT_FALSE(unchanged);
+                }
+                EXPECT_EQ(entity->m_animation.GetFrame(), animationAlone.GetFrame());
+                EXPECT_EQ(entity->m_animation.GetTimeLeft(), animationAlone.GetTimeLeft());
             }
-            else if (dt == 100)
-            {
-                EXPECT_FALSE(unchanged);
-            }
-        }
 }
 
 TEST(PredictInterceptPoint, LeadsAMovingTargetAndStaysPutForAStillOrUnreachableOne)

@@ -87,6 +87,15 @@ void CEntity::Kill()
 
 void CEntity::Update(int dt)
 {
+    // Most of a crowd burns, poisons, heals and shields nothing and was not
+    // hit lately: then the update is the animation's alone, and sparing the
+    // rest (two divisions among it) was a third of an alien's serial update.
+    if (dt >= 0 && GetCountdownsAreIdle())
+    {
+        if (m_animation.HasFrames())
+            m_animation.Update(dt);
+        return;
+    }
     UpdateBurning(dt);
     UpdatePoison(dt);
     ApplyPendingHPChange();
@@ -107,12 +116,17 @@ void CEntity::Update(int dt)
 
 bool CEntity::GetUpdateIsIdle() const
 {
+    return GetCountdownsAreIdle() && !m_animation.HasFrames();
+}
+
+bool CEntity::GetCountdownsAreIdle() const
+{
     // The burn source is cleared once the burn ends; a negative maximum of
     // hit points would make the poison step negative and refill the pool.
     return m_burn.IsZero() && m_burnSourceKey == 0 && m_heat.IsZero() && m_poisonPool == 0 &&
            m_poisonDealt == 0 && m_pendingHPChange == 0 && m_hitPoints.GetMaximum() >= 0 &&
            m_invulnerability.IsZero() && m_sinceDamage.GetValue() == m_sinceDamage.GetMaximum() &&
-           SameBits(m_damageLimiterLevel, 0.0f) && !m_animation.HasFrames();
+           SameBits(m_damageLimiterLevel, 0.0f);
 }
 
 void CEntity::UpdateBurning(int dt)

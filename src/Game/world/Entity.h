@@ -242,6 +242,9 @@ protected:
     void UpdateBurning(int dt);
     void UpdatePoison(int dt);
     void ApplyPendingHPChange();
+    // GetUpdateIsIdle but for the animation: every countdown of the base
+    // update rests where it is, whatever the step that is not negative.
+    bool GetCountdownsAreIdle() const;
 
     IEntityWorld* m_world;
     int m_handleKey = 0;
