@@ -505,6 +505,35 @@ TEST(Bullet, ABulletFiredAtItsOwnStartFadesInsteadOfHangingThere)
     EXPECT_EQ(handle.GetPtr(), nullptr) << "gone after its 100 ms fade";
 }
 
+// A hail of fire replaces hundreds of bullets a step: a new bullet lives in
+// the memory of one just deleted, yet is a new bullet in every other way.
+// The handle of the old one must not find it, and nothing of the old one's
+// set-up may carry over.
+TEST(Bullet, ANewBulletTakesTheMemoryOfADeletedOneButNothingElse)
+{
+    ProjectileRig rig;
+    CBullet* old = Shoot(rig, vect2f(60.0f, 100.0f), 100.0f, 50.0f, 10);
+    old->SetExplosion(DT_GRENADE, 50, 4.0f, 1.0f, true)->SetSticky(true)->SetScale(3.0f);
+    const int oldKey = old->GetHandleKey();
+    const EHandle<CBullet> oldHandle(old);
+    const void* oldMemory = old;
+    old->Kill();
+    rig.Step(1); // the world deletes it
+
+    CBullet* fresh = Shoot(rig, vect2f(60.0f, 100.0f), 100.0f, 50.0f, 10);
+    EXPECT_EQ(static_cast<const void*>(fresh), oldMemory) << "the deleted bullet's memory was not reused";
+    EXPECT_NE(fresh->GetHandleKey(), oldKey);
+    EXPECT_EQ(oldHandle.GetPtr(), nullptr) << "the old bullet's handle finds the new one";
+    EXPECT_FALSE(fresh->GetIsExplosive());
+    EXPECT_FLOAT_EQ(fresh->GetRadius(), 0.05f);
+    EXPECT_FALSE(fresh->GetIsDead());
+
+    // It flies and hits as any new bullet.
+    CTestEntity* target = rig.AddTarget(vect2f(70.0f, 100.0f), 0.5f, 100);
+    rig.Step(10);
+    EXPECT_EQ(target->GetHitPoints(), 90);
+}
+
 TEST(Bullet, ItsGlowFliesWithItAndGoesWithIt)
 {
     ProjectileRig rig;

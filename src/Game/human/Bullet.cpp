@@ -39,6 +39,67 @@ constexpr float kSpriteScale = 0.017f;
 constexpr float kTrailOffset = -40.0f;
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// A spare bullet's memory stays out of bounds until it is handed out again,
+// so the address sanitizer still catches a bullet used after its delete.
+#define SPARE_BULLET_PUT(block) ASAN_POISON_MEMORY_REGION((block), sizeof(CBullet))
+#define SPARE_BULLET_TAKE(block) ASAN_UNPOISON_MEMORY_REGION((block), sizeof(CBullet))
+#else
+#define SPARE_BULLET_PUT(block) ((void)(block))
+#define SPARE_BULLET_TAKE(block) ((void)(block))
+#endif
+
+namespace
+{
+// The spare bullet memory of one thread. Gone with the thread; a bullet
+// deleted later on it (a static world's, at exit) goes back to the heap.
+struct SpareBullets
+{
+    std::vector<void*> blocks;
+    SpareBullets() { blocks.reserve(CBullet::kSpareBullets); }
+    ~SpareBullets();
+};
+thread_local bool t_spareBulletsGone = false;
+thread_local SpareBullets t_spareBullets;
+
+SpareBullets::~SpareBullets()
+{
+    for (void* block : blocks)
+    {
+        SPARE_BULLET_TAKE(block);
+        ::operator delete(block);
+    }
+    blocks.clear();
+    t_spareBulletsGone = true;
+}
+} // namespace
+
+void* CBullet::operator new(size_t bytes)
+{
+    if (bytes == sizeof(CBullet) && !t_spareBulletsGone && !t_spareBullets.blocks.empty())
+    {
+        void* block = t_spareBullets.blocks.back();
+        t_spareBullets.blocks.pop_back();
+        SPARE_BULLET_TAKE(block);
+        return block;
+    }
+    return ::operator new(bytes);
+}
+
+void CBullet::operator delete(void* memory, size_t bytes)
+{
+    if (!memory)
+        return;
+    if (bytes == sizeof(CBullet) && !t_spareBulletsGone && t_spareBullets.blocks.size() < kSpareBullets)
+    {
+        SPARE_BULLET_PUT(memory);
+        t_spareBullets.blocks.push_back(memory);
+        return;
+    }
+    ::operator delete(memory);
+}
+
 CBullet::CBullet(IEntityWorld* world, int shooterKey, TeamId team, const vect2f& start, const vect2f& target,
                  float speed, float range, float knockback, int damage)
     : CBullet(world)

@@ -34,6 +34,14 @@ public:
     // everything the other constructor takes.
     explicit CBullet(IEntityWorld* world);
     ~CBullet() override;
+    // A hail of fire replaces hundreds of bullets a step: each thread keeps
+    // the memory of the bullets it deleted for the next ones it makes, up to
+    // kSpareBullets, instead of handing it back to the heap and asking anew.
+    // Every bullet is still built and torn down whole; only where it lives
+    // is reused.
+    static constexpr size_t kSpareBullets = 1024;
+    static void* operator new(size_t bytes);
+    static void operator delete(void* memory, size_t bytes);
 
     // Fired anew: position, team, heading, speed, range, knockback and damage.
     void Launch(const BulletLaunch& launch) override;
