@@ -3,7 +3,7 @@
 #include "alien/Bulwark.h"
 #include "alien/DefenderFactory.h"
 #include "alien/BaseZombie.h"
-#include "audio/AudioEngine.h"
+#include "audio/PlaySound.h"
 #include "engine/ConstantManager.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
@@ -49,11 +49,6 @@ constexpr int kSpikeDamage = 20000;
 constexpr int kLargeSpike = 2;
 constexpr float kAimWobble = 0.017f;
 constexpr int kSpawnCooldown = 400;
-
-void PlayAt(const char* sound, const vect2f& position)
-{
-    CAudioEngine::GetInstance().PlaySoundEventAt(sound, position);
-}
 
 float Degrees(const vect2f& v)
 {
@@ -292,7 +287,7 @@ bool CDefTower::Damage(int amount, int type, int attackerKey, const vect2f& dire
                 m_world->AddEntity(fountain, false);
                 m_bloodFountain.Set(fountain);
             }
-    PlayAt("AlienBuildingDamage", m_pos);
+    PlaySoundAt("AlienBuildingDamage", m_pos);
     return true;
 }
 
@@ -318,7 +313,7 @@ void CDefTower::Die(int /*overkill*/)
         m_world->ChangeStat(ST_KILLED_TOWERS, 1.0f);
         m_world->ShakeCamera(0.5f, 20, m_pos);
     }
-    PlayAt("DefTowerDeath", m_pos);
+    PlaySoundAt("DefTowerDeath", m_pos);
     if (IEffectSpawner* effects = EffectsOf(m_world))
     {
         effects->SpawnAlienBloodSplash(m_pos, 1.0f);
@@ -332,7 +327,7 @@ void CDefTower::Die(int /*overkill*/)
 void CDefTower::OnAddedToWorld(IEntityWorld* world)
 {
     CEntity::OnAddedToWorld(world);
-    PlayAt("TowerSpawned", m_pos);
+    PlaySoundAt("TowerSpawned", m_pos);
     if (IsMutationActive(ZU_TOWER_CARAPACE))
         BuildCarapace();
 }
@@ -405,7 +400,7 @@ void CCactus::Attack(CEntity* target)
     const float reach = Clamp((r - kRange) / (kLongRange - kRange), 0.0f, 1.0f);
     SetAttackCooldown(1000 + static_cast<int>(reach * 1000.0f));
     m_headAngle = Degrees(d);
-    PlayAt("SpitTowerShot", m_pos);
+    PlaySoundAt("SpitTowerShot", m_pos);
 }
 
 void CCactus::OnMutationActivated(int mutation)
@@ -446,5 +441,5 @@ void CSpawnNode::Attack(CEntity* target)
             defender->SetMoveTarget(target->GetPos());
     const int cooldown = static_cast<int>(GetDefensiveSpawnCostFactor(*m_world) * kSpawnCooldown);
     m_attackTimer = CClampedCounter(cooldown, cooldown);
-    PlayAt("SpawnTowerSpawns", m_pos);
+    PlaySoundAt("SpawnTowerSpawns", m_pos);
 }

@@ -2,7 +2,7 @@
 
 #include "alien/DefenderFactory.h"
 #include "alien/MimicEgg.h"
-#include "audio/AudioEngine.h"
+#include "audio/PlaySound.h"
 #include "engine/ConstantManager.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
@@ -44,11 +44,6 @@ constexpr int kSniperTextKind = 6;
 constexpr float kHealBotFarReach = 60.0f;
 constexpr float kHealBotNearReach = 15.0f;
 constexpr int kMaxBleedJets = 15;
-
-void PlayAt(const char* sound, const vect2f& position)
-{
-    CAudioEngine::GetInstance().PlaySoundEventAt(sound, position);
-}
 
 // Bullets glance off, flame barely singes, blasts tear it apart.
 int ScaleDamage(int amount, int type)
@@ -170,7 +165,7 @@ void CHive::Mature()
     SetImmunity(128, true);
     SetImmunity(DT_SNIPER, true);
     SetExecuteThreshold(kMatureExecuteThreshold);
-    PlayAt("HiveUpgraded", m_pos);
+    PlaySoundAt("HiveUpgraded", m_pos);
 }
 
 void CHive::SpawnRegenerationBots()
@@ -210,7 +205,7 @@ void CHive::OnAddedToWorld(IEntityWorld* world)
             SetCapturePoint(entity);
         }
     }
-    PlayAt("HiveSpawned", m_pos);
+    PlaySoundAt("HiveSpawned", m_pos);
 }
 
 // --- the step -----------------------------------------------------------------------------------------
@@ -290,7 +285,7 @@ bool CHive::SpitAtAttacker(CEntity* attacker)
     // The bomb deals its own poison where it bursts.
     if (IEffectSpawner* effects = EffectsOf(m_world))
         effects->LaunchPoisonBomb(m_pos, target->GetPos() + side);
-    PlayAt("HiveSpitShot", m_pos);
+    PlaySoundAt("HiveSpitShot", m_pos);
     m_spawnEnergy.Add(-cost);
     return true;
 }
@@ -356,7 +351,7 @@ bool CHive::Damage(int amount, int type, int attackerKey, const vect2f& directio
     {
         m_boneShield.Deploy(attacker->GetPos());
         m_boneShieldCooldown.SetValue(kBoneShieldCooldown);
-        PlayAt("BoneShieldDeployed", m_pos);
+        PlaySoundAt("BoneShieldDeployed", m_pos);
     }
 
     m_debrisDamage += amount;
@@ -364,7 +359,7 @@ bool CHive::Damage(int amount, int type, int attackerKey, const vect2f& directio
         ThrowDebris(type, direction);
 
     m_bleed.Restart();
-    PlayAt("HiveDamage", m_pos);
+    PlaySoundAt("HiveDamage", m_pos);
     return true;
 }
 
@@ -400,7 +395,7 @@ void CHive::OnAreaDamaged()
     if (!IsMutationActive(ZU_IMMUNITY) || !CRandomGenerator::GetInstance().GetBool(0.5f))
         return;
     if (!GetIsInvulnerable())
-        PlayAt("HiveInvulnerable", m_pos);
+        PlaySoundAt("HiveInvulnerable", m_pos);
     ApplyInvulnerability(kImmunityMs);
 }
 
@@ -455,7 +450,7 @@ void CHive::Die(int overkill)
         shake = 3.0f;
     }
     m_world->ShakeCamera(shake, 50, m_pos);
-    PlayAt("HiveDeath", m_pos);
+    PlaySoundAt("HiveDeath", m_pos);
     IEffectSpawner* effects = EffectsOf(m_world);
     if (effects)
         effects->SpawnBloodBurst(m_pos);

@@ -4,7 +4,7 @@
 #include "alien/Spitter.h"
 #include "alien/SuicideZombie.h"
 #include "alien/Zombie.h"
-#include "audio/AudioEngine.h"
+#include "audio/PlaySound.h"
 #include "engine/CheckedNumber.h"
 #include "engine/ColourManager.h"
 #include "engine/MathUtil.h"
@@ -59,11 +59,6 @@ float SpawnChance(int type)
     default:
         return 1.0f;
     }
-}
-
-void PlayAt(const char* sound, const vect2f& position)
-{
-    CAudioEngine::GetInstance().PlaySoundEventAt(sound, position);
 }
 
 int ScaleByType(int amount, int type)
@@ -137,7 +132,7 @@ void CHiveBoss::SpawnRegenerationBots()
 void CHiveBoss::OnAddedToWorld(IEntityWorld* world)
 {
     CEntity::OnAddedToWorld(world);
-    PlayAt("HiveSpawned", m_pos);
+    PlaySoundAt("HiveSpawned", m_pos);
 }
 
 // --- the script's switches ---------------------------------------------------------------------------
@@ -187,7 +182,7 @@ void CHiveBoss::Update(int dt)
             const float distance = random.GetRange(m_radius * 0.8f, m_radius);
             TrySpawnOffensive(m_pos + vect2f(std::cos(angle) * distance, std::sin(angle) * distance),
                               angle * 180.0f / PI);
-            PlayAt("HiveSpawnsOffensive", m_pos);
+            PlaySoundAt("HiveSpawnsOffensive", m_pos);
             m_spawnEnergy.Add(-dt);
         }
     }
@@ -257,7 +252,7 @@ bool CHiveBoss::Damage(int amount, int type, int attackerKey, const vect2f& dire
     {
         m_boneShield.Deploy(attacker->GetPos());
         m_boneShieldCooldown.SetValue(m_boneShieldCooldown.GetMaximum());
-        PlayAt("BoneShieldDeployed", m_pos);
+        PlaySoundAt("BoneShieldDeployed", m_pos);
     }
     attacker = GetEntityByHandleKey(attackerKey);
     if (attacker && m_guardianAlertCooldown.IsZero())
@@ -271,7 +266,7 @@ bool CHiveBoss::Damage(int amount, int type, int attackerKey, const vect2f& dire
         ThrowDebris(type, direction);
 
     m_bleed.Restart();
-    PlayAt("HiveDamage", m_pos);
+    PlaySoundAt("HiveDamage", m_pos);
     return true;
 }
 
@@ -322,7 +317,7 @@ void CHiveBoss::Die(int overkill)
         return;
     m_boneShield.Clear();
     m_world->ShakeCamera(10.0f, 100, m_pos);
-    PlayAt("HiveDeath", m_pos);
+    PlaySoundAt("HiveDeath", m_pos);
     IEffectSpawner* effects = EffectsOf(m_world);
     if (effects)
         effects->SpawnBloodBurst(m_pos);

@@ -2,6 +2,7 @@
 
 #include "alien/Bulwark.h"
 #include "audio/AudioEngine.h"
+#include "audio/PlaySound.h"
 #include "engine/ColourManager.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
@@ -39,11 +40,6 @@ constexpr int kBurstDamage = 10000;
 constexpr float kBurstImpulse = 40.0f;
 constexpr float kDeathAmmoChance = 0.1f;
 constexpr int kAlienDangerPointer = 10;
-
-void PlayAt(const char* sound, const vect2f& position)
-{
-    CAudioEngine::GetInstance().PlaySoundEventAt(sound, position);
-}
 } // namespace
 
 CMimicEgg::CMimicEgg(IEntityWorld* world, const vect2f& position)
@@ -182,7 +178,7 @@ void CMimicEgg::Hatch(CEntity* trigger)
         m_world->AddEntity(mimic, true);
         m_world->AddPointerNotice(mimic, kAlienDangerPointer);
     }
-    PlayAt("MimicSpawned", m_pos);
+    PlaySoundAt("MimicSpawned", m_pos);
     Kill();
 }
 
@@ -203,7 +199,7 @@ bool CMimicEgg::Damage(int amount, int type, int attackerKey, const vect2f& /*di
         if (IEffectSpawner* effects = EffectsOf(m_world))
             effects->SpawnBloodPuff(m_pos + MakePolar(random.GetRange(0.0f, 2.0f), random.GetRange(0.0f, TWO_PI)),
                                     1.0f, 0.2f, true);
-    PlayAt("AlienBuildingDamage", m_pos);
+    PlaySoundAt("AlienBuildingDamage", m_pos);
     return true;
 }
 
@@ -220,7 +216,7 @@ void CMimicEgg::Die(int /*overkill*/)
         spawn.position = m_pos;
         if (CEntity* belt = m_world->GetEntityFactory().Create("CAmmoBelt", spawn))
             m_world->AddEntity(belt, true);
-        PlayAt("AlienEggDeath", m_pos);
+        PlaySoundAt("AlienEggDeath", m_pos);
     }
     Kill();
 }

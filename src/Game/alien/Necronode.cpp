@@ -8,7 +8,7 @@
 #include "alien/SuicideZombie.h"
 #include "alien/TremorWave.h"
 #include "alien/Zombie.h"
-#include "audio/AudioEngine.h"
+#include "audio/PlaySound.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "engine/XmlValue.h"
@@ -43,11 +43,6 @@ constexpr float kRingScatter = 0.5f;
 constexpr int kFlashMargin = 2999;
 constexpr int kBurstFlashMs = 1000;
 constexpr float kBurstWaveRadius = 70.0f;
-
-void PlayAt(const char* sound, const vect2f& position)
-{
-    CAudioEngine::GetInstance().PlaySoundEventAt(sound, position);
-}
 
 CBaseZombie* MakeCreature(int kind, IEntityWorld* world, const vect2f& position)
 {
@@ -137,14 +132,14 @@ void CNecronode::LoadFromXML(const TiXmlElement* element)
 void CNecronode::OnAddedToWorld(IEntityWorld* world)
 {
     CEntity::OnAddedToWorld(world);
-    PlayAt("NecronodeSpawned", m_pos);
+    PlaySoundAt("NecronodeSpawned", m_pos);
 }
 
 void CNecronode::Kill()
 {
     if (GetIsDead())
         return;
-    PlayAt("NecronodeDeath", m_pos);
+    PlaySoundAt("NecronodeDeath", m_pos);
     if (IEffectSpawner* effects = EffectsOf(m_world))
         effects->SpawnBloodBurst(m_pos);
     CEntity::Kill();
@@ -224,7 +219,7 @@ void CNecronode::PourOneCreature()
     }
     m_spawnEnergy.Add(-kCreatureCost);
     SetAnimationByName("NecronodeAttack", false);
-    PlayAt("HiveSpawnsOffensive", m_pos);
+    PlaySoundAt("HiveSpawnsOffensive", m_pos);
 }
 
 void CNecronode::AddTremorRing()
@@ -281,7 +276,7 @@ bool CNecronode::Damage(int amount, int type, int attackerKey, const vect2f& dir
         }
     }
     m_bleed.Restart();
-    PlayAt("AlienBuildingDamage", m_pos);
+    PlaySoundAt("AlienBuildingDamage", m_pos);
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include "alien/MimicEgg.h"
 #include "alien/SandKing.h"
 #include "alien/SpawnerWalker.h"
-#include "audio/AudioEngine.h"
+#include "audio/PlaySound.h"
 #include "engine/ConstantManager.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
@@ -41,11 +41,6 @@ constexpr float kTowerGrowthScale = 0.3f;
 // hundredth of its damage.
 constexpr int kPuffDraw = 120;
 constexpr float kPuffScatter = 2.0f;
-
-void PlayAt(const char* sound, const vect2f& position)
-{
-    CAudioEngine::GetInstance().PlaySoundEventAt(sound, position);
-}
 } // namespace
 
 const char* CTowerHardpoint::GetClassName(int kind)
@@ -144,7 +139,7 @@ void CTowerHardpoint::OnAddedToWorld(IEntityWorld* world)
 {
     CEntity::OnAddedToWorld(world);
     world->GetRoles().Register(ER_GUARDIAN_BASE, this);
-    PlayAt("HardpointSpawned", m_pos);
+    PlaySoundAt("HardpointSpawned", m_pos);
 }
 
 void CTowerHardpoint::UpdateGuardians(CEntity* threat)
@@ -268,7 +263,7 @@ bool CTowerHardpoint::Damage(int amount, int type, int attackerKey, const vect2f
         if (IEffectSpawner* effects = EffectsOf(m_world))
             effects->SpawnBloodPuff(spot, 1.0f, 0.2f, true);
     }
-    PlayAt("AlienBuildingDamage", m_pos);
+    PlaySoundAt("AlienBuildingDamage", m_pos);
     return true;
 }
 
@@ -276,7 +271,7 @@ void CTowerHardpoint::Die(int overkill)
 {
     if (GetIsDead())
         return;
-    PlayAt("HardpointDeath", m_pos);
+    PlaySoundAt("HardpointDeath", m_pos);
     if (IEffectSpawner* effects = EffectsOf(m_world))
         effects->SpawnAlienBloodSplash(m_pos, 1.2f);
     // Its units, wall and heal bot stay: the marines still have to clear them.

@@ -1,5 +1,6 @@
 #include "human/WeaponFlamethrower.h"
 
+#include "audio/PlaySound.h"
 #include "engine/RandomGenerator.h"
 #include "human/WeaponShot.h"
 #include "world/EffectSpawner.h"
@@ -31,7 +32,7 @@ void CWeaponFlamethrower::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEn
                                               aimPoint + spread, speed, kPush, kPierce));
     if (IsFirstShotOfBurst(*this))
     {
-        PlayShotSound("FlamethrowerVolleyShot", GetOwnerPos());
+        PlaySoundAt("FlamethrowerVolleyShot", GetOwnerPos());
         AddMuzzleLight(world, start, kVolleyLightSize, kVolleyLightMs, kVolleyLightGrey);
     }
 }

@@ -1,5 +1,6 @@
 #include "human/WeaponFusionRifle.h"
 
+#include "audio/PlaySound.h"
 #include "engine/RandomGenerator.h"
 #include "human/Bullet.h"
 #include "human/WeaponShot.h"
@@ -43,7 +44,7 @@ void CWeaponFusionRifle::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEnt
         world->AddEntity(bullet, false);
         CountBulletFired(world);
     }
-    PlayShotSound("FusiongunShot", GetOwnerPos());
+    PlaySoundAt("FusiongunShot", GetOwnerPos());
     AddShotLight(world, start);
     SpawnMuzzleFlash("MuzzleFlashFusion");
 }

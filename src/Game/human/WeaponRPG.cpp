@@ -1,5 +1,6 @@
 #include "human/WeaponRPG.h"
 
+#include "audio/PlaySound.h"
 #include "engine/RandomGenerator.h"
 #include "human/WeaponShot.h"
 #include "world/EffectSpawner.h"
@@ -18,7 +19,7 @@ void CWeaponRPG::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* /*t
     const vect2f start = GetOwnerPos() + muzzle;
     if (IEffectSpawner* effects = EffectsOf(world))
         effects->SpawnSapGrenade(aimPoint, start, GetOwner());
-    PlayShotSound("GrenadeLauncherShot", GetOwnerPos());
+    PlaySoundAt("GrenadeLauncherShot", GetOwnerPos());
     AddShotLight(world, start);
     SpawnMuzzleFlash("MuzzleFlashRifle");
 }

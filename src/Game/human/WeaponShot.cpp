@@ -1,6 +1,6 @@
 #include "human/WeaponShot.h"
 
-#include "audio/AudioEngine.h"
+#include "audio/PlaySound.h"
 #include "engine/Colour.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
@@ -67,7 +67,7 @@ void LaunchBullet(CBaseWeapon& weapon, CBullet* bullet, const vect2f& start, con
     IEntityWorld* world = weapon.GetWorld();
     world->AddEntity(bullet, false);
     if (shot.soundEveryShot || IsFirstShotOfBurst(weapon))
-        PlayShotSound(shot.sound, weapon.GetOwnerPos());
+        PlaySoundAt(shot.sound, weapon.GetOwnerPos());
     AddShotLight(world, start);
     weapon.SpawnMuzzleFlash(shot.muzzleFlash);
     CountBulletFired(world);
@@ -91,7 +91,7 @@ void StrikeAhead(CBaseWeapon& weapon, const vect2f& aimPoint, const CloseStrike&
         effects->ApplyRadialDamage(owner->GetHandleKey(), owner->GetTeam(), point, strike.blowRadius,
                                    strike.damage, 0.0f, weapon.GetDamageType(), true, strike.maxStruck);
     }
-    PlayShotSound(strike.sound, ownerPos);
+    PlaySoundAt(strike.sound, ownerPos);
     if (effects)
     {
         const float angle = weapon.GetAngle();
@@ -113,11 +113,6 @@ void AddMuzzleLight(IEntityWorld* world, const vect2f& at, float size, int lifet
 void AddShotLight(IEntityWorld* world, const vect2f& at)
 {
     AddMuzzleLight(world, at, kMuzzleLightSize, kMuzzleLightMs, kMuzzleLightGrey);
-}
-
-void PlayShotSound(const char* name, const vect2f& at)
-{
-    CAudioEngine::GetInstance().PlaySoundEventAt(name, at);
 }
 
 void AddEffect(IEntityWorld* world, CEntity* effect)

@@ -68,7 +68,6 @@ bool IsFirstShotOfBurst(const CBaseWeapon& weapon);
 void AddMuzzleLight(IEntityWorld* world, const vect2f& at, float size, int lifetimeMs, float grey);
 // The brief light of a gun's shot (the bullet guns, the fusion rifle, the RPG).
 void AddShotLight(IEntityWorld* world, const vect2f& at);
-void PlayShotSound(const char* name, const vect2f& at);
 // An effect the spawner made joins the world outside the grid; null is nothing.
 void AddEffect(IEntityWorld* world, CEntity* effect);
 // Shots that were fired count towards the level's statistics.

@@ -1,5 +1,6 @@
 #include "human/WeaponSniperRifle.h"
 
+#include "audio/PlaySound.h"
 #include "engine/Segment.h"
 #include "human/WeaponShot.h"
 #include "world/EffectSpawner.h"
@@ -61,7 +62,7 @@ void CWeaponSniperRifle::Fire(const vect2f& muzzle, const vect2f& /*aimPoint*/, 
     if (effects)
         AddEffect(world, effects->CreateEnergyBeam(start, end, EnergyBeamLook()));
     victim->Damage(kDamage, DT_SNIPER, owner->GetHandleKey(), vect2f());
-    PlayShotSound("SniperShot", GetOwnerPos());
+    PlaySoundAt("SniperShot", GetOwnerPos());
     AddMuzzleLight(world, start, kLightSize, kLightMs, kLightGrey);
     AddMuzzleLight(world, victim->GetPos(), kLightSize, kLightMs, kLightGrey);
     SpawnMuzzleFlash("MuzzleFlashSniper");
