@@ -14,7 +14,22 @@
 
 namespace
 {
-// A weapon whose numbers a test sets, recording each shot.
+// The numbers a test starts from; a test changes its rig's copy.
+WeaponNumbers TestNumbers()
+{
+    WeaponNumbers numbers;
+    numbers.projectileSpeed = 100.0f;
+    numbers.maxTurnRate = 1000.0f;
+    numbers.fireArc = 10.0f;
+    numbers.shotInterval = 100;
+    numbers.burstInterval = 500;
+    numbers.burstSize = 3;
+    numbers.damageType = 1;
+    numbers.range = 20.0f;
+    return numbers;
+}
+
+// A weapon that reads numbers a test owns, recording each shot.
 class CTestWeapon : public CBaseWeapon
 {
 public:
@@ -26,8 +41,8 @@ public:
         int burstShots;
     };
 
-    explicit CTestWeapon(CEntity* owner, bool* destroyed = nullptr)
-        : CBaseWeapon(owner), m_destroyed(destroyed)
+    CTestWeapon(CEntity* owner, const WeaponNumbers& numbers, bool* destroyed = nullptr)
+        : CBaseWeapon(owner, numbers), m_destroyed(destroyed)
     {
     }
     ~CTestWeapon() override
@@ -40,24 +55,9 @@ public:
     {
         shots.push_back({muzzle, aimPoint, GetShotsLeft(), GetBurstShots()});
     }
-    float GetProjectileSpeed() override { return speed; }
-    float GetMaxTurnRate() override { return maxTurnRate; }
-    float GetFireArc() override { return fireArc; }
-    int GetShotInterval() override { return shotInterval; }
-    int GetBurstInterval() override { return burstInterval; }
-    int GetBurstSize() override { return burstSize; }
     float GetAimOvershoot(CEntity*) override { return overshoot; }
-    int GetDamageType() override { return 1; }
-    float GetRange() override { return range; }
 
-    float speed = 100.0f;
-    float maxTurnRate = 1000.0f;
-    float fireArc = 10.0f;
-    int shotInterval = 100;
-    int burstInterval = 500;
-    int burstSize = 3;
     float overshoot = 0.0f;
-    float range = 20.0f;
     std::vector<Shot> shots;
 
 private:
@@ -69,7 +69,7 @@ struct WeaponRig
     WeaponRig()
         : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(), Attach<IEffectSpawner>(&effects))),
           owner(&EntitiesOf(*world), vect2f(50.0f, 50.0f)), target(&EntitiesOf(*world), vect2f(60.0f, 50.0f)),
-          weapon(&owner)
+          weapon(&owner, numbers)
     {
         weapon.SetAngle(0.0f);
     }
@@ -78,6 +78,7 @@ struct WeaponRig
     HeadlessWorld world;
     CTestEntity owner;
     CTestEntity target;
+    WeaponNumbers numbers = TestNumbers();
     CTestWeapon weapon;
 };
 
@@ -105,7 +106,7 @@ TEST(BaseWeapon, FirstShotCountsAsTheEndOfABurstThenFullBurstsFollow)
 TEST(BaseWeapon, ContinuousFireWhenTheBurstIntervalIsTheShotInterval)
 {
     WeaponRig rig;
-    rig.weapon.burstInterval = rig.weapon.shotInterval = 48;
+    rig.numbers.burstInterval = rig.numbers.shotInterval = 48;
     int steps = 0;
     while (rig.weapon.shots.size() < 5 && steps < 100)
     {
@@ -164,8 +165,8 @@ TEST(BaseWeapon, TurnsByErrorWithAFloorAndTheWeaponsCeiling)
     for (const Case& c : cases)
     {
         WeaponRig rig;
-        rig.weapon.fireArc = 0.0f; // turning only
-        rig.weapon.maxTurnRate = c.maxTurnRate;
+        rig.numbers.fireArc = 0.0f; // turning only
+        rig.numbers.maxTurnRate = c.maxTurnRate;
         rig.weapon.SetAngle(c.error);
         rig.weapon.AimAndFire(16, &rig.target);
         EXPECT_NEAR(c.error - rig.weapon.GetAngle(), c.expectedTurn, 1e-3f) << "error " << c.error;
@@ -187,7 +188,7 @@ TEST(BaseWeapon, FiresOnlyInsideTheArc)
     for (const Case& c : cases)
     {
         WeaponRig rig;
-        rig.weapon.fireArc = c.arc;
+        rig.numbers.fireArc = c.arc;
         rig.weapon.SetAngle(c.error);
         EXPECT_EQ(rig.weapon.AimAndFire(16, &rig.target), c.fires) << "arc " << c.arc << " error " << c.error;
     }
@@ -214,7 +215,7 @@ TEST(BaseWeapon, ShotInsideTheArcGoesWhereTheBarrelPoints)
 TEST(BaseWeapon, TargetInsideTheMuzzleRadiusIsShotWhateverTheFacing)
 {
     WeaponRig rig;
-    rig.weapon.fireArc = 1.0f;
+    rig.numbers.fireArc = 1.0f;
     rig.weapon.SetMuzzleOffset(vect2f(3.0f, 0.0f));
     rig.target.SetPos(rig.owner.GetPos() + vect2f(-2.0f, 0.0f)); // behind the barrel
     ASSERT_TRUE(rig.weapon.AimAndFire(16, &rig.target));
@@ -242,8 +243,8 @@ TEST(BaseWeapon, SettlesOnTheLeadAndTheMuzzleCorrection)
     for (const Case& c : cases)
     {
         WeaponRig rig;
-        rig.weapon.speed = 20.0f;
-        rig.weapon.fireArc = 0.0f;
+        rig.numbers.projectileSpeed = 20.0f;
+        rig.numbers.fireArc = 0.0f;
         rig.weapon.SetMuzzleOffset(c.muzzle);
         rig.target.SetPos(rig.owner.GetPos() + c.targetOffset);
         rig.target.SetVel(c.targetVel);
@@ -280,7 +281,7 @@ TEST(BaseWeapon, OwnersDeleteTheirGunThroughTheBase)
 {
     WeaponRig rig;
     bool destroyed = false;
-    std::unique_ptr<CBaseWeapon> gun = std::make_unique<CTestWeapon>(&rig.owner, &destroyed);
+    std::unique_ptr<CBaseWeapon> gun = std::make_unique<CTestWeapon>(&rig.owner, rig.numbers, &destroyed);
     gun.reset();
     EXPECT_TRUE(destroyed);
 }

@@ -19,19 +19,30 @@ constexpr float kErrorSeconds = 0.05f;
 constexpr float kMinTurnRate = 50.0f;
 } // namespace
 
-CBaseWeapon::CBaseWeapon(CEntity* owner)
-    : m_owner(owner), m_angle(static_cast<float>(CRandomGenerator::GetInstance().GetRangeInt(0, 360)))
+CBaseWeapon::CBaseWeapon(CEntity* owner, const WeaponNumbers& numbers)
+    : m_owner(owner), m_numbers(&numbers),
+      m_angle(static_cast<float>(CRandomGenerator::GetInstance().GetRangeInt(0, 360)))
 {
 }
 
 CBaseWeapon::~CBaseWeapon() = default;
 
-float CBaseWeapon::GetAimOvershoot(CEntity* /*target*/)
+float CBaseWeapon::GetProjectileSpeed()
 {
-    return 0.0f;
+    return m_numbers->projectileSpeed;
 }
 
-float CBaseWeapon::GetArmingRadius()
+int CBaseWeapon::GetBurstInterval()
+{
+    return m_numbers->burstInterval;
+}
+
+int CBaseWeapon::GetBurstSize()
+{
+    return m_numbers->burstSize;
+}
+
+float CBaseWeapon::GetAimOvershoot(CEntity* /*target*/)
 {
     return 0.0f;
 }
@@ -63,9 +74,7 @@ void CBaseWeapon::RefillBurst()
 
 bool CBaseWeapon::GetIsInRange(const CEntity* target) const
 {
-    // The range getter draws for some weapons, so it is not const.
-    const float range = const_cast<CBaseWeapon*>(this)->GetRange();
-    return IsDistLess(GetOwnerPos(), target->GetPos(), range + target->GetRadius());
+    return IsDistLess(GetOwnerPos(), target->GetPos(), GetRange() + target->GetRadius());
 }
 
 bool CBaseWeapon::AimAndFire(int dt, CEntity* target)

@@ -21,6 +21,24 @@ BulletShot MakeShot()
 }
 const BulletShot kShot = MakeShot();
 constexpr float kBulletRadius = 0.4f;
+
+// An even pace would give every rifle of a squad the same rhythm.
+constexpr int kBurstPauseJitter = 192;
+
+constexpr WeaponNumbers MakeNumbers()
+{
+    WeaponNumbers numbers;
+    numbers.projectileSpeed = 60.0f;
+    numbers.maxTurnRate = 300.0f;
+    numbers.fireArc = 15.0f;
+    numbers.shotInterval = 48;
+    numbers.burstInterval = 512;
+    numbers.burstSize = 5;
+    numbers.damageType = DT_NORMAL;
+    numbers.range = 25.0f;
+    return numbers;
+}
+constexpr WeaponNumbers kNumbers = MakeNumbers();
 } // namespace
 
 void CWeaponAutorifle::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* /*target*/)
@@ -34,44 +52,10 @@ void CWeaponAutorifle::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntit
     LaunchBullet(*this, bullet, start, kShot);
 }
 
-CWeaponAutorifle::CWeaponAutorifle(CEntity* owner) : CBaseWeapon(owner) {}
-
-float CWeaponAutorifle::GetProjectileSpeed()
-{
-    return 60.0f;
-}
-
-float CWeaponAutorifle::GetMaxTurnRate()
-{
-    return 300.0f;
-}
-
-float CWeaponAutorifle::GetFireArc()
-{
-    return 15.0f;
-}
-
-int CWeaponAutorifle::GetShotInterval()
-{
-    return 48;
-}
+CWeaponAutorifle::CWeaponAutorifle(CEntity* owner) : CBaseWeapon(owner, kNumbers) {}
 
 int CWeaponAutorifle::GetBurstInterval()
 {
-    return 512 + CRandomGenerator::GetInstance().GetRangeInt(-192, 192);
-}
-
-int CWeaponAutorifle::GetBurstSize()
-{
-    return 5;
-}
-
-int CWeaponAutorifle::GetDamageType()
-{
-    return DT_NORMAL;
-}
-
-float CWeaponAutorifle::GetRange()
-{
-    return 25.0f;
+    return GetNumbers().burstInterval +
+           CRandomGenerator::GetInstance().GetRangeInt(-kBurstPauseJitter, kBurstPauseJitter);
 }

@@ -10,12 +10,6 @@ public:
     explicit CWeaponAutorifle(CEntity* owner);
 
     void Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* target) override;
-    float GetProjectileSpeed() override;
-    float GetMaxTurnRate() override;
-    float GetFireArc() override;
-    int GetShotInterval() override;
+    // The table's pause give or take 192 ms, drawn after each burst.
     int GetBurstInterval() override;
-    int GetBurstSize() override;
-    int GetDamageType() override;
-    float GetRange() override;
 };

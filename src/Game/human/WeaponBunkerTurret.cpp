@@ -17,6 +17,21 @@ BulletShot MakeShot()
 }
 const BulletShot kShot = MakeShot();
 constexpr float kPierceLoss = 0.75f;
+
+constexpr WeaponNumbers MakeNumbers()
+{
+    WeaponNumbers numbers;
+    numbers.projectileSpeed = 80.0f;
+    numbers.maxTurnRate = 500.0f;
+    numbers.fireArc = 10.0f;
+    numbers.shotInterval = 0;
+    numbers.burstInterval = 750;
+    numbers.burstSize = 1;
+    numbers.damageType = DT_NORMAL;
+    numbers.range = 35.0f;
+    return numbers;
+}
+constexpr WeaponNumbers kNumbers = MakeNumbers();
 } // namespace
 
 void CWeaponBunkerTurret::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* /*target*/)
@@ -28,44 +43,4 @@ void CWeaponBunkerTurret::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEn
     LaunchBullet(*this, bullet, start, kShot);
 }
 
-CWeaponBunkerTurret::CWeaponBunkerTurret(CEntity* owner) : CBaseWeapon(owner) {}
-
-float CWeaponBunkerTurret::GetProjectileSpeed()
-{
-    return 80.0f;
-}
-
-float CWeaponBunkerTurret::GetMaxTurnRate()
-{
-    return 500.0f;
-}
-
-float CWeaponBunkerTurret::GetFireArc()
-{
-    return 10.0f;
-}
-
-int CWeaponBunkerTurret::GetShotInterval()
-{
-    return 0;
-}
-
-int CWeaponBunkerTurret::GetBurstInterval()
-{
-    return 750;
-}
-
-int CWeaponBunkerTurret::GetBurstSize()
-{
-    return 1;
-}
-
-int CWeaponBunkerTurret::GetDamageType()
-{
-    return DT_NORMAL;
-}
-
-float CWeaponBunkerTurret::GetRange()
-{
-    return 35.0f;
-}
+CWeaponBunkerTurret::CWeaponBunkerTurret(CEntity* owner) : CBaseWeapon(owner, kNumbers) {}

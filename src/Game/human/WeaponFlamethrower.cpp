@@ -17,6 +17,24 @@ constexpr int kPierce = 200000;
 constexpr float kVolleyLightSize = 6.0f;
 constexpr int kVolleyLightMs = 1500;
 constexpr float kVolleyLightGrey = 0.2f;
+
+// Volleys differ in length, so the flames of a squad do not stop together.
+constexpr int kExtraPuffs = 20;
+
+constexpr WeaponNumbers MakeNumbers()
+{
+    WeaponNumbers numbers;
+    numbers.projectileSpeed = 30.0f;
+    numbers.maxTurnRate = 350.0f;
+    numbers.fireArc = 100.0f;
+    numbers.shotInterval = 16;
+    numbers.burstInterval = 16;
+    numbers.burstSize = 20;
+    numbers.damageType = DT_BURN;
+    numbers.range = 15.0f;
+    return numbers;
+}
+constexpr WeaponNumbers kNumbers = MakeNumbers();
 } // namespace
 
 void CWeaponFlamethrower::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* /*target*/)
@@ -37,44 +55,10 @@ void CWeaponFlamethrower::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEn
     }
 }
 
-CWeaponFlamethrower::CWeaponFlamethrower(CEntity* owner) : CBaseWeapon(owner) {}
-
-float CWeaponFlamethrower::GetProjectileSpeed()
-{
-    return 30.0f;
-}
-
-float CWeaponFlamethrower::GetMaxTurnRate()
-{
-    return 350.0f;
-}
-
-float CWeaponFlamethrower::GetFireArc()
-{
-    return 100.0f;
-}
-
-int CWeaponFlamethrower::GetShotInterval()
-{
-    return 16;
-}
-
-int CWeaponFlamethrower::GetBurstInterval()
-{
-    return GetShotInterval();
-}
+CWeaponFlamethrower::CWeaponFlamethrower(CEntity* owner) : CBaseWeapon(owner, kNumbers) {}
 
 int CWeaponFlamethrower::GetBurstSize()
 {
-    return CRandomGenerator::GetInstance().GetRangeInt(20, 40);
-}
-
-int CWeaponFlamethrower::GetDamageType()
-{
-    return DT_BURN;
-}
-
-float CWeaponFlamethrower::GetRange()
-{
-    return 15.0f;
+    const int shortest = GetNumbers().burstSize;
+    return CRandomGenerator::GetInstance().GetRangeInt(shortest, shortest + kExtraPuffs);
 }

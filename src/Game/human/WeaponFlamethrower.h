@@ -10,12 +10,6 @@ public:
     explicit CWeaponFlamethrower(CEntity* owner);
 
     void Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* target) override;
-    float GetProjectileSpeed() override;
-    float GetMaxTurnRate() override;
-    float GetFireArc() override;
-    int GetShotInterval() override;
-    int GetBurstInterval() override;
+    // From the table's 20 puffs up to twice as many, drawn for each volley.
     int GetBurstSize() override;
-    int GetDamageType() override;
-    float GetRange() override;
 };

@@ -19,6 +19,24 @@ constexpr float kBulletRadius = 0.2f;
 constexpr int kBlastDamage = 6500;
 constexpr float kBlastRadius = 3.5f;
 constexpr float kBlastImpulse = 45.0f;
+
+// The recharge is uneven: most pauses lie near the middle of this span.
+constexpr float kLongerPause = 600.0f;
+
+constexpr WeaponNumbers MakeNumbers()
+{
+    WeaponNumbers numbers;
+    numbers.projectileSpeed = 150.0f;
+    numbers.maxTurnRate = 400.0f;
+    numbers.fireArc = 10.0f;
+    numbers.shotInterval = 0;
+    numbers.burstInterval = 600;
+    numbers.burstSize = 1;
+    numbers.damageType = DT_NORMAL;
+    numbers.range = 28.0f;
+    return numbers;
+}
+constexpr WeaponNumbers kNumbers = MakeNumbers();
 } // namespace
 
 void CWeaponFusionRifle::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* /*target*/)
@@ -49,44 +67,11 @@ void CWeaponFusionRifle::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEnt
     SpawnMuzzleFlash("MuzzleFlashFusion");
 }
 
-CWeaponFusionRifle::CWeaponFusionRifle(CEntity* owner) : CBaseWeapon(owner) {}
-
-float CWeaponFusionRifle::GetProjectileSpeed()
-{
-    return 150.0f;
-}
-
-float CWeaponFusionRifle::GetMaxTurnRate()
-{
-    return 400.0f;
-}
-
-float CWeaponFusionRifle::GetFireArc()
-{
-    return 10.0f;
-}
-
-int CWeaponFusionRifle::GetShotInterval()
-{
-    return 0;
-}
+CWeaponFusionRifle::CWeaponFusionRifle(CEntity* owner) : CBaseWeapon(owner, kNumbers) {}
 
 int CWeaponFusionRifle::GetBurstInterval()
 {
-    return static_cast<int>(CRandomGenerator::GetInstance().GetRangeBell(2, 600.0f, 1200.0f));
-}
-
-int CWeaponFusionRifle::GetBurstSize()
-{
-    return 1;
-}
-
-int CWeaponFusionRifle::GetDamageType()
-{
-    return DT_NORMAL;
-}
-
-float CWeaponFusionRifle::GetRange()
-{
-    return 28.0f;
+    const float shortest = static_cast<float>(GetNumbers().burstInterval);
+    return static_cast<int>(
+        CRandomGenerator::GetInstance().GetRangeBell(2, shortest, shortest + kLongerPause));
 }

@@ -10,12 +10,6 @@ public:
     explicit CWeaponFusionRifle(CEntity* owner);
 
     void Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* target) override;
-    float GetProjectileSpeed() override;
-    float GetMaxTurnRate() override;
-    float GetFireArc() override;
-    int GetShotInterval() override;
+    // A bell from the table's pause to twice as long, drawn after each shot.
     int GetBurstInterval() override;
-    int GetBurstSize() override;
-    int GetDamageType() override;
-    float GetRange() override;
 };

@@ -16,6 +16,21 @@ CloseStrike MakeStrike()
     return strike;
 }
 const CloseStrike kStrike = MakeStrike();
+
+constexpr WeaponNumbers MakeNumbers()
+{
+    WeaponNumbers numbers;
+    numbers.projectileSpeed = 1000.0f;
+    numbers.maxTurnRate = 1000.0f;
+    numbers.fireArc = 90.0f;
+    numbers.shotInterval = 5000;
+    numbers.burstInterval = 5000;
+    numbers.burstSize = 1;
+    numbers.damageType = DT_NORMAL;
+    numbers.range = 5.1f;
+    return numbers;
+}
+constexpr WeaponNumbers kNumbers = MakeNumbers();
 } // namespace
 
 void CWeaponMelee::Fire(const vect2f& /*muzzle*/, const vect2f& aimPoint, CEntity* /*target*/)
@@ -23,44 +38,4 @@ void CWeaponMelee::Fire(const vect2f& /*muzzle*/, const vect2f& aimPoint, CEntit
     StrikeAhead(*this, aimPoint, kStrike);
 }
 
-CWeaponMelee::CWeaponMelee(CEntity* owner) : CBaseWeapon(owner) {}
-
-float CWeaponMelee::GetProjectileSpeed()
-{
-    return 1000.0f;
-}
-
-float CWeaponMelee::GetMaxTurnRate()
-{
-    return 1000.0f;
-}
-
-float CWeaponMelee::GetFireArc()
-{
-    return 90.0f;
-}
-
-int CWeaponMelee::GetShotInterval()
-{
-    return 5000;
-}
-
-int CWeaponMelee::GetBurstInterval()
-{
-    return GetShotInterval();
-}
-
-int CWeaponMelee::GetBurstSize()
-{
-    return 1;
-}
-
-int CWeaponMelee::GetDamageType()
-{
-    return DT_NORMAL;
-}
-
-float CWeaponMelee::GetRange()
-{
-    return 5.1f;
-}
+CWeaponMelee::CWeaponMelee(CEntity* owner) : CBaseWeapon(owner, kNumbers) {}

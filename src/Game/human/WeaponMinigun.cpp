@@ -25,6 +25,24 @@ constexpr float kScale = 3.0f;
 // A little of each hit is dealt again as grenade damage.
 constexpr float kGrenadeShare = 0.08f;
 constexpr float kBulletRadius = 0.5f;
+
+// Each bullet's speed is drawn up to this, so the stream spreads along its line.
+constexpr float kTopSpeed = 100.0f;
+
+constexpr WeaponNumbers MakeNumbers()
+{
+    WeaponNumbers numbers;
+    numbers.projectileSpeed = 60.0f;
+    numbers.maxTurnRate = 100.0f;
+    numbers.fireArc = 45.0f;
+    numbers.shotInterval = 162;
+    numbers.burstInterval = 162;
+    numbers.burstSize = 5;
+    numbers.damageType = DT_NORMAL;
+    numbers.range = 30.0f;
+    return numbers;
+}
+constexpr WeaponNumbers kNumbers = MakeNumbers();
 } // namespace
 
 void CWeaponMinigun::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* /*target*/)
@@ -40,44 +58,9 @@ void CWeaponMinigun::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity*
     LaunchBullet(*this, bullet, start, kShot);
 }
 
-CWeaponMinigun::CWeaponMinigun(CEntity* owner) : CBaseWeapon(owner) {}
+CWeaponMinigun::CWeaponMinigun(CEntity* owner) : CBaseWeapon(owner, kNumbers) {}
 
 float CWeaponMinigun::GetProjectileSpeed()
 {
-    return CRandomGenerator::GetInstance().GetRange(60.0f, 100.0f);
-}
-
-float CWeaponMinigun::GetMaxTurnRate()
-{
-    return 100.0f;
-}
-
-float CWeaponMinigun::GetFireArc()
-{
-    return 45.0f;
-}
-
-int CWeaponMinigun::GetShotInterval()
-{
-    return 162;
-}
-
-int CWeaponMinigun::GetBurstInterval()
-{
-    return GetShotInterval();
-}
-
-int CWeaponMinigun::GetBurstSize()
-{
-    return 5;
-}
-
-int CWeaponMinigun::GetDamageType()
-{
-    return DT_NORMAL;
-}
-
-float CWeaponMinigun::GetRange()
-{
-    return 30.0f;
+    return CRandomGenerator::GetInstance().GetRange(GetNumbers().projectileSpeed, kTopSpeed);
 }

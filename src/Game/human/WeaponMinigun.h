@@ -10,12 +10,6 @@ public:
     explicit CWeaponMinigun(CEntity* owner);
 
     void Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* target) override;
+    // From the table's speed up to 100, drawn for each bullet.
     float GetProjectileSpeed() override;
-    float GetMaxTurnRate() override;
-    float GetFireArc() override;
-    int GetShotInterval() override;
-    int GetBurstInterval() override;
-    int GetBurstSize() override;
-    int GetDamageType() override;
-    float GetRange() override;
 };

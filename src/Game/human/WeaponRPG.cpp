@@ -11,6 +11,25 @@ namespace
 // What cannot be targeted (a wall of bones, a burrowed thing) is shelled
 // from a little behind, so that the blast still reaches it.
 constexpr float kOvershootUntargetable = 5.0f;
+
+// Reloading takes a while, and not always as long: most pauses lie near
+// the middle of this span.
+constexpr float kLongerPause = 1000.0f;
+
+constexpr WeaponNumbers MakeNumbers()
+{
+    WeaponNumbers numbers;
+    numbers.projectileSpeed = 80.0f;
+    numbers.maxTurnRate = 500.0f;
+    numbers.fireArc = 2.0f;
+    numbers.shotInterval = 0;
+    numbers.burstInterval = 3000;
+    numbers.burstSize = 1;
+    numbers.damageType = DT_EXPLOSIVE;
+    numbers.range = 30.0f;
+    return numbers;
+}
+constexpr WeaponNumbers kNumbers = MakeNumbers();
 } // namespace
 
 void CWeaponRPG::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* /*target*/)
@@ -29,44 +48,11 @@ float CWeaponRPG::GetAimOvershoot(CEntity* target)
     return target && !target->GetIsTargetable() ? kOvershootUntargetable : 0.0f;
 }
 
-CWeaponRPG::CWeaponRPG(CEntity* owner) : CBaseWeapon(owner) {}
-
-float CWeaponRPG::GetProjectileSpeed()
-{
-    return 80.0f;
-}
-
-float CWeaponRPG::GetMaxTurnRate()
-{
-    return 500.0f;
-}
-
-float CWeaponRPG::GetFireArc()
-{
-    return 2.0f;
-}
-
-int CWeaponRPG::GetShotInterval()
-{
-    return 0;
-}
+CWeaponRPG::CWeaponRPG(CEntity* owner) : CBaseWeapon(owner, kNumbers) {}
 
 int CWeaponRPG::GetBurstInterval()
 {
-    return static_cast<int>(CRandomGenerator::GetInstance().GetRangeBell(2, 3000.0f, 4000.0f));
-}
-
-int CWeaponRPG::GetBurstSize()
-{
-    return 1;
-}
-
-int CWeaponRPG::GetDamageType()
-{
-    return DT_EXPLOSIVE;
-}
-
-float CWeaponRPG::GetRange()
-{
-    return 30.0f;
+    const float shortest = static_cast<float>(GetNumbers().burstInterval);
+    return static_cast<int>(
+        CRandomGenerator::GetInstance().GetRangeBell(2, shortest, shortest + kLongerPause));
 }

@@ -10,14 +10,8 @@ public:
     explicit CWeaponRPG(CEntity* owner);
 
     void Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* target) override;
-    float GetProjectileSpeed() override;
-    float GetMaxTurnRate() override;
-    float GetFireArc() override;
-    int GetShotInterval() override;
-    int GetBurstInterval() override;
-    int GetBurstSize() override;
     // 5 units past a target that cannot be targeted.
     float GetAimOvershoot(CEntity* target) override;
-    int GetDamageType() override;
-    float GetRange() override;
+    // A bell from the table's pause to a second longer, drawn after each shot.
+    int GetBurstInterval() override;
 };

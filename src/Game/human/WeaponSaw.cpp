@@ -17,6 +17,21 @@ CloseStrike MakeStrike()
     return strike;
 }
 const CloseStrike kStrike = MakeStrike();
+
+constexpr WeaponNumbers MakeNumbers()
+{
+    WeaponNumbers numbers;
+    numbers.projectileSpeed = 1000.0f;
+    numbers.maxTurnRate = 1000.0f;
+    numbers.fireArc = 90.0f;
+    numbers.shotInterval = 600;
+    numbers.burstInterval = 600;
+    numbers.burstSize = 5;
+    numbers.damageType = DT_NORMAL;
+    numbers.range = 0.5f;
+    return numbers;
+}
+constexpr WeaponNumbers kNumbers = MakeNumbers();
 } // namespace
 
 void CWeaponSaw::Fire(const vect2f& /*muzzle*/, const vect2f& aimPoint, CEntity* /*target*/)
@@ -24,44 +39,4 @@ void CWeaponSaw::Fire(const vect2f& /*muzzle*/, const vect2f& aimPoint, CEntity*
     StrikeAhead(*this, aimPoint, kStrike);
 }
 
-CWeaponSaw::CWeaponSaw(CEntity* owner) : CBaseWeapon(owner) {}
-
-float CWeaponSaw::GetProjectileSpeed()
-{
-    return 1000.0f;
-}
-
-float CWeaponSaw::GetMaxTurnRate()
-{
-    return 1000.0f;
-}
-
-float CWeaponSaw::GetFireArc()
-{
-    return 90.0f;
-}
-
-int CWeaponSaw::GetShotInterval()
-{
-    return 600;
-}
-
-int CWeaponSaw::GetBurstInterval()
-{
-    return GetShotInterval();
-}
-
-int CWeaponSaw::GetBurstSize()
-{
-    return 5;
-}
-
-int CWeaponSaw::GetDamageType()
-{
-    return DT_NORMAL;
-}
-
-float CWeaponSaw::GetRange()
-{
-    return 0.5f;
-}
+CWeaponSaw::CWeaponSaw(CEntity* owner) : CBaseWeapon(owner, kNumbers) {}

@@ -10,12 +10,4 @@ public:
     explicit CWeaponSaw(CEntity* owner);
 
     void Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* target) override;
-    float GetProjectileSpeed() override;
-    float GetMaxTurnRate() override;
-    float GetFireArc() override;
-    int GetShotInterval() override;
-    int GetBurstInterval() override;
-    int GetBurstSize() override;
-    int GetDamageType() override;
-    float GetRange() override;
 };

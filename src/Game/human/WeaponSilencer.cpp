@@ -20,6 +20,21 @@ constexpr float kScale = 2.0f;
 // It stops in whatever it hits, even what it kills.
 constexpr float kPierceLoss = 10.0f;
 constexpr float kBulletRadius = 0.1f;
+
+constexpr WeaponNumbers MakeNumbers()
+{
+    WeaponNumbers numbers;
+    numbers.projectileSpeed = 200.0f;
+    numbers.maxTurnRate = 400.0f;
+    numbers.fireArc = 1.0f;
+    numbers.shotInterval = 0;
+    numbers.burstInterval = 1000;
+    numbers.burstSize = 1;
+    numbers.damageType = DT_EXPLOSIVE;
+    numbers.range = 35.0f;
+    return numbers;
+}
+constexpr WeaponNumbers kNumbers = MakeNumbers();
 } // namespace
 
 void CWeaponSilencer::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* /*target*/)
@@ -36,44 +51,4 @@ void CWeaponSilencer::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity
     LaunchBullet(*this, bullet, start, kShot);
 }
 
-CWeaponSilencer::CWeaponSilencer(CEntity* owner) : CBaseWeapon(owner) {}
-
-float CWeaponSilencer::GetProjectileSpeed()
-{
-    return 200.0f;
-}
-
-float CWeaponSilencer::GetMaxTurnRate()
-{
-    return 400.0f;
-}
-
-float CWeaponSilencer::GetFireArc()
-{
-    return 1.0f;
-}
-
-int CWeaponSilencer::GetShotInterval()
-{
-    return 0;
-}
-
-int CWeaponSilencer::GetBurstInterval()
-{
-    return 1000;
-}
-
-int CWeaponSilencer::GetBurstSize()
-{
-    return 1;
-}
-
-int CWeaponSilencer::GetDamageType()
-{
-    return DT_EXPLOSIVE;
-}
-
-float CWeaponSilencer::GetRange()
-{
-    return 35.0f;
-}
+CWeaponSilencer::CWeaponSilencer(CEntity* owner) : CBaseWeapon(owner, kNumbers) {}

@@ -43,6 +43,21 @@ CEntity* FindBlocker(IEntityWorld& world, const vect2f& start, vect2f& end)
     }
     return nullptr;
 }
+
+constexpr WeaponNumbers MakeNumbers()
+{
+    WeaponNumbers numbers;
+    numbers.projectileSpeed = 1000.0f;
+    numbers.maxTurnRate = 250.0f;
+    numbers.fireArc = 2.0f;
+    numbers.shotInterval = 0;
+    numbers.burstInterval = 2000;
+    numbers.burstSize = 1;
+    numbers.damageType = DT_SNIPER;
+    numbers.range = 50.0f;
+    return numbers;
+}
+constexpr WeaponNumbers kNumbers = MakeNumbers();
 } // namespace
 
 void CWeaponSniperRifle::Fire(const vect2f& muzzle, const vect2f& /*aimPoint*/, CEntity* target)
@@ -78,44 +93,4 @@ void CWeaponSniperRifle::Fire(const vect2f& muzzle, const vect2f& /*aimPoint*/, 
     }
 }
 
-CWeaponSniperRifle::CWeaponSniperRifle(CEntity* owner) : CBaseWeapon(owner) {}
-
-float CWeaponSniperRifle::GetProjectileSpeed()
-{
-    return 1000.0f;
-}
-
-float CWeaponSniperRifle::GetMaxTurnRate()
-{
-    return 250.0f;
-}
-
-float CWeaponSniperRifle::GetFireArc()
-{
-    return 2.0f;
-}
-
-int CWeaponSniperRifle::GetShotInterval()
-{
-    return 0;
-}
-
-int CWeaponSniperRifle::GetBurstInterval()
-{
-    return 2000;
-}
-
-int CWeaponSniperRifle::GetBurstSize()
-{
-    return 1;
-}
-
-int CWeaponSniperRifle::GetDamageType()
-{
-    return DT_SNIPER;
-}
-
-float CWeaponSniperRifle::GetRange()
-{
-    return 50.0f;
-}
+CWeaponSniperRifle::CWeaponSniperRifle(CEntity* owner) : CBaseWeapon(owner, kNumbers) {}

@@ -20,6 +20,22 @@ constexpr float kPierceLoss = 0.75f;
 constexpr float kScale = 2.7f;
 // The turret's base: its own bullets must clear it before they hit anything.
 constexpr float kArmingRadius = 1.5f;
+
+constexpr WeaponNumbers MakeNumbers()
+{
+    WeaponNumbers numbers;
+    numbers.projectileSpeed = 80.0f;
+    numbers.maxTurnRate = 1500.0f;
+    numbers.fireArc = 10.0f;
+    numbers.shotInterval = 0;
+    numbers.burstInterval = 225;
+    numbers.burstSize = 1;
+    numbers.damageType = DT_NORMAL;
+    numbers.range = 35.0f;
+    numbers.armingRadius = kArmingRadius;
+    return numbers;
+}
+constexpr WeaponNumbers kNumbers = MakeNumbers();
 } // namespace
 
 void CWeaponTurret::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* /*target*/)
@@ -35,49 +51,4 @@ void CWeaponTurret::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* 
     LaunchBullet(*this, bullet, start, kShot);
 }
 
-float CWeaponTurret::GetArmingRadius()
-{
-    return kArmingRadius;
-}
-
-CWeaponTurret::CWeaponTurret(CEntity* owner) : CBaseWeapon(owner) {}
-
-float CWeaponTurret::GetProjectileSpeed()
-{
-    return 80.0f;
-}
-
-float CWeaponTurret::GetMaxTurnRate()
-{
-    return 1500.0f;
-}
-
-float CWeaponTurret::GetFireArc()
-{
-    return 10.0f;
-}
-
-int CWeaponTurret::GetShotInterval()
-{
-    return 0;
-}
-
-int CWeaponTurret::GetBurstInterval()
-{
-    return 225;
-}
-
-int CWeaponTurret::GetBurstSize()
-{
-    return 1;
-}
-
-int CWeaponTurret::GetDamageType()
-{
-    return DT_NORMAL;
-}
-
-float CWeaponTurret::GetRange()
-{
-    return 35.0f;
-}
+CWeaponTurret::CWeaponTurret(CEntity* owner) : CBaseWeapon(owner, kNumbers) {}
