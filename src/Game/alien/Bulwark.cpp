@@ -7,6 +7,7 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "engine/XmlValue.h"
+#include "world/DamageResistance.h"
 #include "world/EffectSpawner.h"
 #include "world/EntityConstants.h"
 #include "world/MutationManager.h"
@@ -34,26 +35,15 @@ bool IsReflectionActive(IEntityWorld* world)
 }
 
 // Hard armour against bullets and flame, brittle against blasts.
-int ScaleDamage(int amount, int type)
-{
-    switch (type)
-    {
-    case DT_NORMAL:
-        return amount / 5;
-    case DT_BURN:
-        return amount / 4;
-    case DT_GRENADE:
-        return amount * 10;
-    case DT_POISON:
-        return amount / 2;
-    case 128:
-        return amount * 2;
-    case DT_SNIPER:
-        return static_cast<int>(static_cast<float>(amount) / 4.5f);
-    default:
-        return amount;
-    }
-}
+constexpr DamageFactor kResistance[] = {
+    DamageOver(DT_NORMAL, 5),
+    DamageOver(DT_BURN, 4),
+    DamageTimes(DT_GRENADE, 10),
+    DamageOver(DT_POISON, 2),
+    // A suicide alien's blast.
+    DamageTimes(128, 2),
+    DamageOverInFloat(DT_SNIPER, 4.5f),
+};
 
 // A dust puff, or a spinning flame puff when the wall burns; draws the angle
 // and then (burning) the spin.
@@ -172,7 +162,7 @@ void CBulwark::Kill()
 
 bool CBulwark::Damage(int amount, int type, int attackerKey, const vect2f& direction)
 {
-    amount = ScaleDamage(amount, type);
+    amount = ScaleDamageByType(amount, type, kResistance);
     const bool dealt = CEntity::Damage(amount, type, attackerKey, vect2f());
     if (m_grown)
         ShowWear();

@@ -9,6 +9,7 @@
 #include "engine/XmlValue.h"
 #include "map/VectorMap.h"
 #include "world/CapturePoint.h"
+#include "world/DamageResistance.h"
 #include "world/EffectSpawner.h"
 #include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
@@ -46,26 +47,15 @@ constexpr float kHealBotNearReach = 15.0f;
 constexpr int kMaxBleedJets = 15;
 
 // Bullets glance off, flame barely singes, blasts tear it apart.
-int ScaleDamage(int amount, int type)
-{
-    switch (type)
-    {
-    case DT_BURN:
-        return amount / 25;
-    case DT_GRENADE:
-        return amount * 15;
-    case DT_HEAL:
-        return amount * 2;
-    case DT_POISON:
-        return amount / 6;
-    case DT_NORMAL:
-        // The single-precision constant, multiplied without rounding the
-        // product back to float: 10 gives 6.
-        return static_cast<int>(static_cast<double>(amount) * static_cast<double>(0.7f));
-    default:
-        return amount;
-    }
-}
+constexpr DamageFactor kResistance[] = {
+    DamageOver(DT_BURN, 25),
+    DamageTimes(DT_GRENADE, 15),
+    DamageTimes(DT_HEAL, 2),
+    DamageOver(DT_POISON, 6),
+    // The single-precision constant, multiplied without rounding the
+    // product back to float: 10 gives 6.
+    DamageTimesInDouble(DT_NORMAL, 0.7f),
+};
 } // namespace
 
 CHive::CHive(IEntityWorld* world, const vect2f& position, bool decal)
@@ -329,7 +319,7 @@ bool CHive::Damage(int amount, int type, int attackerKey, const vect2f& directio
     const bool young = GetIsYoung();
     if (young)
         amount *= 5;
-    amount = ScaleDamage(amount, type);
+    amount = ScaleDamageByType(amount, type, kResistance);
     // A young hive is soft, but no single blast may take more than a twelfth.
     if (young && (type == DT_EXPLOSIVE || type == 128))
         amount = std::min(amount, GetMaxHitPoints() / 12);

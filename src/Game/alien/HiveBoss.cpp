@@ -16,6 +16,7 @@
 #include "render/ShaderManager.h"
 #include "render/ShaderProgram.h"
 #include "world/CapturePoint.h"
+#include "world/DamageResistance.h"
 #include "world/EffectSpawner.h"
 #include "world/EntityWorld.h"
 #include "world/GuardianBase.h"
@@ -61,27 +62,16 @@ float SpawnChance(int type)
     }
 }
 
-int ScaleByType(int amount, int type)
-{
-    switch (type)
-    {
-    case DT_BURN:
-        return amount / 75;
-    case DT_GRENADE:
-        return amount * 45;
-    case DT_HEAL:
-        return amount * 2;
-    case DT_POISON:
-        return amount / 6;
-    case DT_SNIPER:
-        return amount / 15;
-    case DT_NORMAL:
-        // The single-precision 0.7 lies just below 0.7: 1500 gives 1049.
-        return static_cast<int>(static_cast<double>(amount) * static_cast<double>(0.7f));
-    default:
-        return amount;
-    }
-}
+// The hive's resistance, harder still against flame, blasts and snipers.
+constexpr DamageFactor kResistance[] = {
+    DamageOver(DT_BURN, 75),
+    DamageTimes(DT_GRENADE, 45),
+    DamageTimes(DT_HEAL, 2),
+    DamageOver(DT_POISON, 6),
+    DamageOver(DT_SNIPER, 15),
+    // The single-precision 0.7 lies just below 0.7: 1500 gives 1049.
+    DamageTimesInDouble(DT_NORMAL, 0.7f),
+};
 } // namespace
 
 CHiveBoss::CHiveBoss(IEntityWorld* world, const vect2f& position)
@@ -240,7 +230,7 @@ bool CHiveBoss::Damage(int amount, int type, int attackerKey, const vect2f& dire
         m_world->AddFloatingText(m_pos, "INVULNERABLE", kInvulnerableTextKind);
         return true;
     }
-    amount = ScaleByType(amount, type);
+    amount = ScaleDamageByType(amount, type, kResistance);
 
     if (!CEntity::Damage(amount, type, attackerKey, vect2f()) || amount < 1)
         return false;

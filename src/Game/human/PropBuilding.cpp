@@ -1,6 +1,7 @@
 #include "human/PropBuilding.h"
 
 #include "human/HealBot.h"
+#include "world/DamageResistance.h"
 #include "world/EntityWorld.h"
 #include "world/RoleQueries.h"
 
@@ -13,7 +14,8 @@ constexpr float kBaseThreat = 160.0f;
 constexpr float kInfestedThreat = 79.0f;
 constexpr float kDamageLimiterRate = 80000.0f;
 constexpr float kExecuteThreshold = 0.75f;
-constexpr int kBurnDivisor = 200;
+// Flame hardly scorches the walls.
+constexpr DamageFactor kResistance[] = {DamageOver(DT_BURN, 200)};
 // The grenade heat: each hit adds its share of 50 / maximum hit points, and
 // deals (1 - 10^-heat) / heat of its share times this fraction of the maximum.
 constexpr float kHeatPerHitPoint = 50.0f;
@@ -74,10 +76,8 @@ int CPropBuilding::ScaleDamage(int amount, int type)
 {
     if (GetIsInfested())
         amount *= 2;
-    if (type == DT_BURN)
-        return amount / kBurnDivisor;
     if (type != DT_GRENADE || amount <= 0)
-        return amount;
+        return ScaleDamageByType(amount, type, kResistance);
     // Grenade hits of one step pile up with less and less effect. A hit of
     // nothing adds no heat, and at no heat the share below has no limit.
     const float maximum = static_cast<float>(GetMaxHitPoints());

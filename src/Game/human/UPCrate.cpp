@@ -1,12 +1,10 @@
 #include "human/UPCrate.h"
 
+#include "world/DamageResistance.h"
 #include "world/EffectSpawner.h"
 #include "world/EntityWorld.h"
 #include "world/MutationManager.h"
 #include "world/WorldServices.h"
-
-#include <algorithm>
-#include <limits>
 
 namespace
 {
@@ -16,6 +14,14 @@ constexpr int kTallyDrainMs = 10000;
 constexpr float kBurnSeconds = 1.0f / 3.0f;
 constexpr float kBlastRadius = 7.0f;
 constexpr float kBlastImpulse = 60.0f;
+// Blasts and poison wreck the crate, flame hardly harms it. A huge hit is
+// clamped rather than wrapped round into a heal.
+constexpr DamageFactor kResistance[] = {
+    DamageTimes(DT_GRENADE, 100),
+    DamageOver(DT_BURN, 15),
+    DamageTimes(DT_POISON, 6),
+    DamageTimes(DT_SNIPER, 4),
+};
 } // namespace
 
 CUPCrate::CUPCrate(IEntityWorld* world, const vect2f& position) : CEntity(world), m_rings(this)
@@ -52,27 +58,7 @@ void CUPCrate::Update(int dt)
 
 int CUPCrate::ScaleDamage(int amount, int type)
 {
-    long long scaled = amount;
-    switch (type)
-    {
-    case DT_GRENADE:
-        scaled *= 100;
-        break;
-    case DT_BURN:
-        scaled /= 15;
-        break;
-    case DT_POISON:
-        scaled *= 6;
-        break;
-    case DT_SNIPER:
-        scaled *= 4;
-        break;
-    default:
-        break;
-    }
-    // A huge hit must not wrap round into a heal.
-    return static_cast<int>(std::max<long long>(
-        std::numeric_limits<int>::min(), std::min<long long>(std::numeric_limits<int>::max(), scaled)));
+    return ScaleDamageByType(amount, type, kResistance);
 }
 
 bool CUPCrate::Damage(int amount, int type, int attackerKey, const vect2f&)
