@@ -26,8 +26,8 @@ TEST(InspirationFXTest, BoostTrailShowsOnlyWhileTheMarineWalksAndEndsWithTheBoos
     MarineRig rig;
     CHuman* marine = rig.AddMarine(vect2f(100, 100));
     StepWorld(*rig.world, kStep);
-    marine->Inspire(5.0f, false);
-    auto* fx = dynamic_cast<CInspirationFX*>(marine->GetInspirationFX());
+    marine->GetInspiration().Inspire(5.0f, false);
+    auto* fx = dynamic_cast<CInspirationFX*>(marine->GetInspiration().GetInspirationFX());
     ASSERT_NE(fx, nullptr);
     EXPECT_EQ(fx->GetOwner(), marine);
 
@@ -40,11 +40,11 @@ TEST(InspirationFXTest, BoostTrailShowsOnlyWhileTheMarineWalksAndEndsWithTheBoos
     marine->MoveTo(vect2f(150, 100));
     for (int t = 0; t < 200; t += kStep)
     {
-        marine->Inspire(5.0f, false);
+        marine->GetInspiration().Inspire(5.0f, false);
         StepWorld(*rig.world, kStep);
     }
     ASSERT_GT(fx->GetParticles().GetSize(), 0u);
-    EXPECT_EQ(marine->GetInspirationFX(), fx) << "one effect, however often the boost is renewed";
+    EXPECT_EQ(marine->GetInspiration().GetInspirationFX(), fx) << "one effect, however often the boost is renewed";
     const CParticle& particle = fx->GetParticles()[0];
     const CColour& lit = particle.GetKeyframe(1).colour;
     EXPECT_GT(lit.b, lit.r);
@@ -55,7 +55,7 @@ TEST(InspirationFXTest, BoostTrailShowsOnlyWhileTheMarineWalksAndEndsWithTheBoos
     const EHandle<> handle(fx);
     ASSERT_TRUE(
         rig.StepUntil([&] { return handle.GetPtr() == nullptr || handle.GetPtr()->GetIsDead(); }, 3000));
-    EXPECT_FALSE(marine->GetIsBoosted());
+    EXPECT_FALSE(marine->GetInspiration().GetIsBoosted());
 }
 
 TEST(InspirationFXTest, InspiredMarineGlowsAnAnnouncementFlaresAndTheGlowEndsWithTheInspiration)
@@ -63,8 +63,8 @@ TEST(InspirationFXTest, InspiredMarineGlowsAnAnnouncementFlaresAndTheGlowEndsWit
     MarineRig rig;
     CHuman* officer = rig.AddMarine(vect2f(100, 100), WT_OFFICER);
     StepWorld(*rig.world, kStep);
-    officer->Inspire(10.0f, true);
-    auto* fx = dynamic_cast<CSuperInspirationFX*>(officer->GetSuperInspirationFX());
+    officer->GetInspiration().Inspire(10.0f, true);
+    auto* fx = dynamic_cast<CSuperInspirationFX*>(officer->GetInspiration().GetSuperInspirationFX());
     ASSERT_NE(fx, nullptr);
     EXPECT_EQ(fx->GetFlare().GetValue(), 450) << "the announcer's own effect flares";
 
@@ -93,12 +93,12 @@ TEST(InspirationFXTest, InspiredMarineGlowsAnAnnouncementFlaresAndTheGlowEndsWit
     EXPECT_EQ(fx->GetPos(), officer->GetPos());
 
     // A second gain does not add a second effect.
-    officer->AddInspiration(1000);
-    EXPECT_EQ(officer->GetSuperInspirationFX(), fx);
+    officer->GetInspiration().Add(1000);
+    EXPECT_EQ(officer->GetInspiration().GetSuperInspirationFX(), fx);
 
     const EHandle<> handle(fx);
     ASSERT_TRUE(
         rig.StepUntil([&] { return handle.GetPtr() == nullptr || handle.GetPtr()->GetIsDead(); }, 12000));
-    EXPECT_FALSE(officer->GetIsInspired());
+    EXPECT_FALSE(officer->GetInspiration().GetIsInspired());
 }
 } // namespace

@@ -319,7 +319,7 @@ TEST(MarineReactionTest, SlowedMarineCrawlsAndRecoversToItsClassSpeed)
         MarineRig rig;
         CHuman* marine = rig.AddMarine(vect2f(100, 100), c.weaponType);
         EXPECT_FLOAT_EQ(marine->GetWalkSpeed(), c.full);
-        marine->ApplyFullSlow();
+        marine->GetSlow().ApplyFullSlow();
         EXPECT_FLOAT_EQ(marine->GetWalkSpeed(), 2.4f);
         // Half way out of the 1.5 s slow: g = 0.25.
         for (int t = 0; t < 750; t += kStep)
@@ -344,7 +344,7 @@ TEST(MarineReactionTest, WalkingMarineKnifesAnEnemyRightAhead)
         for (int t = 0; t < 3000 && enemy->GetHitPoints() == 1000000; t += kStep)
         {
             StepWorld(*rig.world, kStep);
-            slowed = marine->GetSlowFraction() > 0.9f;
+            slowed = marine->GetSlow().GetSlowFraction() > 0.9f;
         }
         if (computer)
         {
@@ -367,19 +367,19 @@ TEST(MarineReactionTest, OfficerAnnouncesADestroyedHiveToTheMarinesAround)
     StepWorld(*rig.world, kStep);
     rig.Entities().PostNotification(NT_ALIEN_HIVE_KILLED, "", nullptr, "");
     StepWorld(*rig.world, kStep);
-    EXPECT_GT(officer->GetInspiredMs(), 5000);
-    EXPECT_GT(near->GetInspiredMs(), 5000);
-    EXPECT_EQ(far->GetInspiredMs(), 0);
+    EXPECT_GT(officer->GetInspiration().GetInspiredMs(), 5000);
+    EXPECT_GT(near->GetInspiration().GetInspiredMs(), 5000);
+    EXPECT_EQ(far->GetInspiration().GetInspiredMs(), 0);
     // Only officers answer.
-    EXPECT_EQ(rifle->GetInspiredMs(), 0);
-    EXPECT_EQ(rifleMate->GetInspiredMs(), 0);
+    EXPECT_EQ(rifle->GetInspiration().GetInspiredMs(), 0);
+    EXPECT_EQ(rifleMate->GetInspiration().GetInspiredMs(), 0);
 
     // An officer that became a rifleman no longer listens.
     officer->SetWeaponType(WT_AUTORIFLE);
-    ASSERT_TRUE(rig.StepUntil([&] { return near->GetInspiredMs() == 0; }, 7000));
+    ASSERT_TRUE(rig.StepUntil([&] { return near->GetInspiration().GetInspiredMs() == 0; }, 7000));
     rig.Entities().PostNotification(NT_ALIEN_HIVE_KILLED, "", nullptr, "");
     StepWorld(*rig.world, kStep);
-    EXPECT_EQ(near->GetInspiredMs(), 0);
+    EXPECT_EQ(near->GetInspiration().GetInspiredMs(), 0);
 }
 
 TEST(MarineReactionTest, AFiringMarineGivesItsTargetToIdleTeammates)

@@ -438,7 +438,7 @@ TEST(MarineTest, AnAnnouncedInspirationSpreadsTwoRingsOverTheGroundItReaches)
         if (c.infested)
             officer->Infest();
         StepWorld(*rig.world, kStep);
-        officer->Inspire(20.0f, c.announce);
+        officer->GetInspiration().Inspire(20.0f, c.announce);
         MergePendingEntitiesOf(*rig.world);
         std::vector<CCaptureWave*> waves;
         for (CEntity* entity : rig.world->GetEntities())
@@ -604,12 +604,12 @@ TEST(MarineTest, InspirationReachesOnlyMarinesInRange)
     CHuman* far = rig.AddMarine(vect2f(160, 100));
     // One step enters them in the spatial grid the inspiration searches.
     StepWorld(*rig.world, kStep);
-    officer->Inspire(10.0f, true);
-    EXPECT_EQ(officer->GetInspiredMs(), 6000);
-    EXPECT_EQ(near->GetInspiredMs(), 6000);
-    EXPECT_TRUE(near->GetIsBoosted());
-    EXPECT_EQ(far->GetInspiredMs(), 0);
-    EXPECT_FALSE(far->GetIsBoosted());
+    officer->GetInspiration().Inspire(10.0f, true);
+    EXPECT_EQ(officer->GetInspiration().GetInspiredMs(), 6000);
+    EXPECT_EQ(near->GetInspiration().GetInspiredMs(), 6000);
+    EXPECT_TRUE(near->GetInspiration().GetIsBoosted());
+    EXPECT_EQ(far->GetInspiration().GetInspiredMs(), 0);
+    EXPECT_FALSE(far->GetInspiration().GetIsBoosted());
 
     // An inspired marine survives a killing hit at the floor.
     near->Damage(near->GetHitPoints() * 2, DT_NORMAL, 0, vect2f());
@@ -633,9 +633,9 @@ TEST(MarineTest, LongInspirationGainsLessAndLess)
     {
         MarineRig rig;
         CHuman* marine = rig.AddMarine(vect2f(100, 100));
-        marine->AddInspiration(c.held);
-        marine->AddInspiration(c.gain);
-        EXPECT_EQ(marine->GetInspiredMs() - c.held, c.expected) << "held " << c.held;
+        marine->GetInspiration().Add(c.held);
+        marine->GetInspiration().Add(c.gain);
+        EXPECT_EQ(marine->GetInspiration().GetInspiredMs() - c.held, c.expected) << "held " << c.held;
     }
 }
 
@@ -647,11 +647,11 @@ TEST(MarineTest, OfficerAuraBoostsTheWalkOfMarinesNearby)
     rig.AddMarine(vect2f(102, 100), WT_OFFICER);
     StepWorld(*rig.world, kStep);
     StepWorld(*rig.world, kStep);
-    EXPECT_TRUE(near->GetIsBoosted());
+    EXPECT_TRUE(near->GetInspiration().GetIsBoosted());
     EXPECT_FLOAT_EQ(near->GetWalkSpeed(), 14.0f);
     EXPECT_LT(plain, 14.0f);
     // The aura boosts but does not inspire.
-    EXPECT_EQ(near->GetInspiredMs(), 0);
+    EXPECT_EQ(near->GetInspiration().GetInspiredMs(), 0);
 }
 
 TEST(MarineTest, InspiredGunCyclesThreeTimesAsFast)
@@ -659,7 +659,7 @@ TEST(MarineTest, InspiredGunCyclesThreeTimesAsFast)
     MarineRig rig;
     CHuman* calm = rig.AddMarine(vect2f(60, 60));
     CHuman* inspired = rig.AddMarine(vect2f(140, 140));
-    inspired->AddInspiration(60000);
+    inspired->GetInspiration().Add(60000);
     calm->GetWeapon()->AddCooldown(3000);
     inspired->GetWeapon()->AddCooldown(3000);
     for (int i = 0; i < 10; ++i)

@@ -171,9 +171,9 @@ TEST(TowableCrate, TheTowingMarineIsSlowedUpToThreeTenthsOverTwoSeconds)
         crate->SetPos(vect2f(92.0f, 100.0f));
         crate->Update(kStep);
         marine->Update(kStep);
-        most = std::max(most, marine->GetSlowFraction());
+        most = std::max(most, marine->GetSlow().GetSlowFraction());
         if (t == 496)
-            afterHalfASecond = marine->GetSlowFraction();
+            afterHalfASecond = marine->GetSlow().GetSlowFraction();
     }
     EXPECT_LE(most, CTowableCrate::kDrag + 1e-4f);
     EXPECT_GT(most, CTowableCrate::kDrag - 0.02f);
@@ -308,7 +308,7 @@ TEST(PropCrate, FollowsThreeUnitsBehindAtAnyDistanceAndDragsOnlyAsTheScriptSays)
             crate->SetPos(vect2f(92.0f, 100.0f));
             crate->Update(kStep);
             marine->Update(kStep);
-            most = std::max(most, marine->GetSlowFraction());
+            most = std::max(most, marine->GetSlow().GetSlowFraction());
         }
         EXPECT_NEAR(most, d.most, 0.02f) << d.drag;
     }

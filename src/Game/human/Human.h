@@ -5,6 +5,10 @@
 #include "engine/CheckedNumber.h"
 #include "human/GrenadeLauncher.h"
 #include "human/IdleNotice.h"
+#include "human/MarineInspiration.h"
+#include "human/MarinePath.h"
+#include "human/MarineReactions.h"
+#include "human/MarineSlow.h"
 #include "world/Commandable.h"
 #include "world/EHandle.h"
 #include "world/EntityRings.h"
@@ -27,8 +31,15 @@ class CPath;
 // orders (queued or at once) through its ICommandable part. The world's
 // squad code reaches it through IMarine.
 //
+// The marine keeps its state machine, its orders (HumanOrders.cpp), its
+// fight (HumanCombat.cpp) and what hits do to it (HumanDamage.cpp); the
+// concerns that keep to themselves are parts it owns: the way it walks
+// (CMarinePath), inspiration (CMarineInspiration), the slow of hits and
+// towing (CMarineSlow) and its puffs, cries and acknowledgements
+// (CMarineReactions). Its weapon class's numbers are in MarineClassOf.
+//
 // Main thread, except ThreadedUpdate, which writes only the marine's own
-// push-apart velocity.
+// push apart (in its path part).
 class CHuman : public CEntity, public ICommandable, public IMarine, public CNotificationSubscriber
 {
 public:
@@ -104,7 +115,7 @@ public:
     void GetGrenadeTargets(std::vector<int>& keys) const override;
     // An alien has seen through the saboteur's cloak: "DETECTED" over the
     // marine, at most once every 5 s.
-    void OnDetected(CEntity* by) override;
+    void OnDetected(CEntity*) override { m_reactions.OnDetected(); }
 
     // --- orders ------------------------------------------------------------------------------
     void ExecuteCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets);
@@ -128,29 +139,15 @@ public:
     void AlertTeammates(CEntity* target);
     void ShareTarget(CEntity* target);
 
-    // --- inspiration ---------------------------------------------------------------------------
-    // Boosts the walk of every friendly marine in sight within range (this
-    // one included); an announced inspiration also inspires them: for its
-    // time their gun cycles three times as fast and no hit takes them below
-    // kInspirationFloor.
-    void Inspire(float range, bool announce);
-    void AddInspiration(int ms);
-    bool GetIsBoosted() const { return !m_speedBoost.IsZero(); }
-    CEntity* GetInspirationFX() const { return m_inspirationFx.GetPtr(); }
-    CEntity* GetSuperInspirationFX() const { return m_superInspirationFx.GetPtr(); }
-    int GetInspiredMs() const { return m_inspired; }
-    bool GetIsInspired() const { return m_inspired > 0; }
-    int GetInspiredTime() const { return m_inspiredTime; }
-
-    // --- towing --------------------------------------------------------------------------------
-    // What the marine tows calls these every step: the slow (a fraction of
-    // the full slow, half speed) is raised to the fraction when it is below
-    // it, and a saboteur stays visible for at least the time.
-    void ApplyTowSlow(float fraction);
-    // The marine drops to its slowest walk and recovers over 1.5 s.
-    void ApplyFullSlow() { m_slow.SetValue(m_slow.GetMaximum()); }
-    void RevealFor(int ms);
-    float GetSlowFraction() const;
+    // --- parts ---------------------------------------------------------------------------------
+    // What tows the marine slows and reveals it through GetSlow; the
+    // inspiration effects read GetInspiration.
+    CMarineInspiration& GetInspiration() { return m_inspiration; }
+    const CMarineInspiration& GetInspiration() const { return m_inspiration; }
+    CMarineSlow& GetSlow() { return m_slow; }
+    const CMarineSlow& GetSlow() const { return m_slow; }
+    CMarineReactions& GetReactions() { return m_reactions; }
+    const CMarinePath& GetPath() const { return m_path; }
 
     // --- queries -------------------------------------------------------------------------------
     MarineState GetState() const { return m_state; }
@@ -158,8 +155,8 @@ public:
     bool GetIsInfested() const;
     CEntity* GetFocusTarget() const;
     CBaseWeapon* GetWeapon() const { return m_weapon.get(); }
-    bool GetIsMoving() const { return m_moving; }
-    const vect2f& GetDestination() const { return m_destination; }
+    bool GetIsMoving() const { return m_path.GetIsMoving(); }
+    const vect2f& GetDestination() const { return m_path.GetDestination(); }
     size_t GetQueuedCommandCount() const { return m_commandQueue.size(); }
     void SetGodMode(bool on) { m_godMode = on; }
     void SetSpeedMultiple(float multiple) { m_speedMultiple = multiple; }
@@ -205,11 +202,7 @@ private:
 
     void SetState(MarineState state);
     bool ProcessCommandQueue();
-    void PlanPath(const vect2f& point);
-    // True when a second of walking left the marine where he was and his
-    // path was planned afresh instead of a step.
-    bool KeepsWalkingInPlace(int dt);
-    void SetPath(const CPath& path);
+    // False when the marine walks no path.
     bool FollowPath(int dt);
     void WalkInDirection(vect2f direction, int dt);
     float TurnTowards(const vect2f& direction, int dt);
@@ -228,22 +221,11 @@ private:
     bool FireAt(CEntity* target, int dt, bool meleeOnly = false);
     // A player's marine on the move knifes an enemy just ahead of it.
     bool OpportunityStrike(int dt);
-    // A hit shows as blood or a poison puff; the hurt sound comes only for
-    // a hit the marine takes itself.
-    void PlayHitPuff(int amount, int type, const vect2f& direction);
-    void PlayHurtSound(int type);
     void ChargeCloak(int dt);
 
     std::deque<CommandRecord> m_commandQueue;
     MarineState m_state = MS_IDLE;
-    vect2f m_separation;
-    vect2f m_waypoint;
-    bool m_moving = false;
-    int m_waypointIndex = 0;
-    vect2f m_destination;
-    std::vector<vect2f> m_path;       // goal first, start last
     std::vector<EHandle<>> m_targets; // grenade targets, nearest last
-    float m_pathLength = 0.0f;
     int m_focusTarget = 0;
     int m_lastFocusTarget = 0;
     bool m_noTargetFound = true;
@@ -270,35 +252,15 @@ private:
     CRangeRing m_weaponRing;
     CClampedCounter m_huntDelay{23000, 23000};
     CClampedCounter m_retargetTimer{500, 0};
-    CClampedCounter m_pathCheckTimer{500, 500};
-    // Where the marine stood when his current stretch of walking began, and
-    // for how long he has walked without leaving it: a marine pressed into a
-    // wall corner by a skipped waypoint plans his way afresh.
-    vect2f m_stuckFrom;
-    int m_stuckMs = 0;
-    CClampedCounter m_slow{1500, 0};
-    CClampedCounter m_revealTimer{0, 0};
     CClampedCounter m_activityTimer{7000, 0};
     CClampedCounter m_combatTimer{7000, 0};
-    CClampedCounter m_speedBoost{500, 0};
     CClampedCounter m_spawnTimer{0, 0};
-    CClampedCounter m_puffTimer{300, 0};
-    CClampedCounter m_hurtSoundTimer{300, 0};
-    CClampedCounter m_detectedTimer{5000, 0};
     CClampedCounter m_cloakDrainTimer{0, 0};
     CClampedCounter m_autoGrenadeTimer{300, 0};
-    // What the push-apart found standing in the way (written by this
-    // marine's own ThreadedUpdate only) and the side to pass it on: 2 not
-    // chosen yet, 1 clockwise, 0 counter-clockwise.
-    int m_blocker = 0;
-    CClampedCounter m_blockerTimer{500, 0};
-    int m_avoidSide = 2;
-    int m_inspired = 0;
-    int m_inspiredTime = 0;
-    // The effects that show the boost and the inspiration (owned by the
-    // world; they let go of the marine on their own).
-    EHandle<> m_inspirationFx;
-    EHandle<> m_superInspirationFx;
+    CMarinePath m_path{this};
+    CMarineInspiration m_inspiration{this};
+    CMarineSlow m_slow;
+    CMarineReactions m_reactions{this};
 };
 
 // The marine's class with the factory ("CHuman"), for level drawings and

@@ -53,7 +53,7 @@ void CInspirationFX::Update(int dt)
         m_vel = marine->GetVel();
         m_radius = marine->GetRadius();
         SetTeam(marine->GetTeam());
-        if (!marine->GetIsBoosted())
+        if (!marine->GetInspiration().GetIsBoosted())
             m_owner = EHandle<>();
     }
 

@@ -60,7 +60,7 @@ void CSuperInspirationFX::Update(int dt)
         m_vel = marine->GetVel();
         m_radius = marine->GetRadius();
         SetTeam(marine->GetTeam());
-        if (!marine->GetIsInspired())
+        if (!marine->GetInspiration().GetIsInspired())
             m_owner = EHandle<>();
     }
     m_flare.Add(-dt);

@@ -108,7 +108,7 @@ void CTowTrail::Drag(CEntity* tower, float slow)
 {
     if (auto* marine = dynamic_cast<CHuman*>(tower))
     {
-        marine->ApplyTowSlow(slow);
-        marine->RevealFor(kRevealMs);
+        marine->GetSlow().ApplyTowSlow(slow);
+        marine->GetSlow().RevealFor(kRevealMs);
     }
 }
