@@ -89,14 +89,15 @@ protected:
     void Draw(CCapturePoint* point)
     {
         std::vector<CEntity*> drawn{point, point->GetHive()};
-        for (int slot = 0; slot < point->GetTowerCount(); ++slot)
-            drawn.push_back(point->GetTowerInSlot(slot));
+        for (int slot = 0; slot < point->GetTowerRing().GetCount(); ++slot)
+            drawn.push_back(point->GetTowerRing().GetInSlot(slot));
         CWorldLookTest::Draw(drawn);
     }
     // Pixels of the square of half side `half` units at pos unlike the floor.
     int Drawn(const vect2f& pos, float half)
     {
-        return Count(pos, half, [](const Pixel& p)
+        return Count(pos, half,
+                     [](const Pixel& p)
                      { return std::abs(p.r - 31) + std::abs(p.g - 31) + std::abs(p.b - 36) > 30; });
     }
 
@@ -110,7 +111,7 @@ TEST_F(CapturePointRingLookTest, AnAlienPointStandsInsideItsRingOfTowers)
     SetGamePhaseOf(*m_world, GS_RUNNING);
     IEntityWorld& entities = EntitiesOf(*m_world);
     auto* point = new CCapturePoint(&entities, vect2f(100.0f, 100.0f));
-    point->SetTowerCount(8);
+    point->GetTowerRing().SetCount(8);
     entities.AddEntity(point, true);
     point->UpgradeHiveTo(3);
     point->SetTowerRatioKind(2);
@@ -124,10 +125,10 @@ TEST_F(CapturePointRingLookTest, AnAlienPointStandsInsideItsRingOfTowers)
     // ring and the hive stays bare.
     for (int slot = 0; slot < 8; ++slot)
     {
-        const CEntity* tower = point->GetTowerInSlot(slot);
+        const CEntity* tower = point->GetTowerRing().GetInSlot(slot);
         ASSERT_NE(tower, nullptr) << slot;
         EXPECT_GT(Drawn(tower->GetPos(), 0.5f), 100) << slot;
     }
-    const vect2f between = point->GetTowerInSlot(0)->GetPos() * 0.55f + point->GetPos() * 0.45f;
+    const vect2f between = point->GetTowerRing().GetInSlot(0)->GetPos() * 0.55f + point->GetPos() * 0.45f;
     EXPECT_LT(Drawn(between, 0.3f), 10);
 }

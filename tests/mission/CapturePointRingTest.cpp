@@ -34,10 +34,10 @@ class CapturePointRingTest : public ::testing::Test
 {
 protected:
     CapturePointRingTest()
-        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
-                                  AllOf({Attach<IMutationManager>(&mutations),
-                                         Attach<IMarineUpgradeManager>(&upgrades),
-                                         Attach<IEffectSpawner>(&effects)}))),
+        : world(MakeHeadlessWorld(
+              200.0f, 200.0f, nullptr, CParamMap(),
+              AllOf({Attach<IMutationManager>(&mutations), Attach<IMarineUpgradeManager>(&upgrades),
+                     Attach<IEffectSpawner>(&effects)}))),
           entities(EntitiesOf(*world))
     {
         SetGamePhaseOf(*world, GS_RUNNING);
@@ -49,7 +49,7 @@ protected:
     CCapturePoint* AddPoint(int ownerLevel, int towers, const vect2f& at = vect2f(100.0f, 100.0f))
     {
         auto* point = new CCapturePoint(&entities, at);
-        point->SetTowerCount(towers);
+        point->GetTowerRing().SetCount(towers);
         entities.AddEntity(point, true);
         point->SetOwnerLevel(1);
         point->UpgradeHiveTo(ownerLevel);
@@ -74,8 +74,8 @@ protected:
     int Towers(const CCapturePoint* point) const
     {
         int live = 0;
-        for (int slot = 0; slot < point->GetTowerCount(); ++slot)
-            if (point->GetTowerInSlot(slot) && !point->GetTowerInSlot(slot)->GetIsDead())
+        for (int slot = 0; slot < point->GetTowerRing().GetCount(); ++slot)
+            if (point->GetTowerRing().GetInSlot(slot) && !point->GetTowerRing().GetInSlot(slot)->GetIsDead())
                 ++live;
         return live;
     }
@@ -112,34 +112,34 @@ TEST_F(CapturePointRingTest, TheRatioAndPolarisationDecideEachSlotsTower)
     CCapturePoint* point = AddPoint(1, 10);
     for (const Case& c : cases)
     {
-        point->SetTowerRatio(c.ratio);
-        point->SetPolarized(c.polarized);
+        point->GetTowerRing().SetRatio(c.ratio);
+        point->GetTowerRing().SetPolarized(c.polarized);
         std::string kinds;
         for (int slot = 0; slot < 10; ++slot)
-            kinds += std::string(point->GetTowerClassForSlot(slot)) == "CCactus" ? 'C' : 'S';
+            kinds += std::string(point->GetTowerRing().GetClassForSlot(slot)) == "CCactus" ? 'C' : 'S';
         EXPECT_EQ(kinds, c.kinds) << c.name;
     }
 
     // The arranger's kinds.
     point->SetTowerRatioKind(0);
-    EXPECT_EQ(point->GetTowerRatio(), -11);
+    EXPECT_EQ(point->GetTowerRing().GetRatio(), -11);
     point->SetTowerRatioKind(1);
-    EXPECT_EQ(point->GetTowerRatio(), 11);
+    EXPECT_EQ(point->GetTowerRing().GetRatio(), 11);
     point->SetTowerRatioKind(3);
-    EXPECT_EQ(std::abs(point->GetTowerRatio()), 1);
-    EXPECT_TRUE(point->GetIsPolarized());
+    EXPECT_EQ(std::abs(point->GetTowerRing().GetRatio()), 1);
+    EXPECT_TRUE(point->GetTowerRing().GetIsPolarized());
 }
 
 TEST_F(CapturePointRingTest, MissingTowersStandGrownInTheirSlotsRoundThePoint)
 {
     CCapturePoint* point = AddPoint(3, 6);
-    point->SetTowerRatio(1);
-    point->SetPolarized(false);
+    point->GetTowerRing().SetRatio(1);
+    point->GetTowerRing().SetPolarized(false);
     point->SpawnMissingTowers();
     ASSERT_EQ(Towers(point), 6);
     for (int slot = 0; slot < 6; ++slot)
     {
-        auto* tower = dynamic_cast<CDefTower*>(point->GetTowerInSlot(slot));
+        auto* tower = dynamic_cast<CDefTower*>(point->GetTowerRing().GetInSlot(slot));
         ASSERT_NE(tower, nullptr) << slot;
         EXPECT_EQ(slot % 2 == 0, dynamic_cast<CCactus*>(tower) != nullptr) << slot;
         EXPECT_FALSE(tower->GetIsGrowing()) << slot;
@@ -149,12 +149,12 @@ TEST_F(CapturePointRingTest, MissingTowersStandGrownInTheirSlotsRoundThePoint)
     }
 
     // Only the empty slots are filled.
-    CEntity* kept = point->GetTowerInSlot(0);
-    point->GetTowerInSlot(3)->Kill();
+    CEntity* kept = point->GetTowerRing().GetInSlot(0);
+    point->GetTowerRing().GetInSlot(3)->Kill();
     point->Update(kStep);
-    EXPECT_EQ(point->GetTowerInSlot(3), nullptr);
+    EXPECT_EQ(point->GetTowerRing().GetInSlot(3), nullptr);
     point->SpawnMissingTowers();
-    EXPECT_EQ(point->GetTowerInSlot(0), kept);
+    EXPECT_EQ(point->GetTowerRing().GetInSlot(0), kept);
     EXPECT_EQ(Towers(point), 6);
 }
 
@@ -168,7 +168,7 @@ TEST_F(CapturePointRingTest, AWallPullsTheRingInButNeverOntoThePoint)
     int pulledIn = 0;
     for (int slot = 0; slot < 12; ++slot)
     {
-        const CEntity* tower = nearWall->GetTowerInSlot(slot);
+        const CEntity* tower = nearWall->GetTowerRing().GetInSlot(slot);
         ASSERT_NE(tower, nullptr) << slot;
         const float distance = (tower->GetPos() - nearWall->GetPos()).Length();
         EXPECT_GE(distance, CCapturePoint::kRadius) << slot;
@@ -192,15 +192,15 @@ TEST_F(CapturePointRingTest, APointWithoutSlotsHasNoRingToKeep)
     mutations.ActivateMutationByName("ZU_REVIVAL", false);
     mutations.ActivateMutationByName("ZU_SANDKING_GUARDIANS", false);
     point->SpawnMissingTowers();
-    point->SpawnTower(0, true);
+    point->GetTowerRing().Spawn(0, true);
     Step(point, 8000);
-    EXPECT_EQ(point->GetTowerCount(), 0);
+    EXPECT_EQ(point->GetTowerRing().GetCount(), 0);
     EXPECT_TRUE(Pending<CDefTower>().empty());
     EXPECT_TRUE(Pending<CSandKing>().empty());
 
     // Below zero counts as none.
-    point->SetTowerCount(-3);
-    EXPECT_EQ(point->GetTowerCount(), 0);
+    point->GetTowerRing().SetCount(-3);
+    EXPECT_EQ(point->GetTowerRing().GetCount(), 0);
 }
 
 TEST_F(CapturePointRingTest, AWaveSendsItsAmountOnePerUpdateAtItsKindsPace)
@@ -282,7 +282,7 @@ TEST_F(CapturePointRingTest, AWaveWalksThePathToItsDestinationAndDefendersStay)
     const vect2f target(150.0f, 150.0f);
     point->SetSpawnParams(1, 0.5f, 5.0f, 25000, false);
     point->SetDestination(target);
-    const CPath& path = point->GetPath();
+    const CPath& path = point->GetWaves().GetPath();
     ASSERT_FALSE(path.IsEmpty());
     EXPECT_EQ(path.GetPoint(path.GetPointCount() - 1), target);
     // The point's own spot is not a waypoint: the aliens start there.
@@ -296,8 +296,8 @@ TEST_F(CapturePointRingTest, AWaveWalksThePathToItsDestinationAndDefendersStay)
     // A new hive's defenders get no path; the kind comes from the defence
     // mutations.
     point->ReleaseToAliens();
-    EXPECT_TRUE(point->GetPath().IsEmpty());
-    EXPECT_EQ(point->GetSpawnKind(), 2);
+    EXPECT_TRUE(point->GetWaves().GetPath().IsEmpty());
+    EXPECT_EQ(point->GetWaves().GetKind(), 2);
 }
 
 TEST_F(CapturePointRingTest, TheRingGrowsBackAfterAQuietSpellAsFarAsTheHiveIsWorth)
@@ -315,7 +315,7 @@ TEST_F(CapturePointRingTest, TheRingGrowsBackAfterAQuietSpellAsFarAsTheHiveIsWor
 
     // A lost tower restarts the quiet spell.
     for (int slot = 0; slot < 4; ++slot)
-        if (CEntity* tower = point->GetTowerInSlot(slot))
+        if (CEntity* tower = point->GetTowerRing().GetInSlot(slot))
         {
             tower->Kill();
             break;
@@ -336,22 +336,22 @@ TEST_F(CapturePointRingTest, NoTowerRespawnStopsTheRingButNotItsQuietSpell)
     entities.GetLevelRules().SetString("NoTowerRespawn", "true");
     CCapturePoint* point = AddPoint(3, 4);
     point->SpawnMissingTowers();
-    point->GetTowerInSlot(0)->Kill();
+    point->GetTowerRing().GetInSlot(0)->Kill();
     Step(point, 3200);
-    EXPECT_GT(point->GetTowerRespawnTimer().GetValue(), 0);
+    EXPECT_GT(point->GetTowerRing().GetRespawnTimer().GetValue(), 0);
     Step(point, 5000);
     EXPECT_EQ(Towers(point), 3);
-    EXPECT_EQ(point->GetTowerInSlot(0), nullptr);
+    EXPECT_EQ(point->GetTowerRing().GetInSlot(0), nullptr);
 }
 
 TEST_F(CapturePointRingTest, BelowLevelThreeFallenTowersAreOnlyCleared)
 {
     CCapturePoint* point = AddPoint(2, 4);
     point->SpawnMissingTowers();
-    point->GetTowerInSlot(1)->Kill();
+    point->GetTowerRing().GetInSlot(1)->Kill();
     Step(point, 10000);
     EXPECT_EQ(Towers(point), 3);
-    EXPECT_EQ(point->GetTowerInSlot(1), nullptr);
+    EXPECT_EQ(point->GetTowerRing().GetInSlot(1), nullptr);
 }
 
 TEST_F(CapturePointRingTest, AStarvingHiveEatsItsTowersUntilAQuarterIsBack)
@@ -393,10 +393,10 @@ TEST_F(CapturePointRingTest, AHiveWithFewTowersLeftHardensUnderRevival)
     // Two of six is not under a third; one of six is. The ring notices a
     // fallen tower at the end of the update it fell in.
     for (int slot = 0; slot < 4; ++slot)
-        point->GetTowerInSlot(slot)->Kill();
+        point->GetTowerRing().GetInSlot(slot)->Kill();
     Step(point, 2 * kStep);
     EXPECT_FALSE(hive->GetIsInvulnerable());
-    point->GetTowerInSlot(4)->Kill();
+    point->GetTowerRing().GetInSlot(4)->Kill();
     Step(point, 2 * kStep);
     EXPECT_TRUE(hive->GetIsInvulnerable());
 }
@@ -412,10 +412,10 @@ TEST_F(CapturePointRingTest, GuardiansTakeOverAFullRingAndGiveItBackWithTheirMut
     Step(point, 6000 + 3 * 1100);
     int guardians = 0;
     for (int slot = 0; slot < 3; ++slot)
-        if (dynamic_cast<CSandKing*>(point->GetTowerInSlot(slot)))
+        if (dynamic_cast<CSandKing*>(point->GetTowerRing().GetInSlot(slot)))
             ++guardians;
     EXPECT_GE(guardians, 1);
-    auto* guardian = dynamic_cast<CSandKing*>(point->GetTowerInSlot(0));
+    auto* guardian = dynamic_cast<CSandKing*>(point->GetTowerRing().GetInSlot(0));
     ASSERT_NE(guardian, nullptr);
 
     // The mutation gone, each guardian's slot grows a tower again.
@@ -424,7 +424,7 @@ TEST_F(CapturePointRingTest, GuardiansTakeOverAFullRingAndGiveItBackWithTheirMut
     EXPECT_TRUE(guardian->GetIsDead());
     for (int slot = 0; slot < 3; ++slot)
     {
-        auto* tower = dynamic_cast<CDefTower*>(point->GetTowerInSlot(slot));
+        auto* tower = dynamic_cast<CDefTower*>(point->GetTowerRing().GetInSlot(slot));
         ASSERT_NE(tower, nullptr) << slot;
     }
 }

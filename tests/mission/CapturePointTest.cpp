@@ -96,14 +96,14 @@ protected:
     void RegisterStandIn(const std::string& name, bool notable)
     {
         const bool ours = entities.GetEntityFactory().Register(name,
-                                             [notable](const EntitySpawn& spawn) -> CEntity*
-                                             {
-                                                 auto* made =
-                                                     new CTestEntity(spawn.world, spawn.position, 2.0f);
-                                                 made->SetTeam(TEAM_RED);
-                                                 made->SetNotable(notable);
-                                                 return made;
-                                             });
+                                                               [notable](const EntitySpawn& spawn) -> CEntity*
+                                                               {
+                                                                   auto* made = new CTestEntity(
+                                                                       spawn.world, spawn.position, 2.0f);
+                                                                   made->SetTeam(TEAM_RED);
+                                                                   made->SetNotable(notable);
+                                                                   return made;
+                                                               });
         if (ours)
             registered.push_back(name);
     }
@@ -323,8 +323,8 @@ TEST_F(CapturePointTest, AliensTakingAPointBackGrowAHiveAndSendItsDefenders)
     EXPECT_EQ(mutations.pointsHeld, 0);
     // A hundred brute defenders that stay at the point.
     EXPECT_EQ(point->GetSpawnAmount(), 100);
-    EXPECT_EQ(point->GetSpawnKind(), 2);
-    EXPECT_EQ(point->GetDestination(), point->GetPos());
+    EXPECT_EQ(point->GetWaves().GetKind(), 2);
+    EXPECT_EQ(point->GetWaves().GetDestination(), point->GetPos());
     EXPECT_EQ(point->GetCaptureTimer().GetMaximum(), CCapturePoint::kAlienHoldMs);
 }
 
@@ -342,10 +342,11 @@ TEST_F(CapturePointTest, WeakenHiveOnCapHalvesTheDefaultRing)
     {
         entities.GetLevelParams().SetString("DefaultHiveTowerCount", std::to_string(c.defaultTowers));
         CCapturePoint* point = AddPoint(1);
-        point->SetTowerCount(c.towersBefore);
+        point->GetTowerRing().SetCount(c.towersBefore);
         CTestEntity* marine = AddVisitor(TEAM_BLUE, point->GetPos() + vect2f(3.0f, 0.0f));
         ASSERT_GT(Step(point, 3000), 0);
-        EXPECT_EQ(point->GetTowerCount(), c.towersAfter) << c.defaultTowers << " " << c.towersBefore;
+        EXPECT_EQ(point->GetTowerRing().GetCount(), c.towersAfter)
+            << c.defaultTowers << " " << c.towersBefore;
         marine->Kill();
         point->Kill();
     }
@@ -488,18 +489,18 @@ TEST_F(CapturePointTest, ALevelFileSetsThePointUp)
         EXPECT_EQ(point->GetOwnerLevel(), c.ownerLevel) << c.name;
         EXPECT_EQ(point->GetIsCapturable(), c.capturable) << c.name;
         EXPECT_EQ(point->GetIsSpecial(), c.special) << c.name;
-        EXPECT_EQ(point->GetTowerCount(), c.towers) << c.name;
+        EXPECT_EQ(point->GetTowerRing().GetCount(), c.towers) << c.name;
         if (c.ratio != 0)
         {
-            EXPECT_EQ(point->GetTowerRatio(), c.ratio) << c.name;
+            EXPECT_EQ(point->GetTowerRing().GetRatio(), c.ratio) << c.name;
         }
         if (std::string(c.children).find("polarized") != std::string::npos)
         {
-            EXPECT_EQ(point->GetIsPolarized(), c.polarized) << c.name;
+            EXPECT_EQ(point->GetTowerRing().GetIsPolarized(), c.polarized) << c.name;
         }
         EXPECT_EQ(entities.GetRoles().Has(ER_HELD_POINT, point), c.ownerLevel == 0) << c.name;
         EXPECT_EQ(point->GetCaptureProgress(), 0.0f) << c.name;
-        EXPECT_EQ(point->GetDestination(), c.destination) << c.name;
+        EXPECT_EQ(point->GetWaves().GetDestination(), c.destination) << c.name;
         point->Kill();
     }
 }
@@ -551,8 +552,8 @@ TEST_F(CapturePointTest, SpawnOrdersChooseTheirKindAndNeedAPositiveRate)
         CCapturePoint* point = AddPoint(1);
         point->SetSpawnParams(40, 0.5f, c.rate, 25000, c.defensive);
         EXPECT_EQ(point->GetSpawnAmount(), c.amount) << c.name;
-        EXPECT_EQ(point->GetSpawnKind(), c.kind) << c.name;
-        EXPECT_EQ(point->GetSpawnPeriod(), c.period) << c.name;
+        EXPECT_EQ(point->GetWaves().GetKind(), c.kind) << c.name;
+        EXPECT_EQ(point->GetWaves().GetPeriod(), c.period) << c.name;
         point->Kill();
     }
 }

@@ -20,13 +20,14 @@ class DelayedSpawnTakeoverTest : public ::testing::Test
 {
 protected:
     DelayedSpawnTakeoverTest()
-        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
-                                  AllOf({Attach<IMutationManager>(&mutations), Attach<IEffectSpawner>(&effects)}))),
+        : world(MakeHeadlessWorld(
+              200.0f, 200.0f, nullptr, CParamMap(),
+              AllOf({Attach<IMutationManager>(&mutations), Attach<IEffectSpawner>(&effects)}))),
           entities(EntitiesOf(*world))
     {
         SetGamePhaseOf(*world, GS_RUNNING);
         point = new CCapturePoint(&entities, vect2f(100.0f, 80.0f));
-        point->SetTowerCount(0);
+        point->GetTowerRing().SetCount(0);
         point->SetOwnerLevel(0);
         entities.AddEntity(point, true);
         mutations.pointsHeld = 1;
@@ -71,8 +72,8 @@ TEST_F(DelayedSpawnTakeoverTest, TenSecondsLaterThePointBurstsIntoAFullAlienBase
     // The big wave, staying put.
     EXPECT_EQ(point->GetSpawnAmount(), 150);
     EXPECT_EQ(point->GetSpawnRate(), 750.0f);
-    EXPECT_EQ(point->GetSpawnKind(), 0);
-    EXPECT_TRUE(point->GetPath().IsEmpty());
+    EXPECT_EQ(point->GetWaves().GetKind(), 0);
+    EXPECT_TRUE(point->GetWaves().GetPath().IsEmpty());
     ASSERT_EQ(effects.physicalExplosions.size(), 1u);
     EXPECT_EQ(effects.physicalExplosions[0].first, point->GetPos());
     EXPECT_EQ(effects.physicalExplosions[0].second, 6.0f);
@@ -125,8 +126,8 @@ TEST(DelayedSpawnTakeoverPulse, TheDiscPulsesTenTimesWhileItsLowFades)
         float alpha;
     };
     const Case cases[] = {
-        {10000, 0.5f}, {12000, 0.5f}, {9500, 0.5f * 0.95f}, {7500, 0.375f}, {5000, 0.5f}, {2500, 0.125f},
-        {0, 0.5f},
+        {10000, 0.5f},  {12000, 0.5f}, {9500, 0.5f * 0.95f}, {7500, 0.375f}, {5000, 0.5f},
+        {2500, 0.125f}, {0, 0.5f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(CDelayedSpawnTakeover::GetDiscAlpha(c.remaining), c.alpha, 1e-4f) << c.remaining;

@@ -5,6 +5,7 @@
 #include "world/Entity.h"
 #include "world/EntityRings.h"
 #include "world/EntityWorld.h"
+#include "world/PathWalker.h"
 
 #include <string>
 
@@ -44,7 +45,7 @@ float AlienAngleDiff(float from, float to);
 // Every draw comes from the simulation generator in a fixed order; the
 // per-step path allocates nothing and logs nothing (re-planning a path, rare
 // and paced, copies the map's answer).
-class CBaseZombie : public CEntity
+class CBaseZombie : public CEntity, public IPathWalker
 {
 public:
     // Draws, in order: the re-plan phase, a spare phase kept so the
@@ -73,7 +74,7 @@ public:
     void SetAnimationSet(const char* name);
     // Neither changes the state: an idle alien walks what it is given.
     void SetMoveTarget(const vect2f& point);
-    void SetPath(const CPath& path);
+    void SetPath(const CPath& path) override;
     // A path from here to the point (clearance 4), or none.
     void PathTo(const vect2f& point);
     // Defenders watch a wider ring.

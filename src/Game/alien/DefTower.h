@@ -48,7 +48,7 @@ public:
     // While growing, the growth left becomes 6000 ms times the factor.
     void ScaleSpawnTime(float factor);
     // Cooling down, holding a target or still growing.
-    bool GetIsBusy() const;
+    bool GetIsBusy() const override;
     // A permanent bulwark on the tower that goes with it; null when another
     // bulwark stands there already.
     CBulwark* BuildCarapace();

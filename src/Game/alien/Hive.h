@@ -6,6 +6,7 @@
 #include "world/EHandle.h"
 #include "world/Entity.h"
 #include "world/EntityRings.h"
+#include "world/Hive.h"
 #include "world/RangeRing.h"
 
 #include <string>
@@ -22,7 +23,7 @@ class TiXmlElement;
 //
 // Made by the capture point (by class name "CHive"), by level files and, via
 // the point, by scripts. Main thread.
-class CHive : public CEntity
+class CHive : public CEntity, public IHive
 {
 public:
     // decal: lay the infestation stain under the hive.
@@ -42,16 +43,16 @@ public:
     void OnMutationDeactivated(int mutation) override;
 
     // --- its life, as the capture point drives it ---------------------------------------
-    void SetCapturePoint(CEntity* point);
+    void SetCapturePoint(CEntity* point) override;
     // Ends the emerging phase at once: notable, shootable, solid.
-    void FinishSpawning();
+    void FinishSpawning() override;
     // Cuts the youth short; the hive matures unless it is defenceless.
-    void EndYouth();
+    void EndYouth() override;
     // The top level's hive: a million hit points, the same share of them left.
-    void UpgradeHealth();
+    void UpgradeHealth() override;
     // Young while defenceless or while the youth timer runs.
     bool GetIsYoung() const;
-    bool GetIsYouthRunning() const { return !m_youthTimer.IsZero(); }
+    bool GetIsYouthRunning() const override { return !m_youthTimer.IsZero(); }
     bool GetIsSpawning() const { return !m_spawnPhase.IsZero(); }
 
     // --- for tests and the HUD ----------------------------------------------------------------

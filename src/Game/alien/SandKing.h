@@ -2,6 +2,7 @@
 
 #include "alien/BaseZombie.h"
 #include "world/EHandle.h"
+#include "world/GuardianBase.h"
 #include "world/RangeRing.h"
 
 class CGuardianBase;
@@ -14,7 +15,7 @@ class CGuardianBase;
 // four spikes from far off, never follows further than kLeashRange from the
 // base, and walks home to rest again when badly hurt. Resting, it takes five
 // times the damage. It has no lifetime and none of the crowd steering.
-class CSandKing : public CBaseZombie
+class CSandKing : public CBaseZombie, public IGuardian
 {
 public:
     // Draws, after the base's: the retreat threshold, the cocoon's angle,
@@ -38,9 +39,9 @@ public:
     void SetTarget(int handleKey) override;
 
     // The entity the base is (it must be one).
-    void SetGuardianBase(CEntity* base);
+    void SetGuardianBase(CEntity* base) override;
     // From the base: a free sand king considers the threat at any range.
-    void GuardAgainst(CEntity* threat);
+    void GuardAgainst(CEntity* threat) override;
     // Takes the threat when it is valid within range and the guard allows it.
     void ConsiderThreat(CEntity* threat, float range);
     // Lies down in a new cocoon sized by the wounds, and forgets its target.

@@ -1,19 +1,16 @@
 #include "mission/CapturePoint.h"
 
-#include "alien/BaseZombie.h"
-#include "alien/DefTower.h"
-#include "alien/Hive.h"
-#include "alien/SandKing.h"
 #include "audio/AudioEngine.h"
 #include "engine/CheckedNumber.h"
 #include "engine/ConstantManager.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
-#include "map/VectorMap.h"
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
+#include "world/DefTower.h"
 #include "world/EffectSpawner.h"
 #include "world/EntityFactory.h"
+#include "world/Hive.h"
 #include "world/HumanBuilding.h"
 #include "world/MarineUpgradeId.h"
 #include "world/MarineUpgradeManager.h"
@@ -42,27 +39,6 @@ constexpr int kReleaseAmount = 100;
 constexpr float kReleaseRate = 750.0f;
 constexpr int kReleaseRampMs = 10000;
 
-// What a point sends, by kind: the class and how much longer each of them
-// takes to come out than a basic alien.
-struct SpawnKindInfo
-{
-    const char* className;
-    float periodFactor;
-};
-constexpr SpawnKindInfo kSpawnKinds[] = {
-    {"CZombie", 1.0f},   {"CSpitter", 2.0f},       {"CBruteZombie", 3.0f},
-    {"CSandKing", 1.0f}, {"CSuicideZombie", 1.0f},
-};
-constexpr int kSpawnKindCount = static_cast<int>(sizeof(kSpawnKinds) / sizeof(kSpawnKinds[0]));
-
-// The room a wave's path keeps from the walls.
-constexpr float kPathClearance = 4.0f;
-
-// The tower ring's waits: quiet after a loss, then one tower per period.
-constexpr int kTowerQuietMs = 3300;
-constexpr int kGuardianQuietMs = 6000;
-constexpr int kTowerRespawnMs = 500;
-constexpr int kGuardianRespawnMs = 1000;
 // A hive this hurt eats a tower of its ring.
 constexpr float kConsumeBelow = 0.25f;
 constexpr int kShellMs = 5000;
@@ -89,13 +65,13 @@ CCapturePoint::CCapturePoint(IEntityWorld* world, const vect2f& position) : CEnt
 
     // The draws come in this order so that a replay builds the same ring.
     CRandomGenerator& random = CRandomGenerator::GetInstance();
-    m_towerRatio = random.GetCoinFlip() ? 1 : -1;
-    m_polarized = random.GetCoinFlip();
-    m_towerBaseAngle = random.GetRange(0.0f, TWO_PI);
-    SetTowerCount(
+    m_ring.SetRatio(random.GetCoinFlip() ? 1 : -1);
+    m_ring.SetPolarized(random.GetCoinFlip());
+    m_ring.SetBaseAngle(random.GetRange(0.0f, TWO_PI));
+    m_ring.SetCount(
         static_cast<int>(GetLevelParam("DefaultHiveTowerCount", static_cast<float>(kDefaultTowerCount))));
     if (random.GetCoinFlip())
-        m_towerRatio *= GetTowerCount() + 1;
+        m_ring.SetRatio(m_ring.GetRatio() * (m_ring.GetCount() + 1));
 
     SetSpawnParams(0, 1.0f, 1.0f, 0, false);
 }
@@ -135,11 +111,11 @@ void CCapturePoint::LoadFromXML(const TiXmlElement* element)
     if (const char* capturable = ChildText(element, "capturable"))
         m_capturable = std::string(capturable) == "true";
     if (const char* ratio = ChildText(element, "towerRatio"))
-        m_towerRatio = std::atoi(ratio);
+        m_ring.SetRatio(std::atoi(ratio));
     if (const char* polarized = ChildText(element, "polarized"))
-        m_polarized = std::string(polarized) == "true";
+        m_ring.SetPolarized(std::string(polarized) == "true");
     if (const char* towers = ChildText(element, "numtowers"))
-        SetTowerCount(std::atoi(towers));
+        m_ring.SetCount(std::atoi(towers));
     if (const char* maxUpgrade = ChildText(element, "maxupgrade"))
         m_maxUpgrade = std::atoi(maxUpgrade);
     if (const char* upgrade = ChildText(element, "upgrade"))
@@ -284,14 +260,14 @@ void CCapturePoint::Update(int dt)
     UpdateHiveShell();
     // Sees whether the last update's contest ran: a point under attack
     // holds its wave back.
-    UpdateSpawning(dt);
+    m_waves.Update(dt, m_beingCaptured || IsLocked());
 
     m_beingCaptured = false;
     UpdateContest(dt);
     UpdateUpgradeTimer(dt);
     UpdateBunker(dt);
     UpdateMines(dt);
-    UpdateTowerRing(dt);
+    m_ring.Update(dt);
 }
 
 void CCapturePoint::UpdateLostHive(bool& ended)
@@ -420,8 +396,8 @@ void CCapturePoint::OnTakenByMarines()
         const int weakened =
             static_cast<int>(GetLevelParam("DefaultHiveTowerCount", static_cast<float>(kDefaultTowerCount))) /
             2;
-        if (weakened < GetTowerCount())
-            SetTowerCount(weakened);
+        if (weakened < m_ring.GetCount())
+            m_ring.SetCount(weakened);
     }
     if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
         if (CEntity* afterImage = effects->CreateSilhouette(this, 1000, "CaptureAfterimage"))
@@ -485,90 +461,7 @@ void CCapturePoint::ReleaseCapturePointer()
 
 void CCapturePoint::SetSpawnParams(int amount, float /*unused*/, float rate, int rampMs, bool defensive)
 {
-    const char* kinds[2][3] = {{"ZU_SPAWN_BRUTES", "ZU_SPAWN_SPITTERS", "ZU_SPAWN_ENRAGED"},
-                               {"ZU_DEF_BRUTES", "ZU_DEF_SPITTERS", "ZU_DEF_ENRAGED"}};
-    const int kindOf[3] = {2, 1, 4};
-    m_spawnKind = 0;
-    for (int i = 0; i < 3; ++i)
-        if (IsMutationActive(kinds[defensive ? 1 : 0][i]))
-        {
-            m_spawnKind = kindOf[i];
-            break;
-        }
-
-    m_spawnStartRate = rate;
-    m_spawnEndRate = rate;
-    m_spawnCountdown = 0;
-    m_spawnRamp = CClampedCounter(rampMs, rampMs);
-    // 1000 / 0 would be no period at all: an order without a positive rate
-    // sends nothing.
-    if (!(rate > 0.0f))
-    {
-        m_spawnAmount = 0;
-        m_spawnPeriod = 0;
-        return;
-    }
-    m_spawnAmount = amount;
-    m_spawnPeriod = static_cast<int>(1000.0f / rate);
-}
-
-void CCapturePoint::SetDestination(const vect2f& destination)
-{
-    m_destination = destination;
-    // Sent to the point itself: defenders, who stay without a path.
-    if (destination == m_pos)
-    {
-        m_path.Clear();
-        return;
-    }
-    m_path = m_world->GetVectorMap().FindPathWithRadius(m_pos, destination, kPathClearance);
-    // The first waypoint is the point itself, which every alien has already
-    // left as it spawns round it.
-    if (m_path.GetPointCount() >= 2)
-    {
-        const vect2f start = m_path.m_points.back();
-        m_path.m_points.pop_back();
-        m_path.m_length -= (m_path.m_points.back() - start).Length();
-    }
-    else if (m_path.GetPointCount() == 1)
-        m_path.Clear();
-}
-
-void CCapturePoint::UpdateSpawning(int dt)
-{
-    m_spawnRamp.Add(-dt);
-    if (m_beingCaptured || m_spawnAmount == 0 || IsLocked())
-        return;
-    m_spawnCountdown -= dt;
-    if (m_spawnCountdown > 0)
-        return;
-
-    CRandomGenerator& random = CRandomGenerator::GetInstance();
-    const float angle = random.GetRange(0.0f, TWO_PI);
-    const float distance = random.GetRange(0.0f, m_radius);
-    const vect2f at = m_pos + vect2f(std::cos(angle) * distance, std::sin(angle) * distance);
-    const bool known = m_spawnKind >= 0 && m_spawnKind < kSpawnKindCount;
-    if (known)
-        if (CEntity* alien = SpawnByClass(kSpawnKinds[m_spawnKind].className, at))
-        {
-            alien->SetTeam(GetTeam());
-            alien->SetAngle(angle * RAD2DEG);
-            if (auto* zombie = dynamic_cast<CBaseZombie*>(alien))
-                zombie->SetPath(m_path);
-            m_world->AddEntity(alien, true);
-            CAudioEngine::GetInstance().PlaySoundEventAt("HiveSpawnsOffensive", m_pos);
-        }
-
-    const int rampLength = m_spawnRamp.GetMaximum();
-    const float ramp =
-        rampLength > 0 ? static_cast<float>(m_spawnRamp.GetValue()) / static_cast<float>(rampLength) : 0.0f;
-    const float rate = ramp * m_spawnStartRate + (1.0f - ramp) * m_spawnEndRate;
-    const float factor = known ? kSpawnKinds[m_spawnKind].periodFactor : 1.0f;
-    if (rate > 0.0f)
-        m_spawnPeriod = static_cast<int>(1000.0f / rate * factor);
-    // An overshoot carries over, so a steady rate keeps its average.
-    m_spawnCountdown += m_spawnPeriod;
-    --m_spawnAmount;
+    m_waves.SetOrder(amount, rate, rampMs, defensive);
 }
 
 void CCapturePoint::ReleaseToAliens()
@@ -582,7 +475,7 @@ void CCapturePoint::ReleaseToAliens()
 void CCapturePoint::AttachHive(CEntity* hive)
 {
     m_hiveKey = hive ? hive->GetHandleKey() : 0;
-    if (auto* realHive = dynamic_cast<CHive*>(hive))
+    if (auto* realHive = dynamic_cast<IHive*>(hive))
         realHive->SetCapturePoint(this);
 }
 
@@ -615,7 +508,7 @@ void CCapturePoint::UpgradeHive()
                 AttachHive(hive);
                 m_world->AddEntity(hive, false);
                 // A point's hive does not emerge: it stands at once.
-                if (auto* realHive = dynamic_cast<CHive*>(hive))
+                if (auto* realHive = dynamic_cast<IHive*>(hive))
                     realHive->FinishSpawning();
             }
         }
@@ -628,9 +521,10 @@ void CCapturePoint::UpgradeHive()
         break;
     case 3:
         SetOwnerLevel(4);
-        if (auto* hive = dynamic_cast<CHive*>(GetLiveHive()))
-            if (hive->GetNotable())
-                hive->UpgradeHealth();
+        if (CEntity* hive = GetLiveHive())
+            if (auto* realHive = dynamic_cast<IHive*>(hive))
+                if (hive->GetNotable())
+                    realHive->UpgradeHealth();
         CAudioEngine::GetInstance().PlaySoundEventAt("HiveUpgraded", m_pos);
         break;
     default:
@@ -649,7 +543,7 @@ void CCapturePoint::UpgradeHiveTo(int level)
         UpgradeHive();
         if (CEntity* hive = GetLiveHive())
         {
-            auto* realHive = dynamic_cast<CHive*>(hive);
+            auto* realHive = dynamic_cast<IHive*>(hive);
             if (realHive && realHive->GetIsYouthRunning())
                 realHive->EndYouth();
             if (hive->GetNotable())
@@ -688,110 +582,6 @@ int CCapturePoint::GetUpgradeDelay() const
     return 1000;
 }
 
-void CCapturePoint::SetTowerCount(int count)
-{
-    m_towerSlots.assign(static_cast<size_t>(std::max(0, count)), EHandle<>());
-}
-
-void CCapturePoint::SetTowerRatioKind(int kind)
-{
-    const int count = GetTowerCount();
-    if (kind == 0)
-        m_towerRatio = -(count + 1);
-    else if (kind == 1)
-        m_towerRatio = count + 1;
-    else if (kind == 2 || kind == 3)
-        m_towerRatio = CRandomGenerator::GetInstance().GetCoinFlip() ? 1 : -1;
-    m_polarized = kind == 3;
-}
-
-void CCapturePoint::SpawnMissingTowers()
-{
-    for (int slot = 0; slot < GetTowerCount(); ++slot)
-        if (!m_towerSlots[slot].GetIsValid())
-            SpawnTower(slot, true);
-}
-
-CEntity* CCapturePoint::GetTowerInSlot(int slot) const
-{
-    if (slot < 0 || slot >= GetTowerCount())
-        return nullptr;
-    return m_towerSlots[slot].GetPtr();
-}
-
-const char* CCapturePoint::GetTowerClassForSlot(int slot) const
-{
-    const int count = GetTowerCount();
-    const int ratio = m_towerRatio;
-    if (ratio == 0)
-        return m_polarized ? "CSpawnNode" : "CCactus";
-    const int share = std::abs(ratio);
-    // Polarised, the majority kind takes the first arc of the ring.
-    const bool inFirstArc =
-        static_cast<float>(slot) <
-        static_cast<float>(count) * (static_cast<float>(share) / static_cast<float>(share + 1));
-    if (ratio > 0)
-    {
-        if (m_polarized)
-            return inFirstArc ? "CCactus" : "CSpawnNode";
-        return (slot + 1) % (ratio + 1) == 0 ? "CSpawnNode" : "CCactus";
-    }
-    if (m_polarized)
-        return inFirstArc ? "CSpawnNode" : "CCactus";
-    return (slot + 1) % (1 - ratio) == 0 ? "CCactus" : "CSpawnNode";
-}
-
-void CCapturePoint::SpawnTower(int slot, bool grown)
-{
-    const int count = GetTowerCount();
-    // A point without slots has no ring to place on (and no angle step).
-    if (count <= 0 || slot < 0 || slot >= count)
-        return;
-    CRandomGenerator& random = CRandomGenerator::GetInstance();
-    const float step = TWO_PI / static_cast<float>(count);
-    const float jitter = 0.2f * step;
-    const float angle = random.GetRange(-jitter, jitter) + static_cast<float>(slot) * step + m_towerBaseAngle;
-    float distance = random.GetRange(-0.5f, 0.5f) + kTowerDistance;
-    const vect2f direction(std::cos(angle), std::sin(angle));
-
-    // A wall across the ring pulls the tower in, down to the point's edge.
-    const CVectorMap& map = m_world->GetVectorMap();
-    vect2f hit;
-    if (map.Raycast(m_pos, m_pos + direction * distance, hit))
-        distance = (hit - m_pos).Length();
-    vect2f normal;
-    while (distance > m_radius)
-    {
-        if (!map.CircleWallContact(m_pos + direction * distance, kTowerClearance, normal))
-            break;
-        distance -= 1.0f;
-    }
-    if (distance < m_radius)
-        return;
-
-    const vect2f at = m_pos + direction * distance;
-    CEntity* tower = nullptr;
-    if (IsMutationActive("ZU_SANDKING_GUARDIANS"))
-    {
-        tower = SpawnByClass("CSandKing", at);
-        if (auto* guardian = dynamic_cast<CSandKing*>(tower))
-            guardian->SetGuardianBase(this);
-        if (tower && grown)
-            tower->SetHPFraction(1.0f);
-    }
-    else
-    {
-        tower = SpawnByClass(GetTowerClassForSlot(slot), at);
-        if (auto* defTower = dynamic_cast<IDefTower*>(tower))
-            if (grown)
-                defTower->ResetAnimations();
-    }
-    if (!tower)
-        return;
-    m_towerSlots[slot] = EHandle<>(tower);
-    m_world->AddEntity(tower, true);
-}
-
 void CCapturePoint::UpdateHiveShell()
 {
     CEntity* hive = GetLiveHive();
@@ -804,13 +594,13 @@ void CCapturePoint::UpdateHiveShell()
         // Idle towers first; a hive in need eats a busy one too.
         std::vector<CEntity*> idle;
         std::vector<CEntity*> any;
-        for (const EHandle<>& slot : m_towerSlots)
+        for (int slot = 0; slot < m_ring.GetCount(); ++slot)
         {
-            CEntity* entity = slot.GetPtr();
+            CEntity* entity = m_ring.GetInSlot(slot);
             if (!entity || entity->GetIsDead())
                 continue;
             any.push_back(entity);
-            const auto* tower = dynamic_cast<const CDefTower*>(entity);
+            const auto* tower = dynamic_cast<const IDefTower*>(entity);
             if (tower && !tower->GetIsBusy())
                 idle.push_back(entity);
         }
@@ -838,10 +628,10 @@ void CCapturePoint::UpdateHiveShell()
     if (IsMutationActive("ZU_REVIVAL") && hive->GetIsInvulAlmostOver())
     {
         int standing = 0;
-        for (const EHandle<>& slot : m_towerSlots)
-            if (slot.GetIsValid())
+        for (int slot = 0; slot < m_ring.GetCount(); ++slot)
+            if (m_ring.GetInSlot(slot))
                 ++standing;
-        if (static_cast<float>(standing) < static_cast<float>(GetTowerCount()) * 0.33333334f)
+        if (static_cast<float>(standing) < static_cast<float>(m_ring.GetCount()) * 0.33333334f)
             hive->ApplyInvulnerability(kShellMs);
     }
 }
@@ -855,102 +645,18 @@ void CCapturePoint::UpdateMines(int dt)
         m_mineSpawner.Update(dt);
 }
 
-void CCapturePoint::UpdateTowerRing(int dt)
-{
-    const bool guardians = IsMutationActive("ZU_SANDKING_GUARDIANS");
-    int live = 0;
-    bool structure = false;
-    bool lost = false;
-    for (EHandle<>& slot : m_towerSlots)
-    {
-        const CEntity* entity = slot.GetPtr();
-        if (entity && !entity->GetIsDead())
-        {
-            ++live;
-            structure = structure || entity->GetBuilding();
-        }
-        else if (slot.GetWasValid())
-        {
-            slot = EHandle<>();
-            lost = true;
-        }
-    }
-
-    // Every tower lost, and every tenth of the hive's health lost, buys the
-    // marines a quiet spell before the ring grows back.
-    const CEntity* hive = GetHive();
-    const float hiveHealth = hive ? hive->GetHPFraction() : 0.0f;
-    if (lost || (hive && hiveHealth < m_lastHiveHealth - 0.1f))
-    {
-        const int quiet = guardians ? kGuardianQuietMs : kTowerQuietMs;
-        m_towerRespawnTimer = CClampedCounter(quiet, quiet);
-        m_lastHiveHealth = hiveHealth;
-    }
-    else
-    {
-        const bool shelled = hive && hive->GetIsInvulnerable();
-        m_towerRespawnTimer.Add(shelled ? -(dt / 2) : -dt);
-    }
-
-    const int count = GetTowerCount();
-    if (m_ownerLevel < 3 || count == 0 || !m_towerRespawnTimer.IsZero())
-        return;
-
-    if (guardians && live >= count && structure)
-        for (int slot = 0; slot < count; ++slot)
-        {
-            CEntity* entity = m_towerSlots[slot].GetPtr();
-            if (entity && entity->GetBuilding())
-            {
-                entity->Kill();
-                m_towerSlots[slot] = EHandle<>();
-                SpawnTower(slot, false);
-                break;
-            }
-        }
-
-    const CEntity* liveHive = GetLiveHive();
-    if (!liveHive || !liveHive->GetNotable() ||
-        !(liveHive->GetHPFraction() > static_cast<float>(live) / static_cast<float>(count)))
-        return;
-    const int period = guardians ? kGuardianRespawnMs : kTowerRespawnMs;
-    m_towerRespawnTimer = CClampedCounter(period, period);
-    if (GetLevelRule("NoTowerRespawn"))
-        return;
-    std::vector<int> empty;
-    for (int slot = 0; slot < count; ++slot)
-        if (!m_towerSlots[slot].GetPtr())
-            empty.push_back(slot);
-    if (!empty.empty())
-        SpawnTower(empty[CRandomGenerator::GetInstance().GetRangeInt(0, static_cast<int>(empty.size()) - 1)],
-                   false);
-}
-
 void CCapturePoint::OnMutationDeactivated(int mutation)
 {
     CEntity::OnMutationDeactivated(mutation);
     if (mutation == ZU_SANDKING_GUARDIANS)
-    {
-        // Each guardian's place goes back to a tower, growing from scratch.
-        for (int slot = 0; slot < GetTowerCount(); ++slot)
-        {
-            CEntity* entity = m_towerSlots[slot].GetPtr();
-            if (!entity || entity->GetBuilding())
-                continue;
-            entity->Kill();
-            m_towerSlots[slot] = EHandle<>();
-            SpawnTower(slot, false);
-        }
-    }
+        m_ring.ReplaceGuardians();
     else if (mutation == ZU_ZOMBIE_MINES)
         m_mineSpawner.KillMines();
 }
 
 void CCapturePoint::UpdateGuardians(CEntity* threat)
 {
-    for (const EHandle<>& slot : m_towerSlots)
-        if (auto* guardian = dynamic_cast<CSandKing*>(slot.GetPtr()))
-            guardian->GuardAgainst(threat);
+    m_ring.GuardAgainst(threat);
 }
 
 void CCapturePoint::SpawnBunker()

@@ -3,7 +3,8 @@
 #include "alien/MineSpawner.h"
 #include "audio/SoundHandle.h"
 #include "engine/ClampedCounter.h"
-#include "map/Path.h"
+#include "mission/CapturePointRing.h"
+#include "mission/CapturePointWaves.h"
 #include "world/CapturePoint.h"
 #include "world/EHandle.h"
 #include "world/Entity.h"
@@ -85,21 +86,16 @@ public:
     int GetMaxLevel() const;
 
     // --- the aliens it sends --------------------------------------------------------------------
-    int GetSpawnAmount() const override { return m_spawnAmount; }
-    float GetSpawnRate() const override { return m_spawnEndRate; }
-    void ClearSpawnAmount() override { m_spawnAmount = 0; }
+    CCapturePointWaves& GetWaves() { return m_waves; }
+    const CCapturePointWaves& GetWaves() const { return m_waves; }
+    int GetSpawnAmount() const override { return m_waves.GetAmount(); }
+    float GetSpawnRate() const override { return m_waves.GetEndRate(); }
+    void ClearSpawnAmount() override { m_waves.ClearAmount(); }
     // A rate at or below zero (or not a number) sends nothing.
     void SetSpawnParams(int amount, float unused, float rate, int rampMs, bool defensive) override;
-    void SetDestination(const vect2f& destination) override;
-    const vect2f& GetDestination() const { return m_destination; }
+    void SetDestination(const vect2f& destination) override { m_waves.SetDestination(destination); }
     // A hundred defenders that stay at the point.
     void ReleaseToAliens() override;
-    // The kind of alien the running order sends (0 basic, 1 spitter, 2 brute,
-    // 3 sand king, 4 enraged) and the ms between two of them.
-    int GetSpawnKind() const { return m_spawnKind; }
-    int GetSpawnPeriod() const { return m_spawnPeriod; }
-    // The path every alien sent gets a copy of; empty while they stay here.
-    const CPath& GetPath() const { return m_path; }
 
     // --- hive, towers and bunker ------------------------------------------------------------------
     void AttachHive(CEntity* hive) override;
@@ -112,24 +108,11 @@ public:
     void ResetUpgradeTimer();
     int GetUpgradeDelay() const;
     const CClampedCounter& GetUpgradeTimer() const { return m_upgradeTimer; }
-    // Empties the ring (towers in it stay in the world, untracked) and makes
-    // that many empty slots; below zero counts as none.
-    void SetTowerCount(int count);
-    int GetTowerCount() const { return static_cast<int>(m_towerSlots.size()); }
-    void SetTowerRatioKind(int kind) override;
-    int GetTowerRatio() const { return m_towerRatio; }
-    bool GetIsPolarized() const { return m_polarized; }
-    void SpawnMissingTowers() override;
-    // A tower (or, under the guardians' mutation, a sand king) for the slot,
-    // on the ring's free ground; none when walls leave no room outside the
-    // point. Grown: at once in its finished state.
-    void SpawnTower(int slot, bool grown);
-    CEntity* GetTowerInSlot(int slot) const;
-    // The class the ring's rule gives the slot: "CCactus" or "CSpawnNode".
-    const char* GetTowerClassForSlot(int slot) const;
-    void SetTowerRatio(int ratio) { m_towerRatio = ratio; }
-    void SetPolarized(bool polarized) { m_polarized = polarized; }
-    const CClampedCounter& GetTowerRespawnTimer() const { return m_towerRespawnTimer; }
+    // The ring of towers round the point.
+    CCapturePointRing& GetTowerRing() { return m_ring; }
+    const CCapturePointRing& GetTowerRing() const { return m_ring; }
+    void SetTowerRatioKind(int kind) override { m_ring.SetRatioKind(kind); }
+    void SpawnMissingTowers() override { m_ring.SpawnMissing(); }
     // The marines' bunker, while the bunker upgrade is active.
     void SpawnBunker();
     void FinishBunker() override;
@@ -137,6 +120,10 @@ public:
     const CMineSpawner& GetMineSpawner() const { return m_mineSpawner; }
 
 private:
+    // The parts read the hive and the level's switches, and spawn by class.
+    friend class CCapturePointRing;
+    friend class CCapturePointWaves;
+
     // The update's steps.
     void UpdateLostHive(bool& ended);
     void UpdateContest(int dt);
@@ -145,9 +132,7 @@ private:
     void UpdateUpgradeTimer(int dt);
     void UpdateBunker(int dt);
     void UpdateHiveShell();
-    void UpdateSpawning(int dt);
     void UpdateMines(int dt);
-    void UpdateTowerRing(int dt);
 
     void OnTakenByMarines();
     void OnTakenByAliens();
@@ -164,14 +149,6 @@ private:
     // world; null when the level has no maker for it.
     CEntity* SpawnByClass(const char* className, const vect2f& at);
 
-    float m_spawnStartRate = 1.0f;
-    float m_spawnEndRate = 1.0f;
-    int m_spawnAmount = 0;
-    int m_spawnPeriod = 1000;
-    int m_spawnCountdown = 0;
-    CClampedCounter m_spawnRamp{0, 0};
-    vect2f m_destination;
-    CPath m_path;
     int m_maxUpgrade = -1;
     int m_ownerLevel = 1;
     CClampedCounter m_captureTimer{kAlienHoldMs, kAlienHoldMs};
@@ -182,14 +159,9 @@ private:
     EHandle<> m_bunker;
     // The aliens' mine field around the point, sown under ZU_ZOMBIE_MINES.
     CMineSpawner m_mineSpawner{this};
-    std::vector<EHandle<>> m_towerSlots;
-    int m_towerRatio = 1;
-    bool m_polarized = false;
-    float m_towerBaseAngle = 0.0f;
-    CClampedCounter m_towerRespawnTimer{3300, 3300};
+    CCapturePointRing m_ring{*this};
+    CCapturePointWaves m_waves{*this};
     CClampedCounter m_bunkerTimer{kBunkerRebuildMs, kBunkerRebuildMs};
-    float m_lastHiveHealth = 0.0f;
-    int m_spawnKind = 0;
     bool m_special = false;
     CClampedCounter m_upgradeTimer{1000, 1000};
     CEntityRings m_rings;

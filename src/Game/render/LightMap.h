@@ -110,7 +110,9 @@ private:
     int m_screenHeight = 0;
     const CSprite* m_sprite = nullptr;
     std::vector<LightRecord> m_lights;
-    // Update's look-ups, one per light, kept in step with m_lights.
+    // Update's scratch: each range fills its own slots of both with its
+    // lights' keys and positions before it judges them; not kept in step
+    // with m_lights through the removals after.
     std::vector<int> m_followedKeys;
     std::vector<const vect2f*> m_followed;
     // One byte a light, not bits: the ranges of other threads lie next to

@@ -13,3 +13,16 @@ public:
     // Every guardian of the base without a target considers the threat.
     virtual void UpdateGuardians(CEntity* threat) = 0;
 };
+
+// A guardian posted round a base: the aliens' CSandKing implements it beside
+// CEntity, and the base finds it with dynamic_cast on its ring's entities.
+// Main thread.
+class IGuardian
+{
+public:
+    virtual ~IGuardian() = default;
+    // The entity the base is (it must be one).
+    virtual void SetGuardianBase(CEntity* base) = 0;
+    // From the base: a free guardian considers the threat at any range.
+    virtual void GuardAgainst(CEntity* threat) = 0;
+};

@@ -12,5 +12,7 @@ class CFakeDefTower : public CTestEntity, public IDefTower
 public:
     CFakeDefTower(IEntityWorld* world, const vect2f& pos) : CTestEntity(world, pos) {}
     void ResetAnimations() override { calls.push_back("reset"); }
+    bool GetIsBusy() const override { return busy; }
     std::vector<std::string> calls;
+    bool busy = false;
 };
