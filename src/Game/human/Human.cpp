@@ -5,7 +5,6 @@
 #include "engine/ConstantManager.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
-#include "human/AmmoPool.h"
 #include "human/BaseWeapon.h"
 #include "human/HumanForces.h"
 #include "human/MarineClass.h"
@@ -59,10 +58,6 @@ constexpr int kHeroFactor = 4;
 // An infested marine's damage limiter rate: half of these.
 constexpr float kInfestedMinigunLimiter = 50000.0f;
 constexpr float kInfestedLimiter = 40000.0f;
-// A saboteur's cloak costs one ammunition point at this period; the first
-// one falls due sooner.
-constexpr int kCloakDrainPeriodMs = 35000;
-constexpr int kCloakDrainFirstMs = 3000;
 // An infested marine glows from within.
 constexpr float kInfestedLightRadius = 15.0f;
 // Units per second of a marine slowed as far as it goes.
@@ -171,11 +166,7 @@ void CHuman::SetWeaponType(int weaponType)
                 if (CEntity* bot = forces->CreateHealBot(this, kMedicHealBotRange))
                     m_world->AddEntity(bot, true);
     }
-    SetIsInvisible(weaponType == WT_SABOTEUR && !GetIsInfested());
-    if (weaponType == WT_SABOTEUR)
-        m_cloakDrainTimer = CClampedCounter(kCloakDrainPeriodMs, kCloakDrainFirstMs);
-    else
-        m_cloakDrainTimer = CClampedCounter(0, 0);
+    m_cloak.Arm(weaponType == WT_SABOTEUR);
     m_inspiration.End();
     UnsubscribeAll();
     if (weaponType == WT_OFFICER && m_world)
@@ -479,11 +470,9 @@ void CHuman::Update(int dt)
     m_weapon->UpdateCooldown(m_inspiration.Update(dt));
     m_meleeWeapon->UpdateCooldown(dt);
 
-    // A saboteur hides unless something it tows gives it away.
-    SetIsInvisible(m_weaponType == WT_SABOTEUR && !m_slow.GetIsRevealed() && !GetIsInfested());
+    m_cloak.Update(dt, m_slow.GetIsRevealed());
     m_slow.Update(dt);
     m_reactions.CountDownHits(dt);
-    ChargeCloak(dt);
     m_launcher.UpdateCooldown(dt);
     m_proximityNotifier.Update(dt);
     m_reactions.CountDownDetected(dt);
@@ -599,23 +588,6 @@ void CHuman::Update(int dt)
     }
 
     m_path.CountDownBlocker(dt);
-}
-
-void CHuman::ChargeCloak(int dt)
-{
-    if (m_cloakDrainTimer.GetMaximum() <= 0 || !GetIsPlayerControlled() || !GetIsInvisible())
-        return;
-    m_cloakDrainTimer.Add(-dt);
-    if (!m_cloakDrainTimer.IsZero() || dt <= 0)
-        return;
-    // With the pool empty the cloak stays on and the point falls due as
-    // soon as there is one to take.
-    CAmmoPool* pool = FindAmmoPool(m_world);
-    if (!pool || pool->GetResources() <= 0)
-        return;
-    pool->ShowAmountAt(m_pos, -1);
-    pool->Change(-1);
-    m_cloakDrainTimer.SetValue(m_cloakDrainTimer.GetMaximum());
 }
 
 void RegisterMarineClass(CEntityFactory& factory)

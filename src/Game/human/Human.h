@@ -5,6 +5,7 @@
 #include "engine/CheckedNumber.h"
 #include "human/GrenadeLauncher.h"
 #include "human/IdleNotice.h"
+#include "human/MarineCloak.h"
 #include "human/MarineInspiration.h"
 #include "human/MarinePath.h"
 #include "human/MarineReactions.h"
@@ -35,8 +36,9 @@ class CPath;
 // fight (HumanCombat.cpp) and what hits do to it (HumanDamage.cpp); the
 // concerns that keep to themselves are parts it owns: the way it walks
 // (CMarinePath), inspiration (CMarineInspiration), the slow of hits and
-// towing (CMarineSlow) and its puffs, cries and acknowledgements
-// (CMarineReactions). Its weapon class's numbers are in MarineClassOf.
+// towing (CMarineSlow), its puffs, cries and acknowledgements
+// (CMarineReactions) and the saboteur's cloak (CMarineCloak). Its weapon
+// class's numbers are in MarineClassOf.
 //
 // Main thread, except ThreadedUpdate, which writes only the marine's own
 // push apart (in its path part).
@@ -221,7 +223,6 @@ private:
     bool FireAt(CEntity* target, int dt, bool meleeOnly = false);
     // A player's marine on the move knifes an enemy just ahead of it.
     bool OpportunityStrike(int dt);
-    void ChargeCloak(int dt);
 
     std::deque<CommandRecord> m_commandQueue;
     MarineState m_state = MS_IDLE;
@@ -255,12 +256,12 @@ private:
     CClampedCounter m_activityTimer{7000, 0};
     CClampedCounter m_combatTimer{7000, 0};
     CClampedCounter m_spawnTimer{0, 0};
-    CClampedCounter m_cloakDrainTimer{0, 0};
     CClampedCounter m_autoGrenadeTimer{300, 0};
     CMarinePath m_path{this};
     CMarineInspiration m_inspiration{this};
     CMarineSlow m_slow;
     CMarineReactions m_reactions{this};
+    CMarineCloak m_cloak{this};
 };
 
 // The marine's class with the factory ("CHuman"), for level drawings and
