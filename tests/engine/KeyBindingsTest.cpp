@@ -5,7 +5,7 @@
 #include "support/AliasScope.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "engine/UIProxy.h"
+#include "ui/UIProxy.h"
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>

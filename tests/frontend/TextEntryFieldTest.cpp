@@ -3,7 +3,7 @@
 // 10n - 1 wide, and the 100-wide background takes 7 letters (70 at most).
 #include "FrontEndTestSupport.h"
 
-#include "engine/UIProxy.h"
+#include "ui/UIProxy.h"
 #include "frontend/TextEntryField.h"
 #include "support/AliasScope.h"
 #include "support/TempDir.h"

@@ -1,13 +1,18 @@
 # The layer check checked: run it over a small tree with planted faults
 # (tests/data/layers/planted) and require it to fail, naming each of them by
 # file, line and folders, and nothing else: the tree's allowed includes (own
-# folder, folders below, libraries, a commented-out line, a string) pass.
-#
-#   cmake -DCHECKER=<cmake/CheckLayers.cmake> -DFIXTURE=<tests/data/layers/planted> -P CheckLayersTest.cmake
+# folder, folders below, libraries, a commented-out line, a string), the GL
+# header's own include, GL and SDL calls where they belong, and class names in
+# comments, strings or nested in a higher folder's class all pass.
 set(expected
     "audio/Sound.cpp:3: audio includes render (render/Draw.h): audio and render stand side by side"
+    "engine/Clock.cpp:5: engine calls GL (glFinish)"
+    "frontend/Loading.cpp:4: frontend calls SDL (SDL_Delay)"
     "gizmo/Thing.cpp: the folder gizmo/ has no place in the layer order"
+    "human/Flare.cpp:2: human includes a GL header (GL/glu.h): GL comes only through render/GL.h"
     "human/Marine.cpp:4: human includes alien (alien/Hive.h): human and alien stand side by side"
+    "human/Marine.cpp:5: human names CHive (alien/Hive.h): human and alien stand side by side"
+    "map/VectorMap.h:3: map names CGameWorld (world/GameWorld.h): world stands above map"
     "platform/Hook.cpp:3: platform includes engine (engine/Log.h): engine stands above platform"
     "render/Draw.h:4: render includes audio (audio/Sound.h): render and audio stand side by side"
     "world/GameWorld.h:7: world includes frontend (frontend/Screen.h): frontend stands above world"

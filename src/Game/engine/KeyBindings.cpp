@@ -4,7 +4,7 @@
 #include "engine/Log.h"
 #include "engine/XmlFile.h"
 #include "engine/XmlValue.h"
-#include "engine/UIProxy.h"
+#include "engine/KeyEventSink.h"
 
 #include <tinyxml.h>
 
@@ -17,7 +17,7 @@ std::string TextAttribute(const TiXmlElement* element, const char* name)
 }
 } // namespace
 
-CKeyBindings::CKeyBindings(CUIProxy* owner) : m_owner(owner) {}
+CKeyBindings::CKeyBindings(IKeyEventSink* owner) : m_owner(owner) {}
 
 void CKeyBindings::Load(const TiXmlElement* element)
 {
@@ -111,7 +111,7 @@ bool CKeyBindings::Send(const std::string& text)
 {
     const unsigned generation = m_generation;
     if (m_owner)
-        m_owner->OnUIEvent(text, nullptr);
+        m_owner->OnKeyEvent(text);
     return generation == m_generation;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-class CUIProxy;
+class IKeyEventSink;
 class TiXmlElement;
 
 // Turns key presses into UI event texts sent to an owner, the same texts HUD
@@ -35,7 +35,7 @@ public:
     static constexpr int kRepeatIntervalMs = 80;
 
     // owner receives the events; not owned, may be null (events dropped).
-    explicit CKeyBindings(CUIProxy* owner);
+    explicit CKeyBindings(IKeyEventSink* owner);
 
     // --- loading and saving ------------------------------------------------------
     // Replaces every binding by those of the element (its name is not checked).
@@ -81,7 +81,7 @@ private:
     // meanwhile, so the caller must not touch its iterators again.
     bool Send(const std::string& text);
 
-    CUIProxy* m_owner;
+    IKeyEventSink* m_owner;
     Bindings m_bindings;
     std::set<std::string> m_activeContexts;
     std::map<std::string, int> m_heldCounts;

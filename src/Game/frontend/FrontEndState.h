@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/GameState.h"
-#include "engine/UIProxy.h"
+#include "ui/UIProxy.h"
 #include "ui/UIParent.h"
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundManager.h"
+#include "engine/Clock.h"
 #include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
 #include "engine/GameStateHost.h"
@@ -15,7 +16,6 @@
 #include "render/SyncTexGenerator.h"
 #include "render/TextureManager.h"
 
-#include <SDL.h>
 #include <tinyxml.h>
 
 const char* const CRecLoadGameState::kScreenConstant = "RecLoadUIFile";
@@ -53,7 +53,7 @@ CRecLoadGameState::~CRecLoadGameState()
         while (!IsDone() && !HasLoadFailed())
         {
             m_generator->Service();
-            SDL_Delay(kShutdownPollMs);
+            SleepMs(kShutdownPollMs);
         }
         m_thread.Join();
     }

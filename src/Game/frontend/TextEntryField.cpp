@@ -1,6 +1,6 @@
 #include "frontend/TextEntryField.h"
 
-#include "engine/UIProxy.h"
+#include "ui/UIProxy.h"
 #include "frontend/FrontEndSound.h"
 #include "ui/UIGroup.h"
 #include "ui/UITextRect.h"

@@ -24,7 +24,7 @@ constexpr float kMiddleTrimOffset = 0.5f;
 constexpr float kInnerTrimOffset = 0.0f;
 } // namespace
 
-CVectorMap::CVectorMap(CGameWorld* world) : m_world(world) {}
+CVectorMap::CVectorMap(IMapOwner* owner) : m_owner(owner) {}
 
 CVectorMap::~CVectorMap()
 {

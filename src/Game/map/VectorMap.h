@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-class CGameWorld;
+class IMapOwner;
 class ILevelSkin;
 class TiXmlElement;
 
@@ -40,7 +40,7 @@ public:
     static constexpr size_t kMaxLevelPoints = size_t(1) << 20;
     static constexpr size_t kMaxGridCells = kMaxUniformGridCells;
 
-    explicit CVectorMap(CGameWorld* world = nullptr);
+    explicit CVectorMap(IMapOwner* owner = nullptr);
     ~CVectorMap();
     CVectorMap(const CVectorMap&) = delete;
     CVectorMap& operator=(const CVectorMap&) = delete;
@@ -48,8 +48,8 @@ public:
     // The skin whose "SolidWall" material the imported outlines take; not
     // owned. Without a skin (or without that material) outlines are not solid.
     void SetLevelSkin(const ILevelSkin* skin) { m_skin = skin; }
-    // The world the map belongs to; null for a map of its own (tools, tests).
-    CGameWorld* GetWorld() const { return m_world; }
+    // The level the map belongs to; null for a map of its own (tools, tests).
+    IMapOwner* GetOwner() const { return m_owner; }
     const ILevelSkin* GetLevelSkin() const { return m_skin; }
     // The wall-trim method of the next rebuild: the skin's own when it names
     // one, else the constant "TrimMethod" (empty by default: no trims).
@@ -202,7 +202,7 @@ private:
     // strictly, from index `first` on; -1 when none.
     int FindPolygonNear(const vect2f& centre, float radius, int first) const;
 
-    CGameWorld* m_world = nullptr;
+    IMapOwner* m_owner = nullptr;
     const ILevelSkin* m_skin = nullptr;
     float m_width = 0.0f;
     float m_height = 0.0f;

@@ -4,7 +4,8 @@
 #include "engine/GameState.h"
 #include "engine/Rectf.h"
 #include "engine/Vect2f.h"
-#include "engine/UIProxy.h"
+#include "map/MapOwner.h"
+#include "ui/UIProxy.h"
 #include "script/LevelScriptHost.h"
 #include "world/DebugView.h"
 #include "world/EHandle.h"
@@ -102,7 +103,8 @@ class CGameWorld : public CGameState,
                    public CNotificationSubscriber,
                    public ILevelScriptHost,
                    public IEntityWorld,
-                   public IMissionHost
+                   public IMissionHost,
+                   public IMapOwner
 {
 public:
     // Where the world's grid cells are this many units wide.
@@ -171,7 +173,7 @@ public:
     // damage listeners stay).
     void ClearEntities();
     // Lays the spatial grid out anew over the map (cells of 5 units), empty.
-    void RebuildSpatialGrid();
+    void RebuildSpatialGrid() override;
 
     // --- level objects (LevelObjectLoader.h) ---------------------------------------------------
     // Level drawings, world files, objects by class and the debug export.
@@ -250,11 +252,11 @@ public:
     // 0 before the start, 1 playing, 2 won, 3 lost.
     GameState GetGamePhase() const override { return m_gamePhase; }
     bool GetIsGameOver() const override { return m_gamePhase != GS_RUNNING; }
-    std::string GetLevelFile() const { return m_levelFile; }
+    std::string GetLevelFile() const override { return m_levelFile; }
     // The launch parameter's value; empty when missing.
     std::string GetStateParam(const std::string& key) const;
     // Marks the state failed, so that the level does not start.
-    void ReportInitFailure() { SetFailed(true); }
+    void ReportInitFailure() override { SetFailed(true); }
 
     // --- what level scripts ask of the world -------------------------------------------------
     // Objectives, texts, statistics, research, mutations and the like are

@@ -6,6 +6,7 @@
 #include "engine/GameStateHost.h"
 #include "engine/GameStateStack.h"
 #include "engine/KeyBindings.h"
+#include "engine/KeyNames.h"
 #include "ui/BuildButtonWidget.h"
 #include "ui/WorldBuildMenu.h"
 #include "ui/UIElement.h"
@@ -35,7 +36,6 @@
 #include "world/WorldHudLink.h"
 #include "world/WorldSquad.h"
 
-#include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_keycode.h>
 
 #include <algorithm>
@@ -233,7 +233,7 @@ void CGameWorldInput::ShowTooltip(const std::string& name, CUIElement* sender)
         if (CUITextRect* keyText = shortcut->GetChild("shortcutText")->ToCUITextRect())
         {
             const int32_t key = m_parts.keys.GetKeyForEvent(name);
-            keyText->SetText(key != 0 ? std::string(SDL_GetKeyName(key)) : std::string("---"));
+            keyText->SetText(key != 0 ? KeyDisplayName(key) : std::string("---"));
         }
         shortcut->SetScale(1.0f);
         const float width = shortcut->GetBounds().GetWidth();

@@ -10,6 +10,7 @@
 #include "engine/GameStateHost.h"
 #include "engine/Log.h"
 #include "engine/ScriptBudget.h"
+#include "map/MapOwner.h"
 #include "map/VectorMap.h"
 #include "platform/SteamAchievements.h"
 #include "script/LevelScriptManager.h"
@@ -50,22 +51,22 @@ int LuaLevelInclude(lua_State* L)
 
 void MapLoadSVG(CVectorMap& map, const std::string& name)
 {
-    CGameWorld* world = map.GetWorld();
+    IMapOwner* owner = map.GetOwner();
     // A script past its budget is being stopped: no more imports for it.
-    if (!world || CScriptBudget::RunningScriptSpent())
+    if (!owner || CScriptBudget::RunningScriptSpent())
         return;
     // The same rule as the level objects' drawings: a level reads its own
     // folder and nothing else.
     std::string path;
-    if (!CEntityArranger::NameBesideLevel(world->GetLevelFile(), name, path))
+    if (!CEntityArranger::NameBesideLevel(owner->GetLevelFile(), name, path))
     {
         CLog::GetInstance().Printf("MapGeometry:LoadSVG: \"%s\" is not a file beside the level; refused",
                                    name.c_str());
-        world->ReportInitFailure();
+        owner->ReportInitFailure();
         return;
     }
     map.ImportSvgLevel(path);
-    world->RebuildSpatialGrid();
+    owner->RebuildSpatialGrid();
 }
 
 void MapRandomizeWith(CVectorMap& map, float amount, float second)
@@ -73,8 +74,8 @@ void MapRandomizeWith(CVectorMap& map, float amount, float second)
     if (CScriptBudget::RunningScriptSpent())
         return;
     map.Randomize(amount, second);
-    if (CGameWorld* world = map.GetWorld())
-        world->RebuildSpatialGrid();
+    if (IMapOwner* owner = map.GetOwner())
+        owner->RebuildSpatialGrid();
 }
 
 void MapRandomize(CVectorMap& map, float amount)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/UIProxy.h"
+#include "ui/UIProxy.h"
 #include "world/MarineUpgrade.h"
 #include "world/MarineUpgradeId.h"
 

@@ -2,3 +2,4 @@
 #include "world/GameWorld.h"
 #include "engine/Log.h"
 #include "alien/Hive.h"
+CHive* g_target = nullptr;

@@ -7,3 +7,10 @@
 #include "frontend/Screen.h"
 const char* kNote = "#include \"mission/Rules.h\" inside a string";
 #  include <mission/Rules.h>
+class CGameWorld
+{
+    struct Style
+    {
+    };
+    CVectorMap* m_map = nullptr;
+};

@@ -1,0 +1,2 @@
+#pragma once
+#include <GL/glew.h>
