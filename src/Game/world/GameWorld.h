@@ -66,14 +66,22 @@ class LevelSkinManager;
 // BP counters, and steps and draws the level.
 //
 // One class with one header; its definitions are split by concern:
-//   GameWorld.cpp          construction, teardown, accessors, seams
-//   GameWorldEntities.cpp  entity lists, registration, lookups, listeners
-//   GameWorldEnter.cpp     entering the state
-//   GameWorldLevel.cpp     building the level: scripts, skin, mission info, groups
-//   GameWorldTeardown.cpp  taking the level apart and its mission reports
-//   GameWorldScriptApi.cpp the Lua objects a level script sees
-// Later concerns (the step, input records, HUD, drawing, mission rules) add
-// their own GameWorld<Concern>.cpp files and sections below.
+//   GameWorld.cpp                construction, teardown, accessors, seams
+//   GameWorldEntities.cpp        entity lists, registration, lookups, listeners
+//   GameWorldEnter.cpp           entering the state
+//   GameWorldLevel.cpp           building the level: scripts, skin, mission info,
+//                                groups, the alien spawn rate
+//   GameWorldTeardown.cpp        taking the level apart and its mission reports
+//   GameWorldStep.cpp            the step: replay frame, input, camera, HUD
+//   GameWorldStepSimulation.cpp  the simulation, ammunition, removing the dead
+//   GameWorldFeedback.cpp        HUD notices, feedback waves, the pointer's drag
+//   GameWorldCommandHelpers.cpp  grenade targets and safety, the selection index
+//   GameWorldBuildSites.cpp      whether a building may stand somewhere
+//   GameWorldForwards.cpp        the parts' operations under the world's names
+//   GameWorldScriptApi*.cpp      the Lua objects a level script sees
+// The player's input is its own class (GameWorldInput.h, GameWorldInput*.cpp)
+// and so is the HUD (GameHud.h). A new concern becomes a part the world owns,
+// like those below, not another file of this class.
 //
 // Parts the world owns, each its own class:
 //   WorldCamera.h          the camera, the screen and the pointer on it, shake
@@ -518,8 +526,9 @@ private:
     std::unique_ptr<CLevelObjectLoader> m_levelObjects;
 
     // --- mission rules on the world's side -------------------------------------------------
-    // GameWorldSquadSlots.cpp (squad services, the marine spawn panel,
-    // building sites and the build-point shortage). The attack director is
+    // GameWorldForwards.cpp, GameWorldLevel.cpp and GameWorldBuildSites.cpp; the
+    // squad slots and the marine spawn panel are the squad's (WorldSquad.h),
+    // the build points the counters' (WorldCounters.h). The attack director is
     // the aliens' (IAttackDirector), the campaign buffs and purchase buttons
     // the human side's (ICampaignBuffs), the end of the mission, the lockdown
     // and pushback the mission's (IMissionEnd), all services; the point
@@ -544,7 +553,9 @@ public:
     // GameWorldFeedback.cpp (HUD notices,
     // feedback waves, the pointer's drag state),
     // GameWorldCommandHelpers.cpp (grenade targets and safety, the selection
-    // index) and GameWorldStatsOverlay.cpp.
+    // index) and GameWorldForwards.cpp (the mission's end under the world's
+    // names); the statistics overlay is the drawing's
+    // (WorldDrawingStatsOverlay.cpp).
 public:
     // The mission's end (IMissionEnd), under the names level scripts and
     // triggers call it by. Without the mission's rules a level still ends
