@@ -4,7 +4,7 @@
 #include "alien/BruteZombie.h"
 #include "alien/HiveBoss.h"
 #include "world/RoleIndex.h"
-#include "world/StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include "render/TextureCache.h"
 #include "support/GLTestContext.h"
 #include "support/TempDir.h"
+#include "support/fakes/FakeLevelBuilder.h"
 #include "support/HeadlessWorld.h"
 #include "engine/GameState.h"
 #include "world/EntityWorld.h"
@@ -174,43 +175,6 @@ TEST(LevelLaunch, TheTestYardLoadsRunsAndDrawsInTheRealApplication)
     application.Shutdown();
 }
 
-namespace
-{
-// What the test sees of a slow build; it outlives the builder, which the
-// loading screen owns.
-struct SlowBuild
-{
-    std::atomic<bool> release{false};
-    std::atomic<bool> finished{false};
-    // Written by the thread before it raises finished.
-    bool managersUpAtEnd = false;
-};
-
-// Builds nothing, slowly: it works on until the test lets it go, then a
-// while longer, and notes whether the managers were still there at its end.
-class CSlowLevelBuilder : public ILevelBuilder
-{
-public:
-    explicit CSlowLevelBuilder(SlowBuild& build) : m_build(build) {}
-    std::unique_ptr<CGameState> Build(IGameStateHost*, const CParamMap&,
-                                      std::atomic<float>& progress) override
-    {
-        progress.store(0.5f, std::memory_order_release);
-        while (!m_build.release.load(std::memory_order_acquire))
-            SDL_Delay(1);
-        SDL_Delay(100);
-        m_build.managersUpAtEnd =
-            !CConstantManager::GetInstance().GetString(CLoadingGameState::kScreenConstant, "").empty();
-        m_build.finished.store(true, std::memory_order_release);
-        return nullptr;
-    }
-    bool ContinueMapCaching(CGameState&) override { return false; }
-
-private:
-    SlowBuild& m_build;
-};
-} // namespace
-
 // Closing the game while the resources are still read: shutdown waits for the
 // loader (serving the font uploads it waits for), so no thread outlives the
 // run and nothing is loaded into managers already emptied.
@@ -247,11 +211,21 @@ TEST(ApplicationShutdown, WaitsForALevelStillBeingBuiltBeforeTheManagersGo)
     stack.PushFirstState();
     // Static: should an assertion stop the test early, the thread still
     // running reads no dead stack.
-    static SlowBuild build;
+    static LevelBuildControl build;
+    static bool managersUpAtEnd = false;
+    // Builds nothing, slowly: it works on a while after the test lets it go,
+    // and notes whether the managers were still there at its end.
+    build.outcome = LevelBuildControl::NOTHING;
+    build.atEnd = []
+    {
+        SleepMs(100);
+        managersUpAtEnd =
+            !CConstantManager::GetInstance().GetString(CLoadingGameState::kScreenConstant, "").empty();
+    };
     CParamMap params;
     params.SetParam("LevelFile", "DATA:levels/testyard/testyard.lua");
     stack.ReplaceCurrent(std::make_unique<CLoadingGameState>(&application, params,
-                                                             std::make_unique<CSlowLevelBuilder>(build)));
+                                                             std::make_unique<CFakeLevelBuilder>(build)));
     stack.Update(CGameStateStack::kStepMs);
     ASSERT_NE(dynamic_cast<CLoadingGameState*>(stack.GetCurrentState()), nullptr);
     ASSERT_TRUE(application.IsLoading());
@@ -260,7 +234,7 @@ TEST(ApplicationShutdown, WaitsForALevelStillBeingBuiltBeforeTheManagersGo)
     build.release.store(true, std::memory_order_release);
     application.Shutdown();
     EXPECT_TRUE(build.finished.load(std::memory_order_acquire)) << "the level's thread outlived shutdown";
-    EXPECT_TRUE(build.managersUpAtEnd);
+    EXPECT_TRUE(managersUpAtEnd);
     EXPECT_FALSE(application.IsLoading());
     EXPECT_EQ(stack.GetStateCount(), 0);
 }

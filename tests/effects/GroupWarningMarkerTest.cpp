@@ -2,7 +2,7 @@
 
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
-#include "ui/PointerPane.h"
+#include "support/fakes/FakePointerPane.h"
 #include "world/EntityWorld.h"
 #include "world/PointerTypes.h"
 #include "world/WorldHudLink.h"
@@ -13,27 +13,6 @@
 
 namespace
 {
-// The HUD's edge arrows, as the marker drives them.
-class CArrowPane : public IPointerPane
-{
-public:
-    int AddNotice(CEntity* entity, int kind, const PointerNoticeStyle&) override
-    {
-        shown.push_back(entity);
-        kinds.push_back(kind);
-        return ++lastId;
-    }
-    int AddTrainingArrow(CEntity*) override { return 0; }
-    void RemoveNotice(CEntity*, int) override {}
-    void FadeOutArrows(int id) override { faded.push_back(id); }
-    void RefreshArrows(int) override {}
-
-    std::vector<CEntity*> shown;
-    std::vector<int> kinds;
-    std::vector<int> faded;
-    int lastId = 0;
-};
-
 struct Reinforcements
 {
     Reinforcements() : world(MakeHeadlessWorld()) { HudLinkOf(*world).SetPointerPane(&pane); }
@@ -53,7 +32,7 @@ struct Reinforcements
         StepWorld(*world, 16);
     }
 
-    CArrowPane pane;
+    CFakePointerPane pane;
     HeadlessWorld world;
 };
 } // namespace
@@ -65,9 +44,9 @@ TEST(GroupWarningMarker, FollowsTheCentreOfItsGroupUntilTheLastMemberIsGone)
 {
     Reinforcements r;
     auto* marker = new CGroupWarningMarker(&EntitiesOf(*r.world), vect2f(0, 0), PNT_ATTENTION_TEMP);
-    ASSERT_EQ(r.pane.shown.size(), 1u);
-    EXPECT_EQ(r.pane.shown[0], marker);
-    EXPECT_EQ(r.pane.kinds[0], PNT_ATTENTION_TEMP);
+    ASSERT_EQ(r.pane.notices.size(), 1u);
+    EXPECT_EQ(r.pane.notices[0].entity, marker);
+    EXPECT_EQ(r.pane.notices[0].kind, PNT_ATTENTION_TEMP);
     CTestEntity* a = r.AddMarine(vect2f(40, 40), 0.5f);
     CTestEntity* b = r.AddMarine(vect2f(60, 40), 3.0f);
     CTestEntity* c = r.AddMarine(vect2f(50, 70), 2.0f);
@@ -85,7 +64,7 @@ TEST(GroupWarningMarker, FollowsTheCentreOfItsGroupUntilTheLastMemberIsGone)
     EXPECT_EQ(marker->GetMemberCount(), 2);
     EXPECT_EQ(marker->GetPos(), vect2f(50, 40));
     EXPECT_FALSE(marker->GetIsDead());
-    EXPECT_TRUE(r.pane.faded.empty());
+    EXPECT_TRUE(r.pane.Faded().empty());
 
     a->Kill();
     b->Kill();
@@ -93,7 +72,7 @@ TEST(GroupWarningMarker, FollowsTheCentreOfItsGroupUntilTheLastMemberIsGone)
     ASSERT_TRUE(IsInWorld(*r.world, marker)) << "its members were still there as it looked";
     StepWorld(*r.world, 16);
     ASSERT_FALSE(IsInWorld(*r.world, marker)) << "gone in the update after its members";
-    EXPECT_EQ(r.pane.faded, std::vector<int>{1});
+    EXPECT_EQ(r.pane.Faded(), std::vector<int>{1});
 }
 
 // Without a HUD to point from there is no pointer, and the marker ends at

@@ -10,7 +10,7 @@
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
 #include "support/TestEntity.h"
-#include "ui/PointerPane.h"
+#include "support/fakes/FakePointerPane.h"
 #include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
 #include "world/PointerTypes.h"
@@ -25,23 +25,6 @@
 namespace
 {
 constexpr int kStep = 16;
-
-// The pointer pane as far as notices and their fading go.
-class CNoticePane : public IPointerPane
-{
-public:
-    int AddNotice(CEntity*, int kind, const PointerNoticeStyle&) override
-    {
-        kinds.push_back(kind);
-        return static_cast<int>(kinds.size());
-    }
-    int AddTrainingArrow(CEntity*) override { return 0; }
-    void RemoveNotice(CEntity*, int) override {}
-    void FadeOutArrows(int id) override { faded.push_back(id); }
-    void RefreshArrows(int) override {}
-    std::vector<int> kinds;
-    std::vector<int> faded;
-};
 
 class PathLightsTest : public ::testing::Test
 {
@@ -149,18 +132,18 @@ TEST_F(PathLightsTest, LightsScatterWithinTheSpreadAndBiggerOnesLiveLonger)
 // gone once their last light has faded (two seconds at most).
 TEST_F(PathLightsTest, LightsStopWhenTheirLastHolderDies)
 {
-    CNoticePane pane;
+    CFakePointerPane pane;
     HudLinkOf(*game).SetPointerPane(&pane);
     CPathLights* lights = AddLights({vect2f(20, 50), vect2f(180, 50)});
     lights->ShowPointer();
-    EXPECT_EQ(pane.kinds, std::vector<int>{PNT_ALIEN_WARNING});
+    EXPECT_EQ(pane.Kinds(), std::vector<int>{PNT_ALIEN_WARNING});
 
     auto* first = new CTestEntity(&world, vect2f(170, 50));
     auto* second = new CTestEntity(&world, vect2f(175, 50));
     world.AddEntity(first, true);
     world.AddEntity(second, true);
     lights->AddHolder(first);
-    EXPECT_EQ(pane.faded, std::vector<int>{1});
+    EXPECT_EQ(pane.Faded(), std::vector<int>{1});
     lights->AddHolder(second);
     Run(200);
     first->Kill();
@@ -179,12 +162,12 @@ TEST_F(PathLightsTest, LightsStopWhenTheirLastHolderDies)
 // Lights that go while their pointer still shows take it down with them.
 TEST_F(PathLightsTest, KilledLightsTakeTheirPointerDown)
 {
-    CNoticePane pane;
+    CFakePointerPane pane;
     HudLinkOf(*game).SetPointerPane(&pane);
     CPathLights* lights = AddLights({vect2f(20, 50), vect2f(180, 50)});
     lights->ShowPointer();
     lights->Kill();
-    EXPECT_EQ(pane.faded, std::vector<int>{1});
+    EXPECT_EQ(pane.Faded(), std::vector<int>{1});
 }
 
 // A marker without holders runs until something stops it.
@@ -242,10 +225,10 @@ TEST_F(PathLightsTest, AWarningMarkerLivesAsLongAsItsPointer)
     lost.Update(kStep);
     EXPECT_TRUE(lost.GetIsDead());
 
-    CNoticePane pane;
+    CFakePointerPane pane;
     HudLinkOf(*game).SetPointerPane(&pane);
     CWarningMarker shown(&world, 30, 30, PNT_DEAD_SOLDIER);
-    EXPECT_EQ(pane.kinds, std::vector<int>{PNT_DEAD_SOLDIER});
+    EXPECT_EQ(pane.Kinds(), std::vector<int>{PNT_DEAD_SOLDIER});
     for (int i = 0; i < 100; ++i)
         shown.Update(kStep);
     EXPECT_FALSE(shown.GetIsDead());

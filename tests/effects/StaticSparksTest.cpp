@@ -4,9 +4,9 @@
 #include "engine/RandomGenerator.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
+#include "support/fakes/FakeWorldHud.h"
 #include "world/EntityWorld.h"
 #include "world/HitTimers.h"
-#include "world/WorldHud.h"
 #include "effects/Silhouette.h"
 
 #include <gtest/gtest.h>
@@ -29,25 +29,6 @@ public:
     void SetVelocity(const vect2f& velocity) { m_vel = velocity; }
     std::vector<int> reveals;
     std::vector<float> hits;
-};
-
-// The HUD as far as floating texts go.
-class CTextHud : public IWorldHud
-{
-public:
-    bool IsGameMenuOpen() const override { return false; }
-    void Update(int) override {}
-    void HideSelectionBox() override {}
-    void ShowCommandPrompt(const std::string&) override {}
-    void RefreshCounters(const HudCounters&) override {}
-    void RefreshMarineTabs(const std::vector<SquadSlot>&) override {}
-    void RemoveMarineTab(int) override {}
-    void ShowFloatingText(const vect2f&, const std::string& text, const std::string&) override
-    {
-        texts.push_back(text);
-    }
-    void ShowAmmunitionGain(bool) override {}
-    std::vector<std::string> texts;
 };
 
 class StaticSparksTest : public ::testing::Test
@@ -81,7 +62,7 @@ protected:
 
     HeadlessWorld game;
     IEntityWorld& world;
-    CTextHud hud;
+    CFakeHud hud;
 };
 } // namespace
 
@@ -146,7 +127,10 @@ TEST_F(StaticSparksTest, ShowOverheatOnceOverThePlayersUnitsOnly)
         EXPECT_TRUE(hud.texts.empty());
         for (int i = 0; i < 50; ++i)
             sparks->Update(kStep);
-        EXPECT_EQ(static_cast<int>(std::count(hud.texts.begin(), hud.texts.end(), "OVERHEAT")), c.shown);
+        EXPECT_EQ(static_cast<int>(std::count_if(hud.texts.begin(), hud.texts.end(),
+                                                 [](const CFakeHud::Text& shown)
+                                                 { return shown.text == "OVERHEAT"; })),
+                  c.shown);
         sparks->Kill();
     }
 }

@@ -12,6 +12,7 @@
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/fakes/FakeLevelBuilder.h"
 #include "ui/UICounterDisplay.h"
 #include "ui/UITextRect.h"
 #include "support/HeadlessWorld.h"
@@ -48,53 +49,6 @@ const int kStep = CGameStateStack::kStepMs;
 // A patience guard for a loaded machine, not a timing.
 const int kMaxSteps = 20000;
 
-// What the test sees of and tells the builder, which the screen owns.
-struct BuildControl
-{
-    std::atomic<bool> release{false};
-    std::atomic<bool> started{false};
-    enum Outcome
-    {
-        BUILT,
-        FAILED,
-        NOTHING
-    } outcome = BUILT;
-    int cachingParts = 0; // parts of the map texture still to render
-    int cachingCalls = 0;
-    std::string seenLevelFile;
-    CGameState* built = nullptr;
-};
-
-class CFakeBuilder : public ILevelBuilder
-{
-public:
-    explicit CFakeBuilder(BuildControl& control) : m_control(control) {}
-    std::unique_ptr<CGameState> Build(IGameStateHost* host, const CParamMap& params,
-                                      std::atomic<float>& progress) override
-    {
-        m_control.seenLevelFile = params.GetParam("LevelFile");
-        progress = 0.5f;
-        m_control.started = true;
-        while (!m_control.release)
-            SDL_Delay(1);
-        progress = 1.0f;
-        if (m_control.outcome == BuildControl::NOTHING)
-            return nullptr;
-        auto level = std::make_unique<CNextScreen>(host, params, GS_WORLD);
-        level->SetFailed(m_control.outcome == BuildControl::FAILED);
-        m_control.built = level.get();
-        return level;
-    }
-    bool ContinueMapCaching(CGameState&) override
-    {
-        ++m_control.cachingCalls;
-        return m_control.cachingParts-- > 0;
-    }
-
-private:
-    BuildControl& m_control;
-};
-
 class LoadingTest : public ::testing::Test
 {
 protected:
@@ -112,6 +66,9 @@ protected:
         m_host.m_width = 400;
         m_host.m_height = 300;
         m_host.m_stack.PushAndSwitch(GS_SKIRMISH_MENU); // the screen that starts the level
+        // A level of our own making.
+        m_control.makeLevel = [](IGameStateHost* host, const CParamMap& params)
+        { return std::make_unique<CNextScreen>(host, params, GS_WORLD); };
     }
     void TearDown() override
     {
@@ -122,9 +79,9 @@ protected:
     }
     CLoadingGameState* Launch(const CParamMap& params)
     {
-        m_loading = m_host.Push(
-            GS_LEVEL_LOADING,
-            std::make_unique<CLoadingGameState>(&m_host, params, std::make_unique<CFakeBuilder>(m_control)));
+        m_loading = m_host.Push(GS_LEVEL_LOADING,
+                                std::make_unique<CLoadingGameState>(
+                                    &m_host, params, std::make_unique<CFakeLevelBuilder>(m_control)));
         m_host.Step(); // entered and updated once: the thread starts
         return m_loading;
     }
@@ -161,7 +118,7 @@ protected:
     CGLTestContext m_gl;
     CTempDir m_dir;
     std::unique_ptr<CAliasScope> m_alias;
-    BuildControl m_control;
+    LevelBuildControl m_control;
     CHost m_host;
     CLoadingGameState* m_loading = nullptr;
 };
@@ -257,11 +214,12 @@ TEST_F(LoadingTest, ALevelThatFailedReturnsToTheScreenThatStartedIt)
 {
     struct Case
     {
-        BuildControl::Outcome outcome;
+        LevelBuildControl::Outcome outcome;
         bool journal;
     };
-    const Case cases[] = {
-        {BuildControl::FAILED, true}, {BuildControl::FAILED, false}, {BuildControl::NOTHING, false}};
+    const Case cases[] = {{LevelBuildControl::FAILED, true},
+                          {LevelBuildControl::FAILED, false},
+                          {LevelBuildControl::NOTHING, false}};
     for (const Case& c : cases)
     {
         m_control.release = false;
@@ -285,7 +243,7 @@ TEST_F(LoadingTest, ALevelThatFailedReturnsToTheScreenThatStartedIt)
         m_host.Step();
         EXPECT_EQ(m_host.m_stack.GetStateCount(), 1) << c.outcome;
         EXPECT_EQ(CurrentKind(), GS_SKIRMISH_MENU) << c.outcome;
-        EXPECT_EQ(log.Contains("handed nothing back"), c.outcome == BuildControl::NOTHING);
+        EXPECT_EQ(log.Contains("handed nothing back"), c.outcome == LevelBuildControl::NOTHING);
         // Either way the player is told, once.
         EXPECT_EQ(1, log.Count("The level could not be loaded")) << c.outcome;
     }
@@ -326,7 +284,7 @@ TEST_F(LoadingTest, TheHintIsOneOfTheNumberedConstants)
         for (int draw = 0; draw < 20; ++draw)
         {
             m_control.release = true;
-            CLoadingGameState screen(&m_host, CParamMap(), std::make_unique<CFakeBuilder>(m_control));
+            CLoadingGameState screen(&m_host, CParamMap(), std::make_unique<CFakeLevelBuilder>(m_control));
             const std::string hint = screen.GetUI().GetChild("LoadingHint")->ToCUITextRect()->GetText();
             EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), hint), c.allowed.end())
                 << (c.count ? c.count : "none") << ": " << hint;

@@ -6,7 +6,7 @@
 #include "support/fakes/FakeMarine.h"
 #include "world/EHandle.h"
 #include "world/EntityWorld.h"
-#include "world/StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
 #include "world/WeaponType.h"
 #include "world/WorldCounters.h"
 

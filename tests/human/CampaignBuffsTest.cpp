@@ -15,7 +15,8 @@
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "support/fakes/FakeMutationManager.h"
-#include "world/StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
+#include "support/fakes/FakeWorldInputHandler.h"
 #include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>

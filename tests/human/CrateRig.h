@@ -12,7 +12,7 @@
 #include "world/MarineUpgradeManager.h"
 #include "world/NotificationCenter.h"
 #include "world/NotificationSubscriber.h"
-#include "world/StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
 #include "world/WeaponType.h"
 #include "world/WorldCounters.h"
 #include "world/WorldServices.h"

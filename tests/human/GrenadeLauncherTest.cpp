@@ -9,7 +9,7 @@
 #include "world/EntityWorld.h"
 #include "world/MarineUpgradeId.h"
 #include "world/RoleIndex.h"
-#include "world/StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
 #include "world/WeaponType.h"
 #include "world/WorldCounters.h"
 

@@ -1,7 +1,7 @@
 #include "human/IdleNotice.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
-#include "ui/PointerPane.h"
+#include "support/fakes/FakePointerPane.h"
 #include "world/EntityWorld.h"
 #include "world/PointerTypes.h"
 #include "world/WorldHudLink.h"
@@ -13,31 +13,6 @@
 
 namespace
 {
-// The HUD's edge arrows as the notice drives them.
-class CArrowPane : public IPointerPane
-{
-public:
-    int AddNotice(CEntity* entity, int kind, const PointerNoticeStyle&) override
-    {
-        shown.push_back({entity, kind});
-        return ++lastId;
-    }
-    int AddTrainingArrow(CEntity*) override { return 0; }
-    void RemoveNotice(CEntity*, int) override {}
-    void FadeOutArrows(int id) override { faded.push_back(id); }
-    void RefreshArrows(int id) override { refreshed.push_back(id); }
-
-    struct Arrow
-    {
-        CEntity* entity;
-        int kind;
-    };
-    std::vector<Arrow> shown;
-    std::vector<int> faded;
-    std::vector<int> refreshed;
-    int lastId = 0;
-};
-
 struct IdleRig
 {
     IdleRig() : world(MakeHeadlessWorld()), marine(&EntitiesOf(*world), vect2f(100.0f, 100.0f))
@@ -53,7 +28,7 @@ struct IdleRig
             notice.Update(16);
     }
 
-    CArrowPane pane;
+    CFakePointerPane pane;
     HeadlessWorld world;
     CTestEntity marine;
 };
@@ -65,16 +40,16 @@ TEST(IdleNotice, AnIdleMarineIsPointedOutAfterAMinuteAndKeepsOneArrow)
     IdleRig rig;
     CIdleNotice notice(&rig.marine, kMinute, PNT_IDLE_SOLDIER);
     IdleRig::Idle(notice, kMinute - 16);
-    EXPECT_TRUE(rig.pane.shown.empty());
+    EXPECT_TRUE(rig.pane.notices.empty());
     notice.Update(16);
-    ASSERT_EQ(rig.pane.shown.size(), 1u);
-    EXPECT_EQ(rig.pane.shown[0].entity, &rig.marine);
-    EXPECT_EQ(rig.pane.shown[0].kind, PNT_IDLE_SOLDIER);
+    ASSERT_EQ(rig.pane.notices.size(), 1u);
+    EXPECT_EQ(rig.pane.notices[0].entity, &rig.marine);
+    EXPECT_EQ(rig.pane.notices[0].kind, PNT_IDLE_SOLDIER);
 
     // Each further minute keeps that same arrow up.
     IdleRig::Idle(notice, 2 * kMinute);
-    EXPECT_EQ(rig.pane.shown.size(), 1u);
-    EXPECT_EQ(rig.pane.refreshed, (std::vector<int>{1, 1}));
+    EXPECT_EQ(rig.pane.notices.size(), 1u);
+    EXPECT_EQ(rig.pane.Refreshed(), (std::vector<int>{1, 1}));
 }
 
 TEST(IdleNotice, AnOrderTakesTheArrowAwayAndRestartsTheFullMinute)
@@ -82,17 +57,17 @@ TEST(IdleNotice, AnOrderTakesTheArrowAwayAndRestartsTheFullMinute)
     IdleRig rig;
     CIdleNotice notice(&rig.marine, kMinute, PNT_IDLE_SOLDIER);
     IdleRig::Idle(notice, kMinute);
-    ASSERT_EQ(rig.pane.shown.size(), 1u);
+    ASSERT_EQ(rig.pane.notices.size(), 1u);
     IdleRig::Idle(notice, kMinute / 2);
     notice.Reset();
-    EXPECT_EQ(rig.pane.faded, (std::vector<int>{1}));
+    EXPECT_EQ(rig.pane.Faded(), (std::vector<int>{1}));
     EXPECT_FALSE(notice.GetPointer().IsValid());
 
     IdleRig::Idle(notice, kMinute - 16);
-    EXPECT_EQ(rig.pane.shown.size(), 1u);
+    EXPECT_EQ(rig.pane.notices.size(), 1u);
     notice.Update(16);
-    ASSERT_EQ(rig.pane.shown.size(), 2u) << "a new arrow, not a refresh of the faded one";
-    EXPECT_TRUE(rig.pane.refreshed.empty());
+    ASSERT_EQ(rig.pane.notices.size(), 2u) << "a new arrow, not a refresh of the faded one";
+    EXPECT_TRUE(rig.pane.Refreshed().empty());
 }
 
 TEST(IdleNotice, KindZeroCountsButNeverShowsAnything)
@@ -104,13 +79,13 @@ TEST(IdleNotice, KindZeroCountsButNeverShowsAnything)
     notice.Update(16);
     EXPECT_EQ(notice.GetTimeLeft(), 120000) << "it restarts";
     notice.Post();
-    EXPECT_TRUE(rig.pane.shown.empty());
+    EXPECT_TRUE(rig.pane.notices.empty());
 
     // A building that should remind the player says so after construction.
     notice.SetKind(PNT_IDLE_BUILDING);
     IdleRig::Idle(notice, 120000);
-    ASSERT_EQ(rig.pane.shown.size(), 1u);
-    EXPECT_EQ(rig.pane.shown[0].kind, PNT_IDLE_BUILDING);
+    ASSERT_EQ(rig.pane.notices.size(), 1u);
+    EXPECT_EQ(rig.pane.notices[0].kind, PNT_IDLE_BUILDING);
 }
 
 TEST(IdleNotice, PostShowsTheArrowAtOnceForAnArrivingMarine)
@@ -118,9 +93,9 @@ TEST(IdleNotice, PostShowsTheArrowAtOnceForAnArrivingMarine)
     IdleRig rig;
     CIdleNotice notice(&rig.marine, kMinute, PNT_IDLE_SOLDIER);
     notice.Post();
-    ASSERT_EQ(rig.pane.shown.size(), 1u);
+    ASSERT_EQ(rig.pane.notices.size(), 1u);
     notice.Post();
-    EXPECT_EQ(rig.pane.shown.size(), 1u);
-    EXPECT_EQ(rig.pane.refreshed, (std::vector<int>{1}));
+    EXPECT_EQ(rig.pane.notices.size(), 1u);
+    EXPECT_EQ(rig.pane.Refreshed(), (std::vector<int>{1}));
 }
 } // namespace

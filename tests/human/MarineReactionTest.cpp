@@ -2,7 +2,7 @@
 
 #include "MarineRig.h"
 
-#include "../world/StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
 #include "alien/MimicEgg.h"
 #include "audio/AudioEngine.h"
 #include "engine/ConstantManager.h"

@@ -10,7 +10,7 @@
 #include "world/EffectSpawner.h"
 #include "world/EntityConstants.h"
 #include "world/EntityWorld.h"
-#include "world/StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
 
 struct ProjectileRig
 {

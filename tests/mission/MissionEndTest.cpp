@@ -24,7 +24,8 @@
 
 #include "world/HudFeedbackFakes.h"
 #include "world/MissionFakes.h"
-#include "world/StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
+#include "support/fakes/FakeWorldInputHandler.h"
 #include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>

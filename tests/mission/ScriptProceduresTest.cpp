@@ -74,7 +74,7 @@ protected:
     CFakeMutationManager m_mutations;
     CUIParent m_hud;
     CFakeAnnouncements* m_announcements;
-    CRecordingPointerPane m_pane;
+    CFakePointerPane m_pane{PPI_BY_KIND};
 };
 
 // --- objectives, messages and the HUD ----------------------------------------------------------

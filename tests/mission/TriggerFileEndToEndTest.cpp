@@ -106,7 +106,7 @@ protected:
     CFakeAnnouncements* m_announcements;
     CUIObjectivesList* m_objectivesList;
     CUIElement* m_panel;
-    CRecordingPointerPane m_pane;
+    CFakePointerPane m_pane{PPI_BY_KIND};
 };
 
 TEST_F(TriggerFileEndToEndTest, EveryProcedureOfOurMissionFileActsOnTheLevel)

@@ -10,6 +10,7 @@
 
 #include "support/GLTestContext.h"
 #include "support/TempDir.h"
+#include "support/fakes/FakePointerPaneWorld.h"
 #include "UITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -41,51 +42,6 @@ void LoadPaneSprites(const CTempDir& dir)
     CTextureManager::GetInstance().Clear();
     ASSERT_TRUE(CTextureManager::GetInstance().LoadAtlases(document.RootElement(), dir.Aliased("")));
 }
-
-// A level seen one world unit to one pixel: entities by key, the halt flag
-// and the clicks that reached it.
-class CFakePaneWorld : public IPointerPaneWorld
-{
-public:
-    struct Thing
-    {
-        vect2f position;
-        float radius;
-    };
-    int GetEntityKey(CEntity* entity) const override
-    {
-        auto it = keys.find(entity);
-        return it != keys.end() ? it->second : 0;
-    }
-    bool LocateEntity(int key, vect2f& position, float& radius) const override
-    {
-        auto it = things.find(key);
-        if (it == things.end())
-        {
-            return false;
-        }
-        position = it->second.position;
-        radius = it->second.radius;
-        return true;
-    }
-    vect2f WorldToScreen(const vect2f& point) const override { return point; }
-    float WorldToScreenLength(float length) const override { return length; }
-    bool IsHalted() const override { return halted; }
-    void FocusOn(int key, const vect2f& position) override { focused.emplace_back(key, position); }
-
-    // A stand-in entity: only its address is used.
-    CEntity* Make(int key, const vect2f& position, float radius = 0.0f)
-    {
-        CEntity* entity = reinterpret_cast<CEntity*>(static_cast<uintptr_t>(0x1000 + key * 16));
-        keys[entity] = key;
-        things[key] = Thing{position, radius};
-        return entity;
-    }
-    std::map<CEntity*, int> keys;
-    std::map<int, Thing> things;
-    bool halted = false;
-    std::vector<std::pair<int, vect2f>> focused;
-};
 
 PointerNoticeStyle Style(int onScreenMs, int lifetimeMs, bool alarm = false)
 {
@@ -152,7 +108,7 @@ protected:
     CTempDir m_dir;
     uitest::CRecordingProxy m_owner;
     CUIParent m_root{&m_owner};
-    CFakePaneWorld world;
+    CFakePointerPaneWorld world;
     CUIPointerPane* pane = nullptr;
     std::vector<std::string> sounds;
 };
@@ -351,7 +307,7 @@ protected:
     CGLTestContext m_gl;
     CTempDir m_dir;
     CUIParent m_root{nullptr};
-    CFakePaneWorld world;
+    CFakePointerPaneWorld world;
     CUIPointerPane* pane = nullptr;
 };
 

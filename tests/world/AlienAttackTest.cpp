@@ -12,7 +12,8 @@
 #include "support/fakes/FakeHumanBuilding.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMutationManager.h"
-#include "StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
+#include "support/fakes/FakeWorldInputHandler.h"
 #include "WorldTestSupport.h"
 
 #include <gtest/gtest.h>

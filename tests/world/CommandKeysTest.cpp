@@ -13,7 +13,7 @@
 #include "world/WorldHudLink.h"
 
 #include "OrderFakes.h"
-#include "StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "support/fakes/FakeStatManager.h"
 

@@ -12,7 +12,8 @@
 #include "world/WorldServices.h"
 
 #include "HudStandIns.h"
-#include "StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
+#include "support/fakes/FakeWorldInputHandler.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
 
 #include <gtest/gtest.h>

@@ -340,17 +340,17 @@ TEST_F(GameHudTest, ARebuildRetiresPointerHandlesAndKeepsTheGameMenu)
     BuildYard({"debug"});
     CGameHud& hud = m_world->GetGameHud();
     hud.Build();
-    auto* firstPane = dynamic_cast<CFakePointerPane*>(m_world->GetHudLink().GetPointerPane());
+    auto* firstPane = dynamic_cast<CFakePointerPaneWidget*>(m_world->GetHudLink().GetPointerPane());
     ASSERT_NE(nullptr, firstPane);
     PointerHandle handle;
     handle.Set(&m_world->GetHudLink(), 5);
     handle.Refresh();
-    EXPECT_EQ(std::vector<int>{5}, firstPane->calls);
+    EXPECT_EQ(std::vector<std::string>{"refresh 5"}, firstPane->calls);
     Group("GameMenu")->SetVisible(true);
 
     m_world->OnVideoModeChanged(false);
-    EXPECT_EQ(0u, CFakePointerPane::Live().count(firstPane)) << "the old tree is gone";
-    auto* secondPane = dynamic_cast<CFakePointerPane*>(m_world->GetHudLink().GetPointerPane());
+    EXPECT_EQ(0u, CFakePointerPaneWidget::Live().count(firstPane)) << "the old tree is gone";
+    auto* secondPane = dynamic_cast<CFakePointerPaneWidget*>(m_world->GetHudLink().GetPointerPane());
     ASSERT_NE(nullptr, secondPane);
     // The handle reaches neither the freed pane nor the new pane's arrow 5.
     handle.Refresh();

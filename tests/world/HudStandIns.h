@@ -8,30 +8,28 @@
 #include "ui/UIParent.h"
 #include "ui/UISvgLeaf.h"
 #include "ui/UIWidgetFactory.h"
-#include "ui/PointerPane.h"
 
 #include "OrderFakes.h"
+#include "support/fakes/FakePointerPane.h"
 
 #include <set>
 #include <vector>
 
-// A pointer pane that notes whether it still lives and what reached it.
-class CFakePointerPane : public CUIElement, public IPointerPane
+// A pointer pane widget that notes whether it still lives and what reached
+// it; it shows nothing, so every id it hands out is 0.
+class CFakePointerPaneWidget : public CUIElement, public CFakePointerPane
 {
 public:
-    explicit CFakePointerPane(CUIParent* parent) : CUIElement(parent) { Live().insert(this); }
-    ~CFakePointerPane() override { Live().erase(this); }
-    int AddNotice(CEntity*, int, const PointerNoticeStyle&) override { return 0; }
-    int AddTrainingArrow(CEntity*) override { return 0; }
-    void RemoveNotice(CEntity*, int) override {}
-    void FadeOutArrows(int id) override { calls.push_back(-id); }
-    void RefreshArrows(int id) override { calls.push_back(id); }
-    static std::set<const CFakePointerPane*>& Live()
+    explicit CFakePointerPaneWidget(CUIParent* parent) : CUIElement(parent), CFakePointerPane(PPI_NONE)
     {
-        static std::set<const CFakePointerPane*> live;
+        Live().insert(this);
+    }
+    ~CFakePointerPaneWidget() override { Live().erase(this); }
+    static std::set<const CFakePointerPaneWidget*>& Live()
+    {
+        static std::set<const CFakePointerPaneWidget*> live;
         return live;
     }
-    std::vector<int> calls;
 };
 
 class CCompositeStandIns
@@ -50,7 +48,7 @@ public:
         factory.RegisterLeaf("CUIBuildButton", [](CUIParent* parent, const CUISvgLeaf&)
                              { return new CFakeBuildButton(parent); });
         factory.RegisterLeaf("CUIPointerPane", [](CUIParent* parent, const CUISvgLeaf&)
-                             { return new CFakePointerPane(parent); });
+                             { return new CFakePointerPaneWidget(parent); });
     }
     ~CCompositeStandIns()
     {

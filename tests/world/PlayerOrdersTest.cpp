@@ -27,7 +27,7 @@
 
 #include "OptionsHost.h"
 #include "OrderFakes.h"
-#include "StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "support/fakes/FakeStatManager.h"
 

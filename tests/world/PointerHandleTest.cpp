@@ -13,7 +13,7 @@
 TEST(PointerHandle, RefreshesAndReleasesItsArrowsOnce)
 {
     auto world = MakeHeadlessWorld();
-    CRecordingPointerPane pane;
+    CFakePointerPane pane{PPI_BY_KIND};
     HudLinkOf(*world).SetPointerPane(&pane);
     PointerHandle empty;
     EXPECT_FALSE(empty.IsValid());
@@ -41,13 +41,13 @@ TEST(PointerHandle, NeverReachesAPaneTheHudReplaced)
     auto world = MakeHeadlessWorld();
     PointerHandle handle;
     {
-        auto old = std::make_unique<CRecordingPointerPane>();
+        auto old = std::make_unique<CFakePointerPane>(PPI_BY_KIND);
         HudLinkOf(*world).SetPointerPane(old.get());
         handle.Set(&HudLinkOf(*world), 3);
         // The HUD is rebuilt: the old pane is freed, a new one hands out ids anew.
         HudLinkOf(*world).SetPointerPane(nullptr);
     }
-    CRecordingPointerPane rebuilt;
+    CFakePointerPane rebuilt{PPI_BY_KIND};
     HudLinkOf(*world).SetPointerPane(&rebuilt);
     handle.Refresh();
     handle.Release();

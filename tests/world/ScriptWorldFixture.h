@@ -6,7 +6,7 @@
 #include "engine/ParamMap.h"
 #include "script/LevelScriptManager.h"
 #include "HudFeedbackFakes.h"
-#include "StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
 #include "support/fakes/FakeDialogueManager.h"
@@ -69,7 +69,7 @@ protected:
     CFakeMutationManager m_mutations;
     CFakeMarineUpgradeManager m_upgrades;
     CFakeEffectSpawner m_effects;
-    CRecordingPointerPane m_pane;
+    CFakePointerPane m_pane{PPI_BY_KIND};
     std::unique_ptr<CUIParent> m_hudRoot;
     CFakeAnnouncements* m_announcements = nullptr; // owned by m_hudRoot
     HeadlessWorld m_world;

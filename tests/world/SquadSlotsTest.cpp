@@ -17,7 +17,7 @@
 #include "support/fakes/FakeCapturePoint.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMutationManager.h"
-#include "StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
 #include "WorldTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@
 #include "world/RangeRing.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "world/WorldCamera.h"
-#include "world/WorldInputHandler.h"
+#include "support/fakes/FakeWorldInputHandler.h"
 #include "world/WorldTestSupport.h"
 #include "world/WeaponType.h"
 #include "world/WorldDrawing.h"
@@ -79,21 +79,6 @@ public:
     bool available = true;
 };
 
-// An input handler that only answers which orders the selection takes.
-class CCommandsOnly : public IWorldInputHandler
-{
-public:
-    void HandleKey(int32_t, uint16_t, bool) override {}
-    void HandleMouseButton(int, bool, int16_t, int16_t) override {}
-    void OnPointerMoved(int16_t, int16_t) override {}
-    void UpdatePointerTargets() override {}
-    void RefreshCommandMenu() override {}
-    bool GetIsCommandEnabled(const std::string& command) const override
-    {
-        return enabled.count(command) != 0;
-    }
-    std::set<std::string> enabled;
-};
 void LoadColours(const char* xml)
 {
     TiXmlDocument document;
@@ -551,7 +536,7 @@ TEST_F(WorldDrawTest, GrenadeTargetsAreRingedWithRedWedges)
 // activated and the selection takes the order.
 TEST_F(WorldDrawTest, ActivationWedgesNeedEveryConditionOfTheOffer)
 {
-    CCommandsOnly commands;
+    CFakeInputHandler commands;
     m_world->SetInputHandler(&commands);
     auto* site = new CActivatableSquare(m_world.get(), vect2f(100, 100), 6, CColour(0.0f, 0.0f, 0.0f, 0.0f));
     site->SetRingRadius(12.5f); // three wedges, their middles 15 units out at game time 0

@@ -11,7 +11,7 @@
 #include "world/WorldCamera.h"
 
 #include "OrderFakes.h"
-#include "StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
 
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>

@@ -98,8 +98,8 @@ TEST_F(WorldFeedbackTest, PointerNoticesGoToThePaneStyledByKind)
     m_world->AddEntity(entity, false);
     EXPECT_FALSE(m_world->GetHudLink().AddPointerNotice(entity, PNT_ATTENTION_TEMP).IsValid()); // no pane yet
 
-    CRecordingPointerPane paneObject;
-    CRecordingPointerPane* pane = &paneObject;
+    CFakePointerPane paneObject{PPI_BY_KIND};
+    CFakePointerPane* pane = &paneObject;
     m_world->GetHudLink().SetPointerPane(pane);
     const PointerHandle notice = m_world->GetHudLink().AddPointerNotice(entity, PNT_POINT_CAPTURE);
     EXPECT_EQ(notice.GetId(), 40 + PNT_POINT_CAPTURE);

@@ -16,7 +16,8 @@
 #include "support/fakes/FakeTeleBeacon.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "support/fakes/FakeMutationManager.h"
-#include "StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
+#include "support/fakes/FakeWorldInputHandler.h"
 #include "WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -237,7 +238,7 @@ TEST_F(WorldSquadTest, CallingBackADeadMarineDropsItsCrateOrRefundsItsWeapon)
     dead.respawnCountdown = 7000;
     AddBunker(vect2f(100.0f, 100.0f));
     world->GetSquad().SetMarinePrice(5);
-    CRecordingPointerPane pane;
+    CFakePointerPane pane{PPI_BY_KIND};
     world->GetHudLink().SetPointerPane(&pane);
     world->GetSquad().DespawnMarine();
     world->GetHudLink().SetPointerPane(nullptr);

@@ -15,7 +15,8 @@
 
 #include "OptionsHost.h"
 #include "ReplaySteps.h"
-#include "StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
+#include "support/fakes/FakeWorldInputHandler.h"
 #include "WorldTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -19,7 +19,8 @@
 #include "world/WorldReplay.h"
 #include "world/WorldSquad.h"
 
-#include "StepFakes.h"
+#include "support/fakes/FakeWorldHud.h"
+#include "support/fakes/FakeWorldInputHandler.h"
 #include "support/fakes/FakeEventReporter.h"
 #include "support/fakes/FakeMissionRules.h"
 #include "support/fakes/FakeMutationManager.h"

@@ -1,14 +1,11 @@
 #pragma once
 
-// Small stand-ins for what the world's step calls beyond itself: the HUD and
-// the input handlers. Each records what it was asked.
-
 #include "world/WorldHud.h"
-#include "world/WorldInputHandler.h"
 
 #include <string>
 #include <vector>
 
+// The in-level HUD as the world's step drives it: each call recorded.
 class CFakeHud : public IWorldHud
 {
 public:
@@ -43,28 +40,4 @@ public:
     std::vector<int> removedTabs;
     std::vector<Text> texts;
     std::vector<bool> ammoGains;
-};
-
-class CFakeInputHandler : public IWorldInputHandler
-{
-public:
-    void HandleKey(int32_t key, uint16_t, bool pressed) override
-    {
-        calls.push_back("key " + std::to_string(key) + (pressed ? " down" : " up"));
-    }
-    void HandleMouseButton(int button, bool pressed, int16_t x, int16_t y) override
-    {
-        calls.push_back("button " + std::to_string(button) + (pressed ? " down " : " up ") +
-                        std::to_string(x) + "," + std::to_string(y));
-    }
-    void OnPointerMoved(int16_t x, int16_t y) override
-    {
-        calls.push_back("move " + std::to_string(x) + "," + std::to_string(y));
-    }
-    void UpdatePointerTargets() override { ++pointerTargetUpdates; }
-    void RefreshCommandMenu() override { ++commandMenuRefreshes; }
-
-    std::vector<std::string> calls;
-    int pointerTargetUpdates = 0;
-    int commandMenuRefreshes = 0;
 };
