@@ -2,18 +2,14 @@
 #include "LevelPlans.h"
 #include "engine/GameState.h"
 #include "engine/ParamMap.h"
-#include "support/AliasScope.h"
-#include "support/GameLookTest.h"
+#include "support/LevelLookTest.h"
 #include "support/HeadlessWorld.h"
 #include "support/ScriptedPlayer.h"
-#include "support/TempDir.h"
 #include "world/EntityWorld.h"
-#include "world/MissionFakes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -31,25 +27,18 @@ constexpr int kTurnMs = 3000;
 
 using Look = LevelLook;
 
-class FirstMissionsLookTest : public CGameLookTest
+class FirstMissionsLookTest : public CLevelLookTest
 {
 protected:
-    FirstMissionsLookTest() : CGameLookTest(kWidth, kHeight) {}
-    void TearDown() override
-    {
-        m_host.reset();
-        CGameLookTest::TearDown();
-    }
+    FirstMissionsLookTest() : CLevelLookTest(kWidth, kHeight) {}
 
     Look PlayAndDraw(const std::string& level, int ms)
     {
-        m_host = std::make_unique<CStackHost>();
         CParamMap params;
         params.SetParam("GameType", "CampaignMissionFixed");
         params.SetParam("LevelFile", "DATA:levels/" + level);
         params.SetParam("MissionName", level);
-        params.SetParam("LevelSeed", "20261215");
-        CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
+        CGameState* state = PlaceLevel(params);
         CGameWorld* world = GameWorldOf(state);
         EXPECT_NE(nullptr, world);
         if (!world || state->HasFailed())
@@ -71,22 +60,11 @@ protected:
 
         m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
         DrawWorld(*world, kStep);
-        if (const char* dir = std::getenv("KRELVANE_MISSION_LOOK_DIR"))
-        {
-            std::string name = level.substr(level.find('/') + 1);
-            name = name.substr(0, name.find('.'));
-            const std::string file = std::string(dir) + "/" + name + ".ppm";
-            setenv("KRELVANE_MISSION_LOOK_FILE", file.c_str(), 1);
-            m_gl.SaveScreenshotIfAsked("KRELVANE_MISSION_LOOK_FILE");
-        }
+        const std::string name = level.substr(level.find('/') + 1);
+        SavePictureIfAsked("KRELVANE_MISSION_LOOK_DIR", "KRELVANE_MISSION_LOOK_FILE",
+                           name.substr(0, name.find('.')));
         return SampleLevelLook(m_gl, kWidth, kHeight);
     }
-
-    CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
-    CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
-    CTempDir m_userDir;
-    CAliasScope m_user{"USER", m_userDir.Path()};
-    std::unique_ptr<CStackHost> m_host;
 };
 } // namespace
 

@@ -1,21 +1,17 @@
 #include "LevelPlans.h"
 #include "engine/GameState.h"
 #include "engine/ParamMap.h"
-#include "support/AliasScope.h"
-#include "support/GameLookTest.h"
+#include "support/LevelLookTest.h"
 #include "support/HeadlessWorld.h"
 #include "support/ScriptedPlayer.h"
-#include "support/TempDir.h"
 #include "world/Entity.h"
 #include "world/EntityConstants.h"
 #include "world/EntityWorld.h"
 #include "world/GameHud.h"
 #include "world/WorldCamera.h"
-#include "world/MissionFakes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -38,26 +34,15 @@ constexpr int kSeekMs = 60000;
 // the top.
 constexpr float kReaderTop = 400.0f;
 
-class MissionLookTest : public CGameLookTest
+class MissionLookTest : public CLevelLookTest
 {
 protected:
-    MissionLookTest() : CGameLookTest(kWidth, kHeight) {}
+    MissionLookTest() : CLevelLookTest(kWidth, kHeight) {}
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CGameLookTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(UseGameFonts());
     }
-    void TearDown() override
-    {
-        m_host.reset();
-        CGameLookTest::TearDown();
-    }
-
-    CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
-    CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
-    CTempDir m_userDir;
-    CAliasScope m_user{"USER", m_userDir.Path()};
-    std::unique_ptr<CStackHost> m_host;
 };
 
 struct LookCase
@@ -78,13 +63,11 @@ TEST_F(MissionLookTest, TheLateMissionsShowTheSquadFightingUnderItsHud)
     for (const LookCase& c : cases)
     {
         SCOPED_TRACE(c.level);
-        m_host = std::make_unique<CStackHost>();
         CParamMap params;
         params.SetParam("GameType", "CampaignMissionFixed");
         params.SetParam("LevelFile", std::string("DATA:levels/") + c.level);
         params.SetParam("MissionName", c.level);
-        params.SetParam("LevelSeed", "20261215");
-        CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
+        CGameState* state = PlaceLevel(params);
         CGameWorld* world = GameWorldOf(state);
         ASSERT_NE(nullptr, world);
         ASSERT_FALSE(state->HasFailed());
@@ -140,15 +123,10 @@ TEST_F(MissionLookTest, TheLateMissionsShowTheSquadFightingUnderItsHud)
         m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
         glAlphaFunc(GL_GREATER, 0.3f);
         DrawWorld(*world, kStep);
-        if (const char* dir = std::getenv("KRELVANE_MISSION_LOOK_DIR"))
-        {
-            std::string name = c.level;
-            name = name.substr(name.find('/') + 1);
-            name = name.substr(0, name.find('.'));
-            const std::string file = std::string(dir) + "/" + name + ".ppm";
-            setenv("KRELVANE_MISSION_LOOK_FILE", file.c_str(), 1);
-            m_gl.SaveScreenshotIfAsked("KRELVANE_MISSION_LOOK_FILE");
-        }
+        std::string name = c.level;
+        name = name.substr(name.find('/') + 1);
+        SavePictureIfAsked("KRELVANE_MISSION_LOOK_DIR", "KRELVANE_MISSION_LOOK_FILE",
+                           name.substr(0, name.find('.')));
         // The squad's tabs along the top left name each marine's gun in white
         // (read back y up; their health pips change colour with wounds).
         EXPECT_GT(CountColour(24, kHeight - 76, 740, kHeight - 58, 0xff, 0xff, 0xff, 40), 60) << "the tabs";

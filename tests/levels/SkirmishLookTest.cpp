@@ -3,19 +3,15 @@
 #include "engine/GameState.h"
 #include "engine/ParamMap.h"
 #include "human/Human.h"
-#include "support/AliasScope.h"
-#include "support/GameLookTest.h"
+#include "support/LevelLookTest.h"
 #include "support/HeadlessWorld.h"
 #include "support/ScriptedPlayer.h"
-#include "support/TempDir.h"
 #include "world/Entity.h"
 #include "world/EntityWorld.h"
-#include "world/MissionFakes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,27 +30,20 @@ constexpr int kTurnMs = 3000;
 
 using Average = LevelLook;
 
-class SkirmishLookTest : public CGameLookTest
+class SkirmishLookTest : public CLevelLookTest
 {
 protected:
-    SkirmishLookTest() : CGameLookTest(kWidth, kHeight) {}
-    void TearDown() override
-    {
-        m_host.reset();
-        CGameLookTest::TearDown();
-    }
+    SkirmishLookTest() : CLevelLookTest(kWidth, kHeight) {}
 
     // Launches the shipped skirmish or survival script as the skirmish
     // menu does, with a fixed seed; null when it does not start.
     CGameWorld* Launch(const std::string& script)
     {
-        m_host = std::make_unique<CStackHost>();
         CParamMap params;
         params.SetParam("GameType", "Random");
         params.SetParam("DifficultyScript", "DATA:levels/" + script);
-        params.SetParam("LevelSeed", "20261215");
         params.SetParam("MissionName", "Skirmish");
-        m_state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
+        m_state = PlaceLevel(params);
         CGameWorld* world = GameWorldOf(m_state);
         EXPECT_NE(nullptr, world);
         if (!world || m_state->HasFailed())
@@ -81,12 +70,7 @@ protected:
     {
         m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
         DrawWorld(world, kStep);
-        if (const char* dir = std::getenv("KRELVANE_SKIRMISH_LOOK_DIR"))
-        {
-            const std::string file = std::string(dir) + "/" + picture + ".ppm";
-            setenv("KRELVANE_SKIRMISH_LOOK_FILE", file.c_str(), 1);
-            m_gl.SaveScreenshotIfAsked("KRELVANE_SKIRMISH_LOOK_FILE");
-        }
+        SavePictureIfAsked("KRELVANE_SKIRMISH_LOOK_DIR", "KRELVANE_SKIRMISH_LOOK_FILE", picture);
     }
 
     // Plays the level for the ms (or to its end), draws it and returns the
@@ -105,11 +89,6 @@ protected:
         return SampleLevelLook(m_gl, kWidth, kHeight);
     }
 
-    CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
-    CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
-    CTempDir m_userDir;
-    CAliasScope m_user{"USER", m_userDir.Path()};
-    std::unique_ptr<CStackHost> m_host;
     CGameState* m_state = nullptr;
 };
 } // namespace
