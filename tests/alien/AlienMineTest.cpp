@@ -12,7 +12,7 @@ const vect2f kSpot(100.0f, 100.0f);
 struct MineRig : AlienRig
 {
     CZombieMine* AddMine(const vect2f& pos = kSpot) { return Add(new CZombieMine(&Entities(), pos)); }
-    int CountBlasts() const { return static_cast<int>(effects.radialImpulses.size()); }
+    int CountBlasts() { return static_cast<int>(effects.blasts[BK_RADIAL_IMPULSE].size()); }
 };
 
 TEST(AlienMine, ArmsOnlyOnceNobodyIsNearAndThenBlowsUpOnAnEnemyWithinFive)
@@ -37,9 +37,9 @@ TEST(AlienMine, ArmsOnlyOnceNobodyIsNearAndThenBlowsUpOnAnEnemyWithinFive)
     marine->SetPos(kSpot + vect2f(4.0f, 0.0f));
     mine->OnThreatNearby(marine);
     ASSERT_EQ(rig.CountBlasts(), 1);
-    EXPECT_EQ(rig.effects.radialImpulses[0].damage, CZombieMine::kBlastDamage);
-    EXPECT_EQ(rig.effects.radialImpulses[0].damageType, DT_GRENADE);
-    EXPECT_EQ(rig.effects.radialImpulses[0].sparedTeam, TEAM_RED);
+    EXPECT_EQ(rig.effects.blasts[BK_RADIAL_IMPULSE][0].damage, CZombieMine::kBlastDamage);
+    EXPECT_EQ(rig.effects.blasts[BK_RADIAL_IMPULSE][0].damageType, DT_GRENADE);
+    EXPECT_EQ(rig.effects.blasts[BK_RADIAL_IMPULSE][0].sparedTeam, TEAM_RED);
     EXPECT_TRUE(mine->GetIsDead());
     EXPECT_EQ(rig.CountSounds("MineExplosion"), 1);
 }
@@ -63,15 +63,15 @@ TEST(AlienMine, WarnsOnceWhileSomeoneLingersAndIgnoresTheBlastProof)
         rig.Step(19);
     }
     EXPECT_EQ(rig.CountSounds("MineWarning"), 1);
-    ASSERT_EQ(rig.effects.warningWaves.size(), 1u) << "one warning ring with the sound";
-    EXPECT_EQ(rig.effects.warningWaves[0], kSpot);
+    ASSERT_EQ(rig.effects.flashes[FK_WARNING_WAVE].size(), 1u) << "one warning ring with the sound";
+    EXPECT_EQ(rig.effects.flashes[FK_WARNING_WAVE][0].position, kSpot);
     EXPECT_FLOAT_EQ(mine->GetThreat(1.0f) - mine->GetThreat(0.0f), 220.0f);
 
     rig.Step(2100 / 16);
     EXPECT_FLOAT_EQ(mine->GetThreat(1.0f) - mine->GetThreat(0.0f), 20.0f) << "the threat falls once the zone is clear";
     mine->OnThreatNearby(marine);
     EXPECT_EQ(rig.CountSounds("MineWarning"), 2);
-    EXPECT_EQ(rig.effects.warningWaves.size(), 2u);
+    EXPECT_EQ(rig.effects.flashes[FK_WARNING_WAVE].size(), 2u);
     EXPECT_EQ(rig.CountBlasts(), 0);
 }
 
@@ -105,7 +105,7 @@ TEST(AlienMine, DamageByTypeAndAShotMineDoesNotGoOff)
     mine->Damage(100000, DT_NORMAL, 0, vect2f());
     EXPECT_TRUE(mine->GetIsDead());
     EXPECT_EQ(rig.CountBlasts(), 0);
-    EXPECT_EQ(rig.effects.poisonDecals.size(), 1u);
+    EXPECT_EQ(rig.effects.spills[SK_POISON_DECAL].size(), 1u);
 }
 
 struct FieldRig : MineRig

@@ -62,21 +62,16 @@ public:
 // functions the game's effects use), so the aliens' blasts can be weighed.
 struct CBlastingEffectSpawner : CFakeEffectSpawner
 {
-    void ApplyRadialDamage(int attackerKey, int sparedTeam, const vect2f& centre, float radius, int damage,
-                           float impulse, int damageType, bool spareBuildings, int maxTargets) override
+    void Blast(const BlastRequest& r) override
     {
-        CFakeEffectSpawner::ApplyRadialDamage(attackerKey, sparedTeam, centre, radius, damage, impulse,
-                                              damageType, spareBuildings, maxTargets);
-        ::ApplyRadialDamage(*world, attackerKey, static_cast<Entity_TeamId>(sparedTeam), centre, radius,
-                            damage, impulse, damageType, spareBuildings, maxTargets);
-    }
-    void ApplyRadialImpulse(int attackerKey, int sparedTeam, const vect2f& centre, float radius, int damage,
-                            float impulse, int damageType) override
-    {
-        CFakeEffectSpawner::ApplyRadialImpulse(attackerKey, sparedTeam, centre, radius, damage, impulse,
-                                               damageType);
-        ::ApplyRadialImpulse(*world, attackerKey, static_cast<Entity_TeamId>(sparedTeam), centre, radius,
-                             damage, impulse, damageType);
+        CFakeEffectSpawner::Blast(r);
+        const auto spared = static_cast<Entity_TeamId>(r.sparedTeam);
+        if (r.kind == BK_RADIAL_DAMAGE)
+            ::ApplyRadialDamage(*world, r.attackerKey, spared, r.centre, r.radius, r.damage, r.impulse,
+                                r.damageType, r.spareBuildings, r.maxTargets);
+        else if (r.kind == BK_RADIAL_IMPULSE)
+            ::ApplyRadialImpulse(*world, r.attackerKey, spared, r.centre, r.radius, r.damage, r.impulse,
+                                 r.damageType);
     }
 };
 

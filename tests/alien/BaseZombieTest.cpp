@@ -200,19 +200,19 @@ TEST(BaseZombie, KilledItLeavesDebrisBloodAndItsRewardOnceButExpiredItLeavesNoth
         CTestAlien* alien = rig.AddAlien(vect2f(100.0f, 100.0f));
         alien->Damage(1400, DT_NORMAL, 0, vect2f());
         ASSERT_TRUE(alien->GetIsDead());
-        ASSERT_EQ(rig.effects.debris.size(), 1u);
-        EXPECT_EQ(rig.effects.debris[0].set, "AlienDebris");
-        EXPECT_EQ(rig.effects.debris[0].size, 0.3f);
-        ASSERT_EQ(rig.effects.animationEffects.size(), 1u);
-        EXPECT_EQ(rig.effects.animationNames[0], "BloodPuff");
-        EXPECT_EQ(rig.effects.animationColours[0], "AlienBloodPuff");
+        ASSERT_EQ(rig.effects.spills[SK_DEBRIS].size(), 1u);
+        EXPECT_EQ(rig.effects.spills[SK_DEBRIS][0].debrisSet, "AlienDebris");
+        EXPECT_EQ(rig.effects.spills[SK_DEBRIS][0].size, 0.3f);
+        ASSERT_EQ(rig.effects.flashes[FK_ANIMATION].size(), 1u);
+        EXPECT_EQ(rig.effects.flashes[FK_ANIMATION][0].animation, "BloodPuff");
+        EXPECT_EQ(rig.effects.flashes[FK_ANIMATION][0].colour, "AlienBloodPuff");
         // Overkill of 400 on 1000: blood size 1.1 give or take 0.2.
-        EXPECT_GE(rig.effects.animationEffects[0].scale, 0.9f);
-        EXPECT_LE(rig.effects.animationEffects[0].scale, 1.3f);
-        ASSERT_EQ(rig.effects.bloodDecals.size(), 1u);
-        EXPECT_TRUE(rig.effects.bloodDecals[0].alienBlood);
-        EXPECT_GE(rig.effects.bloodDecals[0].size, 0.6f);
-        EXPECT_LE(rig.effects.bloodDecals[0].size, 1.4f);
+        EXPECT_GE(rig.effects.flashes[FK_ANIMATION][0].scale, 0.9f);
+        EXPECT_LE(rig.effects.flashes[FK_ANIMATION][0].scale, 1.3f);
+        ASSERT_EQ(rig.effects.spills[SK_BLOOD_DECAL].size(), 1u);
+        EXPECT_TRUE(rig.effects.spills[SK_BLOOD_DECAL][0].alienBlood);
+        EXPECT_GE(rig.effects.spills[SK_BLOOD_DECAL][0].size, 0.6f);
+        EXPECT_LE(rig.effects.spills[SK_BLOOD_DECAL][0].size, 1.4f);
         EXPECT_EQ(rig.stats.GetStat(ST_XENOCIDE_REWARD), 2.5f);
         EXPECT_EQ(rig.stats.GetStat(ST_KILLED_MOBILES), 1.0f);
 
@@ -221,8 +221,8 @@ TEST(BaseZombie, KilledItLeavesDebrisBloodAndItsRewardOnceButExpiredItLeavesNoth
         alien->Die(0);
         alien->DamageKill();
         rig.Step();
-        EXPECT_EQ(rig.effects.debris.size(), 1u);
-        EXPECT_EQ(rig.effects.bloodDecals.size(), 1u);
+        EXPECT_EQ(rig.effects.spills[SK_DEBRIS].size(), 1u);
+        EXPECT_EQ(rig.effects.spills[SK_BLOOD_DECAL].size(), 1u);
         EXPECT_EQ(rig.stats.GetStat(ST_KILLED_MOBILES), 1.0f);
     }
     {
@@ -233,14 +233,14 @@ TEST(BaseZombie, KilledItLeavesDebrisBloodAndItsRewardOnceButExpiredItLeavesNoth
         alien->SetMaxHitPoints(29400);
         alien->Ignite(1.0f, 0);
         alien->Damage(29400, DT_STASIS, 0, vect2f());
-        ASSERT_EQ(rig.effects.debris.size(), 1u);
-        EXPECT_EQ(rig.effects.debris[0].size, 0.6f);
-        EXPECT_TRUE(rig.effects.debris[0].burning);
-        ASSERT_EQ(rig.effects.animationColours.size(), 1u);
-        EXPECT_EQ(rig.effects.animationColours[0], "FlamePuff");
-        EXPECT_NE(rig.effects.animationEffects[0].angularVelocity, 0.0f);
-        ASSERT_EQ(rig.effects.bloodDecals.size(), 1u);
-        EXPECT_EQ(rig.effects.bloodDecals[0].size, 1.5f);
+        ASSERT_EQ(rig.effects.spills[SK_DEBRIS].size(), 1u);
+        EXPECT_EQ(rig.effects.spills[SK_DEBRIS][0].size, 0.6f);
+        EXPECT_TRUE(rig.effects.spills[SK_DEBRIS][0].burning);
+        ASSERT_EQ(rig.effects.flashes[FK_ANIMATION].size(), 1u);
+        EXPECT_EQ(rig.effects.flashes[FK_ANIMATION][0].colour, "FlamePuff");
+        EXPECT_NE(rig.effects.flashes[FK_ANIMATION][0].angularVelocity, 0.0f);
+        ASSERT_EQ(rig.effects.spills[SK_BLOOD_DECAL].size(), 1u);
+        EXPECT_EQ(rig.effects.spills[SK_BLOOD_DECAL][0].size, 1.5f);
         EXPECT_EQ(rig.stats.GetStat(ST_XENOCIDE_REWARD), 1.0f);
     }
     {
@@ -253,9 +253,9 @@ TEST(BaseZombie, KilledItLeavesDebrisBloodAndItsRewardOnceButExpiredItLeavesNoth
         EXPECT_FALSE(alien.GetPtr()->GetIsDead());
         rig.Step();
         EXPECT_EQ(alien.GetPtr(), nullptr) << "it expired, and the world removed it";
-        EXPECT_TRUE(rig.effects.debris.empty());
-        EXPECT_TRUE(rig.effects.animationEffects.empty());
-        EXPECT_TRUE(rig.effects.bloodDecals.empty());
+        EXPECT_TRUE(rig.effects.spills[SK_DEBRIS].empty());
+        EXPECT_TRUE(rig.effects.flashes[FK_ANIMATION].empty());
+        EXPECT_TRUE(rig.effects.spills[SK_BLOOD_DECAL].empty());
         EXPECT_EQ(rig.stats.GetStat(ST_XENOCIDE_REWARD), 0.0f);
         EXPECT_EQ(rig.stats.GetStat(ST_KILLED_MOBILES), 0.0f);
     }

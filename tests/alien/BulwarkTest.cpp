@@ -106,16 +106,16 @@ TEST(Bulwark, CrumblesIntoDebrisAndDustAsItIsHit)
     // once 15000 have gathered, sized by what is left.
     for (int hit = 0; hit < 3; ++hit)
         wall->Damage(600, DT_GRENADE, 0, vect2f(0.0f, 1.0f));
-    ASSERT_EQ(rig.effects.debris.size(), 1u);
-    EXPECT_EQ(rig.effects.debris[0].set, "BulwarkDebris");
-    EXPECT_FLOAT_EQ(rig.effects.debris[0].size, static_cast<float>(kFull - 18000) / kFull);
-    EXPECT_FALSE(rig.effects.debris[0].burning);
-    ASSERT_EQ(rig.effects.animationEffects.size(), 3u);
-    for (size_t i = 0; i < rig.effects.animationEffects.size(); ++i)
+    ASSERT_EQ(rig.effects.spills[SK_DEBRIS].size(), 1u);
+    EXPECT_EQ(rig.effects.spills[SK_DEBRIS][0].debrisSet, "BulwarkDebris");
+    EXPECT_FLOAT_EQ(rig.effects.spills[SK_DEBRIS][0].size, static_cast<float>(kFull - 18000) / kFull);
+    EXPECT_FALSE(rig.effects.spills[SK_DEBRIS][0].burning);
+    ASSERT_EQ(rig.effects.flashes[FK_ANIMATION].size(), 3u);
+    for (size_t i = 0; i < rig.effects.flashes[FK_ANIMATION].size(); ++i)
     {
-        const AnimationEffectLook& puff = rig.effects.animationEffects[i];
-        EXPECT_EQ(rig.effects.animationNames[i], "BWPuff");
-        EXPECT_EQ(rig.effects.animationColours[i], "DustPuff");
+        const FlashRequest& puff = rig.effects.flashes[FK_ANIMATION][i];
+        EXPECT_EQ(rig.effects.flashes[FK_ANIMATION][i].animation, "BWPuff");
+        EXPECT_EQ(rig.effects.flashes[FK_ANIMATION][i].colour, "DustPuff");
         EXPECT_EQ(puff.angularVelocity, 0.0f);
         // Thrown out on the side the hit came from, within the wall's radius.
         const vect2f offset = puff.position - wall->GetPos();
@@ -127,14 +127,13 @@ TEST(Bulwark, CrumblesIntoDebrisAndDustAsItIsHit)
     // Burning: the debris glows and the puffs are spinning flames.
     wall->Ignite(1.0f, 0);
     ASSERT_TRUE(wall->GetIsBurning());
-    rig.effects.animationEffects.clear();
-    rig.effects.animationColours.clear();
+    rig.effects.flashes[FK_ANIMATION].clear();
     wall->Damage(1500, DT_GRENADE, 0, vect2f(1.0f, 0.0f));
-    ASSERT_EQ(rig.effects.debris.size(), 2u);
-    EXPECT_TRUE(rig.effects.debris[1].burning);
-    ASSERT_EQ(rig.effects.animationColours.size(), 1u);
-    EXPECT_EQ(rig.effects.animationColours[0], "FlamePuff");
-    EXPECT_NE(rig.effects.animationEffects[0].angularVelocity, 0.0f);
+    ASSERT_EQ(rig.effects.spills[SK_DEBRIS].size(), 2u);
+    EXPECT_TRUE(rig.effects.spills[SK_DEBRIS][1].burning);
+    ASSERT_EQ(rig.effects.flashes[FK_ANIMATION].size(), 1u);
+    EXPECT_EQ(rig.effects.flashes[FK_ANIMATION][0].colour, "FlamePuff");
+    EXPECT_NE(rig.effects.flashes[FK_ANIMATION][0].angularVelocity, 0.0f);
 }
 
 TEST(Bulwark, ExpiresGoesWithItsOwnerOrStandsForEver)
@@ -170,7 +169,7 @@ TEST(Bulwark, ExpiresGoesWithItsOwnerOrStandsForEver)
             // in the next.
             rig.Step();
             EXPECT_EQ(standing.GetPtr(), nullptr) << "it fell with its owner, and the world removed it";
-            EXPECT_EQ(rig.effects.debris.size(), 1u);
+            EXPECT_EQ(rig.effects.spills[SK_DEBRIS].size(), 1u);
             continue;
         }
         // A step short of 30 s it still stands.
@@ -192,12 +191,12 @@ TEST(Bulwark, ExpiresGoesWithItsOwnerOrStandsForEver)
         }
         // Expiry and destruction crumble alike: debris three times the
         // strength, a large slow dust cloud over the units.
-        ASSERT_EQ(rig.effects.debris.size(), 1u);
-        EXPECT_FLOAT_EQ(rig.effects.debris[0].size, 3.0f);
-        ASSERT_EQ(rig.effects.animationEffects.size(), 1u);
-        EXPECT_EQ(rig.effects.animationEffects[0].scale, 2.0f);
-        EXPECT_EQ(rig.effects.animationEffects[0].timeGrading, 1.5f);
-        EXPECT_EQ(rig.effects.animationEffects[0].drawLayer, 25);
+        ASSERT_EQ(rig.effects.spills[SK_DEBRIS].size(), 1u);
+        EXPECT_FLOAT_EQ(rig.effects.spills[SK_DEBRIS][0].size, 3.0f);
+        ASSERT_EQ(rig.effects.flashes[FK_ANIMATION].size(), 1u);
+        EXPECT_EQ(rig.effects.flashes[FK_ANIMATION][0].scale, 2.0f);
+        EXPECT_EQ(rig.effects.flashes[FK_ANIMATION][0].timeGrading, 1.5f);
+        EXPECT_EQ(rig.effects.flashes[FK_ANIMATION][0].drawLayer, 25);
         EXPECT_EQ(rig.CountSounds("BulwarkDeath"), 1);
     }
 }
@@ -217,10 +216,10 @@ TEST(Bulwark, CrumblesOnceWhenItsEndsMeetInOneStep)
     // Stepped after the wall in the same pass, like a script's update.
     rig.Add(new CKillsById(&rig.Entities(), wall->GetId()));
     rig.Step(); // the owner leaves the world at the end of this step
-    EXPECT_EQ(rig.effects.debris.size(), 0u);
+    EXPECT_EQ(rig.effects.spills[SK_DEBRIS].size(), 0u);
     rig.Step();
-    EXPECT_EQ(rig.effects.debris.size(), 1u);
-    EXPECT_EQ(rig.effects.animationEffects.size(), 1u);
+    EXPECT_EQ(rig.effects.spills[SK_DEBRIS].size(), 1u);
+    EXPECT_EQ(rig.effects.flashes[FK_ANIMATION].size(), 1u);
     EXPECT_EQ(rig.CountSounds("BulwarkDeath"), 1);
     EXPECT_EQ(notices.kinds.size(), 1u);
 }

@@ -111,17 +111,17 @@ TEST(CreatureKinds, EachKindDealsItsDamage)
         marine->SetMaxHitPoints(100000);
         EXPECT_TRUE(alien->Attack(marine)) << name;
         EXPECT_EQ(100000 - marine->GetHitPoints(), c.marineLoses) << name;
-        ASSERT_EQ(static_cast<int>(rig.effects.spikes.size()), c.spikes) << name;
-        for (const CFakeEffectSpawner::Spike& spike : rig.effects.spikes)
+        ASSERT_EQ(static_cast<int>(rig.effects.launches[LK_SPIKE].size()), c.spikes) << name;
+        for (const LaunchRequest& spike : rig.effects.launches[LK_SPIKE])
         {
             EXPECT_EQ(spike.damage, c.spikeDamage) << name;
             EXPECT_EQ(spike.sizeClass, c.spikeSize) << name;
-            EXPECT_EQ(spike.shooterKey, alien->GetHandleKey()) << name;
+            EXPECT_EQ(spike.shooter->GetHandleKey(), alien->GetHandleKey()) << name;
             // Aimed at the marine, off by at most a tenth of the distance.
             EXPECT_LE((spike.target - marine->GetPos()).Length(), 0.1f * 0.71f + 1e-4f) << name;
         }
         EXPECT_EQ(rig.CountSounds(c.sound), 1) << name;
-        EXPECT_EQ(rig.effects.meleeSwipes.size(), c.marineLoses > 0 ? 1u : 0u) << name;
+        EXPECT_EQ(rig.effects.flashes[FK_MELEE_SWIPE].size(), c.marineLoses > 0 ? 1u : 0u) << name;
     }
 }
 
@@ -214,7 +214,7 @@ TEST(CreatureKinds, ASuicideAlienBurstsOnceHurtingMarinesAndAliensButItsBlastSpa
     EXPECT_TRUE(alien->GetIsDead());
     // Bursting is not dying: no debris, no blood, no reward of its own.
     EXPECT_EQ(rig.stats.GetStat(ST_KILLED_MOBILES), 1.0f) << "only the brute's";
-    EXPECT_EQ(rig.effects.debris.size(), 1u) << "only the brute's";
+    EXPECT_EQ(rig.effects.spills[SK_DEBRIS].size(), 1u) << "only the brute's";
     // The first blast: up to 35000, at least half of it this close.
     const int marineLost = 1000000 - marine->GetHitPoints();
     EXPECT_GE(marineLost, 35000 / 2);
@@ -223,27 +223,27 @@ TEST(CreatureKinds, ASuicideAlienBurstsOnceHurtingMarinesAndAliensButItsBlastSpa
     EXPECT_TRUE(neighbour->GetIsDead());
     EXPECT_EQ(far->GetHitPoints(), 1000) << "beyond every blast";
     // Three waves: the squad's blast, a push, and the blast on the rest.
-    ASSERT_EQ(rig.effects.radialImpulses.size(), 2u);
-    ASSERT_EQ(rig.effects.radialDamage.size(), 1u);
-    EXPECT_EQ(rig.effects.radialImpulses[0].sparedTeam, TEAM_RED);
-    EXPECT_FLOAT_EQ(rig.effects.radialImpulses[0].radius, 3.0f);
-    EXPECT_EQ(rig.effects.radialImpulses[0].damage, 35000);
-    EXPECT_EQ(rig.effects.radialDamage[0].damage, 0);
-    EXPECT_FLOAT_EQ(rig.effects.radialDamage[0].radius, 6.0f);
-    EXPECT_FLOAT_EQ(rig.effects.radialDamage[0].impulse, 300.0f);
-    EXPECT_EQ(rig.effects.radialImpulses[1].sparedTeam, TEAM_BLUE);
-    EXPECT_EQ(rig.effects.radialImpulses[1].damageType, kBlastDamageType);
-    EXPECT_EQ(rig.effects.radialImpulses[1].damage, 50000);
-    EXPECT_EQ(rig.effects.poisonSplats.size(), 1u);
-    EXPECT_EQ(rig.effects.poisonDecals.size(), 1u);
+    ASSERT_EQ(rig.effects.blasts[BK_RADIAL_IMPULSE].size(), 2u);
+    ASSERT_EQ(rig.effects.blasts[BK_RADIAL_DAMAGE].size(), 1u);
+    EXPECT_EQ(rig.effects.blasts[BK_RADIAL_IMPULSE][0].sparedTeam, TEAM_RED);
+    EXPECT_FLOAT_EQ(rig.effects.blasts[BK_RADIAL_IMPULSE][0].radius, 3.0f);
+    EXPECT_EQ(rig.effects.blasts[BK_RADIAL_IMPULSE][0].damage, 35000);
+    EXPECT_EQ(rig.effects.blasts[BK_RADIAL_DAMAGE][0].damage, 0);
+    EXPECT_FLOAT_EQ(rig.effects.blasts[BK_RADIAL_DAMAGE][0].radius, 6.0f);
+    EXPECT_FLOAT_EQ(rig.effects.blasts[BK_RADIAL_DAMAGE][0].impulse, 300.0f);
+    EXPECT_EQ(rig.effects.blasts[BK_RADIAL_IMPULSE][1].sparedTeam, TEAM_BLUE);
+    EXPECT_EQ(rig.effects.blasts[BK_RADIAL_IMPULSE][1].damageType, kBlastDamageType);
+    EXPECT_EQ(rig.effects.blasts[BK_RADIAL_IMPULSE][1].damage, 50000);
+    EXPECT_EQ(rig.effects.spills[SK_POISON_SPLAT].size(), 1u);
+    EXPECT_EQ(rig.effects.spills[SK_POISON_DECAL].size(), 1u);
     EXPECT_EQ(rig.CountSounds("MineExplosion"), 1);
 
     // A second call in the same step (already gone) bursts nothing more.
     const int marineAfter = marine->GetHitPoints();
     alien->Attack(marine);
     EXPECT_EQ(marine->GetHitPoints(), marineAfter);
-    EXPECT_EQ(rig.effects.radialImpulses.size(), 2u);
-    EXPECT_EQ(rig.effects.poisonSplats.size(), 1u);
+    EXPECT_EQ(rig.effects.blasts[BK_RADIAL_IMPULSE].size(), 2u);
+    EXPECT_EQ(rig.effects.spills[SK_POISON_SPLAT].size(), 1u);
     EXPECT_EQ(rig.CountSounds("MineExplosion"), 1);
     EXPECT_EQ(rig.CountSounds("AlienDeath"), 1) << "the brute's";
 }
@@ -257,7 +257,7 @@ TEST(CreatureKinds, ASuicideAlienShotDeadDoesNotBurst)
     ASSERT_TRUE(alien->GetIsDead());
     alien->Attack(marine);
     EXPECT_EQ(marine->GetHitPoints(), 1000);
-    EXPECT_TRUE(rig.effects.poisonSplats.empty());
+    EXPECT_TRUE(rig.effects.spills[SK_POISON_SPLAT].empty());
     EXPECT_EQ(rig.stats.GetStat(ST_KILLED_MOBILES), 1.0f);
 }
 
@@ -297,8 +297,8 @@ TEST(CreatureKinds, AKilledBruteLeavesBonesBurningBrieflyWhenItBurnedAndNoneBesi
                 EXPECT_GE(bones->GetLifeTimer().GetMaximum(), 15000);
         }
         // Large: big debris and stain.
-        ASSERT_EQ(rig.effects.debris.size(), 1u);
-        EXPECT_FLOAT_EQ(rig.effects.debris[0].size, 0.6f);
+        ASSERT_EQ(rig.effects.spills[SK_DEBRIS].size(), 1u);
+        EXPECT_FLOAT_EQ(rig.effects.spills[SK_DEBRIS][0].size, 0.6f);
         EXPECT_EQ(rig.stats.GetStat(ST_KILLED_MOBILES), 1.0f);
     }
 }

@@ -112,10 +112,10 @@ TEST(DefTower, FiresOnlyWithItsHeadOnTargetAndReloadsByRange)
         // 90 degrees to turn at 8 a step: the head enters the 10-degree cone after
         // ten or eleven steps and stops within 5.
         rig.Step(8);
-        EXPECT_TRUE(rig.effects.spikes.empty()) << c.distance;
+        EXPECT_TRUE(rig.effects.launches[LK_SPIKE].empty()) << c.distance;
         EXPECT_LT(tower->GetHeadAngle(), 90.0f);
         rig.Step(4);
-        ASSERT_EQ(rig.effects.spikes.size(), 1u) << c.distance;
+        ASSERT_EQ(rig.effects.launches[LK_SPIKE].size(), 1u) << c.distance;
         EXPECT_EQ(tower->GetAttackTimer().GetMaximum(), c.reload) << c.distance;
         EXPECT_FLOAT_EQ(tower->GetHeadAngle(), 0.0f);
     }

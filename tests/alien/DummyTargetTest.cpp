@@ -64,8 +64,8 @@ TEST(DummyTarget, BlastsHitFifteenfoldAndSplashesComePerTenThousandTaken)
     // a splash on the fourth and on the eighth hit of 3000.
     for (int i = 0; i < 7; ++i)
         target->Damage(3000, DT_NORMAL, 0, vect2f(1.0f, 0.0f));
-    EXPECT_EQ(rig.effects.bloodPuffs.size(), 1u);
+    EXPECT_EQ(rig.effects.spills[SK_BLOOD_PUFF].size(), 1u);
     target->Damage(3000, DT_NORMAL, 0, vect2f(1.0f, 0.0f));
-    EXPECT_EQ(rig.effects.bloodPuffs.size(), 2u);
+    EXPECT_EQ(rig.effects.spills[SK_BLOOD_PUFF].size(), 2u);
 }
 } // namespace

@@ -196,7 +196,7 @@ TEST(HiveBoss, KeepsFiveHealBotsAndDiesWithoutRewards)
     const float rewards = rig.stats.GetStat(ST_XENOCIDE_REWARD);
     boss->Die(0);
     boss->Die(0);
-    EXPECT_EQ(rig.effects.bloodBursts.size(), 1u);
+    EXPECT_EQ(rig.effects.spills[SK_BLOOD_BURST].size(), 1u);
     EXPECT_EQ(rig.CountSounds("HiveDeath"), 1);
     EXPECT_EQ(rig.stats.GetStat(ST_XENOCIDE_REWARD), rewards);
 }

@@ -165,12 +165,12 @@ TEST(Hive, LaysItsInfestDecalOnlyWhenPlacedWithOne)
         CHive* hive = rig.Add(new CHive(&rig.Entities(), kNest, decal));
         if (!decal)
         {
-            EXPECT_TRUE(rig.effects.groundDecals.empty()) << "a bare-floor hive";
+            EXPECT_TRUE(rig.effects.lastings[LE_GROUND_DECAL].empty()) << "a bare-floor hive";
             continue;
         }
-        ASSERT_EQ(rig.effects.groundDecals.size(), 1u);
-        EXPECT_EQ(rig.effects.groundDecals[0].first, "DynamicInfestDecal");
-        EXPECT_EQ(rig.effects.groundDecals[0].second, hive);
+        ASSERT_EQ(rig.effects.lastings[LE_GROUND_DECAL].size(), 1u);
+        EXPECT_EQ(rig.effects.lastings[LE_GROUND_DECAL][0].animation, "DynamicInfestDecal");
+        EXPECT_EQ(rig.effects.lastings[LE_GROUND_DECAL][0].of, hive);
     }
 }
 
@@ -262,11 +262,11 @@ TEST(Hive, SpitsPoisonOnlyWithEnoughEnergyAndATarget)
     CTestEntity* marine = rig.AddMarine(kNest + vect2f(20.0f, 0.0f));
     rig.Step(10);
     EXPECT_EQ(rig.CountSounds("HiveSpitShot"), 1);
-    ASSERT_EQ(rig.effects.poisonBombs.size(), 1u) << "the shot is a poison bomb";
-    EXPECT_EQ(rig.effects.poisonBombs[0].first, hive->GetPos());
+    ASSERT_EQ(rig.effects.launches[LK_POISON_BOMB].size(), 1u) << "the shot is a poison bomb";
+    EXPECT_EQ(rig.effects.launches[LK_POISON_BOMB][0].start, hive->GetPos());
     // Aimed at the marine, give or take the spread across the line of fire.
-    EXPECT_NEAR(rig.effects.poisonBombs[0].second.x, marine->GetPos().x, 1e-3f);
-    EXPECT_LE(std::fabs(rig.effects.poisonBombs[0].second.y - marine->GetPos().y), 3.0f);
+    EXPECT_NEAR(rig.effects.launches[LK_POISON_BOMB][0].target.x, marine->GetPos().x, 1e-3f);
+    EXPECT_LE(std::fabs(rig.effects.launches[LK_POISON_BOMB][0].target.y - marine->GetPos().y), 3.0f);
     EXPECT_EQ(hive->GetSpawnEnergy().GetValue(), 0);
     EXPECT_EQ(hive->GetLastAttacker(), marine->GetHandleKey());
 }
@@ -298,21 +298,21 @@ TEST(Hive, BleedsFromItsWoundsForTenSecondsAfterEachHit)
     // so the asks show when it bleeds.
     rig.effects.refuseBloodJets = true;
     rig.Step(10000 / 16 + 2);
-    const size_t asked = rig.effects.bloodJets.size();
+    const size_t asked = rig.effects.spills[SK_BLOOD_JET].size();
     EXPECT_GT(asked, 0u) << "a wounded hive bleeds through the first ten seconds";
     rig.Step(60);
-    EXPECT_EQ(rig.effects.bloodJets.size(), asked) << "ten quiet seconds stop the bleeding";
+    EXPECT_EQ(rig.effects.spills[SK_BLOOD_JET].size(), asked) << "ten quiet seconds stop the bleeding";
 
     hive->Damage(100, DT_NORMAL, 0, vect2f(1.0f, 0.0f));
     rig.effects.refuseBloodJets = false;
     rig.Step();
-    ASSERT_GT(rig.effects.bloodJets.size(), asked) << "a hit starts it again";
+    ASSERT_GT(rig.effects.spills[SK_BLOOD_JET].size(), asked) << "a hit starts it again";
     int live = 0;
-    for (size_t i = asked; i < rig.effects.bloodJets.size(); ++i)
+    for (size_t i = asked; i < rig.effects.spills[SK_BLOOD_JET].size(); ++i)
     {
-        EXPECT_EQ(rig.effects.bloodJets[i].ownerKey, hive->GetHandleKey());
-        EXPECT_FALSE(rig.effects.bloodJets[i].bioweapon);
-        live += rig.effects.bloodJets[i].jet.GetIsValid() ? 1 : 0;
+        EXPECT_EQ(rig.effects.spills[SK_BLOOD_JET][i].ownerKey, hive->GetHandleKey());
+        EXPECT_FALSE(rig.effects.spills[SK_BLOOD_JET][i].bioweapon);
+        live += rig.effects.madeBloodJets[i].GetIsValid() ? 1 : 0;
     }
     EXPECT_GT(live, 1);
     EXPECT_LE(live, 15);
@@ -372,11 +372,11 @@ TEST(Hive, PaysItsRewardsOnceAndOnlyWhenGrown)
         EXPECT_EQ(rig.stats.GetStat(ST_XENOCIDE_REWARD), c.reward);
         EXPECT_EQ(rig.CountSounds("HiveDeath"), 1);
         int debris = 0;
-        for (const auto& d : rig.effects.debris)
+        for (const auto& d : rig.effects.spills[SK_DEBRIS])
             debris += d.size == 4.0f ? 1 : 0;
         EXPECT_EQ(debris, 5) << "one ring of death debris, even in youth";
-        ASSERT_EQ(rig.effects.bloodBursts.size(), 1u) << "one burst of blood globs";
-        EXPECT_EQ(rig.effects.bloodBursts[0], at);
+        ASSERT_EQ(rig.effects.spills[SK_BLOOD_BURST].size(), 1u) << "one burst of blood globs";
+        EXPECT_EQ(rig.effects.spills[SK_BLOOD_BURST][0].position, at);
     }
 }
 } // namespace

@@ -83,8 +83,8 @@ TEST(MimicEgg, HatchesAfterFourSecondsOfMarinesNearIntoAMimicThatAssaults)
     EXPECT_TRUE(mimic->weapon == 2 || mimic->weapon == 5) << "a weapon of a marine near the egg";
     ASSERT_EQ(mimic->assaults.size(), 1u);
     EXPECT_EQ(mimic->assaults[0], waker->GetPos());
-    ASSERT_EQ(rig.effects.explosions.size(), 1u) << "it bursts in poison";
-    EXPECT_EQ(rig.effects.explosions[0].sparedTeam, TEAM_NONE);
+    ASSERT_EQ(rig.effects.blasts[BK_EXPLOSION].size(), 1u) << "it bursts in poison";
+    EXPECT_EQ(rig.effects.blasts[BK_EXPLOSION][0].sparedTeam, TEAM_NONE);
 }
 
 TEST(MimicEgg, CalmsDownWhenLeftAndIgnoresHiddenMarinesAndOthers)
@@ -117,7 +117,7 @@ TEST(MimicEgg, BurstsOnceWhenDestroyedAndReleasesNothing)
     egg->Damage(CMimicEgg::kHitPoints, DT_NORMAL, 0, vect2f());
     egg->Kill();
     EXPECT_TRUE(egg->GetIsDead());
-    EXPECT_EQ(rig.effects.explosions.size(), 1u);
+    EXPECT_EQ(rig.effects.blasts[BK_EXPLOSION].size(), 1u);
     EXPECT_TRUE(rig.forces.marines.empty());
 }
 } // namespace

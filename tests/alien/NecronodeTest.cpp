@@ -89,7 +89,7 @@ TEST(Necronode, WithoutATargetItNeverLeavesIdleHoweverCharged)
     EXPECT_GE(rig.director.targetQuestions, 1);
     // Charging shows: rings converge on it, and near full it flashes.
     EXPECT_FALSE(node->GetWaves().empty());
-    EXPECT_FALSE(rig.effects.silhouettes.empty());
+    EXPECT_FALSE(rig.effects.lastings[LE_SILHOUETTE].empty());
 }
 
 TEST(Necronode, AChargedNodeNearAnEnemyPoursItsKindOutAlongThePathToTheTarget)
@@ -108,7 +108,7 @@ TEST(Necronode, AChargedNodeNearAnEnemyPoursItsKindOutAlongThePathToTheTarget)
     node->OnThreatNearby(marine);
     rig.Step();
     EXPECT_EQ(node->GetMode(), CNecronode::ST_KAMI);
-    EXPECT_EQ(rig.effects.infoWaves.size(), 1u);
+    EXPECT_EQ(rig.effects.flashes[FK_INFO_WAVE].size(), 1u);
     ASSERT_FALSE(node->GetBurstPath().IsEmpty());
     // The path leads to the target; its start (the node itself) was dropped.
     EXPECT_LT((node->GetBurstPath().m_points.front() - marine->GetPos()).Length(), 1.0f);
@@ -131,7 +131,7 @@ TEST(Necronode, ItsDeathThroesComeOnceHoweverOftenItIsKilled)
     node->Kill();
     node->Kill();
     EXPECT_EQ(rig.CountSounds("NecronodeDeath"), 1);
-    EXPECT_EQ(rig.effects.bloodBursts.size(), 1u);
+    EXPECT_EQ(rig.effects.spills[SK_BLOOD_BURST].size(), 1u);
 }
 
 TEST(NecronodeSpawner, DeploysIntoAChargedNodeWhenAnEnemyComesCloseOnOpenGround)
@@ -154,7 +154,7 @@ TEST(NecronodeSpawner, DeploysIntoAChargedNodeWhenAnEnemyComesCloseOnOpenGround)
     const std::vector<CNecronode*> nodes = rig.Live<CNecronode>();
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0]->GetSpawnEnergy().GetValue(), CNecronode::kFullCharge);
-    EXPECT_EQ(rig.effects.physicalExplosions.size(), 1u);
+    EXPECT_EQ(rig.effects.flashes[FK_PHYSICAL_EXPLOSION].size(), 1u);
     int announced = 0;
     for (const auto& notice : rig.bus.notices)
         if (notice.type == NT_ALIEN_STRUCTURE_SPAWNED)

@@ -88,11 +88,11 @@ TEST(SandKing, AThreatToOneGuardianCallsEveryFreeGuardianOfTheBaseAndTheyFanOut)
     EXPECT_NEAR(std::fabs(rig.West()->GetStrafe()), 20.0f, 0.01f);
 
     // Within reach (28 beyond the marine's edge) they fire volleys of four.
-    for (int step = 0; step < 400 && rig.effects.spikes.size() < 8; ++step)
+    for (int step = 0; step < 400 && rig.effects.launches[LK_SPIKE].size() < 8; ++step)
         rig.Step();
-    ASSERT_GE(rig.effects.spikes.size(), 8u);
-    EXPECT_EQ(rig.effects.spikes.size() % 4, 0u);
-    EXPECT_EQ(rig.CountSounds("SandKingShot") * 4, static_cast<int>(rig.effects.spikes.size()));
+    ASSERT_GE(rig.effects.launches[LK_SPIKE].size(), 8u);
+    EXPECT_EQ(rig.effects.launches[LK_SPIKE].size() % 4, 0u);
+    EXPECT_EQ(rig.CountSounds("SandKingShot") * 4, static_cast<int>(rig.effects.launches[LK_SPIKE].size()));
 }
 
 TEST(SandKing, GuardsOnlyNearItsBaseAndGivesUpAChaseThatStraysTooFar)
@@ -171,8 +171,8 @@ TEST(SandKing, KilledItCountsAsAMobileAndATowerKillOnceHoweverOftenItIsKilled)
     EXPECT_EQ(rig.stats.GetStat(ST_KILLED_MOBILES), 1.0f);
     EXPECT_EQ(rig.stats.GetStat(ST_KILLED_TOWERS), 1.0f);
     EXPECT_EQ(rig.stats.GetStat(ST_XENOCIDE_REWARD), 1.0f + 100.0f);
-    EXPECT_EQ(rig.effects.bloodSplashes.size(), 1u);
-    EXPECT_EQ(rig.effects.debris.size(), 1u);
+    EXPECT_EQ(rig.effects.spills[SK_ALIEN_BLOOD_SPLASH].size(), 1u);
+    EXPECT_EQ(rig.effects.spills[SK_DEBRIS].size(), 1u);
     EXPECT_EQ(rig.CountSounds("SandKingDeath"), 1);
 }
 } // namespace

@@ -194,9 +194,9 @@ TEST(HardpointSpawner, SettlesIntoItsKindWhenAnEnemyComesWithin32)
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0]->GetKind(), CTowerHardpoint::HK_MIMICS);
     EXPECT_EQ(rig.Announced("CTowerHardpoint_Mimics"), 1);
-    ASSERT_EQ(rig.effects.physicalExplosions.size(), 1u) << "one flash where it settles";
-    EXPECT_EQ(rig.effects.physicalExplosions[0].first, made[0]->GetPos());
-    EXPECT_EQ(rig.effects.physicalExplosions[0].second, 4.5f);
+    ASSERT_EQ(rig.effects.flashes[FK_PHYSICAL_EXPLOSION].size(), 1u) << "one flash where it settles";
+    EXPECT_EQ(rig.effects.flashes[FK_PHYSICAL_EXPLOSION][0].position, made[0]->GetPos());
+    EXPECT_EQ(rig.effects.flashes[FK_PHYSICAL_EXPLOSION][0].scale, 4.5f);
 }
 
 TEST(HardpointSpawner, AtTheEndOfItsWalkItSettlesOnlyAwayFromCapturePoints)

@@ -38,16 +38,16 @@ TEST(TowerSpawner, PlantsRingsOfAlternatingTowersOneASecond)
     for (CDefTower* tower : towers)
         EXPECT_NEAR((tower->GetPos() - kSpot).Length(), 6.0f, 0.01f);
     // One flash on each tower's spot as it comes up.
-    ASSERT_EQ(rig.effects.physicalExplosions.size(), towers.size());
+    ASSERT_EQ(rig.effects.flashes[FK_PHYSICAL_EXPLOSION].size(), towers.size());
     for (size_t i = 0; i < towers.size(); ++i)
     {
-        EXPECT_EQ(rig.effects.physicalExplosions[i].first, towers[i]->GetPos());
-        EXPECT_EQ(rig.effects.physicalExplosions[i].second, 4.5f);
+        EXPECT_EQ(rig.effects.flashes[FK_PHYSICAL_EXPLOSION][i].position, towers[i]->GetPos());
+        EXPECT_EQ(rig.effects.flashes[FK_PHYSICAL_EXPLOSION][i].scale, 4.5f);
     }
 
     rig.Step(1000 / 16 + 1);
     EXPECT_EQ(rig.Towers().size(), 15u) << "ring 2 (radius 12) takes the other ten";
-    EXPECT_EQ(rig.effects.physicalExplosions.size(), 15u);
+    EXPECT_EQ(rig.effects.flashes[FK_PHYSICAL_EXPLOSION].size(), 15u);
     EXPECT_EQ(planter.GetPtr(), nullptr) << "all planted, it is gone";
 }
 
@@ -79,7 +79,8 @@ TEST(TowerSpawner, SkipsWalledPlacesWithoutCountingThemAndStopsAfterFiveRings)
         EXPECT_FALSE(map.CircleHitsWall(tower->GetPos(), CSpikeSpawner::kClearance));
         EXPECT_FALSE(map.RaycastNoHitPoint(kSpot, tower->GetPos()));
     }
-    EXPECT_EQ(rig.effects.physicalExplosions.size(), towers.size()) << "no flash where nothing came up";
+    EXPECT_EQ(rig.effects.flashes[FK_PHYSICAL_EXPLOSION].size(), towers.size())
+        << "no flash where nothing came up";
 }
 
 TEST(TowerSpawner, AWalkerShotDeadStillPlantsItsTowers)

@@ -171,11 +171,13 @@ TEST_F(AnimationEffectTest, ASwipePlaysOnceAtFullSpeed)
 TEST_F(AnimationEffectTest, TheEffectServicesMakeTheRealEffects)
 {
     CEffectServices services(world);
-    std::unique_ptr<CEntity> flash(services.CreateMuzzleFlash(vect2f(60, 40), 0.0f, "TestTwoFrames"));
+    std::unique_ptr<CEntity> flash(
+        services.Flash(FlashRequest::MuzzleFlash(vect2f(60, 40), 0.0f, "TestTwoFrames")));
     ASSERT_NE(dynamic_cast<CMuzzleFlash*>(flash.get()), nullptr);
     EXPECT_NEAR(flash->GetPos().x, 60.0f + kTestFrameWidth * 0.5f * Base(), 1e-4f);
 
-    CEntity* puff = services.CreateAnimationEffect(vect2f(30, 40), 45.0f, "TestTwoFrames", "White");
+    CEntity* puff =
+        services.Flash(FlashRequest::ScriptAnimation(vect2f(30, 40), 45.0f, "TestTwoFrames", "White"));
     ASSERT_NE(dynamic_cast<CAnimationEffect*>(puff), nullptr);
     EXPECT_FLOAT_EQ(puff->GetAngle(), 45.0f);
     EXPECT_EQ(EntitiesOf(*game).GetEntityHandleTable().Find(puff->GetHandleKey()), puff)

@@ -36,8 +36,10 @@ struct Services
 TEST(EffectServicesRequests, GroundDecalsComeAsAskedAndFadeOutOnRequest)
 {
     Services s;
-    std::unique_ptr<CEntity> lasting(s.services.CreateGroundDecal("DynamicInfestDecal", s.owner, true, true));
-    std::unique_ptr<CEntity> plain(s.services.CreateGroundDecal("DynamicInfestDecal", s.owner, false, false));
+    std::unique_ptr<CEntity> lasting(
+        s.services.Make(LastingRequest::GroundDecal("DynamicInfestDecal", s.owner, true, true)));
+    std::unique_ptr<CEntity> plain(
+        s.services.Make(LastingRequest::GroundDecal("DynamicInfestDecal", s.owner, false, false)));
     auto* kept = dynamic_cast<CGroundDecal*>(lasting.get());
     auto* faded = dynamic_cast<CGroundDecal*>(plain.get());
     ASSERT_NE(kept, nullptr);
@@ -52,11 +54,12 @@ TEST(EffectServicesRequests, GroundDecalsComeAsAskedAndFadeOutOnRequest)
     EXPECT_FALSE(kept->GetIsFadingOut());
     EXPECT_TRUE(faded->GetIsFadingOut());
 
-    s.services.FadeOutGroundDecal(kept);
+    s.services.Update(EffectUpdate::FadeOutDecal(kept));
     EXPECT_TRUE(kept->GetIsFadingOut());
-    s.services.FadeOutGroundDecal(s.owner); // not a decal: left alone
-    s.services.FadeOutGroundDecal(nullptr);
-    EXPECT_EQ(s.services.CreateGroundDecal("DynamicInfestDecal", nullptr, true, true), nullptr);
+    s.services.Update(EffectUpdate::FadeOutDecal(s.owner)); // not a decal: left alone
+    s.services.Update(EffectUpdate::FadeOutDecal(nullptr));
+    EXPECT_EQ(s.services.Make(LastingRequest::GroundDecal("DynamicInfestDecal", nullptr, true, true)),
+              nullptr);
 }
 
 // The other requests make their effects as asked and refuse what they cannot
@@ -66,26 +69,27 @@ TEST(EffectServicesRequests, TentaclesCloudsMarkersAndNoticeRingsComeAsAsked)
     Services s;
     auto* building = new CTestEntity(&EntitiesOf(*s.world), vect2f(70, 50), 2.0f);
     EntitiesOf(*s.world).AddEntity(building, true);
-    std::unique_ptr<CEntity> tentacle(s.services.CreateFeedingTentacle(s.owner, building));
+    std::unique_ptr<CEntity> tentacle(s.services.Make(LastingRequest::FeedingTentacle(s.owner, building)));
     EXPECT_NE(dynamic_cast<CFeedingTentacle*>(tentacle.get()), nullptr);
-    EXPECT_EQ(s.services.CreateFeedingTentacle(nullptr, building), nullptr);
-    EXPECT_EQ(s.services.CreateFeedingTentacle(s.owner, nullptr), nullptr);
+    EXPECT_EQ(s.services.Make(LastingRequest::FeedingTentacle(nullptr, building)), nullptr);
+    EXPECT_EQ(s.services.Make(LastingRequest::FeedingTentacle(s.owner, nullptr)), nullptr);
 
-    std::unique_ptr<CEntity> made(s.services.CreateGasCloud(vect2f(10, 20), 50.0f, 2500));
+    std::unique_ptr<CEntity> made(s.services.Make(LastingRequest::GasCloud(vect2f(10, 20), 50.0f, 2500)));
     auto* cloud = dynamic_cast<CGasCloud*>(made.get());
     ASSERT_NE(cloud, nullptr);
     EXPECT_FLOAT_EQ(cloud->GetRadius(), 50.0f);
     EXPECT_EQ(cloud->GetRemaining(), 2500);
     EXPECT_EQ(cloud->GetTeam(), TEAM_NONE) << "it spares nobody";
 
-    std::unique_ptr<CEntity> marked(s.services.CreateGroupWarningMarker(vect2f(0, 0), PNT_ATTENTION_TEMP));
+    std::unique_ptr<CEntity> marked(
+        s.services.Make(LastingRequest::GroupWarningMarker(vect2f(0, 0), PNT_ATTENTION_TEMP)));
     auto* marker = dynamic_cast<CGroupWarningMarker*>(marked.get());
     ASSERT_NE(marker, nullptr);
-    s.services.AddGroupWarningMember(marker, s.owner);
-    s.services.AddGroupWarningMember(s.owner, building); // not a marker: nothing
+    s.services.Update(EffectUpdate::AddGroupMember(marker, s.owner));
+    s.services.Update(EffectUpdate::AddGroupMember(s.owner, building)); // not a marker: nothing
     EXPECT_EQ(marker->GetMemberCount(), 1);
 
-    s.services.SpawnInfoWave(vect2f(5, 6), 1000, 70.0f, "CaptureWave");
+    s.services.Flash(FlashRequest::InfoWave(vect2f(5, 6), 1000, 70.0f, "CaptureWave"));
     MergePendingEntitiesOf(*s.world);
     const CInfoWave* wave = nullptr;
     for (CEntity* e : EntityListOf(*s.world))

@@ -8,7 +8,10 @@
 #include "effects/PoisonBomb.h"
 #include "effects/PoisonSplat.h"
 #include "render/LightMap.h"
-#include "world/EffectSpawner.h"
+#include "world/BlastRequest.h"
+#include "world/FlashRequest.h"
+#include "world/LaunchRequest.h"
+#include "world/SpillRequest.h"
 #include "world/WorldServices.h"
 
 #include "EffectWorldTest.h"
@@ -229,23 +232,23 @@ TEST_F(EffectSpawnersTest, TheLevelsEffectServiceMakesThem)
 {
     IEffectSpawner* effects = Entities().GetServices().Find<IEffectSpawner>();
     ASSERT_NE(effects, nullptr);
-    CEntity* bomb = effects->LaunchPoisonBomb(vect2f(100, 100), vect2f(120, 100));
+    CEntity* bomb = effects->Launch(LaunchRequest::PoisonBomb(vect2f(100, 100), vect2f(120, 100)));
     ASSERT_NE(dynamic_cast<CPoisonBomb*>(bomb), nullptr);
     EXPECT_EQ(Count<CPoisonBomb>(), 1);
-    CEntity* splat = effects->CreatePoisonSplat(vect2f(80, 80), 0.7f);
+    CEntity* splat = effects->Spill(SpillRequest::PoisonSplat(vect2f(80, 80), 0.7f));
     ASSERT_NE(dynamic_cast<CPoisonSplat*>(splat), nullptr);
     EXPECT_EQ(Count<CPoisonSplat>(), 0) << "the caller adds it";
     Entities().AddEntity(splat, false);
-    CEntity* jet = effects->CreateBloodJet(vect2f(90, 90), vect2f(0, 1), 1.0f, 3000, 0, true);
+    CEntity* jet = effects->Spill(SpillRequest::BloodJet(vect2f(90, 90), vect2f(0, 1), 1.0f, 3000, 0, true));
     ASSERT_NE(dynamic_cast<CBloodJet*>(jet), nullptr);
     EXPECT_EQ(jet->GetColour(), CColourManager::GetInstance().GetColour("BioweaponPuff"));
-    effects->SpawnExplosion(0, TEAM_NONE, vect2f(50, 50), 3.0f, 100, 0.0f, DT_NORMAL);
+    effects->Blast(BlastRequest::Explosion(0, TEAM_NONE, vect2f(50, 50), 3.0f, 100, 0.0f, DT_NORMAL));
     EXPECT_EQ(Count<CFireballGraphic>(), 1);
     // A stain with the chance asked: never at 0, always at 1.
     const int scorched = Splats(); // the explosion's
-    effects->SpawnBloodPuff(vect2f(60, 60), 1.0f, 0.0f, false);
+    effects->Spill(SpillRequest::BloodPuff(vect2f(60, 60), 1.0f, 0.0f, false));
     EXPECT_EQ(Splats(), scorched);
-    effects->SpawnBloodPuff(vect2f(60, 60), 1.0f, 1.0f, false);
+    effects->Spill(SpillRequest::BloodPuff(vect2f(60, 60), 1.0f, 1.0f, false));
     EXPECT_EQ(Splats(), scorched + 1);
     EXPECT_EQ(AnimationsIn("HumanBloodPuff"), 2);
     AnimationEffectLook look;
@@ -254,7 +257,7 @@ TEST_F(EffectSpawnersTest, TheLevelsEffectServiceMakesThem)
     look.colour = "PoisonPuff";
     look.scale = 3.0f;
     look.drawLayer = 25;
-    effects->SpawnAnimationEffect(look);
+    effects->Flash(FlashRequest::Animation(look));
     ASSERT_EQ(AnimationsIn("PoisonPuff"), 1);
     const CAnimationEffect* puff = All<CAnimationEffect>().back();
     EXPECT_EQ(puff->GetScale(), 3.0f);

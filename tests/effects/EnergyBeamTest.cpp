@@ -72,7 +72,8 @@ TEST(EnergyBeam, TheEffectServicesMakeBeamsInTheLookAskedFor)
     EnergyBeamLook look;
     look.width = 5.0f;
     look.colour = CColour(0.2f, 0.4f, 1.0f, 1.0f);
-    std::unique_ptr<CEntity> made(services.CreateEnergyBeam(vect2f(1, 2), vect2f(30, 40), look));
+    std::unique_ptr<CEntity> made(
+        services.Make(LastingRequest::EnergyBeam(vect2f(1, 2), vect2f(30, 40), look)));
     auto* beam = dynamic_cast<CEnergyBeam*>(made.get());
     ASSERT_NE(beam, nullptr);
     EXPECT_FLOAT_EQ(beam->GetDrawnWidth(), 5.0f);
@@ -105,7 +106,7 @@ TEST(CaptureWave, TheEffectServicesAddAWaveToTheWorld)
 {
     HeadlessWorld world = MakeHeadlessWorld();
     CEffectServices services(EntitiesOf(*world));
-    services.SpawnCaptureWave(vect2f(40, 60), 80.0f, 500);
+    services.Flash(FlashRequest::CaptureWave(vect2f(40, 60), 80.0f, 500));
     MergePendingEntitiesOf(*world);
     const CCaptureWave* wave = nullptr;
     for (CEntity* e : EntityListOf(*world))

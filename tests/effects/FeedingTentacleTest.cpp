@@ -69,8 +69,8 @@ TEST(FeedingTentacle, LosingThePointDestroysAnUnfinishedBuildingWithinAPeriod)
     f.Run(CFeedingTentacle::kPeriodMs);
     EXPECT_TRUE(f.building->GetIsDead());
     EXPECT_TRUE(f.tentacle->GetIsCutOff());
-    ASSERT_EQ(f.effects.explosions.size(), 1u);
-    const CFakeEffectSpawner::Explosion& blast = f.effects.explosions[0];
+    ASSERT_EQ(f.effects.blasts[BK_EXPLOSION].size(), 1u);
+    const BlastRequest& blast = f.effects.blasts[BK_EXPLOSION][0];
     EXPECT_EQ(blast.centre, vect2f(80, 50));
     EXPECT_FLOAT_EQ(blast.radius, 7.0f);
     EXPECT_EQ(blast.damage, 0);
@@ -92,7 +92,7 @@ TEST(FeedingTentacle, ACompleteBuildingOutlivesItsCutOffTentacle)
     EXPECT_TRUE(f.tentacle->GetIsCutOff());
     EXPECT_FALSE(f.building->GetIsDead());
     EXPECT_FALSE(f.tentacle->GetIsDead());
-    EXPECT_TRUE(f.effects.explosions.empty());
+    EXPECT_TRUE(f.effects.blasts[BK_EXPLOSION].empty());
 
     f.building->Kill();
     f.Run(CFeedingTentacle::kPeriodMs);
@@ -111,6 +111,6 @@ TEST(FeedingTentacle, AGoneBuildingEndsTheTentacleWithoutTouchingIt)
     ASSERT_FALSE(IsInWorld(*f.world, f.building));
     f.Run(CFeedingTentacle::kPeriodMs);
     EXPECT_TRUE(f.tentacle->GetIsDead());
-    EXPECT_TRUE(f.effects.explosions.empty());
+    EXPECT_TRUE(f.effects.blasts[BK_EXPLOSION].empty());
     EXPECT_TRUE(f.sounds.empty());
 }

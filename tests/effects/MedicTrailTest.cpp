@@ -128,10 +128,10 @@ TEST(MedicTrail, TheEffectServicesMakeATrailFollowingTheBot)
     auto* bot = new CTestEntity(&EntitiesOf(*world), vect2f(30, 40), 0.5f);
     EntitiesOf(*world).AddEntity(bot, true);
     CEffectServices services(EntitiesOf(*world));
-    std::unique_ptr<CEntity> made(services.CreateMedicTrail(bot, "HealBotSparkleHuman"));
+    std::unique_ptr<CEntity> made(services.Make(LastingRequest::MedicTrail(bot, "HealBotSparkleHuman")));
     auto* trail = dynamic_cast<CMedicTrail*>(made.get());
     ASSERT_NE(trail, nullptr);
     EXPECT_EQ(trail->GetFollowed(), bot->GetHandleKey());
     EXPECT_EQ(trail->GetPos(), vect2f(30, 40));
-    EXPECT_EQ(services.CreateMedicTrail(nullptr, "HealBotSparkleHuman"), nullptr);
+    EXPECT_EQ(services.Make(LastingRequest::MedicTrail(nullptr, "HealBotSparkleHuman")), nullptr);
 }

@@ -125,15 +125,15 @@ TEST_F(SilhouetteTest, EndsWhenItsTimeRunsOut)
 TEST_F(SilhouetteTest, TheServicesMakeAfterImagesAndRicochets)
 {
     CEffectServices services(world);
-    std::unique_ptr<CEntity> image(services.CreateSilhouette(source, 500, "White"));
+    std::unique_ptr<CEntity> image(services.Make(LastingRequest::Silhouette(source, 500, "White")));
     ASSERT_NE(dynamic_cast<CSilhouette*>(image.get()), nullptr);
     EXPECT_EQ(static_cast<CSilhouette*>(image.get())->GetBaseColour().a,
               CColourManager::GetInstance().GetColour("White").a);
-    EXPECT_EQ(services.CreateSilhouette(nullptr, 500, "White"), nullptr);
+    EXPECT_EQ(services.Make(LastingRequest::Silhouette(nullptr, 500, "White")), nullptr);
 
     // A marine called back leaves a second of the teleporter's glow, fading
     // fast at first (exponent 2: a quarter left half-way).
-    std::unique_ptr<CEntity> called(services.CreateAfterImage(source));
+    std::unique_ptr<CEntity> called(services.Make(LastingRequest::AfterImage(source)));
     auto* afterImage = dynamic_cast<CSilhouette*>(called.get());
     ASSERT_NE(afterImage, nullptr);
     const CColour teleport = CColourManager::GetInstance().GetColour("TeleportAfterimage");
@@ -143,9 +143,10 @@ TEST_F(SilhouetteTest, TheServicesMakeAfterImagesAndRicochets)
     EXPECT_FALSE(afterImage->GetIsDead());
     afterImage->Update(500);
     EXPECT_TRUE(afterImage->GetIsDead());
-    EXPECT_EQ(services.CreateAfterImage(nullptr), nullptr);
+    EXPECT_EQ(services.Make(LastingRequest::AfterImage(nullptr)), nullptr);
 
-    std::unique_ptr<CEntity> flash(services.CreateRicochet(vect2f(3, 4), 90.0f, "TestTwoFrames"));
+    std::unique_ptr<CEntity> flash(
+        services.Flash(FlashRequest::Ricochet(vect2f(3, 4), 90.0f, "TestTwoFrames")));
     ASSERT_NE(dynamic_cast<CRicochet*>(flash.get()), nullptr);
     EXPECT_EQ(flash->GetPos().x, 3.0f);
     EXPECT_EQ(flash->GetAngle(), 90.0f);

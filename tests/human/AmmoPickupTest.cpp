@@ -170,8 +170,8 @@ TEST(APCrate, AFullPoolShowsAmmoFullAndAUserStandingByIsServedWhenItDrops)
     ASSERT_FALSE(rig.hud.texts.empty());
     EXPECT_EQ(rig.hud.texts.back().text, "AMMO FULL");
     crate->CanActivate(marine);
-    ASSERT_EQ(rig.effects.sparks.size(), 1u) << "an invisible marine is given away once";
-    EXPECT_EQ(rig.effects.sparks[0].lifetimeMs, 10000);
+    ASSERT_EQ(rig.effects.lastings[LE_STATIC_SPARKS].size(), 1u) << "an invisible marine is given away once";
+    EXPECT_EQ(rig.effects.lastings[LE_STATIC_SPARKS][0].durationMs, 10000);
     rig.Step(5);
     EXPECT_EQ(crate->GetChargesLeft(), 7);
     rig.Counters().ChangeResources(-3);

@@ -59,11 +59,11 @@ struct Battery
         for (int t = 0; t < ms; t += kStep)
             SimulateWorld(*world, kStep);
     }
-    int ShellsOfKind(int kind) const
+    int ShellsOfKind(int kind)
     {
         int n = 0;
-        for (const auto& shell : effects.grenades)
-            n += shell.kind == kind ? 1 : 0;
+        for (const auto& shell : effects.launches[LK_MARINE_GRENADE])
+            n += shell.grenadeKind == kind ? 1 : 0;
         return n;
     }
 
@@ -91,7 +91,7 @@ TEST(Mortar, NeverShellsAnythingInsideItsMinimumRangeEvenWhenOrdered)
     CTestEntity* close = pit.AddTarget(vect2f(20.0f, 0.0f));
     pit.mortar->IssueCommandAt(CT_ATTACK, close->GetPos(), close, false);
     pit.Step(8000);
-    EXPECT_TRUE(pit.effects.grenades.empty());
+    EXPECT_TRUE(pit.effects.launches[LK_MARINE_GRENADE].empty());
     EXPECT_EQ(pit.mortar->GetOrderedTarget(), nullptr) << "the order is dropped";
 }
 
@@ -108,18 +108,18 @@ TEST(Mortar, PaysAnAPForAFragShellAndFiresFreeConcussionShellsWithout)
         pit.SetResources(c.resources);
         pit.AddTarget(vect2f(45.0f, 0.0f));
         pit.Step(8000);
-        ASSERT_FALSE(pit.effects.grenades.empty()) << c.resources << " AP";
+        ASSERT_FALSE(pit.effects.launches[LK_MARINE_GRENADE].empty()) << c.resources << " AP";
         EXPECT_EQ(pit.ShellsOfKind(1 - c.expectedKind), 0) << c.resources << " AP";
-        const int shells = static_cast<int>(pit.effects.grenades.size());
+        const int shells = static_cast<int>(pit.effects.launches[LK_MARINE_GRENADE].size());
         EXPECT_GE(shells, 2) << "reloads take about 3.3 s";
         EXPECT_LE(shells, 3);
         if (c.expectedKind == CMortar::SHELL_FRAG)
         {
             EXPECT_EQ(CountersOf(*pit.world).GetResources(), c.resources - shells);
         }
-        for (const auto& shell : pit.effects.grenades)
+        for (const auto& shell : pit.effects.launches[LK_MARINE_GRENADE])
         {
-            EXPECT_EQ(shell.thrower, pit.mortar);
+            EXPECT_EQ(shell.shooter, pit.mortar);
             EXPECT_LT((shell.target - (kGun + vect2f(45.0f, 0.0f))).Length(), 2.5f);
         }
     }
@@ -164,7 +164,7 @@ TEST(Mortar, HoldsFireOnAPointALiveGrenadeAlreadyThreatensUnlessInfested)
         auto* grenade = pit.Add(new CFakeGrenade(&pit.Entities(), target->GetPos(), 15.0f));
         pit.Entities().GetRoles().Register(ER_GRENADE, grenade);
         pit.Step(5000);
-        EXPECT_EQ(pit.effects.grenades.empty(), !infested) << "infested " << infested;
+        EXPECT_EQ(pit.effects.launches[LK_MARINE_GRENADE].empty(), !infested) << "infested " << infested;
         // An infested mortar never pays, so never fires frag.
         EXPECT_EQ(pit.ShellsOfKind(CMortar::SHELL_FRAG), 0);
     }
@@ -196,9 +196,9 @@ TEST(SiegeGun, TurnsAtFiftyDegreesASecondAndFiresOnlyWithinTenOfTheAim)
     // 0.8 degrees a step: within 10 degrees of the aim after 102 steps.
     site.Step(1300);
     EXPECT_NEAR(site.gun->GetHeadAngle(), 65.0f, 1.5f);
-    EXPECT_TRUE(site.effects.grenades.empty());
+    EXPECT_TRUE(site.effects.launches[LK_SAP_GRENADE].empty());
     site.Step(400);
-    EXPECT_FALSE(site.effects.grenades.empty());
+    EXPECT_FALSE(site.effects.launches[LK_SAP_GRENADE].empty());
     // It stops turning within 5 degrees of the aim.
     site.Step(2000);
     EXPECT_GE(site.gun->GetHeadAngle(), 84.0f);
@@ -213,9 +213,9 @@ TEST(SiegeGun, FiresBurstsOfSixWithHalfASecondBetweenBursts)
     std::vector<int> shotTimes;
     for (int t = 0; t < 3000; t += kStep)
     {
-        const size_t before = site.effects.grenades.size();
+        const size_t before = site.effects.launches[LK_SAP_GRENADE].size();
         site.Step(kStep);
-        if (site.effects.grenades.size() > before)
+        if (site.effects.launches[LK_SAP_GRENADE].size() > before)
             shotTimes.push_back(t);
     }
     ASSERT_GE(shotTimes.size(), 7u);
@@ -223,8 +223,8 @@ TEST(SiegeGun, FiresBurstsOfSixWithHalfASecondBetweenBursts)
         EXPECT_GE(shotTimes[i] - shotTimes[i - 1], 150) << "shell " << i;
     EXPECT_GE(shotTimes[6] - shotTimes[5], 500) << "the seventh waits for the reload";
     // The barrels alternate, the first shell from the second.
-    for (const auto& shell : site.effects.grenades)
-        EXPECT_EQ(shell.thrower, site.gun);
+    for (const auto& shell : site.effects.launches[LK_SAP_GRENADE])
+        EXPECT_EQ(shell.shooter, site.gun);
 }
 
 TEST(SiegeGun, KeepsAnOrderedImmuneTargetButDropsAnAutomaticOne)
@@ -239,7 +239,7 @@ TEST(SiegeGun, KeepsAnOrderedImmuneTargetButDropsAnAutomaticOne)
             site.gun->IssueCommandAt(CT_ATTACK, immune->GetPos(), immune, false);
         site.Step(1000);
         EXPECT_EQ(site.gun->GetTarget() == immune, ordered) << "ordered " << ordered;
-        EXPECT_EQ(site.effects.grenades.empty(), !ordered) << "ordered " << ordered;
+        EXPECT_EQ(site.effects.launches[LK_SAP_GRENADE].empty(), !ordered) << "ordered " << ordered;
     }
 }
 
@@ -281,8 +281,8 @@ TEST(SiegeGun, AShellWhoseTargetIsGoneLandsFourUnitsBeyondTheAim)
         site.gun->SetHeadAngle(0.0f);
         target->SetIsTargetable(untargetable == 0);
         site.Step(kStep);
-        ASSERT_EQ(site.effects.grenades.size(), 1u);
-        landed[untargetable] = site.effects.grenades[0].target;
+        ASSERT_EQ(site.effects.launches[LK_SAP_GRENADE].size(), 1u);
+        landed[untargetable] = site.effects.launches[LK_SAP_GRENADE][0].target;
     }
     EXPECT_NEAR(landed[1].x - landed[0].x, 4.0f, 1e-3f);
     EXPECT_NEAR(landed[1].y - landed[0].y, 0.0f, 1e-3f);

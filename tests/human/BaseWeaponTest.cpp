@@ -269,8 +269,8 @@ TEST(BaseWeapon, MuzzleFlashAtTheTurnedMuzzleJoinsTheWorld)
     rig.weapon.SetMuzzleOffset(vect2f(2.0f, 0.0f));
     rig.weapon.SetAngle(90.0f);
     rig.weapon.SpawnMuzzleFlash("MuzzleFlashRifle");
-    ASSERT_EQ(rig.effects.muzzleFlashes.size(), 1u);
-    const CFakeEffectSpawner::Flash& flash = rig.effects.muzzleFlashes[0];
+    ASSERT_EQ(rig.effects.flashes[FK_MUZZLE_FLASH].size(), 1u);
+    const FlashRequest& flash = rig.effects.flashes[FK_MUZZLE_FLASH][0];
     EXPECT_NEAR(flash.position.x, 50.0f, 1e-4f);
     EXPECT_NEAR(flash.position.y, 52.0f, 1e-4f);
     EXPECT_EQ(flash.angle, 90.0f);

@@ -385,8 +385,8 @@ TEST(Bullet, ReflectorsTurnItBackAsTheirOwn)
         for (const auto& text : rig.hud.texts)
             reflectShown = reflectShown || text.text == "REFLECT";
         EXPECT_EQ(reflectShown, c.showsReflect);
-        ASSERT_EQ(rig.effects.ricochets.size(), 1u);
-        EXPECT_EQ(rig.effects.ricochets[0].animation, "RicochetNormal");
+        ASSERT_EQ(rig.effects.flashes[FK_RICOCHET].size(), 1u);
+        EXPECT_EQ(rig.effects.flashes[FK_RICOCHET][0].animation, "RicochetNormal");
     }
 }
 
@@ -419,7 +419,7 @@ TEST(Bullet, ShieldsStopAboutHalfTheBulletsOnceTheyAreWornDown)
         }
         EXPECT_GE(stopped, c.minStopped) << "limiter " << c.limiterLevel;
         EXPECT_LE(stopped, c.maxStopped) << "limiter " << c.limiterLevel;
-        EXPECT_EQ(rig.effects.ricochets.at(0).animation, "RicochetShield");
+        EXPECT_EQ(rig.effects.flashes[FK_RICOCHET].at(0).animation, "RicochetShield");
     }
 }
 
@@ -474,15 +474,15 @@ TEST(Bullet, ExplosiveBulletsExplodeOnAWoundOrShortlyAfterAKillButFadeAtTheirRan
         EXPECT_EQ(goneWithHit, c.goesWithItsHit) << c.name;
         if (c.explodes)
         {
-            ASSERT_EQ(rig.effects.explosions.size(), 1u) << c.name;
-            EXPECT_EQ(rig.effects.explosions[0].damage, 40);
-            EXPECT_EQ(rig.effects.explosions[0].radius, 3.5f);
-            EXPECT_EQ(rig.effects.explosions[0].sparedTeam, TEAM_BLUE);
+            ASSERT_EQ(rig.effects.blasts[BK_EXPLOSION].size(), 1u) << c.name;
+            EXPECT_EQ(rig.effects.blasts[BK_EXPLOSION][0].damage, 40);
+            EXPECT_EQ(rig.effects.blasts[BK_EXPLOSION][0].radius, 3.5f);
+            EXPECT_EQ(rig.effects.blasts[BK_EXPLOSION][0].sparedTeam, TEAM_BLUE);
             EXPECT_EQ(bullet.GetPtr(), nullptr) << c.name;
         }
         else
         {
-            EXPECT_TRUE(rig.effects.explosions.empty()) << c.name;
+            EXPECT_TRUE(rig.effects.blasts[BK_EXPLOSION].empty()) << c.name;
             ASSERT_NE(bullet.GetPtr(), nullptr) << c.name;
             EXPECT_TRUE(bullet.GetPtr()->GetIsFading()) << c.name;
         }
@@ -601,7 +601,7 @@ TEST(Bullet, WallsKillItOrSetItOff)
         EXPECT_EQ(bullet->GetKeepsWallCollisionToItself(), c.keepsToItself) << c.name;
         bullet->OnWallCollision();
         EXPECT_TRUE(bullet->GetIsDead()) << c.name;
-        EXPECT_EQ(rig.effects.explosions.size(), c.explosive ? 1u : 0u) << c.name;
+        EXPECT_EQ(rig.effects.blasts[BK_EXPLOSION].size(), c.explosive ? 1u : 0u) << c.name;
     }
 }
 
@@ -616,7 +616,7 @@ TEST(Bullet, AnExplosiveBulletFadingAtItsRangeDiesQuietlyAtAWall)
     EXPECT_TRUE(bullet->GetKeepsWallCollisionToItself());
     bullet->OnWallCollision();
     EXPECT_TRUE(bullet->GetIsDead());
-    EXPECT_TRUE(rig.effects.explosions.empty());
+    EXPECT_TRUE(rig.effects.blasts[BK_EXPLOSION].empty());
 }
 
 TEST(Bullet, ASpentStickyBulletPlantsABombWithALongFuseOncePerTarget)

@@ -29,9 +29,14 @@ constexpr float kZoom = 10.0f;
 class CMissileSpawner : public CFakeEffectSpawner
 {
 public:
-    CEntity* SpawnSapGrenade(const vect2f& target, const vect2f& start, CEntity* thrower) override
+    CEntity* Launch(const LaunchRequest& request) override
     {
-        CFakeEffectSpawner::SpawnSapGrenade(target, start, thrower);
+        CEntity* made = CFakeEffectSpawner::Launch(request);
+        if (request.kind != LK_SAP_GRENADE)
+            return made;
+        CEntity* thrower = request.shooter;
+        const vect2f& start = request.start;
+        const vect2f& target = request.target;
         auto* grenade =
             new CGrenade(world, thrower->GetHandleKey(), thrower->GetTeam(), start, target, 70.0f, DT_EXPLOSIVE);
         grenade->SetBlastRadius(6.5f)->SetDamage(18900)->SetAcceleration(150.0f);
@@ -104,9 +109,9 @@ TEST_F(ChopperLookTest, AStrikeShowsTheChopperItsRotorAndItsMissiles)
     ASSERT_TRUE(chopper->GetAnimationPlayer().HasFrames()) << "the chopper's drawings are in the atlases";
 
     // On until several missiles are in the air.
-    for (int step = 0; step < 4000 && m_effects.grenades.size() < 6; ++step)
+    for (int step = 0; step < 4000 && m_effects.launches[LK_SAP_GRENADE].size() < 6; ++step)
         SimulateWorld(*m_world, 16);
-    ASSERT_GE(m_effects.grenades.size(), 6u);
+    ASSERT_GE(m_effects.launches[LK_SAP_GRENADE].size(), 6u);
     for (int step = 0; step < 6; ++step)
         SimulateWorld(*m_world, 16);
 

@@ -106,10 +106,9 @@ struct ChopperRig
     CListener listener;
 };
 
-int CountMissiles(const CFakeEffectSpawner& effects)
+int CountMissiles(CFakeEffectSpawner& effects)
 {
-    return static_cast<int>(std::count_if(effects.grenades.begin(), effects.grenades.end(),
-                                          [](const CFakeEffectSpawner::GrenadeThrow& g) { return g.kind == -1; }));
+    return static_cast<int>(effects.launches[LK_SAP_GRENADE].size());
 }
 } // namespace
 
@@ -150,7 +149,7 @@ TEST(Chopper, AStrikeSpendsItsPriceFiresMissilesThenTheCannonAndFliesHome)
     EXPECT_EQ(handle.GetPtr(), nullptr) << "it killed itself off the map";
     EXPECT_TRUE(sawCannon);
     EXPECT_EQ(CountMissiles(rig.effects), 20);
-    for (const CFakeEffectSpawner::GrenadeThrow& missile : rig.effects.grenades)
+    for (const LaunchRequest& missile : rig.effects.launches[LK_SAP_GRENADE])
         EXPECT_LE((missile.target - target).Length(), 10.0f + 1e-3f) << "within the strike radius";
     int hurt = 0;
     for (CTestEntity* alien : aliens)

@@ -229,8 +229,8 @@ TEST(SupplyCrate, OpeningPushesWithoutDamageAndIsAnnounced)
     crate->Damage(CUPCrate::kHitPoints, DT_NORMAL, 0, vect2f());
     ASSERT_TRUE(crate->GetIsDead());
     crate->Kill();
-    ASSERT_EQ(rig.effects.explosions.size(), 1u) << "once";
-    EXPECT_EQ(rig.effects.explosions[0].damage, 0);
-    EXPECT_FLOAT_EQ(rig.effects.explosions[0].radius, 7.0f);
+    ASSERT_EQ(rig.effects.blasts[BK_EXPLOSION].size(), 1u) << "once";
+    EXPECT_EQ(rig.effects.blasts[BK_EXPLOSION][0].damage, 0);
+    EXPECT_FLOAT_EQ(rig.effects.blasts[BK_EXPLOSION][0].radius, 7.0f);
     EXPECT_EQ(rig.log.Count(NT_POWERUP_CAPTURED, crate->GetId()), 1);
 }

@@ -66,10 +66,10 @@ TEST(GrenadeLauncher, AnOrderedFragGrenadeCostsTwoAmmunitionAndStartsTheCooldown
     LauncherRig rig;
     CTestEntity* alien = rig.AddAlien(vect2f(120.0f, 100.0f));
     rig.launcher.TryAttack(alien);
-    ASSERT_EQ(rig.effects.grenades.size(), 1u);
-    const CFakeEffectSpawner::GrenadeThrow& thrown = rig.effects.grenades[0];
-    EXPECT_EQ(thrown.kind, 0);
-    EXPECT_EQ(thrown.thrower, rig.marine);
+    ASSERT_EQ(rig.effects.launches[LK_MARINE_GRENADE].size(), 1u);
+    const LaunchRequest& thrown = rig.effects.launches[LK_MARINE_GRENADE][0];
+    EXPECT_EQ(thrown.grenadeKind, 0);
+    EXPECT_EQ(thrown.shooter, rig.marine);
     EXPECT_TRUE(thrown.registered) << "marine grenades enter the grenade list";
     EXPECT_EQ(thrown.start, vect2f(100.0f, 100.0f));
     EXPECT_EQ(thrown.target, vect2f(120.0f, 100.0f)) << "a still target is aimed at where it stands";
@@ -80,7 +80,7 @@ TEST(GrenadeLauncher, AnOrderedFragGrenadeCostsTwoAmmunitionAndStartsTheCooldown
     EXPECT_LE(rig.launcher.GetCooldown(), 5500);
 
     rig.launcher.TryAttack(alien);
-    EXPECT_EQ(rig.effects.grenades.size(), 1u) << "not while cooling down";
+    EXPECT_EQ(rig.effects.launches[LK_MARINE_GRENADE].size(), 1u) << "not while cooling down";
     rig.launcher.UpdateCooldown(6000);
     EXPECT_TRUE(rig.launcher.GetIsReady());
 }
@@ -119,7 +119,7 @@ TEST(GrenadeLauncher, AnOrderedAttackRefusesWhatItMayNotThrowAt)
         }
         rig.launcher.SetEnabled(c.enabled);
         rig.launcher.TryAttack(alien);
-        EXPECT_TRUE(rig.effects.grenades.empty()) << c.name;
+        EXPECT_TRUE(rig.effects.launches[LK_MARINE_GRENADE].empty()) << c.name;
         EXPECT_EQ(rig.Ammo(), 10 - c.ammoSpent) << c.name;
     }
 }
@@ -129,13 +129,13 @@ TEST(GrenadeLauncher, MiniGrenadesAreFreeNeedTheUpgradeAndACrowdAtLongRange)
     LauncherRig rig;
     CTestEntity* near = rig.AddAlien(vect2f(110.0f, 100.0f));
     rig.launcher.TryMiniGrenade(near);
-    EXPECT_TRUE(rig.effects.grenades.empty()) << "not without the upgrade";
+    EXPECT_TRUE(rig.effects.launches[LK_MARINE_GRENADE].empty()) << "not without the upgrade";
 
     rig.upgrades.active.insert(MU_MINI_GRENADES);
     rig.launcher.SetCooldownScales(0.5f, 1.3f);
     rig.launcher.TryMiniGrenade(near);
-    ASSERT_EQ(rig.effects.grenades.size(), 1u);
-    EXPECT_EQ(rig.effects.grenades[0].kind, 1);
+    ASSERT_EQ(rig.effects.launches[LK_MARINE_GRENADE].size(), 1u);
+    EXPECT_EQ(rig.effects.launches[LK_MARINE_GRENADE][0].kind, 1);
     EXPECT_EQ(rig.Ammo(), 10) << "mini grenades cost nothing";
     EXPECT_TRUE(rig.hud.texts.empty()) << "and show no text";
     // 4000 x 1.3, give or take a tenth.
@@ -149,12 +149,12 @@ TEST(GrenadeLauncher, MiniGrenadesAreFreeNeedTheUpgradeAndACrowdAtLongRange)
     CTestEntity* lone = far.AddAlien(vect2f(129.0f, 100.0f));
     lone->SetIsTargetable(false);
     far.launcher.TryMiniGrenade(lone);
-    EXPECT_TRUE(far.effects.grenades.empty());
+    EXPECT_TRUE(far.effects.launches[LK_MARINE_GRENADE].empty());
     for (int i = 0; i < 9; ++i)
         far.AddAlien(vect2f(126.0f, 96.0f + static_cast<float>(i)));
     far.launcher.TryMiniGrenade(lone);
-    ASSERT_EQ(far.effects.grenades.size(), 1u);
-    EXPECT_LT(far.effects.grenades[0].target.x, 129.0f) << "pulled towards the crowd";
+    ASSERT_EQ(far.effects.launches[LK_MARINE_GRENADE].size(), 1u);
+    EXPECT_LT(far.effects.launches[LK_MARINE_GRENADE][0].target.x, 129.0f) << "pulled towards the crowd";
 }
 
 TEST(GrenadeLauncher, ProtonFireBurnsTheAmmunitionIntoPulsesOnAStructure)
@@ -169,15 +169,15 @@ TEST(GrenadeLauncher, ProtonFireBurnsTheAmmunitionIntoPulsesOnAStructure)
     EXPECT_EQ(rig.Ammo(), 0);
     ASSERT_FALSE(rig.hud.texts.empty());
     EXPECT_EQ(rig.hud.texts.back().text, "-3 AMMO");
-    EXPECT_TRUE(rig.effects.grenades.empty()) << "no grenade in proton mode";
-    ASSERT_EQ(rig.effects.explosions.size(), 1u);
-    EXPECT_EQ(rig.effects.explosions[0].damage, 0) << "the blast only shows and pushes";
-    ASSERT_EQ(rig.effects.beams.size(), 2u);
-    EXPECT_EQ(rig.effects.beams[0].end, vect2f(120.0f, 100.0f));
-    EXPECT_FLOAT_EQ(rig.effects.beams[0].look.width, 5.0f);
-    EXPECT_FLOAT_EQ(rig.effects.beams[1].look.width, 2.0f);
-    ASSERT_EQ(rig.effects.silhouettes.size(), 1u);
-    EXPECT_EQ(rig.effects.silhouettes[0].durationMs, 200);
+    EXPECT_TRUE(rig.effects.launches[LK_MARINE_GRENADE].empty()) << "no grenade in proton mode";
+    ASSERT_EQ(rig.effects.blasts[BK_EXPLOSION].size(), 1u);
+    EXPECT_EQ(rig.effects.blasts[BK_EXPLOSION][0].damage, 0) << "the blast only shows and pushes";
+    ASSERT_EQ(rig.effects.lastings[LE_ENERGY_BEAM].size(), 2u);
+    EXPECT_EQ(rig.effects.lastings[LE_ENERGY_BEAM][0].end, vect2f(120.0f, 100.0f));
+    EXPECT_FLOAT_EQ(rig.effects.lastings[LE_ENERGY_BEAM][0].look.width, 5.0f);
+    EXPECT_FLOAT_EQ(rig.effects.lastings[LE_ENERGY_BEAM][1].look.width, 2.0f);
+    ASSERT_EQ(rig.effects.lastings[LE_SILHOUETTE].size(), 1u);
+    EXPECT_EQ(rig.effects.lastings[LE_SILHOUETTE][0].durationMs, 200);
     EXPECT_GE(rig.launcher.GetCooldown(), 4500);
 
     LauncherRig creature;

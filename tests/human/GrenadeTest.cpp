@@ -3,7 +3,7 @@
 
 #include "support/HeadlessWorld.h"
 #include "world/EHandle.h"
-#include "world/EffectSpawner.h"
+#include "world/LaunchRequest.h"
 #include "world/RoleIndex.h"
 #include "world/RoleQueries.h"
 
@@ -28,17 +28,17 @@ TEST(Grenade, BurstsAtItsPointWithTheSharedExplosionOnce)
     const EHandle<CGrenade> grenade(Throw(rig, vect2f(50.0f, 100.0f), vect2f(100.0f, 100.0f)));
     // 120 units a second: 1.92 a step; 46 to fly before it is within 4.
     rig.Step(23);
-    EXPECT_TRUE(rig.effects.explosions.empty()) << "still in flight";
+    EXPECT_TRUE(rig.effects.blasts[BK_EXPLOSION].empty()) << "still in flight";
     rig.Step(2);
-    ASSERT_EQ(rig.effects.explosions.size(), 1u);
-    const CFakeEffectSpawner::Explosion& blast = rig.effects.explosions[0];
+    ASSERT_EQ(rig.effects.blasts[BK_EXPLOSION].size(), 1u);
+    const BlastRequest& blast = rig.effects.blasts[BK_EXPLOSION][0];
     EXPECT_EQ(blast.centre, vect2f(100.0f, 100.0f)) << "it is put on its point";
     EXPECT_EQ(blast.attackerKey, 77);
     EXPECT_EQ(blast.sparedTeam, TEAM_BLUE);
     EXPECT_FLOAT_EQ(blast.radius, 4.2f);
     EXPECT_EQ(blast.damage, 6300);
     EXPECT_FLOAT_EQ(blast.impulse, 60.0f);
-    EXPECT_EQ(blast.damageTypes, DT_GRENADE);
+    EXPECT_EQ(blast.damageType, DT_GRENADE);
     EXPECT_EQ(grenade.GetPtr(), nullptr) << "it dies with its burst, and the world removes it";
 
     // A wall and its point in one step still make one blast.
@@ -46,7 +46,7 @@ TEST(Grenade, BurstsAtItsPointWithTheSharedExplosionOnce)
     second->OnWallCollision();
     second->Update(16);
     second->Explode();
-    EXPECT_EQ(rig.effects.explosions.size(), 2u) << "a grenade bursts at most once";
+    EXPECT_EQ(rig.effects.blasts[BK_EXPLOSION].size(), 2u) << "a grenade bursts at most once";
 }
 
 TEST(Grenade, AThrowShorterThanTheFuseDistanceBurstsInItsFirstStep)
@@ -54,10 +54,10 @@ TEST(Grenade, AThrowShorterThanTheFuseDistanceBurstsInItsFirstStep)
     ProjectileRig rig;
     Throw(rig, vect2f(100.0f, 100.0f), vect2f(103.0f, 100.0f));
     rig.Step(1); // joins the world
-    EXPECT_TRUE(rig.effects.explosions.empty());
+    EXPECT_TRUE(rig.effects.blasts[BK_EXPLOSION].empty());
     rig.Step(1);
-    ASSERT_EQ(rig.effects.explosions.size(), 1u);
-    EXPECT_EQ(rig.effects.explosions[0].centre, vect2f(103.0f, 100.0f));
+    ASSERT_EQ(rig.effects.blasts[BK_EXPLOSION].size(), 1u);
+    EXPECT_EQ(rig.effects.blasts[BK_EXPLOSION][0].centre, vect2f(103.0f, 100.0f));
 }
 
 TEST(Grenade, BurstsEarlyOnlyOnEnemiesGrenadesStopAt)
@@ -80,8 +80,8 @@ TEST(Grenade, BurstsEarlyOnlyOnEnemiesGrenadesStopAt)
         obstacle->SetFlag(c.contactFlag, EF_GRENADE_CONTACT);
         Throw(rig, vect2f(50.0f, 100.0f), vect2f(120.0f, 100.0f), 60.0f);
         rig.Step(80);
-        ASSERT_EQ(rig.effects.explosions.size(), 1u) << c.name;
-        const float x = rig.effects.explosions[0].centre.x;
+        ASSERT_EQ(rig.effects.blasts[BK_EXPLOSION].size(), 1u) << c.name;
+        const float x = rig.effects.blasts[BK_EXPLOSION][0].centre.x;
         if (c.early)
             EXPECT_LT(x, 82.0f) << c.name;
         else
@@ -97,8 +97,8 @@ TEST(Grenade, AProximityDelayLetsItFlyPastEnemiesAtFirst)
     CGrenade* grenade = Throw(rig, vect2f(55.0f, 100.0f), vect2f(150.0f, 100.0f), 60.0f);
     grenade->SetProximityDelay(40.0f);
     rig.Step(100);
-    ASSERT_EQ(rig.effects.explosions.size(), 1u);
-    EXPECT_EQ(rig.effects.explosions[0].centre.x, 150.0f);
+    ASSERT_EQ(rig.effects.blasts[BK_EXPLOSION].size(), 1u);
+    EXPECT_EQ(rig.effects.blasts[BK_EXPLOSION][0].centre.x, 150.0f);
 }
 
 TEST(Grenade, ThreatensPositionsStrictlyWithinItsDangerRadiusOfItsPoint)
@@ -134,22 +134,23 @@ TEST(Grenade, TheLevelsEffectsMakeRealGrenadesForMarinesAndLaunchers)
     IEffectSpawner* effects = entities.GetServices().Find<IEffectSpawner>();
     ASSERT_NE(effects, nullptr);
 
-    auto* frag = dynamic_cast<CGrenade*>(
-        effects->SpawnMarineGrenade(vect2f(80.0f, 100.0f), thrower->GetPos(), 0, thrower, true));
+    auto* frag = dynamic_cast<CGrenade*>(effects->Launch(
+        LaunchRequest::MarineGrenade(vect2f(80.0f, 100.0f), thrower->GetPos(), 0, thrower, true)));
     ASSERT_NE(frag, nullptr);
     EXPECT_EQ(frag->GetDamage(), 6300);
     EXPECT_FLOAT_EQ(frag->GetBlastRadius(), 4.2f);
     EXPECT_EQ(frag->GetShooterKey(), thrower->GetHandleKey());
     EXPECT_FALSE(GetIsSafeFromGrenades(entities.GetRoles(), vect2f(82.0f, 100.0f))) << "listed";
 
-    auto* shell =
-        dynamic_cast<CGrenade*>(effects->SpawnSapGrenade(vect2f(120.0f, 100.0f), thrower->GetPos(), thrower));
+    auto* shell = dynamic_cast<CGrenade*>(
+        effects->Launch(LaunchRequest::SapGrenade(vect2f(120.0f, 100.0f), thrower->GetPos(), thrower)));
     ASSERT_NE(shell, nullptr);
     EXPECT_EQ(shell->GetDamage(), 18900);
     EXPECT_FLOAT_EQ(shell->GetSpeed(), 70.0f);
     EXPECT_TRUE(GetIsSafeFromGrenades(entities.GetRoles(), vect2f(120.0f, 100.0f))) << "a shell is not listed";
 
-    auto* unlisted = effects->SpawnMarineGrenade(vect2f(150.0f, 100.0f), thrower->GetPos(), 1, thrower, false);
+    auto* unlisted = effects->Launch(
+        LaunchRequest::MarineGrenade(vect2f(150.0f, 100.0f), thrower->GetPos(), 1, thrower, false));
     ASSERT_NE(unlisted, nullptr);
     EXPECT_TRUE(GetIsSafeFromGrenades(entities.GetRoles(), vect2f(150.0f, 100.0f)));
 }

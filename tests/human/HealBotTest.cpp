@@ -246,9 +246,9 @@ TEST(HealBot, LeavesATrailInItsSidesColour)
     {
         Infirmary ward(c.team);
         CHealBot* bot = ward.AddBot();
-        ASSERT_EQ(ward.effects.medicTrails.size(), 1u);
-        EXPECT_EQ(ward.effects.medicTrails[0].of, bot);
-        EXPECT_EQ(ward.effects.medicTrails[0].colour, c.colour);
+        ASSERT_EQ(ward.effects.lastings[LE_MEDIC_TRAIL].size(), 1u);
+        EXPECT_EQ(ward.effects.lastings[LE_MEDIC_TRAIL][0].of, bot);
+        EXPECT_EQ(ward.effects.lastings[LE_MEDIC_TRAIL][0].colour, c.colour);
     }
 }
 } // namespace

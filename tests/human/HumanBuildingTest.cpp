@@ -208,8 +208,8 @@ TEST(HumanBuilding, ADestroyedBuildingBecomesABlueprintWithItsPriceBackOnce)
     EXPECT_TRUE(shed->GetIsPlanned());
     EXPECT_EQ(yard.BuildPoints(), 12);
     EXPECT_TRUE(yard.Heard("BuildingDeath"));
-    ASSERT_EQ(yard.effects.explosions.size(), 1u) << "a complete building blows up";
-    EXPECT_EQ(yard.effects.explosions[0].sparedTeam, TEAM_BLUE);
+    ASSERT_EQ(yard.effects.blasts[BK_EXPLOSION].size(), 1u) << "a complete building blows up";
+    EXPECT_EQ(yard.effects.blasts[BK_EXPLOSION][0].sparedTeam, TEAM_BLUE);
 
     // Rebuilding costs the full price again.
     ASSERT_TRUE(shed->Activate());
@@ -367,7 +367,7 @@ TEST(HumanBuilding, RecyclingNeedsTheResearchAndRefundsAPaidPriceOnce)
     shed->IssueCommandAt(CT_RECYCLE, shed->GetPos(), nullptr, false);
     EXPECT_TRUE(shed->GetIsDead());
     EXPECT_EQ(yard.BuildPoints(), 12);
-    EXPECT_EQ(yard.effects.silhouettes.size(), 1u) << "a complete building leaves an after-image";
+    EXPECT_EQ(yard.effects.lastings[LE_SILHOUETTE].size(), 1u) << "a complete building leaves an after-image";
 
     CShed* free = yard.AddShed(0);
     free->Recycle();

@@ -426,8 +426,8 @@ TEST_F(ResearchMenuTest, AnActiveResearchShowsItsStationWhileTheStationStands)
     HeardSounds heard;
     Upgrades().OnUIEvent("Research:MU_ENGINEERING", nullptr);
     EXPECT_EQ(heard.names, std::vector<std::string>{"NoticeActivate"});
-    ASSERT_EQ(m_effects.waves.size(), 2u);
-    EXPECT_EQ(m_effects.waves[0].position, station->GetPos());
+    ASSERT_EQ(m_effects.flashes[FK_CAPTURE_WAVE].size(), 2u);
+    EXPECT_EQ(m_effects.flashes[FK_CAPTURE_WAVE][0].position, station->GetPos());
 
     Upgrades().UnregisterTechStation(station);
     EXPECT_FALSE(m_menu->alternate["Research:MU_ENGINEERING"]);

@@ -108,7 +108,7 @@ TEST(MediCenter, ASecondHitWithinTheShieldGivesNoNewBeamButAnotherOverload)
     shield.Step(1000);
     EXPECT_FALSE(shield.projector->GetIsOverloaded()) << "the overload lasts 800 ms";
     marine->Damage(1000, DT_NORMAL, 0, vect2f());
-    EXPECT_EQ(shield.effects.beams.size(), 1u);
+    EXPECT_EQ(shield.effects.lastings[LE_ENERGY_BEAM].size(), 1u);
     EXPECT_EQ(shield.Heard("ShieldProjectorUsed"), 1);
     EXPECT_TRUE(shield.projector->GetIsOverloaded());
 }
@@ -125,7 +125,7 @@ TEST(MediCenter, TheOverloadHurtsTheProjectorWithoutTriggeringItself)
     // overload's 800 ms run out.
     EXPECT_EQ(before - shield.projector->GetHitPoints(), 49 * 426);
     EXPECT_FALSE(shield.projector->GetIsInvulnerable());
-    EXPECT_EQ(shield.effects.beams.size(), 1u);
+    EXPECT_EQ(shield.effects.lastings[LE_ENERGY_BEAM].size(), 1u);
 }
 
 TEST(MediCenter, FriendsOutsideTheDiscAndEnemiesAreNotShielded)

@@ -66,10 +66,10 @@ TEST(SpiderBot, CirclesItsPostAndExplodesWhenItDies)
 
     bot->Kill();
     bot->Kill();
-    ASSERT_EQ(rig.effects.explosions.size(), 1u);
-    EXPECT_EQ(rig.effects.explosions[0].damage, 6300);
-    EXPECT_EQ(rig.effects.explosions[0].sparedTeam, TEAM_BLUE);
+    ASSERT_EQ(rig.effects.blasts[BK_EXPLOSION].size(), 1u);
+    EXPECT_EQ(rig.effects.blasts[BK_EXPLOSION][0].damage, 6300);
+    EXPECT_EQ(rig.effects.blasts[BK_EXPLOSION][0].sparedTeam, TEAM_BLUE);
     // Its wreck burns.
-    ASSERT_EQ(rig.effects.debris.size(), 1u);
-    EXPECT_TRUE(rig.effects.debris[0].burning);
+    ASSERT_EQ(rig.effects.spills[SK_DEBRIS].size(), 1u);
+    EXPECT_TRUE(rig.effects.spills[SK_DEBRIS][0].burning);
 }

@@ -31,7 +31,7 @@ struct BombRig : ProjectileRig
         for (int t = 16; t <= limitMs; t += 16)
         {
             Step();
-            if (!effects.explosions.empty())
+            if (!effects.blasts[BK_EXPLOSION].empty())
                 return t;
         }
         return -1;
@@ -57,14 +57,14 @@ TEST(StickyBomb, TakesAThirdOfAStrongTargetAndAtLeast6300)
         const int took = rig.StepUntilExplosion(2600);
         EXPECT_GE(took, 1500) << c.hitPoints;
         EXPECT_LE(took, 2516) << c.hitPoints;
-        ASSERT_EQ(rig.effects.explosions.size(), 1u);
-        const CFakeEffectSpawner::Explosion& blast = rig.effects.explosions[0];
+        ASSERT_EQ(rig.effects.blasts[BK_EXPLOSION].size(), 1u);
+        const BlastRequest& blast = rig.effects.blasts[BK_EXPLOSION][0];
         EXPECT_EQ(blast.damage, c.damage) << c.hitPoints;
         EXPECT_EQ(blast.attackerKey, rig.thrower->GetHandleKey());
         EXPECT_EQ(blast.sparedTeam, TEAM_BLUE);
         EXPECT_EQ(blast.radius, 5.6f);
         EXPECT_EQ(blast.impulse, 60.0f);
-        EXPECT_EQ(blast.damageTypes, 128);
+        EXPECT_EQ(blast.damageType, 128);
         EXPECT_EQ(blast.centre, target->GetPos());
         EXPECT_EQ(bomb.GetPtr(), nullptr) << "gone off, and removed with its step";
     }
@@ -126,8 +126,8 @@ TEST(StickyBomb, GoesOffEarlyWhenItsTargetIsHurtMovedOrGone)
         }
         if (c.happening == REMOVED)
         {
-            ASSERT_FALSE(rig.effects.explosions.empty());
-            EXPECT_EQ(rig.effects.explosions[0].centre, lastPlace) << "where the target was";
+            ASSERT_FALSE(rig.effects.blasts[BK_EXPLOSION].empty());
+            EXPECT_EQ(rig.effects.blasts[BK_EXPLOSION][0].centre, lastPlace) << "where the target was";
         }
     }
 }

@@ -185,15 +185,15 @@ TEST(TowableCrate, AnIdleCratePulsesEveryTwoSecondsAndATowedOneDoesNot)
     CrateRig rig;
     CBPCrate* idle = rig.Add(new CBPCrate(&rig.Entities(), vect2f(50.0f, 50.0f)));
     rig.Step(2000 / kStep + 1);
-    ASSERT_EQ(rig.effects.waves.size(), 2u) << "two rings at once";
-    EXPECT_EQ(rig.effects.waves[0].durationMs, 400);
-    EXPECT_EQ(rig.effects.waves[1].durationMs, 500);
-    EXPECT_EQ(rig.effects.waves[0].position, idle->GetPos());
+    ASSERT_EQ(rig.effects.flashes[FK_CAPTURE_WAVE].size(), 2u) << "two rings at once";
+    EXPECT_EQ(rig.effects.flashes[FK_CAPTURE_WAVE][0].durationMs, 400);
+    EXPECT_EQ(rig.effects.flashes[FK_CAPTURE_WAVE][1].durationMs, 500);
+    EXPECT_EQ(rig.effects.flashes[FK_CAPTURE_WAVE][0].position, idle->GetPos());
 
-    rig.effects.waves.clear();
+    rig.effects.flashes[FK_CAPTURE_WAVE].clear();
     idle->CanActivate(AddStand(rig, vect2f(53.0f, 50.0f)));
     rig.Step(4000 / kStep);
-    EXPECT_TRUE(rig.effects.waves.empty());
+    EXPECT_TRUE(rig.effects.flashes[FK_CAPTURE_WAVE].empty());
 }
 
 TEST(TowTrail, BehindAWallTheCrateWalksTheTowersPathAndKeepsAtMostSixtyOnePoints)
@@ -260,14 +260,14 @@ TEST(PropCrate, BreaksOnlyWhenItsLostTowerIsNeitherReplacedNorLetGo)
         EXPECT_TRUE(handle.GetIsValid()) << "not before 600 ms";
         rig.Step(100 / kStep);
         EXPECT_EQ(!handle.GetIsValid(), c.breaks) << c.activation << c.letGo;
-        EXPECT_EQ(rig.effects.explosions.size(), c.breaks ? 1u : 0u);
+        EXPECT_EQ(rig.effects.blasts[BK_EXPLOSION].size(), c.breaks ? 1u : 0u);
         if (c.breaks)
         {
-            EXPECT_EQ(rig.effects.explosions[0].damage, 10000);
+            EXPECT_EQ(rig.effects.blasts[BK_EXPLOSION][0].damage, 10000);
             EXPECT_EQ(rig.CountSounds("BuildingDeath"), 1);
             // Its wreck burns.
-            ASSERT_EQ(rig.effects.debris.size(), 1u);
-            EXPECT_TRUE(rig.effects.debris[0].burning);
+            ASSERT_EQ(rig.effects.spills[SK_DEBRIS].size(), 1u);
+            EXPECT_TRUE(rig.effects.spills[SK_DEBRIS][0].burning);
         }
     }
 }

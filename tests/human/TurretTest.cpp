@@ -173,6 +173,6 @@ TEST(Turret, RecyclingAFinishedTurretLeavesTwoAfterImages)
     priced->Recycle();
     CConstantManager::GetInstance().SetString("TurretBPCost", "");
     EXPECT_TRUE(priced->GetIsDead());
-    EXPECT_EQ(range.effects.silhouettes.size(), 2u) << "base and head";
+    EXPECT_EQ(range.effects.lastings[LE_SILHOUETTE].size(), 2u) << "base and head";
 }
 } // namespace

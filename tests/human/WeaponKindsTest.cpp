@@ -254,12 +254,12 @@ TEST(WeaponKinds, EachShotsSoundFlashAndCount)
         EXPECT_EQ(sounds.Count(c.sound), 1) << c.name;
         if (*c.flash)
         {
-            ASSERT_EQ(effects.muzzleFlashes.size(), 1u) << c.name;
-            EXPECT_EQ(effects.muzzleFlashes[0].animation, c.flash) << c.name;
+            ASSERT_EQ(effects.flashes[FK_MUZZLE_FLASH].size(), 1u) << c.name;
+            EXPECT_EQ(effects.flashes[FK_MUZZLE_FLASH][0].animation, c.flash) << c.name;
         }
         else
         {
-            EXPECT_TRUE(effects.muzzleFlashes.empty()) << c.name;
+            EXPECT_TRUE(effects.flashes[FK_MUZZLE_FLASH].empty()) << c.name;
         }
         EXPECT_EQ(range.Entities().GetStat(ST_BULLETS_FIRED) - before, c.bulletsCounted) << c.name;
     }
@@ -313,7 +313,7 @@ TEST(WeaponKinds, FlamethrowerStreamsPuffsAndRoarsOnceAVolley)
     CAudioEngine::GetInstance().SetPlayObserver(nullptr);
 
     EXPECT_EQ(shots, 200) << "a puff every step, no pause between volleys";
-    ASSERT_EQ(effects.flames.size(), 200u);
+    ASSERT_EQ(effects.launches[LK_FLAME].size(), 200u);
     // The first shot is a volley of its own; the rest are 20 to 40 puffs.
     ASSERT_GE(roars.size(), 3u);
     EXPECT_EQ(roars[0], 0);
@@ -323,7 +323,7 @@ TEST(WeaponKinds, FlamethrowerStreamsPuffsAndRoarsOnceAVolley)
         EXPECT_GE(roars[i] - roars[i - 1], 20);
         EXPECT_LE(roars[i] - roars[i - 1], 40);
     }
-    for (const CFakeEffectSpawner::FlameShot& flame : effects.flames)
+    for (const LaunchRequest& flame : effects.launches[LK_FLAME])
     {
         EXPECT_EQ(flame.team, TEAM_BLUE);
         EXPECT_GE(flame.speed, 25.0f);
@@ -392,12 +392,12 @@ TEST(WeaponKinds, SniperShotStopsAtTheFirstBulwarkInTheWay)
     EXPECT_EQ(creature->GetHitPoints(), creature->GetMaxHitPoints());
     EXPECT_EQ(farBulwark->GetHitPoints(), farBulwark->GetMaxHitPoints());
     EXPECT_EQ(bulwark->GetHitPoints(), bulwark->GetMaxHitPoints() - 91002);
-    ASSERT_EQ(effects.beams.size(), 1u);
-    EXPECT_NEAR(effects.beams[0].end.x, 120.0f, 1e-3f) << "the beam ends on the bulwark";
-    ASSERT_EQ(effects.silhouettes.size(), 1u);
-    EXPECT_EQ(effects.silhouettes[0].of, bulwark);
-    EXPECT_EQ(effects.silhouettes[0].durationMs, 200) << "a wound flickers";
-    EXPECT_EQ(effects.silhouettes[0].colour, "SniperAfterimage");
+    ASSERT_EQ(effects.lastings[LE_ENERGY_BEAM].size(), 1u);
+    EXPECT_NEAR(effects.lastings[LE_ENERGY_BEAM][0].end.x, 120.0f, 1e-3f) << "the beam ends on the bulwark";
+    ASSERT_EQ(effects.lastings[LE_SILHOUETTE].size(), 1u);
+    EXPECT_EQ(effects.lastings[LE_SILHOUETTE][0].of, bulwark);
+    EXPECT_EQ(effects.lastings[LE_SILHOUETTE][0].durationMs, 200) << "a wound flickers";
+    EXPECT_EQ(effects.lastings[LE_SILHOUETTE][0].colour, "SniperAfterimage");
 }
 
 TEST(WeaponKinds, SniperKillLeavesALongAfterImage)
@@ -409,8 +409,8 @@ TEST(WeaponKinds, SniperKillLeavesALongAfterImage)
     std::unique_ptr<CBaseWeapon> gun = range.Arm(Make<CWeaponSniperRifle>());
     ASSERT_TRUE(gun->TryFire(vect2f(140.0f, 100.0f), target));
     EXPECT_TRUE(target->GetIsDead());
-    ASSERT_EQ(effects.silhouettes.size(), 1u);
-    EXPECT_EQ(effects.silhouettes[0].durationMs, 2000);
+    ASSERT_EQ(effects.lastings[LE_SILHOUETTE].size(), 1u);
+    EXPECT_EQ(effects.lastings[LE_SILHOUETTE][0].durationMs, 2000);
 }
 
 TEST(WeaponKinds, SniperStripsInvulnerabilityInsteadOfHurting)
@@ -423,9 +423,9 @@ TEST(WeaponKinds, SniperStripsInvulnerabilityInsteadOfHurting)
     ASSERT_TRUE(gun->TryFire(vect2f(140.0f, 100.0f), target));
     EXPECT_EQ(target->GetHitPoints(), target->GetMaxHitPoints());
     EXPECT_FALSE(target->GetIsInvulnerable());
-    ASSERT_EQ(effects.sparks.size(), 1u);
-    EXPECT_EQ(effects.sparks[0].on, target);
-    EXPECT_EQ(effects.sparks[0].lifetimeMs, 1000);
+    ASSERT_EQ(effects.lastings[LE_STATIC_SPARKS].size(), 1u);
+    EXPECT_EQ(effects.lastings[LE_STATIC_SPARKS][0].of, target);
+    EXPECT_EQ(effects.lastings[LE_STATIC_SPARKS][0].durationMs, 1000);
 
     // Once stripped, the next shot hurts.
     while (!gun->GetIsReady())
@@ -470,12 +470,12 @@ TEST(WeaponKinds, RpgShellsFlyFromTheMuzzleAndPastWhatCannotBeTargeted)
         std::unique_ptr<CBaseWeapon> gun = range.Arm(Make<CWeaponRPG>());
         gun->SetMuzzleOffset(vect2f(1.0f, 0.0f));
         ASSERT_TRUE(range.Step(*gun, target)) << c.name;
-        ASSERT_EQ(effects.grenades.size(), 1u) << c.name;
+        ASSERT_EQ(effects.launches[LK_SAP_GRENADE].size(), 1u) << c.name;
         // The aiming step measures with the fast square root: a few hundredths off.
-        EXPECT_NEAR(effects.grenades[0].target.x, c.landsAt, 0.1f) << c.name;
-        EXPECT_NEAR(effects.grenades[0].target.y, 100.0f, 0.1f) << c.name;
-        EXPECT_NEAR(effects.grenades[0].start.x, 101.0f, 1e-4f) << c.name;
-        EXPECT_EQ(effects.grenades[0].thrower, range.owner) << c.name;
+        EXPECT_NEAR(effects.launches[LK_SAP_GRENADE][0].target.x, c.landsAt, 0.1f) << c.name;
+        EXPECT_NEAR(effects.launches[LK_SAP_GRENADE][0].target.y, 100.0f, 0.1f) << c.name;
+        EXPECT_NEAR(effects.launches[LK_SAP_GRENADE][0].start.x, 101.0f, 1e-4f) << c.name;
+        EXPECT_EQ(effects.launches[LK_SAP_GRENADE][0].shooter, range.owner) << c.name;
     }
 }
 

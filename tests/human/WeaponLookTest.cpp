@@ -7,7 +7,7 @@
 #include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
-#include "world/EffectSpawner.h"
+#include "world/FlashRequest.h"
 #include "world/EntityWorld.h"
 #include "world/WorldServices.h"
 
@@ -77,7 +77,7 @@ TEST_F(WeaponLookTest, EachGunsFlashLightsAheadOfItsMuzzleInItsOwnColours)
     float y = 16.0f;
     for (const Case& c : cases)
     {
-        flashes.emplace_back(effects->CreateMuzzleFlash(At(20.0f, y), 0.0f, c.flash));
+        flashes.emplace_back(effects->Flash(FlashRequest::MuzzleFlash(At(20.0f, y), 0.0f, c.flash)));
         ASSERT_NE(flashes.back(), nullptr);
         ASSERT_TRUE(flashes.back()->GetAnimationPlayer().HasFrames())
             << c.flash << ": the art is in the atlas";

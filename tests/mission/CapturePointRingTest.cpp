@@ -368,11 +368,11 @@ TEST_F(CapturePointRingTest, AStarvingHiveEatsItsTowersUntilAQuarterIsBack)
     EXPECT_EQ(Towers(point), 5);
     EXPECT_NEAR(hive->GetHPFraction(), 0.24f, 0.001f);
     EXPECT_TRUE(hive->GetIsInvulnerable());
-    ASSERT_EQ(effects.beams.size(), 1u);
-    EXPECT_EQ(effects.beams[0].start, point->GetPos());
-    ASSERT_EQ(effects.silhouettes.size(), 1u);
-    EXPECT_EQ(effects.silhouettes[0].durationMs, 3000);
-    EXPECT_EQ(effects.silhouettes[0].colour, "ConsumeAfterimage");
+    ASSERT_EQ(effects.lastings[LE_ENERGY_BEAM].size(), 1u);
+    EXPECT_EQ(effects.lastings[LE_ENERGY_BEAM][0].start, point->GetPos());
+    ASSERT_EQ(effects.lastings[LE_SILHOUETTE].size(), 1u);
+    EXPECT_EQ(effects.lastings[LE_SILHOUETTE][0].durationMs, 3000);
+    EXPECT_EQ(effects.lastings[LE_SILHOUETTE][0].colour, "ConsumeAfterimage");
 
     point->Update(kStep);
     EXPECT_EQ(Towers(point), 4);

@@ -294,10 +294,10 @@ TEST_F(CapturePointTest, MarinesTakingAPointPostItJoinTheHeldListAndLeaveAnAfter
     EXPECT_EQ(bus.notices.front().position, point->GetPos());
     EXPECT_TRUE(entities.GetRoles().Has(ER_HELD_POINT, point));
     EXPECT_EQ(mutations.pointsHeld, 1);
-    ASSERT_EQ(effects.silhouettes.size(), 1u);
-    EXPECT_EQ(effects.silhouettes[0].of, point);
-    EXPECT_EQ(effects.silhouettes[0].durationMs, 1000);
-    EXPECT_EQ(effects.silhouettes[0].colour, "CaptureAfterimage");
+    ASSERT_EQ(effects.lastings[LE_SILHOUETTE].size(), 1u);
+    EXPECT_EQ(effects.lastings[LE_SILHOUETTE][0].of, point);
+    EXPECT_EQ(effects.lastings[LE_SILHOUETTE][0].durationMs, 1000);
+    EXPECT_EQ(effects.lastings[LE_SILHOUETTE][0].colour, "CaptureAfterimage");
     // The hold is now the marines' long one.
     EXPECT_EQ(point->GetCaptureTimer().GetMaximum(), CCapturePoint::kMarineHoldMs);
 }

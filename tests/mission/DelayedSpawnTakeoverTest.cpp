@@ -74,9 +74,9 @@ TEST_F(DelayedSpawnTakeoverTest, TenSecondsLaterThePointBurstsIntoAFullAlienBase
     EXPECT_EQ(point->GetSpawnRate(), 750.0f);
     EXPECT_EQ(point->GetWaves().GetKind(), 0);
     EXPECT_TRUE(point->GetWaves().GetPath().IsEmpty());
-    ASSERT_EQ(effects.physicalExplosions.size(), 1u);
-    EXPECT_EQ(effects.physicalExplosions[0].first, point->GetPos());
-    EXPECT_EQ(effects.physicalExplosions[0].second, 6.0f);
+    ASSERT_EQ(effects.flashes[FK_PHYSICAL_EXPLOSION].size(), 1u);
+    EXPECT_EQ(effects.flashes[FK_PHYSICAL_EXPLOSION][0].position, point->GetPos());
+    EXPECT_EQ(effects.flashes[FK_PHYSICAL_EXPLOSION][0].scale, 6.0f);
 }
 
 TEST_F(DelayedSpawnTakeoverTest, TheCountdownEndsOnlyAtABoundReachedByAStep)
@@ -114,7 +114,7 @@ TEST_F(DelayedSpawnTakeoverTest, AMarkerWhosePointWentOnlyRemovesItself)
     StepWorld(*world, 16);
     marker->Update(10000);
     EXPECT_TRUE(marker->GetIsDead());
-    EXPECT_TRUE(effects.physicalExplosions.empty());
+    EXPECT_TRUE(effects.flashes[FK_PHYSICAL_EXPLOSION].empty());
     EXPECT_EQ(mutations.pointsHeld, 1);
 }
 

@@ -340,17 +340,17 @@ TEST_F(CaptureTest, ACapturedPointJoinsTheHeldListWithRingsAndAlert)
     EXPECT_EQ(m_world->GetRoles().GetKeys(ER_HELD_POINT),
               (std::vector<int>{second->GetHandleKey(), first->GetHandleKey()}));
     EXPECT_EQ(AttackDirectorOf(*m_world).GetCaptureAlertCountdown(), 30000);
-    ASSERT_EQ(m_effects.waves.size(), 4u);
-    EXPECT_EQ(m_effects.waves[0].radius, 80.0f);
-    EXPECT_EQ(m_effects.waves[0].durationMs, 500);
-    EXPECT_EQ(m_effects.waves[1].radius, 100.0f);
-    EXPECT_EQ(m_effects.waves[1].durationMs, 600);
-    EXPECT_EQ(m_effects.waves[0].position, second->GetPos());
+    ASSERT_EQ(m_effects.flashes[FK_CAPTURE_WAVE].size(), 4u);
+    EXPECT_EQ(m_effects.flashes[FK_CAPTURE_WAVE][0].radius, 80.0f);
+    EXPECT_EQ(m_effects.flashes[FK_CAPTURE_WAVE][0].durationMs, 500);
+    EXPECT_EQ(m_effects.flashes[FK_CAPTURE_WAVE][1].radius, 100.0f);
+    EXPECT_EQ(m_effects.flashes[FK_CAPTURE_WAVE][1].durationMs, 600);
+    EXPECT_EQ(m_effects.flashes[FK_CAPTURE_WAVE][0].position, second->GetPos());
 
     // Lost again: only that entry leaves, the rest keep their order.
     MissionEndOf(*m_world).OnCapturePointChanged(second, false);
     EXPECT_EQ(m_world->GetRoles().GetKeys(ER_HELD_POINT), std::vector<int>{first->GetHandleKey()});
-    EXPECT_EQ(m_effects.waves.size(), 4u);
+    EXPECT_EQ(m_effects.flashes[FK_CAPTURE_WAVE].size(), 4u);
 }
 
 TEST_F(CaptureTest, ANewRecordScoresAndTellsTheLeaderboard)

@@ -31,7 +31,7 @@ protected:
     void EndJets(size_t count)
     {
         for (size_t i = 0; i < count; ++i)
-            if (CEntity* jet = effects.bloodJets[i].jet.GetPtr())
+            if (CEntity* jet = effects.madeBloodJets[i].GetPtr())
                 jet->Kill();
         StepWorld(*world, kStep);
     }
@@ -75,8 +75,8 @@ TEST_F(BleedEmitterTest, AWoundedHiveKeepsItsJetsForTenSecondsAfterAHit)
     hive->SetHPFraction(0.36f);
     CBleedEmitter bleeding(hive, 15);
     bleeding.Update(kStep);
-    ASSERT_EQ(effects.bloodJets.size(), 7u);
-    for (const auto& jet : effects.bloodJets)
+    ASSERT_EQ(effects.spills[SK_BLOOD_JET].size(), 7u);
+    for (const auto& jet : effects.spills[SK_BLOOD_JET])
     {
         const float distance = (jet.position - hive->GetPos()).Length();
         EXPECT_GE(distance, 0.5f * 7.0f - 1e-3f);
@@ -89,11 +89,11 @@ TEST_F(BleedEmitterTest, AWoundedHiveKeepsItsJetsForTenSecondsAfterAHit)
         EXPECT_LE(jet.lifeMs, 3500);
     }
     bleeding.Update(kStep);
-    EXPECT_EQ(effects.bloodJets.size(), 7u) << "all seven still spurt";
+    EXPECT_EQ(effects.spills[SK_BLOOD_JET].size(), 7u) << "all seven still spurt";
 
     EndJets(3);
     bleeding.Update(kStep);
-    EXPECT_EQ(effects.bloodJets.size(), 10u) << "three new ones for the three gone";
+    EXPECT_EQ(effects.spills[SK_BLOOD_JET].size(), 10u) << "three new ones for the three gone";
     EXPECT_EQ(bleeding.GetJets().size(), 7u);
 
     for (int t = 3 * kStep; t < CBleedEmitter::kPeriodMs; t += kStep)
@@ -101,11 +101,11 @@ TEST_F(BleedEmitterTest, AWoundedHiveKeepsItsJetsForTenSecondsAfterAHit)
     EXPECT_EQ(bleeding.GetCountdown(), 0);
     EndJets(10);
     bleeding.Update(kStep);
-    EXPECT_EQ(effects.bloodJets.size(), 10u) << "no bleeding long after the last hit";
+    EXPECT_EQ(effects.spills[SK_BLOOD_JET].size(), 10u) << "no bleeding long after the last hit";
 
     bleeding.Restart();
     bleeding.Update(kStep);
-    EXPECT_EQ(effects.bloodJets.size(), 17u);
+    EXPECT_EQ(effects.spills[SK_BLOOD_JET].size(), 17u);
 }
 
 // The boss set to bleed keeps its ten fast green jets at full health and
@@ -117,18 +117,20 @@ TEST_F(BleedEmitterTest, AMinimumKeepsFastBioweaponJetsWhateverTheHealth)
     for (int t = 0; t <= CBleedEmitter::kPeriodMs; t += kStep)
         bleeding.Update(kStep);
     ASSERT_EQ(bleeding.GetCountdown(), 0);
-    ASSERT_EQ(effects.bloodJets.size(), 10u);
-    for (const auto& jet : effects.bloodJets)
+    ASSERT_EQ(effects.spills[SK_BLOOD_JET].size(), 10u);
+    for (const auto& jet : effects.spills[SK_BLOOD_JET])
     {
         EXPECT_TRUE(jet.bioweapon);
         EXPECT_LE(jet.speed, 3.0f);
     }
-    EXPECT_GT(effects.bloodJets[0].speed + effects.bloodJets[1].speed + effects.bloodJets[2].speed, 3 * 1.5f)
+    EXPECT_GT(effects.spills[SK_BLOOD_JET][0].speed + effects.spills[SK_BLOOD_JET][1].speed +
+                  effects.spills[SK_BLOOD_JET][2].speed,
+              3 * 1.5f)
         << "up to 3, not the unhurt owner's 0.7";
     bleeding.SetMinimum(0);
     EndJets(10);
     bleeding.Update(kStep);
-    EXPECT_EQ(effects.bloodJets.size(), 10u);
+    EXPECT_EQ(effects.spills[SK_BLOOD_JET].size(), 10u);
 }
 
 // Effects that make no jet leave the wound dry: the emitter asks once a step
@@ -139,7 +141,7 @@ TEST_F(BleedEmitterTest, EffectsThatMakeNoJetLeaveTheWoundDry)
     effects.refuseBloodJets = true;
     CBleedEmitter bleeding(hive, 15);
     bleeding.Update(kStep);
-    EXPECT_EQ(effects.bloodJets.size(), 1u) << "asked once, then given up for the step";
+    EXPECT_EQ(effects.spills[SK_BLOOD_JET].size(), 1u) << "asked once, then given up for the step";
     EXPECT_TRUE(bleeding.GetJets().empty());
 
 }

@@ -410,11 +410,13 @@ TEST_F(ScriptWorldTest, PathMarkerFromATableStopsAtTheFirstHoleAndRunsGoalFirst)
 {
     ASSERT_TRUE(
         Run("lights = GameWorld:CreatePathMarker({vect2f(1, 2), vect2f(3, 4), false, vect2f(5, 6)})"));
-    ASSERT_EQ(m_effects.points.size(), 2u);
-    EXPECT_EQ(m_effects.points[0], vect2f(3.0f, 4.0f));
-    EXPECT_EQ(m_effects.points[1], vect2f(1.0f, 2.0f));
-    EXPECT_EQ(m_effects.sprite, "UIHilight_Arrow");
-    EXPECT_EQ(m_effects.colour, "MarinePathIndicator");
+    ASSERT_EQ(m_effects.lastings[LE_PATH_LIGHTS].size(), 1u);
+    const LastingRequest& asked = m_effects.lastings[LE_PATH_LIGHTS][0];
+    ASSERT_EQ(asked.points.size(), 2u);
+    EXPECT_EQ(asked.points[0], vect2f(3.0f, 4.0f));
+    EXPECT_EQ(asked.points[1], vect2f(1.0f, 2.0f));
+    EXPECT_EQ(asked.sprite, "UIHilight_Arrow");
+    EXPECT_EQ(asked.colour, "MarinePathIndicator");
     // The world owns the lights; the script gets them back.
     ASSERT_EQ(m_world->GetPendingEntities().size(), 1u);
     EXPECT_EQ(m_world->GetPendingEntities()[0], m_effects.pathLights);
@@ -434,10 +436,12 @@ TEST_F(ScriptWorldTest, PathMarkerOfNoTableOrABadEntry)
 TEST_F(ScriptWorldTest, PathMarkerBetweenTwoPointsFollowsTheMapsPath)
 {
     ASSERT_TRUE(Run("GameWorld:CreatePathMarker(vect2f(50, 50), vect2f(150, 120))"));
-    ASSERT_FALSE(m_effects.points.empty());
+    ASSERT_EQ(m_effects.lastings[LE_PATH_LIGHTS].size(), 1u);
+    const std::vector<vect2f>& points = m_effects.lastings[LE_PATH_LIGHTS][0].points;
+    ASSERT_FALSE(points.empty());
     // Goal first, as the map stores its paths.
-    EXPECT_NEAR(m_effects.points.front().x, 150.0f, 1e-3f);
-    EXPECT_NEAR(m_effects.points.front().y, 120.0f, 1e-3f);
+    EXPECT_NEAR(points.front().x, 150.0f, 1e-3f);
+    EXPECT_NEAR(points.front().y, 120.0f, 1e-3f);
     EXPECT_EQ(m_world->GetPendingEntities().size(), 1u);
 }
 

@@ -11,7 +11,8 @@
 #include "map/VectorMap.h"
 #include "render/TextureManager.h"
 #include "world/AttackDirector.h"
-#include "world/EffectSpawner.h"
+#include "world/FlashRequest.h"
+#include "world/SpillRequest.h"
 #include "world/EntityConstants.h"
 #include "world/MutationManager.h"
 #include "world/SpatialGrid.h"
@@ -210,7 +211,7 @@ void CBaseZombie::SpawnMeleeSwipe()
     if (!effects)
         return;
     const vect2f at = m_pos + MakePolar(0.5f, m_angle * DEG2RAD);
-    if (CEntity* swipe = effects->CreateMeleeSwipe(at, m_angle, "AlienMeleeSwipe"))
+    if (CEntity* swipe = effects->Flash(FlashRequest::MeleeSwipe(at, m_angle, "AlienMeleeSwipe")))
         m_world->AddEntity(swipe, false);
 }
 
@@ -565,7 +566,7 @@ void CBaseZombie::Die(int overkill)
         const bool burning = GetIsBurning();
         const bool large = GetMaxHitPoints() >= kLargeAlienHitPoints;
         if (effects)
-            effects->SpawnDebris("AlienDebris", m_pos, large ? 0.6f : 0.3f, burning);
+            effects->Spill(SpillRequest::Debris("AlienDebris", m_pos, large ? 0.6f : 0.3f, burning));
 
         const float size =
             random.GetRange(-0.2f, 0.2f) + static_cast<float>(overkill) / GetMaxHitPoints() + 0.7f;
@@ -591,12 +592,12 @@ void CBaseZombie::Die(int overkill)
                 puff.velocity = Normalized(m_knockBack) * (0.7f * std::min(m_knockBack.Length(), 2.0f));
             }
             if (effects)
-                effects->SpawnAnimationEffect(puff);
+                effects->Flash(FlashRequest::Animation(puff));
         }
 
         const float decalSize = large ? 1.5f : random.GetRange(0.6f, 1.4f);
         if (effects)
-            effects->SpawnBloodDecal(m_pos, decalSize, true);
+            effects->Spill(SpillRequest::BloodDecal(m_pos, decalSize, true));
 
         if (m_world)
         {

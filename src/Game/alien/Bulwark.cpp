@@ -8,10 +8,11 @@
 #include "engine/RandomGenerator.h"
 #include "engine/XmlValue.h"
 #include "world/DamageResistance.h"
-#include "world/EffectSpawner.h"
 #include "world/EntityConstants.h"
+#include "world/FlashRequest.h"
 #include "world/MutationManager.h"
 #include "world/SpatialGrid.h"
+#include "world/SpillRequest.h"
 #include "world/WorldServices.h"
 
 namespace
@@ -148,13 +149,14 @@ void CBulwark::Kill()
     const bool burning = GetIsBurning();
     if (IEffectSpawner* effects = EffectsOf(m_world))
     {
-        effects->SpawnDebris("BulwarkDebris", m_pos,
-                             static_cast<float>(GetMaxHitPoints()) * 3.0f / kFullStrengthHitPoints, burning);
+        effects->Spill(SpillRequest::Debris(
+            "BulwarkDebris", m_pos, static_cast<float>(GetMaxHitPoints()) * 3.0f / kFullStrengthHitPoints,
+            burning));
         AnimationEffectLook puff = DustPuff(m_pos, burning);
         puff.scale = 2.0f;
         puff.timeGrading = 1.5f;
         puff.drawLayer = kDeathEffectLayer;
-        effects->SpawnAnimationEffect(puff);
+        effects->Flash(FlashRequest::Animation(puff));
     }
     CAudioEngine::GetInstance().PlaySoundEventAt("BulwarkDeath", m_pos);
     CEntity::Kill();
@@ -177,7 +179,7 @@ bool CBulwark::Damage(int amount, int type, int attackerKey, const vect2f& direc
                                ? static_cast<float>(amount) / kFullStrengthHitPoints
                                : GetHPFraction();
         if (effects)
-            effects->SpawnDebris("BulwarkDebris", m_pos, size, GetIsBurning());
+            effects->Spill(SpillRequest::Debris("BulwarkDebris", m_pos, size, GetIsBurning()));
         m_debrisGauge.SetValue(0);
     }
     if (amount > 0)
@@ -194,7 +196,7 @@ bool CBulwark::Damage(int amount, int type, int attackerKey, const vect2f& direc
                 offset.Rotate(random.GetRange(-1.0f, 1.0f) * PI * 0.25f);
                 const AnimationEffectLook puff = DustPuff(m_pos + offset, GetIsBurning());
                 if (effects)
-                    effects->SpawnAnimationEffect(puff);
+                    effects->Flash(FlashRequest::Animation(puff));
             }
             m_puffGauge.SetValue(0);
         }

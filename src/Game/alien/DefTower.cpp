@@ -11,7 +11,8 @@
 #include "map/VectorMap.h"
 #include "render/GL.h"
 #include "render/TextureManager.h"
-#include "world/EffectSpawner.h"
+#include "world/LaunchRequest.h"
+#include "world/SpillRequest.h"
 #include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
 #include "world/MarineUpgradeId.h"
@@ -276,13 +277,13 @@ bool CDefTower::Damage(int amount, int type, int attackerKey, const vect2f& dire
             offset.Rotate(random.GetRangeBell(2, -1.0f, 1.0f) * PI * 0.25f);
             offset *= random.GetRange(0.5f, 1.0f);
             if (IEffectSpawner* effects = EffectsOf(m_world))
-                effects->SpawnBloodPuff(m_pos + offset, 1.0f, 0.0f, true);
+                effects->Spill(SpillRequest::BloodPuff(m_pos + offset, 1.0f, 0.0f, true));
         }
         m_splashGauge.SetValue(0);
     }
     if (!m_bloodFountain.GetIsValid())
         if (IEffectSpawner* effects = EffectsOf(m_world))
-            if (CEntity* fountain = effects->CreateBloodFountain(this))
+            if (CEntity* fountain = effects->Spill(SpillRequest::BloodFountain(this)))
             {
                 m_world->AddEntity(fountain, false);
                 m_bloodFountain.Set(fountain);
@@ -316,8 +317,8 @@ void CDefTower::Die(int /*overkill*/)
     PlaySoundAt("DefTowerDeath", m_pos);
     if (IEffectSpawner* effects = EffectsOf(m_world))
     {
-        effects->SpawnAlienBloodSplash(m_pos, 1.0f);
-        effects->SpawnDebris("HiveDebris", m_pos, 4.0f, false);
+        effects->Spill(SpillRequest::AlienBloodSplash(m_pos, 1.0f));
+        effects->Spill(SpillRequest::Debris("HiveDebris", m_pos, 4.0f, false));
     }
     Kill();
 }
@@ -395,7 +396,7 @@ void CCactus::Attack(CEntity* target)
     const float r = d.Length();
     const vect2f aim = target->GetPos() + vect2f(d.y, -d.x) * (random.GetRange(-1.0f, 1.0f) * kAimWobble);
     if (IEffectSpawner* effects = EffectsOf(m_world))
-        effects->FireSpike(this, aim, kSpikeDamage, kLargeSpike, 0.0f, false);
+        effects->Launch(LaunchRequest::Spike(this, aim, kSpikeDamage, kLargeSpike, 0.0f, false));
     // 1000 ms up to the normal range, 2000 ms at the long one.
     const float reach = Clamp((r - kRange) / (kLongRange - kRange), 0.0f, 1.0f);
     SetAttackCooldown(1000 + static_cast<int>(reach * 1000.0f));

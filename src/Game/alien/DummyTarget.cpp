@@ -4,7 +4,7 @@
 #include "audio/AudioEngine.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
-#include "world/EffectSpawner.h"
+#include "world/SpillRequest.h"
 #include "world/EntityWorld.h"
 #include "world/WorldServices.h"
 
@@ -25,7 +25,7 @@ void ThrowStructureSplash(IEntityWorld* world, const vect2f& position, const vec
     offset.Rotate(random.GetRangeBell(2, -1.0f, 1.0f) * PI * 0.25f);
     offset *= random.GetRange(0.5f, 1.0f);
     if (IEffectSpawner* effects = EffectsOf(world))
-        effects->SpawnBloodPuff(position + offset, 1.0f, 0.0f, true);
+        effects->Spill(SpillRequest::BloodPuff(position + offset, 1.0f, 0.0f, true));
 }
 
 CDummyTarget::CDummyTarget(IEntityWorld* world, const vect2f& position) : CEntity(world)
@@ -62,7 +62,7 @@ bool CDummyTarget::Damage(int amount, int type, int attackerKey, const vect2f& d
     }
     if (!m_bloodFountain.GetIsValid())
         if (IEffectSpawner* effects = EffectsOf(m_world))
-            if (CEntity* fountain = effects->CreateBloodFountain(this))
+            if (CEntity* fountain = effects->Spill(SpillRequest::BloodFountain(this)))
             {
                 m_world->AddEntity(fountain, false);
                 m_bloodFountain.Set(fountain);
@@ -77,7 +77,7 @@ void CDummyTarget::Kill()
     if (GetIsDead())
         return;
     if (IEffectSpawner* effects = EffectsOf(m_world))
-        effects->SpawnAlienBloodSplash(m_pos, 0.8f);
+        effects->Spill(SpillRequest::AlienBloodSplash(m_pos, 0.8f));
     CAudioEngine::GetInstance().PlaySoundEventAt("AlienEggDeath", m_pos);
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     for (int i = 0; i < kDefenders; ++i)

@@ -10,14 +10,17 @@
 #include "map/VectorMap.h"
 #include "world/CapturePoint.h"
 #include "world/DamageResistance.h"
-#include "world/EffectSpawner.h"
 #include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
+#include "world/FlashRequest.h"
 #include "world/HumanForces.h"
+#include "world/LastingRequest.h"
+#include "world/LaunchRequest.h"
 #include "world/MarineUpgradeId.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/MutationManager.h"
 #include "world/RoleQueries.h"
+#include "world/SpillRequest.h"
 #include "world/StatManager.h"
 #include "world/TargetFilter.h"
 #include "world/WorldServices.h"
@@ -86,7 +89,8 @@ CHive::CHive(IEntityWorld* world, const vect2f& position, bool decal)
     PlayStateAnimation("Growing");
     if (m_hasInfestDecal)
         if (IEffectSpawner* effects = EffectsOf(world))
-            if (CEntity* decal = effects->CreateGroundDecal("DynamicInfestDecal", this, false, false))
+            if (CEntity* decal =
+                    effects->Make(LastingRequest::GroundDecal("DynamicInfestDecal", this, false, false)))
                 world->AddEntity(decal, false);
 }
 
@@ -274,7 +278,7 @@ bool CHive::SpitAtAttacker(CEntity* attacker)
     side *= CRandomGenerator::GetInstance().GetRange(-1.0f, 1.0f) * kSpitSpread;
     // The bomb deals its own poison where it bursts.
     if (IEffectSpawner* effects = EffectsOf(m_world))
-        effects->LaunchPoisonBomb(m_pos, target->GetPos() + side);
+        effects->Launch(LaunchRequest::PoisonBomb(m_pos, target->GetPos() + side));
     PlaySoundAt("HiveSpitShot", m_pos);
     m_spawnEnergy.Add(-cost);
     return true;
@@ -371,11 +375,11 @@ void CHive::ThrowDebris(int type, const vect2f& direction)
             puff.animation = "BWPuff";
             puff.colour = "FlamePuff";
             puff.angularVelocity = random.GetRange(-360.0f, 360.0f) * 2.0f;
-            effects->SpawnAnimationEffect(puff);
+            effects->Flash(FlashRequest::Animation(puff));
         }
         else
-            effects->SpawnBloodPuff(spot, 1.0f, 0.2f, true);
-        effects->SpawnDebris("HiveDebris", spot, 2.0f, false);
+            effects->Spill(SpillRequest::BloodPuff(spot, 1.0f, 0.2f, true));
+        effects->Spill(SpillRequest::Debris("HiveDebris", spot, 2.0f, false));
     }
     m_debrisDamage = 0;
 }
@@ -443,14 +447,14 @@ void CHive::Die(int overkill)
     PlaySoundAt("HiveDeath", m_pos);
     IEffectSpawner* effects = EffectsOf(m_world);
     if (effects)
-        effects->SpawnBloodBurst(m_pos);
+        effects->Spill(SpillRequest::BloodBurst(m_pos));
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     for (int i = 0; i < 5; ++i)
     {
         const vect2f spot =
             m_pos + MakePolar(m_radius * random.GetRange(0.5f, 1.0f), TWO_PI * static_cast<float>(i) / 5.0f);
         if (effects)
-            effects->SpawnDebris("HiveDebris", spot, 4.0f, false);
+            effects->Spill(SpillRequest::Debris("HiveDebris", spot, 4.0f, false));
     }
     CEntity::Die(overkill);
 }

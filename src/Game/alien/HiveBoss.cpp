@@ -17,12 +17,14 @@
 #include "render/ShaderProgram.h"
 #include "world/CapturePoint.h"
 #include "world/DamageResistance.h"
-#include "world/EffectSpawner.h"
 #include "world/EntityWorld.h"
+#include "world/FlashRequest.h"
 #include "world/GuardianBase.h"
 #include "world/HumanForces.h"
+#include "world/LastingRequest.h"
 #include "world/RoleIndex.h"
 #include "world/RoleQueries.h"
+#include "world/SpillRequest.h"
 #include "world/WorldServices.h"
 
 #include <algorithm>
@@ -100,7 +102,8 @@ CHiveBoss::CHiveBoss(IEntityWorld* world, const vect2f& position)
 
     // The stain stays where the boss stood after it dies.
     if (IEffectSpawner* effects = EffectsOf(world))
-        if (CEntity* decal = effects->CreateGroundDecal("DynamicInfestDecalLarge", this, true, true))
+        if (CEntity* decal =
+                effects->Make(LastingRequest::GroundDecal("DynamicInfestDecalLarge", this, true, true)))
             world->AddEntity(decal, false);
     SpawnRegenerationBots();
     world->GetLightMap().AddLight(m_pos, m_radius * kLightSizePerRadius, GetHandleKey(), 0,
@@ -290,11 +293,11 @@ void CHiveBoss::ThrowDebris(int type, const vect2f& direction)
             puff.animation = "BWPuff";
             puff.colour = "FlamePuff";
             puff.angularVelocity = random.GetRange(-360.0f, 360.0f) * 2.0f;
-            effects->SpawnAnimationEffect(puff);
+            effects->Flash(FlashRequest::Animation(puff));
         }
         else
-            effects->SpawnBloodPuff(spot, 1.0f, 0.2f, true);
-        effects->SpawnDebris("HiveDebris", spot, 2.0f, false);
+            effects->Spill(SpillRequest::BloodPuff(spot, 1.0f, 0.2f, true));
+        effects->Spill(SpillRequest::Debris("HiveDebris", spot, 2.0f, false));
     }
     m_debrisDamage = 0;
 }
@@ -310,14 +313,14 @@ void CHiveBoss::Die(int overkill)
     PlaySoundAt("HiveDeath", m_pos);
     IEffectSpawner* effects = EffectsOf(m_world);
     if (effects)
-        effects->SpawnBloodBurst(m_pos);
+        effects->Spill(SpillRequest::BloodBurst(m_pos));
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     for (int i = 0; i < 5; ++i)
     {
         const vect2f spot =
             m_pos + MakePolar(m_radius * random.GetRange(0.5f, 1.0f), TWO_PI * static_cast<float>(i) / 5.0f);
         if (effects)
-            effects->SpawnDebris("HiveDebris", spot, 4.0f, false);
+            effects->Spill(SpillRequest::Debris("HiveDebris", spot, 4.0f, false));
     }
     CEntity::Die(overkill);
 }

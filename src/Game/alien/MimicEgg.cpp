@@ -10,14 +10,16 @@
 #include "render/LightMap.h"
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
-#include "world/EffectSpawner.h"
+#include "world/BlastRequest.h"
 #include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
 #include "world/HumanForces.h"
+#include "world/LastingRequest.h"
 #include "world/MarineUpgradeId.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/PointerTypes.h"
 #include "world/SpatialGrid.h"
+#include "world/SpillRequest.h"
 #include "world/WorldServices.h"
 
 #include <algorithm>
@@ -136,7 +138,8 @@ void CMimicEgg::AddWave()
     m_waveTimer = CClampedCounter(period, period);
     if (f < 0.75f)
         if (IEffectSpawner* effects = EffectsOf(m_world))
-            if (CEntity* ghost = effects->CreateSilhouette(this, std::max(period * 3 / 2, 300), "TremorWaveEffect1"))
+            if (CEntity* ghost = effects->Make(
+                    LastingRequest::Silhouette(this, std::max(period * 3 / 2, 300), "TremorWaveEffect1")))
                 m_world->AddEntity(ghost, false);
 }
 
@@ -197,8 +200,9 @@ bool CMimicEgg::Damage(int amount, int type, int attackerKey, const vect2f& /*di
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     if (random.GetRangeInt(0, 120) < amount / 100)
         if (IEffectSpawner* effects = EffectsOf(m_world))
-            effects->SpawnBloodPuff(m_pos + MakePolar(random.GetRange(0.0f, 2.0f), random.GetRange(0.0f, TWO_PI)),
-                                    1.0f, 0.2f, true);
+            effects->Spill(SpillRequest::BloodPuff(
+                m_pos + MakePolar(random.GetRange(0.0f, 2.0f), random.GetRange(0.0f, TWO_PI)), 1.0f, 0.2f,
+                true));
     PlaySoundAt("AlienBuildingDamage", m_pos);
     return true;
 }
@@ -230,7 +234,8 @@ void CMimicEgg::Kill()
         m_hatchSound->FadeOut(500);
     // The poison spares neither side.
     if (IEffectSpawner* effects = EffectsOf(m_world))
-        effects->SpawnExplosion(0, TEAM_NONE, m_pos, kBurstRadius, kBurstDamage, kBurstImpulse, DT_POISON);
+        effects->Blast(BlastRequest::Explosion(0, TEAM_NONE, m_pos, kBurstRadius, kBurstDamage, kBurstImpulse,
+                                               DT_POISON));
     CEntity::Kill();
 }
 

@@ -14,7 +14,9 @@
 #include "engine/XmlValue.h"
 #include "map/VectorMap.h"
 #include "world/AttackDirector.h"
-#include "world/EffectSpawner.h"
+#include "world/FlashRequest.h"
+#include "world/LastingRequest.h"
+#include "world/SpillRequest.h"
 #include "world/EntityWorld.h"
 #include "world/PointerTypes.h"
 #include "world/WorldServices.h"
@@ -93,7 +95,8 @@ CNecronode::CNecronode(IEntityWorld* world, const vect2f& position)
     world->AddPointerNotice(this, PNT_ALIEN_DANGER);
     PlaceBulwarkRing();
     if (IEffectSpawner* effects = EffectsOf(world))
-        if (CEntity* decal = effects->CreateGroundDecal("DynamicInfestDecal", this, false, false))
+        if (CEntity* decal =
+                effects->Make(LastingRequest::GroundDecal("DynamicInfestDecal", this, false, false)))
             world->AddEntity(decal, false);
 }
 
@@ -141,7 +144,7 @@ void CNecronode::Kill()
         return;
     PlaySoundAt("NecronodeDeath", m_pos);
     if (IEffectSpawner* effects = EffectsOf(m_world))
-        effects->SpawnBloodBurst(m_pos);
+        effects->Spill(SpillRequest::BloodBurst(m_pos));
     CEntity::Kill();
 }
 
@@ -174,8 +177,9 @@ void CNecronode::Activate()
     m_mode = m_spawnType;
     if (IEffectSpawner* effects = EffectsOf(m_world))
     {
-        effects->SpawnInfoWave(m_pos, kBurstFlashMs, kBurstWaveRadius, "TremorWaveEffect1");
-        if (CEntity* flash = effects->CreateSilhouette(this, kBurstFlashMs, "TremorWaveEffect1"))
+        effects->Flash(FlashRequest::InfoWave(m_pos, kBurstFlashMs, kBurstWaveRadius, "TremorWaveEffect1"));
+        if (CEntity* flash =
+                effects->Make(LastingRequest::Silhouette(this, kBurstFlashMs, "TremorWaveEffect1")))
             m_world->AddEntity(flash, false);
     }
 }
@@ -238,7 +242,8 @@ void CNecronode::AddTremorRing()
     m_waveTimer = CClampedCounter(period, period);
     if (m_spawnEnergy.GetValue() >= kFullCharge - kFlashMargin)
         if (IEffectSpawner* effects = EffectsOf(m_world))
-            if (CEntity* flash = effects->CreateSilhouette(this, wave.maxTime / 2, "TremorWaveEffect1"))
+            if (CEntity* flash =
+                    effects->Make(LastingRequest::Silhouette(this, wave.maxTime / 2, "TremorWaveEffect1")))
                 m_world->AddEntity(flash, false);
 }
 
@@ -269,8 +274,8 @@ bool CNecronode::Damage(int amount, int type, int attackerKey, const vect2f& dir
             spot += m_pos;
             if (IEffectSpawner* effects = EffectsOf(m_world))
             {
-                effects->SpawnBloodPuff(spot, 1.0f, 0.2f, true);
-                effects->SpawnDebris("HiveDebris", spot, 2.0f, false);
+                effects->Spill(SpillRequest::BloodPuff(spot, 1.0f, 0.2f, true));
+                effects->Spill(SpillRequest::Debris("HiveDebris", spot, 2.0f, false));
             }
             m_debrisDamage = 0;
         }
@@ -335,7 +340,7 @@ void CNecronodeSpawner::Kill()
         node->FillSpawnCounter();
         m_world->AddEntity(node, true);
         if (IEffectSpawner* effects = GetEffects())
-            effects->SpawnPhysicalExplosion(m_pos, 4.5f);
+            effects->Flash(FlashRequest::PhysicalExplosion(m_pos, 4.5f));
         m_world->PostNotification(NT_ALIEN_STRUCTURE_SPAWNED, node->GetId(), &m_pos, "CNecronode");
     }
     CEntity::Kill();

@@ -5,7 +5,8 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
-#include "world/EffectSpawner.h"
+#include "world/LaunchRequest.h"
+#include "world/SpillRequest.h"
 #include "world/EntityFactory.h"
 #include "world/GuardianBase.h"
 #include "world/HumanForces.h"
@@ -442,7 +443,7 @@ bool CSandKing::Attack(CEntity* target)
         const vect2f aim =
             target->GetPos() + vect2f(d.y, -d.x) * (random.GetRange(-1.0f, 1.0f) * kVolleySpread);
         if (effects)
-            effects->FireSpike(this, aim, kSpikeDamage, kMediumSpike, kSpikePoison, false);
+            effects->Launch(LaunchRequest::Spike(this, aim, kSpikeDamage, kMediumSpike, kSpikePoison, false));
     }
     PlaySound("SandKingShot");
     return true;
@@ -491,7 +492,7 @@ bool CSandKing::Damage(int amount, int type, int attackerKey, const vect2f& dire
     IEffectSpawner* effects = GetEffects();
     if (!m_bloodFountain.GetIsValid() && effects)
     {
-        if (CEntity* fountain = effects->CreateBloodFountain(this))
+        if (CEntity* fountain = effects->Spill(SpillRequest::BloodFountain(this)))
         {
             fountain->SetDrawLayer(kFountainLayer);
             m_world->AddEntity(fountain, false);
@@ -504,7 +505,7 @@ bool CSandKing::Damage(int amount, int type, int attackerKey, const vect2f& dire
     vect2f splash = Normalized(direction) * (random.GetRange(0.7f, 1.0f) * m_radius);
     splash.Rotate(random.GetRange(-1.0f, 1.0f) * PI * 0.25f);
     if (effects)
-        effects->SpawnBloodPuff(m_pos + splash, kPuffSize, kPuffDecalChance, true);
+        effects->Spill(SpillRequest::BloodPuff(m_pos + splash, kPuffSize, kPuffDecalChance, true));
     m_splashTimer.SetValue(kSplashMs);
     return took;
 }
@@ -526,7 +527,7 @@ void CSandKing::Kill()
             m_world->AddEntity(belt, true);
     }
     if (IEffectSpawner* effects = GetEffects())
-        effects->SpawnAlienBloodSplash(m_pos, kDeathSplashSize);
+        effects->Spill(SpillRequest::AlienBloodSplash(m_pos, kDeathSplashSize));
     m_world->ChangeStat(ST_XENOCIDE_REWARD, m_world->GetLevelParams().GetFloat("KillReward_Tower", 100.0f));
     m_world->ChangeStat(ST_KILLED_TOWERS, 1.0f);
     CEntity::Kill();

@@ -1,7 +1,7 @@
 #include "alien/Spitter.h"
 
 #include "engine/RandomGenerator.h"
-#include "world/EffectSpawner.h"
+#include "world/LaunchRequest.h"
 #include "world/HumanForces.h"
 #include "world/TargetFilter.h"
 
@@ -73,7 +73,7 @@ bool CSpitter::Attack(CEntity* target)
     const float error = CRandomGenerator::GetInstance().GetRange(-1.0f, 1.0f) * kAimError;
     const vect2f aim = target->GetPos() + vect2f(d.y, -d.x) * error;
     if (IEffectSpawner* effects = GetEffects())
-        effects->FireSpike(this, aim, kSpikeDamage, kSmallSpike, kSpikePoison, false);
+        effects->Launch(LaunchRequest::Spike(this, aim, kSpikeDamage, kSmallSpike, kSpikePoison, false));
     PlaySound("SpitterShot");
     return true;
 }

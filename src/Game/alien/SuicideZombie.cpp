@@ -1,7 +1,9 @@
 #include "alien/SuicideZombie.h"
 
 #include "engine/RandomGenerator.h"
-#include "world/EffectSpawner.h"
+#include "world/BlastRequest.h"
+#include "world/FlashRequest.h"
+#include "world/SpillRequest.h"
 
 namespace
 {
@@ -82,11 +84,15 @@ bool CSuicideZombie::Attack(CEntity*)
         IEffectSpawner* effects = GetEffects();
         if (effects)
         {
-            effects->ApplyRadialImpulse(0, TEAM_RED, at, kBlastRadius, kBlastDamage, 0.0f, DT_NORMAL);
-            effects->ApplyRadialDamage(0, TEAM_RED, at, kPushRadius, 0, kPush, DT_NORMAL, false, 0);
-            effects->ApplyRadialImpulse(0, TEAM_BLUE, at, m_speed * kAlienBlastPerSpeed + kAlienBlastRadius,
-                                        kAlienBlastDamage, kPush, kBlastDamageType);
-            if (CEntity* splat = effects->CreatePoisonSplat(at + m_vel * kSplatLead, kSplatSize))
+            effects->Blast(
+                BlastRequest::RadialImpulse(0, TEAM_RED, at, kBlastRadius, kBlastDamage, 0.0f, DT_NORMAL));
+            effects->Blast(
+                BlastRequest::RadialDamage(0, TEAM_RED, at, kPushRadius, 0, kPush, DT_NORMAL, false, 0));
+            effects->Blast(BlastRequest::RadialImpulse(0, TEAM_BLUE, at,
+                                                       m_speed * kAlienBlastPerSpeed + kAlienBlastRadius,
+                                                       kAlienBlastDamage, kPush, kBlastDamageType));
+            if (CEntity* splat =
+                    effects->Spill(SpillRequest::PoisonSplat(at + m_vel * kSplatLead, kSplatSize)))
                 m_world->AddEntity(splat, false);
             AnimationEffectLook puff;
             puff.position = at;
@@ -95,8 +101,8 @@ bool CSuicideZombie::Attack(CEntity*)
             puff.angle = random.GetRange(0.0f, 360.0f);
             puff.scale = kPuffScale;
             puff.drawLayer = kPuffLayer;
-            effects->SpawnAnimationEffect(puff);
-            effects->SpawnPoisonDecal(at, kDecalSize);
+            effects->Flash(FlashRequest::Animation(puff));
+            effects->Spill(SpillRequest::PoisonDecal(at, kDecalSize));
         }
         else
         {

@@ -12,7 +12,9 @@
 #include "engine/RandomGenerator.h"
 #include "engine/XmlValue.h"
 #include "map/VectorMap.h"
-#include "world/EffectSpawner.h"
+#include "world/FlashRequest.h"
+#include "world/LastingRequest.h"
+#include "world/SpillRequest.h"
 #include "world/EntityWorld.h"
 #include "world/HumanForces.h"
 #include "world/PointerTypes.h"
@@ -94,7 +96,8 @@ CTowerHardpoint::CTowerHardpoint(IEntityWorld* world, const vect2f& position, in
         MakeBulwark();
         SpawnHealBot();
         if (IEffectSpawner* effects = EffectsOf(world))
-            if (CEntity* decal = effects->CreateGroundDecal("DynamicInfestDecal", this, false, false))
+            if (CEntity* decal =
+                    effects->Make(LastingRequest::GroundDecal("DynamicInfestDecal", this, false, false)))
                 world->AddEntity(decal, false);
     }
     m_rings.SetHealthRingEnabled(true);
@@ -261,7 +264,7 @@ bool CTowerHardpoint::Damage(int amount, int type, int attackerKey, const vect2f
         const float u = random.GetRange(0.0f, kPuffScatter);
         const vect2f spot = m_pos + MakePolar(u, random.GetRange(0.0f, TWO_PI));
         if (IEffectSpawner* effects = EffectsOf(m_world))
-            effects->SpawnBloodPuff(spot, 1.0f, 0.2f, true);
+            effects->Spill(SpillRequest::BloodPuff(spot, 1.0f, 0.2f, true));
     }
     PlaySoundAt("AlienBuildingDamage", m_pos);
     return true;
@@ -273,7 +276,7 @@ void CTowerHardpoint::Die(int overkill)
         return;
     PlaySoundAt("HardpointDeath", m_pos);
     if (IEffectSpawner* effects = EffectsOf(m_world))
-        effects->SpawnAlienBloodSplash(m_pos, 1.2f);
+        effects->Spill(SpillRequest::AlienBloodSplash(m_pos, 1.2f));
     // Its units, wall and heal bot stay: the marines still have to clear them.
     CEntity::Die(overkill);
 }
@@ -329,7 +332,7 @@ void CHardpointSpawner::Kill()
         auto* hardpoint = new CTowerHardpoint(m_world, m_pos, m_kind);
         m_world->AddEntity(hardpoint, true);
         if (IEffectSpawner* effects = GetEffects())
-            effects->SpawnPhysicalExplosion(m_pos, 4.5f);
+            effects->Flash(FlashRequest::PhysicalExplosion(m_pos, 4.5f));
         m_world->AddPointerNotice(hardpoint, PNT_ALIEN_DANGER);
         m_world->PostNotification(NT_ALIEN_STRUCTURE_SPAWNED, hardpoint->GetId(), &m_pos,
                                   CTowerHardpoint::GetClassName(m_kind));

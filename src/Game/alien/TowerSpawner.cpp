@@ -6,7 +6,7 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
-#include "world/EffectSpawner.h"
+#include "world/FlashRequest.h"
 #include "world/EntityWorld.h"
 #include "world/WorldServices.h"
 
@@ -88,7 +88,7 @@ void CSpikeSpawner::Update(int dt)
                                                          : static_cast<CDefTower*>(new CSpawnNode(m_world, spot));
         m_world->AddEntity(tower, true);
         if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
-            effects->SpawnPhysicalExplosion(spot, 4.5f);
+            effects->Flash(FlashRequest::PhysicalExplosion(spot, 4.5f));
         m_towers.Add(-1);
         if (m_towers.IsZero())
         {

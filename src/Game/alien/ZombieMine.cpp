@@ -2,7 +2,9 @@
 
 #include "audio/AudioEngine.h"
 #include "engine/RandomGenerator.h"
-#include "world/EffectSpawner.h"
+#include "world/BlastRequest.h"
+#include "world/FlashRequest.h"
+#include "world/SpillRequest.h"
 #include "world/EntityWorld.h"
 #include "world/WorldServices.h"
 
@@ -74,7 +76,7 @@ void CZombieMine::OnThreatNearby(CEntity* threat)
         {
             CAudioEngine::GetInstance().PlaySoundEventAt("MineWarning", m_pos);
             if (IEffectSpawner* effects = EffectsOf(m_world))
-                if (CEntity* wave = effects->CreateWarningWave(m_pos))
+                if (CEntity* wave = effects->Flash(FlashRequest::WarningWave(m_pos)))
                     m_world->AddEntity(wave, false);
         }
         m_warningTimer.SetValue(kWarningMs);
@@ -88,9 +90,9 @@ void CZombieMine::Explode(int damageType)
     {
         if (IEffectSpawner* effects = EffectsOf(m_world))
         {
-            effects->ApplyRadialImpulse(0, TEAM_RED, m_pos, kBlastRadius, kBlastDamage, kBlastImpulse,
-                                        damageType);
-            if (CEntity* splat = effects->CreatePoisonSplat(m_pos + m_vel * 0.02f, 0.7f))
+            effects->Blast(BlastRequest::RadialImpulse(0, TEAM_RED, m_pos, kBlastRadius, kBlastDamage,
+                                                       kBlastImpulse, damageType));
+            if (CEntity* splat = effects->Spill(SpillRequest::PoisonSplat(m_pos + m_vel * 0.02f, 0.7f)))
                 m_world->AddEntity(splat, false);
             AnimationEffectLook puff;
             puff.position = m_pos;
@@ -99,8 +101,8 @@ void CZombieMine::Explode(int damageType)
             puff.angle = CRandomGenerator::GetInstance().GetRange(0.0f, 360.0f);
             puff.scale = 2.0f;
             puff.drawLayer = kPuffLayer;
-            effects->SpawnAnimationEffect(puff);
-            effects->SpawnPoisonDecal(m_pos, 2.5f);
+            effects->Flash(FlashRequest::Animation(puff));
+            effects->Spill(SpillRequest::PoisonDecal(m_pos, 2.5f));
         }
         m_world->ShakeCamera(1.0f, 30, m_pos);
         CAudioEngine::GetInstance().PlaySoundEventAt("MineExplosion", m_pos);
@@ -125,6 +127,6 @@ void CZombieMine::Die(int /*overkill*/)
         return;
     // Shot dead, the mine does not go off.
     if (IEffectSpawner* effects = EffectsOf(m_world))
-        effects->SpawnPoisonDecal(m_pos, 1.5f);
+        effects->Spill(SpillRequest::PoisonDecal(m_pos, 1.5f));
     Kill();
 }

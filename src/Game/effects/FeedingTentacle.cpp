@@ -6,7 +6,7 @@
 #include "render/GL.h"
 #include "render/Sprite.h"
 #include "world/CapturePoint.h"
-#include "world/EffectSpawner.h"
+#include "world/BlastRequest.h"
 #include "world/EntityWorld.h"
 #include "world/HumanBuilding.h"
 #include "world/WorldServices.h"
@@ -67,7 +67,7 @@ void CFeedingTentacle::DestroyBuilding(CEntity& building)
     const int team = building.GetTeam();
     building.Kill();
     if (IEffectSpawner* effects = GetWorld()->GetServices().Find<IEffectSpawner>())
-        effects->SpawnExplosion(key, team, position, kBlastRadius, 0, 0.0f, kBlastVisualType);
+        effects->Blast(BlastRequest::Explosion(key, team, position, kBlastRadius, 0, 0.0f, kBlastVisualType));
     CAudioEngine::GetInstance().PlaySoundEventAt("BuildingDeath", position);
 }
 

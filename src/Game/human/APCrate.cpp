@@ -4,7 +4,7 @@
 #include "engine/RandomGenerator.h"
 #include "human/AmmoBelt.h"
 #include "human/AmmoPool.h"
-#include "world/EffectSpawner.h"
+#include "world/LastingRequest.h"
 #include "world/EntityWorld.h"
 #include "world/HumanForces.h"
 #include "world/WorldServices.h"
@@ -39,7 +39,7 @@ bool CAPCrate::CanActivate(CEntity* activator)
         // The crate gives a hidden saboteur away: sparks, once.
         IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>();
         if (effects && !effects->HasStaticSparks(activator))
-            if (CEntity* sparks = effects->CreateStaticSparks(activator, kSparksMs))
+            if (CEntity* sparks = effects->Make(LastingRequest::StaticSparks(activator, kSparksMs)))
                 m_world->AddEntity(sparks, false);
     }
     CAmmoPool* pool = FindAmmoPool(m_world);

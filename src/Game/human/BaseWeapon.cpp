@@ -2,7 +2,7 @@
 
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
-#include "world/EffectSpawner.h"
+#include "world/FlashRequest.h"
 #include "world/Entity.h"
 #include "world/EntityWorld.h"
 #include "world/WorldServices.h"
@@ -166,6 +166,6 @@ void CBaseWeapon::SpawnMuzzleFlash(const char* animation)
     if (!effects)
         return;
     const vect2f position = GetOwnerPos() + vect2f(m_muzzleOffset).Rotate(m_angle * DEG2RAD);
-    if (CEntity* flash = effects->CreateMuzzleFlash(position, m_angle, animation))
+    if (CEntity* flash = effects->Flash(FlashRequest::MuzzleFlash(position, m_angle, animation)))
         world->AddEntity(flash, false);
 }

@@ -11,7 +11,8 @@
 #include "render/LightMap.h"
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
-#include "world/EffectSpawner.h"
+#include "world/BlastRequest.h"
+#include "world/FlashRequest.h"
 #include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
 #include "world/HumanBuilding.h"
@@ -271,8 +272,8 @@ CBullet* CBullet::SetExplosionSound(const std::string& sound)
 void CBullet::Explode()
 {
     if (IEffectSpawner* effects = EffectsOf(m_world))
-        effects->SpawnExplosion(m_shooterKey, GetTeam(), m_pos, m_explosionRadius, m_explosionDamage,
-                                m_explosionImpulse, m_explosionDamageType);
+        effects->Blast(BlastRequest::Explosion(m_shooterKey, GetTeam(), m_pos, m_explosionRadius,
+                                               m_explosionDamage, m_explosionImpulse, m_explosionDamageType));
     if (!m_explosionSound.empty())
         CAudioEngine::GetInstance().PlaySoundEventAt(m_explosionSound, m_pos);
     Kill();
@@ -490,8 +491,8 @@ bool CBullet::Hit(CEntity* entity)
             const bool shielded = entity->GetIsInvulnerable();
             const float angle = static_cast<float>(random.GetRangeInt(0, 360));
             if (IEffectSpawner* effects = EffectsOf(m_world))
-                if (CEntity* ricochet =
-                        effects->CreateRicochet(m_pos, angle, shielded ? "RicochetShield" : "RicochetNormal"))
+                if (CEntity* ricochet = effects->Flash(
+                        FlashRequest::Ricochet(m_pos, angle, shielded ? "RicochetShield" : "RicochetNormal")))
                     m_world->AddEntity(ricochet, false);
             CAudioEngine::GetInstance().PlaySoundEventAt(shielded ? "ImpactShield" : "ImpactHardened", m_pos);
 

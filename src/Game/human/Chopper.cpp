@@ -13,7 +13,7 @@
 #include "render/LightMap.h"
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
-#include "world/EffectSpawner.h"
+#include "world/LaunchRequest.h"
 #include "world/EntityWorld.h"
 #include "world/HumanForces.h"
 #include "world/SpatialGrid.h"
@@ -318,7 +318,9 @@ void Chopper::FireStrikeShot()
     if (m_order == CO_AIRSTRIKE_MISSILE)
     {
         IEffectSpawner* effects = EffectsOf(m_world);
-        CEntity* missile = effects ? effects->SpawnSapGrenade(m_targetPoint + offset, start, this) : nullptr;
+        CEntity* missile =
+            effects ? effects->Launch(LaunchRequest::SapGrenade(m_targetPoint + offset, start, this))
+                    : nullptr;
         CAudioEngine::GetInstance().PlaySoundEventAt("ChopperMissileLaunch", m_pos);
         if (missile)
         {

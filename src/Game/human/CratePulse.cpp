@@ -1,6 +1,6 @@
 #include "human/CratePulse.h"
 
-#include "world/EffectSpawner.h"
+#include "world/FlashRequest.h"
 #include "world/Entity.h"
 #include "world/EntityWorld.h"
 #include "world/WorldServices.h"
@@ -30,6 +30,6 @@ void CCratePulse::Update(int dt)
     if (!effects)
         return;
     const float scale = world->GetInvCameraScale();
-    effects->SpawnCaptureWave(m_owner->GetPos(), kOuterRing * scale, kOuterRingMs);
-    effects->SpawnCaptureWave(m_owner->GetPos(), kInnerRing * scale, kInnerRingMs);
+    effects->Flash(FlashRequest::CaptureWave(m_owner->GetPos(), kOuterRing * scale, kOuterRingMs));
+    effects->Flash(FlashRequest::CaptureWave(m_owner->GetPos(), kInnerRing * scale, kInnerRingMs));
 }

@@ -4,7 +4,7 @@
 #include "engine/Colour.h"
 #include "engine/MathUtil.h"
 #include "render/LightMap.h"
-#include "world/EffectSpawner.h"
+#include "world/BlastRequest.h"
 #include "world/EntityWorld.h"
 #include "world/SpatialGrid.h"
 #include "world/WorldServices.h"
@@ -160,7 +160,7 @@ void CGrenade::Explode()
     if (m_damageType == DT_GRENADE)
         m_world->ShakeCamera(kFragShakeStrength, kFragShakeSteps, m_pos);
     if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
-        effects->SpawnExplosion(m_shooterKey, GetTeam(), m_pos, m_blastRadius, m_damage, kBlastImpulse,
-                                m_damageType);
+        effects->Blast(BlastRequest::Explosion(m_shooterKey, GetTeam(), m_pos, m_blastRadius, m_damage,
+                                               kBlastImpulse, m_damageType));
     Kill();
 }

@@ -5,7 +5,9 @@
 #include "engine/RandomGenerator.h"
 #include "human/AmmoPool.h"
 #include "map/VectorMap.h"
-#include "world/EffectSpawner.h"
+#include "world/BlastRequest.h"
+#include "world/LastingRequest.h"
+#include "world/LaunchRequest.h"
 #include "world/Entity.h"
 #include "world/EntityWorld.h"
 #include "world/MarineUpgradeId.h"
@@ -170,7 +172,8 @@ CEntity* CGrenadeLauncher::Toss(const vect2f& point, int kind)
     IEntityWorld* world = m_owner->GetWorld();
     const vect2f from = m_owner->GetPos();
     IEffectSpawner* effects = EffectsOf(world);
-    CEntity* grenade = effects ? effects->SpawnMarineGrenade(point, from, kind, m_owner, true) : nullptr;
+    CEntity* grenade =
+        effects ? effects->Launch(LaunchRequest::MarineGrenade(point, from, kind, m_owner, true)) : nullptr;
 
     if (cost != 0)
     {
@@ -222,17 +225,19 @@ void CGrenadeLauncher::ProtonFire(CEntity* target)
         const EnergyBeamLook beams[] = {{5.0f, CColour(0.2f, 0.2f, 1.0f, 0.0f)},
                                         {2.0f, CColour(1.0f, 1.0f, 1.0f, 0.0f)}};
         for (const EnergyBeamLook& look : beams)
-            if (CEntity* beam = effects->CreateEnergyBeam(from, at, look))
+            if (CEntity* beam = effects->Make(LastingRequest::EnergyBeam(from, at, look)))
                 world->AddEntity(beam, false);
-        effects->SpawnExplosion(0, TEAM_NONE, at, kProtonBlastRadius, 0, kBlastImpulse, kProtonBlastTypes);
+        effects->Blast(BlastRequest::Explosion(0, TEAM_NONE, at, kProtonBlastRadius, 0, kBlastImpulse,
+                                               kProtonBlastTypes));
     }
     CAudioEngine::GetInstance().PlaySoundEventAt("MarineProtonFire", from);
     if (!effects)
         return;
     if (pulses >= kProtonSparksPulses && !effects->HasStaticSparks(m_owner))
-        if (CEntity* sparks = effects->CreateStaticSparks(m_owner, kProtonSparksMs))
+        if (CEntity* sparks = effects->Make(LastingRequest::StaticSparks(m_owner, kProtonSparksMs)))
             world->AddEntity(sparks, false);
     const int silhouetteMs = target->GetIsDead() ? kKillSilhouetteMs : kHitSilhouetteMs;
-    if (CEntity* silhouette = effects->CreateSilhouette(target, silhouetteMs, "SniperAfterimage"))
+    if (CEntity* silhouette =
+            effects->Make(LastingRequest::Silhouette(target, silhouetteMs, "SniperAfterimage")))
         world->AddEntity(silhouette, false);
 }

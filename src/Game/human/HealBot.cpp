@@ -3,7 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
-#include "world/EffectSpawner.h"
+#include "world/LastingRequest.h"
 #include "world/EntityWorld.h"
 #include "world/RoleIndex.h"
 #include "world/SpatialGrid.h"
@@ -185,6 +185,6 @@ void CHealBot::OnAddedToWorld(IEntityWorld* world)
     if (!effects)
         return;
     const char* colour = GetTeam() == GetPlayerTeam() ? "HealBotSparkleHuman" : "HealBotSparkleAlien";
-    if (CEntity* trail = effects->CreateMedicTrail(this, colour))
+    if (CEntity* trail = effects->Make(LastingRequest::MedicTrail(this, colour)))
         world->AddEntity(trail, false);
 }

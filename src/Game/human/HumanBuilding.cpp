@@ -11,7 +11,10 @@
 #include "render/ShaderProgram.h"
 #include "world/CapturePoint.h"
 #include "world/CommandType.h"
-#include "world/EffectSpawner.h"
+#include "world/BlastRequest.h"
+#include "world/FlashRequest.h"
+#include "world/LastingRequest.h"
+#include "world/SpillRequest.h"
 #include "world/EntityConstants.h"
 #include "world/EntityWorld.h"
 #include "world/MarineUpgradeId.h"
@@ -141,7 +144,8 @@ CEntity* CHumanBuilding::AddRecycleAfterImage()
 {
     IEffectSpawner* effects = Effects();
     CEntity* image =
-        effects ? effects->CreateSilhouette(this, kRecycleAfterImageMs, "TeleportAfterimage") : nullptr;
+        effects ? effects->Make(LastingRequest::Silhouette(this, kRecycleAfterImageMs, "TeleportAfterimage"))
+                : nullptr;
     AddToWorld(image);
     return image;
 }
@@ -397,13 +401,13 @@ void CHumanBuilding::ShowDamageFeedback(int amount, int type, const vect2f& dire
         m_debrisDamage.SetValue(0);
         if (IEffectSpawner* effects = Effects())
         {
-            effects->SpawnDebris("StructDebris", m_pos + offset, 1.0f, GetIsBurning());
+            effects->Spill(SpillRequest::Debris("StructDebris", m_pos + offset, 1.0f, GetIsBurning()));
             AnimationEffectLook puff;
             puff.position = m_pos + offset;
             puff.angle = random.GetRange(0.0f, 360.0f);
             puff.animation = "BWPuff";
             puff.colour = type == DT_BURN ? "FlamePuff" : "DustPuff";
-            effects->SpawnAnimationEffect(puff);
+            effects->Flash(FlashRequest::Animation(puff));
         }
     }
 
@@ -421,9 +425,9 @@ void CHumanBuilding::Die(int)
     {
         if (IEffectSpawner* effects = Effects())
         {
-            effects->SpawnDebris("StructDebris", m_pos, kDeathDebrisSize, true);
-            effects->SpawnExplosion(GetHandleKey(), GetTeam(), m_pos, kDeathBlastRadius, kDeathBlastDamage,
-                                    kDeathBlastImpulse, DT_NORMAL);
+            effects->Spill(SpillRequest::Debris("StructDebris", m_pos, kDeathDebrisSize, true));
+            effects->Blast(BlastRequest::Explosion(GetHandleKey(), GetTeam(), m_pos, kDeathBlastRadius,
+                                                   kDeathBlastDamage, kDeathBlastImpulse, DT_NORMAL));
         }
         m_world->ShakeCamera(kDeathShake, kDeathShakeSteps, m_pos);
     }
@@ -562,7 +566,7 @@ void CHumanBuilding::Infest(bool withTentacle)
                                                          });
         IEffectSpawner* effects = Effects();
         if (point && effects)
-            AddToWorld(effects->CreateFeedingTentacle(point, this));
+            AddToWorld(effects->Make(LastingRequest::FeedingTentacle(point, this)));
     }
     if (withTentacle)
         m_autoBuild = true;
@@ -667,7 +671,9 @@ void CHumanBuilding::AddInfestDecal()
     if (m_infestDecal.GetIsValid())
         return;
     IEffectSpawner* effects = Effects();
-    CEntity* decal = effects ? effects->CreateGroundDecal("DynamicInfestDecal", this, false, false) : nullptr;
+    CEntity* decal =
+        effects ? effects->Make(LastingRequest::GroundDecal("DynamicInfestDecal", this, false, false))
+                : nullptr;
     AddToWorld(decal);
     m_infestDecal.Set(decal);
 }
@@ -677,7 +683,7 @@ void CHumanBuilding::RemoveInfestDecal()
     CEntity* decal = m_infestDecal.GetPtr();
     if (decal)
         if (IEffectSpawner* effects = Effects())
-            effects->FadeOutGroundDecal(decal);
+            effects->Update(EffectUpdate::FadeOutDecal(decal));
     m_infestDecal.Clear();
 }
 

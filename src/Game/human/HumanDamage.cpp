@@ -10,13 +10,14 @@
 #include "human/MarineClass.h"
 #include "human/MarineServices.h"
 #include "world/Activatable.h"
-#include "world/EffectSpawner.h"
 #include "world/EntityConstants.h"
 #include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
+#include "world/LastingRequest.h"
 #include "world/MarineUpgradeId.h"
 #include "world/MutationManager.h"
 #include "world/PointerTypes.h"
+#include "world/SpillRequest.h"
 #include "world/StatManager.h"
 #include "world/TargetFilter.h"
 #include "world/WeaponType.h"
@@ -147,7 +148,7 @@ void CHuman::Die(int overkill)
         return;
     IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>();
     if (effects)
-        effects->SpawnBloodPuff(m_pos, 1.5f, 1.0f, GetIsInfested());
+        effects->Spill(SpillRequest::BloodPuff(m_pos, 1.5f, 1.0f, GetIsInfested()));
     if ((GetIsPlayerControlled() || GetIsInfested()) &&
         MarineServices::IsUpgradeActive(m_world, MU_DEATHAMMO))
         m_world->AddEntity(new CAmmoBelt(m_world, m_pos), true);
@@ -155,13 +156,13 @@ void CHuman::Die(int overkill)
     {
         CAudioEngine::GetInstance().PlaySoundEventAt("InfestedMarineDeath", m_pos);
         if (effects)
-            effects->SpawnAlienBloodSplash(m_pos, 0.8f);
+            effects->Spill(SpillRequest::AlienBloodSplash(m_pos, 0.8f));
     }
     else
     {
         CAudioEngine::GetInstance().PlaySoundEventAt("MarineDeath", m_pos);
         if (effects)
-            if (CEntity* marker = effects->CreateWarningMarker(m_pos, PNT_DEAD_SOLDIER))
+            if (CEntity* marker = effects->Make(LastingRequest::WarningMarker(m_pos, PNT_DEAD_SOLDIER)))
                 m_world->AddEntity(marker, true);
         if (GetIsPlayerControlled() && MarineServices::IsMutationActive(m_world, ZU_NECROPHAGE))
         {

@@ -4,9 +4,10 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "human/Human.h"
-#include "world/EffectSpawner.h"
 #include "world/EntityConstants.h"
 #include "world/EntityWorld.h"
+#include "world/FlashRequest.h"
+#include "world/SpillRequest.h"
 #include "world/WorldServices.h"
 
 #include <string>
@@ -38,7 +39,7 @@ void CMarineReactions::PlayHitPuff(int amount, int type, const vect2f& direction
             look.colour = "PoisonPuffWeak";
             look.timeGrading = kPoisonPuffTimeGrading;
             look.drawLayer = kPoisonPuffLayer;
-            effects->SpawnAnimationEffect(look);
+            effects->Flash(FlashRequest::Animation(look));
         }
         if (!infested)
             m_puffTimer.SetValue(m_puffTimer.GetMaximum());
@@ -55,7 +56,7 @@ void CMarineReactions::PlayHitPuff(int amount, int type, const vect2f& direction
     offset = offset * (m_owner->GetRadius() * CRandomGenerator::GetInstance().GetRange(0.7f, 1.0f));
     offset.Rotate(CRandomGenerator::GetInstance().GetRange(-1.0f, 1.0f) * PI / 4.0f);
     const float decal = amount > m_owner->GetMaxHitPoints() / 100 ? 1.0f : 0.0f;
-    effects->SpawnBloodPuff(at + offset, 0.5f, decal, infested);
+    effects->Spill(SpillRequest::BloodPuff(at + offset, 0.5f, decal, infested));
 }
 
 void CMarineReactions::PlayHurtSound(int type)

@@ -9,7 +9,7 @@
 #include "ui/UIParent.h"
 #include "ui/WorldBuildMenu.h"
 #include "world/CampaignBuffs.h"
-#include "world/EffectSpawner.h"
+#include "world/FlashRequest.h"
 #include "world/Entity.h"
 #include "world/GameHud.h"
 #include "world/GameWorld.h"
@@ -428,8 +428,9 @@ void CMarineUpgradeManager::OnResearchClicked(const std::string& event, const st
         m_world.SelectEntity(station);
         if (IEffectSpawner* effects = m_world.GetServices().Find<IEffectSpawner>())
         {
-            effects->SpawnCaptureWave(station->GetPos(), kStationWaveRadius, kStationWaveMs);
-            effects->SpawnCaptureWave(station->GetPos(), kStationOuterWaveRadius, kStationOuterWaveMs);
+            effects->Flash(FlashRequest::CaptureWave(station->GetPos(), kStationWaveRadius, kStationWaveMs));
+            effects->Flash(
+                FlashRequest::CaptureWave(station->GetPos(), kStationOuterWaveRadius, kStationOuterWaveMs));
         }
         audio.PlaySoundEvent("NoticeActivate");
         return;

@@ -8,7 +8,7 @@
 #include "render/GLDraw.h"
 #include "render/LightMap.h"
 #include "render/ShaderProgram.h"
-#include "world/EffectSpawner.h"
+#include "world/LastingRequest.h"
 #include "world/EntityConstants.h"
 #include "world/EntityWorld.h"
 #include "world/StatManager.h"
@@ -93,7 +93,8 @@ void CMediCenter::OnDamage(CEntity* victim, int amount, int type, int)
     if (!victim->GetIsInvulnerable())
     {
         if (IEffectSpawner* effects = Effects())
-            AddToWorld(effects->CreateEnergyBeam(GetPos(), victim->GetPos(), EnergyBeamLook()));
+            AddToWorld(
+                effects->Make(LastingRequest::EnergyBeam(GetPos(), victim->GetPos(), EnergyBeamLook())));
         world->GetLightMap().AddLight(GetPos(), 2.0f, 0, 100, CColour(0.1f, 0.1f, 0.1f, 1.0f));
         CAudioEngine::GetInstance().PlaySoundEventAt("ShieldProjectorUsed", GetPos());
     }

@@ -6,7 +6,8 @@
 #include "engine/RandomGenerator.h"
 #include "render/TextureManager.h"
 #include "world/CommandType.h"
-#include "world/EffectSpawner.h"
+#include "world/LastingRequest.h"
+#include "world/LaunchRequest.h"
 #include "world/EntityWorld.h"
 #include "world/RangeTargetFilter.h"
 #include "world/RoleIndex.h"
@@ -126,7 +127,7 @@ void CMortar::Aim(int dt)
         if (m_shotPending)
         {
             if (IEffectSpawner* effects = Effects())
-                effects->SpawnMarineGrenade(m_aimPoint, m_pos, m_shellKind, this, true);
+                effects->Launch(LaunchRequest::MarineGrenade(m_aimPoint, m_pos, m_shellKind, this, true));
             const int reload =
                 kReloadMs + CRandomGenerator::GetInstance().GetRangeInt(-kReloadSpread, kReloadSpread);
             m_reload = CClampedCounter(reload, reload);
@@ -243,7 +244,8 @@ void CMortar::Recycle()
     if (wasDead || !GetIsDead() || !GetIsComplete())
         return;
     IEffectSpawner* effects = Effects();
-    if (CEntity* image = effects ? effects->CreateSilhouette(this, 1000, "TeleportAfterimage") : nullptr)
+    if (CEntity* image =
+            effects ? effects->Make(LastingRequest::Silhouette(this, 1000, "TeleportAfterimage")) : nullptr)
     {
         image->SetAnimation(m_head.GetAnimation(), true);
         image->SetAngle(m_headAngle);

@@ -3,7 +3,8 @@
 #include "audio/AudioEngine.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
-#include "world/EffectSpawner.h"
+#include "world/BlastRequest.h"
+#include "world/SpillRequest.h"
 #include "world/EntityWorld.h"
 #include "world/RoleIndex.h"
 #include "world/WorldServices.h"
@@ -125,9 +126,9 @@ void CPropCrate::Break()
         return;
     if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
     {
-        effects->SpawnDebris("StructDebris", m_pos, kDebrisSize, true);
-        effects->SpawnExplosion(GetHandleKey(), GetTeam(), m_pos, kBlastRadius, kBlastDamage, kBlastImpulse,
-                                DT_NORMAL);
+        effects->Spill(SpillRequest::Debris("StructDebris", m_pos, kDebrisSize, true));
+        effects->Blast(BlastRequest::Explosion(GetHandleKey(), GetTeam(), m_pos, kBlastRadius, kBlastDamage,
+                                               kBlastImpulse, DT_NORMAL));
     }
     m_world->ShakeCamera(kShakeStrength, kShakeSteps, m_pos);
     CAudioEngine::GetInstance().PlaySoundEventAt("BuildingDeath", m_pos);

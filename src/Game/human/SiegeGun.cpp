@@ -7,7 +7,9 @@
 #include "render/LightMap.h"
 #include "render/TextureManager.h"
 #include "world/CommandType.h"
-#include "world/EffectSpawner.h"
+#include "world/FlashRequest.h"
+#include "world/LastingRequest.h"
+#include "world/LaunchRequest.h"
 #include "world/EntityConstants.h"
 #include "world/EntityWorld.h"
 #include "world/SpatialGrid.h"
@@ -174,10 +176,12 @@ void CSiegeGun::Update(int dt)
         }
         IEffectSpawner* effects = Effects();
         if (effects)
-            effects->SpawnSapGrenade(m_aimPoint + scatter + overshoot, m_pos + muzzle, this);
+            effects->Launch(
+                LaunchRequest::SapGrenade(m_aimPoint + scatter + overshoot, m_pos + muzzle, this));
         m_world->GetLightMap().AddLight(m_pos, 13.0f, 0, 100, CColour(0.3f, 0.3f, 0.3f, 1.0f));
         if (effects)
-            AddToWorld(effects->CreateMuzzleFlash(m_pos + muzzle, m_headAngle, "MuzzleFlashSiege"));
+            AddToWorld(
+                effects->Flash(FlashRequest::MuzzleFlash(m_pos + muzzle, m_headAngle, "MuzzleFlashSiege")));
         m_shotInterval.SetValue(m_shotInterval.GetMaximum());
         CAudioEngine::GetInstance().PlaySoundEventAt("SiegeGunShot", m_pos);
         if (m_head.HasFrames())
@@ -256,7 +260,8 @@ void CSiegeGun::Recycle()
     if (wasDead || !GetIsDead() || !GetIsComplete())
         return;
     IEffectSpawner* effects = Effects();
-    if (CEntity* image = effects ? effects->CreateSilhouette(this, 1000, "TeleportAfterimage") : nullptr)
+    if (CEntity* image =
+            effects ? effects->Make(LastingRequest::Silhouette(this, 1000, "TeleportAfterimage")) : nullptr)
     {
         image->SetAnimation(m_head.GetAnimation(), true);
         image->SetAngle(m_headAngle);

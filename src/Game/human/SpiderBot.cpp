@@ -4,7 +4,8 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "human/WeaponSaw.h"
-#include "world/EffectSpawner.h"
+#include "world/BlastRequest.h"
+#include "world/SpillRequest.h"
 #include "world/EntityWorld.h"
 #include "world/MutationManager.h"
 #include "world/SpatialGrid.h"
@@ -225,9 +226,9 @@ void CSpiderBot::Kill()
     {
         if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
         {
-            effects->SpawnDebris("StructDebris", m_pos, kDebrisSize, true);
-            effects->SpawnExplosion(GetHandleKey(), GetTeam(), m_pos, kBlastRadius, kBlastDamage,
-                                    kBlastImpulse, DT_GRENADE);
+            effects->Spill(SpillRequest::Debris("StructDebris", m_pos, kDebrisSize, true));
+            effects->Blast(BlastRequest::Explosion(GetHandleKey(), GetTeam(), m_pos, kBlastRadius,
+                                                   kBlastDamage, kBlastImpulse, DT_GRENADE));
         }
     }
     CAudioEngine::GetInstance().PlaySoundEventAt("RobotDeath", m_pos);

@@ -4,7 +4,7 @@
 #include "engine/RandomGenerator.h"
 #include "render/GL.h"
 #include "render/GLDraw.h"
-#include "world/EffectSpawner.h"
+#include "world/BlastRequest.h"
 #include "world/EntityWorld.h"
 #include "world/WorldServices.h"
 
@@ -121,8 +121,8 @@ void CStickyBomb::Explode()
     CAudioEngine::GetInstance().PlaySoundEventAt("StickyExplosion", m_pos);
     m_world->ShakeCamera(0.5f, 20, m_pos);
     if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
-        effects->SpawnExplosion(m_thrower.GetId(), GetTeam(), m_pos, kExplosionRadius, m_damage,
-                                kExplosionImpulse, kExplosionTypes);
+        effects->Blast(BlastRequest::Explosion(m_thrower.GetId(), GetTeam(), m_pos, kExplosionRadius,
+                                               m_damage, kExplosionImpulse, kExplosionTypes));
     Kill();
 }
 

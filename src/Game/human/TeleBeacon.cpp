@@ -9,7 +9,7 @@
 #include "map/VectorMap.h"
 #include "render/LightMap.h"
 #include "world/BuildingPlacement.h"
-#include "world/EffectSpawner.h"
+#include "world/LastingRequest.h"
 #include "world/EntityWorld.h"
 #include "world/HumanForces.h"
 #include "world/MarineUpgradeId.h"
@@ -107,8 +107,8 @@ void CTeleBeacon::TeleportMarine(CEntity* marine, const vect2f& position)
                        false);
     if (IEffectSpawner* effects = Effects())
     {
-        AddToWorld(
-            effects->CreateSilhouette(this, m_cooldown.GetMaximum() + kGlowExtraMs, "SniperAfterimage"));
+        AddToWorld(effects->Make(
+            LastingRequest::Silhouette(this, m_cooldown.GetMaximum() + kGlowExtraMs, "SniperAfterimage")));
     }
 }
 
@@ -131,14 +131,15 @@ bool CTeleBeacon::Teleport(CEntity* entity, const vect2f& target)
             continue;
         IEffectSpawner* effects = Effects();
         if (effects)
-            AddToWorld(effects->CreateSilhouette(entity, kAfterImageMs, "TeleportAfterimage"));
+            AddToWorld(
+                effects->Make(LastingRequest::Silhouette(entity, kAfterImageMs, "TeleportAfterimage")));
         entity->SetPos(spot);
         entity->OnTeleported();
         SetArmed(false);
         m_world->GetLightMap().AddLight(spot, kLightSize, 0, kLightMs, CColour(0.3f, 0.3f, 0.3f, 1.0f));
         CAudioEngine::GetInstance().PlaySoundEventAt("Teleport", m_pos);
         if (effects)
-            AddToWorld(effects->CreateTeleWeakness(entity));
+            AddToWorld(effects->Make(LastingRequest::TeleWeakness(entity)));
         return true;
     }
     return false;

@@ -3,7 +3,7 @@
 #include "engine/MathUtil.h"
 #include "human/Human.h"
 #include "map/VectorMap.h"
-#include "world/EffectSpawner.h"
+#include "world/LastingRequest.h"
 #include "world/Entity.h"
 #include "world/EntityWorld.h"
 #include "world/RoleIndex.h"
@@ -83,13 +83,13 @@ void CTowTrail::UpdateBeam(CEntity& object, const vect2f& towerPos, float dist)
     {
         EnergyBeamLook look;
         look.width = width;
-        beam = effects->CreateEnergyBeam(object.GetPos(), towerPos, look);
+        beam = effects->Make(LastingRequest::EnergyBeam(object.GetPos(), towerPos, look));
         if (!beam)
             return;
         world->AddEntity(beam, false);
         m_beam.Set(beam);
     }
-    effects->RefreshEnergyBeam(beam, object.GetPos(), towerPos, width);
+    effects->Update(EffectUpdate::RefreshBeam(beam, object.GetPos(), towerPos, width));
 }
 
 void CTowTrail::ReleaseEverythingTowedBy(IEntityWorld& world, const CEntity* tower)

@@ -4,7 +4,7 @@
 #include "human/WeaponTurret.h"
 #include "render/TextureManager.h"
 #include "world/CommandType.h"
-#include "world/EffectSpawner.h"
+#include "world/LastingRequest.h"
 #include "world/EntityWorld.h"
 #include "world/TargetFilter.h"
 
@@ -121,7 +121,8 @@ void CTurret::Recycle()
         return;
     // The head leaves its own after-image beside the base's.
     IEffectSpawner* effects = Effects();
-    if (CEntity* image = effects ? effects->CreateSilhouette(this, 1000, "TeleportAfterimage") : nullptr)
+    if (CEntity* image =
+            effects ? effects->Make(LastingRequest::Silhouette(this, 1000, "TeleportAfterimage")) : nullptr)
     {
         image->SetAnimation(m_head.GetAnimation(), true);
         image->SetAngle(m_weapon->GetAngle());

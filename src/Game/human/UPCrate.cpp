@@ -1,7 +1,7 @@
 #include "human/UPCrate.h"
 
+#include "world/BlastRequest.h"
 #include "world/DamageResistance.h"
-#include "world/EffectSpawner.h"
 #include "world/EntityWorld.h"
 #include "world/MutationManager.h"
 #include "world/WorldServices.h"
@@ -72,7 +72,8 @@ void CUPCrate::Kill()
     if (GetIsDead())
         return;
     if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
-        effects->SpawnExplosion(GetHandleKey(), GetTeam(), m_pos, kBlastRadius, 0, kBlastImpulse, DT_NORMAL);
+        effects->Blast(BlastRequest::Explosion(GetHandleKey(), GetTeam(), m_pos, kBlastRadius, 0,
+                                               kBlastImpulse, DT_NORMAL));
     m_world->PostNotification(NT_POWERUP_CAPTURED, GetId(), &m_pos, "");
     CEntity::Kill();
 }

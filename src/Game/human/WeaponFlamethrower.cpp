@@ -3,7 +3,7 @@
 #include "audio/PlaySound.h"
 #include "engine/RandomGenerator.h"
 #include "human/WeaponShot.h"
-#include "world/EffectSpawner.h"
+#include "world/LaunchRequest.h"
 #include "world/Entity.h"
 
 namespace
@@ -46,8 +46,8 @@ void CWeaponFlamethrower::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEn
     const float topSpeed = GetProjectileSpeed();
     const float speed = CRandomGenerator::GetInstance().GetRange(topSpeed - kSpeedLoss, topSpeed);
     if (IEffectSpawner* effects = EffectsOf(world))
-        AddEffect(world, effects->CreateFlame(owner->GetHandleKey(), owner->GetTeam(), start,
-                                              aimPoint + spread, speed, kPush, kPierce));
+        AddEffect(world, effects->Launch(LaunchRequest::Flame(owner->GetHandleKey(), owner->GetTeam(), start,
+                                                              aimPoint + spread, speed, kPush, kPierce)));
     if (IsFirstShotOfBurst(*this))
     {
         PlaySoundAt("FlamethrowerVolleyShot", GetOwnerPos());

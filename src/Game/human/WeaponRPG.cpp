@@ -3,8 +3,8 @@
 #include "audio/PlaySound.h"
 #include "engine/RandomGenerator.h"
 #include "human/WeaponShot.h"
-#include "world/EffectSpawner.h"
 #include "world/Entity.h"
+#include "world/LaunchRequest.h"
 
 namespace
 {
@@ -37,7 +37,7 @@ void CWeaponRPG::Fire(const vect2f& muzzle, const vect2f& aimPoint, CEntity* /*t
     IEntityWorld* world = GetWorld();
     const vect2f start = GetOwnerPos() + muzzle;
     if (IEffectSpawner* effects = EffectsOf(world))
-        effects->SpawnSapGrenade(aimPoint, start, GetOwner());
+        effects->Launch(LaunchRequest::SapGrenade(aimPoint, start, GetOwner()));
     PlaySoundAt("GrenadeLauncherShot", GetOwnerPos());
     AddShotLight(world, start);
     SpawnMuzzleFlash("MuzzleFlashRifle");

@@ -7,7 +7,8 @@
 #include "human/BaseWeapon.h"
 #include "human/Bullet.h"
 #include "render/LightMap.h"
-#include "world/EffectSpawner.h"
+#include "world/BlastRequest.h"
+#include "world/FlashRequest.h"
 #include "world/Entity.h"
 #include "world/EntityWorld.h"
 #include "world/StatManager.h"
@@ -86,17 +87,19 @@ void StrikeAhead(CBaseWeapon& weapon, const vect2f& aimPoint, const CloseStrike&
     IEffectSpawner* effects = EffectsOf(world);
     if (effects)
     {
-        effects->ApplyRadialImpulse(owner->GetHandleKey(), owner->GetTeam(), point, strike.pushRadius, 0,
-                                    kStrikePush, weapon.GetDamageType());
-        effects->ApplyRadialDamage(owner->GetHandleKey(), owner->GetTeam(), point, strike.blowRadius,
-                                   strike.damage, 0.0f, weapon.GetDamageType(), true, strike.maxStruck);
+        effects->Blast(BlastRequest::RadialImpulse(owner->GetHandleKey(), owner->GetTeam(), point,
+                                                   strike.pushRadius, 0, kStrikePush,
+                                                   weapon.GetDamageType()));
+        effects->Blast(BlastRequest::RadialDamage(owner->GetHandleKey(), owner->GetTeam(), point,
+                                                  strike.blowRadius, strike.damage, 0.0f,
+                                                  weapon.GetDamageType(), true, strike.maxStruck));
     }
     PlaySoundAt(strike.sound, ownerPos);
     if (effects)
     {
         const float angle = weapon.GetAngle();
         const vect2f at = ownerPos + vect2f(strike.swipeDistance, 0.0f).Rotate(angle * DEG2RAD);
-        AddEffect(world, effects->CreateMeleeSwipe(at, angle, "MarineMeleeSwipe"));
+        AddEffect(world, effects->Flash(FlashRequest::MeleeSwipe(at, angle, "MarineMeleeSwipe")));
     }
 }
 

@@ -3,7 +3,7 @@
 #include "audio/PlaySound.h"
 #include "engine/Segment.h"
 #include "human/WeaponShot.h"
-#include "world/EffectSpawner.h"
+#include "world/LastingRequest.h"
 #include "world/Entity.h"
 #include "world/EntityWorld.h"
 #include "world/SpatialGrid.h"
@@ -75,20 +75,21 @@ void CWeaponSniperRifle::Fire(const vect2f& muzzle, const vect2f& /*aimPoint*/, 
 
     IEffectSpawner* effects = EffectsOf(world);
     if (effects)
-        AddEffect(world, effects->CreateEnergyBeam(start, end, EnergyBeamLook()));
+        AddEffect(world, effects->Make(LastingRequest::EnergyBeam(start, end, EnergyBeamLook())));
     victim->Damage(kDamage, DT_SNIPER, owner->GetHandleKey(), vect2f());
     PlaySoundAt("SniperShot", GetOwnerPos());
     AddMuzzleLight(world, start, kLightSize, kLightMs, kLightGrey);
     AddMuzzleLight(world, victim->GetPos(), kLightSize, kLightMs, kLightGrey);
     SpawnMuzzleFlash("MuzzleFlashSniper");
     if (effects)
-        AddEffect(world, effects->CreateSilhouette(victim, victim->GetIsDead() ? kKillImageMs : kWoundImageMs,
-                                                   "SniperAfterimage"));
+        AddEffect(world,
+                  effects->Make(LastingRequest::Silhouette(
+                      victim, victim->GetIsDead() ? kKillImageMs : kWoundImageMs, "SniperAfterimage")));
     // Invulnerability turns a sniper's hit into nothing; the shot strips it instead.
     if (victim->GetIsInvulnerable() && !victim->GetIsDead())
     {
         if (effects)
-            AddEffect(world, effects->CreateStaticSparks(victim, kSparksMs));
+            AddEffect(world, effects->Make(LastingRequest::StaticSparks(victim, kSparksMs)));
         victim->RemoveInvulnerability();
     }
 }

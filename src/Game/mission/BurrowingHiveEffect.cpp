@@ -9,7 +9,7 @@
 #include "map/VectorMap.h"
 #include "mission/CapturePoint.h"
 #include "world/AttackDirector.h"
-#include "world/EffectSpawner.h"
+#include "world/FlashRequest.h"
 #include "world/EntityWorld.h"
 #include "world/MissionEnd.h"
 #include "world/MutationManager.h"
@@ -139,7 +139,7 @@ void CBurrowingHiveEffect::Surface()
     point->UpgradeHiveTo(m_world->GetMaxHiveLevel());
     point->ReleaseToAliens();
     if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
-        effects->SpawnPhysicalExplosion(m_spawnPos, kSurfaceBlastScale);
+        effects->Flash(FlashRequest::PhysicalExplosion(m_spawnPos, kSurfaceBlastScale));
     CAudioEngine::GetInstance().PlaySoundEventAt("BurrowingHiveSpawned", m_spawnPos);
     m_world->AddEntity(point, true);
     m_lastPoint.Set(point);

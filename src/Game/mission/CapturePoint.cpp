@@ -8,10 +8,10 @@
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
 #include "world/DefTower.h"
-#include "world/EffectSpawner.h"
 #include "world/EntityFactory.h"
 #include "world/Hive.h"
 #include "world/HumanBuilding.h"
+#include "world/LastingRequest.h"
 #include "world/MarineUpgradeId.h"
 #include "world/MarineUpgradeManager.h"
 #include "world/MissionEnd.h"
@@ -400,7 +400,7 @@ void CCapturePoint::OnTakenByMarines()
             m_ring.SetCount(weakened);
     }
     if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
-        if (CEntity* afterImage = effects->CreateSilhouette(this, 1000, "CaptureAfterimage"))
+        if (CEntity* afterImage = effects->Make(LastingRequest::Silhouette(this, 1000, "CaptureAfterimage")))
             m_world->AddEntity(afterImage, false);
     ReportChange();
 }
@@ -617,9 +617,11 @@ void CCapturePoint::UpdateHiveShell()
             meal->Damage(meal->GetMaxHitPoints(), DT_STASIS, 0, vect2f());
             if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
             {
-                if (CEntity* beam = effects->CreateEnergyBeam(m_pos, meal->GetPos(), EnergyBeamLook()))
+                if (CEntity* beam =
+                        effects->Make(LastingRequest::EnergyBeam(m_pos, meal->GetPos(), EnergyBeamLook())))
                     m_world->AddEntity(beam, false);
-                if (CEntity* afterImage = effects->CreateSilhouette(meal, 3000, "ConsumeAfterimage"))
+                if (CEntity* afterImage =
+                        effects->Make(LastingRequest::Silhouette(meal, 3000, "ConsumeAfterimage")))
                     m_world->AddEntity(afterImage, false);
             }
             CAudioEngine::GetInstance().PlaySoundEvent("HiveTowerConsume");

@@ -3,7 +3,7 @@
 #include "engine/MathUtil.h"
 #include "mission/CapturePoint.h"
 #include "render/GLDraw.h"
-#include "world/EffectSpawner.h"
+#include "world/FlashRequest.h"
 #include "world/EntityHandleTable.h"
 #include "world/EntityWorld.h"
 #include "world/WorldServices.h"
@@ -47,7 +47,7 @@ void CDelayedSpawnTakeover::TakeOver()
     point->SetSpawnParams(kWaveAmount, 0.5f, kWaveRate, kWaveRampMs, false);
     point->SetDestination(point->GetPos());
     if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
-        effects->SpawnPhysicalExplosion(point->GetPos(), kExplosionScale);
+        effects->Flash(FlashRequest::PhysicalExplosion(point->GetPos(), kExplosionScale));
 }
 
 float CDelayedSpawnTakeover::GetDiscAlpha(int remainingMs)

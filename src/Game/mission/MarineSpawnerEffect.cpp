@@ -6,7 +6,7 @@
 #include "engine/RandomGenerator.h"
 #include "human/Human.h"
 #include "map/Path.h"
-#include "world/EffectSpawner.h"
+#include "world/LastingRequest.h"
 #include "world/EntityWorld.h"
 #include "world/HumanForces.h"
 #include "world/MutationManager.h"
@@ -87,7 +87,8 @@ CEntity* CMarineSpawnerEffect::SpawnAttacker(CEntity* sourcePoint, CEntity* targ
         return nullptr;
     const vect2f origin = sourcePoint->GetPos();
     IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>();
-    CEntity* marker = effects ? effects->CreateGroupWarningMarker(origin, PNT_ALIEN_DANGER) : nullptr;
+    CEntity* marker =
+        effects ? effects->Make(LastingRequest::GroupWarningMarker(origin, PNT_ALIEN_DANGER)) : nullptr;
 
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     const float base = random.GetRange(0.0f, TWO_PI);
@@ -110,7 +111,7 @@ CEntity* CMarineSpawnerEffect::SpawnAttacker(CEntity* sourcePoint, CEntity* targ
             lights->AddHolder(clone);
         m_world->AddEntity(clone, true);
         if (marker && effects)
-            effects->AddGroupWarningMember(marker, clone);
+            effects->Update(EffectUpdate::AddGroupMember(marker, clone));
         last = clone;
     }
     if (marker)

@@ -8,7 +8,7 @@
 #include "ui/AnnouncementList.h"
 #include "ui/UIElement.h"
 #include "world/AttackDirector.h"
-#include "world/EffectSpawner.h"
+#include "world/FlashRequest.h"
 #include "world/Entity.h"
 #include "world/EntityWorld.h"
 #include "world/MissionHost.h"
@@ -136,8 +136,8 @@ void CMissionEnd::OnCapturePointChanged(CEntity* point, bool heldByMarines)
             roles.Register(ER_HELD_POINT, point);
         if (IEffectSpawner* effects = services.Find<IEffectSpawner>())
         {
-            effects->SpawnCaptureWave(point->GetPos(), 80.0f, 500);
-            effects->SpawnCaptureWave(point->GetPos(), 100.0f, 600);
+            effects->Flash(FlashRequest::CaptureWave(point->GetPos(), 80.0f, 500));
+            effects->Flash(FlashRequest::CaptureWave(point->GetPos(), 100.0f, 600));
         }
     }
     else if (held)

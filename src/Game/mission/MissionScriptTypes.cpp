@@ -6,7 +6,7 @@
 #include "mission/CapturePoint.h"
 #include "mission/MarkerEntity.h"
 #include "engine/Log.h"
-#include "world/EffectSpawner.h"
+#include "world/FlashRequest.h"
 #include "world/EntityWorld.h"
 #include "world/ScriptEntityTypes.h"
 #include "world/WorldServices.h"
@@ -28,7 +28,7 @@ CEntity* MakeSpawnPoint(const ScriptEntityOrder& order)
         point->SetName(order.name);
     point->SetDestination(order.position);
     if (IEffectSpawner* effects = world.GetServices().Find<IEffectSpawner>())
-        effects->SpawnPhysicalExplosion(order.position, kNewPointBlastScale);
+        effects->Flash(FlashRequest::PhysicalExplosion(order.position, kNewPointBlastScale));
     world.AddEntity(point, false);
     point->UpgradeHiveTo(world.GetMaxHiveLevel());
     if (CEntity* hive = point->GetHive(); hive && !order.name.empty())

@@ -10,7 +10,7 @@
 #include "mission/ScriptProcedures.h"
 #include "script/NotificationNames.h"
 #include "world/CapturePoint.h"
-#include "world/EffectSpawner.h"
+#include "world/FlashRequest.h"
 #include "world/Entity.h"
 #include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
@@ -109,7 +109,7 @@ std::string CSProcCreateEntity::Execute(int)
         }
         if (point)
             if (IEffectSpawner* effects = world.GetServices().Find<IEffectSpawner>())
-                effects->SpawnPhysicalExplosion(position, kNewPointBlastScale);
+                effects->Flash(FlashRequest::PhysicalExplosion(position, kNewPointBlastScale));
     }
     else if (m_entityType == "DummyTarget")
     {

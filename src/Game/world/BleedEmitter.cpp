@@ -3,7 +3,7 @@
 #include "engine/MathUtil.h"
 #include "engine/Preferences.h"
 #include "engine/RandomGenerator.h"
-#include "world/EffectSpawner.h"
+#include "world/SpillRequest.h"
 #include "world/Entity.h"
 #include "world/EntityWorld.h"
 #include "world/WorldServices.h"
@@ -64,8 +64,9 @@ void CBleedEmitter::Update(int dt)
         const float speed = random.GetRange(0.7f, topSpeed);
         const float turn = random.GetRangeBell(2, -1.0f, 1.0f) * 0.5f;
         direction = direction.Rotate(turn);
-        CEntity* jet = effects->CreateBloodJet(m_owner->GetPos() + direction * (r * kWoundDistance), direction,
-                                               speed, life, m_owner->GetHandleKey(), m_minimum > 0);
+        CEntity* jet = effects->Spill(
+            SpillRequest::BloodJet(m_owner->GetPos() + direction * (r * kWoundDistance), direction, speed,
+                                   life, m_owner->GetHandleKey(), m_minimum > 0));
         // Effects that make no jet: stop asking this step, or this would never end.
         if (!jet)
             break;

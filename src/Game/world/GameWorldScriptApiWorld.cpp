@@ -24,7 +24,9 @@
 #include "map/VectorMap.h"
 #include "world/AttackDirector.h"
 #include "world/CapturePoint.h"
-#include "world/EffectSpawner.h"
+#include "world/FlashRequest.h"
+#include "world/LastingRequest.h"
+#include "world/SpillRequest.h"
 #include "world/EHandle.h"
 #include "world/ScriptEntityRequests.h"
 #include "world/WorldSquad.h"
@@ -271,7 +273,9 @@ CEntity* CreateAnimationEffect(CGameWorld& world, const vect2f& position, float 
                                const std::string& animation, const std::string& colourName)
 {
     IEffectSpawner* effects = world.GetServices().Find<IEffectSpawner>();
-    return effects ? effects->CreateAnimationEffect(position, angleDegrees, animation, colourName) : nullptr;
+    return effects
+               ? effects->Flash(FlashRequest::ScriptAnimation(position, angleDegrees, animation, colourName))
+               : nullptr;
 }
 
 // --- support choppers --------------------------------------------------------------------
@@ -328,7 +332,7 @@ CEntity* DoChopperDelivery(CGameWorld& world, const vect2f& target, const std::s
 void CreatePoisonDecal(CGameWorld& world, const vect2f& position, float size)
 {
     if (IEffectSpawner* effects = world.GetServices().Find<IEffectSpawner>())
-        effects->SpawnPoisonDecal(position, size);
+        effects->Spill(SpillRequest::PoisonDecal(position, size));
 }
 
 // A script's decal marks ground for good: shown at once and left when the
@@ -336,7 +340,8 @@ void CreatePoisonDecal(CGameWorld& world, const vect2f& position, float size)
 CEntity* CreateGroundDecal(CGameWorld& world, const std::string& animation, CEntity* entity)
 {
     IEffectSpawner* effects = world.GetServices().Find<IEffectSpawner>();
-    CEntity* decal = effects ? effects->CreateGroundDecal(animation, entity, true, true) : nullptr;
+    CEntity* decal =
+        effects ? effects->Make(LastingRequest::GroundDecal(animation, entity, true, true)) : nullptr;
     if (decal)
         world.AddEntity(decal, false);
     return decal;

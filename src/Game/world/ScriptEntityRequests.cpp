@@ -4,7 +4,7 @@
 #include "engine/Log.h"
 #include "engine/ScriptBudget.h"
 #include "world/CapturePoint.h"
-#include "world/EffectSpawner.h"
+#include "world/FlashRequest.h"
 #include "world/Entity.h"
 #include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
@@ -92,7 +92,7 @@ CEntity* SpawnScriptHive(IEntityWorld& world, const vect2f& position)
     capture->UpgradeHiveTo(world.GetMaxHiveLevel());
     capture->ReleaseToAliens();
     if (IEffectSpawner* effects = world.GetServices().Find<IEffectSpawner>())
-        effects->SpawnPhysicalExplosion(position, kHiveBlastScale);
+        effects->Flash(FlashRequest::PhysicalExplosion(position, kHiveBlastScale));
     CAudioEngine::GetInstance().PlaySoundEventAt("BurrowingHiveSpawned", position);
     world.AddEntity(point, false);
     return capture->GetHive();

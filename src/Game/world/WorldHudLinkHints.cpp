@@ -18,7 +18,7 @@
 #include "ui/UITextRect.h"
 #include "world/DialogueManager.h"
 #include "world/Entity.h"
-#include "world/EffectSpawner.h"
+#include "world/LastingRequest.h"
 #include "world/EntityWorld.h"
 #include "world/WorldCamera.h"
 #include "world/WorldServices.h"
@@ -208,7 +208,8 @@ CEntity* CWorldHudLink::CreatePathLights(const std::vector<vect2f>& pointsGoalFi
         CLog::GetInstance().Printf("No path lights can be made for a path marker");
         return nullptr;
     }
-    CEntity* lights = effects->CreatePathLights(pointsGoalFirst, "UIHilight_Arrow", "MarinePathIndicator");
+    CEntity* lights =
+        effects->Make(LastingRequest::PathLights(pointsGoalFirst, "UIHilight_Arrow", "MarinePathIndicator"));
     if (lights)
         m_world.AddEntity(lights, false);
     return lights;

@@ -10,7 +10,7 @@
 #include "ui/UIInplaceButton.h"
 #include "ui/UIParent.h"
 #include "ui/UITextRect.h"
-#include "world/EffectSpawner.h"
+#include "world/LastingRequest.h"
 #include "world/Entity.h"
 #include "world/EntityConstants.h"
 #include "world/EntityHandleTable.h"
@@ -182,7 +182,7 @@ void CWorldSquad::DespawnMarine()
     if (CEntity* marine = GetSquadMarine(slot))
     {
         if (IEffectSpawner* effects = m_world.GetServices().Find<IEffectSpawner>())
-            if (CEntity* afterImage = effects->CreateAfterImage(marine))
+            if (CEntity* afterImage = effects->Make(LastingRequest::AfterImage(marine)))
                 m_world.AddEntity(afterImage, false); // effects stay out of area queries
         AsMarine(marine)->RecycleWeapon();
         marine->Kill();
