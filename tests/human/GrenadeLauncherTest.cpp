@@ -135,7 +135,7 @@ TEST(GrenadeLauncher, MiniGrenadesAreFreeNeedTheUpgradeAndACrowdAtLongRange)
     rig.launcher.SetCooldownScales(0.5f, 1.3f);
     rig.launcher.TryMiniGrenade(near);
     ASSERT_EQ(rig.effects.launches[LK_MARINE_GRENADE].size(), 1u);
-    EXPECT_EQ(rig.effects.launches[LK_MARINE_GRENADE][0].kind, 1);
+    EXPECT_EQ(rig.effects.launches[LK_MARINE_GRENADE][0].grenadeKind, 1);
     EXPECT_EQ(rig.Ammo(), 10) << "mini grenades cost nothing";
     EXPECT_TRUE(rig.hud.texts.empty()) << "and show no text";
     // 4000 x 1.3, give or take a tenth.

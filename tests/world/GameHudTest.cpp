@@ -342,6 +342,7 @@ TEST_F(GameHudTest, ARebuildRetiresPointerHandlesAndKeepsTheGameMenu)
     hud.Build();
     auto* firstPane = dynamic_cast<CFakePointerPaneWidget*>(m_world->GetHudLink().GetPointerPane());
     ASSERT_NE(nullptr, firstPane);
+    const int firstSerial = firstPane->serial;
     PointerHandle handle;
     handle.Set(&m_world->GetHudLink(), 5);
     handle.Refresh();
@@ -349,7 +350,7 @@ TEST_F(GameHudTest, ARebuildRetiresPointerHandlesAndKeepsTheGameMenu)
     Group("GameMenu")->SetVisible(true);
 
     m_world->OnVideoModeChanged(false);
-    EXPECT_EQ(0u, CFakePointerPaneWidget::Live().count(firstPane)) << "the old tree is gone";
+    EXPECT_EQ(0u, CFakePointerPaneWidget::Live().count(firstSerial)) << "the old tree is gone";
     auto* secondPane = dynamic_cast<CFakePointerPaneWidget*>(m_world->GetHudLink().GetPointerPane());
     ASSERT_NE(nullptr, secondPane);
     // The handle reaches neither the freed pane nor the new pane's arrow 5.

@@ -16,19 +16,31 @@
 #include <vector>
 
 // A pointer pane widget that notes whether it still lives and what reached
-// it; it shows nothing, so every id it hands out is 0.
+// it; it shows nothing, so every id it hands out is 0. Each is known by the
+// number it was made with, not its address: a pane made after another one
+// was freed may well take the same memory.
 class CFakePointerPaneWidget : public CUIElement, public CFakePointerPane
 {
 public:
-    explicit CFakePointerPaneWidget(CUIParent* parent) : CUIElement(parent), CFakePointerPane(PPI_NONE)
+    explicit CFakePointerPaneWidget(CUIParent* parent)
+        : CUIElement(parent), CFakePointerPane(PPI_NONE), serial(++Made())
     {
-        Live().insert(this);
+        Live().insert(serial);
     }
-    ~CFakePointerPaneWidget() override { Live().erase(this); }
-    static std::set<const CFakePointerPaneWidget*>& Live()
+    ~CFakePointerPaneWidget() override { Live().erase(serial); }
+    static std::set<int>& Live()
     {
-        static std::set<const CFakePointerPaneWidget*> live;
+        static std::set<int> live;
         return live;
+    }
+
+    const int serial;
+
+private:
+    static int& Made()
+    {
+        static int made = 0;
+        return made;
     }
 };
 
