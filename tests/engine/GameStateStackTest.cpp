@@ -2,6 +2,8 @@
 
 #include "engine/GameStateHost.h"
 
+#include "support/fakes/FakeGameStateHost.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,55 +13,23 @@
 
 namespace
 {
-// Everything the stack asks of its owner, recorded.
-class FakeHost : public IGameStateHost
+// The shared host with the stack's own rules on top: the states of these
+// tests never reach back to their host, and the managers tick every 16 ms.
+class FakeHost : public CFakeGameStateHost
 {
 public:
-    std::map<int, std::function<std::unique_ptr<CGameState>(const CParamMap&)>> factories;
-    uint16_t windowHeight = 768;
-    int mouseX = 0;
-    int mouseY = 0;
-    int quits = 0;
-    int managerTicks = 0;
-    int switches = 0;
-    int drawsBegun = 0;
-    int drawsEnded = 0;
-    std::vector<std::pair<bool, bool>> inputFlags;
+    FakeHost() : CFakeGameStateHost({}, 1024, 768) {}
 
-    // The states of these tests never reach back to their host.
     CGameStateStack& GetStateStack() override
     {
         ADD_FAILURE() << "a test state asked for the stack";
-        static CGameStateStack unused(nullptr);
-        return unused;
+        return CFakeGameStateHost::GetStateStack();
     }
-    void GetWindowSize(int& width, int& height) const override
-    {
-        width = 1024;
-        height = windowHeight;
-    }
-    bool HasOption(const std::string&) const override { return false; }
-    std::unique_ptr<CGameState> CreateGameState(int kind, const CParamMap& params) override
-    {
-        auto found = factories.find(kind);
-        return found == factories.end() ? nullptr : found->second(params);
-    }
-    uint16_t GetWindowHeight() const override { return windowHeight; }
-    void GetRawMousePosition(int& x, int& y) const override
-    {
-        x = mouseX;
-        y = mouseY;
-    }
-    void Quit() override { ++quits; }
-    void ApplyStateInputFlags(bool grab, bool hide) override { inputFlags.emplace_back(grab, hide); }
-    void OnStateSwitched() override { ++switches; }
     void TickManagers(int stepMs) override
     {
         EXPECT_EQ(stepMs, 16);
-        ++managerTicks;
+        CFakeGameStateHost::TickManagers(stepMs);
     }
-    void BeginStateDraw() override { ++drawsBegun; }
-    void EndStateDraw() override { ++drawsEnded; }
 };
 
 // What happened to one state; outlives the state so deletion can be seen.
@@ -143,7 +113,7 @@ protected:
     // Registers a kind that builds a ProbeState writing to journals[kind].
     ProbeState*& Register(int kind)
     {
-        m_host.factories[kind] = [this, kind](const CParamMap& params)
+        m_host.m_factories[kind] = [this, kind](const CParamMap& params)
         {
             auto state = std::make_unique<ProbeState>(m_journals[kind], params);
             m_built[kind] = state.get();
@@ -180,7 +150,7 @@ TEST_F(GameStateStackTest, StepsEverySixteenMillisecondsAndDropsTheBacklog)
     {
         FakeHost host;
         Journal journal;
-        host.factories[GS_RESOURCE_LOADING] = [&journal](const CParamMap& p)
+        host.m_factories[GS_RESOURCE_LOADING] = [&journal](const CParamMap& p)
         { return std::make_unique<ProbeState>(journal, p); };
         CGameStateStack stack(&host);
         stack.PushFirstState();
@@ -192,7 +162,7 @@ TEST_F(GameStateStackTest, StepsEverySixteenMillisecondsAndDropsTheBacklog)
         const int steps = static_cast<int>(std::count(c.stepped.begin(), c.stepped.end(), true));
         EXPECT_EQ(journal.updates, steps);
         EXPECT_EQ(journal.backgroundUpdates, steps);
-        EXPECT_EQ(host.managerTicks, steps);
+        EXPECT_EQ(host.m_managerTicks, steps);
     }
 }
 
@@ -207,8 +177,8 @@ TEST_F(GameStateStackTest, DrawsOncePerPeriodAndKeepsTheRemainder)
     EXPECT_EQ(m_stack.GetDrawTime(), 12);
     // The state is told the period, not the real time.
     EXPECT_EQ(J(GS_RESOURCE_LOADING).draws, (std::vector<int>{16, 16}));
-    EXPECT_EQ(m_host.drawsBegun, 2);
-    EXPECT_EQ(m_host.drawsEnded, 2);
+    EXPECT_EQ(m_host.m_drawsBegun, 2);
+    EXPECT_EQ(m_host.m_drawsEnded, 2);
 }
 
 TEST_F(GameStateStackTest, TurboStepsEveryPassAndDrawsOnceASecond)
@@ -256,7 +226,7 @@ TEST_F(GameStateStackTest, FirstPushAppliesAtOnceAndLaterSwitchesWaitForTheNextS
     EXPECT_EQ(J(GS_RESOURCE_LOADING).updates, 1);
     // Below the current state it keeps its background tick.
     EXPECT_EQ(J(GS_RESOURCE_LOADING).backgroundUpdates, 2);
-    EXPECT_EQ(m_host.switches, 2);
+    EXPECT_EQ(m_host.m_stateSwitches, 2);
 }
 
 TEST_F(GameStateStackTest, PoppingTheBottomStateQuitsAndDeletesItOnlyAtTheNextStep)
@@ -265,7 +235,7 @@ TEST_F(GameStateStackTest, PoppingTheBottomStateQuitsAndDeletesItOnlyAtTheNextSt
     m_stack.PushFirstState();
     Built(GS_RESOURCE_LOADING)->onUpdate = [this]() { m_stack.PopCurrent(); };
     EXPECT_TRUE(m_stack.Update(16));
-    EXPECT_EQ(m_host.quits, 1);
+    EXPECT_EQ(m_host.m_quits, 1);
     EXPECT_EQ(m_stack.GetStateCount(), 0);
     EXPECT_FALSE(J(GS_RESOURCE_LOADING).deleted);
     EXPECT_EQ(m_stack.GetCurrentState(), nullptr);
@@ -307,7 +277,7 @@ TEST_F(GameStateStackTest, NavigationEntersWithTheMatchingMode)
     m_stack.PopCurrent();
     m_stack.Update(16);
     EXPECT_EQ(m_stack.GetCurrentIndex(), 0);
-    EXPECT_EQ(m_host.quits, 0);
+    EXPECT_EQ(m_host.m_quits, 0);
 
     EXPECT_EQ(J(GS_OPTIONS).enters, (std::vector<int>{ENTER_NEW, ENTER_BACK, ENTER_BACK}));
     EXPECT_EQ(J(GS_CREDITS).enters, (std::vector<int>{ENTER_NEW, ENTER_FORWARD}));
@@ -434,7 +404,7 @@ TEST_F(GameStateStackTest, InputReachesTheCurrentStateWithButtonsCountedFromTheB
 {
     Register(GS_MENU);
     m_stack.PushState(GS_MENU, CParamMap());
-    m_host.windowHeight = 768;
+    m_host.m_height = 768;
     m_stack.OnMouseButton(1, true, 5, 0);    // the top row
     m_stack.OnMouseButton(3, false, 5, 767); // the bottom row
     m_stack.OnMouseButton(1, true, 5, 800);  // outside: wraps like the 16-bit value it is
@@ -442,8 +412,8 @@ TEST_F(GameStateStackTest, InputReachesTheCurrentStateWithButtonsCountedFromTheB
     m_stack.OnMouseWheel(0, -2);
     m_stack.OnKey(97, 1, true, true);
     m_stack.OnTextInput("é");
-    m_host.mouseX = 20;
-    m_host.mouseY = 68;
+    m_host.m_mouseX = 20;
+    m_host.m_mouseY = 68;
     m_stack.ResendMousePosition();
     EXPECT_EQ(J(GS_MENU).input, (std::vector<std::string>{
                                     "button 1 down 5,768",
@@ -464,18 +434,18 @@ TEST_F(GameStateStackTest, PausedManagersAreNotTicked)
     m_stack.SetManagersPaused(true);
     m_stack.Update(16);
     m_stack.Update(16);
-    EXPECT_EQ(m_host.managerTicks, 0);
+    EXPECT_EQ(m_host.m_managerTicks, 0);
     EXPECT_EQ(J(GS_RESOURCE_LOADING).updates, 2);
     m_stack.SetManagersPaused(false);
     m_stack.Update(16);
-    EXPECT_EQ(m_host.managerTicks, 1);
+    EXPECT_EQ(m_host.m_managerTicks, 1);
 }
 
 TEST_F(GameStateStackTest, InputFlagsAreAppliedWhenAStateBecomesCurrentOnly)
 {
     Register(GS_MENU);
     Register(GS_WORLD);
-    m_host.factories[GS_WORLD] = [this](const CParamMap& p)
+    m_host.m_factories[GS_WORLD] = [this](const CParamMap& p)
     {
         auto state = std::make_unique<ProbeState>(m_journals[GS_WORLD], p);
         state->SetMouseGrab(true);
@@ -492,7 +462,7 @@ TEST_F(GameStateStackTest, InputFlagsAreAppliedWhenAStateBecomesCurrentOnly)
     menu->SetHideSystemCursor(true);
     m_stack.PopCurrent();
     m_stack.Update(16);
-    EXPECT_EQ(m_host.inputFlags,
+    EXPECT_EQ(m_host.m_inputFlags,
               (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}, {false, true}}));
 }
 
@@ -505,7 +475,7 @@ TEST_F(GameStateStackTest, VideoModeChangesReachEveryState)
         void OnVideoModeChanged(bool fullscreen) override { seen.push_back(fullscreen); }
     };
     std::vector<bool> seen;
-    m_host.factories[GS_MENU] = [&seen](const CParamMap&) { return std::make_unique<ModeState>(seen); };
+    m_host.m_factories[GS_MENU] = [&seen](const CParamMap&) { return std::make_unique<ModeState>(seen); };
     m_stack.PushState(GS_MENU, CParamMap());
     m_stack.PushState(GS_MENU, CParamMap());
     m_stack.NotifyVideoModeChanged(true);

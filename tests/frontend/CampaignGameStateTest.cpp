@@ -134,7 +134,7 @@ protected:
     {
         CGameStateStack& stack = m_host.m_stack;
         for (int i = stack.GetStateCount() - 1; i >= 0; --i)
-            if (auto* next = dynamic_cast<frontendtest::CNextScreen*>(stack.GetState(i)))
+            if (auto* next = dynamic_cast<CStandInState*>(stack.GetState(i)))
                 return next->GetKind() == GS_LEVEL_LOADING ? &next->GetParams() : nullptr;
         return nullptr;
     }
@@ -154,7 +154,7 @@ protected:
     // Widget templates are named relative to the game folder.
     CAliasScope m_rootAlias{"ROOT", m_data};
     frontendtest::CHost m_host;
-    frontendtest::CSoundJournal m_sounds;
+    CFakeFrontEndSoundSink m_sounds;
     CCampaignGameState* m_screen = nullptr;
 };
 } // namespace

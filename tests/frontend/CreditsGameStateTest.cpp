@@ -61,7 +61,7 @@ protected:
     CGLTestContext m_gl;
     CTempDir m_dir;
     std::unique_ptr<CAliasScope> m_alias;
-    CSoundJournal m_sounds;
+    CFakeFrontEndSoundSink m_sounds;
     CHost m_host;
     CCreditsGameState* m_credits = nullptr;
 };
@@ -98,7 +98,7 @@ TEST_F(CreditsTest, CancelSlidesOutAndLeavesOnceWhenTheSlideHasHadItsTime)
     // The pop takes effect at the next step: the menu below is current again.
     m_host.Step();
     ASSERT_EQ(m_host.m_stack.GetStateCount(), 1);
-    EXPECT_EQ(static_cast<CNextScreen*>(Current())->GetKind(), GS_MENU);
+    EXPECT_EQ(static_cast<CStandInState*>(Current())->GetKind(), GS_MENU);
 }
 
 TEST_F(CreditsTest, AKeyLeavesAtOnceAndTheWaitingActionNeverRuns)
@@ -111,7 +111,7 @@ TEST_F(CreditsTest, AKeyLeavesAtOnceAndTheWaitingActionNeverRuns)
     m_credits->OnKey(' ', 0, false, false); // a key going up counts too
     m_host.Step();
     ASSERT_EQ(m_host.m_stack.GetStateCount(), 1);
-    EXPECT_EQ(static_cast<CNextScreen*>(Current())->GetKind(), GS_MENU);
+    EXPECT_EQ(static_cast<CStandInState*>(Current())->GetKind(), GS_MENU);
     Steps(30);
     EXPECT_EQ(m_sounds.m_played.size(), 2u);
 }

@@ -13,7 +13,7 @@
 #include "world/EntityWorld.h"
 #include "world/RoleIndex.h"
 
-#include "../world/OptionsHost.h"
+#include "support/fakes/FakeGameStateHost.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ protected:
     CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
     CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
     CAliasScope m_user{"USER", m_userDir.Path()};
-    COptionsHost m_host{{}};
+    CFakeGameStateHost m_host{{}};
 };
 } // namespace
 

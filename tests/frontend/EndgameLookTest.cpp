@@ -75,7 +75,7 @@ TEST_F(EndgameLookTest, EachShippedPageShowsFromUnderTheCoverAndTheLastLeadsBack
         Steps(CEndgameState::kCoverInMs);
     }
     m_host.Step();
-    const auto* campaign = dynamic_cast<frontendtest::CNextScreen*>(m_host.m_stack.GetCurrentState());
+    const auto* campaign = dynamic_cast<CStandInState*>(m_host.m_stack.GetCurrentState());
     ASSERT_NE(campaign, nullptr);
     EXPECT_EQ(campaign->GetKind(), GS_CAMPAIGN);
 }

@@ -76,7 +76,7 @@ protected:
     bool Shown(int page) { return m_pages->GetUI().GetChild("Page" + std::to_string(page))->IsVisible(); }
     int CurrentKind() const
     {
-        const auto* next = dynamic_cast<CNextScreen*>(m_host.m_stack.GetCurrentState());
+        const auto* next = dynamic_cast<CStandInState*>(m_host.m_stack.GetCurrentState());
         return next ? next->GetKind() : -1;
     }
 

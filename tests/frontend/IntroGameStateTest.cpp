@@ -31,7 +31,7 @@ Stage After(CIntroGameState& intro, int stepMs)
 // out, then the profile screen; the sting plays once, at the first update.
 TEST(IntroGameState, RunsItsStagesInOrderAndOpensTheProfileScreen)
 {
-    CSoundJournal sounds;
+    CFakeFrontEndSoundSink sounds;
     CHost host;
     CIntroGameState* intro = host.Push(GS_INTRO, std::make_unique<CIntroGameState>(&host, CParamMap()));
 
@@ -69,7 +69,7 @@ TEST(IntroGameState, AnyClickOrKeyEndsItAtTheNextStepAndSilencesIt)
     };
     for (const auto& skip : skips)
     {
-        CSoundJournal sounds;
+        CFakeFrontEndSoundSink sounds;
         CHost host;
         CIntroGameState* intro = host.Push(GS_INTRO, std::make_unique<CIntroGameState>(&host, CParamMap()));
         // The sting plays even when the very first step is a long one.
@@ -121,7 +121,7 @@ protected:
     // The atlas pages are read by their aliased names.
     CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
     CGLTestContext m_gl;
-    CSoundJournal m_sounds;
+    CFakeFrontEndSoundSink m_sounds;
     CHost m_host;
     CIntroGameState* m_intro = nullptr;
 };

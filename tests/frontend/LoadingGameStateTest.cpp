@@ -68,7 +68,7 @@ protected:
         m_host.m_stack.PushAndSwitch(GS_SKIRMISH_MENU); // the screen that starts the level
         // A level of our own making.
         m_control.makeLevel = [](IGameStateHost* host, const CParamMap& params)
-        { return std::make_unique<CNextScreen>(host, params, GS_WORLD); };
+        { return std::make_unique<CStandInState>(host, params, GS_WORLD); };
     }
     void TearDown() override
     {
@@ -111,7 +111,7 @@ protected:
     bool Visible(const char* name) { return m_loading->GetUI().GetChild(name)->IsVisible(); }
     int CurrentKind() const
     {
-        auto* screen = dynamic_cast<CNextScreen*>(m_host.m_stack.GetCurrentState());
+        auto* screen = dynamic_cast<CStandInState*>(m_host.m_stack.GetCurrentState());
         return screen ? screen->GetKind() : -1;
     }
 
@@ -343,7 +343,7 @@ TEST_F(LoadingTest, TheGameWorldBuilderCachesTheMapOnePartPerCall)
     EXPECT_TRUE(DrawingOf(*world).GetTextureCache().IsComplete());
     EXPECT_FALSE(builder.ContinueMapCaching(*level)) << "a finished cache stays finished";
 
-    CNextScreen other(&m_host, params, GS_WORLD);
+    CStandInState other(&m_host, params, GS_WORLD);
     EXPECT_FALSE(builder.ContinueMapCaching(other));
 }
 

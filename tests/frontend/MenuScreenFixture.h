@@ -46,7 +46,7 @@ protected:
     void AfterSlide() { Steps(CFrontEndState::kSlideOutCountdownMs / CGameStateStack::kStepMs + 2); }
     int CurrentKind() const
     {
-        const auto* next = dynamic_cast<CNextScreen*>(Current());
+        const auto* next = dynamic_cast<CStandInState*>(Current());
         return next ? next->GetKind() : -1;
     }
 };

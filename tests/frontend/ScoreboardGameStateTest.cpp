@@ -92,14 +92,14 @@ protected:
     CGameState* Current() const { return m_host.m_stack.GetCurrentState(); }
     int CurrentKind() const
     {
-        const auto* next = dynamic_cast<CNextScreen*>(Current());
+        const auto* next = dynamic_cast<CStandInState*>(Current());
         return next ? next->GetKind() : -1;
     }
 
     CGLTestContext m_gl;
     CTempDir m_dir;
     std::unique_ptr<CAliasScope> m_alias;
-    CSoundJournal m_sounds;
+    CFakeFrontEndSoundSink m_sounds;
     CHost m_host;
 };
 } // namespace

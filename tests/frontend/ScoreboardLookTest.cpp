@@ -145,7 +145,7 @@ TEST_F(ScoreboardLookTest, AWonAndALostSkirmishEachShowTheirSignAndTheLevelsStat
         // "Exit" leads back to the skirmish menu.
         board->OnUIEvent("Exit", nullptr);
         m_host.Step();
-        const auto* menu = dynamic_cast<frontendtest::CNextScreen*>(m_host.m_stack.GetCurrentState());
+        const auto* menu = dynamic_cast<CStandInState*>(m_host.m_stack.GetCurrentState());
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->GetKind(), GS_SKIRMISH_MENU);
         m_host.m_stack.PopAboveCurrent();

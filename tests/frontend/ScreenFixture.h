@@ -65,7 +65,7 @@ protected:
     std::unique_ptr<CAliasScope> m_data;
     std::unique_ptr<CAliasScope> m_user;
     std::string m_previousCloud;
-    CSoundJournal m_sounds;
+    CFakeFrontEndSoundSink m_sounds;
     Host m_host;
 };
 } // namespace frontendtest

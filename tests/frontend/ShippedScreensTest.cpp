@@ -155,7 +155,7 @@ protected:
     CGLTestContext m_gl;
     std::unique_ptr<CAliasScope> m_root;
     std::unique_ptr<CAliasScope> m_data;
-    CSoundJournal m_sounds;
+    CFakeFrontEndSoundSink m_sounds;
     CHost m_host;
 };
 

@@ -88,7 +88,7 @@ protected:
 
     CTempDir m_dir;
     std::unique_ptr<CAliasScope> m_alias;
-    CSoundJournal m_sounds;
+    CFakeFrontEndSoundSink m_sounds;
     CRecordingScreen m_screen;
     int m_checks = 0;
     CUIParent m_ui{&m_screen};
@@ -201,7 +201,7 @@ TEST_F(TextEntryFieldTest, ReturnSubmitsOnlyWhatTheCheckAccepts)
 
 TEST(TextEntryField, AScreenWithoutTheFieldPreparesNothing)
 {
-    CSoundJournal sounds;
+    CFakeFrontEndSoundSink sounds;
     CUIParent ui(nullptr);
     CTextEntryField field(CTextEntryField::Rules{"FieldGroup", "ProfileField", "ProfileFieldBackground",
                                                  "NEW PROFILE", nullptr, nullptr, "Create"});

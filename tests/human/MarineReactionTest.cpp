@@ -2,6 +2,7 @@
 
 #include "MarineRig.h"
 
+#include "support/fakes/FakeWorkbench.h"
 #include "support/fakes/FakeWorldHud.h"
 #include "alien/MimicEgg.h"
 #include "audio/AudioEngine.h"
@@ -454,32 +455,11 @@ TEST(MarineReactionTest, AssaultStopsToFightWhatItMeetsAndThenWalksOn)
     EXPECT_LT((marine->GetPos() - goal).Length(), 1.5f);
 }
 
-// Something to work on: it takes the given number of working steps, refuses
-// when told to, and counts the workers that left it.
-class CWorkbench : public CTestEntity, public IActivatable
-{
-public:
-    CWorkbench(IEntityWorld* world, const vect2f& pos) : CTestEntity(world, pos, 1.0f)
-    {
-        SetActivatable(this);
-    }
-    bool CanActivate(CEntity*) override { return ++worked < steps; }
-    bool GetIsActivationAvailable(CEntity*) const override { return available; }
-    bool Activate() override { return !refuse; }
-    void OnActivatorGone() override { ++left; }
-
-    int steps = 1000;
-    int worked = 0;
-    int left = 0;
-    bool available = true;
-    bool refuse = false;
-};
-
 TEST(MarineReactionTest, ActivationWalksUpWorksAndTellsTheTargetWhenTheWorkerLeaves)
 {
     MarineRig rig;
     CHuman* marine = rig.AddMarine(vect2f(60, 100));
-    auto* bench = new CWorkbench(&rig.Entities(), vect2f(100, 100));
+    auto* bench = new CFakeWorkbench(&rig.Entities(), vect2f(100, 100));
     rig.Entities().AddEntity(bench, true);
     MergePendingEntitiesOf(*rig.world);
 

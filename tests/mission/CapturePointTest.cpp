@@ -13,7 +13,7 @@
 #include "world/MarineUpgradeId.h"
 #include "world/MutationManager.h"
 #include "world/RoleIndex.h"
-#include "world/OptionsHost.h"
+#include "support/fakes/FakeGameStateHost.h"
 #include "world/WorldCamera.h"
 #include "world/WorldReplay.h"
 #include "world/WorldTestSupport.h"
@@ -625,7 +625,7 @@ TEST(CapturePointDebugKey, KeypadOneDropsAnAlienPointAndWithCtrlAFullHive)
 {
     for (const bool ctrl : {false, true})
     {
-        COptionsHost host({"debug"});
+        CFakeGameStateHost host({"debug"});
         CFakeMutationManager mutations;
         auto world =
             MakeHeadlessWorld(200.0f, 200.0f, &host, CParamMap(), Attach<IMutationManager>(&mutations));

@@ -22,7 +22,7 @@
 #include "world/StatManager.h"
 #include "world/WorldHudLink.h"
 
-#include "world/HudFeedbackFakes.h"
+#include "support/fakes/FakeAnnouncementList.h"
 #include "world/MissionFakes.h"
 #include "support/fakes/FakeWorldHud.h"
 #include "support/fakes/FakeWorldInputHandler.h"
@@ -118,7 +118,7 @@ TEST_F(MissionEndTest, GameOverEndsTheLevelOnceWithEitherOutcome)
         m_host.messages.clear();
         m_sounds.clear();
         CUIParent hud(nullptr);
-        auto* announcements = new CFakeAnnouncements(&hud);
+        auto* announcements = new CFakeAnnouncementList(&hud);
         hud.AddChild(announcements, "AnnouncementList");
         m_world->GetHudLink().SetRoot(&hud);
 
@@ -285,7 +285,7 @@ TEST(MissionReportFlags, NameCampaignDebugAndCustomRunsInOrder)
     };
     for (const Case& c : cases)
     {
-        COptionsHost host(c.options);
+        CFakeGameStateHost host(c.options);
         CParamMap params;
         for (const char* key : c.params)
             params.SetParam(key, "x");

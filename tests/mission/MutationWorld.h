@@ -13,7 +13,7 @@
 #include "support/fakes/FakeStatManager.h"
 #include "ui/UIParent.h"
 #include "world/EntityWorld.h"
-#include "world/HudFeedbackFakes.h"
+#include "support/fakes/FakeAnnouncementList.h"
 #include "world/WorldHudLink.h"
 #include "world/WorldTestSupport.h"
 
@@ -30,7 +30,7 @@ public:
     explicit MutationWorld(const CParamMap& params = CParamMap(), const WorldServicesSetUp& extra = nullptr)
         : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, params,
                                   AllOf({Attach<IStatManager>(&stats), extra}))),
-          hud(nullptr), announcements(new CFakeAnnouncements(&hud)),
+          hud(nullptr), announcements(new CFakeAnnouncementList(&hud)),
           watcher(new CTestEntity(&EntitiesOf(*world)))
     {
         hud.AddChild(announcements, "AnnouncementList");
@@ -83,7 +83,7 @@ public:
     CFakeStatManager stats;
     HeadlessWorld world;
     CUIParent hud;
-    CFakeAnnouncements* announcements; // owned by the HUD root
+    CFakeAnnouncementList* announcements; // owned by the HUD root
     CTestEntity* watcher;              // owned by the world
     CRecordingNotifications bus;
     std::vector<std::string> sounds;

@@ -11,7 +11,8 @@
 #include "TriggerWorld.h"
 #include "ui/UIParent.h"
 #include "world/CapturePoint.h"
-#include "world/HudFeedbackFakes.h"
+#include "support/fakes/FakeAnnouncementList.h"
+#include "support/fakes/FakePointerPane.h"
 #include "world/MissionHost.h"
 #include "world/WorldCounters.h"
 #include "world/WorldHudLink.h"
@@ -33,7 +34,7 @@ protected:
                      Attach<IMarineUpgradeManager>(&m_upgrades), Attach<IMutationManager>(&m_mutations)})),
           m_hud(nullptr)
     {
-        m_announcements = new CFakeAnnouncements(&m_hud);
+        m_announcements = new CFakeAnnouncementList(&m_hud);
         m_hud.AddChild(m_announcements, "AnnouncementList");
         HudLinkOf(*m_world).SetRoot(&m_hud);
         HudLinkOf(*m_world).SetPointerPane(&m_pane);
@@ -73,7 +74,7 @@ protected:
     CFakeMarineUpgradeManager m_upgrades;
     CFakeMutationManager m_mutations;
     CUIParent m_hud;
-    CFakeAnnouncements* m_announcements;
+    CFakeAnnouncementList* m_announcements;
     CFakePointerPane m_pane{PPI_BY_KIND};
 };
 

@@ -17,7 +17,8 @@
 #include "ui/UIParent.h"
 #include "world/EntityFactory.h"
 #include "world/EntityWorld.h"
-#include "world/HudFeedbackFakes.h"
+#include "support/fakes/FakeAnnouncementList.h"
+#include "support/fakes/FakePointerPane.h"
 #include "world/StatManager.h"
 #include "world/WorldCounters.h"
 #include "world/WorldHudLink.h"
@@ -46,7 +47,7 @@ protected:
           m_hud(nullptr)
     {
         SetGamePhaseOf(*m_world, GS_RUNNING);
-        m_announcements = new CFakeAnnouncements(&m_hud);
+        m_announcements = new CFakeAnnouncementList(&m_hud);
         m_hud.AddChild(m_announcements, "AnnouncementList");
         m_objectivesList = new CUIObjectivesList(&m_hud);
         m_hud.AddChild(m_objectivesList, "Objectives");
@@ -103,7 +104,7 @@ protected:
     CFakeMutationManager m_mutations;
     HeadlessWorld m_world;
     CUIParent m_hud;
-    CFakeAnnouncements* m_announcements;
+    CFakeAnnouncementList* m_announcements;
     CUIObjectivesList* m_objectivesList;
     CUIElement* m_panel;
     CFakePointerPane m_pane{PPI_BY_KIND};

@@ -5,6 +5,7 @@
 #include "support/AliasScope.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/fakes/FakeGLTexGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -15,41 +16,6 @@ namespace
 {
 const std::string kSansFolder = std::string(KRELVANE_GAME_DIR) + "/Data/fonts";
 const std::string kSansPath = "FONTS:DejaVuSans.ttf";
-
-// Keeps the pixels it is handed instead of making a GL texture. Answers 0, so a
-// font loaded through it holds no GL texture (and counts as invalid) while its
-// glyph table and texture pixels can be checked without a GL context.
-class CCapturingGenerator : public IGLTexGenerator
-{
-public:
-    explicit CCapturingGenerator(int maxTextureSize) : IGLTexGenerator(maxTextureSize) {}
-
-    GLuint Generate(bool mipmaps, GLenum wrapS, GLenum wrapT, GLenum internalFormat, GLenum pixelFormat,
-                    float priority, int width, int height, const unsigned char* pixels) override
-    {
-        ++calls;
-        this->mipmaps = mipmaps;
-        this->wrapS = wrapS;
-        this->wrapT = wrapT;
-        this->internalFormat = internalFormat;
-        this->pixelFormat = pixelFormat;
-        this->priority = priority;
-        this->width = width;
-        this->height = height;
-        this->pixels.assign(pixels, pixels + static_cast<size_t>(width) * height);
-        return 0;
-    }
-    void RunOnMainThread(const std::function<void()>& task) override { task(); }
-
-    unsigned char At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-
-    int calls = 0;
-    bool mipmaps = false;
-    GLenum wrapS = 0, wrapT = 0, internalFormat = 0, pixelFormat = 0;
-    float priority = 0;
-    int width = 0, height = 0;
-    std::vector<unsigned char> pixels;
-};
 
 class FontLoad : public ::testing::Test
 {
@@ -76,7 +42,7 @@ bool Overlap(const GlyphInfo& a, const GlyphInfo& b, float size)
 
 TEST_F(FontLoad, RendersEveryCharacterIntoOneUprightAlphaTexture)
 {
-    CCapturingGenerator generator(4096);
+    CFakeGLTexGenerator generator(4096);
     CFont font;
     font.Load(kSansPath, 20.0f, m_library, generator, false);
 
@@ -136,7 +102,7 @@ TEST_F(FontLoad, RendersEveryCharacterIntoOneUprightAlphaTexture)
 TEST_F(FontLoad, GlyphsThatDoNotFitAreLeftOutNotDrawnOverTheCorner)
 {
     // 64 pixels hold only a small part of the face at 20 pixels.
-    CCapturingGenerator generator(64);
+    CFakeGLTexGenerator generator(64);
     CFont font;
     font.Load(kSansPath, 20.0f, m_library, generator, false);
     ASSERT_EQ(generator.calls, 1);
@@ -164,7 +130,7 @@ TEST_F(FontLoad, GlyphsThatDoNotFitAreLeftOutNotDrawnOverTheCorner)
 
 TEST_F(FontLoad, CodesBeyondAByteAreRenderedOnlyWhenAskedFor)
 {
-    CCapturingGenerator generator(4096);
+    CFakeGLTexGenerator generator(4096);
     CFont font;
     // The euro sign and a Cyrillic letter, as remap sources would name them.
     font.Load(kSansPath, 20.0f, m_library, generator, false, {0x20AC, 0x416});
@@ -189,7 +155,7 @@ TEST_F(FontLoad, ASmallWindowGetsMipmappedGlyphs)
     for (const auto& c : cases)
     {
         CFont::SetWindowSize(c.width, c.height);
-        CCapturingGenerator generator(4096);
+        CFakeGLTexGenerator generator(4096);
         CFont font;
         font.Load(kSansPath, 12.0f, m_library, generator, c.asked);
         EXPECT_EQ(generator.mipmaps, c.expected) << c.width << " x " << c.height;
@@ -199,7 +165,7 @@ TEST_F(FontLoad, ASmallWindowGetsMipmappedGlyphs)
 
 TEST_F(FontLoad, MissingFileLeavesTheFontEmpty)
 {
-    CCapturingGenerator generator(4096);
+    CFakeGLTexGenerator generator(4096);
     CFont font;
     font.Load(m_dir.Aliased("missing.ttf"), 20.0f, m_library, generator, false);
     EXPECT_FALSE(font.IsValid());
@@ -216,7 +182,7 @@ TEST_F(FontLoad, MissingFileLeavesTheFontEmpty)
 
 TEST_F(FontLoad, MeasuringRemappingAndHighBytes)
 {
-    CCapturingGenerator generator(4096);
+    CFakeGLTexGenerator generator(4096);
     CFont font;
     font.Load(kSansPath, 20.0f, m_library, generator, false);
     const int a = static_cast<int>(font.GetGlyphAdvance('a'));

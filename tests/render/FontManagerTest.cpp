@@ -6,6 +6,7 @@
 #include "TextTestSupport.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
+#include "support/fakes/FakeGLTexGenerator.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -189,38 +190,6 @@ TEST_F(FontManager, TheLoaderThreadsFontsAreSwappedInOnTheMainThread)
     EXPECT_EQ(Fonts().GetLibrary(), library);
 }
 
-namespace
-{
-// Counts the main thread's turns a loader would wait for: each hand-over to the
-// main thread, and each texture asked for outside one. Uploads at once.
-class CTurnCountingGenerator : public IGLTexGenerator
-{
-public:
-    CTurnCountingGenerator() : IGLTexGenerator(4096) {}
-
-    GLuint Generate(bool mipmaps, GLenum wrapS, GLenum wrapT, GLenum internalFormat, GLenum pixelFormat,
-                    float priority, int width, int height, const unsigned char* pixels) override
-    {
-        if (!m_inTurn)
-            ++turns;
-        return CFlatTexGenerator::Upload(mipmaps, wrapS, wrapT, internalFormat, pixelFormat, priority, width,
-                                         height, pixels);
-    }
-    void RunOnMainThread(const std::function<void()>& task) override
-    {
-        ++turns;
-        m_inTurn = true;
-        task();
-        m_inTurn = false;
-    }
-
-    int turns = 0;
-
-private:
-    bool m_inTurn = false;
-};
-} // namespace
-
 // The loading screen serves one turn per update, so every turn a font takes
 // keeps the loader waiting an update: a font's texture, its swap into the map
 // and the section's aliases share the font's one turn.
@@ -249,7 +218,7 @@ TEST_F(FontManager, ALoaderWaitsOneUpdatePerFont)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CTurnCountingGenerator generator;
+        CFakeGLTexGenerator generator(4096, FTP_UPLOADED);
         ASSERT_TRUE(Fonts().Initialize(Section(c.section), generator));
         EXPECT_EQ(generator.turns, c.turns);
         CFont* heading = Fonts().GetFont("Heading");

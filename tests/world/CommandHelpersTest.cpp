@@ -11,7 +11,7 @@
 #include "world/WorldReplay.h"
 
 #include "MissionFakes.h"
-#include "OptionsHost.h"
+#include "support/fakes/FakeGameStateHost.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "WorldTestSupport.h"
@@ -181,23 +181,12 @@ TEST(Commandable, AUnitWhoseCommandPointerIsClearedCannotBeSelected)
     EXPECT_EQ(marine->selected, 1);
 }
 
-namespace
-{
-class CGrabHost : public COptionsHost
-{
-public:
-    CGrabHost() : COptionsHost({}) {}
-    void ApplyStateInputFlags(bool mouseGrab, bool) override { grabs.push_back(mouseGrab); }
-    std::vector<bool> grabs;
-};
-} // namespace
-
 TEST(ReplayStop, ThePlayerTakesOverAPausedGameAtNormalSpeed)
 {
     CTempDir dir;
     CAliasScope user("USER", dir.Path());
     {
-        COptionsHost recorderHost({"record"});
+        CFakeGameStateHost recorderHost({"record"});
         CParamMap params;
         params.SetParam("LevelSeed", "5");
         CGameWorld recorder(&recorderHost, params);
@@ -211,7 +200,7 @@ TEST(ReplayStop, ThePlayerTakesOverAPausedGameAtNormalSpeed)
     for (const Case& c : {Case{"REPLAY COMPLETE", false}, Case{"REPLAY INTERRUPTED", true}})
     {
         SCOPED_TRACE(c.notice);
-        CGrabHost host;
+        CFakeGameStateHost host;
         CParamMap launch;
         launch.SetParam("Replay", "replay.dat");
         CFakeMutationManager mutations;
@@ -228,8 +217,8 @@ TEST(ReplayStop, ThePlayerTakesOverAPausedGameAtNormalSpeed)
         EXPECT_EQ(player.GetReplay().GetMode(), RM_NONE);
         EXPECT_TRUE(player.GetIsPaused());
         EXPECT_TRUE(player.GetMouseGrab());
-        ASSERT_FALSE(host.grabs.empty());
-        EXPECT_TRUE(host.grabs.back());
+        ASSERT_FALSE(host.MouseGrabs().empty());
+        EXPECT_TRUE(host.MouseGrabs().back());
         EXPECT_FALSE(host.GetStateStack().IsTurbo());
         ASSERT_EQ(mutations.notices.size(), 1u);
         EXPECT_EQ(mutations.notices[0].text, c.notice);

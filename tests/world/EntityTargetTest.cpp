@@ -3,6 +3,8 @@
 #include "world/SpatialGrid.h"
 #include "world/WorldTestSupport.h"
 
+#include "support/fakes/FakeEntityFilter.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,7 +30,7 @@ protected:
     HeadlessWorld m_game;
     IEntityWorld* m_world; // the game's, as its entities see it
     CTestEntity* m_shooter;
-    CRecordingFilter m_all;
+    CFakeEntityFilter m_all;
 };
 } // namespace
 
@@ -73,7 +75,7 @@ TEST_F(EntityTargetTest, CandidatesFailingTheBasicTestsAreNeverOffered)
     for (const Case& c : cases)
         EXPECT_EQ(m_shooter->GetIsValidTarget(c.candidate, 20.0f, m_all, c.allowInvisible), c.valid)
             << c.what;
-    CRecordingFilter none(false);
+    CFakeEntityFilter none(false);
     EXPECT_FALSE(m_shooter->GetIsValidTarget(valid, 20.0f, none, false));
     EXPECT_EQ(m_shooter->FindBestTarget(20.0f, none, false, false), nullptr);
 }

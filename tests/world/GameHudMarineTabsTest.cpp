@@ -22,7 +22,7 @@
 #include "world/GameWorld.h"
 #include "world/WorldSquad.h"
 
-#include "OptionsHost.h"
+#include "support/fakes/FakeGameStateHost.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ protected:
         params.SetParam("GameType", "CampaignMissionFixed");
         params.SetParam("LevelFile", "DATA:levels/testyard/testyard.lua");
         params.SetParam("LevelSeed", "7");
-        m_host = std::make_unique<COptionsHost>(std::set<std::string>{}, 1280, 720);
+        m_host = std::make_unique<CFakeGameStateHost>(std::set<std::string>{}, 1280, 720);
         m_world = std::make_unique<CGameWorld>(
             m_host.get(), params, nullptr,
             AllOf({Attach<IMarineUpgradeManager>(&m_upgrades), Attach<IHumanForces>(&m_forces)}));
@@ -73,7 +73,7 @@ protected:
     CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
     CTempDir m_userDir;
     CAliasScope m_user{"USER", m_userDir.Path()};
-    std::unique_ptr<COptionsHost> m_host;
+    std::unique_ptr<CFakeGameStateHost> m_host;
     CFakeMarineUpgradeManager m_upgrades;
     CFakeHumanForces m_forces;
     std::unique_ptr<CGameWorld> m_world;

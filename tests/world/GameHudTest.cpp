@@ -24,7 +24,7 @@
 #include "world/WorldDrawing.h"
 #include "world/WorldHudLink.h"
 
-#include "OptionsHost.h"
+#include "support/fakes/FakeGameStateHost.h"
 #include "HudStandIns.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ protected:
         params.SetParam("GameType", "CampaignMissionFixed");
         params.SetParam("LevelFile", kTestYard);
         params.SetParam("LevelSeed", "7");
-        m_host = std::make_unique<COptionsHost>(std::move(options), m_width, m_height);
+        m_host = std::make_unique<CFakeGameStateHost>(std::move(options), m_width, m_height);
         m_world = std::make_unique<CGameWorld>(m_host.get(), params, nullptr,
                                                Attach<IMarineUpgradeManager>(&m_upgrades));
         ASSERT_FALSE(m_world->HasFailed());
@@ -85,7 +85,7 @@ protected:
     CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
     CTempDir m_userDir;
     CAliasScope m_user{"USER", m_userDir.Path()};
-    std::unique_ptr<COptionsHost> m_host;
+    std::unique_ptr<CFakeGameStateHost> m_host;
     CFakeMarineUpgradeManager m_upgrades;
     std::unique_ptr<CGameWorld> m_world;
 };

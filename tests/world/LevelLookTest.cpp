@@ -19,7 +19,7 @@
 #include "world/EntityRings.h"
 #include "world/GameWorld.h"
 #include "world/RangeRing.h"
-#include "world/OptionsHost.h"
+#include "support/fakes/FakeGameStateHost.h"
 #include "world/OrderFakes.h"
 #include "world/WorldCamera.h"
 #include "world/WorldTestSupport.h"
@@ -278,7 +278,7 @@ TEST_F(LevelLookTest, TheTestYardShowsTheSquadsRoutesAndTheWedgesOfItsOrders)
 {
     CTempDir user;
     CAliasScope userAlias("USER", user.Path());
-    COptionsHost host({});
+    CFakeGameStateHost host;
     // The world reports to its host and folders as it goes: it goes first,
     // however the test ends.
     struct CWorldGoesFirst

@@ -4,7 +4,7 @@
 // the messages sent to it, and a host whose stack can hold a given world
 // above that state.
 
-#include "OptionsHost.h"
+#include "support/fakes/FakeGameStateHost.h"
 #include "engine/GameState.h"
 #include "engine/ParamMap.h"
 #include "support/HeadlessWorld.h"
@@ -27,11 +27,11 @@ private:
 };
 
 // Its stack holds a message log with the world above it (PlaceWorld).
-class CStackHost : public COptionsHost
+class CStackHost : public CFakeGameStateHost
 {
 public:
     explicit CStackHost(std::set<std::string> options = {}, int width = 1280, int height = 720)
-        : COptionsHost(std::move(options), width, height)
+        : CFakeGameStateHost(std::move(options), width, height)
     {
     }
     std::unique_ptr<CGameState> CreateGameState(int, const CParamMap&) override

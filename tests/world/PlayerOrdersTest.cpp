@@ -25,7 +25,7 @@
 #include "world/WorldHudLink.h"
 #include "world/WorldSquad.h"
 
-#include "OptionsHost.h"
+#include "support/fakes/FakeGameStateHost.h"
 #include "OrderFakes.h"
 #include "support/fakes/FakeWorldHud.h"
 #include "support/fakes/FakeMutationManager.h"
@@ -860,7 +860,7 @@ TEST_F(PlayerOrdersTest, AchievementsAndCheatsNeedADebugRun)
     EXPECT_EQ(points, world->GetCounters().GetBuildPoints());
 
     // In a debug run the developer's menu entry works.
-    COptionsHost debugHost({"debug"});
+    CFakeGameStateHost debugHost({"debug"});
     auto debugWorld = MakeHeadlessWorld(200.0f, 200.0f, &debugHost);
     debugWorld->OnUIEvent("ResetAchievements", nullptr);
     EXPECT_FALSE(achievements.GetIsAchieved("FirstBlood"));

@@ -3,7 +3,7 @@
 #include "world/WorldHudLink.h"
 #include "ui/PointerPane.h"
 
-#include "HudFeedbackFakes.h"
+#include "support/fakes/FakePointerPane.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 // script manager on a headless world, each binding with good and bad
 // arguments.
 
-#include "OptionsHost.h"
+#include "support/fakes/FakeDialogueManager.h"
+#include "support/fakes/FakeGameStateHost.h"
 #include "WorldTestSupport.h"
 
 #include "audio/AudioEngine.h"
@@ -430,18 +431,10 @@ TEST_F(ScriptApiTest, ScriptsLayGroundDecalsThatOutliveTheirEntity)
 
 // --- text handles, sounds, achievements ---------------------------------------------------------
 
-class CFakeTextOwner : public IDisplayedTextOwner
-{
-public:
-    int GetCurrentTextSerial() const override { return serial; }
-    void ClearText() override { ++clears; }
-    int serial = 1;
-    int clears = 0;
-};
-
 TEST_F(ScriptApiTest, ATextHandleClearsOnlyItsOwnText)
 {
-    CFakeTextOwner owner;
+    CFakeDialogueManager owner;
+    owner.serial = 1;
     luabind::globals(L())["shown"] = DisplayedTextHandle(&owner, 1);
     luabind::globals(L())["reset"] = DisplayedTextHandle(&owner, 1);
     luabind::globals(L())["older"] = DisplayedTextHandle(&owner, 0);
@@ -475,7 +468,7 @@ TEST_F(ScriptApiTest, SoundsAndAchievements)
     EXPECT_TRUE(SteamAchievements::GetInstance().GetIsAchieved("CaveCleared"));
 
     // In a debug run a script's call wipes them, as the debug menu's does.
-    COptionsHost debugHost({"debug"});
+    CFakeGameStateHost debugHost({"debug"});
     auto debugWorld = MakeHeadlessWorld(200.0f, 200.0f, &debugHost);
     ASSERT_TRUE(
         debugWorld->GetLevelScriptManager().LoadBuffer("wiped = SteamAchievements:ResetAchievements()"));

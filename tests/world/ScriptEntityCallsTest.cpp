@@ -19,6 +19,7 @@
 #include "support/LogCapture.h"
 #include "support/LuaChecks.h"
 #include "support/TestEntity.h"
+#include "support/fakes/FakeWorkbench.h"
 #include "world/Activatable.h"
 #include "world/DamageListener.h"
 #include "world/EntityConstants.h"
@@ -484,20 +485,6 @@ TEST_F(ScriptEntityCallsTest, WrongArgumentsRaiseAnErrorNamingTheCall)
 
 // --- the marine's own methods ---------------------------------------------------------------------------
 
-// Counts the steps a marine works on it; done after three.
-class CTestWorkbench : public CTestEntity, public IActivatable
-{
-public:
-    CTestWorkbench(IEntityWorld* world, const vect2f& pos) : CTestEntity(world, pos, 1.0f)
-    {
-        SetActivatable(this);
-        SetName("Bench");
-    }
-    bool CanActivate(CEntity*) override { return ++worked < 3; }
-    bool GetIsActivationAvailable(CEntity*) const override { return true; }
-    int worked = 0;
-};
-
 TEST_F(ScriptEntityCallsTest, MarineMethodsReachTheMarine)
 {
     AddRock("Rock", vect2f(140.0f, 100.0f));
@@ -558,7 +545,7 @@ TEST_F(ScriptEntityCallsTest, MarineMethodsReachTheMarine)
 
 TEST_F(ScriptEntityCallsTest, AMarineSentToActivateWalksUpAndWorksUntilDone)
 {
-    auto* bench = new CTestWorkbench(&Entities(), vect2f(115.0f, 100.0f));
+    auto* bench = new CFakeWorkbench(&Entities(), vect2f(115.0f, 100.0f), 3, "Bench");
     Entities().AddEntity(bench, true);
     Run(R"lua(
         m = GameWorld:CreateEntity("Marine", "Worker", vect2f(100, 100))

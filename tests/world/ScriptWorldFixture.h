@@ -5,7 +5,8 @@
 
 #include "engine/ParamMap.h"
 #include "script/LevelScriptManager.h"
-#include "HudFeedbackFakes.h"
+#include "support/fakes/FakeAnnouncementList.h"
+#include "support/fakes/FakePointerPane.h"
 #include "support/fakes/FakeWorldHud.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
@@ -47,7 +48,7 @@ protected:
         m_world->GetHudLink().SetPointerPane(&m_pane);
         // A HUD holding just the announcement list; HUD tests bring their own.
         m_hudRoot = std::make_unique<CUIParent>(nullptr);
-        m_announcements = new CFakeAnnouncements(m_hudRoot.get());
+        m_announcements = new CFakeAnnouncementList(m_hudRoot.get());
         m_hudRoot->AddChild(m_announcements, "AnnouncementList");
         m_world->GetHudLink().SetRoot(m_hudRoot.get());
         m_world->SetGamePhase(GS_RUNNING);
@@ -71,6 +72,6 @@ protected:
     CFakeEffectSpawner m_effects;
     CFakePointerPane m_pane{PPI_BY_KIND};
     std::unique_ptr<CUIParent> m_hudRoot;
-    CFakeAnnouncements* m_announcements = nullptr; // owned by m_hudRoot
+    CFakeAnnouncementList* m_announcements = nullptr; // owned by m_hudRoot
     HeadlessWorld m_world;
 };

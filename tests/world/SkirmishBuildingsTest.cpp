@@ -8,7 +8,7 @@
 #include "support/TempDir.h"
 #include "world/Entity.h"
 
-#include "OptionsHost.h"
+#include "support/fakes/FakeGameStateHost.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ protected:
     CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
     CTempDir m_userDir;
     CAliasScope m_user{"USER", m_userDir.Path()};
-    COptionsHost m_host{std::set<std::string>{}, 1280, 720};
+    CFakeGameStateHost m_host{std::set<std::string>{}, 1280, 720};
 };
 
 TEST_F(SkirmishBuildingsTest, TheRandomMapsEnemyStructuresStandInfestedAndWorking)

@@ -19,7 +19,7 @@
 #include "world/WorldSquad.h"
 #include "map/VectorMap.h"
 
-#include "OptionsHost.h"
+#include "support/fakes/FakeGameStateHost.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ protected:
         params.SetParam("GameType", "Random");
         params.SetParam("DifficultyScript", "DATA:levels/random/random2.lua");
         params.SetParam("LevelSeed", "20261214");
-        m_host = std::make_unique<COptionsHost>(std::set<std::string>{}, kWidth, kHeight);
+        m_host = std::make_unique<CFakeGameStateHost>(std::set<std::string>{}, kWidth, kHeight);
         // No marine class of the game's own exists yet: the fake human side
         // makes the squad.
         m_world = MakeLaunchedWorld(m_host.get(), params, Attach<IHumanForces>(&m_forces));
@@ -72,7 +72,7 @@ protected:
     CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
     CTempDir m_userDir;
     CAliasScope m_user{"USER", m_userDir.Path()};
-    std::unique_ptr<COptionsHost> m_host;
+    std::unique_ptr<CFakeGameStateHost> m_host;
     CFakeHumanForces m_forces;
     HeadlessWorld m_world;
 };

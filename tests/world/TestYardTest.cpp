@@ -20,7 +20,7 @@
 #include "world/WorldDrawing.h"
 #include "world/WorldSquad.h"
 
-#include "OptionsHost.h"
+#include "support/fakes/FakeGameStateHost.h"
 #include "ReplaySteps.h"
 #include "ShippedData.h"
 #include "support/fakes/FakeHumanForces.h"
@@ -160,7 +160,7 @@ protected:
 
     std::unique_ptr<CGameWorld> Build(const CParamMap& params, std::set<std::string> options = {})
     {
-        m_hosts.push_back(std::make_unique<COptionsHost>(std::move(options)));
+        m_hosts.push_back(std::make_unique<CFakeGameStateHost>(std::move(options)));
         auto world = std::make_unique<CGameWorld>(
             m_hosts.back().get(), params, nullptr,
             [](CGameWorld& built, CWorldServices& services)
@@ -184,7 +184,7 @@ protected:
 
     CEntityFactoryScope m_factoryScope;
     CShippedData m_shipped;
-    std::vector<std::unique_ptr<COptionsHost>> m_hosts;
+    std::vector<std::unique_ptr<CFakeGameStateHost>> m_hosts;
 };
 
 const CYardObject* FindObject(const CGameWorld& world, const std::string& name)

@@ -14,7 +14,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldReplay.h"
 
-#include "OptionsHost.h"
+#include "support/fakes/FakeGameStateHost.h"
 
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
@@ -235,7 +235,7 @@ TEST(WorldCameraScroll, AReplayOfPushingIntoTheCornersKeepsTheCentreOnTheMap)
 
     std::vector<vect2f> recorded;
     {
-        COptionsHost host({"record"});
+        CFakeGameStateHost host({"record"});
         auto recorder = MakeHeadlessWorld(300.0f, 180.0f, &host);
         ASSERT_EQ(recorder->GetReplay().GetMode(), RM_RECORDING);
         BindScrollKeys(recorder->GetKeyBindings());
@@ -248,7 +248,7 @@ TEST(WorldCameraScroll, AReplayOfPushingIntoTheCornersKeepsTheCentreOnTheMap)
         }
     }
 
-    COptionsHost host({});
+    CFakeGameStateHost host;
     CParamMap params;
     params.SetParam("Replay", "replay.dat");
     auto player = MakeHeadlessWorld(300.0f, 180.0f, &host, params);

@@ -15,7 +15,8 @@
 #include "world/WorldDrawing.h"
 #include "world/WorldHudLink.h"
 
-#include "HudFeedbackFakes.h"
+#include "support/fakes/FakeAnnouncementList.h"
+#include "support/fakes/FakePointerPane.h"
 #include "WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ TEST_F(WorldFeedbackTest, PointerNoticesGoToThePaneStyledByKind)
 TEST_F(WorldFeedbackTest, AnnouncementsStopWhenTheGameIsOver)
 {
     EXPECT_FALSE(m_world->GetHudLink().AddAnnouncement("no list yet"));
-    auto* list = new CFakeAnnouncements(&m_hud);
+    auto* list = new CFakeAnnouncementList(&m_hud);
     m_hud.AddChild(list, "AnnouncementList");
     EXPECT_TRUE(m_world->GetHudLink().AddAnnouncement("Hive sighted"));
     m_world->SetGamePhase(GS_LOST);

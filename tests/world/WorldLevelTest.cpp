@@ -15,7 +15,7 @@
 #include "support/fakes/FakeEventReporter.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "OptionsHost.h"
+#include "support/fakes/FakeGameStateHost.h"
 #include "ShippedData.h"
 #include "world/ControlGroups.h"
 #include "world/HumanForces.h"
@@ -87,14 +87,14 @@ protected:
         // A world may outlive the next Build, and it reports to its host as it goes.
         if (m_host)
             m_oldHosts.push_back(std::move(m_host));
-        m_host = std::make_unique<COptionsHost>(std::move(options));
+        m_host = std::make_unique<CFakeGameStateHost>(std::move(options));
         UseGameClasses();
         return std::make_unique<CGameWorld>(m_host.get(), params, progress, setUp);
     }
 
     CShippedData m_shipped;
-    std::vector<std::unique_ptr<COptionsHost>> m_oldHosts;
-    std::unique_ptr<COptionsHost> m_host;
+    std::vector<std::unique_ptr<CFakeGameStateHost>> m_oldHosts;
+    std::unique_ptr<CFakeGameStateHost> m_host;
 };
 
 // Scripts of the test's own in a folder of their own, as "DATA:" names.

@@ -10,7 +10,7 @@
 #include "world/ReplayWriter.h"
 #include "world/WorldReplay.h"
 
-#include "OptionsHost.h"
+#include "support/fakes/FakeGameStateHost.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +28,13 @@ protected:
 
     std::unique_ptr<CGameWorld> MakeWorld(const std::set<std::string>& options, const CParamMap& params)
     {
-        m_host = std::make_unique<COptionsHost>(options);
+        m_host = std::make_unique<CFakeGameStateHost>(options);
         return std::make_unique<CGameWorld>(m_host.get(), params);
     }
 
     CTempDir m_dir;
     CAliasScope m_user;
-    std::unique_ptr<COptionsHost> m_host;
+    std::unique_ptr<CFakeGameStateHost> m_host;
 };
 
 std::string KindsOf(const std::deque<InputRecord>& queue)

@@ -1,6 +1,6 @@
 #include "ScriptWorldFixture.h"
 
-#include "OptionsHost.h"
+#include "support/fakes/FakeGameStateHost.h"
 #include "audio/AudioEngine.h"
 #include "engine/GameState.h"
 #include "engine/LuaTable.h"
@@ -110,10 +110,9 @@ private:
     std::vector<CParamMap>& m_inbox;
 };
 
-class CStackHost : public COptionsHost
+class CStackHost : public CFakeGameStateHost
 {
 public:
-    CStackHost() : COptionsHost({}) {}
     std::unique_ptr<CGameState> CreateGameState(int, const CParamMap&) override
     {
         return std::make_unique<CMessageState>(this, inbox);

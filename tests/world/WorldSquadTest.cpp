@@ -9,7 +9,7 @@
 #include "world/WorldSquad.h"
 
 #include "support/fakes/FakeCapturePoint.h"
-#include "HudFeedbackFakes.h"
+#include "support/fakes/FakePointerPane.h"
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeHumanBuilding.h"
 #include "support/fakes/FakeHumanForces.h"

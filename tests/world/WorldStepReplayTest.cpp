@@ -13,7 +13,7 @@
 #include "world/WorldCamera.h"
 #include "world/WorldReplay.h"
 
-#include "OptionsHost.h"
+#include "support/fakes/FakeGameStateHost.h"
 #include "ReplaySteps.h"
 #include "support/fakes/FakeWorldHud.h"
 #include "support/fakes/FakeWorldInputHandler.h"
@@ -34,7 +34,7 @@ protected:
 
     HeadlessWorld MakeWorld(const std::set<std::string>& options, const CParamMap& params)
     {
-        m_hosts.push_back(std::make_unique<COptionsHost>(options));
+        m_hosts.push_back(std::make_unique<CFakeGameStateHost>(options));
         auto world = MakeHeadlessWorld(240.0f, 240.0f, m_hosts.back().get(), params);
         world->GetCamera().SetMousePosition(640, 360);
         return world;
@@ -55,7 +55,7 @@ protected:
 
     CTempDir m_dir;
     CAliasScope m_user;
-    std::vector<std::unique_ptr<COptionsHost>> m_hosts;
+    std::vector<std::unique_ptr<CFakeGameStateHost>> m_hosts;
 };
 
 CParamMap Seeded()

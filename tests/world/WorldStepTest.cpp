@@ -19,6 +19,7 @@
 #include "world/WorldReplay.h"
 #include "world/WorldSquad.h"
 
+#include "support/fakes/FakeAnnouncementList.h"
 #include "support/fakes/FakeWorldHud.h"
 #include "support/fakes/FakeWorldInputHandler.h"
 #include "support/fakes/FakeEventReporter.h"
@@ -751,21 +752,11 @@ TEST_F(WorldStepTest, TheSimulationCallsTheMissionRulesInItsOrder)
     EXPECT_EQ(reports.Types(), std::vector<int>{MET_START});
 }
 
-// The HUD's banner as the world asks it whether a line is still on its way.
-class CPendingBanner : public CUIElement, public IAnnouncementList
-{
-public:
-    using CUIElement::CUIElement;
-    bool AddLine(const std::string&) override { return true; }
-    void FlushQueue() override {}
-    bool HasPending() const override { return pending; }
-    bool pending = true;
-};
-
 TEST_F(WorldStepTest, AWonMissionFadesOutAfterTheAnnouncementsThenShowsTheScoreboard)
 {
     CUIParent root(world.get());
-    auto* banner = new CPendingBanner(&root);
+    auto* banner = new CFakeAnnouncementList(&root);
+    banner->pending = true;
     root.AddChild(banner, "AnnouncementList");
     world->GetHudLink().SetRoot(&root);
     world->SetGamePhase(GS_WON);

@@ -6,7 +6,6 @@
 #include "engine/Vect2f.h"
 #include "support/TestEntity.h"
 #include "world/Entity.h"
-#include "world/EntityFilter.h"
 #include "world/EntityWorld.h"
 #include "world/NotificationCenter.h"
 #include "world/NotificationSubscriber.h"
@@ -57,26 +56,4 @@ public:
         return types;
     }
     std::vector<Notice> notices;
-};
-
-// Accepts everything it is offered, or nothing, and remembers the offers.
-class CRecordingFilter : public IEntityFilter
-{
-public:
-    explicit CRecordingFilter(bool accept = true) : m_accept(accept) {}
-    bool Accept(CEntity* candidate, float distanceSq, float value) override
-    {
-        offers.push_back({candidate, distanceSq, value});
-        return m_accept;
-    }
-    struct Offer
-    {
-        CEntity* candidate;
-        float distanceSq;
-        float value;
-    };
-    std::vector<Offer> offers;
-
-private:
-    bool m_accept;
 };
