@@ -48,6 +48,13 @@ public:
         things[key] = Thing{position, radius};
         return entity;
     }
+    // The entity is gone (dead or removed): its key finds nothing any more.
+    void Forget(CEntity* entity)
+    {
+        auto it = keys.find(entity);
+        if (it != keys.end())
+            things.erase(it->second);
+    }
     std::map<CEntity*, int> keys;
     std::map<int, Thing> things;
     bool halted = false;
