@@ -154,7 +154,7 @@ TEST(HumanBuilding, ASiteAdvancesOnlyWhileAMarineWorksOnIt)
     ASSERT_TRUE(shed->Activate());
     // Without work the site stays where it is.
     yard.Step(20);
-    EXPECT_EQ(shed->GetConstruction().GetValue(), kBuildMs);
+    EXPECT_EQ(shed->GetConstruction().GetLeft().GetValue(), kBuildMs);
 
     yard.Step(kBuildMs / kStep, shed);
     EXPECT_TRUE(shed->GetIsConstructing()) << "1000 ms take 63 steps of 16 ms";
@@ -214,7 +214,7 @@ TEST(HumanBuilding, ADestroyedBuildingBecomesABlueprintWithItsPriceBackOnce)
     // Rebuilding costs the full price again.
     ASSERT_TRUE(shed->Activate());
     EXPECT_EQ(yard.BuildPoints(), 12 - kPrice);
-    EXPECT_FALSE(shed->GetIsRefunded());
+    EXPECT_FALSE(shed->GetPrice().GetIsRefunded());
 }
 
 TEST(HumanBuilding, OnlyACompleteBuildingTakesDamage)
@@ -289,7 +289,7 @@ TEST(HumanBuilding, ConstructionSpeedFollowsTheMultiplier)
         EXPECT_EQ(shed->GetIsComplete(), c.complete) << "multiplier " << c.multiplier;
         if (c.multiplier == 0.0f)
         {
-            EXPECT_EQ(shed->GetConstruction().GetValue(), kBuildMs);
+            EXPECT_EQ(shed->GetConstruction().GetLeft().GetValue(), kBuildMs);
         }
     }
 }
@@ -317,7 +317,7 @@ TEST(HumanBuilding, EngineeringBuildsFromTheAmmunitionMeterAPercentAtATime)
     CShed* waiting = dry.AddShed(kPrice, 4000);
     dry.Step(200);
     EXPECT_TRUE(waiting->GetIsConstructing());
-    EXPECT_GT(waiting->GetConstruction().GetValue(), 4000 - 2 * 40);
+    EXPECT_GT(waiting->GetConstruction().GetLeft().GetValue(), 4000 - 2 * 40);
 }
 
 TEST(HumanBuilding, AnInfestedRuinGrowsBackAndAReclaimableOneReturnsToThePlayer)

@@ -2,26 +2,21 @@
 
 #include "audio/AudioEngine.h"
 #include "engine/ColourManager.h"
-#include "engine/CheckedNumber.h"
-#include "engine/RandomGenerator.h"
 #include "human/AmmoPool.h"
 #include "human/BuildFunds.h"
+#include "human/BuildingServices.h"
 #include "render/AnimationPlayer.h"
 #include "render/LightMap.h"
 #include "render/ShaderProgram.h"
-#include "world/CapturePoint.h"
 #include "world/CommandType.h"
 #include "world/BlastRequest.h"
-#include "world/FlashRequest.h"
 #include "world/LastingRequest.h"
 #include "world/SpillRequest.h"
 #include "world/EntityConstants.h"
 #include "world/EntityWorld.h"
 #include "world/MarineUpgradeId.h"
-#include "world/MarineUpgradeManager.h"
 #include "world/MutationManager.h"
 #include "world/PointerTypes.h"
-#include "world/RoleIndex.h"
 #include "world/StatManager.h"
 #include "world/WorldServices.h"
 
@@ -34,11 +29,8 @@
 
 namespace
 {
-constexpr int kMinBuildTimeMs = 100;
 constexpr int kIdleBuildingPeriodMs = 120000;
 constexpr int kNoIdleNotice = 0;
-constexpr int kDamageNoticeCooldownMs = 100;
-constexpr int kDebrisDamage = 15000;
 // Types 8 and 16 (poison and its ticks) only hurt buildings under rust.
 constexpr int kRustTypes[] = {DT_POISON, DT_POISON_TICK};
 // Whatever hits a complete building with this bit is shrugged off.
@@ -51,7 +43,6 @@ constexpr float kLightRadiusPerUnit = 8.0f;
 // Engineering charges this much of an AP for each percent a site raises itself.
 constexpr float kEngineeringCostPerPercent = 0.02f;
 constexpr int kRecycleAfterImageMs = 1000;
-constexpr float kPi = 3.14159265f;
 
 // Floating-text kinds.
 constexpr int kAmmoText = 0;
@@ -73,9 +64,8 @@ bool IsTrueText(const char* text)
 } // namespace
 
 CHumanBuilding::CHumanBuilding(IEntityWorld* world, int bpCost, int buildTimeMs)
-    : CEntity(world), m_bpCost(bpCost), m_buildTime(std::max(kMinBuildTimeMs, buildTimeMs)),
-      m_construction(m_buildTime, m_buildTime), m_proximityNotifier(this), m_rings(this), m_range(this),
-      m_idleNotice(this, kIdleBuildingPeriodMs, kNoIdleNotice)
+    : CEntity(world), m_price(bpCost), m_construction(buildTimeMs), m_proximityNotifier(this), m_rings(this),
+      m_range(this), m_idleNotice(this, kIdleBuildingPeriodMs, kNoIdleNotice)
 {
     SetTeam(TEAM_BLUE);
     SetDeathNoticeKind(DNK_OTHER);
@@ -101,20 +91,17 @@ CHumanBuilding::~CHumanBuilding() = default;
 
 bool CHumanBuilding::IsUpgradeActive(int upgrade) const
 {
-    const IMarineUpgradeManager* upgrades =
-        m_world ? m_world->GetServices().Find<IMarineUpgradeManager>() : nullptr;
-    return upgrades && upgrades->GetIsUpgradeActive(upgrade);
+    return BuildingServices::IsUpgradeActive(m_world, upgrade);
 }
 
 bool CHumanBuilding::IsMutationActive(int mutation) const
 {
-    const IMutationManager* mutations = m_world ? m_world->GetServices().Find<IMutationManager>() : nullptr;
-    return mutations && mutations->IsMutationActive(mutation);
+    return BuildingServices::IsMutationActive(m_world, mutation);
 }
 
 IEffectSpawner* CHumanBuilding::Effects() const
 {
-    return m_world ? m_world->GetServices().Find<IEffectSpawner>() : nullptr;
+    return BuildingServices::Effects(m_world);
 }
 
 CBuildFunds* CHumanBuilding::Funds() const
@@ -124,8 +111,7 @@ CBuildFunds* CHumanBuilding::Funds() const
 
 void CHumanBuilding::AddToWorld(CEntity* entity)
 {
-    if (entity && m_world)
-        m_world->AddEntity(entity, false);
+    BuildingServices::AddToWorld(m_world, entity);
 }
 
 int CHumanBuilding::GetResources() const
@@ -184,7 +170,7 @@ bool CHumanBuilding::GetIsAutoBuild() const
 
 bool CHumanBuilding::GetIsRecyclable() const
 {
-    return m_allowRecycle && !GetIsInfested() && m_bpCost > 0;
+    return m_allowRecycle && !GetIsInfested() && m_price.GetBuildPoints() > 0;
 }
 
 bool CHumanBuilding::GetIsRustActive() const
@@ -221,8 +207,7 @@ void CHumanBuilding::SetArmed(bool armed)
 
 void CHumanBuilding::OnAddedToWorld(IEntityWorld* world)
 {
-    CBuildFunds* funds = Funds();
-    if (GetIsPlanned() && GetIsAutoBuild() && funds && funds->GetBuildPoints() >= m_bpCost)
+    if (GetIsPlanned() && GetIsAutoBuild() && m_price.GetIsAffordable(Funds()))
         Activate();
     CEntity::OnAddedToWorld(world);
 }
@@ -232,12 +217,11 @@ void CHumanBuilding::Update(int dt)
     CEntity::Update(dt);
     m_shadowAlpha = GetNotable() ? kShadowAlpha : 0.0f;
     m_proximityNotifier.Update(dt);
-    m_damageNoticeCooldown.Add(-dt);
-    m_workCounter.Add(-dt);
+    m_damageFeedback.Update(dt);
+    m_construction.Update(dt);
     SetDefaultImmunities();
     SetSecondaryHPThreshold(-1.0f);
-    const int total = m_construction.GetMaximum();
-    m_rings.SetBuildProgress(total > 0 ? 1.0f - static_cast<float>(m_construction.GetValue()) / total : 1.0f);
+    m_rings.SetBuildProgress(m_construction.GetProgress());
 
     if (GetIsComplete())
     {
@@ -258,8 +242,7 @@ void CHumanBuilding::Update(int dt)
     }
 
     ResetIdleNotice();
-    CBuildFunds* funds = Funds();
-    if (GetIsPlanned() && GetIsAutoBuild() && funds && funds->GetBuildPoints() >= m_bpCost)
+    if (GetIsPlanned() && GetIsAutoBuild() && m_price.GetIsAffordable(Funds()))
         Activate();
     if (GetIsRuined() && GetIsInfested())
         StartConstruction();
@@ -275,15 +258,13 @@ void CHumanBuilding::Update(int dt)
 
 void CHumanBuilding::UpdateConstruction(int dt)
 {
-    const int step = CheckedTruncToInt(m_constructionMultiplier * static_cast<float>(-dt));
     if (GetIsAutoBuild())
-        m_workCounter.SetValue(m_workCounter.GetMaximum());
+        m_construction.KeepWorking();
     const bool wasConstructing = GetIsConstructing();
-    const int total = m_construction.GetMaximum();
-    const int elapsedBefore = total - m_construction.GetValue();
-    if (wasConstructing && !m_workCounter.IsZero())
+    const int elapsedBefore = m_construction.GetElapsed();
+    if (wasConstructing)
     {
-        if (m_construction.Add(step))
+        if (m_construction.Advance(dt))
         {
             CompleteBuilding();
             if (!GetIsInfested())
@@ -295,13 +276,12 @@ void CHumanBuilding::UpdateConstruction(int dt)
         }
     }
     if (wasConstructing && !GetIsInfested() && IsUpgradeActive(MU_ENGINEERING) && !m_autoBuild)
-        ChargeEngineering(elapsedBefore, total - m_construction.GetValue());
+        ChargeEngineering(elapsedBefore);
 }
 
-void CHumanBuilding::ChargeEngineering(int before, int after)
+void CHumanBuilding::ChargeEngineering(int elapsedBefore)
 {
-    const int percent = static_cast<int>(m_construction.GetMaximum() / 100.0);
-    if (percent <= 0 || after / percent == before / percent)
+    if (!m_construction.GetEnteredNewPercent(elapsedBefore))
         return;
     CBuildFunds* funds = Funds();
     if (!funds)
@@ -319,7 +299,7 @@ void CHumanBuilding::ChargeEngineering(int before, int after)
     else if (GetIsConstructing())
     {
         // Out of ammunition the percent is taken back: the site waits.
-        m_construction.Add(percent);
+        m_construction.TakeBackPercent();
         m_world->AddFloatingText(m_pos, "NEED AMMO", kNeedAmmoText);
     }
 }
@@ -337,7 +317,7 @@ void CHumanBuilding::LoadFromXML(const TiXmlElement* element)
             return value ? value : "";
         };
         if (const char* infestable = text("infestable"))
-            m_infestable = IsTrueText(infestable);
+            m_infestation.SetInfestable(IsTrueText(infestable));
         if (const char* status = text("status"))
         {
             const std::string word = status;
@@ -369,52 +349,8 @@ bool CHumanBuilding::Damage(int amount, int type, int attackerKey, const vect2f&
         return false;
     SetArmed(false);
     if (amount > 0)
-        ShowDamageFeedback(amount, type, direction);
+        m_damageFeedback.Show(amount, type, direction);
     return true;
-}
-
-void CHumanBuilding::ShowDamageFeedback(int amount, int type, const vect2f& direction)
-{
-    if (m_damageNoticeCooldown.IsZero())
-    {
-        m_damageNoticeCooldown.SetValue(kDamageNoticeCooldownMs);
-        if (!GetIsInfested() && !m_ruinNotice.IsValid() && type != DT_STASIS)
-        {
-            if (m_damageNotice.IsValid())
-                m_damageNotice.Refresh();
-            else
-                m_damageNotice = m_world->AddPointerNotice(this, PNT_DAMAGED_BUILDING);
-        }
-        ResetIdleNotice();
-    }
-
-    if (m_debrisDamage.Add(amount) && !GetIsDead())
-    {
-        CRandomGenerator& random = CRandomGenerator::GetInstance();
-        vect2f offset = direction;
-        const float length = offset.Length();
-        offset = length > 0.0f ? offset / length : vect2f();
-        offset = offset * (m_radius * random.GetRange(0.7f, 1.0f));
-        const float turn = random.GetRange(-1.0f, 1.0f) * kPi / 4.0f;
-        offset = vect2f(offset.x * std::cos(turn) - offset.y * std::sin(turn),
-                        offset.x * std::sin(turn) + offset.y * std::cos(turn));
-        m_debrisDamage.SetValue(0);
-        if (IEffectSpawner* effects = Effects())
-        {
-            effects->Spill(SpillRequest::Debris("StructDebris", m_pos + offset, 1.0f, GetIsBurning()));
-            AnimationEffectLook puff;
-            puff.position = m_pos + offset;
-            puff.angle = random.GetRange(0.0f, 360.0f);
-            puff.animation = "BWPuff";
-            puff.colour = type == DT_BURN ? "FlamePuff" : "DustPuff";
-            effects->Flash(FlashRequest::Animation(puff));
-        }
-    }
-
-    if (type == DT_POISON_TICK)
-        CAudioEngine::GetInstance().PlaySoundEventAt("BuildingDamageDrain", m_pos);
-    else if (type != DT_STASIS && type != DT_SQUAD_SHARE)
-        CAudioEngine::GetInstance().PlaySoundEventAt("BuildingDamageDirect", m_pos);
 }
 
 void CHumanBuilding::Die(int)
@@ -449,7 +385,7 @@ void CHumanBuilding::CompleteBuilding()
     SetNotable(true);
     SetFlag(true, kCompleteFlags);
     m_status = BS_COMPLETE;
-    m_construction.SetValue(0);
+    m_construction.Finish();
     m_hitPoints.SetValue(GetMaxHitPoints());
     SetImmunity(kCompleteImmunity, true);
     SetExecuteThreshold(0.5f);
@@ -457,7 +393,7 @@ void CHumanBuilding::CompleteBuilding()
     UpdateStatusColour();
     UpdateStatusSprite();
     if (GetIsInfested())
-        AddInfestDecal();
+        m_infestation.AddDecal();
 }
 
 void CHumanBuilding::OnCompleted()
@@ -473,8 +409,7 @@ void CHumanBuilding::StartConstruction()
     SetNotable(false);
     SetFlag(false, kCompleteFlags);
     SetArmed(true);
-    const int time = GetIsInfested() ? kInfestedRebuildMs : m_buildTime;
-    m_construction = CClampedCounter(time, time);
+    m_construction.Restart(GetIsInfested() ? kInfestedRebuildMs : m_construction.GetBuildTime());
     m_status = BS_CONSTRUCTING;
     m_ruinNotice.Release();
     ResetIdleNotice();
@@ -489,7 +424,7 @@ void CHumanBuilding::ResetToBlueprint()
     m_flags &= EF_IN_GRID;
     SetArmed(true);
     m_status = BS_PLANNED;
-    m_construction = CClampedCounter(m_buildTime, m_buildTime);
+    m_construction.Restart();
     UpdateStatusColour();
     UpdateStatusSprite();
 }
@@ -509,24 +444,20 @@ void CHumanBuilding::Ruin()
     RemoveInvulnerability();
     m_poisonPool = 0;
     Extinguish();
-    RemoveInfestDecal();
+    m_infestation.RemoveDecal();
 
     // The price comes back once per payment, whatever becomes of the ruin.
-    if (!m_refunded && !GetIsInfested())
-    {
-        if (CBuildFunds* funds = Funds())
-            funds->Refund(m_bpCost);
-        m_refunded = true;
-    }
+    if (!GetIsInfested())
+        m_price.RefundOnce(m_world);
 
     if (wasComplete && !GetIsInfested() && IsMutationActive(ZU_INFESTATION))
     {
-        if (m_infestable)
+        if (m_infestation.GetIsInfestable())
             Infest(false);
         else
             ResetToBlueprint();
     }
-    else if (GetIsInfested() && m_reclaimable)
+    else if (GetIsInfested() && m_infestation.GetIsReclaimable())
     {
         Disinfest();
     }
@@ -538,7 +469,7 @@ void CHumanBuilding::Ruin()
     if (!GetIsInfested())
     {
         m_ruinNotice = m_world->AddPointerNotice(this, PNT_DEAD_BUILDING);
-        m_damageNotice.Release();
+        m_damageFeedback.ReleaseNotice();
     }
     ResetIdleNotice();
     UpdateStatusColour();
@@ -547,7 +478,7 @@ void CHumanBuilding::Ruin()
 
 void CHumanBuilding::Infest(bool withTentacle)
 {
-    if (GetIsInfested() || !m_infestable)
+    if (GetIsInfested() || !m_infestation.GetIsInfestable())
         return;
     SetTeam(TEAM_RED);
     m_range.SetAltFlag(true);
@@ -555,25 +486,15 @@ void CHumanBuilding::Infest(bool withTentacle)
     CompleteBuilding();
     SetCommandable(nullptr);
     SetActivatable(nullptr);
-    if (withTentacle && m_world)
-    {
-        CEntity* point = m_world->GetRoles().FindNearest(ER_CAPTURE_POINT, m_pos,
-                                                         [](CEntity* entity)
-                                                         {
-                                                             const auto* capture =
-                                                                 dynamic_cast<ICapturePoint*>(entity);
-                                                             return capture && !capture->IsLocked();
-                                                         });
-        IEffectSpawner* effects = Effects();
-        if (point && effects)
-            AddToWorld(effects->Make(LastingRequest::FeedingTentacle(point, this)));
-    }
     if (withTentacle)
+    {
+        m_infestation.GrowFeedingTentacle();
         m_autoBuild = true;
+    }
     if (m_world)
         m_world->GetLightMap().RemoveLightsOf(GetHandleKey());
-    AddInfestDecal();
-    m_reclaimable = !withTentacle;
+    m_infestation.AddDecal();
+    m_infestation.SetReclaimable(!withTentacle);
     SetDamageLimiterRate(kInfestedLimiterRate);
     ResetIdleNotice();
     UpdateStatusColour();
@@ -582,7 +503,7 @@ void CHumanBuilding::Infest(bool withTentacle)
 
 void CHumanBuilding::Disinfest()
 {
-    if (!GetIsInfested() || !m_reclaimable)
+    if (!GetIsInfested() || !m_infestation.GetIsReclaimable())
         return;
     SetTeam(TEAM_BLUE);
     m_range.SetAltFlag(false);
@@ -590,8 +511,8 @@ void CHumanBuilding::Disinfest()
     SetDamageLimiterRate(kPlayerLimiterRate);
     SetCommandable(this);
     SetActivatable(this);
-    m_reclaimable = false;
-    RemoveInfestDecal();
+    m_infestation.SetReclaimable(false);
+    m_infestation.RemoveDecal();
     ResetToBlueprint();
 }
 
@@ -599,12 +520,8 @@ void CHumanBuilding::Recycle()
 {
     if (GetIsDead() || !GetIsRecyclable() || !IsUpgradeActive(MU_RECYCLE))
         return;
-    if (GetIsStarted() && !m_refunded)
-    {
-        if (CBuildFunds* funds = Funds())
-            funds->Refund(m_bpCost);
-        m_refunded = true;
-    }
+    if (GetIsStarted())
+        m_price.RefundOnce(m_world);
     m_world->PostNotification(NT_ENTITY_RECYCLED, m_id, &m_pos, m_noteName);
     Kill();
     CAudioEngine::GetInstance().PlaySoundEventAt("RecycleBuilding", m_pos);
@@ -666,27 +583,6 @@ void CHumanBuilding::SetSpriteState(const std::string& state)
         m_ringRadius = previous;
 }
 
-void CHumanBuilding::AddInfestDecal()
-{
-    if (m_infestDecal.GetIsValid())
-        return;
-    IEffectSpawner* effects = Effects();
-    CEntity* decal =
-        effects ? effects->Make(LastingRequest::GroundDecal("DynamicInfestDecal", this, false, false))
-                : nullptr;
-    AddToWorld(decal);
-    m_infestDecal.Set(decal);
-}
-
-void CHumanBuilding::RemoveInfestDecal()
-{
-    CEntity* decal = m_infestDecal.GetPtr();
-    if (decal)
-        if (IEffectSpawner* effects = Effects())
-            effects->Update(EffectUpdate::FadeOutDecal(decal));
-    m_infestDecal.Clear();
-}
-
 // --- ICommandable ----------------------------------------------------------------------------------
 
 void CHumanBuilding::GetCommandTypes(std::set<int>& types) const
@@ -728,16 +624,15 @@ bool CHumanBuilding::Activate()
     if (!GetIsPlanned())
         return false;
     CBuildFunds* funds = Funds();
-    if (funds && funds->GetBuildPoints() >= m_bpCost)
+    if (m_price.GetIsAffordable(funds))
     {
         StartConstruction();
-        funds->Spend(m_bpCost);
-        m_refunded = false;
+        m_price.Pay(*funds);
         m_world->PostNotification(NT_ENTITY_BUILD_STARTED, m_id, &m_pos, m_noteName);
         return true;
     }
     if (funds)
-        funds->ShowShortage(true, m_bpCost);
+        funds->ShowShortage(true, m_price.GetBuildPoints());
     CAudioEngine::GetInstance().PlaySoundEvent("BuildDenied");
     return false;
 }
@@ -746,7 +641,7 @@ bool CHumanBuilding::CanActivate(CEntity* activator)
 {
     if (!activator || !activator->GetIsFriendlyWith(this))
         return false;
-    m_workCounter.SetValue(m_workCounter.GetMaximum());
+    m_construction.KeepWorking();
     return !GetIsComplete() && !GetIsAutoBuild();
 }
 
@@ -754,12 +649,8 @@ void CHumanBuilding::OnActivatorGone()
 {
     if (GetIsComplete() || GetIsAutoBuild())
         return;
-    if (GetIsStarted() && !m_refunded)
-    {
-        if (CBuildFunds* funds = Funds())
-            funds->Refund(m_bpCost);
-        m_refunded = true;
-    }
+    if (GetIsStarted())
+        m_price.RefundOnce(m_world);
     // The site goes with its builder (another order, or his death): the
     // player is told, or a placed building seems to vanish by itself.
     if (!GetIsDead() && !GetIsInfested() && m_world)

@@ -2,6 +2,10 @@
 
 #include "effects/ProximityNotifier.h"
 #include "engine/ClampedCounter.h"
+#include "human/BuildingConstruction.h"
+#include "human/BuildingDamageFeedback.h"
+#include "human/BuildingInfestation.h"
+#include "human/BuildingPrice.h"
 #include "human/IdleNotice.h"
 #include "world/Activatable.h"
 #include "world/Commandable.h"
@@ -24,7 +28,10 @@ class IEffectSpawner;
 // leaves a blueprint to rebuild; recycling for build points; and infestation,
 // in which the aliens take it over (an infested building is TEAM_RED: that is
 // not a status of its own). It also owns the look of each state and the
-// building's reactions to damage.
+// building's reactions to damage. The work left on a site
+// (CBuildingConstruction), the price and its refund (CBuildingPrice), what a
+// hit shows and plays (CBuildingDamageFeedback) and what infestation leaves
+// on it (CBuildingInfestation) are parts it owns.
 //
 // Subclasses add their behaviour in Update, Draw, OnCompleted and the other
 // slots and call the base. Each concrete class also offers the placement
@@ -90,26 +97,27 @@ public:
     // Allowed, the player's and not free.
     bool GetIsRecyclable() const;
     bool GetIsRuinable() const { return m_ruinable; }
-    bool GetIsInfestable() const { return m_infestable; }
-    bool GetIsReclaimable() const { return m_reclaimable; }
-    bool GetIsRefunded() const { return m_refunded; }
+    bool GetIsInfestable() const { return m_infestation.GetIsInfestable(); }
+    bool GetIsReclaimable() const { return m_infestation.GetIsReclaimable(); }
     bool GetIsRustActive() const;
-    int GetBPCost() const override { return m_bpCost; }
+    int GetBPCost() const override { return m_price.GetBuildPoints(); }
     std::string GetNoteName() const override { return m_noteName; }
     std::string GetBuildingKey() const override { return m_buildingKey; }
     const std::string& GetSpriteName() const { return m_spriteName; }
-    // The running construction: {total, remaining} in ms.
-    const CClampedCounter& GetConstruction() const { return m_construction; }
-    float GetConstructionMultiplier() const { return m_constructionMultiplier; }
+    const CBuildingConstruction& GetConstruction() const { return m_construction; }
+    const CBuildingPrice& GetPrice() const { return m_price; }
+    // A subclass that takes its hits its own way shows them through it.
+    CBuildingDamageFeedback& GetDamageFeedback() { return m_damageFeedback; }
+    const CBuildingDamageFeedback& GetDamageFeedback() const { return m_damageFeedback; }
+    const CBuildingInfestation& GetInfestation() const { return m_infestation; }
     const CClampedCounter& GetAbandonTimer() const { return m_abandonTimer; }
     const CClampedCounter& GetRegenDelay() const { return m_regenDelay; }
     const CIdleNotice& GetIdleNotice() const { return m_idleNotice; }
     const PointerHandle& GetRuinNotice() const { return m_ruinNotice; }
-    const PointerHandle& GetDamageNotice() const { return m_damageNotice; }
 
     // --- settings (subclasses, the level, scripts) ------------------------------------------------
     void SetAutoBuild(bool on) { m_autoBuild = on; }
-    void SetInfestable(bool on) { m_infestable = on; }
+    void SetInfestable(bool on) { m_infestation.SetInfestable(on); }
     void SetRuinable(bool on) { m_ruinable = on; }
     void SetAllowRecycle(bool on) { m_allowRecycle = on; }
     void SetVisibleWhenComplete(bool visible) { m_invisibleWhenComplete = !visible; }
@@ -125,7 +133,7 @@ public:
     // The idle reminder shows the idle-building arrow from now on.
     void EnableIdleNotice();
     // Construction speed: 0 freezes it, 2 halves the time.
-    void SetConstructionMultiplier(float multiplier) { m_constructionMultiplier = multiplier; }
+    void SetConstructionMultiplier(float multiplier) { m_construction.SetMultiplier(multiplier); }
 
     // --- transitions ----------------------------------------------------------------------------------
     void StartConstruction();
@@ -137,8 +145,6 @@ public:
     void UpdateStatusColour();
     void UpdateStatusSprite();
     void SetSpriteState(const std::string& state);
-    void AddInfestDecal();
-    void RemoveInfestDecal();
     void ResetIdleNotice() { m_idleNotice.Reset(); }
 
     // --- ICommandable -------------------------------------------------------------------------------------
@@ -168,9 +174,6 @@ protected:
     // nothing).
     virtual bool GetTakesAttackOrders() const { return false; }
     virtual void OnAttackOrder(const EHandle<>& target) { (void)target; }
-    // What a hit that dealt the amount shows and plays: the damage notice
-    // (at most every 100 ms), debris every 15000 points, and the sound.
-    void ShowDamageFeedback(int amount, int type, const vect2f& direction);
     // What the buildings reach of their level; each may be missing (null, false).
     bool IsUpgradeActive(int upgrade) const;
     bool IsMutationActive(int mutation) const;
@@ -190,35 +193,28 @@ protected:
 
 private:
     void UpdateConstruction(int dt);
-    void ChargeEngineering(int before, int after);
+    // Engineering charges the ammunition meter for each percent a site enters.
+    void ChargeEngineering(int elapsedBefore);
     void SetDefaultImmunities();
 
-    int m_bpCost;
-    float m_constructionMultiplier = 1.0f;
-    int m_buildTime;
-    CClampedCounter m_construction;
-    CClampedCounter m_workCounter{100, 0};
-    bool m_infestable = false;
+    CBuildingPrice m_price;
+    CBuildingConstruction m_construction;
     bool m_ruinable = true;
     bool m_invisibleWhenComplete = false;
     bool m_autoBuild = false;
-    bool m_reclaimable = false;
     bool m_allowRecycle = true;
     bool m_unlit = false;
-    bool m_refunded = false;
     BuildingStatus m_status = BS_PLANNED;
-    EHandle<> m_infestDecal;
+    CBuildingInfestation m_infestation{this};
     std::string m_spriteName;
     std::string m_noteName;
     std::string m_buildingKey;
-    CClampedCounter m_damageNoticeCooldown{100, 0};
-    CClampedCounter m_debrisDamage{15000, 0};
     CClampedCounter m_regenDelay{10000, 0};
     CClampedCounter m_abandonTimer{60000, 60000};
     CProximityNotifier m_proximityNotifier;
     CEntityRings m_rings;
     CRangeRing m_range;
     PointerHandle m_ruinNotice;
-    PointerHandle m_damageNotice;
+    CBuildingDamageFeedback m_damageFeedback{this};
     CIdleNotice m_idleNotice;
 };

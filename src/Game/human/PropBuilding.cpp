@@ -97,6 +97,6 @@ bool CPropBuilding::Damage(int amount, int type, int attackerKey, const vect2f& 
         return false;
     SetArmed(false);
     if (amount > 0)
-        ShowDamageFeedback(amount, type, direction);
+        GetDamageFeedback().Show(amount, type, direction);
     return true;
 }
