@@ -7,6 +7,7 @@ class IEntityWorld;
 // out, owned by the building (CHumanBuilding::GetPrice). The price comes back
 // once per payment however the site or building ends (a ruin, recycling, an
 // abandoned site), so a ruin that is then recycled pays back nothing more.
+// A new building counts as paid, since a level may place it already built.
 // Main thread.
 class CBuildingPrice
 {
