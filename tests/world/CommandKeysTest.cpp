@@ -9,6 +9,7 @@
 #include "world/GameWorld.h"
 #include "world/GameWorldInput.h"
 #include "world/InputMode.h"
+#include "world/PlayerInputParts.h"
 #include "world/WorldDrawing.h"
 #include "world/WorldHudLink.h"
 

@@ -17,6 +17,7 @@
 #include "world/CampaignBuffs.h"
 #include "world/GameWorldInput.h"
 #include "world/MarineUpgradeManager.h"
+#include "world/PlayerInputParts.h"
 #include "world/WorldServices.h"
 #include "world/StatManager.h"
 #include "world/WorldCamera.h"

@@ -7,6 +7,7 @@
 #include "support/fakes/FakeMutationManager.h"
 #include "world/Entity.h"
 #include "world/GameWorldInput.h"
+#include "world/PlayerInputParts.h"
 #include "world/WorkerPool.h"
 #include "world/WorldCamera.h"
 

@@ -6,9 +6,9 @@
 #include "world/DebugPositionTrace.h"
 #include "world/Entity.h"
 #include "world/EntityConstants.h"
+#include "world/PositionTrace.h"
 #include "world/SpatialGrid.h"
 #include "world/WorkerPool.h"
-#include "world/WorldReplay.h"
 
 #include <cmath>
 
@@ -144,11 +144,14 @@ size_t CEntityMover::OrderedFrom(bool tracing)
     return from;
 }
 
-void CEntityMover::MoveAll(int dt, const CVectorMap& map, CSpatialGrid& grid, CWorldReplay& replay)
+void CEntityMover::MoveAll(int dt, const CVectorMap& map, CSpatialGrid& grid, IPositionTrace& trace)
 {
     const Frame frame{&map, vect2f(map.GetWidth(), map.GetHeight()), static_cast<float>(dt) / 1000.0f};
     PlanAll(frame);
-    const size_t ordered = OrderedFrom(replay.GetDebugTrace() != nullptr);
+    // A trace that is off now stays off for the pass: only a mismatch in it
+    // changes it, and that only ends it.
+    IPositionTrace* const tracing = trace.IsTracing() ? &trace : nullptr;
+    const size_t ordered = OrderedFrom(tracing != nullptr);
     grid.BeginRefill();
     // Handlers may add entities, but only to the pending list: this one
     // keeps its length and order.
@@ -166,7 +169,7 @@ void CEntityMover::MoveAll(int dt, const CVectorMap& map, CSpatialGrid& grid, CW
         else if (!entity->GetIsDead())
         {
             vect2f v = entity->GetVel() + entity->GetKnockBack();
-            Move(entity, SameBits(plan.velocity, v) ? &plan : nullptr, frame, grid, replay);
+            Move(entity, SameBits(plan.velocity, v) ? &plan : nullptr, frame, grid, tracing);
         }
     }
     grid.FinishRefill(&m_workers);
@@ -186,7 +189,7 @@ void CEntityMover::FadePush(CEntity& entity, const Frame& frame)
 }
 
 void CEntityMover::Move(CEntity* entity, const Plan* plan, const Frame& frame, CSpatialGrid& grid,
-                        CWorldReplay& replay)
+                        IPositionTrace* trace)
 {
     vect2f v = entity->GetVel() + entity->GetKnockBack();
     bool collided = false;
@@ -223,7 +226,7 @@ void CEntityMover::Move(CEntity* entity, const Plan* plan, const Frame& frame, C
     {
         if (entity->HasFlag(EF_IN_GRID))
             grid.Insert(entity);
-        if (replay.GetDebugTrace())
+        if (trace && trace->IsTracing())
         {
             DebugPositionRecord record;
             record.key = entity->GetHandleKey();
@@ -232,7 +235,7 @@ void CEntityMover::Move(CEntity* entity, const Plan* plan, const Frame& frame, C
             record.vx = entity->GetVel().x;
             record.vy = entity->GetVel().y;
             record.hitPoints = entity->GetHitPoints();
-            replay.TraceEntity(record);
+            trace->TraceEntity(record);
         }
     }
 

@@ -10,7 +10,7 @@ class CEntity;
 class CSpatialGrid;
 class CVectorMap;
 class CWorkerPool;
-class CWorldReplay;
+class IPositionTrace;
 
 // The step's move pass: every living entity of the world's main list moves
 // by its velocity plus its push, clamped to the map when it lives in the
@@ -44,7 +44,7 @@ public:
 
     // Moves, refills the grid (emptied first, filled on the workers at the
     // end) and traces. Main thread.
-    void MoveAll(int dt, const CVectorMap& map, CSpatialGrid& grid, CWorldReplay& replay);
+    void MoveAll(int dt, const CVectorMap& map, CSpatialGrid& grid, IPositionTrace& trace);
 
 private:
     // One entity's attempts, worked out from its state at planning time.
@@ -80,7 +80,8 @@ private:
     // moves made early from there on are taken back.
     size_t OrderedFrom(bool tracing);
     static void FadePush(CEntity& entity, const Frame& frame);
-    void Move(CEntity* entity, const Plan* plan, const Frame& frame, CSpatialGrid& grid, CWorldReplay& replay);
+    // trace is null when no desync trace ran at the start of the pass.
+    void Move(CEntity* entity, const Plan* plan, const Frame& frame, CSpatialGrid& grid, IPositionTrace* trace);
     // One attempt from pos with velocity v (bounced or halved when blocked);
     // true when a wall blocks it.
     static bool Attempt(const Frame& frame, const CEntity& entity, const vect2f& pos, vect2f& v, vect2f& next);

@@ -26,6 +26,7 @@
 #include "world/MissionRunRecord.h"
 #include "world/MutationManager.h"
 #include "world/NotificationCenter.h"
+#include "world/PlayerInputParts.h"
 #include "world/ReplayReader.h"
 #include "world/ReplayWriter.h"
 #include "world/RoleIndex.h"

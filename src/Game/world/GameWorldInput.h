@@ -3,8 +3,8 @@
 #include "engine/Vect2f.h"
 #include "world/CommandPrompt.h"
 #include "world/EHandle.h"
+#include "world/GamePhase.h"
 #include "world/InputMode.h"
-#include "world/MissionHost.h"
 #include "world/PointerWorldPosition.h"
 #include "world/WorldInputHandler.h"
 
@@ -17,7 +17,6 @@ class CControlGroups;
 class CEntity;
 class CEntityFactory;
 class CGameState;
-class CGameWorld;
 class CKeyBindings;
 class CLevelObjectLoader;
 class CUIElement;
@@ -222,6 +221,3 @@ private:
     int m_lastGroup = -1;
     int m_lastGroupTime = 0;
 };
-
-// The parts of a whole world its own player input drives (GameWorld.cpp).
-CGameWorldInput::WorldParts PlayerInputPartsOf(CGameWorld& world);

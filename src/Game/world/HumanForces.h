@@ -7,7 +7,6 @@
 #include <vector>
 
 class CEntity;
-class CGameWorld;
 
 // A marine as the world's squad code drives it. The marine entity class
 // implements it beside CEntity; the world finds it with dynamic_cast.

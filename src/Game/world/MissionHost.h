@@ -1,5 +1,7 @@
 #pragma once
 
+#include "world/GamePhase.h"
+
 #include <string>
 #include <vector>
 
@@ -11,16 +13,6 @@ class CWorldCounters;
 class CWorldHudLink;
 class IEntityWorld;
 class LevelScriptManager;
-
-// Where the level stands: before "MapGenScript" succeeded, being played, won
-// or lost.
-enum GameState
-{
-    GS_NOT_STARTED = 0,
-    GS_RUNNING = 1,
-    GS_WON = 2,
-    GS_LOST = 3,
-};
 
 // What the mission's end and its mutations need of the world beyond what
 // its entities see: the launch parameters, the level script, the HUD's

@@ -1,9 +1,8 @@
 #include "world/PointerHandle.h"
 
 #include "ui/PointerPane.h"
-#include "world/WorldHudLink.h"
 
-void PointerHandle::Set(const CWorldHudLink* link, int id)
+void PointerHandle::Set(const IPointerPaneSource* link, int id)
 {
     m_link = link;
     m_id = id;

@@ -1,7 +1,19 @@
 #pragma once
 
-class CWorldHudLink;
 class IPointerPane;
+
+// The HUD's side of a pointer handle: the pane notices are raised in, and how
+// many panes the HUD has made so far. The handles stand below the HUD and
+// know it only by this.
+class IPointerPaneSource
+{
+public:
+    virtual IPointerPane* GetPointerPane() const = 0;
+    virtual unsigned GetPointerPaneGeneration() const = 0;
+
+protected:
+    ~IPointerPaneSource() = default;
+};
 
 // A copyable handle to the edge arrows of one id in the HUD's pointer pane,
 // kept by whatever raised the notice (capture points, buildings, idle
@@ -17,7 +29,7 @@ public:
     PointerHandle() = default;
 
     // Called by the HUD link when its pane made the arrow.
-    void Set(const CWorldHudLink* link, int id);
+    void Set(const IPointerPaneSource* link, int id);
     // An id and a link to look the pane up in.
     bool IsValid() const { return m_id != 0 && m_link != nullptr; }
     int GetId() const { return m_id; }
@@ -30,7 +42,7 @@ private:
     // The pane the arrow was made in, or null once the HUD replaced it.
     IPointerPane* FindPane() const;
 
-    const CWorldHudLink* m_link = nullptr;
+    const IPointerPaneSource* m_link = nullptr;
     int m_id = 0;
     unsigned m_paneGeneration = 0;
 };

@@ -30,7 +30,7 @@ struct rectf;
 // Neither the root nor the pane is owned (the HUD construction owns them),
 // and either may be missing: every call then does nothing. It reads the
 // world's counters, camera and game phase. Main thread.
-class CWorldHudLink
+class CWorldHudLink final : public IPointerPaneSource
 {
 public:
     // The world and its parts must outlive the link; screen is the world as
@@ -62,8 +62,8 @@ public:
         m_pointerPane = pane;
         ++m_pointerPaneGeneration;
     }
-    IPointerPane* GetPointerPane() const { return m_pointerPane; }
-    unsigned GetPointerPaneGeneration() const { return m_pointerPaneGeneration; }
+    IPointerPane* GetPointerPane() const override { return m_pointerPane; }
+    unsigned GetPointerPaneGeneration() const override { return m_pointerPaneGeneration; }
     // A notice in the pointer pane styled by its kind (kind 1: the tutorial's
     // training arrow); an empty handle without the pane or the entity.
     PointerHandle AddPointerNotice(CEntity* entity, int kind);

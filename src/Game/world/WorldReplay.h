@@ -1,6 +1,7 @@
 #pragma once
 
 #include "world/InputRecord.h"
+#include "world/PositionTrace.h"
 
 #include <cstdint>
 #include <deque>
@@ -41,7 +42,7 @@ enum ReplayMode
 //
 // Main thread only; the trace's own "DEBUG" thread lives inside
 // CDebugPositionTrace.
-class CWorldReplay
+class CWorldReplay : public IPositionTrace
 {
 public:
     // What a replay reads and sets of its level: the state's launch
@@ -119,9 +120,10 @@ public:
     // --- the desync trace ----------------------------------------------------------------------
     // Null unless "debugtrace" runs with a recording or a playback.
     CDebugPositionTrace* GetDebugTrace() const { return m_debugTrace.get(); }
+    bool IsTracing() const override { return m_debugTrace != nullptr; }
     // Recording: the entity's record into the trace; playing: compared with
     // the trace, a mismatch stopping the replay ("REPLAY POSITION MISMATCH").
-    void TraceEntity(const DebugPositionRecord& record);
+    void TraceEntity(const DebugPositionRecord& record) override;
 
     // --- frame hashes --------------------------------------------------------------------------
     // Every live entity's key, position, velocity and hit points into the
