@@ -1,16 +1,6 @@
 #include "world/DamageResistance.h"
 
-#include <algorithm>
-#include <limits>
-
-namespace
-{
-int ClampToInt(long long value)
-{
-    return static_cast<int>(std::max<long long>(std::numeric_limits<int>::min(),
-                                                std::min<long long>(std::numeric_limits<int>::max(), value)));
-}
-} // namespace
+#include "engine/CheckedNumber.h"
 
 int ScaleDamageByType(int amount, int type, const DamageFactor* table, int rows)
 {
@@ -22,7 +12,8 @@ int ScaleDamageByType(int amount, int type, const DamageFactor* table, int rows)
         switch (row.scaling)
         {
         case DS_TIMES:
-            return ClampToInt(static_cast<long long>(amount) * row.whole);
+            // Exact below 2^53; a product that large lies past the int range and clamps anyway.
+            return CheckedTruncToInt(static_cast<double>(amount) * row.whole);
         case DS_OVER:
             return amount / row.whole;
         case DS_TIMES_IN_DOUBLE:
