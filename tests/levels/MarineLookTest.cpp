@@ -6,12 +6,12 @@
 #include "support/HeadlessWorld.h"
 #include "support/ReadBackFile.h"
 #include "support/TempDir.h"
+#include "world/MissionFakes.h"
 #include "world/EHandle.h"
 #include "world/Entity.h"
-#include "world/GameWorld.h"
-#include "world/MissionFakes.h"
-#include "world/SquadSlot.h"
 #include "world/WorldCamera.h"
+#include "world/GameWorld.h"
+#include "world/SquadSlot.h"
 #include "world/WorldSquad.h"
 
 #include <gtest/gtest.h>

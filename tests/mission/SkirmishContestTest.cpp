@@ -5,12 +5,12 @@
 #include "support/HeadlessWorld.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TempDir.h"
+#include "world/MissionFakes.h"
 #include "world/Entity.h"
 #include "world/EntityWorld.h"
-#include "world/MissionFakes.h"
 #include "world/RoleIndex.h"
-#include "world/SquadSlot.h"
 #include "world/WorldCamera.h"
+#include "world/SquadSlot.h"
 #include "world/WorldSquad.h"
 
 #include <gtest/gtest.h>

@@ -585,7 +585,7 @@ std::vector<CEntity*> CScriptedPlayer::Squad() const
 {
     std::vector<CEntity*> marines;
     for (const SquadSlot& slot : SquadOf(m_world).GetSlots())
-        if (CEntity* marine = slot.GetMarine(SquadOf(m_world)))
+        if (CEntity* marine = SquadOf(m_world).GetSquadMarine(slot))
             marines.push_back(marine);
     return marines;
 }

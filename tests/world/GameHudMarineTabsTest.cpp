@@ -110,8 +110,8 @@ TEST_F(GameHudMarineTabsTest, TabsFollowSelectionAndDeath)
                                        2 - static_cast<int>(m_world->GetSquad().GetSlots().size()));
     std::vector<SquadSlot>& slots = m_world->GetSquad().GetSlots();
     ASSERT_GE(slots.size(), 2u);
-    CEntity* first = slots[0].GetMarine(m_world->GetSquad());
-    CEntity* second = slots[1].GetMarine(m_world->GetSquad());
+    CEntity* first = m_world->GetSquad().GetSquadMarine(slots[0]);
+    CEntity* second = m_world->GetSquad().GetSquadMarine(slots[1]);
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, second);
     m_world->GetSelection().push_back(EHandle<>(first));
@@ -150,7 +150,7 @@ TEST_F(GameHudMarineTabsTest, ThePointerPaneShowsTheWorldsNoticesAndTakesClicks)
 {
     if (m_world->GetSquad().GetSlots().empty())
         m_world->GetSquad().AddMarines(vect2f(50.0f, 50.0f), 1);
-    CEntity* marine = m_world->GetSquad().GetSlots()[0].GetMarine(m_world->GetSquad());
+    CEntity* marine = m_world->GetSquad().GetSquadMarine(m_world->GetSquad().GetSlots()[0]);
     ASSERT_NE(nullptr, marine);
     CUIPointerPane* pane = m_world->GetGameHud().GetRoot().GetChild("pointer_pane")->ToCUIPointerPane();
     ASSERT_NE(nullptr, pane);
@@ -190,8 +190,8 @@ TEST_F(GameHudMarineTabsTest, TheSquadMutationObjectiveAndNoticeWidgetsDrawInThe
         m_world->GetSquad().AddMarines(vect2f(50.0f, 50.0f), missing);
     std::vector<SquadSlot>& slots = m_world->GetSquad().GetSlots();
     ASSERT_GE(slots.size(), 3u);
-    m_world->GetSelection().push_back(EHandle<>(slots[0].GetMarine(m_world->GetSquad())));
-    slots[2].GetMarine(m_world->GetSquad())->Kill();
+    m_world->GetSelection().push_back(EHandle<>(m_world->GetSquad().GetSquadMarine(slots[0])));
+    m_world->GetSquad().GetSquadMarine(slots[2])->Kill();
     slots[2].respawnDelay = 1000;
     slots[2].respawnCountdown = 400;
 
@@ -208,7 +208,7 @@ TEST_F(GameHudMarineTabsTest, TheSquadMutationObjectiveAndNoticeWidgetsDrawInThe
     objectives->AddObjectiveLine("hold", "Hold the north point", false);
     objectives->AddObjectiveLine("hives", "Destroy the hives", true);
     notices->AddNotice("Invalid Build Location", "", CColour(1.0f, 0.54f, 0.24f, 1.0f));
-    m_world->GetHudLink().AddPointerNotice(slots[1].GetMarine(m_world->GetSquad()), PNT_IDLE_SOLDIER);
+    m_world->GetHudLink().AddPointerNotice(m_world->GetSquad().GetSquadMarine(slots[1]), PNT_IDLE_SOLDIER);
     for (int i = 0; i < 20; ++i)
         Step();
     // Hover the first mutation's icon: the row hangs from the top left.

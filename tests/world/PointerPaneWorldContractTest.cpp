@@ -1,5 +1,6 @@
 #include "ui/PointerPaneWorld.h"
 #include "world/EntityWorld.h"
+#include "world/GameWorldInput.h"
 #include "world/PointerPaneView.h"
 
 #include "support/HeadlessWorld.h"

@@ -101,7 +101,7 @@ TEST_F(SkirmishHudTest, EveryWidgetShowsInARunningSkirmish)
         StepWorld(*m_world, 16);
     // An edge pointer at a marine of the squad.
     ASSERT_FALSE(SquadOf(*m_world).GetSlots().empty());
-    CEntity* marine = SquadOf(*m_world).GetSlots().back().GetMarine(SquadOf(*m_world));
+    CEntity* marine = SquadOf(*m_world).GetSquadMarine(SquadOf(*m_world).GetSlots().back());
     ASSERT_NE(nullptr, marine);
     EXPECT_TRUE(link.AddPointerNotice(marine, PNT_IDLE_SOLDIER).IsValid());
     ASSERT_TRUE(link.AddAnnouncement("Hive destroyed"));

@@ -9,9 +9,9 @@
 #include "ui/UIParent.h"
 #include "ui/UIRectangle.h"
 #include "ui/UITextRect.h"
-#include "world/GameWorld.h"
 #include "world/WorldCounters.h"
 #include "world/WorldHudLink.h"
+#include "world/GameWorld.h"
 #include "world/WorldSquad.h"
 
 #include "support/fakes/FakeCapturePoint.h"
@@ -78,7 +78,7 @@ TEST_F(SquadSlotsTest, ASlotFollowsItsMarineAndKeepsWhatItKnewWhenTheMarineIsGon
     EXPECT_EQ(slot.weaponType, WT_SNIPERRIFLE);
     EXPECT_FALSE(slot.crateWeapon);
     EXPECT_EQ(slot.respawnCountdown, 25000);
-    EXPECT_EQ(slot.GetMarine(world->GetSquad()), marine);
+    EXPECT_EQ(world->GetSquad().GetSquadMarine(slot), marine);
 
     marine->SetPos(vect2f(70.0f, 60.0f));
     marine->weapon = WT_MINIGUN;
@@ -91,7 +91,7 @@ TEST_F(SquadSlotsTest, ASlotFollowsItsMarineAndKeepsWhatItKnewWhenTheMarineIsGon
     marine->Kill();
     marine->SetPos(vect2f(10.0f, 10.0f));
     world->GetSquad().RefreshSquadSlots();
-    EXPECT_EQ(slot.GetMarine(world->GetSquad()), nullptr);
+    EXPECT_EQ(world->GetSquad().GetSquadMarine(slot), nullptr);
     EXPECT_EQ(slot.lastPos, vect2f(70.0f, 60.0f)) << "a gone marine's slot is left alone";
 
     // It comes back as it left, carrying its crate weapon.

@@ -10,7 +10,7 @@
 #include "ui/UIImageWave.h"
 #include "ui/UITextRect.h"
 #include "world/EntityWorld.h"
-#include "world/GameWorldInput.h"
+#include "world/HudInput.h"
 #include "world/MutationManager.h"
 #include "world/ObjectiveManager.h"
 #include "world/WorldServices.h"
@@ -27,7 +27,7 @@ namespace
 const char* const kFloatingTextFont = "Notices";
 } // namespace
 
-CGameHud::CGameHud(WorldParts parts, CGameWorldInput& input)
+CGameHud::CGameHud(WorldParts parts, IHudInput& input)
     : m_parts(std::move(parts)), m_input(input), m_root(std::make_unique<CUIParent>(m_parts.proxy))
 {
     // Pointer notices keep their time while play is paused or the game menu is open.

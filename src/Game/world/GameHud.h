@@ -9,7 +9,6 @@
 #include <vector>
 
 class CEntity;
-class CGameWorldInput;
 class CUIElement;
 class CUIGroup;
 class CUIMarineTab;
@@ -18,8 +17,8 @@ class CWorldCamera;
 class CWorldCounters;
 class CWorldHudLink;
 class CPointerPaneView;
-class CWorldSquad;
 class IEntityWorld;
+class IHudInput;
 
 // The in-level HUD: the widget tree built from the screen file named by
 // "GameUIFile", its build menus filled with the buttons the research state
@@ -42,7 +41,8 @@ public:
         CWorldHudLink& hudLink;
         const CWorldCamera& camera;
         CWorldCounters& counters;
-        CWorldSquad& squad;
+        // Takes the weapon kind from the squad's marines (a research undone).
+        std::function<void(int weaponType)> revokeWeaponType;
         // The level's entities, in the world's order.
         const std::vector<CEntity*>& entities;
         // Whether this is a debug run (read as the HUD is built).
@@ -54,7 +54,7 @@ public:
         std::function<bool()> isPaused;
     };
 
-    CGameHud(WorldParts parts, CGameWorldInput& input);
+    CGameHud(WorldParts parts, IHudInput& input);
     ~CGameHud() override;
     CGameHud(const CGameHud&) = delete;
     CGameHud& operator=(const CGameHud&) = delete;
@@ -99,7 +99,7 @@ private:
     void FitSquadPanel(const CUIGroup& group);
 
     WorldParts m_parts;
-    CGameWorldInput& m_input;
+    IHudInput& m_input;
     std::unique_ptr<CUIParent> m_root;
     // The level as the pointer pane sees it.
     std::unique_ptr<CPointerPaneView> m_pointerView;

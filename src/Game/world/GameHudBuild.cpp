@@ -14,7 +14,7 @@
 #include "world/CampaignBuffs.h"
 #include "world/Entity.h"
 #include "world/EntityWorld.h"
-#include "world/GameWorldInput.h"
+#include "world/HudInput.h"
 #include "world/HumanBuilding.h"
 #include "world/DialogueManager.h"
 #include "world/HumanForces.h"
@@ -30,8 +30,6 @@
 #include "world/WorldHudLink.h"
 #include "ui/UIPointerPane.h"
 #include "world/PointerPaneView.h"
-#include "world/WorldSquad.h"
-#include "world/WorldSquad.h"
 
 #include <algorithm>
 #include <utility>
@@ -319,6 +317,6 @@ void CGameHud::OnUpgradeLost(int upgrade)
         {MU_SABOTEUR, WT_SABOTEUR},  {MU_OFFICER, WT_OFFICER},           {MU_MINIGUN, WT_MINIGUN}};
     for (const auto& entry : kReverted)
         if (entry.first == upgrade)
-            m_parts.squad.RevokeWeaponType(entry.second);
+            m_parts.revokeWeaponType(entry.second);
     RefreshAvailableButtons(m_parts.world);
 }

@@ -3,11 +3,10 @@
 #include "ui/UIGroup.h"
 #include "ui/UIMarineTab.h"
 #include "ui/UIRectangle.h"
-#include "world/Entity.h"
 #include "world/HumanForces.h"
+#include "world/Entity.h"
 #include "world/WeaponType.h"
 #include "world/WorldCamera.h"
-#include "world/WorldSquad.h"
 
 #include <algorithm>
 #include <string>
@@ -63,7 +62,7 @@ void CGameHud::RefreshMarineTabs(const std::vector<SquadSlot>& slots)
             break;
         previous = tab;
 
-        CEntity* marine = slot.GetMarine(m_parts.squad);
+        CEntity* marine = slot.GetMarine(m_parts.world);
         if (marine)
         {
             const bool selected = m_parts.isSelected && m_parts.isSelected(marine);

@@ -141,7 +141,8 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     m_hudLink->SetPlayerInput(m_playerInput.get());
     m_gameHud =
         std::make_unique<CGameHud>(CGameHud::WorldParts{*this, this, *m_hudLink, *m_camera, *m_counters,
-                                                        *m_squad, m_entities, [this] { return m_debugMode; },
+                                                        [this](int weaponType) { m_squad->RevokeWeaponType(weaponType); },
+                                                        m_entities, [this] { return m_debugMode; },
                                                         [this](const CEntity* entity)
                                                         {
                                                             for (const EHandle<>& handle : m_selection)

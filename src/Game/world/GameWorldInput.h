@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/Vect2f.h"
-#include "world/CommandPrompt.h"
+#include "world/InputMode.h"
+#include "world/WorldInputHandler.h"
 #include "world/EHandle.h"
 #include "world/GamePhase.h"
-#include "world/InputMode.h"
+#include "world/CommandPrompt.h"
+#include "world/HudInput.h"
 #include "world/PointerWorldPosition.h"
-#include "world/WorldInputHandler.h"
 
 #include <functional>
 #include <set>
@@ -54,7 +55,7 @@ struct BuildingKind;
 // The unit an entity is when it takes orders; null otherwise.
 ICommandable* CommandableOf(CEntity* entity);
 
-class CGameWorldInput : public IWorldInputHandler, public IPointerWorldPosition
+class CGameWorldInput : public IWorldInputHandler, public IPointerWorldPosition, public IHudInput
 {
 public:
     // A selection repeated this quickly frames the camera on it.
@@ -142,13 +143,13 @@ public:
     void CollectGrenadeTargets(const vect2f& point, float radius, std::vector<EHandle<>>& out);
 
     // --- the HUD's side ----------------------------------------------------------------
-    bool CloseBuildMenus();
+    bool CloseBuildMenus() override;
     void ResetCommandButtons();
     // ResetCommandButtons, and the chopper strike button disabled.
-    void ResetCommandMenus();
+    void ResetCommandMenus() override;
     // An empty text hides the line.
-    void SetCommandPrompt(const std::string& text);
-    void ShowCommandPrompt(const CommandPrompt& prompt);
+    void SetCommandPrompt(const std::string& text) override;
+    void ShowCommandPrompt(const CommandPrompt& prompt) override;
     bool IsGameMenuOpen();
 
     const std::set<std::string>& GetEnabledCommands() const { return m_enabledCommands; }
@@ -164,7 +165,7 @@ public:
     IUIBuildButton* FindChopperButton() const;
     // A click on a HUD pointer: the camera goes to the position and the
     // entity (null when gone) becomes the selection.
-    void FocusOnPointed(CEntity* entity, const vect2f& position);
+    void FocusOnPointed(CEntity* entity, const vect2f& position) override;
 
 private:
     InputMode GetMode() const;

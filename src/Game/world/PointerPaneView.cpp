@@ -3,10 +3,10 @@
 #include "world/Entity.h"
 #include "world/EntityHandleTable.h"
 #include "world/EntityWorld.h"
-#include "world/GameWorldInput.h"
 #include "world/WorldCamera.h"
+#include "world/HudInput.h"
 
-CPointerPaneView::CPointerPaneView(IEntityWorld& world, const CWorldCamera& camera, CGameWorldInput& input,
+CPointerPaneView::CPointerPaneView(IEntityWorld& world, const CWorldCamera& camera, IHudInput& input,
                                    std::function<bool()> halted)
     : m_world(world), m_camera(camera), m_input(input), m_halted(std::move(halted))
 {

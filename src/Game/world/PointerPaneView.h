@@ -4,9 +4,9 @@
 
 #include <functional>
 
-class CGameWorldInput;
 class CWorldCamera;
 class IEntityWorld;
+class IHudInput;
 
 // The level as the HUD's pointer pane sees it: entities found by their
 // handle keys (a dead or removed entity is gone), the camera's projection,
@@ -15,7 +15,7 @@ class IEntityWorld;
 class CPointerPaneView : public IPointerPaneWorld
 {
 public:
-    CPointerPaneView(IEntityWorld& world, const CWorldCamera& camera, CGameWorldInput& input,
+    CPointerPaneView(IEntityWorld& world, const CWorldCamera& camera, IHudInput& input,
                      std::function<bool()> halted);
 
     int GetEntityKey(CEntity* entity) const override;
@@ -30,6 +30,6 @@ private:
 
     IEntityWorld& m_world;
     const CWorldCamera& m_camera;
-    CGameWorldInput& m_input;
+    IHudInput& m_input;
     std::function<bool()> m_halted;
 };

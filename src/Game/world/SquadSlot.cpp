@@ -1,10 +1,10 @@
 #include "world/SquadSlot.h"
 
+#include "world/HumanForces.h"
 #include "world/Entity.h"
 #include "world/EntityWorld.h"
-#include "world/HumanForces.h"
 #include "world/WorldServices.h"
-#include "world/WorldSquad.h"
+#include "world/EntityHandleTable.h"
 
 SquadSlot::SquadSlot(const CEntity* marine)
 {
@@ -16,9 +16,10 @@ SquadSlot::SquadSlot(const CEntity* marine)
     lastPos = marine->GetPos();
 }
 
-CEntity* SquadSlot::GetMarine(const CWorldSquad& squad) const
+CEntity* SquadSlot::GetMarine(IEntityWorld& world) const
 {
-    return squad.GetSquadMarine(*this);
+    CEntity* entity = world.GetEntityHandleTable().Find(marineKey);
+    return entity && !entity->GetIsDead() && AsMarine(entity) ? entity : nullptr;
 }
 
 CEntity* SquadSlot::RespawnMarine(const vect2f& position, IEntityWorld& world)

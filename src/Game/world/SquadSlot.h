@@ -4,7 +4,6 @@
 #include "world/WeaponType.h"
 
 class CEntity;
-class CWorldSquad;
 class IEntityWorld;
 
 // One marine the player owns, whether it lives, waits to respawn or is still
@@ -20,7 +19,7 @@ struct SquadSlot
     explicit SquadSlot(const CEntity* marine);
 
     // The slot's live marine, or null while it is gone.
-    CEntity* GetMarine(const CWorldSquad& squad) const;
+    CEntity* GetMarine(IEntityWorld& world) const;
     // A new marine of the slot's weapon at the position (not yet in the
     // world: the caller adds it and gives its first order); the slot takes
     // its key and stops waiting. Null when the world cannot make marines.

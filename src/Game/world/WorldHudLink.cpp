@@ -10,10 +10,10 @@
 #include "ui/UIImageWave.h"
 #include "ui/UIParent.h"
 #include "world/EntityWorld.h"
-#include "world/GameWorldInput.h"
-#include "world/PointerNoticeStyle.h"
-#include "world/WorldCamera.h"
 #include "world/WorldCounters.h"
+#include "world/WorldCamera.h"
+#include "world/PointerNoticeStyle.h"
+#include "world/HudInput.h"
 
 #include <algorithm>
 

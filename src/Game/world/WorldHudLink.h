@@ -2,20 +2,20 @@
 
 #include "engine/Vect2f.h"
 #include "ui/TooltipBox.h"
-#include "world/CommandPrompt.h"
 #include "world/PointerHandle.h"
+#include "world/CommandPrompt.h"
 
 #include <string>
 #include <vector>
 
 class CEntity;
 class CGameState;
-class CGameWorldInput;
 class CUIElement;
 class CUIParent;
 class CWorldCamera;
 class CWorldCounters;
 class IEntityWorld;
+class IHudInput;
 class IPointerPane;
 struct rectf;
 
@@ -42,7 +42,7 @@ public:
     // The player input that owns the HUD's command side; it drives the link
     // too, so it comes after it. Until then (or with null) the command calls
     // do nothing.
-    void SetPlayerInput(CGameWorldInput* input) { m_input = input; }
+    void SetPlayerInput(IHudInput* input) { m_input = input; }
 
     // --- the HUD root and its widgets -----------------------------------------------------------
     CUIParent* GetRoot() const { return m_root; }
@@ -158,7 +158,7 @@ private:
     IEntityWorld& m_world;
     const CWorldCounters& m_counters;
     const CWorldCamera& m_camera;
-    CGameWorldInput* m_input = nullptr;
+    IHudInput* m_input = nullptr;
     CUIParent* m_root = nullptr;
     IPointerPane* m_pointerPane = nullptr;
     unsigned m_pointerPaneGeneration = 0;

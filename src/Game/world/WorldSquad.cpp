@@ -84,8 +84,7 @@ vect2f CWorldSquad::GetMapSize() const
 
 CEntity* CWorldSquad::GetSquadMarine(const SquadSlot& slot) const
 {
-    CEntity* entity = m_world.GetEntityHandleTable().Find(slot.marineKey);
-    return entity && !entity->GetIsDead() && AsMarine(entity) ? entity : nullptr;
+    return slot.GetMarine(m_world);
 }
 
 void CWorldSquad::AddMarineToSquad(CEntity* marine)
