@@ -2,10 +2,10 @@
 #include "engine/PathAliases.h"
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
-#include "world/Entity.h"
-#include "world/EntityArranger.h"
-#include "world/EntityFactory.h"
-#include "world/GameWorld.h"
+#include "world/arranger/EntityArranger.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityFactory.h"
+#include "world/level/GameWorld.h"
 
 #include <benchmark/benchmark.h>
 

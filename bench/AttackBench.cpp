@@ -8,11 +8,11 @@
 
 #include "BenchFloor.h"
 #include "alien/AttackDirector.h"
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 #include "support/HeadlessWorld.h"
-#include "world/EntityWorld.h"
-#include "world/CapturePoint.h"
-#include "world/RoleIndex.h"
+#include "world/core/EntityWorld.h"
+#include "world/contracts/CapturePoint.h"
+#include "world/core/RoleIndex.h"
 
 #include <benchmark/benchmark.h>
 

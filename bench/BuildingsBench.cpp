@@ -14,9 +14,9 @@
 #include "human/Turret.h"
 #include "support/HeadlessWorld.h"
 #include "support/StandInAlien.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
-#include "world/WorkerPool.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorkerPool.h"
 
 #include <benchmark/benchmark.h>
 

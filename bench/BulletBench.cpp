@@ -23,11 +23,11 @@
 #include "platform/ProcessClock.h"
 #include "support/HeadlessWorld.h"
 #include "support/StandInAlien.h"
-#include "world/EHandle.h"
-#include "world/EntityWorld.h"
-#include "world/SpatialGrid.h"
-#include "world/WorkerPool.h"
-#include "world/WorldCamera.h"
+#include "world/core/EHandle.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/SpatialGrid.h"
+#include "world/core/WorkerPool.h"
+#include "world/draw/WorldCamera.h"
 
 #include <benchmark/benchmark.h>
 

@@ -24,7 +24,7 @@
 #include "engine/Preferences.h"
 #include "engine/RandomGenerator.h"
 #include "support/HeadlessWorld.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,12 +11,12 @@
 #include "script/LevelScriptManager.h"
 #include "engine/GameState.h"
 #include "support/HeadlessWorld.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/GameWorldMaker.h"
-#include "world/NotificationCenter.h"
-#include "world/ScriptEntityRef.h"
-#include "world/WorkerPool.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/level/GameWorldMaker.h"
+#include "world/core/NotificationCenter.h"
+#include "world/core/ScriptEntityRef.h"
+#include "world/core/WorkerPool.h"
 
 #include <benchmark/benchmark.h>
 #include <luabind/luabind.hpp>

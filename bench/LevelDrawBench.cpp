@@ -16,12 +16,12 @@
 #include "support/GameAtlases.h"
 #include "support/GameShaders.h"
 #include "support/HeadlessWorld.h"
-#include "world/GameWorld.h"
-#include "world/CommandType.h"
-#include "world/MapDecalSite.h"
-#include "world/PathMarkers.h"
-#include "world/WorldCamera.h"
-#include "world/WorldDrawing.h"
+#include "world/level/GameWorld.h"
+#include "world/core/CommandType.h"
+#include "world/draw/MapDecalSite.h"
+#include "world/draw/PathMarkers.h"
+#include "world/draw/WorldCamera.h"
+#include "world/draw/WorldDrawing.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -12,8 +12,8 @@
 #include "mission/StatManager.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
-#include "world/EntityWorld.h"
-#include "world/NotificationCenter.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/NotificationCenter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,8 +12,8 @@
 #include "support/TestEntity.h"
 #include "support/fakes/FakeHumanBuilding.h"
 #include "support/fakes/FakeMarine.h"
-#include "world/EntityWorld.h"
-#include "world/WeaponType.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WeaponType.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 #include "support/HeadlessWorld.h"
-#include "world/Commandable.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/GameWorldInput.h"
-#include "world/WorldCamera.h"
-#include "world/WorldDrawing.h"
+#include "world/contracts/Commandable.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/draw/WorldCamera.h"
+#include "world/draw/WorldDrawing.h"
+#include "world/input/GameWorldInput.h"
 
 #include <benchmark/benchmark.h>
 

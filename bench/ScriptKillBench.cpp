@@ -6,9 +6,9 @@
 #include "script/LevelScriptManager.h"
 #include "support/AliasScope.h"
 #include "support/HeadlessWorld.h"
-#include "world/Entity.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
 
 #include <benchmark/benchmark.h>
 #include <luabind/luabind.hpp>

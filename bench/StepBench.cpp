@@ -28,9 +28,9 @@
 #include "platform/ProcessClock.h"
 #include "support/StandInMarine.h"
 #include "support/HeadlessWorld.h"
-#include "world/EntityWorld.h"
-#include "world/WorkerPool.h"
-#include "world/WorldCamera.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorkerPool.h"
+#include "world/draw/WorldCamera.h"
 
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>

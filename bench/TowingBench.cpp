@@ -10,11 +10,11 @@
 #include "human/Human.h"
 #include "human/MediPod.h"
 #include "support/HeadlessWorld.h"
-#include "world/EntityWorld.h"
-#include "world/HumanForces.h"
-#include "world/WeaponType.h"
-#include "world/WorkerPool.h"
-#include "world/WorldServices.h"
+#include "world/contracts/HumanForces.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WeaponType.h"
+#include "world/core/WorkerPool.h"
+#include "world/core/WorldServices.h"
 
 #include <benchmark/benchmark.h>
 

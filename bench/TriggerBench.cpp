@@ -6,8 +6,8 @@
 
 #include "mission/TriggerManager.h"
 #include "support/HeadlessWorld.h"
-#include "world/EntityWorld.h"
-#include "world/WorldServices.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>

@@ -14,7 +14,7 @@
 #include "engine/RandomGenerator.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <benchmark/benchmark.h>
 

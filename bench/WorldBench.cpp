@@ -6,10 +6,10 @@
 #include "engine/RandomGenerator.h"
 #include "platform/ProcessClock.h"
 #include "support/HeadlessWorld.h"
-#include "world/EntityWorld.h"
-#include "world/Entity.h"
-#include "world/SpatialGrid.h"
-#include "world/WorkerPool.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/Entity.h"
+#include "world/core/SpatialGrid.h"
+#include "world/core/WorkerPool.h"
 
 #include <benchmark/benchmark.h>
 

@@ -22,6 +22,27 @@
 #    application, which owns the window and the event loop
 #    (KRELVANE_SDL_FOLDERS).
 #
+# The world stands in sub-folders, each its own rank, from the bottom:
+#   core       the entity, its handles and parts, the spatial grid, the mover
+#              and the worker pool, the world as entities see it, the
+#              services' registry, the counters and notifications, the entity
+#              factory and the classes scripts may make
+#   contracts  the interfaces the higher folders implement (effects by
+#              family, the human side, the aliens' hives and towers, the
+#              mission's managers) and those the world's own parts are faked
+#              by (the input handler), with the words they share (a squad
+#              slot, a building's placement)
+#   queries    the target filters and the look-ups by role
+#   script     the level script's event subscribers and entity requests
+#   replay     recording and playing back, frame hashes, the run record
+#   draw       the camera and the world's drawing
+#   arranger   placing the level's objects and reading the level drawing
+#   hud        the HUD link and the HUD; the input only as IHudInput
+#   squad      the player's marines and their formations
+#   input      the player input: keys, mouse, orders, placing buildings
+#   level      CGameWorld itself: its construction, step, script API and
+#              teardown
+#
 # Folders that do not exist yet hold their place already, so the first file
 # of each lands on the right rank.
 cmake_minimum_required(VERSION 3.25)
@@ -34,7 +55,17 @@ set(KRELVANE_LAYERS
     "ui"
     "online"
     "script"
-    "world"
+    "world/core"
+    "world/contracts"
+    "world/queries"
+    "world/script"
+    "world/replay"
+    "world/draw"
+    "world/arranger"
+    "world/hud"
+    "world/squad"
+    "world/input"
+    "world/level"
     "effects"
     "human alien"
     "mission"
@@ -47,11 +78,27 @@ set(KRELVANE_LAYERS
 #    hands them back to the world for their handle keys; the world's side,
 #    and the pane's fakes, record the entity. Keys from the world's side would
 #    free ui of the name.
+#  - The service makers that app/ registers with the entity factory take the
+#    concrete world, and EntityWorldOf gives such a maker the entities' view
+#    of it. Makers that took the world's narrow views would free the core of
+#    the name.
 set(KRELVANE_NAMING_DEBTS
+    "world/core/EntityFactory.h CGameWorld"
+    "world/core/EntityFactory.cpp CGameWorld"
+    "world/core/EntityWorld.h CGameWorld"
     "ui/PointerPane.h CEntity"
     "ui/PointerPaneWorld.h CEntity"
     "ui/UIPointerPane.h CEntity"
     "ui/UIPointerPane.cpp CEntity")
+# Folders whose headers may name, by declaration only, the classes of one
+# folder above them, and whose sources may include that folder, each as
+# "<folder> <folder above>". The entity holds its activatable and commandable
+# parts and the world its services by pointer, and the entity's own sources
+# reach the effects and statistics through them; the contracts in turn are
+# declared against the entity. No core header includes a contract, so
+# touching a contract rebuilds none of the entity's users.
+set(KRELVANE_FORWARD_NAMING
+    "world/core world/contracts")
 set(KRELVANE_GL_FOLDERS render map ui world effects human alien mission frontend app)
 set(KRELVANE_SDL_FOLDERS platform engine app)
 set(KRELVANE_GL_HEADER "render/GL.h")
@@ -78,6 +125,15 @@ foreach(layer IN LISTS KRELVANE_LAYERS)
     math(EXPR rank "${rank} + 1")
 endforeach()
 string(REPLACE ";" "|" known_alternatives "${known_folders}")
+# Folders ranked by their sub-folders: a file there belongs to its sub-folder.
+set(split_folders "")
+foreach(folder IN LISTS known_folders)
+    if(folder MATCHES "^([^/]+)/")
+        list(APPEND split_folders "${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+list(REMOVE_DUPLICATES split_folders)
+string(REPLACE ";" "|" split_alternatives "${split_folders}")
 set(include_pattern "^[ \t]*#[ \t]*include[ \t]*[\"<](${known_alternatives})/")
 
 set(failures "")
@@ -86,12 +142,25 @@ file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/*.h" "${ROOT}/*.hpp" "${ROOT
 list(SORT files)
 
 function(folder_of file out)
-    if(file MATCHES "/")
+    if(file MATCHES "^(${split_alternatives})/[^/]+/")
+        string(REGEX REPLACE "^([^/]+/[^/]+)/.*" "\\1" folder "${file}")
+    elseif(file MATCHES "/")
         string(REGEX REPLACE "/.*" "" folder "${file}")
     else()
         set(folder "app")
     endif()
     set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
+# Whether a file of folder from may include a header of folder to.
+function(may_include file from to out)
+    set(allowed FALSE)
+    if(to STREQUAL from OR rank_of_${to} LESS rank_of_${from})
+        set(allowed TRUE)
+    elseif("${from} ${to}" IN_LIST KRELVANE_FORWARD_NAMING AND NOT file MATCHES "\\.(h|hpp|inl)$")
+        set(allowed TRUE)
+    endif()
+    set(${out} ${allowed} PARENT_SCOPE)
 endfunction()
 
 # The code of a file as the compiler reads it, less what only a reader sees:
@@ -180,7 +249,8 @@ foreach(file IN LISTS files)
     foreach(line IN LISTS includes)
         string(REGEX MATCH "${include_pattern}" ignored "${line}")
         set(to "${CMAKE_MATCH_1}")
-        if(NOT to STREQUAL from AND NOT rank_of_${to} LESS rank_of_${from})
+        may_include("${file}" "${from}" "${to}" allowed)
+        if(NOT allowed)
             set(wrong TRUE)
         endif()
     endforeach()
@@ -211,7 +281,8 @@ foreach(file IN LISTS files)
                 continue()
             endif()
             set(to "${CMAKE_MATCH_1}")
-            if(to STREQUAL from OR rank_of_${to} LESS rank_of_${from})
+            may_include("${file}" "${from}" "${to}" allowed)
+            if(allowed)
                 continue()
             endif()
             string(REGEX MATCH "[\"<][^\">]*" target "${line}")
@@ -227,7 +298,8 @@ foreach(file IN LISTS files)
 
     # Then the code itself.
     read_code("${ROOT}/${file}" code)
-    if(NOT from IN_LIST KRELVANE_GL_FOLDERS)
+    string(REGEX REPLACE "/.*" "" top "${from}")
+    if(NOT top IN_LIST KRELVANE_GL_FOLDERS)
         string(REGEX MATCHALL "${gl_call_pattern}" calls "${code}")
         list(REMOVE_DUPLICATES calls)
         foreach(call IN LISTS calls)
@@ -237,7 +309,7 @@ foreach(file IN LISTS files)
             list(APPEND failures "${file}:${number}: ${from} calls GL (${name}): only the folders that draw do")
         endforeach()
     endif()
-    if(NOT from IN_LIST KRELVANE_SDL_FOLDERS)
+    if(NOT top IN_LIST KRELVANE_SDL_FOLDERS)
         string(REGEX MATCHALL "${sdl_call_pattern}" calls "${code}")
         list(REMOVE_DUPLICATES calls)
         foreach(call IN LISTS calls)
@@ -256,7 +328,8 @@ foreach(file IN LISTS files)
         endif()
         set(reachable FALSE)
         foreach(owner IN LISTS folders_of_${name})
-            if(owner STREQUAL from OR rank_of_${owner} LESS rank_of_${from})
+            if(owner STREQUAL from OR rank_of_${owner} LESS rank_of_${from}
+               OR "${from} ${owner}" IN_LIST KRELVANE_FORWARD_NAMING)
                 set(reachable TRUE)
                 break()
             endif()

@@ -6,8 +6,8 @@
 #include "alien/Necronode.h"
 #include "alien/TowerHardpoint.h"
 #include "engine/ParamMap.h"
-#include "world/EntityWorld.h"
-#include "world/GameWorld.h"
+#include "world/core/EntityWorld.h"
+#include "world/level/GameWorld.h"
 
 #include <tinyxml.h>
 

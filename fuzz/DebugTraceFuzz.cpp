@@ -2,7 +2,7 @@
 // thread reads the frames while the steps check entities against them.
 #include "FuzzScratch.h"
 
-#include "world/DebugPositionTrace.h"
+#include "world/core/DebugPositionTrace.h"
 
 #include <cstring>
 

@@ -8,10 +8,10 @@
 #include "human/HumanClasses.h"
 #include "human/UpgradeCrate.h"
 #include "human/WeaponCrate.h"
-#include "world/Entity.h"
-#include "world/EntityFactory.h"
-#include "world/GameWorld.h"
-#include "world/LevelObjectLoader.h"
+#include "world/arranger/LevelObjectLoader.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityFactory.h"
+#include "world/level/GameWorld.h"
 
 #include <memory>
 

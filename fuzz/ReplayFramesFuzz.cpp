@@ -4,7 +4,7 @@
 
 #include "engine/ParamMap.h"
 #include "engine/RandomGenerator.h"
-#include "world/ReplayReader.h"
+#include "world/replay/ReplayReader.h"
 
 #include <deque>
 

@@ -12,8 +12,8 @@
 #include "engine/ScriptBudget.h"
 #include "script/LevelScriptManager.h"
 #include "support/HeadlessWorld.h"
-#include "world/Entity.h"
-#include "world/GameWorld.h"
+#include "world/core/Entity.h"
+#include "world/level/GameWorld.h"
 
 #include <cmath>
 #include <cstdio>

@@ -8,9 +8,9 @@
 #include "engine/GameState.h"
 #include "mission/MissionClasses.h"
 #include "mission/TriggerManager.h"
-#include "world/EntityFactory.h"
-#include "world/GameWorldMaker.h"
-#include "world/MissionHost.h"
+#include "world/core/EntityFactory.h"
+#include "world/level/GameWorldMaker.h"
+#include "world/level/MissionHost.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include "alien/Zombie.h"
 #include "support/HeadlessWorld.h"
 #include "support/WorldLookTest.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -16,12 +16,12 @@
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "support/fakes/FakeStatManager.h"
-#include "world/EffectSpawner.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
-#include "world/MutationManager.h"
-#include "world/SpatialGrid.h"
-#include "world/StatManager.h"
+#include "world/contracts/EffectSpawner.h"
+#include "world/contracts/MutationManager.h"
+#include "world/contracts/StatManager.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/SpatialGrid.h"
 
 #include <gtest/gtest.h>
 

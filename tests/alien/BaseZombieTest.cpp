@@ -5,7 +5,7 @@
 #include "alien/Bulwark.h"
 #include "alien/SeparationQuery.h"
 #include "support/AttackDirectorOf.h"
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "alien/Bulwark.h"
 #include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "alien/Bulwark.h"
 #include "script/LevelScriptManager.h"
 #include "support/LogCapture.h"
-#include "world/ScriptEntityRef.h"
+#include "world/core/ScriptEntityRef.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>

@@ -1,12 +1,12 @@
 #include "AlienRig.h"
-#include "world/GameWorld.h"
+#include "world/level/GameWorld.h"
 
 #include "alien/Bulwark.h"
 #include "alien/AlienMutations.h"
-#include "world/EHandle.h"
-#include "world/EntityFactory.h"
-#include "world/NotificationCenter.h"
-#include "world/NotificationSubscriber.h"
+#include "world/core/EHandle.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/NotificationCenter.h"
+#include "world/core/NotificationSubscriber.h"
 
 #include <tinyxml.h>
 

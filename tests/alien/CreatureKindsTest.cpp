@@ -8,8 +8,8 @@
 #include "alien/SuicideZombie.h"
 #include "alien/Zombie.h"
 #include "support/StandInMarine.h"
-#include "world/EntityFactory.h"
-#include "world/MutationManager.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/EntityFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "alien/Zombie.h"
 #include "engine/RandomGenerator.h"
 #include "support/StandInMarine.h"
-#include "world/FrameHashRecorder.h"
-#include "world/WorkerPool.h"
-#include "world/WorldCamera.h"
-#include "world/WorldReplay.h"
+#include "world/core/WorkerPool.h"
+#include "world/draw/WorldCamera.h"
+#include "world/replay/FrameHashRecorder.h"
+#include "world/replay/WorldReplay.h"
 
 #include <gtest/gtest.h>
 

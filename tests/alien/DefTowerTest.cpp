@@ -2,8 +2,8 @@
 
 #include "alien/Bulwark.h"
 #include "alien/DefTower.h"
-#include "world/MutationManager.h"
-#include "world/StatManager.h"
+#include "world/contracts/MutationManager.h"
+#include "world/contracts/StatManager.h"
 
 #include <tinyxml.h>
 

@@ -3,7 +3,7 @@
 #include "alien/Bulwark.h"
 #include "alien/BruteZombie.h"
 #include "alien/HiveBoss.h"
-#include "world/RoleIndex.h"
+#include "world/core/RoleIndex.h"
 #include "support/fakes/FakeWorldHud.h"
 
 #include <gtest/gtest.h>

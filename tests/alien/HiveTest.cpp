@@ -3,10 +3,10 @@
 #include "alien/Bulwark.h"
 #include "alien/Hive.h"
 #include "engine/ConstantManager.h"
-#include "world/EHandle.h"
-#include "world/MutationManager.h"
-#include "world/RoleIndex.h"
-#include "world/StatManager.h"
+#include "world/contracts/MutationManager.h"
+#include "world/contracts/StatManager.h"
+#include "world/core/EHandle.h"
+#include "world/core/RoleIndex.h"
 
 #include <tinyxml.h>
 

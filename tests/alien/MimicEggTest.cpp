@@ -3,7 +3,7 @@
 #include "alien/MimicEgg.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMarine.h"
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 #include <gtest/gtest.h>
 

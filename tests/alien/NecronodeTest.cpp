@@ -5,8 +5,8 @@
 #include "alien/SuicideZombie.h"
 #include "support/fakes/FakeAttackDirector.h"
 #include "support/fakes/FakeCapturePoint.h"
-#include "world/RoleIndex.h"
 #include "world/WorldTestSupport.h"
+#include "world/core/RoleIndex.h"
 
 #include <tinyxml.h>
 

@@ -2,7 +2,7 @@
 
 #include "alien/Bulwark.h"
 #include "alien/SandKing.h"
-#include "world/GuardianBase.h"
+#include "world/contracts/GuardianBase.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "alien/Necronode.h"
 #include "script/LevelScriptManager.h"
 #include "support/LogCapture.h"
-#include "world/ScriptEntityRef.h"
+#include "world/core/ScriptEntityRef.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>

@@ -7,7 +7,7 @@
 #include "alien/ZombieMine.h"
 #include "support/HeadlessWorld.h"
 #include "support/WorldLookTest.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "engine/ConstantManager.h"
 #include "engine/MathUtil.h"
 #include "support/fakes/FakeCapturePoint.h"
-#include "world/EHandle.h"
-#include "world/EntityFactory.h"
-#include "world/RoleIndex.h"
 #include "world/WorldTestSupport.h"
+#include "world/core/EHandle.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/RoleIndex.h"
 
 #include <tinyxml.h>
 

@@ -3,7 +3,7 @@
 #include "alien/DefTower.h"
 #include "alien/TowerSpawner.h"
 #include "map/VectorMap.h"
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 #include <gtest/gtest.h>
 

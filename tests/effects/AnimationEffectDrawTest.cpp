@@ -9,7 +9,7 @@
 #include "render/GL.h"
 #include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "engine/MathUtil.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
-#include "world/EntityHandleTable.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityHandleTable.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

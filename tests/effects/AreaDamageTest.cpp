@@ -4,8 +4,8 @@
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
 #include "support/TestEntity.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
-#include "world/EntityWorld.h"
-#include "world/PointerTypes.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/PointerTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include "effects/PoisonBomb.h"
 #include "effects/PoisonSplat.h"
 #include "render/LightMap.h"
-#include "world/BlastRequest.h"
-#include "world/FlashRequest.h"
-#include "world/LaunchRequest.h"
-#include "world/SpillRequest.h"
-#include "world/WorldServices.h"
+#include "world/contracts/BlastRequest.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/contracts/LaunchRequest.h"
+#include "world/contracts/SpillRequest.h"
+#include "world/core/WorldServices.h"
 
 #include "EffectWorldTest.h"
 

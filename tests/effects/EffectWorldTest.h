@@ -8,7 +8,7 @@
 #include "support/GameAtlases.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

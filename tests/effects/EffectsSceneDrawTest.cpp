@@ -10,7 +10,7 @@
 
 #include "EffectLookTest.h"
 #include "support/TestEntity.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

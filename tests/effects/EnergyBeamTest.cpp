@@ -3,7 +3,7 @@
 #include "effects/EffectServices.h"
 
 #include "support/HeadlessWorld.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "support/fakes/FakeCapturePoint.h"
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeHumanBuilding.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "support/GLTestContext.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

@@ -3,9 +3,9 @@
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakePointerPane.h"
-#include "world/EntityWorld.h"
-#include "world/PointerTypes.h"
-#include "world/WorldHudLink.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/PointerTypes.h"
+#include "world/hud/WorldHudLink.h"
 
 #include <gtest/gtest.h>
 

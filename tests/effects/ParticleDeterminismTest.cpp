@@ -6,10 +6,10 @@
 #include "render/Sprite.h"
 #include "support/GLTestContext.h"
 #include "support/HeadlessWorld.h"
-#include "world/FrameHashRecorder.h"
-#include "world/EntityWorld.h"
-#include "world/WorldCamera.h"
-#include "world/WorldReplay.h"
+#include "world/replay/FrameHashRecorder.h"
+#include "world/core/EntityWorld.h"
+#include "world/draw/WorldCamera.h"
+#include "world/replay/WorldReplay.h"
 
 #include <gtest/gtest.h>
 

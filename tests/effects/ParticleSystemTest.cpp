@@ -2,8 +2,8 @@
 
 #include "render/Sprite.h"
 #include "support/HeadlessWorld.h"
-#include "world/EntityWorld.h"
-#include "world/WorldCamera.h"
+#include "world/core/EntityWorld.h"
+#include "world/draw/WorldCamera.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,10 @@
 #include "support/LogCapture.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakePointerPane.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
-#include "world/PointerTypes.h"
-#include "world/WorldHudLink.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/PointerTypes.h"
+#include "world/hud/WorldHudLink.h"
 
 #include <gtest/gtest.h>
 

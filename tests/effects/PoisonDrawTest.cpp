@@ -7,7 +7,7 @@
 #include "render/DecalLayer.h"
 
 #include "EffectLookTest.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

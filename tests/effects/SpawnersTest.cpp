@@ -9,10 +9,10 @@
 #include "support/fakes/FakeBulletSetup.h"
 #include "support/fakes/FakeGrenadeSetup.h"
 #include "support/fakes/FakeMutationManager.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
-#include "world/MutationManager.h"
-#include "world/RoleIndex.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/RoleIndex.h"
 
 #include <gtest/gtest.h>
 

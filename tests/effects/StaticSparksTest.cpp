@@ -5,8 +5,8 @@
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeWorldHud.h"
-#include "world/EntityWorld.h"
-#include "world/HitTimers.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/HitTimers.h"
 #include "effects/Silhouette.h"
 
 #include <gtest/gtest.h>

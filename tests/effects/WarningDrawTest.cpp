@@ -10,7 +10,7 @@
 #include "map/VectorMap.h"
 #include "render/GL.h"
 #include "support/TestEntity.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/RoleIndex.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/RoleIndex.h"
 
 #include "support/fakes/FakeGameStateHost.h"
 

@@ -10,9 +10,9 @@
 #include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
 #include "world/MissionFakes.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
 
 #include "FrontEndTestSupport.h"
 

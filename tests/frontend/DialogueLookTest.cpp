@@ -5,8 +5,8 @@
 #include "ui/UIParent.h"
 #include "ui/UITextReader.h"
 #include "ui/UITextRect.h"
-#include "world/GameHud.h"
-#include "world/GameWorldMaker.h"
+#include "world/hud/GameHud.h"
+#include "world/level/GameWorldMaker.h"
 
 #include "support/AliasScope.h"
 #include "support/GameClasses.h"

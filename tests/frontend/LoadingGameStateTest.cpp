@@ -17,9 +17,9 @@
 #include "ui/UITextRect.h"
 #include "support/HeadlessWorld.h"
 #include "engine/GameState.h"
-#include "world/EntityWorld.h"
-#include "world/MissionHost.h"
-#include "world/WorldDrawing.h"
+#include "world/core/EntityWorld.h"
+#include "world/level/MissionHost.h"
+#include "world/draw/WorldDrawing.h"
 
 #include <SDL.h>
 #include <algorithm>

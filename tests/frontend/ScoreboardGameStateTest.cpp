@@ -8,7 +8,7 @@
 #include "render/GL.h"
 #include "ui/UIParent.h"
 #include "ui/UITextRect.h"
-#include "world/WorldServices.h"
+#include "world/core/WorldServices.h"
 
 #include "support/AliasScope.h"
 #include "support/GLTestContext.h"

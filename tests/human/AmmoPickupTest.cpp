@@ -4,11 +4,11 @@
 #include "support/HeadlessWorld.h"
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeMarine.h"
-#include "world/EHandle.h"
-#include "world/EntityWorld.h"
+#include "world/core/EHandle.h"
+#include "world/core/EntityWorld.h"
 #include "support/fakes/FakeWorldHud.h"
-#include "world/WeaponType.h"
-#include "world/WorldCounters.h"
+#include "world/core/WeaponType.h"
+#include "world/core/WorldCounters.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeGrenade.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
-#include "world/CommandType.h"
-#include "world/EffectSpawner.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
-#include "world/RoleIndex.h"
-#include "world/WorldCounters.h"
+#include "world/contracts/EffectSpawner.h"
+#include "world/core/CommandType.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/RoleIndex.h"
+#include "world/core/WorldCounters.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeEffectSpawner.h"
-#include "world/EffectSpawner.h"
-#include "world/EntityWorld.h"
+#include "world/contracts/EffectSpawner.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

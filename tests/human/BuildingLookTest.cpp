@@ -11,8 +11,8 @@
 #include "human/WeaponTurret.h"
 #include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
-#include "world/EntityWorld.h"
-#include "world/WorldCounters.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldCounters.h"
 
 #include <gtest/gtest.h>
 

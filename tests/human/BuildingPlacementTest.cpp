@@ -5,13 +5,13 @@
 #include "human/HumanBuilding.h"
 #include "support/HeadlessWorld.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
-#include "world/BuildingPlacement.h"
-#include "world/CommandType.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
-#include "world/GameWorldInput.h"
-#include "world/MarineUpgradeId.h"
-#include "world/WorldCounters.h"
+#include "world/contracts/BuildingPlacement.h"
+#include "world/core/CommandType.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/MarineUpgradeId.h"
+#include "world/core/WorldCounters.h"
+#include "world/input/GameWorldInput.h"
 
 #include <gtest/gtest.h>
 

@@ -4,15 +4,15 @@
 
 #include "effects/WeaponSpawners.h"
 #include "engine/RandomGenerator.h"
-#include "world/EntityConstants.h"
+#include "world/core/EntityConstants.h"
 #include "render/LightMap.h"
-#include "world/EHandle.h"
-#include "world/EntityFactory.h"
+#include "world/core/EHandle.h"
+#include "world/core/EntityFactory.h"
 #include "support/StandInAlien.h"
-#include "world/FrameHashRecorder.h"
-#include "world/GameWorld.h"
-#include "world/WorkerPool.h"
-#include "world/WorldReplay.h"
+#include "world/replay/FrameHashRecorder.h"
+#include "world/level/GameWorld.h"
+#include "world/core/WorkerPool.h"
+#include "world/replay/WorldReplay.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeEffectSpawner.h"
-#include "world/EHandle.h"
-#include "world/EntityWorld.h"
-#include "world/HumanForces.h"
-#include "world/WorldServices.h"
+#include "world/contracts/HumanForces.h"
+#include "world/core/EHandle.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 #include <gtest/gtest.h>
 

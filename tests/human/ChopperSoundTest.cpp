@@ -6,10 +6,10 @@
 #include "support/AliasScope.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
-#include "world/EHandle.h"
-#include "world/EntityWorld.h"
-#include "world/HumanForces.h"
-#include "world/WorldServices.h"
+#include "world/contracts/HumanForces.h"
+#include "world/core/EHandle.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "human/WeaponCrate.h"
 #include "support/HeadlessWorld.h"
 #include "support/WorldLookTest.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

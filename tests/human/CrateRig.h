@@ -7,15 +7,15 @@
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "map/VectorMap.h"
-#include "world/EntityWorld.h"
-#include "world/HumanForces.h"
-#include "world/MarineUpgradeManager.h"
-#include "world/NotificationCenter.h"
-#include "world/NotificationSubscriber.h"
+#include "world/core/EntityWorld.h"
+#include "world/contracts/HumanForces.h"
+#include "world/contracts/MarineUpgradeManager.h"
+#include "world/core/NotificationCenter.h"
+#include "world/core/NotificationSubscriber.h"
 #include "support/fakes/FakeWorldHud.h"
-#include "world/WeaponType.h"
-#include "world/WorldCounters.h"
-#include "world/WorldServices.h"
+#include "world/core/WeaponType.h"
+#include "world/core/WorldCounters.h"
+#include "world/core/WorldServices.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "human/CrateRig.h"
 #include "support/TestEntity.h"
-#include "world/EHandle.h"
-#include "world/MarineUpgradeId.h"
-#include "world/MarineUpgradeManager.h"
-#include "world/MutationManager.h"
+#include "world/contracts/MarineUpgradeManager.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/EHandle.h"
+#include "world/core/MarineUpgradeId.h"
 
 #include <gtest/gtest.h>
 

@@ -9,13 +9,13 @@
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
-#include "world/MarineUpgradeId.h"
-#include "world/RangeRing.h"
-#include "world/RoleIndex.h"
-#include "world/RoleQueries.h"
-#include "world/TargetFilter.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/MarineUpgradeId.h"
+#include "world/core/RangeRing.h"
+#include "world/core/RoleIndex.h"
+#include "world/queries/RoleQueries.h"
+#include "world/queries/TargetFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include "support/fakes/FakeGrenade.h"
 #include "support/fakes/FakeMarine.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
-#include "world/EntityWorld.h"
-#include "world/MarineUpgradeId.h"
-#include "world/RoleIndex.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/MarineUpgradeId.h"
+#include "world/core/RoleIndex.h"
 #include "support/fakes/FakeWorldHud.h"
-#include "world/WeaponType.h"
-#include "world/WorldCounters.h"
+#include "world/core/WeaponType.h"
+#include "world/core/WorldCounters.h"
 
 #include <gtest/gtest.h>
 

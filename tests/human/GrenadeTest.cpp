@@ -2,10 +2,10 @@
 #include "ProjectileRig.h"
 
 #include "support/HeadlessWorld.h"
-#include "world/EHandle.h"
-#include "world/LaunchRequest.h"
-#include "world/RoleIndex.h"
-#include "world/RoleQueries.h"
+#include "world/contracts/LaunchRequest.h"
+#include "world/core/EHandle.h"
+#include "world/core/RoleIndex.h"
+#include "world/queries/RoleQueries.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeEffectSpawner.h"
-#include "world/EHandle.h"
-#include "world/EffectSpawner.h"
-#include "world/EntityWorld.h"
-#include "world/RoleIndex.h"
-#include "world/RoleQueries.h"
+#include "world/contracts/EffectSpawner.h"
+#include "world/core/EHandle.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/RoleIndex.h"
+#include "world/queries/RoleQueries.h"
 
 #include <gtest/gtest.h>
 

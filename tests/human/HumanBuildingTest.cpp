@@ -6,13 +6,13 @@
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "support/fakes/FakeMutationManager.h"
-#include "world/CommandType.h"
-#include "world/EHandle.h"
-#include "world/EffectSpawner.h"
-#include "world/EntityWorld.h"
-#include "world/MarineUpgradeId.h"
-#include "world/MutationManager.h"
-#include "world/WorldCounters.h"
+#include "world/contracts/EffectSpawner.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/CommandType.h"
+#include "world/core/EHandle.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/MarineUpgradeId.h"
+#include "world/core/WorldCounters.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

@@ -2,14 +2,14 @@
 #include "engine/RandomGenerator.h"
 #include "human/Human.h"
 #include "support/HeadlessWorld.h"
-#include "world/CommandType.h"
-#include "world/EntityWorld.h"
-#include "world/FrameHashRecorder.h"
-#include "world/HumanForces.h"
-#include "world/WorkerPool.h"
-#include "world/WorldCamera.h"
-#include "world/WorldReplay.h"
-#include "world/WorldServices.h"
+#include "world/contracts/HumanForces.h"
+#include "world/core/CommandType.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorkerPool.h"
+#include "world/core/WorldServices.h"
+#include "world/draw/WorldCamera.h"
+#include "world/replay/FrameHashRecorder.h"
+#include "world/replay/WorldReplay.h"
 
 #include <gtest/gtest.h>
 

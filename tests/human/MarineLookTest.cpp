@@ -6,9 +6,9 @@
 #include "render/Animation.h"
 #include "support/HeadlessWorld.h"
 #include "support/WorldLookTest.h"
-#include "world/CommandType.h"
-#include "world/EntityWorld.h"
-#include "world/WeaponType.h"
+#include "world/core/CommandType.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WeaponType.h"
 
 #include <gtest/gtest.h>
 

@@ -12,12 +12,12 @@
 #include "human/BaseWeapon.h"
 #include "human/WeaponCrate.h"
 #include "script/NotificationType.h"
-#include "world/Activatable.h"
-#include "world/CommandType.h"
-#include "world/MarineUpgradeId.h"
-#include "world/MutationManager.h"
-#include "world/StatManager.h"
-#include "world/WorldCounters.h"
+#include "world/contracts/Activatable.h"
+#include "world/core/CommandType.h"
+#include "world/core/MarineUpgradeId.h"
+#include "world/contracts/MutationManager.h"
+#include "world/contracts/StatManager.h"
+#include "world/core/WorldCounters.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

@@ -8,12 +8,12 @@
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "support/fakes/FakeStatManager.h"
-#include "world/EHandle.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
-#include "world/HumanForces.h"
-#include "world/WeaponType.h"
-#include "world/WorldServices.h"
+#include "world/contracts/HumanForces.h"
+#include "world/core/EHandle.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WeaponType.h"
+#include "world/core/WorldServices.h"
 
 inline constexpr int kStep = 16;
 

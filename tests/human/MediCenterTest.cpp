@@ -5,9 +5,9 @@
 #include "support/TestEntity.h"
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
-#include "world/EffectSpawner.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
+#include "world/contracts/EffectSpawner.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

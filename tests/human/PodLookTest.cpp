@@ -10,10 +10,10 @@
 #include "human/TeleBeacon.h"
 #include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
-#include "world/EntityWorld.h"
-#include "world/MarineUpgradeId.h"
-#include "world/MarineUpgradeManager.h"
-#include "world/WorldServices.h"
+#include "world/contracts/MarineUpgradeManager.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/MarineUpgradeId.h"
+#include "world/core/WorldServices.h"
 
 #include <gtest/gtest.h>
 

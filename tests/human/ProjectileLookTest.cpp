@@ -8,7 +8,7 @@
 #include "support/TestEntity.h"
 #include "support/WorldLookTest.h"
 #include "engine/MathUtil.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

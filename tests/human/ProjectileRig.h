@@ -7,9 +7,9 @@
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeEffectSpawner.h"
-#include "world/EffectSpawner.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
+#include "world/contracts/EffectSpawner.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
 #include "support/fakes/FakeWorldHud.h"
 
 struct ProjectileRig

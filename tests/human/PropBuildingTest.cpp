@@ -1,9 +1,9 @@
 #include "human/PropBuilding.h"
 
 #include "human/CrateRig.h"
-#include "world/EHandle.h"
-#include "world/RoleIndex.h"
-#include "world/RoleQueries.h"
+#include "world/core/EHandle.h"
+#include "world/core/RoleIndex.h"
+#include "world/queries/RoleQueries.h"
 
 #include <gtest/gtest.h>
 

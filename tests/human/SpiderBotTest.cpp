@@ -2,7 +2,7 @@
 
 #include "human/CrateRig.h"
 #include "support/TestEntity.h"
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 #include <gtest/gtest.h>
 

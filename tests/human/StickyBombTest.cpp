@@ -2,7 +2,7 @@
 #include "ProjectileRig.h"
 
 #include "engine/RandomGenerator.h"
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 #include <gtest/gtest.h>
 

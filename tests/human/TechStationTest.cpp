@@ -1,10 +1,10 @@
 #include "human/TechStation.h"
 
 #include "human/CrateRig.h"
-#include "world/EntityFactory.h"
-#include "world/MarineUpgradeId.h"
-#include "world/MarineUpgradeManager.h"
-#include "world/RoleIndex.h"
+#include "world/contracts/MarineUpgradeManager.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/MarineUpgradeId.h"
+#include "world/core/RoleIndex.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "effects/CaptureWave.h"
 #include "engine/ColourManager.h"
 #include "support/TestEntity.h"
-#include "world/WorldSquad.h"
+#include "world/squad/WorldSquad.h"
 
 #include <gtest/gtest.h>
 

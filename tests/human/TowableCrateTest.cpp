@@ -6,8 +6,8 @@
 #include "human/CrateRig.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeCapturePoint.h"
-#include "world/CommandType.h"
-#include "world/EHandle.h"
+#include "world/core/CommandType.h"
+#include "world/core/EHandle.h"
 
 #include <gtest/gtest.h>
 

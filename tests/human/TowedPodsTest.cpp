@@ -5,10 +5,10 @@
 #include "human/BPCrate.h"
 #include "human/CrateRig.h"
 #include "support/TestEntity.h"
-#include "world/EHandle.h"
-#include "world/EntityFactory.h"
-#include "world/RoleIndex.h"
-#include "world/ScriptEntityTypes.h"
+#include "world/core/EHandle.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/RoleIndex.h"
+#include "world/core/ScriptEntityTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -16,10 +16,10 @@
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeEffectSpawner.h"
-#include "world/DamageListener.h"
-#include "world/EffectSpawner.h"
-#include "world/EntityWorld.h"
-#include "world/StatManager.h"
+#include "world/core/DamageListener.h"
+#include "world/contracts/EffectSpawner.h"
+#include "world/core/EntityWorld.h"
+#include "world/contracts/StatManager.h"
 
 #include <gtest/gtest.h>
 

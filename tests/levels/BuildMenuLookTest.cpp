@@ -8,7 +8,7 @@
 #include "ui/UIBuildMenu.h"
 #include "ui/UIParent.h"
 #include "world/MissionFakes.h"
-#include "world/WorldHudLink.h"
+#include "world/hud/WorldHudLink.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "support/HeadlessWorld.h"
 #include "support/ReadBackFile.h"
 #include "support/TempDir.h"
-#include "world/GameWorld.h"
 #include "world/MissionFakes.h"
-#include "world/WorldCamera.h"
+#include "world/draw/WorldCamera.h"
+#include "world/level/GameWorld.h"
 
 #include <gtest/gtest.h>
 

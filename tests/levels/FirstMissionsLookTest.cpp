@@ -5,7 +5,7 @@
 #include "support/LevelLookTest.h"
 #include "support/HeadlessWorld.h"
 #include "support/ScriptedPlayer.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "support/HeadlessWorld.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TempDir.h"
-#include "world/EHandle.h"
-#include "world/GameWorld.h"
 #include "world/MissionFakes.h"
-#include "world/WeaponType.h"
+#include "world/core/EHandle.h"
+#include "world/core/WeaponType.h"
+#include "world/level/GameWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "world/GameWorld.h"
 #include "world/MissionFakes.h"
+#include "world/level/GameWorld.h"
 
 #include <gtest/gtest.h>
 

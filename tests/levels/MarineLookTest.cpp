@@ -7,12 +7,12 @@
 #include "support/ReadBackFile.h"
 #include "support/TempDir.h"
 #include "world/MissionFakes.h"
-#include "world/EHandle.h"
-#include "world/Entity.h"
-#include "world/WorldCamera.h"
-#include "world/GameWorld.h"
-#include "world/SquadSlot.h"
-#include "world/WorldSquad.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
+#include "world/draw/WorldCamera.h"
+#include "world/level/GameWorld.h"
+#include "world/contracts/SquadSlot.h"
+#include "world/squad/WorldSquad.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "support/LevelLookTest.h"
 #include "support/HeadlessWorld.h"
 #include "support/ScriptedPlayer.h"
-#include "world/Entity.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
-#include "world/GameHud.h"
-#include "world/WorldCamera.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
+#include "world/hud/GameHud.h"
+#include "world/draw/WorldCamera.h"
 
 #include <gtest/gtest.h>
 

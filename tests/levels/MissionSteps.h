@@ -3,8 +3,8 @@
 #include "alien/MimicEgg.h"
 #include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
-#include "world/Entity.h"
-#include "world/EntityConstants.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityConstants.h"
 
 #include <algorithm>
 #include <cfloat>

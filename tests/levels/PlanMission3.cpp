@@ -1,7 +1,7 @@
 #include "LevelPlans.h"
 #include "MissionSteps.h"
 #include "support/ScriptedPlayer.h"
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -2,7 +2,7 @@
 #include "MissionSteps.h"
 #include "alien/TowerSpawner.h"
 #include "support/ScriptedPlayer.h"
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 namespace
 {

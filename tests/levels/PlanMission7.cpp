@@ -1,6 +1,6 @@
 #include "LevelPlans.h"
 #include "support/ScriptedPlayer.h"
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 #include <memory>
 

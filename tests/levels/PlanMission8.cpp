@@ -3,8 +3,8 @@
 #include "alien/DefTower.h"
 #include "alien/MimicEgg.h"
 #include "support/ScriptedPlayer.h"
-#include "world/Entity.h"
-#include "world/EntityConstants.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityConstants.h"
 
 #include <cfloat>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "LevelPlans.h"
 #include "SquadRoute.h"
 #include "support/ScriptedPlayer.h"
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 #include <string>
 

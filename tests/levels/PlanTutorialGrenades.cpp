@@ -1,8 +1,8 @@
 #include "LevelPlans.h"
 #include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
-#include "world/Entity.h"
-#include "world/EntityConstants.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityConstants.h"
 
 #include <memory>
 #include <vector>

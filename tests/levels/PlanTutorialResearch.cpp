@@ -2,9 +2,9 @@
 #include "alien/Hive.h"
 #include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
-#include "world/Entity.h"
-#include "world/EntityConstants.h"
-#include "world/HumanBuilding.h"
+#include "world/contracts/HumanBuilding.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityConstants.h"
 
 #include <SDL2/SDL_keycode.h>
 

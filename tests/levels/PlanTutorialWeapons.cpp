@@ -1,9 +1,9 @@
 #include "LevelPlans.h"
 #include "human/WeaponCrate.h"
 #include "support/ScriptedPlayer.h"
-#include "world/Entity.h"
-#include "world/EntityConstants.h"
-#include "world/WeaponType.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/WeaponType.h"
 
 #include <cfloat>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "support/AliasScope.h"
 #include "support/HeadlessWorld.h"
 #include "support/ScriptedPlayer.h"
-#include "world/EntityWorld.h"
-#include "world/MissionHost.h"
+#include "world/core/EntityWorld.h"
+#include "world/level/MissionHost.h"
 
 #include <gtest/gtest.h>
 

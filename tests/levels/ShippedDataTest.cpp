@@ -6,7 +6,7 @@
 #include "engine/FileHashChecker.h"
 #include "human/MarineUpgradeManager.h"
 #include "support/AliasScope.h"
-#include "world/MarineUpgrade.h"
+#include "world/contracts/MarineUpgrade.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

@@ -2,7 +2,7 @@
 
 #include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 #include <cstdio>
 #include <cstdlib>

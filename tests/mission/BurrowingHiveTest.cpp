@@ -11,10 +11,10 @@
 #include "support/TestEntity.h"
 #include "support/fakes/FakeAttackDirector.h"
 #include "support/fakes/FakeMutationManager.h"
-#include "world/EntityWorld.h"
-#include "world/MissionEnd.h"
-#include "world/MutationManager.h"
-#include "world/WorldServices.h"
+#include "world/contracts/MissionEnd.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 #include <gtest/gtest.h>
 

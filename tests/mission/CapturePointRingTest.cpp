@@ -13,8 +13,8 @@
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "engine/ConstantManager.h"
-#include "world/EntityFactory.h"
-#include "world/MutationManager.h"
+#include "world/core/EntityFactory.h"
+#include "world/contracts/MutationManager.h"
 
 #include <gtest/gtest.h>
 

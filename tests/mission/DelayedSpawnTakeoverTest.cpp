@@ -5,8 +5,8 @@
 #include "support/WorldLookTest.h"
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeMutationManager.h"
-#include "world/MutationManager.h"
-#include "world/RoleIndex.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/RoleIndex.h"
 
 #include <gtest/gtest.h>
 

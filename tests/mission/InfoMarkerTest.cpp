@@ -7,10 +7,10 @@
 #include "support/TestEntity.h"
 #include "ui/UIHintButton.h"
 #include "ui/UIParent.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
-#include "world/WorldCamera.h"
-#include "world/WorldHudLink.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
+#include "world/draw/WorldCamera.h"
+#include "world/hud/WorldHudLink.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

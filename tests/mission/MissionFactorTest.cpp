@@ -3,8 +3,8 @@
 #include "mission/MissionRecord.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
-#include "world/EntityWorld.h"
-#include "world/NotificationCenter.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

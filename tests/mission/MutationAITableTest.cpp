@@ -1,7 +1,7 @@
 #include "engine/FileHashChecker.h"
 #include "mission/MutationAITable.h"
 #include "support/LogCapture.h"
-#include "world/StatManager.h"
+#include "world/contracts/StatManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "mission/MutationWorld.h"
 #include "human/Human.h"
-#include "world/WeaponType.h"
+#include "world/core/WeaponType.h"
 #include "support/AliasScope.h"
 #include "support/LogCapture.h"
-#include "world/EntityFactory.h"
+#include "world/core/EntityFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "engine/ConstantManager.h"
 #include "mission/MutationWorld.h"
-#include "world/GameWorld.h"
-#include "world/WorldCounters.h"
+#include "world/level/GameWorld.h"
+#include "world/core/WorldCounters.h"
 #include "support/MissionEndOf.h"
-#include "world/StatManager.h"
+#include "world/contracts/StatManager.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "support/fakes/FakeHumanBuilding.h"
 #include "support/fakes/FakeMarine.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
-#include "world/StatManager.h"
-#include "world/WeaponType.h"
+#include "world/contracts/StatManager.h"
+#include "world/core/WeaponType.h"
 
 #include <gtest/gtest.h>
 

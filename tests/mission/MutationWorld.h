@@ -12,9 +12,9 @@
 #include "support/TestEntity.h"
 #include "support/fakes/FakeStatManager.h"
 #include "ui/UIParent.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 #include "support/fakes/FakeAnnouncementList.h"
-#include "world/WorldHudLink.h"
+#include "world/hud/WorldHudLink.h"
 #include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>

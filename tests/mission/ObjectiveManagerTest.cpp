@@ -5,7 +5,7 @@
 #include "ui/UIObjectiveLine.h"
 #include "ui/UIObjectivesList.h"
 #include "ui/UIParent.h"
-#include "world/StatManager.h"
+#include "world/contracts/StatManager.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "support/fakes/FakeEventReporter.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "online/EventReporter.h"
-#include "world/GameWorld.h"
-#include "world/MutationManager.h"
+#include "world/level/GameWorld.h"
+#include "world/contracts/MutationManager.h"
 
 #include <gtest/gtest.h>
 

@@ -10,12 +10,12 @@
 #include "support/fakes/FakeObjectiveManager.h"
 #include "TriggerWorld.h"
 #include "ui/UIParent.h"
-#include "world/CapturePoint.h"
+#include "world/contracts/CapturePoint.h"
 #include "support/fakes/FakeAnnouncementList.h"
 #include "support/fakes/FakePointerPane.h"
-#include "world/MissionHost.h"
-#include "world/WorldCounters.h"
-#include "world/WorldHudLink.h"
+#include "world/level/MissionHost.h"
+#include "world/core/WorldCounters.h"
+#include "world/hud/WorldHudLink.h"
 
 #include <cmath>
 #include <limits>

@@ -6,12 +6,12 @@
 #include "support/ScriptedPlayer.h"
 #include "support/TempDir.h"
 #include "world/MissionFakes.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/RoleIndex.h"
-#include "world/WorldCamera.h"
-#include "world/SquadSlot.h"
-#include "world/WorldSquad.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/RoleIndex.h"
+#include "world/draw/WorldCamera.h"
+#include "world/contracts/SquadSlot.h"
+#include "world/squad/WorldSquad.h"
 
 #include <gtest/gtest.h>
 

@@ -12,13 +12,13 @@
 #include "support/fakes/FakeAttackDirector.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMutationManager.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
-#include "world/MutationManager.h"
-#include "world/WeaponType.h"
-#include "world/WorldServices.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/WeaponType.h"
+#include "world/core/WorldServices.h"
 
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 #include <gtest/gtest.h>
 

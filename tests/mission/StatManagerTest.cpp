@@ -2,10 +2,10 @@
 #include "mission/StatManager.h"
 #include "support/HeadlessWorld.h"
 #include "support/fakes/FakeStatManager.h"
-#include "world/EntityWorld.h"
-#include "world/NotificationCenter.h"
-#include "world/NotificationSubscriber.h"
-#include "world/StatNames.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/NotificationCenter.h"
+#include "world/core/NotificationSubscriber.h"
+#include "world/core/StatNames.h"
 
 #include <gtest/gtest.h>
 

@@ -15,14 +15,14 @@
 #include "ui/UIObjectiveLine.h"
 #include "ui/UIObjectivesList.h"
 #include "ui/UIParent.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
 #include "support/fakes/FakeAnnouncementList.h"
 #include "support/fakes/FakePointerPane.h"
-#include "world/StatManager.h"
-#include "world/WorldCounters.h"
-#include "world/WorldHudLink.h"
-#include "world/WorldServices.h"
+#include "world/contracts/StatManager.h"
+#include "world/core/WorldCounters.h"
+#include "world/hud/WorldHudLink.h"
+#include "world/core/WorldServices.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

@@ -5,9 +5,9 @@
 #include "support/AliasScope.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
-#include "world/EntityWorld.h"
-#include "world/StatManager.h"
-#include "world/WorldServices.h"
+#include "world/contracts/StatManager.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

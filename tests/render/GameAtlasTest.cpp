@@ -4,7 +4,7 @@
 #include "render/Texture.h"
 #include "render/TextureManager.h"
 #include "support/AliasScope.h"
-#include "world/BuildingPlacement.h"
+#include "world/contracts/BuildingPlacement.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

@@ -1,6 +1,6 @@
 #include "support/AttackDirectorOf.h"
 
-#include "world/WorldServices.h"
+#include "world/core/WorldServices.h"
 
 IAttackDirector& AttackDirectorOf(const IEntityWorld& world)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/AttackDirector.h"
-#include "world/EntityWorld.h"
+#include "world/contracts/AttackDirector.h"
+#include "world/core/EntityWorld.h"
 
 // The world's attack director (the aliens' service every level of the game
 // has); the world must have one.

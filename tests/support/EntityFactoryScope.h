@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/EntityFactory.h"
+#include "world/core/EntityFactory.h"
 
 // Keeps a copy of the process's entity factory (entity makers, service
 // makers, script classes and types) and puts it back when it goes, so that a

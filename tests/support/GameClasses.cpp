@@ -1,7 +1,7 @@
 #include "support/GameClasses.h"
 
 #include "app/GameClasses.h"
-#include "world/EntityFactory.h"
+#include "world/core/EntityFactory.h"
 
 void UseGameClasses()
 {

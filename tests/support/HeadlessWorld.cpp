@@ -4,8 +4,8 @@
 #include "map/Polygon.h"
 #include "map/VectorMap.h"
 #include "support/GameClasses.h"
-#include "world/GameWorld.h"
-#include "world/WorldCamera.h"
+#include "world/draw/WorldCamera.h"
+#include "world/level/GameWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "engine/ParamMap.h"
 #include "map/Polygon.h"
-#include "world/EHandle.h"
-#include "world/MissionHost.h"
-#include "world/WorldServices.h"
-#include "world/WorldServicesSetUp.h"
+#include "world/core/EHandle.h"
+#include "world/core/WorldServices.h"
+#include "world/level/MissionHost.h"
+#include "world/level/WorldServicesSetUp.h"
 
 #include <initializer_list>
 #include <memory>

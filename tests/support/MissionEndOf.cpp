@@ -1,6 +1,6 @@
 #include "support/MissionEndOf.h"
 
-#include "world/WorldServices.h"
+#include "world/core/WorldServices.h"
 
 IMissionEnd& MissionEndOf(const IEntityWorld& world)
 {

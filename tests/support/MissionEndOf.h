@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/EntityWorld.h"
-#include "world/MissionEnd.h"
+#include "world/contracts/MissionEnd.h"
+#include "world/core/EntityWorld.h"
 
 // The world's mission end (the mission's service every level of the game
 // has); the world must have one.

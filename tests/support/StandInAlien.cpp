@@ -2,9 +2,9 @@
 
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
-#include "world/SpatialGrid.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/SpatialGrid.h"
 
 namespace
 {

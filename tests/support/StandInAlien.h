@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 // A stand-in for the alien units in the world's step tests and benchmarks:
 // it keeps apart from its neighbours on the parallel pass (reading only their

@@ -1,9 +1,9 @@
 #include "support/StandInMarine.h"
 
 #include "map/VectorMap.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
-#include "world/TargetFilter.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
+#include "world/queries/TargetFilter.h"
 
 CStandInMarine::CStandInMarine(IEntityWorld* world, const vect2f& pos, Gun gun, int hitPoints)
     : CEntity(world), m_pulse(this), m_gun(gun)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/ProximityNotifier.h"
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 // A stand-in for the marine in the aliens' tests and benchmarks until the
 // marine class is built: it stands where it is put, carries the marines'

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Vect2f.h"
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 #include <vector>
 

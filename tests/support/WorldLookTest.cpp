@@ -1,7 +1,7 @@
 #include "support/WorldLookTest.h"
 
 #include "render/GL.h"
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 void CWorldLookTest::TearDown()
 {

@@ -2,7 +2,7 @@
 
 #include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <functional>
 #include <vector>

@@ -10,7 +10,7 @@
 
 #include "render/TextTestSupport.h"
 #include "support/HeadlessWorld.h"
-#include "world/WorldCamera.h"
+#include "world/draw/WorldCamera.h"
 
 #include "UITestSprites.h"
 

@@ -5,7 +5,7 @@
 #include "ui/UINumberDisplay.h"
 
 #include "support/HeadlessWorld.h"
-#include "world/WorldCamera.h"
+#include "world/draw/WorldCamera.h"
 
 #include "UITestSprites.h"
 

@@ -5,8 +5,8 @@
 #include "map/VectorMap.h"
 #include "support/AttackDirectorOf.h"
 #include "support/HeadlessWorld.h"
-#include "world/GameWorld.h"
-#include "world/RoleQueries.h"
+#include "world/level/GameWorld.h"
+#include "world/queries/RoleQueries.h"
 
 #include "support/fakes/FakeCapturePoint.h"
 #include "support/fakes/FakeHumanBuilding.h"

@@ -1,11 +1,11 @@
-#include "world/BleedEmitter.h"
+#include "world/core/BleedEmitter.h"
 
 #include "engine/Preferences.h"
 #include "engine/RandomGenerator.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeEffectSpawner.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/RandomGenerator.h"
 #include "support/HeadlessWorld.h"
-#include "world/WorldCamera.h"
+#include "world/draw/WorldCamera.h"
 
 #include <gtest/gtest.h>
 

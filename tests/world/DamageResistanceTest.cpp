@@ -1,5 +1,5 @@
-#include "world/DamageResistance.h"
-#include "world/EntityConstants.h"
+#include "world/core/DamageResistance.h"
+#include "world/core/EntityConstants.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "world/DebugPositionTrace.h"
+#include "world/core/DebugPositionTrace.h"
 
 #include <gtest/gtest.h>
 

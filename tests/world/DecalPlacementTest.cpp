@@ -9,7 +9,7 @@
 #include "render/TextureManager.h"
 #include "support/GameAtlases.h"
 #include "support/LogCapture.h"
-#include "world/MapDecalSite.h"
+#include "world/draw/MapDecalSite.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

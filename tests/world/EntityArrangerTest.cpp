@@ -5,13 +5,13 @@
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
 #include "support/HeadlessWorld.h"
-#include "world/GameWorld.h"
+#include "world/level/GameWorld.h"
 #include "support/LogCapture.h"
 #include "support/fakes/FakeCapturePoint.h"
 #include "support/fakes/FakeDefTower.h"
 #include "support/fakes/FakeHumanBuilding.h"
-#include "world/EntityArranger.h"
-#include "world/EntityFactory.h"
+#include "world/arranger/EntityArranger.h"
+#include "world/core/EntityFactory.h"
 
 #include <gtest/gtest.h>
 

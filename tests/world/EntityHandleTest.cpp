@@ -1,9 +1,9 @@
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 #include "support/HeadlessWorld.h"
-#include "world/GameWorld.h"
-#include "world/DamageListener.h"
-#include "world/DeathListener.h"
+#include "world/level/GameWorld.h"
+#include "world/core/DamageListener.h"
+#include "world/core/DeathListener.h"
 #include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "support/HeadlessWorld.h"
-#include "world/Entity.h"
-#include "world/SpatialGrid.h"
 #include "world/WorldTestSupport.h"
+#include "world/core/Entity.h"
+#include "world/core/SpatialGrid.h"
 
 #include "support/fakes/FakeEntityFilter.h"
 

@@ -1,4 +1,4 @@
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 #include "engine/RandomGenerator.h"
 #include "render/Animation.h"
@@ -6,8 +6,8 @@
 #include "support/HeadlessWorld.h"
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeStatManager.h"
-#include "world/DamageListener.h"
 #include "world/WorldTestSupport.h"
+#include "world/core/DamageListener.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

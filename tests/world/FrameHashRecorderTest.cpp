@@ -1,7 +1,7 @@
 #include "engine/Hash.h"
 #include "support/AliasScope.h"
 #include "support/TempDir.h"
-#include "world/FrameHashRecorder.h"
+#include "world/replay/FrameHashRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include "map/VectorMap.h"
 #include "support/AliasScope.h"
 #include "support/HeadlessWorld.h"
-#include "world/GameWorld.h"
+#include "world/level/GameWorld.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "world/EntityFactory.h"
-#include "world/LevelObjectLoader.h"
-#include "world/WorldCamera.h"
+#include "world/core/EntityFactory.h"
+#include "world/arranger/LevelObjectLoader.h"
+#include "world/draw/WorldCamera.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

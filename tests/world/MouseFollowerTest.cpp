@@ -1,9 +1,9 @@
 #include "support/HeadlessWorld.h"
-#include "world/Entity.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
-#include "world/MouseFollower.h"
-#include "world/PointerWorldPosition.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
+#include "world/input/MouseFollower.h"
+#include "world/input/PointerWorldPosition.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "engine/Vect2f.h"
 #include "support/HeadlessWorld.h"
-#include "world/EntityWorld.h"
-#include "world/NotificationCenter.h"
-#include "world/NotificationSubscriber.h"
-#include "world/WorldCounters.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/NotificationCenter.h"
+#include "world/core/NotificationSubscriber.h"
+#include "world/core/WorldCounters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/HeadlessWorld.h"
-#include "world/PointerHandle.h"
-#include "world/WorldHudLink.h"
+#include "world/core/PointerHandle.h"
+#include "world/hud/WorldHudLink.h"
 #include "ui/PointerPane.h"
 
 #include "support/fakes/FakePointerPane.h"

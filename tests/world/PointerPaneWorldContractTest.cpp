@@ -1,7 +1,7 @@
 #include "ui/PointerPaneWorld.h"
-#include "world/EntityWorld.h"
-#include "world/GameWorldInput.h"
-#include "world/PointerPaneView.h"
+#include "world/core/EntityWorld.h"
+#include "world/hud/PointerPaneView.h"
+#include "world/input/GameWorldInput.h"
 
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"

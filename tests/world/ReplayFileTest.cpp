@@ -3,8 +3,8 @@
 #include "support/AliasScope.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "world/ReplayReader.h"
-#include "world/ReplayWriter.h"
+#include "world/replay/ReplayReader.h"
+#include "world/replay/ReplayWriter.h"
 
 #include <gtest/gtest.h>
 

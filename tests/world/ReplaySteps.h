@@ -3,9 +3,9 @@
 // The steps of a recorded run and of its playback, hashed the same way, so
 // that a playback is compared with its recording frame by frame.
 
-#include "world/FrameHashRecorder.h"
+#include "world/replay/FrameHashRecorder.h"
 #include "support/HeadlessWorld.h"
-#include "world/WorldReplay.h"
+#include "world/replay/WorldReplay.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "support/fakes/FakeHealBot.h"
 #include "support/fakes/FakeHumanBuilding.h"
 #include "support/fakes/FakeTeleBeacon.h"
-#include "world/EntityWorld.h"
-#include "world/RoleQueries.h"
-#include "world/RoleIndex.h"
+#include "world/core/EntityWorld.h"
+#include "world/queries/RoleQueries.h"
+#include "world/core/RoleIndex.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "engine/RandomGenerator.h"
 #include "human/Human.h"
 #include "human/HumanBuilding.h"
-#include "world/DisplayedTextHandle.h"
-#include "world/DisplayedTextOwner.h"
+#include "world/hud/DisplayedTextHandle.h"
+#include "world/contracts/DisplayedTextOwner.h"
 #include "map/VectorMap.h"
 #include "platform/SteamAchievements.h"
 #include "script/LevelScriptManager.h"
@@ -26,10 +26,10 @@
 #include "support/LogCapture.h"
 #include "support/LuaChecks.h"
 #include "support/TempDir.h"
-#include "world/EntityArranger.h"
-#include "world/GameWorld.h"
-#include "world/ScriptEntityRef.h"
-#include "world/WorldCamera.h"
+#include "world/arranger/EntityArranger.h"
+#include "world/level/GameWorld.h"
+#include "world/core/ScriptEntityRef.h"
+#include "world/draw/WorldCamera.h"
 
 #include <gtest/gtest.h>
 #include <boost/filesystem/operations.hpp>

@@ -9,8 +9,8 @@
 #include "engine/ScriptBudget.h"
 #include "support/AliasScope.h"
 #include "support/TempDir.h"
-#include "world/Entity.h"
-#include "world/WorldCamera.h"
+#include "world/core/Entity.h"
+#include "world/draw/WorldCamera.h"
 
 #include <boost/filesystem/operations.hpp>
 

@@ -6,10 +6,10 @@
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
 #include "support/TestEntity.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
-#include "world/ScriptClassBinding.h"
-#include "world/ScriptClassRegistry.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/ScriptClassBinding.h"
+#include "world/core/ScriptClassRegistry.h"
 #include "script/LevelScriptManager.h"
 
 #include <gtest/gtest.h>

@@ -20,14 +20,14 @@
 #include "support/LuaChecks.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeWorkbench.h"
-#include "world/Activatable.h"
-#include "world/DamageListener.h"
-#include "world/EntityConstants.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
-#include "world/RoleIndex.h"
-#include "world/WeaponType.h"
-#include "world/WorldSquad.h"
+#include "world/contracts/Activatable.h"
+#include "world/core/DamageListener.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/RoleIndex.h"
+#include "world/core/WeaponType.h"
+#include "world/squad/WorldSquad.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
-#include "world/EntityWorld.h"
-#include "world/ScriptEntityTypes.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/ScriptEntityTypes.h"
 
 #include <gtest/gtest.h>
 

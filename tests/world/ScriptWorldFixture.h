@@ -18,9 +18,9 @@
 #include "support/fakes/FakeStatManager.h"
 #include "ui/UIParent.h"
 #include "WorldTestSupport.h"
-#include "world/GameWorld.h"
-#include "world/ScriptEntityRef.h"
-#include "world/WorldHudLink.h"
+#include "world/level/GameWorld.h"
+#include "world/core/ScriptEntityRef.h"
+#include "world/hud/WorldHudLink.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>

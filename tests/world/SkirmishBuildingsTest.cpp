@@ -6,7 +6,7 @@
 #include "support/AliasScope.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 #include "support/fakes/FakeGameStateHost.h"
 

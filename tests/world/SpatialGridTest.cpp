@@ -1,4 +1,4 @@
-#include "world/SpatialGrid.h"
+#include "world/core/SpatialGrid.h"
 
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
@@ -6,8 +6,8 @@
 #include "engine/Segment.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
-#include "world/WorkerPool.h"
 #include "world/WorldTestSupport.h"
+#include "world/core/WorkerPool.h"
 
 #include <gtest/gtest.h>
 

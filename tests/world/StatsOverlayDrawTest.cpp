@@ -10,9 +10,9 @@
 #include "support/GameAtlases.h"
 #include "support/GameShaders.h"
 #include "support/HeadlessWorld.h"
-#include "world/StatNames.h"
-#include "world/WorldCamera.h"
-#include "world/WorldDrawing.h"
+#include "world/core/StatNames.h"
+#include "world/draw/WorldCamera.h"
+#include "world/draw/WorldDrawing.h"
 
 #include "support/fakes/FakeMutationManager.h"
 #include "support/fakes/FakeStatManager.h"

@@ -1,9 +1,9 @@
 #include "support/HeadlessWorld.h"
-#include "world/EntityConstants.h"
-#include "world/LineOfSightThreatFilter.h"
-#include "world/RangeTargetFilter.h"
-#include "world/SightCircleFilter.h"
-#include "world/TargetFilter.h"
+#include "world/core/EntityConstants.h"
+#include "world/queries/LineOfSightThreatFilter.h"
+#include "world/queries/RangeTargetFilter.h"
+#include "world/queries/SightCircleFilter.h"
+#include "world/queries/TargetFilter.h"
 
 #include "WorldTestSupport.h"
 

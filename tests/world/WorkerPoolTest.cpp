@@ -1,10 +1,10 @@
 #include "engine/RandomGenerator.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
-#include "world/EntityWorld.h"
-#include "world/SpatialGrid.h"
-#include "world/WorkerPool.h"
 #include "world/WorldTestSupport.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/SpatialGrid.h"
+#include "world/core/WorkerPool.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "support/AliasScope.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
-#include "world/GameWorld.h"
-#include "world/WorldCamera.h"
-#include "world/WorldReplay.h"
+#include "world/draw/WorldCamera.h"
+#include "world/level/GameWorld.h"
+#include "world/replay/WorldReplay.h"
 
 #include "support/fakes/FakeGameStateHost.h"
 

@@ -1,6 +1,6 @@
 #include "support/HeadlessWorld.h"
-#include "world/WorldCamera.h"
 #include "world/WorldTestSupport.h"
+#include "world/draw/WorldCamera.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "engine/RandomGenerator.h"
 #include "support/HeadlessWorld.h"
-#include "world/GameWorld.h"
-#include "world/DamageListener.h"
-#include "world/SquadSlot.h"
-#include "world/WorldSquad.h"
+#include "world/level/GameWorld.h"
+#include "world/core/DamageListener.h"
+#include "world/contracts/SquadSlot.h"
+#include "world/squad/WorldSquad.h"
 #include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>

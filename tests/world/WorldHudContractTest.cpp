@@ -1,5 +1,5 @@
-#include "world/GameHud.h"
-#include "world/WorldHud.h"
+#include "world/hud/GameHud.h"
+#include "world/hud/WorldHud.h"
 
 #include "support/HeadlessWorld.h"
 #include "support/fakes/FakeWorldHud.h"

@@ -1,5 +1,5 @@
-#include "world/GameWorldInput.h"
-#include "world/WorldInputHandler.h"
+#include "world/contracts/WorldInputHandler.h"
+#include "world/input/GameWorldInput.h"
 
 #include "support/HeadlessWorld.h"
 #include "support/fakes/FakeWorldInputHandler.h"

@@ -17,15 +17,15 @@
 #include "support/TempDir.h"
 #include "support/fakes/FakeGameStateHost.h"
 #include "ShippedData.h"
-#include "world/ControlGroups.h"
-#include "world/HumanForces.h"
-#include "world/GameWorld.h"
+#include "world/input/ControlGroups.h"
+#include "world/contracts/HumanForces.h"
+#include "world/level/GameWorld.h"
 #include "online/EventReporter.h"
-#include "world/MissionRunRecord.h"
-#include "world/NotificationCenter.h"
-#include "world/WorldCamera.h"
-#include "world/WorldCounters.h"
-#include "world/WorldReplay.h"
+#include "world/replay/MissionRunRecord.h"
+#include "world/core/NotificationCenter.h"
+#include "world/draw/WorldCamera.h"
+#include "world/core/WorldCounters.h"
+#include "world/replay/WorldReplay.h"
 
 #include <gtest/gtest.h>
 #include <luabind/object.hpp>

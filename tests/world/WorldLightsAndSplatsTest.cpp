@@ -6,10 +6,10 @@
 #include "support/GameAtlases.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
-#include "world/EntityWorld.h"
-#include "world/WorldCamera.h"
-#include "world/WorkerPool.h"
-#include "world/WorldDrawing.h"
+#include "world/core/EntityWorld.h"
+#include "world/draw/WorldCamera.h"
+#include "world/core/WorkerPool.h"
+#include "world/draw/WorldDrawing.h"
 
 #include <gtest/gtest.h>
 

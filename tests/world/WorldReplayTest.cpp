@@ -5,10 +5,10 @@
 #include "support/AliasScope.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "world/DebugPositionTrace.h"
-#include "world/GameWorld.h"
-#include "world/ReplayWriter.h"
-#include "world/WorldReplay.h"
+#include "world/core/DebugPositionTrace.h"
+#include "world/level/GameWorld.h"
+#include "world/replay/ReplayWriter.h"
+#include "world/replay/WorldReplay.h"
 
 #include "support/fakes/FakeGameStateHost.h"
 

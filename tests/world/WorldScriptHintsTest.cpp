@@ -10,9 +10,9 @@
 #include "ui/UIParent.h"
 #include "ui/UIRectangle.h"
 #include "ui/UITextRect.h"
-#include "world/PointerTypes.h"
-#include "world/WorldCamera.h"
-#include "world/WorldHudLink.h"
+#include "world/core/PointerTypes.h"
+#include "world/draw/WorldCamera.h"
+#include "world/hud/WorldHudLink.h"
 
 #include <cmath>
 

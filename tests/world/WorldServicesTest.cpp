@@ -4,13 +4,13 @@
 #include "support/TestEntity.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "support/fakes/FakeStatManager.h"
-#include "world/AttackDirector.h"
-#include "world/EntityFactory.h"
-#include "world/GameWorld.h"
-#include "world/MissionEnd.h"
-#include "world/MutationManager.h"
-#include "world/StatManager.h"
-#include "world/WorldServices.h"
+#include "world/contracts/AttackDirector.h"
+#include "world/contracts/MissionEnd.h"
+#include "world/contracts/MutationManager.h"
+#include "world/contracts/StatManager.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/WorldServices.h"
+#include "world/level/GameWorld.h"
 
 #include <gtest/gtest.h>
 

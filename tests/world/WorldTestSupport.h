@@ -5,11 +5,11 @@
 
 #include "engine/Vect2f.h"
 #include "support/TestEntity.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/NotificationCenter.h"
-#include "world/NotificationSubscriber.h"
-#include "world/RoleIndex.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/NotificationCenter.h"
+#include "world/core/NotificationSubscriber.h"
+#include "world/core/RoleIndex.h"
 
 #include <map>
 #include <string>

@@ -1,9 +1,9 @@
 #include "alien/AlienClasses.h"
 
 #include "alien/AttackDirector.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
-#include "world/WorldServices.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 #include <memory>
 

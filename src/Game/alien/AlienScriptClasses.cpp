@@ -8,7 +8,7 @@
 #include "alien/HiveBoss.h"
 #include "alien/Necronode.h"
 #include "script/ScriptNumbers.h"
-#include "world/ScriptClassBinding.h"
+#include "world/core/ScriptClassBinding.h"
 
 namespace
 {

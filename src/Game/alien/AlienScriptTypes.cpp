@@ -11,8 +11,8 @@
 #include "alien/TowerSpawner.h"
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
-#include "world/EntityWorld.h"
-#include "world/ScriptEntityTypes.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/ScriptEntityTypes.h"
 
 namespace
 {

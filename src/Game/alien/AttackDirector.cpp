@@ -5,10 +5,10 @@
 #include "engine/RandomGenerator.h"
 #include "map/Path.h"
 #include "map/VectorMap.h"
-#include "world/CapturePoint.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/RoleIndex.h"
+#include "world/contracts/CapturePoint.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/RoleIndex.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/AttackDirector.h"
+#include "world/contracts/AttackDirector.h"
 
 #include <vector>
 

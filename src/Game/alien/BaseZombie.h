@@ -2,10 +2,10 @@
 
 #include "engine/ClampedCounter.h"
 #include "map/Path.h"
-#include "world/Entity.h"
-#include "world/EntityRings.h"
-#include "world/EntityWorld.h"
-#include "world/PathWalker.h"
+#include "world/contracts/PathWalker.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityRings.h"
+#include "world/core/EntityWorld.h"
 
 #include <string>
 

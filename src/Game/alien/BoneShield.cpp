@@ -2,8 +2,8 @@
 
 #include "alien/Bulwark.h"
 #include "engine/MathUtil.h"
-#include "world/EntityHandleTable.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityHandleTable.h"
+#include "world/core/EntityWorld.h"
 
 #include <cmath>
 

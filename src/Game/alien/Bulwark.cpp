@@ -7,13 +7,13 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "engine/XmlValue.h"
-#include "world/DamageResistance.h"
-#include "world/EntityConstants.h"
-#include "world/FlashRequest.h"
-#include "world/MutationManager.h"
-#include "world/SpatialGrid.h"
-#include "world/SpillRequest.h"
-#include "world/WorldServices.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/contracts/MutationManager.h"
+#include "world/contracts/SpillRequest.h"
+#include "world/core/DamageResistance.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/SpatialGrid.h"
+#include "world/core/WorldServices.h"
 
 namespace
 {

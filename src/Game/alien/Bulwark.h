@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ClampedCounter.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
 
 class TiXmlElement;
 

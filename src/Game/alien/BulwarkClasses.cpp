@@ -1,7 +1,7 @@
 #include "alien/AlienClasses.h"
 
 #include "alien/Bulwark.h"
-#include "world/EntityFactory.h"
+#include "world/core/EntityFactory.h"
 
 void RegisterBulwarkClasses(CEntityFactory& factory)
 {

@@ -2,8 +2,8 @@
 
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
-#include "world/EntityWorld.h"
-#include "world/PointerTypes.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/PointerTypes.h"
 
 namespace
 {

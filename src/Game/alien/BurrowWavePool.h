@@ -2,7 +2,7 @@
 
 #include "alien/TremorWave.h"
 #include "engine/ClampedCounter.h"
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 #include <deque>
 

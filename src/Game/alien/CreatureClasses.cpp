@@ -5,7 +5,7 @@
 #include "alien/Spitter.h"
 #include "alien/SuicideZombie.h"
 #include "alien/Zombie.h"
-#include "world/EntityFactory.h"
+#include "world/core/EntityFactory.h"
 
 namespace
 {

@@ -2,11 +2,11 @@
 
 #include "engine/ClampedCounter.h"
 #include "render/AnimationPlayer.h"
-#include "world/DefTower.h"
-#include "world/EHandle.h"
-#include "world/Entity.h"
-#include "world/EntityRings.h"
-#include "world/RangeRing.h"
+#include "world/contracts/DefTower.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityRings.h"
+#include "world/core/RangeRing.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include "alien/Spitter.h"
 #include "alien/SuicideZombie.h"
 #include "alien/Zombie.h"
-#include "world/MutationManager.h"
-#include "world/WorldServices.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/WorldServices.h"
 
 namespace
 {

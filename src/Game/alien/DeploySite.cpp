@@ -1,9 +1,9 @@
 #include "alien/DeploySite.h"
 
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/RoleQueries.h"
-#include "world/SpatialGrid.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/SpatialGrid.h"
+#include "world/queries/RoleQueries.h"
 
 #include <vector>
 

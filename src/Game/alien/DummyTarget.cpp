@@ -4,9 +4,9 @@
 #include "audio/AudioEngine.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
-#include "world/SpillRequest.h"
-#include "world/EntityWorld.h"
-#include "world/WorldServices.h"
+#include "world/contracts/SpillRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ClampedCounter.h"
-#include "world/EHandle.h"
-#include "world/Entity.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
 
 // An alien egg cluster that levels and scripts place as a target: sturdy,
 // immobile, drawing the marines' fire (base threat 100), and bursting into

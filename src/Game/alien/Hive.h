@@ -2,12 +2,12 @@
 
 #include "alien/BoneShield.h"
 #include "engine/ClampedCounter.h"
-#include "world/BleedEmitter.h"
-#include "world/EHandle.h"
-#include "world/Entity.h"
-#include "world/EntityRings.h"
-#include "world/Hive.h"
-#include "world/RangeRing.h"
+#include "world/contracts/Hive.h"
+#include "world/core/BleedEmitter.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityRings.h"
+#include "world/core/RangeRing.h"
 
 #include <string>
 

@@ -4,10 +4,10 @@
 #include "engine/ClampedCounter.h"
 #include "engine/Colour.h"
 #include "engine/CheckedNumber.h"
-#include "world/BleedEmitter.h"
-#include "world/Entity.h"
-#include "world/EntityRings.h"
-#include "world/RangeRing.h"
+#include "world/core/BleedEmitter.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityRings.h"
+#include "world/core/RangeRing.h"
 
 // The level's great alien structure, placed by hand ("CHiveBoss") and run by
 // its level script: the script picks what it sends out, whether it bleeds,

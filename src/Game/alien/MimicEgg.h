@@ -3,9 +3,9 @@
 #include "audio/SoundHandle.h"
 #include "engine/ClampedCounter.h"
 #include "engine/Colour.h"
-#include "world/Entity.h"
-#include "world/EntityRings.h"
-#include "world/RangeRing.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityRings.h"
+#include "world/core/RangeRing.h"
 
 #include <deque>
 

@@ -3,8 +3,8 @@
 #include "effects/AlienMineSpawner.h"
 #include "engine/MathUtil.h"
 #include "map/VectorMap.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
 
 #include <algorithm>
 #include <cmath>

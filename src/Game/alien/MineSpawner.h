@@ -2,7 +2,7 @@
 
 #include "engine/ClampedCounter.h"
 #include "engine/Vect2f.h"
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 #include <vector>
 

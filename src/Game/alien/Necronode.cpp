@@ -13,13 +13,13 @@
 #include "engine/RandomGenerator.h"
 #include "engine/XmlValue.h"
 #include "map/VectorMap.h"
-#include "world/AttackDirector.h"
-#include "world/FlashRequest.h"
-#include "world/LastingRequest.h"
-#include "world/SpillRequest.h"
-#include "world/EntityWorld.h"
-#include "world/PointerTypes.h"
-#include "world/WorldServices.h"
+#include "world/contracts/AttackDirector.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/contracts/LastingRequest.h"
+#include "world/contracts/SpillRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/PointerTypes.h"
+#include "world/core/WorldServices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,10 @@
 #include "alien/TremorWave.h"
 #include "engine/ClampedCounter.h"
 #include "map/Path.h"
-#include "world/BleedEmitter.h"
-#include "world/Entity.h"
-#include "world/EntityRings.h"
-#include "world/RangeRing.h"
+#include "world/core/BleedEmitter.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityRings.h"
+#include "world/core/RangeRing.h"
 
 #include <deque>
 

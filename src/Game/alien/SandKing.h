@@ -1,9 +1,9 @@
 #pragma once
 
 #include "alien/BaseZombie.h"
-#include "world/EHandle.h"
-#include "world/GuardianBase.h"
-#include "world/RangeRing.h"
+#include "world/contracts/GuardianBase.h"
+#include "world/core/EHandle.h"
+#include "world/core/RangeRing.h"
 
 class CGuardianBase;
 

@@ -2,8 +2,8 @@
 
 #include "engine/MathUtil.h"
 #include "engine/Vect2f.h"
-#include "world/Entity.h"
-#include "world/SpatialGrid.h"
+#include "world/core/Entity.h"
+#include "world/core/SpatialGrid.h"
 
 // One alien's look at the crowd around it, run on the grid's circle visit
 // from the parallel pass: it sums a push away from every colliding neighbour

@@ -1,9 +1,9 @@
 #include "alien/SpawnerWalker.h"
 
 #include "alien/BaseZombie.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
-#include "world/PointerTypes.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/PointerTypes.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "alien/Spitter.h"
 
 #include "engine/RandomGenerator.h"
-#include "world/LaunchRequest.h"
-#include "world/HumanForces.h"
-#include "world/TargetFilter.h"
+#include "world/contracts/LaunchRequest.h"
+#include "world/contracts/HumanForces.h"
+#include "world/queries/TargetFilter.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "alien/TowerHardpoint.h"
 #include "alien/TowerSpawner.h"
 #include "alien/ZombieMine.h"
-#include "world/EntityFactory.h"
+#include "world/core/EntityFactory.h"
 
 void RegisterStructureClasses(CEntityFactory& factory)
 {

@@ -1,9 +1,9 @@
 #include "alien/SuicideZombie.h"
 
 #include "engine/RandomGenerator.h"
-#include "world/BlastRequest.h"
-#include "world/FlashRequest.h"
-#include "world/SpillRequest.h"
+#include "world/contracts/BlastRequest.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/contracts/SpillRequest.h"
 
 namespace
 {

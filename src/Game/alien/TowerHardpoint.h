@@ -2,11 +2,11 @@
 
 #include "alien/BaseZombie.h"
 #include "engine/ClampedCounter.h"
-#include "world/EHandle.h"
-#include "world/Entity.h"
-#include "world/EntityRings.h"
-#include "world/GuardianBase.h"
-#include "world/RangeRing.h"
+#include "world/contracts/GuardianBase.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityRings.h"
+#include "world/core/RangeRing.h"
 
 // A tough alien structure that keeps a ring of units around itself and
 // replaces the ones that die: spitting towers, mimic eggs or guardian sand

@@ -2,7 +2,7 @@
 
 #include "alien/BaseZombie.h"
 #include "engine/ClampedCounter.h"
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 // A walking alien that runs at the marines and, where its walk ends, where
 // it reaches a target, where its life runs out or where it is shot dead,

@@ -2,11 +2,11 @@
 
 #include "audio/AudioEngine.h"
 #include "engine/RandomGenerator.h"
-#include "world/BlastRequest.h"
-#include "world/FlashRequest.h"
-#include "world/SpillRequest.h"
-#include "world/EntityWorld.h"
-#include "world/WorldServices.h"
+#include "world/contracts/BlastRequest.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/contracts/SpillRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 #include <algorithm>
 

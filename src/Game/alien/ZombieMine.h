@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ClampedCounter.h"
-#include "world/Entity.h"
-#include "world/RangeRing.h"
+#include "world/core/Entity.h"
+#include "world/core/RangeRing.h"
 
 // A mine the aliens sow around the points they hold. It arms a second after
 // nobody has been close, warns marines who come within 10 units, and bursts

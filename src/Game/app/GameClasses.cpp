@@ -6,8 +6,8 @@
 #include "human/HumanClasses.h"
 #include "mission/MissionClasses.h"
 #include "online/EventReporter.h"
-#include "world/EntityFactory.h"
-#include "world/WorldServices.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/WorldServices.h"
 
 void RegisterGameClasses(CEntityFactory& factory)
 {

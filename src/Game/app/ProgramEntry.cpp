@@ -12,7 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SteamAchievements.h"
 #include "platform/SteamClient.h"
-#include "world/EntityFactory.h"
+#include "world/core/EntityFactory.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <cstring>

@@ -2,11 +2,11 @@
 
 #include "audio/AudioEngine.h"
 #include "engine/Log.h"
-#include "world/Entity.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
-#include "world/RoleIndex.h"
-#include "world/SpatialGrid.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/RoleIndex.h"
+#include "world/core/SpatialGrid.h"
 
 #include <vector>
 

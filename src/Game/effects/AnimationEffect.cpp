@@ -5,7 +5,7 @@
 #include "render/Animation.h"
 #include "render/GL.h"
 #include "render/ShaderProgram.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <algorithm>
 #include <cmath>

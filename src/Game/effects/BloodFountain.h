@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/ParticleSystem.h"
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 // Blood spurting from a wounded structure (towers, dummy targets, the sand
 // king): jets of globs, the more often the worse the wound, and below 0.65

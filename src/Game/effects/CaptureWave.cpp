@@ -4,7 +4,7 @@
 #include "effects/WaveRing.h"
 #include "engine/MathUtil.h"
 #include "render/GL.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 // A ring that shoots out from a point, slows down and fades: a capture, a
 // build-point gain, a station's upgrade. It lives exactly its duration.

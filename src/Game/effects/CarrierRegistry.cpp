@@ -1,7 +1,7 @@
 #include "effects/CarrierRegistry.h"
 
-#include "world/EHandle.h"
-#include "world/Entity.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
 
 CCarrierRegistry::Entry CCarrierRegistry::EntryOf(const CEntity* entity)
 {

@@ -4,9 +4,9 @@
 #include "effects/TargetSign.h"
 #include "effects/WarningMarker.h"
 #include "effects/WarningWave.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
-#include "world/WorldServices.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "effects/EffectClasses.h"
 
 #include "effects/AnimationEffect.h"
-#include "world/ScriptClassBinding.h"
+#include "world/core/ScriptClassBinding.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "effects/EffectServices.h"
 
-#include "world/RoleIndex.h"
+#include "world/core/RoleIndex.h"
 
 #include "effects/AnimationEffect.h"
 #include "effects/CaptureWave.h"
@@ -31,7 +31,7 @@
 #include "effects/WeaponSpawners.h"
 #include "engine/ColourManager.h"
 #include "engine/RandomGenerator.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "world/BlastRequest.h"
-#include "world/FlashRequest.h"
-#include "world/LastingRequest.h"
-#include "world/LaunchRequest.h"
-#include "world/SpillRequest.h"
+#include "world/contracts/BlastRequest.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/contracts/LastingRequest.h"
+#include "world/contracts/LaunchRequest.h"
+#include "world/contracts/SpillRequest.h"
 
 class IEntityWorld;
 

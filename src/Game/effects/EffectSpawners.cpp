@@ -14,9 +14,9 @@
 #include "engine/RandomGenerator.h"
 #include "render/DecalLayer.h"
 #include "render/LightMap.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/SpatialGrid.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/SpatialGrid.h"
 
 #include <algorithm>
 #include <cmath>

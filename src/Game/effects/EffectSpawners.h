@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Vect2f.h"
-#include "world/EntityConstants.h"
+#include "world/core/EntityConstants.h"
 
 class IEntityWorld;
 

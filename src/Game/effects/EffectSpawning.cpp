@@ -2,9 +2,9 @@
 
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/SpatialGrid.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/SpatialGrid.h"
 
 #include <climits>
 #include <cmath>

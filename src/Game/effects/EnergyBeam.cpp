@@ -4,7 +4,7 @@
 #include "engine/MathUtil.h"
 #include "render/GL.h"
 #include "render/Sprite.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 // A beam from the entity's position (its start) to an end point that fades
 // out over two seconds: heal beams, tele-links, robot pods, the sniper's

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Colour.h"
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 #include <string>
 

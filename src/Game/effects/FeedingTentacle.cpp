@@ -5,11 +5,11 @@
 #include "engine/MathUtil.h"
 #include "render/GL.h"
 #include "render/Sprite.h"
-#include "world/CapturePoint.h"
-#include "world/BlastRequest.h"
-#include "world/EntityWorld.h"
-#include "world/HumanBuilding.h"
-#include "world/WorldServices.h"
+#include "world/contracts/CapturePoint.h"
+#include "world/contracts/BlastRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/contracts/HumanBuilding.h"
+#include "world/core/WorldServices.h"
 
 namespace
 {

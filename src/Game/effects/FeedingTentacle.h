@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/EHandle.h"
-#include "world/Entity.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
 
 // The tentacle that joins a capture point to a human building the aliens
 // have cut off. Twice a second it looks at both ends: once the point is gone

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 // A burning patch on the ground: for 6 to 10 seconds it burns every enemy
 // standing on it, 12 hit points a second. Walls do not stop it.

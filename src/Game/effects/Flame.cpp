@@ -7,7 +7,7 @@
 #include "render/GL.h"
 #include "render/LightMap.h"
 #include "render/ShaderProgram.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <algorithm>
 #include <cmath>

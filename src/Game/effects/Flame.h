@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 // The flamethrower's shot: a puff that flies for half a second, setting
 // alight, burning and pushing the enemies it touches. It stops at its first

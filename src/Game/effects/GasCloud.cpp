@@ -4,8 +4,8 @@
 #include "engine/MathUtil.h"
 #include "render/GL.h"
 #include "render/GLDraw.h"
-#include "world/EntityWorld.h"
-#include "world/SpatialGrid.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/SpatialGrid.h"
 
 #include <cmath>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 // The poison cloud of the chemical bomb: a disc that pours poison into every
 // shootable, live entity of another side whose edge reaches inside it, for as

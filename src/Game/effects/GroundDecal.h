@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/EHandle.h"
-#include "world/Entity.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
 
 #include <string>
 

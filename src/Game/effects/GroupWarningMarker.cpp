@@ -1,6 +1,6 @@
 #include "effects/GroupWarningMarker.h"
 
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <algorithm>
 

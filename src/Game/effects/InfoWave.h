@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 // The ring of a notice (a tremor, an alert) that spreads from a point and
 // fades like a capture wave; its creator chooses the colour. It draws only

@@ -1,7 +1,7 @@
 #include "effects/MeleeSwipe.h"
 
 #include "effects/EffectPlacement.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 CMeleeSwipe::CMeleeSwipe(IEntityWorld* world, const vect2f& position, float angleDegrees,
                          const std::string& animation)

@@ -1,7 +1,7 @@
 #include "effects/MuzzleFlash.h"
 
 #include "effects/EffectPlacement.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 CMuzzleFlash::CMuzzleFlash(IEntityWorld* world, const vect2f& muzzle, float angleDegrees,
                            const std::string& animation)

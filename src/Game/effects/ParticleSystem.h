@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/ParticleQueue.h"
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 // The base of every particle effect: an entity of the world that holds a
 // queue of particles and animates, draws and drops them. It has no emitter of

@@ -7,8 +7,8 @@
 #include "render/GL.h"
 #include "render/ShaderProgram.h"
 #include "render/Sprite.h"
-#include "world/EntityWorld.h"
-#include "world/PointerTypes.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/PointerTypes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "engine/Colour.h"
 #include "engine/Vect2f.h"
-#include "world/EHandle.h"
-#include "world/Entity.h"
-#include "world/PointerHandle.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
+#include "world/core/PointerHandle.h"
 
 #include <deque>
 #include <vector>

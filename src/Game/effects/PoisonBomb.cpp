@@ -6,7 +6,7 @@
 #include "effects/EffectSpawning.h"
 #include "effects/PoisonSplat.h"
 #include "engine/RandomGenerator.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <cmath>
 

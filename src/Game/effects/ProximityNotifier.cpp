@@ -1,9 +1,9 @@
 #include "effects/ProximityNotifier.h"
 
 #include "engine/RandomGenerator.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/SpatialGrid.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/SpatialGrid.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "effects/EffectLook.h"
 #include "render/GL.h"
 #include "render/ShaderProgram.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <cmath>
 

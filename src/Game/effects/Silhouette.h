@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 // A frozen, fading copy of an entity's look, left where something vanished
 // or jumped away: a recycled or turned building, a teleported unit, the

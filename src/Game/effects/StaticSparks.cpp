@@ -4,8 +4,8 @@
 #include "effects/EffectLook.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
-#include "world/EntityWorld.h"
-#include "world/HitTimers.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/HitTimers.h"
 
 #include <algorithm>
 

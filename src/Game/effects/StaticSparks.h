@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/ParticleSystem.h"
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 // Electric sparks crackling round a unit for a while (the ammunition crate,
 // a marine's weapon and the sniper rifle attach them). While they last the

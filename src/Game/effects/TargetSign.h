@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 // The short ring that marks where an attack, attack-move or grenade order
 // will act: it changes size, stroke and colour over "FAMDuration" ms, from

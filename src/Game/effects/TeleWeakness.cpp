@@ -8,7 +8,7 @@
 #include "render/GL.h"
 #include "render/GLDraw.h"
 #include "render/ShaderProgram.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/EHandle.h"
-#include "world/Entity.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
 
 // The time limit of a unit a teleport beacon brought in: a pulsing disc
 // under it for 30 seconds, then the unit vanishes with the "Teleport" sound

@@ -1,8 +1,8 @@
 #include "effects/TouchedEnemies.h"
 
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/SpatialGrid.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/SpatialGrid.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "effects/WarningMarker.h"
 
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 namespace
 {

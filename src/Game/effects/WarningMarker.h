@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/Entity.h"
-#include "world/PointerHandle.h"
+#include "world/core/Entity.h"
+#include "world/core/PointerHandle.h"
 
 // An invisible stand for an edge pointer: something that is gone (a fallen
 // marine) still needs a place for the HUD to point at. It lives exactly as

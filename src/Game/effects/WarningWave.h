@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 // One expanding flash of the tremor-wave sprite, 300 ms, that the alien
 // mine throws as it arms. Its tint is a random blend of the two tremor-wave

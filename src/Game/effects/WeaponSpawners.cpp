@@ -7,14 +7,14 @@
 #include "engine/Log.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
-#include "world/BulletSetup.h"
-#include "world/Entity.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
-#include "world/GrenadeSetup.h"
-#include "world/MutationManager.h"
-#include "world/RoleIndex.h"
-#include "world/WorldServices.h"
+#include "world/contracts/BulletSetup.h"
+#include "world/contracts/GrenadeSetup.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/RoleIndex.h"
+#include "world/core/WorldServices.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@ class IEntityWorld;
 // One call for a projectile and the effects that belong to it, for the
 // units, towers and weapons that fire them. The projectiles are built by
 // class name through the world's entity factory ("CBullet", "CGrenade") and
-// set up through world/BulletSetup.h and world/GrenadeSetup.h, so the
+// set up through world/contracts/BulletSetup.h and world/contracts/GrenadeSetup.h, so the
 // effects never include the human side. Each returns the projectile, already
 // added to its world (outside the spatial grid), or null when the shooter is
 // missing or the class is not available (logged). Main thread; random values

@@ -1,8 +1,8 @@
 #include "frontend/DialogueClasses.h"
 
 #include "frontend/DialogueManager.h"
-#include "world/EntityFactory.h"
-#include "world/WorldServices.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/WorldServices.h"
 
 #include <memory>
 

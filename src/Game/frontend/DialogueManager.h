@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/UIProxy.h"
-#include "world/DialogueManager.h"
+#include "world/contracts/DialogueManager.h"
 
 #include <set>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "frontend/DialogueClasses.h"
 #include "frontend/ScoreboardRules.h"
-#include "world/EntityFactory.h"
-#include "world/GameWorldMaker.h"
-#include "world/WorldServices.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/WorldServices.h"
+#include "world/level/GameWorldMaker.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "frontend/GameWorldBuilder.h"
 
 #include "engine/GameState.h"
-#include "world/GameWorldMaker.h"
+#include "world/level/GameWorldMaker.h"
 
 std::unique_ptr<CGameState> CGameWorldBuilder::Build(IGameStateHost* host, const CParamMap& params,
                                                      std::atomic<float>& progress)

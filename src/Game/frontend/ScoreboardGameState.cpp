@@ -10,8 +10,8 @@
 #include "ui/UIElement.h"
 #include "ui/UIParent.h"
 #include "ui/UITextRect.h"
-#include "world/StatManager.h"
-#include "world/StatNames.h"
+#include "world/contracts/StatManager.h"
+#include "world/core/StatNames.h"
 
 #include <SDL.h>
 

@@ -3,8 +3,8 @@
 #include "engine/GameStateStack.h"
 #include "engine/Log.h"
 #include "frontend/ScoreboardGameState.h"
-#include "world/StatManager.h"
-#include "world/WorldServices.h"
+#include "world/contracts/StatManager.h"
+#include "world/core/WorldServices.h"
 
 #include <memory>
 

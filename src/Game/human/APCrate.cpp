@@ -4,10 +4,10 @@
 #include "engine/RandomGenerator.h"
 #include "human/AmmoBelt.h"
 #include "human/AmmoPool.h"
-#include "world/LastingRequest.h"
-#include "world/EntityWorld.h"
-#include "world/HumanForces.h"
-#include "world/WorldServices.h"
+#include "world/contracts/LastingRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/contracts/HumanForces.h"
+#include "world/core/WorldServices.h"
 
 namespace
 {

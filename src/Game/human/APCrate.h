@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/ClampedCounter.h"
-#include "world/Activatable.h"
-#include "world/EHandle.h"
-#include "world/Entity.h"
+#include "world/contracts/Activatable.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 
 #include "audio/AudioEngine.h"
 #include "human/AmmoPool.h"
-#include "world/EntityWorld.h"
-#include "world/HumanForces.h"
-#include "world/SpatialGrid.h"
-#include "world/StatManager.h"
+#include "world/contracts/HumanForces.h"
+#include "world/contracts/StatManager.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/SpatialGrid.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ClampedCounter.h"
-#include "world/EHandle.h"
-#include "world/Entity.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
 
 // A belt of ammunition lying on the floor. While the squad's pool is not
 // full it picks a collector nearby (a player's marine or another friendly

@@ -1,10 +1,10 @@
 #include "human/AmmoPool.h"
 
 #include "human/HumanForces.h"
-#include "world/EntityWorld.h"
-#include "world/WorldCounters.h"
-#include "world/WorldHudLink.h"
-#include "world/WorldServices.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldCounters.h"
+#include "world/core/WorldServices.h"
+#include "world/hud/WorldHudLink.h"
 
 CAmmoPool::CAmmoPool(IEntityWorld& world, CWorldCounters& counters, CWorldHudLink& hudLink)
     : m_world(world), m_counters(counters), m_hudLink(hudLink)

@@ -3,8 +3,8 @@
 #include "audio/AudioEngine.h"
 #include "engine/ConstantManager.h"
 #include "human/HumanForces.h"
-#include "world/EntityWorld.h"
-#include "world/WorldServices.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 #include <string>
 

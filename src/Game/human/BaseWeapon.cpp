@@ -2,10 +2,10 @@
 
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
-#include "world/FlashRequest.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/WorldServices.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "human/BuildFunds.h"
 
 #include "human/HumanForces.h"
-#include "world/EntityWorld.h"
-#include "world/WorldCounters.h"
-#include "world/WorldHudLink.h"
-#include "world/WorldServices.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldCounters.h"
+#include "world/core/WorldServices.h"
+#include "world/hud/WorldHudLink.h"
 
 CBuildFunds::CBuildFunds(CWorldCounters& counters, CWorldHudLink& hudLink)
     : m_counters(counters), m_hudLink(hudLink)

@@ -4,12 +4,12 @@
 #include "engine/RandomGenerator.h"
 #include "human/BuildingServices.h"
 #include "human/HumanBuilding.h"
-#include "world/EffectSpawner.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
-#include "world/FlashRequest.h"
-#include "world/PointerTypes.h"
-#include "world/SpillRequest.h"
+#include "world/contracts/EffectSpawner.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/contracts/SpillRequest.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/PointerTypes.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ClampedCounter.h"
-#include "world/PointerHandle.h"
+#include "world/core/PointerHandle.h"
 
 class CHumanBuilding;
 struct vect2f;

@@ -2,11 +2,11 @@
 
 #include "human/BuildingServices.h"
 #include "human/HumanBuilding.h"
-#include "world/CapturePoint.h"
-#include "world/EffectSpawner.h"
-#include "world/EntityWorld.h"
-#include "world/LastingRequest.h"
-#include "world/RoleIndex.h"
+#include "world/contracts/CapturePoint.h"
+#include "world/contracts/EffectSpawner.h"
+#include "world/contracts/LastingRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/RoleIndex.h"
 
 void CBuildingInfestation::AddDecal()
 {

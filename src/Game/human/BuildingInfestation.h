@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 class CHumanBuilding;
 

@@ -1,11 +1,11 @@
 #include "human/BuildingServices.h"
 
-#include "world/EffectSpawner.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/MarineUpgradeManager.h"
-#include "world/MutationManager.h"
-#include "world/WorldServices.h"
+#include "world/contracts/EffectSpawner.h"
+#include "world/contracts/MarineUpgradeManager.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 namespace BuildingServices
 {

@@ -11,14 +11,14 @@
 #include "render/LightMap.h"
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
-#include "world/BlastRequest.h"
-#include "world/FlashRequest.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
-#include "world/HumanBuilding.h"
-#include "world/SpatialGrid.h"
-#include "world/WorkerPool.h"
-#include "world/WorldServices.h"
+#include "world/contracts/BlastRequest.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
+#include "world/contracts/HumanBuilding.h"
+#include "world/core/SpatialGrid.h"
+#include "world/core/WorkerPool.h"
+#include "world/core/WorldServices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/BulletSetup.h"
-#include "world/Entity.h"
+#include "world/contracts/BulletSetup.h"
+#include "world/core/Entity.h"
 
 #include <string>
 #include <vector>

@@ -4,11 +4,11 @@
 #include "human/HealBot.h"
 #include "human/WeaponBunkerTurret.h"
 #include "render/TextureManager.h"
-#include "world/EntityWorld.h"
-#include "world/MarineUpgradeId.h"
-#include "world/RoleIndex.h"
-#include "world/RoleQueries.h"
-#include "world/TargetFilter.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/MarineUpgradeId.h"
+#include "world/core/RoleIndex.h"
+#include "world/queries/RoleQueries.h"
+#include "world/queries/TargetFilter.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "human/HumanBuilding.h"
 #include "render/AnimationPlayer.h"
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 #include <memory>
 

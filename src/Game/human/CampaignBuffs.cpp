@@ -5,15 +5,15 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "ui/UIParent.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/HumanForces.h"
-#include "world/MarineUpgradeManager.h"
-#include "world/MutationManager.h"
-#include "world/RoleQueries.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/contracts/HumanForces.h"
+#include "world/contracts/MarineUpgradeManager.h"
+#include "world/contracts/MutationManager.h"
+#include "world/queries/RoleQueries.h"
 #include "ui/WorldBuildMenu.h"
-#include "world/WorldServices.h"
-#include "world/WorldHudLink.h"
+#include "world/core/WorldServices.h"
+#include "world/hud/WorldHudLink.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/CampaignBuffs.h"
+#include "world/contracts/CampaignBuffs.h"
 
 #include <set>
 #include <string>

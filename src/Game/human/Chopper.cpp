@@ -13,12 +13,12 @@
 #include "render/LightMap.h"
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
-#include "world/LaunchRequest.h"
-#include "world/EntityWorld.h"
-#include "world/HumanForces.h"
-#include "world/SpatialGrid.h"
-#include "world/StatManager.h"
-#include "world/WorldServices.h"
+#include "world/contracts/LaunchRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/contracts/HumanForces.h"
+#include "world/core/SpatialGrid.h"
+#include "world/contracts/StatManager.h"
+#include "world/core/WorldServices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "audio/SoundHandle.h"
 #include "engine/ClampedCounter.h"
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 #include <functional>
 #include <string>
@@ -10,7 +10,7 @@
 class CSprite;
 
 // The player's support helicopter. Nobody commands it: it is made outside
-// the map edge with a mission (a ChopperOrder from world/HumanForces.h, a
+// the map edge with a mission (a ChopperOrder from world/contracts/HumanForces.h, a
 // point and a text), flies there on a small flight model of its own, carries
 // the mission out (a missile strike followed by a cannon run, a fly-by, a
 // delivery, a hover or a reinforcement drop) and flies back off the map,

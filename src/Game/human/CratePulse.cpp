@@ -1,9 +1,9 @@
 #include "human/CratePulse.h"
 
-#include "world/FlashRequest.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/WorldServices.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 namespace
 {

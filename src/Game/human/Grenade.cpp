@@ -4,10 +4,10 @@
 #include "engine/Colour.h"
 #include "engine/MathUtil.h"
 #include "render/LightMap.h"
-#include "world/BlastRequest.h"
-#include "world/EntityWorld.h"
-#include "world/SpatialGrid.h"
-#include "world/WorldServices.h"
+#include "world/contracts/BlastRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/SpatialGrid.h"
+#include "world/core/WorldServices.h"
 
 #include <cmath>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "world/Entity.h"
-#include "world/Grenade.h"
-#include "world/GrenadeSetup.h"
+#include "world/contracts/Grenade.h"
+#include "world/contracts/GrenadeSetup.h"
+#include "world/core/Entity.h"
 
 #include <string>
 

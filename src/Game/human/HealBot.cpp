@@ -3,11 +3,11 @@
 #include "audio/AudioEngine.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
-#include "world/LastingRequest.h"
-#include "world/EntityWorld.h"
-#include "world/RoleIndex.h"
-#include "world/SpatialGrid.h"
-#include "world/WorldServices.h"
+#include "world/contracts/LastingRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/RoleIndex.h"
+#include "world/core/SpatialGrid.h"
+#include "world/core/WorldServices.h"
 
 #include <vector>
 

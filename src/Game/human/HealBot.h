@@ -1,8 +1,8 @@
 #pragma once
 
-#include "world/EHandle.h"
-#include "world/Entity.h"
-#include "world/HealBot.h"
+#include "world/contracts/HealBot.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
 
 // A small healing drone that serves a source: a medic, a bunker, a medical
 // pod or a prop building, and on the alien side a hive, the hive boss or a

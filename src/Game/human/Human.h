@@ -10,13 +10,13 @@
 #include "human/MarinePath.h"
 #include "human/MarineReactions.h"
 #include "human/MarineSlow.h"
-#include "world/Commandable.h"
-#include "world/EHandle.h"
-#include "world/EntityRings.h"
-#include "world/RangeRing.h"
-#include "world/Entity.h"
-#include "world/HumanForces.h"
-#include "world/NotificationSubscriber.h"
+#include "world/contracts/Commandable.h"
+#include "world/core/EHandle.h"
+#include "world/core/EntityRings.h"
+#include "world/core/RangeRing.h"
+#include "world/core/Entity.h"
+#include "world/contracts/HumanForces.h"
+#include "world/core/NotificationSubscriber.h"
 
 #include <deque>
 #include <memory>

@@ -7,14 +7,14 @@
 #include "human/BuildingInfestation.h"
 #include "human/BuildingPrice.h"
 #include "human/IdleNotice.h"
-#include "world/Activatable.h"
-#include "world/Commandable.h"
-#include "world/EHandle.h"
-#include "world/Entity.h"
-#include "world/EntityRings.h"
-#include "world/HumanBuilding.h"
-#include "world/PointerHandle.h"
-#include "world/RangeRing.h"
+#include "world/contracts/Activatable.h"
+#include "world/contracts/Commandable.h"
+#include "world/contracts/HumanBuilding.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityRings.h"
+#include "world/core/PointerHandle.h"
+#include "world/core/RangeRing.h"
 
 #include <string>
 

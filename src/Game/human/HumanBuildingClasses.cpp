@@ -14,8 +14,8 @@
 #include "human/TechStation.h"
 #include "human/TeleBeacon.h"
 #include "human/Turret.h"
-#include "world/BuildingPlacement.h"
-#include "world/EntityFactory.h"
+#include "world/contracts/BuildingPlacement.h"
+#include "world/core/EntityFactory.h"
 
 namespace
 {

@@ -11,9 +11,9 @@
 #include "human/UPCrate.h"
 #include "human/UpgradeCrate.h"
 #include "human/WeaponCrate.h"
-#include "world/EntityFactory.h"
-#include "world/MissionHost.h"
-#include "world/WorldServices.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/WorldServices.h"
+#include "world/level/MissionHost.h"
 
 #include <memory>
 

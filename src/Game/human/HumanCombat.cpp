@@ -8,11 +8,11 @@
 #include "human/BaseWeapon.h"
 #include "human/MarineClass.h"
 #include "map/VectorMap.h"
-#include "world/Activatable.h"
-#include "world/EntityWorld.h"
-#include "world/RoleQueries.h"
-#include "world/TargetFilter.h"
-#include "world/WeaponType.h"
+#include "world/contracts/Activatable.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WeaponType.h"
+#include "world/queries/RoleQueries.h"
+#include "world/queries/TargetFilter.h"
 
 #include <algorithm>
 #include <cmath>

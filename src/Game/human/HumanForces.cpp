@@ -7,12 +7,12 @@
 #include "human/MediPod.h"
 #include "human/Turret.h"
 #include "human/WeaponCrate.h"
-#include "world/GameWorld.h"
-#include "world/GameWorldInput.h"
-#include "world/WorldCounters.h"
-#include "world/WorldHudLink.h"
-#include "world/WeaponType.h"
-#include "world/WorldSquad.h"
+#include "world/level/GameWorld.h"
+#include "world/input/GameWorldInput.h"
+#include "world/core/WorldCounters.h"
+#include "world/hud/WorldHudLink.h"
+#include "world/core/WeaponType.h"
+#include "world/squad/WorldSquad.h"
 
 namespace
 {

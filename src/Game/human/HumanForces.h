@@ -2,7 +2,7 @@
 
 #include "human/AmmoPool.h"
 #include "human/BuildFunds.h"
-#include "world/HumanForces.h"
+#include "world/contracts/HumanForces.h"
 
 #include <string>
 #include <vector>

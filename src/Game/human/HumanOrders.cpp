@@ -8,10 +8,10 @@
 #include "human/MarineServices.h"
 #include "map/Path.h"
 #include "map/VectorMap.h"
-#include "world/Activatable.h"
-#include "world/CommandType.h"
-#include "world/EntityWorld.h"
-#include "world/MarineUpgradeId.h"
+#include "world/contracts/Activatable.h"
+#include "world/core/CommandType.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/MarineUpgradeId.h"
 
 #include <algorithm>
 #include <limits>

@@ -8,8 +8,8 @@
 #include "human/HumanBuilding.h"
 #include "human/PropCrate.h"
 #include "script/ScriptNumbers.h"
-#include "world/ScriptClassBinding.h"
-#include "world/WeaponType.h"
+#include "world/core/ScriptClassBinding.h"
+#include "world/core/WeaponType.h"
 
 #include <luabind/operator.hpp>
 

@@ -10,7 +10,7 @@
 #include "human/PropCrate.h"
 #include "human/SiegeGun.h"
 #include "human/Turret.h"
-#include "world/ScriptEntityTypes.h"
+#include "world/core/ScriptEntityTypes.h"
 
 void RegisterHumanScriptTypes(CScriptEntityTypes& types)
 {

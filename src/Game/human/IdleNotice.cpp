@@ -1,7 +1,7 @@
 #include "human/IdleNotice.h"
 
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
 
 CIdleNotice::CIdleNotice(CEntity* owner, int periodMs, int kind)
     : m_owner(owner), m_period(periodMs), m_left(periodMs), m_kind(kind)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/PointerHandle.h"
+#include "world/core/PointerHandle.h"
 
 class CEntity;
 

@@ -4,7 +4,7 @@
 #include "effects/Particle.h"
 #include "engine/RandomGenerator.h"
 #include "human/Human.h"
-#include "world/EntityConstants.h"
+#include "world/core/EntityConstants.h"
 
 #include <algorithm>
 

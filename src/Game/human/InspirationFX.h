@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/ParticleSystem.h"
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 class CHuman;
 

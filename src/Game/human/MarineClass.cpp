@@ -1,7 +1,7 @@
 #include "human/MarineClass.h"
 
-#include "world/EntityConstants.h"
-#include "world/WeaponType.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/WeaponType.h"
 
 const MarineClass& MarineClassOf(int weaponType)
 {

@@ -2,7 +2,7 @@
 
 #include "human/AmmoPool.h"
 #include "human/Human.h"
-#include "world/RoleQueries.h"
+#include "world/queries/RoleQueries.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 #include "human/InspirationFX.h"
 #include "human/SuperInspirationFX.h"
 #include "map/VectorMap.h"
-#include "world/EntityWorld.h"
-#include "world/SpatialGrid.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/SpatialGrid.h"
 
 #include <algorithm>
 #include <cmath>

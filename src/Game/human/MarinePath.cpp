@@ -3,8 +3,8 @@
 #include "human/Human.h"
 #include "map/Path.h"
 #include "map/VectorMap.h"
-#include "world/EntityWorld.h"
-#include "world/SpatialGrid.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/SpatialGrid.h"
 
 #include <cmath>
 #include <limits>

@@ -4,11 +4,11 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "human/Human.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
-#include "world/FlashRequest.h"
-#include "world/SpillRequest.h"
-#include "world/WorldServices.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/contracts/SpillRequest.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 #include <string>
 

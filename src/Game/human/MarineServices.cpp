@@ -1,11 +1,11 @@
 #include "human/MarineServices.h"
 
 #include "human/HumanForces.h"
-#include "world/EntityWorld.h"
-#include "world/HumanForces.h"
-#include "world/MarineUpgradeManager.h"
-#include "world/MutationManager.h"
-#include "world/WorldServices.h"
+#include "world/contracts/HumanForces.h"
+#include "world/contracts/MarineUpgradeManager.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 namespace MarineServices
 {

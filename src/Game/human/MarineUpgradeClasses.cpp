@@ -1,7 +1,7 @@
 #include "human/HumanClasses.h"
 #include "human/MarineUpgradeManager.h"
-#include "world/EntityFactory.h"
-#include "world/WorldServices.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/WorldServices.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/EHandle.h"
-#include "world/MarineUpgradeManager.h"
+#include "world/contracts/MarineUpgradeManager.h"
+#include "world/core/EHandle.h"
 
 #include <map>
 #include <memory>

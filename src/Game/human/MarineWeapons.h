@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/WeaponType.h"
+#include "world/core/WeaponType.h"
 
 #include <memory>
 

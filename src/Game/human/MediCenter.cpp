@@ -8,10 +8,10 @@
 #include "render/GLDraw.h"
 #include "render/LightMap.h"
 #include "render/ShaderProgram.h"
-#include "world/LastingRequest.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
-#include "world/StatManager.h"
+#include "world/contracts/LastingRequest.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
+#include "world/contracts/StatManager.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "human/HumanBuilding.h"
-#include "world/BuildingPlacement.h"
-#include "world/DamageListener.h"
+#include "world/contracts/BuildingPlacement.h"
+#include "world/core/DamageListener.h"
 
 // The shield projector ("ShieldProj" in the build menu). A shield disc grows
 // around it to radius 40 over 18 s after completion; when a friend inside the

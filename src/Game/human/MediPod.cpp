@@ -4,12 +4,12 @@
 #include "engine/MathUtil.h"
 #include "human/HealBot.h"
 #include "human/Human.h"
-#include "world/BuildingPlacement.h"
-#include "world/EntityWorld.h"
-#include "world/MarineUpgradeId.h"
-#include "world/RoleIndex.h"
-#include "world/RoleQueries.h"
-#include "world/SpatialGrid.h"
+#include "world/contracts/BuildingPlacement.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/MarineUpgradeId.h"
+#include "world/core/RoleIndex.h"
+#include "world/core/SpatialGrid.h"
+#include "world/queries/RoleQueries.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "human/TowablePod.h"
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 struct BuildingKind;
 

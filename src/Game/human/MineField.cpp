@@ -9,9 +9,9 @@
 #include "render/GL.h"
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
-#include "world/EntityConstants.h"
-#include "world/EntityFilter.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityFilter.h"
+#include "world/core/EntityWorld.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "human/HumanBuilding.h"
-#include "world/BuildingPlacement.h"
+#include "world/contracts/BuildingPlacement.h"
 
 // A small, cheap area trap. Once built it vanishes from the aliens' target
 // searches and from projectiles; an enemy that comes within 7 units is struck

@@ -5,14 +5,14 @@
 #include "engine/ConstantManager.h"
 #include "engine/RandomGenerator.h"
 #include "render/TextureManager.h"
-#include "world/CommandType.h"
-#include "world/LastingRequest.h"
-#include "world/LaunchRequest.h"
-#include "world/EntityWorld.h"
-#include "world/RangeTargetFilter.h"
-#include "world/RoleIndex.h"
-#include "world/RoleQueries.h"
-#include "world/SpatialGrid.h"
+#include "world/core/CommandType.h"
+#include "world/contracts/LastingRequest.h"
+#include "world/contracts/LaunchRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/queries/RangeTargetFilter.h"
+#include "world/core/RoleIndex.h"
+#include "world/queries/RoleQueries.h"
+#include "world/core/SpatialGrid.h"
 
 #include <cmath>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "human/HumanBuilding.h"
 #include "render/AnimationPlayer.h"
-#include "world/BuildingPlacement.h"
-#include "world/EHandle.h"
+#include "world/contracts/BuildingPlacement.h"
+#include "world/core/EHandle.h"
 
 // The long-range artillery building: it lobs marine grenades at enemies
 // between 33 and 60 units away, turning its head onto the aim point before

@@ -1,9 +1,9 @@
 #include "human/PropBuilding.h"
 
 #include "human/HealBot.h"
-#include "world/DamageResistance.h"
-#include "world/EntityWorld.h"
-#include "world/RoleQueries.h"
+#include "world/core/DamageResistance.h"
+#include "world/core/EntityWorld.h"
+#include "world/queries/RoleQueries.h"
 
 #include <cmath>
 

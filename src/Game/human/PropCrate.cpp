@@ -3,11 +3,11 @@
 #include "audio/AudioEngine.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
-#include "world/BlastRequest.h"
-#include "world/SpillRequest.h"
-#include "world/EntityWorld.h"
-#include "world/RoleIndex.h"
-#include "world/WorldServices.h"
+#include "world/contracts/BlastRequest.h"
+#include "world/contracts/SpillRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/RoleIndex.h"
+#include "world/core/WorldServices.h"
 
 namespace
 {

@@ -2,10 +2,10 @@
 
 #include "engine/ClampedCounter.h"
 #include "human/TowTrail.h"
-#include "world/Activatable.h"
-#include "world/EHandle.h"
-#include "world/Entity.h"
-#include "world/Towable.h"
+#include "world/contracts/Activatable.h"
+#include "world/contracts/Towable.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
 
 #include <string>
 

@@ -6,10 +6,10 @@
 #include "engine/RandomGenerator.h"
 #include "human/Human.h"
 #include "human/SpiderBot.h"
-#include "world/BuildingPlacement.h"
-#include "world/EntityWorld.h"
-#include "world/MarineUpgradeId.h"
-#include "world/RoleIndex.h"
+#include "world/contracts/BuildingPlacement.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/MarineUpgradeId.h"
+#include "world/core/RoleIndex.h"
 
 #include <string>
 

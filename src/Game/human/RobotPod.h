@@ -2,7 +2,7 @@
 
 #include "engine/ClampedCounter.h"
 #include "human/TowablePod.h"
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 struct BuildingKind;
 

@@ -6,13 +6,13 @@
 #include "map/VectorMap.h"
 #include "render/LightMap.h"
 #include "render/TextureManager.h"
-#include "world/CommandType.h"
-#include "world/FlashRequest.h"
-#include "world/LastingRequest.h"
-#include "world/LaunchRequest.h"
-#include "world/EntityConstants.h"
-#include "world/EntityWorld.h"
-#include "world/SpatialGrid.h"
+#include "world/core/CommandType.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/contracts/LastingRequest.h"
+#include "world/contracts/LaunchRequest.h"
+#include "world/core/EntityConstants.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/SpatialGrid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "human/HumanBuilding.h"
 #include "render/AnimationPlayer.h"
-#include "world/BuildingPlacement.h"
+#include "world/contracts/BuildingPlacement.h"
 
 // The player's heavy artillery: once finished it searches for enemies within
 // 80 units, turns its head towards where the target will be, and fires

@@ -4,13 +4,13 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "human/WeaponSaw.h"
-#include "world/BlastRequest.h"
-#include "world/SpillRequest.h"
-#include "world/EntityWorld.h"
-#include "world/MutationManager.h"
-#include "world/SpatialGrid.h"
-#include "world/TargetFilter.h"
-#include "world/WorldServices.h"
+#include "world/contracts/BlastRequest.h"
+#include "world/contracts/SpillRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/SpatialGrid.h"
+#include "world/queries/TargetFilter.h"
+#include "world/core/WorldServices.h"
 
 #include <algorithm>
 #include <cmath>

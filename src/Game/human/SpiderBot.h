@@ -2,7 +2,7 @@
 
 #include "effects/ProximityNotifier.h"
 #include "engine/ClampedCounter.h"
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 #include <memory>
 

@@ -4,9 +4,9 @@
 #include "engine/RandomGenerator.h"
 #include "render/GL.h"
 #include "render/GLDraw.h"
-#include "world/BlastRequest.h"
-#include "world/EntityWorld.h"
-#include "world/WorldServices.h"
+#include "world/contracts/BlastRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/EHandle.h"
-#include "world/Entity.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
 
 // A charge stuck to an enemy, planted by the saboteur's bullets and the mine
 // field. It rides on its target and explodes when its fuse runs out;

@@ -7,7 +7,7 @@
 #include "human/Human.h"
 #include "human/InspirationFX.h"
 #include "render/GL.h"
-#include "world/EntityConstants.h"
+#include "world/core/EntityConstants.h"
 
 namespace
 {

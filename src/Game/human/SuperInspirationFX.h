@@ -3,7 +3,7 @@
 #include "effects/ParticleSystem.h"
 #include "engine/ClampedCounter.h"
 #include "engine/Colour.h"
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 class CHuman;
 

@@ -7,12 +7,12 @@
 #include "render/GL.h"
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
-#include "world/BuildingPlacement.h"
-#include "world/EntityWorld.h"
-#include "world/MarineUpgradeId.h"
-#include "world/MarineUpgradeManager.h"
-#include "world/RoleIndex.h"
-#include "world/WorldServices.h"
+#include "world/contracts/BuildingPlacement.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/MarineUpgradeId.h"
+#include "world/contracts/MarineUpgradeManager.h"
+#include "world/core/RoleIndex.h"
+#include "world/core/WorldServices.h"
 
 #include <cmath>
 

@@ -8,14 +8,14 @@
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
 #include "render/LightMap.h"
-#include "world/BuildingPlacement.h"
-#include "world/LastingRequest.h"
-#include "world/EntityWorld.h"
-#include "world/HumanForces.h"
-#include "world/MarineUpgradeId.h"
-#include "world/RoleIndex.h"
-#include "world/WeaponType.h"
-#include "world/WorldServices.h"
+#include "world/contracts/BuildingPlacement.h"
+#include "world/contracts/LastingRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/contracts/HumanForces.h"
+#include "world/core/MarineUpgradeId.h"
+#include "world/core/RoleIndex.h"
+#include "world/core/WeaponType.h"
+#include "world/core/WorldServices.h"
 
 #include <algorithm>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "engine/ClampedCounter.h"
 #include "human/HumanBuilding.h"
-#include "world/TeleBeacon.h"
+#include "world/contracts/TeleBeacon.h"
 
 struct BuildingKind;
 

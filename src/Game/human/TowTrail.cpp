@@ -3,12 +3,12 @@
 #include "engine/MathUtil.h"
 #include "human/Human.h"
 #include "map/VectorMap.h"
-#include "world/LastingRequest.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/RoleIndex.h"
-#include "world/Towable.h"
-#include "world/WorldServices.h"
+#include "world/contracts/LastingRequest.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/RoleIndex.h"
+#include "world/contracts/Towable.h"
+#include "world/core/WorldServices.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Vect2f.h"
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 #include <deque>
 

@@ -1,8 +1,8 @@
 #include "human/TowableCrate.h"
 
-#include "world/EntityWorld.h"
-#include "world/RoleIndex.h"
-#include "world/RoleQueries.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/RoleIndex.h"
+#include "world/queries/RoleQueries.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "human/TowablePod.h"
 
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 CTowablePod::CTowablePod(IEntityWorld* world, int bpCost, int buildMs, bool sayDetached)
     : CHumanBuilding(world, bpCost, buildMs), m_sayDetached(sayDetached)

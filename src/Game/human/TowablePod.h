@@ -2,8 +2,8 @@
 
 #include "human/HumanBuilding.h"
 #include "human/TowTrail.h"
-#include "world/EHandle.h"
-#include "world/Towable.h"
+#include "world/contracts/Towable.h"
+#include "world/core/EHandle.h"
 
 #include <string>
 

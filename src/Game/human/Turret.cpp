@@ -3,10 +3,10 @@
 #include "engine/ConstantManager.h"
 #include "human/WeaponTurret.h"
 #include "render/TextureManager.h"
-#include "world/CommandType.h"
-#include "world/LastingRequest.h"
-#include "world/EntityWorld.h"
-#include "world/TargetFilter.h"
+#include "world/core/CommandType.h"
+#include "world/contracts/LastingRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/queries/TargetFilter.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "human/HumanBuilding.h"
-#include "world/BuildingPlacement.h"
+#include "world/contracts/BuildingPlacement.h"
 #include "render/AnimationPlayer.h"
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #include "human/UPCrate.h"
 
-#include "world/BlastRequest.h"
-#include "world/DamageResistance.h"
-#include "world/EntityWorld.h"
-#include "world/MutationManager.h"
-#include "world/WorldServices.h"
+#include "world/contracts/BlastRequest.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/DamageResistance.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/Entity.h"
-#include "world/EntityRings.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityRings.h"
 
 // The supply crate: a sturdy target on the alien side that the marines must
 // shoot open. Grenades and sniper shots crack it fast, fire barely scratches

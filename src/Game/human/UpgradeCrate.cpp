@@ -2,9 +2,9 @@
 
 #include "engine/XmlValue.h"
 #include "human/HumanForces.h"
-#include "world/EntityWorld.h"
-#include "world/MarineUpgradeManager.h"
-#include "world/WorldServices.h"
+#include "world/contracts/MarineUpgradeManager.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "world/Activatable.h"
-#include "world/Entity.h"
-#include "world/MarineUpgradeId.h"
+#include "world/contracts/Activatable.h"
+#include "world/core/Entity.h"
+#include "world/core/MarineUpgradeId.h"
 
 #include <string>
 

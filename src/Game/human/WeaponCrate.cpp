@@ -4,8 +4,8 @@
 #include "engine/XmlValue.h"
 #include "human/Human.h"
 #include "human/HumanForces.h"
-#include "world/EntityWorld.h"
-#include "world/WorldServices.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "human/CratePulse.h"
-#include "world/Activatable.h"
-#include "world/Entity.h"
-#include "world/WeaponType.h"
+#include "world/contracts/Activatable.h"
+#include "world/core/Entity.h"
+#include "world/core/WeaponType.h"
 
 #include <string>
 

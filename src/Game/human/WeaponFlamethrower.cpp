@@ -3,8 +3,8 @@
 #include "audio/PlaySound.h"
 #include "engine/RandomGenerator.h"
 #include "human/WeaponShot.h"
-#include "world/LaunchRequest.h"
-#include "world/Entity.h"
+#include "world/contracts/LaunchRequest.h"
+#include "world/core/Entity.h"
 
 namespace
 {

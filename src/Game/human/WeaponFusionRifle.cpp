@@ -4,8 +4,8 @@
 #include "engine/RandomGenerator.h"
 #include "human/Bullet.h"
 #include "human/WeaponShot.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "engine/RandomGenerator.h"
 #include "human/Bullet.h"
 #include "human/WeaponShot.h"
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "human/WeaponSaw.h"
 
 #include "human/WeaponShot.h"
-#include "world/EntityConstants.h"
+#include "world/core/EntityConstants.h"
 
 namespace
 {

@@ -7,12 +7,12 @@
 #include "human/BaseWeapon.h"
 #include "human/Bullet.h"
 #include "render/LightMap.h"
-#include "world/BlastRequest.h"
-#include "world/FlashRequest.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/StatManager.h"
-#include "world/WorldServices.h"
+#include "world/contracts/BlastRequest.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/contracts/StatManager.h"
+#include "world/core/WorldServices.h"
 
 namespace
 {

@@ -3,10 +3,10 @@
 #include "audio/PlaySound.h"
 #include "engine/Segment.h"
 #include "human/WeaponShot.h"
-#include "world/LastingRequest.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/SpatialGrid.h"
+#include "world/contracts/LastingRequest.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/SpatialGrid.h"
 
 #include <vector>
 

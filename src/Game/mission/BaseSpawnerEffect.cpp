@@ -4,12 +4,12 @@
 #include "effects/PathLights.h"
 #include "engine/ConstantManager.h"
 #include "map/VectorMap.h"
-#include "world/AttackDirector.h"
-#include "world/CapturePoint.h"
-#include "world/EntityWorld.h"
-#include "world/MutationManager.h"
-#include "world/NotificationCenter.h"
-#include "world/WorldServices.h"
+#include "world/contracts/AttackDirector.h"
+#include "world/contracts/CapturePoint.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/NotificationCenter.h"
+#include "world/core/WorldServices.h"
 
 #include <algorithm>
 

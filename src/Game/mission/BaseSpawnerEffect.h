@@ -2,9 +2,9 @@
 
 #include "engine/ClampedCounter.h"
 #include "map/Path.h"
-#include "world/EHandle.h"
-#include "world/Entity.h"
-#include "world/NotificationSubscriber.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
+#include "world/core/NotificationSubscriber.h"
 
 #include <limits>
 #include <string>

@@ -8,13 +8,13 @@
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
 #include "mission/CapturePoint.h"
-#include "world/AttackDirector.h"
-#include "world/FlashRequest.h"
-#include "world/EntityWorld.h"
-#include "world/MissionEnd.h"
-#include "world/MutationManager.h"
-#include "world/NotificationCenter.h"
-#include "world/WorldServices.h"
+#include "world/contracts/AttackDirector.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/contracts/MissionEnd.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/NotificationCenter.h"
+#include "world/core/WorldServices.h"
 
 #include <algorithm>
 

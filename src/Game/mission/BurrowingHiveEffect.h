@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/ClampedCounter.h"
-#include "world/EHandle.h"
-#include "world/Entity.h"
-#include "world/NotificationSubscriber.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
+#include "world/core/NotificationSubscriber.h"
 
 // The countdown to an underground hive attack, made by the mutation manager
 // when the takeover mutation comes into force. In the last kWarningMs it

@@ -5,13 +5,13 @@
 #include "engine/ClampedCounter.h"
 #include "mission/CapturePointRing.h"
 #include "mission/CapturePointWaves.h"
-#include "world/CapturePoint.h"
-#include "world/EHandle.h"
-#include "world/Entity.h"
-#include "world/EntityRings.h"
-#include "world/GuardianBase.h"
-#include "world/EntityWorld.h"
-#include "world/PointerHandle.h"
+#include "world/contracts/CapturePoint.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityRings.h"
+#include "world/contracts/GuardianBase.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/PointerHandle.h"
 
 #include <vector>
 

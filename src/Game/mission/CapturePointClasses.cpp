@@ -1,6 +1,6 @@
 #include "mission/CapturePoint.h"
 #include "mission/MissionClasses.h"
-#include "world/EntityFactory.h"
+#include "world/core/EntityFactory.h"
 
 void RegisterCapturePointClasses(CEntityFactory& factory)
 {

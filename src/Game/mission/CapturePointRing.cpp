@@ -4,10 +4,10 @@
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
 #include "mission/CapturePoint.h"
-#include "world/DefTower.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/GuardianBase.h"
+#include "world/contracts/DefTower.h"
+#include "world/contracts/GuardianBase.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
 
 #include <algorithm>
 #include <cmath>

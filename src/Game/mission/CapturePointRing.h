@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ClampedCounter.h"
-#include "world/EHandle.h"
+#include "world/core/EHandle.h"
 
 #include <vector>
 

@@ -5,9 +5,9 @@
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
 #include "mission/CapturePoint.h"
-#include "world/Entity.h"
-#include "world/EntityWorld.h"
-#include "world/PathWalker.h"
+#include "world/contracts/PathWalker.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityWorld.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 #include "engine/MathUtil.h"
 #include "mission/CapturePoint.h"
 #include "render/GLDraw.h"
-#include "world/FlashRequest.h"
-#include "world/EntityHandleTable.h"
-#include "world/EntityWorld.h"
-#include "world/WorldServices.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/core/EntityHandleTable.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
 
 #include "render/GL.h"
 

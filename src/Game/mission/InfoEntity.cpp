@@ -3,9 +3,9 @@
 #include "mission/MarkerHints.h"
 #include "ui/UIHintButton.h"
 #include "ui/UIParent.h"
-#include "world/EntityWorld.h"
-#include "world/MissionHost.h"
-#include "world/WorldHudLink.h"
+#include "world/core/EntityWorld.h"
+#include "world/hud/WorldHudLink.h"
+#include "world/level/MissionHost.h"
 
 #include <tinyxml.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/Entity.h"
-#include "world/NotificationSubscriber.h"
+#include "world/core/Entity.h"
+#include "world/core/NotificationSubscriber.h"
 
 #include <string>
 

@@ -6,13 +6,13 @@
 #include "engine/RandomGenerator.h"
 #include "human/Human.h"
 #include "map/Path.h"
-#include "world/LastingRequest.h"
-#include "world/EntityWorld.h"
-#include "world/HumanForces.h"
-#include "world/MutationManager.h"
-#include "world/PointerTypes.h"
-#include "world/WeaponType.h"
-#include "world/WorldServices.h"
+#include "world/contracts/LastingRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/contracts/HumanForces.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/PointerTypes.h"
+#include "world/core/WeaponType.h"
+#include "world/core/WorldServices.h"
 
 namespace
 {

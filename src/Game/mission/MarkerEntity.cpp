@@ -1,7 +1,7 @@
 #include "mission/MarkerEntity.h"
 
 #include "render/GLDraw.h"
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 #include "render/GL.h"
 #include <tinyxml.h>

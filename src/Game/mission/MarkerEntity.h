@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Entity.h"
+#include "world/core/Entity.h"
 
 // A thin ring on the ground that a hint's tip points at, or that a level
 // places anywhere ("CMarkerEntity" objects, the triggers' CreateEntity

@@ -1,8 +1,8 @@
 #include "mission/MarkerHints.h"
 
 #include "mission/MarkerEntity.h"
-#include "world/EntityWorld.h"
-#include "world/WorldCamera.h"
+#include "world/core/EntityWorld.h"
+#include "world/draw/WorldCamera.h"
 
 namespace
 {

@@ -6,9 +6,9 @@
 #include "mission/ObjectiveManager.h"
 #include "mission/TriggerManager.h"
 #include "mission/SpawnerEffects.h"
-#include "world/EntityFactory.h"
-#include "world/MissionHost.h"
-#include "world/WorldServices.h"
+#include "world/core/EntityFactory.h"
+#include "world/level/MissionHost.h"
+#include "world/core/WorldServices.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/MissionEnd.h"
+#include "world/contracts/MissionEnd.h"
 
 class IEntityWorld;
 class IMissionHost;

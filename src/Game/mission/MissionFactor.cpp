@@ -1,6 +1,6 @@
 #include "mission/MissionFactor.h"
 
-#include "world/EntityWorld.h"
+#include "world/core/EntityWorld.h"
 
 namespace
 {

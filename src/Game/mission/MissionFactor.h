@@ -1,8 +1,8 @@
 #pragma once
 
-#include "world/EHandle.h"
-#include "world/Entity.h"
-#include "world/NotificationSubscriber.h"
+#include "world/core/EHandle.h"
+#include "world/core/Entity.h"
+#include "world/core/NotificationSubscriber.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 
 #include "mission/CapturePoint.h"
 #include "mission/MissionClasses.h"
-#include "world/ScriptClassBinding.h"
+#include "world/core/ScriptClassBinding.h"
 
 namespace
 {

@@ -6,10 +6,10 @@
 #include "mission/CapturePoint.h"
 #include "mission/MarkerEntity.h"
 #include "engine/Log.h"
-#include "world/FlashRequest.h"
-#include "world/EntityWorld.h"
-#include "world/ScriptEntityTypes.h"
-#include "world/WorldServices.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/ScriptEntityTypes.h"
+#include "world/core/WorldServices.h"
 
 #include <cmath>
 

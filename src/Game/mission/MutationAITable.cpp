@@ -1,7 +1,7 @@
 #include "mission/MutationAITable.h"
 
 #include "engine/Log.h"
-#include "world/StatNames.h"
+#include "world/core/StatNames.h"
 
 #include <boost/tokenizer.hpp>
 

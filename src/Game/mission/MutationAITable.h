@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/MutationManager.h"
+#include "world/contracts/MutationManager.h"
 
 #include <functional>
 #include <map>

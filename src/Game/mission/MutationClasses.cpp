@@ -1,9 +1,9 @@
 #include "mission/MissionClasses.h"
 
 #include "mission/MutationManager.h"
-#include "world/EntityFactory.h"
-#include "world/MissionHost.h"
-#include "world/WorldServices.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/WorldServices.h"
+#include "world/level/MissionHost.h"
 
 #include <memory>
 

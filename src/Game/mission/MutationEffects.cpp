@@ -6,10 +6,10 @@
 #include "mission/MutationManager.h"
 
 #include "engine/Log.h"
-#include "world/Entity.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
-#include "world/MissionHost.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
+#include "world/level/MissionHost.h"
 
 namespace
 {

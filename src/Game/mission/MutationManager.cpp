@@ -9,9 +9,9 @@
 #include "ui/UIMutationList.h"
 #include "ui/UINoticeList.h"
 #include "ui/UIParent.h"
-#include "world/EntityWorld.h"
-#include "world/MissionHost.h"
-#include "world/WorldHudLink.h"
+#include "world/core/EntityWorld.h"
+#include "world/hud/WorldHudLink.h"
+#include "world/level/MissionHost.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "mission/MutationAITable.h"
-#include "world/EHandle.h"
-#include "world/MutationManager.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/EHandle.h"
 
 #include <array>
 #include <deque>

@@ -1,12 +1,12 @@
 #include "audio/AudioEngine.h"
 #include "engine/ConstantManager.h"
 #include "mission/MutationManager.h"
-#include "world/EntityWorld.h"
-#include "world/MissionEnd.h"
-#include "world/MissionHost.h"
-#include "world/StatManager.h"
-#include "world/WorldHudLink.h"
-#include "world/WorldServices.h"
+#include "world/contracts/MissionEnd.h"
+#include "world/contracts/StatManager.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
+#include "world/hud/WorldHudLink.h"
+#include "world/level/MissionHost.h"
 
 #include <algorithm>
 #include <cmath>

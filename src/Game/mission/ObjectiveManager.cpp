@@ -3,7 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "ui/UIObjectivesList.h"
 #include "ui/UIParent.h"
-#include "world/StatManager.h"
+#include "world/contracts/StatManager.h"
 
 void CObjectiveManager::Clear()
 {

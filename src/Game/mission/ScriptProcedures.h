@@ -3,8 +3,8 @@
 #include "engine/Vect2f.h"
 #include "mission/ScriptProcedure.h"
 #include "mission/Trigger.h"
-#include "world/NotificationSubscriber.h"
-#include "world/StatManager.h"
+#include "world/contracts/StatManager.h"
+#include "world/core/NotificationSubscriber.h"
 
 #include <limits>
 

@@ -9,13 +9,13 @@
 #include "mission/MarkerEntity.h"
 #include "mission/ScriptProcedures.h"
 #include "script/NotificationNames.h"
-#include "world/CapturePoint.h"
-#include "world/FlashRequest.h"
-#include "world/Entity.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
-#include "world/HumanBuilding.h"
-#include "world/WorldServices.h"
+#include "world/contracts/CapturePoint.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
+#include "world/contracts/HumanBuilding.h"
+#include "world/core/WorldServices.h"
 
 #include <tinyxml.h>
 

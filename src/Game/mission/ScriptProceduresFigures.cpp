@@ -5,14 +5,14 @@
 #include "audio/AudioEngine.h"
 #include "engine/Log.h"
 #include "mission/ScriptProcedures.h"
-#include "world/EntityWorld.h"
-#include "world/MarineUpgradeManager.h"
-#include "world/MissionHost.h"
-#include "world/MutationManager.h"
-#include "world/StatNames.h"
-#include "world/WorldCounters.h"
-#include "world/WorldHudLink.h"
-#include "world/WorldServices.h"
+#include "world/contracts/MarineUpgradeManager.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/StatNames.h"
+#include "world/core/WorldCounters.h"
+#include "world/core/WorldServices.h"
+#include "world/hud/WorldHudLink.h"
+#include "world/level/MissionHost.h"
 
 #include <tinyxml.h>
 

@@ -3,13 +3,13 @@
 
 #include "engine/Log.h"
 #include "mission/ScriptProcedures.h"
-#include "world/DialogueManager.h"
-#include "world/EntityWorld.h"
-#include "world/MissionHost.h"
-#include "world/ObjectiveManager.h"
-#include "world/PointerTypes.h"
-#include "world/WorldHudLink.h"
-#include "world/WorldServices.h"
+#include "world/contracts/DialogueManager.h"
+#include "world/contracts/ObjectiveManager.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/PointerTypes.h"
+#include "world/core/WorldServices.h"
+#include "world/hud/WorldHudLink.h"
+#include "world/level/MissionHost.h"
 
 #include <tinyxml.h>
 

@@ -6,9 +6,9 @@
 #include "effects/PathLights.h"
 #include "mission/BurrowingHiveEffect.h"
 #include "mission/MarineSpawnerEffect.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
-#include "world/MutationManager.h"
+#include "world/contracts/MutationManager.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
 
 namespace
 {

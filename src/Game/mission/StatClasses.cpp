@@ -1,10 +1,10 @@
 #include "mission/MissionClasses.h"
 
 #include "mission/StatManager.h"
-#include "world/EntityFactory.h"
-#include "world/EntityWorld.h"
-#include "world/MissionHost.h"
-#include "world/WorldServices.h"
+#include "world/core/EntityFactory.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldServices.h"
+#include "world/level/MissionHost.h"
 
 #include <memory>
 

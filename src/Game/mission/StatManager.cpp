@@ -1,7 +1,7 @@
 #include "mission/StatManager.h"
 
 #include "engine/Vect2f.h"
-#include "world/NotificationCenter.h"
+#include "world/core/NotificationCenter.h"
 
 #include <algorithm>
 #include <limits>

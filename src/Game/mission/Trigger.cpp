@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "mission/ScriptProcedure.h"
-#include "world/MissionHost.h"
+#include "world/level/MissionHost.h"
 
 #include <tinyxml.h>
 

@@ -4,7 +4,7 @@
 #include "engine/PathAliases.h"
 #include "engine/XmlFile.h"
 #include "mission/Trigger.h"
-#include "world/ScriptFileRule.h"
+#include "world/script/ScriptFileRule.h"
 
 #include <tinyxml.h>
 

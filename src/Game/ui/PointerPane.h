@@ -6,7 +6,7 @@ class CEntity;
 
 // How one kind of pointer notice looks and lasts: its icon, its colour and
 // the two times the pane takes, and whether it sounds the alarm. The world
-// keeps the table of kinds (world/PointerNoticeStyle.h).
+// keeps the table of kinds (world/hud/PointerNoticeStyle.h).
 struct PointerNoticeStyle
 {
     std::string icon;

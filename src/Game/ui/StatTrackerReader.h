@@ -4,7 +4,7 @@
 #include <string>
 
 // What the HUD's objective lines read of the level's stat trackers. The
-// statistics manager (world/StatManager.h) is one; the objective lines hold
+// statistics manager (world/contracts/StatManager.h) is one; the objective lines hold
 // it without owning it. Main thread.
 class IStatTrackerReader
 {

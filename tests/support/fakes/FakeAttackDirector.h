@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/AttackDirector.h"
-#include "world/EHandle.h"
+#include "world/contracts/AttackDirector.h"
+#include "world/core/EHandle.h"
 
 // The aliens' attack director on plain fields: the target and the alien
 // point it answers (held by handle, so a removed entity is answered as

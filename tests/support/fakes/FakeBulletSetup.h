@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/TestEntity.h"
-#include "world/BulletSetup.h"
+#include "world/contracts/BulletSetup.h"
 
 #include <string>
 

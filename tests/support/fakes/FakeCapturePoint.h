@@ -1,10 +1,10 @@
 #pragma once
 
 #include "support/TestEntity.h"
-#include "world/CapturePoint.h"
-#include "world/EntityWorld.h"
+#include "world/contracts/CapturePoint.h"
+#include "world/core/EntityWorld.h"
 #include "engine/ConstantManager.h"
-#include "world/RoleIndex.h"
+#include "world/core/RoleIndex.h"
 
 #include <algorithm>
 #include <string>

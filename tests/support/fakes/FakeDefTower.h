@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/TestEntity.h"
-#include "world/DefTower.h"
+#include "world/contracts/DefTower.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/DialogueManager.h"
+#include "world/contracts/DialogueManager.h"
 
 #include <string>
 #include <vector>

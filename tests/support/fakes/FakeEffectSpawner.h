@@ -1,13 +1,13 @@
 #pragma once
 
 #include "support/TestEntity.h"
-#include "world/BlastRequest.h"
-#include "world/EHandle.h"
-#include "world/EntityWorld.h"
-#include "world/FlashRequest.h"
-#include "world/LastingRequest.h"
-#include "world/LaunchRequest.h"
-#include "world/SpillRequest.h"
+#include "world/contracts/BlastRequest.h"
+#include "world/contracts/FlashRequest.h"
+#include "world/contracts/LastingRequest.h"
+#include "world/contracts/LaunchRequest.h"
+#include "world/contracts/SpillRequest.h"
+#include "world/core/EHandle.h"
+#include "world/core/EntityWorld.h"
 
 #include <map>
 #include <set>

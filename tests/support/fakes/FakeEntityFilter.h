@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/EntityFilter.h"
+#include "world/core/EntityFilter.h"
 
 #include <vector>
 

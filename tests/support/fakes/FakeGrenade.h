@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/TestEntity.h"
-#include "world/Grenade.h"
+#include "world/contracts/Grenade.h"
 
 // A grenade whose blast reaches positions strictly within its radius of its
 // target, where it stands.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/TestEntity.h"
-#include "world/HealBot.h"
+#include "world/contracts/HealBot.h"
 
 // A heal bot serving the source the test gives it.
 class CFakeHealBot : public CTestEntity, public IHealBot

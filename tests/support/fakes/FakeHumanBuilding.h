@@ -1,8 +1,8 @@
 #pragma once
 
 #include "support/TestEntity.h"
-#include "world/EntityConstants.h"
-#include "world/HumanBuilding.h"
+#include "world/contracts/HumanBuilding.h"
+#include "world/core/EntityConstants.h"
 
 #include <string>
 #include <utility>

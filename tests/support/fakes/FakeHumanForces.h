@@ -2,7 +2,7 @@
 
 #include "support/TestEntity.h"
 #include "support/fakes/FakeMarine.h"
-#include "world/HumanForces.h"
+#include "world/contracts/HumanForces.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "support/TestEntity.h"
-#include "world/Commandable.h"
-#include "world/EntityConstants.h"
-#include "world/HumanForces.h"
+#include "world/contracts/Commandable.h"
+#include "world/contracts/HumanForces.h"
+#include "world/core/EntityConstants.h"
 
 #include <set>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/AudioEngine.h"
-#include "world/MarineUpgradeManager.h"
+#include "world/contracts/MarineUpgradeManager.h"
 
 #include <algorithm>
 #include <cctype>

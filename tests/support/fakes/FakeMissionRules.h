@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/MissionRules.h"
+#include "world/contracts/MissionRules.h"
 
 #include <vector>
 

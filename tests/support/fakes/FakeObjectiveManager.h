@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/ObjectiveManager.h"
+#include "world/contracts/ObjectiveManager.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/StatManager.h"
-#include "world/StatNames.h"
+#include "world/contracts/StatManager.h"
+#include "world/core/StatNames.h"
 
 #include <algorithm>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/fakes/FakeHumanBuilding.h"
-#include "world/TeleBeacon.h"
+#include "world/contracts/TeleBeacon.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/TriggerManager.h"
+#include "world/contracts/TriggerManager.h"
 
 #include <vector>
 

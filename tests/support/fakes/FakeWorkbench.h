@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/TestEntity.h"
-#include "world/Activatable.h"
+#include "world/contracts/Activatable.h"
 
 #include <string>
 

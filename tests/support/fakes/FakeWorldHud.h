@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/WorldHud.h"
+#include "world/hud/WorldHud.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/WorldInputHandler.h"
+#include "world/contracts/WorldInputHandler.h"
 
 #include <cstdint>
 #include <set>

@@ -1,8 +1,0 @@
-#include "world/GameWorld.h"
-
-#include "world/BuildingPlacement.h"
-
-bool CGameWorld::GetIsBuildSiteFree(const vect2f& position, float radius, CEntity** blocker)
-{
-    return IsBuildSiteFree(*m_vectorMap, m_spatialGrid, position, radius, blocker);
-}

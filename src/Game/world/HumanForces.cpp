@@ -1,8 +1,0 @@
-#include "world/HumanForces.h"
-
-#include "world/Entity.h"
-
-IMarine* AsMarine(CEntity* entity)
-{
-    return dynamic_cast<IMarine*>(entity);
-}

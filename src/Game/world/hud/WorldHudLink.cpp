@@ -1,0 +1,226 @@
+#include "world/hud/WorldHudLink.h"
+
+#include "engine/ColourManager.h"
+#include "engine/MathUtil.h"
+#include "ui/AnnouncementList.h"
+#include "ui/PointerPane.h"
+#include "ui/UICounterDisplay.h"
+#include "ui/UIElement.h"
+#include "ui/UIGroup.h"
+#include "ui/UIImageWave.h"
+#include "ui/UIParent.h"
+#include "world/core/EntityWorld.h"
+#include "world/core/WorldCounters.h"
+#include "world/draw/WorldCamera.h"
+#include "world/hud/PointerNoticeStyle.h"
+#include "world/hud/HudInput.h"
+
+#include <algorithm>
+
+namespace
+{
+// An ammunition pickup this close to the view's edge is not announced.
+constexpr float kPickupMargin = 5.0f;
+// How long the guide arrow points at the meter after an ammunition shortage.
+constexpr int kAmmoArrowMs = 5000;
+// ... and at the BP counter after a build-point shortage.
+constexpr int kShortageArrowMs = 5000;
+constexpr float kCounterWaveFactor = 1.2f;
+// The event indicator's wave: its scale, times the indicator's diagonal.
+constexpr float kEventWaveScale = 1.2f;
+
+// The lookup hands out a placeholder for a missing name: only a listed child
+// is a widget of the HUD.
+CUIElement* FindListedChild(CUIParent& parent, const std::string& name)
+{
+    CUIElement* child = parent.GetChild(name);
+    const std::vector<CUIElement*>& children = parent.GetChildren();
+    return std::find(children.begin(), children.end(), child) != children.end() ? child : nullptr;
+}
+} // namespace
+
+CWorldHudLink::CWorldHudLink(IEntityWorld& world, CGameState& screen, const CWorldCounters& counters,
+                             const CWorldCamera& camera)
+    : m_world(world), m_counters(counters), m_camera(camera), m_tooltip(&screen)
+{
+}
+
+CUIElement* CWorldHudLink::FindWidget(const std::string& name, const std::string& group) const
+{
+    if (!m_root)
+        return nullptr;
+    if (group.empty())
+        return FindListedChild(*m_root, name);
+    CUIElement* container = FindListedChild(*m_root, group);
+    CUIGroup* parent = container ? container->ToCUIGroup() : nullptr;
+    return parent ? FindListedChild(*parent, name) : nullptr;
+}
+
+void CWorldHudLink::AddWidget(CUIElement* widget)
+{
+    if (m_root)
+        m_root->AddChild(widget, std::string());
+    else
+        delete widget; // nobody else would own it
+}
+
+PointerHandle CWorldHudLink::AddPointerNotice(CEntity* entity, int kind)
+{
+    PointerHandle handle;
+    if (!entity || !m_pointerPane)
+        return handle;
+    const int id = kind == PNT_TRAINING ? m_pointerPane->AddTrainingArrow(entity)
+                                        : m_pointerPane->AddNotice(entity, kind, GetPointerNoticeStyle(kind));
+    handle.Set(this, id);
+    return handle;
+}
+
+void CWorldHudLink::RemovePointerNotice(CEntity* entity, int kind)
+{
+    if (entity && m_pointerPane)
+        m_pointerPane->RemoveNotice(entity, kind);
+}
+
+bool CWorldHudLink::AddAnnouncement(const std::string& text)
+{
+    // A line announced after the end would cover the result screen.
+    if (m_world.GetIsGameOver())
+        return false;
+    IAnnouncementList* list = dynamic_cast<IAnnouncementList*>(FindWidget("AnnouncementList"));
+    return list && list->AddLine(text);
+}
+
+bool CWorldHudLink::HasAnnouncementsPending() const
+{
+    const IAnnouncementList* list = dynamic_cast<const IAnnouncementList*>(FindWidget("AnnouncementList"));
+    return list && list->HasPending();
+}
+
+void CWorldHudLink::ShowTooltip(const std::string& text, const vect2f& point, const vect2f& anchor)
+{
+    m_tooltip.Show(text, point.x, point.y);
+    m_tooltip.SetAnchor(anchor.x, anchor.y);
+    m_tooltip.KeepOnScreen();
+}
+
+void CWorldHudLink::ShowBuildPointGain()
+{
+    AddCounterWave("BPInfoWave", "ResourceGroup", "bp_counter", 1.2f);
+}
+
+void CWorldHudLink::ShowAmmoGain(bool withArrow)
+{
+    // Centred on the last point gained along the meter.
+    const CWorldCounters& counters = m_counters;
+    const float fill = counters.GetMaxResources() > 0
+                           ? static_cast<float>(counters.GetResources()) / counters.GetMaxResources()
+                           : 0.0f;
+    AddCounterWave("APInfoWave", "ResourceGroup", "ammo_counter", 0.6f, fill);
+    if (withArrow)
+        SetUIArrowGuide("ResourceGroup", "ammo_counter", true, kAmmoArrowMs);
+}
+
+void CWorldHudLink::ShowAmmoGainIfVisible(const vect2f& point, bool withArrow)
+{
+    rectf view = m_camera.GetViewRect();
+    view.minX += kPickupMargin;
+    view.maxX -= kPickupMargin;
+    view.minY += kPickupMargin;
+    view.maxY -= kPickupMargin;
+    if (view.Contains(point))
+        ShowAmmoGain(withArrow);
+}
+
+void CWorldHudLink::ShowEventWave()
+{
+    // The HUD draws the indicator inside the command prompt, where the
+    // indicator's text is set; a HUD may also have it on its root.
+    const char* group = "";
+    CUIElement* indicator = FindWidget("EventIndicator", group);
+    if (!indicator)
+    {
+        group = "commandPromptGroup";
+        indicator = FindWidget("EventIndicator", group);
+    }
+    if (!indicator)
+        return;
+    // The ring grows from the indicator's centre by a scale of its size, and
+    // starts from no radius of its own. A group's widget has its bounds in
+    // the group's coordinates; the wave lives in the root's.
+    rectf bounds = indicator->GetBounds();
+    if (*group != '\0')
+        bounds = FindWidget(group)->ToCUIGroup()->RectToOuter(bounds);
+    const vect2f diagonal(bounds.maxX - bounds.minX, bounds.maxY - bounds.minY);
+    auto* wave = new CUIImageWave(m_root);
+    wave->SetColour(CColourManager::GetInstance().GetColour("EventInfoWave"));
+    wave->SetScale(kEventWaveScale * diagonal.Length());
+    wave->SetPosition(bounds.GetCentre());
+    wave->SetTarget(indicator);
+    m_root->AddChild(wave, "");
+}
+
+void CWorldHudLink::AddCounterWave(const std::string& colour, const std::string& group,
+                                   const std::string& widget, float radiusFactor, float along)
+{
+    CUIElement* counter = FindWidget(widget, group);
+    if (!counter)
+        return;
+    // A group's widget has its bounds in the group's coordinates; the wave
+    // lives in the root's.
+    rectf bounds = counter->GetBounds();
+    if (!group.empty())
+        bounds = FindWidget(group)->ToCUIGroup()->RectToOuter(bounds);
+    const vect2f diagonal(bounds.maxX - bounds.minX, bounds.maxY - bounds.minY);
+    auto* wave = new CUIImageWave(m_root);
+    wave->SetColour(CColourManager::GetInstance().GetColour(colour));
+    wave->SetRadius(radiusFactor / FastInvSqrt(diagonal.LengthSq()));
+    wave->SetPosition(
+        vect2f(bounds.minX + (bounds.maxX - bounds.minX) * along, (bounds.minY + bounds.maxY) / 2.0f));
+    wave->SetTarget(counter);
+    m_root->AddChild(wave, "");
+}
+
+void CWorldHudLink::RefreshAmmoCounterStyle()
+{
+    CUIElement* element = FindWidget("ammo_counter", "ResourceGroup");
+    CUICounterDisplay* meter = element ? element->ToCUICounterDisplay() : nullptr;
+    if (!meter)
+        return;
+    // Few points get room to be seen; many must still fit the meter.
+    const bool few = m_counters.GetMaxResources() < 11;
+    meter->SetSprite(few ? "AmmoPtLarge" : "AmmoPt");
+    meter->SetSpacing(few ? 0.55f : 0.4f);
+}
+
+void CWorldHudLink::ShowInsufficientBuildPoints(bool showArrow, int missing)
+{
+    const std::string text =
+        missing < 1 ? std::string("Insufficient Build Points") : "Need " + std::to_string(missing) + " BP";
+    m_world.AddNotice(text, true);
+    AddCounterWave("BPProblemWave", "ResourceGroup", "bp_counter", kCounterWaveFactor);
+    if (showArrow)
+        SetUIArrowGuide("ResourceGroup", "bp_counter", true, kShortageArrowMs);
+}
+
+void CWorldHudLink::ShowCommandPrompt(const CommandPrompt& prompt)
+{
+    if (m_input)
+        m_input->ShowCommandPrompt(prompt);
+}
+
+void CWorldHudLink::ResetCommandMenus()
+{
+    if (m_input)
+        m_input->ResetCommandMenus();
+}
+
+bool CWorldHudLink::CloseBuildMenus()
+{
+    return m_input && m_input->CloseBuildMenus();
+}
+
+bool CWorldHudLink::GetIsGameMenuVisible() const
+{
+    const CUIElement* menu = FindWidget("GameMenu");
+    return menu && menu->IsVisible();
+}

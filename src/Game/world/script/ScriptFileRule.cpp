@@ -1,0 +1,42 @@
+#include "world/script/ScriptFileRule.h"
+
+#include <cstring>
+
+bool HasParentFolderPart(const std::string& name)
+{
+    const size_t colon = name.find(':');
+    size_t start = colon == std::string::npos ? 0 : colon + 1;
+    while (start <= name.size())
+    {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool IsScriptFileAllowed(const std::string& levelFile, const std::string& name)
+{
+    if (HasParentFolderPart(name))
+        return false;
+    static const char* const kDataFolders[] = {"DATA:", "ROOT:Data/", "ROOT:Data\\"};
+    for (const char* folder : kDataFolders)
+    {
+        if (name.compare(0, std::strlen(folder), folder) == 0)
+            return true;
+    }
+    const size_t slash = levelFile.find_last_of("/\\");
+    if (slash == std::string::npos || name.size() <= slash)
+        return false;
+    // Either slash separates folders.
+    auto separator = [](char c) { return c == '/' || c == '\\'; };
+    for (size_t i = 0; i <= slash; ++i)
+    {
+        if (name[i] != levelFile[i] && !(separator(name[i]) && separator(levelFile[i])))
+            return false;
+    }
+    return true;
+}

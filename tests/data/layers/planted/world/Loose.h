@@ -1,0 +1,2 @@
+#pragma once
+// Planted: a file of the world in no sub-folder.

@@ -1,0 +1,7 @@
+#pragma once
+#include "world/core/Entity.h"
+class IActivatable
+{
+public:
+    virtual void Activate(CEntity* by) = 0;
+};

@@ -1,0 +1,6 @@
+#pragma once
+// Planted: the HUD includes the player input above it.
+#include "world/input/Input.h"
+class CHud
+{
+};

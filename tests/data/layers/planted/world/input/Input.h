@@ -1,0 +1,6 @@
+#pragma once
+#include "world/hud/Hud.h"
+class CInput
+{
+    CHud* m_hud = nullptr;
+};
