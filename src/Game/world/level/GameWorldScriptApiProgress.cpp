@@ -35,7 +35,7 @@ constexpr int kBuildPointText = 1;
 // do nothing, and no objective exists.
 
 static void AddObjective(CGameWorld& world, const std::string& id, const std::string& text, int status,
-                  const std::string& tracker, float value)
+                         const std::string& tracker, float value)
 {
     IObjectiveManager* objectives = world.GetServices().Find<IObjectiveManager>();
     if (!objectives)
@@ -156,7 +156,8 @@ private:
 };
 
 // Muted, then announced as unlocked.
-static void ChangeResearch(CGameWorld& world, const std::string& upgrade, void (IMarineUpgradeManager::*change)(int))
+static void ChangeResearch(CGameWorld& world, const std::string& upgrade,
+                           void (IMarineUpgradeManager::*change)(int))
 {
     IMarineUpgradeManager* upgrades = world.GetServices().Find<IMarineUpgradeManager>();
     if (!upgrades)
