@@ -79,13 +79,11 @@ set(KRELVANE_LAYERS
 #    and the pane's fakes, record the entity. Keys from the world's side would
 #    free ui of the name.
 #  - The service makers that app/ registers with the entity factory take the
-#    concrete world, and EntityWorldOf gives such a maker the entities' view
-#    of it. Makers that took the world's narrow views would free the core of
-#    the name.
+#    concrete world. Makers that took the world's narrow views would free the
+#    core of the name.
 set(KRELVANE_NAMING_DEBTS
     "world/core/EntityFactory.h CGameWorld"
     "world/core/EntityFactory.cpp CGameWorld"
-    "world/core/EntityWorld.h CGameWorld"
     "ui/PointerPane.h CEntity"
     "ui/PointerPaneWorld.h CEntity"
     "ui/UIPointerPane.h CEntity"

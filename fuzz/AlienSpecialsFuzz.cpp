@@ -7,6 +7,7 @@
 #include "alien/TowerHardpoint.h"
 #include "engine/ParamMap.h"
 #include "world/core/EntityWorld.h"
+#include "world/level/EntityWorldOf.h"
 #include "world/level/GameWorld.h"
 
 #include <tinyxml.h>

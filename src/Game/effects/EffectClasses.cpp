@@ -7,6 +7,7 @@
 #include "world/core/EntityFactory.h"
 #include "world/core/EntityWorld.h"
 #include "world/core/WorldServices.h"
+#include "world/level/EntityWorldOf.h"
 
 #include <memory>
 

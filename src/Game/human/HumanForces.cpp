@@ -7,6 +7,7 @@
 #include "human/MediPod.h"
 #include "human/Turret.h"
 #include "human/WeaponCrate.h"
+#include "world/level/EntityWorldOf.h"
 #include "world/level/GameWorld.h"
 #include "world/input/GameWorldInput.h"
 #include "world/core/WorldCounters.h"

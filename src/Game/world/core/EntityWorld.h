@@ -13,7 +13,6 @@ class CDeathListener;
 class CEntity;
 class CEntityFactory;
 class CEntityHandleTable;
-class CGameWorld;
 class CLightMap;
 class CNotificationCenter;
 class CRoleIndex;
@@ -131,7 +130,3 @@ protected:
     // Entities never own or delete their world.
     ~IEntityWorld() = default;
 };
-
-// The world as its entities see it, for the service makers, which know the
-// world only by name.
-IEntityWorld& EntityWorldOf(CGameWorld& world);

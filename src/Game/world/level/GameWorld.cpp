@@ -16,6 +16,7 @@
 #include "world/core/DebugPositionTrace.h"
 #include "world/core/Entity.h"
 #include "world/arranger/EntityArranger.h"
+#include "world/level/EntityWorldOf.h"
 #include "world/level/GameWorldMaker.h"
 #include "world/core/EntityFactory.h"
 #include "world/hud/GameHud.h"
