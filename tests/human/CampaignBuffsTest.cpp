@@ -106,7 +106,7 @@ TEST(CampaignBuffs, TheRealForcesRaiseAFinishedTurretThatCannotBeRecycled)
     ASSERT_NE(turret, nullptr);
     EXPECT_EQ(turret->GetBuildingKey(), "Turret");
     EXPECT_TRUE(turret->GetIsComplete());
-    EXPECT_FALSE(turret->GetIsRecyclable());
+    EXPECT_FALSE(turret->GetRecycling().GetIsRecyclable());
     EXPECT_TRUE(turret->GetIsRuinable());
     EXPECT_TRUE(turret->GetIsAutoBuild());
 }

@@ -1,4 +1,5 @@
 #include "audio/AudioEngine.h"
+#include "engine/ColourManager.h"
 #include "engine/RandomGenerator.h"
 #include "human/HumanBuilding.h"
 #include "support/HeadlessWorld.h"
@@ -348,7 +349,64 @@ TEST(HumanBuilding, AnInfestedRuinGrowsBackAndAReclaimableOneReturnsToThePlayer)
     taken->Damage(taken->GetMaxHitPoints(), DT_NORMAL, 0, vect2f());
     EXPECT_FALSE(taken->GetIsInfested());
     EXPECT_TRUE(taken->GetIsPlanned());
-    EXPECT_EQ(taken->GetCommandable(), taken);
+    EXPECT_EQ(taken->GetCommandable(), &taken->GetOrders());
+}
+
+// The tint tells the player at a glance what a building is and whose: a ruin
+// in the plan's tint, or a building the aliens hold in the player's, would
+// say the wrong thing. The range circles go over to the aliens' look with it.
+TEST(HumanBuilding, EachStatusAndSideWearsItsOwnTint)
+{
+    Yard yard;
+    Yard mutated;
+    mutated.mutations.active.insert(ZU_INFESTATION);
+    // A colour of its own for each name, so that a swapped name shows.
+    const char* const names[] = {"BuildingPlanned",  "BuildingConstructing", "BuildingComplete",
+                                 "BuildingInfested", "BuildingRuined",       "BuildingConstructingInfested"};
+    std::string xml = "<colours>";
+    for (int i = 0; i < 6; ++i)
+        xml += "<colour id=\"" + std::string(names[i]) + "\" r=\"" + std::to_string(0.1f * (i + 1)) +
+               "\" a=\"1\"/>";
+    xml += "</colours>";
+    TiXmlDocument colours;
+    colours.Parse(xml.c_str());
+    CColourManager::GetInstance().Initialize(colours.RootElement());
+
+    CShed* shed = yard.AddShed();
+    auto tint = [shed, &names]() -> std::string
+    {
+        for (const char* name : names)
+            if (shed->GetColour() == CColourManager::GetInstance().GetColour(name))
+                return name;
+        return "none";
+    };
+    auto alienRange = [shed] { return shed->GetLook().GetRangeRing().GetAltFlag(); };
+    EXPECT_EQ(tint(), "BuildingPlanned");
+    ASSERT_TRUE(shed->Activate());
+    EXPECT_EQ(tint(), "BuildingConstructing");
+    shed->CompleteBuilding();
+    EXPECT_EQ(tint(), "BuildingComplete");
+    EXPECT_FALSE(alienRange());
+
+    shed->Infest(true);
+    EXPECT_EQ(tint(), "BuildingInfested");
+    EXPECT_TRUE(alienRange());
+    shed->Damage(shed->GetMaxHitPoints(), DT_NORMAL, 0, vect2f());
+    ASSERT_TRUE(shed->GetIsRuined());
+    EXPECT_EQ(tint(), "BuildingRuined");
+    yard.Step(1);
+    ASSERT_TRUE(shed->GetIsConstructing());
+    EXPECT_EQ(tint(), "BuildingConstructingInfested");
+
+    // Won back by the player: the plan's tint and the player's range look.
+    CShed* taken = mutated.AddCompleteShed();
+    taken->Damage(taken->GetMaxHitPoints(), DT_NORMAL, 0, vect2f());
+    ASSERT_TRUE(taken->GetIsInfested());
+    EXPECT_TRUE(taken->GetLook().GetRangeRing().GetAltFlag());
+    taken->Damage(taken->GetMaxHitPoints(), DT_NORMAL, 0, vect2f());
+    ASSERT_TRUE(taken->GetIsPlanned());
+    EXPECT_EQ(taken->GetColour(), CColourManager::GetInstance().GetColour("BuildingPlanned"));
+    EXPECT_FALSE(taken->GetLook().GetRangeRing().GetAltFlag());
 }
 
 TEST(HumanBuilding, RecyclingNeedsTheResearchAndRefundsAPaidPriceOnce)
@@ -356,15 +414,15 @@ TEST(HumanBuilding, RecyclingNeedsTheResearchAndRefundsAPaidPriceOnce)
     Yard yard;
     CShed* shed = yard.AddCompleteShed();
     std::set<int> types;
-    shed->GetCommandTypes(types);
+    shed->GetOrders().GetCommandTypes(types);
     EXPECT_EQ(types.count(CT_RECYCLE), 0u);
     shed->Recycle();
     EXPECT_FALSE(shed->GetIsDead());
 
     yard.upgrades.active.insert(MU_RECYCLE);
-    shed->GetCommandTypes(types);
+    shed->GetOrders().GetCommandTypes(types);
     EXPECT_EQ(types.count(CT_RECYCLE), 1u);
-    shed->IssueCommandAt(CT_RECYCLE, shed->GetPos(), nullptr, false);
+    shed->GetOrders().IssueCommandAt(CT_RECYCLE, shed->GetPos(), nullptr, false);
     EXPECT_TRUE(shed->GetIsDead());
     EXPECT_EQ(yard.BuildPoints(), 12);
     EXPECT_EQ(yard.effects.lastings[LE_SILHOUETTE].size(), 1u) << "a complete building leaves an after-image";
@@ -413,7 +471,7 @@ TEST(HumanBuilding, TheLevelObjectSetsTheStatusAndTheFlags)
         shed->LoadFromXML(doc.RootElement());
         EXPECT_EQ(shed->GetStatus(), c.status) << c.xml;
         EXPECT_EQ(yard.BuildPoints(), c.buildPoints) << c.xml;
-        EXPECT_EQ(shed->GetIsRecyclable(), c.recyclable) << c.xml;
+        EXPECT_EQ(shed->GetRecycling().GetIsRecyclable(), c.recyclable) << c.xml;
     }
 }
 } // namespace

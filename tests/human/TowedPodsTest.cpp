@@ -142,7 +142,7 @@ TEST(MediPod, TheSquadStartGivesTheFirstMarineAFinishedPodInTow)
     rig.Add(pod);
     EXPECT_TRUE(pod->GetIsComplete());
     EXPECT_TRUE(pod->GetIsRuinable());
-    EXPECT_FALSE(pod->GetIsRecyclable());
+    EXPECT_FALSE(pod->GetRecycling().GetIsRecyclable());
     EXPECT_EQ(pod->GetTower(), marine);
 }
 
@@ -225,7 +225,7 @@ TEST(MediPod, AScriptsPodStandsFinishedAndGoesForGoodWhenDestroyed)
         rig.Entities().GetEntityFactory().GetScriptEntityTypes().Create("MediCrate", order));
     ASSERT_NE(pod, nullptr);
     EXPECT_TRUE(pod->GetIsComplete());
-    EXPECT_FALSE(pod->GetIsRecyclable());
+    EXPECT_FALSE(pod->GetRecycling().GetIsRecyclable());
     rig.Step(2);
     const EHandle<> handle(pod);
     pod->Damage(pod->GetMaxHitPoints() * 2, DT_NORMAL, 0, vect2f());

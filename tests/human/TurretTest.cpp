@@ -93,7 +93,7 @@ TEST(Turret, AnOrderedTargetIsKeptOverANearerOneUntilItLeavesRange)
     Range range;
     CTestEntity* far = range.AddTarget(vect2f(0.0f, 30.0f));
     range.AddTarget(vect2f(10.0f, 0.0f));
-    range.turret->IssueCommandAt(CT_ATTACK, far->GetPos(), far, false);
+    range.turret->GetOrders().IssueCommandAt(CT_ATTACK, far->GetPos(), far, false);
     range.Step(60);
     EXPECT_EQ(range.turret->GetForcedTarget(), far);
     EXPECT_LT(AngleBetween(range.turret->GetWeapon().GetAngle(), 90.0f), 10.0f)
@@ -168,7 +168,7 @@ TEST(Turret, RecyclingAFinishedTurretLeavesTwoAfterImages)
     range.Entities().AddEntity(priced, true);
     priced->CompleteBuilding();
     std::set<int> types;
-    priced->GetCommandTypes(types);
+    priced->GetOrders().GetCommandTypes(types);
     EXPECT_EQ(types, (std::set<int>{CT_RECYCLE, CT_ATTACK}));
     priced->Recycle();
     CConstantManager::GetInstance().SetString("TurretBPCost", "");

@@ -190,7 +190,7 @@ TEST_F(ScriptEntityCallsTest, MissionSiegeGunIsNeitherRecycledNorRuined)
     Entities().AddEntity(own, true);
     auto* ownGun = dynamic_cast<CHumanBuilding*>(own);
     ASSERT_NE(ownGun, nullptr);
-    EXPECT_TRUE(ownGun->GetIsRecyclable());
+    EXPECT_TRUE(ownGun->GetRecycling().GetIsRecyclable());
     EXPECT_TRUE(ownGun->GetIsRuinable());
 }
 

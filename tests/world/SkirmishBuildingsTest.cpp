@@ -80,7 +80,7 @@ TEST_F(SkirmishBuildingsTest, TheCampaignsStartTurretStandsFinishedBesideTheSqua
             continue;
         ++turrets;
         EXPECT_TRUE(building->GetIsComplete());
-        EXPECT_FALSE(building->GetIsRecyclable());
+        EXPECT_FALSE(building->GetRecycling().GetIsRecyclable());
     }
     EXPECT_EQ(turrets, 1);
 }

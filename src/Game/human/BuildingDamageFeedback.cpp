@@ -30,7 +30,7 @@ void CBuildingDamageFeedback::Show(int amount, int type, const vect2f& direction
             else
                 m_notice = m_owner->GetWorld()->AddPointerNotice(m_owner, PNT_DAMAGED_BUILDING);
         }
-        m_owner->ResetIdleNotice();
+        m_owner->GetOrders().ResetIdleNotice();
     }
 
     if (m_debrisDamage.Add(amount) && !m_owner->GetIsDead())

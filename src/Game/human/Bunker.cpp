@@ -27,8 +27,8 @@ CBunker::CBunker(IEntityWorld* world, const vect2f& pos)
     SetNoteName("Bunker");
     SetBuildingKey("Bunker");
     SetBaseThreat(kBaseThreat);
-    SetSpriteName("Bunker");
-    SetRange(kHealRange);
+    GetLook().SetSpriteName("Bunker");
+    GetLook().SetRange(kHealRange);
     SetAutoBuild(true);
     SetRuinable(false);
     m_head.SetAnimation(CTextureManager::GetInstance().GetAnimation("TurretHead"));
@@ -38,7 +38,7 @@ CBunker::CBunker(IEntityWorld* world, const vect2f& pos)
     const vect2f firePoint = CConstantManager::GetInstance().GetVect2f("TurretFirePoint", vect2f());
     m_weapon->SetMuzzleOffset(vect2f(firePoint.x * scale, firePoint.y * scale));
     SetInfestable(true);
-    SetUnlit(true);
+    GetLook().SetUnlit(true);
     SetCommandable(nullptr);
     SetDamageLimiterRate(kLimiterRate);
 }
@@ -71,13 +71,13 @@ void CBunker::Update(int dt)
     if (gun)
     {
         UpdateTurret(dt);
-        SetSecondaryRange(kHealRange);
-        SetRange(m_weapon->GetRange());
+        GetLook().SetSecondaryRange(kHealRange);
+        GetLook().SetRange(m_weapon->GetRange());
     }
     else
     {
-        SetSecondaryRange(0.0f);
-        SetRange(kHealRange);
+        GetLook().SetSecondaryRange(0.0f);
+        GetLook().SetRange(kHealRange);
     }
     CEntity* second = m_upgradeHealBot.GetPtr();
     if (gun && !second)
@@ -130,7 +130,7 @@ void CBunker::Draw()
 {
     CEntity::Draw();
     if (GetIsTurretActive())
-        DrawHead(m_head, m_weapon->GetAngle(), false);
+        GetLook().DrawHead(m_head, m_weapon->GetAngle(), false);
 }
 
 void CBunker::Die(int overkill)

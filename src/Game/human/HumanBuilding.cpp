@@ -1,36 +1,25 @@
 #include "human/HumanBuilding.h"
 
 #include "audio/AudioEngine.h"
-#include "engine/ColourManager.h"
 #include "human/AmmoPool.h"
 #include "human/BuildFunds.h"
 #include "human/BuildingServices.h"
-#include "render/AnimationPlayer.h"
-#include "render/LightMap.h"
-#include "render/ShaderProgram.h"
-#include "world/core/CommandType.h"
 #include "world/contracts/BlastRequest.h"
-#include "world/contracts/LastingRequest.h"
+#include "world/contracts/EffectSpawner.h"
+#include "world/contracts/MutationManager.h"
 #include "world/contracts/SpillRequest.h"
+#include "world/contracts/StatManager.h"
 #include "world/core/EntityConstants.h"
 #include "world/core/EntityWorld.h"
 #include "world/core/MarineUpgradeId.h"
-#include "world/contracts/MutationManager.h"
 #include "world/core/PointerTypes.h"
-#include "world/contracts/StatManager.h"
-#include "world/core/WorldServices.h"
 
-#include "render/GL.h"
 #include <tinyxml.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace
 {
-constexpr int kIdleBuildingPeriodMs = 120000;
-constexpr int kNoIdleNotice = 0;
 // Types 8 and 16 (poison and its ticks) only hurt buildings under rust.
 constexpr int kRustTypes[] = {DT_POISON, DT_POISON_TICK};
 // Whatever hits a complete building with this bit is shrugged off.
@@ -38,11 +27,8 @@ constexpr int kCompleteImmunity = 128;
 constexpr int kCompleteFlags = EF_SHOOTABLE | EF_PUSH_SAME_TEAM | EF_WALL_COLLIDE | EF_WALL_COLLIDE_ALT;
 constexpr float kPlayerLimiterRate = 40000.0f;
 constexpr float kInfestedLimiterRate = 20000.0f;
-constexpr float kShadowAlpha = 0.4f;
-constexpr float kLightRadiusPerUnit = 8.0f;
 // Engineering charges this much of an AP for each percent a site raises itself.
 constexpr float kEngineeringCostPerPercent = 0.02f;
-constexpr int kRecycleAfterImageMs = 1000;
 
 // Floating-text kinds.
 constexpr int kAmmoText = 0;
@@ -64,8 +50,7 @@ bool IsTrueText(const char* text)
 } // namespace
 
 CHumanBuilding::CHumanBuilding(IEntityWorld* world, int bpCost, int buildTimeMs)
-    : CEntity(world), m_price(bpCost), m_construction(buildTimeMs), m_proximityNotifier(this), m_rings(this),
-      m_range(this), m_idleNotice(this, kIdleBuildingPeriodMs, kNoIdleNotice)
+    : CEntity(world), m_price(bpCost), m_construction(buildTimeMs), m_proximityNotifier(this)
 {
     SetTeam(TEAM_BLUE);
     SetDeathNoticeKind(DNK_OTHER);
@@ -76,12 +61,11 @@ CHumanBuilding::CHumanBuilding(IEntityWorld* world, int bpCost, int buildTimeMs)
     SetShadow(0.9f, m_shadowAlpha);
     SetPoisonPeriod(10000);
     SetDrawLayer(12);
-    m_statusRings = &m_rings;
-    m_rangeRing = &m_range;
-    SetCommandable(this);
+    m_statusRings = &m_look.GetRings();
+    m_rangeRing = &m_look.GetRangeRing();
+    SetCommandable(&m_orders);
     SetActivatable(this);
-    m_rings.SetHealthRingEnabled(true);
-    UpdateStatusColour();
+    m_look.ShowStatus();
     SetDamageLimiterRate(kPlayerLimiterRate);
 }
 
@@ -126,51 +110,11 @@ void CHumanBuilding::ChangeResources(int delta)
         pool->Change(delta);
 }
 
-CEntity* CHumanBuilding::AddRecycleAfterImage()
-{
-    IEffectSpawner* effects = Effects();
-    CEntity* image =
-        effects ? effects->Make(LastingRequest::Silhouette(this, kRecycleAfterImageMs, "TeleportAfterimage"))
-                : nullptr;
-    AddToWorld(image);
-    return image;
-}
-
-void CHumanBuilding::DrawHead(const CAnimationPlayer& head, float angle, bool withShadow) const
-{
-    if (!head.HasFrames())
-        return;
-    const float scale = m_world ? m_world->GetBaseSpriteScale() : 1.0f;
-    CShaderProgram::UseNone();
-    if (withShadow && GetDrawShadows() && m_shadowOffset > 0.0f && m_shadowAlpha > 0.0f)
-    {
-        // Twice the body's own shadow offset: the head stands higher.
-        const float k = 2.0f / std::sqrt(2.0f) * m_shadowOffset;
-        glPushMatrix();
-        glTranslatef(m_pos.x + k, m_pos.y - k, 0.0f);
-        glRotatef(angle, 0.0f, 0.0f, 1.0f);
-        glColor4f(0.0f, 0.0f, 0.0f, m_shadowAlpha);
-        head.DrawScaled(scale);
-        glPopMatrix();
-    }
-    glPushMatrix();
-    glTranslatef(m_pos.x, m_pos.y, 0.0f);
-    glRotatef(angle, 0.0f, 0.0f, 1.0f);
-    m_colour.ApplyGL();
-    head.DrawScaled(scale);
-    glPopMatrix();
-}
-
 // --- status ----------------------------------------------------------------------------------
 
 bool CHumanBuilding::GetIsAutoBuild() const
 {
     return m_autoBuild || (!GetIsInfested() && IsUpgradeActive(MU_ENGINEERING));
-}
-
-bool CHumanBuilding::GetIsRecyclable() const
-{
-    return m_allowRecycle && !GetIsInfested() && m_price.GetBuildPoints() > 0;
 }
 
 bool CHumanBuilding::GetIsRustActive() const
@@ -183,17 +127,6 @@ void CHumanBuilding::SetDefaultImmunities()
     const bool rust = GetIsRustActive();
     for (int type : kRustTypes)
         SetImmunity(type, !rust);
-}
-
-void CHumanBuilding::SetSpriteName(const std::string& name)
-{
-    m_spriteName = name;
-    UpdateStatusSprite();
-}
-
-void CHumanBuilding::EnableIdleNotice()
-{
-    m_idleNotice.SetKind(PNT_IDLE_BUILDING);
 }
 
 // --- entity slots --------------------------------------------------------------------------------
@@ -215,13 +148,12 @@ void CHumanBuilding::OnAddedToWorld(IEntityWorld* world)
 void CHumanBuilding::Update(int dt)
 {
     CEntity::Update(dt);
-    m_shadowAlpha = GetNotable() ? kShadowAlpha : 0.0f;
     m_proximityNotifier.Update(dt);
     m_damageFeedback.Update(dt);
     m_construction.Update(dt);
     SetDefaultImmunities();
     SetSecondaryHPThreshold(-1.0f);
-    m_rings.SetBuildProgress(m_construction.GetProgress());
+    m_look.Update();
 
     if (GetIsComplete())
     {
@@ -236,20 +168,19 @@ void CHumanBuilding::Update(int dt)
         }
         if (!GetIsInfested() && IsUpgradeActive(MU_REGENERATION))
             Damage(-10 * dt, DT_HEAL, 0, vect2f());
-        if (GetIsRecyclable())
-            m_idleNotice.Update(dt);
+        if (m_recycling.GetIsRecyclable())
+            m_orders.UpdateIdleNotice(dt);
         return;
     }
 
-    ResetIdleNotice();
+    m_orders.ResetIdleNotice();
     if (GetIsPlanned() && GetIsAutoBuild() && m_price.GetIsAffordable(Funds()))
         Activate();
     if (GetIsRuined() && GetIsInfested())
         StartConstruction();
     if (!GetIsInfested() && (GetIsPlanned() || GetIsRuined()))
     {
-        if (m_abandonTimer.Add(-dt) || m_abandonTimer.IsZero())
-            Recycle();
+        m_recycling.CountDownAbandoned(dt);
         if (GetIsDead())
             return;
     }
@@ -329,7 +260,7 @@ void CHumanBuilding::LoadFromXML(const TiXmlElement* element)
                 Infest(true);
         }
         if (const char* allow = text("allowRecycle"))
-            m_allowRecycle = IsTrueText(allow);
+            m_recycling.SetAllowed(IsTrueText(allow));
         if (const char* ruinable = text("ruinable"))
             m_ruinable = IsTrueText(ruinable);
     }
@@ -355,8 +286,7 @@ bool CHumanBuilding::Damage(int amount, int type, int attackerKey, const vect2f&
 
 void CHumanBuilding::Die(int)
 {
-    if (m_world)
-        m_world->GetLightMap().RemoveLightsOf(GetHandleKey());
+    m_look.Unlight();
     if (!GetIsDead() && !GetIsRuined() && GetIsComplete())
     {
         if (IEffectSpawner* effects = Effects())
@@ -390,18 +320,15 @@ void CHumanBuilding::CompleteBuilding()
     SetImmunity(kCompleteImmunity, true);
     SetExecuteThreshold(0.5f);
     OnCompleted();
-    UpdateStatusColour();
-    UpdateStatusSprite();
+    m_look.ShowStatus();
     if (GetIsInfested())
         m_infestation.AddDecal();
 }
 
 void CHumanBuilding::OnCompleted()
 {
-    if (GetIsInfested() || m_unlit || !m_world)
-        return;
-    m_world->GetLightMap().AddLight(m_pos, kLightRadiusPerUnit * m_radius, GetHandleKey(), 0,
-                                    CColour(0.5f, 0.5f, 0.8f, 1.0f));
+    if (!GetIsInfested())
+        m_look.Light();
 }
 
 void CHumanBuilding::StartConstruction()
@@ -412,9 +339,8 @@ void CHumanBuilding::StartConstruction()
     m_construction.Restart(GetIsInfested() ? kInfestedRebuildMs : m_construction.GetBuildTime());
     m_status = BS_CONSTRUCTING;
     m_ruinNotice.Release();
-    ResetIdleNotice();
-    UpdateStatusColour();
-    UpdateStatusSprite();
+    m_orders.ResetIdleNotice();
+    m_look.ShowStatus();
 }
 
 void CHumanBuilding::ResetToBlueprint()
@@ -425,16 +351,15 @@ void CHumanBuilding::ResetToBlueprint()
     SetArmed(true);
     m_status = BS_PLANNED;
     m_construction.Restart();
-    UpdateStatusColour();
-    UpdateStatusSprite();
+    m_look.ShowStatus();
 }
 
 void CHumanBuilding::Ruin()
 {
     const bool wasComplete = GetIsComplete();
-    m_abandonTimer.SetValue(m_abandonTimer.GetMaximum());
+    m_recycling.RestartAbandonTimer();
     m_hitPoints.SetValue(GetMaxHitPoints());
-    m_rings.SetActivationProgress(0.0f);
+    m_look.SetActivationProgress(0.0f);
 
     m_status = BS_RUINED;
     SetIsInvisible(false);
@@ -471,9 +396,8 @@ void CHumanBuilding::Ruin()
         m_ruinNotice = m_world->AddPointerNotice(this, PNT_DEAD_BUILDING);
         m_damageFeedback.ReleaseNotice();
     }
-    ResetIdleNotice();
-    UpdateStatusColour();
-    UpdateStatusSprite();
+    m_orders.ResetIdleNotice();
+    m_look.ShowStatus();
 }
 
 void CHumanBuilding::Infest(bool withTentacle)
@@ -481,8 +405,7 @@ void CHumanBuilding::Infest(bool withTentacle)
     if (GetIsInfested() || !m_infestation.GetIsInfestable())
         return;
     SetTeam(TEAM_RED);
-    m_range.SetAltFlag(true);
-    m_range.UseAltColours();
+    m_look.ShowInfestedRange(true);
     CompleteBuilding();
     SetCommandable(nullptr);
     SetActivatable(nullptr);
@@ -491,14 +414,12 @@ void CHumanBuilding::Infest(bool withTentacle)
         m_infestation.GrowFeedingTentacle();
         m_autoBuild = true;
     }
-    if (m_world)
-        m_world->GetLightMap().RemoveLightsOf(GetHandleKey());
+    m_look.Unlight();
     m_infestation.AddDecal();
     m_infestation.SetReclaimable(!withTentacle);
     SetDamageLimiterRate(kInfestedLimiterRate);
-    ResetIdleNotice();
-    UpdateStatusColour();
-    UpdateStatusSprite();
+    m_orders.ResetIdleNotice();
+    m_look.ShowStatus();
 }
 
 void CHumanBuilding::Disinfest()
@@ -506,10 +427,9 @@ void CHumanBuilding::Disinfest()
     if (!GetIsInfested() || !m_infestation.GetIsReclaimable())
         return;
     SetTeam(TEAM_BLUE);
-    m_range.SetAltFlag(false);
-    m_range.UseDefaultColours();
+    m_look.ShowInfestedRange(false);
     SetDamageLimiterRate(kPlayerLimiterRate);
-    SetCommandable(this);
+    SetCommandable(&m_orders);
     SetActivatable(this);
     m_infestation.SetReclaimable(false);
     m_infestation.RemoveDecal();
@@ -518,93 +438,7 @@ void CHumanBuilding::Disinfest()
 
 void CHumanBuilding::Recycle()
 {
-    if (GetIsDead() || !GetIsRecyclable() || !IsUpgradeActive(MU_RECYCLE))
-        return;
-    if (GetIsStarted())
-        m_price.RefundOnce(m_world);
-    m_world->PostNotification(NT_ENTITY_RECYCLED, m_id, &m_pos, m_noteName);
-    Kill();
-    CAudioEngine::GetInstance().PlaySoundEventAt("RecycleBuilding", m_pos);
-    if (GetIsComplete())
-        AddRecycleAfterImage();
-}
-
-// --- look ------------------------------------------------------------------------------------------
-
-void CHumanBuilding::UpdateStatusColour()
-{
-    // Looked up on each change of status, which is rare: the colour tables
-    // may be loaded again between levels.
-    const char* name = "BuildingPlanned";
-    switch (m_status)
-    {
-    case BS_COMPLETE:
-        name = GetIsInfested() ? "BuildingInfested" : "BuildingComplete";
-        break;
-    case BS_RUINED:
-        name = "BuildingRuined";
-        break;
-    case BS_PLANNED:
-        name = "BuildingPlanned";
-        break;
-    case BS_CONSTRUCTING:
-        name = GetIsInfested() ? "BuildingConstructingInfested" : "BuildingConstructing";
-        break;
-    }
-    SetColour(CColourManager::GetInstance().GetColour(name));
-}
-
-void CHumanBuilding::UpdateStatusSprite()
-{
-    switch (m_status)
-    {
-    case BS_PLANNED:
-    case BS_CONSTRUCTING:
-        SetSpriteState("Blueprint");
-        break;
-    case BS_RUINED:
-        SetSpriteState("Ruined");
-        break;
-    case BS_COMPLETE:
-        SetSpriteState(GetIsInfested() ? "Infested" : "Complete");
-        break;
-    }
-}
-
-void CHumanBuilding::SetSpriteState(const std::string& state)
-{
-    if (m_spriteName.empty())
-        return;
-    // The ring follows the new sprite's size, unless that sprite has none.
-    const float previous = m_ringRadius;
-    m_ringRadius = -1.0f;
-    SetAnimationByName(m_spriteName + state, true);
-    if (m_ringRadius <= 0.0f)
-        m_ringRadius = previous;
-}
-
-// --- ICommandable ----------------------------------------------------------------------------------
-
-void CHumanBuilding::GetCommandTypes(std::set<int>& types) const
-{
-    if (GetIsRecyclable() && IsUpgradeActive(MU_RECYCLE))
-        types.insert(CT_RECYCLE);
-    if (GetTakesAttackOrders())
-        types.insert(CT_ATTACK);
-}
-
-void CHumanBuilding::IssueCommand(int type, const vect2f&, const std::vector<EHandle<>>& targets, bool)
-{
-    if (type == CT_RECYCLE)
-        Recycle();
-    else if (type == CT_ATTACK && GetTakesAttackOrders() && !targets.empty())
-        OnAttackOrder(targets.front());
-}
-
-void CHumanBuilding::OnSelected()
-{
-    m_idleNotice.Reset();
-    CAudioEngine::GetInstance().PlaySoundEventAt("BuildingSelected", m_pos);
+    m_recycling.Recycle();
 }
 
 // --- IActivatable ------------------------------------------------------------------------------------

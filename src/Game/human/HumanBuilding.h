@@ -5,16 +5,15 @@
 #include "human/BuildingConstruction.h"
 #include "human/BuildingDamageFeedback.h"
 #include "human/BuildingInfestation.h"
+#include "human/BuildingLook.h"
+#include "human/BuildingOrders.h"
 #include "human/BuildingPrice.h"
-#include "human/IdleNotice.h"
+#include "human/BuildingRecycling.h"
 #include "world/contracts/Activatable.h"
-#include "world/contracts/Commandable.h"
 #include "world/contracts/HumanBuilding.h"
 #include "world/core/EHandle.h"
 #include "world/core/Entity.h"
-#include "world/core/EntityRings.h"
 #include "world/core/PointerHandle.h"
-#include "world/core/RangeRing.h"
 
 #include <string>
 
@@ -27,21 +26,24 @@ class IEffectSpawner;
 // finished building; its destruction, which refunds the price once and
 // leaves a blueprint to rebuild; recycling for build points; and infestation,
 // in which the aliens take it over (an infested building is TEAM_RED: that is
-// not a status of its own). It also owns the look of each state and the
-// building's reactions to damage. The work left on a site
-// (CBuildingConstruction), the price and its refund (CBuildingPrice), what a
-// hit shows and plays (CBuildingDamageFeedback) and what infestation leaves
-// on it (CBuildingInfestation) are parts it owns.
+// not a status of its own). It also owns the building's reactions to
+// damage. The work left on a site (CBuildingConstruction), the price and its
+// refund (CBuildingPrice), what a hit shows and plays
+// (CBuildingDamageFeedback), what infestation leaves on it
+// (CBuildingInfestation), how each state looks (CBuildingLook), the player's
+// orders to it with its idle reminder (CBuildingOrders, the entity's command
+// interface) and its recycling (CBuildingRecycling) are parts it owns;
+// subclasses and callers reach a part directly.
 //
 // Subclasses add their behaviour in Update, Draw, OnCompleted and the other
 // slots and call the base. Each concrete class also offers the placement
 // its static figures: GetBPCost, GetRadius, GetRange, GetName (the sprite
 // base) and GetRequiredUpgrade.
 //
-// Marines build it through the IActivatable side; the player recycles it
-// through the ICommandable side; the world's orders, HUD and arranger reach
-// it through IHumanBuilding. Main thread.
-class CHumanBuilding : public CEntity, public ICommandable, public IActivatable, public IHumanBuilding
+// Marines build it through the IActivatable side; the player orders it
+// through its CBuildingOrders part; the world's orders, HUD and arranger
+// reach it through IHumanBuilding. Main thread.
+class CHumanBuilding : public CEntity, public IActivatable, public IHumanBuilding
 {
 public:
     enum BuildingStatus
@@ -80,7 +82,8 @@ public:
     void Infest(bool withTentacle) override;
     // A reclaimable infested building returns to the player as a blueprint.
     virtual void Disinfest();
-    // Removed for its build points, when recycling is allowed and researched.
+    // Removed for its build points, when recycling is allowed and researched
+    // (CBuildingRecycling::Recycle); a gun adds its head's after-image.
     void Recycle() override;
 
     // --- status ----------------------------------------------------------------------------------
@@ -94,8 +97,6 @@ public:
     bool GetIsOperational() const override { return GetIsComplete() && !GetIsDead(); }
     // Its own flag, or engineering researched for a player's building.
     bool GetIsAutoBuild() const;
-    // Allowed, the player's and not free.
-    bool GetIsRecyclable() const;
     bool GetIsRuinable() const { return m_ruinable; }
     bool GetIsInfestable() const { return m_infestation.GetIsInfestable(); }
     bool GetIsReclaimable() const { return m_infestation.GetIsReclaimable(); }
@@ -103,35 +104,31 @@ public:
     int GetBPCost() const override { return m_price.GetBuildPoints(); }
     std::string GetNoteName() const override { return m_noteName; }
     std::string GetBuildingKey() const override { return m_buildingKey; }
-    const std::string& GetSpriteName() const { return m_spriteName; }
     const CBuildingConstruction& GetConstruction() const { return m_construction; }
     const CBuildingPrice& GetPrice() const { return m_price; }
     // A subclass that takes its hits its own way shows them through it.
     CBuildingDamageFeedback& GetDamageFeedback() { return m_damageFeedback; }
     const CBuildingDamageFeedback& GetDamageFeedback() const { return m_damageFeedback; }
     const CBuildingInfestation& GetInfestation() const { return m_infestation; }
-    const CClampedCounter& GetAbandonTimer() const { return m_abandonTimer; }
+    // Subclasses set their sprite, range circles and rings through it.
+    CBuildingLook& GetLook() { return m_look; }
+    const CBuildingLook& GetLook() const { return m_look; }
+    // Subclasses that work for the player keep its idle reminder quiet.
+    CBuildingOrders& GetOrders() { return m_orders; }
+    const CBuildingOrders& GetOrders() const { return m_orders; }
+    const CBuildingRecycling& GetRecycling() const { return m_recycling; }
     const CClampedCounter& GetRegenDelay() const { return m_regenDelay; }
-    const CIdleNotice& GetIdleNotice() const { return m_idleNotice; }
     const PointerHandle& GetRuinNotice() const { return m_ruinNotice; }
 
     // --- settings (subclasses, the level, scripts) ------------------------------------------------
     void SetAutoBuild(bool on) { m_autoBuild = on; }
     void SetInfestable(bool on) { m_infestation.SetInfestable(on); }
     void SetRuinable(bool on) { m_ruinable = on; }
-    void SetAllowRecycle(bool on) { m_allowRecycle = on; }
+    void SetAllowRecycle(bool on) { m_recycling.SetAllowed(on); }
     void SetVisibleWhenComplete(bool visible) { m_invisibleWhenComplete = !visible; }
-    void SetUnlit(bool on) { m_unlit = on; }
     void SetNoteName(const std::string& name) { m_noteName = name; }
     // The placement key it is counted under ("Turret", "Mines" ...).
     void SetBuildingKey(const std::string& key) { m_buildingKey = key; }
-    // Also shows the sprite of the present status.
-    void SetSpriteName(const std::string& name);
-    void SetRange(float radius) { m_range.SetPrimaryRadius(radius); }
-    void SetSecondaryRange(float radius) { m_range.SetSecondaryRadius(radius); }
-    void SetActivationProgress(float progress) { m_rings.SetActivationProgress(progress); }
-    // The idle reminder shows the idle-building arrow from now on.
-    void EnableIdleNotice();
     // Construction speed: 0 freezes it, 2 halves the time.
     void SetConstructionMultiplier(float multiplier) { m_construction.SetMultiplier(multiplier); }
 
@@ -141,19 +138,11 @@ public:
     void ResetToBlueprint();
     void Ruin();
 
-    // --- look ---------------------------------------------------------------------------------------------
-    void UpdateStatusColour();
-    void UpdateStatusSprite();
-    void SetSpriteState(const std::string& state);
-    void ResetIdleNotice() { m_idleNotice.Reset(); }
-
-    // --- ICommandable -------------------------------------------------------------------------------------
-    // CT_RECYCLE while recyclable and researched; CT_ATTACK for a gun that
-    // takes attack orders.
-    void GetCommandTypes(std::set<int>& types) const override;
-    void IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets,
-                      bool queue) override;
-    void OnSelected() override;
+    // --- the player's attack order (through CBuildingOrders) -------------------------------------------
+    // A gun building takes the player's attack order: it offers CT_ATTACK
+    // and is handed the order's first target.
+    virtual bool GetTakesAttackOrders() const { return false; }
+    virtual void OnAttackOrder(const EHandle<>& target) { (void)target; }
 
     // --- IActivatable: building by a marine ---------------------------------------------------------------
     // Each step of work keeps construction going; true while there is work.
@@ -169,11 +158,6 @@ public:
     void OnActivatorGone() override;
 
 protected:
-    // A gun building takes the player's attack order: it offers CT_ATTACK
-    // and is handed the order's first target (an order without one does
-    // nothing).
-    virtual bool GetTakesAttackOrders() const { return false; }
-    virtual void OnAttackOrder(const EHandle<>& target) { (void)target; }
     // What the buildings reach of their level; each may be missing (null, false).
     bool IsUpgradeActive(int upgrade) const;
     bool IsMutationActive(int mutation) const;
@@ -184,14 +168,11 @@ protected:
     // The resource counter (whole AP) the marines share; 0 without one.
     int GetResources() const;
     void ChangeResources(int delta);
-    // An after-image of the building fading over a second, as a recycled
-    // building leaves; the spawner's new entity (in the world) or null.
-    CEntity* AddRecycleAfterImage();
-    // The head of a gun building, drawn turned by angle (degrees) at the
-    // position; with shadow, its shadow first at twice the body's offset.
-    void DrawHead(const CAnimationPlayer& head, float angle, bool withShadow) const;
 
 private:
+    // The look sets the entity's own look fields (ring radius, shadow).
+    friend class CBuildingLook;
+
     void UpdateConstruction(int dt);
     // Engineering charges the ammunition meter for each percent a site enters.
     void ChargeEngineering(int elapsedBefore);
@@ -202,19 +183,15 @@ private:
     bool m_ruinable = true;
     bool m_invisibleWhenComplete = false;
     bool m_autoBuild = false;
-    bool m_allowRecycle = true;
-    bool m_unlit = false;
     BuildingStatus m_status = BS_PLANNED;
     CBuildingInfestation m_infestation{this};
-    std::string m_spriteName;
     std::string m_noteName;
     std::string m_buildingKey;
     CClampedCounter m_regenDelay{10000, 0};
-    CClampedCounter m_abandonTimer{60000, 60000};
     CProximityNotifier m_proximityNotifier;
-    CEntityRings m_rings;
-    CRangeRing m_range;
+    CBuildingLook m_look{this};
     PointerHandle m_ruinNotice;
     CBuildingDamageFeedback m_damageFeedback{this};
-    CIdleNotice m_idleNotice;
+    CBuildingOrders m_orders{this};
+    CBuildingRecycling m_recycling{this, m_price};
 };

@@ -28,11 +28,16 @@ std::ostream& operator<<(std::ostream& out, const CHumanBuilding& building)
 
 namespace
 {
+bool GetBuildingIsRecyclable(const CHumanBuilding& building)
+{
+    return building.GetRecycling().GetIsRecyclable();
+}
+
 luabind::scope BindHumanBuilding(const char* name)
 {
     return ScriptEntityClassBinding<CHumanBuilding>(name)
         .def("CompleteBuilding", &CHumanBuilding::CompleteBuilding)
-        .def("GetIsRecyclable", &CHumanBuilding::GetIsRecyclable)
+        .def("GetIsRecyclable", &GetBuildingIsRecyclable)
         .def("SetConstructionMultiplier", &ScriptIntegers<&CHumanBuilding::SetConstructionMultiplier>::Call)
         .def(luabind::tostring(luabind::const_self));
 }

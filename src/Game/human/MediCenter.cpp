@@ -44,9 +44,9 @@ CMediCenter::CMediCenter(IEntityWorld* world, const vect2f& pos)
     SetInfestable(true);
     if (world)
         Register();
-    SetSpriteName(kShieldKind.sprite);
-    SetRange(kShieldKind.range);
-    EnableIdleNotice();
+    GetLook().SetSpriteName(kShieldKind.sprite);
+    GetLook().SetRange(kShieldKind.range);
+    GetOrders().EnableIdleNotice();
 }
 
 CMediCenter::~CMediCenter()
@@ -102,7 +102,7 @@ void CMediCenter::OnDamage(CEntity* victim, int amount, int type, int)
         world->ChangeStat(ST_SHIELDS_PROJECTED, 1.0f);
     victim->ApplyInvulnerability(kShieldMs);
     m_overload.SetValue(kOverloadMs);
-    ResetIdleNotice();
+    GetOrders().ResetIdleNotice();
 }
 
 void CMediCenter::Draw()

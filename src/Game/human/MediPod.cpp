@@ -31,9 +31,9 @@ CMediPod::CMediPod(IEntityWorld* world, const vect2f& position)
     SetMaxHitPoints(kHitPoints);
     SetNoteName("MediPod");
     SetBuildingKey("MediPod");
-    SetSpriteName("MediPod");
-    EnableIdleNotice();
-    SetRange(kRange);
+    GetLook().SetSpriteName("MediPod");
+    GetOrders().EnableIdleNotice();
+    GetLook().SetRange(kRange);
     SetInfestable(true);
 }
 
@@ -127,7 +127,7 @@ void CMediPod::Update(int dt)
         return;
     }
 
-    ResetIdleNotice();
+    GetOrders().ResetIdleNotice();
     const vect2f towerPos = tower->GetPos();
     vect2f dir;
     const float dist = CTowTrail::Measure(*this, towerPos, dir);

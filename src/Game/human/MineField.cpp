@@ -62,9 +62,9 @@ CMineField::CMineField(IEntityWorld* world, const vect2f& pos)
     SetNoteName("MineField");
     SetBuildingKey(kMinesKind.key);
     SetInfestable(false);
-    SetSpriteName(kMinesKind.sprite);
-    SetRange(kMinesKind.range);
-    EnableIdleNotice();
+    GetLook().SetSpriteName(kMinesKind.sprite);
+    GetLook().SetRange(kMinesKind.range);
+    GetOrders().EnableIdleNotice();
 }
 
 void CMineField::OnCompleted()
@@ -107,7 +107,7 @@ void CMineField::Update(int dt)
         CAudioEngine::GetInstance().PlaySoundEventAt("StickyMineAttack", m_pos);
         m_attackTimer.SetValue(
             static_cast<int>(CRandomGenerator::GetInstance().GetRangeBell(3, 500.0f, 1500.0f)));
-        ResetIdleNotice();
+        GetOrders().ResetIdleNotice();
     }
     else
     {

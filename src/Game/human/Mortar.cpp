@@ -71,14 +71,14 @@ CMortar::CMortar(IEntityWorld* world, const vect2f& pos)
     SetNoteName("Mortar");
     SetBuildingKey(kMortarKind.key);
     m_headAngle = CRandomGenerator::GetInstance().GetRange(0.0f, 360.0f);
-    SetSpriteName(kMortarKind.sprite);
+    GetLook().SetSpriteName(kMortarKind.sprite);
     m_head.SetAnimation(CTextureManager::GetInstance().GetAnimation("MortarHead"));
     if (m_head.HasFrames())
         m_head.JumpToEnd();
-    SetRange(kMaxRange);
-    SetSecondaryRange(kMinRange);
+    GetLook().SetRange(kMaxRange);
+    GetLook().SetSecondaryRange(kMinRange);
     SetInfestable(true);
-    EnableIdleNotice();
+    GetOrders().EnableIdleNotice();
 }
 
 void CMortar::OnAttackOrder(const EHandle<>& target)
@@ -136,7 +136,7 @@ void CMortar::Aim(int dt)
             CAudioEngine::GetInstance().PlaySoundEventAt("MortarShot", m_pos);
             if (m_head.HasFrames())
                 m_head.Restart();
-            ResetIdleNotice();
+            GetOrders().ResetIdleNotice();
         }
     }
     // The head keeps turning onto the aim, faster the farther it is off.
@@ -234,7 +234,7 @@ void CMortar::Draw()
 {
     CEntity::Draw();
     if (GetIsComplete())
-        DrawHead(m_head, m_headAngle, true);
+        GetLook().DrawHead(m_head, m_headAngle, true);
 }
 
 void CMortar::Recycle()

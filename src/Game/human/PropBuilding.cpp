@@ -30,13 +30,13 @@ CPropBuilding::CPropBuilding(IEntityWorld* world, const vect2f& position) : CHum
     SetMaxHitPoints(kHitPoints);
     SetNoteName("PropBuilding");
     SetBuildingKey("PropBuilding");
-    SetSpriteName("PropBuilding");
+    GetLook().SetSpriteName("PropBuilding");
     SetBaseThreat(kBaseThreat);
     SetInfestable(false);
     SetRuinable(false);
     SetDamageLimiterRate(kDamageLimiterRate);
     SetAutoBuild(true);
-    SetRange(kRange);
+    GetLook().SetRange(kRange);
     // Scenery takes no orders: it cannot be selected or recycled.
     SetCommandable(nullptr);
     SetExecuteThreshold(kExecuteThreshold);

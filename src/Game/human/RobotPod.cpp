@@ -37,9 +37,9 @@ CRobotPod::CRobotPod(IEntityWorld* world, const vect2f& position)
     SetMaxHitPoints(kHitPoints);
     SetNoteName("RobotPod");
     SetBuildingKey("RobotPod");
-    SetSpriteName("RobotPod");
-    EnableIdleNotice();
-    SetRange(kRange);
+    GetLook().SetSpriteName("RobotPod");
+    GetOrders().EnableIdleNotice();
+    GetLook().SetRange(kRange);
 }
 
 CRobotPod::~CRobotPod() = default;
@@ -80,7 +80,7 @@ void CRobotPod::Kill()
 
 void CRobotPod::Tow(CEntity* tower, int dt, vect2f& dir, float& dist)
 {
-    ResetIdleNotice();
+    GetOrders().ResetIdleNotice();
     const vect2f towerPos = tower->GetPos();
     dist = CTowTrail::Measure(*this, towerPos, dir);
     if (kTowGap < dist && dist < kTowBreak)
@@ -137,7 +137,7 @@ void CRobotPod::Produce(int dt)
     m_world->AddFloatingText(m_pos, "-" + std::to_string(kRobotCost) + " AMMO", 0);
     ChangeResources(-kRobotCost);
     CAudioEngine::GetInstance().PlaySoundEventAt("RobotProduced", m_pos);
-    ResetIdleNotice();
+    GetOrders().ResetIdleNotice();
     const int next =
         static_cast<int>(CRandomGenerator::GetInstance().GetRangeBell(2, kProductionMinMs, kProductionMaxMs));
     m_production = CClampedCounter(next, next);
@@ -177,9 +177,10 @@ void CRobotPod::Update(int dt)
     DirectBot();
     Produce(dt);
     const int period = m_production.GetMaximum();
-    SetActivationProgress(m_bot.GetIsValid() || period <= 0
-                              ? 0.0f
-                              : static_cast<float>(m_production.GetValue()) / static_cast<float>(period));
+    const float progress = m_bot.GetIsValid() || period <= 0
+                               ? 0.0f
+                               : static_cast<float>(m_production.GetValue()) / static_cast<float>(period);
+    GetLook().SetActivationProgress(progress);
 
     if (tower && tower->GetHitPoints() < tower->GetMaxHitPoints())
         tower->Damage(-kHealPerMs * dt, DT_HEAL, 0, vect2f());

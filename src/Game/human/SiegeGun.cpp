@@ -68,10 +68,10 @@ CSiegeGun::CSiegeGun(IEntityWorld* world, const vect2f& pos)
     SetBuildingKey(kSiegeKind.key);
     SetBaseThreat(kBaseThreat);
     SetInfestable(true);
-    EnableIdleNotice();
-    SetSpriteName(kSiegeKind.sprite);
+    GetOrders().EnableIdleNotice();
+    GetLook().SetSpriteName(kSiegeKind.sprite);
     SetHead("SiegegunHead");
-    SetRange(kRange);
+    GetLook().SetRange(kRange);
 }
 
 void CSiegeGun::SetHead(const char* animation)
@@ -147,7 +147,7 @@ void CSiegeGun::Update(int dt)
     m_shotInterval.Add(-dt);
     if (!m_hasTarget)
         return;
-    ResetIdleNotice();
+    GetOrders().ResetIdleNotice();
 
     const vect2f toAim = m_aimPoint - m_pos;
     float d = m_headAngle - std::atan2(toAim.y, toAim.x) * 180.0f / kPi;
@@ -236,7 +236,7 @@ void CSiegeGun::Draw()
 {
     CEntity::Draw();
     if (GetIsComplete())
-        DrawHead(m_head, m_headAngle, true);
+        GetLook().DrawHead(m_head, m_headAngle, true);
 }
 
 void CSiegeGun::Infest(bool withTentacle)

@@ -47,8 +47,8 @@ CTechStation::CTechStation(IEntityWorld* world, const vect2f& position, int upgr
     SetInfestable(false);
     SetNoteName("TechStation");
     SetBuildingKey("TechStation:");
-    SetSpriteName("TechStation");
-    SetRange(0.0f);
+    GetLook().SetSpriteName("TechStation");
+    GetLook().SetRange(0.0f);
 }
 
 CTechStation::~CTechStation() = default;
@@ -65,7 +65,7 @@ IMarineUpgradeManager* CTechStation::Upgrades() const
 
 void CTechStation::OnCompleted()
 {
-    ResetIdleNotice();
+    GetOrders().ResetIdleNotice();
     IMarineUpgradeManager* upgrades = Upgrades();
     if (!m_applied && upgrades && !upgrades->GetIsUpgradeActive(m_upgrade))
     {
@@ -81,7 +81,7 @@ void CTechStation::Update(int dt)
 {
     CHumanBuilding::Update(dt);
     // A station never counts as an idle building.
-    ResetIdleNotice();
+    GetOrders().ResetIdleNotice();
     if (!m_applied)
     {
         const IMarineUpgradeManager* upgrades = Upgrades();

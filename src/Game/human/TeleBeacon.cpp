@@ -54,8 +54,8 @@ CTeleBeacon::CTeleBeacon(IEntityWorld* world, const vect2f& position)
     SetMaxHitPoints(kHitPoints);
     SetNoteName("TeleBeacon");
     SetBuildingKey("TeleBeacon");
-    SetSpriteName("TeleBeacon");
-    SetRange(kTeleportRange);
+    GetLook().SetSpriteName("TeleBeacon");
+    GetLook().SetRange(kTeleportRange);
 }
 
 CTeleBeacon::~CTeleBeacon() = default;

@@ -36,10 +36,10 @@ CTurret::CTurret(IEntityWorld* world, const vect2f& pos)
     SetBuildingKey(kTurretKind.key);
     SetBaseThreat(kBaseThreat);
     SetInfestable(true);
-    SetSpriteName(kTurretKind.sprite);
+    GetLook().SetSpriteName(kTurretKind.sprite);
     SetHead("TurretHead");
-    EnableIdleNotice();
-    SetRange(m_weapon->GetRange());
+    GetOrders().EnableIdleNotice();
+    GetLook().SetRange(m_weapon->GetRange());
     const float scale = world ? world->GetBaseSpriteScale() : 1.0f;
     const vect2f firePoint = CConstantManager::GetInstance().GetVect2f("TurretFirePoint", vect2f());
     m_weapon->SetMuzzleOffset(vect2f(firePoint.x * scale, firePoint.y * scale));
@@ -91,14 +91,14 @@ void CTurret::Update(int dt)
         return;
     if (m_weapon->AimAndFire(dt, target) && m_head.HasFrames())
         m_head.Restart();
-    ResetIdleNotice();
+    GetOrders().ResetIdleNotice();
 }
 
 void CTurret::Draw()
 {
     CEntity::Draw();
     if (GetIsComplete())
-        DrawHead(m_head, m_weapon->GetAngle(), true);
+        GetLook().DrawHead(m_head, m_weapon->GetAngle(), true);
 }
 
 void CTurret::Infest(bool withTentacle)
