@@ -7,13 +7,13 @@
 #include "ui/BuildButtonWidget.h"
 #include "ui/WorldBuildMenu.h"
 #include "ui/UIElement.h"
-#include "world/contracts/Activatable.h"
 #include "world/contracts/BuildingPlacement.h"
 #include "world/contracts/Commandable.h"
 #include "world/contracts/HumanBuilding.h"
 #include "world/contracts/Towable.h"
 #include "world/core/EntityConstants.h"
 
+#include "support/fakes/FakeActivation.h"
 #include "support/fakes/FakeBuildMenu.h"
 #include "support/fakes/FakeHumanBuilding.h"
 #include "support/fakes/FakeHumanForces.h"
@@ -90,45 +90,28 @@ public:
     }
 };
 
-// Something to build or tow; available to anyone unless told otherwise.
-class CFakeActivatable : public CTestEntity, public IActivatable, public ITowable
+// Something to build or tow, labelled "Build"; available to anyone unless
+// told otherwise. Its first working step ends the work.
+class CFakeActivatable : public TFakeActivation<CTestEntity>, public ITowable
 {
 public:
     CFakeActivatable(IEntityWorld* world, const vect2f& pos, bool towableObject = false)
-        : CTestEntity(world, pos), towable(towableObject)
+        : TFakeActivation<CTestEntity>(world, pos), towable(towableObject)
     {
         SetTeam(TEAM_BLUE);
         SetCullRadius(1.0f);
         SetFlag(true, EF_IN_GRID);
-        SetActivatable(this);
+        verb = "Build";
     }
-    bool CanActivate(CEntity*) override { return false; }
-    bool GetIsActivationAvailable(CEntity* candidate) const override
-    {
-        return available && refused.count(candidate) == 0;
-    }
-    std::string GetActivationText(const std::string& prefix) const override { return prefix + "Build"; }
     CEntity* GetTower() const override { return towable ? tower : nullptr; }
 
-    bool available = true;
     bool towable;
     CEntity* tower = nullptr;
-    std::set<CEntity*> refused;
 };
 
-// A building the factory makes for a placement, which a marine may build.
-class CFakeBuilding : public CFakeHumanBuilding, public IActivatable
-{
-public:
-    template <class... Args>
-    explicit CFakeBuilding(Args&&... args) : CFakeHumanBuilding(std::forward<Args>(args)...)
-    {
-        SetActivatable(this);
-    }
-    bool CanActivate(CEntity*) override { return false; }
-    bool GetIsActivationAvailable(CEntity*) const override { return true; }
-    std::string GetActivationText(const std::string&) const override { return std::string(); }
-};
+// A building the factory makes for a placement, which a marine may build:
+// offered to everyone, without a label.
+using CFakeBuilding = TFakeActivation<CFakeHumanBuilding>;
 
 class CFakeBuildButton : public CUIElement, public IUIBuildButton
 {

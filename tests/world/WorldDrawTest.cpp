@@ -17,6 +17,7 @@
 #include "world/core/CommandType.h"
 #include "world/OrderFakes.h"
 #include "world/core/RangeRing.h"
+#include "support/fakes/FakeActivation.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "world/draw/WorldCamera.h"
 #include "support/fakes/FakeWorldInputHandler.h"
@@ -65,18 +66,15 @@ private:
 };
 
 // A square that a marine could be sent to activate.
-class CActivatableSquare : public CSquareEntity, public IActivatable
+// A square a marine could build, labelled "Build".
+class CActivatableSquare : public TFakeActivation<CSquareEntity>
 {
 public:
     template <class... Args>
-    explicit CActivatableSquare(Args&&... args) : CSquareEntity(std::forward<Args>(args)...)
+    explicit CActivatableSquare(Args&&... args) : TFakeActivation<CSquareEntity>(std::forward<Args>(args)...)
     {
-        SetActivatable(this);
+        verb = "Build";
     }
-    bool CanActivate(CEntity*) override { return false; }
-    bool GetIsActivationAvailable(CEntity* candidate) const override { return available && !candidate; }
-    std::string GetActivationText(const std::string& prefix) const override { return prefix + "Build"; }
-    bool available = true;
 };
 
 void LoadColours(const char* xml)

@@ -1,22 +1,22 @@
 #pragma once
 
 #include "support/TestEntity.h"
-#include "world/contracts/Activatable.h"
+#include "support/fakes/FakeActivation.h"
 
 #include <string>
 
 class IEntityWorld;
 
-// Something a marine can be sent to work on: it takes working steps until it
-// has had steps of them, refuses the order when told to, and counts the
-// workers that left it. Offered to everyone while available.
-class CFakeWorkbench : public CTestEntity, public IActivatable
+// Something a marine can be sent to work on: a small entity that takes
+// working steps until it has had steps of them, offered to everyone while
+// available (TFakeActivation).
+class CFakeWorkbench : public TFakeActivation<CTestEntity>
 {
 public:
     CFakeWorkbench(IEntityWorld* world, const vect2f& pos, int workingSteps = 1000)
-        : CTestEntity(world, pos, 1.0f), steps(workingSteps)
+        : TFakeActivation<CTestEntity>(world, pos, 1.0f)
     {
-        SetActivatable(this);
+        steps = workingSteps;
     }
     // The name scripts find it by.
     CFakeWorkbench(IEntityWorld* world, const vect2f& pos, int workingSteps, const std::string& name)
@@ -24,15 +24,4 @@ public:
     {
         SetName(name);
     }
-
-    bool CanActivate(CEntity*) override { return ++worked < steps; }
-    bool GetIsActivationAvailable(CEntity*) const override { return available; }
-    bool Activate() override { return !refuse; }
-    void OnActivatorGone() override { ++left; }
-
-    int steps;
-    int worked = 0; // working steps done
-    int left = 0;   // workers gone
-    bool available = true;
-    bool refuse = false;
 };
