@@ -144,7 +144,7 @@ TEST(Commandable, HelpersGoThroughTheUnitsOwnSlots)
     world->AddEntity(marine, false);
     auto* target = new CTestEntity(world.get());
     world->AddEntity(target, false);
-    marine->commandTypes = {CT_MOVE, CT_GRENADE};
+    marine->types = {CT_MOVE, CT_GRENADE};
     ICommandable& unit = *marine;
     EXPECT_TRUE(unit.HasCommandType(CT_GRENADE));
     EXPECT_FALSE(unit.HasCommandType(CT_ATTACK));
@@ -153,12 +153,12 @@ TEST(Commandable, HelpersGoThroughTheUnitsOwnSlots)
     unit.IssueCommandAt(CT_MOVE, vect2f(7, 8), nullptr, false);
     ASSERT_EQ(marine->orders.size(), 2u);
     EXPECT_EQ(marine->orders[0].type, CT_GRENADE);
-    EXPECT_EQ(marine->orders[0].position, vect2f(5, 6));
+    EXPECT_EQ(marine->orders[0].point, vect2f(5, 6));
     ASSERT_EQ(marine->orders[0].targets.size(), 1u);
     EXPECT_EQ(marine->orders[0].targets[0].GetPtr(), target);
-    EXPECT_TRUE(marine->orders[0].flag);
+    EXPECT_TRUE(marine->orders[0].queue);
     EXPECT_TRUE(marine->orders[1].targets.empty());
-    EXPECT_FALSE(marine->orders[1].flag);
+    EXPECT_FALSE(marine->orders[1].queue);
 }
 
 TEST(Commandable, AUnitWhoseCommandPointerIsClearedCannotBeSelected)

@@ -8,13 +8,13 @@
 #include "ui/WorldBuildMenu.h"
 #include "ui/UIElement.h"
 #include "world/contracts/BuildingPlacement.h"
-#include "world/contracts/Commandable.h"
 #include "world/contracts/HumanBuilding.h"
 #include "world/contracts/Towable.h"
 #include "world/core/EntityConstants.h"
 
 #include "support/fakes/FakeActivation.h"
 #include "support/fakes/FakeBuildMenu.h"
+#include "support/fakes/FakeCommandable.h"
 #include "support/fakes/FakeHumanBuilding.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
@@ -26,54 +26,33 @@
 #include <utility>
 #include <vector>
 
-struct IssuedOrder
-{
-    int type;
-    vect2f point;
-    CEntity* target;
-    std::vector<EHandle<>> targets;
-    bool queue;
-};
-
-// A unit of the player's side taking the given command types.
-class CFakeUnit : public CTestEntity, public ICommandable
+// A unit of the player's side taking the given command types, the straight
+// way to any point.
+class CFakeUnit : public TFakeCommandable<CTestEntity>
 {
 public:
     CFakeUnit(IEntityWorld* world, const vect2f& pos, std::set<int> commandTypes = {1, 2, 3, 4, 5, 6, 7, 8})
-        : CTestEntity(world, pos), types(std::move(commandTypes))
+        : TFakeCommandable<CTestEntity>(world, pos)
     {
+        types = std::move(commandTypes);
         SetTeam(TEAM_BLUE);
         SetNotable(true);
         SetCullRadius(1.0f);
         SetFlag(true, EF_IN_GRID);
-        SetCommandable(this);
     }
-    void OnSelected() override { ++selected; }
-    void GetCommandTypes(std::set<int>& out) const override { out.insert(types.begin(), types.end()); }
-    void IssueCommand(int type, const vect2f& point, const std::vector<EHandle<>>& list, bool queue) override
-    {
-        orders.push_back({type, point, list.empty() ? nullptr : list.front().GetPtr(), list, queue});
-    }
-    bool GetIsActivating() const override { return activating; }
-    float GetPathDistance(const vect2f& point) const override
-    {
-        return pathDistance >= 0.0f ? pathDistance : (point - GetPos()).Length();
-    }
-
-    std::set<int> types;
-    std::vector<IssuedOrder> orders;
-    int selected = 0;
-    bool activating = false;
-    float pathDistance = -1.0f; // < 0: the straight distance
 };
 
-// A marine that also takes orders (upgrades, recycling, group selection).
+// A marine that also takes orders (upgrades, recycling, group selection),
+// the straight way to any point.
 class CFakeOrderMarine : public CFakeMarine
 {
 public:
-    using CFakeMarine::CFakeMarine;
-    void GetCommandTypes(std::set<int>& out) const override { out.insert({1, 2, 3, 7, 8}); }
-    float GetPathDistance(const vect2f& point) const override { return (point - GetPos()).Length(); }
+    template <class... Args>
+    explicit CFakeOrderMarine(Args&&... args) : CFakeMarine(std::forward<Args>(args)...)
+    {
+        types = {1, 2, 3, 7, 8};
+        pathDistance = -1.0f;
+    }
 };
 
 // A hostile, notable entity.

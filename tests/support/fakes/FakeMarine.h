@@ -1,24 +1,26 @@
 #pragma once
 
 #include "support/TestEntity.h"
-#include "world/contracts/Commandable.h"
+#include "support/fakes/FakeCommandable.h"
 #include "world/contracts/HumanForces.h"
 #include "world/core/EntityConstants.h"
 
-#include <set>
+#include <limits>
 #include <string>
 #include <vector>
 
-// A marine that records its orders and what the world's squad code did to
-// it, and shows the order route and grenade targets the test gives it.
-class CFakeMarine : public CTestEntity, public IMarine, public ICommandable
+// A marine that records its orders (TFakeCommandable) and what the world's
+// squad code did to it, and shows the order route and grenade targets the
+// test gives it. Its path distance is the interface's default, infinite,
+// unless the test gives it one.
+class CFakeMarine : public TFakeCommandable<CTestEntity>, public IMarine
 {
 public:
     CFakeMarine(IEntityWorld* world, const vect2f& pos, int weaponType, bool crate)
-        : CTestEntity(world, pos), weapon(weaponType), crateWeapon(crate)
+        : TFakeCommandable<CTestEntity>(world, pos), weapon(weaponType), crateWeapon(crate)
     {
         SetTeam(TEAM_BLUE);
-        SetCommandable(this);
+        pathDistance = std::numeric_limits<float>::infinity();
     }
     int GetWeaponType() const override { return weapon; }
     void SetWeaponType(int weaponType) override { weapon = weaponType; }
@@ -40,7 +42,6 @@ public:
     void AddSuperInspiration(int ms) override { inspiration += ms; }
     void RecycleWeapon() override { recycled = true; }
     void AddAmmoFraction() override { ++ammoRefills; }
-    void OnSelected() override { ++selected; }
     bool GetOrderRoute(MarineRoute& out) const override
     {
         if (!hasRoute)
@@ -52,15 +53,6 @@ public:
     void GetGrenadeTargets(std::vector<int>& keys) const override
     {
         keys.insert(keys.end(), grenadeTargets.begin(), grenadeTargets.end());
-    }
-    void GetCommandTypes(std::set<int>& types) const override
-    {
-        types.insert(commandTypes.begin(), commandTypes.end());
-    }
-    void IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets,
-                      bool flag) override
-    {
-        orders.push_back({type, position, targets, flag});
     }
 
     int weapon;
@@ -75,18 +67,8 @@ public:
     int inspiration = 0;
     bool recycled = false;
     int ammoRefills = 0;
-    int selected = 0;
     // What its order-path markers and grenade wedges show.
     bool hasRoute = false;
     MarineRoute route;
     std::vector<int> grenadeTargets;
-    std::vector<int> commandTypes;
-    struct Order
-    {
-        int type;
-        vect2f position;
-        std::vector<EHandle<>> targets;
-        bool flag;
-    };
-    std::vector<Order> orders;
 };
