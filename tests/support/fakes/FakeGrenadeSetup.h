@@ -1,22 +1,23 @@
 #pragma once
 
-#include "support/TestEntity.h"
-#include "world/contracts/Grenade.h"
+#include "support/fakes/FakeGrenade.h"
 #include "world/contracts/GrenadeSetup.h"
 
 #include <string>
 
-// A grenade that keeps what its thrower set up and flies as it was aimed,
-// for the tests of whatever throws grenades by class name.
-class CFakeGrenadeSetup : public CTestEntity, public IGrenadeSetup, public IGrenade
+// A grenade (CFakeGrenade) that keeps what its thrower set up and flies as
+// it was aimed, for the tests of whatever throws grenades by class name: it
+// threatens its launch's target within the blast radius it was given.
+class CFakeGrenadeSetup : public CFakeGrenade, public IGrenadeSetup
 {
 public:
-    CFakeGrenadeSetup(IEntityWorld* world, const vect2f& pos) : CTestEntity(world, pos, 0.3f) {}
+    CFakeGrenadeSetup(IEntityWorld* world, const vect2f& pos) : CFakeGrenade(world, pos, 0.3f, 0.0f) {}
 
     void Launch(const GrenadeLaunch& l) override
     {
         launch = l;
         launched = true;
+        target = l.target;
         m_pos = l.start;
         SetTeam(l.team);
         const vect2f towards = l.target - l.start;
@@ -43,10 +44,6 @@ public:
         acceleration = a;
         return this;
     }
-    bool GetIsThreatTo(const vect2f& position) const override
-    {
-        return (position - launch.target).LengthSq() < blastRadius * blastRadius;
-    }
     void Update(int dt) override
     {
         m_pos += m_vel * (dt / 1000.0f);
@@ -55,7 +52,6 @@ public:
 
     GrenadeLaunch launch;
     bool launched = false;
-    float blastRadius = 0.0f;
     int damage = 0;
     std::string explosionEffect;
     float acceleration = 0.0f;
