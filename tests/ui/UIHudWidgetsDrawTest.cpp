@@ -10,6 +10,7 @@
 #include "ui/StatTrackerReader.h"
 #include "ui/UIObjectiveLine.h"
 #include "support/AliasScope.h"
+#include "support/fakes/FakeStatTrackerReader.h"
 #include "support/GameLookTest.h"
 #include "support/TempDir.h"
 
@@ -160,12 +161,8 @@ TEST_F(HudWidgetsDraw, ObjectivesBoxGrowsWithItsLines)
 // nothing changed lays no text out, and a change lays out only its own line.
 TEST_F(HudWidgetsDraw, SteadyTabsAndObjectiveLinesLayNoTextOut)
 {
-    struct Trackers : IStatTrackerReader
-    {
-        float GetTrackerProgress(const std::string&) const override { return progress; }
-        float GetTrackerThreshold(const std::string&) const override { return 5.0f; }
-        float progress = 1.0f;
-    } trackers;
+    CFakeStatTrackerReader trackers;
+    trackers.trackers["brutes"] = {1.0f, 5.0f};
     CUIMarineTab* tab = m_root.GetChild("tabNormal")->ToCUIMarineTab();
     CUIObjectivesList* list = m_root.GetChild("Objectives")->ToCUIObjectivesList();
     ASSERT_NE(nullptr, tab);
@@ -183,7 +180,7 @@ TEST_F(HudWidgetsDraw, SteadyTabsAndObjectiveLinesLayNoTextOut)
         m_root.Update(16);
     }
     EXPECT_EQ(before, CTextMesh::GetLayoutCount());
-    trackers.progress = 2.0f;
+    trackers.trackers["brutes"].first = 2.0f;
     m_root.Update(16);
     EXPECT_EQ(before + 1, CTextMesh::GetLayoutCount());
     EXPECT_EQ("Kill the brutes (2/5)", list->FindLine("kills")->ComposeText());

@@ -14,6 +14,7 @@
 
 #include "UITestSprites.h"
 #include "support/AliasScope.h"
+#include "support/fakes/FakeStatTrackerReader.h"
 
 #include <gtest/gtest.h>
 
@@ -456,25 +457,9 @@ TEST_F(MutationListTest, ANoteLightsOnHoverAndKeepsItsIconRectangle)
 
 // --- objectives ------------------------------------------------------------------------------------
 
-class FakeTrackers : public IStatTrackerReader
-{
-public:
-    float GetTrackerProgress(const std::string& name) const override
-    {
-        auto it = trackers.find(name);
-        return it != trackers.end() ? it->second.first : IStatTrackerReader::GetTrackerProgress(name);
-    }
-    float GetTrackerThreshold(const std::string& name) const override
-    {
-        auto it = trackers.find(name);
-        return it != trackers.end() ? it->second.second : IStatTrackerReader::GetTrackerThreshold(name);
-    }
-    std::map<std::string, std::pair<float, float>> trackers;
-};
-
 TEST_F(HudWidgetsTest, ALineShowsItsTrackersProgressAfterTheText)
 {
-    FakeTrackers trackers;
+    CFakeStatTrackerReader trackers;
     trackers.trackers = {{"hives", {3.0f, 5.0f}}, {"gold", {2.5f, 0.0f}}, {"odd", {7.0f, 0.0f}}};
     CUIObjectiveLine* line = Add<CUIObjectiveLine>("line");
     line->SetText("Destroy the hives");
@@ -552,7 +537,7 @@ TEST_F(HudWidgetsTest, LinesStackDownOneSpacerApartAndTheBoxFollowsThem)
     EXPECT_EQ("Changed", second->GetText());
     EXPECT_TRUE(first->IsCompleted());
 
-    FakeTrackers trackers;
+    CFakeStatTrackerReader trackers;
     trackers.trackers = {{"kills", {4.0f, 10.0f}}};
     list->SetStatManager(&trackers);
     list->SetObjectiveTracker("a", "kills", 1.0f);
