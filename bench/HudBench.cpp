@@ -179,13 +179,9 @@ BENCHMARK(BM_HudWidgetsStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 class CSteadyLevel : public IPointerPaneWorld
 {
 public:
-    int GetEntityKey(CEntity* entity) const override
-    {
-        return entity == nullptr ? 0 : entity == Left() ? 1 : 2;
-    }
     bool LocateEntity(int key, vect2f& position, float& radius) const override
     {
-        position = key == 1 ? vect2f(-500.0f, 300.0f) : vect2f(2000.0f, 400.0f);
+        position = key == kLeft ? vect2f(-500.0f, 300.0f) : vect2f(2000.0f, 400.0f);
         radius = 2.0f;
         return true;
     }
@@ -193,15 +189,10 @@ public:
     float WorldToScreenLength(float length) const override { return length; }
     bool IsHalted() const override { return false; }
     void FocusOn(int, const vect2f&) override {}
-    // The pane knows entities only by address and asks this view for their
-    // keys; two distinct addresses stand for them.
-    static CEntity* Left() { return reinterpret_cast<CEntity*>(&s_entities[0]); }
-    static CEntity* Right() { return reinterpret_cast<CEntity*>(&s_entities[1]); }
-
-private:
-    static long s_entities[2];
+    // The keys the world hands the pane for them.
+    static constexpr int kLeft = 1;
+    static constexpr int kRight = 2;
 };
-long CSteadyLevel::s_entities[2] = {};
 
 // The whole in-level HUD as the level loads it from the game's screen file at
 // 1280 x 720, filled as a level fills it: the build menus with their buttons,
@@ -289,8 +280,8 @@ InLevelHud& GetInLevelHud()
     PointerNoticeStyle style;
     style.icon = "NoticeAttention";
     style.colour = "AmmoFull";
-    pointers->AddNotice(CSteadyLevel::Left(), 3, style);
-    pointers->AddNotice(CSteadyLevel::Right(), 4, style);
+    pointers->AddNotice(CSteadyLevel::kLeft, 3, style);
+    pointers->AddNotice(CSteadyLevel::kRight, 4, style);
     hud.ready = true;
     return hud;
 }

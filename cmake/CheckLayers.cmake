@@ -74,20 +74,12 @@ set(KRELVANE_LAYERS
 # Classes still named a folder too low, each as "<file> <class>", with why it
 # is not paid off yet. The check passes these and no others, and fails on one
 # whose file no longer names the class, so the list only shrinks.
-#  - The HUD's pointer pane (ui) takes the world's entities by address and
-#    hands them back to the world for their handle keys; the world's side,
-#    and the pane's fakes, record the entity. Keys from the world's side would
-#    free ui of the name.
 #  - The service makers that app/ registers with the entity factory take the
 #    concrete world. Makers that took the world's narrow views would free the
 #    core of the name.
 set(KRELVANE_NAMING_DEBTS
     "world/core/EntityFactory.h CGameWorld"
-    "world/core/EntityFactory.cpp CGameWorld"
-    "ui/PointerPane.h CEntity"
-    "ui/PointerPaneWorld.h CEntity"
-    "ui/UIPointerPane.h CEntity"
-    "ui/UIPointerPane.cpp CEntity")
+    "world/core/EntityFactory.cpp CGameWorld")
 # Folders whose headers may name, by declaration only, the classes of one
 # folder above them, and whose sources may include that folder, each as
 # "<folder> <folder above>". The entity holds its activatable and commandable

@@ -45,7 +45,7 @@ TEST(GroupWarningMarker, FollowsTheCentreOfItsGroupUntilTheLastMemberIsGone)
     Reinforcements r;
     auto* marker = new CGroupWarningMarker(&EntitiesOf(*r.world), vect2f(0, 0), PNT_ATTENTION_TEMP);
     ASSERT_EQ(r.pane.notices.size(), 1u);
-    EXPECT_EQ(r.pane.notices[0].entity, marker);
+    EXPECT_EQ(r.pane.notices[0].entityKey, marker->GetHandleKey());
     EXPECT_EQ(r.pane.notices[0].kind, PNT_ATTENTION_TEMP);
     CTestEntity* a = r.AddMarine(vect2f(40, 40), 0.5f);
     CTestEntity* b = r.AddMarine(vect2f(60, 40), 3.0f);

@@ -43,7 +43,7 @@ TEST(IdleNotice, AnIdleMarineIsPointedOutAfterAMinuteAndKeepsOneArrow)
     EXPECT_TRUE(rig.pane.notices.empty());
     notice.Update(16);
     ASSERT_EQ(rig.pane.notices.size(), 1u);
-    EXPECT_EQ(rig.pane.notices[0].entity, &rig.marine);
+    EXPECT_EQ(rig.pane.notices[0].entityKey, rig.marine.GetHandleKey());
     EXPECT_EQ(rig.pane.notices[0].kind, PNT_IDLE_SOLDIER);
 
     // Each further minute keeps that same arrow up.

@@ -185,7 +185,7 @@ TEST_F(ScriptProceduresTest, TrainingArrowsPointAtTheNamedOrBoundEntity)
     CTestEntity* scout = AddEntity("scout", vect2f(10.0f, 10.0f));
     Run("<Proc type='CreateTrainingArrow'><id>scout</id></Proc>");
     ASSERT_EQ(m_pane.arrows.size(), 1u);
-    EXPECT_EQ(m_pane.arrows[0], scout);
+    EXPECT_EQ(m_pane.arrows[0], scout->GetHandleKey());
 
     Run("<Proc type='CreateTrainingArrow'><id>scout</id><type>PNT_ALIEN_DANGER</type></Proc>");
     ASSERT_EQ(m_pane.notices.size(), 1u);

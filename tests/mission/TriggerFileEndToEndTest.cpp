@@ -140,7 +140,7 @@ TEST_F(TriggerFileEndToEndTest, EveryProcedureOfOurMissionFileActsOnTheLevel)
     EXPECT_TRUE(nest->GetIsCapturable());
     EXPECT_TRUE(beacon->GetIsInvisible());
     ASSERT_EQ(m_pane.arrows.size(), 1u);
-    EXPECT_EQ(m_pane.arrows[0], scout);
+    EXPECT_EQ(m_pane.arrows[0], scout->GetHandleKey());
     EXPECT_FALSE(m_panel->IsVisible());
     EXPECT_FALSE(m_hud.IsPlaceholder(m_hud.GetChild("#UIHilight:panel:")));
     CUIHintButton* tip = m_hud.GetChild(info->GetButtonName())->ToCUIHintButton();
@@ -161,7 +161,7 @@ TEST_F(TriggerFileEndToEndTest, EveryProcedureOfOurMissionFileActsOnTheLevel)
     World().PostNotification(NT_POINT_CAPTURED, "scout", &where, "");
     Steps(19);
     ASSERT_EQ(m_pane.removed.size(), 1u);
-    EXPECT_EQ(m_pane.removed[0].entity, scout);
+    EXPECT_EQ(m_pane.removed[0].entityKey, scout->GetHandleKey());
     EXPECT_EQ(scout->GetId(), "fallenScout");
     EXPECT_TRUE(scout->GetIsDead());
     EXPECT_TRUE(line->IsCompleted());

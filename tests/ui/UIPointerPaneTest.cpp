@@ -149,7 +149,7 @@ TEST_F(PointerPaneTest, APointerStandsOutsideItsEntityWhereItFitsAndOnThePaneEdg
 
 TEST_F(PointerPaneTest, APointerWithAnOnScreenTimeHidesAfterItAndReturnsWhenTheEntityLeaves)
 {
-    CEntity* entity = world.Make(1, vect2f(800.0f, 150.0f));
+    const int entity = world.Make(1, vect2f(800.0f, 150.0f));
     const int id = pane->AddNotice(entity, 8, Style(4000, 0));
     Run(300);
     EXPECT_EQ(CUIPointerPane::PS_SHOWN, Pointer(id).state);
@@ -192,7 +192,7 @@ TEST_F(PointerPaneTest, ALifetimeRunsOnlyInPlayAndARefreshRestartsIt)
 
 TEST_F(PointerPaneTest, PointersLeaveWhenReleasedRemovedOrTheirEntityIsGone)
 {
-    CEntity* marine = world.Make(1, vect2f(800.0f, 150.0f));
+    const int marine = world.Make(1, vect2f(800.0f, 150.0f));
     const int idle = pane->AddNotice(marine, 4, Style(0, 0));
     const int dead = pane->AddNotice(marine, 13, Style(0, 0));
     const int other = pane->AddNotice(world.Make(2, vect2f(-800.0f, 150.0f)), 4, Style(0, 0));
@@ -210,7 +210,7 @@ TEST_F(PointerPaneTest, PointersLeaveWhenReleasedRemovedOrTheirEntityIsGone)
     ASSERT_EQ(1u, pane->GetPointers().size());
     EXPECT_EQ(dead, pane->GetPointers()[0].id);
     EXPECT_LT(dead, other) << "ids are handed out in order";
-    EXPECT_EQ(0, pane->AddNotice(nullptr, 4, Style(0, 0)));
+    EXPECT_EQ(0, pane->AddNotice(0, 4, Style(0, 0)));
     pane->SetWorld(nullptr);
     EXPECT_EQ(0, pane->AddNotice(marine, 4, Style(0, 0))) << "no pointers without the level's view";
 }
@@ -245,7 +245,7 @@ TEST_F(PointerPaneTest, OnlyTheTopmostPlateIsHoveredAndClicked)
 
 TEST_F(PointerPaneTest, AnAlarmPointerSendsRingsOnlyWhileItsEntityIsOffScreen)
 {
-    CEntity* point = world.Make(1, vect2f(800.0f, 150.0f));
+    const int point = world.Make(1, vect2f(800.0f, 150.0f));
     const int id = pane->AddNotice(point, 6, Style(5000, 0, true));
     Run(800);
     // On at 200, 600 ms: two rings.

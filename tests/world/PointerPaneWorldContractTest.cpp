@@ -1,4 +1,5 @@
 #include "ui/PointerPaneWorld.h"
+#include "world/core/EntityHandleTable.h"
 #include "world/core/EntityWorld.h"
 #include "world/hud/PointerPaneView.h"
 #include "world/input/GameWorldInput.h"
@@ -15,13 +16,13 @@
 namespace
 {
 // The level under test, with a way to put an entity into it and to let one
-// die, as the pointer pane meets them.
+// die, as the pointer pane meets them: by the key the world hands the pane.
 template <class T> struct LevelOver;
 template <> struct LevelOver<CFakePointerPaneWorld>
 {
     IPointerPaneWorld& Get() { return level; }
-    CEntity* Place(const vect2f& position, float radius) { return level.Make(++m_lastKey, position, radius); }
-    void Kill(CEntity* entity) { level.Forget(entity); }
+    int Place(const vect2f& position, float radius) { return level.Make(++m_lastKey, position, radius); }
+    void Kill(int key) { level.Forget(key); }
 
     CFakePointerPaneWorld level;
 
@@ -31,14 +32,14 @@ private:
 template <> struct LevelOver<CPointerPaneView>
 {
     IPointerPaneWorld& Get() { return view; }
-    CEntity* Place(const vect2f& position, float radius)
+    int Place(const vect2f& position, float radius)
     {
         auto* entity = new CTestEntity(&EntitiesOf(*world), position);
         entity->SetCullRadius(radius);
         EntitiesOf(*world).AddEntity(entity, true);
-        return entity;
+        return entity->GetHandleKey();
     }
-    void Kill(CEntity* entity) { entity->Kill(); }
+    void Kill(int key) { EntitiesOf(*world).GetEntityHandleTable().Find(key)->Kill(); }
 
     HeadlessWorld world = MakeHeadlessWorld(400.0f, 300.0f);
     CPointerPaneView view{EntitiesOf(*world), CameraOf(*world), PlayerInputOf(*world), [] { return false; }};
@@ -62,8 +63,7 @@ TYPED_TEST(PointerPaneWorldContract, EachEntityHasAKeyOfItsOwnThatLocatesIt)
     std::set<int> keys;
     for (int i = 0; i < 3; ++i)
     {
-        CEntity* entity = this->level.Place(spots[i], 4.0f + i);
-        const int key = level.GetEntityKey(entity);
+        const int key = this->level.Place(spots[i], 4.0f + i);
         EXPECT_NE(key, 0) << "entity " << i;
         keys.insert(key);
         vect2f position;
@@ -81,10 +81,8 @@ TYPED_TEST(PointerPaneWorldContract, EachEntityHasAKeyOfItsOwnThatLocatesIt)
 TYPED_TEST(PointerPaneWorldContract, NoKeyAndTheKeyOfAGoneEntityLocateNothing)
 {
     IPointerPaneWorld& level = this->level.Get();
-    EXPECT_EQ(level.GetEntityKey(nullptr), 0);
-    CEntity* entity = this->level.Place(vect2f(150.0f, 120.0f), 5.0f);
-    const int key = level.GetEntityKey(entity);
-    this->level.Kill(entity);
+    const int key = this->level.Place(vect2f(150.0f, 120.0f), 5.0f);
+    this->level.Kill(key);
     for (int asked : {0, key})
     {
         vect2f position(7.0f, 8.0f);

@@ -105,13 +105,13 @@ TEST_F(WorldFeedbackTest, PointerNoticesGoToThePaneStyledByKind)
     const PointerHandle notice = m_world->GetHudLink().AddPointerNotice(entity, PNT_POINT_CAPTURE);
     EXPECT_EQ(notice.GetId(), 40 + PNT_POINT_CAPTURE);
     ASSERT_EQ(pane->notices.size(), 1u);
-    EXPECT_EQ(pane->notices[0].entity, entity);
+    EXPECT_EQ(pane->notices[0].entityKey, entity->GetHandleKey());
     EXPECT_EQ(pane->notices[0].style.colour, "NoticeAlarm");
     EXPECT_TRUE(pane->notices[0].style.alarm);
 
     // Kind 1 is the pane's training arrow.
     EXPECT_EQ(m_world->GetHudLink().AddPointerNotice(entity, PNT_TRAINING).GetId(), 7);
-    EXPECT_EQ(pane->arrows, std::vector<CEntity*>{entity});
+    EXPECT_EQ(pane->arrows, std::vector<int>{entity->GetHandleKey()});
     EXPECT_EQ(pane->notices.size(), 1u);
 
     m_world->GetHudLink().RemovePointerNotice(entity, PNT_TRAINING);

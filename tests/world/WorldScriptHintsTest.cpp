@@ -384,12 +384,12 @@ TEST_F(ScriptWorldTest, TrainingArrowsByEntityOrId)
                     "GameWorld:RemoveTrainingArrow('hive1', 'PNT_ALIEN_DANGER')\n"
                     "GameWorld:RemoveTrainingArrow('nobody')"));
     // The default kind is the pane's own training arrow; the others are styled notices.
-    EXPECT_EQ(m_pane.arrows, (std::vector<CEntity*>{hive, hive}));
+    EXPECT_EQ(m_pane.arrows, (std::vector<int>{hive->GetHandleKey(), hive->GetHandleKey()}));
     ASSERT_EQ(m_pane.notices.size(), 2u);
     const int kinds[] = {PNT_ALIEN_DANGER, PNT_DEAD_SOLDIER};
     for (size_t i = 0; i < 2; ++i)
     {
-        EXPECT_EQ(m_pane.notices[i].entity, hive);
+        EXPECT_EQ(m_pane.notices[i].entityKey, hive->GetHandleKey());
         EXPECT_EQ(m_pane.notices[i].kind, kinds[i]);
     }
     ASSERT_EQ(m_pane.removed.size(), 2u);

@@ -249,7 +249,7 @@ TEST_F(WorldSquadTest, CallingBackADeadMarineDropsItsCrateOrRefundsItsWeapon)
         << "by the bunker, on open floor all round";
     EXPECT_NEAR(crate->GetVel().Length(), 10.0f, 1e-3f);
     ASSERT_EQ(pane.notices.size(), 1u);
-    EXPECT_EQ(pane.notices[0].entity, crate);
+    EXPECT_EQ(pane.notices[0].entityKey, crate->GetHandleKey());
     EXPECT_EQ(pane.notices[0].kind, PNT_ATTENTION_TEMP);
     EXPECT_EQ(world->GetSquad().GetReinforcementCooldown(), 7000);
 

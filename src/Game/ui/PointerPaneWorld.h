@@ -2,19 +2,15 @@
 
 #include "engine/Vect2f.h"
 
-class CEntity;
-
 // What the HUD's pointer pane needs of the level it points into: where an
 // entity is, the camera's view of the world, whether play stands still, and
 // what a click on a pointer does. The game world implements it; the pane
-// knows entities only by the keys it hands out, so a pointer never holds an
-// entity that may be gone. Main thread.
+// knows entities only by the keys the world hands it, so a pointer never
+// holds an entity that may be gone. Main thread.
 class IPointerPaneWorld
 {
 public:
     virtual ~IPointerPaneWorld() = default;
-    // A key that finds the entity again while it exists; 0 for none.
-    virtual int GetEntityKey(CEntity* entity) const = 0;
     // The entity's world position and selection radius (world units); false
     // once it is gone.
     virtual bool LocateEntity(int key, vect2f& position, float& radius) const = 0;

@@ -82,10 +82,10 @@ const char* CUIPointerPane::LabelOf(int kind)
     }
 }
 
-int CUIPointerPane::AddPointer(CEntity* entity, int kind, const std::string& iconSprite,
+int CUIPointerPane::AddPointer(int entityKey, int kind, const std::string& iconSprite,
                                const std::string& colourName, int onScreenMs, int lifetimeMs, bool flash)
 {
-    const int key = m_world != nullptr && entity != nullptr ? m_world->GetEntityKey(entity) : 0;
+    const int key = m_world != nullptr ? entityKey : 0;
     if (key == 0)
     {
         return 0;
@@ -116,14 +116,14 @@ int CUIPointerPane::AddPointer(CEntity* entity, int kind, const std::string& ico
     return id;
 }
 
-int CUIPointerPane::AddNotice(CEntity* entity, int kind, const PointerNoticeStyle& style)
+int CUIPointerPane::AddNotice(int entityKey, int kind, const PointerNoticeStyle& style)
 {
-    return AddPointer(entity, kind, style.icon, style.colour, style.firstMs, style.secondMs, style.alarm);
+    return AddPointer(entityKey, kind, style.icon, style.colour, style.firstMs, style.secondMs, style.alarm);
 }
 
-int CUIPointerPane::AddTrainingArrow(CEntity* entity)
+int CUIPointerPane::AddTrainingArrow(int entityKey)
 {
-    const int id = AddPointer(entity, kTrainingArrowKind, std::string(), std::string(), 0, 0, false);
+    const int id = AddPointer(entityKey, kTrainingArrowKind, std::string(), std::string(), 0, 0, false);
     if (AnchoredPointer* pointer = Find(id))
     {
         pointer->back = nullptr;
@@ -135,9 +135,9 @@ int CUIPointerPane::AddTrainingArrow(CEntity* entity)
     return id;
 }
 
-void CUIPointerPane::RemoveNotice(CEntity* entity, int kind)
+void CUIPointerPane::RemoveNotice(int entityKey, int kind)
 {
-    const int key = m_world != nullptr && entity != nullptr ? m_world->GetEntityKey(entity) : 0;
+    const int key = m_world != nullptr ? entityKey : 0;
     for (auto& pointer : m_pointers)
     {
         if (key != 0 && pointer->entityKey == key && pointer->kind == kind)
@@ -147,9 +147,9 @@ void CUIPointerPane::RemoveNotice(CEntity* entity, int kind)
     }
 }
 
-void CUIPointerPane::RemoveEntityPointers(CEntity* entity)
+void CUIPointerPane::RemoveEntityPointers(int entityKey)
 {
-    const int key = m_world != nullptr && entity != nullptr ? m_world->GetEntityKey(entity) : 0;
+    const int key = m_world != nullptr ? entityKey : 0;
     for (auto& pointer : m_pointers)
     {
         if (key != 0 && pointer->entityKey == key)

@@ -61,18 +61,18 @@ public:
     CUIPointerPane* ToCUIPointerPane() override { return this; }
 
     // --- IPointerPane -------------------------------------------------------------------------
-    int AddNotice(CEntity* entity, int kind, const PointerNoticeStyle& style) override;
-    int AddTrainingArrow(CEntity* entity) override;
-    void RemoveNotice(CEntity* entity, int kind) override;
+    int AddNotice(int entityKey, int kind, const PointerNoticeStyle& style) override;
+    int AddTrainingArrow(int entityKey) override;
+    void RemoveNotice(int entityKey, int kind) override;
     void FadeOutArrows(int id) override { ReleasePointer(id); }
     void RefreshArrows(int id) override { RefreshPointer(id); }
 
     // A pointer; onScreenMs 0 stays while on screen, lifetimeMs 0 until
     // removed. Its id (0 when nothing was made: no world or no entity).
-    int AddPointer(CEntity* entity, int kind, const std::string& iconSprite, const std::string& colourName,
+    int AddPointer(int entityKey, int kind, const std::string& iconSprite, const std::string& colourName,
                    int onScreenMs, int lifetimeMs, bool flash);
     // Every pointer on the entity (of any kind) starts going away.
-    void RemoveEntityPointers(CEntity* entity);
+    void RemoveEntityPointers(int entityKey);
     void ReleasePointer(int id);
     // The pointer's lifetime starts again.
     void RefreshPointer(int id);

@@ -18,30 +18,31 @@ enum PointerPaneIds
 };
 
 // The HUD's pointer pane as the world drives it: every call recorded, in
-// order. Entities are kept by address only, as the real pane knows them.
+// order. Entities are kept by the keys the world hands over, as the real
+// pane knows them.
 class CFakePointerPane : public IPointerPane
 {
 public:
     struct Notice
     {
-        CEntity* entity;
+        int entityKey;
         int kind;
         PointerNoticeStyle style;
     };
 
     explicit CFakePointerPane(PointerPaneIds ids = PPI_COUNTED) : m_ids(ids) {}
 
-    int AddNotice(CEntity* entity, int kind, const PointerNoticeStyle& style) override
+    int AddNotice(int entityKey, int kind, const PointerNoticeStyle& style) override
     {
-        notices.push_back({entity, kind, style});
+        notices.push_back({entityKey, kind, style});
         return NextId(40 + kind);
     }
-    int AddTrainingArrow(CEntity* entity) override
+    int AddTrainingArrow(int entityKey) override
     {
-        arrows.push_back(entity);
+        arrows.push_back(entityKey);
         return NextId(7);
     }
-    void RemoveNotice(CEntity* entity, int kind) override { removed.push_back({entity, kind, {}}); }
+    void RemoveNotice(int entityKey, int kind) override { removed.push_back({entityKey, kind, {}}); }
     void FadeOutArrows(int id) override { calls.push_back("fade " + std::to_string(id)); }
     void RefreshArrows(int id) override { calls.push_back("refresh " + std::to_string(id)); }
 
@@ -58,7 +59,7 @@ public:
     std::vector<int> Refreshed() const { return IdsOf("refresh "); }
 
     std::vector<Notice> notices;
-    std::vector<CEntity*> arrows;
+    std::vector<int> arrows; // entity keys
     std::vector<Notice> removed;
     std::vector<std::string> calls; // "fade <id>" and "refresh <id>", in order
 

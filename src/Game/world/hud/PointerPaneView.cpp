@@ -18,11 +18,6 @@ CEntity* CPointerPaneView::Find(int key) const
     return entity && !entity->GetIsDead() ? entity : nullptr;
 }
 
-int CPointerPaneView::GetEntityKey(CEntity* entity) const
-{
-    return entity ? entity->GetHandleKey() : 0;
-}
-
 bool CPointerPaneView::LocateEntity(int key, vect2f& position, float& radius) const
 {
     const CEntity* entity = Find(key);

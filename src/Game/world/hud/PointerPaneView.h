@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class CEntity;
 class CWorldCamera;
 class IEntityWorld;
 class IHudInput;
@@ -18,7 +19,6 @@ public:
     CPointerPaneView(IEntityWorld& world, const CWorldCamera& camera, IHudInput& input,
                      std::function<bool()> halted);
 
-    int GetEntityKey(CEntity* entity) const override;
     bool LocateEntity(int key, vect2f& position, float& radius) const override;
     vect2f WorldToScreen(const vect2f& point) const override;
     float WorldToScreenLength(float length) const override;

@@ -9,6 +9,7 @@
 #include "ui/UIGroup.h"
 #include "ui/UIImageWave.h"
 #include "ui/UIParent.h"
+#include "world/core/Entity.h"
 #include "world/core/EntityWorld.h"
 #include "world/core/WorldCounters.h"
 #include "world/draw/WorldCamera.h"
@@ -69,8 +70,9 @@ PointerHandle CWorldHudLink::AddPointerNotice(CEntity* entity, int kind)
     PointerHandle handle;
     if (!entity || !m_pointerPane)
         return handle;
-    const int id = kind == PNT_TRAINING ? m_pointerPane->AddTrainingArrow(entity)
-                                        : m_pointerPane->AddNotice(entity, kind, GetPointerNoticeStyle(kind));
+    const int key = entity->GetHandleKey();
+    const int id = kind == PNT_TRAINING ? m_pointerPane->AddTrainingArrow(key)
+                                        : m_pointerPane->AddNotice(key, kind, GetPointerNoticeStyle(kind));
     handle.Set(this, id);
     return handle;
 }
@@ -78,7 +80,7 @@ PointerHandle CWorldHudLink::AddPointerNotice(CEntity* entity, int kind)
 void CWorldHudLink::RemovePointerNotice(CEntity* entity, int kind)
 {
     if (entity && m_pointerPane)
-        m_pointerPane->RemoveNotice(entity, kind);
+        m_pointerPane->RemoveNotice(entity->GetHandleKey(), kind);
 }
 
 bool CWorldHudLink::AddAnnouncement(const std::string& text)
