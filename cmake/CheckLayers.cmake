@@ -71,15 +71,6 @@ set(KRELVANE_LAYERS
     "mission"
     "frontend"
     "app")
-# Classes still named a folder too low, each as "<file> <class>", with why it
-# is not paid off yet. The check passes these and no others, and fails on one
-# whose file no longer names the class, so the list only shrinks.
-#  - The service makers that app/ registers with the entity factory take the
-#    concrete world. Makers that took the world's narrow views would free the
-#    core of the name.
-set(KRELVANE_NAMING_DEBTS
-    "world/core/EntityFactory.h CGameWorld"
-    "world/core/EntityFactory.cpp CGameWorld")
 # Folders whose headers may name, by declaration only, the classes of one
 # folder above them, and whose sources may include that folder, each as
 # "<folder> <folder above>". The entity holds its activatable and commandable
@@ -127,7 +118,6 @@ string(REPLACE ";" "|" split_alternatives "${split_folders}")
 set(include_pattern "^[ \t]*#[ \t]*include[ \t]*[\"<](${known_alternatives})/")
 
 set(failures "")
-set(debts_seen "")
 file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/*.h" "${ROOT}/*.hpp" "${ROOT}/*.cpp" "${ROOT}/*.inl")
 list(SORT files)
 
@@ -327,10 +317,6 @@ foreach(file IN LISTS files)
         if(reachable)
             continue()
         endif()
-        if("${file} ${name}" IN_LIST KRELVANE_NAMING_DEBTS)
-            list(APPEND debts_seen "${file} ${name}")
-            continue()
-        endif()
         list(GET folders_of_${name} 0 owner)
         if(rank_of_${owner} EQUAL rank_of_${from})
             set(why "${from} and ${owner} stand side by side and never name each other's classes")
@@ -340,14 +326,6 @@ foreach(file IN LISTS files)
         line_of("${code}" "(^|[^A-Za-z0-9_])${name}([^A-Za-z0-9_]|$)" number)
         list(APPEND failures "${file}:${number}: ${from} names ${name} (${header_of_${name}}): ${why}")
     endforeach()
-endforeach()
-
-foreach(debt IN LISTS KRELVANE_NAMING_DEBTS)
-    string(REPLACE " " ";" parts "${debt}")
-    list(GET parts 0 file)
-    if(EXISTS "${ROOT}/${file}" AND NOT debt IN_LIST debts_seen)
-        list(APPEND failures "${file}: no longer names what KRELVANE_NAMING_DEBTS says (${debt}): take it off the list")
-    endif()
 endforeach()
 
 if(failures)

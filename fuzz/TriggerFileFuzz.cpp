@@ -11,6 +11,7 @@
 #include "world/core/EntityFactory.h"
 #include "world/level/GameWorldMaker.h"
 #include "world/level/MissionHost.h"
+#include "world/level/ServiceMakers.h"
 
 #include <memory>
 
@@ -22,6 +23,7 @@ IMissionHost& Host()
     if (!world)
     {
         RegisterMissionClasses(CEntityFactory::GetInstance());
+        RegisterMissionServices(CServiceMakers::GetInstance());
         world = MakeGameWorld(nullptr, CParamMap(), nullptr);
     }
     // The level is the mission's host as well as a game state.

@@ -8,9 +8,9 @@
 #include "world/contracts/MissionEnd.h"
 #include "world/contracts/MutationManager.h"
 #include "world/contracts/StatManager.h"
-#include "world/core/EntityFactory.h"
 #include "world/core/WorldServices.h"
 #include "world/level/GameWorld.h"
+#include "world/level/ServiceMakers.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +21,23 @@
 
 namespace
 {
-// Makers of the process's factory for one test. The game's own makers are
+// Service makers of the process for one test. The game's own makers are
 // registered first, so the test's maker runs after them (its service wins)
 // and leaves with the scope without taking theirs along.
 class CServiceMakerScope
 {
 public:
-    explicit CServiceMakerScope(CEntityFactory::ServiceMaker maker) : m_countBefore(GameMakerCount())
+    explicit CServiceMakerScope(CServiceMakers::Maker maker) : m_countBefore(GameMakerCount())
     {
-        CEntityFactory::GetInstance().RegisterServiceMaker(std::move(maker));
+        CServiceMakers::GetInstance().Register(std::move(maker));
     }
-    ~CServiceMakerScope() { CEntityFactory::GetInstance().DropServiceMakersAfter(m_countBefore); }
+    ~CServiceMakerScope() { CServiceMakers::GetInstance().DropAfter(m_countBefore); }
 
 private:
     static std::size_t GameMakerCount()
     {
         UseGameClasses();
-        return CEntityFactory::GetInstance().GetServiceMakerCount();
+        return CServiceMakers::GetInstance().GetCount();
     }
 
     std::size_t m_countBefore;
@@ -98,13 +98,13 @@ TEST(WorldServices, FactoryMakersThenTheSetUpFillThemBeforeTheLaunchParametersAr
 TEST(WorldServices, ATestsMakerLeavesTheGamesMakersInPlace)
 {
     UseGameClasses();
-    const std::size_t gameMakers = CEntityFactory::GetInstance().GetServiceMakerCount();
+    const std::size_t gameMakers = CServiceMakers::GetInstance().GetCount();
     ASSERT_GT(gameMakers, 0u);
     {
         CServiceMakerScope maker([](CGameWorld&, CWorldServices&) {});
-        EXPECT_EQ(CEntityFactory::GetInstance().GetServiceMakerCount(), gameMakers + 1);
+        EXPECT_EQ(CServiceMakers::GetInstance().GetCount(), gameMakers + 1);
     }
-    EXPECT_EQ(CEntityFactory::GetInstance().GetServiceMakerCount(), gameMakers);
+    EXPECT_EQ(CServiceMakers::GetInstance().GetCount(), gameMakers);
     auto world = MakeHeadlessWorld();
     EXPECT_NE(world->GetServices().Find<IMissionEnd>(), nullptr);
     EXPECT_NE(world->GetServices().Find<IAttackDirector>(), nullptr);

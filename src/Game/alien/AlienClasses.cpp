@@ -5,6 +5,7 @@
 #include "world/core/EntityWorld.h"
 #include "world/core/WorldServices.h"
 #include "world/level/EntityWorldOf.h"
+#include "world/level/ServiceMakers.h"
 
 #include <memory>
 
@@ -15,9 +16,12 @@ void RegisterAlienClasses(CEntityFactory& factory)
     RegisterBulwarkClasses(factory);
     RegisterCreatureClasses(factory);
     RegisterStructureClasses(factory);
+}
 
+void RegisterAlienServices(CServiceMakers& makers)
+{
     // The attack director picks the aliens' targets and raids for the level.
-    factory.RegisterServiceMaker(
+    makers.Register(
         [](CGameWorld& world, CWorldServices& services)
         { services.Emplace<IAttackDirector>(std::make_unique<CAttackDirector>(EntityWorldOf(world))); });
 }

@@ -3,11 +3,14 @@
 class CEntityFactory;
 class CScriptClassRegistry;
 class CScriptEntityTypes;
+class CServiceMakers;
 
 // Registers the aliens with the entity factory: the makers of their entity
 // classes (creatures, hives, towers, spawners). app/ calls it once at
 // start-up, before any level is built.
 void RegisterAlienClasses(CEntityFactory& factory);
+// And the maker of their per-level attack director.
+void RegisterAlienServices(CServiceMakers& makers);
 
 // Registers the classes of the aliens that level scripts see (their Lua classes,
 // their casts on CEntity, and the class each entity is pushed as), from the

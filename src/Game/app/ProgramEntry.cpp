@@ -13,6 +13,7 @@
 #include "platform/SteamAchievements.h"
 #include "platform/SteamClient.h"
 #include "world/core/EntityFactory.h"
+#include "world/level/ServiceMakers.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <cstring>
@@ -141,7 +142,7 @@ int RunProgram(int argc, char** argv)
     if (aliases.GetAliasPath("ROOT", "").empty())
         application.SetErrorAdvice(GameFolderAdvice());
     // Every subsystem's entity and service makers, before any level is built.
-    RegisterGameClasses(CEntityFactory::GetInstance());
+    RegisterGameClasses(CEntityFactory::GetInstance(), CServiceMakers::GetInstance());
 
     const bool started = application.Init(settings);
     if (started)

@@ -8,6 +8,7 @@
 #include "world/core/EntityWorld.h"
 #include "world/core/WorldServices.h"
 #include "world/level/EntityWorldOf.h"
+#include "world/level/ServiceMakers.h"
 
 #include <memory>
 
@@ -28,8 +29,11 @@ void RegisterEffectClasses(CEntityFactory& factory)
         "CWarningMarker",
         [](const EntitySpawn& spawn) -> CEntity*
         { return new CWarningMarker(spawn.world, spawn.position.x, spawn.position.y, spawn.variant); });
+}
 
-    factory.RegisterServiceMaker(
+void RegisterEffectServices(CServiceMakers& makers)
+{
+    makers.Register(
         [](CGameWorld& world, CWorldServices& services)
         { services.Emplace<IEffectSpawner>(std::make_unique<CEffectServices>(EntityWorldOf(world))); });
 }

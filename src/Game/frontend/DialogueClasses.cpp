@@ -1,14 +1,13 @@
 #include "frontend/DialogueClasses.h"
 
 #include "frontend/DialogueManager.h"
-#include "world/core/EntityFactory.h"
 #include "world/core/WorldServices.h"
+#include "world/level/ServiceMakers.h"
 
 #include <memory>
 
-void RegisterDialogueClasses(CEntityFactory& factory)
+void RegisterDialogueServices(CServiceMakers& makers)
 {
-    factory.RegisterServiceMaker(
-        [](CGameWorld& /*world*/, CWorldServices& services)
-        { services.Emplace<IDialogueManager>(std::make_unique<CDialogueManager>()); });
+    makers.Register([](CGameWorld& /*world*/, CWorldServices& services)
+                    { services.Emplace<IDialogueManager>(std::make_unique<CDialogueManager>()); });
 }

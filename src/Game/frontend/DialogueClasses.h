@@ -1,7 +1,7 @@
 #pragma once
 
-class CEntityFactory;
+class CServiceMakers;
 
 // Gives every level a dialogue manager of its own (its IDialogueManager
 // service).
-void RegisterDialogueClasses(CEntityFactory& factory);
+void RegisterDialogueServices(CServiceMakers& makers);

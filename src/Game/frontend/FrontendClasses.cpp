@@ -2,17 +2,17 @@
 
 #include "frontend/DialogueClasses.h"
 #include "frontend/ScoreboardRules.h"
-#include "world/core/EntityFactory.h"
 #include "world/core/WorldServices.h"
 #include "world/level/GameWorldMaker.h"
+#include "world/level/ServiceMakers.h"
 
 #include <memory>
 
-void RegisterFrontendClasses(CEntityFactory& factory)
+void RegisterFrontendServices(CServiceMakers& makers)
 {
-    RegisterDialogueClasses(factory);
+    RegisterDialogueServices(makers);
     // The level hands itself over to the scoreboard when its end fade is over.
-    factory.RegisterServiceMaker(
+    makers.Register(
         [](CGameWorld& world, CWorldServices& services)
         { services.Emplace<IMissionRules>(std::make_unique<CScoreboardRules>(GameStateOf(world), services)); });
 }

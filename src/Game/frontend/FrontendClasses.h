@@ -1,8 +1,8 @@
 #pragma once
 
-class CEntityFactory;
+class CServiceMakers;
 
-// Registers the front end's per-level services with the entity factory: the
-// dialogue manager of the level's HUD and the scoreboard that follows a
-// mission. app/ calls it once at start-up, before any level is built.
-void RegisterFrontendClasses(CEntityFactory& factory);
+// Registers the makers of the front end's per-level services: the dialogue
+// manager of the level's HUD and the scoreboard that follows a mission. app/
+// calls it once at start-up, before any level is built.
+void RegisterFrontendServices(CServiceMakers& makers);

@@ -14,6 +14,7 @@
 #include "world/core/EntityFactory.h"
 #include "world/core/WorldServices.h"
 #include "world/level/MissionHost.h"
+#include "world/level/ServiceMakers.h"
 
 #include <memory>
 
@@ -22,7 +23,6 @@ void RegisterHumanClasses(CEntityFactory& factory)
     RegisterBulletClass(factory);
     RegisterHumanScriptClasses(factory.GetScriptClasses());
     RegisterHumanScriptTypes(factory.GetScriptEntityTypes());
-    RegisterMarineUpgradeClasses(factory);
 
     // The effects' grenade spawners make grenades by this name and launch
     // them through IGrenadeSetup.
@@ -46,8 +46,12 @@ void RegisterHumanClasses(CEntityFactory& factory)
 
     RegisterMarineClass(factory);
     RegisterHumanBuildingClasses(factory);
+}
 
-    factory.RegisterServiceMaker(
+void RegisterHumanServices(CServiceMakers& makers)
+{
+    RegisterMarineUpgradeServices(makers);
+    makers.Register(
         [](CGameWorld& world, CWorldServices& services)
         {
             services.Emplace<IHumanForces>(std::make_unique<CHumanForces>(world));

@@ -3,12 +3,15 @@
 class CEntityFactory;
 class CScriptClassRegistry;
 class CScriptEntityTypes;
+class CServiceMakers;
 
-// Registers the human side with the entity factory: the makers of its entity
-// classes (marines, the chopper, buildings, crates) and of its per-level
-// services (the human forces and the marine upgrade manager). app/ calls it
-// once at start-up, before any level is built.
+// Registers the human side's entity classes (marines, the chopper, buildings,
+// crates) with the entity factory. app/ calls it once at start-up, before any
+// level is built.
 void RegisterHumanClasses(CEntityFactory& factory);
+// And its per-level services' makers: the human forces, the campaign's buffs
+// and the marine upgrade manager.
+void RegisterHumanServices(CServiceMakers& makers);
 
 // Registers the classes of the human side that level scripts see (their Lua classes,
 // their casts on CEntity, and the class each entity is pushed as), from the
@@ -20,7 +23,7 @@ void RegisterHumanScriptClasses(CScriptClassRegistry& classes);
 void RegisterHumanScriptTypes(CScriptEntityTypes& types);
 
 // The marine upgrade manager's service maker (one manager per level).
-void RegisterMarineUpgradeClasses(CEntityFactory& factory);
+void RegisterMarineUpgradeServices(CServiceMakers& makers);
 
 // The bullet's maker: the effects fire alien spikes by the name "CBullet" and
 // set them up through IBulletSetup, so the maker leaves the bullet unlaunched.

@@ -1,13 +1,13 @@
 #include "human/HumanClasses.h"
 #include "human/MarineUpgradeManager.h"
-#include "world/core/EntityFactory.h"
 #include "world/core/WorldServices.h"
+#include "world/level/ServiceMakers.h"
 
 #include <memory>
 
-void RegisterMarineUpgradeClasses(CEntityFactory& factory)
+void RegisterMarineUpgradeServices(CServiceMakers& makers)
 {
-    factory.RegisterServiceMaker(
+    makers.Register(
         [](CGameWorld& world, CWorldServices& services)
         { services.Emplace<IMarineUpgradeManager>(std::make_unique<CMarineUpgradeManager>(world)); });
 }

@@ -9,6 +9,7 @@
 #include "world/core/EntityFactory.h"
 #include "world/level/MissionHost.h"
 #include "world/core/WorldServices.h"
+#include "world/level/ServiceMakers.h"
 
 #include <memory>
 
@@ -16,17 +17,6 @@ void RegisterMissionClasses(CEntityFactory& factory)
 {
     RegisterMissionScriptClasses(factory.GetScriptClasses());
     RegisterMissionScriptTypes(factory.GetScriptEntityTypes());
-    RegisterStatClasses(factory);
-    RegisterMutationClasses(factory);
-
-    factory.RegisterServiceMaker(
-        [](CGameWorld& world, CWorldServices& services)
-        {
-            IMissionHost& host = GetMissionHost(world);
-            services.Emplace<IMissionEnd>(std::make_unique<CMissionEnd>(host));
-            services.Emplace<IObjectiveManager>(std::make_unique<CObjectiveManager>());
-            services.Emplace<ITriggerManager>(std::make_unique<CTriggerManager>(host));
-        });
 
     // The level's objects: a marker's drawing gives its radius, an info
     // entity's its text and marker.
@@ -38,4 +28,18 @@ void RegisterMissionClasses(CEntityFactory& factory)
                      { return new CInfoEntity(spawn.world, spawn.position, 0.0f, std::string()); });
     RegisterCapturePointClasses(factory);
     RegisterSpawnerEffectClasses(factory);
+}
+
+void RegisterMissionServices(CServiceMakers& makers)
+{
+    RegisterStatServices(makers);
+    RegisterMutationServices(makers);
+    makers.Register(
+        [](CGameWorld& world, CWorldServices& services)
+        {
+            IMissionHost& host = GetMissionHost(world);
+            services.Emplace<IMissionEnd>(std::make_unique<CMissionEnd>(host));
+            services.Emplace<IObjectiveManager>(std::make_unique<CObjectiveManager>());
+            services.Emplace<ITriggerManager>(std::make_unique<CTriggerManager>(host));
+        });
 }

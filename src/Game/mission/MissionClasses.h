@@ -3,16 +3,18 @@
 class CEntityFactory;
 class CScriptClassRegistry;
 class CScriptEntityTypes;
+class CServiceMakers;
 
 // Registers the mission rules with the entity factory: the makers of their
-// entity classes (capture points, markers, info entities) and of their
-// per-level services (the end of the mission with its point rules; the
-// mutation, statistics, objective and trigger managers). app/ calls it once at start-up, before any level is
-// built.
+// entity classes (capture points, markers, info entities). app/ calls it once
+// at start-up, before any level is built.
 void RegisterMissionClasses(CEntityFactory& factory);
+// And the makers of their per-level services: the end of the mission with
+// its point rules; the mutation, statistics, objective and trigger managers.
+void RegisterMissionServices(CServiceMakers& makers);
 
 // The mutation manager's service maker (MutationClasses.cpp).
-void RegisterMutationClasses(CEntityFactory& factory);
+void RegisterMutationServices(CServiceMakers& makers);
 
 // Registers the classes of the mission that level scripts see (their Lua classes,
 // their casts on CEntity, and the class each entity is pushed as), from the
@@ -26,4 +28,4 @@ void RegisterMissionScriptTypes(CScriptEntityTypes& types);
 // The capture point's entity maker, "CCapturePoint" (CapturePointClasses.cpp).
 void RegisterCapturePointClasses(CEntityFactory& factory);
 // The statistics manager's service maker (StatClasses.cpp).
-void RegisterStatClasses(CEntityFactory& factory);
+void RegisterStatServices(CServiceMakers& makers);

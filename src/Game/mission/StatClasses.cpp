@@ -1,16 +1,16 @@
 #include "mission/MissionClasses.h"
 
 #include "mission/StatManager.h"
-#include "world/core/EntityFactory.h"
 #include "world/core/EntityWorld.h"
 #include "world/core/WorldServices.h"
 #include "world/level/MissionHost.h"
+#include "world/level/ServiceMakers.h"
 
 #include <memory>
 
-void RegisterStatClasses(CEntityFactory& factory)
+void RegisterStatServices(CServiceMakers& makers)
 {
-    factory.RegisterServiceMaker(
+    makers.Register(
         [](CGameWorld& world, CWorldServices& services)
         {
             CNotificationCenter* bus = GetMissionHost(world).GetEntityWorld().GetNotificationCenter();

@@ -45,15 +45,3 @@ void CEntityFactory::RunAfterAdd(const std::string& className, CEntity* entity) 
     if (it != m_entries.end() && it->second.afterAdd && entity)
         it->second.afterAdd(entity);
 }
-
-void CEntityFactory::RegisterServiceMaker(ServiceMaker maker)
-{
-    if (maker)
-        m_serviceMakers.push_back(std::move(maker));
-}
-
-void CEntityFactory::MakeServices(CGameWorld& world, CWorldServices& services) const
-{
-    for (const ServiceMaker& maker : m_serviceMakers)
-        maker(world, services);
-}

@@ -4,16 +4,12 @@
 #include "world/core/ScriptClassRegistry.h"
 #include "world/core/ScriptEntityTypes.h"
 
-#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
-#include <vector>
 
 class CEntity;
-class CGameWorld;
 class IEntityWorld;
-class CWorldServices;
 
 // What a maker gets to build one entity from level data: the world it lives
 // in, its start position, and the variant the class name selected (the kind
@@ -29,15 +25,11 @@ struct EntitySpawn
 // map arranger all name their objects by class text, and every subsystem that
 // owns entity classes (marines, human buildings, aliens, mission objects)
 // registers a maker for each of its classes here at start-up. Nothing here
-// knows any of those classes, so adding one never touches the factory.
+// knows any of those classes, so adding one never touches the factory. (A
+// folder's per-level services have makers of their own beside the level,
+// world/level/ServiceMakers.h, since a service is built on the level itself.)
 //
-// It also holds the service makers: each subsystem folder above the world
-// registers one that puts its per-level services (the human side, the
-// upgrade and mutation managers, statistics, effects ...) into a new world's
-// CWorldServices, before the world builds its level. app/ registers every
-// folder's makers at start-up (RegisterHumanClasses and its siblings).
-//
-// And it holds the entity classes level scripts see (CScriptClassRegistry),
+// It also holds the entity classes level scripts see (CScriptClassRegistry),
 // which the same functions register: the folder that builds a class binds it.
 // Each script state a world makes binds the script classes of the world's
 // factory at that moment (the level script's state is made with the world).
@@ -70,22 +62,6 @@ public:
     // The class's follow-up, when it has one.
     void RunAfterAdd(const std::string& className, CEntity* entity) const;
 
-    // Puts a subsystem's services into a new world's services. The world's own
-    // parts exist when it runs (bus, map, level parameters, the launch
-    // parameters); its level does not yet. Makers run in registration order.
-    using ServiceMaker = std::function<void(CGameWorld&, CWorldServices&)>;
-    void RegisterServiceMaker(ServiceMaker maker);
-    // Tests that register makers on the process's factory take out only
-    // their own afterwards (the game's makers registered before them stay):
-    // note the count before, drop what came after it.
-    std::size_t GetServiceMakerCount() const { return m_serviceMakers.size(); }
-    void DropServiceMakersAfter(std::size_t count)
-    {
-        if (count < m_serviceMakers.size())
-            m_serviceMakers.resize(count);
-    }
-    void MakeServices(CGameWorld& world, CWorldServices& services) const;
-
     // The entity classes of the level script API.
     CScriptClassRegistry& GetScriptClasses() { return m_scriptClasses; }
     const CScriptClassRegistry& GetScriptClasses() const { return m_scriptClasses; }
@@ -100,7 +76,6 @@ private:
         AfterAdd afterAdd;
     };
     std::map<std::string, Entry> m_entries;
-    std::vector<ServiceMaker> m_serviceMakers;
     CScriptClassRegistry m_scriptClasses;
     CScriptEntityTypes m_scriptEntityTypes;
 };

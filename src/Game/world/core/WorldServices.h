@@ -23,9 +23,9 @@ class ITriggerManager;
 // singletons. The world owns this object and fills it before it builds its
 // level, because the level needs some of them while it is built (the human
 // side places the squad at the marine spawn, the upgrade manager reads
-// "LockAllUnsetUpgrades" and "UnlockUpgrade:"): first with what the entity
-// factory's service makers give (app/ registers them at start-up, one maker
-// function per subsystem folder), then with what a test's set-up hands in.
+// "LockAllUnsetUpgrades" and "UnlockUpgrade:"): first with what the level's
+// service makers give (app/ registers them at start-up, one maker function
+// per subsystem folder), then with what a test's set-up hands in.
 //
 // A service nobody made is missing: Find gives null and each caller skips its
 // part (logging where the world's code says so), so a level runs with any of

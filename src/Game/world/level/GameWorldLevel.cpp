@@ -30,6 +30,7 @@
 #include "world/hud/WorldHudLink.h"
 #include "world/replay/WorldReplay.h"
 #include "world/core/WorldServices.h"
+#include "world/level/ServiceMakers.h"
 #include "world/squad/WorldSquad.h"
 
 #include <luabind/object.hpp>
@@ -81,7 +82,7 @@ void CGameWorld::BuildLevel(const ServicesSetUp& setUp)
     // The services join the level state just reset (an emptied bus), before
     // the launch parameters and the level, which need the marine upgrades
     // and the human side.
-    m_entityFactory->MakeServices(*this, *m_services);
+    CServiceMakers::GetInstance().Make(*this, *m_services);
     if (setUp)
         setUp(*this, *m_services);
     IMarineUpgradeManager* upgrades = m_services->Find<IMarineUpgradeManager>();
