@@ -21,7 +21,9 @@
 // benchmarks step one world at 1 thread and at N in turns of a few dozen
 // steps, so both counts see the host as it is at that moment, and report the
 // speed-up beside the times; BM_PoolCeiling gives the same speed-up for work
-// that shares nothing, what the cores can give at that moment at most.
+// that shares nothing, what the cores can give at that moment at most, and
+// BM_StepShapeCeiling for a step of the crowd's shape that moves no more
+// memory between cores than such a step must.
 
 #include "BenchFloor.h"
 #include "alien/Zombie.h"
@@ -236,6 +238,69 @@ void BM_PoolCeiling(benchmark::State& state)
                           });
 }
 BENCHMARK(BM_PoolCeiling)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The least a step of the crowd's shape costs to share, in turns at 1 thread
+// and at state.range(0): 10,000 items through a parallel pass, an ordered
+// serial pass on the main thread and a second parallel pass, with the work
+// of each pass in the proportions the 10,000-alien step has at 1 thread
+// (about 87% parallel, 13% serial). The items lie in one array, in order,
+// and each moves only the memory no such step can do without: the parallel
+// passes write one line that the serial pass reads, and the serial pass
+// writes one line that the next parallel pass reads. The real step moves
+// more, from objects all over the heap, and pays for more passes, so its
+// speed-up stays below this one; the gap is what its memory traffic and its
+// extra passes cost.
+void BM_StepShapeCeiling(benchmark::State& state)
+{
+    std::vector<CEntity*> none;
+    CWorkerPool workers(none);
+    constexpr size_t kItems = 10000;
+    // Iterations of a dependent multiply-add (about 1.6 ns each where
+    // BM_PoolCeiling takes 5 ms): the crowd step's parallel pass, its wall
+    // moves with the grid's refill, and its serial pass, per alien.
+    constexpr int kFirstPassWork = 108;
+    constexpr int kSecondPassWork = 52;
+    constexpr int kSerialWork = 24;
+    struct alignas(64) Line
+    {
+        float value = 1.0f;
+    };
+    struct Item
+    {
+        Line workers;  // written by the parallel passes, read by the serial one
+        Line mainOnly; // written by the serial pass, read by the parallel ones
+    };
+    std::vector<Item> items(kItems);
+    const auto spin = [](float value, int work)
+    {
+        for (int k = 0; k < work; ++k)
+            value = value * 0.999f + 0.001f;
+        return value;
+    };
+    auto firstPass = [&](size_t begin, size_t end, int)
+    {
+        for (size_t i = begin; i < end; ++i)
+            items[i].workers.value = spin(items[i].mainOnly.value + items[i].workers.value, kFirstPassWork);
+    };
+    auto secondPass = [&](size_t begin, size_t end, int)
+    {
+        for (size_t i = begin; i < end; ++i)
+            items[i].workers.value = spin(items[i].mainOnly.value * 0.5f + items[i].workers.value, kSecondPassWork);
+    };
+    AlternateThreadCounts(state, workers, static_cast<int>(state.range(0)),
+                          [&](int steps)
+                          {
+                              for (int step = 0; step < steps; ++step)
+                              {
+                                  workers.ForEachChunk(kItems, CWorkerPool::kEntityChunk, firstPass);
+                                  for (Item& item : items)
+                                      item.mainOnly.value = spin(item.workers.value, kSerialWork);
+                                  workers.ForEachChunk(kItems, CWorkerPool::kEntityChunk, secondPass);
+                              }
+                              benchmark::DoNotOptimize(items.data());
+                          });
+}
+BENCHMARK(BM_StepShapeCeiling)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // 500 aliens in 20 x 20 units round a marine: every neighbour query finds a
 // full crowd. state.range(0): threads.

@@ -355,9 +355,10 @@ void CSpatialGrid::PlaceChunk(size_t begin, size_t end, int bands)
                 lists[band].clear();
             m_apartLists[chunk].clear();
         }
-        // The moves just wrote these entities, many on other cores.
+        // The moves just wrote these entities, many on other cores; placing
+        // only reads them.
         if (i + kFetchAhead < end)
-            FetchEntity(m_noted[i + kFetchAhead], kPlaceFetchBytes);
+            FetchEntityToRead(m_noted[i + kFetchAhead], kPlaceFetchBytes);
         CEntity* entity = m_noted[i];
         if (entity->GetIsDead())
             continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Prefetch.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -48,12 +50,21 @@ class CThread;
 // while the current one works.
 constexpr size_t kFetchAhead = 3;
 // Asks for the first bytes of the entity (by default enough to cover a
-// creature's whole state) for writing.
+// creature's whole state) for writing: a pass that changes its entities
+// takes their lines exclusive, rather than shared and then again.
 inline void FetchEntity(const CEntity* entity, size_t bytes = 640)
 {
     const char* first = reinterpret_cast<const char*>(entity);
     for (size_t offset = 0; offset < bytes; offset += 64)
-        __builtin_prefetch(first + offset, 1);
+        PrefetchToWrite(first + offset);
+}
+// The same for a pass that only reads its entities: their lines stay shared
+// with the cores that work on them next.
+inline void FetchEntityToRead(const CEntity* entity, size_t bytes)
+{
+    const char* first = reinterpret_cast<const char*>(entity);
+    for (size_t offset = 0; offset < bytes; offset += 64)
+        PrefetchToRead(first + offset);
 }
 
 class CWorkerPool
