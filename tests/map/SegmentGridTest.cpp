@@ -226,6 +226,51 @@ TEST(SegmentGridTest, ShortRaysAtTheEdgesOfTheBlocksAgreeWithEveryWallCheckedByH
         EXPECT_EQ(grid.Raycast(c.from, c.to, hit), nullptr) << "to " << c.to.x << "," << c.to.y;
 }
 
+// A list set in one cell alone, with no band of cells around its wall, is
+// seen by short rays that reach it from every side: in the first row and
+// column of a tile of cells (their bits lie in other words than the cells'
+// before them) and in the grid's far part-tile. A cell whose list is taken
+// away reads as empty again.
+TEST(SegmentGridTest, ListsSetCellByCellAreSeenFromEverySideUntilTakenAway)
+{
+    Walls walls;
+    // A 20 x 10 grid of cells of 1: tiles start at columns and rows 0 and 8.
+    const Segment* atCorner = walls.Add({8.5f, 8.2f}, {8.5f, 8.8f});
+    const Segment* atEdge = walls.Add({19.2f, 9.5f}, {19.8f, 9.5f});
+    CSegmentGrid grid;
+    grid.Init(1.0f, 20.0f, 10.0f);
+    auto listOf = [](const Segment* wall)
+    {
+        auto list = std::make_unique<SegmentList>();
+        list->AddUnique(wall);
+        return list;
+    };
+    grid.SetCell(8, 8, listOf(atCorner));
+    grid.SetCell(19, 9, listOf(atEdge));
+    struct Case
+    {
+        vect2f from, to;
+        const Segment* wall;
+    };
+    const Case cases[] = {
+        {{6.5f, 8.5f}, {8.7f, 8.5f}, atCorner},  // from the tile to the left
+        {{6.6f, 6.6f}, {8.7f, 8.7f}, atCorner},  // across the tiles' corner
+        {{8.7f, 8.5f}, {8.3f, 8.5f}, atCorner},  // within the cell
+        {{19.5f, 7.2f}, {19.5f, 9.7f}, atEdge},  // up into the last row
+        {{18.6f, 9.1f}, {19.6f, 9.7f}, atEdge},  // into the last column
+    };
+    vect2f hit;
+    for (const Case& c : cases)
+        EXPECT_EQ(grid.Raycast(c.from, c.to, hit), c.wall)
+            << "from " << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
+    grid.SetCell(8, 8, nullptr);
+    EXPECT_EQ(grid.GetCell(8, 8), nullptr);
+    EXPECT_EQ(grid.Raycast(cases[0].from, cases[0].to, hit), nullptr);
+    vect2f normal;
+    EXPECT_EQ(grid.FindCircleContact({8.5f, 8.5f}, 0.4f, normal), nullptr);
+    EXPECT_EQ(grid.FindCircleContact({19.5f, 9.4f}, 0.2f, normal), atEdge);
+}
+
 TEST(SegmentGridTest, CircleAndDistanceQueriesSeeEveryWallWithinHalfACell)
 {
     // The map picks a grid wider than the circle's diameter; within that the

@@ -122,6 +122,10 @@ void CSegmentGrid::Init(float cellSize, float width, float height)
     m_cellSize = cellSize;
     m_size = UniformGridSize::Cover(cellSize, width, height);
     m_cells.resize(m_size.CellCount());
+    constexpr int tileCells = 1 << kTileShift;
+    m_tileColumns = (m_size.columns + tileCells - 1) / tileCells;
+    const int tileRows = (m_size.rows + tileCells - 1) / tileCells;
+    m_listedTiles.assign(static_cast<size_t>(m_tileColumns) * static_cast<size_t>(tileRows), 0u);
     m_blockColumns = (m_size.columns + kBlockCells - 1) / kBlockCells;
     m_blockRows = (m_size.rows + kBlockCells - 1) / kBlockCells;
     const size_t blocks = static_cast<size_t>(m_blockColumns) * static_cast<size_t>(m_blockRows);
@@ -132,6 +136,9 @@ void CSegmentGrid::Clear()
 {
     m_cells.clear();
     m_cells.shrink_to_fit();
+    m_listedTiles.clear();
+    m_listedTiles.shrink_to_fit();
+    m_tileColumns = 0;
     m_cellSize = 0.0f;
     m_size = UniformGridSize();
     m_openBlocks.clear();
@@ -165,7 +172,16 @@ void CSegmentGrid::SetCell(int column, int row, std::unique_ptr<SegmentList> lis
     // walk where it could have skipped.
     if (list)
         MarkBlock(column, row);
+    SetListed(column, row, list != nullptr);
     m_cells[m_size.Index(column, row)] = std::move(list);
+}
+
+void CSegmentGrid::SetListed(int column, int row, bool listed)
+{
+    uint64_t& tile = m_listedTiles[static_cast<size_t>(column >> kTileShift) +
+                                   static_cast<size_t>(row >> kTileShift) * static_cast<size_t>(m_tileColumns)];
+    const uint64_t bit = uint64_t{1} << TileBit(column, row);
+    tile = listed ? tile | bit : tile & ~bit;
 }
 
 void CSegmentGrid::AddToCell(int column, int row, const Segment* segment)
@@ -175,11 +191,12 @@ void CSegmentGrid::AddToCell(int column, int row, const Segment* segment)
     {
         cell = std::make_unique<SegmentList>();
         MarkBlock(column, row);
+        SetListed(column, row, true);
     }
     cell->AddUnique(segment);
 }
 
-bool CSegmentGrid::WalksOnlyEmptyBlocks(const vect2f& from, const vect2f& to) const
+bool CSegmentGrid::WalksOnlyEmptyCells(const vect2f& from, const vect2f& to) const
 {
     // Rays this long or longer walk as usual: over many cells the walk's
     // running sums could stray further than the spare cell.
@@ -215,27 +232,36 @@ bool CSegmentGrid::WalksOnlyEmptyBlocks(const vect2f& from, const vect2f& to) co
     const int lastColumn = std::min(std::max(startColumn, endColumn) + 1, m_size.columns - 1);
     const int firstRow = std::max(std::min(startRow, endRow) - 1, 0);
     const int lastRow = std::min(std::max(startRow, endRow) + 1, m_size.rows - 1);
-    const size_t blockColumns = static_cast<size_t>(m_blockColumns);
+    // No cell of the ray's on the grid: the walk visits none.
+    if (firstColumn > lastColumn || firstRow > lastRow)
+        return true;
     // Every block of the ray's lies in the square of its span from its lowest
-    // corner. (A ray just past the grid's far edge has no cells here, and is
-    // left to the blocks' own marks below.)
-    if (firstColumn <= lastColumn && firstRow <= lastRow)
+    // corner: open floor all round answers from one byte.
+    const int firstBlockColumn = firstColumn / kBlockCells;
+    const int firstBlockRow = firstRow / kBlockCells;
+    const int span = std::max(lastColumn / kBlockCells - firstBlockColumn, lastRow / kBlockCells - firstBlockRow);
+    if (m_openBlocks[static_cast<size_t>(firstBlockColumn) +
+                     static_cast<size_t>(firstBlockRow) * static_cast<size_t>(m_blockColumns)] > span)
+        return true;
+    // Near walls, the cells' own bits: a tile at a time, the ray's columns
+    // and rows of it masked.
+    constexpr int tileMask = (1 << kTileShift) - 1;
+    for (int tileRow = firstRow >> kTileShift; tileRow <= lastRow >> kTileShift; ++tileRow)
     {
-        const int firstBlockColumn = firstColumn / kBlockCells;
-        const int firstBlockRow = firstRow / kBlockCells;
-        const int span =
-            std::max(lastColumn / kBlockCells - firstBlockColumn, lastRow / kBlockCells - firstBlockRow);
-        if (m_openBlocks[static_cast<size_t>(firstBlockColumn) +
-                         static_cast<size_t>(firstBlockRow) * blockColumns] > span)
-            return true;
-    }
-    for (int blockRow = firstRow / kBlockCells; blockRow <= lastRow / kBlockCells; ++blockRow)
-    {
-        const unsigned char* row = m_openBlocks.data() + static_cast<size_t>(blockRow) * blockColumns;
-        for (int blockColumn = firstColumn / kBlockCells; blockColumn <= lastColumn / kBlockCells;
-             ++blockColumn)
-            if (row[blockColumn] == 0)
+        const int rowFrom = std::max(firstRow, tileRow << kTileShift) & tileMask;
+        const int rowTo = std::min(lastRow, (tileRow << kTileShift) | tileMask) & tileMask;
+        // Byte k of a tile holds its row k.
+        const uint64_t rows = (~uint64_t{0} >> (8 * (7 - (rowTo - rowFrom)))) << (8 * rowFrom);
+        for (int tileColumn = firstColumn >> kTileShift; tileColumn <= lastColumn >> kTileShift; ++tileColumn)
+        {
+            const int columnFrom = std::max(firstColumn, tileColumn << kTileShift) & tileMask;
+            const int columnTo = std::min(lastColumn, (tileColumn << kTileShift) | tileMask) & tileMask;
+            const uint64_t columns = ((uint64_t{2} << columnTo) - (uint64_t{1} << columnFrom)) * 0x0101010101010101u;
+            if (m_listedTiles[static_cast<size_t>(tileColumn) +
+                              static_cast<size_t>(tileRow) * static_cast<size_t>(m_tileColumns)] &
+                columns & rows)
                 return false;
+        }
     }
     return true;
 }
@@ -349,7 +375,7 @@ void CSegmentGrid::InsertSegment(const Segment* segment)
 
 const Segment* CSegmentGrid::Raycast(const vect2f& from, const vect2f& to, vect2f& hit) const
 {
-    if (WalksOnlyEmptyBlocks(from, to))
+    if (WalksOnlyEmptyCells(from, to))
         return nullptr;
     const Segment* result = nullptr;
     float best = 1.0f;

@@ -5,6 +5,7 @@
 #include "map/InsertionOrderSet.h"
 #include "map/UniformGrid.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -56,7 +57,10 @@ public:
     int GetRows() const { return m_size.rows; }
 
     // No bounds check: the caller keeps 0 <= column < columns, 0 <= row < rows.
-    const SegmentList* GetCell(int column, int row) const { return m_cells[m_size.Index(column, row)].get(); }
+    const SegmentList* GetCell(int column, int row) const
+    {
+        return IsListed(column, row) ? m_cells[m_size.Index(column, row)].get() : nullptr;
+    }
     void SetCell(int column, int row, std::unique_ptr<SegmentList> list);
     void AddToCell(int column, int row, const Segment* segment);
 
@@ -117,10 +121,32 @@ private:
     // True when the walk of from -> to could meet no listed cell: a short ray
     // on the grid whose cells, one cell of rounding to spare on every side,
     // lie in unmarked blocks only.
-    bool WalksOnlyEmptyBlocks(const vect2f& from, const vect2f& to) const;
+    bool WalksOnlyEmptyCells(const vect2f& from, const vect2f& to) const;
+
+    // Whether a cell has a list, one bit a cell in tiles of 8 x 8 cells: the
+    // finest grid of a large map holds megabytes of list pointers, nearly
+    // all null, and a moving entity's trace would wait on a cache miss for
+    // each cell it crosses. These bits answer the empty cells from a few
+    // words, which a short trace finds in one or two tiles.
+    static constexpr int kTileShift = 3;
+    bool IsListed(int column, int row) const
+    {
+        const uint64_t tile =
+            m_listedTiles[static_cast<size_t>(column >> kTileShift) +
+                          static_cast<size_t>(row >> kTileShift) * static_cast<size_t>(m_tileColumns)];
+        return (tile >> TileBit(column, row)) & 1u;
+    }
+    static int TileBit(int column, int row)
+    {
+        constexpr int mask = (1 << kTileShift) - 1;
+        return (column & mask) | ((row & mask) << kTileShift);
+    }
+    void SetListed(int column, int row, bool listed);
 
     float m_cellSize = 0.0f;
     std::vector<std::unique_ptr<SegmentList>> m_cells;
+    std::vector<uint64_t> m_listedTiles;
+    int m_tileColumns = 0;
     UniformGridSize m_size;
     std::vector<unsigned char> m_openBlocks;
     int m_blockColumns = 0;

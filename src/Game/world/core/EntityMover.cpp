@@ -67,6 +67,7 @@ bool CEntityMover::Holds(const Plan& plan, const CEntity& entity, const vect2f& 
 void CEntityMover::PlanAll(const Frame& frame)
 {
     m_plans.resize(m_entities.size());
+    m_early.resize(m_entities.size());
     m_firstReaching.store(m_entities.size(), std::memory_order_relaxed);
     auto plan = [this, &frame](size_t begin, size_t end, int)
     {
@@ -81,7 +82,7 @@ void CEntityMover::PlanAll(const Frame& frame)
             CEntity& entity = *m_entities[i];
             Plan& p = m_plans[i];
             p.valid = !entity.GetIsDead();
-            p.moved = false;
+            m_early[i] = kNotMoved;
             p.reachesOthers = false;
             if (!p.valid)
                 continue;
@@ -106,6 +107,7 @@ void CEntityMover::PlanAll(const Frame& frame)
             else
             {
                 MoveFreely(entity, p, frame);
+                m_early[i] = (p.flags & EF_IN_GRID) ? kMovedInGrid : kMoved;
             }
         }
         // The lowest of all chunks, whichever thread finishes first.
@@ -124,7 +126,6 @@ void CEntityMover::MoveFreely(CEntity& entity, Plan& plan, const Frame& frame)
     if (!SameBits(plan.next[0], plan.start))
         entity.SetPos(plan.next[0]);
     FadePush(entity, frame);
-    plan.moved = true;
 }
 
 size_t CEntityMover::OrderedFrom(bool tracing)
@@ -134,12 +135,12 @@ size_t CEntityMover::OrderedFrom(bool tracing)
     // Back to where the plans found them: these move in order below.
     for (size_t i = from; i < m_plans.size(); ++i)
     {
-        Plan& plan = m_plans[i];
-        if (!plan.moved)
+        if (m_early[i] == kNotMoved)
             continue;
+        const Plan& plan = m_plans[i];
         m_entities[i]->SetPos(plan.start);
         m_entities[i]->SetKnockBack(plan.pushBefore);
-        plan.moved = false;
+        m_early[i] = kNotMoved;
     }
     return from;
 }
@@ -153,21 +154,37 @@ void CEntityMover::MoveAll(int dt, const CVectorMap& map, CSpatialGrid& grid, IP
     IPositionTrace* const tracing = trace.IsTracing() ? &trace : nullptr;
     const size_t ordered = OrderedFrom(tracing != nullptr);
     grid.BeginRefill();
+    // The rest move here, in order, on lines the planning left in other
+    // cores' caches: each asks for those of the one kFetchAhead moves on,
+    // over however many moved early lie between.
+    m_late.clear();
+    for (size_t i = 0; i < m_entities.size(); ++i)
+        if (i >= ordered || m_early[i] == kNotMoved)
+            m_late.push_back(i);
+    size_t nextLate = 0;
     // Handlers may add entities, but only to the pending list: this one
     // keeps its length and order.
     for (size_t i = 0; i < m_entities.size(); ++i)
     {
         CEntity* entity = m_entities[i];
-        const Plan& plan = m_plans[i];
-        if (i < ordered && plan.moved)
+        const unsigned char early = m_early[i];
+        if (i < ordered && early != kNotMoved)
         {
             // Nothing since could have touched it: handlers before the
             // ordered part keep to their own entities.
-            if (plan.flags & EF_IN_GRID)
+            if (early == kMovedInGrid)
                 grid.Insert(entity);
+            continue;
         }
-        else if (!entity->GetIsDead())
+        if (++nextLate + kFetchAhead - 1 < m_late.size())
         {
+            const size_t ahead = m_late[nextLate + kFetchAhead - 1];
+            FetchEntity(m_entities[ahead], kPlanFetchBytes);
+            PrefetchToRead(&m_plans[ahead]);
+        }
+        if (!entity->GetIsDead())
+        {
+            const Plan& plan = m_plans[i];
             vect2f v = entity->GetVel() + entity->GetKnockBack();
             Move(entity, SameBits(plan.velocity, v) ? &plan : nullptr, frame, grid, tracing);
         }

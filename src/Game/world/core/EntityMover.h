@@ -51,8 +51,6 @@ private:
     struct Plan
     {
         bool valid = false;
-        // Moved on the worker threads: no wall in the way.
-        bool moved = false;
         // Its first attempt hit a wall and its handler reaches others.
         bool reachesOthers = false;
         vect2f pushBefore;
@@ -76,6 +74,15 @@ private:
     // The entity's move when its plan hits no wall, made on any thread: a
     // new position and a faded push, nothing else.
     static void MoveFreely(CEntity& entity, Plan& plan, const Frame& frame);
+    // What became of an entity's plan on the worker threads.
+    enum EarlyMove : unsigned char
+    {
+        kNotMoved = 0,
+        // Moved there: no wall in the way.
+        kMoved = 1,
+        // Moved, and to be entered in the grid.
+        kMovedInGrid = 3,
+    };
     // The first entity from which the moves must keep the list's order; the
     // moves made early from there on are taken back.
     size_t OrderedFrom(bool tracing);
@@ -92,6 +99,12 @@ private:
     const std::vector<CEntity*>& m_entities;
     CWorkerPool& m_workers;
     std::vector<Plan> m_plans;
+    // One EarlyMove an entity, apart from the plans: the main thread's walk
+    // down the list reads nothing else of an entity moved early, and whole
+    // plans, written on the workers, took it a line each.
+    std::vector<unsigned char> m_early;
+    // The entities the main thread moves itself, in order.
+    std::vector<size_t> m_late;
     // The first entity whose plan hits a wall with a handler that reaches
     // others (the list's length for none), found while planning.
     std::atomic<size_t> m_firstReaching{0};

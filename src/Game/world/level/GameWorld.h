@@ -476,6 +476,8 @@ private:
     CSpatialGrid m_spatialGrid;
     std::vector<CEntity*> m_entities;        // owned
     std::vector<CEntity*> m_pendingEntities; // owned
+    std::vector<unsigned char> m_deadMarks;  // RemoveDeadEntities's, one per main-list entity
+    std::vector<size_t> m_serialOrder;       // the serial pass's: entities not updated ahead
     std::unique_ptr<CRoleIndex> m_roles;
     std::vector<CDeathListener*> m_deathListeners;
     std::vector<CDamageListener*> m_damageListeners;

@@ -29,6 +29,8 @@ namespace
 {
 // Slow motion runs the simulation at this fraction of the step.
 constexpr int kSlowMotionDivisor = 10;
+// Entities per chunk of the dead-entity search.
+constexpr size_t kDeadChunk = 256;
 
 } // namespace
 
@@ -66,13 +68,22 @@ void CGameWorld::UpdateSimulation(int dt)
     // (taking back what was made ahead), in the list's order as ever.
     const std::vector<unsigned char>& madeAhead = m_workers->GetUpdatedAhead();
     const unsigned gridVersion = m_spatialGrid.GetVersion();
+    // The parallel pass just wrote them on other cores: each update asks
+    // for the lines of the one kFetchAhead updates on. Those made ahead are
+    // passed over, however many there are between.
+    m_serialOrder.clear();
+    for (size_t i = 0; i < m_entities.size(); ++i)
+        if (!madeAhead[i])
+            m_serialOrder.push_back(i);
+    size_t nextSerial = 0; // then the first of m_serialOrder past i
     for (size_t i = 0; i < m_entities.size(); ++i)
     {
         if (madeAhead[i] && m_spatialGrid.GetVersion() == gridVersion)
             continue;
-        // The parallel pass just wrote them on other cores.
-        if (i + kFetchAhead < m_entities.size() && !madeAhead[i + kFetchAhead])
-            FetchEntity(m_entities[i + kFetchAhead]);
+        while (nextSerial < m_serialOrder.size() && m_serialOrder[nextSerial] <= i)
+            ++nextSerial;
+        if (nextSerial + kFetchAhead - 1 < m_serialOrder.size())
+            FetchEntity(m_entities[m_serialOrder[nextSerial + kFetchAhead - 1]]);
         m_entities[i]->Update(dt);
     }
     MergePendingEntities();
@@ -131,11 +142,22 @@ vect2f CGameWorld::GetMapSize() const
 
 void CGameWorld::RemoveDeadEntities()
 {
+    // Who died is read on the workers: most entities were last moved there,
+    // and their lines are in those cores' caches, not this one's.
+    const size_t count = m_entities.size();
+    m_deadMarks.resize(count);
+    auto judge = [this](size_t begin, size_t end, int)
+    {
+        for (size_t i = begin; i < end; ++i)
+            m_deadMarks[i] = m_entities[i]->GetIsDead() ? 1 : 0;
+    };
+    m_workers->ForEachChunk(count, kDeadChunk, judge);
     std::vector<CEntity*> dead;
     size_t kept = 0;
-    for (CEntity* entity : m_entities)
+    for (size_t i = 0; i < count; ++i)
     {
-        if (entity->GetIsDead())
+        CEntity* entity = m_entities[i];
+        if (m_deadMarks[i])
             dead.push_back(entity);
         else
             m_entities[kept++] = entity;
