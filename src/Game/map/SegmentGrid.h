@@ -120,7 +120,7 @@ private:
     void MarkBlock(int column, int row);
     // True when the walk of from -> to could meet no listed cell: a short ray
     // on the grid whose cells, one cell of rounding to spare on every side,
-    // lie in unmarked blocks only.
+    // lie in open floor by the blocks' count or have no bit set.
     bool WalksOnlyEmptyCells(const vect2f& from, const vect2f& to) const;
 
     // Whether a cell has a list, one bit a cell in tiles of 8 x 8 cells: the
