@@ -178,8 +178,7 @@ void CSegmentGrid::SetCell(int column, int row, std::unique_ptr<SegmentList> lis
 
 void CSegmentGrid::SetListed(int column, int row, bool listed)
 {
-    uint64_t& tile = m_listedTiles[static_cast<size_t>(column >> kTileShift) +
-                                   static_cast<size_t>(row >> kTileShift) * static_cast<size_t>(m_tileColumns)];
+    uint64_t& tile = m_listedTiles[TileIndex(column >> kTileShift, row >> kTileShift)];
     const uint64_t bit = uint64_t{1} << TileBit(column, row);
     tile = listed ? tile | bit : tile & ~bit;
 }
@@ -257,9 +256,7 @@ bool CSegmentGrid::WalksOnlyEmptyCells(const vect2f& from, const vect2f& to) con
             const int columnFrom = std::max(firstColumn, tileColumn << kTileShift) & tileMask;
             const int columnTo = std::min(lastColumn, (tileColumn << kTileShift) | tileMask) & tileMask;
             const uint64_t columns = ((uint64_t{2} << columnTo) - (uint64_t{1} << columnFrom)) * 0x0101010101010101u;
-            if (m_listedTiles[static_cast<size_t>(tileColumn) +
-                              static_cast<size_t>(tileRow) * static_cast<size_t>(m_tileColumns)] &
-                columns & rows)
+            if (m_listedTiles[TileIndex(tileColumn, tileRow)] & columns & rows)
                 return false;
         }
     }

@@ -131,10 +131,11 @@ private:
     static constexpr int kTileShift = 3;
     bool IsListed(int column, int row) const
     {
-        const uint64_t tile =
-            m_listedTiles[static_cast<size_t>(column >> kTileShift) +
-                          static_cast<size_t>(row >> kTileShift) * static_cast<size_t>(m_tileColumns)];
-        return (tile >> TileBit(column, row)) & 1u;
+        return (m_listedTiles[TileIndex(column >> kTileShift, row >> kTileShift)] >> TileBit(column, row)) & 1u;
+    }
+    size_t TileIndex(int tileColumn, int tileRow) const
+    {
+        return static_cast<size_t>(tileColumn) + static_cast<size_t>(tileRow) * static_cast<size_t>(m_tileColumns);
     }
     static int TileBit(int column, int row)
     {

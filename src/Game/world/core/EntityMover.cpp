@@ -128,7 +128,7 @@ void CEntityMover::MoveFreely(CEntity& entity, Plan& plan, const Frame& frame)
     FadePush(entity, frame);
 }
 
-size_t CEntityMover::OrderedFrom(bool tracing)
+void CEntityMover::KeepOrderFrom(bool tracing)
 {
     // The pool's pass has ended: its threads' last writes are seen here.
     const size_t from = tracing ? 0 : m_firstReaching.load(std::memory_order_relaxed);
@@ -142,7 +142,6 @@ size_t CEntityMover::OrderedFrom(bool tracing)
         m_entities[i]->SetKnockBack(plan.pushBefore);
         m_early[i] = kNotMoved;
     }
-    return from;
 }
 
 void CEntityMover::MoveAll(int dt, const CVectorMap& map, CSpatialGrid& grid, IPositionTrace& trace)
@@ -152,33 +151,32 @@ void CEntityMover::MoveAll(int dt, const CVectorMap& map, CSpatialGrid& grid, IP
     // A trace that is off now stays off for the pass: only a mismatch in it
     // changes it, and that only ends it.
     IPositionTrace* const tracing = trace.IsTracing() ? &trace : nullptr;
-    const size_t ordered = OrderedFrom(tracing != nullptr);
+    KeepOrderFrom(tracing != nullptr);
     grid.BeginRefill();
     // The rest move here, in order, on lines the planning left in other
     // cores' caches: each asks for those of the one kFetchAhead moves on,
     // over however many moved early lie between.
-    m_late.clear();
+    std::vector<size_t>& late = m_lateFetch.Start();
     for (size_t i = 0; i < m_entities.size(); ++i)
-        if (i >= ordered || m_early[i] == kNotMoved)
-            m_late.push_back(i);
-    size_t nextLate = 0;
+        if (m_early[i] == kNotMoved)
+            late.push_back(i);
     // Handlers may add entities, but only to the pending list: this one
     // keeps its length and order.
     for (size_t i = 0; i < m_entities.size(); ++i)
     {
         CEntity* entity = m_entities[i];
         const unsigned char early = m_early[i];
-        if (i < ordered && early != kNotMoved)
+        if (early != kNotMoved)
         {
             // Nothing since could have touched it: handlers before the
-            // ordered part keep to their own entities.
+            // part that keeps the list's order keep to their own entities.
             if (early == kMovedInGrid)
                 grid.Insert(entity);
             continue;
         }
-        if (++nextLate + kFetchAhead - 1 < m_late.size())
+        size_t ahead;
+        if (m_lateFetch.Ahead(i, ahead))
         {
-            const size_t ahead = m_late[nextLate + kFetchAhead - 1];
             FetchEntity(m_entities[ahead], kPlanFetchBytes);
             PrefetchToRead(&m_plans[ahead]);
         }

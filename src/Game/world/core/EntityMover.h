@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Vect2f.h"
+#include "world/core/WorkerPool.h"
 
 #include <atomic>
 #include <cstddef>
@@ -9,7 +10,6 @@
 class CEntity;
 class CSpatialGrid;
 class CVectorMap;
-class CWorkerPool;
 class IPositionTrace;
 
 // The step's move pass: every living entity of the world's main list moves
@@ -83,9 +83,10 @@ private:
         // Moved, and to be entered in the grid.
         kMovedInGrid = 3,
     };
-    // The first entity from which the moves must keep the list's order; the
-    // moves made early from there on are taken back.
-    size_t OrderedFrom(bool tracing);
+    // Takes back the moves made early from the first entity on whose moves
+    // must keep the list's order: after it, an entity moved early is one
+    // the main thread only enters in the grid.
+    void KeepOrderFrom(bool tracing);
     static void FadePush(CEntity& entity, const Frame& frame);
     // trace is null when no desync trace ran at the start of the pass.
     void Move(CEntity* entity, const Plan* plan, const Frame& frame, CSpatialGrid& grid,
@@ -104,7 +105,7 @@ private:
     // plans, written on the workers, took it a line each.
     std::vector<unsigned char> m_early;
     // The entities the main thread moves itself, in order.
-    std::vector<size_t> m_late;
+    CFetchAlong m_lateFetch;
     // The first entity whose plan hits a wall with a handler that reaches
     // others (the list's length for none), found while planning.
     std::atomic<size_t> m_firstReaching{0};

@@ -66,6 +66,34 @@ inline void FetchEntityToRead(const CEntity* entity, size_t bytes)
     for (size_t offset = 0; offset < bytes; offset += 64)
         PrefetchToRead(first + offset);
 }
+// For a pass that visits only some of a list, in order: the indices it will
+// visit, and which one to fetch while it works on index i, kFetchAhead
+// visits on however many indices lie between.
+class CFetchAlong
+{
+public:
+    std::vector<size_t>& Start()
+    {
+        m_indices.clear();
+        m_next = 0;
+        return m_indices;
+    }
+    // The listed index to fetch at i (i ascending from call to call);
+    // false near the list's end.
+    bool Ahead(size_t i, size_t& ahead)
+    {
+        while (m_next < m_indices.size() && m_indices[m_next] <= i)
+            ++m_next;
+        if (m_next + kFetchAhead - 1 >= m_indices.size())
+            return false;
+        ahead = m_indices[m_next + kFetchAhead - 1];
+        return true;
+    }
+
+private:
+    std::vector<size_t> m_indices;
+    size_t m_next = 0; // the first listed index past the last i asked about
+};
 
 class CWorkerPool
 {

@@ -18,6 +18,7 @@
 #include "script/NotificationType.h"
 #include "world/core/PointerHandle.h"
 #include "world/core/SpatialGrid.h"
+#include "world/core/WorkerPool.h"
 #include "world/level/WorldServicesSetUp.h"
 
 #include <atomic>
@@ -40,7 +41,6 @@ class CLevelObjectLoader;
 class CNotificationCenter;
 class CVectorMap;
 class CEntityMover;
-class CWorkerPool;
 class CWorldCamera;
 class CWorldCounters;
 class CWorldDrawing;
@@ -477,7 +477,7 @@ private:
     std::vector<CEntity*> m_entities;        // owned
     std::vector<CEntity*> m_pendingEntities; // owned
     std::vector<unsigned char> m_deadMarks;  // RemoveDeadEntities's, one per main-list entity
-    std::vector<size_t> m_serialOrder;       // the serial pass's: entities not updated ahead
+    CFetchAlong m_serialFetch;               // the serial pass's: entities not updated ahead
     std::unique_ptr<CRoleIndex> m_roles;
     std::vector<CDeathListener*> m_deathListeners;
     std::vector<CDamageListener*> m_damageListeners;

@@ -71,19 +71,17 @@ void CGameWorld::UpdateSimulation(int dt)
     // The parallel pass just wrote them on other cores: each update asks
     // for the lines of the one kFetchAhead updates on. Those made ahead are
     // passed over, however many there are between.
-    m_serialOrder.clear();
+    std::vector<size_t>& serial = m_serialFetch.Start();
     for (size_t i = 0; i < m_entities.size(); ++i)
         if (!madeAhead[i])
-            m_serialOrder.push_back(i);
-    size_t nextSerial = 0; // then the first of m_serialOrder past i
+            serial.push_back(i);
     for (size_t i = 0; i < m_entities.size(); ++i)
     {
         if (madeAhead[i] && m_spatialGrid.GetVersion() == gridVersion)
             continue;
-        while (nextSerial < m_serialOrder.size() && m_serialOrder[nextSerial] <= i)
-            ++nextSerial;
-        if (nextSerial + kFetchAhead - 1 < m_serialOrder.size())
-            FetchEntity(m_entities[m_serialOrder[nextSerial + kFetchAhead - 1]]);
+        size_t ahead;
+        if (m_serialFetch.Ahead(i, ahead))
+            FetchEntity(m_entities[ahead]);
         m_entities[i]->Update(dt);
     }
     MergePendingEntities();
