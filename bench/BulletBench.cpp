@@ -12,6 +12,9 @@
 //
 // Each reports the CPU of all threads per step beside the wall-clock time.
 //
+// BM_BulletFlightCeiling: the same bullets' flight alone, from dense arrays,
+// in one parallel pass: the least their step can cost on this machine.
+//
 // BM_MinigunFiring: 12 gunners with miniguns among 1,000 stand-in aliens on a
 // 300 x 300 open level, each gunner picking the nearest alien in its range
 // every quarter second and firing as a marine does; the whole world step,
@@ -20,6 +23,7 @@
 #include "BenchFloor.h"
 #include "human/Bullet.h"
 #include "human/WeaponMinigun.h"
+#include "map/VectorMap.h"
 #include "platform/ProcessClock.h"
 #include "support/HeadlessWorld.h"
 #include "support/StandInAlien.h"
@@ -41,6 +45,8 @@ constexpr int kFloorSegments = 2000;
 constexpr int kStepMs = 16;
 constexpr int kAliens = 1000;
 constexpr float kBulletSpeed = 150.0f;
+// A bullet's collision radius at scale 1.
+constexpr float kBulletRadius = 0.05f;
 
 struct BulletFloor
 {
@@ -119,6 +125,102 @@ void BM_BulletStep(benchmark::State& state)
 }
 BENCHMARK(BM_BulletStep)
     ->ArgsProduct({{0, 10000}, {1, 4}})
+    ->ArgNames({"bullets", "threads"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// The least the flight of state.range(0) bullets costs per step at
+// state.range(1) threads, on the same floor among the same aliens: each
+// bullet's state (position, last position, velocity) in one dense array,
+// and one parallel pass that makes the two searches no bullet's step can do
+// without (its candidates along the path in the spatial grid, and the wall
+// trace of its move) and moves it, turning back at walls rather than dying.
+// Nothing else of the step runs: no serial pass, no planning, no refill, no
+// lights, no entity objects. Read beside BM_BulletStep at the same thread
+// count: the difference is what the bullets' life as entities costs beyond
+// their flight.
+void BM_BulletFlightCeiling(benchmark::State& state)
+{
+    HeadlessWorld level = MakeBareWorldOn(GetFloor().polygons);
+    if (!level)
+    {
+        state.SkipWithError("no floor");
+        return;
+    }
+    IEntityWorld& world = EntitiesOf(*level);
+    CWorkerPool& workers = WorkersOf(*level);
+    workers.Setup(static_cast<int>(state.range(1)));
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    random.Seed(7u);
+    for (int i = 0; i < kAliens; ++i)
+    {
+        CStandInAlien* alien =
+            new CStandInAlien(&world, RandomFloorPoint(world.GetVectorMap(), random, 0.8f));
+        alien->SetFlag(true, EF_SHOOTABLE);
+        alien->SetMaxHitPoints(1 << 30);
+        world.AddEntity(alien, false);
+    }
+    StepWorld(*level, kStepMs); // fills the grid
+
+    struct Flight
+    {
+        vect2f pos;
+        vect2f last;
+        vect2f vel;
+    };
+    const CVectorMap& map = world.GetVectorMap();
+    CRandomGenerator placement(11u);
+    std::vector<Flight> flights(static_cast<size_t>(state.range(0)));
+    for (Flight& flight : flights)
+    {
+        flight.pos = RandomFloorPoint(map, placement, 0.5f);
+        flight.last = flight.pos;
+        flight.vel = MakePolar(kBulletSpeed, placement.GetRange(0.0f, 6.2831853f));
+    }
+    // Each thread's lists on lines of their own.
+    struct alignas(64) Lists
+    {
+        std::vector<CEntity*> touching;
+        std::vector<CEntity*> swept;
+        long candidates = 0;
+    };
+    Lists lists[CWorkerPool::kMaxThreads];
+    CSpatialGrid& grid = world.GetSpatialGrid();
+    const float seconds = static_cast<float>(kStepMs) / 1000.0f;
+    auto fly = [&](size_t begin, size_t end, int thread)
+    {
+        Lists& own = lists[thread];
+        for (size_t i = begin; i < end; ++i)
+        {
+            Flight& flight = flights[i];
+            const vect2f next = flight.pos + flight.vel * seconds;
+            own.touching.clear();
+            own.swept.clear();
+            grid.QueryShootableCircleAndSegment(flight.pos, kBulletRadius, flight.last, next, own.touching,
+                                                own.swept, thread);
+            own.candidates += static_cast<long>(own.touching.size() + own.swept.size());
+            flight.last = flight.pos;
+            if (map.RaycastNoHitPoint(flight.pos, next))
+                flight.vel = -flight.vel;
+            else
+                flight.pos = next;
+        }
+    };
+    const double cpuBefore = GetProcessCpuMs();
+    for (auto _ : state)
+        workers.ForEachChunk(flights.size(), CWorkerPool::kEntityChunk, fly);
+    long candidates = 0;
+    for (const Lists& own : lists)
+        candidates += own.candidates;
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["threads"] = static_cast<double>(workers.GetWorkerCount() + 1);
+    state.counters["cpu_ms_all_threads"] = (GetProcessCpuMs() - cpuBefore) / steps;
+    state.counters["candidates/step"] = static_cast<double>(candidates) / steps;
+    state.counters["step/bullet"] = benchmark::Counter(steps * static_cast<double>(flights.size()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BulletFlightCeiling)
+    ->ArgsProduct({{10000}, {1, 4}})
     ->ArgNames({"bullets", "threads"})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
