@@ -68,14 +68,16 @@ CBullet* MakeBullet(IEntityWorld& world, CRandomGenerator& random)
     return bullet;
 }
 
-// state.range(0): bullets; state.range(1): threads.
-void BM_BulletStep(benchmark::State& state)
+// The floor with kAliens stand-in aliens that take every hit and never die,
+// its pool at state.range(1) threads; none when there is no floor (the run
+// is then skipped).
+HeadlessWorld MakeTargetLevel(benchmark::State& state)
 {
     HeadlessWorld level = MakeBareWorldOn(GetFloor().polygons);
     if (!level)
     {
         state.SkipWithError("no floor");
-        return;
+        return level;
     }
     IEntityWorld& world = EntitiesOf(*level);
     WorkersOf(*level).Setup(static_cast<int>(state.range(1)));
@@ -89,6 +91,16 @@ void BM_BulletStep(benchmark::State& state)
         alien->SetMaxHitPoints(1 << 30);
         world.AddEntity(alien, false);
     }
+    return level;
+}
+
+// state.range(0): bullets; state.range(1): threads.
+void BM_BulletStep(benchmark::State& state)
+{
+    HeadlessWorld level = MakeTargetLevel(state);
+    if (!level)
+        return;
+    IEntityWorld& world = EntitiesOf(*level);
     CRandomGenerator placement(11u); // bullets' places never disturb the simulation's draws
     const int count = static_cast<int>(state.range(0));
     std::vector<EHandle<CBullet>> bullets;
@@ -141,25 +153,11 @@ BENCHMARK(BM_BulletStep)
 // their flight.
 void BM_BulletFlightCeiling(benchmark::State& state)
 {
-    HeadlessWorld level = MakeBareWorldOn(GetFloor().polygons);
+    HeadlessWorld level = MakeTargetLevel(state);
     if (!level)
-    {
-        state.SkipWithError("no floor");
         return;
-    }
     IEntityWorld& world = EntitiesOf(*level);
     CWorkerPool& workers = WorkersOf(*level);
-    workers.Setup(static_cast<int>(state.range(1)));
-    CRandomGenerator& random = CRandomGenerator::GetInstance();
-    random.Seed(7u);
-    for (int i = 0; i < kAliens; ++i)
-    {
-        CStandInAlien* alien =
-            new CStandInAlien(&world, RandomFloorPoint(world.GetVectorMap(), random, 0.8f));
-        alien->SetFlag(true, EF_SHOOTABLE);
-        alien->SetMaxHitPoints(1 << 30);
-        world.AddEntity(alien, false);
-    }
     StepWorld(*level, kStepMs); // fills the grid
 
     struct Flight
