@@ -419,7 +419,8 @@ TEST_F(LevelScriptManagerTest, FailuresAfterAScriptFileLoadedAreReported)
     const Case cases[] = {
         {"quiet.lua", "Level = {}\nScriptMgr:DoDelayedCall(20, function() return false end)\n", false},
         {"delayed.lua", "Level = {}\nScriptMgr:DoDelayedCall(20, function() error('late') end)\n", true},
-        {"update.lua", "Level = {}\nScriptMgr:SetUpdateCallback(function(dt) local x = nil; x.y = 1 end)\n", true},
+        {"update.lua", "Level = {}\nScriptMgr:SetUpdateCallback(function(dt) local x = nil; x.y = 1 end)\n",
+         true},
         // An error the script catches itself is no failure.
         {"caught.lua", "Level = {}\nScriptMgr:DoDelayedCall(20, function() pcall(error, 'x') end)\n", false},
     };
@@ -474,4 +475,25 @@ TEST_F(LevelScriptManagerTest, VectorsRoundDownInPlace)
     EXPECT_EQ(LuaTable::GetFloat(m_manager.GetGlobals(), "CopyX"), -2.0f);
     EXPECT_EQ(LuaTable::GetFloat(m_manager.GetGlobals(), "CopyY"), 2.0f);
     EXPECT_EQ(m_log.Text(), "");
+}
+
+// A coroutine's thread is freed once the coroutine is collected; what the
+// script registered from inside it must not be called through that thread.
+// (A kept input; valgrind sees the reads of the freed thread even where the
+// memory was not yet reused.)
+TEST_F(LevelScriptManagerTest, WhatACoroutineRegisteredOutlivesTheCoroutine)
+{
+    CAliasScope data("TESTDATA", KRELVANE_TEST_DATA);
+    ASSERT_TRUE(m_manager.LoadScriptFile("TESTDATA:levelscripts/coroutine_callbacks.lua")) << m_log.Text();
+    Steps(3);
+    m_host.Post(2, "won", vect2f(), "");
+    EXPECT_EQ(Global("Ticks"), 3);
+    EXPECT_EQ(Global("Fired"), 3);
+    EXPECT_EQ(Global("Heard"), 1);
+    // Unsubscribing from inside another coroutine finds the kept table.
+    Run("coroutine.wrap(function() ScriptMgr:UnsubscribeEvent(Listener) end)()");
+    Steps(1);
+    m_host.Post(2, "won", vect2f(), "");
+    EXPECT_EQ(Global("Heard"), 1);
+    FileHashChecker::GetInstance().ClearCache();
 }

@@ -19,6 +19,7 @@ struct CScriptBudget::Account
     CScriptMemory* memory = nullptr;
     size_t bytes = CScriptBudget::kDefaultBytes;
     size_t logBytes = CScriptBudget::kLogBytesPerCall;
+    int capLifts = 0;
 };
 
 namespace
@@ -82,7 +83,8 @@ namespace
 void ApplyCap(const CScriptBudget::Account& account)
 {
     if (account.memory)
-        account.memory->cap = account.depth > 0 ? account.bytes : CScriptMemory().cap;
+        account.memory->cap =
+            account.depth > 0 && account.capLifts == 0 ? account.bytes : CScriptMemory().cap;
 }
 } // namespace
 
@@ -115,6 +117,25 @@ bool CScriptBudget::SetInstructions(lua_State* L, int instructions)
     if (account->depth == 0)
         account->remaining = instructions;
     return true;
+}
+
+void CScriptBudget::LiftMemoryCap(lua_State* L)
+{
+    if (Account* account = L ? FindAccount(L) : nullptr)
+    {
+        ++account->capLifts;
+        ApplyCap(*account);
+    }
+}
+
+void CScriptBudget::RestoreMemoryCap(lua_State* L)
+{
+    Account* account = L ? FindAccount(L) : nullptr;
+    if (account && account->capLifts > 0)
+    {
+        --account->capLifts;
+        ApplyCap(*account);
+    }
 }
 
 bool CScriptBudget::Charge(lua_State* L, long long instructions)

@@ -76,6 +76,25 @@ public:
     // Changes the budget of the next outermost call; false when the state has
     // none installed.
     static bool SetInstructions(lua_State* L, int instructions);
+    // While lifted (calls nest), the state's allocations are not capped. For
+    // the few bytes the game adds to a thread of the state that is not the
+    // one running (a reference made through the main thread while a
+    // coroutine runs): a failure there would have no protected call of that
+    // thread to go to, and would unwind the running one's.
+    static void LiftMemoryCap(lua_State* L);
+    static void RestoreMemoryCap(lua_State* L);
+    // Lifts the cap for its lifetime.
+    class CapLift
+    {
+    public:
+        explicit CapLift(lua_State* L) : m_state(L) { LiftMemoryCap(L); }
+        ~CapLift() { RestoreMemoryCap(m_state); }
+        CapLift(const CapLift&) = delete;
+        CapLift& operator=(const CapLift&) = delete;
+
+    private:
+        lua_State* m_state;
+    };
 
     // Work the game did for the script inside one call from it (a library
     // function that loops in C, a game function that imports a level), charged

@@ -184,7 +184,7 @@ void LevelScriptManager::Update(int stepMs)
     // runs in this same pass.
     for (size_t i = 0; i < m_updateCallbacks.size(); ++i)
     {
-        lua_State* L = m_updateCallbacks[i].interpreter();
+        lua_State* L = m_state;
         if (!lua_checkstack(L, 2))
             break;
         CScriptBudget::Charge(L, kInstructionsPerCallback);
@@ -310,9 +310,11 @@ void LevelScriptManager::SubscribeToEvent(const luabind::object& typeName, const
 
 void LevelScriptManager::UnsubscribeEvent(const luabind::object& table)
 {
+    // Compared on the calling thread: the kept tables are the main thread's,
+    // which may be waiting on a coroutine that calls this.
     for (const auto& delegate : m_delegates)
     {
-        if (LuaEquals(delegate->GetTable(), table))
+        if (LuaEquals(table, delegate->GetTable()))
             delegate->Deactivate();
     }
 }
@@ -320,7 +322,8 @@ void LevelScriptManager::UnsubscribeEvent(const luabind::object& table)
 void LevelScriptManager::SetUpdateCallback(const luabind::object& function)
 {
     // Functions compare by identity alone: a raw look-up finds the same one.
-    // The function's own thread (a coroutine's, perhaps) does the work.
+    // The calling thread (a coroutine's, perhaps) does the work; the
+    // function is kept through the main thread.
     if (!IsLuaFunction(function))
         return;
     lua_State* L = function.interpreter();
@@ -336,7 +339,11 @@ void LevelScriptManager::SetUpdateCallback(const luabind::object& function)
         function.push(L);
         lua_pushboolean(L, 1);
         lua_rawset(L, -3);
-        m_updateCallbacks.push_back(function);
+        luabind::object kept = function;
+        MoveToMainThread(kept);
+        // Growing the list copies its references through the main thread.
+        CScriptBudget::CapLift lift(L);
+        m_updateCallbacks.push_back(kept);
     }
     lua_pop(L, 1);
 }

@@ -67,3 +67,25 @@ bool IsLuaFunction(const luabind::object& value)
 {
     return value.is_valid() && luabind::type(value) == LUA_TFUNCTION;
 }
+
+void MoveToMainThread(luabind::object& value)
+{
+    if (!value.is_valid())
+        return;
+    lua_State* L = value.interpreter();
+    if (!lua_checkstack(L, 1))
+        return;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD);
+    lua_State* main = lua_tothread(L, -1);
+    lua_pop(L, 1);
+    if (!main || main == L)
+        return;
+    CScriptBudget::CapLift lift(L);
+    if (!lua_checkstack(main, 1))
+        return;
+    // The registry is the state's, shared by its threads: the value is
+    // fetched through the main thread and referenced from there.
+    value.push(main);
+    luabind::object(luabind::from_stack(main, -1)).swap(value);
+    lua_pop(main, 1);
+}

@@ -24,3 +24,12 @@ int GetLuaErrorCount(lua_State* L);
 bool LuaEquals(const luabind::object& a, const luabind::object& b);
 
 bool IsLuaFunction(const luabind::object& value);
+
+// Makes the value one the game may keep past the call that handed it over:
+// held, and later called, through its state's main thread. A value a script
+// hands over from inside a coroutine comes with that coroutine's thread,
+// which the collector frees once the coroutine is gone; a function kept with
+// it would later run on freed memory. The reference is made with the state's
+// memory cap lifted: it is made through a thread that is not running, where
+// a failure would have no protected call to go to.
+void MoveToMainThread(luabind::object& value);

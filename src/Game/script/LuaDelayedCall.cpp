@@ -5,6 +5,7 @@
 LuaDelayedCall::LuaDelayedCall(int delay, const luabind::object& function)
     : m_delay(delay), m_remaining(delay), m_function(function)
 {
+    MoveToMainThread(m_function);
 }
 
 void LuaDelayedCall::Update(int step)
@@ -28,12 +29,15 @@ void LuaDelayedCall::Fire()
     if (IsLuaFunction(m_function))
     {
         lua_State* L = m_function.interpreter();
-        m_function.push(L);
-        if (CallLuaProtected(L, 0, 1, "Lua error in a delayed call"))
+        if (lua_checkstack(L, 2))
         {
-            // Only the boolean true re-arms: 1 or "yes" end the call.
-            again = lua_type(L, -1) == LUA_TBOOLEAN && lua_toboolean(L, -1);
-            lua_pop(L, 1);
+            m_function.push(L);
+            if (CallLuaProtected(L, 0, 1, "Lua error in a delayed call"))
+            {
+                // Only the boolean true re-arms: 1 or "yes" end the call.
+                again = lua_type(L, -1) == LUA_TBOOLEAN && lua_toboolean(L, -1);
+                lua_pop(L, 1);
+            }
         }
     }
     if (again)

@@ -10,6 +10,10 @@ LuaNotificationDelegate::LuaNotificationDelegate(int type, const luabind::object
     : m_type(type), m_table(table), m_onEvent(LuaTable::GetField(table, "OnEvent")),
       m_active(IsLuaFunction(m_onEvent))
 {
+    // Read through the subscribing thread (OnEvent may come from an __index),
+    // kept through the main one.
+    MoveToMainThread(m_table);
+    MoveToMainThread(m_onEvent);
 }
 
 LuaNotificationDelegate::~LuaNotificationDelegate()
