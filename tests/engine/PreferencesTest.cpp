@@ -213,6 +213,31 @@ TEST_F(PreferencesTest, UnusableFilesLeaveTheDefaults)
     }
 }
 
+// A file of 31 MB took 2.6 s and 650 MB to parse at every start.
+TEST_F(PreferencesTest, AnOversizedFileIsNotReadAndLeavesTheDefaults)
+{
+    const std::string defaults = Preferences().ToXml();
+    m_user.Write("pref.xml", "<Preferences><perfWidth>1280</perfWidth></Preferences>");
+    for (const uintmax_t size : {uintmax_t(Preferences::kMaxFileBytes) + 1, uintmax_t(3) << 30})
+    {
+        // Sparse: the folder need not hold the bytes.
+        boost::filesystem::resize_file(PrefFile(), size);
+        Preferences prefs;
+        EXPECT_TRUE(prefs.Load());
+        EXPECT_EQ(prefs.ToXml(), defaults) << size;
+        ASSERT_EQ(prefs.GetLoadWarnings().size(), 1u) << size;
+        EXPECT_EQ(prefs.GetLoadWarnings()[0], "Preferences: pref.xml is longer than 1048576 bytes, more than "
+                                              "preferences ever hold; using the defaults");
+    }
+    // At the cap the file is read as ever.
+    const std::string text = "<Preferences><perfWidth>1280</perfWidth></Preferences>";
+    m_user.Write("pref.xml", text + std::string(Preferences::kMaxFileBytes - text.size(), ' '));
+    Preferences prefs;
+    prefs.Load();
+    EXPECT_EQ(prefs.GetWidth(), 1280);
+    EXPECT_TRUE(prefs.GetLoadWarnings().empty());
+}
+
 TEST_F(PreferencesTest, DamagedFileGivesWhatCanBeRead)
 {
     m_user.Write("pref.xml", "<Preferences><perfWidth>1280</perfWidth><perfHei");

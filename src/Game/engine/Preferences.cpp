@@ -3,9 +3,10 @@
 #include "engine/Log.h"
 #include "engine/PathAliases.h"
 #include "engine/StringUtil.h"
-#include "engine/XmlFile.h"
 #include "engine/XmlValue.h"
 #include "platform/AtomicFile.h"
+#include "platform/BoundedFileRead.h"
+#include "platform/XmlText.h"
 
 #include <boost/thread/thread.hpp>
 #include <cmath>
@@ -95,10 +96,22 @@ bool Preferences::Load()
 
 void Preferences::LoadFile(const std::string& fileName)
 {
-    TiXmlDocument document;
-    const bool parsed = LoadXmlFile("USER:" + fileName, document);
-    if (!parsed && document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
+    std::string text;
+    const BoundedReadResult read =
+        ReadBoundedFile(CPathAliases::GetInstance().OpenFile("USER:" + fileName, "rb"), kMaxFileBytes, text);
+    if (read == BOUNDED_READ_TOO_LONG)
+    {
+        // Parsed, a file of tens of megabytes held the start for seconds and
+        // took hundreds of megabytes; the settings of a real one fill a few
+        // hundred bytes.
+        Warn("Preferences: " + fileName + " is longer than " + std::to_string(kMaxFileBytes) +
+             " bytes, more than preferences ever hold; using the defaults");
         return;
+    }
+    if (read != BOUNDED_READ_OK)
+        return;
+    TiXmlDocument document;
+    const bool parsed = ParseXmlText(text.c_str(), document);
     // Like the other readers of hand-edited files, a damaged file still gives
     // whatever the parser got out of it.
     const TiXmlElement* root = document.RootElement();

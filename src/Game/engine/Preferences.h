@@ -37,6 +37,8 @@ public:
     static constexpr float kDefaultDetailShare = 1.0f;
     static constexpr int kMinThreadCount = 1;
     static constexpr int kMaxThreadCount = 4;
+    // A longer file is not read, as a profile is not.
+    static constexpr size_t kMaxFileBytes = size_t(1) << 20;
 
     static Preferences& GetInstance();
     Preferences();
@@ -44,8 +46,8 @@ public:
     // --- the file ------------------------------------------------------------
     // LoadFile of GetFileName(); always true.
     bool Load();
-    // Reads the file under USER; a missing or malformed file, or another root
-    // element, changes nothing.
+    // Reads the file under USER; a missing or malformed file, one longer than
+    // kMaxFileBytes, or another root element, changes nothing.
     void LoadFile(const std::string& fileName);
     // Reads every element present; an absent or empty element keeps its field,
     // except a toggle, which keeps the empty text (and reads as off).
