@@ -1,6 +1,7 @@
 // A player profile in the cloud: listed with the others (its player name read
 // and cut), loaded, brought up to this version and saved back, and loaded
-// once more from what was saved, which must be the same profile.
+// once more from what was saved, which must be the same profile; a section
+// saved into it must be the one the next load reads.
 #include "FuzzScratch.h"
 
 #include "online/Profile.h"
@@ -40,6 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             fprintf(stderr, "a saved profile did not load back with its UUID %s\n", uuid.c_str());
             abort();
+        }
+        // A section saved is the section the next load reads.
+        auto* section = new TiXmlElement("CampaignActions");
+        section->SetAttribute("saved", "yes");
+        profile.SetSection(section);
+        if (profile.Save())
+        {
+            const TiXmlElement* read =
+                profile.Load("profile1.xml") ? profile.GetSection("CampaignActions") : nullptr;
+            if (!read || !read->Attribute("saved"))
+            {
+                fprintf(stderr, "a saved section did not load back\n");
+                abort();
+            }
         }
     }
     profile.Load("");

@@ -206,9 +206,17 @@ TEST_F(ProfileTest, ASaveLongerThanAProfileMayBeIsRefused)
 TEST_F(ProfileTest, SetSectionReplacesOnlyTheFirstOfItsName)
 {
     PutInCloud("profile1.xml",
-               "<Profile><Name>Ann</Name><UUID>u</UUID><version>1.02.2</version><KeyBindings/>"
-               "<CampaignActions n=\"1\"/><Other/><CampaignActions n=\"2\"/></Profile>");
+               "<Profile><Name>Ann</Name><UUID>u</UUID><version>1.02.2</version><KeyBindings/></Profile>");
     ASSERT_TRUE(m_profile.Load("profile1.xml"));
+    auto named = [](const char* n)
+    {
+        auto* element = new TiXmlElement("CampaignActions");
+        element->SetAttribute("n", n);
+        return element;
+    };
+    m_profile.RootElement()->LinkEndChild(named("1"));
+    m_profile.RootElement()->LinkEndChild(new TiXmlElement("Other"));
+    m_profile.RootElement()->LinkEndChild(named("2"));
     auto* section = new TiXmlElement("CampaignActions");
     section->SetAttribute("n", "3");
     EXPECT_TRUE(m_profile.SetSection(section));
@@ -219,6 +227,46 @@ TEST_F(ProfileTest, SetSectionReplacesOnlyTheFirstOfItsName)
                                         "CampaignActions3"}),
               order);
     EXPECT_STREQ("2", m_profile.GetSection("CampaignActions")->Attribute("n"));
+}
+
+// A profile holding a section twice reported every campaign save as done
+// while each load read the stale copy: three missions saved, one loaded.
+TEST_F(ProfileTest, ASectionStoredTwiceIsReadBackAsEachSaveWroteIt)
+{
+    PutInCloud("profile1.xml",
+               CTempDir::Read(std::string(KRELVANE_TEST_DATA) + "/profile/two-campaign-actions.xml"));
+    CLogCapture log;
+    ASSERT_TRUE(m_profile.Load("profile1.xml"));
+    EXPECT_TRUE(log.Contains("profile1.xml repeats 1 sections (the first \"CampaignActions\")"))
+        << log.Text();
+    // The copy the game has always shown is the one kept.
+    auto targets = [this]
+    {
+        std::vector<std::string> read;
+        const TiXmlElement* section = m_profile.GetSection("CampaignActions");
+        for (const TiXmlElement* action = section ? section->FirstChildElement("action") : nullptr; action;
+             action = action->NextSiblingElement("action"))
+            read.push_back(action->Attribute("target"));
+        return read;
+    };
+    std::vector<std::string> written = {"First"};
+    EXPECT_EQ(written, targets());
+    for (const char* mission : {"Second", "Third", "Fourth"})
+    {
+        written.push_back(mission);
+        auto* section = new TiXmlElement("CampaignActions");
+        for (const std::string& target : written)
+        {
+            auto* action = new TiXmlElement("action");
+            action->SetAttribute("type", "Mission");
+            action->SetAttribute("target", target);
+            section->LinkEndChild(action);
+        }
+        ASSERT_TRUE(m_profile.SetSection(section));
+        ASSERT_TRUE(m_profile.Save());
+        ASSERT_TRUE(m_profile.Load("profile1.xml"));
+        EXPECT_EQ(written, targets()) << mission;
+    }
 }
 
 // Any other XML file under a profile's name was loaded and written back with

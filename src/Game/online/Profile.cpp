@@ -8,6 +8,8 @@
 #include "online/ProfileStore.h"
 #include "platform/SteamRemoteStorage.h"
 
+#include <set>
+
 namespace
 {
 const char* const kUUIDElement = "UUID";
@@ -36,6 +38,35 @@ void SetElementText(TiXmlElement* element, const std::string& text)
 {
     element->Clear();
     element->LinkEndChild(new TiXmlText(text));
+}
+
+// Every reader of a profile takes the first child of a name, and SetSection
+// replaces only the first: with a second one behind it, each save went into
+// the section the next load reads past, and the player's progress stayed at
+// the old one. The later copies were never read, so dropping them loses
+// nothing the game showed.
+void DropRepeatedSections(TiXmlElement& root, const std::string& fileName)
+{
+    std::set<std::string> seen;
+    int dropped = 0;
+    std::string firstDropped;
+    TiXmlElement* child = root.FirstChildElement();
+    while (child)
+    {
+        TiXmlElement* next = child->NextSiblingElement();
+        if (!seen.insert(child->ValueStr()).second)
+        {
+            if (dropped++ == 0)
+                firstDropped = child->ValueStr();
+            root.RemoveChild(child);
+        }
+        child = next;
+    }
+    if (dropped > 0)
+        CLog::GetInstance().Printf("CProfile: %s repeats %d sections (the first \"%s\"); only the first of "
+                                   "each name is kept",
+                                   fileName.c_str(), dropped,
+                                   CutUtf8(firstDropped, kMaxProfileNameBytes).c_str());
 }
 } // namespace
 
@@ -85,9 +116,10 @@ bool CProfile::Load(const std::string& fileName)
     Forget();
     static_cast<TiXmlDocument&>(*this) = parsed;
     m_fileName = fileName;
+    TiXmlElement* root = RootElement();
+    DropRepeatedSections(*root, fileName);
     m_name = ReadProfileName(*this);
 
-    TiXmlElement* root = RootElement();
     bool addedUUID = false;
     TiXmlElement* uuid = root->FirstChildElement(kUUIDElement);
     m_uuid = ElementText(uuid);

@@ -19,7 +19,9 @@ public:
     CProfile() = default;
 
     // Reads the cloud file, brings it up to this version (UUID, version text,
-    // default key bindings) and saves it when that changed it. False (logged)
+    // default key bindings) and saves it when that changed it. Of root
+    // children that share a name only the first is kept (logged): it is the
+    // one every reader takes and SetSection replaces. False (logged)
     // for a missing, short, oversized, damaged or rootless file, and for one
     // whose root is not "Profile", which is left untouched.
     bool Load(const std::string& fileName);
