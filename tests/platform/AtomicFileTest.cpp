@@ -7,6 +7,7 @@
 #include <boost/filesystem.hpp>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,6 +101,30 @@ TEST_F(AtomicFileTest, WriteErrorIsReportedNotCommitted)
     EXPECT_EQ(CTempDir::Read(target), "old");
     EXPECT_EQ(FilesIn(m_dir.Path()), std::vector<std::string>{"pref.xml"});
     EXPECT_NE(LogText().find("writing"), std::string::npos);
+}
+
+// Under a file size limit (ulimit -f) the save ended the game with SIGXFSZ
+// half-way; now the write fails as on a full disk and the old file stays.
+TEST_F(AtomicFileTest, AWritePastTheFileSizeLimitFailsAndKeepsTheOldFile)
+{
+    const std::string target = m_dir.Write("profile1.xml", "old");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // As a fresh process has it, whatever an earlier test set up.
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written = WriteFileAtomically(target, std::string(64 * 1024, 'x'));
+        _exit(written ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write was reported done";
+    EXPECT_EQ(CTempDir::Read(target), "old");
+    EXPECT_EQ(FilesIn(m_dir.Path()), std::vector<std::string>{"profile1.xml"});
 }
 
 TEST_F(AtomicFileTest, NewFileIsReadableByOthers)

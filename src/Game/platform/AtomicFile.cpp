@@ -55,6 +55,26 @@ bool IsStaleTemporary(const std::string& suffix)
     return kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+void OnFileSizeLimit(int) {}
+
+// Past the file size limit (ulimit -f) the system sends SIGXFSZ, whose
+// default action ends the process in the middle of the write: the save would
+// take the game down with it. Caught, the write fails with EFBIG instead and
+// the commit reports it. A handler rather than ignoring the signal, so that
+// the programs the game starts get the default back. A handler someone else
+// installed is left alone.
+void CatchFileSizeLimit()
+{
+    struct sigaction current;
+    if (sigaction(SIGXFSZ, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+        return;
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = OnFileSizeLimit;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGXFSZ, &action, nullptr);
+}
+
 void RemoveStaleTemporaries(const boost::filesystem::path& target)
 {
     const boost::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
@@ -86,6 +106,7 @@ bool CAtomicFile::Open(const boost::filesystem::path& target)
         PlatformLogf("CAtomicFile: cannot write to an empty file name '%s'", target.c_str());
         return false;
     }
+    CatchFileSizeLimit();
     RemoveStaleTemporaries(target);
     std::string pattern = target.string() + kTempInfix + std::to_string(getpid()) + "-XXXXXX";
     const int fd = mkstemp(&pattern[0]);

@@ -14,7 +14,9 @@
 //     if (out.Open(path)) { fprintf(out.GetFile(), ...); ok = out.Commit(); }
 //
 // An object destroyed without Commit removes its temporary file and leaves the
-// target untouched.
+// target untouched. A write past the file size limit (ulimit -f) fails like
+// one to a full disk: Open catches SIGXFSZ for the process when nothing else
+// handles it.
 class CAtomicFile
 {
 public:
