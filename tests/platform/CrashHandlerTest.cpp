@@ -1,5 +1,7 @@
 #include "platform/CrashHandler.h"
 
+#include "engine/Thread.h"
+
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@ enum CrashKind
     CRASH_ABORT,
     CRASH_RAISE_FPE,
     CRASH_STACK_OVERFLOW,
+    CRASH_STACK_OVERFLOW_ON_A_THREAD,
     CRASH_HOLDING_THE_ALLOCATOR_LOCK,
 };
 
@@ -57,6 +60,15 @@ __attribute__((noinline, no_sanitize("undefined"))) void Crash(CrashKind kind)
     case CRASH_STACK_OVERFLOW:
         Recurse(0);
         break;
+    case CRASH_STACK_OVERFLOW_ON_A_THREAD:
+    {
+        // As a worker of the game's would: the signal stack the handler was
+        // installed with belongs to this thread only.
+        CThread worker;
+        worker.Start("WORKER", [] { Crash(CRASH_STACK_OVERFLOW); });
+        worker.Join();
+        break;
+    }
     case CRASH_HOLDING_THE_ALLOCATOR_LOCK:
         CrashHoldingTheAllocatorLock();
         break;
@@ -180,6 +192,7 @@ TEST(CrashHandler, WritesOneReportWithABacktraceThenDiesOfTheSameSignal)
         {CRASH_ABORT, SIGABRT, "SIGABRT"},
         {CRASH_RAISE_FPE, SIGFPE, "SIGFPE"},
         {CRASH_STACK_OVERFLOW, SIGSEGV, "SIGSEGV"},
+        {CRASH_STACK_OVERFLOW_ON_A_THREAD, SIGSEGV, "SIGSEGV"},
     };
     for (const auto& c : cases)
     {

@@ -1,6 +1,7 @@
 #include "engine/Thread.h"
 
 #include "engine/Log.h"
+#include "platform/SignalStack.h"
 
 #include <SDL.h>
 
@@ -8,6 +9,8 @@ namespace
 {
 int RunWork(void* data)
 {
+    // So that an overflow of this thread's stack still reaches the crash report.
+    CSignalStack signalStack;
     std::function<void()>* work = static_cast<std::function<void()>*>(data);
     (*work)();
     delete work;

@@ -8,7 +8,9 @@ struct SDL_Thread;
 
 // One named worker thread through SDL. A thread that cannot be started is
 // reported at once (one log line) and is never waited for: Join on it returns
-// straight away, so nobody blocks on work that never began.
+// straight away, so nobody blocks on work that never began. Each thread runs
+// with an alternate signal stack of its own, on which the crash handler can
+// report an overflow of the thread's stack.
 class CThread
 {
 public:

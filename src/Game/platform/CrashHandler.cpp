@@ -1,6 +1,7 @@
 #include "platform/CrashHandler.h"
 
 #include "platform/MessageBox.h"
+#include "platform/SignalStack.h"
 #include "platform/UserFolders.h"
 
 #include <cerrno>
@@ -20,9 +21,6 @@ namespace
 const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 const int kMaxFrames = 64;
 const size_t kPathBytes = 4096;
-// Big enough for the handler, backtrace() and backtrace_symbols_fd() even
-// when the crash was a stack overflow of the main stack.
-const size_t kAltStackBytes = 256 * 1024;
 
 char g_userFolder[kPathBytes];
 char g_boxProgram[kPathBytes];
@@ -31,7 +29,8 @@ const size_t kShortTextBytes = 64;
 char g_versionText[kShortTextBytes];
 char g_supportAddress[kShortTextBytes];
 static_assert(sizeof("--crash-box") <= sizeof(g_boxArgument), "the box argument must fit");
-char g_altStack[kAltStackBytes];
+// The program thread's; every thread CThread starts has its own.
+char g_altStack[CSignalStack::kBytes];
 
 // A tiny append-only string in a fixed buffer: all the handler may use.
 struct SafeText

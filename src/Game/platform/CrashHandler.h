@@ -1,7 +1,9 @@
 #pragma once
 
 // Installs the handler for SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT. It runs
-// on an alternate stack (so a stack overflow is reported too), writes a text
+// on an alternate stack (so a stack overflow is reported too: the calling
+// thread's is installed here, and every thread CThread starts has its own,
+// platform/SignalStack.h), writes a text
 // report with a backtrace as "CrashReport%015d.dmp" (the number is the crash
 // time in seconds) into the user folder, or into "./crash_logs/" when the user
 // folder cannot take it, tells the player on standard error (and in a box, see
