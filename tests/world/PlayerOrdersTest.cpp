@@ -794,6 +794,30 @@ TEST_F(PlayerOrdersTest, ControlGroupsBindMergeAndFollowRespawns)
     EXPECT_NE(selected.end(), std::find(selected.begin(), selected.end(), unit));
 }
 
+// A double tap on a group whose marines had all died sent the camera to the
+// map's origin; it now stays where it is.
+TEST_F(PlayerOrdersTest, ADoubleTapOnAGroupOfTheDeadLeavesTheCamera)
+{
+    auto* marine = Add<CFakeMarine>(vect2f(60.0f, 60.0f), 1, false);
+    SquadSlot slot;
+    slot.marineKey = marine->GetHandleKey();
+    world->GetSquad().GetSlots().push_back(slot);
+    world->GetSelection() = {EHandle<>(marine)};
+    Hold(SDLK_LALT, true);
+    input.DoAction("Group:2", vect2f());
+    Hold(SDLK_LALT, false);
+    marine->Kill();
+    Step();
+
+    const vect2f cameraTarget = world->GetCamera().GetTargetPos();
+    const float cameraScale = world->GetCamera().GetTargetScale();
+    input.DoAction("Group:2", vect2f());
+    input.DoAction("Group:2", vect2f());
+    EXPECT_TRUE(Selected().empty());
+    ExpectNear(cameraTarget, world->GetCamera().GetTargetPos());
+    EXPECT_FLOAT_EQ(cameraScale, world->GetCamera().GetTargetScale());
+}
+
 TEST_F(PlayerOrdersTest, WeaponUpgradePicksTheCheapestBoughtWeapon)
 {
     world->GetCounters().ChangeBuildPoints(100);

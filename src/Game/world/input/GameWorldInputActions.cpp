@@ -305,8 +305,6 @@ void CGameWorldInput::RecycleOne()
 
 void CGameWorldInput::FrameCameraOn(const std::vector<EHandle<>>& handles)
 {
-    if (handles.empty())
-        return;
     bool any = false;
     rectf bounds;
     for (const EHandle<>& handle : handles)
@@ -320,6 +318,10 @@ void CGameWorldInput::FrameCameraOn(const std::vector<EHandle<>>& handles)
             bounds.Expand(entity->GetPos());
         any = true;
     }
+    // A group whose units are all dead has nothing to frame: an empty
+    // rectangle would send the camera to the map's origin.
+    if (!any)
+        return;
     bounds.minX -= kFrameMargin;
     bounds.maxX += kFrameMargin;
     bounds.minY -= kFrameMargin;
