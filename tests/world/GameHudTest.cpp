@@ -24,6 +24,7 @@
 #include "world/draw/WorldDrawing.h"
 #include "world/hud/WorldHudLink.h"
 
+#include "support/fakes/FakeDialogueManager.h"
 #include "support/fakes/FakeGameStateHost.h"
 #include "HudStandIns.h"
 
@@ -58,7 +59,7 @@ protected:
         m_world.reset();
         CGameLookTest::TearDown();
     }
-    void BuildYard(std::set<std::string> options = {})
+    void BuildYard(std::set<std::string> options = {}, const WorldServicesSetUp& setUp = nullptr)
     {
         CParamMap params;
         params.SetParam("GameType", "CampaignMissionFixed");
@@ -66,7 +67,7 @@ protected:
         params.SetParam("LevelSeed", "7");
         m_host = std::make_unique<CFakeGameStateHost>(std::move(options), m_width, m_height);
         m_world = std::make_unique<CGameWorld>(m_host.get(), params, nullptr,
-                                               Attach<IMarineUpgradeManager>(&m_upgrades));
+                                               AllOf({Attach<IMarineUpgradeManager>(&m_upgrades), setUp}));
         ASSERT_FALSE(m_world->HasFailed());
     }
     CUIElement* Named(CUIParent& parent, const std::string& name)
@@ -87,6 +88,8 @@ protected:
     CAliasScope m_user{"USER", m_userDir.Path()};
     std::unique_ptr<CFakeGameStateHost> m_host;
     CFakeMarineUpgradeManager m_upgrades;
+    // Attached only by the tests that ask for it; outlives the world.
+    CFakeDialogueManager m_dialogue;
     std::unique_ptr<CGameWorld> m_world;
 };
 
@@ -243,6 +246,20 @@ TEST_F(GameHudTest, TheHudDrawsOverTheTestYard)
     m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
     m_world->Draw(16);
     EXPECT_EQ(0, litPips());
+}
+
+// The dialogue manager lives as long as the level and kept pointing at the
+// HUD's reader after the HUD had gone first, so that a text shown while the
+// level was taken apart went into freed widgets.
+TEST_F(GameHudTest, TheDialogueManagerLetsGoOfTheReaderWhenTheHudGoes)
+{
+    CFakeDialogueManager& dialogue = m_dialogue;
+    BuildYard({}, Attach<IDialogueManager>(&dialogue));
+    m_world->Enter(0);
+    ASSERT_TRUE(m_world->GetGameHud().IsBuilt());
+    EXPECT_TRUE(dialogue.holdsReader);
+    m_world.reset();
+    EXPECT_FALSE(dialogue.holdsReader);
 }
 
 TEST_F(GameHudTest, TheScreenHoldsEveryWidgetTheGameLooksUp)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/UIParent.h"
 #include "world/contracts/DialogueManager.h"
 
 #include <string>
@@ -10,7 +11,12 @@
 class CFakeDialogueManager : public IDialogueManager
 {
 public:
-    void Bind(CUIParent&) override { ++binds; }
+    void Bind(CUIParent& hud) override
+    {
+        ++binds;
+        CUIElement* reader = hud.GetChild("TutorialTextReader");
+        holdsReader = !hud.IsPlaceholder(reader);
+    }
     int ShowText(const std::string& text, const std::string& portraitName) override
     {
         shown = text;
@@ -32,5 +38,7 @@ public:
     int serial = 0;
     int clears = 0;
     int binds = 0;
+    // The HUD last bound had a text reader, which this manager now points at.
+    bool holdsReader = false;
     std::vector<bool> indicatorCalls;
 };

@@ -11,6 +11,7 @@
 #include "ui/UITextRect.h"
 #include "world/core/EntityWorld.h"
 #include "world/hud/HudInput.h"
+#include "world/contracts/DialogueManager.h"
 #include "world/contracts/MutationManager.h"
 #include "world/contracts/ObjectiveManager.h"
 #include "world/core/WorldServices.h"
@@ -44,7 +45,7 @@ CGameHud::~CGameHud()
         m_parts.hudLink.SetRoot(nullptr);
         m_parts.hudLink.SetPointerPane(nullptr);
     }
-    // The managers outlive the HUD and keep its list widgets; bound to an
+    // The managers outlive the HUD and keep its widgets; bound to an
     // empty tree they drop them, so notices posted as the level is torn down
     // reach nothing rather than freed widgets.
     if (m_built)
@@ -55,6 +56,9 @@ CGameHud::~CGameHud()
             mutations->BindHUD(empty);
         if (IObjectiveManager* objectives = services.Find<IObjectiveManager>())
             objectives->AttachUI(empty, nullptr);
+        // A level script's finalizer may still speak while the level goes.
+        if (IDialogueManager* dialogue = services.Find<IDialogueManager>())
+            dialogue->Bind(empty);
     }
 }
 
