@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -34,7 +35,10 @@ constexpr int kHeight = 720;
 class DialogueLookTest : public CGameLookTest
 {
 protected:
-    DialogueLookTest() : CGameLookTest(kWidth, kHeight) {}
+    DialogueLookTest(int width = kWidth, int height = kHeight)
+        : CGameLookTest(width, height), m_host(width, height)
+    {
+    }
 
     void SetUp() override
     {
@@ -84,6 +88,13 @@ protected:
             for (int x = x0; x < x1; ++x)
                 pixels.push_back(m_gl.ReadPixel(x, y));
         return pixels;
+    }
+    // Runs a script kept with the tests as a level's own.
+    void RunScript(const std::string& name)
+    {
+        const std::string text = CTempDir::Read(std::string(KRELVANE_TEST_DATA) + "/dialogue/" + name);
+        ASSERT_FALSE(text.empty()) << name;
+        ASSERT_TRUE(LevelScriptOf(*m_world).LoadBuffer(text.c_str()));
     }
     // How many of the rectangle's pixels differ clearly from an earlier read.
     int CountChanged(int x0, int y0, int x1, int y1, const std::vector<CGLTestContext::Pixel>& before)
@@ -138,5 +149,83 @@ TEST_F(DialogueLookTest, AScriptedTextShowsWithTheSpeakersPortrait)
     m_gl.SaveScreenshotIfAsked("KRELVANE_DIALOGUE_PLAIN_SCREENSHOT");
     EXPECT_LT(portraitChange(), 100 * 128 / 50);
     EXPECT_GT(page(), pageBefore + 20000);
+}
+
+struct DialogueWindow
+{
+    int width;
+    int height;
+};
+
+void PrintTo(const DialogueWindow& window, std::ostream* out)
+{
+    *out << window.width << " x " << window.height;
+}
+
+class DialogueWindowTest : public DialogueLookTest, public ::testing::WithParamInterface<DialogueWindow>
+{
+protected:
+    DialogueWindowTest() : DialogueLookTest(GetParam().width, GetParam().height) {}
+
+    // The page's own blue-black, which the yard's floor never has: the
+    // rectangle (x0, y0, x1, y1, y up) it covers in the window.
+    std::vector<int> PageBox()
+    {
+        int x0 = m_gl.Width(), y0 = m_gl.Height(), x1 = -1, y1 = -1;
+        for (int y = 0; y < m_gl.Height(); ++y)
+            for (int x = 0; x < m_gl.Width(); ++x)
+            {
+                const CGLTestContext::Pixel p = m_gl.ReadPixel(x, y);
+                if (std::abs(p.r - 0x10) + std::abs(p.g - 0x18) + std::abs(p.b - 0x20) > 12)
+                    continue;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        return {x0, y0, x1, y1};
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, DialogueWindowTest,
+                         ::testing::Values(DialogueWindow{1280, 720}, DialogueWindow{1920, 1080}),
+                         [](const ::testing::TestParamInfo<DialogueWindow>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+// A tutorial text longer than the reader's page drew on below it, over the
+// prompt line and the bottom panels. It is paged: the first page shows, the
+// counter says how many follow, and nothing is drawn below the page.
+// Set KRELVANE_DIALOGUE_LONG_SCREENSHOT to a file to look at it.
+TEST_P(DialogueWindowTest, ALongTextIsPagedInsideTheReader)
+{
+    ASSERT_TRUE(LevelScriptOf(*m_world).LoadBuffer("GameWorld:ShowText('Build a turret.', 'Sergeant')"));
+    DrawFrames();
+    const std::vector<int> page = PageBox();
+    ASSERT_GT(page[2] - page[0], 300) << "no page found";
+    // The band below the page, where the lines that did not fit were drawn.
+    const int bandTop = page[1] - 2;
+    const int bandBottom = std::max(0, page[1] - 80);
+    const std::vector<CGLTestContext::Pixel> below = Read(page[0], bandBottom, page[2], bandTop);
+
+    RunScript("long-tutorial-text.lua");
+    DrawFrames();
+    m_gl.SaveScreenshotIfAsked("KRELVANE_DIALOGUE_LONG_SCREENSHOT");
+    EXPECT_TRUE(m_reader->IsVisible());
+    EXPECT_GT(m_reader->GetPageCount(), 2);
+    EXPECT_EQ(0, m_reader->GetCurrentPage());
+    EXPECT_EQ("Page 1/" + std::to_string(m_reader->GetPageCount()),
+              m_reader->GetChild("PageCount")->ToCUITextRect()->GetText());
+    EXPECT_LT(CountChanged(page[0], bandBottom, page[2], bandTop, below), 20);
+    // The words in white on the page.
+    EXPECT_GT(CountColour(page[0], page[1], page[2], page[3], 0xe8, 0xf4, 0xf8, 40), 300);
+
+    // The last page too stays inside.
+    for (int i = 1; i < m_reader->GetPageCount(); ++i)
+        m_reader->OnUIEvent("NextPage", nullptr);
+    DrawFrames();
+    EXPECT_EQ(m_reader->GetPageCount() - 1, m_reader->GetCurrentPage());
+    EXPECT_LT(CountChanged(page[0], bandBottom, page[2], bandTop, below), 20);
 }
 } // namespace

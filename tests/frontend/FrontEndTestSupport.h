@@ -25,6 +25,9 @@ inline std::string SmallScreen(const std::string& widgets)
 class CHost : public CFakeGameStateHost
 {
 public:
-    CHost() { m_standInForEveryKind = true; }
+    explicit CHost(int width = 1280, int height = 720) : CFakeGameStateHost({}, width, height)
+    {
+        m_standInForEveryKind = true;
+    }
 };
 } // namespace frontendtest

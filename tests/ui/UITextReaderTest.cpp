@@ -5,6 +5,7 @@
 #include "engine/ConstantManager.h"
 #include "render/Sprite.h"
 
+#include "UITestFonts.h"
 #include "UITestSprites.h"
 #include "support/AliasScope.h"
 #include "support/GLTestContext.h"
@@ -102,6 +103,92 @@ TEST_F(TextReaderTest, APageOutsideThePagesShowsTheEmptyPageButKeepsThem)
     }
     m_reader->OnUIEvent("NextPage", nullptr);
     EXPECT_EQ("Page 2/2", Counter()) << "the pages are still there to turn to";
+}
+
+// A reader whose page text is flowed into a box 100 wide and 40 high, in a
+// font of 10-pixel letters, 5-pixel spaces and 10-pixel lines: a line holds
+// two words of four letters ("abcd abcd " is 95 pixels), a page four lines.
+class PagedTextReaderTest : public TextReaderTest
+{
+protected:
+    void SetUp() override
+    {
+        TextReaderTest::SetUp();
+        uitest::RegisterExactFont("PagedReaderFont", 10, uitest::SmallLetter());
+        std::string svg = TextReaderTemplate();
+        const std::string pointText = "<text inkscape:label=\"PageText\" x=\"110\" y=\"30\">x</text>";
+        const size_t at = svg.find(pointText);
+        ASSERT_NE(std::string::npos, at);
+        svg.replace(at, pointText.size(),
+                    "<flowRoot inkscape:label=\"PageText\" qz-fontname=\"PagedReaderFont\">"
+                    "<flowRegion><rect x=\"110\" y=\"10\" width=\"100\" height=\"40\"/></flowRegion>"
+                    "<flowPara>x</flowPara></flowRoot>");
+        m_dir.Write("paged_reader.svg", svg);
+        CConstantManager::GetInstance().SetString("TextReaderWidgetFile", "paged_reader.svg");
+        m_paged = new CUITextReader(&m_root);
+        m_root.AddChild(m_paged, "PagedReader");
+    }
+    std::string PageText() { return m_paged->GetChild("PageText")->ToCUITextRect()->GetText(); }
+    int PageLines()
+    {
+        return static_cast<int>(
+            m_paged->GetChild("PageText")->ToCUITextRect()->GetTextMesh().GetLineStarts().size());
+    }
+
+    CUITextReader* m_paged = nullptr; // owned by m_root
+};
+
+// A text longer than the page drew below the reader; it is paged at the
+// starts of its own lines, and every page fits. Nothing of the text is lost
+// but the line break a page turn stands for.
+TEST_F(PagedTextReaderTest, ALongTextBecomesPagesThatEachFitTheBox)
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::vector<std::string> pages;
+    } cases[] = {
+        {"fits", "abcd abcd abcd", {"abcd abcd abcd"}},
+        {"exactly four lines",
+         "abcd efgh ijkl mnop qrst uvwx yzab cdef",
+         {"abcd efgh ijkl mnop qrst uvwx yzab cdef"}},
+        {"ten lines",
+         "w001 w002 w003 w004 w005 w006 w007 w008 w009 w010 w011 w012 w013 w014 w015 w016 w017 w018 w019 "
+         "w020",
+         {"w001 w002 w003 w004 w005 w006 w007 w008 ", "w009 w010 w011 w012 w013 w014 w015 w016 ",
+          "w017 w018 w019 w020"}},
+        {"line breaks", "one\ntwo\nthree\nfour\nfive\nsix", {"one\ntwo\nthree\nfour", "five\nsix"}},
+        {"a word longer than a line", std::string(50, 'x'), {std::string(40, 'x'), std::string(10, 'x')}},
+    };
+    for (const auto& c : cases)
+    {
+        m_paged->ClearPages();
+        m_paged->AddPage(c.text);
+        ASSERT_EQ(static_cast<int>(c.pages.size()), m_paged->GetPageCount()) << c.name;
+        for (size_t i = 0; i < c.pages.size(); ++i)
+        {
+            m_paged->ShowPage(static_cast<int>(i));
+            EXPECT_EQ(c.pages[i], PageText()) << c.name << " page " << i;
+            EXPECT_LE(PageLines(), 4) << c.name << " page " << i;
+        }
+        m_paged->ShowPage(0);
+        EXPECT_EQ("Page 1/" + std::to_string(c.pages.size()),
+                  m_paged->GetChild("PageCount")->ToCUITextRect()->GetText())
+            << c.name;
+    }
+}
+
+// A script's megabytes of text cost a few pages' layouts, not one of the
+// whole text, and stop at the most pages a reader holds.
+TEST_F(PagedTextReaderTest, AHugeTextStopsAtTheMostPagesAReaderHolds)
+{
+    CLogCapture log;
+    m_paged->AddPage(std::string(4 << 20, 'x'));
+    EXPECT_EQ(CUITextReader::kMaxPages, m_paged->GetPageCount());
+    EXPECT_EQ(std::string(40, 'x'), PageText());
+    EXPECT_TRUE(log.Contains("CUITextReader: a text of 4194304 bytes fills more than 100 pages"))
+        << log.Text();
 }
 
 TEST_F(TextReaderTest, ThePortraitShowsWithANameAndTakesTheSpritesOwnSize)

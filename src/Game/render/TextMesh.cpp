@@ -34,6 +34,7 @@ void CTextMesh::SetTextWithFont(CFont* font, const std::string& text, int wrapWi
     m_bounds = rectf();
     m_font = font;
     m_quadCount = 0;
+    m_lineStarts.assign(1, 0);
     const int length = static_cast<int>(text.size());
     if (m_capacity < length)
     {
@@ -77,20 +78,25 @@ void CTextMesh::Layout(int wrapWidth, int align)
     int line = 0;
     std::vector<int> lineOfQuad;
     lineOfQuad.reserve(m_text.size());
+    // Where in the text each quad's character stands, so that a wrapped line
+    // knows where it starts.
+    std::vector<int> byteOfQuad;
+    byteOfQuad.reserve(m_text.size());
     // The current line's first quad, and the first quad after its last space with
     // the pen x there. A break is usable only while it lies inside the line.
     int lineStart = 0;
     int breakQuad = 0;
     int breakX = 0;
 
-    for (const char c : m_text)
+    for (size_t at = 0; at < m_text.size(); ++at)
     {
-        const unsigned char byte = static_cast<unsigned char>(c);
+        const unsigned char byte = static_cast<unsigned char>(m_text[at]);
         if (byte == '\n')
         {
             penY -= lineHeight;
             penX = 0;
             ++line;
+            m_lineStarts.push_back(static_cast<int>(at) + 1);
             // A break remembered on the line above must never pull glyphs of this one.
             lineStart = breakQuad = m_quadCount;
             breakX = 0;
@@ -102,6 +108,7 @@ void CTextMesh::Layout(int wrapWidth, int align)
             continue;
         const int advance = penX - penBefore;
         lineOfQuad.push_back(line);
+        byteOfQuad.push_back(static_cast<int>(at));
         ++m_quadCount;
         if (byte == ' ')
         {
@@ -135,6 +142,7 @@ void CTextMesh::Layout(int wrapWidth, int align)
             MoveQuads(first, m_quadCount, static_cast<float>(-shift), static_cast<float>(-lineHeight));
             for (int q = first; q < m_quadCount; ++q)
                 lineOfQuad[q] = line;
+            m_lineStarts.push_back(byteOfQuad[first]);
             lineStart = breakQuad = first;
             breakX = 0;
         }

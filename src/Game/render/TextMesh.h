@@ -61,6 +61,10 @@ public:
     CFont* GetFont() const { return m_font; }
     const std::string& GetText() const { return m_text; }
     int GetQuadCount() const { return m_quadCount; }
+    // Where in the text each laid-out line begins, first line first (at 0): a
+    // line begins after a line break, or at the word (or glyph) wrapping
+    // moved down. One entry for an empty text.
+    const std::vector<int>& GetLineStarts() const { return m_lineStarts; }
     int GetCapacity() const { return m_capacity; }
     // Quad i's rectangle; all zero for an index outside the laid-out quads.
     rectf GetGlyphRect(int index) const;
@@ -79,6 +83,7 @@ private:
     int m_capacity = 0;
     int m_quadCount = 0;
     std::vector<uint32_t> m_indices;
+    std::vector<int> m_lineStarts{0};
     bool m_dirty = false;
     GLuint m_buffer = 0;
     rectf m_bounds;
