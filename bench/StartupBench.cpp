@@ -1,10 +1,11 @@
 // The heaviest phase of start-up on the loader thread: the shipped atlases.
-// LoadGameAtlases is what the loader does (every page's header and pixels as
-// the textures hold them, and the sprite tables); ReadAtlasPagesWhole reads
-// every page's pixels into memory of our own, as loading did before the pages
-// were mapped, so the two rows show what mapping buys. Wall-clock time: the
-// cost is mostly the system's copying and page clearing, which the CPU
-// column of the loading thread alone does not tell apart from waiting.
+// LoadGameAtlases is what the loader does (every page's header and pixels
+// read into the textures, and the sprite tables); ReadAtlasPagesWhole reads
+// every page's pixels alone, so the two rows tell the reading from the rest.
+// The pages are read, not mapped: a page file cut short under a mapping ends
+// the game with SIGBUS. Wall-clock time: the cost is mostly the system's
+// copying and page clearing, which the CPU column of the loading thread alone
+// does not tell apart from waiting.
 
 #include "engine/PathAliases.h"
 #include "render/RawTextureFile.h"

@@ -2,7 +2,10 @@
 
 #include "RenderTestData.h"
 #include "support/GLTestContext.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
+
+#include <boost/filesystem.hpp>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,48 @@ TEST_F(TextureGLTest, UncachedTextureReadsItsFileOnEachUploadAndDropsThePixels)
     texture.Bind();
     EXPECT_TRUE(texture.IsUploaded());
     EXPECT_FALSE(texture.HasPixels());
+}
+
+// An atlas file cut short while the game ran (a tool rewriting it in place)
+// ended the game with SIGBUS at the next upload, through the mapping its
+// pixels came from. A cached texture uploads what it loaded; one that reads
+// at each upload finds the file short and uploads no image.
+TEST_F(TextureGLTest, AnAtlasFileCutShortWhileTheGameRunsStopsNothing)
+{
+    CTempDir dir;
+    rendertest::WriteSolid(dir.File("cached.raw"), 64, 64, 0, 255, 0, 255);
+    rendertest::WriteSolid(dir.File("streamed.raw"), 64, 64, 0, 255, 0, 255);
+    CTexture cached;
+    cached.Load(dir.Aliased("cached.raw"));
+    CTexture streamed;
+    streamed.SetDoNotCache(true);
+    streamed.Load(dir.Aliased("streamed.raw"));
+    for (const char* name : {"cached.raw", "streamed.raw"})
+        boost::filesystem::resize_file(dir.File(name), CRawTextureFile::kHeaderBytes);
+
+    CLogCapture log;
+    auto drawnGreen = [this](CTexture& texture)
+    {
+        m_gl.ResetState();
+        texture.Bind();
+        glEnable(GL_TEXTURE_2D);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(0, 0);
+        glTexCoord2f(1, 0);
+        glVertex2f(10, 0);
+        glTexCoord2f(1, 1);
+        glVertex2f(10, 10);
+        glTexCoord2f(0, 1);
+        glVertex2f(0, 10);
+        glEnd();
+        const CGLTestContext::Pixel pixel = m_gl.ReadPixel(5, 5);
+        return pixel.r == 0 && pixel.g == 255;
+    };
+    EXPECT_TRUE(drawnGreen(cached));
+    EXPECT_TRUE(cached.HasPixels());
+    EXPECT_FALSE(drawnGreen(streamed));
+    EXPECT_TRUE(log.Contains("shorter than its 64 x 64 header promises")) << log.Text();
 }
 
 TEST_F(TextureGLTest, ReductionGivesTheGLTextureBack)

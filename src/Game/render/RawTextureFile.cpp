@@ -2,7 +2,6 @@
 
 #include "engine/Log.h"
 #include "engine/PathAliases.h"
-#include "platform/MappedFile.h"
 
 #include <cstdio>
 #include <new>
@@ -86,42 +85,5 @@ CRawTextureFile::ReadResult CRawTextureFile::Read(const std::string& path, int32
     }
     width = fileWidth;
     height = fileHeight;
-    return RTF_OK;
-}
-
-CRawTextureFile::ReadResult CRawTextureFile::Map(const std::string& path, int32_t& width, int32_t& height,
-                                                 std::unique_ptr<CMappedFile>& mapping)
-{
-    const boost::filesystem::path resolved = CPathAliases::GetInstance().ResolvePath(path);
-    if (resolved.empty())
-        return RTF_CANNOT_OPEN;
-    std::unique_ptr<CMappedFile> mapped = CMappedFile::Open(resolved.string());
-    if (!mapped)
-    {
-        // An empty file opens but does not map: it is a short header, as for Read.
-        FilePtr file(std::fopen(resolved.c_str(), "rb"));
-        if (!file)
-            return RTF_CANNOT_OPEN;
-        CLog::GetInstance().Printf("Raw texture \"%s\": header is shorter than 8 bytes", path.c_str());
-        return RTF_BAD_HEADER;
-    }
-    if (mapped->GetSize() < kHeaderBytes)
-    {
-        CLog::GetInstance().Printf("Raw texture \"%s\": header is shorter than 8 bytes", path.c_str());
-        return RTF_BAD_HEADER;
-    }
-    const int32_t fileWidth = ReadLittleEndian32(mapped->GetData());
-    const int32_t fileHeight = ReadLittleEndian32(mapped->GetData() + 4);
-    if (!CheckSizes(path, fileWidth, fileHeight))
-        return RTF_BAD_HEADER;
-    const size_t byteCount = size_t(fileWidth) * size_t(fileHeight) * 4;
-    if (mapped->GetSize() - kHeaderBytes < byteCount)
-    {
-        LogShortPixels(path, fileWidth, fileHeight);
-        return RTF_SHORT_PIXELS;
-    }
-    width = fileWidth;
-    height = fileHeight;
-    mapping = std::move(mapped);
     return RTF_OK;
 }

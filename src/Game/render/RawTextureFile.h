@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 
-class CMappedFile;
-
 // Reader and writer of the game's raw texture files: a little-endian signed
 // 32-bit width and height, then width x height RGBA pixels, first row first.
 // The reader trusts nothing in the header: the game folder is the player's to
@@ -31,12 +29,6 @@ public:
     // RTF_OK the outputs are left untouched.
     static ReadResult Read(const std::string& path, int32_t& width, int32_t& height,
                            std::unique_ptr<uint8_t[]>* pixels);
-    // Read with the pixels, mapped instead of copied: they start kHeaderBytes
-    // into the mapping and come from the file as they are first touched. The
-    // same checks and log lines as Read; the outputs are left untouched on any
-    // result but RTF_OK.
-    static ReadResult Map(const std::string& path, int32_t& width, int32_t& height,
-                          std::unique_ptr<CMappedFile>& mapping);
     static constexpr size_t kHeaderBytes = 8;
 
     // Writes a file by full path (the asset tool, which runs before there are

@@ -19,9 +19,7 @@ CTexture* CTexture::GetEmpty()
 
 void CTexture::DropPixels()
 {
-    m_pixels = nullptr;
-    m_mappedPixels.reset();
-    m_ownedPixels.reset();
+    m_pixels.reset();
 }
 
 void CTexture::Load(const std::string& path)
@@ -47,20 +45,14 @@ void CTexture::ReadFile(bool withPixels)
     }
     int32_t width = 0;
     int32_t height = 0;
-    std::unique_ptr<CMappedFile> mapping;
+    // Read into memory of our own, never mapped: a file cut short while the
+    // game runs would end it with SIGBUS at the next upload from a mapping.
     // A missing file is quietly an image without pixels; a malformed one is
     // logged by the reader and treated the same way.
-    const CRawTextureFile::ReadResult result = withPixels
-                                                   ? CRawTextureFile::Map(m_path, width, height, mapping)
-                                                   : CRawTextureFile::Read(m_path, width, height, nullptr);
-    if (result != CRawTextureFile::RTF_OK)
+    if (CRawTextureFile::Read(m_path, width, height, withPixels ? &m_pixels : nullptr) !=
+        CRawTextureFile::RTF_OK)
     {
         return;
-    }
-    if (mapping)
-    {
-        m_mappedPixels = std::move(mapping);
-        m_pixels = m_mappedPixels->GetData() + CRawTextureFile::kHeaderBytes;
     }
     m_width = width;
     m_height = height;
@@ -106,7 +98,7 @@ void CTexture::Upload()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(m_wrapT));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(m_internalFormat), m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 m_pixels);
+                 m_pixels.get());
     if (m_mipmaps && glGenerateMipmapEXT != nullptr)
     {
         glGenerateMipmapEXT(GL_TEXTURE_2D);
@@ -187,7 +179,8 @@ void CTexture::ReducePixels(float factor)
             uint32_t count = 0;
             for (int r = rowBegin; float(r) < rowEnd && r < m_height; ++r)
             {
-                const uint8_t* source = m_pixels + (size_t(r) * size_t(m_width) + size_t(columnBegin)) * 4;
+                const uint8_t* source =
+                    m_pixels.get() + (size_t(r) * size_t(m_width) + size_t(columnBegin)) * 4;
                 for (int c = columnBegin; float(c) < columnEnd && c < m_width; ++c, source += 4)
                 {
                     sum[0] += source[0];
@@ -204,9 +197,7 @@ void CTexture::ReducePixels(float factor)
             }
         }
     }
-    DropPixels();
-    m_ownedPixels = std::move(reduced);
-    m_pixels = m_ownedPixels.get();
+    m_pixels = std::move(reduced);
     m_width = newWidth;
     m_height = newHeight;
 }
