@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -91,10 +92,15 @@ TEST_F(TextureCache, PlansTilesOverTheArea)
         const char* tileConstant;
         int across, down, tileSize;
     } cases[] = {
-        {3000, 100, 1, nullptr, 6, 1, 512},                                    // ceil(5.86)
-        {3000, 100, 2, nullptr, 3, 1, 512}, {300, 200, 1, nullptr, 1, 1, 512}, // one tile of the full size
-        {200, 120, 1, nullptr, 1, 1, 256},                                     // the smallest power of two
-        {64, 64, 1, "32", 2, 2, 32},        {64, 20, 1, "32", 2, 1, 32},
+        {3000, 100, 1, nullptr, 6, 1, 512}, // ceil(5.86)
+        {3000, 100, 2, nullptr, 3, 1, 512},
+        {300, 200, 1, nullptr, 1, 1, 512}, // one tile of the full size
+        {200, 120, 1, nullptr, 1, 1, 256}, // the smallest power of two
+        {64, 64, 1, "32", 2, 2, 32},
+        {64, 20, 1, "32", 2, 1, 32},
+        // No tile size: the default, where the division gave an infinite count.
+        {3000, 100, 1, "0", 6, 1, 512},
+        {3000, 100, 1, "-512", 6, 1, 512},
     };
     for (const auto& c : cases)
     {
@@ -110,6 +116,21 @@ TEST_F(TextureCache, PlansTilesOverTheArea)
         EXPECT_FALSE(cache.IsComplete());
         EXPECT_NE(cache.GetFramebuffer(), 0u);
         EXPECT_EQ(cache.GetStencilBuffer(), 0u);
+    }
+}
+
+// A scale of no units per pixel (or one not a number) gives counts that no
+// int holds: nothing is cached and the world draws the map itself.
+TEST_F(TextureCache, AGridWithoutACountIsNotCached)
+{
+    for (const float unitsPerPixel : {0.0f, -0.0f, std::nanf(""), 1e-30f})
+    {
+        CLogCapture log;
+        CTextureCache cache;
+        cache.StartCaching(rectf(0, 3000, 0, 100), unitsPerPixel);
+        EXPECT_FALSE(cache.HasTiles()) << unitsPerPixel;
+        EXPECT_EQ(cache.GetTilesAcross(), 0) << unitsPerPixel;
+        EXPECT_TRUE(log.Contains("cannot be cached; the map is drawn directly")) << log.Text();
     }
 }
 

@@ -12,6 +12,9 @@
 namespace
 {
 constexpr int kDefaultTileSize = 512;
+// Far more tiles along a side than any level needs, and few enough that the
+// count converts to an int and the whole grid to a size_t.
+constexpr float kMaxTilesPerSide = 65536.0f;
 
 float Lerp(float a, float b, float t)
 {
@@ -96,10 +99,31 @@ void CTextureCache::StartCaching(const rectf& area, float unitsPerPixel)
     // A second start would orphan the first grid's textures.
     Clear();
     m_tileSize = CConstantManager::GetInstance().GetInt("MaxMapTextureSize", kDefaultTileSize);
+    if (m_tileSize <= 0)
+    {
+        // A tile of no pixels makes every grid infinite.
+        CLog::GetInstance().Printf("CTextureCache: MaxMapTextureSize %d is no tile size; using %d",
+                                   m_tileSize, kDefaultTileSize);
+        m_tileSize = kDefaultTileSize;
+    }
     const float tile = static_cast<float>(m_tileSize);
-    m_tilesAcross = static_cast<int>(std::ceil(std::fabs(area.maxX - area.minX) / unitsPerPixel / tile));
-    m_tilesDown = static_cast<int>(std::ceil((area.maxY - area.minY) / unitsPerPixel / tile));
+    const float across = std::ceil(std::fabs(area.maxX - area.minX) / unitsPerPixel / tile);
+    const float down = std::ceil((area.maxY - area.minY) / unitsPerPixel / tile);
     m_area = area;
+    // Converting a count that is not a number or past the int range is
+    // undefined; such a grid could not be made anyway.
+    if (!(across >= 0.0f && across <= kMaxTilesPerSide && down >= -kMaxTilesPerSide &&
+          down <= kMaxTilesPerSide))
+    {
+        CLog::GetInstance().Printf(
+            "CTextureCache: a grid of %g x %g tiles cannot be cached; the map is drawn "
+            "directly",
+            static_cast<double>(across), static_cast<double>(down));
+        m_tilesAcross = m_tilesDown = 0;
+        return;
+    }
+    m_tilesAcross = static_cast<int>(across);
+    m_tilesDown = static_cast<int>(down);
     if (m_tilesAcross == 1 && m_tilesDown == 1)
     {
         // A small level gets the smallest power-of-two texture that holds it.
