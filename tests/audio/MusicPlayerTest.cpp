@@ -2,6 +2,7 @@
 #include "audio/SoundManager.h"
 
 #include "AudioTestSupport.h"
+#include "RefusingOpenAL.h"
 #include "support/LogCapture.h"
 
 #include <chrono>
@@ -23,6 +24,8 @@ protected:
         AudioTest::MakeToneOgg(folder, "Data/b.ogg", 0.3, 500.0);
         AudioTest::MakeToneOgg(folder, "Data/c.ogg", 0.3, 700.0);
         AudioTest::MakeToneOgg(folder, "Data/long.ogg", 8.0, 400.0, 2, 44100);
+        // Over five megabytes of samples: well over a hundred chunks.
+        AudioTest::MakeToneOgg(folder, "Data/marathon.ogg", 30.0, 400.0, 2, 44100);
     }
     void SetUp() override
     {
@@ -39,6 +42,7 @@ protected:
                   "<PlayList id='Resuming'><track filepath='Data/a.ogg'/><track filepath='Data/long.ogg'/>"
                   "<track filepath='Data/b.ogg'/></PlayList>"
                   "<PlayList id='Long'><track filepath='Data/long.ogg'/></PlayList>"
+                  "<PlayList id='Marathon'><track filepath='Data/marathon.ogg'/></PlayList>"
                   "<PlayList id='Empty'><track filepath='Data/none.ogg'/><track/></PlayList>"
                   "<PlayList><track filepath='Data/a.ogg'/></PlayList>"
                   "</Music>");
@@ -232,4 +236,31 @@ TEST_F(MusicPlayerTest, AnEmptyListStaysSilentWithoutErrors)
     EXPECT_TRUE(Run(300).empty());
     EXPECT_FALSE(Player().IsPlaying());
     EXPECT_EQ(m_log.Text(), logBefore);
+}
+
+// While OpenAL refused every buffer, the track counted as playing in silence
+// until the stream had decoded and dropped the rest of it, a chunk a pass
+// (about 16 s of this one; a long track, for good), and the playlist never
+// went on. Refused for a second, the track ends; music plays again once
+// OpenAL takes buffers again.
+TEST_F(MusicPlayerTest, ATrackWhoseBuffersOpenALRefusesEndsAndMusicGoesOn)
+{
+    {
+        CRefusingOpenAL refusing;
+        Player().PlayPlayList("Marathon", true);
+        Run(160);
+        ASSERT_EQ(Player().GetCurrentStream(), Track("Marathon", 0));
+        int waited = 0;
+        for (; Player().IsPlaying() && waited < 8000; waited += 160)
+            Run(160);
+        EXPECT_FALSE(Player().IsPlaying()) << "still reported as playing after " << waited << " ms";
+        EXPECT_GT(CRefusingOpenAL::GetRefusals(), 0);
+        EXPECT_TRUE(
+            m_log.Contains("Music: OpenAL refused the track's buffers for 1000 ms; the track ends early"))
+            << m_log.Text();
+    }
+    Player().PlayPlayList("Two", true);
+    const std::vector<const COggStream*> started = Run(1200);
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(started.front(), Track("Two", 0));
 }

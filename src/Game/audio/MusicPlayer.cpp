@@ -10,6 +10,10 @@ namespace
 // How often the thread refills the source, and how deep it keeps its queue.
 constexpr uint32_t kStreamPeriodMs = 100;
 constexpr ALint kQueuedBuffers = 5;
+// Passes in a row in which OpenAL refused every buffer, with nothing left to
+// play, before the track is given up: a second, longer than any passing
+// shortage of memory.
+constexpr int kRefusedPassesToEndATrack = 10;
 // Switching playlists fades the old music out over this long.
 constexpr int kSwitchFadeOutMs = 1000;
 
@@ -166,6 +170,7 @@ void CMusicPlayer::PlayStream(COggStream* stream, float startSeconds)
     if (stream)
         stream->Seek(startSeconds);
     m_trackDecoded = !stream || !stream->IsOpen() || stream->IsEnded();
+    m_refusedPasses = 0;
     m_stoppedOnPurpose = false;
     alSourcef(source, AL_PITCH, 1.0f);
     alSourcef(source, AL_GAIN, m_volume);
@@ -230,10 +235,32 @@ void CMusicPlayer::StreamPass()
             break;
         ALuint buffer = stream->TakeReadyBuffer();
         alSourceQueueBuffers(source, 1, &buffer);
-        ++queued;
+        ALint after = queued;
+        alGetSourcei(source, AL_BUFFERS_QUEUED, &after);
+        if (after <= queued)
+        {
+            // Refused: the buffer is still the track's, not the source's.
+            stream->ReturnBuffer(buffer);
+            break;
+        }
+        queued = after;
     }
     if (!stream->IsOpen() || stream->IsEnded())
         m_trackDecoded = true;
+    // A source left with nothing to play while the track has more: OpenAL
+    // refused every buffer of the pass. For as long as it kept refusing, the
+    // track was reported as playing in silence until the rest of it had been
+    // decoded and dropped, which for a long track is for good. Refused long
+    // enough, the track ends early, as one that cannot be read any further
+    // does, and the playlist goes on.
+    m_refusedPasses = queued == 0 && !m_trackDecoded ? m_refusedPasses + 1 : 0;
+    if (m_refusedPasses == kRefusedPassesToEndATrack)
+    {
+        CLog::GetInstance().Printf(
+            "Music: OpenAL refused the track's buffers for %d ms; the track ends early",
+            kRefusedPassesToEndATrack * static_cast<int>(kStreamPeriodMs));
+        m_trackDecoded = true;
+    }
     if (m_startRequest)
     {
         alSourcePlay(source);

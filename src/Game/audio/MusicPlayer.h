@@ -56,7 +56,8 @@ public:
 
     // True while the source plays, a freshly switched track waits for the
     // thread to start it, or the source ran dry before the track's end (the
-    // thread was late) and waits for the thread to start it again.
+    // thread was late) and waits for the thread to start it again. A track
+    // whose buffers OpenAL refused for a second ends there.
     bool IsPlaying() const;
     // Seconds into the current track.
     float GetPlayPosition() const;
@@ -99,5 +100,8 @@ private:
     // The current track is decoded to its end (or there is none): a source
     // that stops now has played it out.
     std::atomic<bool> m_trackDecoded{true};
+    // Passes in a row that could queue nothing of a track with more to play;
+    // under the stream lock.
+    int m_refusedPasses = 0;
     std::atomic<float> m_timeOffset{0.0f};
 };
