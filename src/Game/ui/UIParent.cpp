@@ -146,6 +146,7 @@ CUIElement* CUIParent::GetChild(const std::string& name)
 
 void CUIParent::Discard(CUIElement* element)
 {
+    OnChildDiscarded(element);
     if (m_passDepth > 0)
     {
         m_deletedDuringPass.push_back(element);
