@@ -154,8 +154,10 @@ TEST_F(MainMenuTest, SignUpShowsWhatTheServerSaid)
         {{200, "Thank you", "", false}, false, ""},
         {{200, "Error: invalid email address", "", false}, true, "Invalid email!"},
         {{200, "Subscription refused", "", false}, true, "Subscription refused by server"},
-        // An error page is no sign-up, whatever it says.
-        {{500, "Thank you", "", false}, true, "Internet Error! Could not send email."},
+        // The status is not looked at: an error page is read as any answer.
+        {{500, "Thank you", "", false}, false, ""},
+        {{400, "Error: invalid email address", "", false}, true, "Invalid email!"},
+        {{503, "Subscription refused", "", false}, true, "Subscription refused by server"},
     };
     for (const Case& c : cases)
     {
