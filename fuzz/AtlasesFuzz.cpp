@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!root)
         return 0;
     CTextureManager& textures = CTextureManager::GetInstance();
-    textures.LoadAtlasesDeferred(root, "ROOT:");
+    textures.LoadAtlases(root, "ROOT:", CTextureManager::AM_ON_MAIN_THREAD);
     textures.MergePendingAtlases();
     CTextureManager::CountPackGroupSprites(root);
     textures.Clear();

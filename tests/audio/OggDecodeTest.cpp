@@ -102,15 +102,12 @@ TEST_F(OggDecoding, RefusesFilesItCannotReadWithTheDecodersMessage)
     const std::string text = m_dir.Write("text.ogg", "this is not an ogg file at all, just text");
     const std::string empty = m_dir.Write("empty.ogg", "");
     const std::string cutInHeaders = Truncate(good, 60);
-    const std::string headersOnly = CutBeforeSound(good);
-    ASSERT_FALSE(headersOnly.empty());
     const Case cases[] = {
         {m_dir.File("missing.ogg"),
          "OggVorbis: Unable to open file \"" + Named(m_dir.File("missing.ogg")) + ".\""},
         {text, notVorbis + Named(text) + ")"},
         {empty, notVorbis + Named(empty) + ")"},
         {cutInHeaders, notVorbis + Named(cutInHeaders) + ")"},
-        {headersOnly, "OggVorbis: No sound decoded. (File = " + Named(headersOnly) + ")"},
     };
     for (const Case& c : cases)
     {
@@ -120,12 +117,42 @@ TEST_F(OggDecoding, RefusesFilesItCannotReadWithTheDecodersMessage)
         int rate = 0;
         EXPECT_FALSE(DecodeOggFile(Named(c.path), bytes, format, rate));
         EXPECT_NE(Log().find(c.message), std::string::npos) << Log();
-        // A stream opens on the headers alone and simply has nothing to give.
         COggStream stream;
         stream.Open(Named(c.path));
-        EXPECT_EQ(stream.IsOpen(), c.path == headersOnly);
+        EXPECT_FALSE(stream.IsOpen());
         EXPECT_FALSE(stream.FillNext());
     }
+}
+
+// The headers alone open: the whole-file reader gives no bytes, a sound gets
+// an empty buffer that plays silence, and a stream has nothing to give.
+TEST_F(OggDecoding, AFileOfHeadersAloneDecodesToNothing)
+{
+    OpenAudio();
+    const std::string headersOnly =
+        CutBeforeSound(AudioTest::MakeToneOgg(m_dir.Path(), "good.ogg", 0.5, 440.0, 2, 44100));
+    ASSERT_FALSE(headersOnly.empty());
+    std::vector<char> bytes(3, 'x');
+    ALenum format = 0;
+    int rate = 0;
+    EXPECT_TRUE(DecodeOggFile(Named(headersOnly), bytes, format, rate));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(format, AL_FORMAT_STEREO16);
+    EXPECT_EQ(rate, 44100);
+
+    CSoundBuffer sound(CSoundManager::GetInstance());
+    sound.Load(Named(headersOnly));
+    ASSERT_NE(sound.GetBuffer(), 0u);
+    ALint size = -1;
+    alGetBufferi(sound.GetBuffer(), AL_SIZE, &size);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(Log().find("OpenAL:"), std::string::npos) << Log();
+    sound.Release();
+
+    COggStream stream;
+    stream.Open(Named(headersOnly));
+    EXPECT_TRUE(stream.IsOpen());
+    EXPECT_FALSE(stream.FillNext());
 }
 
 TEST_F(OggDecoding, KeepsWhatPrecedesTheDamageOfACutOrDamagedFile)

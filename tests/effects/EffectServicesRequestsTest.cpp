@@ -1,3 +1,4 @@
+#include "effects/ChemBomb.h"
 #include "effects/EffectServices.h"
 #include "effects/FeedingTentacle.h"
 #include "effects/GasCloud.h"
@@ -74,7 +75,8 @@ TEST(EffectServicesRequests, TentaclesCloudsMarkersAndNoticeRingsComeAsAsked)
     EXPECT_EQ(s.services.Make(LastingRequest::FeedingTentacle(nullptr, building)), nullptr);
     EXPECT_EQ(s.services.Make(LastingRequest::FeedingTentacle(s.owner, nullptr)), nullptr);
 
-    std::unique_ptr<CEntity> made(s.services.Make(LastingRequest::GasCloud(vect2f(10, 20), 50.0f, 2500)));
+    // The chemical bomb's cloud.
+    std::unique_ptr<CEntity> made(s.services.Make(CChemBomb::CloudRequest(vect2f(10, 20))));
     auto* cloud = dynamic_cast<CGasCloud*>(made.get());
     ASSERT_NE(cloud, nullptr);
     EXPECT_FLOAT_EQ(cloud->GetRadius(), 50.0f);

@@ -52,7 +52,7 @@ TEST_F(ParticleStreamerTest, IntervalThinsOverTheFlightAndWithTheDetail)
              Case{1000, 1000, -4.0f, 1}, // a detail no preference gives: never 0 or less
              Case{1000, 1000, nan, 1},
          })
-        EXPECT_EQ(CParticleStreamer::Interval(c.remaining, c.total, c.detail), c.interval)
+        EXPECT_EQ(CStreamFlight::Interval(c.remaining, c.total, c.detail), c.interval)
             << c.remaining << "/" << c.total << " at " << c.detail;
 }
 

@@ -79,6 +79,23 @@ TEST_F(PoisonTest, ABombFliesToItsPointAndPoisonsAllButTheAliensThere)
     EXPECT_GT(StepsUntilGone(bomb), 0);
 }
 
+// The velocity is the offset divided by its (fast) length, then scaled to the
+// speed, in that order: the other order differs in the last bit, and a
+// replay follows every bit of a flight.
+TEST_F(PoisonTest, ABombsVelocityIsTheOffsetOverItsLengthTimesTheSpeed)
+{
+    const vect2f from(60, 100);
+    for (const vect2f& to :
+         {from + vect2f(0.7f, 1.3f), from + vect2f(3.0f, 4.1f), from + vect2f(12.5f, -7.25f)})
+    {
+        CPoisonBomb* bomb = Throw(from, to);
+        const vect2f d = to - from;
+        const vect2f expected = d / d.FLength() * CPoisonBomb::kSpeed;
+        EXPECT_EQ(expected.x, bomb->GetVel().x) << to.x << ", " << to.y;
+        EXPECT_EQ(expected.y, bomb->GetVel().y) << to.x << ", " << to.y;
+    }
+}
+
 TEST_F(PoisonTest, ABombThatMeetsAWallBurstsThereBeforeItsTime)
 {
     // The floor ends 30 units in from the map's edge; the point lies beyond.

@@ -2,11 +2,11 @@
 #include "effects/TeleWeakness.h"
 
 #include "engine/RandomGenerator.h"
+#include "human/MarineRig.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeWorldHud.h"
 #include "world/core/EntityWorld.h"
-#include "world/core/HitTimers.h"
 #include "effects/Silhouette.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +17,12 @@
 
 namespace
 {
-constexpr int kStep = 16;
-
-// A unit that keeps the timers sparks raise, recording each raise.
-class CTimedUnit : public CTestEntity, public IHitTimers
+// A unit that walks where the test says.
+class CWalkingUnit : public CTestEntity
 {
 public:
     using CTestEntity::CTestEntity;
-    void RaiseRevealTimer(int ms) override { reveals.push_back(ms); }
-    void RaiseHitTimer(float seconds) override { hits.push_back(seconds); }
     void SetVelocity(const vect2f& velocity) { m_vel = velocity; }
-    std::vector<int> reveals;
-    std::vector<float> hits;
 };
 
 class StaticSparksTest : public ::testing::Test
@@ -175,11 +169,11 @@ TEST_F(StaticSparksTest, BiggerUnitsSparkMore)
     }
 }
 
-// The sparks ride with their unit and raise its timers every step; when the
-// unit dies they stop and end once their last spark has gone.
+// The sparks ride with their unit; when the unit dies they stop and end
+// once their last spark has gone.
 TEST_F(StaticSparksTest, FollowTheirUnitAndEndAfterIt)
 {
-    auto* unit = AddUnit<CTimedUnit>(vect2f(50, 50), 2.0f);
+    auto* unit = AddUnit<CWalkingUnit>(vect2f(50, 50), 2.0f);
     CStaticSparks* sparks = AddSparks(unit, 5000);
     unit->SetPos(vect2f(60, 55));
     unit->SetVelocity(vect2f(3, 4));
@@ -187,9 +181,6 @@ TEST_F(StaticSparksTest, FollowTheirUnitAndEndAfterIt)
     EXPECT_EQ(sparks->GetPos(), vect2f(60, 55));
     EXPECT_NEAR(sparks->GetVel().x, 48.0f, 1e-3f);
     EXPECT_NEAR(sparks->GetVel().y, 64.0f, 1e-3f);
-    EXPECT_EQ(unit->reveals, std::vector<int>{100});
-    ASSERT_EQ(unit->hits.size(), 1u);
-    EXPECT_FLOAT_EQ(unit->hits[0], 0.33f);
 
     MergePendingEntitiesOf(*game);
     unit->Kill();
@@ -282,4 +273,39 @@ TEST(TeleWeaknessTint, FadesOnlyAtTheEnd)
         EXPECT_NEAR(tint.g, 0.4f * c.share, 1e-5f);
         EXPECT_NEAR(tint.a, 0.3f * c.share, 1e-5f);
     }
+}
+
+// A marine in sparks stays slowed and seen: its hit timer never falls below
+// a third, and a saboteur cannot cloak while they crackle; both come back
+// once the sparks are gone.
+TEST(StaticSparksOnAMarineTest, KeepItSlowedAndASaboteurSeen)
+{
+    MarineRig rig;
+    CHuman* rifle = rig.AddMarine(vect2f(60, 60));
+    CHuman* saboteur = rig.AddMarine(vect2f(140, 60), WT_SABOTEUR);
+    saboteur->Update(kStep);
+    ASSERT_TRUE(saboteur->GetIsInvisible()) << "cloaked before the sparks";
+    for (CHuman* marine : {rifle, saboteur})
+    {
+        auto* sparks =
+            (new CStaticSparks(&rig.Entities(), marine->GetPos()))->SetLifetime(1000)->AttachTo(marine);
+        rig.Entities().AddEntity(sparks, false);
+    }
+    MergePendingEntitiesOf(*rig.world);
+    // The marines step before the sparks: the first step's sparks count from the second.
+    StepWorld(*rig.world, kStep);
+    // A third of the slow's full length, less the step the marine counts
+    // down before the sparks raise it again (and a millisecond of rounding).
+    const float least = (0.33f * CMarineSlow::kRecoveryMs - kStep - 1.0f) / CMarineSlow::kRecoveryMs;
+    for (int t = kStep; t < 900; t += kStep)
+    {
+        StepWorld(*rig.world, kStep);
+        ASSERT_GE(rifle->GetSlow().GetSlowFraction(), least) << t << " ms";
+        ASSERT_TRUE(saboteur->GetSlow().GetIsRevealed()) << t << " ms";
+        ASSERT_FALSE(saboteur->GetIsInvisible()) << t << " ms";
+    }
+    for (int t = 0; t < 2000; t += kStep)
+        StepWorld(*rig.world, kStep);
+    EXPECT_EQ(0.0f, rifle->GetSlow().GetSlowFraction());
+    EXPECT_TRUE(saboteur->GetIsInvisible()) << "cloaked again";
 }

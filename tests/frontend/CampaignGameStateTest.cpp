@@ -63,6 +63,10 @@ std::string Screen()
         "      <text inkscape:label=\"NewsTitle\" x=\"300\" y=\"20\"><tspan>-</tspan></text>\n"
         "      <text inkscape:label=\"NewsText\" x=\"300\" y=\"40\"><tspan>-</tspan></text>\n"
         "    </g>\n"
+        "    <g inkscape:label=\"ShopOption\"><desc>CUIGroup tpos(normal)={0,0} tpos(hidden)={0,-100} "
+        "tpos=hidden</desc></g>\n"
+        "    <g inkscape:label=\"ArchiveOption\"><desc>CUIGroup tpos(normal)={0,0} tpos(hidden)={0,-100} "
+        "tpos=hidden</desc></g>\n"
         "    <g inkscape:label=\"NoticeDialog\"><desc>CUIGroup visible=false</desc>\n"
         "      <text inkscape:label=\"NoticeDialogHeading\" x=\"10\" y=\"250\"><tspan>-</tspan></text>\n"
         "    </g>\n");
@@ -308,7 +312,10 @@ TEST_F(CampaignGameStateTest, TheArchiveListsTheWonMissionsAndStartReplaysTheOne
     EXPECT_EQ(nullptr, list->GetSelectedItem());
 }
 
-TEST_F(CampaignGameStateTest, MarkersStayOnTheirPlacesOfTheMapPictureAtAnyWindowShape)
+// The screen file places its own map picture; a map named by a reward covers
+// the window, keeping its proportions. The markers stand on their places of
+// the picture either way.
+TEST_F(CampaignGameStateTest, MarkersStayOnTheirPlacesOfTheMapPicture)
 {
     LoadMapSprite(m_dir);
     // A name of its own: the reader keeps the other screen under the fixture's.
@@ -318,22 +325,44 @@ TEST_F(CampaignGameStateTest, MarkersStayOnTheirPlacesOfTheMapPictureAtAnyWindow
     // Tiles as the page lays them out: their centres measured from the
     // page's bottom-left corner, y up.
     const vect2f tiles[] = {vect2f(100.0f, 768.0f - 670.0f), vect2f(900.0f, 768.0f - 90.0f)};
-    for (const auto& window :
-         {std::make_pair(1920, 1080), std::make_pair(1280, 1024), std::make_pair(1024, 768)})
+    struct Case
     {
-        m_host.m_width = window.first;
-        m_host.m_height = window.second;
+        int width, height;
+        const char* reward;
+    };
+    const Case cases[] = {{1920, 1080, nullptr},
+                          {1920, 1080, "ChangeBackground:Map"},
+                          {1280, 1024, "ChangeBackground:Map"},
+                          {1024, 768, "ChangeBackground:Map"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.reward ? " named" : ""));
+        m_host.m_width = c.width;
+        m_host.m_height = c.height;
         m_host.m_stack.DeleteAllStates();
         OpenScreen();
         m_screen->GetModel().CompleteOperation(*m_screen->GetModel().FindOperation("#Lesson:Drill"), false);
+        if (c.reward)
+            m_screen->GetModel().ApplyReward(c.reward);
         m_screen->RefreshMap();
         const rectf map = m_screen->GetUI().GetChild("BackgroundImage")->GetBounds();
-        // The picture keeps its proportions and covers the whole window.
-        EXPECT_NEAR(4.0f / 3.0f, map.GetWidth() / map.GetHeight(), 1e-3f) << window.first;
-        EXPECT_LE(map.minX, 0.5f);
-        EXPECT_LE(map.minY, 0.5f);
-        EXPECT_GE(map.maxX, window.first - 0.5f);
-        EXPECT_GE(map.maxY, window.second - 0.5f);
+        EXPECT_NEAR(4.0f / 3.0f, map.GetWidth() / map.GetHeight(), 1e-3f);
+        if (c.reward)
+        {
+            // Covers the whole window.
+            EXPECT_LE(map.minX, 0.5f);
+            EXPECT_LE(map.minY, 0.5f);
+            EXPECT_GE(map.maxX, c.width - 0.5f);
+            EXPECT_GE(map.maxY, c.height - 0.5f);
+        }
+        else
+        {
+            // Where the page puts it, at the window's lower left.
+            EXPECT_EQ(0.0f, map.minX);
+            EXPECT_EQ(1024.0f, map.maxX);
+            EXPECT_EQ(0.0f, map.minY);
+            EXPECT_EQ(768.0f, map.maxY);
+        }
 
         CUIGroup* markers = m_screen->GetUI().GetChild("MarkerGroup")->ToCUIGroup();
         ASSERT_EQ(2u, markers->GetChildren().size());
@@ -345,10 +374,8 @@ TEST_F(CampaignGameStateTest, MarkersStayOnTheirPlacesOfTheMapPictureAtAnyWindow
             // The same fraction of the picture as the tile is of the page.
             const vect2f expected(map.minX + tiles[i].x / 1024.0f * map.GetWidth(),
                                   map.minY + tiles[i].y / 768.0f * map.GetHeight());
-            EXPECT_NEAR(expected.x, onScreen.x, 2.0f)
-                << window.first << " x " << window.second << ", tile " << i;
-            EXPECT_NEAR(expected.y, onScreen.y, 2.0f)
-                << window.first << " x " << window.second << ", tile " << i;
+            EXPECT_NEAR(expected.x, onScreen.x, 2.0f) << "tile " << i;
+            EXPECT_NEAR(expected.y, onScreen.y, 2.0f) << "tile " << i;
         }
     }
     m_host.m_stack.DeleteAllStates();
@@ -378,11 +405,17 @@ TEST_F(CampaignGameStateTest, UrgentNewsShowsInItsPaneAndSlidesOutWithTheOptions
     for (int t = 0; t < CFrontEndState::kSlideInCountdownMs; t += CGameStateStack::kStepMs)
         m_host.Step();
     EXPECT_FLOAT_EQ(0.0f, news->GetOffset().x) << "slid in";
+    CUIGroup* shop = m_screen->GetUI().GetChild("ShopOption")->ToCUIGroup();
+    CUIGroup* archive = m_screen->GetUI().GetChild("ArchiveOption")->ToCUIGroup();
+    EXPECT_FLOAT_EQ(0.0f, shop->GetOffset().y) << "slid in";
+    EXPECT_FLOAT_EQ(-100.0f, archive->GetOffset().y) << "the archive option stays where the page puts it";
 
     m_screen->OnUIEvent("Back", nullptr);
     for (int t = 0; t < CFrontEndState::kSlideOutMs; t += CGameStateStack::kStepMs)
         m_screen->Update(CGameStateStack::kStepMs);
     EXPECT_FLOAT_EQ(500.0f, news->GetOffset().x) << "slid out with the options";
+    EXPECT_FLOAT_EQ(-100.0f, shop->GetOffset().y);
+    EXPECT_FLOAT_EQ(-100.0f, archive->GetOffset().y);
 }
 
 // The shipped campaign's road for a player who skips training: the two intro

@@ -110,7 +110,7 @@ TEST_F(CampaignProgressLogTest, AFailedSaveKeepsTheActionAndTheStoredFile)
 
     // The next save that works writes both.
     SteamRemoteStorage().InjectWriteFailure(false);
-    ASSERT_TRUE(log->Save());
+    ASSERT_TRUE(log->SaveActions());
     EXPECT_FALSE(log->HasUnsavedProgress());
     EXPECT_NE(std::string::npos, CloudText("profile1.xml").find("target=\"Inland\""));
 }
@@ -128,7 +128,7 @@ TEST_F(CampaignProgressLogTest, ALogTooLongForTheProfileIsRefusedAndTheStoredOne
     CLogCapture capture;
     bool saved = true;
     for (int i = 0; saved && i < 100; ++i)
-        saved = log->Record(CCampaignProgressLog::kAdditionalReward, target);
+        saved = log->RecordAction(CCampaignProgressLog::kAdditionalReward, target);
     ASSERT_FALSE(saved) << "the log never outgrew the profile";
     EXPECT_TRUE(log->HasUnsavedProgress());
     EXPECT_TRUE(log->IsProfileFull());
@@ -153,7 +153,7 @@ TEST_F(CampaignProgressLogTest, ALogTooLongForTheProfileIsRefusedAndTheStoredOne
     SteamRemoteStorage().InjectWriteFailure(true);
     CCampaignProgressLog small(profile);
     small.Append({CCampaignProgressLog::kAdditionalReward, "1"});
-    EXPECT_FALSE(small.Save());
+    EXPECT_FALSE(small.SaveActions());
     EXPECT_FALSE(small.IsProfileFull());
     SteamRemoteStorage().InjectWriteFailure(false);
 }

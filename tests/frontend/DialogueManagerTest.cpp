@@ -17,7 +17,7 @@
 
 #include "support/AliasScope.h"
 #include "support/HeadlessWorld.h"
-#include "support/LogCapture.h"
+#include "support/GLTestContext.h"
 #include "support/TempDir.h"
 #include "support/TextReaderTemplate.h"
 #include "support/fakes/FakeDialogueManager.h"
@@ -236,18 +236,34 @@ TEST_F(DialogueManagerTest, ATextShowsInTheReaderWithItsSpeakerCueAndButton)
     EXPECT_EQ(2u, m_files.sounds.size());
 }
 
-TEST_F(DialogueManagerTest, ASpeakerWithoutArtShowsTheTextAloneAndLogsOnce)
+// A speaker the art lacks still gets the portrait's frame, with the empty
+// sprite in it.
+TEST_F(DialogueManagerTest, ASpeakerWithoutArtShowsTheFrameWithTheEmptySprite)
 {
-    CLogCapture log;
     m_manager.ShowText("Who goes there?", "Stranger");
-    m_manager.ShowText("Answer!", "Stranger");
-    EXPECT_EQ("Answer!", PageText());
+    EXPECT_EQ("Who goes there?", PageText());
     EXPECT_TRUE(m_reader->IsVisible());
-    EXPECT_FALSE(PortraitShown());
-    EXPECT_EQ(1, log.Count("Portrait_Stranger"));
+    EXPECT_TRUE(PortraitShown());
+    EXPECT_EQ(CTextureManager::GetInstance().GetSprite("Portrait_Stranger"), Portrait()->GetSprite());
+    EXPECT_EQ(0.0f, Portrait()->GetSprite()->GetRawWidth());
 
     m_manager.ShowText("Scout here.", "Scout");
-    EXPECT_TRUE(PortraitShown()) << "a later speaker with art gets the portrait back";
+    EXPECT_EQ(CTextureManager::GetInstance().GetSprite("Portrait_Scout"), Portrait()->GetSprite());
+}
+
+// As the player sees it: the reader's green frame stands at the page's left,
+// with nothing in it.
+TEST_F(DialogueManagerTest, ASpeakerWithoutArtDrawsTheEmptyFrame)
+{
+    CGLTestContext gl;
+    ASSERT_TRUE(gl.Create(800, 600)) << gl.Error();
+    m_manager.ShowText("Who goes there?", "Stranger");
+    gl.ResetState();
+    m_hud->DrawChildren();
+    gl.SaveScreenshotIfAsked("KRELVANE_DIALOGUE_SCREENSHOT");
+    // The frame is 80 x 100, and nothing covers it.
+    EXPECT_EQ(8000, gl.CountLit(0, 0, 800, 600, 1, 200));
+    gl.Destroy();
 }
 
 TEST_F(DialogueManagerTest, ClearingHidesTheReaderAndButtonButKeepsTheTextAndCount)

@@ -192,12 +192,13 @@ TEST_F(LoadingTest, WithAJournalTheLevelWaitsForLaunch)
     EXPECT_FALSE(Visible("LoadingBar"));
     EXPECT_FALSE(Visible("LoadingBg"));
     EXPECT_FALSE(Visible("HashMismatchDialog"));
-    // The count, stopped at 80, goes with the bar: nothing beside LAUNCH
-    // says the level is not ready.
-    EXPECT_FALSE(Visible("LoadingPercent"));
+    // The count stays beside LAUNCH and keeps its value.
+    const std::string percent = Text("LoadingPercent");
     for (int i = 0; i < 5; ++i)
         m_host.Step();
-    EXPECT_FALSE(Visible("LoadingPercent"));
+    EXPECT_TRUE(Visible("LoadingPercent"));
+    EXPECT_EQ(Text("LoadingPercent"), percent);
+    EXPECT_EQ(percent.back(), '%');
     EXPECT_EQ(m_host.m_stack.GetCurrentState(), m_loading);
 
     // The button, clicked where it is drawn (y up: 300 - 240 - 30 = 30).
@@ -244,8 +245,9 @@ TEST_F(LoadingTest, ALevelThatFailedReturnsToTheScreenThatStartedIt)
         EXPECT_EQ(m_host.m_stack.GetStateCount(), 1) << c.outcome;
         EXPECT_EQ(CurrentKind(), GS_SKIRMISH_MENU) << c.outcome;
         EXPECT_EQ(log.Contains("handed nothing back"), c.outcome == LevelBuildControl::NOTHING);
-        // Either way the player is told, once.
-        EXPECT_EQ(1, log.Count("The level could not be loaded")) << c.outcome;
+        // The log says why; this screen shows nothing.
+        EXPECT_EQ(0, log.Count("The level could not be loaded")) << c.outcome;
+        EXPECT_EQ(1, log.Count("could not be loaded; back to the menu")) << c.outcome;
     }
 }
 

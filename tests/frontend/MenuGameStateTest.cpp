@@ -6,6 +6,7 @@
 #include "frontend/MenuGameState.h"
 #include "online/NewsFeed.h"
 #include "online/Profile.h"
+#include "support/LogCapture.h"
 #include "support/LocalHttpServer.h"
 #include "ui/UIGroup.h"
 #include "ui/UIInplaceButton.h"
@@ -95,14 +96,16 @@ TEST_F(MainMenuTest, EntriesLeadToTheirScreensAfterTheSlide)
     }
 }
 
-// A link the game will not open (only plain http is) is no silent click.
-TEST_F(MainMenuTest, ALinkThatDoesNotOpenSaysSo)
+// A link the game will not open (only plain http is) is dropped without a word.
+TEST_F(MainMenuTest, ALinkThatDoesNotOpenIsDroppedSilently)
 {
     CConstantManager::GetInstance().SetString("SecureLinkURL", "https://forum.krelvane.example/");
     Open();
+    CLogCapture log;
     m_menu->OnUIEvent("ShowLink:SecureLinkURL", nullptr);
-    EXPECT_TRUE(Group("NoticeDialog")->IsVisible());
-    EXPECT_EQ("https://forum.krelvane.example/", TextIn("NoticeDialog", "NoticeDialogLine1")->GetText());
+    EXPECT_FALSE(m_menu->IsNoticeShown());
+    EXPECT_FALSE(log.Contains("Notice:"));
+    EXPECT_FALSE(m_menu->IsActionPending());
     CConstantManager::GetInstance().SetString("SecureLinkURL", "");
 }
 
@@ -154,8 +157,10 @@ TEST_F(MainMenuTest, SignUpShowsWhatTheServerSaid)
         {{200, "Thank you", "", false}, false, ""},
         {{200, "Error: invalid email address", "", false}, true, "Invalid email!"},
         {{200, "Subscription refused", "", false}, true, "Subscription refused by server"},
-        // An error page is no sign-up, whatever it says.
-        {{500, "Thank you", "", false}, true, "Internet Error! Could not send email."},
+        // The status is not looked at: an error page is read as any answer.
+        {{500, "Thank you", "", false}, false, ""},
+        {{400, "Error: invalid email address", "", false}, true, "Invalid email!"},
+        {{503, "Subscription refused", "", false}, true, "Subscription refused by server"},
     };
     for (const Case& c : cases)
     {
@@ -186,7 +191,30 @@ TEST_F(MainMenuTest, SignUpShowsWhatTheServerSaid)
         EXPECT_EQ((std::vector<std::string>{
                       "/signup?YMLP0=sgt.vasq%2Bnews%40outpost.krelvane.org&YMLPID=vunoqixtrad"}),
                   server.Targets());
+        // The address stays as sent until the dialog opens again.
+        EXPECT_FALSE(field->IsEditable());
+        Type("x");
+        EXPECT_EQ(" sgt.vasq+news@outpost.krelvane.org", field->GetText());
     }
+}
+
+// A server that cannot be reached is the one failure the heading names.
+TEST_F(MainMenuTest, ASignUpThatReachesNoServerSaysSo)
+{
+    CConstantManager::GetInstance().SetString("EmailSignupURL", "http://127.0.0.1:1/signup");
+    Open();
+    m_menu->OnUIEvent("NotifyMe", nullptr);
+    Type("a@b.cd");
+    m_menu->OnUIEvent("SubscribeEmail", nullptr);
+    WaitForSignup();
+    ASSERT_FALSE(m_menu->IsSignupInFlight());
+    EXPECT_TRUE(Group("EmailDialog")->IsVisible());
+    EXPECT_EQ("Internet Error! Could not send email.", TextIn("EmailDialog", "EmailHeading")->GetText());
+    EXPECT_FALSE(SubscribeButton()->IsSelected()) << "sent again with SUBSCRIBE";
+
+    m_menu->OnUIEvent("NotifyMe", nullptr);
+    EXPECT_TRUE(TextIn("EmailDialog", "EmailField")->IsEditable());
+    EXPECT_EQ("YOUR EMAIL", TextIn("EmailDialog", "EmailField")->GetText());
 }
 
 TEST_F(MainMenuTest, LeavingDuringASignUpDoesNotWaitForTheServer)
@@ -291,4 +319,33 @@ TEST_F(MainMenuTest, TheFirstStoryOfTheNewsShowsOnce)
                   TextIn("NewsGroup", "NewsTitle")->GetColour());
         EXPECT_EQ("notes/patch.html", m_menu->GetNewsLink());
     }
+}
+
+// The news is looked at only in a step whose slide-out did not end: the
+// step that leaves the menu leaves the news for when the player comes back.
+TEST_F(MainMenuTest, TheStepThatLeavesTheMenuDoesNotShowTheNews)
+{
+    CLocalHttpServer server;
+    server.Route("/news",
+                 {200, "<news><story><title>Alert</title><urgent>True</urgent></story></news>", "", false});
+    CNewsFeed& feed = CNewsFeed::GetInstance();
+    ASSERT_TRUE(feed.StartNewsFetch(server.URL("/news"), "krelvane", "1.02.2"));
+    for (int i = 0; i < 3000 && !feed.IsReady(); ++i)
+        SDL_Delay(2);
+    ASSERT_TRUE(feed.IsReady());
+    Open();
+    ASSERT_TRUE(Group("NewsGroup")->IsVisible());
+
+    m_menu->OnUIEvent("ChangeMenu:Credits", nullptr);
+    Steps(CFrontEndState::kSlideOutCountdownMs / CGameStateStack::kStepMs - 1);
+    ASSERT_EQ(m_menu, Current());
+    // A new layout forgets the news; the next step ends the slide-out.
+    m_menu->OnVideoModeChanged(false);
+    EXPECT_FALSE(Group("NewsGroup")->IsVisible());
+    Steps(1);
+    EXPECT_FALSE(Group("NewsGroup")->IsVisible());
+    // The credits come at the next step; the menu below is not updated then.
+    Steps(1);
+    EXPECT_EQ(GS_CREDITS, CurrentKind());
+    EXPECT_FALSE(Group("NewsGroup")->IsVisible());
 }

@@ -5,12 +5,18 @@
 
 #include "frontend/PolyDebugGameState.h"
 #include "support/GLTestContext.h"
+#include "support/GameLookTest.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 using namespace frontendtest;
 
@@ -221,3 +227,98 @@ TEST_F(PolyDebugTest, IndicesNamingNoSegmentAreCountedAndNeverDrawn)
     EXPECT_GT(red, 800);
     gl.Destroy();
 }
+
+// --- the picture -----------------------------------------------------------------------------------
+
+namespace
+{
+struct WindowSize
+{
+    int width;
+    int height;
+};
+
+// Drawn with the game's fonts, so that the hover text has glyphs.
+class PolyDebugDraw : public CGameLookTest, public ::testing::WithParamInterface<WindowSize>
+{
+protected:
+    PolyDebugDraw() : CGameLookTest(GetParam().width, GetParam().height) {}
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CGameLookTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(UseGameFonts());
+        m_host.m_width = GetParam().width;
+        m_host.m_height = GetParam().height;
+    }
+
+    CTempDir m_dir;
+    CHost m_host;
+};
+} // namespace
+
+// The hover text comes before the current event's marks: the red cross-hair
+// of a cross point runs over the text's letters, not under them.
+TEST_P(PolyDebugDraw, TheCrossHairCoversTheHoverText)
+{
+    m_dir.Write("dump.xml", Dump(3, {}));
+    CPolyDebugGameState state(&m_host, CParamMap(), m_dir.File("dump.xml"));
+    state.Enter(ENTER_NEW);
+    const float scale = state.GetScale();
+    const vect2f centre = state.GetViewCentre();
+    const float halfWidth = static_cast<float>(GetParam().width / 2);
+    const float halfHeight = static_cast<float>(GetParam().height / 2);
+    // The square's corner (50, 50) under the cursor.
+    state.OnMouseMove(static_cast<uint16_t>((50.0f - centre.x) * scale + halfWidth),
+                      static_cast<uint16_t>((50.0f - centre.y) * scale + halfHeight));
+    state.Update(16);
+    ASSERT_EQ("0", state.GetHoverText());
+    m_gl.ResetState();
+    state.Draw(16);
+    // The text is the only thing at the lower left: its rows and columns.
+    constexpr int kCorner = 150;
+    int x0 = kCorner, y0 = kCorner, x1 = -1, y1 = -1;
+    for (int i = 0; i < kCorner; ++i)
+    {
+        if (m_gl.CountLit(0, i, kCorner, i + 1, 1, 200) > 0)
+            y0 = std::min(y0, i), y1 = std::max(y1, i);
+        if (m_gl.CountLit(i, 0, i + 1, kCorner, 1, 200) > 0)
+            x0 = std::min(x0, i), x1 = std::max(x1, i);
+    }
+    ASSERT_GE(x1, x0) << "no hover text";
+    const int row = (y0 + y1) / 2;
+    const int lettersOnRow = CountColour(x0, row, x1 + 1, row + 1, 255, 255, 255, 30);
+    ASSERT_GT(lettersOnRow, 0);
+
+    // A cross point whose horizontal line runs through the middle of the text.
+    const float y = (static_cast<float>(row) + 0.5f - halfHeight) / scale + centre.y;
+    std::string dump = Dump(3, {{"scanned", "IET_CROSS_POINT", 1, {}}});
+    auto yText = [](float value)
+    {
+        std::unique_ptr<TiXmlElement> element(vect2f(5.0f, value).WriteXML());
+        return "y=\"" + std::string(element->Attribute("y")) + "\"";
+    };
+    const std::string at = yText(5.0f);
+    dump.replace(dump.find(at), at.size(), yText(y));
+    m_dir.Write("dump.xml", dump);
+    state.OnKey(SDLK_l, 0, true, false);
+    ASSERT_EQ(0, state.GetLastScannedEvent());
+    m_gl.ResetState();
+    state.Draw(16);
+    if (const char* dir = std::getenv("KRELVANE_POLYDEBUG_DIR"))
+    {
+        const std::string file = std::string(dir) + "/polydebug_" + std::to_string(GetParam().width) + "x" +
+                                 std::to_string(GetParam().height) + ".ppm";
+        setenv("KRELVANE_POLYDEBUG_FILE", file.c_str(), 1);
+        m_gl.SaveScreenshotIfAsked("KRELVANE_POLYDEBUG_FILE");
+    }
+    EXPECT_EQ(0, CountColour(x0, row, x1 + 1, row + 1, 255, 255, 255, 30)) << "no white letter over the line";
+    EXPECT_GE(CountColour(x0, row, x1 + 1, row + 1, 255, 77, 77, 30), lettersOnRow)
+        << "the line's red over each letter";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PolyDebugDraw,
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{1920, 1080}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });

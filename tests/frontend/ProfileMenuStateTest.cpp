@@ -136,12 +136,15 @@ TEST_F(ProfileMenuTest, TypingANewNameCreatesTheProfileAndLogsIn)
     EXPECT_TRUE(Button("LoginButton")->IsSelected()) << "the placeholder is no name";
 
     // Refused: text of several bytes at once, and characters outside the set.
-    for (const char* typed : {"S", "g", "t", "-", "^", "ab", " ", "7"})
+    for (const char* typed : {"S", "g", "t", "-", "^", "ab", " ", "7", " "})
         m_screen->OnTextInput(typed);
-    EXPECT_EQ("Sgt 7", Field()->GetText());
+    EXPECT_EQ("Sgt 7 ", Field()->GetText());
     EXPECT_FALSE(Button("LoginButton")->IsSelected());
 
     m_screen->OnKey(SDLK_RETURN, 0, true, false);
+    // The new profile takes the name as typed (reading it back drops the blank).
+    EXPECT_NE(std::string::npos, CTempDir::Read(Cloud() + "/profile2.xml").find("<Name>Sgt 7 </Name>"))
+        << CTempDir::Read(Cloud() + "/profile2.xml");
     AfterSlide();
     EXPECT_EQ(GS_MENU, CurrentKind());
     EXPECT_EQ("profile2.xml", CProfile::GetInstance().GetFileName());
@@ -244,10 +247,10 @@ TEST_F(ProfileMenuTest, ExitEndsTheGameAfterTheSlide)
 }
 
 // A user folder that cannot be made or written: the player hears of it once,
-// when the game first shows its profiles, not on every return to the screen;
-// a profile that cannot be written is refused in a notice, and the screen
-// stays as it was, the name still typed in.
-TEST_F(ProfileMenuTest, AnUnwritableUserFolderIsSaidOnceAndAFailedCreateSaysWhy)
+// when the game first shows its profiles, not on every return to the screen.
+// A profile that cannot be written selects nothing: the login that follows
+// finds nothing to open and the panels come back, with no notice.
+TEST_F(ProfileMenuTest, AnUnwritableUserFolderIsSaidOnceAndAFailedCreateOpensNothing)
 {
     m_dir.Write("in-the-way", "a file where a folder should be");
     const std::string folder = m_dir.Path() + "/in-the-way/user";
@@ -270,53 +273,44 @@ TEST_F(ProfileMenuTest, AnUnwritableUserFolderIsSaidOnceAndAFailedCreateSaysWhy)
         m_screen->OnTextInput(typed);
     m_screen->OnKey(SDLK_RETURN, 0, true, false);
     SteamRemoteStorage().InjectWriteFailure(false);
-    EXPECT_TRUE(notice->IsVisible());
-    EXPECT_EQ("NO NEW PROFILE", notice->GetChild("NoticeDialogHeading")->ToCUITextRect()->GetText());
-    EXPECT_FALSE(m_screen->IsActionPending()) << "the panels stay in";
+    EXPECT_FALSE(notice->IsVisible());
+    EXPECT_EQ("", m_screen->GetSelectedFile());
+    EXPECT_EQ("SELECT PROFILE", Field()->GetText());
+    EXPECT_EQ("Login", m_screen->GetPendingAction());
     AfterSlide();
     EXPECT_EQ(m_screen, Current());
-    EXPECT_EQ("Ann", Field()->GetText());
-    // Once the folder takes files again, the same name goes through.
-    m_screen->OnUIEvent("CloseNotice", Button("LoginButton"));
+    EXPECT_FALSE(notice->IsVisible());
+    EXPECT_FALSE(m_screen->IsActionPending()) << "the panels slide back in";
+    EXPECT_EQ(1u, ListedIds().size()) << "only NEW PROFILE";
+
+    // Once the folder takes files again, a new try goes through.
+    ClickItem("NewProfile");
+    for (const char* typed : {"A", "n", "n"})
+        m_screen->OnTextInput(typed);
     m_screen->OnKey(SDLK_RETURN, 0, true, false);
     AfterSlide();
     EXPECT_EQ(GS_MENU, CurrentKind());
 }
 
-// Importing old profiles says what it did: the list alone may not show a
-// change (a copy of a profile already listed, or nothing found).
-TEST_F(ProfileMenuTest, ImportingOldProfilesSaysWhatItCopied)
+// Importing old profiles lists the copies and says nothing.
+TEST_F(ProfileMenuTest, ImportingOldProfilesListsTheCopies)
 {
-    struct Case
+    for (int localProfiles : {0, 1, 2})
     {
-        int localProfiles;
-        const char* heading;
-        const char* firstLine;
-    };
-    const Case cases[] = {
-        {0, "NOTHING IMPORTED", "No old profile was found in the user folder,"},
-        {1, "PROFILES IMPORTED", "1 old profile was copied from the user folder."},
-        {2, "PROFILES IMPORTED", "2 old profiles were copied from the user folder."},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.localProfiles);
+        SCOPED_TRACE(localProfiles);
         boost::filesystem::remove_all(Cloud());
         boost::filesystem::remove_all(m_dir.Path() + "/user");
         boost::filesystem::create_directories(m_dir.Path() + "/user");
         SteamRemoteStorage().FileWrite("dummy.txt", "DEADBEEF", 8);
-        for (int i = 1; i <= c.localProfiles; ++i)
+        for (int i = 1; i <= localProfiles; ++i)
             m_dir.Write("user/profile" + std::to_string(i) + ".xml", "<Profile><Name>Old</Name></Profile>");
         m_host.m_stack.DeleteAllStates();
         Open();
         Steps(40);
         Click("SteamCloudImport");
         Click("ConfirmImport");
-        CUIGroup* notice = m_screen->GetUI().GetChild("NoticeDialog")->ToCUIGroup();
-        ASSERT_NE(notice, nullptr);
-        EXPECT_TRUE(notice->IsVisible());
-        EXPECT_EQ(c.heading, notice->GetChild("NoticeDialogHeading")->ToCUITextRect()->GetText());
-        EXPECT_EQ(c.firstLine, notice->GetChild("NoticeDialogLine0")->ToCUITextRect()->GetText());
-        EXPECT_EQ(static_cast<size_t>(c.localProfiles + 1), ListedIds().size()) << "the copies are listed";
+        EXPECT_FALSE(m_screen->IsNoticeShown());
+        EXPECT_FALSE(Shown("ConfirmImportDialog"));
+        EXPECT_EQ(static_cast<size_t>(localProfiles + 1), ListedIds().size()) << "the copies are listed";
     }
 }

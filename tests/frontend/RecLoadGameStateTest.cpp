@@ -146,7 +146,9 @@ TEST_F(RecLoadTest, ABrokenGameFolderEndsTheRunWithItsReasonLogged)
     const Case cases[] = {
         {nullptr, kManifest, "CRecLoadGameState: Failed to load atlases.xml\n", false},
         {"<assets><atlases>", kManifest, "CRecLoadGameState: Failed to load atlases.xml\n", false},
-        {"", kManifest, "CRecLoadGameState: Failed to load atlases.xml - no root element\n", false},
+        {"", kManifest, "CRecLoadGameState: Failed to load atlases.xml\n", false},
+        {"<?xml version=\"1.0\"?>", kManifest,
+         "CRecLoadGameState: Failed to load atlases.xml - no root element\n", false},
         {"<atlases/>", kManifest,
          "CRecLoadGameState: Failed to load atlases.xml - root element is not assets\n", false},
         {kAtlases, nullptr, "CRecLoadGameState: resources.xml failed hash load\n", false},

@@ -23,9 +23,11 @@
 #include "support/ReadBackFile.h"
 #include "support/TempDir.h"
 #include "support/TextProbe.h"
+#include "support/fakes/FakeLevelBuilder.h"
 
 #include "OptionsScreenFixture.h"
 
+#include <SDL.h>
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
@@ -59,6 +61,8 @@ constexpr int kSettleSteps = 90;
 // (dimmed texts of disabled buttons still pass).
 constexpr float kReadableContrast = 2.0f;
 constexpr uint32_t kSaturdayOfWeek7 = 1392465600u;
+// A patience guard for a loaded machine while a level is built, not a timing.
+constexpr int kReadySteps = 20000;
 
 class ScreenSizesTest : public CGameLookTest, public ::testing::WithParamInterface<WindowSize>
 {
@@ -288,4 +292,35 @@ TEST_P(ScreenSizesTest, TheLevelLoadingScreenPrintsEveryTextInsideTheWindowAndAp
     CLoadingGameState loading(&m_host, params);
     loading.Enter(ENTER_NEW);
     Look(loading, "loading");
+}
+
+// Built and waiting for LAUNCH: the bar has gone and the percentage stays
+// beside the button, both readable and apart.
+TEST_P(ScreenSizesTest, TheReadyLevelLoadingScreenPrintsItsPercentBesideLaunch)
+{
+    CParamMap params;
+    params.SetParam("JournalPortrait", "Sergeant");
+    params.SetParam("JournalDate", "DAY 3, 0400 HOURS");
+    params.SetParam("JournalText", "The hives along the river have gone quiet. We go in at first light.");
+    LevelBuildControl control;
+    control.release = true;
+    control.makeLevel = [](IGameStateHost* host, const CParamMap& level)
+    { return std::make_unique<CStandInState>(host, level, GS_WORLD); };
+    m_host.m_stack.DeleteAllStates();
+    m_host.m_stack.PushAndSwitch(GS_MENU);
+    m_host.Step();
+    auto* loading = m_host.Push(
+        GS_LEVEL_LOADING,
+        std::make_unique<CLoadingGameState>(&m_host, params, std::make_unique<CFakeLevelBuilder>(control)));
+    for (int i = 0; i < kReadySteps && !loading->IsReady(); ++i)
+    {
+        m_host.Step();
+        SDL_Delay(1);
+    }
+    ASSERT_TRUE(loading->IsReady());
+    Steps(kSettleSteps);
+    bool percentShown = false;
+    for (const CTextProbe::DrawnText& text : Look(*loading, "loading_ready"))
+        percentShown = percentShown || text.text == "80%";
+    EXPECT_TRUE(percentShown) << "the percentage stays at 80 beside LAUNCH";
 }

@@ -2,6 +2,7 @@
 
 #include "engine/RandomGenerator.h"
 #include "human/Mortar.h"
+#include "engine/ConstantManager.h"
 #include "human/SiegeGun.h"
 #include "map/Polygon.h"
 #include "support/HeadlessWorld.h"
@@ -222,9 +223,32 @@ TEST(SiegeGun, FiresBurstsOfSixWithHalfASecondBetweenBursts)
     for (size_t i = 1; i < 6; ++i)
         EXPECT_GE(shotTimes[i] - shotTimes[i - 1], 150) << "shell " << i;
     EXPECT_GE(shotTimes[6] - shotTimes[5], 500) << "the seventh waits for the reload";
-    // The barrels alternate, the first shell from the second.
     for (const auto& shell : site.effects.launches[LK_SAP_GRENADE])
         EXPECT_EQ(shell.shooter, site.gun);
+}
+
+// The barrels alternate, the first shell of a burst from the second barrel
+// (on the gun's left as it faces along x).
+TEST(SiegeGun, ABurstStartsFromTheSecondBarrelAndAlternates)
+{
+    CConstantManager& constants = CConstantManager::GetInstance();
+    constants.SetString("SiegeFirePoint1", "v(10,-2)");
+    constants.SetString("SiegeFirePoint2", "v(10,2)");
+    Emplacement site;
+    constants.SetString("SiegeFirePoint1", "");
+    constants.SetString("SiegeFirePoint2", "");
+    CTestEntity* target = site.AddTarget(vect2f(50.0f, 0.0f));
+    site.gun->SetHeadAngle(Heading(target->GetPos() - kGun));
+    site.Step(1000);
+    const auto& shells = site.effects.launches[LK_SAP_GRENADE];
+    ASSERT_GE(shells.size(), 6u);
+    for (size_t i = 0; i < 6; ++i)
+    {
+        const bool second = i % 2 == 0;
+        EXPECT_EQ(second, shells[i].start.y > kGun.y) << "shell " << i;
+        EXPECT_NEAR(shells[i].start.x, shells[i % 2].start.x, 1e-3f) << "shell " << i;
+        EXPECT_NEAR(shells[i].start.y, shells[i % 2].start.y, 1e-3f) << "shell " << i;
+    }
 }
 
 TEST(SiegeGun, KeepsAnOrderedImmuneTargetButDropsAnAutomaticOne)
@@ -233,7 +257,7 @@ TEST(SiegeGun, KeepsAnOrderedImmuneTargetButDropsAnAutomaticOne)
     {
         Emplacement site;
         CTestEntity* immune = site.AddTarget(vect2f(50.0f, 0.0f));
-        immune->SetImmunity(CSiegeGun::kDamageType, true);
+        immune->SetImmunity(SiegeGunTargetFlag(), true);
         site.gun->SetHeadAngle(0.0f);
         if (ordered)
             site.gun->GetOrders().IssueCommandAt(CT_ATTACK, immune->GetPos(), immune, false);

@@ -96,25 +96,29 @@ TEST_F(InfoMarkerTest, AHudThatComesAfterTheStartGetsTheButtonAtTheNextUpdate)
     EXPECT_EQ(m_hud.GetChildren().size(), 1u);
 }
 
-TEST_F(InfoMarkerTest, ShowingTheHintTintsItsMarkerUntilTheTipCloses)
+// A level may keep its marker hidden until the hint points at it: the open
+// tip shows it in the box's colour, the closed tip hides it again.
+TEST_F(InfoMarkerTest, ShowingTheHintShowsItsMarkerInTheTipsColourUntilTheTipCloses)
 {
     auto* marker = MakeObject<CMarkerEntity>("CMarkerEntity", "<o><id>spot</id><radius>4</radius></o>");
     auto* info = MakeObject<CInfoEntity>("CInfoEntity", "<o><text>Here.</text><markerId>spot</markerId></o>");
     auto* bare = MakeObject<CInfoEntity>("CInfoEntity", "<o><text>Nothing to show.</text></o>");
+    marker->SetIsInvisible(true);
     BeginGame();
 
     info->ShowHint();
     ASSERT_NE(Button(*info), nullptr);
     EXPECT_TRUE(Button(*info)->IsTipOpen());
+    EXPECT_FALSE(marker->GetIsInvisible());
     EXPECT_FALSE(marker->GetColour() == CMarkerEntity::GetRestColour());
 
     Button(*info)->CloseTip();
-    EXPECT_TRUE(marker->GetColour() == CMarkerEntity::GetRestColour());
+    EXPECT_TRUE(marker->GetIsInvisible());
 
-    // Without a marker the tip opens and tints nothing.
+    // Without a marker the tip opens and shows nothing.
     bare->ShowHint();
     EXPECT_TRUE(Button(*bare)->IsTipOpen());
-    EXPECT_TRUE(marker->GetColour() == CMarkerEntity::GetRestColour());
+    EXPECT_TRUE(marker->GetIsInvisible());
 }
 
 TEST_F(InfoMarkerTest, KillingAnInfoEntityRemovesItsButtonAndLaterHintsDoNothing)
@@ -131,27 +135,44 @@ TEST_F(InfoMarkerTest, KillingAnInfoEntityRemovesItsButtonAndLaterHintsDoNothing
     EXPECT_FALSE(button->IsTipOpen());
 }
 
-TEST_F(InfoMarkerTest, HintsTouchOnlyMarkerEntities)
+// Only a marker is shown, dead or alive; whatever the hint names is hidden
+// again when its tip closes, whatever its kind.
+TEST_F(InfoMarkerTest, HintsShowOnlyMarkersAndHideWhateverTheyName)
 {
     auto* rock = new CTestEntity(&World(), vect2f(10.0f, 10.0f));
     rock->SetName("rock");
     World().AddEntity(rock, true);
+    rock->SetIsInvisible(true);
     const CColour before = rock->GetColour();
     auto* marker = MakeObject<CMarkerEntity>("CMarkerEntity", "<o><id>ring</id><radius>3</radius></o>", 2.0f);
+    auto* fallen = MakeObject<CMarkerEntity>("CMarkerEntity", "<o><id>fallen</id><radius>3</radius></o>");
+    fallen->Kill();
+    fallen->SetIsInvisible(true);
+    const CColour green(0.0f, 1.0f, 0.0f, 1.0f);
 
     CMarkerHints hints(World(), CameraOf(*m_world));
     vect2f position;
     float radius = 0.0f;
-    EXPECT_FALSE(hints.ShowMarker("rock", CColour(0.0f, 1.0f, 0.0f, 1.0f), position, radius));
-    hints.HideMarker("rock");
+    EXPECT_FALSE(hints.ShowMarker("rock", green, position, radius));
+    EXPECT_TRUE(rock->GetIsInvisible());
     EXPECT_TRUE(rock->GetColour() == before);
+    EXPECT_FALSE(hints.ShowMarker("nobody", green, position, radius));
 
-    ASSERT_TRUE(hints.ShowMarker("ring", CColour(0.0f, 1.0f, 0.0f, 1.0f), position, radius));
+    ASSERT_TRUE(hints.ShowMarker("ring", green, position, radius));
     EXPECT_EQ(position, marker->GetPos());
     EXPECT_EQ(radius, 6.0f);
-    EXPECT_TRUE(marker->GetColour() == CColour(0.0f, 1.0f, 0.0f, 1.0f));
-    hints.HideMarker("ring");
-    EXPECT_TRUE(marker->GetColour() == CMarkerEntity::GetRestColour());
+    EXPECT_FALSE(marker->GetIsInvisible());
+    EXPECT_TRUE(marker->GetColour() == green);
+    EXPECT_TRUE(hints.ShowMarker("fallen", green, position, radius));
+    EXPECT_FALSE(fallen->GetIsInvisible());
+
+    rock->SetIsInvisible(false);
+    for (const char* name : {"ring", "fallen", "rock"})
+        hints.HideMarker(name);
+    EXPECT_TRUE(marker->GetIsInvisible());
+    EXPECT_TRUE(fallen->GetIsInvisible());
+    EXPECT_TRUE(rock->GetIsInvisible());
+    hints.HideMarker("nobody");
 }
 
 TEST_F(InfoMarkerTest, AMarkerGrowsWithItsPlacementAndAnInvisibleOneSkipsItsUpdate)
@@ -212,7 +233,7 @@ protected:
 TEST_F(MarkerLookTest, TheRingKeepsItsWidthOnScreenAtEveryZoom)
 {
     CMarkerEntity marker(&EntitiesOf(*m_world), vect2f(100.0f, 100.0f), 10.0f);
-    marker.Tint(CColour(1.0f, 0.2f, 0.2f, 1.0f));
+    marker.SetColour(CColour(1.0f, 0.2f, 0.2f, 1.0f));
     const int close = DrawAndMeasure(marker, 6.0f);
     const int far = DrawAndMeasure(marker, 2.0f);
     EXPECT_GE(close, 3);

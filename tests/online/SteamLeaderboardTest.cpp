@@ -1,8 +1,11 @@
 #include "online/SteamLeaderboard.h"
+#include "platform/SteamClient.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace
 {
@@ -224,4 +227,17 @@ TEST_F(SteamLeaderboardTest, DamagedFilesAreRefusedAndKept)
         EXPECT_TRUE(log.Contains("score=5")) << c.name;
         EXPECT_EQ(CTempDir::Read(m_dir.File(CSteamLeaderboards::kFileName)), c.text) << c.name;
     }
+}
+
+// The weekly calendar reads the server's clock through the leaderboards' own
+// call: the time a test sets, else the stand-in's clock, which is this
+// machine's.
+TEST(SteamServerTimeTest, IsTheClientsServerClock)
+{
+    CSteamClient& client = CSteamClient::GetInstance();
+    client.SetServerTimeForTests(1392465600u);
+    EXPECT_EQ(1392465600u, GetSteamServerTime());
+    client.SetServerTimeForTests(0);
+    const long long now = static_cast<long long>(std::time(nullptr));
+    EXPECT_NEAR(static_cast<double>(now), static_cast<double>(GetSteamServerTime()), 2.0);
 }

@@ -75,7 +75,8 @@ TEST(WebRequestTest, RedirectionIsFollowed)
     EXPECT_EQ((std::vector<std::string>{"/old", "/new"}), server.Targets());
 }
 
-TEST(WebRequestTest, ErrorStatusIsAFailure)
+// The status is not looked at: an error page is the server's answer.
+TEST(WebRequestTest, AnErrorPageIsASuccessWhoseResponseIsThePage)
 {
     CLocalHttpServer server;
     server.Route("/broken", {500, "Subscribed? no: server error", "", false});
@@ -83,11 +84,12 @@ TEST(WebRequestTest, ErrorStatusIsAFailure)
     request.StartWebRequest(server.URL("/broken"), {{"YMLP0", "a@b.cd"}});
     WaitUntilDone(request);
     ASSERT_TRUE(request.IsDone());
-    EXPECT_FALSE(request.Succeeded());
-    // A missing page too.
+    EXPECT_TRUE(request.Succeeded());
+    EXPECT_EQ("Subscribed? no: server error", request.GetResponse());
+    // A missing page too, with whatever body the server sends for it.
     request.StartWebRequest(server.URL("/nowhere"), {});
     WaitUntilDone(request);
-    EXPECT_FALSE(request.Succeeded());
+    EXPECT_TRUE(request.Succeeded());
 }
 
 TEST(WebRequestTest, ClosedPortAndSilentServerFail)

@@ -65,7 +65,8 @@ protected:
         TiXmlDocument document;
         document.Parse(xml);
         EXPECT_FALSE(document.Error()) << document.ErrorDesc();
-        return deferred ? Manager().LoadAtlasesDeferred(document.RootElement(), m_dir.Aliased(""))
+        return deferred ? Manager().LoadAtlases(document.RootElement(), m_dir.Aliased(""),
+                                                CTextureManager::AM_ON_MAIN_THREAD)
                         : Manager().LoadAtlases(document.RootElement(), m_dir.Aliased(""));
     }
 
@@ -448,7 +449,10 @@ TEST_F(TextureManagerGLTest, LoaderThreadReadsWhileTheMainThreadDraws)
         {
             for (int i = 0; i < 20; ++i)
             {
-                loads += manager.LoadAtlasesDeferred(document.RootElement(), m_dir.Aliased("")) ? 1 : 0;
+                loads += manager.LoadAtlases(document.RootElement(), m_dir.Aliased(""),
+                                             CTextureManager::AM_ON_MAIN_THREAD)
+                             ? 1
+                             : 0;
             }
             done = true;
         });

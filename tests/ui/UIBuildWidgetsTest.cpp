@@ -432,19 +432,19 @@ TEST_F(BuildWidgetsTest, EnablingEverythingRefreshesThePanelOnlyWhileNoButtonIsU
     CUIBuildButton* b = menu->AddButton("B", "BETA", "Square", "2", true, "");
     menu->SetButtonSelected("A", true, true);
 
-    menu->SetAllButtonsEnabled(false);
+    menu->SetAllEnabled(false);
     EXPECT_TRUE(a->IsDisabled());
     EXPECT_TRUE(b->IsDisabled());
     EXPECT_FALSE(menu->GetEntry("A").enabled);
     EXPECT_FALSE(menu->GetEntry("B").enabled);
     EXPECT_EQ("ALPHA", PanelText(menu, "TipHeader")) << "the current info is a copy, still enabled";
 
-    menu->SetAllButtonsEnabled(true);
+    menu->SetAllEnabled(true);
     m_root.DispatchMouseMove(vect2f(70.0f, 30.0f));
     ASSERT_TRUE(b->IsHighlighted());
     menu->ClearSelection();
     EXPECT_EQ("BETA", PanelText(menu, "TipHeader")) << "the hovered entry stays on show";
-    menu->SetAllButtonsEnabled(false);
+    menu->SetAllEnabled(false);
     EXPECT_EQ("BETA", PanelText(menu, "TipHeader"));
 }
 

@@ -245,4 +245,25 @@ TEST_F(ButtonListTest, AScreenThatRefillsTheListFromTheClickLeavesNoStaleSelecti
     EXPECT_EQ(nullptr, m_list->GetSelectedItem());
     EXPECT_EQ(0u, m_list->GetItemCount());
 }
+// An item that leaves by itself, or with a Clear the list did not ask for,
+// leaves the list's rows and selection with it: nothing can reach it after.
+TEST_F(ButtonListTest, AnItemThatLeavesIsForgottenHoweverItLeaves)
+{
+    Fill({"a", "b", "c"});
+    m_list->SelectItemByName("b");
+    m_list->FindItem("b")->Remove();
+    m_list->Update(16);
+    EXPECT_EQ(nullptr, m_list->GetSelectedItem());
+    ASSERT_EQ(2u, m_list->GetItemCount());
+    EXPECT_EQ(m_list->FindItem("a"), m_list->GetItem(0));
+    EXPECT_EQ(m_list->FindItem("c"), m_list->GetItem(1));
+    m_list->SelectAll();
+    EXPECT_EQ((std::vector<std::string>{"#Item:a", "#Item:c"}), SelectedNames());
+
+    m_list->SelectItemByName("c");
+    m_list->Clear();
+    EXPECT_EQ(0u, m_list->GetItemCount());
+    EXPECT_EQ(nullptr, m_list->GetSelectedItem());
+    m_list->DeselectAll();
+}
 } // namespace

@@ -122,4 +122,24 @@ TEST_F(NoticeListTest, LinesExpiringTogetherLeaveOnePerUpdateWithoutResettingThe
     EXPECT_EQ(0u, m_list->GetLineCount());
     EXPECT_FLOAT_EQ(0.0f, m_list->GetFallSpeed());
 }
+// A line whose text is taken away by its name, or by clearing the list,
+// leaves with it: nothing steps or recolours a text that is gone.
+TEST_F(NoticeListTest, ALineWhoseTextIsTakenAwayLeavesWithIt)
+{
+    m_list->AddNotice("kept", "", kGreen);
+    m_list->AddNotice("taken", "gone", kGreen);
+    m_list->AddNotice("last", "", kGreen);
+    m_list->GetChild("#Note:gone")->Remove();
+    Run(1, 16);
+    ASSERT_EQ(2u, m_list->GetLineCount());
+    EXPECT_EQ("kept", m_list->GetLineText(0)->GetText());
+    EXPECT_EQ("last", m_list->GetLineText(1)->GetText());
+    Run(10, 16);
+
+    m_list->Clear();
+    EXPECT_EQ(0u, m_list->GetLineCount());
+    Run(10, 16);
+    m_list->AddNotice("after", "", kGreen);
+    EXPECT_FLOAT_EQ(0.0f, LineBottom(0)) << "a new line starts at the base again";
+}
 } // namespace

@@ -372,6 +372,24 @@ TEST_F(UIParentTest, TweenBlocksInputThenResendsThePointerOnce)
     EXPECT_EQ(vect2f(5, 5), probe->lastPoint);
 }
 
+// The pointer is re-sent before the block lifts: a tween that does not block,
+// started while a blocking one runs, finds input still blocked, so the
+// widget under the pointer hears of it only at its next move.
+TEST_F(UIParentTest, ANonBlockingTweenReplacingABlockingOneResendsIntoTheBlock)
+{
+    CProbeWidget* probe = Add("p", rectf(0, 10, 0, 10));
+    m_root.StartTween(vect2f(100, 0), 300, EASE_LINEAR, 0, true);
+    EXPECT_FALSE(m_root.DispatchMouseMove(vect2f(5, 5)));
+    TakeJournal();
+
+    // Back to where it stands: it ends at once, re-sending nothing more.
+    m_root.StartTween(vect2f(0, 0), 300, EASE_LINEAR, 0, false);
+    EXPECT_FALSE(m_root.IsTweening());
+    EXPECT_TRUE(TakeJournal().empty());
+    EXPECT_TRUE(m_root.DispatchMouseMove(vect2f(5, 5)));
+    EXPECT_EQ(vect2f(5, 5), probe->lastPoint);
+}
+
 TEST_F(UIParentTest, TransitionsToUnknownAndNearPositions)
 {
     m_root.SetNamedPosition("near", vect2f(0.5f, 0.5f));

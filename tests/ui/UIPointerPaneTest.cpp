@@ -198,7 +198,7 @@ TEST_F(PointerPaneTest, PointersLeaveWhenReleasedRemovedOrTheirEntityIsGone)
     const int other = pane->AddNotice(world.Make(2, vect2f(-800.0f, 150.0f)), 4, Style(0, 0));
     const int released = pane->AddNotice(world.Make(3, vect2f(0.0f, 900.0f)), 4, Style(0, 0));
     Run(300);
-    pane->RemoveNotice(marine, 4);
+    pane->RemoveEntityPointers(marine, 4);
     pane->FadeOutArrows(released);
     world.things.erase(2);
     Run(20);

@@ -99,13 +99,9 @@ bool DecodeOggFile(const std::string& path, std::vector<char>& bytes, ALenum& fo
     while ((result = ReadOggBytes(&decoder, chunk.data(), kOggReadBytes)) > 0)
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + result);
     ov_clear(&decoder);
-
+    // Headers but no sound (cut short after them, or damaged before the first
+    // sample) still open: the sound is an empty buffer that plays silence.
     if (bytes.empty())
-    {
-        // Headers but no sound (cut short after them, or damaged before the
-        // first sample): nothing worth a buffer.
         CLog::GetInstance().Printf("OggVorbis: No sound decoded. (File = %s)", path.c_str());
-        return false;
-    }
     return true;
 }

@@ -29,7 +29,7 @@ int GetOggRate(OggVorbis_File* decoder);
 // vorbisfile code (already logged when it is one we have words for).
 long ReadOggBytes(OggVorbis_File* decoder, char* out, int size);
 
-// Decodes a whole file. False (logged) when it cannot be opened or holds no
-// sound at all; a damaged spot later in the file ends the sound there
-// (logged) and what came before it is kept.
+// Decodes a whole file. False (logged) when it cannot be opened; a file of
+// headers alone gives no bytes, and a damaged spot ends the sound there
+// (logged) with what came before it kept.
 bool DecodeOggFile(const std::string& path, std::vector<char>& bytes, ALenum& format, int& rate);

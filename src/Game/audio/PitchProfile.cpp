@@ -1,5 +1,6 @@
 #include "audio/PitchProfile.h"
 
+#include "engine/CheckedNumber.h"
 #include "engine/RandomGenerator.h"
 
 #include <cstdlib>
@@ -14,8 +15,10 @@ bool CPitchProfile::Parse(const TiXmlElement* element)
     for (const TiXmlElement* e = element->FirstChildElement("shift"); e; e = e->NextSiblingElement("shift"))
     {
         const char* text = e->GetText();
+        // Beyond a float's range the conversion would be undefined; a shift
+        // that is no number leaves the pitch alone, as OpenAL would.
         if (text)
-            m_shifts.push_back(static_cast<float>(atof(text)));
+            m_shifts.push_back(CheckedFloat(atof(text), 1.0f));
     }
     m_bag = m_shifts;
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/ParticleSystem.h"
+#include "effects/StreamFlight.h"
 
 // A small particle system that flies: the entity moves by its own velocity
 // (the world moves it each step) and leaves a dense trail of short-lived
@@ -9,16 +10,12 @@
 // (an alien blood splash) and dies once its last particle has.
 //
 // The glob of alien blood a large death throws out. The poison bomb flies,
-// emits and counts down the same way with its own particle and ending.
+// emits and counts down the same way (CStreamFlight) with its own particle
+// and ending.
 class CParticleStreamer : public CParticleSystem
 {
 public:
     static constexpr int kDrawLayer = 24;
-
-    // ms between two particles with remaining of total ms of flight left, at
-    // the detail: 2 at the start at full detail, 10 at the end; 8 and 33 at
-    // detail 0. At least 1 whatever the arguments.
-    static int Interval(int remaining, int total, float detail);
 
     // velocity in units per second; lifetime in ms (0 or less: nothing is
     // emitted, no splash, the streamer is gone on its first update).
@@ -38,38 +35,15 @@ public:
     // Meeting a wall ends the flight.
     void OnWallCollision() override;
 
-    int GetTotalLife() const { return m_totalLife; }
-    int GetRemainingLife() const { return m_remainingLife; }
+    int GetTotalLife() const { return m_flight.GetTotal(); }
+    int GetRemainingLife() const { return m_flight.GetRemaining(); }
     const CColour& GetParticleColour() const { return m_particleColour; }
 
-protected:
-    // One trail particle at the entity's position, drawing from the
-    // simulation generator.
-    virtual void EmitParticle();
-    // The impact: stops the flight for good and makes what the flight ends
-    // in. Runs once.
-    virtual void OnFlightEnded();
-
-    // The parts of a trail particle both flying emitters share, drawn in this
-    // order: a = heading, an unused draw, u = offset share.
-    struct TrailDraw
-    {
-        float a = 0.0f;
-        float u = 0.0f;
-    };
-    TrailDraw DrawTrailStart() const;
-    // Angle, spin, the four durations, position, velocity, sort key and the
-    // four keyframes from scale s and tint c0; startAngle is added to the
-    // drawn angle (degrees).
-    void AddTrailParticle(const CSprite* sprite, const TrailDraw& draw, float s, const CColour& c0,
-                          float startAngle);
-
-    CColour m_particleColour = CColour(0.0f, 0.0f, 0.0f, 1.0f);
-
 private:
+    // Stops for good where it is and splashes. Runs once.
     void EndFlight();
+    void EmitParticle();
 
-    int m_accumulator = 5;
-    int m_totalLife;
-    int m_remainingLife;
+    CStreamFlight m_flight;
+    CColour m_particleColour = CColour(0.0f, 0.0f, 0.0f, 1.0f);
 };

@@ -4,6 +4,7 @@
 #include "effects/EffectLook.h"
 #include "effects/EffectSpawners.h"
 #include "effects/EffectSpawning.h"
+#include "effects/ParticleDetail.h"
 #include "effects/PoisonSplat.h"
 #include "engine/RandomGenerator.h"
 #include "world/core/EntityWorld.h"
@@ -13,6 +14,7 @@
 namespace
 {
 const char* const kGlobs[] = {"PoisonGlob1", "PoisonGlob2", "PoisonGlob3", "PoisonGlob4"};
+constexpr float kRadius = 1.0f;
 constexpr float kSplatSize = 0.7f;
 constexpr float kPuffScale = 2.0f;
 constexpr int kPuffLayer = 25;
@@ -28,31 +30,40 @@ int FlightTime(float length)
 } // namespace
 
 CPoisonBomb::CPoisonBomb(IEntityWorld* world, const vect2f& from, const vect2f& to)
-    : CParticleStreamer(world, from, vect2f(), FlightTime((to - from).FLength()))
+    : CParticleSystem(world, from, kRadius), m_flight(FlightTime((to - from).FLength()))
 {
+    SetDrawLayer(kDrawLayer);
     const vect2f d = to - from;
     const float length = d.FLength();
     // Aimed at its own spot the glob has no way to go: dividing by the zero
     // length would give it a velocity of not-a-number, which the world would
     // write into its position.
-    if (GetTotalLife() > 0)
-        m_vel = d * (kSpeed / length);
-    m_particleColour = CColour(1.0f, 1.0f, 1.0f, 1.0f);
-    SetWallCollision(true);
+    if (m_flight.GetTotal() > 0)
+        m_vel = d / length * kSpeed;
+    SetFlag(true, EF_WALL_COLLIDE | EF_WALL_COLLIDE_ALT);
 }
 
-void CPoisonBomb::EmitParticle()
+void CPoisonBomb::Update(int dt)
 {
-    CRandomGenerator& random = CRandomGenerator::GetInstance();
-    const TrailDraw draw = DrawTrailStart();
-    const float s = random.GetRange(0.8f, 1.2f) * (1.0f - 0.5f * draw.u) * 0.4f * 1.5f;
-    const CColour c0 = m_particleColour.GetScaledRGB(random.GetRange(0.7f, 1.0f));
-    const CSprite* sprite = EffectLook::Sprite(kGlobs[random.GetRangeInt(0, 3)]);
-    AddTrailParticle(sprite, draw, s, c0, m_angle);
+    const CStreamFlight::Advance step = m_flight.Step(dt, ParticleDetail::Get());
+    if (step.ended)
+        Explode();
+    for (int i = 0; i < step.particles; ++i)
+        EmitGlob();
+    CParticleSystem::Update(dt);
 }
 
-void CPoisonBomb::OnFlightEnded()
+void CPoisonBomb::OnWallCollision()
 {
+    // Once burst it lies still; a bomb that never flew has nothing to burst.
+    if (m_flight.End())
+        Explode();
+}
+
+void CPoisonBomb::Explode()
+{
+    m_flight.End();
+    m_vel = vect2f();
     if (!m_world)
         return;
     m_world->AddEntity(new CPoisonSplat(m_world, m_pos, kSplatSize), false);
@@ -64,4 +75,14 @@ void CPoisonBomb::OnFlightEnded()
     SpawnPoisonDecal(*m_world, m_pos, kStainSize);
     ApplyRadialDamage(*m_world, GetHandleKey(), TEAM_RED, m_pos, kBlastRadius, kBlastDamage, 0.0f, DT_POISON,
                       false, 0);
+}
+
+void CPoisonBomb::EmitGlob()
+{
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    const CStreamFlight::TrailDraw draw = CStreamFlight::DrawTrailStart();
+    const float s = random.GetRange(0.8f, 1.2f) * (1.0f - 0.5f * draw.u) * 0.4f * 1.5f;
+    const CColour c0 = m_particleColour.GetScaledRGB(random.GetRange(0.7f, 1.0f));
+    const CSprite* sprite = EffectLook::Sprite(kGlobs[random.GetRangeInt(0, 3)]);
+    CStreamFlight::AddTrailParticle(*this, sprite, draw, s, c0, m_angle);
 }

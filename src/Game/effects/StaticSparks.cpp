@@ -16,7 +16,7 @@ constexpr int kFirstAccumulatorMs = 50;
 // The sparks drift the way their unit walks, at this speed whatever its own.
 constexpr float kFollowSpeed = 80.0f;
 constexpr int kRevealMs = 100;
-constexpr float kHitSeconds = 0.33f;
+constexpr float kHitShare = 0.33f;
 // "OVERHEAT" shows when this share of the lifetime is left.
 constexpr float kOverheatShare = 0.9f;
 constexpr int kOverheatTextKind = 3;
@@ -102,7 +102,7 @@ void CStaticSparks::Update(int dt)
         if (auto* timers = dynamic_cast<IHitTimers*>(target))
         {
             timers->RaiseRevealTimer(kRevealMs);
-            timers->RaiseHitTimer(kHitSeconds);
+            timers->RaiseHitTimer(kHitShare);
         }
         // Every step, not once: whatever made it invulnerable meanwhile loses.
         target->RemoveInvulnerability();

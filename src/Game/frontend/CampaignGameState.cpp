@@ -43,8 +43,9 @@ const std::string kArchiveSelected = "ArchiveMissionSelected:";
 // The archive's list reports its own onclick text, ":" and the item's name:
 // the items are named after their operations.
 const char* const kArchiveListStyle = "Light";
-// The menu options that slide in and out with the screen.
-const char* const kMenuOptions[] = {"ShopOption", "BackButton", "ArchiveOption"};
+// The menu options that slide in and out with the screen; the archive
+// option stays where the screen file puts it.
+const char* const kMenuOptions[] = {"ShopOption", "BackButton"};
 
 std::string Upper(std::string text)
 {
@@ -576,14 +577,11 @@ bool CCampaignGameState::IsLessonLevelMissing(const COperation& operation)
 
 void CCampaignGameState::FitBackground()
 {
+    // The screen file places its own map; a reward's map covers the window.
     CUIBitmap* background = GetUI().GetChild("BackgroundImage")->ToCUIBitmap();
-    if (background == nullptr)
+    if (background == nullptr || m_model.GetBackground().empty())
         return;
-    // The screen's own map until a reward changes it. Fitted either way: the
-    // markers are laid out on the picture, so it keeps its proportions at
-    // any window size and the markers scale with it.
-    if (!m_model.GetBackground().empty())
-        background->SetSprite(m_model.GetBackground(), false);
+    background->SetSprite(m_model.GetBackground(), false);
     background->FitToFrame(
         rectf(0.0f, static_cast<float>(GetScreenWidth()), 0.0f, static_cast<float>(GetScreenHeight())));
 }

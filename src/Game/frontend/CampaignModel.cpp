@@ -143,7 +143,7 @@ void CCampaignModel::CompleteOperation(COperation& operation, bool record)
         RefreshLessonNodes();
     }
     if (record)
-        Record(CCampaignProgressLog::kCompleteOperation, operation.GetName());
+        RecordAction(CCampaignProgressLog::kCompleteOperation, operation.GetName());
 }
 
 int CCampaignModel::GetPriceBasis() const
@@ -170,7 +170,7 @@ bool CCampaignModel::PurchaseResearch(CResearchItem& item, bool record)
     item.SetState(CResearchItem::RS_BOUGHT);
     RefreshLessonNodes();
     if (record)
-        Record(CCampaignProgressLog::kCompleteResearch, item.GetId());
+        RecordAction(CCampaignProgressLog::kCompleteResearch, item.GetId());
     if (IsAllResearchBought())
         SteamAchievements::GetInstance().SetAchievement(kUnlockEverythingAchievement);
     return true;
@@ -194,7 +194,7 @@ void CCampaignModel::CheatUnlock(bool record)
         if (item->GetState() != CResearchItem::RS_BOUGHT)
             item->SetState(item->GetIsExhaustable() ? CResearchItem::RS_FOR_SALE : CResearchItem::RS_BOUGHT);
     if (record)
-        Record(CCampaignProgressLog::kCheatUnlock, "");
+        RecordAction(CCampaignProgressLog::kCheatUnlock, "");
 }
 
 CParamMap CCampaignModel::MakeLaunchParams(const COperation& operation) const
@@ -283,9 +283,9 @@ bool CCampaignModel::IsAllResearchBought() const
     return true;
 }
 
-void CCampaignModel::Record(const char* type, const std::string& target)
+void CCampaignModel::RecordAction(const char* type, const std::string& target)
 {
     // A failed save is kept by the log and shown by the screen; the campaign
     // goes on with the change made.
-    m_log.Record(type, target);
+    m_log.RecordAction(type, target);
 }

@@ -97,7 +97,7 @@ public:
 
 private:
     void Clear();
-    void Record(const char* type, const std::string& target);
+    void RecordAction(const char* type, const std::string& target);
 
     CCampaignProgressLog& m_log;
     std::vector<std::unique_ptr<COperation>> m_operations;

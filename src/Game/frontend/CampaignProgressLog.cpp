@@ -59,13 +59,13 @@ std::vector<CampaignAction> CCampaignProgressLog::ReadSection(const TiXmlElement
     return actions;
 }
 
-bool CCampaignProgressLog::Record(const std::string& type, const std::string& target)
+bool CCampaignProgressLog::RecordAction(const std::string& type, const std::string& target)
 {
     m_actions.push_back({type, target});
-    return Save();
+    return SaveActions();
 }
 
-bool CCampaignProgressLog::Save()
+bool CCampaignProgressLog::SaveActions()
 {
     auto* section = new TiXmlElement(kSection);
     for (const CampaignAction& action : m_actions)

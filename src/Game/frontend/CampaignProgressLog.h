@@ -41,13 +41,13 @@ public:
     // Appends without saving: the replay rebuilds the log this way.
     void Append(const CampaignAction& action) { m_actions.push_back(action); }
     // Appends and saves the whole log; false when the save failed.
-    bool Record(const std::string& type, const std::string& target);
+    bool RecordAction(const std::string& type, const std::string& target);
     // Writes the log as the profile's section and saves the profile. On
     // failure the action stays in the log (the next save retries it) and the
     // failure is remembered. A log grown past what a profile may hold is
     // refused: the profile keeps its last saved section, so the stored file
     // stays loadable and the profile's other saves (key bindings) still work.
-    bool Save();
+    bool SaveActions();
 
     const std::vector<CampaignAction>& GetActions() const { return m_actions; }
     bool IsEmpty() const { return m_actions.empty(); }

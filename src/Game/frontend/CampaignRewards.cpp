@@ -111,7 +111,7 @@ bool CCampaignModel::ApplyMissionResult(const CParamMap& result)
         {
             const std::string extra = result.GetParam("AdditionalReward");
             AddCurrencyFromText(extra);
-            Record(CCampaignProgressLog::kAdditionalReward, extra);
+            RecordAction(CCampaignProgressLog::kAdditionalReward, extra);
         }
         return true;
     }
@@ -129,7 +129,7 @@ bool CCampaignModel::ApplyMissionResult(const CParamMap& result)
     {
         const int paid = static_cast<int>(amount > highest ? highest : amount);
         AddCurrency(paid);
-        Record(CCampaignProgressLog::kLossReward, std::to_string(paid));
+        RecordAction(CCampaignProgressLog::kLossReward, std::to_string(paid));
     }
     return true;
 }

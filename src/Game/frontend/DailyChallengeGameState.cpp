@@ -137,7 +137,7 @@ CUIButtonList* CDailyChallengeGameState::GetList()
 
 void CDailyChallengeGameState::ComputeWeek()
 {
-    m_week = ChallengeWeekAt(m_client.GetServerRealTime());
+    m_week = ChallengeWeekAt(GetSteamServerTime(m_client));
     for (int i = 0; i < kMedalCount; ++i)
         m_boards[i]->FindOrCreate(m_week.name + " " + kMedals[i].name);
 }

@@ -1,8 +1,6 @@
 #include "frontend/DialogueManager.h"
 
 #include "audio/AudioEngine.h"
-#include "engine/Log.h"
-#include "render/TextureManager.h"
 #include "ui/UIGroup.h"
 #include "ui/UIParent.h"
 #include "ui/UITextReader.h"
@@ -35,7 +33,7 @@ int CDialogueManager::ShowText(const std::string& text, const std::string& portr
     m_currentText = text;
     if (m_reader)
     {
-        m_reader->SetPortrait(PortraitSprite(portrait));
+        m_reader->SetPortrait(portrait.empty() ? std::string() : "Portrait_" + portrait);
         m_reader->ClearPages();
         m_reader->AddPage(text);
         m_reader->FlashBackground();
@@ -73,19 +71,4 @@ void CDialogueManager::OnUIEvent(std::string text, CUIElement* /*sender*/)
 {
     if (text == "ToggleTutorial" && m_reader)
         m_reader->SetVisible(!m_reader->IsVisible());
-}
-
-std::string CDialogueManager::PortraitSprite(const std::string& portrait)
-{
-    if (portrait.empty())
-        return std::string();
-    const std::string sprite = "Portrait_" + portrait;
-    if (CTextureManager::GetInstance().HasSprite(sprite))
-        return sprite;
-    // A level may name a speaker the art lacks; the words matter more than
-    // the face, so the text shows alone.
-    if (m_missingPortraits.insert(sprite).second)
-        CLog::GetInstance().Printf("Dialogue: no sprite \"%s\"; the text shows without a portrait",
-                                   sprite.c_str());
-    return std::string();
 }

@@ -3,7 +3,6 @@
 #include "ui/UIProxy.h"
 #include "world/contracts/DialogueManager.h"
 
-#include <set>
 #include <string>
 
 class CUIElement;
@@ -36,8 +35,8 @@ public:
     // "TutorialButton", whose events come here from now on. A rebuilt HUD
     // starts with an empty reader; the text and the serial stay.
     void Bind(CUIParent& hud) override;
-    // A portrait name that names no sprite shows the text without a portrait
-    // (logged once per name).
+    // A portrait name that names no sprite still shows the portrait's frame,
+    // with the empty sprite in it (the texture manager logs the name).
     int ShowText(const std::string& text, const std::string& portrait) override;
     int GetCurrentTextSerial() const override { return m_serial; }
     // Empties and hides the reader and hides the button; the text and the
@@ -57,14 +56,10 @@ public:
     static constexpr int kSlideMs = 300;
 
 private:
-    // "Portrait_" + name, or "" for no portrait or one that names no sprite.
-    std::string PortraitSprite(const std::string& portrait);
-
     CUIElement* m_tutorialButton = nullptr;
     CUITextReader* m_reader = nullptr;
     CUITextRect* m_eventIndicator = nullptr;
     CUIGroup* m_commandPrompt = nullptr;
     std::string m_currentText;
     int m_serial = 0;
-    std::set<std::string> m_missingPortraits;
 };

@@ -85,18 +85,19 @@ void CFrontEndState::SlidePanels(const char* position, int durationMs, int easin
     m_ui.TransitionChildrenTo(position, durationMs, easing);
 }
 
-void CFrontEndState::StepTransition(int elapsedMs)
+bool CFrontEndState::StepTransition(int elapsedMs)
 {
     m_transitionTime -= elapsedMs;
     if (m_transitionTime > 0)
-        return;
+        return false;
     m_transitionTime = 0;
     if (m_pendingAction.empty())
-        return;
+        return false;
     // Emptied before it runs: the action may start a new transition of its own.
     const std::string action = m_pendingAction;
     m_pendingAction.clear();
     RunPendingAction(action);
+    return true;
 }
 
 void CFrontEndState::RunPendingAction(const std::string&) {}
@@ -145,5 +146,7 @@ bool CFrontEndState::HandleNoticeEvent(const std::string& text)
 
 bool CFrontEndState::IsNoticeShown()
 {
-    return m_ui.GetChild(kNoticeDialog)->IsVisible();
+    // A screen without the dialog shows no notice (the placeholder counts as visible).
+    CUIElement* dialog = m_ui.GetChild(kNoticeDialog);
+    return !m_ui.IsPlaceholder(dialog) && dialog->IsVisible();
 }

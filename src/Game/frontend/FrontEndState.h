@@ -42,6 +42,8 @@ public:
     CUIParent& GetUI() { return m_ui; }
     const std::string& GetPendingAction() const { return m_pendingAction; }
     bool IsActionPending() const { return !m_pendingAction.empty(); }
+    // The screen's "NoticeDialog" is up (never on a screen without one).
+    bool IsNoticeShown();
     int GetTransitionTime() const { return m_transitionTime; }
     int GetTransitionLength() const { return m_transitionLength; }
 
@@ -51,8 +53,8 @@ protected:
     // Panels slide out and the action waits for the slide to end.
     void TransitionOut(const std::string& action);
     // The countdown, at the start of Update: once it has ended, a waiting
-    // action runs (RunPendingAction) and is emptied.
-    void StepTransition(int elapsedMs);
+    // action runs (RunPendingAction) and is emptied. True when one ran.
+    bool StepTransition(int elapsedMs);
     virtual void RunPendingAction(const std::string& action);
     // What slides in a transition: every child container, unless a screen
     // names its own set.
@@ -66,7 +68,6 @@ protected:
     void ShowNotice(const std::string& heading, const std::vector<std::string>& lines);
     // Handles "CloseNotice"; false for any other event.
     bool HandleNoticeEvent(const std::string& text);
-    bool IsNoticeShown();
 
 private:
     CUIParent m_ui;

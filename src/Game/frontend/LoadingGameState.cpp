@@ -8,7 +8,6 @@
 #include "engine/RandomGenerator.h"
 #include "frontend/GameWorldBuilder.h"
 #include "frontend/LoadingBar.h"
-#include "platform/MessageBox.h"
 #include "ui/UIBitmap.h"
 #include "ui/UITextRect.h"
 
@@ -154,16 +153,12 @@ bool CLoadingGameState::Update(int stepMs)
 
 void CLoadingGameState::ReturnForFailedLevel()
 {
-    // The builder and the level script have logged what failed; the player
-    // is told that something did, rather than dropped back without a word.
+    // The builder and the level script have logged what failed.
     const CParamMap& params = GetParams();
     const std::string file =
         params.HasParam("LevelFile") ? params.GetParam("LevelFile") : params.GetParam("DifficultyScript");
     CLog::GetInstance().Printf("CLoadingGameState: the level \"%s\" could not be loaded; back to the menu",
                                file.c_str());
-    ShowMessageBox(MB_ERROR, "Krelvane",
-                   "The level could not be loaded.\n\nThe game returns to the menu; the log says what went "
-                   "wrong.");
     GetStateStack().PopCurrent();
 }
 
@@ -184,9 +179,6 @@ void CLoadingGameState::BecomeReady()
     SetWidgetVisible("LaunchButton", true);
     SetWidgetVisible("LoadingBar", false);
     SetWidgetVisible("LoadingBg", false);
-    // The count stops at 80 while the map is drawn; left beside LAUNCH it
-    // would tell a player the level is not ready when it is.
-    SetWidgetVisible("LoadingPercent", false);
     if (FileHashChecker::GetInstance().IsModified() && GetParams().HasParam("Leaderboard"))
         SetWidgetVisible("HashMismatchDialog", true);
 }

@@ -47,10 +47,9 @@ public:
 private:
     void ShowHint();
     void ShowJournal();
-    // False when the build ended without a level.
-    // Tells the player the level did not load and goes back to the screen
-    // that asked for it.
+    // Goes back to the screen that asked for the level, with a log line only.
     void ReturnForFailedLevel();
+    // False when the build ended without a level.
     bool TakePublishedLevel();
     void BecomeReady();
     void SetWidgetVisible(const char* name, bool visible);

@@ -188,8 +188,7 @@ void CMenuGameState::SlidePanels(const char* position, int durationMs, int easin
 bool CMenuGameState::Update(int stepMs)
 {
     m_elapsed += static_cast<float>(stepMs);
-    StepTransition(stepMs);
-    if (!m_newsShown && CNewsFeed::GetInstance().IsReady())
+    if (!StepTransition(stepMs) && !m_newsShown && CNewsFeed::GetInstance().IsReady())
         ShowNews();
     GetUI().Update(stepMs);
     CheckSignupResult(stepMs);
@@ -235,9 +234,8 @@ void CMenuGameState::CheckSignupResult(int stepMs)
     {
         heading->SetText("Internet Error! Could not send email.");
     }
-    // The player may correct the address and send again.
-    if (CUITextRect* field = dialog->GetChild(kEmailField)->ToCUITextRect())
-        field->SetEditable(true);
+    // The address stays as sent until the dialog is opened again; the button
+    // follows the check, so a failed sign-up can be sent again.
     ValidateEmail();
     m_inFlight = false;
 }
@@ -352,14 +350,6 @@ void CMenuGameState::OpenScreen(int kind)
     GetStateStack().PushAndSwitch(kind);
 }
 
-void CMenuGameState::OpenLink(const std::string& address)
-{
-    // The browser is the player's feedback; without one the click would do nothing.
-    if (!OpenURL(address))
-        ShowNotice("THE LINK DID NOT OPEN",
-                   {"No web browser could be started for", address.empty() ? "(no address)" : address});
-}
-
 void CMenuGameState::RunPendingAction(const std::string& action)
 {
     CGameStateStack& stack = GetStateStack();
@@ -396,8 +386,6 @@ void CMenuGameState::RunPendingAction(const std::string& action)
 void CMenuGameState::OnUIEvent(std::string text, CUIElement* sender)
 {
     if (IsActionPending())
-        return;
-    if (HandleNoticeEvent(text))
         return;
     CUIParent& ui = GetUI();
     if (text == "StartCampaign")
@@ -440,7 +428,7 @@ void CMenuGameState::OnUIEvent(std::string text, CUIElement* sender)
         const std::string url = CNewsFeed::NewsLinkURL(
             CConstantManager::GetInstance().GetString("NewsAllowedURLs", ""), m_newsLink);
         if (!url.empty())
-            OpenLink(url);
+            OpenURL(url);
     }
     else if (text == "NotifyMe")
     {
@@ -456,6 +444,6 @@ void CMenuGameState::OnUIEvent(std::string text, CUIElement* sender)
     }
     else if (text.compare(0, kShowLink.size(), kShowLink) == 0)
     {
-        OpenLink(CConstantManager::GetInstance().GetString(text.substr(kShowLink.size()), ""));
+        OpenURL(CConstantManager::GetInstance().GetString(text.substr(kShowLink.size()), ""));
     }
 }

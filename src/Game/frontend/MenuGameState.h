@@ -64,8 +64,6 @@ private:
     void SendSignup();
     bool ValidateEmail();
     void OpenScreen(int kind);
-    // The address in the player's browser, or a notice that none started.
-    void OpenLink(const std::string& address);
     void LoadSplash();
 
     CTextEntryField m_emailField;

@@ -247,6 +247,13 @@ void CPolyDebugGameState::DrawSegment(int index) const
     glEnd();
 }
 
+void CPolyDebugGameState::ApplyView() const
+{
+    glTranslatef(static_cast<float>(GetScreenWidth() / 2), static_cast<float>(GetScreenHeight() / 2), 0.0f);
+    glTranslatef(-m_viewCentre.x * m_scale, -m_viewCentre.y * m_scale, 0.0f);
+    glScalef(m_scale, m_scale, 1.0f);
+}
+
 bool CPolyDebugGameState::Draw(int)
 {
     const float height = static_cast<float>(GetScreenHeight());
@@ -254,10 +261,7 @@ bool CPolyDebugGameState::Draw(int)
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glBindTexture(GL_TEXTURE_2D, 0);
     glPushMatrix();
-    glTranslatef(static_cast<float>(GetScreenWidth() / 2), static_cast<float>(GetScreenHeight() / 2), 0.0f);
-    glTranslatef(-m_viewCentre.x * m_scale, -m_viewCentre.y * m_scale, 0.0f);
-    glScalef(m_scale, m_scale, 1.0f);
-
+    ApplyView();
     const std::vector<CPolygon>& polygons = m_dump.GetPolygons();
     for (int i = static_cast<int>(polygons.size()) - 1; i >= 0; --i)
     {
@@ -269,21 +273,29 @@ bool CPolyDebugGameState::Draw(int)
     glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
     for (int i = 0; i < static_cast<int>(m_dump.GetSegments().size()); ++i)
         DrawSegment(i);
-
-    CFont* font = CFontManager::GetInstance().GetFont(kFontId);
-    const float lineHeight = font ? static_cast<float>(font->GetLineHeight()) : 20.0f;
-    const std::vector<XEvent>& events = m_dump.GetEvents();
-    const bool hasEvent = m_currentEvent >= 0 && m_currentEvent < static_cast<int>(events.size());
-    if (hasEvent)
-        DrawEvent(events[m_currentEvent]);
     glPopMatrix();
 
+    // The hover text lies under the current event's marks.
+    CFont* font = CFontManager::GetInstance().GetFont(kFontId);
+    const float lineHeight = font ? static_cast<float>(font->GetLineHeight()) : 20.0f;
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     if (font && !m_hoverText.empty())
         DrawText(font, m_hoverText, kTextMargin, kTextMargin + lineHeight);
-    if (font && hasEvent)
+
+    const std::vector<XEvent>& events = m_dump.GetEvents();
+    if (m_currentEvent < 0 || m_currentEvent >= static_cast<int>(events.size()))
+        return true;
+    const XEvent& event = events[m_currentEvent];
+    // The text left its glyphs bound; the marks are flat colour.
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPushMatrix();
+    ApplyView();
+    DrawEvent(event);
+    glPopMatrix();
+
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    if (font)
     {
-        const XEvent& event = events[m_currentEvent];
         const std::string lines[] = {std::to_string(m_currentEvent + 1) + "/" + std::to_string(events.size()),
                                      event.action, event.type};
         float y = height - kTextMargin;

@@ -47,6 +47,8 @@ public:
     const std::string& GetHoverText() const { return m_hoverText; }
 
 private:
+    // From dump units to the screen's pixels around the view centre.
+    void ApplyView() const;
     // One GL line; nothing for an index that names no segment.
     void DrawSegment(int index) const;
     void DrawEvent(const XEvent& event);

@@ -287,7 +287,6 @@ void CProfileMenuState::RunPendingAction(const std::string& action)
     {
         // The panels have slid away: bring them back rather than leave an
         // empty screen.
-        ShowNotice("THE PROFILE DID NOT OPEN", {"It could not be read from the user folder."});
         TransitionIn();
     }
 }
@@ -324,17 +323,11 @@ void CProfileMenuState::OnUIEvent(std::string text, CUIElement* sender)
         click();
         CUIGroup* field = GetUI().GetChild("FieldGroup")->ToCUIGroup();
         CUITextRect* name = field ? field->GetChild("ProfileField")->ToCUITextRect() : nullptr;
-        if (!name || !IsAcceptableName(name->GetText()))
+        if (!name)
             return;
-        const std::string file = CreateProfile(boost::algorithm::trim_copy(name->GetText()));
-        if (file.empty())
-        {
-            // The name stays typed in, ready for another try.
-            ShowNotice("NO NEW PROFILE", {"The profile could not be written to the user folder",
-                                          CPathAliases::GetInstance().GetAliasPath("USER", "").string(),
-                                          "Make sure the folder can be written, then try again."});
-            return;
-        }
+        // A failed create gives no file: nothing is selected and the login
+        // that follows finds nothing to open.
+        const std::string file = CreateProfile(name->GetText());
         RebuildList();
         SelectProfile(file);
         OnUIEvent("Login", nullptr);
@@ -371,18 +364,9 @@ void CProfileMenuState::OnUIEvent(std::string text, CUIElement* sender)
     else if (text == "ConfirmImport")
     {
         click();
-        const int imported = ImportLocalProfiles();
+        ImportLocalProfiles();
         RebuildList();
         ShowDialog("ConfirmImportDialog", false);
-        // The list may look the same afterwards: say what happened.
-        if (imported > 0)
-            ShowNotice("PROFILES IMPORTED", {std::to_string(imported) +
-                                                 (imported == 1 ? " old profile was" : " old profiles were") +
-                                                 " copied from the user folder.",
-                                             "Choose one from the list to play it."});
-        else
-            ShowNotice("NOTHING IMPORTED", {"No old profile was found in the user folder,",
-                                            "or the list already holds five profiles."});
         stack.ResendMousePosition();
     }
     else if (text == "CloseBetaDialog")

@@ -52,7 +52,7 @@ CRecLoadGameState::~CRecLoadGameState()
     {
         while (!IsDone() && !HasLoadFailed())
         {
-            m_generator->Service();
+            m_generator->ProcessPending();
             SleepMs(kShutdownPollMs);
         }
         m_thread.Join();
@@ -107,7 +107,7 @@ bool CRecLoadGameState::Update(int stepMs)
 
 void CRecLoadGameState::ServeMainThreadWork()
 {
-    m_generator->Service();
+    m_generator->ProcessPending();
     CTextureManager& textures = CTextureManager::GetInstance();
     if (textures.HasPendingAtlases())
         textures.MergePendingAtlases();
@@ -131,7 +131,12 @@ void CRecLoadGameState::LoadResources()
 bool CRecLoadGameState::LoadAtlases()
 {
     TiXmlDocument doc;
-    if (!LoadXmlFile(kAtlasFile, doc) && doc.ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY)
+    const bool loaded = LoadXmlFile(kAtlasFile, doc);
+    // A declaration or comments alone parse but leave no root, which the
+    // reader reports as an empty document; it keeps what it parsed.
+    const bool rootless =
+        !loaded && doc.ErrorId() == TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY && doc.FirstChild() != nullptr;
+    if (!loaded && !rootless)
     {
         Fail("CRecLoadGameState: Failed to load atlases.xml", doc.ErrorDesc());
         return false;
@@ -148,7 +153,7 @@ bool CRecLoadGameState::LoadAtlases()
         return false;
     }
     // Read here, merged by the main thread: the lookups are the draw's.
-    CTextureManager::GetInstance().LoadAtlasesDeferred(root, kAtlasFolder);
+    CTextureManager::GetInstance().LoadAtlases(root, kAtlasFolder, CTextureManager::AM_ON_MAIN_THREAD);
     StartupTimeline::Mark("atlases read");
     return true;
 }
@@ -189,7 +194,7 @@ bool CRecLoadGameState::LoadManifest()
     // The bar counts fonts and sounds only: they are what takes the time.
     m_generator->SetTotal(0.0f);
     if (fonts)
-        m_generator->AddTotal(static_cast<float>(CFontManager::CountFontElements(fonts)));
+        m_generator->AddTotal(static_cast<float>(CFontManager::CountFonts(fonts)));
     if (sounds)
         m_generator->AddTotal(static_cast<float>(CSoundManager::GetInstance().CountSounds(sounds)));
 

@@ -13,6 +13,7 @@
 #include "world/contracts/Commandable.h"
 #include "world/core/EHandle.h"
 #include "world/core/EntityRings.h"
+#include "world/core/HitTimers.h"
 #include "world/core/RangeRing.h"
 #include "world/core/Entity.h"
 #include "world/contracts/HumanForces.h"
@@ -42,7 +43,11 @@ class CPath;
 //
 // Main thread, except ThreadedUpdate, which writes only the marine's own
 // push apart (in its path part).
-class CHuman : public CEntity, public ICommandable, public IMarine, public CNotificationSubscriber
+class CHuman : public CEntity,
+               public ICommandable,
+               public IMarine,
+               public CNotificationSubscriber,
+               public IHitTimers
 {
 public:
     enum MarineState
@@ -148,6 +153,10 @@ public:
     const CMarineInspiration& GetInspiration() const { return m_inspiration; }
     CMarineSlow& GetSlow() { return m_slow; }
     const CMarineSlow& GetSlow() const { return m_slow; }
+    // --- IHitTimers: what clings to the marine (static sparks) keeps it
+    // slowed and seen, as a tow does.
+    void RaiseRevealTimer(int ms) override { m_slow.RevealFor(ms); }
+    void RaiseHitTimer(float fraction) override { m_slow.ApplyTowSlow(fraction); }
     CMarineReactions& GetReactions() { return m_reactions; }
     const CMarinePath& GetPath() const { return m_path; }
 

@@ -51,6 +51,11 @@ const BuildingKind& CSiegeGun::GetKind()
     return kSiegeKind;
 }
 
+int SiegeGunTargetFlag()
+{
+    return 32;
+}
+
 CSiegeGun::CSiegeGun(IEntityWorld* world, const vect2f& pos)
     : CHumanBuilding(world, CConstantManager::GetInstance().GetInt(kSiegeKind.priceConstant, 0), kBuildMs)
 {
@@ -112,7 +117,7 @@ void CSiegeGun::Update(int dt)
     if (target && (target->GetPos() - m_pos).LengthSq() < kRange * kRange &&
         !m_world->GetVectorMap().RaycastNoHitPoint(m_pos, target->GetPos()))
     {
-        if (target->GetIsImmuneTo(kDamageType))
+        if (target->GetIsImmuneTo(SiegeGunTargetFlag()))
         {
             search = !m_forcedTarget;
             if (search)
@@ -161,7 +166,7 @@ void CSiegeGun::Update(int dt)
     if (std::fabs(d) < kFireArc && m_shotInterval.IsZero())
     {
         m_shotsLeft = std::max(0, m_shotsLeft - 1);
-        const vect2f muzzle = Rotate(GetFirePoint(), ToRadians(m_headAngle));
+        const vect2f muzzle = Rotate(GetCurrentFirePoint(), ToRadians(m_headAngle));
         CRandomGenerator& random = CRandomGenerator::GetInstance();
         const float r = random.GetRange(0.0f, kScatterRadiusSq);
         const float a = random.GetRange(0.0f, 2.0f * kPi);
@@ -209,7 +214,8 @@ CEntity* CSiegeGun::FindTarget(float range)
         const vect2f offset = candidate->GetPos() - m_pos;
         const float d2 = offset.LengthSq();
         const float reach = candidate->GetRadius() + range;
-        if (d2 > reach * reach || candidate->GetIsImmuneTo(kDamageType) || !candidate->HasFlag(EF_SHOOTABLE))
+        if (d2 > reach * reach || candidate->GetIsImmuneTo(SiegeGunTargetFlag()) ||
+            !candidate->HasFlag(EF_SHOOTABLE))
             continue;
         const float t = std::min(1.0f, std::max(0.0f, std::sqrt(d2) / kRange));
         const float threat = candidate->GetThreat(0.77f * (1.0f - t) + 2.0f * t);

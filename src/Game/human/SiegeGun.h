@@ -10,6 +10,9 @@
 // 500 ms between bursts. An attack order names the target. It works only
 // while the ammunition counter is not negative (an infested gun ignores it
 // and shoots the player's side).
+// The damage type the siege gun's targets must not be immune to.
+int SiegeGunTargetFlag();
+
 class CSiegeGun : public CHumanBuilding
 {
 public:
@@ -22,8 +25,6 @@ public:
     static constexpr int kRetargetMs = 1000;
     static constexpr float kShellSpeed = 80.0f;
     static constexpr float kTurnRate = 50.0f; // degrees per second
-    // Candidates must not be immune to this type.
-    static constexpr int kDamageType = 32;
 
     CSiegeGun(IEntityWorld* world, const vect2f& pos);
 
@@ -40,8 +41,10 @@ public:
     // The best target within range: threat weighted for distance (far ones
     // count more) and for the head's facing (one behind counts 0.8).
     CEntity* FindTarget(float range);
-    // The barrel in use, in the head's frame.
-    const vect2f& GetFirePoint() const { return m_firePoints[m_shotsLeft % 2]; }
+    // The barrel in use, in the head's frame: the first with an even number
+    // of shots left, the second with an odd one. A shot is counted off before
+    // the gun asks, so a burst fires from the second barrel first.
+    vect2f GetCurrentFirePoint() const { return m_firePoints[m_shotsLeft % 2]; }
 
     float GetHeadAngle() const { return m_headAngle; }
     void SetHeadAngle(float degrees) { m_headAngle = degrees; }

@@ -4,14 +4,6 @@
 #include "world/core/EntityWorld.h"
 #include "world/draw/WorldCamera.h"
 
-namespace
-{
-CMarkerEntity* FindMarker(IEntityWorld& world, const std::string& name)
-{
-    return name.empty() ? nullptr : dynamic_cast<CMarkerEntity*>(world.GetEntityById(name));
-}
-} // namespace
-
 vect2f CMarkerHints::WorldToScreen(const vect2f& point) const
 {
     return m_camera.WorldToScreen(point);
@@ -24,10 +16,11 @@ vect2f CMarkerHints::GetMousePosition() const
 
 bool CMarkerHints::ShowMarker(const std::string& name, const CColour& colour, vect2f& position, float& radius)
 {
-    CMarkerEntity* marker = FindMarker(m_world, name);
-    if (!marker || marker->GetIsDead())
+    auto* marker = dynamic_cast<CMarkerEntity*>(m_world.GetEntityById(name));
+    if (!marker)
         return false;
-    marker->Tint(colour);
+    marker->SetIsInvisible(false);
+    marker->SetColour(colour);
     position = marker->GetPos();
     radius = marker->GetRadius();
     return true;
@@ -35,6 +28,6 @@ bool CMarkerHints::ShowMarker(const std::string& name, const CColour& colour, ve
 
 void CMarkerHints::HideMarker(const std::string& name)
 {
-    if (CMarkerEntity* marker = FindMarker(m_world, name))
-        marker->Untint();
+    if (CEntity* entity = m_world.GetEntityById(name))
+        entity->SetIsInvisible(true);
 }

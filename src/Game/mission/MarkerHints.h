@@ -6,9 +6,10 @@ class CWorldCamera;
 class IEntityWorld;
 
 // The level as the HUD's hint buttons see it: the camera for screen
-// positions and the pointer, and the level's marker entities by name, which
-// an open tip tints. Only marker entities are touched: a name of any other
-// entity shows nothing. Main thread.
+// positions and the pointer, and the level's entities by name. An open tip
+// shows a marker entity in its colour (a level may have hidden it); a closed
+// tip hides the entity its hint names, dead or alive, whatever its kind.
+// Main thread.
 class CMarkerHints : public IHintWorld
 {
 public:

@@ -118,11 +118,8 @@ bool PerformHttpGet(const std::string& fullURL, std::string& response, const std
         FreeText(response);
         return false;
     }
+    // An error page is still the server's answer: the callers read its text.
     if (status < 200 || status > 299)
-    {
         CLog::GetInstance().Printf("HTTP: the server answered with status %ld", status);
-        FreeText(response);
-        return false;
-    }
     return true;
 }

@@ -27,10 +27,11 @@ constexpr long kMaxHttpRedirects = 5;
 // Up to kMaxHttpRedirects redirections are followed and the body, without
 // headers, is appended to response. A body longer than maxBodyBytes (each kind
 // of request knows how long its answer can be) fails the request as soon as
-// it is known to be; what had arrived is freed. True only when the transfer
-// completed with a 2xx status: an error page is not an answer. abort, when
-// set by another thread, ends the transfer within a moment. Every failure is
-// logged with its cause, and a failed request leaves response empty.
+// it is known to be; what had arrived is freed. True when the transfer
+// completed, whatever the status: an error page is the answer, and its body
+// the response. abort, when set by another thread, ends the transfer within a
+// moment. Every failure is logged with its cause, and a failed request leaves
+// response empty.
 bool PerformHttpGet(const std::string& fullURL, std::string& response, const std::atomic<bool>& abort,
                     const HttpTimeouts& timeouts, size_t maxBodyBytes);
 

@@ -3,6 +3,16 @@
 #include "engine/Log.h"
 #include "platform/SteamClient.h"
 
+uint32_t GetSteamServerTime()
+{
+    return GetSteamServerTime(CSteamClient::GetInstance());
+}
+
+uint32_t GetSteamServerTime(const CSteamClient& client)
+{
+    return client.GetServerRealTime();
+}
+
 SteamLeaderboard::SteamLeaderboard() : SteamLeaderboard(CSteamClient::GetInstance().GetLeaderboards()) {}
 
 SteamLeaderboard::SteamLeaderboard(CSteamLeaderboards& service) : m_service(service) {}

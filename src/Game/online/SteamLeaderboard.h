@@ -2,10 +2,17 @@
 
 #include "platform/SteamLeaderboards.h"
 
+class CSteamClient;
+
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
+
+// The Steam server's clock, seconds since 1970: the weekly leaderboards'
+// calendar. The client is the process's unless a test hands its own.
+uint32_t GetSteamServerTime();
+uint32_t GetSteamServerTime(const CSteamClient& client);
 
 // One row of a leaderboard as the screens show it.
 struct SteamLeaderboardEntry

@@ -32,7 +32,7 @@ public:
     // done and failed.
     void StartWebRequest(const std::string& url, const std::map<std::string, std::string>& query);
     bool IsDone() const { return !m_busy.load(); }
-    // Meaningful once done: the transfer completed with a 2xx status.
+    // Meaningful once done: the transfer completed, whatever its status.
     bool Succeeded() const { return !m_failed.load(); }
     // The body of the last reply; empty while busy.
     std::string GetResponse() const;

@@ -340,29 +340,23 @@ void CTextureManager::FitToMaxTextureSize(CTexture& texture) const
     }
 }
 
-bool CTextureManager::LoadAtlases(const TiXmlElement* root, const std::string& folder)
+bool CTextureManager::LoadAtlases(const TiXmlElement* root, const std::string& folder, AtlasMerge merge)
 {
     std::unique_ptr<PendingBatch> batch = ReadBatch(root, folder);
     if (!batch)
     {
         return false;
+    }
+    if (merge == AM_ON_MAIN_THREAD)
+    {
+        CMutexLock lock(m_pendingLock);
+        m_pending.push_back(std::move(batch));
+        m_hasPending = true;
+        return true;
     }
     // Anything a loader left waiting came first and is merged first.
     MergePendingAtlases();
     Merge(*batch);
-    return true;
-}
-
-bool CTextureManager::LoadAtlasesDeferred(const TiXmlElement* root, const std::string& folder)
-{
-    std::unique_ptr<PendingBatch> batch = ReadBatch(root, folder);
-    if (!batch)
-    {
-        return false;
-    }
-    CMutexLock lock(m_pendingLock);
-    m_pending.push_back(std::move(batch));
-    m_hasPending = true;
     return true;
 }
 

@@ -42,14 +42,17 @@ public:
     // For the small-window rule (mipmaps on below 1024 x 720); the application
     // sets it whenever the window changes size. Before any call the window counts as large.
     void SetWindowSize(int width, int height);
+    // When a read batch becomes visible to lookups.
+    enum AtlasMerge
+    {
+        AM_NOW,            // at once: the caller is the main thread
+        AM_ON_MAIN_THREAD, // the resource loader's thread: it waits for MergePendingAtlases
+    };
     // Reads the "atlases", "names" and "groups" of an "assets" root with the
     // raw files in folder (an aliased name, "ROOT:Data/atlases") and merges
-    // them at once. Main thread.
-    // False when the root has no "atlases" child (nothing is read then).
-    bool LoadAtlases(const TiXmlElement* root, const std::string& folder);
-    // The same reading for the resource loader's thread: the result waits in
-    // a pending batch until the main thread merges it.
-    bool LoadAtlasesDeferred(const TiXmlElement* root, const std::string& folder);
+    // them as asked. False when the root has no "atlases" child (nothing is
+    // read then).
+    bool LoadAtlases(const TiXmlElement* root, const std::string& folder, AtlasMerge merge = AM_NOW);
     // Main thread: makes every pending batch visible to lookups, in load order.
     void MergePendingAtlases();
     bool HasPendingAtlases() const;

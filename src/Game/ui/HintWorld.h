@@ -7,7 +7,7 @@
 
 // What the HUD's hint buttons and boxes need of the level: where a world
 // point lies on the screen, where the pointer is, and the level's marker
-// entities that a hint may show while it is open. The game world implements
+// entities that a hint shows while it is open. The game world implements
 // it; the widgets keep it without owning it. Main thread.
 class IHintWorld
 {
@@ -17,10 +17,11 @@ public:
     virtual vect2f WorldToScreen(const vect2f& point) const = 0;
     // The pointer's last position in window pixels, y up.
     virtual vect2f GetMousePosition() const = 0;
-    // Shows the named marker in the colour and gives its position and radius;
-    // false when the name names no marker.
+    // Makes the named marker visible in the colour and gives its position
+    // and radius; false when the name names no marker.
     virtual bool ShowMarker(const std::string& name, const CColour& colour, vect2f& position,
                             float& radius) = 0;
-    // Hides the named marker again; nothing for a name that names none.
+    // Makes the entity of that name invisible, whatever its kind; nothing
+    // for a name that names none.
     virtual void HideMarker(const std::string& name) = 0;
 };

@@ -27,8 +27,8 @@ public:
     virtual int AddNotice(int entityKey, int kind, const PointerNoticeStyle& style) = 0;
     // The tutorial's arrow, the pane's own look.
     virtual int AddTrainingArrow(int entityKey) = 0;
-    // The entity's notices of that kind leave the pane.
-    virtual void RemoveNotice(int entityKey, int kind) = 0;
+    // The entity's pointers of that kind leave the pane.
+    virtual void RemoveEntityPointers(int entityKey, int kind) = 0;
     // Every arrow with this id starts fading out.
     virtual void FadeOutArrows(int id) = 0;
     // Every arrow with this id starts its full display time again.

@@ -140,7 +140,7 @@ void CUIBuildMenu::SetButtonEnabled(const std::string& name, bool enabled)
     }
 }
 
-void CUIBuildMenu::SetAllButtonsEnabled(bool enabled)
+void CUIBuildMenu::SetAllEnabled(bool enabled)
 {
     for (CUIBuildButton* button : VisibleButtons())
     {

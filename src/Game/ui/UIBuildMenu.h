@@ -58,7 +58,7 @@ public:
     const std::vector<BuildMenuEntry>& GetEntries() const { return m_entries; }
 
     void SetButtonEnabled(const std::string& name, bool enabled) override;
-    void SetAllButtonsEnabled(bool enabled) override;
+    void SetAllEnabled(bool enabled) override;
     void SetButtonSelected(const std::string& name, bool selected, bool showInfo) override;
     void SetButtonAlternate(const std::string& name, bool alternate) override;
     void ClearSelection() override;

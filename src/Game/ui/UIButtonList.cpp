@@ -100,6 +100,13 @@ void CUIButtonList::ClearItems()
     m_scroll = vect2f();
 }
 
+void CUIButtonList::OnChildDiscarded(CUIElement* child)
+{
+    m_items.erase(std::remove(m_items.begin(), m_items.end(), child), m_items.end());
+    if (m_selectedItem == child)
+        m_selectedItem = nullptr;
+}
+
 CUIListItem* CUIButtonList::FindItem(const std::string& name)
 {
     return GetChild(kItemPrefix + name)->ToCUIListItem();

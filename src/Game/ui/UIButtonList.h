@@ -18,11 +18,13 @@ class CUIListItem;
 // list items, text lines and ready-made groups stacked from the top of its
 // window down, clipped to the window with the stencil buffer.
 //
-// A click on an item first selects it (toggles it in a multi-select list) and
-// then reports the list's own onclick text, ":" and the item's name to the
-// screen, so the screen already reads the new selection. The screen may clear
-// and refill the list from that report: the old items stay alive until the
-// click has been handled, and the list forgets them at once.
+// A click on an item first reports the list's own onclick text, ":" and the
+// item's name to the screen, and then selects it (toggles it in a
+// multi-select list), so the screen hears of the choice while the list still
+// holds the old selection. The screen may clear and refill the list from that
+// report: the old items stay alive until the click has been handled. However
+// an item leaves (ClearItems, Clear, or its own Remove), the list forgets it
+// at once: it is no longer counted, returned or selected.
 class CUIButtonList : public CUIElement, public CUIParent, public CUIProxy
 {
 public:
@@ -83,6 +85,9 @@ public:
     vect2f GetScroll() const { return m_scroll; }
     const rectf& GetContentBounds() const { return m_contentBounds; }
 
+protected:
+    void OnChildDiscarded(CUIElement* child) override;
+
 private:
     vect2f ContentOrigin() const { return vect2f(m_clipRect.minX, m_clipRect.maxY) + m_scroll; }
 
@@ -92,6 +97,7 @@ private:
     rectf m_contentBounds;
     CUIListItem* m_selectedItem = nullptr;
     bool m_multiSelect = false;
-    // Owned by the container; emptied with it, so it never names a deleted item.
+    // Owned by the container; an item leaves this list when it leaves the
+    // container, so it never names a deleted item.
     std::vector<CUIListItem*> m_items;
 };

@@ -60,6 +60,13 @@ void CUINoticeList::Update(int dt)
     }
 }
 
+void CUINoticeList::OnChildDiscarded(CUIElement* child)
+{
+    m_lines.erase(std::remove_if(m_lines.begin(), m_lines.end(),
+                                 [child](const NoticeLine& line) { return line.text == child; }),
+                  m_lines.end());
+}
+
 void CUINoticeList::Draw()
 {
     if (!IsVisible())

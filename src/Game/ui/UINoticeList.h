@@ -53,6 +53,11 @@ public:
     }
     float GetFallSpeed() const { return m_fallSpeed; }
 
+protected:
+    // A line's text that leaves the list by any way (its own Remove, a
+    // Clear) takes its line with it.
+    void OnChildDiscarded(CUIElement* child) override;
+
 private:
     struct NoticeLine
     {

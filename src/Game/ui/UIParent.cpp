@@ -146,6 +146,7 @@ CUIElement* CUIParent::GetChild(const std::string& name)
 
 void CUIParent::Discard(CUIElement* element)
 {
+    OnChildDiscarded(element);
     if (m_passDepth > 0)
     {
         m_deletedDuringPass.push_back(element);
@@ -287,10 +288,10 @@ bool CUIParent::AnyChildTweening() const
 
 void CUIParent::SetBlockInputWhileTweening(bool block)
 {
+    // Sent before the flag changes: a blocking tween still running (a new
+    // tween replacing it) keeps the move from the children.
     if (m_blockInputWhileTweening && !block)
     {
-        // Store first: the re-sent move must not find input still blocked.
-        m_blockInputWhileTweening = false;
         DispatchMouseMove(m_lastMousePos);
     }
     m_blockInputWhileTweening = block;

@@ -160,6 +160,12 @@ public:
     static constexpr float kFarAway = -100000.0f;
 
 protected:
+    // A child leaves the container: marked removed and dropped at an update,
+    // or cleared away. It may still live until the pass running now ends, but
+    // a container that keeps its own pointers to children forgets it here.
+    // Not called while the container itself is destroyed.
+    virtual void OnChildDiscarded(CUIElement* /*child*/) {}
+
     // Keeps a pass's deletions and additions waiting until the outermost pass
     // over this container ends. Composite widgets hold one while they hand an
     // event on to a screen that may rebuild them.

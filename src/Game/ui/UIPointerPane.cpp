@@ -135,7 +135,7 @@ int CUIPointerPane::AddTrainingArrow(int entityKey)
     return id;
 }
 
-void CUIPointerPane::RemoveNotice(int entityKey, int kind)
+void CUIPointerPane::RemoveEntityPointers(int entityKey, int kind)
 {
     const int key = m_world != nullptr ? entityKey : 0;
     for (auto& pointer : m_pointers)

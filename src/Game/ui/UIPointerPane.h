@@ -63,7 +63,7 @@ public:
     // --- IPointerPane -------------------------------------------------------------------------
     int AddNotice(int entityKey, int kind, const PointerNoticeStyle& style) override;
     int AddTrainingArrow(int entityKey) override;
-    void RemoveNotice(int entityKey, int kind) override;
+    void RemoveEntityPointers(int entityKey, int kind) override;
     void FadeOutArrows(int id) override { ReleasePointer(id); }
     void RefreshArrows(int id) override { RefreshPointer(id); }
 
@@ -71,7 +71,7 @@ public:
     // removed. Its id (0 when nothing was made: no world or no entity).
     int AddPointer(int entityKey, int kind, const std::string& iconSprite, const std::string& colourName,
                    int onScreenMs, int lifetimeMs, bool flash);
-    // Every pointer on the entity (of any kind) starts going away.
+    // Every pointer on the entity, of any kind, starts going away.
     void RemoveEntityPointers(int entityKey);
     void ReleasePointer(int id);
     // The pointer's lifetime starts again.

@@ -22,7 +22,7 @@ public:
     virtual void SetButtonEnabled(const std::string& name, bool enabled) = 0;
     // The rest serve the menus that show a selection and an info panel; a
     // plain bar of buttons has neither and ignores them.
-    virtual void SetAllButtonsEnabled(bool /*enabled*/) {}
+    virtual void SetAllEnabled(bool /*enabled*/) {}
     // showInfo: the selected entry also becomes what the info panel shows
     // while the pointer is over no button.
     virtual void SetButtonSelected(const std::string& /*name*/, bool /*selected*/, bool /*showInfo*/) {}

@@ -20,7 +20,7 @@ public:
         return nullptr;
     }
     void SetButtonEnabled(const std::string& name, bool enabled) override { enabledByName[name] = enabled; }
-    void SetAllButtonsEnabled(bool enabled) override
+    void SetAllEnabled(bool enabled) override
     {
         for (auto& entry : enabledByName)
             entry.second = enabled;

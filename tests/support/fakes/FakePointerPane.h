@@ -42,7 +42,7 @@ public:
         arrows.push_back(entityKey);
         return NextId(7);
     }
-    void RemoveNotice(int entityKey, int kind) override { removed.push_back({entityKey, kind, {}}); }
+    void RemoveEntityPointers(int entityKey, int kind) override { removed.push_back({entityKey, kind, {}}); }
     void FadeOutArrows(int id) override { calls.push_back("fade " + std::to_string(id)); }
     void RefreshArrows(int id) override { calls.push_back("refresh " + std::to_string(id)); }
 

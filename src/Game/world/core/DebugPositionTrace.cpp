@@ -1,5 +1,6 @@
 #include "world/core/DebugPositionTrace.h"
 
+#include "engine/DebugTrace.h"
 #include "engine/LittleEndian.h"
 #include "engine/Log.h"
 #include "engine/MathUtil.h"
@@ -131,7 +132,9 @@ void CDebugPositionTrace::BeginStep()
 {
     if (!m_thread || m_holding)
         return;
+    DebugTrace(L"D - Locking mutex\n");
     m_mutex->Lock();
+    DebugTrace(L"D - Mutex locked\n");
     if (m_recording)
     {
         // The writer still has the last step's records.
@@ -212,7 +215,9 @@ bool CDebugPositionTrace::IsTraceEnded() const
 void CDebugPositionTrace::WriterLoop()
 {
     std::vector<DebugPositionRecord> frame;
+    DebugTrace(L"D - Locking mutex\n");
     m_mutex->Lock();
+    DebugTrace(L"D - Mutex locked\n");
     for (;;)
     {
         while (!m_frameReady && !m_stop)
@@ -270,7 +275,9 @@ bool CDebugPositionTrace::ReadFrame()
 
 void CDebugPositionTrace::ReaderLoop()
 {
+    DebugTrace(L"D - Locking mutex\n");
     m_mutex->Lock();
+    DebugTrace(L"D - Mutex locked\n");
     for (;;)
     {
         while (m_frameReady && !m_stop)

@@ -9,8 +9,9 @@ class IHitTimers
 public:
     // Keeps the unit revealed for at least ms from now.
     virtual void RaiseRevealTimer(int ms) = 0;
-    // Keeps the unit's hit timer at least at seconds.
-    virtual void RaiseHitTimer(float seconds) = 0;
+    // Raises the unit's hit timer to that share of its full length when it
+    // stands lower.
+    virtual void RaiseHitTimer(float fraction) = 0;
 
 protected:
     ~IHitTimers() = default;

@@ -80,7 +80,7 @@ PointerHandle CWorldHudLink::AddPointerNotice(CEntity* entity, int kind)
 void CWorldHudLink::RemovePointerNotice(CEntity* entity, int kind)
 {
     if (entity && m_pointerPane)
-        m_pointerPane->RemoveNotice(entity->GetHandleKey(), kind);
+        m_pointerPane->RemoveEntityPointers(entity->GetHandleKey(), kind);
 }
 
 bool CWorldHudLink::AddAnnouncement(const std::string& text)

@@ -430,7 +430,7 @@ void CGameWorldInput::RefreshCommandMenu()
     for (const EHandle<>& handle : m_parts.selection)
         if (ICommandable* unit = CommandableOf(handle.GetPtr()))
             unit->GetCommandTypes(types);
-    menu->SetAllButtonsEnabled(false);
+    menu->SetAllEnabled(false);
     if (IsUpgradeActive(MU_CHOPPER))
         types.insert(CT_CHOPPER_ATTACK);
     for (int type : types)
