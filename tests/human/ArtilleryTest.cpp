@@ -9,8 +9,8 @@
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeGrenade.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
+#include "world/contracts/Commandable.h"
 #include "world/contracts/EffectSpawner.h"
-#include "world/core/CommandType.h"
 #include "world/core/EntityConstants.h"
 #include "world/core/EntityWorld.h"
 #include "world/core/RoleIndex.h"
@@ -89,7 +89,7 @@ TEST(Mortar, NeverShellsAnythingInsideItsMinimumRangeEvenWhenOrdered)
     MortarPit pit;
     pit.SetResources(10);
     CTestEntity* close = pit.AddTarget(vect2f(20.0f, 0.0f));
-    pit.mortar->GetOrders().IssueCommandAt(CT_ATTACK, close->GetPos(), close, false);
+    pit.mortar->GetOrders().IssueCommandAt(ICommandable::CT_ATTACK, close->GetPos(), close, false);
     pit.Step(8000);
     EXPECT_TRUE(pit.effects.launches[LK_MARINE_GRENADE].empty());
     EXPECT_EQ(pit.mortar->GetOrderedTarget(), nullptr) << "the order is dropped";
@@ -236,7 +236,7 @@ TEST(SiegeGun, KeepsAnOrderedImmuneTargetButDropsAnAutomaticOne)
         immune->SetImmunity(CSiegeGun::kDamageType, true);
         site.gun->SetHeadAngle(0.0f);
         if (ordered)
-            site.gun->GetOrders().IssueCommandAt(CT_ATTACK, immune->GetPos(), immune, false);
+            site.gun->GetOrders().IssueCommandAt(ICommandable::CT_ATTACK, immune->GetPos(), immune, false);
         site.Step(1000);
         EXPECT_EQ(site.gun->GetTarget() == immune, ordered) << "ordered " << ordered;
         EXPECT_EQ(site.effects.launches[LK_SAP_GRENADE].empty(), !ordered) << "ordered " << ordered;
@@ -247,7 +247,7 @@ TEST(SiegeGun, DropsAnyTargetBeyondEightyUnits)
 {
     Emplacement site;
     CTestEntity* target = site.AddTarget(vect2f(60.0f, 0.0f));
-    site.gun->GetOrders().IssueCommandAt(CT_ATTACK, target->GetPos(), target, false);
+    site.gun->GetOrders().IssueCommandAt(ICommandable::CT_ATTACK, target->GetPos(), target, false);
     site.Step(100);
     ASSERT_EQ(site.gun->GetTarget(), target);
     target->SetPos(kGun + vect2f(0.0f, 0.0f) + vect2f(0.0f, -85.0f));

@@ -9,7 +9,7 @@
 #include "support/fakes/FakeMutationManager.h"
 #include "world/contracts/EffectSpawner.h"
 #include "world/contracts/MutationManager.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/Commandable.h"
 #include "world/core/EHandle.h"
 #include "world/core/EntityWorld.h"
 #include "world/core/MarineUpgradeId.h"
@@ -413,16 +413,16 @@ TEST(HumanBuilding, RecyclingNeedsTheResearchAndRefundsAPaidPriceOnce)
 {
     Yard yard;
     CShed* shed = yard.AddCompleteShed();
-    std::set<int> types;
+    std::set<ICommandable::ECommandType> types;
     shed->GetOrders().GetCommandTypes(types);
-    EXPECT_EQ(types.count(CT_RECYCLE), 0u);
+    EXPECT_EQ(types.count(ICommandable::CT_RECYCLE), 0u);
     shed->Recycle();
     EXPECT_FALSE(shed->GetIsDead());
 
     yard.upgrades.active.insert(MU_RECYCLE);
     shed->GetOrders().GetCommandTypes(types);
-    EXPECT_EQ(types.count(CT_RECYCLE), 1u);
-    shed->GetOrders().IssueCommandAt(CT_RECYCLE, shed->GetPos(), nullptr, false);
+    EXPECT_EQ(types.count(ICommandable::CT_RECYCLE), 1u);
+    shed->GetOrders().IssueCommandAt(ICommandable::CT_RECYCLE, shed->GetPos(), nullptr, false);
     EXPECT_TRUE(shed->GetIsDead());
     EXPECT_EQ(yard.BuildPoints(), 12);
     EXPECT_EQ(yard.effects.lastings[LE_SILHOUETTE].size(), 1u) << "a complete building leaves an after-image";
