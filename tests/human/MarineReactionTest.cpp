@@ -308,6 +308,30 @@ TEST(MarineReactionTest, RecycleOrderThrowsOutACrateWeaponAndTellsTheWorld)
     EXPECT_FALSE(marine->HasCommandType(ICommandable::CT_RECYCLE));
 }
 
+TEST(MarineReactionTest, ABoughtWeaponGivenUpComesBackAsRecycledPoints)
+{
+    CConstantManager::GetInstance().SetString("FlamethrowerBPCost", "5");
+    MarineRig rig;
+    rig.upgrades.active.insert(MU_RECYCLE);
+    CWorldCounters& counters = CountersOf(*rig.world);
+    counters.SetStartBuildPoints(20);
+    // Bought at the training menu: the points are spent and in use.
+    CHuman* marine = rig.AddMarine(vect2f(100, 100), WT_FLAMETHROWER);
+    counters.ChangeBuildPoints(-5);
+    ASSERT_EQ(counters.GetBuildPointsInUse(), 5);
+    ASSERT_TRUE(marine->HasCommandType(ICommandable::CT_RECYCLE));
+
+    rig.Order(marine, ICommandable::CT_RECYCLE, vect2f(), false);
+    EXPECT_EQ(marine->GetWeaponType(), WT_AUTORIFLE);
+    EXPECT_EQ(counters.GetBuildPoints(), 20);
+    EXPECT_EQ(counters.GetBuildPointsInUse(), 0) << "the price leaves the points in use";
+    EXPECT_FLOAT_EQ(rig.stats.GetStat(ST_BP_RECYCLED), 5.0f);
+    // Spent again, the most ever in use counts only what stands now.
+    counters.ChangeBuildPoints(-3);
+    EXPECT_FLOAT_EQ(rig.stats.GetStat(ST_MAX_BP_USED), 5.0f);
+    CConstantManager::GetInstance().SetString("FlamethrowerBPCost", "");
+}
+
 TEST(MarineReactionTest, SlowedMarineCrawlsAndRecoversToItsClassSpeed)
 {
     struct Case

@@ -264,8 +264,10 @@ void CHuman::RecycleWeapon()
     }
     else if (forces)
     {
-        forces->ChangeBuildPoints(forces->GetWeaponBPCost(m_weaponType) -
-                                  forces->GetWeaponBPCost(WT_AUTORIFLE));
+        // A refund, not a gain: the points leave the ones in use and count
+        // as recycled.
+        forces->GetBuildFunds().Refund(forces->GetWeaponBPCost(m_weaponType) -
+                                       forces->GetWeaponBPCost(WT_AUTORIFLE));
     }
     m_crateWeapon = false;
     SetWeaponType(WT_AUTORIFLE);
