@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -594,6 +595,50 @@ TEST(MarineTest, GodModeAndInspirationHoldTheFloor)
     god->Damage(-3000, DT_HEAL, 0, vect2f());
     StepWorld(*rig.world, kStep);
     EXPECT_GT(god->GetHitPoints(), CHuman::kInspirationFloor);
+}
+
+// God mode closes a 500th of the missing hit points per millisecond before
+// a wasting marine loses its share of the step, so the refill is reckoned on
+// the hit points it had: from 100000 of 200000, 3200 back and 38 lost.
+TEST(MarineTest, GodModeRefillsBeforeTheWastingTakesItsShare)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(100, 100));
+    marine->SetGodMode(true);
+    marine->SetDegeneration(true);
+    marine->SetHPFraction(0.5f);
+    // Out of idle its wasting takes hit points at once, not poison.
+    rig.Order(marine, ICommandable::CT_REST, marine->GetPos(), false);
+    ASSERT_EQ(marine->GetHitPoints(), 100000);
+    StepWorld(*rig.world, kStep);
+    EXPECT_EQ(marine->GetHitPoints(), 100000 + 3200 - 38);
+}
+
+// Out of the fight (its combat timer run out) a marine whose poison tally
+// has caught up with its hit points sheds one point of it each step.
+TEST(MarineTest, AtRestATallyAtTheHitPointsLosesAPointAStep)
+{
+    struct Case
+    {
+        const char* name;
+        float tallyShare;
+        int shed;
+    } cases[] = {
+        {"tally at the hit points", 1.0f, 1},
+        {"tally below them", 0.5f, 0},
+    };
+    for (const Case& c : cases)
+    {
+        MarineRig rig;
+        CHuman* marine = rig.AddMarine(vect2f(100, 100));
+        // No drain: the tally stays as the hit gave it.
+        marine->SetPoisonPeriod(std::numeric_limits<int>::max());
+        marine->Damage(static_cast<int>(c.tallyShare * marine->GetHitPoints()), DT_POISON, 0, vect2f());
+        const int tally = marine->GetPoisonPool();
+        ASSERT_GT(tally, 0) << c.name;
+        StepWorld(*rig.world, kStep);
+        EXPECT_EQ(tally - marine->GetPoisonPool(), c.shed) << c.name;
+    }
 }
 
 TEST(MarineTest, InspirationReachesOnlyMarinesInRange)
