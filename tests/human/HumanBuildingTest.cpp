@@ -425,7 +425,9 @@ TEST(HumanBuilding, RecyclingNeedsTheResearchAndRefundsAPaidPriceOnce)
     shed->GetOrders().IssueCommandAt(ICommandable::CT_RECYCLE, shed->GetPos(), nullptr, false);
     EXPECT_TRUE(shed->GetIsDead());
     EXPECT_EQ(yard.BuildPoints(), 12);
-    EXPECT_EQ(yard.effects.lastings[LE_SILHOUETTE].size(), 1u) << "a complete building leaves an after-image";
+    ASSERT_EQ(yard.effects.lastings[LE_SILHOUETTE].size(), 1u) << "a complete building leaves an after-image";
+    EXPECT_EQ(yard.effects.lastings[LE_SILHOUETTE][0].colour, "TeleportAfterimage");
+    EXPECT_EQ(yard.effects.lastings[LE_SILHOUETTE][0].fadeExponent, 2.0f) << "fading fast, then slowly";
 
     CShed* free = yard.AddShed(0);
     free->Recycle();

@@ -44,6 +44,7 @@ public:
     const vect2f& GetFirePoint() const { return m_firePoints[m_shotsLeft % 2]; }
 
     float GetHeadAngle() const { return m_headAngle; }
+    const CAnimationPlayer& GetHead() const { return m_head; }
     void SetHeadAngle(float degrees) { m_headAngle = degrees; }
     bool GetHasTarget() const { return m_hasTarget; }
     CEntity* GetTarget() const { return GetEntityByHandleKey(m_target); }
