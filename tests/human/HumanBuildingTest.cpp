@@ -180,22 +180,20 @@ TEST(HumanBuilding, AnAbandonedSiteVanishesWithItsPriceBackUnlessItBuildsItself)
     shed->OnActivatorGone();
     EXPECT_TRUE(shed->GetIsDead());
     EXPECT_EQ(yard.BuildPoints(), 12);
-    // The player learns why the site is gone, once.
-    ASSERT_EQ(1u, yard.mutations.notices.size());
-    EXPECT_EQ("Construction Abandoned", yard.mutations.notices[0].text);
+    // It simply goes: no notice tells of it.
+    EXPECT_TRUE(yard.mutations.notices.empty());
     shed->OnActivatorGone();
     EXPECT_EQ(yard.BuildPoints(), 12) << "refunded once";
-    EXPECT_EQ(1u, yard.mutations.notices.size());
 
     CShed* autoShed = yard.AddShed();
     autoShed->SetAutoBuild(true);
     yard.Step(1);
     ASSERT_TRUE(autoShed->GetIsConstructing());
     autoShed->OnActivatorGone();
-    EXPECT_FALSE(autoShed->GetIsDead());
-    EXPECT_EQ(1u, yard.mutations.notices.size()) << "a site that builds itself is not abandoned";
+    EXPECT_FALSE(autoShed->GetIsDead()) << "a site that builds itself is not abandoned";
     yard.Step(kBuildMs / kStep + 1);
     EXPECT_TRUE(autoShed->GetIsComplete());
+    EXPECT_TRUE(yard.mutations.notices.empty());
 }
 
 TEST(HumanBuilding, ADestroyedBuildingBecomesABlueprintWithItsPriceBackOnce)
