@@ -17,7 +17,7 @@
 #include "support/GameShaders.h"
 #include "support/HeadlessWorld.h"
 #include "world/level/GameWorld.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/Commandable.h"
 #include "world/draw/MapDecalSite.h"
 #include "world/draw/PathMarkers.h"
 #include "world/draw/WorldCamera.h"
@@ -245,7 +245,7 @@ void SquadRoutes(benchmark::State& state)
             route.path.push_back(vect2f(10.0f + w * 12.0f, 10.0f + m * 30.0f + (w % 2) * 8.0f));
         route.assault = m % 2 == 0;
         for (int q = 0; q < 5; ++q)
-            route.queued.push_back({q % 2 ? CT_ATTACKMOVE : CT_MOVE,
+            route.queued.push_back({q % 2 ? ICommandable::CT_ATTACKMOVE : ICommandable::CT_MOVE,
                                     vect2f(490.0f - q * 40.0f, 20.0f + ((m + q) % kMarines) * 30.0f)});
     }
     CPathMarkers markers;

@@ -24,8 +24,11 @@ public:
         SetTeam(TEAM_BLUE);
     }
     void OnSelected() override {}
-    void GetCommandTypes(std::set<int>& types) const override { types.insert({1, 2, 3, 6, 8}); }
-    void IssueCommand(int, const vect2f& point, const std::vector<EHandle<>>&, bool) override
+    void GetCommandTypes(std::set<ECommandType>& types) const override
+    {
+        types.insert({CT_MOVE, CT_ATTACK, CT_ATTACKMOVE, CT_GRENADE, CT_ACTIVATE});
+    }
+    void IssueCommand(ECommandType, const vect2f& point, const std::vector<EHandle<>>&, bool) override
     {
         last = point;
     }

@@ -4,6 +4,7 @@
 
 #include "TestAnimations.h"
 #include "engine/ColourManager.h"
+#include "render/TextureManager.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "world/core/EntityWorld.h"
@@ -151,6 +152,46 @@ TEST_F(SilhouetteTest, TheServicesMakeAfterImagesAndRicochets)
     EXPECT_EQ(flash->GetPos().x, 3.0f);
     EXPECT_EQ(flash->GetAngle(), 90.0f);
     EXPECT_EQ(flash->GetDrawLayer(), 21);
+}
+
+// An after-image asked for fades by the request's exponent; one of a part
+// drawn apart from its entity (a gun's head) freezes the part's present frame,
+// not the entity's, nor the part's first.
+TEST_F(SilhouetteTest, TheServicesFadeByTheRequestsExponentAndFreezeAPartsFrame)
+{
+    CEffectServices services(world);
+    CAnimationPlayer head;
+    head.SetAnimation(CTextureManager::GetInstance().GetAnimation("TestTwoFrames"));
+    head.Update(kTestFrameMs + 1);
+    ASSERT_EQ(head.GetFrame(), 1);
+    ASSERT_EQ(source->GetAnimationPlayer().GetFrame(), 0);
+    const struct
+    {
+        const char* name;
+        LastingRequest request;
+        float exponent;
+        CAnimation* animation;
+        int frame;
+    } cases[] = {
+        {"even", LastingRequest::Silhouette(source, 960, "White"), 1.0f,
+         source->GetAnimationPlayer().GetAnimation(), 0},
+        {"fast, then slowly", LastingRequest::Silhouette(source, 960, "White", 2.0f), 2.0f,
+         source->GetAnimationPlayer().GetAnimation(), 0},
+        {"a head", LastingRequest::PartSilhouette(source, head, 960, "White", 2.0f), 2.0f,
+         head.GetAnimation(), 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CEntity> made(services.Make(c.request));
+        auto* image = dynamic_cast<CSilhouette*>(made.get());
+        ASSERT_NE(image, nullptr);
+        image->Update(480);
+        EXPECT_NEAR(image->GetColour().g, image->GetBaseColour().g * std::pow(0.5f, c.exponent), 1e-5f);
+        EXPECT_EQ(image->GetAnimationPlayer().GetAnimation(), c.animation);
+        image->Update(3 * kTestFrameMs);
+        EXPECT_EQ(image->GetAnimationPlayer().GetFrame(), c.frame) << "frozen";
+    }
 }
 
 // The flash keeps its size for most of its run, shrinking to 0.3 at the end.

@@ -1203,7 +1203,7 @@ TEST_F(KrelvaneBinary, ANewPlayerReachesASkirmishMapByMouseAndKeyboard)
     // points come back. Only a site given up while every marine lived is a
     // fault.
     const std::string log = Log();
-    const size_t abandoned = log.find("Construction Abandoned");
+    const size_t abandoned = log.find("abandoned under construction");
     if (abandoned == std::string::npos)
         EXPECT_NE(buildPoints(), pointsBefore) << "the turret's build points came back";
     else

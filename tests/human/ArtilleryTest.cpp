@@ -1,25 +1,31 @@
 // The mortar and the siege gun: the buildings that shell from afar.
 
+#include "engine/ConstantManager.h"
 #include "engine/RandomGenerator.h"
 #include "human/Mortar.h"
 #include "engine/ConstantManager.h"
 #include "human/SiegeGun.h"
+#include "human/Turret.h"
+#include "human/WeaponTurret.h"
 #include "map/Polygon.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeGrenade.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
+#include "world/contracts/Commandable.h"
 #include "world/contracts/EffectSpawner.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/LastingRequest.h"
 #include "world/core/EntityConstants.h"
 #include "world/core/EntityWorld.h"
+#include "world/core/MarineUpgradeId.h"
 #include "world/core/RoleIndex.h"
 #include "world/core/WorldCounters.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -90,7 +96,7 @@ TEST(Mortar, NeverShellsAnythingInsideItsMinimumRangeEvenWhenOrdered)
     MortarPit pit;
     pit.SetResources(10);
     CTestEntity* close = pit.AddTarget(vect2f(20.0f, 0.0f));
-    pit.mortar->GetOrders().IssueCommandAt(CT_ATTACK, close->GetPos(), close, false);
+    pit.mortar->GetOrders().IssueCommandAt(ICommandable::CT_ATTACK, close->GetPos(), close, false);
     pit.Step(8000);
     EXPECT_TRUE(pit.effects.launches[LK_MARINE_GRENADE].empty());
     EXPECT_EQ(pit.mortar->GetOrderedTarget(), nullptr) << "the order is dropped";
@@ -260,7 +266,7 @@ TEST(SiegeGun, KeepsAnOrderedImmuneTargetButDropsAnAutomaticOne)
         immune->SetImmunity(SiegeGunTargetFlag(), true);
         site.gun->SetHeadAngle(0.0f);
         if (ordered)
-            site.gun->GetOrders().IssueCommandAt(CT_ATTACK, immune->GetPos(), immune, false);
+            site.gun->GetOrders().IssueCommandAt(ICommandable::CT_ATTACK, immune->GetPos(), immune, false);
         site.Step(1000);
         EXPECT_EQ(site.gun->GetTarget() == immune, ordered) << "ordered " << ordered;
         EXPECT_EQ(site.effects.launches[LK_SAP_GRENADE].empty(), !ordered) << "ordered " << ordered;
@@ -271,7 +277,7 @@ TEST(SiegeGun, DropsAnyTargetBeyondEightyUnits)
 {
     Emplacement site;
     CTestEntity* target = site.AddTarget(vect2f(60.0f, 0.0f));
-    site.gun->GetOrders().IssueCommandAt(CT_ATTACK, target->GetPos(), target, false);
+    site.gun->GetOrders().IssueCommandAt(ICommandable::CT_ATTACK, target->GetPos(), target, false);
     site.Step(100);
     ASSERT_EQ(site.gun->GetTarget(), target);
     target->SetPos(kGun + vect2f(0.0f, 0.0f) + vect2f(0.0f, -85.0f));
@@ -312,3 +318,51 @@ TEST(SiegeGun, AShellWhoseTargetIsGoneLandsFourUnitsBeyondTheAim)
     EXPECT_NEAR(landed[1].y - landed[0].y, 0.0f, 1e-3f);
 }
 } // namespace
+
+// --- all the gun buildings ------------------------------------------------------------------------
+
+// A recycled gun building leaves two after-images fading fast and then
+// slowly (exponent 2), the teleporter's look: its body, and its head at the
+// frame the head shows.
+TEST(GunBuildings, RecycledTheyLeaveTheirBodyAndTheirHeadAsItStandsFadingFast)
+{
+    struct Case
+    {
+        const char* price;
+        std::function<CHumanBuilding*(Battery&)> build;
+        std::function<const CAnimationPlayer&(CHumanBuilding*)> head;
+    } cases[] = {
+        {"TurretBPCost", [](Battery& b) { return b.Add(new CTurret(&b.Entities(), kGun)); },
+         [](CHumanBuilding* g) -> const CAnimationPlayer& { return static_cast<CTurret*>(g)->GetHead(); }},
+        {"MortarBPCost", [](Battery& b) { return b.Add(new CMortar(&b.Entities(), kGun)); },
+         [](CHumanBuilding* g) -> const CAnimationPlayer& { return static_cast<CMortar*>(g)->GetHead(); }},
+        {"SiegeGunBPCost", [](Battery& b) { return b.Add(new CSiegeGun(&b.Entities(), kGun)); },
+         [](CHumanBuilding* g) -> const CAnimationPlayer& { return static_cast<CSiegeGun*>(g)->GetHead(); }},
+    };
+    for (const Case& c : cases)
+    {
+        CConstantManager::GetInstance().SetString(c.price, "4");
+        Battery battery;
+        battery.upgrades.active.insert(MU_RECYCLE);
+        CHumanBuilding* gun = c.build(battery);
+        gun->CompleteBuilding();
+        battery.Step(5 * kStep);
+        const CAnimationPlayer head = c.head(gun);
+        gun->Recycle();
+        CConstantManager::GetInstance().SetString(c.price, "");
+        ASSERT_TRUE(gun->GetIsDead()) << c.price;
+        const std::vector<LastingRequest>& images = battery.effects.lastings[LE_SILHOUETTE];
+        ASSERT_EQ(images.size(), 2u) << c.price;
+        for (const LastingRequest& image : images)
+        {
+            EXPECT_EQ(image.durationMs, 1000) << c.price;
+            EXPECT_EQ(image.colour, "TeleportAfterimage") << c.price;
+            EXPECT_EQ(image.fadeExponent, 2.0f) << c.price;
+        }
+        EXPECT_FALSE(images[0].ofPart) << c.price << ": the body as it stands";
+        ASSERT_TRUE(images[1].ofPart) << c.price << ": the head, drawn apart";
+        EXPECT_EQ(images[1].part.GetAnimation(), head.GetAnimation()) << c.price;
+        EXPECT_EQ(images[1].part.GetFrame(), head.GetFrame()) << c.price;
+        EXPECT_EQ(images[1].part.GetTimeLeft(), head.GetTimeLeft()) << c.price;
+    }
+}

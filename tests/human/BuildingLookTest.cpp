@@ -9,14 +9,19 @@
 #include "human/SiegeGun.h"
 #include "human/Turret.h"
 #include "human/WeaponTurret.h"
+#include "engine/ConstantManager.h"
 #include "support/GameLookTest.h"
 #include "support/HeadlessWorld.h"
+#include "world/contracts/MarineUpgradeManager.h"
 #include "world/core/EntityWorld.h"
+#include "world/core/MarineUpgradeId.h"
 #include "world/core/WorldCounters.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -26,11 +31,16 @@ constexpr int kHeight = 720;
 // Pixels per world unit in the picture.
 constexpr float kZoom = 12.0f;
 const vect2f kCentre(100.0f, 100.0f);
+// The floor the pictures are drawn on, in 0-255.
+constexpr int kFloor[] = {41, 38, 33};
 
 class BuildingLookTest : public CGameLookTest
 {
 protected:
-    BuildingLookTest() : CGameLookTest(kWidth, kHeight) {}
+    BuildingLookTest(int width = kWidth, int height = kHeight)
+        : CGameLookTest(width, height), m_width(width), m_height(height)
+    {
+    }
     void SetUp() override
     {
         CGameLookTest::SetUp();
@@ -54,9 +64,9 @@ protected:
     void Draw()
     {
         MergePendingEntitiesOf(*m_world);
-        m_gl.ResetState(0.16f, 0.15f, 0.13f, 1.0f);
+        m_gl.ResetState(kFloor[0] / 255.0f, kFloor[1] / 255.0f, kFloor[2] / 255.0f, 1.0f);
         glPushMatrix();
-        glTranslatef(kWidth / 2.0f, kHeight / 2.0f, 0.0f);
+        glTranslatef(m_width / 2.0f, m_height / 2.0f, 0.0f);
         glScalef(kZoom, kZoom, 1.0f);
         glTranslatef(-kCentre.x, -kCentre.y, 0.0f);
         std::vector<CEntity*> entities = EntityListOf(*m_world);
@@ -73,14 +83,33 @@ protected:
     // Pixels near the colour within the square of half size (units) around the point.
     int CountNear(const vect2f& at, float half, int r, int g, int b, int tolerance = 24)
     {
-        const int x = static_cast<int>(kWidth / 2.0f + (at.x - kCentre.x) * kZoom);
-        const int y = static_cast<int>(kHeight / 2.0f + (at.y - kCentre.y) * kZoom);
+        const int x = static_cast<int>(m_width / 2.0f + (at.x - kCentre.x) * kZoom);
+        const int y = static_cast<int>(m_height / 2.0f + (at.y - kCentre.y) * kZoom);
         const int h = static_cast<int>(half * kZoom);
-        return CountColour(std::max(0, x - h), std::max(0, y - h), std::min(kWidth, x + h),
-                           std::min(kHeight, y + h), r, g, b, tolerance);
+        return CountColour(std::max(0, x - h), std::max(0, y - h), std::min(m_width, x + h),
+                           std::min(m_height, y + h), r, g, b, tolerance);
+    }
+
+    // The red and green the picture adds to the floor within the square of
+    // half size (units) around the point: what light an after-image gives.
+    long LightNear(const vect2f& at, float half)
+    {
+        const int x = static_cast<int>(m_width / 2.0f + (at.x - kCentre.x) * kZoom);
+        const int y = static_cast<int>(m_height / 2.0f + (at.y - kCentre.y) * kZoom);
+        const int h = static_cast<int>(half * kZoom);
+        long light = 0;
+        for (int py = std::max(0, y - h); py < std::min(m_height, y + h); ++py)
+            for (int px = std::max(0, x - h); px < std::min(m_width, x + h); ++px)
+            {
+                const CGLTestContext::Pixel p = m_gl.ReadPixel(px, py);
+                light += std::max(0, p.r - kFloor[0]) + std::max(0, p.g - kFloor[1]);
+            }
+        return light;
     }
 
     HeadlessWorld m_world;
+    int m_width;
+    int m_height;
 };
 
 // The steel plate of a finished building, and the gun barrels' darker grey.
@@ -155,4 +184,52 @@ TEST_F(BuildingLookTest, ABlueprintIsALineDrawingInPlanBlue)
     }
     m_gl.SaveScreenshotIfAsked("KRELVANE_BLUEPRINT_LOOK_SCREENSHOT");
 }
+// A recycled turret leaves its body and its head in the teleporter's glow,
+// which fades fast at first and then slowly: half way through its second
+// the light it adds is about a quarter of what it was, not a half.
+class AfterImageLookTest : public BuildingLookTest, public ::testing::WithParamInterface<std::pair<int, int>>
+{
+protected:
+    AfterImageLookTest() : BuildingLookTest(GetParam().first, GetParam().second) {}
+};
+
+TEST_P(AfterImageLookTest, ARecycledTurretGlowsAndFadesFastThenSlowly)
+{
+    IEntityWorld& world = EntitiesOf(*m_world);
+    world.GetServices().Find<IMarineUpgradeManager>()->ActivateUpgrade(MU_RECYCLE);
+    CConstantManager::GetInstance().SetString("TurretBPCost", "8");
+    auto* turret = Add(new CTurret(&world, kCentre), true);
+    turret->GetWeapon().SetAngle(30.0f);
+    const vect2f at = turret->GetPos();
+    Draw();
+    const long standing = LightNear(at, 2.0f);
+    turret->Recycle();
+    ASSERT_TRUE(turret->GetIsDead());
+    SimulateWorld(*m_world, 16); // the turret leaves, its after-images stay
+    Draw();
+    const long start = LightNear(at, 2.0f);
+    EXPECT_GT(start, standing) << "the after-image glows brighter than the turret stood";
+    m_gl.SaveScreenshotIfAsked("KRELVANE_AFTERIMAGE_START_SCREENSHOT");
+    for (int t = 16; t < 500; t += 16)
+        SimulateWorld(*m_world, 16);
+    Draw();
+    const long half = LightNear(at, 2.0f);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_AFTERIMAGE_HALF_SCREENSHOT");
+    // 496 of 1000 ms gone: (504 / 984)^2 of the light at the first draw
+    // (16 ms in), about 0.26; an even fade would leave about 0.51.
+    const double share = static_cast<double>(half) / static_cast<double>(start);
+    EXPECT_GT(share, 0.18) << half << " of " << start;
+    EXPECT_LT(share, 0.36) << half << " of " << start;
+    for (int t = 0; t < 520; t += 16)
+        SimulateWorld(*m_world, 16);
+    Draw();
+    EXPECT_LT(LightNear(at, 2.0f), start / 50) << "gone after its second";
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, AfterImageLookTest,
+                         ::testing::Values(std::make_pair(1280, 720), std::make_pair(1920, 1080)),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 } // namespace

@@ -6,7 +6,7 @@
 #include "support/HeadlessWorld.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "world/contracts/BuildingPlacement.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/Commandable.h"
 #include "world/core/EntityFactory.h"
 #include "world/core/EntityWorld.h"
 #include "world/core/MarineUpgradeId.h"
@@ -175,7 +175,7 @@ TEST(BuildingPlacement, ABlueprintThePlayerCannotPayIsRefusedByTheMarine)
     CHumanBuilding* turret = site.AddTurret(kSite);
     ASSERT_NE(turret, nullptr);
     site.upgrades.active.erase(MU_ENGINEERING);
-    site.marine->IssueCommandAt(CT_ACTIVATE, turret->GetPos(), turret, false);
+    site.marine->IssueCommandAt(ICommandable::CT_ACTIVATE, turret->GetPos(), turret, false);
     EXPECT_FALSE(site.marine->GetIsActivating()) << "the marine does not move";
     EXPECT_TRUE(turret->GetIsPlanned());
     EXPECT_EQ(site.Heard("BuildDenied"), 1);
@@ -194,7 +194,7 @@ TEST(BuildingPlacement, AMarineCalledAwayOrKilledAtAHalfBuiltSiteLeavesNothingBe
         if (killed)
             site.marine->Damage(site.marine->GetMaxHitPoints() * 2, DT_STASIS, 0, vect2f());
         else
-            site.marine->IssueCommandAt(CT_MOVE, kMarinePos, nullptr, false);
+            site.marine->IssueCommandAt(ICommandable::CT_MOVE, kMarinePos, nullptr, false);
         EXPECT_TRUE(gun->GetIsDead()) << "killed " << killed;
         EXPECT_EQ(site.BuildPoints(), 12) << "the price came back; killed " << killed;
     }

@@ -390,6 +390,55 @@ TEST(Bullet, ReflectorsTurnItBackAsTheirOwn)
     }
 }
 
+// A bullet's circle may end its scan without ending the bullet: a reflector
+// turns it back, or, past its range, a targetable enemy refuses it. The rest
+// of its path is swept all the same, as each target on it could be met.
+TEST(Bullet, ItSweepsItsPathAfterItsCircleTurnedItBackOrWasRefused)
+{
+    {
+        ProjectileRig rig;
+        // 9.6 units a step from (90, 100): the reflector in its circle, a
+        // marine on its path that only the sweep reaches.
+        std::unique_ptr<CBullet> bullet = HeldBullet(rig, TEAM_BLUE, 10);
+        bullet->SetVel(vect2f(600.0f, 0.0f));
+        CTestEntity* reflector = rig.AddTarget(vect2f(90.0f, 100.0f), 1.0f, 1000, TEAM_RED);
+        reflector->SetSecondaryHPThreshold(1.0f); // always reflects
+        CTestEntity* marine = rig.AddTarget(vect2f(95.0f, 100.0f), 0.2f, 100, TEAM_BLUE);
+        bullet->Update(16);
+        ASSERT_EQ(bullet->GetTeam(), TEAM_RED) << "turned back as the reflector's own";
+        EXPECT_EQ(marine->GetHitPoints(), 90) << "turned, it still sweeps the path it came along";
+    }
+    {
+        ProjectileRig rig;
+        // Range 5, 1.6 units a step; the world leaves it where the test puts it.
+        auto bullet = std::make_unique<CBullet>(&rig.Entities(), 0, TEAM_BLUE, vect2f(90.0f, 100.0f),
+                                                vect2f(100.0f, 100.0f), 100.0f, 5.0f, 0.0f, 100);
+        bullet->SetPierceLoss(0.0f);
+        bullet->SetPos(vect2f(93.0f, 100.0f));
+        bullet->Update(16);
+        // A kill with 3 units flown sets its limit to 6: past its range of 5
+        // it flies on, striking nothing targetable.
+        CTestEntity* victim = rig.AddTarget(vect2f(93.5f, 100.0f), 0.2f, 1);
+        bullet->SetPos(vect2f(93.5f, 100.0f));
+        bullet->Update(16);
+        ASSERT_TRUE(victim->GetIsDead());
+        ASSERT_FLOAT_EQ(bullet->GetRangeLimit(), 6.0f);
+        bullet->SetPos(vect2f(95.5f, 100.0f));
+        bullet->Update(16);
+        ASSERT_FLOAT_EQ(bullet->GetTravelled(), 5.5f);
+        // Its next move ends on a targetable alien, which refuses it; a
+        // shell of a thing it may still strike lies on the path before it,
+        // in the grid cell the sweep reaches first.
+        CTestEntity* refuses = rig.AddTarget(vect2f(101.0f, 100.0f), 0.5f, 100);
+        CTestEntity* shell = rig.AddTarget(vect2f(99.5f, 100.0f), 0.2f, 1000);
+        shell->SetIsTargetable(false);
+        bullet->SetPos(vect2f(101.0f, 100.0f));
+        bullet->Update(16);
+        EXPECT_EQ(refuses->GetHitPoints(), 100);
+        EXPECT_EQ(shell->GetHitPoints(), 900) << "refused in its circle, it still sweeps its path";
+    }
+}
+
 TEST(Bullet, ShieldsStopAboutHalfTheBulletsOnceTheyAreWornDown)
 {
     // A fresh shield (no recent damage) rarely stops a bullet; a worn one

@@ -1,5 +1,8 @@
 // The mine field and the bunker: the buildings that defend by themselves.
 
+#include "alien/DefTower.h"
+#include "alien/Hive.h"
+#include "alien/MimicEgg.h"
 #include "engine/RandomGenerator.h"
 #include "human/Bunker.h"
 #include "human/HealBot.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -141,6 +145,46 @@ TEST(MineField, StrikesSkipBombedEnemiesAndComeNoCloserThanHalfASecond)
     for (CTestEntity* alien : aliens)
         bombed += alien->GetIsDead() || CStickyBomb::GetIsAttached(alien) ? 1 : 0;
     EXPECT_GE(bombed, 2) << "each strike took an enemy without a bomb";
+}
+
+// The bomb's blast cannot hurt a grown hive, a grown tower or a mimic egg:
+// the field spends no mine on them, though they stand nearest, and strikes
+// the alien behind them.
+TEST(MineField, StrikesNothingTheBombCannotHurt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<CEntity*(Minefield&, const vect2f&)> place;
+    } cases[] = {
+        {"a grown hive",
+         [](Minefield& ground, const vect2f& at)
+         {
+             CHive* hive = ground.Add(new CHive(&ground.Entities(), at, false));
+             hive->FinishSpawning();
+             hive->EndYouth();
+             return hive;
+         }},
+        {"a grown tower",
+         [](Minefield& ground, const vect2f& at)
+         {
+             CCactus* tower = ground.Add(new CCactus(&ground.Entities(), at));
+             tower->ResetAnimations();
+             return tower;
+         }},
+        {"a mimic egg", [](Minefield& ground, const vect2f& at)
+         { return ground.Add(new CMimicEgg(&ground.Entities(), at)); }},
+    };
+    for (const Case& c : cases)
+    {
+        Minefield ground;
+        CEntity* shrugs = c.place(ground, kCentre + vect2f(3.0f, 0.0f));
+        ASSERT_TRUE(shrugs->GetIsImmuneTo(DT_STICKY)) << c.name;
+        CTestEntity* alien = ground.AddAlien(vect2f(-6.0f, 0.0f));
+        ground.Step(300 / kStep);
+        EXPECT_FALSE(CStickyBomb::GetIsAttached(shrugs)) << c.name;
+        EXPECT_TRUE(CStickyBomb::GetIsAttached(alien)) << c.name << ": the mine goes to one it can hurt";
+    }
 }
 
 TEST(MineField, AnEmptiedFieldRearmsTwoStepsLater)

@@ -9,7 +9,7 @@
 #include "support/fakes/FakeMutationManager.h"
 #include "world/contracts/EffectSpawner.h"
 #include "world/contracts/MutationManager.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/Commandable.h"
 #include "world/core/EHandle.h"
 #include "world/core/EntityWorld.h"
 #include "world/core/MarineUpgradeId.h"
@@ -180,22 +180,20 @@ TEST(HumanBuilding, AnAbandonedSiteVanishesWithItsPriceBackUnlessItBuildsItself)
     shed->OnActivatorGone();
     EXPECT_TRUE(shed->GetIsDead());
     EXPECT_EQ(yard.BuildPoints(), 12);
-    // The player learns why the site is gone, once.
-    ASSERT_EQ(1u, yard.mutations.notices.size());
-    EXPECT_EQ("Construction Abandoned", yard.mutations.notices[0].text);
+    // It simply goes: no notice tells of it.
+    EXPECT_TRUE(yard.mutations.notices.empty());
     shed->OnActivatorGone();
     EXPECT_EQ(yard.BuildPoints(), 12) << "refunded once";
-    EXPECT_EQ(1u, yard.mutations.notices.size());
 
     CShed* autoShed = yard.AddShed();
     autoShed->SetAutoBuild(true);
     yard.Step(1);
     ASSERT_TRUE(autoShed->GetIsConstructing());
     autoShed->OnActivatorGone();
-    EXPECT_FALSE(autoShed->GetIsDead());
-    EXPECT_EQ(1u, yard.mutations.notices.size()) << "a site that builds itself is not abandoned";
+    EXPECT_FALSE(autoShed->GetIsDead()) << "a site that builds itself is not abandoned";
     yard.Step(kBuildMs / kStep + 1);
     EXPECT_TRUE(autoShed->GetIsComplete());
+    EXPECT_TRUE(yard.mutations.notices.empty());
 }
 
 TEST(HumanBuilding, ADestroyedBuildingBecomesABlueprintWithItsPriceBackOnce)
@@ -413,19 +411,21 @@ TEST(HumanBuilding, RecyclingNeedsTheResearchAndRefundsAPaidPriceOnce)
 {
     Yard yard;
     CShed* shed = yard.AddCompleteShed();
-    std::set<int> types;
+    std::set<ICommandable::ECommandType> types;
     shed->GetOrders().GetCommandTypes(types);
-    EXPECT_EQ(types.count(CT_RECYCLE), 0u);
+    EXPECT_EQ(types.count(ICommandable::CT_RECYCLE), 0u);
     shed->Recycle();
     EXPECT_FALSE(shed->GetIsDead());
 
     yard.upgrades.active.insert(MU_RECYCLE);
     shed->GetOrders().GetCommandTypes(types);
-    EXPECT_EQ(types.count(CT_RECYCLE), 1u);
-    shed->GetOrders().IssueCommandAt(CT_RECYCLE, shed->GetPos(), nullptr, false);
+    EXPECT_EQ(types.count(ICommandable::CT_RECYCLE), 1u);
+    shed->GetOrders().IssueCommandAt(ICommandable::CT_RECYCLE, shed->GetPos(), nullptr, false);
     EXPECT_TRUE(shed->GetIsDead());
     EXPECT_EQ(yard.BuildPoints(), 12);
-    EXPECT_EQ(yard.effects.lastings[LE_SILHOUETTE].size(), 1u) << "a complete building leaves an after-image";
+    ASSERT_EQ(yard.effects.lastings[LE_SILHOUETTE].size(), 1u) << "a complete building leaves an after-image";
+    EXPECT_EQ(yard.effects.lastings[LE_SILHOUETTE][0].colour, "TeleportAfterimage");
+    EXPECT_EQ(yard.effects.lastings[LE_SILHOUETTE][0].fadeExponent, 2.0f) << "fading fast, then slowly";
 
     CShed* free = yard.AddShed(0);
     free->Recycle();

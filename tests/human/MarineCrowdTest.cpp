@@ -3,7 +3,7 @@
 #include "human/Human.h"
 #include "support/HeadlessWorld.h"
 #include "world/contracts/HumanForces.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/Commandable.h"
 #include "world/core/EntityWorld.h"
 #include "world/core/WorkerPool.h"
 #include "world/core/WorldServices.h"
@@ -43,7 +43,8 @@ std::vector<uint32_t> RunSquadBattle(int threads, int& keysSeen, int& marinesLos
     for (size_t i = 0; i < marines.size(); ++i)
     {
         const vect2f goal(random.GetRange(60.0f, 180.0f), random.GetRange(60.0f, 180.0f));
-        marines[i]->GetCommandable()->IssueCommandAt(i % 2 ? CT_ATTACKMOVE : CT_MOVE, goal, nullptr, false);
+        marines[i]->GetCommandable()->IssueCommandAt(
+            i % 2 ? ICommandable::CT_ATTACKMOVE : ICommandable::CT_MOVE, goal, nullptr, false);
     }
     for (int i = 0; i < 300; ++i)
     {

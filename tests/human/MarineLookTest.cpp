@@ -6,7 +6,7 @@
 #include "render/Animation.h"
 #include "support/HeadlessWorld.h"
 #include "support/WorldLookTest.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/Commandable.h"
 #include "world/core/EntityWorld.h"
 #include "world/core/WeaponType.h"
 
@@ -146,7 +146,7 @@ TEST_F(MarineLookTest, AMovedMarineIsDrawnWhereItWent)
     ASSERT_GT(CountDrawn(start, 1.4f), 30);
     EXPECT_EQ(CountDrawn(goal, 1.4f), 0);
 
-    marine->GetCommandable()->IssueCommandAt(CT_MOVE, goal, nullptr, false);
+    marine->GetCommandable()->IssueCommandAt(ICommandable::CT_MOVE, goal, nullptr, false);
     for (int t = 0; t < 10000 && !marine->GetIsIdle(); t += 16)
         StepWorld(*m_world, 16);
     ASSERT_TRUE(marine->GetIsIdle());

@@ -13,7 +13,7 @@
 #include "human/WeaponCrate.h"
 #include "script/NotificationType.h"
 #include "world/contracts/Activatable.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/Commandable.h"
 #include "world/core/MarineUpgradeId.h"
 #include "world/contracts/MutationManager.h"
 #include "world/contracts/StatManager.h"
@@ -287,16 +287,17 @@ TEST(MarineReactionTest, RecycleOrderThrowsOutACrateWeaponAndTellsTheWorld)
 {
     MarineRig rig;
     CHuman* bought = rig.AddMarine(vect2f(60, 100), WT_FLAMETHROWER);
-    EXPECT_FALSE(bought->HasCommandType(CT_RECYCLE)) << "a bought gun without the recycling upgrade";
+    EXPECT_FALSE(bought->HasCommandType(ICommandable::CT_RECYCLE))
+        << "a bought gun without the recycling upgrade";
 
     IHumanForces* forces = rig.Entities().GetServices().Find<IHumanForces>();
     auto* marine = static_cast<CHuman*>(forces->CreateMarine(vect2f(100, 100), WT_FLAMETHROWER, true));
     rig.Entities().AddEntity(marine, true);
     MergePendingEntitiesOf(*rig.world);
-    ASSERT_TRUE(marine->HasCommandType(CT_RECYCLE));
+    ASSERT_TRUE(marine->HasCommandType(ICommandable::CT_RECYCLE));
 
     HeardSounds heard;
-    rig.Order(marine, CT_RECYCLE, vect2f(), false);
+    rig.Order(marine, ICommandable::CT_RECYCLE, vect2f(), false);
     EXPECT_EQ(marine->GetWeaponType(), WT_AUTORIFLE);
     EXPECT_FALSE(marine->GetHasCrateWeapon());
     const std::vector<CWeaponCrate*> crates = LiveOf<CWeaponCrate>(*rig.world);
@@ -304,7 +305,31 @@ TEST(MarineReactionTest, RecycleOrderThrowsOutACrateWeaponAndTellsTheWorld)
     EXPECT_EQ(crates[0]->GetWeaponType(), WT_FLAMETHROWER);
     EXPECT_EQ(heard.names, (std::vector<std::string>{"MarineUpgraded", "MarineCommandRecycle"}));
     // Nothing left to give up.
-    EXPECT_FALSE(marine->HasCommandType(CT_RECYCLE));
+    EXPECT_FALSE(marine->HasCommandType(ICommandable::CT_RECYCLE));
+}
+
+TEST(MarineReactionTest, ABoughtWeaponGivenUpComesBackAsRecycledPoints)
+{
+    CConstantManager::GetInstance().SetString("FlamethrowerBPCost", "5");
+    MarineRig rig;
+    rig.upgrades.active.insert(MU_RECYCLE);
+    CWorldCounters& counters = CountersOf(*rig.world);
+    counters.SetStartBuildPoints(20);
+    // Bought at the training menu: the points are spent and in use.
+    CHuman* marine = rig.AddMarine(vect2f(100, 100), WT_FLAMETHROWER);
+    counters.ChangeBuildPoints(-5);
+    ASSERT_EQ(counters.GetBuildPointsInUse(), 5);
+    ASSERT_TRUE(marine->HasCommandType(ICommandable::CT_RECYCLE));
+
+    rig.Order(marine, ICommandable::CT_RECYCLE, vect2f(), false);
+    EXPECT_EQ(marine->GetWeaponType(), WT_AUTORIFLE);
+    EXPECT_EQ(counters.GetBuildPoints(), 20);
+    EXPECT_EQ(counters.GetBuildPointsInUse(), 0) << "the price leaves the points in use";
+    EXPECT_FLOAT_EQ(rig.stats.GetStat(ST_BP_RECYCLED), 5.0f);
+    // Spent again, the most ever in use counts only what stands now.
+    counters.ChangeBuildPoints(-3);
+    EXPECT_FLOAT_EQ(rig.stats.GetStat(ST_MAX_BP_USED), 5.0f);
+    CConstantManager::GetInstance().SetString("FlamethrowerBPCost", "");
 }
 
 TEST(MarineReactionTest, SlowedMarineCrawlsAndRecoversToItsClassSpeed)
@@ -415,7 +440,7 @@ TEST(MarineReactionTest, AttackOrderFollowsATargetThatMovesAway)
     CHuman* marine = rig.AddMarine(vect2f(60, 100));
     CTestEntity* enemy = rig.AddEnemy(vect2f(140, 100), 3000);
     const EHandle<> followed(enemy);
-    rig.Order(marine, CT_ATTACK, enemy->GetPos(), false, enemy);
+    rig.Order(marine, ICommandable::CT_ATTACK, enemy->GetPos(), false, enemy);
     StepWorld(*rig.world, kStep);
     // The target slips away across the map, far from where the path leads.
     enemy->SetPos(vect2f(70, 160));
@@ -436,7 +461,7 @@ TEST(MarineReactionTest, AssaultStopsToFightWhatItMeetsAndThenWalksOn)
     const float range = marine->GetWeapon()->GetRange();
     const EHandle<> enemy(rig.AddEnemy(vect2f(100, 100), 20000));
     const vect2f goal(160, 100);
-    rig.Order(marine, CT_ATTACKMOVE, goal, false);
+    rig.Order(marine, ICommandable::CT_ATTACKMOVE, goal, false);
     ASSERT_EQ(marine->GetState(), CHuman::MS_ASSAULT);
     float closest = 1e9f;
     ASSERT_TRUE(rig.StepUntil(
@@ -465,15 +490,15 @@ TEST(MarineReactionTest, ActivationWalksUpWorksAndTellsTheTargetWhenTheWorkerLea
 
     // Neither an unavailable nor a refusing target moves the marine.
     bench->available = false;
-    rig.Order(marine, CT_ACTIVATE, bench->GetPos(), false, bench);
+    rig.Order(marine, ICommandable::CT_ACTIVATE, bench->GetPos(), false, bench);
     EXPECT_TRUE(marine->GetIsIdle());
     bench->available = true;
     bench->refuse = true;
-    rig.Order(marine, CT_ACTIVATE, bench->GetPos(), false, bench);
+    rig.Order(marine, ICommandable::CT_ACTIVATE, bench->GetPos(), false, bench);
     EXPECT_TRUE(marine->GetIsIdle());
 
     bench->refuse = false;
-    rig.Order(marine, CT_ACTIVATE, bench->GetPos(), false, bench);
+    rig.Order(marine, ICommandable::CT_ACTIVATE, bench->GetPos(), false, bench);
     ASSERT_TRUE(marine->GetIsActivating());
     ASSERT_TRUE(rig.StepUntil([&] { return bench->worked > 0; }, 20000));
     EXPECT_LT((marine->GetPos() - bench->GetPos()).Length(),
@@ -481,7 +506,7 @@ TEST(MarineReactionTest, ActivationWalksUpWorksAndTellsTheTargetWhenTheWorkerLea
     EXPECT_EQ(bench->left, 0);
 
     // Called away mid-work: the bench hears of it once.
-    rig.Order(marine, CT_MOVE, vect2f(60, 60), false);
+    rig.Order(marine, ICommandable::CT_MOVE, vect2f(60, 60), false);
     EXPECT_EQ(bench->left, 1);
     EXPECT_FALSE(marine->GetIsActivating());
     StepWorld(*rig.world, kStep);
@@ -489,7 +514,7 @@ TEST(MarineReactionTest, ActivationWalksUpWorksAndTellsTheTargetWhenTheWorkerLea
 
     // Work that ends by itself lets the marine go idle, and tells the bench too.
     bench->steps = bench->worked + 3;
-    rig.Order(marine, CT_ACTIVATE, bench->GetPos(), false, bench);
+    rig.Order(marine, ICommandable::CT_ACTIVATE, bench->GetPos(), false, bench);
     ASSERT_TRUE(rig.StepUntil([&] { return marine->GetIsIdle(); }, 20000));
     EXPECT_EQ(bench->left, 2);
 }

@@ -59,7 +59,8 @@ struct MarineRig
         return enemy;
     }
 
-    void Order(CHuman* marine, int type, const vect2f& at, bool queue, CEntity* target = nullptr)
+    void Order(CHuman* marine, ICommandable::ECommandType type, const vect2f& at, bool queue,
+               CEntity* target = nullptr)
     {
         // The world gives orders through the command pointer, as the
         // player's clicks do.

@@ -18,7 +18,7 @@
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/Commandable.h"
 #include "world/core/EntityConstants.h"
 #include "world/core/EntityFactory.h"
 #include "world/core/EntityWorld.h"
@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -75,17 +76,17 @@ TEST(MarineTest, OrdersAreAcknowledgedOnlyByThePlayersMarines)
     CAudioEngine::GetInstance().SetPlayObserver([&heard](const std::string& name) { heard.push_back(name); });
     CHuman* marine = rig.AddMarine(vect2f(100, 100));
     CTestEntity* enemy = rig.AddEnemy(vect2f(150, 150), 1000);
-    rig.Order(marine, CT_MOVE, vect2f(120, 100), false);
-    rig.Order(marine, CT_ATTACK, enemy->GetPos(), false, enemy);
-    rig.Order(marine, CT_STOP, vect2f(), false);
+    rig.Order(marine, ICommandable::CT_MOVE, vect2f(120, 100), false);
+    rig.Order(marine, ICommandable::CT_ATTACK, enemy->GetPos(), false, enemy);
+    rig.Order(marine, ICommandable::CT_STOP, vect2f(), false);
     // An attack on nothing is no order at all.
-    rig.Order(marine, CT_ATTACK, vect2f(130, 100), false);
+    rig.Order(marine, ICommandable::CT_ATTACK, vect2f(130, 100), false);
     EXPECT_EQ(heard,
               (std::vector<std::string>{"MarineCommandMove", "MarineCommandAttack", "MarineCommandStop"}));
 
     heard.clear();
     marine->MakeAutoMarine();
-    marine->ExecuteCommand(CT_MOVE, vect2f(90, 100), {});
+    marine->ExecuteCommand(ICommandable::CT_MOVE, vect2f(90, 100), {});
     EXPECT_TRUE(heard.empty());
     CAudioEngine::GetInstance().SetPlayObserver(nullptr);
 }
@@ -95,7 +96,7 @@ TEST(MarineTest, MoveOrderWalksToThePointAndGoesIdle)
     MarineRig rig;
     CHuman* marine = rig.AddMarine(vect2f(60, 60));
     const vect2f goal(140, 120);
-    rig.Order(marine, CT_MOVE, goal, false);
+    rig.Order(marine, ICommandable::CT_MOVE, goal, false);
     EXPECT_EQ(marine->GetState(), CHuman::MS_MOVE);
     ASSERT_TRUE(rig.StepUntil([&] { return marine->GetIsIdle(); }, 30000));
     EXPECT_LT((marine->GetPos() - goal).Length(), 1.5f);
@@ -106,7 +107,7 @@ TEST(MarineTest, OrderToAPointOffTheMapLeavesTheMarineStandingIdle)
     MarineRig rig;
     const vect2f start(100, 100);
     CHuman* marine = rig.AddMarine(start);
-    rig.Order(marine, CT_MOVE, vect2f(-500, -500), false);
+    rig.Order(marine, ICommandable::CT_MOVE, vect2f(-500, -500), false);
     for (int i = 0; i < 20; ++i)
         StepWorld(*rig.world, kStep);
     EXPECT_TRUE(marine->GetIsIdle());
@@ -118,9 +119,9 @@ TEST(MarineTest, QueuedOrdersRunOneAfterAnotherInOrder)
     MarineRig rig;
     CHuman* marine = rig.AddMarine(vect2f(60, 60));
     const std::vector<vect2f> legs = {vect2f(90, 60), vect2f(90, 100), vect2f(60, 100)};
-    rig.Order(marine, CT_MOVE, legs[0], false);
-    rig.Order(marine, CT_MOVE, legs[1], true);
-    rig.Order(marine, CT_MOVE, legs[2], true);
+    rig.Order(marine, ICommandable::CT_MOVE, legs[0], false);
+    rig.Order(marine, ICommandable::CT_MOVE, legs[1], true);
+    rig.Order(marine, ICommandable::CT_MOVE, legs[2], true);
     EXPECT_EQ(marine->GetQueuedCommandCount(), 2u);
 
     // Each leg's goal is reached before the next leg starts.
@@ -129,9 +130,9 @@ TEST(MarineTest, QueuedOrdersRunOneAfterAnotherInOrder)
     ASSERT_TRUE(rig.StepUntil([&] { return marine->GetIsIdle(); }, 2000));
 
     // A new order without the queue flag drops what was queued.
-    rig.Order(marine, CT_MOVE, vect2f(120, 120), false);
-    rig.Order(marine, CT_MOVE, vect2f(130, 130), true);
-    rig.Order(marine, CT_STOP, vect2f(), false);
+    rig.Order(marine, ICommandable::CT_MOVE, vect2f(120, 120), false);
+    rig.Order(marine, ICommandable::CT_MOVE, vect2f(130, 130), true);
+    rig.Order(marine, ICommandable::CT_STOP, vect2f(), false);
     EXPECT_EQ(marine->GetQueuedCommandCount(), 0u);
     EXPECT_TRUE(marine->GetIsIdle());
 }
@@ -243,7 +244,7 @@ TEST(MarineTest, AGrenadeOrderOnATargetItCannotReachEndsWithItsPath)
     CHuman* marine = rig.AddMarine(vect2f(100, 100));
     // Off the floor, far beyond the launcher: no path leads there.
     CTestEntity* enemy = rig.AddEnemy(vect2f(100, 15), 1000000);
-    marine->IssueCommand(CT_GRENADE, enemy->GetPos(), {EHandle<>(enemy)}, false);
+    marine->IssueCommand(ICommandable::CT_GRENADE, enemy->GetPos(), {EHandle<>(enemy)}, false);
     ASSERT_EQ(marine->GetState(), CHuman::MS_GRENADE);
     EXPECT_TRUE(rig.StepUntil([&] { return marine->GetIsIdle(); }, 3000));
     EXPECT_GT(marine->GetPos().y, 60.0f);
@@ -256,7 +257,7 @@ TEST(MarineTest, AttackOrderChasesATargetOutOfRange)
     const float range = marine->GetWeapon()->GetRange();
     CTestEntity* enemy = rig.AddEnemy(vect2f(60 + range + 40, 100), 3000);
     const EHandle<> followed(enemy);
-    rig.Order(marine, CT_ATTACK, enemy->GetPos(), false, enemy);
+    rig.Order(marine, ICommandable::CT_ATTACK, enemy->GetPos(), false, enemy);
     EXPECT_EQ(marine->GetState(), CHuman::MS_FOCUS_ATTACK);
     ASSERT_TRUE(rig.StepUntil([&] { return HasDied(followed); }, 30000));
     EXPECT_GT(marine->GetPos().x, 80.0f);
@@ -266,14 +267,14 @@ TEST(MarineTest, GrenadeOrderWorksFromTheNearestTargetAndEndsWhenTheyAreGone)
 {
     MarineRig rig;
     CHuman* marine = rig.AddMarine(vect2f(60, 100));
-    EXPECT_FALSE(marine->HasCommandType(CT_GRENADE));
+    EXPECT_FALSE(marine->HasCommandType(ICommandable::CT_GRENADE));
     rig.upgrades.active.insert(MU_GRENADES);
-    EXPECT_TRUE(marine->HasCommandType(CT_GRENADE));
+    EXPECT_TRUE(marine->HasCommandType(ICommandable::CT_GRENADE));
 
     CTestEntity* far = rig.AddEnemy(vect2f(170, 100), 1000000);
     CTestEntity* near = rig.AddEnemy(vect2f(120, 100), 1000000);
     std::vector<EHandle<>> targets = {EHandle<>(far), EHandle<>(near)};
-    marine->IssueCommand(CT_GRENADE, near->GetPos(), targets, false);
+    marine->IssueCommand(ICommandable::CT_GRENADE, near->GetPos(), targets, false);
     ASSERT_EQ(marine->GetState(), CHuman::MS_GRENADE);
     std::vector<int> keys;
     marine->GetGrenadeTargets(keys);
@@ -594,6 +595,50 @@ TEST(MarineTest, GodModeAndInspirationHoldTheFloor)
     god->Damage(-3000, DT_HEAL, 0, vect2f());
     StepWorld(*rig.world, kStep);
     EXPECT_GT(god->GetHitPoints(), CHuman::kInspirationFloor);
+}
+
+// God mode closes a 500th of the missing hit points per millisecond before
+// a wasting marine loses its share of the step, so the refill is reckoned on
+// the hit points it had: from 100000 of 200000, 3200 back and 38 lost.
+TEST(MarineTest, GodModeRefillsBeforeTheWastingTakesItsShare)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(100, 100));
+    marine->SetGodMode(true);
+    marine->SetDegeneration(true);
+    marine->SetHPFraction(0.5f);
+    // Out of idle its wasting takes hit points at once, not poison.
+    rig.Order(marine, ICommandable::CT_REST, marine->GetPos(), false);
+    ASSERT_EQ(marine->GetHitPoints(), 100000);
+    StepWorld(*rig.world, kStep);
+    EXPECT_EQ(marine->GetHitPoints(), 100000 + 3200 - 38);
+}
+
+// Out of the fight (its combat timer run out) a marine whose poison tally
+// has caught up with its hit points sheds one point of it each step.
+TEST(MarineTest, AtRestATallyAtTheHitPointsLosesAPointAStep)
+{
+    struct Case
+    {
+        const char* name;
+        float tallyShare;
+        int shed;
+    } cases[] = {
+        {"tally at the hit points", 1.0f, 1},
+        {"tally below them", 0.5f, 0},
+    };
+    for (const Case& c : cases)
+    {
+        MarineRig rig;
+        CHuman* marine = rig.AddMarine(vect2f(100, 100));
+        // No drain: the tally stays as the hit gave it.
+        marine->SetPoisonPeriod(std::numeric_limits<int>::max());
+        marine->Damage(static_cast<int>(c.tallyShare * marine->GetHitPoints()), DT_POISON, 0, vect2f());
+        const int tally = marine->GetPoisonPool();
+        ASSERT_GT(tally, 0) << c.name;
+        StepWorld(*rig.world, kStep);
+        EXPECT_EQ(tally - marine->GetPoisonPool(), c.shed) << c.name;
+    }
 }
 
 TEST(MarineTest, InspirationReachesOnlyMarinesInRange)

@@ -1,13 +1,17 @@
 #include "human/TechStation.h"
 
+#include "engine/ConstantManager.h"
 #include "human/CrateRig.h"
+#include "render/TextureManager.h"
 #include "world/contracts/MarineUpgradeManager.h"
 #include "world/core/EntityFactory.h"
 #include "world/core/MarineUpgradeId.h"
 #include "world/core/RoleIndex.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -107,4 +111,64 @@ TEST(TechStation, TheFactoryMakesStationsOnlyForTheSevenStationUpgrades)
         EXPECT_EQ(made != nullptr, upgrade >= 0 && upgrade <= 6) << upgrade;
         delete made;
     }
+}
+
+// The station keeps its raid-target entry while it stands in the world, a
+// ruin too (which, not notable, no raid picks); a rebuilt station that applies
+// its upgrade again is listed once more. It leaves the list with the world.
+TEST(TechStation, AnAppliedStationIsARaidTargetUntilItLeavesTheWorld)
+{
+    // A price, so that the player may recycle it.
+    CConstantManager::GetInstance().SetString("EngineeringBPCost", "5");
+    StationRig rig;
+    CConstantManager::GetInstance().SetString("EngineeringBPCost", "");
+    rig.Upgrades().ActivateUpgrade(MU_RECYCLE);
+    CTechStation* station = rig.AddComplete(MU_ENGINEERING, vect2f(100.0f, 100.0f));
+    const CRoleIndex& roles = rig.Entities().GetRoles();
+    const int key = station->GetHandleKey();
+    auto listed = [&]()
+    { return std::count(roles.GetKeys(ER_RAID_TARGET).begin(), roles.GetKeys(ER_RAID_TARGET).end(), key); };
+    ASSERT_EQ(listed(), 1);
+
+    station->Damage(station->GetMaxHitPoints() * 2, DT_NORMAL, 0, vect2f());
+    ASSERT_FALSE(station->GetIsApplied());
+    ASSERT_FALSE(station->GetIsDead()) << "a ruin to rebuild";
+    EXPECT_EQ(listed(), 1) << "the ruin stays listed";
+    EXPECT_FALSE(station->GetNotable());
+
+    station->CompleteBuilding();
+    ASSERT_TRUE(station->GetIsApplied());
+    EXPECT_EQ(listed(), 2) << "applied again, listed again";
+
+    station->Recycle();
+    ASSERT_TRUE(station->GetIsDead());
+    EXPECT_EQ(listed(), 2) << "until the world removes it";
+    rig.Step();
+    EXPECT_EQ(listed(), 0);
+}
+
+TEST(TechStation, ItLooksItsResearchIconUpAsItIsMade)
+{
+    const char* const kAtlas = R"xml(
+        <assets>
+          <atlases>
+            <atlas id="4100" filename="no-such-image.raw">
+              <sprite id="910001" tx="0" ty="0" width="8" height="8" scale="1" offset_x="-4" offset_y="-4"
+                      raw_width="8" raw_height="8" radius="5"/>
+            </atlas>
+          </atlases>
+          <names><sprite name="ResearchRegeneration" id="910001"/></names>
+        </assets>)xml";
+    TiXmlDocument document;
+    document.Parse(kAtlas);
+    ASSERT_TRUE(CTextureManager::GetInstance().LoadAtlases(document.RootElement(), "ROOT:nowhere"));
+    const CSprite* icon = CTextureManager::GetInstance().GetSprite("ResearchRegeneration");
+    ASSERT_NE(icon, nullptr);
+    {
+        StationRig rig;
+        auto* station = new CTechStation(&rig.Entities(), vect2f(100.0f, 100.0f), MU_REGENERATION);
+        EXPECT_EQ(station->GetIcon(), icon) << "before it is ever drawn";
+        delete station;
+    }
+    CTextureManager::GetInstance().Clear();
 }

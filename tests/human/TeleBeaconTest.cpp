@@ -81,6 +81,18 @@ TEST(TeleBeacon, MovesTheMarineToTheNearestFreeSpotOrLeavesItWherePaidAnyway)
         }
         EXPECT_EQ(rig.Counters().GetResources(), before - 1) << "paid either way";
         EXPECT_EQ(beacon->GetCooldown().GetValue(), CTeleBeacon::kCooldownMs);
+        // A marine that moved leaves the teleporter's after-image where it
+        // stood, fading fast and then slowly; the beacon glows, fading evenly.
+        const std::vector<LastingRequest>& images = rig.effects.lastings[LE_SILHOUETTE];
+        ASSERT_EQ(images.size(), c.moved ? 2u : 1u) << c.target.x;
+        if (c.moved)
+        {
+            EXPECT_EQ(images[0].colour, "TeleportAfterimage");
+            EXPECT_EQ(images[0].fadeExponent, 2.0f);
+        }
+        EXPECT_EQ(images.back().of, beacon);
+        EXPECT_EQ(images.back().colour, "SniperAfterimage");
+        EXPECT_EQ(images.back().fadeExponent, 1.0f);
     }
 }
 

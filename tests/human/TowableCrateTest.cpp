@@ -6,7 +6,7 @@
 #include "human/CrateRig.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeCapturePoint.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/Commandable.h"
 #include "world/core/EHandle.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TEST(TowableCrate, AMarineTowsItToAHeldPointAndTheBuildPointsArrive)
     ASSERT_EQ(crate->GetTower(), marine);
     EXPECT_EQ(rig.log.Count(NT_POWERUP_TOWED, id), 1);
 
-    marine->GetCommandable()->IssueCommandAt(CT_MOVE, vect2f(140.0f, 100.0f), nullptr, false);
+    marine->GetCommandable()->IssueCommandAt(ICommandable::CT_MOVE, vect2f(140.0f, 100.0f), nullptr, false);
     ASSERT_TRUE(rig.StepUntil([&] { return !handle.GetIsValid(); }, 30000)) << "delivered and gone";
     EXPECT_EQ(rig.Counters().GetBuildPoints(), before + 25);
     EXPECT_TRUE(rig.HasText("+25 BP"));

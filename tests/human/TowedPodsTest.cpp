@@ -9,6 +9,8 @@
 #include "world/core/EntityFactory.h"
 #include "world/core/RoleIndex.h"
 #include "world/core/ScriptEntityTypes.h"
+#include "world/level/GameWorld.h"
+#include "world/squad/WorldSquad.h"
 
 #include <gtest/gtest.h>
 
@@ -134,16 +136,19 @@ TEST(MediPod, EveryCompletionBringsOneHealBotAndDeathTakesIt)
 
 TEST(MediPod, TheSquadStartGivesTheFirstMarineAFinishedPodInTow)
 {
-    CrateRig rig;
-    CHuman* marine = rig.AddMarine(vect2f(104.0f, 100.0f));
-    IHumanForces* forces = rig.Entities().GetServices().Find<IHumanForces>();
-    auto* pod = dynamic_cast<CMediPod*>(forces->CreateStartMediPod(vect2f(100.0f, 100.0f), marine));
-    ASSERT_NE(pod, nullptr);
-    rig.Add(pod);
+    CParamMap params;
+    params.SetParam("CampaignBuff:BUFF_START_MEDIPOD", "Yes");
+    HeadlessWorld world = MakeHeadlessWorld(200.0f, 200.0f, nullptr, params);
+    world->GetSquad().AddMarines(vect2f(100.0f, 100.0f), 2);
+    MergePendingEntitiesOf(*world);
+    const std::vector<CMediPod*> pods = LiveEntitiesOf<CMediPod>(*world);
+    ASSERT_EQ(pods.size(), 1u);
+    CMediPod* pod = pods[0];
     EXPECT_TRUE(pod->GetIsComplete());
     EXPECT_TRUE(pod->GetIsRuinable());
     EXPECT_FALSE(pod->GetRecycling().GetIsRecyclable());
-    EXPECT_EQ(pod->GetTower(), marine);
+    EXPECT_EQ(pod->GetTower(), world->GetSquad().GetSquadMarine(world->GetSquad().GetSlots().front()));
+    EXPECT_NE(pod->GetTower(), nullptr);
 }
 
 TEST(RobotPod, MakesOneRobotAtATimeForTwoAmmoEach)

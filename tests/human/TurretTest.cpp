@@ -9,7 +9,7 @@
 #include "support/fakes/FakeMutationManager.h"
 #include "world/contracts/EffectSpawner.h"
 #include "world/contracts/MutationManager.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/Commandable.h"
 #include "world/core/EHandle.h"
 #include "world/core/EntityConstants.h"
 #include "world/core/EntityWorld.h"
@@ -93,7 +93,7 @@ TEST(Turret, AnOrderedTargetIsKeptOverANearerOneUntilItLeavesRange)
     Range range;
     CTestEntity* far = range.AddTarget(vect2f(0.0f, 30.0f));
     range.AddTarget(vect2f(10.0f, 0.0f));
-    range.turret->GetOrders().IssueCommandAt(CT_ATTACK, far->GetPos(), far, false);
+    range.turret->GetOrders().IssueCommandAt(ICommandable::CT_ATTACK, far->GetPos(), far, false);
     range.Step(60);
     EXPECT_EQ(range.turret->GetForcedTarget(), far);
     EXPECT_LT(AngleBetween(range.turret->GetWeapon().GetAngle(), 90.0f), 10.0f)
@@ -167,9 +167,10 @@ TEST(Turret, RecyclingAFinishedTurretLeavesTwoAfterImages)
     auto* priced = new CTurret(&range.Entities(), kTurretPos + vect2f(20.0f, 0.0f));
     range.Entities().AddEntity(priced, true);
     priced->CompleteBuilding();
-    std::set<int> types;
+    std::set<ICommandable::ECommandType> types;
     priced->GetOrders().GetCommandTypes(types);
-    EXPECT_EQ(types, (std::set<int>{CT_RECYCLE, CT_ATTACK}));
+    EXPECT_EQ(types,
+              (std::set<ICommandable::ECommandType>{ICommandable::CT_RECYCLE, ICommandable::CT_ATTACK}));
     priced->Recycle();
     CConstantManager::GetInstance().SetString("TurretBPCost", "");
     EXPECT_TRUE(priced->GetIsDead());

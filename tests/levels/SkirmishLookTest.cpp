@@ -1,5 +1,6 @@
 #include "LevelLook.h"
 #include "alien/BaseZombie.h"
+#include "effects/CaptureWave.h"
 #include "engine/GameState.h"
 #include "engine/ParamMap.h"
 #include "human/Human.h"
@@ -156,7 +157,17 @@ TEST_F(SkirmishLookTest, ACrowdClosingOnTheFiringSquadIsDrawnWhereItStands)
                 return true;
         return false;
     };
-    PlayUntil(player, *world, 300000, [&] { return crowdNear().size() >= 8 && firing(); });
+    // A ring spreading over the ground (a capture, an inspiration) changes
+    // the floor as much as the aliens for the second it lasts: the picture
+    // waits for one without.
+    auto ringing = [&]
+    {
+        for (CEntity* entity : EntityListOf(*world))
+            if (dynamic_cast<CCaptureWave*>(entity) && !entity->GetIsDead())
+                return true;
+        return false;
+    };
+    PlayUntil(player, *world, 300000, [&] { return crowdNear().size() >= 8 && firing() && !ringing(); });
     const std::vector<vect2f> aliens = crowdNear();
     ASSERT_GE(aliens.size(), 8u) << "no crowd reached the squad in five minutes";
     ASSERT_TRUE(firing());

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -194,6 +195,18 @@ vect2f CScriptedPlayer::OnScreen(const vect2f& p) const
     return CameraOf(m_world).WorldToScreen(p);
 }
 
+bool CScriptedPlayer::UnderHud(const vect2f& p) const
+{
+    const CUIParent* root = HudLinkOf(m_world).GetRoot();
+    if (!root)
+        return false;
+    const vect2f screen = OnScreen(p);
+    for (const CUIElement* child : root->GetChildren())
+        if (!child->IsRemoved() && !child->IsInputBlocked() && child->GetBounds().Contains(screen))
+            return true;
+    return false;
+}
+
 bool CScriptedPlayer::OnScreenWithin(const vect2f& p, float margin) const
 {
     const CWorldCamera& camera = CameraOf(m_world);
@@ -218,6 +231,11 @@ void CScriptedPlayer::Button(int button, bool pressed, vect2f p)
 
 void CScriptedPlayer::Select(vect2f from, vect2f to)
 {
+    // A drag begun on a HUD panel draws no box: where the first corner lies
+    // under one (the view stopped at the map's edge), the box is dragged
+    // from its other corner, as a person starts where the floor shows.
+    if (UnderHud(from) && !UnderHud(to))
+        std::swap(from, to);
     PointAt(from);
     Button(1, true, from);
     PointAt(to);

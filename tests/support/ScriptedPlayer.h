@@ -209,6 +209,8 @@ private:
     // rests mid-screen. Whether done holds.
     bool ScrollUntil(const std::function<vect2f()>& towards, const std::function<bool()>& done, int ms);
     bool OnScreenWithin(const vect2f& p, float margin) const;
+    // Whether a panel of the HUD covers the place on the screen.
+    bool UnderHud(const vect2f& p) const;
     // The pointer on the place; where a HUD panel lies over it there, the
     // view is first scrolled to show the place in its middle.
     void Aim(vect2f at);

@@ -3,7 +3,7 @@
 #include "support/AliasScope.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/Commandable.h"
 #include "world/core/EntityConstants.h"
 #include "world/level/GameWorld.h"
 #include "support/fakes/FakeGrenade.h"
@@ -144,15 +144,15 @@ TEST(Commandable, HelpersGoThroughTheUnitsOwnSlots)
     world->AddEntity(marine, false);
     auto* target = new CTestEntity(world.get());
     world->AddEntity(target, false);
-    marine->types = {CT_MOVE, CT_GRENADE};
+    marine->types = {ICommandable::CT_MOVE, ICommandable::CT_GRENADE};
     ICommandable& unit = *marine;
-    EXPECT_TRUE(unit.HasCommandType(CT_GRENADE));
-    EXPECT_FALSE(unit.HasCommandType(CT_ATTACK));
+    EXPECT_TRUE(unit.HasCommandType(ICommandable::CT_GRENADE));
+    EXPECT_FALSE(unit.HasCommandType(ICommandable::CT_ATTACK));
 
-    unit.IssueCommandAt(CT_GRENADE, vect2f(5, 6), target, true);
-    unit.IssueCommandAt(CT_MOVE, vect2f(7, 8), nullptr, false);
+    unit.IssueCommandAt(ICommandable::CT_GRENADE, vect2f(5, 6), target, true);
+    unit.IssueCommandAt(ICommandable::CT_MOVE, vect2f(7, 8), nullptr, false);
     ASSERT_EQ(marine->orders.size(), 2u);
-    EXPECT_EQ(marine->orders[0].type, CT_GRENADE);
+    EXPECT_EQ(marine->orders[0].type, ICommandable::CT_GRENADE);
     EXPECT_EQ(marine->orders[0].point, vect2f(5, 6));
     ASSERT_EQ(marine->orders[0].targets.size(), 1u);
     EXPECT_EQ(marine->orders[0].targets[0].GetPtr(), target);

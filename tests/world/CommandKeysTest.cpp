@@ -6,7 +6,7 @@
 #include "ui/UIBuildMenu.h"
 #include "ui/UIParent.h"
 #include "world/contracts/InputMode.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/Commandable.h"
 #include "world/draw/WorldDrawing.h"
 #include "world/hud/WorldHudLink.h"
 #include "world/input/GameWorldInput.h"
@@ -115,7 +115,8 @@ TEST_F(CommandKeysTest, OrderKeysWorkOnlyForWhatTheSelectionCanDoAndMarkTheBarsB
 
     // A unit that can only walk: the attack and grenade keys do nothing.
     Press(SDLK_ESCAPE);
-    auto* walker = new CFakeUnit(world.get(), vect2f(90.0f, 90.0f), std::set<int>{CT_MOVE});
+    auto* walker = new CFakeUnit(world.get(), vect2f(90.0f, 90.0f),
+                                 std::set<ICommandable::ECommandType>{ICommandable::CT_MOVE});
     world->AddEntity(walker, true);
     world->MergePendingEntities();
     Select(walker);

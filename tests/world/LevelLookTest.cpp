@@ -14,6 +14,7 @@
 #include "support/GameLookTest.h"
 #include "support/TempDir.h"
 #include "ui/UIParent.h"
+#include "world/contracts/Commandable.h"
 #include "world/core/CommandType.h"
 #include "world/input/GameWorldInput.h"
 #include "world/core/EntityRings.h"
@@ -316,7 +317,8 @@ TEST_F(LevelLookTest, TheTestYardShowsTheSquadsRoutesAndTheWedgesOfItsOrders)
     const vect2f goal = centre + vect2f(10, 14);
     leader->hasRoute = true;
     leader->route.path = {goal, centre + vect2f(-14, 8)};
-    leader->route.queued = {{CT_ATTACKMOVE, centre + vect2f(34, 14)}, {CT_MOVE, centre + vect2f(34, -4)}};
+    leader->route.queued = {{ICommandable::CT_ATTACKMOVE, centre + vect2f(34, 14)},
+                            {ICommandable::CT_MOVE, centre + vect2f(34, -4)}};
     thrower->grenadeTargets = {hive->GetHandleKey()};
 
     m_world->Enter(0);
@@ -327,7 +329,7 @@ TEST_F(LevelLookTest, TheTestYardShowsTheSquadsRoutesAndTheWedgesOfItsOrders)
     m_world->GetHudLink().SetRoot(&hud);
     m_world->GetSelection().push_back(EHandle<>(leader));
     m_world->GetPlayerInput().RefreshCommandMenu();
-    ASSERT_TRUE(commandMenu->IsEnabled(GetCommandName(CT_ACTIVATE)));
+    ASSERT_TRUE(commandMenu->IsEnabled(GetCommandName(ICommandable::CT_ACTIVATE)));
     m_world->GetDrawing().GetPointerTargets() = {EHandle<>(site)};
     m_world->GetCamera().Set(centre, 4.0f);
     m_world->SetGameTime(0);

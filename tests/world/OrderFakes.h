@@ -31,7 +31,9 @@
 class CFakeUnit : public TFakeCommandable<CTestEntity>
 {
 public:
-    CFakeUnit(IEntityWorld* world, const vect2f& pos, std::set<int> commandTypes = {1, 2, 3, 4, 5, 6, 7, 8})
+    CFakeUnit(IEntityWorld* world, const vect2f& pos,
+              std::set<ECommandType> commandTypes = {CT_MOVE, CT_ATTACK, CT_ATTACKMOVE, CT_STOP, CT_REST,
+                                                     CT_GRENADE, CT_RECYCLE, CT_ACTIVATE})
         : TFakeCommandable<CTestEntity>(world, pos)
     {
         types = std::move(commandTypes);
@@ -50,7 +52,7 @@ public:
     template <class... Args>
     explicit CFakeOrderMarine(Args&&... args) : CFakeMarine(std::forward<Args>(args)...)
     {
-        types = {1, 2, 3, 7, 8};
+        types = {CT_MOVE, CT_ATTACK, CT_ATTACKMOVE, CT_RECYCLE, CT_ACTIVATE};
         pathDistance = -1.0f;
     }
 };

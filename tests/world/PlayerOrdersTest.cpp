@@ -9,7 +9,7 @@
 #include "ui/UIRectangle.h"
 #include "engine/Preferences.h"
 #include "ui/UITextRect.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/Commandable.h"
 #include "world/input/ControlGroups.h"
 #include "world/core/EntityFactory.h"
 #include "world/squad/Formation.h"
@@ -309,7 +309,7 @@ TEST_F(PlayerOrdersTest, ThePointerBackFromTheHudPicksWhatLiesUnderIt)
     PointAt(corner);
     Click(3, crate->GetPos());
     ASSERT_EQ(1u, unit->orders.size());
-    EXPECT_EQ(CT_ACTIVATE, unit->orders.back().type);
+    EXPECT_EQ(ICommandable::CT_ACTIVATE, unit->orders.back().type);
     EXPECT_EQ(crate, unit->orders.back().target);
 }
 
@@ -325,19 +325,19 @@ TEST_F(PlayerOrdersTest, RightClickChoosesTheOrderFromWhatLiesUnderThePointer)
 
     Click(3, enemy->GetPos());
     ASSERT_EQ(1u, unit->orders.size());
-    EXPECT_EQ(CT_ATTACK, unit->orders.back().type);
+    EXPECT_EQ(ICommandable::CT_ATTACK, unit->orders.back().type);
     EXPECT_EQ(enemy, unit->orders.back().target);
     EXPECT_EQ(1u, signs.size());
 
     Click(3, site->GetPos());
     ASSERT_EQ(2u, unit->orders.size());
-    EXPECT_EQ(CT_ACTIVATE, unit->orders.back().type);
+    EXPECT_EQ(ICommandable::CT_ACTIVATE, unit->orders.back().type);
     EXPECT_EQ(site, unit->orders.back().target);
 
     // A friendly unit with nothing to activate is walked past to its point.
     Click(3, friendly->GetPos());
     ASSERT_EQ(3u, unit->orders.size());
-    EXPECT_EQ(CT_MOVE, unit->orders.back().type);
+    EXPECT_EQ(ICommandable::CT_MOVE, unit->orders.back().type);
     EXPECT_EQ(3.0f, stats.values[ST_COMMANDS_ISSUED]);
 }
 
@@ -357,7 +357,7 @@ TEST_F(PlayerOrdersTest, RightDragMovesToThePressPointFacingTheDrag)
     Step();
     ASSERT_EQ(1u, a->orders.size());
     ASSERT_EQ(1u, b->orders.size());
-    EXPECT_EQ(CT_MOVE, a->orders[0].type);
+    EXPECT_EQ(ICommandable::CT_MOVE, a->orders[0].type);
     // Facing up, the first row fills the centre, then one spacing to the
     // right; the unit further left takes the slot further left.
     const float spacing = CFormation::GetSpacing(world->GetVectorMap(), vect2f(100.0f, 100.0f));
@@ -377,7 +377,7 @@ TEST_F(PlayerOrdersTest, QuickSecondRightClickAttackMovesOnlyWithThePreference)
         bool preference;
         int expectedSecond;
     };
-    for (const Case& c : {Case{false, CT_ATTACK}, Case{true, CT_ATTACKMOVE}})
+    for (const Case& c : {Case{false, ICommandable::CT_ATTACK}, Case{true, ICommandable::CT_ATTACKMOVE}})
     {
         Preferences::GetInstance().SetToggle("DoubleClickAttackMove", c.preference);
         unit->orders.clear();
@@ -413,7 +413,7 @@ TEST_F(PlayerOrdersTest, AttackWithoutTargetBecomesAttackMoveAndCountsTwice)
     world->GetSelection().push_back(EHandle<>(unit));
     input.DispatchCommand("Command:Attack", vect2f(140.0f, 140.0f), nullptr, vect2f());
     ASSERT_EQ(1u, unit->orders.size());
-    EXPECT_EQ(CT_ATTACKMOVE, unit->orders[0].type);
+    EXPECT_EQ(ICommandable::CT_ATTACKMOVE, unit->orders[0].type);
     EXPECT_EQ(2.0f, stats.values[ST_COMMANDS_ISSUED]);
 
     // Nobody to take the attack-move: only the attack counts.
@@ -493,7 +493,7 @@ TEST_F(PlayerOrdersTest, AnOrderGivenAPointTakesTheNearestFittingTargetInReach)
         ASSERT_EQ(1u, unit->orders.size());
         if (c.chosen < 0)
         {
-            EXPECT_EQ(CT_ATTACKMOVE, unit->orders[0].type);
+            EXPECT_EQ(ICommandable::CT_ATTACKMOVE, unit->orders[0].type);
             EXPECT_EQ(nullptr, unit->orders[0].target);
         }
         else
@@ -517,7 +517,7 @@ TEST_F(PlayerOrdersTest, PaintedGrenadeTargetNearThePointIsListedTwice)
     Step();
     EXPECT_EQ(IM_IDLE, world->GetDrawing().GetInputMode());
     ASSERT_EQ(1u, unit->orders.size());
-    EXPECT_EQ(CT_GRENADE, unit->orders[0].type);
+    EXPECT_EQ(ICommandable::CT_GRENADE, unit->orders[0].type);
     EXPECT_EQ(2u, unit->orders[0].targets.size());
     EXPECT_EQ(2u, signs.size());
 
@@ -553,7 +553,8 @@ TEST_F(PlayerOrdersTest, RightReleaseCancelsTargetingButEscapeSaysNothing)
 
 TEST_F(PlayerOrdersTest, CommandMenuFollowsSelectionAndGatesOrders)
 {
-    auto* walker = Add<CFakeUnit>(vect2f(60.0f, 60.0f), std::set<int>{CT_MOVE});
+    auto* walker =
+        Add<CFakeUnit>(vect2f(60.0f, 60.0f), std::set<ICommandable::ECommandType>{ICommandable::CT_MOVE});
     Click(1, walker->GetPos());
     EXPECT_TRUE(menus["commandMenu"]->IsEnabled("Command:Move"));
     EXPECT_FALSE(menus["commandMenu"]->IsEnabled("Command:GrenadeAttack"));
@@ -593,7 +594,7 @@ TEST_F(PlayerOrdersTest, PlaceTurretArmsAndTheNextClickOrdersTheNearestWorker)
     EXPECT_EQ("CTurret", buildings[0]->kind);
     EXPECT_EQ(1, CountNotes(NT_ENTITY_BUILD_ORDERED));
     ASSERT_EQ(1u, near->orders.size());
-    EXPECT_EQ(CT_ACTIVATE, near->orders[0].type);
+    EXPECT_EQ(ICommandable::CT_ACTIVATE, near->orders[0].type);
     EXPECT_EQ(buildings[0], near->orders[0].target);
     EXPECT_TRUE(far->orders.empty());
 
@@ -700,7 +701,8 @@ TEST_F(PlayerOrdersTest, ActivatorSearchSkipsBusyTowingAndUnwillingMarines)
 {
     auto* busy = Add<CFakeUnit>(vect2f(99.0f, 100.0f));
     busy->activating = true;
-    auto* walker = Add<CFakeUnit>(vect2f(98.0f, 100.0f), std::set<int>{CT_MOVE});
+    auto* walker =
+        Add<CFakeUnit>(vect2f(98.0f, 100.0f), std::set<ICommandable::ECommandType>{ICommandable::CT_MOVE});
     world->GetSelection() = {EHandle<>(busy), EHandle<>(walker)};
     // Nobody selected can build; the squad may, but not for an activate order.
     auto* squadMarine = Add<CFakeOrderMarine>(vect2f(150.0f, 150.0f), WT_AUTORIFLE, false);
@@ -844,18 +846,21 @@ TEST_F(PlayerOrdersTest, WeaponUpgradePicksTheCheapestBoughtWeapon)
 
 TEST_F(PlayerOrdersTest, StopReachesEveryUnitAndRecycleTakesTheBuilding)
 {
-    auto* walker = Add<CFakeUnit>(vect2f(60.0f, 60.0f), std::set<int>{CT_MOVE, CT_RECYCLE});
-    auto* building = Add<CFakeUnit>(vect2f(80.0f, 60.0f), std::set<int>{CT_RECYCLE});
+    auto* walker =
+        Add<CFakeUnit>(vect2f(60.0f, 60.0f),
+                       std::set<ICommandable::ECommandType>{ICommandable::CT_MOVE, ICommandable::CT_RECYCLE});
+    auto* building =
+        Add<CFakeUnit>(vect2f(80.0f, 60.0f), std::set<ICommandable::ECommandType>{ICommandable::CT_RECYCLE});
     building->SetBuildingForTest(true);
     world->GetSelection() = {EHandle<>(walker), EHandle<>(building)};
     input.DoAction("Command:Stop", vect2f());
     ASSERT_EQ(1u, building->orders.size());
-    EXPECT_EQ(CT_STOP, building->orders[0].type);
+    EXPECT_EQ(ICommandable::CT_STOP, building->orders[0].type);
 
     input.DoAction("Command:Recycle", vect2f());
     EXPECT_EQ(1u, walker->orders.size());
     ASSERT_EQ(2u, building->orders.size());
-    EXPECT_EQ(CT_RECYCLE, building->orders[1].type);
+    EXPECT_EQ(ICommandable::CT_RECYCLE, building->orders[1].type);
 }
 
 TEST_F(PlayerOrdersTest, DebugRenderTogglesAndRestore)

@@ -8,7 +8,7 @@
 #include "support/EntityFactoryScope.h"
 #include "support/GameAtlases.h"
 #include "support/LogCapture.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/Commandable.h"
 #include "world/core/WorldServices.h"
 #include "world/input/ControlGroups.h"
 #include "world/core/EntityFactory.h"
@@ -58,12 +58,12 @@ public:
         SetNotable(true);
         SetCullRadius(1.0f);
     }
-    void GetCommandTypes(std::set<int>& out) const override { out.insert(CT_MOVE); }
-    void IssueCommand(int type, const vect2f& point, const std::vector<EHandle<>>&, bool) override
+    void GetCommandTypes(std::set<ECommandType>& out) const override { out.insert(CT_MOVE); }
+    void IssueCommand(ECommandType type, const vect2f& point, const std::vector<EHandle<>>&, bool) override
     {
         orders.push_back(std::to_string(type) + " " + std::to_string(point.x) + "," +
                          std::to_string(point.y));
-        if (type == CT_MOVE)
+        if (type == ICommandable::CT_MOVE)
             goal = point;
     }
     void ThreadedUpdate(int, int workerIndex) override

@@ -2,6 +2,7 @@
 #include "support/HeadlessWorld.h"
 #include "world/level/GameWorld.h"
 #include "support/LogCapture.h"
+#include "world/contracts/Commandable.h"
 #include "world/core/CommandType.h"
 #include "world/core/EntityFactory.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
@@ -168,8 +169,8 @@ TEST(WorldNames, CommandAndWeaponNamesMapExactly)
     }
     for (int type : {0, 10, -1})
         EXPECT_EQ(GetCommandName(type), "");
-    EXPECT_EQ(ParseCommandType("command:Move"), CT_INVALID);
-    EXPECT_EQ(ParseCommandType(""), CT_INVALID);
+    EXPECT_EQ(ParseCommandType("command:Move"), ICommandable::CT_INVALID);
+    EXPECT_EQ(ParseCommandType(""), ICommandable::CT_INVALID);
 
     const char* weapons[] = {"WT_AUTORIFLE", "WT_FUSIONRIFLE", "WT_SNIPERRIFLE", "WT_FLAMETHROWER",
                              "WT_SABOTEUR",  "WT_MEDIC",       "WT_MINIGUN",     "WT_OFFICER"};

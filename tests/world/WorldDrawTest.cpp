@@ -14,7 +14,7 @@
 #include "support/HeadlessWorld.h"
 #include "world/core/EntityRings.h"
 #include "world/level/GameWorld.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/Commandable.h"
 #include "world/OrderFakes.h"
 #include "world/core/RangeRing.h"
 #include "support/fakes/FakeActivation.h"
@@ -423,7 +423,8 @@ TEST_F(WorldDrawTest, OrderPathsLieOnTheFloorUnderTheUnits)
     CFakeMarine* marine = AddMarine(vect2f(40, 60));
     marine->hasRoute = true;
     marine->route.path = {vect2f(40, 130)};
-    marine->route.queued = {{CT_ATTACKMOVE, vect2f(76, 130)}, {CT_MOVE, vect2f(100, 100)}};
+    marine->route.queued = {{ICommandable::CT_ATTACKMOVE, vect2f(76, 130)},
+                            {ICommandable::CT_MOVE, vect2f(100, 100)}};
     Add(vect2f(40, 106), 3, CColour(1.0f, 1.0f, 0.0f, 1.0f)); // under the path
     Add(vect2f(40, 82), 6, CColour(1.0f, 0.0f, 1.0f, 1.0f));  // over it
     DrawFrame();
@@ -647,7 +648,7 @@ TEST_F(WorldDrawTest, ARouteWithoutItsArtDrawsNothing)
     CFakeMarine* marine = AddMarine(vect2f(40, 60));
     marine->hasRoute = true;
     marine->route.path = {vect2f(40, 130)};
-    marine->route.queued = {{CT_MOVE, vect2f(70, 130)}};
+    marine->route.queued = {{ICommandable::CT_MOVE, vect2f(70, 130)}};
     DrawFrame();
     EXPECT_TRUE(Is(At(40, 130), 100, 100, 100));
     EXPECT_TRUE(Is(At(70, 130), 100, 100, 100));

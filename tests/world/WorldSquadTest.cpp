@@ -170,6 +170,7 @@ TEST_F(BuffedSquadTest, StartBuffsArmTheRiflemenFromTheBackAndCrateTheRest)
     ASSERT_EQ(forces.pods.size(), 1u);
     EXPECT_EQ(forces.pods[0]->GetPos(), vect2f(100.0f, 100.0f));
     EXPECT_EQ(forces.pods[0]->linked, forces.marines[0]);
+    EXPECT_TRUE(forces.pods[0]->linkedInWorld) << "the pod is in the world before the marine hitches it";
 }
 
 TEST_F(WorldSquadTest, TheLandingSpotIsTheCentreOfTheLargestGroup)

@@ -433,7 +433,9 @@ CSpawnNode::CSpawnNode(IEntityWorld* world, const vect2f& position) : CDefTower(
 void CSpawnNode::Attack(CEntity* target)
 {
     CRandomGenerator& random = CRandomGenerator::GetInstance();
-    const vect2f spot = m_pos + MakePolar(random.GetRange(0.0f, m_radius), random.GetRange(0.0f, TWO_PI));
+    const float distance = random.GetRange(0.0f, m_radius);
+    const float angle = random.GetRange(0.0f, TWO_PI);
+    const vect2f spot = m_pos + MakePolar(distance, angle);
     const float facing = Degrees(target->GetPos() - m_pos);
     // A node planted against rock sends nobody out of the wall; it still
     // waits out its cooldown.

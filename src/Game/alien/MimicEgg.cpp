@@ -126,7 +126,9 @@ void CMimicEgg::AddWave()
     const float f = static_cast<float>(m_hatchTimer.GetValue()) / static_cast<float>(m_hatchTimer.GetMaximum());
     TremorWave wave;
     wave.size = kWaveSize;
-    wave.offset = MakePolar(random.GetRange(0.0f, 0.5f), random.GetRange(0.0f, TWO_PI));
+    const float distance = random.GetRange(0.0f, 0.5f);
+    const float angle = random.GetRange(0.0f, TWO_PI);
+    wave.offset = MakePolar(distance, angle);
     const int life = static_cast<int>((1.0f - f) * 500.0f + f * 1000.0f);
     wave.life = CClampedCounter(life, life);
     const float r = random.GetRange(0.0f, 1.0f);
@@ -199,10 +201,12 @@ bool CMimicEgg::Damage(int amount, int type, int attackerKey, const vect2f& /*di
         return false;
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     if (random.GetRangeInt(0, 120) < amount / 100)
+    {
+        const float distance = random.GetRange(0.0f, 2.0f);
+        const float angle = random.GetRange(0.0f, TWO_PI);
         if (IEffectSpawner* effects = EffectsOf(m_world))
-            effects->Spill(SpillRequest::BloodPuff(
-                m_pos + MakePolar(random.GetRange(0.0f, 2.0f), random.GetRange(0.0f, TWO_PI)), 1.0f, 0.2f,
-                true));
+            effects->Spill(SpillRequest::BloodPuff(m_pos + MakePolar(distance, angle), 1.0f, 0.2f, true));
+    }
     PlaySoundAt("AlienBuildingDamage", m_pos);
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include "audio/AudioEngine.h"
 #include "human/HumanBuilding.h"
-#include "world/core/CommandType.h"
 #include "world/core/PointerTypes.h"
 
 namespace
@@ -16,7 +15,7 @@ CBuildingOrders::CBuildingOrders(CHumanBuilding* owner)
 {
 }
 
-void CBuildingOrders::GetCommandTypes(std::set<int>& types) const
+void CBuildingOrders::GetCommandTypes(std::set<ECommandType>& types) const
 {
     if (m_owner->GetRecycling().GetIsAvailable())
         types.insert(CT_RECYCLE);
@@ -24,7 +23,8 @@ void CBuildingOrders::GetCommandTypes(std::set<int>& types) const
         types.insert(CT_ATTACK);
 }
 
-void CBuildingOrders::IssueCommand(int type, const vect2f&, const std::vector<EHandle<>>& targets, bool)
+void CBuildingOrders::IssueCommand(ECommandType type, const vect2f&, const std::vector<EHandle<>>& targets,
+                                   bool)
 {
     if (type == CT_RECYCLE)
         m_owner->Recycle();

@@ -23,10 +23,10 @@ public:
 
     // CT_RECYCLE while recycling is available; CT_ATTACK for a gun that
     // takes attack orders.
-    void GetCommandTypes(std::set<int>& types) const override;
+    void GetCommandTypes(std::set<ECommandType>& types) const override;
     // Recycles, or hands a gun the order's first target (an attack order
     // without one does nothing); every other order is ignored.
-    void IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets,
+    void IssueCommand(ECommandType type, const vect2f& position, const std::vector<EHandle<>>& targets,
                       bool queue) override;
     // The acknowledgement; the idle reminder starts over.
     void OnSelected() override;

@@ -11,7 +11,9 @@
 
 namespace
 {
+// The teleporter's look: the building glows, fades fast, then lingers faintly.
 constexpr int kAfterImageMs = 1000;
+constexpr float kAfterImageFade = 2.0f;
 } // namespace
 
 bool CBuildingRecycling::GetIsRecyclable() const
@@ -44,13 +46,25 @@ void CBuildingRecycling::CountDownAbandoned(int dt)
         m_owner->Recycle();
 }
 
-void CBuildingRecycling::AddAfterImage()
+void CBuildingRecycling::AddAfterImage() const
 {
-    // The building fading over a second as it leaves.
     IEntityWorld* world = m_owner->GetWorld();
     IEffectSpawner* effects = BuildingServices::Effects(world);
-    CEntity* image =
-        effects ? effects->Make(LastingRequest::Silhouette(m_owner, kAfterImageMs, "TeleportAfterimage"))
-                : nullptr;
+    CEntity* image = effects ? effects->Make(LastingRequest::Silhouette(
+                                   m_owner, kAfterImageMs, "TeleportAfterimage", kAfterImageFade))
+                             : nullptr;
+    BuildingServices::AddToWorld(world, image);
+}
+
+void CBuildingRecycling::AddPartAfterImage(const CAnimationPlayer& part, float angle) const
+{
+    IEntityWorld* world = m_owner->GetWorld();
+    IEffectSpawner* effects = BuildingServices::Effects(world);
+    CEntity* image = effects ? effects->Make(LastingRequest::PartSilhouette(
+                                   m_owner, part, kAfterImageMs, "TeleportAfterimage", kAfterImageFade))
+                             : nullptr;
+    if (!image)
+        return;
+    image->SetAngle(angle);
     BuildingServices::AddToWorld(world, image);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/ClampedCounter.h"
 
+class CAnimationPlayer;
 class CBuildingPrice;
 class CHumanBuilding;
 
@@ -37,9 +38,12 @@ public:
     // A fresh ruin waits the whole minute again.
     void RestartAbandonTimer() { m_abandonTimer.SetValue(m_abandonTimer.GetMaximum()); }
     const CClampedCounter& GetAbandonTimer() const { return m_abandonTimer; }
+    // Beside a recycled building's own after-image, one of a part it draws
+    // apart (a gun's head) at the frame the part shows, turned to the angle.
+    void AddPartAfterImage(const CAnimationPlayer& part, float angle) const;
 
 private:
-    void AddAfterImage();
+    void AddAfterImage() const;
 
     CHumanBuilding* m_owner; // owns this part
     CBuildingPrice& m_price;

@@ -322,10 +322,12 @@ void CBullet::Update(int dt)
         m_query.ready = false;
         // The lists stay the bullet's own through the scan: a hit never runs
         // this bullet's update again.
-        const bool flying = Scan(m_touching, true);
+        Scan(m_touching, true);
         // A bullet that moves more than its diameter in a step could skip
         // over a thin target between two circle tests: sweep its path too.
-        if (flying && sweep)
+        // Only death ends the step's hits: a bullet its circle turned back,
+        // or one past its range that a target refused, still sweeps.
+        if (!GetIsDead() && sweep)
         {
             // The path is swept after the circle's hits: a kill there may
             // have left something new in the grid (a brood, remains) that
@@ -427,7 +429,7 @@ void CBullet::TakeBackUpdateAhead()
     m_ahead.made = false;
 }
 
-bool CBullet::Scan(const std::vector<CEntity*>& candidates, bool checkContact)
+void CBullet::Scan(const std::vector<CEntity*>& candidates, bool checkContact)
 {
     for (CEntity* candidate : candidates)
     {
@@ -440,9 +442,8 @@ bool CBullet::Scan(const std::vector<CEntity*>& candidates, bool checkContact)
                 continue;
         }
         if (!TryHit(candidate))
-            return false;
+            return;
     }
-    return !GetIsDead();
 }
 
 bool CBullet::TryHit(CEntity* entity)

@@ -99,8 +99,8 @@ public:
     float GetScale() const { return m_scale; }
 
 private:
-    // Runs TryHit over the candidates; false once one ended the scan or the bullet died.
-    bool Scan(const std::vector<CEntity*>& candidates, bool checkContact);
+    // Runs TryHit over the candidates until one ends the scan.
+    void Scan(const std::vector<CEntity*>& candidates, bool checkContact);
     // Where the bullet goes this step, and whether its path is long enough
     // to sweep as well as its circle.
     vect2f NextPos(int dt) const;

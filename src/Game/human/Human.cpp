@@ -49,6 +49,8 @@ constexpr float kCrateDropSpeed = 10.0f;
 // 38 hit points of a plain marine's 200000 per 16 ms step.
 constexpr int kDegenerationPeriodMs = 60000;
 constexpr float kDegenerationDivisor = 1.25f;
+// God mode closes this share of the missing hit points per millisecond.
+constexpr float kGodModeRefillMs = 500.0f;
 // Wasting away in a fight is a wound that lands at once; at rest it fills
 // the poison pool, which drains over the poison period.
 constexpr int kDegenerationFightType = DT_STASIS;
@@ -264,8 +266,10 @@ void CHuman::RecycleWeapon()
     }
     else if (forces)
     {
-        forces->ChangeBuildPoints(forces->GetWeaponBPCost(m_weaponType) -
-                                  forces->GetWeaponBPCost(WT_AUTORIFLE));
+        // A refund, not a gain: the points leave the ones in use and count
+        // as recycled.
+        forces->GetBuildFunds().Refund(forces->GetWeaponBPCost(m_weaponType) -
+                                       forces->GetWeaponBPCost(WT_AUTORIFLE));
     }
     m_crateWeapon = false;
     SetWeaponType(WT_AUTORIFLE);
@@ -479,11 +483,21 @@ void CHuman::Update(int dt)
     m_activityTimer.Add(-dt);
     m_combatTimer.Add(-dt);
     if (m_combatTimer.IsZero())
+    {
         SetArmed(true);
+        // At rest a marine sheds a point of a tally that has caught up
+        // with its hit points each step, so it is not held for ever at a
+        // poisoning that counts as fatal.
+        if (GetIsDamageTallyAtLeastHP())
+            ReduceDamageTally(1);
+    }
     if (m_spawnTimer.GetMaximum() > 0 && m_spawnTimer.Add(-dt))
         SetSpawnState(false, 0);
     if (GetIsPlayerControlled())
         m_idleNotice.Update(dt);
+    if (m_godMode)
+        m_hitPoints.Add(
+            static_cast<int>(static_cast<float>(GetMaxHitPoints() - GetHitPoints()) / kGodModeRefillMs * dt));
     if (GetIsPlayerControlled() && MarineServices::IsUpgradeActive(m_world, MU_REGENERATION))
     {
         const IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>();
@@ -498,6 +512,14 @@ void CHuman::Update(int dt)
     if (m_weaponType == WT_OFFICER && m_inspiration.GetIsBoostRunningOut())
         m_inspiration.Inspire(m_weapon->GetRange(), false);
 
+    m_targets.erase(std::remove_if(m_targets.begin(), m_targets.end(),
+                                   [](const EHandle<>& target)
+                                   {
+                                       CEntity* entity = target.GetPtr();
+                                       return !entity || entity->GetIsDead() || !entity->GetNotable();
+                                   }),
+                    m_targets.end());
+
     if (m_degeneration)
     {
         // Wasting away counts as a fight's wound while it fights, as a
@@ -509,17 +531,6 @@ void CHuman::Update(int dt)
         if (GetIsDead())
             return;
     }
-
-    if (m_godMode)
-        SetHPFraction(std::min(1.0f, GetHPFraction() + (1.0f - GetHPFraction()) / 500.0f * dt));
-
-    m_targets.erase(std::remove_if(m_targets.begin(), m_targets.end(),
-                                   [](const EHandle<>& target)
-                                   {
-                                       CEntity* entity = target.GetPtr();
-                                       return !entity || entity->GetIsDead() || !entity->GetNotable();
-                                   }),
-                    m_targets.end());
 
     if (m_focusTarget != 0)
     {

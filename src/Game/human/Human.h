@@ -86,8 +86,8 @@ public:
                         const std::string& text2) override;
 
     // --- ICommandable --------------------------------------------------------------------
-    void GetCommandTypes(std::set<int>& types) const override;
-    void IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets,
+    void GetCommandTypes(std::set<ECommandType>& types) const override;
+    void IssueCommand(ECommandType type, const vect2f& position, const std::vector<EHandle<>>& targets,
                       bool queue) override;
     void OnSelected() override;
     float GetPathDistance(const vect2f& point) const override;
@@ -125,7 +125,7 @@ public:
     void OnDetected(CEntity*) override { m_reactions.OnDetected(); }
 
     // --- orders ------------------------------------------------------------------------------
-    void ExecuteCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets);
+    void ExecuteCommand(ECommandType type, const vect2f& position, const std::vector<EHandle<>>& targets);
     void MoveTo(const vect2f& point);
     void MoveToEntity(CEntity* entity);
     void CommandFocusAttack(CEntity* entity, const vect2f& point);
@@ -206,7 +206,7 @@ public:
 private:
     struct CommandRecord
     {
-        int type;
+        ECommandType type;
         vect2f position;
         std::vector<EHandle<>> targets;
     };

@@ -1,6 +1,7 @@
 #include "human/HumanBuilding.h"
 
 #include "audio/AudioEngine.h"
+#include "engine/Log.h"
 #include "human/AmmoPool.h"
 #include "human/BuildFunds.h"
 #include "human/BuildingServices.h"
@@ -39,7 +40,6 @@ constexpr float kDeathDebrisSize = 5.0f;
 constexpr float kDeathBlastRadius = 7.0f;
 constexpr int kDeathBlastDamage = 10000;
 constexpr float kDeathBlastImpulse = 60.0f;
-const char* const kAbandonedNotice = "Construction Abandoned";
 constexpr float kDeathShake = 1.5f;
 constexpr int kDeathShakeSteps = 30;
 
@@ -485,9 +485,8 @@ void CHumanBuilding::OnActivatorGone()
         return;
     if (GetIsStarted())
         m_price.RefundOnce(m_world);
-    // The site goes with its builder (another order, or his death): the
-    // player is told, or a placed building seems to vanish by itself.
-    if (!GetIsDead() && !GetIsInfested() && m_world)
-        m_world->AddNotice(kAbandonedNotice, false);
+    // The site goes with its builder (another order, or his death).
+    if (!GetIsDead())
+        CLog::GetInstance().Printf("%s abandoned under construction", GetNoteName().c_str());
     Kill();
 }

@@ -62,16 +62,13 @@ CEntity* CHumanForces::CreateWeaponCrate(const vect2f& pos, int weaponType, cons
     return crate;
 }
 
-CEntity* CHumanForces::CreateStartMediPod(const vect2f& pos, CEntity* tower)
+CEntity* CHumanForces::CreateStartMediPod(const vect2f& pos)
 {
     auto* pod = new CMediPod(&m_entities, pos);
     pod->SetAllowRecycle(false);
     pod->SetRuinable(true);
     pod->SetAutoBuild(true);
     pod->CompleteBuilding();
-    // The first marine of the squad starts out towing it.
-    if (tower)
-        pod->CanActivate(tower);
     return pod;
 }
 

@@ -28,7 +28,7 @@ public:
     CEntity* CreateChopper(const vect2f& pos, int order, const vect2f& target, const std::string& text) override;
     CEntity* CreateBareChopper(const vect2f& pos) override;
     CEntity* CreateWeaponCrate(const vect2f& pos, int weaponType, const vect2f& vel) override;
-    CEntity* CreateStartMediPod(const vect2f& pos, CEntity* tower) override;
+    CEntity* CreateStartMediPod(const vect2f& pos) override;
     CEntity* CreateStartTurret(const vect2f& pos) override;
     CEntity* CreateHealBot(CEntity* source, float range) override;
     void CollectSquadWeaponTypes(std::vector<int>& weaponTypes) const override;

@@ -9,7 +9,6 @@
 #include "map/Path.h"
 #include "map/VectorMap.h"
 #include "world/contracts/Activatable.h"
-#include "world/core/CommandType.h"
 #include "world/core/EntityWorld.h"
 #include "world/core/MarineUpgradeId.h"
 
@@ -23,7 +22,7 @@ namespace
 constexpr float kPathCostPerBuildPoint = 3.0f;
 } // namespace
 
-void CHuman::GetCommandTypes(std::set<int>& types) const
+void CHuman::GetCommandTypes(std::set<ECommandType>& types) const
 {
     types.insert(CT_ATTACK);
     types.insert(CT_MOVE);
@@ -36,7 +35,8 @@ void CHuman::GetCommandTypes(std::set<int>& types) const
         types.insert(CT_GRENADE);
 }
 
-void CHuman::IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets, bool queue)
+void CHuman::IssueCommand(ECommandType type, const vect2f& position, const std::vector<EHandle<>>& targets,
+                          bool queue)
 {
     RestartIdleNotice();
     if (queue)
@@ -64,7 +64,7 @@ float CHuman::GetPathDistance(const vect2f& point) const
     return path.GetLength() + kPathCostPerBuildPoint * static_cast<float>(cost);
 }
 
-void CHuman::ExecuteCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets)
+void CHuman::ExecuteCommand(ECommandType type, const vect2f& position, const std::vector<EHandle<>>& targets)
 {
     CEntity* target = targets.empty() ? nullptr : targets.front().GetPtr();
     if ((type == CT_ATTACK || type == CT_ACTIVATE) && !target)

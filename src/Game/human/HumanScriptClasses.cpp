@@ -92,7 +92,7 @@ void MarineCommandAssaultTo(CHuman& marine, const vect2f& position)
 void MarineSendCommand(CHuman& marine, double type, const vect2f& position, CEntity* target, bool queue)
 {
     const std::vector<EHandle<>> targets{EHandle<>(target)};
-    marine.IssueCommand(ScriptInteger(type), position, targets, queue);
+    marine.IssueCommand(ICommandable::ToCommandType(ScriptInteger(type)), position, targets, queue);
 }
 
 // A marine moves by its speed times this: a number that is not finite, or

@@ -5,12 +5,12 @@
 #include "engine/ConstantManager.h"
 #include "engine/RandomGenerator.h"
 #include "human/StickyBomb.h"
+#include "human/StickyBombTargetFilter.h"
 #include "map/VectorMap.h"
 #include "render/GL.h"
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
 #include "world/core/EntityConstants.h"
-#include "world/core/EntityFilter.h"
 #include "world/core/EntityWorld.h"
 
 #include <cmath>
@@ -19,30 +19,12 @@ namespace
 {
 constexpr float kOuterRadius = 8.0f;
 constexpr int kDrawLayer = 10;
-// Entities carrying this status bit are never struck.
-constexpr int kUnstrikableFlag = 128;
 constexpr float kInnerRing = 4.0f;
 constexpr float kOuterRing = 7.0f;
 constexpr float kTwoPi = 6.28318531f;
 
 const BuildingKind kMinesKind = {"Mines",  "CMineField", "MinesBPCost", 1.0f,
                                  MU_MINES, "MineBorder", 7.0f,          0.0f};
-
-// A mine strikes what carries no bomb yet and is in the field's sight.
-class CStrikeFilter : public IEntityFilter
-{
-public:
-    CStrikeFilter(const CVectorMap& map, const vect2f& origin) : m_map(map), m_origin(origin) {}
-    bool Accept(CEntity* candidate, float, float) override
-    {
-        return !candidate->HasFlag(kUnstrikableFlag) && !CStickyBomb::GetIsAttached(candidate) &&
-               !m_map.RaycastNoHitPoint(m_origin, candidate->GetPos());
-    }
-
-private:
-    const CVectorMap& m_map;
-    vect2f m_origin;
-};
 } // namespace
 
 const BuildingKind& CMineField::GetKind()
@@ -80,7 +62,7 @@ void CMineField::Update(int dt)
         return;
     SetIsInvisible(true);
 
-    CStrikeFilter filter(m_world->GetVectorMap(), m_pos);
+    StickyBombTargetFilter filter(m_world->GetVectorMap(), m_pos);
     CEntity* target = FindBestTarget(kMinesKind.range, filter, true, true);
 
     if (m_mines == 0)

@@ -5,8 +5,6 @@
 #include "engine/ConstantManager.h"
 #include "engine/RandomGenerator.h"
 #include "render/TextureManager.h"
-#include "world/core/CommandType.h"
-#include "world/contracts/LastingRequest.h"
 #include "world/contracts/LaunchRequest.h"
 #include "world/core/EntityWorld.h"
 #include "world/queries/RangeTargetFilter.h"
@@ -243,12 +241,5 @@ void CMortar::Recycle()
     CHumanBuilding::Recycle();
     if (wasDead || !GetIsDead() || !GetIsComplete())
         return;
-    IEffectSpawner* effects = Effects();
-    if (CEntity* image =
-            effects ? effects->Make(LastingRequest::Silhouette(this, 1000, "TeleportAfterimage")) : nullptr)
-    {
-        image->SetAnimation(m_head.GetAnimation(), true);
-        image->SetAngle(m_headAngle);
-        AddToWorld(image);
-    }
+    GetRecycling().AddPartAfterImage(m_head, m_headAngle);
 }

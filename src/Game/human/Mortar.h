@@ -41,6 +41,7 @@ public:
     vect2f ChooseAimPoint(const vect2f& centre, float radius) const;
 
     float GetHeadAngle() const { return m_headAngle; }
+    const CAnimationPlayer& GetHead() const { return m_head; }
     bool GetIsShotPending() const { return m_shotPending; }
     const vect2f& GetAimPoint() const { return m_aimPoint; }
     int GetShellKind() const { return m_shellKind; }

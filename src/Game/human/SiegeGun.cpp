@@ -6,9 +6,7 @@
 #include "map/VectorMap.h"
 #include "render/LightMap.h"
 #include "render/TextureManager.h"
-#include "world/core/CommandType.h"
 #include "world/contracts/FlashRequest.h"
-#include "world/contracts/LastingRequest.h"
 #include "world/contracts/LaunchRequest.h"
 #include "world/core/EntityConstants.h"
 #include "world/core/EntityWorld.h"
@@ -265,12 +263,5 @@ void CSiegeGun::Recycle()
     CHumanBuilding::Recycle();
     if (wasDead || !GetIsDead() || !GetIsComplete())
         return;
-    IEffectSpawner* effects = Effects();
-    if (CEntity* image =
-            effects ? effects->Make(LastingRequest::Silhouette(this, 1000, "TeleportAfterimage")) : nullptr)
-    {
-        image->SetAnimation(m_head.GetAnimation(), true);
-        image->SetAngle(m_headAngle);
-        AddToWorld(image);
-    }
+    GetRecycling().AddPartAfterImage(m_head, m_headAngle);
 }

@@ -47,6 +47,7 @@ public:
     vect2f GetCurrentFirePoint() const { return m_firePoints[m_shotsLeft % 2]; }
 
     float GetHeadAngle() const { return m_headAngle; }
+    const CAnimationPlayer& GetHead() const { return m_head; }
     void SetHeadAngle(float degrees) { m_headAngle = degrees; }
     bool GetHasTarget() const { return m_hasTarget; }
     CEntity* GetTarget() const { return GetEntityByHandleKey(m_target); }

@@ -5,6 +5,7 @@
 #include "render/GL.h"
 #include "render/GLDraw.h"
 #include "world/contracts/BlastRequest.h"
+#include "world/core/EntityConstants.h"
 #include "world/core/EntityWorld.h"
 #include "world/core/WorldServices.h"
 
@@ -21,7 +22,7 @@ constexpr int kDamageSlack = 100;
 constexpr float kDisplacement = 5.1f;
 constexpr float kExplosionRadius = 5.6f;
 constexpr float kExplosionImpulse = 60.0f;
-constexpr int kExplosionTypes = 128;
+constexpr int kExplosionTypes = DT_STICKY;
 constexpr int kDrawLayer = 18;
 // The warning ring starts this far outside the target and is this opaque at
 // its strongest.

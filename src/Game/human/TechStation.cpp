@@ -49,6 +49,8 @@ CTechStation::CTechStation(IEntityWorld* world, const vect2f& position, int upgr
     SetBuildingKey("TechStation:");
     GetLook().SetSpriteName("TechStation");
     GetLook().SetRange(0.0f);
+    if (const IMarineUpgradeManager* upgrades = Upgrades())
+        m_icon = CTextureManager::GetInstance().GetSprite(upgrades->GetUpgrade(m_upgrade).m_icon);
 }
 
 CTechStation::~CTechStation() = default;
@@ -110,13 +112,7 @@ void CTechStation::Draw()
 {
     CHumanBuilding::Draw();
     if (!m_icon)
-    {
-        const IMarineUpgradeManager* upgrades = Upgrades();
-        if (upgrades)
-            m_icon = CTextureManager::GetInstance().GetSprite(upgrades->GetUpgrade(m_upgrade).m_icon);
-        if (!m_icon)
-            return;
-    }
+        return;
     const CColour& tint = CColourManager::GetInstance().GetColour("TechStationIcon");
     const float scale = kIconScale * m_world->GetBaseSpriteScale();
     if (!GetIsComplete())
@@ -159,7 +155,8 @@ void CTechStation::Release()
             upgrades->DeactivateUpgrade(m_upgrade);
             upgrades->UnregisterTechStation(this);
         }
-        m_world->GetRoles().Unregister(ER_RAID_TARGET, this);
+        // The raid-target entry stays until the station has left the world:
+        // a ruin is not notable, so no raid picks it meanwhile.
     }
     m_applied = false;
 }

@@ -47,6 +47,8 @@ public:
     bool GetIsApplied() const { return m_applied; }
     int GetIconGrow() const { return m_iconGrow; }
     float GetIconAngle() const { return m_iconAngle; }
+    // The upgrade's research icon, looked up as the station is made.
+    const CSprite* GetIcon() const { return m_icon; }
 
 private:
     // Gives the upgrade up, if this station applied it.
@@ -58,5 +60,5 @@ private:
     float m_iconAngle;
     int m_iconGrowMax = kIconGrowMs;
     int m_iconGrow = 0;
-    CSprite* m_icon = nullptr; // the texture manager's; looked up at the first draw
+    CSprite* m_icon = nullptr; // the texture manager's; looked up at construction
 };

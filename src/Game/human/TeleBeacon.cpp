@@ -32,6 +32,8 @@ constexpr float kJitter = 0.1f;
 constexpr int kSpiralSpokes = 6;
 constexpr float kSpiralWidening = 0.5f / kSpiralSpokes;
 constexpr int kAfterImageMs = 1000;
+// The after-image glows, fades fast, then lingers faintly.
+constexpr float kAfterImageFade = 2.0f;
 constexpr float kLightSize = 15.0f;
 constexpr int kLightMs = 1000;
 constexpr int kGlowExtraMs = 1000;
@@ -131,8 +133,8 @@ bool CTeleBeacon::Teleport(CEntity* entity, const vect2f& target)
             continue;
         IEffectSpawner* effects = Effects();
         if (effects)
-            AddToWorld(
-                effects->Make(LastingRequest::Silhouette(entity, kAfterImageMs, "TeleportAfterimage")));
+            AddToWorld(effects->Make(
+                LastingRequest::Silhouette(entity, kAfterImageMs, "TeleportAfterimage", kAfterImageFade)));
         entity->SetPos(spot);
         entity->OnTeleported();
         SetArmed(false);

@@ -3,8 +3,6 @@
 #include "engine/ConstantManager.h"
 #include "human/WeaponTurret.h"
 #include "render/TextureManager.h"
-#include "world/core/CommandType.h"
-#include "world/contracts/LastingRequest.h"
 #include "world/core/EntityWorld.h"
 #include "world/queries/TargetFilter.h"
 
@@ -120,14 +118,7 @@ void CTurret::Recycle()
     if (wasDead || !GetIsDead() || !GetIsComplete())
         return;
     // The head leaves its own after-image beside the base's.
-    IEffectSpawner* effects = Effects();
-    if (CEntity* image =
-            effects ? effects->Make(LastingRequest::Silhouette(this, 1000, "TeleportAfterimage")) : nullptr)
-    {
-        image->SetAnimation(m_head.GetAnimation(), true);
-        image->SetAngle(m_weapon->GetAngle());
-        AddToWorld(image);
-    }
+    GetRecycling().AddPartAfterImage(m_head, m_weapon->GetAngle());
 }
 
 void CTurret::OnAttackOrder(const EHandle<>& target)

@@ -13,7 +13,7 @@ class CEntity;
 // An order as a fake unit received it; target is the first of the targets.
 struct IssuedOrder
 {
-    int type;
+    ICommandable::ECommandType type;
     vect2f point;
     CEntity* target;
     std::vector<EHandle<>> targets;
@@ -33,8 +33,12 @@ public:
         this->SetCommandable(this);
     }
 
-    void GetCommandTypes(std::set<int>& out) const override { out.insert(types.begin(), types.end()); }
-    void IssueCommand(int type, const vect2f& point, const std::vector<EHandle<>>& list, bool queue) override
+    void GetCommandTypes(std::set<ECommandType>& out) const override
+    {
+        out.insert(types.begin(), types.end());
+    }
+    void IssueCommand(ECommandType type, const vect2f& point, const std::vector<EHandle<>>& list,
+                      bool queue) override
     {
         orders.push_back({type, point, list.empty() ? nullptr : list.front().GetPtr(), list, queue});
     }
@@ -45,7 +49,7 @@ public:
     }
     bool GetIsActivating() const override { return activating; }
 
-    std::set<int> types;
+    std::set<ECommandType> types;
     std::vector<IssuedOrder> orders;
     int selected = 0;
     float pathDistance = -1.0f;

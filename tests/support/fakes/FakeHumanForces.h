@@ -2,6 +2,7 @@
 
 #include "support/TestEntity.h"
 #include "support/fakes/FakeMarine.h"
+#include "world/contracts/Activatable.h"
 #include "world/contracts/HumanForces.h"
 
 #include <string>
@@ -20,6 +21,25 @@ public:
     int value;
     vect2f target;
     CEntity* linked = nullptr;
+};
+
+// A pod: a marine hitches it by activating it, and it notes whether it stood
+// in the world by then.
+class CFakePod : public CFakeThing, public IActivatable
+{
+public:
+    CFakePod(IEntityWorld* world, const vect2f& pos) : CFakeThing(world, pos, "medipod", 0)
+    {
+        SetActivatable(this);
+    }
+    bool CanActivate(CEntity* activator) override
+    {
+        linked = activator;
+        linkedInWorld = addedTo != nullptr;
+        return false;
+    }
+    bool GetIsActivationAvailable(CEntity*) const override { return true; }
+    bool linkedInWorld = false;
 };
 
 // The human side as plain test entities: marines that record their orders,
@@ -57,10 +77,9 @@ public:
         crates.push_back(crate);
         return crate;
     }
-    CEntity* CreateStartMediPod(const vect2f& pos, CEntity* tower) override
+    CEntity* CreateStartMediPod(const vect2f& pos) override
     {
-        auto* pod = new CFakeThing(world, pos, "medipod", 0);
-        pod->linked = tower;
+        auto* pod = new CFakePod(world, pos);
         pods.push_back(pod);
         return pod;
     }
@@ -82,6 +101,6 @@ public:
     std::vector<CFakeMarine*> marines;
     std::vector<CFakeThing*> choppers;
     std::vector<CFakeThing*> crates;
-    std::vector<CFakeThing*> pods;
+    std::vector<CFakePod*> pods;
     std::vector<CFakeThing*> turrets;
 };

@@ -16,14 +16,36 @@ class CEntity;
 class ICommandable
 {
 public:
+    // The orders (scripts see them as ICommandable.CT_MOVE and so on). The
+    // command menu's chopper strike has a name beside them (CommandType.h)
+    // but is no order a unit takes.
+    enum ECommandType
+    {
+        CT_INVALID = 0,
+        CT_MOVE = 1,       // to a point, or to an entity
+        CT_ATTACK = 2,     // one given entity
+        CT_ATTACKMOVE = 3, // to a point, fighting on the way
+        CT_STOP = 4,
+        CT_REST = 5,
+        CT_GRENADE = 6,  // at the given entities
+        CT_RECYCLE = 7,  // a building itself; a marine its special weapon
+        CT_ACTIVATE = 8, // walk up to an entity and work on it
+    };
+    // The order of a number (a script's, a menu entry's); CT_INVALID for a
+    // number that is none.
+    static ECommandType ToCommandType(int number)
+    {
+        return number > CT_INVALID && number <= CT_ACTIVATE ? static_cast<ECommandType>(number) : CT_INVALID;
+    }
+
     virtual ~ICommandable() = default;
 
-    // Adds every CommandType the object takes now.
-    virtual void GetCommandTypes(std::set<int>& types) const = 0;
+    // Adds every order the object takes now.
+    virtual void GetCommandTypes(std::set<ECommandType>& types) const = 0;
     // Carries the order out, or queues it behind the present ones when queue
     // is set (a unit without a queue may ignore the flag).
-    virtual void IssueCommand(int type, const vect2f& position, const std::vector<EHandle<>>& targets,
-                              bool queue) = 0;
+    virtual void IssueCommand(ECommandType type, const vect2f& position,
+                              const std::vector<EHandle<>>& targets, bool queue) = 0;
     // The object became the single selection (its acknowledgement).
     virtual void OnSelected() {}
     // What sending it to the point costs; infinite for an object that does
@@ -36,14 +58,14 @@ public:
     // group order leaves alone.
     virtual bool GetIsActivating() const { return false; }
 
-    bool HasCommandType(int type) const
+    bool HasCommandType(ECommandType type) const
     {
-        std::set<int> types;
+        std::set<ECommandType> types;
         GetCommandTypes(types);
         return types.count(type) != 0;
     }
     // One order at a point, aimed at the target when there is one.
-    void IssueCommandAt(int type, const vect2f& position, CEntity* target, bool queue)
+    void IssueCommandAt(ECommandType type, const vect2f& position, CEntity* target, bool queue)
     {
         std::vector<EHandle<>> targets;
         if (target)

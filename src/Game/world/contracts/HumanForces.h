@@ -87,8 +87,9 @@ public:
     virtual CEntity* CreateBareChopper(const vect2f& pos) = 0;
     virtual CEntity* CreateWeaponCrate(const vect2f& pos, int weaponType, const vect2f& vel) = 0;
     // A finished medical pod that cannot be recycled, can be ruined and builds
-    // itself; linked to tower for towing when tower is not null.
-    virtual CEntity* CreateStartMediPod(const vect2f& pos, CEntity* tower) = 0;
+    // itself; a marine hitches it through its activation once it is in the
+    // world.
+    virtual CEntity* CreateStartMediPod(const vect2f& pos) = 0;
     // The campaign's start turret: finished, not recyclable, ruinable and
     // self-building, like the start medical pod.
     virtual CEntity* CreateStartTurret(const vect2f& pos) = 0;

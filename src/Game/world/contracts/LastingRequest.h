@@ -2,6 +2,7 @@
 
 #include "engine/Colour.h"
 #include "engine/Vect2f.h"
+#include "render/AnimationPlayer.h"
 #include "world/contracts/EffectSpawner.h"
 
 #include <string>
@@ -54,6 +55,12 @@ struct LastingRequest
     // A name from the colour table.
     std::string colour;
     int durationMs = 0;
+    // How a silhouette fades: 1 evenly, 2 fast at first and slowly at the end.
+    float fadeExponent = 1.0f;
+    // A silhouette of a part drawn apart from its entity (a gun's head)
+    // freezes this frame rather than the entity's own.
+    CAnimationPlayer part;
+    bool ofPart = false;
     float radius = 0.0f;
     // A marker's edge pointer (PointerTypes.h) or notice kind.
     int markerKind = 0;
@@ -76,12 +83,25 @@ struct LastingRequest
     }
     // A 1000 ms after-image of a marine called back from the squad.
     static LastingRequest AfterImage(CEntity* marine) { return Of(LE_AFTER_IMAGE, marine); }
-    // A tinted after-image of the entity that fades over the duration.
-    static LastingRequest Silhouette(CEntity* of, int durationMs, const std::string& colour)
+    // A tinted after-image of the entity that fades over the duration by the
+    // exponent.
+    static LastingRequest Silhouette(CEntity* of, int durationMs, const std::string& colour,
+                                     float fadeExponent = 1.0f)
     {
         LastingRequest r = Of(LE_SILHOUETTE, of);
         r.durationMs = durationMs;
         r.colour = colour;
+        r.fadeExponent = fadeExponent;
+        return r;
+    }
+    // The same of a part of the entity that it draws apart (a gun's head),
+    // frozen at the frame the part shows now.
+    static LastingRequest PartSilhouette(CEntity* of, const CAnimationPlayer& part, int durationMs,
+                                         const std::string& colour, float fadeExponent)
+    {
+        LastingRequest r = Silhouette(of, durationMs, colour, fadeExponent);
+        r.part = part;
+        r.ofPart = true;
         return r;
     }
     // Sparks stuck to the entity for the lifetime (so that it refuses

@@ -2,7 +2,7 @@
 
 namespace
 {
-// Index = command type.
+// Index = the order's number; the chopper strike last.
 const char* const kCommandNames[] = {"",
                                      "Command:Move",
                                      "Command:Attack",
@@ -14,19 +14,20 @@ const char* const kCommandNames[] = {"",
                                      "Command:Activate",
                                      "Command:ChopperAttack"};
 constexpr int kCommandCount = static_cast<int>(sizeof(kCommandNames) / sizeof(kCommandNames[0]));
+static_assert(kCommandCount == kChopperAttackCommand + 1, "the chopper strike's name comes last");
 } // namespace
 
 int ParseCommandType(const std::string& name)
 {
-    for (int type = CT_MOVE; type < kCommandCount; ++type)
+    for (int type = 1; type < kCommandCount; ++type)
         if (name == kCommandNames[type])
             return type;
-    return CT_INVALID;
+    return 0;
 }
 
 std::string GetCommandName(int type)
 {
-    if (type < CT_MOVE || type >= kCommandCount)
+    if (type < 1 || type >= kCommandCount)
         return std::string();
     return kCommandNames[type];
 }

@@ -2,23 +2,12 @@
 
 #include <string>
 
-// The orders a commandable unit takes; the HUD and key bindings name them
-// "Command:Move" and so on.
-enum CommandType
-{
-    CT_INVALID = 0,
-    CT_MOVE = 1,
-    CT_ATTACK = 2,
-    CT_ATTACKMOVE = 3,
-    CT_STOP = 4,
-    CT_REST = 5,
-    CT_GRENADE = 6,
-    CT_RECYCLE = 7,
-    CT_ACTIVATE = 8,
-    CT_CHOPPER_ATTACK = 9, // the HUD's chopper button; scripts have no name for it
-};
+// The names of the command menu's entries: the orders of a commandable unit
+// (ICommandable::ECommandType, 1 to 8, "Command:Move" to "Command:Activate")
+// and, after them, the chopper strike, which is a menu entry only.
+constexpr int kChopperAttackCommand = 9;
 
-// "Command:Move" ... "Command:ChopperAttack", exact; anything else CT_INVALID.
+// "Command:Move" ... "Command:ChopperAttack", exact; anything else 0.
 int ParseCommandType(const std::string& name);
 // The inverse for 1 to 9; the empty string otherwise.
 std::string GetCommandName(int type);

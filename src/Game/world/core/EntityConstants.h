@@ -18,6 +18,7 @@ enum DamageType
     DT_POISON_TICK = 16,   // the poison pool being dealt, step by step
     DT_EXPLOSIVE = 32,     // capped above the explosive threshold, 1 point below it
     DT_HEAL = 64,          // dealt with a negative amount
+    DT_STICKY = 128,       // the sticky bombs' blast and proton fire
     DT_SNIPER = 256,       // nothing while invulnerable
     DT_STASIS = 512,       // the stasis projector and scripts' DamageKill
     DT_SQUAD_SHARE = 1024, // damage spread over the squad; poison once past invulnerability

@@ -4,7 +4,7 @@
 #include "render/GL.h"
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/Commandable.h"
 
 #include <cmath>
 
@@ -62,7 +62,7 @@ void CPathMarkers::Draw(const MarineRoute& route, float cameraScale)
     {
         const MarineRoute::QueuedOrder& order = route.queued[i];
         const vect2f& from = i > 0 ? route.queued[i - 1].point : start;
-        DrawQueuedLeg(StyleOf(order.type == CT_ATTACKMOVE), order.point, from, scale);
+        DrawQueuedLeg(StyleOf(order.type == ICommandable::CT_ATTACKMOVE), order.point, from, scale);
     }
     if (!route.path.empty())
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Vect2f.h"
+#include "world/contracts/Commandable.h"
 #include "world/contracts/InputMode.h"
 #include "world/contracts/WorldInputHandler.h"
 #include "world/core/EHandle.h"
@@ -28,7 +29,6 @@ class CWorldCounters;
 class CWorldDrawing;
 class CWorldHudLink;
 class CWorldSquad;
-class ICommandable;
 class IEntityWorld;
 class IUIBuildButton;
 class IWorldBuildMenu;
@@ -186,11 +186,11 @@ private:
     void SortSelection();
     void FrameCameraOn(const std::vector<EHandle<>>& handles);
 
-    void DispatchMove(int type, const vect2f& point, vect2f direction, bool queue);
+    void DispatchMove(ICommandable::ECommandType type, const vect2f& point, vect2f direction, bool queue);
     void DispatchActivate(const vect2f& point, CEntity* target, bool queue);
     void DispatchAttack(const vect2f& point, CEntity* target, bool queue);
     void DispatchGrenade(const vect2f& point, bool queue);
-    bool IsEligible(CEntity* entity, ICommandable* unit, int type) const;
+    bool IsEligible(CEntity* entity, ICommandable* unit, ICommandable::ECommandType type) const;
     void AddTargetSign(const vect2f& position);
 
     void UpgradeWeapon(const std::string& weaponName);

@@ -79,7 +79,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
         RecycleOne();
     else if (action == "Command:Stop" || action == "Command:Rest")
     {
-        const int type = ParseCommandType(action);
+        const ICommandable::ECommandType type = ICommandable::ToCommandType(ParseCommandType(action));
         for (const EHandle<>& handle : m_parts.selection)
             if (ICommandable* unit = CommandableOf(handle.GetPtr()))
                 unit->IssueCommandAt(type, vect2f(), nullptr, queue);
@@ -221,9 +221,9 @@ void CGameWorldInput::UpgradeWeapon(const std::string& weaponName)
             continue;
         const int present = forces ? forces->GetWeaponBPCost(marine->GetWeaponType()) : 0;
         ICommandable* unit = CommandableOf(entity);
-        const bool affordable =
-            points >= price || (points + present >= price && unit && unit->HasCommandType(CT_RECYCLE) &&
-                                !marine->GetHasCrateWeapon());
+        const bool affordable = points >= price || (points + present >= price && unit &&
+                                                    unit->HasCommandType(ICommandable::CT_RECYCLE) &&
+                                                    !marine->GetHasCrateWeapon());
         if (!affordable)
             continue;
         if (!chosen || present < chosenCost || (chosen->GetHasCrateWeapon() && !marine->GetHasCrateWeapon()))
@@ -273,7 +273,7 @@ void CGameWorldInput::RecycleOne()
     {
         CEntity* entity = handle.GetPtr();
         ICommandable* unit = CommandableOf(entity);
-        if (!entity || !unit || !unit->HasCommandType(CT_RECYCLE))
+        if (!entity || !unit || !unit->HasCommandType(ICommandable::CT_RECYCLE))
             continue;
         int value = 0;
         IMarine* marine = AsMarine(entity);
@@ -297,7 +297,7 @@ void CGameWorldInput::RecycleOne()
     if (!choice)
         return;
     const vect2f at = choice->GetPos();
-    CommandableOf(choice)->IssueCommandAt(CT_RECYCLE, at, nullptr, IsCombineHeld());
+    CommandableOf(choice)->IssueCommandAt(ICommandable::CT_RECYCLE, at, nullptr, IsCombineHeld());
     m_parts.world.AddFloatingText(at, "RECYCLED", kGainText);
     m_parts.squad.RefreshSquadSlots();
     RefreshCommandMenu();

@@ -18,7 +18,6 @@
 #include "world/core/Entity.h"
 #include "world/core/EntityFactory.h"
 #include "world/replay/FrameHashRecorder.h"
-#include "world/core/CommandType.h"
 #include "world/contracts/Commandable.h"
 #include "world/core/EntityWorld.h"
 #include "world/contracts/HumanBuilding.h"
@@ -441,7 +440,7 @@ void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
                 m_parts.world.AddEntity(marine, false);
                 // A marine with an order to stand where it is, so it starts idle.
                 if (ICommandable* unit = CommandableOf(marine))
-                    unit->IssueCommand(CT_MOVE, pointer, std::vector<EHandle<>>(), false);
+                    unit->IssueCommand(ICommandable::CT_MOVE, pointer, std::vector<EHandle<>>(), false);
             }
         break;
     case SDLK_KP_0:

@@ -426,13 +426,14 @@ void CGameWorldInput::RefreshCommandMenu()
     if (!menu)
         return;
     m_enabledCommands.clear();
-    std::set<int> types;
+    std::set<ICommandable::ECommandType> orders;
     for (const EHandle<>& handle : m_parts.selection)
         if (ICommandable* unit = CommandableOf(handle.GetPtr()))
-            unit->GetCommandTypes(types);
+            unit->GetCommandTypes(orders);
     menu->SetAllEnabled(false);
+    std::set<int> types(orders.begin(), orders.end());
     if (IsUpgradeActive(MU_CHOPPER))
-        types.insert(CT_CHOPPER_ATTACK);
+        types.insert(kChopperAttackCommand);
     for (int type : types)
     {
         const std::string name = GetCommandName(type);

@@ -56,7 +56,7 @@ CEntity* ClickedEntity(CSpatialGrid& grid, const vect2f& point, bool preferBuild
 }
 } // namespace
 
-bool CGameWorldInput::IsEligible(CEntity* entity, ICommandable* unit, int type) const
+bool CGameWorldInput::IsEligible(CEntity* entity, ICommandable* unit, ICommandable::ECommandType type) const
 {
     if (!entity || !unit || !unit->HasCommandType(type))
         return false;
@@ -79,7 +79,7 @@ void CGameWorldInput::DispatchCommand(const std::string& command, const vect2f& 
     const bool queue = IsCombineHeld();
     if (command == "Command:Move" || command == "Command:AttackMove")
     {
-        DispatchMove(ParseCommandType(command), point, direction, queue);
+        DispatchMove(ICommandable::ToCommandType(ParseCommandType(command)), point, direction, queue);
         return;
     }
     if (command == "Command:Activate")
@@ -94,7 +94,8 @@ void CGameWorldInput::DispatchCommand(const std::string& command, const vect2f& 
     m_parts.world.ChangeStat(ST_COMMANDS_ISSUED, 1.0f);
 }
 
-void CGameWorldInput::DispatchMove(int type, const vect2f& point, vect2f direction, bool queue)
+void CGameWorldInput::DispatchMove(ICommandable::ECommandType type, const vect2f& point, vect2f direction,
+                                   bool queue)
 {
     std::vector<std::pair<CEntity*, ICommandable*>> units;
     for (const EHandle<>& handle : m_parts.selection)
@@ -128,7 +129,8 @@ void CGameWorldInput::DispatchMove(int type, const vect2f& point, vect2f directi
     std::stable_sort(slots.begin(), slots.end(),
                      [&side](const vect2f& a, const vect2f& b) { return a.Dot(side) < b.Dot(side); });
 
-    const NotificationType note = type == CT_MOVE ? NT_ENTITY_MOVE_COMMAND : NT_ENTITY_ASSAULT_COMMAND;
+    const NotificationType note =
+        type == ICommandable::CT_MOVE ? NT_ENTITY_MOVE_COMMAND : NT_ENTITY_ASSAULT_COMMAND;
     for (size_t i = 0; i < units.size(); ++i)
     {
         units[i].second->IssueCommand(type, slots[i], std::vector<EHandle<>>(), queue);
@@ -158,7 +160,7 @@ void CGameWorldInput::DispatchActivate(const vect2f& point, CEntity* target, boo
         activator = CommandableOf(selection.front().GetPtr());
     if (activator)
     {
-        activator->IssueCommandAt(CT_ACTIVATE, at, target, queue);
+        activator->IssueCommandAt(ICommandable::CT_ACTIVATE, at, target, queue);
         AddTargetSign(at);
         m_parts.world.PostNotification(NT_ENTITY_ACTIVATE_COMMAND, target->GetId(), &at, "");
     }
@@ -185,9 +187,9 @@ void CGameWorldInput::DispatchAttack(const vect2f& point, CEntity* target, bool 
     {
         CEntity* entity = handle.GetPtr();
         ICommandable* unit = CommandableOf(entity);
-        if (!IsEligible(entity, unit, CT_ATTACK))
+        if (!IsEligible(entity, unit, ICommandable::CT_ATTACK))
             continue;
-        unit->IssueCommandAt(CT_ATTACK, at, target, queue);
+        unit->IssueCommandAt(ICommandable::CT_ATTACK, at, target, queue);
         m_parts.world.PostNotification(NT_ENTITY_ATTACK_COMMAND, entity->GetId(), &at, "");
         ordered = true;
     }
@@ -238,8 +240,8 @@ void CGameWorldInput::DispatchGrenade(const vect2f& point, bool queue)
     {
         CEntity* entity = handle.GetPtr();
         ICommandable* unit = CommandableOf(entity);
-        if (IsEligible(entity, unit, CT_GRENADE))
-            unit->IssueCommand(CT_GRENADE, point, list, queue);
+        if (IsEligible(entity, unit, ICommandable::CT_GRENADE))
+            unit->IssueCommand(ICommandable::CT_GRENADE, point, list, queue);
     }
     if (m_parts.counters.GetResources() <= 1)
     {

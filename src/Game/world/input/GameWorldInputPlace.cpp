@@ -5,7 +5,6 @@
 #include "map/VectorMap.h"
 #include "world/contracts/Activatable.h"
 #include "world/contracts/BuildingPlacement.h"
-#include "world/core/CommandType.h"
 #include "world/contracts/Commandable.h"
 #include "world/core/Entity.h"
 #include "world/core/EntityFactory.h"
@@ -83,7 +82,7 @@ bool CGameWorldInput::PlaceBuilding(const BuildingKind& kind, int techUpgrade, c
     // With engineering the building raises itself.
     if (engineering || !builder)
         return true;
-    builder->IssueCommandAt(CT_ACTIVATE, building->GetPos(), building, false);
+    builder->IssueCommandAt(ICommandable::CT_ACTIVATE, building->GetPos(), building, false);
     return true;
 }
 
@@ -102,7 +101,7 @@ ICommandable* CGameWorldInput::FindActivator(const vect2f& position, bool allowS
     auto accepts = [&](CEntity* entity, ICommandable*& unit)
     {
         unit = entity ? entity->GetCommandable() : nullptr;
-        if (!entity || !unit || !unit->HasCommandType(CT_ACTIVATE) || unit->GetIsActivating())
+        if (!entity || !unit || !unit->HasCommandType(ICommandable::CT_ACTIVATE) || unit->GetIsActivating())
             return false;
         return !activation || activation->GetIsActivationAvailable(entity);
     };

@@ -9,7 +9,7 @@
 #include "engine/CheckedNumber.h"
 #include "world/hud/DisplayedTextHandle.h"
 #include "script/ScriptNumbers.h"
-#include "world/core/CommandType.h"
+#include "world/contracts/Commandable.h"
 #include "world/core/EHandle.h"
 #include "world/core/Entity.h"
 #include "world/core/ScriptClassBinding.h"
@@ -213,11 +213,15 @@ void RegisterScriptClassesEntities(lua_State* L, const CScriptClassRegistry& cla
                              value("WT_MEDIC", WT_MEDIC), value("WT_MINIGUN", WT_MINIGUN),
                              value("WT_OFFICER", WT_OFFICER)],
         class_<NamespaceEnum<5>>("ICommandable")
-            .enum_("constants")[value("CT_INVALID", CT_INVALID), value("CT_MOVE", CT_MOVE),
-                                value("CT_ATTACK", CT_ATTACK), value("CT_ATTACKMOVE", CT_ATTACKMOVE),
-                                value("CT_STOP", CT_STOP), value("CT_REST", CT_REST),
-                                value("CT_GRENADE", CT_GRENADE), value("CT_RECYCLE", CT_RECYCLE),
-                                value("CT_ACTIVATE", CT_ACTIVATE)];
+            .enum_(
+                "constants")[value("CT_INVALID", ICommandable::CT_INVALID),
+                             value("CT_MOVE", ICommandable::CT_MOVE),
+                             value("CT_ATTACK", ICommandable::CT_ATTACK),
+                             value("CT_ATTACKMOVE", ICommandable::CT_ATTACKMOVE),
+                             value("CT_STOP", ICommandable::CT_STOP), value("CT_REST", ICommandable::CT_REST),
+                             value("CT_GRENADE", ICommandable::CT_GRENADE),
+                             value("CT_RECYCLE", ICommandable::CT_RECYCLE),
+                             value("CT_ACTIVATE", ICommandable::CT_ACTIVATE)];
     module(L)[all];
 
     lua_pushlightuserdata(L, const_cast<CScriptClassRegistry*>(&classes));

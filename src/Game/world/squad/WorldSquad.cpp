@@ -10,6 +10,7 @@
 #include "ui/UIInplaceButton.h"
 #include "ui/UIParent.h"
 #include "ui/UITextRect.h"
+#include "world/contracts/Activatable.h"
 #include "world/contracts/LastingRequest.h"
 #include "world/core/Entity.h"
 #include "world/core/EntityConstants.h"
@@ -157,9 +158,15 @@ void CWorldSquad::AddMarines(const vect2f& centre, int count)
     }
     if (IsBuffOn("CampaignBuff:BUFF_START_MEDIPOD"))
     {
-        CEntity* tower = m_slots.empty() ? nullptr : GetSquadMarine(m_slots.front());
-        if (CEntity* pod = forces->CreateStartMediPod(centre, tower))
+        if (CEntity* pod = forces->CreateStartMediPod(centre))
+        {
             m_world.AddEntity(pod, true);
+            // The first marine of the squad starts out towing it, as if he
+            // had hitched it himself.
+            CEntity* tower = m_slots.empty() ? nullptr : GetSquadMarine(m_slots.front());
+            if (tower && pod->GetActivatable())
+                pod->GetActivatable()->CanActivate(tower);
+        }
     }
     RefreshSquadSlots();
 }
