@@ -68,7 +68,7 @@ struct Makers
                    bool spread);
     CEntity* CreateFlame(int attackerKey, int team, const vect2f& start, const vect2f& target, float speed,
                          float push, int pierce);
-    CEntity* CreateSilhouette(CEntity* of, int durationMs, const std::string& colourName);
+    CEntity* CreateSilhouette(CEntity* of, int durationMs, const CColour& colour);
     CEntity* CreateRicochet(const vect2f& position, float angleDegrees, const std::string& animation);
     // The grenade spawners of WeaponSpawners.h under the names units ask by.
     CEntity* SpawnMarineGrenade(const vect2f& target, const vect2f& start, int kind, CEntity* thrower,
@@ -301,12 +301,12 @@ CEntity* Makers::CreateAnimationEffect(const vect2f& position, float angleDegree
     return effect;
 }
 
-CEntity* Makers::CreateSilhouette(CEntity* of, int durationMs, const std::string& colourName)
+CEntity* Makers::CreateSilhouette(CEntity* of, int durationMs, const CColour& colour)
 {
     if (!of)
         return nullptr;
     auto* silhouette = new CSilhouette(&m_world, of, durationMs);
-    silhouette->SetColour(CColourManager::GetInstance().GetColour(colourName));
+    silhouette->SetColour(colour);
     return silhouette;
 }
 
@@ -544,7 +544,8 @@ CEntity* CEffectServices::Make(const LastingRequest& r)
     case LE_AFTER_IMAGE:
         return make.CreateAfterImage(r.of);
     case LE_SILHOUETTE:
-        return make.CreateSilhouette(r.of, r.durationMs, r.colour);
+        return make.CreateSilhouette(r.of, r.durationMs,
+                                     r.tinted ? r.tint : CColourManager::GetInstance().GetColour(r.colour));
     case LE_STATIC_SPARKS:
         return make.CreateStaticSparks(r.of, r.durationMs);
     case LE_TELE_WEAKNESS:

@@ -53,6 +53,10 @@ struct LastingRequest
     std::string animation;
     // A name from the colour table.
     std::string colour;
+    // A colour the caller worked out (a blend of named ones), used in
+    // place of the named one when tinted is set.
+    CColour tint;
+    bool tinted = false;
     int durationMs = 0;
     float radius = 0.0f;
     // A marker's edge pointer (PointerTypes.h) or notice kind.
@@ -82,6 +86,15 @@ struct LastingRequest
         LastingRequest r = Of(LE_SILHOUETTE, of);
         r.durationMs = durationMs;
         r.colour = colour;
+        return r;
+    }
+    // The same in a colour of the caller's own.
+    static LastingRequest Silhouette(CEntity* of, int durationMs, const CColour& tint)
+    {
+        LastingRequest r = Of(LE_SILHOUETTE, of);
+        r.durationMs = durationMs;
+        r.tint = tint;
+        r.tinted = true;
         return r;
     }
     // Sparks stuck to the entity for the lifetime (so that it refuses
