@@ -106,7 +106,7 @@ TEST_F(ScriptProceduresTest, AddObjectivePassesTrackerAndResolution)
         ASSERT_EQ(m_objectives.objectives.count("o"), 1u) << c.params;
         const auto& added = m_objectives.objectives["o"];
         EXPECT_EQ(added.text, "Do it");
-        EXPECT_EQ(added.status, OS_COMPLETE);
+        EXPECT_EQ(added.status, OBJ_COMPLETE);
         EXPECT_EQ(added.tracker, c.tracker) << c.params;
         EXPECT_EQ(added.value, c.resolution) << c.params;
     }
@@ -114,11 +114,11 @@ TEST_F(ScriptProceduresTest, AddObjectivePassesTrackerAndResolution)
 
 TEST_F(ScriptProceduresTest, ChangeObjectiveStatusReadsTheStatusName)
 {
-    m_objectives.AddObjective("o", "text", OS_INCOMPLETE, "", 1.0f);
+    m_objectives.AddObjective("o", "text", OBJ_INCOMPLETE, "", 1.0f);
     Run("<Proc type='ChangeObjectiveStatus'><id>o</id><status>Failed</status></Proc>");
-    EXPECT_EQ(m_objectives.objectives["o"].status, OS_FAILED);
+    EXPECT_EQ(m_objectives.objectives["o"].status, OBJ_FAILED);
     Run("<Proc type='ChangeObjectiveStatus'><id>o</id><status>nonsense</status></Proc>");
-    EXPECT_EQ(m_objectives.objectives["o"].status, OS_INCOMPLETE);
+    EXPECT_EQ(m_objectives.objectives["o"].status, OBJ_INCOMPLETE);
 }
 
 TEST_F(ScriptProceduresTest, AnnouncementsAndSpeechReachTheirWidgets)
