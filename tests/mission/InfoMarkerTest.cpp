@@ -96,7 +96,7 @@ TEST_F(InfoMarkerTest, AHudThatComesAfterTheStartGetsTheButtonAtTheNextUpdate)
     EXPECT_EQ(m_hud.GetChildren().size(), 1u);
 }
 
-TEST_F(InfoMarkerTest, ShowingTheHintTintsItsMarkerUntilTheTipCloses)
+TEST_F(InfoMarkerTest, ShowingTheHintShowsItsMarkerInTheTipsColourUntilTheTipCloses)
 {
     auto* marker = MakeObject<CMarkerEntity>("CMarkerEntity", "<o><id>spot</id><radius>4</radius></o>");
     auto* info = MakeObject<CInfoEntity>("CInfoEntity", "<o><text>Here.</text><markerId>spot</markerId></o>");
@@ -107,14 +107,21 @@ TEST_F(InfoMarkerTest, ShowingTheHintTintsItsMarkerUntilTheTipCloses)
     ASSERT_NE(Button(*info), nullptr);
     EXPECT_TRUE(Button(*info)->IsTipOpen());
     EXPECT_FALSE(marker->GetColour() == CMarkerEntity::GetRestColour());
+    EXPECT_FALSE(marker->GetIsInvisible());
+    const CColour shown = marker->GetColour();
 
     Button(*info)->CloseTip();
-    EXPECT_TRUE(marker->GetColour() == CMarkerEntity::GetRestColour());
+    EXPECT_TRUE(marker->GetIsInvisible()) << "the marker goes with its tip";
+    EXPECT_TRUE(marker->GetColour() == shown);
 
-    // Without a marker the tip opens and tints nothing.
+    // Without a marker the tip opens and shows nothing.
     bare->ShowHint();
     EXPECT_TRUE(Button(*bare)->IsTipOpen());
-    EXPECT_TRUE(marker->GetColour() == CMarkerEntity::GetRestColour());
+    EXPECT_TRUE(marker->GetIsInvisible());
+
+    // Opened again, the marker shows again.
+    info->ShowHint();
+    EXPECT_FALSE(marker->GetIsInvisible());
 }
 
 TEST_F(InfoMarkerTest, KillingAnInfoEntityRemovesItsButtonAndLaterHintsDoNothing)
@@ -145,13 +152,14 @@ TEST_F(InfoMarkerTest, HintsTouchOnlyMarkerEntities)
     EXPECT_FALSE(hints.ShowMarker("rock", CColour(0.0f, 1.0f, 0.0f, 1.0f), position, radius));
     hints.HideMarker("rock");
     EXPECT_TRUE(rock->GetColour() == before);
+    EXPECT_FALSE(rock->GetIsInvisible());
 
     ASSERT_TRUE(hints.ShowMarker("ring", CColour(0.0f, 1.0f, 0.0f, 1.0f), position, radius));
     EXPECT_EQ(position, marker->GetPos());
     EXPECT_EQ(radius, 6.0f);
     EXPECT_TRUE(marker->GetColour() == CColour(0.0f, 1.0f, 0.0f, 1.0f));
     hints.HideMarker("ring");
-    EXPECT_TRUE(marker->GetColour() == CMarkerEntity::GetRestColour());
+    EXPECT_TRUE(marker->GetIsInvisible());
 }
 
 TEST_F(InfoMarkerTest, AMarkerGrowsWithItsPlacementAndAnInvisibleOneSkipsItsUpdate)
@@ -212,7 +220,7 @@ protected:
 TEST_F(MarkerLookTest, TheRingKeepsItsWidthOnScreenAtEveryZoom)
 {
     CMarkerEntity marker(&EntitiesOf(*m_world), vect2f(100.0f, 100.0f), 10.0f);
-    marker.Tint(CColour(1.0f, 0.2f, 0.2f, 1.0f));
+    marker.SetColour(CColour(1.0f, 0.2f, 0.2f, 1.0f));
     const int close = DrawAndMeasure(marker, 6.0f);
     const int far = DrawAndMeasure(marker, 2.0f);
     EXPECT_GE(close, 3);

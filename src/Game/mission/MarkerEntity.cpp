@@ -63,13 +63,3 @@ void CMarkerEntity::Draw()
                  m_colour);
     glPopMatrix();
 }
-
-void CMarkerEntity::Tint(const CColour& colour)
-{
-    m_colour = colour;
-}
-
-void CMarkerEntity::Untint()
-{
-    m_colour = GetRestColour();
-}

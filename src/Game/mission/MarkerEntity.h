@@ -5,8 +5,8 @@
 // A thin ring on the ground that a hint's tip points at, or that a level
 // places anywhere ("CMarkerEntity" objects, the triggers' CreateEntity
 // "Marker", the scripts' CreateEntity with a radius). The ring keeps the
-// same width on screen at every zoom. A hint tints it while its tip is open
-// and gives it back its own colour after.
+// same width on screen at every zoom. A hint shows it in its own colour
+// while its tip is open and hides it again as the tip closes.
 class CMarkerEntity : public CEntity
 {
 public:
@@ -20,10 +20,9 @@ public:
     // The radius grows with the placement scale.
     void PostLoad(float scale) override;
 
-    // A hint's tint, until Untint.
-    void Tint(const CColour& colour);
-    void Untint();
+    // The ring's colour from now on (a hint's, while its tip is open).
+    void SetColour(const CColour& colour) { m_colour = colour; }
 
-    // The ring's own colour, a faint red.
+    // The ring's colour until one is set, a faint red.
     static CColour GetRestColour() { return CColour(1.0f, 0.2f, 0.2f, 0.2f); }
 };

@@ -27,7 +27,8 @@ bool CMarkerHints::ShowMarker(const std::string& name, const CColour& colour, ve
     CMarkerEntity* marker = FindMarker(m_world, name);
     if (!marker || marker->GetIsDead())
         return false;
-    marker->Tint(colour);
+    marker->SetIsInvisible(false);
+    marker->SetColour(colour);
     position = marker->GetPos();
     radius = marker->GetRadius();
     return true;
@@ -36,5 +37,5 @@ bool CMarkerHints::ShowMarker(const std::string& name, const CColour& colour, ve
 void CMarkerHints::HideMarker(const std::string& name)
 {
     if (CMarkerEntity* marker = FindMarker(m_world, name))
-        marker->Untint();
+        marker->SetIsInvisible(true);
 }

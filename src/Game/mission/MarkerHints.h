@@ -7,8 +7,9 @@ class IEntityWorld;
 
 // The level as the HUD's hint buttons see it: the camera for screen
 // positions and the pointer, and the level's marker entities by name, which
-// an open tip tints. Only marker entities are touched: a name of any other
-// entity shows nothing. Main thread.
+// an open tip shows in its colour and a closed one hides. Only marker
+// entities are touched: a name of any other entity (a crate a level's hint
+// names by mistake) neither shows nor vanishes. Main thread.
 class CMarkerHints : public IHintWorld
 {
 public:
