@@ -2,7 +2,6 @@
 
 #include "mission/MutationAITable.h"
 #include "world/contracts/MutationManager.h"
-#include "world/core/EHandle.h"
 
 #include <array>
 #include <deque>
@@ -169,6 +168,4 @@ private:
     CMutationAITable m_ai;
     int m_aiSampleInterval = kAISampleInterval;
     int m_aiSampleTimer = kAISampleInterval;
-    // The effect entity each mutation made, so that it is made only once.
-    std::array<EHandle<>, kMutationCount> m_effects;
 };
