@@ -212,6 +212,10 @@ TEST_F(ScriptProceduresTest, CreateEntityMakesMarkersBrutesAndPointsWhereTheArea
     } cases[] = {
         {"<area nearentity='rock'/>", vect2f(40.0f, 50.0f), 7.0f},
         {"<area nearentity='rock' radius='5'/>", vect2f(40.0f, 50.0f), 5.0f},
+        // No decimal number: the radius stays unset and the rock's is taken.
+        {"<area nearentity='rock' radius='inf'/>", vect2f(40.0f, 50.0f), 7.0f},
+        // A decimal 0 (then an x): unset all the same.
+        {"<area nearentity='rock' radius='0x5'/>", vect2f(40.0f, 50.0f), 7.0f},
         {"<area nearentity='nobody' radius='5'/>",
          World().GetVectorMap().GetSvgToWorldTransform().TransformPoint(vect2f()), 5.0f},
     };
@@ -491,6 +495,37 @@ TEST_F(ScriptProceduresTest, SpawnRateAndAmmunitionFreezeReachTheLevel)
     EXPECT_TRUE(counters.GetIsAmmoRechargeFrozen());
     Run("<Proc type='FreezeAmmoRecharge'><freeze>false</freeze></Proc>");
     EXPECT_FALSE(counters.GetIsAmmoRechargeFrozen());
+}
+
+// A decimal parameter is the decimal number its text begins with, and 0 when
+// it begins with none: a hex number, an infinity or a NaN is no decimal.
+TEST_F(ScriptProceduresTest, ADecimalParameterReadsTheDecimalNumberItsTextBeginsWith)
+{
+    const struct
+    {
+        const char* text;
+        float rate;
+    } cases[] = {
+        {"12.5", 12.5f},
+        {"  3.25 per second", 3.25f},
+        {".5", 0.5f},
+        {"7.", 7.0f},
+        {"2e1", 20.0f},
+        {"4e", 4.0f},
+        {"0x10", 0.0f},
+        {"inf", 0.0f},
+        {"-infinity", 0.0f},
+        {"nan", 0.0f},
+        {"fast", 0.0f},
+        // Past a float's range: the largest float, never an infinity.
+        {"1e999", std::numeric_limits<float>::max()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Run(std::string("<Proc type='SetSpawnRate'><rate>") + c.text + "</rate></Proc>");
+        EXPECT_EQ(World().GetMaxSpawnRate(), c.rate);
+    }
 }
 
 TEST_F(ScriptProceduresTest, GameOverWinsOnlyForExactlyWin)
