@@ -41,7 +41,7 @@ public:
     void SetSpawnParams(int, float, float, int, bool) override {}
     void SetDestination(const vect2f&) override {}
     void SetTowerRatioKind(int) override {}
-    void UpgradeHiveTo(int) override {}
+    int UpgradeHiveTo(int) override { return 0; }
     void SpawnMissingTowers() override {}
     void FinishBunker() override {}
 };

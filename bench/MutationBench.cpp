@@ -92,7 +92,7 @@ void BM_ScoreShippedModel(benchmark::State& state)
 {
     SampledLevel level;
     for (auto _ : state)
-        benchmark::DoNotOptimize(level.mutations->GetScoredMutations());
+        benchmark::DoNotOptimize(level.mutations->GetMutationScores());
 }
 BENCHMARK(BM_ScoreShippedModel)->UseRealTime();
 } // namespace

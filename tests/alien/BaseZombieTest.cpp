@@ -334,6 +334,40 @@ TEST(BaseZombie, WalksAroundAWallToItsGoalAndStopsThere)
     EXPECT_EQ(alien->GetState(), ZS_IDLE);
 }
 
+// An alien turns towards its walk in the step it walks: 200 degrees a
+// second, snapping onto the heading within 10 degrees. An Update with no
+// parallel pass before it (a world that skips the pass) turns it all the
+// same.
+TEST(BaseZombie, TurnsTowardsItsWalkInTheStepItWalks)
+{
+    const struct
+    {
+        const char* name;
+        float startAngle;
+        bool parallelPass;
+        float after; // the angle after one step, walking east (heading 360)
+    } cases[] = {
+        {"far off, turning down", 90.0f, true, 90.0f - 3.2f},
+        {"far off, turning up", 270.0f, true, 270.0f + 3.2f},
+        {"within 10 degrees", 355.0f, true, 360.0f},
+        {"without a parallel pass", 90.0f, false, 90.0f - 3.2f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AlienRig rig;
+        CTestAlien* alien = rig.AddAlien(vect2f(100.0f, 100.0f));
+        alien->SetMoveTarget(vect2f(150.0f, 100.0f));
+        alien->SetAngle(c.startAngle);
+        if (c.parallelPass)
+            rig.Step();
+        else
+            alien->Update(16);
+        ASSERT_GT(alien->GetVel().x, 5.0f);
+        EXPECT_NEAR(alien->GetAngle(), c.after, 1e-3f);
+    }
+}
+
 TEST(BaseZombie, AFreshUnhurtAlienChargesUnderWalkSpeedWhileTheMarinesJustTookAPoint)
 {
     struct Case

@@ -277,18 +277,37 @@ TEST(Bulwark, IsSetUpByItsSettersLevelDataAndTheFactory)
     EXPECT_FLOAT_EQ(wall->GetThreat(0.0f), 1.0f);
 }
 
-TEST(Bulwark, SpawnsOnlyWhereNoneStands)
+// A bulwark whose centre lies strictly closer than the radius blocks a new
+// one; its own width does not count, one exactly at the radius does not
+// block, and a radius of 0 or below looks for none.
+TEST(Bulwark, SpawnsOnlyWhereNoneStandsCloserThanTheRadius)
 {
     BulwarkRig rig;
     CBulwark* first = SpawnBulwark(rig.Entities(), vect2f(100.0f, 100.0f), 3.5f);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(rig.CountSounds("BonesSpawned"), 1);
-    // Its circle reaches within 3.5 of a spot 6 away, not of one 6.3 away.
-    EXPECT_EQ(SpawnBulwark(rig.Entities(), vect2f(106.0f, 100.0f), 3.5f), nullptr);
-    EXPECT_NE(SpawnBulwark(rig.Entities(), vect2f(100.0f, 106.3f), 3.5f), nullptr);
+    // Like every spawned effect it joins the grid with the next step.
+    rig.Step();
+    const struct
+    {
+        vect2f at;
+        float radius;
+        bool made;
+    } cases[] = {
+        {vect2f(103.4f, 100.0f), 3.5f, false},
+        // Exactly at the radius.
+        {vect2f(100.0f, 103.5f), 3.5f, true},
+        // The wall's own width does not reach out.
+        {vect2f(94.0f, 100.0f), 3.5f, true},
+        // No radius: no check.
+        {vect2f(100.5f, 100.0f), 0.0f, true},
+        {vect2f(99.5f, 100.0f), -1.0f, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SpawnBulwark(rig.Entities(), c.at, c.radius) != nullptr, c.made) << c.at.x << "," << c.at.y;
     // Anything else in the way does not count.
     rig.AddMarine(vect2f(40.0f, 40.0f));
     EXPECT_NE(SpawnBulwark(rig.Entities(), vect2f(40.0f, 41.0f), 3.5f), nullptr);
-    EXPECT_EQ(rig.CountSounds("BonesSpawned"), 3);
+    EXPECT_EQ(rig.CountSounds("BonesSpawned"), 6);
 }
 } // namespace

@@ -274,7 +274,10 @@ TEST(CreatureKinds, AKilledBruteLeavesBonesBurningBrieflyWhenItBurnedAndNoneBesi
         AlienRig rig;
         auto* brute = rig.Add(new CBruteZombie(&rig.Entities(), vect2f(100.0f, 100.0f)));
         if (c.bonesNearby)
+        {
             SpawnBulwark(rig.Entities(), vect2f(101.0f, 100.0f), 0.0f);
+            rig.Step(); // the grid takes them in
+        }
         if (c.burning)
             brute->Ignite(1.0f, 0);
         brute->Damage(40000, DT_NORMAL, 0, vect2f());

@@ -170,6 +170,7 @@ TEST(DefTower, CarapaceComesAndGoesWithItsMutation)
     CBulwark* carapace = tower->BuildCarapace();
     ASSERT_NE(carapace, nullptr);
     EXPECT_EQ(carapace->GetOwnerKey(), tower->GetHandleKey());
+    rig.Step(); // the grid takes it in
     tower->OnMutationDeactivated(ZU_TOWER_CARAPACE);
     EXPECT_TRUE(carapace->GetIsDead());
     EXPECT_FALSE(away->GetIsDead());

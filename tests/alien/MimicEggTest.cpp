@@ -1,11 +1,17 @@
 #include "AlienRig.h"
 
 #include "alien/MimicEgg.h"
+#include "engine/ColourManager.h"
+#include "human/Human.h"
+#include "human/BaseWeapon.h"
+#include "world/core/WeaponType.h"
+#include "world/level/GameWorld.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMarine.h"
 #include "world/core/EHandle.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 namespace
 {
@@ -108,6 +114,77 @@ TEST(MimicEgg, CalmsDownWhenLeftAndIgnoresHiddenMarinesAndOthers)
         SimulateWorld(*rig.world, 16);
         EXPECT_FALSE(egg->GetIsHatching());
     }
+}
+
+// The mimic is a real marine of the class it copies: infested before it
+// takes its gun, it is exactly as tough as that class (not half as), and
+// its gun points where it faces.
+TEST(MimicEgg, TheMimicTakesItsClassToughnessAndAimsWhereItFaces)
+{
+    const struct
+    {
+        int weapon;
+        float limiterRate;
+    } cases[] = {{WT_AUTORIFLE, 40000.0f}, {WT_MINIGUN, 75000.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.weapon);
+        CFakeEffectSpawner effects;
+        HeadlessWorld world = MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
+                                                AllOf({Attach<IEffectSpawner>(&effects)}));
+        IEntityWorld& entities = EntitiesOf(*world);
+        IHumanForces* forces = entities.GetServices().Find<IHumanForces>();
+        ASSERT_NE(forces, nullptr);
+        auto* egg = new CMimicEgg(&entities, kSpot);
+        entities.AddEntity(egg, true);
+        CEntity* waker = forces->CreateMarine(kSpot + vect2f(20.0f, 0.0f), c.weapon, false);
+        entities.AddEntity(waker, true);
+        MergePendingEntitiesOf(*world);
+
+        egg->Hatch(waker);
+        MergePendingEntitiesOf(*world);
+        CHuman* mimic = nullptr;
+        for (CEntity* entity : world->GetEntities())
+            if (auto* human = dynamic_cast<CHuman*>(entity))
+                if (human != waker)
+                    mimic = human;
+        ASSERT_NE(mimic, nullptr);
+        EXPECT_TRUE(mimic->GetIsInfested());
+        EXPECT_EQ(mimic->GetWeaponType(), c.weapon);
+        EXPECT_FLOAT_EQ(mimic->GetDamageLimiterRate(), c.limiterRate);
+        EXPECT_FLOAT_EQ(mimic->GetWeapon()->GetAngle(), mimic->GetAngle());
+    }
+}
+
+// The after-images that flash over a hatching egg take the colour of the
+// tremor wave that comes with them, a blend of the two tremor colours.
+TEST(MimicEgg, ItsAfterImagesTakeTheirWavesBlendedColour)
+{
+    TiXmlDocument colours;
+    colours.Parse("<colours><colour id='TremorWaveEffect1' r='1' a='1'/>"
+                  "<colour id='TremorWaveEffect2' b='1' a='1'/></colours>");
+    CColourManager::GetInstance().Initialize(colours.RootElement());
+    EggRig rig;
+    const EHandle<CMimicEgg> egg(rig.AddEgg());
+    CFakeMarine* waker = rig.AddMarine(kSpot + vect2f(30.0f, 0.0f), 2);
+    size_t seen = 0;
+    for (int t = 0; t < 3800; t += 16)
+    {
+        if (t % 304 == 0)
+            egg.GetPtr()->OnThreatNearby(waker);
+        SimulateWorld(*rig.world, 16);
+        const std::vector<LastingRequest>& ghosts = rig.effects.lastings[LE_SILHOUETTE];
+        if (ghosts.size() == seen)
+            continue;
+        ASSERT_EQ(ghosts.size(), seen + 1);
+        seen = ghosts.size();
+        ASSERT_TRUE(ghosts.back().tinted);
+        const CColour& wave = egg.GetPtr()->GetWaves().back().colour;
+        EXPECT_TRUE(ghosts.back().tint == wave);
+        EXPECT_NEAR(wave.r + wave.b, 1.0f, 1e-5f);
+    }
+    EXPECT_GT(seen, 3u);
+    CColourManager::GetInstance().Clear();
 }
 
 TEST(MimicEgg, BurstsOnceWhenDestroyedAndReleasesNothing)

@@ -112,6 +112,12 @@ TEST(Necronode, AChargedNodeNearAnEnemyPoursItsKindOutAlongThePathToTheTarget)
     ASSERT_FALSE(node->GetBurstPath().IsEmpty());
     // The path leads to the target; its start (the node itself) was dropped.
     EXPECT_LT((node->GetBurstPath().m_points.front() - marine->GetPos()).Length(), 1.0f);
+    // Its length is what is left to walk: the dropped leg no longer counts.
+    const std::vector<vect2f>& points = node->GetBurstPath().m_points;
+    float walk = 0.0f;
+    for (size_t i = 1; i < points.size(); ++i)
+        walk += (points[i] - points[i - 1]).Length();
+    EXPECT_NEAR(node->GetBurstPath().GetLength(), walk, 1e-3f);
 
     rig.Step(120);
     EXPECT_EQ(node->GetMode(), CNecronode::kIdle);

@@ -309,7 +309,9 @@ TEST_F(SpawnersTest, MinesKeepTheirDistanceFromOtherMines)
     CEntity* mine = SpawnAlienMine(*Entities(), vect2f(100, 100), 5.0f);
     ASSERT_NE(mine, nullptr);
     EXPECT_TRUE(Entities()->GetRoles().Has(ER_ALIEN_MINE, mine));
-    EXPECT_EQ(SpawnAlienMine(*Entities(), vect2f(103, 100), 5.0f), nullptr) << "same step, 3 units off";
+    // Like every spawned effect it joins the grid with the next step.
+    SimulateWorld(*world, kStep);
+    EXPECT_EQ(SpawnAlienMine(*Entities(), vect2f(103, 100), 5.0f), nullptr) << "3 units off";
     EXPECT_NE(SpawnAlienMine(*Entities(), vect2f(105, 100), 5.0f), nullptr) << "exactly at the radius";
     EXPECT_NE(SpawnAlienMine(*Entities(), vect2f(101, 100), 0.0f), nullptr) << "no radius: no check";
     EXPECT_NE(SpawnAlienMine(*Entities(), vect2f(101, 100), -1.0f), nullptr);

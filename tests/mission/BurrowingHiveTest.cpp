@@ -133,10 +133,11 @@ TEST_F(BurrowingHiveTest, WarnsAtOnceShakesTheGroundCloserAndCloserThenSurfacesA
     EXPECT_EQ(mutations.notices.size(), 1u);
 }
 
-TEST_F(BurrowingHiveTest, ASiteThatIsNoFloorGivesUpOnceWithALogLineAndTheCountdownStillRestarts)
+// The warning and the tremors run their whole window wherever the search
+// pointed; the spot is judged only as the countdown ends. Inside a wall it
+// takes no hive, and the countdown still restarts.
+TEST_F(BurrowingHiveTest, ASpotInAWallShakesTheGroundButTakesNoHiveAndTheCountdownStillRestarts)
 {
-    // The site search found nothing: its answer is where the marines are,
-    // inside a wall here.
     const float m = CVectorMap::kFitMargin;
     std::vector<CPolygon> floor{
         SolidBox(0.0f, 0.0f, 200.0f - 2 * m, 200.0f - 2 * m),
@@ -145,13 +146,26 @@ TEST_F(BurrowingHiveTest, ASiteThatIsNoFloorGivesUpOnceWithALogLineAndTheCountdo
     RebuildSpatialGridOf(*world);
 
     CLogCapture log;
-    Step(30000);
-    EXPECT_TRUE(log.Contains("Burrowing hive: no open site")) << log.Text();
-    EXPECT_FALSE(effect->GetHasSite());
+    Step(30000 - kStep);
     EXPECT_EQ(director.siteSearches, 1);
-    EXPECT_EQ(Count("BurrowingHiveTremor"), 0);
+    EXPECT_GT(Count("BurrowingHiveTremor"), 25);
+    EXPECT_FALSE(log.Contains("Burrowing hive:")) << log.Text();
+    Step(kStep);
+    EXPECT_TRUE(log.Contains("Burrowing hive:")) << log.Text();
     EXPECT_TRUE(Live<CCapturePoint>().empty());
     EXPECT_EQ(effect->GetCountdown().GetValue(), CBurrowingHiveEffect::kPeriodMs);
+}
+
+// A search that planned no path (nothing of the marines' to measure from)
+// still names a spot; open floor there takes the hive.
+TEST_F(BurrowingHiveTest, AnOpenSpotSurfacesEvenWhenTheSearchPlannedNoPath)
+{
+    director.siteCost = 0;
+    Step(30000);
+    const std::vector<CCapturePoint*> points = Live<CCapturePoint>();
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0]->GetPos(), kSpot);
+    EXPECT_GT(Count("BurrowingHiveTremor"), 25);
 }
 
 TEST_F(BurrowingHiveTest, ACaptureBringsADistantAttackToWithin35SecondsButNeverDelaysOne)

@@ -166,6 +166,10 @@ TEST_F(CampaignRecordsTest, ResearchPriceScalesWithTheBasisTruncated)
     // Half of 301 is 150.5: the fraction is dropped.
     EXPECT_EQ(150,
               CResearchItem(Parse("<Research><relativeprice>0.5</relativeprice></Research>")).GetPrice(301));
+    // The product is a float's: 0.7 (a shade under in binary) times 10 rounds
+    // to 7 in a float, where a double keeps 6.99999988 and truncates to 6.
+    EXPECT_EQ(7,
+              CResearchItem(Parse("<Research><relativeprice>0.7</relativeprice></Research>")).GetPrice(10));
     // A factor that is not a number must not make a price out of nothing.
     EXPECT_EQ(5,
               CResearchItem(Parse("<Research><price>5</price><relativeprice>nan</relativeprice></Research>"))

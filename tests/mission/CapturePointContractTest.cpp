@@ -78,10 +78,10 @@ TYPED_TEST(CapturePointContract, TheLevelsRulesDecideWhoMayTakeAPoint)
 TYPED_TEST(CapturePointContract, HivesGrowOnAlienPointsOnlyAndNoHigherThanFour)
 {
     ICapturePoint* alien = this->Make(1);
-    alien->UpgradeHiveTo(9);
+    EXPECT_EQ(alien->UpgradeHiveTo(9), 4);
     EXPECT_EQ(alien->GetOwnerLevel(), 4);
     ICapturePoint* marine = this->Make(0);
-    marine->UpgradeHiveTo(3);
+    EXPECT_EQ(marine->UpgradeHiveTo(3), 0);
     EXPECT_EQ(marine->GetOwnerLevel(), 0);
 }
 

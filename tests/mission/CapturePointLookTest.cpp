@@ -89,7 +89,7 @@ protected:
     void Draw(CCapturePoint* point)
     {
         std::vector<CEntity*> drawn{point, point->GetHive()};
-        for (int slot = 0; slot < point->GetTowerRing().GetCount(); ++slot)
+        for (int slot = 0; slot < point->GetTowerRing().GetTowerCount(); ++slot)
             drawn.push_back(point->GetTowerRing().GetInSlot(slot));
         CWorldLookTest::Draw(drawn);
     }
@@ -111,7 +111,7 @@ TEST_F(CapturePointRingLookTest, AnAlienPointStandsInsideItsRingOfTowers)
     SetGamePhaseOf(*m_world, GS_RUNNING);
     IEntityWorld& entities = EntitiesOf(*m_world);
     auto* point = new CCapturePoint(&entities, vect2f(100.0f, 100.0f));
-    point->GetTowerRing().SetCount(8);
+    point->GetTowerRing().SetTowerCount(8);
     entities.AddEntity(point, true);
     point->UpgradeHiveTo(3);
     point->SetTowerRatioKind(2);

@@ -49,7 +49,7 @@ protected:
     CCapturePoint* AddPoint(int ownerLevel, int towers, const vect2f& at = vect2f(100.0f, 100.0f))
     {
         auto* point = new CCapturePoint(&entities, at);
-        point->GetTowerRing().SetCount(towers);
+        point->GetTowerRing().SetTowerCount(towers);
         entities.AddEntity(point, true);
         point->SetOwnerLevel(1);
         point->UpgradeHiveTo(ownerLevel);
@@ -74,7 +74,7 @@ protected:
     int Towers(const CCapturePoint* point) const
     {
         int live = 0;
-        for (int slot = 0; slot < point->GetTowerRing().GetCount(); ++slot)
+        for (int slot = 0; slot < point->GetTowerRing().GetTowerCount(); ++slot)
             if (point->GetTowerRing().GetInSlot(slot) && !point->GetTowerRing().GetInSlot(slot)->GetIsDead())
                 ++live;
         return live;
@@ -192,15 +192,15 @@ TEST_F(CapturePointRingTest, APointWithoutSlotsHasNoRingToKeep)
     mutations.ActivateMutationByName("ZU_REVIVAL", false);
     mutations.ActivateMutationByName("ZU_SANDKING_GUARDIANS", false);
     point->SpawnMissingTowers();
-    point->GetTowerRing().Spawn(0, true);
+    point->GetTowerRing().SpawnTower(0, true);
     Step(point, 8000);
-    EXPECT_EQ(point->GetTowerRing().GetCount(), 0);
+    EXPECT_EQ(point->GetTowerRing().GetTowerCount(), 0);
     EXPECT_TRUE(Pending<CDefTower>().empty());
     EXPECT_TRUE(Pending<CSandKing>().empty());
 
     // Below zero counts as none.
-    point->GetTowerRing().SetCount(-3);
-    EXPECT_EQ(point->GetTowerRing().GetCount(), 0);
+    point->GetTowerRing().SetTowerCount(-3);
+    EXPECT_EQ(point->GetTowerRing().GetTowerCount(), 0);
 }
 
 TEST_F(CapturePointRingTest, AWaveSendsItsAmountOnePerUpdateAtItsKindsPace)
@@ -442,4 +442,40 @@ TEST_F(CapturePointRingTest, MinesAreSownOnlyRoundAStandingHive)
     for (const CMineSpawner::MineSlot& slot : hived->GetMineSpawner().GetSlots())
         mines += slot.hasMine ? 1 : 0;
     EXPECT_GT(mines, 0);
+}
+
+// The marines taking the point leave its mines where they lie; they go only
+// when their mutation ends.
+TEST_F(CapturePointRingTest, ACapturedPointKeepsItsMinesUntilTheirMutationEnds)
+{
+    mutations.ActivateMutationByName("ZU_ZOMBIE_MINES", false);
+    CCapturePoint* point = AddPoint(2, 0, vect2f(60.0f, 60.0f));
+    Step(point, 5000);
+    std::vector<EHandle<>> mines;
+    for (const CMineSpawner::MineSlot& slot : point->GetMineSpawner().GetSlots())
+        if (slot.hasMine && slot.mine.GetPtr())
+            mines.push_back(slot.mine);
+    ASSERT_FALSE(mines.empty());
+    auto live = [&mines]()
+    {
+        int count = 0;
+        for (const EHandle<>& mine : mines)
+            count += mine.GetPtr() && !mine.GetPtr()->GetIsDead() ? 1 : 0;
+        return count;
+    };
+
+    // The hive killed, the marines stand on the point alone and take it.
+    point->GetHive()->Kill();
+    auto* marine = new CTestEntity(&entities, point->GetPos());
+    marine->SetTeam(TEAM_BLUE);
+    marine->SetNotable(true);
+    entities.AddEntity(marine, true);
+    MergePendingEntitiesOf(*world);
+    Step(point, 3000);
+    ASSERT_TRUE(point->IsLocked());
+    EXPECT_EQ(live(), static_cast<int>(mines.size()));
+
+    mutations.DeactivateMutation(ZU_ZOMBIE_MINES, false);
+    point->OnMutationDeactivated(ZU_ZOMBIE_MINES);
+    EXPECT_EQ(live(), 0);
 }

@@ -342,10 +342,10 @@ TEST_F(CapturePointTest, WeakenHiveOnCapHalvesTheDefaultRing)
     {
         entities.GetLevelParams().SetString("DefaultHiveTowerCount", std::to_string(c.defaultTowers));
         CCapturePoint* point = AddPoint(1);
-        point->GetTowerRing().SetCount(c.towersBefore);
+        point->GetTowerRing().SetTowerCount(c.towersBefore);
         CTestEntity* marine = AddVisitor(TEAM_BLUE, point->GetPos() + vect2f(3.0f, 0.0f));
         ASSERT_GT(Step(point, 3000), 0);
-        EXPECT_EQ(point->GetTowerRing().GetCount(), c.towersAfter)
+        EXPECT_EQ(point->GetTowerRing().GetTowerCount(), c.towersAfter)
             << c.defaultTowers << " " << c.towersBefore;
         marine->Kill();
         point->Kill();
@@ -489,7 +489,7 @@ TEST_F(CapturePointTest, ALevelFileSetsThePointUp)
         EXPECT_EQ(point->GetOwnerLevel(), c.ownerLevel) << c.name;
         EXPECT_EQ(point->GetIsCapturable(), c.capturable) << c.name;
         EXPECT_EQ(point->GetIsSpecial(), c.special) << c.name;
-        EXPECT_EQ(point->GetTowerRing().GetCount(), c.towers) << c.name;
+        EXPECT_EQ(point->GetTowerRing().GetTowerCount(), c.towers) << c.name;
         if (c.ratio != 0)
         {
             EXPECT_EQ(point->GetTowerRing().GetRatio(), c.ratio) << c.name;
@@ -505,16 +505,20 @@ TEST_F(CapturePointTest, ALevelFileSetsThePointUp)
     }
 }
 
-TEST_F(CapturePointTest, ATakeoverCountsALossOnlyWhenTheMarinesHeldThePoint)
+// A takeover is counted as a loss of the marines' whoever held the point,
+// also on a point the aliens held already.
+TEST_F(CapturePointTest, ATakeoverAlwaysCountsALossAndFreesAMarinePointFromTheHeldList)
 {
     CCapturePoint* marine = AddPoint(0);
     entities.GetRoles().Register(ER_HELD_POINT, marine);
     CCapturePoint* alien = AddPoint(1);
-    mutations.pointsHeld = 1;
-    mutations.maxPointsHeld = 1;
+    mutations.pointsHeld = 2;
+    mutations.maxPointsHeld = 2;
 
     EXPECT_FALSE(alien->TakeOverByAliens());
+    EXPECT_EQ(alien->GetOwnerLevel(), 1);
     EXPECT_EQ(mutations.pointsHeld, 1);
+    EXPECT_TRUE(Posted().empty());
 
     marine->TakeOverByAliens();
     EXPECT_EQ(marine->GetOwnerLevel(), 1);
@@ -593,11 +597,11 @@ TEST_F(CapturePointTest, UpgradesStopAtTheMaximumAndNeverReachAMarinePoint)
 {
     RegisterStandIn("CHive", true);
     CCapturePoint* alien = AddPoint(1);
-    alien->UpgradeHiveTo(9);
+    EXPECT_EQ(alien->UpgradeHiveTo(9), EntitiesOf(*world).GetMaxHiveLevel());
     EXPECT_EQ(alien->GetOwnerLevel(), EntitiesOf(*world).GetMaxHiveLevel());
 
     CCapturePoint* marine = AddPoint(0);
-    marine->UpgradeHiveTo(4);
+    EXPECT_EQ(marine->UpgradeHiveTo(4), 0);
     EXPECT_EQ(marine->GetOwnerLevel(), 0);
     EXPECT_EQ(marine->GetHive(), nullptr);
 }
@@ -641,8 +645,9 @@ TEST(CapturePointDebugKey, KeypadOneDropsAnAlienPointAndWithCtrlAFullHive)
         EXPECT_EQ(point->GetPos(), CameraOf(*world).GetMouseWorldPos());
         EXPECT_EQ(point->GetOwnerLevel(), ctrl ? EntitiesOf(*world).GetMaxHiveLevel() : 1) << ctrl;
         EXPECT_EQ(point->GetIsSpecial(), ctrl);
-        // A new point was never the marines': nobody lost a point.
-        EXPECT_EQ(mutations.pointsHeld, 0);
+        // A takeover is the aliens' blow: it counts a loss of the marines'
+        // even on a point that was never theirs.
+        EXPECT_EQ(mutations.pointsHeld, -1);
         SetGamePhaseOf(*world, GS_LOST);
     }
 }

@@ -27,7 +27,7 @@ protected:
     {
         SetGamePhaseOf(*world, GS_RUNNING);
         point = new CCapturePoint(&entities, vect2f(100.0f, 80.0f));
-        point->GetTowerRing().SetCount(0);
+        point->GetTowerRing().SetTowerCount(0);
         point->SetOwnerLevel(0);
         entities.AddEntity(point, true);
         mutations.pointsHeld = 1;
@@ -77,6 +77,17 @@ TEST_F(DelayedSpawnTakeoverTest, TenSecondsLaterThePointBurstsIntoAFullAlienBase
     ASSERT_EQ(effects.flashes[FK_PHYSICAL_EXPLOSION].size(), 1u);
     EXPECT_EQ(effects.flashes[FK_PHYSICAL_EXPLOSION][0].position, point->GetPos());
     EXPECT_EQ(effects.flashes[FK_PHYSICAL_EXPLOSION][0].scale, 6.0f);
+}
+
+// The takeover runs whoever holds the point when the countdown ends: on a
+// point the aliens took back meanwhile it still counts a loss.
+TEST_F(DelayedSpawnTakeoverTest, OnAPointTheAliensHoldAlreadyTheTakeoverStillCountsALoss)
+{
+    point->SetOwnerLevel(1);
+    marker->Update(10000);
+    EXPECT_TRUE(marker->GetIsDead());
+    EXPECT_EQ(point->GetOwnerLevel(), entities.GetMaxHiveLevel());
+    EXPECT_EQ(mutations.pointsHeld, 0);
 }
 
 TEST_F(DelayedSpawnTakeoverTest, TheCountdownEndsOnlyAtABoundReachedByAStep)

@@ -1,4 +1,5 @@
 #include "mission/MutationWorld.h"
+#include "mission/SpawnerEffects.h"
 #include "human/Human.h"
 #include "world/core/WeaponType.h"
 #include "support/AliasScope.h"
@@ -109,6 +110,27 @@ TEST_F(MutationEffectsTest, EachEffectMutationMakesItsEntityOnce)
     mutations.DeactivateMutation(ZU_CLONES, false);
     mutations.ActivateMutation(ZU_CLONES, false);
     EXPECT_EQ(EntityCount(), merged);
+}
+
+// An effect is one of a kind by its class: one a level placed itself is the
+// one the mutation would have made, and a hardpoint spawner of one outpost
+// kind does not stand in for another.
+TEST_F(MutationEffectsTest, AnEffectTheLevelPlacedIsTheOneOfItsClass)
+{
+    IEntityWorld& entities = EntitiesOf(*level.world);
+    entities.AddEntity(new CTowerSpawnerEffect(&entities), false);
+    entities.AddEntity(new CHardpointSpawnerEffect<0>(&entities), false);
+    MergePendingEntitiesOf(*level.world);
+    const size_t before = EntityCount();
+    makers.made.clear();
+
+    mutations.ActivateMutation(ZU_SPAWNER_SPECIAL, false);
+    mutations.ActivateMutation(ZU_HARDPOINT, false);
+    EXPECT_EQ(EntityCount(), before);
+    mutations.ActivateMutation(ZU_HARDPOINT_MIMIC, false);
+    EXPECT_EQ(EntityCount(), before + 1);
+    EXPECT_EQ(GetMissionHost(*level.world).CountEntitiesOfType<CHardpointSpawnerEffect<1>>(), 1);
+    EXPECT_EQ(GetMissionHost(*level.world).CountEntitiesOfType<CBaseSpawnerEffect>(), 3);
 }
 
 TEST_F(MutationEffectsTest, OtherMutationsMakeNothing)

@@ -66,14 +66,13 @@ TEST_F(MutationSmartChoiceTest, ScoresWeighTheStatisticsAndTheMutationsInForce)
     level.stats.SetStat(ST_MU_SNIPER, 1.5f);
     mutations.ActivateMutation(ZU_RUST, false);
 
-    const auto scored = mutations.GetScoredMutations();
+    const auto scored = mutations.GetMutationScores();
     ASSERT_EQ(scored.size(), static_cast<size_t>(kMutationCount));
     // Brutes 1 + 1.5 + 1, clones 2 + 0.5 x 4 x 1.5 - 3; the rest 0, in index order.
     EXPECT_EQ(scored[0], std::make_pair(static_cast<int>(ZU_SPAWN_BRUTES), 3.5f));
     EXPECT_EQ(scored[1], std::make_pair(static_cast<int>(ZU_CLONES), 2.0f));
     EXPECT_EQ(scored[2], std::make_pair(static_cast<int>(ZU_NONE), 0.0f));
     EXPECT_EQ(scored[3], std::make_pair(static_cast<int>(ZU_SPAWN_SPITTERS), 0.0f));
-    EXPECT_EQ(mutations.GetMutationScores()[1], std::make_pair(std::string("ZU_CLONES"), 2.0f));
 }
 
 TEST_F(MutationSmartChoiceTest, NeverPicksWhatScoresBelowZeroOrWhatTheMutationsInForceRuleOut)
@@ -134,7 +133,7 @@ TEST_F(MutationSmartChoiceTest, WithoutAModelNothingIsGained)
     EXPECT_FALSE(mutations.LoadMutationAI("AITEST:missing.csv"));
     EXPECT_TRUE(log.Contains("cannot read \"AITEST:missing.csv\""));
     SmartMutationsOn();
-    EXPECT_TRUE(mutations.GetScoredMutations().empty());
+    EXPECT_TRUE(mutations.GetMutationScores().empty());
     EXPECT_EQ(mutations.ApplyNextMutation(false), ZU_NONE);
 }
 

@@ -61,15 +61,15 @@ TEST_F(ObjectiveManagerTest, AddingShowsAnOpenOrTickedLineAndAnnouncesIt)
 TEST_F(ObjectiveManagerTest, AStatusChangeReachesTheFirstObjectiveOfTheIdAndTicksItsLine)
 {
     m_objectives.AttachUI(m_root, nullptr);
-    m_objectives.AddObjective("twice", "first", OS_INCOMPLETE, "", 1.0f);
-    m_objectives.AddObjective("twice", "second", OS_FAILED, "", 1.0f);
+    m_objectives.AddObjective("twice", "first", OBJ_INCOMPLETE, "", 1.0f);
+    m_objectives.AddObjective("twice", "second", OBJ_FAILED, "", 1.0f);
     m_sounds.clear();
 
-    m_objectives.ChangeObjectiveStatus("twice", OS_COMPLETE);
+    m_objectives.ChangeObjectiveStatus("twice", OBJ_COMPLETE);
 
     ASSERT_EQ(m_objectives.GetObjectives().size(), 2u);
-    EXPECT_EQ(m_objectives.GetObjectives()[0].status, OS_COMPLETE);
-    EXPECT_EQ(m_objectives.GetObjectives()[1].status, OS_FAILED);
+    EXPECT_EQ(m_objectives.GetObjectives()[0].status, OBJ_COMPLETE);
+    EXPECT_EQ(m_objectives.GetObjectives()[1].status, OBJ_FAILED);
     EXPECT_TRUE(Line("twice")->IsCompleted());
     EXPECT_EQ(m_sounds, std::vector<std::string>{"CompletedObjective"});
 }
@@ -77,14 +77,14 @@ TEST_F(ObjectiveManagerTest, AStatusChangeReachesTheFirstObjectiveOfTheIdAndTick
 TEST_F(ObjectiveManagerTest, CompletingAnUnknownIdStillSoundsButChangesNothing)
 {
     m_objectives.AttachUI(m_root, nullptr);
-    m_objectives.AddObjective("known", "text", OS_INCOMPLETE, "", 1.0f);
+    m_objectives.AddObjective("known", "text", OBJ_INCOMPLETE, "", 1.0f);
     m_sounds.clear();
 
-    m_objectives.ChangeObjectiveStatus("unknown", OS_COMPLETE);
+    m_objectives.ChangeObjectiveStatus("unknown", OBJ_COMPLETE);
     m_objectives.ChangeObjectiveText("unknown", "new");
 
     EXPECT_EQ(m_sounds, std::vector<std::string>{"CompletedObjective"});
-    EXPECT_EQ(m_objectives.GetObjectives()[0].status, OS_INCOMPLETE);
+    EXPECT_EQ(m_objectives.GetObjectives()[0].status, OBJ_INCOMPLETE);
     EXPECT_EQ(Line("known")->GetText(), "text");
     EXPECT_EQ(Line("unknown"), nullptr);
 }
@@ -97,10 +97,10 @@ TEST_F(ObjectiveManagerTest, TrackerLinesShowProgressDividedByTheResolution)
     stats.ChangeStat(ST_KILLED_MOBILES, 3000.0f);
     m_objectives.AttachUI(m_root, &stats);
 
-    m_objectives.AddObjective("thousands", "Kill", OS_INCOMPLETE, "kills", 1000.0f);
+    m_objectives.AddObjective("thousands", "Kill", OBJ_INCOMPLETE, "kills", 1000.0f);
     // A resolution at or below 0 would divide by nothing; it reads as 1.
-    m_objectives.AddObjective("raw", "Kill", OS_INCOMPLETE, "kills", 0.0f);
-    m_objectives.AddObjective("plain", "Kill", OS_INCOMPLETE, "", 1000.0f);
+    m_objectives.AddObjective("raw", "Kill", OBJ_INCOMPLETE, "kills", 0.0f);
+    m_objectives.AddObjective("plain", "Kill", OBJ_INCOMPLETE, "", 1000.0f);
 
     EXPECT_EQ(Line("thousands")->ComposeText(), "Kill (3/5)");
     EXPECT_EQ(Line("raw")->ComposeText(), "Kill (3000/5000)");
@@ -112,9 +112,9 @@ TEST_F(ObjectiveManagerTest, TrackerLinesShowProgressDividedByTheResolution)
 // every objective there is, as it stands.
 TEST_F(ObjectiveManagerTest, AListAttachedLaterGetsALineForEachObjectiveAsItStands)
 {
-    m_objectives.AddObjective("early", "Early", OS_INCOMPLETE, "", 1.0f);
-    m_objectives.AddObjective("won", "Won", OS_INCOMPLETE, "", 1.0f);
-    m_objectives.ChangeObjectiveStatus("won", OS_COMPLETE);
+    m_objectives.AddObjective("early", "Early", OBJ_INCOMPLETE, "", 1.0f);
+    m_objectives.AddObjective("won", "Won", OBJ_INCOMPLETE, "", 1.0f);
+    m_objectives.ChangeObjectiveStatus("won", OBJ_COMPLETE);
     m_objectives.ChangeObjectiveText("early", "Early, renamed");
 
     m_objectives.AttachUI(m_root, nullptr);
@@ -132,7 +132,7 @@ TEST_F(ObjectiveManagerTest, AHudWithoutTheListKeepsObjectivesAndSounds)
 {
     CUIParent bare(nullptr);
     m_objectives.AttachUI(bare, nullptr);
-    m_objectives.AddObjective("kept", "text", OS_INCOMPLETE, "", 1.0f);
+    m_objectives.AddObjective("kept", "text", OBJ_INCOMPLETE, "", 1.0f);
     EXPECT_TRUE(m_objectives.GetObjectiveExists("kept"));
     EXPECT_EQ(m_sounds, std::vector<std::string>{"NewObjective"});
 }
@@ -140,9 +140,9 @@ TEST_F(ObjectiveManagerTest, AHudWithoutTheListKeepsObjectivesAndSounds)
 TEST_F(ObjectiveManagerTest, ClearForgetsTheObjectivesAndTheList)
 {
     m_objectives.AttachUI(m_root, nullptr);
-    m_objectives.AddObjective("gone", "text", OS_INCOMPLETE, "", 1.0f);
+    m_objectives.AddObjective("gone", "text", OBJ_INCOMPLETE, "", 1.0f);
     m_objectives.Clear();
-    m_objectives.AddObjective("after", "text", OS_INCOMPLETE, "", 1.0f);
+    m_objectives.AddObjective("after", "text", OBJ_INCOMPLETE, "", 1.0f);
     EXPECT_FALSE(m_objectives.GetObjectiveExists("gone"));
     EXPECT_EQ(Line("after"), nullptr);
 }
@@ -160,8 +160,8 @@ TYPED_TEST_SUITE(ObjectiveContractTest, ObjectiveManagers);
 TYPED_TEST(ObjectiveContractTest, IdsAreExactAndChangesToUnknownIdsAddNothing)
 {
     IObjectiveManager& objectives = this->m_objectives;
-    objectives.AddObjective("lower", "text", OS_INCOMPLETE, "", 1.0f);
-    objectives.ChangeObjectiveStatus("absent", OS_COMPLETE);
+    objectives.AddObjective("lower", "text", OBJ_INCOMPLETE, "", 1.0f);
+    objectives.ChangeObjectiveStatus("absent", OBJ_COMPLETE);
     objectives.ChangeObjectiveText("absent", "x");
     EXPECT_TRUE(objectives.GetObjectiveExists("lower"));
     EXPECT_FALSE(objectives.GetObjectiveExists("LOWER"));

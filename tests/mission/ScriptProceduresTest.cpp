@@ -106,7 +106,7 @@ TEST_F(ScriptProceduresTest, AddObjectivePassesTrackerAndResolution)
         ASSERT_EQ(m_objectives.objectives.count("o"), 1u) << c.params;
         const auto& added = m_objectives.objectives["o"];
         EXPECT_EQ(added.text, "Do it");
-        EXPECT_EQ(added.status, OS_COMPLETE);
+        EXPECT_EQ(added.status, OBJ_COMPLETE);
         EXPECT_EQ(added.tracker, c.tracker) << c.params;
         EXPECT_EQ(added.value, c.resolution) << c.params;
     }
@@ -114,11 +114,11 @@ TEST_F(ScriptProceduresTest, AddObjectivePassesTrackerAndResolution)
 
 TEST_F(ScriptProceduresTest, ChangeObjectiveStatusReadsTheStatusName)
 {
-    m_objectives.AddObjective("o", "text", OS_INCOMPLETE, "", 1.0f);
+    m_objectives.AddObjective("o", "text", OBJ_INCOMPLETE, "", 1.0f);
     Run("<Proc type='ChangeObjectiveStatus'><id>o</id><status>Failed</status></Proc>");
-    EXPECT_EQ(m_objectives.objectives["o"].status, OS_FAILED);
+    EXPECT_EQ(m_objectives.objectives["o"].status, OBJ_FAILED);
     Run("<Proc type='ChangeObjectiveStatus'><id>o</id><status>nonsense</status></Proc>");
-    EXPECT_EQ(m_objectives.objectives["o"].status, OS_INCOMPLETE);
+    EXPECT_EQ(m_objectives.objectives["o"].status, OBJ_INCOMPLETE);
 }
 
 TEST_F(ScriptProceduresTest, AnnouncementsAndSpeechReachTheirWidgets)
@@ -212,6 +212,10 @@ TEST_F(ScriptProceduresTest, CreateEntityMakesMarkersBrutesAndPointsWhereTheArea
     } cases[] = {
         {"<area nearentity='rock'/>", vect2f(40.0f, 50.0f), 7.0f},
         {"<area nearentity='rock' radius='5'/>", vect2f(40.0f, 50.0f), 5.0f},
+        // No decimal number: the radius stays unset and the rock's is taken.
+        {"<area nearentity='rock' radius='inf'/>", vect2f(40.0f, 50.0f), 7.0f},
+        // A decimal 0 (then an x): unset all the same.
+        {"<area nearentity='rock' radius='0x5'/>", vect2f(40.0f, 50.0f), 7.0f},
         {"<area nearentity='nobody' radius='5'/>",
          World().GetVectorMap().GetSvgToWorldTransform().TransformPoint(vect2f()), 5.0f},
     };
@@ -491,6 +495,37 @@ TEST_F(ScriptProceduresTest, SpawnRateAndAmmunitionFreezeReachTheLevel)
     EXPECT_TRUE(counters.GetIsAmmoRechargeFrozen());
     Run("<Proc type='FreezeAmmoRecharge'><freeze>false</freeze></Proc>");
     EXPECT_FALSE(counters.GetIsAmmoRechargeFrozen());
+}
+
+// A decimal parameter is the decimal number its text begins with, and 0 when
+// it begins with none: a hex number, an infinity or a NaN is no decimal.
+TEST_F(ScriptProceduresTest, ADecimalParameterReadsTheDecimalNumberItsTextBeginsWith)
+{
+    const struct
+    {
+        const char* text;
+        float rate;
+    } cases[] = {
+        {"12.5", 12.5f},
+        {"  3.25 per second", 3.25f},
+        {".5", 0.5f},
+        {"7.", 7.0f},
+        {"2e1", 20.0f},
+        {"4e", 4.0f},
+        {"0x10", 0.0f},
+        {"inf", 0.0f},
+        {"-infinity", 0.0f},
+        {"nan", 0.0f},
+        {"fast", 0.0f},
+        // Past a float's range: the largest float, never an infinity.
+        {"1e999", std::numeric_limits<float>::max()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Run(std::string("<Proc type='SetSpawnRate'><rate>") + c.text + "</rate></Proc>");
+        EXPECT_EQ(World().GetMaxSpawnRate(), c.rate);
+    }
 }
 
 TEST_F(ScriptProceduresTest, GameOverWinsOnlyForExactlyWin)

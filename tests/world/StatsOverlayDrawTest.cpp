@@ -20,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -31,18 +35,23 @@ constexpr int kHeight = 1000;
 class StatsOverlayDrawTest : public CGLTest
 {
 protected:
+    // The window's size; a fixture of other sizes says its own.
+    virtual std::pair<int, int> WindowSize() const { return {kWidth, kHeight}; }
+
     void SetUp() override
     {
-        ASSERT_TRUE(m_gl.Create(kWidth, kHeight)) << m_gl.Error();
+        m_width = WindowSize().first;
+        m_height = WindowSize().second;
+        ASSERT_TRUE(m_gl.Create(m_width, m_height)) << m_gl.Error();
         ASSERT_TRUE(LoadGameShaders());
         ASSERT_TRUE(LoadGameAtlases());
         Preferences::GetInstance().SetCursor(true); // no software cursor in the read-back
         m_world =
             MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
                               AllOf({Attach<IStatManager>(&m_stats), Attach<IMutationManager>(&m_tally)}));
-        CameraOf(*m_world).SetScreenSize(kWidth, kHeight);
+        CameraOf(*m_world).SetScreenSize(m_width, m_height);
         CameraOf(*m_world).Set(vect2f(100, 100), 2.0f);
-        m_tally.scores = {{"ZU_WALK_SPEED", 2.5f}, {"ZU_HIVE_ARMOUR", 0.75f}};
+        m_tally.scores = {{ZU_WALK_SPEED, 2.5f}, {ZU_RUST, 0.75f}};
         for (int statistic = 0; statistic < kStatCount; ++statistic)
             m_stats.values[statistic] = statistic * 10.0f;
         DrawingOf(*m_world).SetDebugView(DV_STATS);
@@ -70,24 +79,45 @@ protected:
         m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
         DrawWorld(*m_world, 16);
     }
+    static bool IsText(const CGLTestContext::Pixel& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
     // Bounds of the near-white text within a strip of columns.
     bool TextBounds(int fromX, int toX, int& minY, int& maxY)
     {
-        minY = kHeight;
+        minY = m_height;
         maxY = -1;
         for (int x = fromX; x < toX; ++x)
-            for (int y = 0; y < kHeight; ++y)
-            {
-                const CGLTestContext::Pixel p = m_gl.ReadPixel(x, y);
-                if (p.r > 200 && p.g > 200 && p.b > 200)
+            for (int y = 0; y < m_height; ++y)
+                if (IsText(m_gl.ReadPixel(x, y)))
                 {
                     minY = std::min(minY, y);
                     maxY = std::max(maxY, y);
                 }
-            }
         return maxY >= 0;
     }
+    // Left and right ends of the near-white text within a band of rows.
+    bool TextSpan(int fromY, int toY, int fromX, int& minX, int& maxX)
+    {
+        minX = m_width;
+        maxX = -1;
+        for (int y = fromY; y < toY; ++y)
+            for (int x = fromX; x < m_width; ++x)
+                if (IsText(m_gl.ReadPixel(x, y)))
+                {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                }
+        return maxX >= 0;
+    }
+    // A line of the overlay as it reads: the name padded, then the value.
+    static std::string Line(const std::string& name, double value)
+    {
+        char text[128];
+        std::snprintf(text, sizeof text, "%-25s = %.2f", name.c_str(), value);
+        return text;
+    }
 
+    int m_width = kWidth;
+    int m_height = kHeight;
     HeadlessWorld m_world;
     CFakeStatManager m_stats;
     CFakeMutationManager m_tally;
@@ -155,3 +185,48 @@ TEST_F(StatsOverlayDrawTest, DrawsNothingWithoutItsFontOrOutsideItsView)
     DrawFrame();
     EXPECT_FALSE(TextBounds(0, kWidth, minY, maxY));
 }
+
+// The mutation scores read by the mutations' titles, as the player knows
+// them, not by their ids. Both score lines start at the column's left edge,
+// so how far the first reaches past the second is the difference of their
+// texts' widths: a long title against a short one here, where the ids
+// would differ by a few letters only.
+class StatsOverlayScreenTest : public StatsOverlayDrawTest,
+                               public ::testing::WithParamInterface<std::pair<int, int>>
+{
+protected:
+    std::pair<int, int> WindowSize() const override { return GetParam(); }
+};
+
+TEST_P(StatsOverlayScreenTest, ScoresAreListedByTheMutationsTitles)
+{
+    LoadOverlayFont();
+    const std::string longTitle = "Swift As The Wind Over Bone";
+    m_tally.titles = {{ZU_WALK_SPEED, longTitle}, {ZU_RUST, "Rust"}};
+    DrawFrame();
+    const std::string name = "KRELVANE_STATS_TITLES_SCREENSHOT_" + std::to_string(m_width);
+    m_gl.SaveScreenshotIfAsked(name.c_str());
+
+    const int step = m_font->GetLineHeight() + 2;
+    const int top = m_height - 130;
+    // The scores are the rightmost column: each band's right end is theirs.
+    int left = 0;
+    int firstRight = 0;
+    int secondRight = 0;
+    ASSERT_TRUE(TextSpan(top - step, top, 0, left, firstRight));
+    ASSERT_TRUE(TextSpan(top - 2 * step, top - step, 0, left, secondRight));
+    const int byTitles =
+        m_font->MeasureWidth(Line(longTitle, 2.5).c_str()) - m_font->MeasureWidth(Line("Rust", 0.75).c_str());
+    const int byIds = m_font->MeasureWidth(Line("ZU_WALK_SPEED", 2.5).c_str()) -
+                      m_font->MeasureWidth(Line("ZU_RUST", 0.75).c_str());
+    ASSERT_GT(std::abs(byTitles - byIds), 20) << "the test needs lines of telling widths";
+    EXPECT_NEAR(firstRight - secondRight, byTitles, 3);
+    EXPECT_LT(firstRight, m_width - 1) << "the first score line runs off the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StatsOverlayScreenTest,
+                         ::testing::Values(std::make_pair(1280, 720), std::make_pair(1920, 1080)),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });

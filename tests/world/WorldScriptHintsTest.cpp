@@ -35,12 +35,12 @@ TEST_F(ScriptWorldTest, AddObjectiveFillsWhatTheScriptLeavesOut)
         float value;
     };
     const Case cases[] = {
-        {"GameWorld:AddObjective('o', 'Hold', 'failed', '3/5', 2.5)", OS_FAILED, "3/5", 2.5f},
-        {"GameWorld:AddObjective('o', 'Hold', 'hidden', '3/5')", OS_HIDDEN, "3/5", 1.0f},
-        {"GameWorld:AddObjective('o', 'Hold', 'Complete')", OS_COMPLETE, "", 1.0f},
-        {"GameWorld:AddObjective('o', 'Hold', 'CANCELLED')", OS_CANCELLED, "", 1.0f},
-        {"GameWorld:AddObjective('o', 'Hold', 'done')", OS_INCOMPLETE, "", 1.0f},
-        {"GameWorld:AddObjective('o', 'Hold')", OS_INCOMPLETE, "", 1.0f},
+        {"GameWorld:AddObjective('o', 'Hold', 'failed', '3/5', 2.5)", OBJ_FAILED, "3/5", 2.5f},
+        {"GameWorld:AddObjective('o', 'Hold', 'hidden', '3/5')", OBJ_HIDDEN, "3/5", 1.0f},
+        {"GameWorld:AddObjective('o', 'Hold', 'Complete')", OBJ_COMPLETE, "", 1.0f},
+        {"GameWorld:AddObjective('o', 'Hold', 'CANCELLED')", OBJ_CANCELLED, "", 1.0f},
+        {"GameWorld:AddObjective('o', 'Hold', 'done')", OBJ_INCOMPLETE, "", 1.0f},
+        {"GameWorld:AddObjective('o', 'Hold')", OBJ_INCOMPLETE, "", 1.0f},
     };
     for (const Case& c : cases)
     {
@@ -64,7 +64,7 @@ TEST_F(ScriptWorldTest, ObjectivesChangeByExactId)
                     "GameWorld:ChangeObjectiveStatus('Capture', 'failed')\n"
                     "exact = GameWorld:GetObjectiveExists('capture')\n"
                     "other = GameWorld:GetObjectiveExists('Capture')"));
-    EXPECT_EQ(m_objectives.objectives["capture"].status, OS_COMPLETE);
+    EXPECT_EQ(m_objectives.objectives["capture"].status, OBJ_COMPLETE);
     EXPECT_EQ(m_objectives.objectives["capture"].text, "Ridge taken");
     EXPECT_EQ(m_objectives.objectives.size(), 1u);
     EXPECT_TRUE(LuaTable::GetBool(Globals(), "exact"));

@@ -266,23 +266,17 @@ void CBaseZombie::PlaySound(const char* name) const
     CAudioEngine::GetInstance().PlaySoundEventAt(name, m_pos);
 }
 
-void CBaseZombie::TurnAsWalked()
+void CBaseZombie::TurnTowards(float heading, int dt)
 {
-    if (m_turnsMade == m_turnsAsked)
-        return;
-    m_turnsMade = m_turnsAsked;
-    const float heading = AlienHeading(m_turnVelocity);
     const float diff = AlienAngleDiff(m_angle, heading);
     if (std::fabs(diff) < kSnapDegrees)
         m_angle = heading;
     else
-        m_angle +=
-            (diff < 0.0f ? 1.0f : -1.0f) * static_cast<float>(m_turnDt) / 1000.0f * kTurnDegreesPerSecond;
+        m_angle += (diff < 0.0f ? 1.0f : -1.0f) * static_cast<float>(dt) / 1000.0f * kTurnDegreesPerSecond;
 }
 
 void CBaseZombie::ThreadedUpdate(int dt, int workerIndex)
 {
-    TurnAsWalked();
     if (m_neighbourTimer.Add(-dt))
     {
         const float radius =
@@ -376,11 +370,13 @@ CBaseZombie::Steering CBaseZombie::Steer(const SteeringInput& input)
     Steering steering;
     steering.velocity = dir * input.speed + (input.pushOut * kPushOutWeight + input.separation) / input.mass;
     steering.walking = dir != vect2f();
-    // The turn towards the walk waits for the next parallel pass: its arc
-    // tangent was a tenth of a crowd's serial step. Only where the alien
-    // walks fast enough to turn: most of a packed crowd stands.
+    // Only an alien that walks fast enough turns towards its walk: most of a
+    // packed crowd stands. The heading's arc tangent, a tenth of a crowd's
+    // serial step, comes with the plan the parallel pass works out.
     const float turnThreshold = std::min(input.speed * 0.5f, 1.0f);
     steering.turning = steering.velocity.LengthSq() > turnThreshold * turnThreshold;
+    if (steering.turning)
+        steering.heading = AlienHeading(steering.velocity);
     return steering;
 }
 
@@ -511,15 +507,8 @@ void CBaseZombie::Update(int dt)
             ? m_steeringPlan
             : Steer(input);
     m_vel = steering.velocity;
-    // A turn asked earlier and not made yet is dropped, as it always was.
-    if (m_turnsAsked != m_turnsMade)
-        m_turnsAsked = m_turnsMade;
     if (steering.turning)
-    {
-        ++m_turnsAsked;
-        m_turnVelocity = m_vel;
-        m_turnDt = dt;
-    }
+        TurnTowards(steering.heading, dt);
 
     if ((m_hasMoveTarget || m_state == ZS_CHASING) && steering.walking)
         SetAnimation(m_walkAnim, false);

@@ -55,8 +55,8 @@ public:
     ~CBaseZombie() override;
 
     void Die(int overkill) override;
-    // The turn left from the last step, the neighbour query, then the
-    // steering the coming Update is expected to need; on any worker thread.
+    // The neighbour query, then the steering the coming Update is expected
+    // to need; on any worker thread.
     void ThreadedUpdate(int dt, int workerIndex) override;
     void Update(int dt) override;
     // Re-plans the alien's own path against the map, nothing else.
@@ -118,10 +118,8 @@ protected:
     bool GetIsMutationActive(int mutation) const;
     // A sound event at the alien.
     void PlaySound(const char* name) const;
-    // The heading's turn towards the velocity the last Update walked with,
-    // as that Update would have made it (the parallel pass makes it, before
-    // anything else of the alien runs again).
-    void TurnAsWalked();
+    // One step's turn of the facing towards the heading (degrees).
+    void TurnTowards(float heading, int dt);
 
     // What the step's steering is worked out from.
     struct SteeringInput
@@ -154,6 +152,7 @@ protected:
         vect2f velocity;
         bool walking = false; // a direction to walk in
         bool turning = false; // fast enough to turn towards the walk
+        float heading = 0.0f; // of the velocity, in degrees, when turning
     };
     // The steering of one step: a pure function of its input.
     static Steering Steer(const SteeringInput& input);
@@ -177,11 +176,6 @@ protected:
     CClampedCounter m_spareTimer;
     CClampedCounter m_attackTimer{700, 700};
     CClampedCounter m_lifeTimer;
-    // The turn the last Update asks of the next parallel pass: pending while
-    // the two counts differ.
-    unsigned m_turnsAsked = 0;
-    vect2f m_turnVelocity;
-    int m_turnDt = 0;
 
     // What the parallel pass writes, on a cache line of its own: the serial
     // Update reads it but never writes it, so the line moves from a worker's
@@ -197,7 +191,6 @@ protected:
     bool m_hasSteeringPlan = false;
     SteeringForecast m_steeringPlanInput{};
     Steering m_steeringPlan;
-    unsigned m_turnsMade = 0;
 
     float m_separationRadius;
     float m_reach = 0.0f;

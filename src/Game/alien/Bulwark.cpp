@@ -15,6 +15,8 @@
 #include "world/core/SpatialGrid.h"
 #include "world/core/WorldServices.h"
 
+#include <vector>
+
 namespace
 {
 constexpr float kRadius = 2.7f;
@@ -218,22 +220,31 @@ void CBulwark::OnMutationDeactivated(int mutation)
         SetSecondaryHPThreshold(0.0f);
 }
 
+namespace
+{
+// A bulwark's centre strictly closer than the radius; none is looked for at
+// a radius of 0 or below.
+bool BulwarkStandsNear(IEntityWorld& world, const vect2f& position, float radius)
+{
+    if (!(radius > 0.0f))
+        return false;
+    std::vector<CEntity*> candidates;
+    world.GetSpatialGrid().QueryCircle(position, radius, candidates);
+    for (CEntity* candidate : candidates)
+        if (dynamic_cast<CBulwark*>(candidate) && IsDistLess(candidate->GetPos(), position, radius))
+            return true;
+    return false;
+}
+} // namespace
+
 CBulwark* SpawnBulwark(IEntityWorld& world, const vect2f& position, float radius)
 {
-    bool blocked = false;
-    world.GetSpatialGrid().VisitCircle(position, radius + kRadius, 0,
-                                       [&](CEntity* other)
-                                       {
-                                           const float reach = radius + other->GetRadius();
-                                           blocked = !other->GetIsDead() &&
-                                                     other->DistanceSqTo(position) < reach * reach &&
-                                                     dynamic_cast<CBulwark*>(other) != nullptr;
-                                           return !blocked;
-                                       });
-    if (blocked)
+    if (BulwarkStandsNear(world, position, radius))
         return nullptr;
     CBulwark* bulwark = new CBulwark(&world, position);
-    world.AddEntity(bulwark, true);
+    // Like every effect a spawner makes, it joins the grid with the next
+    // step's refill.
+    world.AddEntity(bulwark, false);
     CAudioEngine::GetInstance().PlaySoundEventAt("BonesSpawned", position);
     return bulwark;
 }

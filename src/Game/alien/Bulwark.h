@@ -59,7 +59,8 @@ private:
     bool m_grown = false;
 };
 
-// A new bulwark at the position, added to the world and its grid, unless a
-// bulwark already reaches within the radius (then null). Plays
+// A new bulwark at the position, added to the world (the grid takes it at
+// the next step), unless a bulwark's centre lies strictly closer than the
+// radius (then null); a radius of 0 or below looks for none. Plays
 // "BonesSpawned". Main thread.
 CBulwark* SpawnBulwark(IEntityWorld& world, const vect2f& position, float radius);

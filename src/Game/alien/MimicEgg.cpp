@@ -20,6 +20,7 @@
 #include "world/core/MarineUpgradeId.h"
 #include "world/core/PointerTypes.h"
 #include "world/core/SpatialGrid.h"
+#include "world/core/WeaponType.h"
 #include "world/core/WorldServices.h"
 
 #include <algorithm>
@@ -141,7 +142,7 @@ void CMimicEgg::AddWave()
     if (f < 0.75f)
         if (IEffectSpawner* effects = EffectsOf(m_world))
             if (CEntity* ghost = effects->Make(
-                    LastingRequest::Silhouette(this, std::max(period * 3 / 2, 300), "TremorWaveEffect1")))
+                    LastingRequest::Silhouette(this, std::max(period * 3 / 2, 300), wave.colour)))
                 m_world->AddEntity(ghost, false);
 }
 
@@ -172,17 +173,21 @@ void CMimicEgg::Hatch(CEntity* trigger)
     const int pick = random.GetRangeInt(0, static_cast<int>(weapons.size()) - 1);
     const float angle = random.GetRange(0.0f, TWO_PI);
     const float distance = random.GetRange(0.0f, 1.0f);
-    if (CEntity* mimic = forces->CreateMarine(m_pos + MakePolar(distance, angle), weapons[static_cast<size_t>(pick)].second, false))
+    // A bare marine first: infested before it takes its gun, so the gun's
+    // class sets its toughness and the gun points where the mimic faces.
+    CEntity* mimic = forces->CreateMarine(m_pos + MakePolar(distance, angle), WT_NONE, false);
+    if (IMarine* marine = AsMarine(mimic))
     {
-        IMarine* marine = AsMarine(mimic);
-        if (marine)
-            marine->Infest();
+        marine->Infest();
         mimic->SetAngle(angle * 180.0f / PI);
-        if (marine && trigger)
+        marine->SetWeaponType(weapons[static_cast<size_t>(pick)].second);
+        if (trigger)
             marine->CommandAssaultTo(trigger->GetPos());
         m_world->AddEntity(mimic, true);
         m_world->AddPointerNotice(mimic, kAlienDangerPointer);
     }
+    else
+        delete mimic;
     PlaySoundAt("MimicSpawned", m_pos);
     Kill();
 }
@@ -234,8 +239,6 @@ void CMimicEgg::Kill()
     // Hatching and a last hit may meet in one step: one burst.
     if (GetIsDead())
         return;
-    if (m_hatchSound)
-        m_hatchSound->FadeOut(500);
     // The poison spares neither side.
     if (IEffectSpawner* effects = EffectsOf(m_world))
         effects->Blast(BlastRequest::Explosion(0, TEAM_NONE, m_pos, kBurstRadius, kBurstDamage, kBurstImpulse,

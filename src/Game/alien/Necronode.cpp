@@ -172,8 +172,7 @@ void CNecronode::Activate()
         return;
     m_path = m_world->GetVectorMap().FindPath(m_pos, target->GetPos());
     // The start end is the node itself: the creatures set out from around it.
-    if (!m_path.m_points.empty())
-        m_path.m_points.pop_back();
+    m_path.DropLast();
     m_mode = m_spawnType;
     if (IEffectSpawner* effects = EffectsOf(m_world))
     {

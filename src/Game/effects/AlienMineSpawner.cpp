@@ -41,7 +41,9 @@ CEntity* SpawnAlienMine(IEntityWorld& world, const vect2f& position, float radiu
         CLog::GetInstance().Printf("Can't spawn a %s: the class has no maker", kMineClass);
         return nullptr;
     }
-    world.AddEntity(mine, true);
+    // Like every effect a spawner makes, it joins the grid with the next
+    // step's refill.
+    world.AddEntity(mine, false);
     world.GetEntityFactory().RunAfterAdd(kMineClass, mine);
     // A mine that lists itself as it joins the world is not listed twice.
     if (!world.GetRoles().Has(ER_ALIEN_MINE, mine))

@@ -306,7 +306,7 @@ CEntity* Makers::CreateSilhouette(const LastingRequest& r)
     if (!r.of)
         return nullptr;
     auto* silhouette = new CSilhouette(&m_world, r.of, r.durationMs);
-    silhouette->SetColour(CColourManager::GetInstance().GetColour(r.colour));
+    silhouette->SetColour(r.tinted ? r.tint : CColourManager::GetInstance().GetColour(r.colour));
     silhouette->SetFadeExponent(r.fadeExponent);
     if (r.ofPart)
         silhouette->SetAnimation(r.part);

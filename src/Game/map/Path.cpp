@@ -20,3 +20,13 @@ void CPath::Clear()
     m_points.clear();
     m_length = 0.0f;
 }
+
+void CPath::DropLast()
+{
+    if (m_points.empty())
+        return;
+    const vect2f start = m_points.back();
+    m_points.pop_back();
+    if (!m_points.empty())
+        m_length -= (m_points.back() - start).Length();
+}

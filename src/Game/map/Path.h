@@ -18,6 +18,9 @@ public:
     bool IsEmpty() const { return m_points.empty(); }
     float GetLength() const { return m_length; }
     void Clear();
+    // Drops the start end's point, and the length of the leg from it to the
+    // point that is now the start; an empty path stays empty.
+    void DropLast();
 
     std::vector<vect2f> m_points;
     float m_length = 0.0f;

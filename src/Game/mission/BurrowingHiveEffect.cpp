@@ -94,8 +94,7 @@ void CBurrowingHiveEffect::Update(int dt)
         return;
     if (!m_warned)
         Warn();
-    // Without a site there is nothing to announce on the ground either.
-    if (m_hasSite && m_tremorTimer.Add(-dt))
+    if (m_tremorTimer.Add(-dt))
         Tremor();
 }
 
@@ -107,14 +106,10 @@ void CBurrowingHiveEffect::Warn()
     m_tremorTimer.SetValue(0);
     m_warned = true;
 
-    // The search plans paths: it runs once per attack, never per step.
-    IAttackDirector* director = m_world->GetServices().Find<IAttackDirector>();
-    const int searches = director ? director->FindBurrowingHiveSite(m_spawnPos) : 0;
-    m_hasSite = searches > 0 && IsOpenSite(m_spawnPos);
-    if (!m_hasSite)
-        CLog::GetInstance().Printf("Burrowing hive: no open site reachable from the marines near (%g, %g); "
-                                   "this attack surfaces nowhere",
-                                   m_spawnPos.x, m_spawnPos.y);
+    // The search plans paths: it runs once per attack, never per step. What
+    // it answers is checked where it counts, as the hive surfaces.
+    if (IAttackDirector* director = m_world->GetServices().Find<IAttackDirector>())
+        director->FindBurrowingHiveSite(m_spawnPos);
 }
 
 void CBurrowingHiveEffect::Tremor()
@@ -132,8 +127,12 @@ void CBurrowingHiveEffect::Tremor()
 
 void CBurrowingHiveEffect::Surface()
 {
-    if (!m_hasSite || !IsOpenSite(m_spawnPos))
+    if (!IsOpenSite(m_spawnPos))
+    {
+        CLog::GetInstance().Printf("Burrowing hive: (%g, %g) is no open floor; this attack surfaces nowhere",
+                                   m_spawnPos.x, m_spawnPos.y);
         return;
+    }
     auto* point = new CCapturePoint(m_world, m_spawnPos);
     point->SetAttackState(true, true);
     point->UpgradeHiveTo(m_world->GetMaxHiveLevel());

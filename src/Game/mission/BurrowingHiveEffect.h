@@ -9,8 +9,9 @@
 // when the takeover mutation comes into force. In the last kWarningMs it
 // warns the player, picks where the hive will surface (the world's site
 // search) and shakes the ground with tremors that come faster and close in
-// on the spot; at zero a whole alien capture point with a grown hive bursts
-// out of the floor there, and the countdown starts over. While the last
+// on the spot; at zero, when the spot is open floor, a whole alien capture
+// point with a grown hive bursts out of it, and either way the countdown
+// starts over. While the last
 // such point stands no new one comes. Captures by the marines and the
 // aliens' berserk signal bring a distant attack close; the lockdown holds
 // it back. Invisible; at the map's origin. Main thread.
@@ -28,8 +29,6 @@ public:
     const CClampedCounter& GetCountdown() const { return m_countdown; }
     const CClampedCounter& GetTremorTimer() const { return m_tremorTimer; }
     bool GetIsWarned() const { return m_warned; }
-    // False when the site search found no open floor for this attack.
-    bool GetHasSite() const { return m_hasSite; }
     const vect2f& GetSpawnPos() const { return m_spawnPos; }
     CEntity* GetLastPoint() const { return m_lastPoint.GetPtr(); }
 
@@ -48,13 +47,13 @@ private:
     void Warn();
     void Surface();
     void Tremor();
-    // The spot takes a hive: open floor with room around it.
+    // The spot takes a hive: open floor with room around it. Asked only as
+    // the countdown reaches zero.
     bool IsOpenSite(const vect2f& spot) const;
 
     CClampedCounter m_countdown{kPeriodMs, kWarningMs};
     CClampedCounter m_tremorTimer{0, 0};
     bool m_warned = false;
-    bool m_hasSite = false;
     vect2f m_spawnPos;
     EHandle<> m_lastPoint;
 };

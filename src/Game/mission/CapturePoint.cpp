@@ -68,10 +68,10 @@ CCapturePoint::CCapturePoint(IEntityWorld* world, const vect2f& position) : CEnt
     m_ring.SetRatio(random.GetCoinFlip() ? 1 : -1);
     m_ring.SetPolarized(random.GetCoinFlip());
     m_ring.SetBaseAngle(random.GetRange(0.0f, TWO_PI));
-    m_ring.SetCount(
+    m_ring.SetTowerCount(
         static_cast<int>(GetLevelParam("DefaultHiveTowerCount", static_cast<float>(kDefaultTowerCount))));
     if (random.GetCoinFlip())
-        m_ring.SetRatio(m_ring.GetRatio() * (m_ring.GetCount() + 1));
+        m_ring.SetRatio(m_ring.GetRatio() * (m_ring.GetTowerCount() + 1));
 
     SetSpawnParams(0, 1.0f, 1.0f, 0, false);
 }
@@ -115,7 +115,7 @@ void CCapturePoint::LoadFromXML(const TiXmlElement* element)
     if (const char* polarized = ChildText(element, "polarized"))
         m_ring.SetPolarized(std::string(polarized) == "true");
     if (const char* towers = ChildText(element, "numtowers"))
-        m_ring.SetCount(std::atoi(towers));
+        m_ring.SetTowerCount(std::atoi(towers));
     if (const char* maxUpgrade = ChildText(element, "maxupgrade"))
         m_maxUpgrade = std::atoi(maxUpgrade);
     if (const char* upgrade = ChildText(element, "upgrade"))
@@ -130,8 +130,7 @@ void CCapturePoint::PostLoad(float /*scale*/)
     {
         const int level = m_ownerLevel;
         SetOwnerLevel(1);
-        UpgradeHiveTo(level);
-        if (m_ownerLevel >= 3)
+        if (UpgradeHiveTo(level) >= 3)
             SpawnMissingTowers();
     }
 }
@@ -215,19 +214,19 @@ float CCapturePoint::GetCaptureProgress() const
 
 bool CCapturePoint::TakeOverByAliens()
 {
-    // Only a real change of hands costs the marines a point: a takeover of a
-    // point the aliens already hold must not count a loss they never had.
     const bool wasHeld = IsLocked();
     SetOwnerLevel(1);
-    if (!wasHeld)
-        return false;
     // Quietly, unlike a lost contest: no post or sound, but the held list
     // and the all-points check must not keep a point the marines lost.
-    m_world->GetRoles().Unregister(ER_HELD_POINT, this);
+    if (wasHeld)
+        m_world->GetRoles().Unregister(ER_HELD_POINT, this);
+    // The marines' count goes down whoever held the point: a takeover is
+    // the aliens' blow, counted as a loss even on a point of their own.
     IMutationManager* mutations = m_world->GetServices().Find<IMutationManager>();
     const bool stepped = mutations && mutations->OnPointCountChanged(false);
-    if (IMissionEnd* end = m_world->GetServices().Find<IMissionEnd>())
-        end->CheckAllPoints(this);
+    if (wasHeld)
+        if (IMissionEnd* end = m_world->GetServices().Find<IMissionEnd>())
+            end->CheckAllPoints(this);
     return stepped;
 }
 
@@ -388,16 +387,14 @@ void CCapturePoint::UpdateContest(int dt)
 void CCapturePoint::OnTakenByMarines()
 {
     SetOwnerLevel(0);
-    // The marines' point keeps no alien mines around it.
-    m_mineSpawner.KillMines();
     AnnounceChange(NT_POINT_CAPTURED, "CapturePointGained");
     if (GetLevelRule("WeakenHiveOnCap"))
     {
         const int weakened =
             static_cast<int>(GetLevelParam("DefaultHiveTowerCount", static_cast<float>(kDefaultTowerCount))) /
             2;
-        if (weakened < m_ring.GetCount())
-            m_ring.SetCount(weakened);
+        if (weakened < m_ring.GetTowerCount())
+            m_ring.SetTowerCount(weakened);
     }
     if (IEffectSpawner* effects = m_world->GetServices().Find<IEffectSpawner>())
         if (CEntity* afterImage = effects->Make(LastingRequest::Silhouette(this, 1000, "CaptureAfterimage")))
@@ -533,7 +530,7 @@ void CCapturePoint::UpgradeHive()
     ResetUpgradeTimer();
 }
 
-void CCapturePoint::UpgradeHiveTo(int level)
+int CCapturePoint::UpgradeHiveTo(int level)
 {
     const int target = std::min(level, GetMaxLevel());
     while (m_ownerLevel < target)
@@ -554,6 +551,7 @@ void CCapturePoint::UpgradeHiveTo(int level)
         if (m_ownerLevel == before)
             break;
     }
+    return m_ownerLevel;
 }
 
 bool CCapturePoint::CanUpgradeHive() const
@@ -594,7 +592,7 @@ void CCapturePoint::UpdateHiveShell()
         // Idle towers first; a hive in need eats a busy one too.
         std::vector<CEntity*> idle;
         std::vector<CEntity*> any;
-        for (int slot = 0; slot < m_ring.GetCount(); ++slot)
+        for (int slot = 0; slot < m_ring.GetTowerCount(); ++slot)
         {
             CEntity* entity = m_ring.GetInSlot(slot);
             if (!entity || entity->GetIsDead())
@@ -630,10 +628,10 @@ void CCapturePoint::UpdateHiveShell()
     if (IsMutationActive("ZU_REVIVAL") && hive->GetIsInvulAlmostOver())
     {
         int standing = 0;
-        for (int slot = 0; slot < m_ring.GetCount(); ++slot)
+        for (int slot = 0; slot < m_ring.GetTowerCount(); ++slot)
             if (m_ring.GetInSlot(slot))
                 ++standing;
-        if (static_cast<float>(standing) < static_cast<float>(m_ring.GetCount()) * 0.33333334f)
+        if (static_cast<float>(standing) < static_cast<float>(m_ring.GetTowerCount()) * 0.33333334f)
             hive->ApplyInvulnerability(kShellMs);
     }
 }

@@ -103,7 +103,7 @@ public:
     // One step up the hive levels: level 1 gets its hive (and sends its
     // defenders), 2 and 3 grow it. Restarts the upgrade wait.
     void UpgradeHive();
-    void UpgradeHiveTo(int level) override;
+    int UpgradeHiveTo(int level) override;
     bool CanUpgradeHive() const;
     void ResetUpgradeTimer();
     int GetUpgradeDelay() const;
@@ -111,8 +111,8 @@ public:
     // The ring of towers round the point.
     CCapturePointRing& GetTowerRing() { return m_ring; }
     const CCapturePointRing& GetTowerRing() const { return m_ring; }
-    void SetTowerRatioKind(int kind) override { m_ring.SetRatioKind(kind); }
-    void SpawnMissingTowers() override { m_ring.SpawnMissing(); }
+    void SetTowerRatioKind(int kind) override { m_ring.SetTowerRatioKind(kind); }
+    void SpawnMissingTowers() override { m_ring.SpawnMissingTowers(); }
     // The marines' bunker, while the bunker upgrade is active.
     void SpawnBunker();
     void FinishBunker() override;

@@ -22,14 +22,14 @@ constexpr int kTowerRespawnMs = 500;
 constexpr int kGuardianRespawnMs = 1000;
 } // namespace
 
-void CCapturePointRing::SetCount(int count)
+void CCapturePointRing::SetTowerCount(int count)
 {
     m_slots.assign(static_cast<size_t>(std::max(0, count)), EHandle<>());
 }
 
-void CCapturePointRing::SetRatioKind(int kind)
+void CCapturePointRing::SetTowerRatioKind(int kind)
 {
-    const int count = GetCount();
+    const int count = GetTowerCount();
     if (kind == 0)
         m_ratio = -(count + 1);
     else if (kind == 1)
@@ -39,23 +39,23 @@ void CCapturePointRing::SetRatioKind(int kind)
     m_polarized = kind == 3;
 }
 
-void CCapturePointRing::SpawnMissing()
+void CCapturePointRing::SpawnMissingTowers()
 {
-    for (int slot = 0; slot < GetCount(); ++slot)
+    for (int slot = 0; slot < GetTowerCount(); ++slot)
         if (!m_slots[slot].GetIsValid())
-            Spawn(slot, true);
+            SpawnTower(slot, true);
 }
 
 CEntity* CCapturePointRing::GetInSlot(int slot) const
 {
-    if (slot < 0 || slot >= GetCount())
+    if (slot < 0 || slot >= GetTowerCount())
         return nullptr;
     return m_slots[slot].GetPtr();
 }
 
 const char* CCapturePointRing::GetClassForSlot(int slot) const
 {
-    const int count = GetCount();
+    const int count = GetTowerCount();
     const int ratio = m_ratio;
     if (ratio == 0)
         return m_polarized ? "CSpawnNode" : "CCactus";
@@ -75,9 +75,9 @@ const char* CCapturePointRing::GetClassForSlot(int slot) const
     return (slot + 1) % (1 - ratio) == 0 ? "CCactus" : "CSpawnNode";
 }
 
-void CCapturePointRing::Spawn(int slot, bool grown)
+void CCapturePointRing::SpawnTower(int slot, bool grown)
 {
-    const int count = GetCount();
+    const int count = GetTowerCount();
     // A point without slots has no ring to place on (and no angle step).
     if (count <= 0 || slot < 0 || slot >= count)
         return;
@@ -166,7 +166,7 @@ void CCapturePointRing::Update(int dt)
         m_respawnTimer.Add(shelled ? -(dt / 2) : -dt);
     }
 
-    const int count = GetCount();
+    const int count = GetTowerCount();
     if (m_point.GetOwnerLevel() < 3 || count == 0 || !m_respawnTimer.IsZero())
         return;
 
@@ -178,7 +178,7 @@ void CCapturePointRing::Update(int dt)
             {
                 entity->Kill();
                 m_slots[slot] = EHandle<>();
-                Spawn(slot, false);
+                SpawnTower(slot, false);
                 break;
             }
         }
@@ -196,20 +196,20 @@ void CCapturePointRing::Update(int dt)
         if (!m_slots[slot].GetPtr())
             empty.push_back(slot);
     if (!empty.empty())
-        Spawn(empty[CRandomGenerator::GetInstance().GetRangeInt(0, static_cast<int>(empty.size()) - 1)],
-              false);
+        SpawnTower(empty[CRandomGenerator::GetInstance().GetRangeInt(0, static_cast<int>(empty.size()) - 1)],
+                   false);
 }
 
 void CCapturePointRing::ReplaceGuardians()
 {
-    for (int slot = 0; slot < GetCount(); ++slot)
+    for (int slot = 0; slot < GetTowerCount(); ++slot)
     {
         CEntity* entity = m_slots[slot].GetPtr();
         if (!entity || entity->GetBuilding())
             continue;
         entity->Kill();
         m_slots[slot] = EHandle<>();
-        Spawn(slot, false);
+        SpawnTower(slot, false);
     }
 }
 

@@ -22,11 +22,11 @@ public:
 
     // Empties the ring (towers in it stay in the world, untracked) and makes
     // that many empty slots; below zero counts as none.
-    void SetCount(int count);
-    int GetCount() const { return static_cast<int>(m_slots.size()); }
+    void SetTowerCount(int count);
+    int GetTowerCount() const { return static_cast<int>(m_slots.size()); }
     // 0: spawn nodes only, 1: cacti only, 2: the two kinds in turn (which
     // one leads drawn by a coin flip), 3: as 2, each kind on an arc of its own.
-    void SetRatioKind(int kind);
+    void SetTowerRatioKind(int kind);
     int GetRatio() const { return m_ratio; }
     void SetRatio(int ratio) { m_ratio = ratio; }
     bool GetIsPolarized() const { return m_polarized; }
@@ -36,11 +36,11 @@ public:
     const CClampedCounter& GetRespawnTimer() const { return m_respawnTimer; }
 
     // Grown, at once in their finished state.
-    void SpawnMissing();
+    void SpawnMissingTowers();
     // A tower (or, under the guardians' mutation, a sand king) for the slot,
     // on the ring's free ground; none when walls leave no room outside the
     // point. Grown: at once in its finished state.
-    void Spawn(int slot, bool grown);
+    void SpawnTower(int slot, bool grown);
     CEntity* GetInSlot(int slot) const;
     // The class the ring's rule gives the slot: "CCactus" or "CSpawnNode".
     const char* GetClassForSlot(int slot) const;

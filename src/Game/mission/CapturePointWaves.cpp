@@ -72,14 +72,7 @@ void CCapturePointWaves::SetDestination(const vect2f& destination)
     m_path = m_point.GetWorld()->GetVectorMap().FindPathWithRadius(from, destination, kPathClearance);
     // The first waypoint is the point itself, which every alien has already
     // left as it spawns round it.
-    if (m_path.GetPointCount() >= 2)
-    {
-        const vect2f start = m_path.m_points.back();
-        m_path.m_points.pop_back();
-        m_path.m_length -= (m_path.m_points.back() - start).Length();
-    }
-    else if (m_path.GetPointCount() == 1)
-        m_path.Clear();
+    m_path.DropLast();
 }
 
 void CCapturePointWaves::Update(int dt, bool held)

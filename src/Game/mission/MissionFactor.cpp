@@ -6,9 +6,9 @@ namespace
 {
 struct FactorInfo
 {
-    const char* name;
-    const char* icon;
-    bool humanSide;
+    std::string m_name;
+    std::string m_icon;
+    bool m_humanSide;
 };
 
 const FactorInfo kFactors[] = {
@@ -24,15 +24,15 @@ int GetFactorCount()
 }
 std::string GetFactorName(int kind)
 {
-    return kFactors[kind].name;
+    return kFactors[kind].m_name;
 }
 std::string GetFactorIcon(int kind)
 {
-    return kFactors[kind].icon;
+    return kFactors[kind].m_icon;
 }
 bool IsHumanFactor(int kind)
 {
-    return kFactors[kind].humanSide;
+    return kFactors[kind].m_humanSide;
 }
 
 CMissionFactor::CMissionFactor(IEntityWorld* world, int kind) : CEntity(world), m_kind(kind)

@@ -6,6 +6,9 @@
 #include "mission/MutationManager.h"
 
 #include "engine/Log.h"
+#include "mission/BurrowingHiveEffect.h"
+#include "mission/MarineSpawnerEffect.h"
+#include "mission/SpawnerEffects.h"
 #include "world/core/Entity.h"
 #include "world/core/EntityFactory.h"
 #include "world/core/EntityWorld.h"
@@ -22,16 +25,23 @@ struct MutationEffect
     const char* className;
     // The outpost kind of a hardpoint spawner; 0 for the others.
     int variant;
+    // The effects of this class in the level, merged or pending.
+    int (*count)(const IMissionHost& host);
 };
 
+template <class T> int CountOf(const IMissionHost& host)
+{
+    return host.CountEntitiesOfType<T>();
+}
+
 const MutationEffect kEffects[] = {
-    {ZU_SPAWNER_SPECIAL, "CTowerSpawnerEffect", 0},
-    {ZU_TAKEOVER_SPECIAL, "CBurrowingHiveEffect", 0},
-    {ZU_HARDPOINT, "CHardpointSpawnerEffect", 0},
-    {ZU_HARDPOINT_MIMIC, "CHardpointSpawnerEffect", 1},
-    {ZU_HARDPOINT_GUARDS, "CHardpointSpawnerEffect", 2},
-    {ZU_NECRONODE, "CNecronodeSpawnerEffect", 0},
-    {ZU_CLONES, "CMarineSpawnerEffect", 0},
+    {ZU_SPAWNER_SPECIAL, "CTowerSpawnerEffect", 0, &CountOf<CTowerSpawnerEffect>},
+    {ZU_TAKEOVER_SPECIAL, "CBurrowingHiveEffect", 0, &CountOf<CBurrowingHiveEffect>},
+    {ZU_HARDPOINT, "CHardpointSpawnerEffect", 0, &CountOf<CHardpointSpawnerEffect<0>>},
+    {ZU_HARDPOINT_MIMIC, "CHardpointSpawnerEffect", 1, &CountOf<CHardpointSpawnerEffect<1>>},
+    {ZU_HARDPOINT_GUARDS, "CHardpointSpawnerEffect", 2, &CountOf<CHardpointSpawnerEffect<2>>},
+    {ZU_NECRONODE, "CNecronodeSpawnerEffect", 0, &CountOf<CNecronodeSpawnerEffect>},
+    {ZU_CLONES, "CMarineSpawnerEffect", 0, &CountOf<CMarineSpawnerEffect>},
 };
 } // namespace
 
@@ -48,9 +58,10 @@ void CMutationManager::CreateMutationEffect(int mutation)
     {
         if (effect.mutation != mutation)
             continue;
-        // An effect stays in the world when its mutation leaves force and
-        // pauses itself; coming back into force finds it there.
-        if (m_effects[mutation].GetIsValid())
+        // One effect of a class at most, however it came (a level may place
+        // one): it stays when its mutation leaves force and pauses itself,
+        // and coming back into force finds it there.
+        if (effect.count(m_host) != 0)
             return;
         EntitySpawn spawn;
         spawn.world = &m_world;
@@ -63,7 +74,6 @@ void CMutationManager::CreateMutationEffect(int mutation)
             return;
         }
         m_world.AddEntity(entity, false);
-        m_effects[mutation].Set(entity);
         return;
     }
 }

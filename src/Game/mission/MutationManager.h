@@ -2,7 +2,6 @@
 
 #include "mission/MutationAITable.h"
 #include "world/contracts/MutationManager.h"
-#include "world/core/EHandle.h"
 
 #include <array>
 #include <deque>
@@ -107,6 +106,7 @@ public:
     // then every one activated, in order of first activation.
     std::string GetMutationIdList() const override;
     std::vector<std::pair<std::string, std::string>> GetMutationEntries() const override;
+    std::string GetMutationTitle(int mutation) const override;
 
     // --- the random queue fill (MutationQueueFill.cpp) ------------------------------------------------
     // Appends picks drawn with the simulation's generator until
@@ -124,7 +124,7 @@ public:
     const CMutationAITable& GetMutationAI() const { return m_ai; }
     // (mutation index, score) for all 35, highest first, ties in index
     // order; empty without a model.
-    std::vector<std::pair<int, float>> GetScoredMutations() const;
+    std::vector<std::pair<int, float>> GetMutationScores() const override;
     // A draw weighted by the squared score among the available mutations
     // that score 0 or more, whose requirements are in force and that no
     // mutation in force rules out; 0 when there is none. Activates nothing.
@@ -134,7 +134,6 @@ public:
     // squad size and the complete human buildings by kind, and the decay of
     // the grenade statistic.
     void UpdateAIStats(int dt) override;
-    std::vector<std::pair<std::string, float>> GetMutationScores() const override;
 
 private:
     // What coming into force sets off on its own (MutationEffects.cpp): the
@@ -169,6 +168,4 @@ private:
     CMutationAITable m_ai;
     int m_aiSampleInterval = kAISampleInterval;
     int m_aiSampleTimer = kAISampleInterval;
-    // The effect entity each mutation made, so that it is made only once.
-    std::array<EHandle<>, kMutationCount> m_effects;
 };

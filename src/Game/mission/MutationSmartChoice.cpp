@@ -91,7 +91,7 @@ bool CMutationManager::LoadMutationAI(const std::string& file)
     return m_ai.Parse(std::string(record->data.get(), static_cast<size_t>(record->length)));
 }
 
-std::vector<std::pair<int, float>> CMutationManager::GetScoredMutations() const
+std::vector<std::pair<int, float>> CMutationManager::GetMutationScores() const
 {
     const std::vector<float> scores = m_ai.Score([this](int statistic) { return m_world.GetStat(statistic); },
                                                  [this](int mutation) { return IsMutationActive(mutation); });
@@ -102,14 +102,6 @@ std::vector<std::pair<int, float>> CMutationManager::GetScoredMutations() const
                      [](const std::pair<int, float>& a, const std::pair<int, float>& b)
                      { return a.second > b.second; });
     return scored;
-}
-
-std::vector<std::pair<std::string, float>> CMutationManager::GetMutationScores() const
-{
-    std::vector<std::pair<std::string, float>> named;
-    for (const auto& entry : GetScoredMutations())
-        named.emplace_back(GetMutationName(entry.first), entry.second);
-    return named;
 }
 
 int CMutationManager::PickSmartMutation()
@@ -133,7 +125,7 @@ int CMutationManager::PickSmartMutation()
     // Squared scores: a mutation that fits the player's play twice as well
     // comes four times as often.
     std::vector<std::pair<int, float>> candidates;
-    for (const auto& entry : GetScoredMutations())
+    for (const auto& entry : GetMutationScores())
         if (statuses[entry.first] == MS_INACTIVE && entry.second >= 0.0f &&
             HasMutationRequirement(GetMutationInfo(entry.first), statuses))
             candidates.emplace_back(entry.first, entry.second * entry.second);

@@ -13,7 +13,7 @@ void CObjectiveManager::Clear()
 
 void CObjectiveManager::ShowLine(const Objective& objective)
 {
-    m_list->AddObjectiveLine(objective.id, objective.text, objective.status == OS_COMPLETE);
+    m_list->AddObjectiveLine(objective.id, objective.text, objective.status == OBJ_COMPLETE);
     m_list->SetVisible(true);
     if (!objective.tracker.empty())
         m_list->SetObjectiveTracker(objective.id, objective.tracker, objective.resolution);
@@ -40,10 +40,10 @@ void CObjectiveManager::ChangeObjectiveStatus(const std::string& id, int status)
     }
     if (m_list)
     {
-        m_list->SetObjectiveComplete(id, status == OS_COMPLETE);
+        m_list->SetObjectiveComplete(id, status == OBJ_COMPLETE);
         m_list->SetVisible(true);
     }
-    if (status == OS_COMPLETE)
+    if (status == OBJ_COMPLETE)
         CAudioEngine::GetInstance().PlaySoundEvent("CompletedObjective");
 }
 

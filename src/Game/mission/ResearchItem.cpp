@@ -40,7 +40,10 @@ void CResearchItem::Load(const TiXmlElement* element)
 
 int32_t CResearchItem::GetPrice(int32_t basis) const
 {
-    const double price = std::trunc(static_cast<double>(m_relativePrice) * basis) + m_price;
+    // The product in float, as the campaign's prices were worked out: 0.7 of
+    // 10 is 7, where a double would see 6.9999999 and charge 6.
+    const float relative = m_relativePrice * static_cast<float>(basis);
+    const double price = std::trunc(static_cast<double>(relative)) + m_price;
     // Held within an int so that a silly factor cannot wrap to a negative
     // price the shop would pay the player for.
     const double highest = std::numeric_limits<int32_t>::max();

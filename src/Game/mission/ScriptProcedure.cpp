@@ -6,8 +6,12 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 void CScriptProcedure::LoadFromXML(const TiXmlElement* element)
 {
@@ -28,9 +32,54 @@ int LeadingInt(const char* text)
     return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
+bool LeadingDecimal(const char* text, float& value)
+{
+    if (!text)
+        return false;
+    const char* p = text;
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    const char* start = p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    auto digits = [&p]()
+    {
+        const char* from = p;
+        while (std::isdigit(static_cast<unsigned char>(*p)))
+            ++p;
+        return p != from;
+    };
+    bool any = digits();
+    if (*p == '.')
+    {
+        ++p;
+        any = digits() || any;
+    }
+    if (!any)
+        return false;
+    if (*p == 'e' || *p == 'E')
+    {
+        const char* mantissaEnd = p;
+        ++p;
+        if (*p == '+' || *p == '-')
+            ++p;
+        if (!digits())
+            p = mantissaEnd;
+    }
+    // Only the span read goes to the library, which would take a hex or an
+    // infinity beyond it.
+    const std::string number(start, p);
+    const double read = std::strtod(number.c_str(), nullptr);
+    value = static_cast<float>(
+        std::max(-static_cast<double>(FLT_MAX), std::min(static_cast<double>(FLT_MAX), read)));
+    return true;
+}
+
 float LeadingFloat(const char* text)
 {
-    return text ? std::strtof(text, nullptr) : 0.0f;
+    float value = 0.0f;
+    LeadingDecimal(text, value);
+    return value;
 }
 
 void ReadProcText(const TiXmlElement* proc, const char* name, std::string& value)

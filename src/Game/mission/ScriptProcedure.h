@@ -56,6 +56,12 @@ void ReadProcFloat(const TiXmlElement* proc, const char* name, float& value);
 // The number at the start of a text, 0 when there is none.
 int LeadingInt(const char* text);
 float LeadingFloat(const char* text);
+// The decimal number at the start of a text: blanks skipped, an optional
+// sign, digits with an optional point and fraction, an optional exponent.
+// False, value untouched, when the text does not begin with one; "0x10"
+// reads 0, "inf" and "nan" nothing. Beyond a float's range it reads the
+// largest float of its sign, so no file makes an infinite rate.
+bool LeadingDecimal(const char* text, float& value);
 
 // "true" / "false", the two answers of a procedure.
 inline std::string ProcResult(bool holds)

@@ -30,13 +30,7 @@ constexpr float kNewPointBlastScale = 6.0f;
 // with a number, leaves value.
 void ReadAreaFloat(const TiXmlElement* area, const char* name, float& value)
 {
-    const char* text = area->Attribute(name);
-    if (!text)
-        return;
-    char* end = nullptr;
-    const float read = std::strtof(text, &end);
-    if (end != text)
-        value = read;
+    LeadingDecimal(area->Attribute(name), value);
 }
 
 // A new entity of the class at the position, named, in the world; null

@@ -54,11 +54,12 @@ public:
 
     void SetTowerRatioKind(int kind) override { calls.push_back("ratio" + std::to_string(kind)); }
     // An alien point grows to the level, at most 4; the marines' stays theirs.
-    void UpgradeHiveTo(int level) override
+    int UpgradeHiveTo(int level) override
     {
         if (owner > 0)
             owner = std::max(owner, std::min(level, 4));
         calls.push_back("hive" + std::to_string(level));
+        return owner;
     }
     void SpawnMissingTowers() override { calls.push_back("towers"); }
     void FinishBunker() override { calls.push_back("finish"); }

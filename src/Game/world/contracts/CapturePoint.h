@@ -50,8 +50,9 @@ public:
     // 0 to 3: minus or plus one tower, or either by a coin flip (3 also
     // polarises the point).
     virtual void SetTowerRatioKind(int kind) = 0;
-    // Raises the alien level one step at a time up to the level.
-    virtual void UpgradeHiveTo(int level) = 0;
+    // Raises the alien level one step at a time up to the level (or the
+    // point's maximum); the level it reached.
+    virtual int UpgradeHiveTo(int level) = 0;
     // A tower in every slot whose tower is gone.
     virtual void SpawnMissingTowers() = 0;
     // Completes the marines' bunker on the point, if it has one.

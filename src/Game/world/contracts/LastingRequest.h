@@ -54,6 +54,10 @@ struct LastingRequest
     std::string animation;
     // A name from the colour table.
     std::string colour;
+    // A colour the caller worked out (a blend of named ones), used in
+    // place of the named one when tinted is set.
+    CColour tint;
+    bool tinted = false;
     int durationMs = 0;
     // How a silhouette fades: 1 evenly, 2 fast at first and slowly at the end.
     float fadeExponent = 1.0f;
@@ -102,6 +106,15 @@ struct LastingRequest
         LastingRequest r = Silhouette(of, durationMs, colour, fadeExponent);
         r.part = part;
         r.ofPart = true;
+        return r;
+    }
+    // The same in a colour of the caller's own.
+    static LastingRequest Silhouette(CEntity* of, int durationMs, const CColour& tint)
+    {
+        LastingRequest r = Of(LE_SILHOUETTE, of);
+        r.durationMs = durationMs;
+        r.tint = tint;
+        r.tinted = true;
         return r;
     }
     // Sparks stuck to the entity for the lifetime (so that it refuses

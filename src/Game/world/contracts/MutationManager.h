@@ -112,9 +112,12 @@ public:
     virtual bool IsMutationActive(int mutation) const = 0;
     // The ids of the applied mutations, comma-separated (event reports).
     virtual std::string GetMutationIdList() const = 0;
-    // (mutation id name, score) of the smart choice's current list, in its
-    // order (the statistics overlay).
-    virtual std::vector<std::pair<std::string, float>> GetMutationScores() const = 0;
+    // (mutation index, score) of the smart choice's current list, highest
+    // first (the statistics overlay); empty without a model.
+    virtual std::vector<std::pair<int, float>> GetMutationScores() const = 0;
+    // The title a mutation is shown by ("Rust" where the id is "ZU_RUST");
+    // "" outside 0 to 34.
+    virtual std::string GetMutationTitle(int mutation) const = 0;
     // (title, id name) of every mutation but ZU_NONE, in table order (the
     // debug menu).
     virtual std::vector<std::pair<std::string, std::string>> GetMutationEntries() const = 0;

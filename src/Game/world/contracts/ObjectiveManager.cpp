@@ -8,8 +8,8 @@ int ParseObjectiveStatus(const std::string& text)
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     static const char* const kNames[] = {"incomplete", "complete", "failed", "cancelled", "hidden"};
-    for (int status = OS_INCOMPLETE; status <= OS_HIDDEN; ++status)
+    for (int status = OBJ_INCOMPLETE; status <= OBJ_HIDDEN; ++status)
         if (lower == kNames[status])
             return status;
-    return OS_INCOMPLETE;
+    return OBJ_INCOMPLETE;
 }

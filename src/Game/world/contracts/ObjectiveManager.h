@@ -8,15 +8,15 @@ class IStatManager;
 // The objective statuses a level script names.
 enum ObjectiveStatus
 {
-    OS_INCOMPLETE = 0,
-    OS_COMPLETE = 1,
-    OS_FAILED = 2,
-    OS_CANCELLED = 3,
-    OS_HIDDEN = 4,
+    OBJ_INCOMPLETE = 0,
+    OBJ_COMPLETE = 1,
+    OBJ_FAILED = 2,
+    OBJ_CANCELLED = 3,
+    OBJ_HIDDEN = 4,
 };
 
 // "incomplete", "complete", "failed", "cancelled" or "hidden" in any case;
-// every other text reads as OS_INCOMPLETE, so a misspelt status never hides
+// every other text reads as OBJ_INCOMPLETE, so a misspelt status never hides
 // an objective the player needs to see.
 int ParseObjectiveStatus(const std::string& text);
 

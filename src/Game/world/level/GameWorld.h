@@ -172,7 +172,7 @@ public:
     // Null outside 0 .. count - 1.
     CEntity* GetEntityByIndex(int index) const;
     const std::vector<CEntity*>& GetEntities() const override { return m_entities; }
-    const std::vector<CEntity*>& GetPendingEntities() const { return m_pendingEntities; }
+    const std::vector<CEntity*>& GetPendingEntities() const override { return m_pendingEntities; }
     // The first entity of the main list, then of the pending list, with exactly that id.
     CEntity* GetEntityById(const std::string& id) const override;
     void KillEntity(const std::string& id) override;

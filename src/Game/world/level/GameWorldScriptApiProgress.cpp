@@ -66,7 +66,7 @@ void AddObjective3(CGameWorld& world, const std::string& id, const std::string& 
 
 void AddObjective2(CGameWorld& world, const std::string& id, const std::string& text)
 {
-    AddObjective(world, id, text, OS_INCOMPLETE, std::string(), 1.0f);
+    AddObjective(world, id, text, OBJ_INCOMPLETE, std::string(), 1.0f);
 }
 
 void ChangeObjectiveStatus(CGameWorld& world, const std::string& id, const std::string& status)

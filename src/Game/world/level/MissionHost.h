@@ -39,6 +39,19 @@ public:
     virtual void NotifyMutationDeactivated(int mutation) = 0;
     // The merged entities, in update order (the smart choice's sampling).
     virtual const std::vector<CEntity*>& GetEntities() const = 0;
+    // The entities added since the last merge, in the order they came.
+    virtual const std::vector<CEntity*>& GetPendingEntities() const = 0;
+    // How many entities are a T (or of a class derived from it), merged or
+    // still pending: what one of a kind a level may have, whoever placed it.
+    template <class T> int CountEntitiesOfType() const
+    {
+        int count = 0;
+        for (const std::vector<CEntity*>* list : {&GetEntities(), &GetPendingEntities()})
+            for (CEntity* entity : *list)
+                if (dynamic_cast<T*>(entity))
+                    ++count;
+        return count;
+    }
     // Runs one more Lua file of the level in a script state of its own (the
     // hunters' script of a mutation); logged when it cannot be read.
     virtual void LoadAdditionalLUAFile(const std::string& path) = 0;
