@@ -206,7 +206,9 @@ TEST(WorldCameraScroll, AGlideTowardsAPointOffTheMapStopsAtItsEdge)
 }
 
 // A recorded session that pushes into every corner in turn, by mouse and by
-// keys, plays back with the camera on the map and where it was recorded.
+// keys, plays back with the camera on the map and where it was recorded. (A
+// replay keeps no wheel values, so the session zooms with the keys' scale
+// only: the level's own.)
 TEST(WorldCameraScroll, AReplayOfPushingIntoTheCornersKeepsTheCentreOnTheMap)
 {
     CTempDir dir;
@@ -229,7 +231,6 @@ TEST(WorldCameraScroll, AReplayOfPushingIntoTheCornersKeepsTheCentreOnTheMap)
             world.OnMouseMove(640, 360);
             world.OnKey(corner.keyX, 0, true, false);
             world.OnKey(corner.keyY, 0, true, false);
-            world.OnMouseWheel(0, phase % 2 ? 20 : -20);
         }
     };
 

@@ -71,9 +71,8 @@ void CWorldReplay::SetUpSeedAndReplay()
     const std::string replay = params.GetParam("Replay");
     if (replay.empty() && host && host->HasOption("record"))
     {
-        const boost::filesystem::path path = CPathAliases::GetInstance().ResolvePath("USER:replay.dat");
         auto writer = std::make_unique<CReplayWriter>();
-        if (!path.empty() && writer->Open(path, params, random))
+        if (writer->Open("USER:replay.dat", params, random))
         {
             m_writer = std::move(writer);
             m_mode = RM_RECORDING;
