@@ -36,12 +36,9 @@ public:
     };
 
     // Reads the scale limits "CameraMaxScale" and "CameraMinScale" from the
-    // constants. The map must outlive the camera. The camera's centre stays on
-    // the map's rectangle, and its view stays inside that rectangle but for a
-    // third of the window's height (room to bring the map's sides out from
-    // under the HUD) while the view is the smaller of the two, or holds all of
-    // the map while it is the larger: scrolling into a side stops just past
-    // where the map ends.
+    // constants. The map must outlive the camera. Scrolling, gliding and
+    // zooming keep the camera's centre on the map's rectangle
+    // [0, width] x [0, height]; the view around it may reach past a side.
     CWorldCamera(const CVectorMap& map, Hooks hooks);
 
     // --- the screen -----------------------------------------------------------------------
