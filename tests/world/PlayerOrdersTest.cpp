@@ -1078,12 +1078,25 @@ TEST_F(PlayerOrdersTest, TheWorldsCommandSideShowsThePromptResetsTheMenusAndClos
     EXPECT_FALSE(promptGroup->IsVisible());
 
     // Closing says whether a build menu was open; the command bar stays.
+    // The left tip box's parts go back to their "normal" places; the box
+    // itself keeps where the menu's toggle moved it.
+    auto* tips = new CUIGroup(&root);
+    tips->SetNamedPosition("normal", vect2f(0.0f, 0.0f));
+    tips->SetNamedPosition("shifted", vect2f(0.0f, 90.0f));
+    auto* tipPart = new CUIGroup(tips);
+    tipPart->SetNamedPosition("normal", vect2f(4.0f, 0.0f));
+    tipPart->SetOffset(vect2f(30.0f, 0.0f));
+    tips->AddChild(tipPart, "shortcutGroup");
+    root.AddChild(tips, "leftTipGroup");
     upgrades.active.insert(MU_TURRET);
     RefreshAvailableButtons(*world);
     world->OnUIEvent("Toggle:Armoury", nullptr);
     ASSERT_TRUE(menus["armouryMenu"]->IsVisible());
+    ASSERT_EQ(tips->GetOffset(), vect2f(0.0f, 90.0f));
     EXPECT_TRUE(world->GetHudLink().CloseBuildMenus());
     EXPECT_FALSE(menus["armouryMenu"]->IsVisible());
     EXPECT_TRUE(menus["commandMenu"]->IsVisible());
+    EXPECT_EQ(tipPart->GetOffset(), vect2f(4.0f, 0.0f));
+    EXPECT_EQ(tips->GetOffset(), vect2f(0.0f, 90.0f));
     EXPECT_FALSE(world->GetHudLink().CloseBuildMenus());
 }

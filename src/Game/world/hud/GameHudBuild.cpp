@@ -274,6 +274,7 @@ void CGameHud::RefreshResearchButtons(int upgrade)
             if (entry.first == upgrade)
                 training->SetButtonEnabled(entry.second, true);
     RefreshAvailableButtons(m_parts.world);
+    m_parts.hudLink.RefreshAmmoCounterStyle();
 }
 
 void CGameHud::OnUpgradeLost(int upgrade)
@@ -319,4 +320,5 @@ void CGameHud::OnUpgradeLost(int upgrade)
         if (entry.first == upgrade)
             m_parts.revokeWeaponType(entry.second);
     RefreshAvailableButtons(m_parts.world);
+    m_parts.hudLink.RefreshAmmoCounterStyle();
 }

@@ -80,7 +80,11 @@ public:
     void ShowAmmoGain(bool withArrow);
     // Only for a point at least 5 units inside the view.
     void ShowAmmoGainIfVisible(const vect2f& point, bool withArrow);
+    // The event wave at "EventIndicator": the world's rises from a ring 1.2
+    // times the indicator's diagonal; the script's (Lua MakeEventInfoWave)
+    // spreads from the centre by 1.2 times the diagonal.
     void ShowEventWave();
+    void MakeEventInfoWave();
     // A new wave in the colour at the widget of the group (or of the root,
     // group ""), radius radiusFactor x the widget's diagonal, centred along
     // of the way across it at mid-height; all in the root's coordinates.
@@ -143,6 +147,8 @@ public:
     void SetMenuLocked(bool locked) { m_menuLocked = locked; }
 
 private:
+    // The event wave: from a ring round the indicator (fromRim) or from its centre.
+    void AddEventWave(bool fromRim);
     // What a highlight or guide arrow points at.
     struct HighlightTarget
     {

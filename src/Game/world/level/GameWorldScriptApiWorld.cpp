@@ -105,7 +105,7 @@ void SetEventIndicator(CGameWorld& world, const std::string& text)
 
 void MakeEventInfoWave(CGameWorld& world)
 {
-    world.GetHudLink().ShowEventWave();
+    world.GetHudLink().MakeEventInfoWave();
 }
 
 void SetUIVisibility(CGameWorld& world, const std::string& element, bool visible)
