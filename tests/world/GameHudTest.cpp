@@ -311,13 +311,12 @@ TEST_F(GameHudTest, TheScreenHoldsEveryWidgetTheGameLooksUp)
          {"armouryMenu", "trainingMenu", "researchMenu", "commandMenu", "constructionMenu"})
         ASSERT_TRUE(menus.count(name)) << name;
     CFakeBuildMenu* armoury = menus["armouryMenu"];
-    ASSERT_EQ(8u, armoury->buttons.size());
+    // Seven buildings; the medical pod's button is the pods' research's, and
+    // the robot pod has none.
+    ASSERT_EQ(7u, armoury->buttons.size());
     EXPECT_EQ("Place:Turret", armoury->buttons[0].name);
-    // The medical pod needs no research; the robot pod waits for its own.
     EXPECT_EQ("Place:MediPod", armoury->buttons[6].name);
-    EXPECT_TRUE(armoury->buttons[6].enabled);
-    EXPECT_EQ("Place:RobotPod", armoury->buttons[7].name);
-    EXPECT_FALSE(armoury->buttons[7].enabled);
+    EXPECT_FALSE(armoury->buttons[6].enabled);
     EXPECT_EQ("TURRET (8 BP)", armoury->buttons[0].text);
     EXPECT_EQ("8", armoury->buttons[0].cost);
     EXPECT_FALSE(armoury->buttons[0].enabled);

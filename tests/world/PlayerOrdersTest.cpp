@@ -658,7 +658,7 @@ TEST_F(PlayerOrdersTest, WorkersEngineeringAndMissingUpgrades)
     const Case cases[] = {
         {"no worker", false, false, true, false, 0, "No Available Workers"},
         {"engineering builds alone", false, true, true, true, 1, nullptr},
-        {"not researched: refused, nothing built", true, false, false, false, 0, nullptr},
+        {"not researched: taken, nothing built", true, false, false, true, 0, nullptr},
         {"worker ordered", true, false, true, true, 1, nullptr},
     };
     for (const Case& c : cases)
