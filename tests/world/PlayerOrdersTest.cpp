@@ -920,7 +920,8 @@ TEST_F(PlayerOrdersTest, EscapeClosesBuildMenusBeforeOpeningTheGameMenu)
 TEST_F(PlayerOrdersTest, BuyingMarinesRaisesThePrice)
 {
     CConstantManager::GetInstance().SetString("IncrementMarineCostBP", "3");
-    world->GetSquad().SetMarinePrice(4);
+    // The first marine costs "StartingMarineCostBP" (4 by default).
+    EXPECT_EQ(4, world->GetSquad().GetMarinePrice());
     const size_t slots = world->GetSquad().GetSlots().size();
     world->OnUIEvent("MarineSpawn", nullptr);
     world->OnUIEvent("MarineSpawn", nullptr);
@@ -932,6 +933,10 @@ TEST_F(PlayerOrdersTest, BuyingMarinesRaisesThePrice)
     EXPECT_EQ(slots + 2, world->GetSquad().GetSlots().size());
     EXPECT_EQ(2, CountNotes(NT_MARINE_SPAWNED));
     CConstantManager::GetInstance().SetString("IncrementMarineCostBP", "");
+
+    CConstantManager::GetInstance().SetString("StartingMarineCostBP", "6");
+    EXPECT_EQ(6, MakeHeadlessWorld()->GetSquad().GetMarinePrice());
+    CConstantManager::GetInstance().SetString("StartingMarineCostBP", "");
 }
 TEST_F(PlayerOrdersTest, TooltipsOpenInTheQuarterAwayFromTheirWidget)
 {

@@ -216,11 +216,12 @@ TEST_F(WorldSquadTest, CallingBackTheLastMarineRefundsItsPrice)
 {
     AddSquadMarine(vect2f(50.0f, 50.0f));
     CFakeMarine* last = AddSquadMarine(vect2f(60.0f, 50.0f), WT_SNIPERRIFLE);
-    world->GetSquad().SetMarinePrice(5);
+    // The price starts at "StartingMarineCostBP" (4): one step down, 3 BP back.
+    EXPECT_EQ(world->GetSquad().GetMarinePrice(), 4);
     const int buildPoints = world->GetCounters().GetBuildPoints();
     world->GetSquad().DespawnMarine();
-    EXPECT_EQ(world->GetSquad().GetMarinePrice(), 4);
-    EXPECT_EQ(world->GetCounters().GetBuildPoints(), buildPoints + 4);
+    EXPECT_EQ(world->GetSquad().GetMarinePrice(), 3);
+    EXPECT_EQ(world->GetCounters().GetBuildPoints(), buildPoints + 3);
     EXPECT_TRUE(last->recycled);
     EXPECT_TRUE(last->GetIsDead());
     EXPECT_EQ(world->GetSquad().GetSlots().size(), 1u);

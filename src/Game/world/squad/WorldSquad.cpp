@@ -51,6 +51,8 @@ constexpr int kChopperSuperInspirationMs = 6000;
 constexpr int kChopperStrikeBasePrice = 10;
 constexpr float kDroppedCrateSpeed = 10.0f;
 constexpr float kCrateClearance = 2.0f;
+// The first marine bought costs this many BP unless the constants say otherwise.
+constexpr int kStartingMarinePrice = 4;
 constexpr int kPanelSlideMs = 300;
 constexpr int kPanelEasing = 2;
 
@@ -62,7 +64,8 @@ CEntity* Ask(const std::function<CEntity*(const vect2f&)>& query, const vect2f& 
 
 CWorldSquad::CWorldSquad(IEntityWorld& world, CWorldCounters& counters, CWorldHudLink& hudLink,
                          const CWorldCamera& camera, Hooks hooks)
-    : m_world(world), m_counters(counters), m_hudLink(hudLink), m_camera(camera), m_hooks(std::move(hooks))
+    : m_world(world), m_counters(counters), m_hudLink(hudLink), m_camera(camera), m_hooks(std::move(hooks)),
+      m_marinePrice(CConstantManager::GetInstance().GetInt("StartingMarineCostBP", kStartingMarinePrice))
 {
 }
 
