@@ -847,24 +847,24 @@ TEST_F(PlayerOrdersTest, DebugRenderTogglesAndRestore)
 
 // --- mended faults --------------------------------------------------------------------------------
 
-TEST_F(PlayerOrdersTest, AchievementsAndCheatsNeedADebugRun)
+TEST_F(PlayerOrdersTest, CheatsNeedADebugRunAndResettingAchievementsDoesNot)
 {
     SteamAchievements& achievements = SteamAchievements::GetInstance();
-    achievements.SetAchievement("FirstBlood");
-    // A headless world is no debug run: a key binding or a screen's text
-    // naming the action reaches nothing.
+    // A headless world is no debug run: the cheats do nothing there...
     const int points = world->GetCounters().GetBuildPoints();
-    world->OnUIEvent("ResetAchievements", nullptr);
-    input.DoAction("ResetAchievements", vect2f());
     input.DoAction("CheatResources", vect2f());
-    EXPECT_TRUE(achievements.GetIsAchieved("FirstBlood"));
     EXPECT_EQ(points, world->GetCounters().GetBuildPoints());
+    // ...but the reset of the achievements is not a cheat.
+    achievements.SetAchievement("FirstBlood");
+    world->OnUIEvent("ResetAchievements", nullptr);
+    EXPECT_FALSE(achievements.GetIsAchieved("FirstBlood"));
+    achievements.SetAchievement("FirstBlood");
+    input.DoAction("ResetAchievements", vect2f());
+    EXPECT_FALSE(achievements.GetIsAchieved("FirstBlood"));
 
-    // In a debug run the developer's menu entry works.
+    // In a debug run the cheats work.
     CFakeGameStateHost debugHost({"debug"});
     auto debugWorld = MakeHeadlessWorld(200.0f, 200.0f, &debugHost);
-    debugWorld->OnUIEvent("ResetAchievements", nullptr);
-    EXPECT_FALSE(achievements.GetIsAchieved("FirstBlood"));
     const IMarineUpgradeManager* upgrades = debugWorld->GetServices().Find<IMarineUpgradeManager>();
     ASSERT_NE(upgrades, nullptr);
     debugWorld->OnUIEvent("CheatResources", nullptr);
