@@ -287,13 +287,13 @@ TEST(MarineReactionTest, RecycleOrderThrowsOutACrateWeaponAndTellsTheWorld)
 {
     MarineRig rig;
     CHuman* bought = rig.AddMarine(vect2f(60, 100), WT_FLAMETHROWER);
-    EXPECT_FALSE(bought->HasCommandType(CT_RECYCLE)) << "a bought gun without the recycling upgrade";
+    EXPECT_FALSE(bought->GetAcceptsCommand(CT_RECYCLE)) << "a bought gun without the recycling upgrade";
 
     IHumanForces* forces = rig.Entities().GetServices().Find<IHumanForces>();
     auto* marine = static_cast<CHuman*>(forces->CreateMarine(vect2f(100, 100), WT_FLAMETHROWER, true));
     rig.Entities().AddEntity(marine, true);
     MergePendingEntitiesOf(*rig.world);
-    ASSERT_TRUE(marine->HasCommandType(CT_RECYCLE));
+    ASSERT_TRUE(marine->GetAcceptsCommand(CT_RECYCLE));
 
     HeardSounds heard;
     rig.Order(marine, CT_RECYCLE, vect2f(), false);
@@ -304,7 +304,7 @@ TEST(MarineReactionTest, RecycleOrderThrowsOutACrateWeaponAndTellsTheWorld)
     EXPECT_EQ(crates[0]->GetWeaponType(), WT_FLAMETHROWER);
     EXPECT_EQ(heard.names, (std::vector<std::string>{"MarineUpgraded", "MarineCommandRecycle"}));
     // Nothing left to give up.
-    EXPECT_FALSE(marine->HasCommandType(CT_RECYCLE));
+    EXPECT_FALSE(marine->GetAcceptsCommand(CT_RECYCLE));
 }
 
 TEST(MarineReactionTest, SlowedMarineCrawlsAndRecoversToItsClassSpeed)

@@ -146,8 +146,8 @@ TEST(Commandable, HelpersGoThroughTheUnitsOwnSlots)
     world->AddEntity(target, false);
     marine->types = {CT_MOVE, CT_GRENADE};
     ICommandable& unit = *marine;
-    EXPECT_TRUE(unit.HasCommandType(CT_GRENADE));
-    EXPECT_FALSE(unit.HasCommandType(CT_ATTACK));
+    EXPECT_TRUE(unit.GetAcceptsCommand(CT_GRENADE));
+    EXPECT_FALSE(unit.GetAcceptsCommand(CT_ATTACK));
 
     unit.IssueCommandAt(CT_GRENADE, vect2f(5, 6), target, true);
     unit.IssueCommandAt(CT_MOVE, vect2f(7, 8), nullptr, false);

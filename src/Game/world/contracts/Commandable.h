@@ -36,7 +36,7 @@ public:
     // group order leaves alone.
     virtual bool GetIsActivating() const { return false; }
 
-    bool HasCommandType(int type) const
+    bool GetAcceptsCommand(int type) const
     {
         std::set<int> types;
         GetCommandTypes(types);

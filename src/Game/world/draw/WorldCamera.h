@@ -110,10 +110,8 @@ public:
 
     // --- shake ------------------------------------------------------------------------------
     // Explosions ask for a shake: strength fades with the distance (10 units
-    // per e) outside the view and merges into a shake in progress. Steps
-    // beyond the cap are dropped (a script's huge number would otherwise take
-    // all memory). Draws from the simulation generator, also for no steps.
-    static constexpr int kMaxShakeSteps = 10000;
+    // per e) outside the view and merges into a shake in progress; one offset
+    // per step. Draws from the simulation generator, also for no steps.
     void Shake(float strength, int steps, const vect2f& position);
     // The step takes one offset off the back of each list per step.
     const std::vector<vect2f>& GetShakeOffsets() const { return m_shakeOffsets; }

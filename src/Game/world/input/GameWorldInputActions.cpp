@@ -217,7 +217,7 @@ void CGameWorldInput::UpgradeWeapon(const std::string& weaponName)
         const int present = forces ? forces->GetWeaponBPCost(marine->GetWeaponType()) : 0;
         ICommandable* unit = CommandableOf(entity);
         const bool affordable =
-            points >= price || (points + present >= price && unit && unit->HasCommandType(CT_RECYCLE) &&
+            points >= price || (points + present >= price && unit && unit->GetAcceptsCommand(CT_RECYCLE) &&
                                 !marine->GetHasCrateWeapon());
         if (!affordable)
             continue;
@@ -268,7 +268,7 @@ void CGameWorldInput::RecycleOne()
     {
         CEntity* entity = handle.GetPtr();
         ICommandable* unit = CommandableOf(entity);
-        if (!entity || !unit || !unit->HasCommandType(CT_RECYCLE))
+        if (!entity || !unit || !unit->GetAcceptsCommand(CT_RECYCLE))
             continue;
         int value = 0;
         IMarine* marine = AsMarine(entity);
