@@ -191,10 +191,10 @@ CGameWorldInput::WorldParts PlayerInputPartsOf(CGameWorld& world)
 
 void CGameWorld::Shutdown()
 {
-    // The world leaves the bus before its entities go, so no post reaches it
-    // half torn down.
-    UnsubscribeAll();
     ClearEntities();
+    // The grid keeps no cells for a level that is gone.
+    m_spatialGrid.Reset();
+    UnsubscribeAll();
 }
 
 void CGameWorld::OnVideoModeChanged(bool)
