@@ -87,7 +87,6 @@ bool CGameWorld::Update(int dt)
             m_inputHandler->RefreshCommandMenu();
     }
 
-    m_hudLink->UpdateTooltip(dt);
     if (m_hud)
     {
         m_hud->Update(dt);
