@@ -139,14 +139,16 @@ TEST(BuildingPlacement, RefusedPlacementsSpendNothing)
         vect2f at;
         int buildPoints;
         bool researched;
-        const char* sound;
+        bool accepted; // leaves the placing mode
+        int denied;    // "BuildDenied" heard
     } cases[] = {
-        {"missing research", kSite, 12, false, "BuildDenied"},
-        {"too few build points", kSite, kPrice - 1, true, "BuildDenied"},
+        // Research missing: taken without a word, and nothing is built.
+        {"missing research", kSite, 12, false, true, 0},
+        {"too few build points", kSite, kPrice - 1, true, false, 1},
         // The floor ends 30 units inside the map's edge.
-        {"inside the wall", vect2f(100.0f, 190.0f), 12, true, "BuildDenied"},
-        {"off the map", vect2f(-5.0f, 100.0f), 12, true, "BuildDenied"},
-        {"over another building", vect2f(60.0f, 60.0f), 12, true, "BuildDenied"},
+        {"inside the wall", vect2f(100.0f, 190.0f), 12, true, false, 1},
+        {"off the map", vect2f(-5.0f, 100.0f), 12, true, false, 1},
+        {"over another building", vect2f(60.0f, 60.0f), 12, true, false, 1},
     };
     for (const Case& c : cases)
     {
@@ -158,11 +160,25 @@ TEST(BuildingPlacement, RefusedPlacementsSpendNothing)
         if (!c.researched)
             site.upgrades.active.clear();
         site.sounds.clear();
-        EXPECT_FALSE(site.Place("Turret", c.at)) << c.name;
+        EXPECT_EQ(site.Place("Turret", c.at), c.accepted) << c.name;
         EXPECT_EQ(site.Buildings().size(), before) << c.name;
         EXPECT_EQ(site.BuildPoints(), c.buildPoints) << c.name;
-        EXPECT_EQ(site.Heard(c.sound), 1) << c.name;
+        EXPECT_EQ(site.Heard("BuildDenied"), c.denied) << c.name;
     }
+}
+
+// The medical pod is the pods' research's: without it the pod is not built.
+TEST(BuildingPlacement, TheMedicalPodNeedsThePodsResearch)
+{
+    Site site;
+    CConstantManager::GetInstance().SetString("MediPodBPCost", std::to_string(kPrice));
+    EXPECT_TRUE(site.Place("MediPod", kSite));
+    EXPECT_TRUE(site.Buildings().empty());
+    site.upgrades.active.insert(MU_ROBOTPOD);
+    EXPECT_TRUE(site.Place("MediPod", kSite));
+    ASSERT_EQ(site.Buildings().size(), 1u);
+    EXPECT_EQ(site.Buildings()[0]->GetBuildingKey(), "MediPod");
+    CConstantManager::GetInstance().SetString("MediPodBPCost", "");
 }
 
 TEST(BuildingPlacement, ABlueprintThePlayerCannotPayIsRefusedByTheMarine)

@@ -137,7 +137,7 @@ TEST_F(PurchaseButtonsTest, ATurretUpgradeOpensItsButtonAndTheArmoury)
     level.upgrades.active = {MU_TURRET};
     RefreshAvailableButtons(EntitiesOf(*level.world));
     EXPECT_EQ(level.Buffs().GetAvailablePurchaseButtons(),
-              (std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE", "Place:MediPod", "Place:Turret"}));
+              (std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE", "Place:Turret"}));
     EXPECT_EQ(level.Buffs().GetAvailableToggles(), std::set<std::string>{"Toggle:Armoury"});
     EXPECT_EQ(menu->enabledByName,
               (std::map<std::string, bool>{
@@ -169,24 +169,30 @@ TEST_F(PurchaseButtonsTest, EachUpgradeOpensItsOwnButton)
         {MU_MEDICENTER, "Place:ShieldProj", "Toggle:Armoury"},
         {MU_TELEPORT, "Place:TeleBeacon", "Toggle:Armoury"},
         {MU_MORTAR, "Place:Mortar", "Toggle:Armoury"},
-        {MU_ROBOTPOD, "Place:RobotPod", "Toggle:Armoury"},
     };
     for (const Case& c : cases)
     {
         level.upgrades.active = {c.upgrade};
         RefreshAvailableButtons(EntitiesOf(*level.world));
         EXPECT_EQ(level.Buffs().GetAvailablePurchaseButtons(),
-                  (std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE", "Place:MediPod", c.button}))
+                  (std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE", c.button}))
             << c.button;
         EXPECT_EQ(level.Buffs().GetAvailableToggles(), std::set<std::string>{c.toggle}) << c.button;
     }
+    // The pods' research opens the medical pod's button, and the robot pod's
+    // own key.
+    level.upgrades.active = {MU_ROBOTPOD};
+    RefreshAvailableButtons(EntitiesOf(*level.world));
+    EXPECT_EQ(level.Buffs().GetAvailablePurchaseButtons(),
+              (std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE", "Place:MediPod", "Place:RobotPod"}));
+    EXPECT_EQ(level.Buffs().GetAvailableToggles(), std::set<std::string>{"Toggle:Armoury"});
 
     // The sets are rebuilt from scratch: a lost upgrade closes its button.
-    // The rifle and the medical pod need no research.
+    // The rifle needs no research.
     level.upgrades.active.clear();
     RefreshAvailableButtons(EntitiesOf(*level.world));
     EXPECT_EQ(level.Buffs().GetAvailablePurchaseButtons(),
-              (std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE", "Place:MediPod"}));
+              (std::set<std::string>{"UpgradeWeapon:WT_AUTORIFLE"}));
     EXPECT_TRUE(level.Buffs().GetAvailableToggles().empty());
 }
 

@@ -304,14 +304,18 @@ TEST(HumanBuilding, EngineeringBuildsFromTheAmmunitionMeterAPercentAtATime)
     yard.Step(kBuildMs / kStep + 2);
     ASSERT_TRUE(shed->GetIsComplete()) << "engineering needs no marine";
     // 0.02 AP for each step that reached a new percent: with 10 ms to a
-    // percent every one of the 63 steps does.
-    EXPECT_NEAR(before - counters.GetResourcesWithCharge(), 63 * 0.02f, 0.01f);
+    // percent every one of the 63 steps does. The first spend is measured on
+    // the full meter's fast charge, which then keeps its few milliseconds to
+    // go under the slow one: it takes next to nothing off the level.
+    EXPECT_NEAR(before - counters.GetResourcesWithCharge(), 62 * 0.02f, 0.01f);
 
     // Without the ammunition a site waits at the percent it reached: each
     // new percent (40 ms of a 4 s build) is taken back.
     Yard dry;
     dry.upgrades.active.insert(MU_ENGINEERING);
     dry.Counters().ChangeResourcesFraction(-dry.Counters().GetResourcesWithCharge());
+    // Nothing of the next AP charged either.
+    dry.Counters().GetResourceCharge().SetValue(dry.Counters().GetResourceCharge().GetMaximum());
     dry.Counters().FreezeAmmoRecharge(true);
     CShed* waiting = dry.AddShed(kPrice, 4000);
     dry.Step(200);

@@ -287,14 +287,14 @@ TEST(MarineReactionTest, RecycleOrderThrowsOutACrateWeaponAndTellsTheWorld)
 {
     MarineRig rig;
     CHuman* bought = rig.AddMarine(vect2f(60, 100), WT_FLAMETHROWER);
-    EXPECT_FALSE(bought->HasCommandType(ICommandable::CT_RECYCLE))
+    EXPECT_FALSE(bought->GetAcceptsCommand(ICommandable::CT_RECYCLE))
         << "a bought gun without the recycling upgrade";
 
     IHumanForces* forces = rig.Entities().GetServices().Find<IHumanForces>();
     auto* marine = static_cast<CHuman*>(forces->CreateMarine(vect2f(100, 100), WT_FLAMETHROWER, true));
     rig.Entities().AddEntity(marine, true);
     MergePendingEntitiesOf(*rig.world);
-    ASSERT_TRUE(marine->HasCommandType(ICommandable::CT_RECYCLE));
+    ASSERT_TRUE(marine->GetAcceptsCommand(ICommandable::CT_RECYCLE));
 
     HeardSounds heard;
     rig.Order(marine, ICommandable::CT_RECYCLE, vect2f(), false);
@@ -305,7 +305,7 @@ TEST(MarineReactionTest, RecycleOrderThrowsOutACrateWeaponAndTellsTheWorld)
     EXPECT_EQ(crates[0]->GetWeaponType(), WT_FLAMETHROWER);
     EXPECT_EQ(heard.names, (std::vector<std::string>{"MarineUpgraded", "MarineCommandRecycle"}));
     // Nothing left to give up.
-    EXPECT_FALSE(marine->HasCommandType(ICommandable::CT_RECYCLE));
+    EXPECT_FALSE(marine->GetAcceptsCommand(ICommandable::CT_RECYCLE));
 }
 
 TEST(MarineReactionTest, ABoughtWeaponGivenUpComesBackAsRecycledPoints)
@@ -319,7 +319,7 @@ TEST(MarineReactionTest, ABoughtWeaponGivenUpComesBackAsRecycledPoints)
     CHuman* marine = rig.AddMarine(vect2f(100, 100), WT_FLAMETHROWER);
     counters.ChangeBuildPoints(-5);
     ASSERT_EQ(counters.GetBuildPointsInUse(), 5);
-    ASSERT_TRUE(marine->HasCommandType(ICommandable::CT_RECYCLE));
+    ASSERT_TRUE(marine->GetAcceptsCommand(ICommandable::CT_RECYCLE));
 
     rig.Order(marine, ICommandable::CT_RECYCLE, vect2f(), false);
     EXPECT_EQ(marine->GetWeaponType(), WT_AUTORIFLE);

@@ -267,9 +267,9 @@ TEST(MarineTest, GrenadeOrderWorksFromTheNearestTargetAndEndsWhenTheyAreGone)
 {
     MarineRig rig;
     CHuman* marine = rig.AddMarine(vect2f(60, 100));
-    EXPECT_FALSE(marine->HasCommandType(ICommandable::CT_GRENADE));
+    EXPECT_FALSE(marine->GetAcceptsCommand(ICommandable::CT_GRENADE));
     rig.upgrades.active.insert(MU_GRENADES);
-    EXPECT_TRUE(marine->HasCommandType(ICommandable::CT_GRENADE));
+    EXPECT_TRUE(marine->GetAcceptsCommand(ICommandable::CT_GRENADE));
 
     CTestEntity* far = rig.AddEnemy(vect2f(170, 100), 1000000);
     CTestEntity* near = rig.AddEnemy(vect2f(120, 100), 1000000);

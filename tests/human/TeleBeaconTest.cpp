@@ -118,8 +118,8 @@ TEST(TeleBeacon, ALostSquadMarineIsStoodInForThroughANearbyBeacon)
                 if (!other->GetIsPlayerControlled())
                 {
                     ++arrived;
-                    // It hunts on its own once it has stood two seconds.
-                    EXPECT_TRUE(other->GetAutoHunt());
+                    // It goes where the marine fell, with no hunting of its own.
+                    EXPECT_FALSE(other->GetAutoHunt());
                 }
     EXPECT_EQ(arrived, 1);
     EXPECT_EQ(rig.Counters().GetResources(), before - 1);

@@ -162,7 +162,7 @@ TEST_F(BuildMenuLookTest, EveryArmouryEntryShowsItsOwnIcon)
     ASSERT_TRUE(Start());
     OpenAndDraw("Toggle:Armoury", "armoury_menu");
     ExpectEveryIcon("armouryMenu", {"Place:Turret", "Place:Mines", "Place:TeleBeacon", "Place:SiegeGun",
-                                    "Place:ShieldProj", "Place:Mortar", "Place:MediPod", "Place:RobotPod"});
+                                    "Place:ShieldProj", "Place:Mortar", "Place:MediPod"});
 }
 
 TEST_F(BuildMenuLookTest, EveryTrainingEntryShowsItsOwnIcon)

@@ -12,14 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 // A player who rests the pointer on a window edge of a shipped level for a
-// few seconds: the camera runs to the map's side and stops there, in the
-// window sizes players use. Set KRELVANE_SIZES_DIR to a folder to get the
+// few seconds: the camera runs until its centre is on the map's side and
+// stops there, in the window sizes players use. Set KRELVANE_SIZES_DIR to a folder to get the
 // last picture as edge_<side>_<level>_<width>x<height>.ppm.
 
 namespace
@@ -48,8 +47,6 @@ std::string EdgeCaseName(const ::testing::TestParamInfo<EdgeCase>& info)
 constexpr int kFrameMs = 16;
 // Five seconds: at the level's zoom that crosses any shipped map many times.
 constexpr int kScrollFrames = 5000 / kFrameMs;
-// The view may look this share of the window's height past a map side.
-constexpr float kOverscanShare = 1.0f / 3.0f;
 
 class CameraEdgeScrollTest : public CGameLookTest, public ::testing::WithParamInterface<EdgeCase>
 {
@@ -124,46 +121,29 @@ INSTANTIATE_TEST_SUITE_P(Levels, CameraEdgeScrollTest,
                                            EdgeCase{"random/random3.lua", 1920, 1080}),
                          EdgeCaseName);
 
-// The length of [low, high] inside [0, extent].
-float Inside(float low, float high, float extent)
-{
-    return std::max(0.0f, std::min(high, extent) - std::max(low, 0.0f));
-}
-
 // The player pushes the view up, then left, right and down, and each time
-// it stops where the map's side is. A view smaller than the map stops just
-// past that side (a third of the window's height, room to bring what stands
-// there out from under the HUD); a larger one keeps all of the map in sight.
-TEST_P(CameraEdgeScrollTest, ThePointerAtAnEdgeStopsTheViewAtTheMapsSide)
+// the camera's centre stops on that side of the map: half the view then
+// looks past it, so what stands at the very edge can be brought to the
+// middle of the screen.
+TEST_P(CameraEdgeScrollTest, ThePointerAtAnEdgeStopsTheCentreOnTheMapsSide)
 {
     ASSERT_NO_FATAL_FAILURE(Launch());
     const CWorldCamera& camera = CameraOf(*m_world);
     const CVectorMap& map = m_world->GetVectorMap();
     const float width = map.GetWidth();
     const float height = map.GetHeight();
-    const float overscan = camera.ScreenToWorldLength(kOverscanShare * GetParam().height);
-    const float slack = 1e-3f * std::max(width, height);
     const int right = GetParam().width - 1;
     const int top = GetParam().height - 1;
-    auto fillsView = [&](const char* side)
-    {
-        const rectf view = camera.GetViewRect();
-        EXPECT_GE(Inside(view.minX, view.maxX, width), std::min(view.GetWidth(), width) - overscan - slack)
-            << side << ": the view " << view.minX << " to " << view.maxX << " across a map " << width
-            << " wide";
-        EXPECT_GE(Inside(view.minY, view.maxY, height),
-                  std::min(view.maxY - view.minY, height) - overscan - slack)
-            << side << ": the view " << view.minY << " to " << view.maxY << " up a map " << height << " high";
-        return view;
-    };
 
     RestPointerAt(GetParam().width / 2, top);
     Save("top");
-    EXPECT_GE(fillsView("top").maxY, height - slack) << "the view stopped short of the map's top";
+    EXPECT_EQ(camera.GetPos().y, height);
     RestPointerAt(0, GetParam().height / 2);
-    EXPECT_LE(fillsView("left").minX, slack);
+    EXPECT_EQ(camera.GetPos().x, 0.0f);
     RestPointerAt(right, GetParam().height / 2);
-    EXPECT_GE(fillsView("right").maxX, width - slack);
+    EXPECT_EQ(camera.GetPos().x, width);
     RestPointerAt(GetParam().width / 2, 0);
-    EXPECT_LE(fillsView("bottom").minY, slack);
+    EXPECT_EQ(camera.GetPos().y, 0.0f);
+    // Scrolling moves the target with the camera: nothing glides it back.
+    EXPECT_EQ(camera.GetTargetPos(), camera.GetPos());
 }

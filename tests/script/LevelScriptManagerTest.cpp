@@ -358,14 +358,16 @@ Level = {
     EXPECT_FALSE(m_manager.CallLevelFunction("Broken"));
     EXPECT_TRUE(m_log.Contains("Lua error in Level.Broken: [string")) << m_log.Text();
     EXPECT_EQ(lua_gettop(m_manager.GetState()), 0);
-    // A reward or progress function that raises is one log line and a false
-    // answer; the mission end then uses its own fallback.
+    // A reward or progress function that raises logs Lua's message as a line
+    // of its own and answers false; the mission end then uses its own
+    // fallback.
     float progressUntouched = -1.0f;
     EXPECT_FALSE(m_manager.CallLevelFunctionFloat("Broken", progressUntouched));
     EXPECT_FALSE(m_manager.CallLevelFunctionInt("Broken", untouched));
     EXPECT_EQ(progressUntouched, -1.0f);
     EXPECT_EQ(untouched, -1);
-    EXPECT_EQ(m_log.Count("Lua error in Level.Broken"), 3) << m_log.Text();
+    EXPECT_EQ(m_log.Count("Lua error in Level.Broken"), 1) << m_log.Text();
+    EXPECT_EQ(m_log.Count("\n[string"), 2) << m_log.Text();
     EXPECT_EQ(lua_gettop(m_manager.GetState()), 0);
 
     // When Level is no table every field reads as nil.

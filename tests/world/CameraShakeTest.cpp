@@ -136,3 +136,19 @@ TEST_F(CameraShakeTest, ShortShakesStayFiniteAndKeepTheDrawOrder)
         EXPECT_GT(CameraOf(*world).GetScale(), 0.0f);
     }
 }
+
+// The shake takes what it is asked for: every step and the whole strength.
+TEST_F(CameraShakeTest, LongAndStrongShakesAreTakenWhole)
+{
+    const vect2f at = CameraOf(*m_world).GetPos();
+    const Shake longShake = ShakeAlone(7, 1.0f, 12000, at);
+    EXPECT_EQ(longShake.offsets.size(), 12000u);
+    EXPECT_EQ(longShake.zooms.size(), 12000u);
+    // A strength of 400 moves the camera 400 times as far as a strength of 1.
+    const Shake strong = ShakeAlone(7, 400.0f, 1, at);
+    ASSERT_EQ(strong.offsets.size(), 1u);
+    const Shake unit = ShakeAlone(7, 1.0f, 1, at);
+    ASSERT_GT(unit.offsets[0].Length(), 0.1f) << "a seed whose jolt is not near nothing";
+    EXPECT_NEAR(strong.offsets[0].x, 400.0f * unit.offsets[0].x, 1e-2f);
+    EXPECT_NEAR(strong.offsets[0].y, 400.0f * unit.offsets[0].y, 1e-2f);
+}

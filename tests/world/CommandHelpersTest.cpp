@@ -146,8 +146,8 @@ TEST(Commandable, HelpersGoThroughTheUnitsOwnSlots)
     world->AddEntity(target, false);
     marine->types = {ICommandable::CT_MOVE, ICommandable::CT_GRENADE};
     ICommandable& unit = *marine;
-    EXPECT_TRUE(unit.HasCommandType(ICommandable::CT_GRENADE));
-    EXPECT_FALSE(unit.HasCommandType(ICommandable::CT_ATTACK));
+    EXPECT_TRUE(unit.GetAcceptsCommand(ICommandable::CT_GRENADE));
+    EXPECT_FALSE(unit.GetAcceptsCommand(ICommandable::CT_ATTACK));
 
     unit.IssueCommandAt(ICommandable::CT_GRENADE, vect2f(5, 6), target, true);
     unit.IssueCommandAt(ICommandable::CT_MOVE, vect2f(7, 8), nullptr, false);

@@ -73,7 +73,7 @@ TEST_F(GameHudResearchTest, ButtonsStartFromTheResearchStateEvenWithoutACommandM
     CFakeBuildMenu* construction = composites.Menu("constructionMenu");
     ASSERT_TRUE(armoury && training && construction);
     EXPECT_TRUE(armoury->IsEnabled("Place:MediPod"));
-    EXPECT_TRUE(armoury->IsEnabled("Place:RobotPod"));
+    EXPECT_FALSE(armoury->HasButton("Place:RobotPod"));
     EXPECT_FALSE(armoury->IsEnabled("Place:ShieldProj"));
     EXPECT_TRUE(training->IsEnabled("UpgradeWeapon:WT_SNIPERRIFLE"));
     EXPECT_TRUE(training->IsEnabled("UpgradeWeapon:WT_AUTORIFLE"));
@@ -165,4 +165,29 @@ TEST_F(GameHudResearchTest, LosingResearchRecyclesOnlyItsOwnBuildings)
     EXPECT_EQ(1, mines[0]->recycled);
     EXPECT_EQ(1, mines[1]->recycled);
     EXPECT_EQ(0, beacon->recycled);
+
+    // The pods' research takes the medical pods with it; robot pods stay.
+    auto* medical = new CFakeBuilding(&EntitiesOf(*world), vect2f(60.0f, 90.0f), "MediPod", 0);
+    auto* robot = new CFakeBuilding(&EntitiesOf(*world), vect2f(80.0f, 90.0f), "RobotPod", 0);
+    EntitiesOf(*world).AddEntity(medical, false);
+    EntitiesOf(*world).AddEntity(robot, false);
+    MergePendingEntitiesOf(*world);
+    hud.OnUpgradeLost(MU_ROBOTPOD);
+    EXPECT_EQ(1, medical->recycled);
+    EXPECT_EQ(0, robot->recycled);
+}
+
+TEST_F(GameHudResearchTest, TheMedicalPodsButtonFollowsThePodsResearch)
+{
+    CGameHud& hud = Build();
+    CFakeBuildMenu* armoury = composites.Menu("armouryMenu");
+    ASSERT_NE(nullptr, armoury);
+    EXPECT_FALSE(armoury->IsEnabled("Place:MediPod"));
+    upgrades.active.insert(MU_ROBOTPOD);
+    hud.RefreshResearchButtons(MU_ROBOTPOD);
+    EXPECT_TRUE(armoury->IsEnabled("Place:MediPod"));
+    const ICampaignBuffs* buffs = EntitiesOf(*world).GetServices().Find<ICampaignBuffs>();
+    EXPECT_TRUE(buffs->GetAvailablePurchaseButtons().count("Place:MediPod"));
+    // Its own key still places the robot pod.
+    EXPECT_TRUE(buffs->GetAvailablePurchaseButtons().count("Place:RobotPod"));
 }

@@ -328,13 +328,12 @@ TEST_F(GameHudTest, TheScreenHoldsEveryWidgetTheGameLooksUp)
          {"armouryMenu", "trainingMenu", "researchMenu", "commandMenu", "constructionMenu"})
         ASSERT_TRUE(menus.count(name)) << name;
     CFakeBuildMenu* armoury = menus["armouryMenu"];
-    ASSERT_EQ(8u, armoury->buttons.size());
+    // Seven buildings; the medical pod's button is the pods' research's, and
+    // the robot pod has none.
+    ASSERT_EQ(7u, armoury->buttons.size());
     EXPECT_EQ("Place:Turret", armoury->buttons[0].name);
-    // The medical pod needs no research; the robot pod waits for its own.
     EXPECT_EQ("Place:MediPod", armoury->buttons[6].name);
-    EXPECT_TRUE(armoury->buttons[6].enabled);
-    EXPECT_EQ("Place:RobotPod", armoury->buttons[7].name);
-    EXPECT_FALSE(armoury->buttons[7].enabled);
+    EXPECT_FALSE(armoury->buttons[6].enabled);
     EXPECT_EQ("TURRET (8 BP)", armoury->buttons[0].text);
     EXPECT_EQ("8", armoury->buttons[0].cost);
     EXPECT_FALSE(armoury->buttons[0].enabled);
@@ -430,10 +429,12 @@ TEST_F(GameHudTest, TheRingAndTheGuideArrowShowAtTheBuildPointCounter)
     EXPECT_EQ(0, arrow());
 }
 
-// The world's framed tooltip draws over the HUD in a level frame, pushed back
-// inside the window when shown at its edge, and fades out within half a
-// second.
-TEST_F(GameHudTest, TheWorldsTooltipDrawsOverTheHudAndFades)
+// The level's frame is the map, the HUD and the debug views: the world's
+// framed tooltip box, even when something shows it, is not drawn over them
+// (the HUD's own tip panels tell what the pointer is over). Kept inside the
+// window when shown at its edge, it stays at full strength: the step does
+// not fade it either.
+TEST_F(GameHudTest, TheLevelsFrameDrawsNoTooltipBox)
 {
     BuildYard();
     m_world->Enter(0);
@@ -444,23 +445,19 @@ TEST_F(GameHudTest, TheWorldsTooltipDrawsOverTheHudAndFades)
         m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
         m_world->Draw(dt);
     };
-    // The box's light inner frame, 0.9 grey, over the resource panel at the
-    // bottom left, where no grey of the HUD's own shows.
+    // What the box would draw: its light inner frame, 0.9 grey, over the
+    // resource panel at the bottom left, where no grey of the HUD's own shows.
     auto frame = [&] { return CountColour(0, 0, 400, 160, 0xe6, 0xe6, 0xe6, 12); };
     drawFrame(16);
     EXPECT_EQ(0, frame());
 
-    // Shown past the window's bottom-left corner: the whole box comes back in.
     m_world->GetHudLink().ShowTooltip("Build points buy turrets", vect2f(-40.0f, -20.0f));
     EXPECT_FALSE(m_world->GetHudLink().GetTooltip().IsOffScreen());
-    drawFrame(16);
-    m_gl.SaveScreenshotIfAsked("KRELVANE_TOOLTIP_SCREENSHOT");
-    EXPECT_GT(frame(), 200);
-
-    // A second and more later the tip has faded away.
     for (int i = 0; i < 40; ++i)
         drawFrame(16);
+    m_gl.SaveScreenshotIfAsked("KRELVANE_TOOLTIP_SCREENSHOT");
     EXPECT_EQ(0, frame());
+    EXPECT_EQ(m_world->GetHudLink().GetTooltip().GetAlpha(), 1.0f);
 }
 
 // The end of a mission waits while the banner still has a line to show.

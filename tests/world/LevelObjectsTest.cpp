@@ -405,6 +405,31 @@ TEST_F(LevelObjectsTest, WorldFilesReplaceTheEntitiesOnlyWhenTheyAreWorldFiles)
     EXPECT_EQ(objects[1]->GetTeam(), 1);
 }
 
+// The factory makes more than a level may place: bullets, grenades, mines and
+// effects come only from the game itself.
+TEST_F(LevelObjectsTest, OnlyTheLevelObjectClassesArePlaced)
+{
+    for (const char* name : {"CBullet", "CGrenade", "CZombieMine"})
+    {
+        const std::string className = name;
+        m_factory.Register(className,
+                           [className](const EntitySpawn& spawn) -> CEntity*
+                           { return new CFakeObject(spawn.world, className, spawn); });
+    }
+    CLogCapture log;
+    ASSERT_TRUE(m_world->GetLevelObjects().LoadObjectsSVG(
+        Level("<rect id=\"mine\"><QZObject class=\"CZombieMine\"/></rect>",
+              "<use xlink:href=\"#mine\"/><use><QZObject class=\"CBullet\"/></use>"
+              "<use><QZObject class=\"CHive\"/></use>")));
+    ASSERT_EQ(Objects().size(), 1u);
+    EXPECT_EQ(Objects()[0]->className, "CHive");
+
+    ASSERT_TRUE(m_world->GetLevelObjects().LoadWorldXML(
+        Write("world.xml", "<World><CGrenade/><CZombieMine/><CTurret/></World>")));
+    ASSERT_EQ(Objects().size(), 1u);
+    EXPECT_EQ(Objects()[0]->className, "CTurret");
+}
+
 void CollectIds(const TiXmlElement* element, std::vector<std::string>& ids)
 {
     for (; element; element = element->NextSiblingElement())

@@ -659,7 +659,7 @@ TEST_F(PlayerOrdersTest, WorkersEngineeringAndMissingUpgrades)
     const Case cases[] = {
         {"no worker", false, false, true, false, 0, "No Available Workers"},
         {"engineering builds alone", false, true, true, true, 1, nullptr},
-        {"not researched: refused, nothing built", true, false, false, false, 0, nullptr},
+        {"not researched: taken, nothing built", true, false, false, true, 0, nullptr},
         {"worker ordered", true, false, true, true, 1, nullptr},
     };
     for (const Case& c : cases)
@@ -876,24 +876,24 @@ TEST_F(PlayerOrdersTest, DebugRenderTogglesAndRestore)
 
 // --- mended faults --------------------------------------------------------------------------------
 
-TEST_F(PlayerOrdersTest, AchievementsAndCheatsNeedADebugRun)
+TEST_F(PlayerOrdersTest, CheatsNeedADebugRunAndResettingAchievementsDoesNot)
 {
     SteamAchievements& achievements = SteamAchievements::GetInstance();
-    achievements.SetAchievement("FirstBlood");
-    // A headless world is no debug run: a key binding or a screen's text
-    // naming the action reaches nothing.
+    // A headless world is no debug run: the cheats do nothing there...
     const int points = world->GetCounters().GetBuildPoints();
-    world->OnUIEvent("ResetAchievements", nullptr);
-    input.DoAction("ResetAchievements", vect2f());
     input.DoAction("CheatResources", vect2f());
-    EXPECT_TRUE(achievements.GetIsAchieved("FirstBlood"));
     EXPECT_EQ(points, world->GetCounters().GetBuildPoints());
+    // ...but the reset of the achievements is not a cheat.
+    achievements.SetAchievement("FirstBlood");
+    world->OnUIEvent("ResetAchievements", nullptr);
+    EXPECT_FALSE(achievements.GetIsAchieved("FirstBlood"));
+    achievements.SetAchievement("FirstBlood");
+    input.DoAction("ResetAchievements", vect2f());
+    EXPECT_FALSE(achievements.GetIsAchieved("FirstBlood"));
 
-    // In a debug run the developer's menu entry works.
+    // In a debug run the cheats work.
     CFakeGameStateHost debugHost({"debug"});
     auto debugWorld = MakeHeadlessWorld(200.0f, 200.0f, &debugHost);
-    debugWorld->OnUIEvent("ResetAchievements", nullptr);
-    EXPECT_FALSE(achievements.GetIsAchieved("FirstBlood"));
     const IMarineUpgradeManager* upgrades = debugWorld->GetServices().Find<IMarineUpgradeManager>();
     ASSERT_NE(upgrades, nullptr);
     debugWorld->OnUIEvent("CheatResources", nullptr);
@@ -949,7 +949,8 @@ TEST_F(PlayerOrdersTest, EscapeClosesBuildMenusBeforeOpeningTheGameMenu)
 TEST_F(PlayerOrdersTest, BuyingMarinesRaisesThePrice)
 {
     CConstantManager::GetInstance().SetString("IncrementMarineCostBP", "3");
-    world->GetSquad().SetMarinePrice(4);
+    // The first marine costs "StartingMarineCostBP" (4 by default).
+    EXPECT_EQ(4, world->GetSquad().GetMarinePrice());
     const size_t slots = world->GetSquad().GetSlots().size();
     world->OnUIEvent("MarineSpawn", nullptr);
     world->OnUIEvent("MarineSpawn", nullptr);
@@ -961,6 +962,10 @@ TEST_F(PlayerOrdersTest, BuyingMarinesRaisesThePrice)
     EXPECT_EQ(slots + 2, world->GetSquad().GetSlots().size());
     EXPECT_EQ(2, CountNotes(NT_MARINE_SPAWNED));
     CConstantManager::GetInstance().SetString("IncrementMarineCostBP", "");
+
+    CConstantManager::GetInstance().SetString("StartingMarineCostBP", "6");
+    EXPECT_EQ(6, MakeHeadlessWorld()->GetSquad().GetMarinePrice());
+    CConstantManager::GetInstance().SetString("StartingMarineCostBP", "");
 }
 TEST_F(PlayerOrdersTest, TooltipsOpenInTheQuarterAwayFromTheirWidget)
 {
@@ -1107,12 +1112,25 @@ TEST_F(PlayerOrdersTest, TheWorldsCommandSideShowsThePromptResetsTheMenusAndClos
     EXPECT_FALSE(promptGroup->IsVisible());
 
     // Closing says whether a build menu was open; the command bar stays.
+    // The left tip box's parts go back to their "normal" places; the box
+    // itself keeps where the menu's toggle moved it.
+    auto* tips = new CUIGroup(&root);
+    tips->SetNamedPosition("normal", vect2f(0.0f, 0.0f));
+    tips->SetNamedPosition("shifted", vect2f(0.0f, 90.0f));
+    auto* tipPart = new CUIGroup(tips);
+    tipPart->SetNamedPosition("normal", vect2f(4.0f, 0.0f));
+    tipPart->SetOffset(vect2f(30.0f, 0.0f));
+    tips->AddChild(tipPart, "shortcutGroup");
+    root.AddChild(tips, "leftTipGroup");
     upgrades.active.insert(MU_TURRET);
     RefreshAvailableButtons(*world);
     world->OnUIEvent("Toggle:Armoury", nullptr);
     ASSERT_TRUE(menus["armouryMenu"]->IsVisible());
+    ASSERT_EQ(tips->GetOffset(), vect2f(0.0f, 90.0f));
     EXPECT_TRUE(world->GetHudLink().CloseBuildMenus());
     EXPECT_FALSE(menus["armouryMenu"]->IsVisible());
     EXPECT_TRUE(menus["commandMenu"]->IsVisible());
+    EXPECT_EQ(tipPart->GetOffset(), vect2f(4.0f, 0.0f));
+    EXPECT_EQ(tips->GetOffset(), vect2f(0.0f, 90.0f));
     EXPECT_FALSE(world->GetHudLink().CloseBuildMenus());
 }

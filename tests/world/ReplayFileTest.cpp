@@ -67,7 +67,7 @@ void AttachBytes(CReplayReader& reader, const std::string& bytes)
     reader.Attach(file);
 }
 
-// The four kinds, with negative and extreme values: 16 + 10 + 5 + 8 + 5 + 1 bytes.
+// The four kinds, with negative and extreme values: 10 + 10 + 5 + 8 + 1 + 1 bytes.
 const std::deque<InputRecord> kAllKinds = {Button(3, 1, -2, 0x1234), Move(640, -1),
                                            Key(0x40000050, 0x0141, 0), Wheel(-1, 2)};
 const std::string kAllKindsFrame =
@@ -78,8 +78,8 @@ const std::string kAllKindsFrame =
            0x01, 0x80, 0x02, 0xFF, 0xFF,
            // key 0x40000050, modifiers 0x0141, released
            0x02, 0x50, 0x00, 0x00, 0x40, 0x41, 0x01, 0x00,
-           // wheel -1, 2
-           0x03, 0xFF, 0xFF, 0x02, 0x00, 0x0A});
+           // wheel: the kind byte alone
+           0x03, 0x0A});
 } // namespace
 
 TEST(ReplayFile, FramesHaveTheirByteLayout)
@@ -116,6 +116,12 @@ TEST(ReplayFile, ReaderRestoresEveryFieldWithTheFramesTime)
         }
         if (want.kind == IK_KEY)
             EXPECT_EQ(got.modifiers, want.modifiers);
+        else if (want.kind == IK_MOUSE_WHEEL)
+        {
+            // Not stored: a replayed wheel turns no notches.
+            EXPECT_EQ(got.x, 0);
+            EXPECT_EQ(got.y, 0);
+        }
         else
         {
             EXPECT_EQ(got.x, want.x);
@@ -172,13 +178,11 @@ TEST(ReplayFile, WriterAndReaderAgreeOnAWholeFile)
     params.SetParam("LevelSeed", "305419896");
     CRandomGenerator seed;
     seed.Seed(0x12345678);
-    {
-        CReplayWriter writer;
-        ASSERT_TRUE(writer.Open(dir.File("replay.dat"), params, seed));
-        writer.WriteFrame(0, 0, {});
-        writer.WriteFrame(16, 0, kAllKinds);
-        ASSERT_TRUE(writer.Close());
-    }
+    // Read while the writer is still open, as a crash would leave it.
+    CReplayWriter writer;
+    ASSERT_TRUE(writer.Open("USER:replay.dat", params, seed));
+    writer.WriteFrame(0, 0, {});
+    writer.WriteFrame(16, 0, kAllKinds);
     const std::string file = CTempDir::Read(dir.File("replay.dat"));
     // Header: 2 pairs, keys in byte order, the seed and the end byte.
     const std::string header = Bytes({2, 0, 0, 0}) + std::string("LevelFile\0DATA:levels/test.lua\0", 31) +
@@ -208,6 +212,28 @@ TEST(ReplayFile, WriterAndReaderAgreeOnAWholeFile)
     EXPECT_EQ(reader.ReadFrame(queue, time, check), RRR_END);
 }
 
+TEST(ReplayFile, AFrameThatCannotBeWrittenKeepsTheStepsBeforeIt)
+{
+    CTempDir dir;
+    CAliasScope user("USER", dir.Path());
+    CRandomGenerator seed;
+    seed.Seed(3);
+    CReplayWriter writer;
+    ASSERT_TRUE(writer.Open("USER:replay.dat", CParamMap(), seed));
+    writer.WriteFrame(0, 0, {});
+    writer.WriteFrame(16, 0, kAllKinds);
+    const std::string before = CTempDir::Read(dir.File("replay.dat"));
+
+    // One more record than a frame's count can hold.
+    CLogCapture log;
+    const std::deque<InputRecord> flood(0x10000, Move(1, 2));
+    writer.WriteFrame(32, 0, flood);
+    writer.WriteFrame(48, 0, {});
+    writer.Close();
+    EXPECT_TRUE(log.Contains("recording stops"));
+    EXPECT_EQ(CTempDir::Read(dir.File("replay.dat")), before);
+}
+
 TEST(ReplayFile, HeaderMayNotChooseAScriptOutsideTheData)
 {
     const struct
@@ -233,9 +259,10 @@ TEST(ReplayFile, HeaderMayNotChooseAScriptOutsideTheData)
         std::string bytes;
         {
             CTempDir dir;
+            CAliasScope user("USER", dir.Path());
             CReplayWriter writer;
-            ASSERT_TRUE(writer.Open(dir.File("r.dat"), params, seed));
-            ASSERT_TRUE(writer.Close());
+            ASSERT_TRUE(writer.Open("USER:r.dat", params, seed));
+            writer.Close();
             bytes = CTempDir::Read(dir.File("r.dat"));
         }
         CLogCapture log;

@@ -20,11 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -142,35 +144,52 @@ TEST_F(StatsOverlayDrawTest, ListsEveryStatisticThenTheFrameRateAndTheMutationSc
     EXPECT_LT(minY, top - 51 * step);
     EXPECT_GE(minY, top - 52 * step - m_font->GetLineHeight());
 
-    // Second column: the two scores only, from the same start, right of the
-    // statistics' names and values.
-    ASSERT_TRUE(TextBounds(280, kWidth, minY, maxY));
+    // Second column: the two scores, from the same start, beginning at
+    // x = 200 (over the statistics' values): what the scores add to the
+    // picture starts there and spans two lines.
+    std::vector<CGLTestContext::Pixel> with;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            with.push_back(m_gl.ReadPixel(x, y));
+    m_tally.scores.clear();
+    DrawFrame();
+    int left = kWidth;
+    minY = kHeight;
+    maxY = -1;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const CGLTestContext::Pixel a = with[static_cast<size_t>(y * kWidth + x)];
+            const CGLTestContext::Pixel b = m_gl.ReadPixel(x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b)
+            {
+                left = std::min(left, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+    EXPECT_GE(left, 200);
+    EXPECT_LT(left, 210);
     EXPECT_GT(maxY, top - 2 * step);
+    EXPECT_LE(maxY, top);
     EXPECT_GE(minY, top - 3 * step);
 }
 
-// A window too low for all the statistics: the list goes on in a second
-// column instead of running off the bottom edge, so the frame rate, last of
-// the list, is still on screen.
-TEST_F(StatsOverlayDrawTest, ALowWindowWrapsTheListSoTheFrameRateStaysOnScreen)
+// A window too low for all the statistics: the list runs on down and off the
+// bottom edge in its one column; nothing is drawn beside the scores.
+TEST_F(StatsOverlayDrawTest, ALowWindowCutsTheListAtItsBottomEdge)
 {
     LoadOverlayFont();
     const int low = 600;
     CameraOf(*m_world).SetScreenSize(kWidth, low);
+    m_tally.scores.clear();
     DrawFrame();
-    const int step = m_font->GetLineHeight() + 2;
-    const int top = low - 130;
-    const int firstColumnLines = (top - 8 - m_font->GetLineHeight()) / step;
     int minY = 0;
     int maxY = 0;
     ASSERT_TRUE(TextBounds(10, 190, minY, maxY));
-    EXPECT_GT(minY, 2) << "the first column ends above the window's bottom edge";
-    // The rest of the 52 lines, the frame rate last, in the second column.
-    ASSERT_TRUE(TextBounds(290, kWidth, minY, maxY));
-    EXPECT_GT(maxY, top - 2 * step);
-    const int rest = 52 - firstColumnLines;
-    EXPECT_LT(minY, top - (rest - 1) * step);
-    EXPECT_GT(minY, top - (rest + 1) * step - m_font->GetLineHeight());
+    // A column kept on screen would end a margin and a line above the edge.
+    EXPECT_LT(minY, 8) << "the first column reaches the window's bottom edge";
+    EXPECT_FALSE(TextBounds(290, kWidth, minY, maxY)) << "no second column of statistics";
 }
 
 TEST_F(StatsOverlayDrawTest, DrawsNothingWithoutItsFontOrOutsideItsView)

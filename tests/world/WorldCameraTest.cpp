@@ -143,12 +143,13 @@ TEST_F(WorldCameraTest, ZoomingKeepsThePointUnderThePointerAndTellsTheBus)
     EXPECT_EQ(m_notices.notices.back().text, "out");
     m_camera.ZoomAtPointer(0);
     EXPECT_EQ(m_notices.notices.size(), 2u);
-    // The camera itself is kept on the map. Its view (640 x 360 units, of
-    // which it may look 120 past a side: a third of the window's height) is
-    // wider than the 400 x 300 map, so pulled far left it stops where the
-    // map's right side is 120 units inside the view's; pulled up, where the
-    // view's top is 120 units past the map's.
+    // The camera's centre is kept on the map's rectangle, whatever its view
+    // (640 x 360 units here, larger than the 400 x 300 map) shows around it.
     m_camera.Set(vect2f(-50, 900), 2.0f);
     m_camera.ZoomAtPointer(1);
-    EXPECT_EQ(m_camera.GetPos(), vect2f(400 - (320 - 120), 300 - (180 - 120)));
+    EXPECT_EQ(m_camera.GetPos(), vect2f(0, 300));
+    // Close up the rule is the same: the centre may stand on a side.
+    m_camera.Set(vect2f(450, -20), 15.0f);
+    m_camera.ZoomAtPointer(-1);
+    EXPECT_EQ(m_camera.GetPos(), vect2f(400, 0));
 }

@@ -79,19 +79,21 @@ TEST_F(WorldCountersTest, FractionalSpendingCountsTheChargeAsPartOfAnAP)
     EXPECT_FLOAT_EQ(m_world->GetCounters().GetResourcesWithCharge(), 4.0f);
     EXPECT_EQ(m_world->GetCounters().ChangeResourcesFraction(-0.5f), 0);
     EXPECT_EQ(m_world->GetCounters().GetResources(), 3);
-    // Half an AP of the slower spent charge (6000 ms) is still to fill: the
-    // level is exactly 3.5.
+    // Half of the old 100 ms charge is left to run (value 50); the charge
+    // then slows to 6000 ms per AP without starting over, so the next AP
+    // comes 50 ms later, not 3 s.
     EXPECT_EQ(m_world->GetCounters().GetResourceCharge().GetMaximum(), 6000);
-    EXPECT_EQ(m_world->GetCounters().GetResourceCharge().GetValue(), 3000);
-    EXPECT_FLOAT_EQ(m_world->GetCounters().GetResourcesWithCharge(), 3.5f);
+    EXPECT_EQ(m_world->GetCounters().GetResourceCharge().GetValue(), 50);
     EXPECT_EQ(m_stats.GetStat(ST_AP_USED), 7.5f);
 
-    // Gaining: 3.5 + 2.25 = 5.75, so 5 AP and a charge of 0.75 already filled.
-    EXPECT_EQ(m_world->GetCounters().ChangeResourcesFraction(2.25f), 2);
-    EXPECT_EQ(m_world->GetCounters().GetResources(), 5);
-    EXPECT_NEAR(m_world->GetCounters().GetResourceCharge().GetValue(), (1.0f - 0.75f) * 6000, 2);
+    // Gaining: 3 + (1 - 50 / 6000) + 2.25 = 6.2417, so 6 AP and 0.2417 of
+    // the next one already charged.
+    EXPECT_EQ(m_world->GetCounters().ChangeResourcesFraction(2.25f), 3);
+    EXPECT_EQ(m_world->GetCounters().GetResources(), 6);
+    EXPECT_EQ(m_world->GetCounters().GetResourceCharge().GetMaximum(), 6000);
+    EXPECT_NEAR(m_world->GetCounters().GetResourceCharge().GetValue(), 4550, 2);
     EXPECT_FALSE(m_world->GetCounters().GetIsResourcesFull());
-    EXPECT_EQ(m_world->GetCounters().ChangeResourcesFraction(50.0f), 5);
+    EXPECT_EQ(m_world->GetCounters().ChangeResourcesFraction(50.0f), 4);
     EXPECT_EQ(m_world->GetCounters().GetResources(), 10);
 
     CLogCapture log;

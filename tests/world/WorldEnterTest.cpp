@@ -66,6 +66,10 @@ TEST_F(WorldEnterTest, EnteringSetsTheDrawingStateThePoolTheZoomLimitAndTheSwitc
     EXPECT_EQ(source, GL_ONE);
     EXPECT_EQ(world->GetWorkers().GetWorkerCount(), 2);
     EXPECT_FLOAT_EQ(world->GetCamera().GetMaxScale(), 15.0f / 4.0f);
+    // Sprites keep their size in the level whatever the detail: the scale
+    // comes from the undivided zoom limit, so a marine's muzzle (a sprite
+    // offset) is where it is on every player's machine.
+    EXPECT_FLOAT_EQ(world->GetBaseSpriteScale(), 1.0f / 15.0f);
     EXPECT_TRUE(world->GetHideSystemCursor());
     EXPECT_FALSE(CEntity::GetUseEntityShaders());
     EXPECT_TRUE(CEntity::GetDrawShadows());

@@ -1,5 +1,6 @@
 #include "engine/RandomGenerator.h"
 #include "support/HeadlessWorld.h"
+#include "world/core/WorldCounters.h"
 #include "world/level/GameWorld.h"
 #include "world/core/DamageListener.h"
 #include "world/contracts/SquadSlot.h"
@@ -211,6 +212,20 @@ TEST(WorldEntities, ClearingDeletesEveryEntityAndEmptiesThePerLevelLists)
     EXPECT_TRUE(world->GetSquad().GetSlots().empty());
     // The damage listeners outlive a clear.
     EXPECT_EQ(world->GetDamageListenerCount(), 1);
+}
+
+TEST(WorldEntities, ShuttingDownDeletesTheEntitiesForgetsTheGridAndLeavesTheBus)
+{
+    auto world = MakeHeadlessWorld();
+    world->AddEntity(new CTestEntity(world.get(), vect2f(30, 30)), true);
+    world->Shutdown();
+    EXPECT_EQ(world->GetEntityCount(), 0);
+    EXPECT_EQ(world->GetSpatialGrid().GetColumns(), 0);
+    EXPECT_EQ(world->GetSpatialGrid().GetRows(), 0);
+    // The aliens' berserk signal no longer reaches the world's counters.
+    world->GetCounters().ChangeBuildPoints(5);
+    world->GetNotificationCenter()->PostNotification(NT_ALIEN_BESERK_SIGNAL, "", nullptr, "");
+    EXPECT_EQ(world->GetCounters().GetBuildPointsInUse(), 0);
 }
 
 TEST(WorldEntities, RebuildingTheGridFollowsTheMapSize)

@@ -160,10 +160,16 @@ TEST_F(WorldFeedbackTest, WavesStandWhereTheRootSeesTheirCounters)
     ASSERT_EQ(waves.size(), 2u);
     EXPECT_EQ(waves[0]->GetPosition(), vect2f(820, 325));
     EXPECT_EQ(waves[1]->GetPosition(), vect2f(55, 120));
-    // The event wave grows by a scale of 1.2 times the indicator's diagonal
-    // (30 by 40: 50), from no radius of its own.
-    EXPECT_FLOAT_EQ(waves[1]->GetScale(), 1.2f * 50.0f);
-    EXPECT_FLOAT_EQ(waves[1]->GetInnerRadius(), 0.0f);
+    // The world's event wave rises from a ring of 1.2 times the indicator's
+    // diagonal (30 by 40: 50) and spreads as the counters' waves do; the
+    // script's own wave (MakeEventInfoWave) spreads by that much instead.
+    EXPECT_FLOAT_EQ(waves[1]->GetScale(), 1.0f);
+    EXPECT_FLOAT_EQ(waves[1]->GetInnerRadius(), 1.2f * 50.0f);
+    m_world->GetHudLink().MakeEventInfoWave();
+    ASSERT_EQ(Waves().size(), 3u);
+    EXPECT_EQ(Waves()[2]->GetPosition(), vect2f(55, 120));
+    EXPECT_FLOAT_EQ(Waves()[2]->GetScale(), 1.2f * 50.0f);
+    EXPECT_FLOAT_EQ(Waves()[2]->GetInnerRadius(), 0.0f);
 }
 
 TEST_F(WorldFeedbackTest, AnAmmunitionShortagePointsTheGuideArrowAtTheMeter)

@@ -325,8 +325,9 @@ TEST_F(ScriptWorldTest, IntegerArgumentsRoundToNearestAndStayInRange)
                         "GameWorld:ChangeBuildPoints(-(" +
                         n + "))"));
 
-        // A shake keeps one camera offset per step, up to its cap.
-        const int steps = std::min(std::max(c.integer, 0), CWorldCamera::kMaxShakeSteps);
+        // A shake keeps one camera offset per step; a script's shake of more
+        // than 10000 steps is refused.
+        const int steps = c.integer > 10000 ? 0 : std::max(c.integer, 0);
         EXPECT_EQ(m_world->GetCamera().GetShakeOffsets().size(), static_cast<size_t>(steps)) << "shake steps";
         ASSERT_EQ(m_hud.texts.size(), 1u);
         EXPECT_EQ(m_hud.texts[0].text, c.awardText);

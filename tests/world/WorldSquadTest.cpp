@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -74,6 +75,16 @@ protected:
         building->SetTeam(TEAM_BLUE);
         world->AddEntity(building, true);
         return building;
+    }
+    // The entity as the grid's area queries find it: empty until it is entered.
+    std::vector<CEntity*> InGrid(const CEntity* entity)
+    {
+        std::vector<CEntity*> found;
+        world->GetSpatialGrid().QueryCircle(entity->GetPos(), 1.0f, found);
+        found.erase(
+            std::remove_if(found.begin(), found.end(), [entity](const CEntity* e) { return e != entity; }),
+            found.end());
+        return found;
     }
     int CountPosts(NotificationType type) const
     {
@@ -206,11 +217,12 @@ TEST_F(WorldSquadTest, CallingBackTheLastMarineRefundsItsPrice)
 {
     AddSquadMarine(vect2f(50.0f, 50.0f));
     CFakeMarine* last = AddSquadMarine(vect2f(60.0f, 50.0f), WT_SNIPERRIFLE);
-    world->GetSquad().SetMarinePrice(5);
+    // The price starts at "StartingMarineCostBP" (4): one step down, 3 BP back.
+    EXPECT_EQ(world->GetSquad().GetMarinePrice(), 4);
     const int buildPoints = world->GetCounters().GetBuildPoints();
     world->GetSquad().DespawnMarine();
-    EXPECT_EQ(world->GetSquad().GetMarinePrice(), 4);
-    EXPECT_EQ(world->GetCounters().GetBuildPoints(), buildPoints + 4);
+    EXPECT_EQ(world->GetSquad().GetMarinePrice(), 3);
+    EXPECT_EQ(world->GetCounters().GetBuildPoints(), buildPoints + 3);
     EXPECT_TRUE(last->recycled);
     EXPECT_TRUE(last->GetIsDead());
     EXPECT_EQ(world->GetSquad().GetSlots().size(), 1u);
@@ -281,13 +293,15 @@ TEST_F(WorldSquadTest, ADeadMarineReturnsAtTheNearestAnchorAfterItsDelay)
     world->GetSquad().GetSlots()[0].respawnCountdown = kStep + 1;
     world->Update(kStep);
     EXPECT_EQ(forces.marines.size(), 1u) << "due only once the countdown is below 1";
-    world->Update(kStep);
+    world->GetSquad().UpdateRespawns(kStep);
     ASSERT_EQ(forces.marines.size(), 2u);
     CFakeMarine* back = forces.marines[1];
     EXPECT_NEAR((back->GetPos() - source->GetPos()).Length(), 1.0f, 1e-4f) << "the nearer anchor";
     ASSERT_EQ(back->assaults.size(), 1u);
-    // It arrives pointed out to the player at once.
-    EXPECT_EQ(back->idlePosts, 1);
+    // Its idle reminder starts over, and it waits for the step's movement to
+    // join the grid.
+    EXPECT_EQ(back->idleRestarts, 1);
+    EXPECT_TRUE(InGrid(back).empty());
     EXPECT_EQ(slot.marineKey, back->GetHandleKey());
     EXPECT_EQ(slot.respawnPending, 0);
     EXPECT_EQ(slot.respawnCountdown, slot.respawnDelay);
@@ -324,12 +338,13 @@ TEST_F(WorldSquadTest, ANearbyTeleportBeaconSendsAStandInAtOnce)
     CFakeTeleBeacon* beacon = AddBeacon(vect2f(60.0f, 129.0f));
     world->Update(kStep);
     marine->Kill();
-    world->Update(kStep);
+    world->GetSquad().UpdateRespawns(kStep);
     ASSERT_EQ(forces.marines.size(), 2u);
     CFakeMarine* standIn = forces.marines[1];
     EXPECT_TRUE(standIn->autoMarine);
     EXPECT_EQ(standIn->spawnState, 2000);
-    EXPECT_EQ(standIn->huntDelay, 2000) << "it hunts on its own";
+    EXPECT_EQ(standIn->huntDelay, -1) << "it goes where its marine fell, and no hunting of its own";
+    EXPECT_TRUE(InGrid(standIn).empty());
     EXPECT_EQ(standIn->assaults, std::vector<vect2f>{vect2f(60.0f, 60.0f)});
     ASSERT_EQ(beacon->teleports.size(), 1u);
     EXPECT_EQ(beacon->teleports[0].marine, standIn);
@@ -401,7 +416,7 @@ TEST_F(WorldSquadTest, OneChopperBringsEveryDueMarine)
     for (const CFakeMarine* marine : forces.marines)
     {
         EXPECT_EQ(marine->inspiration, 6000);
-        EXPECT_EQ(marine->idlePosts, 1);
+        EXPECT_TRUE(InGrid(marine).empty());
         EXPECT_LT((marine->GetPos() - vect2f(100.0f, 100.0f)).Length(), 11.0f);
     }
     for (const SquadSlot& slot : world->GetSquad().GetSlots())

@@ -43,7 +43,8 @@ const ButtonRule kPurchaseButtons[] = {
     {"Place:ShieldProj", MU_MEDICENTER},
     {"Place:TeleBeacon", MU_TELEPORT},
     {"Place:Mortar", MU_MORTAR},
-    {"Place:MediPod", -1},
+    {"Place:MediPod", MU_ROBOTPOD},
+    // No button offers it, but its own key still places the robot pod.
     {"Place:RobotPod", MU_ROBOTPOD},
 };
 

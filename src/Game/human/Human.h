@@ -103,7 +103,6 @@ public:
     void SetSpawnState(bool spawning, int ms) override;
     void CommandAssaultTo(const vect2f& pos) override;
     void RestartIdleNotice() override;
-    void PostIdleNotice() override { m_idleNotice.Post(); }
     void SetAutoHunt(bool on, int delayMs) override
     {
         m_autoHunt = on;

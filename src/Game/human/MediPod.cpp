@@ -19,8 +19,8 @@ namespace
 constexpr float kRadius = 0.4f;
 constexpr float kCoastFactor = 0.95f;
 
-const BuildingKind kKind = {"MediPod", "CMediPod", "MediPodBPCost",  CMediPod::kFootprint,
-                            MU_NONE,   "MediPod",  CMediPod::kRange, 0.0f};
+const BuildingKind kKind = {"MediPod",   "CMediPod", "MediPodBPCost",  CMediPod::kFootprint,
+                            MU_ROBOTPOD, "MediPod",  CMediPod::kRange, 0.0f};
 } // namespace
 
 CMediPod::CMediPod(IEntityWorld* world, const vect2f& position)

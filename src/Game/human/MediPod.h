@@ -28,7 +28,7 @@ public:
     ~CMediPod() override;
 
     // The placement's figures: "MediPod", radius 2, range 40, price
-    // "MediPodBPCost", no upgrade needed.
+    // "MediPodBPCost", upgrade MU_ROBOTPOD (the pods' research).
     static const BuildingKind& GetKind();
 
     void Die(int overkill) override;

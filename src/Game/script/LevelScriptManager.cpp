@@ -273,7 +273,8 @@ bool LevelScriptManager::CallLevelFunctionWithPos(const std::string& name, const
 
 bool LevelScriptManager::CallLevelFunctionNumber(const std::string& name, double& out)
 {
-    if (!PushLevelFunction(name) || !CallLuaProtected(m_state, 0, 1, "Lua error in Level." + name))
+    // The level queries log Lua's message as it stands.
+    if (!PushLevelFunction(name) || !CallLuaProtected(m_state, 0, 1, std::string()))
         return false;
     const bool isNumber = lua_type(m_state, -1) == LUA_TNUMBER;
     if (isNumber)

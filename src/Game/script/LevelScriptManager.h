@@ -75,6 +75,8 @@ public:
     bool CallLevelFunction(const std::string& name);
     // True only when the function ran and gave the boolean true.
     bool CallLevelFunctionBool(const std::string& name);
+    // The mission end's queries ("GetLevelReward", "GetLevelProgress"): a
+    // raised error is logged as Lua's message alone.
     bool CallLevelFunctionInt(const std::string& name, int& out);
     bool CallLevelFunctionFloat(const std::string& name, float& out);
     bool CallLevelFunctionWithPos(const std::string& name, const vect2f& position);

@@ -31,7 +31,12 @@ bool CallLuaProtected(lua_State* L, int nargs, int nresults, const std::string& 
     if (lua_pcall(L, nargs, nresults, 0) == LUA_OK)
         return true;
     const char* message = lua_tostring(L, -1);
-    CLog::GetInstance().Printf("%s: %s", what.c_str(), message ? message : "(error object is not a string)");
+    if (!message)
+        message = "(error object is not a string)";
+    if (what.empty())
+        CLog::GetInstance().Printf("%s", message);
+    else
+        CLog::GetInstance().Printf("%s: %s", what.c_str(), message);
     lua_pop(L, 1);
     CountLuaError(L);
     return false;

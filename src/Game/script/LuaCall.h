@@ -11,7 +11,8 @@ struct lua_State;
 
 // Calls the function below its nargs arguments on the stack. On success the
 // nresults results are left on the stack; on an error nothing is left and
-// the message is written as one line: "<what>: <Lua message>".
+// the message is written as one line: "<what>: <Lua message>", or Lua's
+// message alone when what is empty.
 bool CallLuaProtected(lua_State* L, int nargs, int nresults, const std::string& what);
 
 // How many protected calls into the state have failed since it was opened:

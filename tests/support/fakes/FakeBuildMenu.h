@@ -33,6 +33,13 @@ public:
     {
         defaultInfo = {title, icon, description};
     }
+    bool HasButton(const std::string& name) const
+    {
+        for (const Button& button : buttons)
+            if (button.name == name)
+                return true;
+        return false;
+    }
     bool IsEnabled(const std::string& name) const
     {
         const auto found = enabledByName.find(name);

@@ -2,7 +2,7 @@
 -- call. Corporal Sato can bring it back, but only with the squad standing
 -- round the mast while she works. The swarm hears the work: walking
 -- spawners climb the slopes to plant their towers, the relay's own taken
--- crew come back for it, brutes follow, and mines lie on the approaches.
+-- crew come back for it, brutes follow, and mimic eggs lie on the approaches.
 
 Include("DATA:levels/include/mission_utils.lua")
 
@@ -134,7 +134,7 @@ After(200, function()
 
     Mission.Say("That relay carried Hollow Town's last call. Get Sato to it and keep the swarm off her until it is talking again.", "Commander")
     After(6000, function()
-        Mission.Say("Mines on the approaches, east and west. The road up the middle is clean.", "Scout")
+        Mission.Say("Eggs on the approaches, east and west. The road up the middle is clean.", "Scout")
     end)
     GameWorld:CreateTrainingArrow("Relay")
     GameWorld:CreatePathMarker(Mission.PosOf("Landing_Point"), Mission.PosOf("Relay"))

@@ -1,6 +1,6 @@
 -- Deep Caves, day 31: under the Spore Fields the hives' tunnels run down to
--- a brood chamber. Three nests hold the galleries on the way, mimic eggs and
--- mines lie in the dark, and in the chamber grows a necronode: a heart of
+-- a brood chamber. Three nests hold the galleries on the way, mimic eggs
+-- lie in the dark, and in the chamber grows a necronode: a heart of
 -- hive flesh that answers every wound with a burst of brood.
 
 Include("DATA:levels/include/mission_utils.lua")
@@ -48,7 +48,7 @@ After(200, function()
 
     Mission.Say("The tunnels under the Spore Fields run down to a brood chamber. Follow them, clear every gallery, and find what feeds the hives down there.", "Commander")
     After(6000, function()
-        Mission.Say("Eggs in the lower gallery and mines at the chamber's mouth. It is dark; watch each other's backs.", "Scout")
+        Mission.Say("Eggs in the lower gallery, at the bend and at the chamber's mouth. It is dark; watch each other's backs.", "Scout")
     end)
     GameWorld:CreatePathMarker(Mission.PosOf("Landing_Point"), Mission.PosOf("Nest_Bend"))
 

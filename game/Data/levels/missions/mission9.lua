@@ -112,7 +112,7 @@ function Story.Start()
     GameWorld:MakeAnnouncement("LAST LIGHT\nBreak the queen's guard")
     GameWorld:CreateTrainingArrow("Guard_Gate")
     After(10000, function()
-        GameWorld:ShowText("Mines on the cave floor, eggs by the pillars. "
+        GameWorld:ShowText("Eggs on the cave floor and by the pillars. "
             .. "And the spines by the chamber wake when she calls.", "Scout")
     end)
 end

@@ -189,6 +189,23 @@ int FindStationUpgrade(const char* text)
     return -1;
 }
 
+// The entity classes a level file may place: a drawing or a world file names
+// no other class (not a bullet, a grenade or an effect), whatever the entity
+// factory can make. "MarineSpawn", "Camera", "CTechStation" and the
+// hardpoint kinds are handled on their own.
+const char* const kLevelObjectClasses[] = {
+    "CHuman",        "CCapturePoint", "CDummyTarget",  "CTurret",      "CMortar",         "CMediCenter",
+    "CSiegeGun",     "CHive",         "CHiveBoss",     "CCactus",      "CSpawnNode",      "CInfoEntity",
+    "CMarkerEntity", "CBulwark",      "CMimicEgg",     "CNecronode",   "CTowerHardpoint", "CBPCrate",
+    "CAPCrate",      "CUPCrate",      "CUpgradeCrate", "CWeaponCrate", "CPropCrate",      "CPropBuilding",
+};
+
+bool IsLevelObjectClass(const std::string& className)
+{
+    return std::find(std::begin(kLevelObjectClasses), std::end(kLevelObjectClasses), className) !=
+           std::end(kLevelObjectClasses);
+}
+
 // Collects every id of a document, so that exported elements never repeat one.
 void CollectIds(const TiXmlElement* element, std::set<std::string>& ids)
 {
@@ -290,14 +307,21 @@ void CLevelObjectLoader::CreateEntityFromXML(const TiXmlElement* object, const v
         if (spawn.variant >= 0)
             maker = "CTowerHardpoint";
     }
+    if (!IsLevelObjectClass(maker) && maker != "CTechStation")
+    {
+        CLog::GetInstance().Printf("Level objects: unknown class \"%s\" at (%g, %g) skipped",
+                                   className.c_str(), position.x, position.y);
+        return;
+    }
 
     const CEntityFactory& factory = m_level.factory();
     CEntity* entity = factory.Create(maker, spawn);
     if (!entity)
     {
         if (!factory.IsRegistered(maker))
-            CLog::GetInstance().Printf("Level objects: unknown class \"%s\" at (%g, %g) skipped",
-                                       className.c_str(), position.x, position.y);
+            CLog::GetInstance().Printf(
+                "Level objects: the class \"%s\" at (%g, %g) is not in this game; skipped", className.c_str(),
+                position.x, position.y);
         return;
     }
     if (!name.empty())

@@ -26,7 +26,7 @@ const BuildingKind kBuildings[] = {
     {"TeleBeacon", "CTeleBeacon", "TeleBeaconBPCost", 2.5f, MU_TELEPORT, "TeleBeacon", 70.0f, 0.0f},
     {"ShieldProj", "CMediCenter", "ShieldProjBPCost", 2.0f, MU_MEDICENTER, "MediCenter", 40.0f, 0.0f},
     {"RobotPod", "CRobotPod", "RobotPodBPCost", 2.0f, MU_ROBOTPOD, "RobotPod", 15.0f, 0.0f},
-    {"MediPod", "CMediPod", "MediPodBPCost", 2.0f, MU_NONE, "MediPod", 40.0f, 0.0f},
+    {"MediPod", "CMediPod", "MediPodBPCost", 2.0f, MU_ROBOTPOD, "MediPod", 40.0f, 0.0f},
 };
 // Any of the research stations; the factory takes the upgrade as its variant.
 const BuildingKind kTechStation = {kTechStationPrefix, "CTechStation", nullptr, 4.0f, MU_NONE,

@@ -58,7 +58,7 @@ public:
     // group order leaves alone.
     virtual bool GetIsActivating() const { return false; }
 
-    bool HasCommandType(ECommandType type) const
+    bool GetAcceptsCommand(ECommandType type) const
     {
         std::set<ECommandType> types;
         GetCommandTypes(types);

@@ -29,9 +29,6 @@ public:
     virtual void SetSpawnState(bool spawning, int ms) = 0;
     virtual void CommandAssaultTo(const vect2f& pos) = 0;
     virtual void RestartIdleNotice() = 0;
-    // Points the player at the marine now (or keeps the arrow shown up): a
-    // marine that has just arrived.
-    virtual void PostIdleNotice() {}
     // Hunts on its own once it has stood idle for the delay.
     virtual void SetAutoHunt(bool /*on*/, int /*delayMs*/) {}
     virtual void AddSuperInspiration(int ms) = 0;

@@ -56,8 +56,10 @@ int CWorldCounters::ChangeResourcesFraction(float delta)
     const float whole = std::trunc(level);
     const float fraction = Clamp(level - whole, 0.0f, 1.0f);
     m_resources = static_cast<int>(Clamp(whole, 0.0f, static_cast<float>(m_maxResources)));
-    // Spending slows the charge; the fraction left is measured against the
-    // slower charge, so that the level drops by exactly the delta.
+    // The fraction left is measured against the charge as it ran before the
+    // spend; the slower charge then counts on from that value, so the AP
+    // being charged keeps its time to go rather than starting over.
+    m_resourceCharge.SetValue(static_cast<int>((1.0f - fraction) * m_resourceCharge.GetMaximum()));
     if (delta < 0.0f)
     {
         m_resourceCooldown = m_resourceCooldownPeriod;
@@ -65,7 +67,6 @@ int CWorldCounters::ChangeResourcesFraction(float delta)
         if (m_stats.change)
             m_stats.change(ST_AP_USED, -delta);
     }
-    m_resourceCharge.SetValue(static_cast<int>((1.0f - fraction) * m_resourceCharge.GetMaximum()));
     return m_resources - before;
 }
 

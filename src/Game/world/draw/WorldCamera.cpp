@@ -31,11 +31,6 @@ constexpr float kScrollEdge = 5.0f;
 constexpr float kScrollEdgeBottom = 15.0f;
 // A camera this close to its target (in screen pixels) snaps onto it.
 constexpr float kCameraSnapPixels = 2.0f;
-// How far the view may look past a side of the map, as a share of the
-// window's height in screen pixels: what stands along a side can still be
-// brought out from under the HUD's panels and to the edge of the view's
-// middle third, and no more than that is empty screen.
-constexpr float kViewOverscanShare = 1.0f / 3.0f;
 // A linear zoom glide moves the inverse scale this much per unit of speed and second.
 constexpr float kLinearZoomRate = 0.003f;
 
@@ -44,22 +39,6 @@ constexpr float kLinearZoomRate = 0.003f;
 float FitScale(float screen, float extent)
 {
     return extent > 0.0f ? screen / extent : std::numeric_limits<float>::infinity();
-}
-
-// Where the camera's centre may be along one axis of the map, given half the
-// view's extent there less the overscan (world units). A view smaller than
-// the map stays on it but for the overscan, so scrolling into a side shows
-// little beyond it; a view larger than the map keeps all of the map in
-// sight. Either way the centre stays on the map.
-float ClampViewCentre(float centre, float halfView, float mapExtent)
-{
-    float low = halfView;
-    float high = mapExtent - halfView;
-    if (low > high)
-        std::swap(low, high);
-    low = std::max(low, 0.0f);
-    high = std::min(high, mapExtent);
-    return std::min(std::max(centre, low), high);
 }
 
 float ClampScale(float scale, float low, float high)
@@ -222,11 +201,12 @@ void CWorldCamera::ZoomAtPointer(int notches)
 
 void CWorldCamera::ClampToMap()
 {
+    // Only the centre is held on the map: at a side, half the view may show
+    // what lies beyond it, so what stands at the very edge can be brought to
+    // the middle of the screen.
     const vect2f map = GetMapSize();
-    const float inv = GetInvScale();
-    const float overscan = kViewOverscanShare * m_screenHeight;
-    m_pos.x = ClampViewCentre(m_pos.x, (m_screenWidth / 2.0f - overscan) * inv, map.x);
-    m_pos.y = ClampViewCentre(m_pos.y, (m_screenHeight / 2.0f - overscan) * inv, map.y);
+    m_pos.x = Clamp(m_pos.x, 0.0f, map.x);
+    m_pos.y = Clamp(m_pos.y, 0.0f, map.y);
 }
 
 void CWorldCamera::ScrollAtEdges(int dt, const CKeyBindings& keys)
@@ -315,7 +295,6 @@ void CWorldCamera::Glide(int dt)
         m_zoomOffsets.pop_back();
     }
 
-    // The view's size on the map follows the scale, so the scale is settled first.
-    m_scale = Clamp(m_scale, m_minScale, m_maxScale);
     ClampToMap();
+    m_scale = Clamp(m_scale, m_minScale, m_maxScale);
 }

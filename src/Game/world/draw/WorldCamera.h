@@ -36,12 +36,9 @@ public:
     };
 
     // Reads the scale limits "CameraMaxScale" and "CameraMinScale" from the
-    // constants. The map must outlive the camera. The camera's centre stays on
-    // the map's rectangle, and its view stays inside that rectangle but for a
-    // third of the window's height (room to bring the map's sides out from
-    // under the HUD) while the view is the smaller of the two, or holds all of
-    // the map while it is the larger: scrolling into a side stops just past
-    // where the map ends.
+    // constants. The map must outlive the camera. Scrolling, gliding and
+    // zooming keep the camera's centre on the map's rectangle
+    // [0, width] x [0, height]; the view around it may reach past a side.
     CWorldCamera(const CVectorMap& map, Hooks hooks);
 
     // --- the screen -----------------------------------------------------------------------
@@ -113,10 +110,8 @@ public:
 
     // --- shake ------------------------------------------------------------------------------
     // Explosions ask for a shake: strength fades with the distance (10 units
-    // per e) outside the view and merges into a shake in progress. Steps
-    // beyond the cap are dropped (a script's huge number would otherwise take
-    // all memory). Draws from the simulation generator, also for no steps.
-    static constexpr int kMaxShakeSteps = 10000;
+    // per e) outside the view and merges into a shake in progress; one offset
+    // per step. Draws from the simulation generator, also for no steps.
     void Shake(float strength, int steps, const vect2f& position);
     // The step takes one offset off the back of each list per step.
     const std::vector<vect2f>& GetShakeOffsets() const { return m_shakeOffsets; }

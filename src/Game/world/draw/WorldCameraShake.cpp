@@ -3,7 +3,6 @@
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace
@@ -13,8 +12,6 @@ constexpr float kJitterLow = 0.909091f;
 constexpr float kJitterHigh = 1.1f;
 // A shake fades to this share of its strength by its last entry.
 constexpr double kFadeTo = 0.01;
-// Ten times the strongest shake the game makes.
-constexpr float kMaxShakeAmplitude = 100.0f;
 
 // 0 for the entry the camera uses first, 1 for the last. A one-step shake is
 // a single full-strength jolt (its 0 / 0 would put NaN into the camera).
@@ -26,17 +23,15 @@ float ShakeProgress(int i, int steps)
 
 void CWorldCamera::Shake(float strength, int steps, const vect2f& position)
 {
-    steps = std::min(steps, kMaxShakeSteps);
     const float distance = GetViewRect().DistanceTo(position);
-    const float amplitude = std::min(strength * (1.0f / std::exp(distance / 10.0f)), kMaxShakeAmplitude);
+    const float amplitude = strength * (1.0f / std::exp(distance / 10.0f));
     const float freq = static_cast<float>(steps) * 3.3f;
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     const float phaseX = random.GetRange(0.0f, TWO_PI);
     const float phaseY = random.GetRange(0.0f, TWO_PI);
     random.GetRange(0.0f, TWO_PI); // drawn for replays made before it went unused
     // A strength or place that is not finite (a script's) would move the
-    // view to no place for good; the game's own shakes stay far below the
-    // largest amplitude.
+    // view to no place for good.
     if (steps <= 0 || !std::isfinite(amplitude) || !std::isfinite(freq))
         return;
 

@@ -193,9 +193,6 @@ void CWorldDrawing::Draw()
         DrawCursorAmmoText();
     if (m_drawFlags[DF_UI] && m_level.hudRoot())
         m_level.hudRoot()->DrawChildren();
-    // A tip names what the pointer is over, so nothing of the HUD covers it.
-    if (m_drawFlags[DF_UI] && m_level.drawTooltip)
-        m_level.drawTooltip();
     if (m_debugView == DV_STATS)
         DrawStatsOverlay();
     if (m_debugView == DV_VIDEO_MEMORY)

@@ -90,8 +90,6 @@ public:
         std::function<const IWorldInputHandler*()> inputHandler;
         // The squad's live marines, in slot order.
         std::function<std::vector<CEntity*>()> squadMarines;
-        // The world's tooltip box, over the HUD; may be empty.
-        std::function<void()> drawTooltip;
     };
 
     explicit CWorldDrawing(Level level);

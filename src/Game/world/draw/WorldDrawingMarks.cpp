@@ -73,10 +73,6 @@ void DrawWedgeRing(const CEntity& entity, const WedgeRing& look, const CSprite& 
     }
 }
 
-// How far the selection marker reaches past the unit's selection radius.
-constexpr float kSelectionMarkerGrowth = 1.3f;
-constexpr float kSelectionMarkerMarginPixels = 5.0f;
-
 const IMarine* MarineOf(const CEntity* entity)
 {
     return dynamic_cast<const IMarine*>(entity);
@@ -99,13 +95,8 @@ void CWorldDrawing::DrawSelectionGlow()
             continue;
         glPushMatrix();
         glTranslatef(entity->GetPos().x, entity->GetPos().y, 0.0f);
-        // The rim stands clear of the unit's own sprite, which covers the
-        // selection radius, so that a selected marine is told from the others
-        // at a glance even at the level's opening zoom.
-        const float radius = entity->GetSelectionRadius();
-        const float marker =
-            std::max(radius * kSelectionMarkerGrowth, radius + kSelectionMarkerMarginPixels * pixel);
-        DrawGlowDisc(marker, 2.0f * pixel, centre, edge, bias);
+        // A two-pixel soft rim at any zoom.
+        DrawGlowDisc(entity->GetSelectionRadius(), 2.0f * pixel, centre, edge, bias);
         glPopMatrix();
     }
     // Health of the selection shows even when full; the hovered ones get

@@ -11,7 +11,6 @@
 #include "world/core/WorldServices.h"
 #include "world/draw/WorldCamera.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,11 +21,6 @@ constexpr float kFirstColumnX = 10.0f;
 constexpr float kSecondColumnX = 200.0f;
 // Both columns start this far below the window's top edge.
 constexpr int kTopOffset = 130;
-// A column that would reach closer to the window's bottom edge goes on in a
-// further column to its right: the frame rate, last of its list, stays on
-// screen in a window too low for all the statistics.
-constexpr int kBottomMargin = 8;
-constexpr float kColumnGap = 16.0f;
 
 std::string FormatLine(const char* name, double value)
 {
@@ -35,28 +29,19 @@ std::string FormatLine(const char* name, double value)
     return text;
 }
 
-// Draws the lines down from (x, top), wrapping into further columns; returns
-// the left edge of the column after the last one used.
-float DrawColumns(const CFont& font, const std::vector<std::string>& lines, float x, float top)
+// One line under another from (x, top) down, each a line height and two
+// pixels below the last; a list longer than the window runs off its bottom.
+void DrawColumn(const CFont& font, const std::vector<std::string>& lines, float x, float top)
 {
-    const int step = font.GetLineHeight() + 2;
-    float width = 0.0f;
-    for (const std::string& line : lines)
-        width = std::max(width, static_cast<float>(font.MeasureWidth(line.c_str())));
+    const float step = static_cast<float>(font.GetLineHeight() + 2);
     float y = top;
     for (const std::string& line : lines)
     {
-        y -= static_cast<float>(step);
-        if (y - static_cast<float>(font.GetLineHeight()) < kBottomMargin && y + step < top)
-        {
-            x += width + kColumnGap;
-            y = top - static_cast<float>(step);
-        }
+        y -= step;
         glLoadIdentity();
         glTranslatef(x, y, 0.0f);
         font.DrawText(line.c_str(), 0);
     }
-    return lines.empty() ? x : x + width + kColumnGap;
 }
 } // namespace
 
@@ -74,12 +59,12 @@ void CWorldDrawing::DrawStatsOverlay()
         statistics.push_back(FormatLine(GetStatName(statistic), m_level.world.GetStat(statistic)));
     const IGameStateHost* host = m_level.state.GetHost();
     statistics.push_back(FormatLine("AvgFPS", host ? host->GetFramesPerSecond() : 0.0f));
-    const float next = DrawColumns(*font, statistics, kFirstColumnX, top);
+    DrawColumn(*font, statistics, kFirstColumnX, top);
 
     std::vector<std::string> scores;
     if (const IMutationManager* mutations = m_level.world.GetServices().Find<IMutationManager>())
         for (const auto& score : mutations->GetMutationScores())
             scores.push_back(FormatLine(mutations->GetMutationTitle(score.first).c_str(), score.second));
-    DrawColumns(*font, scores, std::max(kSecondColumnX, next), top);
+    DrawColumn(*font, scores, kSecondColumnX, top);
     glPopMatrix();
 }

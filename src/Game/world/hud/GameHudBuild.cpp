@@ -56,10 +56,9 @@ const BuildButton kArmouryButtons[] = {
     {"Place:ShieldProj", "SHIELD EMITTER", "BuildMedicenter", "ShieldProjBPCost", MU_MEDICENTER,
      "String:ShieldBuildDesc"},
     {"Place:Mortar", "MORTAR", "BuildMortar", "MortarBPCost", MU_MORTAR, "String:MortarBuildDesc"},
-    // The medical pod needs no research; the robot pod is what MU_ROBOTPOD opens.
-    {"Place:MediPod", "MEDICAL POD", "BuildMediPod", "MediPodBPCost", MU_NONE, "String:MediPodBuildDesc"},
-    {"Place:RobotPod", "ROBOT POD", "BuildRobotPod", "RobotPodBPCost", MU_ROBOTPOD,
-     "String:RobotPodBuildDesc"},
+    // The pods' research opens the medical pod's button; the robot pod has
+    // none (its own key places it).
+    {"Place:MediPod", "MEDICAL POD", "BuildMediPod", "MediPodBPCost", MU_ROBOTPOD, "String:MediPodBuildDesc"},
 };
 
 const BuildButton kTrainingButtons[] = {
@@ -260,7 +259,7 @@ void CGameHud::RefreshResearchButtons(int upgrade)
     static const std::pair<int, const char*> kArmoury[] = {
         {MU_TURRET, "Place:Turret"},         {MU_TELEPORT, "Place:TeleBeacon"}, {MU_MINES, "Place:Mines"},
         {MU_MEDICENTER, "Place:ShieldProj"}, {MU_SIEGEGUN, "Place:SiegeGun"},   {MU_MORTAR, "Place:Mortar"},
-        {MU_ROBOTPOD, "Place:RobotPod"}};
+        {MU_ROBOTPOD, "Place:MediPod"}};
     static const std::pair<int, const char*> kTraining[] = {
         {MU_SNIPER, "UpgradeWeapon:WT_SNIPERRIFLE"},       {MU_FLAMETHROWER, "UpgradeWeapon:WT_FLAMETHROWER"},
         {MU_FUSIONRIFLES, "UpgradeWeapon:WT_FUSIONRIFLE"}, {MU_SABOTEUR, "UpgradeWeapon:WT_SABOTEUR"},
@@ -274,6 +273,7 @@ void CGameHud::RefreshResearchButtons(int upgrade)
             if (entry.first == upgrade)
                 training->SetButtonEnabled(entry.second, true);
     RefreshAvailableButtons(m_parts.world);
+    m_parts.hudLink.RefreshAmmoCounterStyle();
 }
 
 void CGameHud::OnUpgradeLost(int upgrade)
@@ -303,9 +303,10 @@ void CGameHud::OnUpgradeLost(int upgrade)
     default:
         break;
     }
+    // The pods' research going takes the medical pods with it; robot pods stay.
     static const std::pair<int, const char*> kRecycled[] = {
         {MU_TURRET, "Turret"},     {MU_MINES, "Mines"},   {MU_MEDICENTER, "ShieldProj"},
-        {MU_SIEGEGUN, "SiegeGun"}, {MU_MORTAR, "Mortar"}, {MU_ROBOTPOD, "RobotPod"}};
+        {MU_SIEGEGUN, "SiegeGun"}, {MU_MORTAR, "Mortar"}, {MU_ROBOTPOD, "MediPod"}};
     for (const auto& entry : kRecycled)
         if (entry.first == upgrade)
             for (CEntity* entity : m_parts.entities)
@@ -319,4 +320,5 @@ void CGameHud::OnUpgradeLost(int upgrade)
         if (entry.first == upgrade)
             m_parts.revokeWeaponType(entry.second);
     RefreshAvailableButtons(m_parts.world);
+    m_parts.hudLink.RefreshAmmoCounterStyle();
 }

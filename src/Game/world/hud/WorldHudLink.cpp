@@ -27,8 +27,8 @@ constexpr int kAmmoArrowMs = 5000;
 // ... and at the BP counter after a build-point shortage.
 constexpr int kShortageArrowMs = 5000;
 constexpr float kCounterWaveFactor = 1.2f;
-// The event indicator's wave: its scale, times the indicator's diagonal.
-constexpr float kEventWaveScale = 1.2f;
+// The event indicator's wave, times the indicator's diagonal.
+constexpr float kEventWaveFactor = 1.2f;
 
 // The lookup hands out a placeholder for a missing name: only a listed child
 // is a widget of the HUD.
@@ -135,6 +135,16 @@ void CWorldHudLink::ShowAmmoGainIfVisible(const vect2f& point, bool withArrow)
 
 void CWorldHudLink::ShowEventWave()
 {
+    AddEventWave(true);
+}
+
+void CWorldHudLink::MakeEventInfoWave()
+{
+    AddEventWave(false);
+}
+
+void CWorldHudLink::AddEventWave(bool fromRim)
+{
     // The HUD draws the indicator inside the command prompt, where the
     // indicator's text is set; a HUD may also have it on its root.
     const char* group = "";
@@ -146,16 +156,20 @@ void CWorldHudLink::ShowEventWave()
     }
     if (!indicator)
         return;
-    // The ring grows from the indicator's centre by a scale of its size, and
-    // starts from no radius of its own. A group's widget has its bounds in
-    // the group's coordinates; the wave lives in the root's.
+    // A group's widget has its bounds in the group's coordinates; the wave
+    // lives in the root's.
     rectf bounds = indicator->GetBounds();
     if (*group != '\0')
         bounds = FindWidget(group)->ToCUIGroup()->RectToOuter(bounds);
-    const vect2f diagonal(bounds.maxX - bounds.minX, bounds.maxY - bounds.minY);
+    const float diagonal = vect2f(bounds.maxX - bounds.minX, bounds.maxY - bounds.minY).Length();
     auto* wave = new CUIImageWave(m_root);
     wave->SetColour(CColourManager::GetInstance().GetColour("EventInfoWave"));
-    wave->SetScale(kEventWaveScale * diagonal.Length());
+    // The world's wave starts at a ring round the indicator and spreads a
+    // little; the script's starts at its centre and spreads by its size.
+    if (fromRim)
+        wave->SetRadius(kEventWaveFactor * diagonal);
+    else
+        wave->SetScale(kEventWaveFactor * diagonal);
     wave->SetPosition(bounds.GetCentre());
     wave->SetTarget(indicator);
     m_root->AddChild(wave, "");

@@ -24,8 +24,8 @@ struct rectf;
 // feedback waves at the counters, the pointer notices, announcements, the
 // hints level scripts give (element texts, highlights, guide arrows, path
 // lights), the command prompt and menus, the menu lock, and the world's
-// framed tooltip box, drawn over the HUD. Owned by the
-// world (CGameWorld::GetHudLink); its hints live in WorldHudLinkHints.cpp.
+// framed tooltip box. Owned by the world (CGameWorld::GetHudLink); its hints
+// live in WorldHudLinkHints.cpp.
 //
 // Neither the root nor the pane is owned (the HUD construction owns them),
 // and either may be missing: every call then does nothing. It reads the
@@ -80,7 +80,11 @@ public:
     void ShowAmmoGain(bool withArrow);
     // Only for a point at least 5 units inside the view.
     void ShowAmmoGainIfVisible(const vect2f& point, bool withArrow);
+    // The event wave at "EventIndicator": the world's rises from a ring 1.2
+    // times the indicator's diagonal; the script's (Lua MakeEventInfoWave)
+    // spreads from the centre by 1.2 times the diagonal.
     void ShowEventWave();
+    void MakeEventInfoWave();
     // A new wave in the colour at the widget of the group (or of the root,
     // group ""), radius radiusFactor x the widget's diagonal, centred along
     // of the way across it at mid-height; all in the root's coordinates.
@@ -95,15 +99,13 @@ public:
     void ShowInsufficientBuildPoints(bool showArrow, int missing);
 
     // --- the tooltip box ------------------------------------------------------------------------
+    // The world keeps the box but neither steps nor draws it: what the
+    // player's pointer is over is told by the HUD's own tip panels
+    // ("leftTipGroup" and the others), drawn with the HUD.
     // The text at full strength at a screen point (window pixels, y up), the
     // box standing by anchor as CTooltipBox::SetAnchor has it and pushed back
-    // inside the window; it fades unless shown again. An empty text shows
-    // nothing.
+    // inside the window. An empty text shows nothing.
     void ShowTooltip(const std::string& text, const vect2f& point, const vect2f& anchor = vect2f(0.0f, 0.0f));
-    // Steps the fade with the HUD, also while the game menu is open.
-    void UpdateTooltip(int dt) { m_tooltip.Update(dt); }
-    // Drawn over the HUD; nothing once faded.
-    void DrawTooltip() { m_tooltip.Draw(); }
     // A level starting anew forgets the last tip.
     void ClearTooltip() { m_tooltip.Clear(); }
     const CTooltipBox& GetTooltip() const { return m_tooltip; }
@@ -143,6 +145,8 @@ public:
     void SetMenuLocked(bool locked) { m_menuLocked = locked; }
 
 private:
+    // The event wave: from a ring round the indicator (fromRim) or from its centre.
+    void AddEventWave(bool fromRim);
     // What a highlight or guide arrow points at.
     struct HighlightTarget
     {

@@ -222,7 +222,7 @@ void CGameWorldInput::UpgradeWeapon(const std::string& weaponName)
         const int present = forces ? forces->GetWeaponBPCost(marine->GetWeaponType()) : 0;
         ICommandable* unit = CommandableOf(entity);
         const bool affordable = points >= price || (points + present >= price && unit &&
-                                                    unit->HasCommandType(ICommandable::CT_RECYCLE) &&
+                                                    unit->GetAcceptsCommand(ICommandable::CT_RECYCLE) &&
                                                     !marine->GetHasCrateWeapon());
         if (!affordable)
             continue;
@@ -273,7 +273,7 @@ void CGameWorldInput::RecycleOne()
     {
         CEntity* entity = handle.GetPtr();
         ICommandable* unit = CommandableOf(entity);
-        if (!entity || !unit || !unit->HasCommandType(ICommandable::CT_RECYCLE))
+        if (!entity || !unit || !unit->GetAcceptsCommand(ICommandable::CT_RECYCLE))
             continue;
         int value = 0;
         IMarine* marine = AsMarine(entity);

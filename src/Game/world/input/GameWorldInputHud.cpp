@@ -182,7 +182,7 @@ bool CGameWorldInput::CloseBuildMenus()
     if (IDialogueManager* dialogue = m_parts.world.GetServices().Find<IDialogueManager>())
         dialogue->SetEventIndicator(false);
     if (CUIGroup* tips = FindGroup("leftTipGroup"))
-        tips->TransitionTo("normal", 0, 0, 0, false);
+        tips->TransitionChildrenTo("normal", 0, 0);
     return wasOpen;
 }
 

@@ -58,7 +58,7 @@ CEntity* ClickedEntity(CSpatialGrid& grid, const vect2f& point, bool preferBuild
 
 bool CGameWorldInput::IsEligible(CEntity* entity, ICommandable* unit, ICommandable::ECommandType type) const
 {
-    if (!entity || !unit || !unit->HasCommandType(type))
+    if (!entity || !unit || !unit->GetAcceptsCommand(type))
         return false;
     // A unit busy building takes new orders only when it alone is selected.
     return !unit->GetIsActivating() || m_parts.selection.size() == 1;

@@ -101,7 +101,7 @@ ICommandable* CGameWorldInput::FindActivator(const vect2f& position, bool allowS
     auto accepts = [&](CEntity* entity, ICommandable*& unit)
     {
         unit = entity ? entity->GetCommandable() : nullptr;
-        if (!entity || !unit || !unit->HasCommandType(ICommandable::CT_ACTIVATE) || unit->GetIsActivating())
+        if (!entity || !unit || !unit->GetAcceptsCommand(ICommandable::CT_ACTIVATE) || unit->GetIsActivating())
             return false;
         return !activation || activation->GetIsActivationAvailable(entity);
     };

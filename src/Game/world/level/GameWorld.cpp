@@ -109,8 +109,7 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     };
     m_drawing = std::make_unique<CWorldDrawing>(CWorldDrawing::Level{
         *this, *this, *m_camera, *m_counters, m_entities, m_selection, [this] { return GetHudRoot(); },
-        [this]() -> const IWorldInputHandler* { return m_inputHandler; }, std::move(squadMarines),
-        [this] { m_hudLink->DrawTooltip(); }});
+        [this]() -> const IWorldInputHandler* { return m_inputHandler; }, std::move(squadMarines)});
     // In a hail of fire nearly every bullet glows: the lights follow their
     // entities on the worker threads, which only read the handle table and
     // the entities while the step waits for them.
@@ -191,10 +190,10 @@ CGameWorldInput::WorldParts PlayerInputPartsOf(CGameWorld& world)
 
 void CGameWorld::Shutdown()
 {
-    // The world leaves the bus before its entities go, so no post reaches it
-    // half torn down.
-    UnsubscribeAll();
     ClearEntities();
+    // The grid keeps no cells for a level that is gone.
+    m_spatialGrid.Reset();
+    UnsubscribeAll();
 }
 
 void CGameWorld::OnVideoModeChanged(bool)

@@ -103,9 +103,26 @@ void SetEventIndicator(CGameWorld& world, const std::string& text)
     world.GetHudLink().SetEventIndicator(text);
 }
 
+// The longest shake a script may ask for, in steps (the game's own ask for at
+// most 100). The shake keeps an offset per step: a script's two billion
+// would take gigabytes and minutes in one call.
+constexpr int kMaxScriptShakeSteps = 10000;
+
+void ShakeCamera(CGameWorld& world, double strength, double duration, const vect2f& position)
+{
+    const int steps = ScriptInteger(duration);
+    if (steps > kMaxScriptShakeSteps)
+    {
+        CLog::GetInstance().Printf("ShakeCamera: a shake of %d steps is refused (at most %d)", steps,
+                                   kMaxScriptShakeSteps);
+        return;
+    }
+    world.ShakeCamera(script_numbers::Argument<float>::From(strength), steps, position);
+}
+
 void MakeEventInfoWave(CGameWorld& world)
 {
-    world.GetHudLink().ShowEventWave();
+    world.GetHudLink().MakeEventInfoWave();
 }
 
 void SetUIVisibility(CGameWorld& world, const std::string& element, bool visible)
@@ -657,7 +674,7 @@ luabind::scope ScriptClassGameWorld()
         .def("MoveCameraTo", &MoveCameraTo)
         .def("FocusCameraOn", &FocusCameraOn)
         .def("ResetCamera", &ResetCamera)
-        .def("ShakeCamera", &ScriptIntegers<&CGameWorld::ShakeCamera>::Call)
+        .def("ShakeCamera", &ShakeCamera)
         // parameters and rules
         .def("GetParam", &CGameWorld::GetStateParam)
         .def("GetParamInt", &GetParamInt)

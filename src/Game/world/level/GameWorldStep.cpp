@@ -40,7 +40,7 @@ bool CGameWorld::Update(int dt)
     if (replay.GetMode() == RM_PLAYING)
     {
         if (!replay.ReadFrame())
-            replay.Stop("REPLAY COMPLETE"); // the reader's own notice won when it stopped already
+            replay.StopReplay("REPLAY COMPLETE"); // the reader's own notice won when it stopped already
     }
     else if (replay.GetMode() == RM_RECORDING)
         replay.WriteFrame();
@@ -48,7 +48,7 @@ bool CGameWorld::Update(int dt)
     {
         if (m_hud)
             m_hud->ShowCommandPrompt("REPLAY HASH MISMATCH");
-        replay.Stop("REPLAY HASH MISMATCH");
+        replay.StopReplay("REPLAY HASH MISMATCH");
     }
 
     DrainInputQueue();
@@ -87,7 +87,6 @@ bool CGameWorld::Update(int dt)
             m_inputHandler->RefreshCommandMenu();
     }
 
-    m_hudLink->UpdateTooltip(dt);
     if (m_hud)
     {
         m_hud->Update(dt);

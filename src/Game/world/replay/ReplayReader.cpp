@@ -112,8 +112,11 @@ ReplayReadResult CReplayReader::ReadFrame(std::deque<InputRecord>& queue, uint32
             record.x = static_cast<int16_t>(GetLittleEndian(payload + 5, 2));
             record.y = static_cast<int16_t>(GetLittleEndian(payload + 7, 2));
             break;
-        case IK_MOUSE_MOVE:
         case IK_MOUSE_WHEEL:
+            // Stored without the wheel's values: the record plays back as a
+            // wheel turn of no notches, which zooms nothing.
+            break;
+        case IK_MOUSE_MOVE:
             if (!ReadBytes(payload, 4))
                 return RRR_TRUNCATED;
             record.x = static_cast<int16_t>(GetLittleEndian(payload, 2));

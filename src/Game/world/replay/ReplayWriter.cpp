@@ -3,36 +3,54 @@
 #include "engine/LittleEndian.h"
 #include "engine/Log.h"
 #include "engine/ParamMap.h"
+#include "engine/PathAliases.h"
 #include "engine/RandomGenerator.h"
+
+namespace
+{
+// The frame's count field is 16 bits wide.
+constexpr size_t kMaxFrameRecords = 0xFFFF;
+} // namespace
 
 CReplayWriter::~CReplayWriter()
 {
-    if (m_open)
-        Close();
+    Close();
 }
 
-bool CReplayWriter::Open(const boost::filesystem::path& path, const CParamMap& params,
+bool CReplayWriter::Open(const std::string& aliasedPath, const CParamMap& params,
                          const CRandomGenerator& seed)
 {
-    if (m_open)
-        Close();
-    m_failed = false;
-    if (!m_file.Open(path))
-        return false;
-    // The seed record ends with the header's own 0x0A.
-    if (!params.Save(m_file.GetFile()) || !seed.WriteSeed(m_file.GetFile()))
+    Close();
+    FILE* file = CPathAliases::GetInstance().OpenFile(aliasedPath, "wb");
+    if (!file)
     {
-        CLog::GetInstance().Printf("Cannot write the replay header to %s", path.string().c_str());
-        m_file.Abandon();
+        CLog::GetInstance().Printf("Cannot create the replay %s", aliasedPath.c_str());
         return false;
     }
-    m_open = true;
+    return Attach(file, params, seed);
+}
+
+bool CReplayWriter::Attach(FILE* file, const CParamMap& params, const CRandomGenerator& seed)
+{
+    Close();
+    m_file = file;
+    m_writeFailed = false;
+    // The seed record ends with the header's own 0x0A.
+    if (!params.Save(m_file) || !seed.WriteSeed(m_file) || fflush(m_file) != 0)
+    {
+        // Frames after a broken header could never be played back.
+        CLog::GetInstance().Printf("Cannot write the replay header; the game is not recorded");
+        Close();
+        return false;
+    }
     return true;
 }
 
 std::string CReplayWriter::EncodeFrame(uint32_t time, uint32_t checkWord,
                                        const std::deque<InputRecord>& records)
 {
+    if (records.size() > kMaxFrameRecords)
+        return std::string();
     std::string out;
     PutLittleEndian(out, time, 4);
     PutLittleEndian(out, checkWord, 4);
@@ -49,7 +67,6 @@ std::string CReplayWriter::EncodeFrame(uint32_t time, uint32_t checkWord,
             PutLittleEndian(out, static_cast<uint16_t>(r.y), 2);
             break;
         case IK_MOUSE_MOVE:
-        case IK_MOUSE_WHEEL:
             PutLittleEndian(out, static_cast<uint16_t>(r.x), 2);
             PutLittleEndian(out, static_cast<uint16_t>(r.y), 2);
             break;
@@ -58,7 +75,7 @@ std::string CReplayWriter::EncodeFrame(uint32_t time, uint32_t checkWord,
             PutLittleEndian(out, r.modifiers, 2);
             PutLittleEndian(out, r.pressed, 1);
             break;
-        default:
+        default: // the wheel, and nothing else is queued
             break;
         }
     }
@@ -68,36 +85,29 @@ std::string CReplayWriter::EncodeFrame(uint32_t time, uint32_t checkWord,
 
 void CReplayWriter::WriteFrame(uint32_t time, uint32_t checkWord, const std::deque<InputRecord>& records)
 {
-    if (!m_open)
+    if (!m_file)
         return;
-    // A step queues far fewer than 65,536 records; more would not fit the count.
-    if (records.size() > 0xFFFF)
+    const std::string bytes = EncodeFrame(time, checkWord, records);
+    if (bytes.empty())
     {
-        if (!m_failed)
-            CLog::GetInstance().Printf("Replay frame at %u has %zu input records; recording stops", time,
-                                       records.size());
-        m_failed = true;
+        // Cutting the frame would replay other input, so the recording ends
+        // here and keeps the steps before it.
+        CLog::GetInstance().Printf("Replay frame at %u has %zu input records; recording stops", time,
+                                   records.size());
+        Close();
         return;
     }
-    const std::string bytes = EncodeFrame(time, checkWord, records);
-    FILE* file = m_file.GetFile();
-    if (fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || fflush(file) != 0)
+    if (fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size() || fflush(m_file) != 0)
     {
-        if (!m_failed)
+        if (!m_writeFailed)
             CLog::GetInstance().Printf("Cannot write the replay frame at %u", time);
-        m_failed = true;
+        m_writeFailed = true;
     }
 }
 
-bool CReplayWriter::Close()
+void CReplayWriter::Close()
 {
-    if (!m_open)
-        return false;
-    m_open = false;
-    if (m_failed)
-    {
-        m_file.Abandon();
-        return false;
-    }
-    return m_file.Commit();
+    if (m_file)
+        fclose(m_file);
+    m_file = nullptr;
 }

@@ -71,9 +71,8 @@ void CWorldReplay::SetUpSeedAndReplay()
     const std::string replay = params.GetParam("Replay");
     if (replay.empty() && host && host->HasOption("record"))
     {
-        const boost::filesystem::path path = CPathAliases::GetInstance().ResolvePath("USER:replay.dat");
         auto writer = std::make_unique<CReplayWriter>();
-        if (!path.empty() && writer->Open(path, params, random))
+        if (writer->Open("USER:replay.dat", params, random))
         {
             m_writer = std::move(writer);
             m_mode = RM_RECORDING;
@@ -129,7 +128,7 @@ void CWorldReplay::OnMouseButton(int button, bool pressed, uint16_t x, uint16_t 
     // only does that.
     if (m_mode == RM_PLAYING && pressed)
     {
-        Stop("REPLAY INTERRUPTED");
+        StopReplay("REPLAY INTERRUPTED");
         return;
     }
     if (!IsInputQueued(false))
@@ -184,7 +183,7 @@ void CWorldReplay::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool rep
             host->GetStateStack().Back();
             return;
         case kKeySpace:
-            Stop("REPLAY INTERRUPTED");
+            StopReplay("REPLAY INTERRUPTED");
             break; // now live: the key itself is queued below
         case kKeyF:
             host->GetStateStack().SetTurbo(!host->GetStateStack().IsTurbo());
@@ -222,14 +221,14 @@ bool CWorldReplay::ReadFrame()
     const ReplayReadResult result = m_reader->ReadFrame(m_inputQueue, time, checkWord);
     if (result != RRR_FRAME)
     {
-        Stop(CReplayReader::GetStopNotice(result));
+        StopReplay(CReplayReader::GetStopNotice(result));
         return false;
     }
     m_recordedCheckWord = checkWord;
     return true;
 }
 
-void CWorldReplay::Stop(const std::string& notice)
+void CWorldReplay::StopReplay(const std::string& notice)
 {
     if (m_mode == RM_NONE)
         return;
@@ -262,7 +261,7 @@ void CWorldReplay::TraceEntity(const DebugPositionRecord& record)
     if (m_mode == RM_RECORDING)
         m_debugTrace->RecordEntityPosition(record);
     else if (m_mode == RM_PLAYING && !m_debugTrace->CheckEntityPosition(record))
-        Stop("REPLAY POSITION MISMATCH"); // also ends the trace
+        StopReplay("REPLAY POSITION MISMATCH"); // also ends the trace
 }
 
 void CWorldReplay::UpdateCheckWord()

@@ -100,7 +100,7 @@ public:
     // Ends recording or playback: the mode becomes RM_NONE, the world pauses
     // and the notice is logged, shown and kept for the HUD. Nothing without a
     // replay.
-    void Stop(const std::string& notice);
+    void StopReplay(const std::string& notice);
     const std::string& GetNotice() const { return m_notice; }
     // The check word of the world after the last step, which the next frame
     // carries: a CRC-32 of what HashFrameState covers, never 0. A playback

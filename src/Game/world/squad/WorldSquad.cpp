@@ -48,12 +48,12 @@ constexpr float kAnchorSpawnDistance = 10.0f;
 constexpr float kOpenSpotRadius = 1.0f;
 constexpr float kOpenSpotSearch = 5.0f;
 constexpr int kTeleportSpawnMs = 2000;
-// A beacon's stand-in stands this long before it hunts on its own.
-constexpr int kStandInHuntDelayMs = 2000;
 constexpr int kChopperSuperInspirationMs = 6000;
 constexpr int kChopperStrikeBasePrice = 10;
 constexpr float kDroppedCrateSpeed = 10.0f;
 constexpr float kCrateClearance = 2.0f;
+// The first marine bought costs this many BP unless the constants say otherwise.
+constexpr int kStartingMarinePrice = 4;
 constexpr int kPanelSlideMs = 300;
 constexpr int kPanelEasing = 2;
 
@@ -65,7 +65,8 @@ CEntity* Ask(const std::function<CEntity*(const vect2f&)>& query, const vect2f& 
 
 CWorldSquad::CWorldSquad(IEntityWorld& world, CWorldCounters& counters, CWorldHudLink& hudLink,
                          const CWorldCamera& camera, Hooks hooks)
-    : m_world(world), m_counters(counters), m_hudLink(hudLink), m_camera(camera), m_hooks(std::move(hooks))
+    : m_world(world), m_counters(counters), m_hudLink(hudLink), m_camera(camera), m_hooks(std::move(hooks)),
+      m_marinePrice(CConstantManager::GetInstance().GetInt("StartingMarineCostBP", kStartingMarinePrice))
 {
 }
 
@@ -306,10 +307,10 @@ void CWorldSquad::UpdateRespawns(int dt)
             continue;
         IMarine* marine = AsMarine(standIn);
         marine->MakeAutoMarine();
-        marine->SetAutoHunt(true, kStandInHuntDelayMs);
         marine->SetSpawnState(true, kTeleportSpawnMs);
         marine->CommandAssaultTo(slot.lastPos);
-        m_world.AddEntity(standIn, true);
+        // Entities join the grid with the step's movement, like any other.
+        m_world.AddEntity(standIn, false);
         teleporter->TeleportMarine(standIn,
                                    beacon->GetPos() + MakePolar(1.0f, random.GetRange(0.0f, TWO_PI)));
     }
@@ -386,11 +387,11 @@ bool CWorldSquad::RespawnAtAnchor(SquadSlot& slot)
     CEntity* marine = slot.RespawnMarine(anchor + MakePolar(1.0f, a), m_world);
     if (!marine)
         return false;
-    m_world.AddEntity(marine, true);
+    m_world.AddEntity(marine, false);
     AsMarine(marine)->CommandAssaultTo(spot);
     CAudioEngine::GetInstance().PlaySoundEventAt("MarineRespawn", marine->GetPos());
     slot.respawnCountdown = slot.respawnDelay;
-    AsMarine(marine)->PostIdleNotice();
+    AsMarine(marine)->RestartIdleNotice();
     const vect2f pos = marine->GetPos();
     m_world.PostNotification(NT_MARINE_RESPAWNED, marine->GetId(), &pos, "");
     return true;
@@ -413,9 +414,8 @@ void CWorldSquad::OnReinforcementChopperArrived(const vect2f& pos)
         CEntity* marine = slot.RespawnMarine(spot, m_world);
         if (!marine)
             continue;
-        m_world.AddEntity(marine, true);
+        m_world.AddEntity(marine, false);
         AsMarine(marine)->AddSuperInspiration(kChopperSuperInspirationMs);
-        AsMarine(marine)->PostIdleNotice();
         slot.respawnPending = 0;
         CAudioEngine::GetInstance().PlaySoundEventAt("MarineRespawn", marine->GetPos());
         slot.respawnCountdown = slot.respawnDelay;

@@ -130,7 +130,8 @@ private:
     int m_chopperCost = 0;
     int m_chopperCountdown = kChopperCostPeriodMs;
     int m_reinforcementCooldown = 0;
-    int m_marinePrice = 0;
+    // The next marine's price in BP ("StartingMarineCostBP" at first).
+    int m_marinePrice;
     EHandle<> m_reinforcementChopper;
     int m_lastReinforcementCost = 0;
 };
