@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 // One atlas image. It remembers the raw file it came from, keeps the pixels in
 // memory unless told not to (mapped from the file as loaded, so that loading
@@ -37,8 +36,8 @@ public:
     // Load with its own path (after a change of the detail setting).
     void Reload();
     // Box-filters the pixels in memory down by the factor (1 changes nothing).
-    // A texture that keeps no pixels applies it to the pixels it reads for
-    // each upload.
+    // A texture that keeps no pixels is left as it is: it uploads its file
+    // unreduced.
     void Reduce(float factor);
 
     void SetMipmaps(bool on) { m_mipmaps = on; }
@@ -100,8 +99,6 @@ private:
     std::unique_ptr<CMappedFile> m_mappedPixels;
     std::unique_ptr<uint8_t[]> m_ownedPixels;
     const uint8_t* m_pixels = nullptr;
-    // Reductions of a texture that keeps no pixels, in the order asked.
-    std::vector<float> m_deferredReductions;
     bool m_mipmaps = false;
     bool m_reducible = false;
     bool m_doNotCache = false;
