@@ -38,6 +38,13 @@ class CWorldDrawing::CLevelTextureSource : public IMapTextureSource
 public:
     explicit CLevelTextureSource(CWorldDrawing& drawing) : m_drawing(drawing) {}
     void DrawLevelToTexture(const rectf& rect) override { m_drawing.DrawLevelToTexture(rect); }
+    // The camera keeps the state's window size (a headless world, with no
+    // window, the size it was given).
+    void GetWindowSize(int& width, int& height) const override
+    {
+        width = m_drawing.m_level.camera.GetScreenWidth();
+        height = m_drawing.m_level.camera.GetScreenHeight();
+    }
 
 private:
     CWorldDrawing& m_drawing;
