@@ -1,3 +1,4 @@
+#include "engine/ConstantManager.h"
 #include "engine/FileHashChecker.h"
 #include "engine/LuaTable.h"
 #include "map/VectorMap.h"
@@ -206,25 +207,20 @@ TEST_F(LevelSkinManagerTest, MaterialsReachTheVectorMap)
     }
 }
 
-TEST_F(LevelSkinManagerTest, TheSkinMayNameItsTrimMethod)
+// Only the constant "TrimMethod" chooses the wall trims: a field of that name
+// in the skin's table is no field of the skin's.
+TEST_F(LevelSkinManagerTest, ATrimMethodInTheSkinIsNotRead)
 {
-    const struct
-    {
-        const char* skin;
-        bool named;
-        const char* method;
-    } cases[] = {
-        {"LevelSkin = { TrimMethod = 'sparse' }", true, "sparse"},
-        {"LevelSkin = { TrimMethod = 3 }", false, "kept"}, // no text: the map's constant decides
-        {"LevelSkin = {}", false, "kept"},
-        {"", false, "kept"},
-    };
-    for (const auto& c : cases)
-    {
-        LevelSkinManager skins;
-        ASSERT_TRUE(skins.LoadBuffer(c.skin)) << c.skin;
-        std::string method = "kept";
-        EXPECT_EQ(skins.FindTrimMethod(method), c.named) << c.skin;
-        EXPECT_EQ(method, c.method) << c.skin;
-    }
+    CAliasScope maps("MAPTEST", std::string(KRELVANE_TEST_DATA) + "/map");
+    CConstantManager::GetInstance().SetString("TrimMethod", "");
+    LevelSkinManager skins;
+    ASSERT_TRUE(
+        skins.LoadBuffer("LevelSkin = { TrimMethod = 'sparse', Materials = { SolidWall = { Solid = true "
+                         "} } }"));
+    CVectorMap map;
+    map.SetLevelSkin(&skins);
+    ASSERT_TRUE(map.ImportSvgLevel("MAPTEST:small_level.svg"));
+    EXPECT_EQ(map.GetTrimMethod(), "");
+    for (const auto& polygon : map.GetPolygons())
+        EXPECT_TRUE(polygon->GetTrimStrip().empty());
 }

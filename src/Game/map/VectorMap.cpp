@@ -62,9 +62,6 @@ void CVectorMap::ClearDerived()
 
 std::string CVectorMap::GetTrimMethod() const
 {
-    std::string method;
-    if (m_skin && m_skin->FindTrimMethod(method))
-        return method;
     return CConstantManager::GetInstance().GetString("TrimMethod", "");
 }
 
