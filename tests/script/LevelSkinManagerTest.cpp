@@ -164,7 +164,7 @@ LevelSkin.After = true
     LevelSkinManager skins;
     EXPECT_TRUE(skins.LoadDefaultSkin());
     EXPECT_TRUE(LuaTable::GetBool(skins.GetLevelSkin(), "After"));
-    EXPECT_TRUE(log.Contains("LUA Include() failed: DATA:levels/skins/broken_part.lua:")) << log.Text();
+    EXPECT_TRUE(log.Contains("LUA Include() failed: [string \"Broken = {...\"]:")) << log.Text();
 }
 
 TEST_F(LevelSkinManagerTest, MaterialsReachTheVectorMap)
