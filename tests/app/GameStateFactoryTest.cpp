@@ -64,7 +64,7 @@ TEST_F(CGLTest, FactoryBuildsEveryKindAndRefusesOtherNumbersWithALogLine)
         {
             ASSERT_TRUE(expected->second(state.get())) << kind;
             EXPECT_EQ(state->GetParams().GetParam("key"), "value");
-            EXPECT_EQ(state->GetHost(), application);
+            EXPECT_EQ(state->GetApplication(), application);
             continue;
         }
         const std::string logged = log.Text().substr(logBefore);

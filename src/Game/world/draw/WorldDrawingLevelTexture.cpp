@@ -52,7 +52,7 @@ private:
 
 bool CWorldDrawing::PrepareLevelTexture()
 {
-    const IGameStateHost* host = m_level.state.GetHost();
+    const IGameStateHost* host = m_level.state.GetApplication();
     if (!CConstantManager::GetInstance().GetBool("RenderWallsToTexture", true) ||
         (host && host->HasOption("fastload")))
         return false;

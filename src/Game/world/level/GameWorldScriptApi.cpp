@@ -194,7 +194,7 @@ void CGameWorld::RegisterScriptApi(LevelScriptManager& manager)
     RegisterScriptClassesEntities(L, m_entityFactory->GetScriptClasses());
     module(L)[ScriptClassVect2f()];
     module(L)[ScriptAudioEngine()];
-    IGameStateHost* host = GetHost();
+    IGameStateHost* host = GetApplication();
     module(L)[ScriptClassSteamAchievements(host && host->HasOption("debug"))];
     globals(L)["SteamAchievements"] = &SteamAchievements::GetInstance();
 }
