@@ -1,3 +1,4 @@
+#include "engine/ConstantManager.h"
 #include "engine/PathAliases.h"
 #include "engine/RandomGenerator.h"
 #include "map/LevelSkin.h"
@@ -44,7 +45,7 @@ void BM_Randomize(benchmark::State& state)
     LevelMaterial wall;
     wall.solid = true;
     skin.SetMaterial(CVectorMap::kWallMaterial, wall);
-    skin.SetTrimMethod("overlapped");
+    CConstantManager::GetInstance().SetString("TrimMethod", "overlapped");
     CVectorMap map;
     map.SetLevelSkin(&skin);
     const float size = static_cast<float>(state.range(0));
@@ -79,7 +80,7 @@ void BM_ShippedLevelFillsAndTrims(benchmark::State& state)
     wall.trimGroup = "WallContour";
     wall.solid = true;
     skin.SetMaterial(CVectorMap::kWallMaterial, wall);
-    skin.SetTrimMethod(kMethods[state.range(0)]);
+    CConstantManager::GetInstance().SetString("TrimMethod", kMethods[state.range(0)]);
     CVectorMap map;
     map.SetLevelSkin(&skin);
     if (!map.ImportSvgLevel("DATA:levels/crossing/crossing.svg"))

@@ -32,8 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CScriptBudget::SetInstructions(skin.GetState(), kFuzzInstructionBudget);
     skin.LoadFile(std::string(LevelSkinManager::kSkinFolder) + "fuzz.lua");
 
-    std::string trimMethod;
-    skin.FindTrimMethod(trimMethod);
     LevelMaterial material;
     for (const char* name : {"SolidWall", "Floor", "Water", ""})
         skin.FindMaterial(name, material);

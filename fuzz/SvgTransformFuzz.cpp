@@ -6,7 +6,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    matrix3f transform;
-    ParseSVGTransform(text, transform);
+    ParseSVGTransform(text);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "frontend/ScoreboardGameState.h"
 #include "frontend/SkirmishMenuGameState.h"
 #include "support/GLTestContext.h"
+#include "world/level/GameWorld.h"
 #include "support/LogCapture.h"
 
 #include <functional>
@@ -24,9 +25,10 @@
 #include <map>
 
 // The states built by kind, each of its own class, with the host and a copy
-// of the parameters; every other kind gives null and says why. The resource
-// loader makes a texture generator, so a GL context must be current.
-TEST_F(CGLTest, FactoryBuildsEveryKindButTheLevelAndRefusesTheRestWithALogLine)
+// of the parameters, the level too; every other number gives null and says
+// why. The resource loader makes a texture generator, so a GL context must be
+// current.
+TEST_F(CGLTest, FactoryBuildsEveryKindAndRefusesOtherNumbersWithALogLine)
 {
     const std::map<int, std::function<bool(CGameState*)>> built = {
         {GS_INTRO, [](CGameState* s) { return dynamic_cast<CIntroGameState*>(s) != nullptr; }},
@@ -45,6 +47,8 @@ TEST_F(CGLTest, FactoryBuildsEveryKindButTheLevelAndRefusesTheRestWithALogLine)
         {GS_DAILY_CHALLENGE,
          [](CGameState* s) { return dynamic_cast<CDailyChallengeGameState*>(s) != nullptr; }},
         {GS_POLY_DEBUG, [](CGameState* s) { return dynamic_cast<CPolyDebugGameState*>(s) != nullptr; }},
+        // Without a level file it comes back failed, but it is the level.
+        {GS_WORLD, [](CGameState* s) { return dynamic_cast<CGameWorld*>(s) != nullptr; }},
     };
     CLogCapture log;
     CParamMap params;
@@ -60,16 +64,13 @@ TEST_F(CGLTest, FactoryBuildsEveryKindButTheLevelAndRefusesTheRestWithALogLine)
         {
             ASSERT_TRUE(expected->second(state.get())) << kind;
             EXPECT_EQ(state->GetParams().GetParam("key"), "value");
-            EXPECT_EQ(state->GetHost(), application);
+            EXPECT_EQ(state->GetApplication(), application);
             continue;
         }
         const std::string logged = log.Text().substr(logBefore);
         EXPECT_EQ(state, nullptr) << kind;
-        // Only the level and the numbers outside the kinds are refused.
-        const std::string line =
-            kind == GS_WORLD ? "CreateState: a level (game-state kind 3) is built by the level loader\n"
-                             : "CreateState: there is no game-state kind " + std::to_string(kind) + "\n";
-        EXPECT_TRUE(kind == GS_WORLD || kind < 0 || kind >= GS_KIND_COUNT) << kind;
-        EXPECT_EQ(logged, line);
+        // Only the numbers outside the kinds are refused.
+        EXPECT_TRUE(kind < 0 || kind >= GS_KIND_COUNT) << kind;
+        EXPECT_EQ(logged, "CreateState: there is no game-state kind " + std::to_string(kind) + "\n");
     }
 }

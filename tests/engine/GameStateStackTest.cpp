@@ -61,6 +61,7 @@ public:
     }
 
     std::function<void()> onUpdate;
+    std::function<void()> onEnter;
 
     bool Update(int stepMs) override
     {
@@ -78,7 +79,12 @@ public:
         m_journal.draws.push_back(elapsedMs);
         return true;
     }
-    void Enter(int mode) override { m_journal.enters.push_back(mode); }
+    void Enter(int mode) override
+    {
+        m_journal.enters.push_back(mode);
+        if (onEnter)
+            onEnter();
+    }
     void OnMouseButton(int button, bool pressed, uint16_t x, uint16_t y) override
     {
         m_journal.input.push_back("button " + std::to_string(button) + (pressed ? " down " : " up ") +
@@ -227,6 +233,27 @@ TEST_F(GameStateStackTest, FirstPushAppliesAtOnceAndLaterSwitchesWaitForTheNextS
     // Below the current state it keeps its background tick.
     EXPECT_EQ(J(GS_RESOURCE_LOADING).backgroundUpdates, 2);
     EXPECT_EQ(m_host.m_stateSwitches, 2);
+}
+
+// The pending switch is cleared once the new state has been entered, so a
+// switch that state's Enter asks for is dropped with it: the state it pushed
+// stays on the stack above, never entered.
+TEST_F(GameStateStackTest, ASwitchAskedForWhileEnteringIsDropped)
+{
+    Register(GS_RESOURCE_LOADING);
+    Register(GS_INTRO);
+    Register(GS_MENU);
+    m_stack.PushFirstState();
+    m_stack.PushAndSwitch(GS_INTRO);
+    Built(GS_INTRO)->onEnter = [this]() { m_stack.PushAndSwitch(GS_MENU); };
+    EXPECT_TRUE(m_stack.Update(16));
+    EXPECT_EQ(m_stack.GetCurrentIndex(), 1);
+    EXPECT_FALSE(m_stack.IsSwitchPending());
+    EXPECT_EQ(m_stack.GetStateCount(), 3);
+    EXPECT_TRUE(m_stack.Update(16));
+    EXPECT_EQ(m_stack.GetCurrentIndex(), 1);
+    EXPECT_TRUE(J(GS_MENU).enters.empty());
+    EXPECT_EQ(J(GS_MENU).backgroundUpdates, 2);
 }
 
 TEST_F(GameStateStackTest, PoppingTheBottomStateQuitsAndDeletesItOnlyAtTheNextStep)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 void ExpectNear(const vect2f& a, const vect2f& b)
@@ -23,7 +25,9 @@ TEST(Matrix3f, ProductAppliesLeftFirst)
     EXPECT_EQ(m.TransformPoint(vect2f(0, 0)), vect2f(4, 0));
 }
 
-TEST(Matrix3f, ParsesEveryTransformForm)
+// A leading matrix or translate with comma-separated numbers; every other
+// text is the identity.
+TEST(Matrix3f, ReadsALeadingMatrixOrTranslateOnly)
 {
     const struct
     {
@@ -32,41 +36,42 @@ TEST(Matrix3f, ParsesEveryTransformForm)
         vect2f out;
     } cases[] = {
         {"translate(10,20)", vect2f(1, 1), vect2f(11, 21)},
-        {"translate(10 20)", vect2f(1, 1), vect2f(11, 21)},
+        {"translate( -1e1 , +2.5e0 )", vect2f(0, 0), vect2f(-10, 2.5f)},
         {"translate(7)", vect2f(1, 1), vect2f(8, 1)},
         {"matrix(1,0,0,1,5,7)", vect2f(0, 0), vect2f(5, 7)},
-        {"matrix(1 0 0 1 5 5)", vect2f(0, 0), vect2f(5, 5)},
         {"matrix(0,1,-1,0,0,0)", vect2f(1, 0), vect2f(0, 1)},
         {"matrix(2, 0, 0, 3, 1, 1)", vect2f(1, 1), vect2f(3, 4)},
-        {"scale(2)", vect2f(1, 3), vect2f(2, 6)},
-        {"scale(2,-1)", vect2f(1, 3), vect2f(2, -3)},
-        {"rotate(90)", vect2f(1, 0), vect2f(0, 1)},
-        {"rotate(90, 10, 10)", vect2f(11, 10), vect2f(10, 11)},
-        {"rotate(-90 1 0)", vect2f(2, 0), vect2f(1, -1)},
-        {"skewX(45)", vect2f(0, 1), vect2f(1, 1)},
-        {"skewY(45)", vect2f(1, 0), vect2f(1, 1)},
-        // A list: the rightmost applies first (scale, then translate).
-        {"translate(10,0) scale(2)", vect2f(1, 0), vect2f(12, 0)},
-        {"scale(2),translate(10,0)", vect2f(1, 0), vect2f(22, 0)},
-        {"  translate( -1e1 , +2.5e0 )  ", vect2f(0, 0), vect2f(-10, 2.5f)},
+        // Only the first of a list counts.
+        {"translate(10,0) scale(2)", vect2f(1, 0), vect2f(11, 0)},
+        {"translate(10,0) translate(5,5)", vect2f(0, 0), vect2f(10, 0)},
+        // A number the C library cannot read is 0.
+        {"translate(a,3)", vect2f(1, 1), vect2f(1, 4)},
+        // Numbers must be separated by commas: this is one number.
+        {"translate(10 20)", vect2f(1, 1), vect2f(11, 1)},
+        // Not understood: the identity.
+        {"matrix(1 0 0 1 5 5)", vect2f(3, 4), vect2f(3, 4)},
+        {"matrix(1,2,3)", vect2f(3, 4), vect2f(3, 4)},
+        {"scale(2)", vect2f(3, 4), vect2f(3, 4)},
+        {"rotate(90)", vect2f(3, 4), vect2f(3, 4)},
+        {"skewX(45)", vect2f(3, 4), vect2f(3, 4)},
+        {"scale(2) translate(10,0)", vect2f(3, 4), vect2f(3, 4)},
+        {" translate(10,20)", vect2f(3, 4), vect2f(3, 4)},
+        {"Translate(10,20)", vect2f(3, 4), vect2f(3, 4)},
+        {"translate 5", vect2f(3, 4), vect2f(3, 4)},
         {"", vect2f(3, 4), vect2f(3, 4)},
     };
     for (const auto& c : cases)
     {
-        matrix3f m;
-        EXPECT_TRUE(ParseSVGTransform(c.text, m)) << c.text;
         SCOPED_TRACE(c.text);
-        ExpectNear(m.TransformPoint(c.in), c.out);
+        ExpectNear(ParseSVGTransform(c.text).TransformPoint(c.in), c.out);
     }
+    EXPECT_EQ(ParseSVGTransform("matrix(1,0,0,1,5,7)"), ParseSVGTransform("translate(5,7)"));
 }
 
-TEST(Matrix3f, MalformedTransformsAreReportedAsIdentity)
+// Numbers beyond a float read as infinities, never as undefined conversions.
+TEST(Matrix3f, HugeNumbersReadAsInfinities)
 {
-    for (const char* text : {"scale(", "bogus(1)", "matrix(1,2,3)", "translate(a,b)", "rotate(1,2)", "translate 5"})
-    {
-        matrix3f m(9, 9, 9, 9, 9, 9);
-        EXPECT_FALSE(ParseSVGTransform(text, m)) << text;
-        EXPECT_EQ(m, matrix3f()) << text;
-        EXPECT_EQ(ParseSVGTransform(std::string(text)), matrix3f()) << text;
-    }
+    const matrix3f m = ParseSVGTransform("translate(1e300,-1e300)");
+    EXPECT_EQ(m.Get(2, 0), HUGE_VALF);
+    EXPECT_EQ(m.Get(2, 1), -HUGE_VALF);
 }

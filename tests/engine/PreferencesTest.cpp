@@ -130,7 +130,7 @@ TEST_F(PreferencesTest, ProfileNamesSurviveARestartWhateverTheyHold)
 }
 
 // A hand-edited toggle may hold any text; whatever was read is saved again and
-// reads back the same, the empty text included.
+// reads back the same. A toggle without text is not stored at all.
 TEST_F(PreferencesTest, ToggleTextsSurviveARestart)
 {
     m_user.Write("pref.xml", "<Preferences><toggles><Empty/><Blank><![CDATA[ \v ]]></Blank>"
@@ -141,37 +141,40 @@ TEST_F(PreferencesTest, ToggleTextsSurviveARestart)
     Preferences restarted;
     restarted.Load();
     const auto& toggles = restarted.GetToggles();
-    ASSERT_EQ(toggles.count("Empty"), 1u);
-    EXPECT_EQ(toggles.at("Empty"), "");
+    EXPECT_EQ(toggles.count("Empty"), 0u);
     EXPECT_EQ(toggles.at("Blank"), " \v ");
     EXPECT_EQ(toggles.at("Split"), "only");
     EXPECT_FALSE(restarted.GetToggle("Empty"));
     EXPECT_EQ(restarted.ToXml(), prefs.ToXml());
 }
 
-TEST_F(PreferencesTest, PartialFileKeepsOtherDefaults)
+// An element without text is no value: the setting keeps its default, a
+// toggle that is on by default included.
+TEST_F(PreferencesTest, ElementsWithoutTextKeepTheirDefaults)
 {
     m_user.Write("pref.xml",
-                 "<Preferences><perfWidth>1280</perfWidth><perfHeight></perfHeight>"
-                 "<sound>True</sound><lastProfile></lastProfile>"
-                 "<toggles><VSync>TRUE</VSync><Custom>x</Custom><Empty/></toggles></Preferences>");
+                 "<Preferences><perfWidth>1280</perfWidth><perfHeight></perfHeight><musicVolume/>"
+                 "<sound>True</sound><cursor/><lastProfile></lastProfile>"
+                 "<toggles><VSync/><DrawShadows></DrawShadows><MouseGrab>TRUE</MouseGrab><Custom>x</Custom>"
+                 "</toggles></Preferences>");
     Preferences prefs;
     prefs.Load();
     EXPECT_EQ(prefs.GetWidth(), 1280);
     EXPECT_EQ(prefs.GetHeight(), 768);
+    EXPECT_EQ(prefs.GetMusicVolume(), 0.3f);
     EXPECT_FALSE(prefs.GetSound());
+    EXPECT_FALSE(prefs.GetCursor());
     EXPECT_EQ(prefs.GetLastProfile(), "");
-    EXPECT_FALSE(prefs.GetToggle("VSync"));
+    EXPECT_TRUE(prefs.GetToggle("VSync"));
+    EXPECT_TRUE(prefs.GetToggle("DrawShadows"));
+    EXPECT_FALSE(prefs.GetToggle("MouseGrab"));
     EXPECT_FALSE(prefs.GetToggle("Custom"));
     EXPECT_FALSE(prefs.GetToggle("Missing"));
-    EXPECT_TRUE(prefs.GetToggle("MouseGrab"));
-    EXPECT_FALSE(prefs.GetToggle("Empty"));
+    EXPECT_TRUE(prefs.GetToggle("OnlineAccess"));
 }
 
-// Numbers are read as every XML file of ours is read: the leading number,
-// and a value with none keeps the default instead of becoming 0.
 // Numbers read as atoi and atof read them: the leading number, 0 when there
-// is none; a 0 that makes no sense is then moved into range, with a line.
+// is none, and no range check, so nothing is said about them either.
 TEST_F(PreferencesTest, HandEditedNumbersReadTheirLeadingNumberOrZero)
 {
     m_user.Write("pref.xml", "<Preferences><perfWidth>wide</perfWidth><perfHeight> 900px</perfHeight>"
@@ -179,14 +182,12 @@ TEST_F(PreferencesTest, HandEditedNumbersReadTheirLeadingNumberOrZero)
                              "<worldDetail>high</worldDetail></Preferences>");
     Preferences prefs;
     prefs.Load();
-    EXPECT_EQ(prefs.GetWidth(), Preferences::kMinWindowSide);
+    EXPECT_EQ(prefs.GetWidth(), 0);
     EXPECT_EQ(prefs.GetHeight(), 900);
     EXPECT_EQ(prefs.GetMusicVolume(), 0.5f);
     EXPECT_EQ(prefs.GetEffectsVolume(), 0.0f);
-    EXPECT_EQ(prefs.GetWorldDetail(), Preferences::kMinWorldDetail);
-    ASSERT_EQ(prefs.GetLoadWarnings().size(), 2u);
-    EXPECT_EQ(prefs.GetLoadWarnings()[0], "Preferences: perfWidth 0 is out of range, using 200");
-    EXPECT_EQ(prefs.GetLoadWarnings()[1], "Preferences: worldDetail 0 is out of range, using 1");
+    EXPECT_EQ(prefs.GetWorldDetail(), 0);
+    EXPECT_TRUE(prefs.GetLoadWarnings().empty());
 }
 
 TEST_F(PreferencesTest, UnusableFilesLeaveTheDefaults)
@@ -200,6 +201,8 @@ TEST_F(PreferencesTest, UnusableFilesLeaveTheDefaults)
         {nullptr, false}, // the first start: nothing to say
         {"not xml at all <<<", true},
         {"<Settings><perfWidth>1280</perfWidth></Settings>", true},
+        // Cut off after a value: what came before it is not used either.
+        {"<Preferences><perfWidth>1280</perfWidth><toggles><VSync>false</VSync></toggles><perfHei", true},
     };
     for (const Case& c : cases)
     {
@@ -238,65 +241,56 @@ TEST_F(PreferencesTest, AnOversizedFileIsNotReadAndLeavesTheDefaults)
     EXPECT_TRUE(prefs.GetLoadWarnings().empty());
 }
 
-TEST_F(PreferencesTest, DamagedFileGivesWhatCanBeRead)
-{
-    m_user.Write("pref.xml", "<Preferences><perfWidth>1280</perfWidth><perfHei");
-    Preferences prefs;
-    prefs.Load();
-    EXPECT_EQ(prefs.GetWidth(), 1280);
-    EXPECT_EQ(prefs.GetHeight(), 768);
-    ASSERT_FALSE(prefs.GetLoadWarnings().empty());
-    EXPECT_NE(prefs.GetLoadWarnings()[0].find("damaged"), std::string::npos);
-}
-
-TEST_F(PreferencesTest, HandEditedValuesAreClampedWithALogLine)
+// What the player wrote is what the game keeps and writes back, however far
+// outside the meaningful range.
+TEST_F(PreferencesTest, HandEditedValuesAreKeptAsReadAndWrittenBack)
 {
     m_user.Write("pref.xml", "<Preferences><musicVolume>7.5</musicVolume><effectsVolume>-1</effectsVolume>"
                              "<worldDetail>0</worldDetail><particlesDetail>nan</particlesDetail>"
-                             "<splatterDetail>0.5</splatterDetail><threadCount>9</threadCount>"
+                             "<splatterDetail>3</splatterDetail><threadCount>9</threadCount>"
                              "<perfWidth>-2147483649</perfWidth><perfHeight>0</perfHeight></Preferences>");
     Preferences prefs;
     prefs.Load();
-    EXPECT_EQ(prefs.GetMusicVolume(), 1.0f);
-    EXPECT_EQ(prefs.GetEffectsVolume(), 0.0f);
-    EXPECT_EQ(prefs.GetWorldDetail(), 1);
-    EXPECT_EQ(prefs.GetParticlesDetail(), 1.0f);
-    EXPECT_EQ(prefs.GetSplatterDetail(), 0.5f);
-    EXPECT_EQ(prefs.GetThreadCount(), 4);
-    EXPECT_EQ(prefs.GetWidth(), Preferences::kMinWindowSide);
-    EXPECT_EQ(prefs.GetHeight(), Preferences::kMinWindowSide);
-    EXPECT_EQ(prefs.GetLoadWarnings(),
-              (std::vector<std::string>{"Preferences: musicVolume 7.5 is out of range, using 1",
-                                        "Preferences: effectsVolume -1 is out of range, using 0",
-                                        "Preferences: particlesDetail nan is out of range, using 1",
-                                        "Preferences: perfWidth -2147483648 is out of range, using 200",
-                                        "Preferences: perfHeight 0 is out of range, using 200",
-                                        "Preferences: worldDetail 0 is out of range, using 1",
-                                        "Preferences: threadCount 9 is out of range, using 4"}));
-    // Read before the log exists at start-up: the application writes them later.
-    const std::string logged = LogText();
-    prefs.LogLoadWarnings();
-    EXPECT_EQ(LogText().size(), 2 * logged.size());
+    EXPECT_EQ(prefs.GetMusicVolume(), 7.5f);
+    EXPECT_EQ(prefs.GetEffectsVolume(), -1.0f);
+    EXPECT_EQ(prefs.GetWorldDetail(), 0);
+    EXPECT_TRUE(std::isnan(prefs.GetParticlesDetail()));
+    EXPECT_EQ(prefs.GetSplatterDetail(), 3.0f);
+    EXPECT_EQ(prefs.GetThreadCount(), 9);
+    EXPECT_EQ(prefs.GetWidth(), -2147483647 - 1);
+    EXPECT_EQ(prefs.GetHeight(), 0);
+    EXPECT_TRUE(prefs.GetLoadWarnings().empty());
+
+    ASSERT_TRUE(prefs.Save());
+    const std::string saved = CTempDir::Read(PrefFile());
+    for (const char* line :
+         {"<musicVolume>7.500000</musicVolume>", "<effectsVolume>-1.000000</effectsVolume>",
+          "<worldDetail>0</worldDetail>", "<splatterDetail>3.000000</splatterDetail>",
+          "<threadCount>9</threadCount>", "<perfHeight>0</perfHeight>"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
 }
 
-// The options screen writes the detail shares through the setters; a value
-// outside 0..1 would let effects emit endlessly or divide by zero.
-TEST_F(PreferencesTest, DetailSettersClampLikeLoading)
+// The setters store what the options screen gives; the code that uses a
+// detail share brings it into 0..1, since a value outside would let effects
+// emit endlessly or divide by zero.
+TEST_F(PreferencesTest, DetailSharesAreClampedWhereTheyAreUsed)
 {
     struct Case
     {
         float set;
-        float kept;
+        float used;
     };
     const Case cases[] = {{0.25f, 0.25f}, {3.5f, 1.0f}, {-2.0f, 0.0f}, {1e30f, 1.0f}, {std::nanf(""), 1.0f}};
     for (const Case& c : cases)
     {
         Preferences prefs;
         prefs.SetParticlesDetail(c.set);
-        prefs.SetSplatterDetail(c.set);
-        EXPECT_EQ(prefs.GetParticlesDetail(), c.kept) << c.set;
-        EXPECT_EQ(prefs.GetSplatterDetail(), c.kept) << c.set;
+        EXPECT_TRUE(prefs.GetParticlesDetail() == c.set || std::isnan(c.set)) << c.set;
+        EXPECT_EQ(Preferences::ClampDetail(prefs.GetParticlesDetail()), c.used) << c.set;
     }
+    const std::pair<int, int> details[] = {{-3, 1}, {0, 1}, {2, 2}, {4, 4}, {9, 4}};
+    for (const auto& d : details)
+        EXPECT_EQ(Preferences::ClampWorldDetail(d.first), d.second) << d.first;
 }
 
 TEST_F(PreferencesTest, FailedSaveIsReportedAndKeepsTheOldFile)

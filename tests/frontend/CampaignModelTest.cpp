@@ -1,10 +1,16 @@
 #include "CampaignTestSupport.h"
 
+#include "engine/FileHashChecker.h"
 #include "engine/ParamMap.h"
+#include "frontend/CampaignGameState.h"
 #include "mission/Lesson.h"
 #include "mission/Operation.h"
 #include "mission/ResearchItem.h"
 #include "platform/SteamAchievements.h"
+#include "support/AliasScope.h"
+#include "support/TempDir.h"
+
+#include <boost/filesystem.hpp>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +31,36 @@ std::vector<std::string> NodeNames(const CCampaignModel& model)
 
 using campaigntest::Result;
 } // namespace
+
+// The campaign screen reads "Data/levels/campaign.xml" under the installation
+// folder as it is each time: not from the data reader's cache, and not checked
+// against the shipped data, so an edited campaign does not call the game's
+// data modified.
+TEST(CampaignFile, IsReadFreshFromTheInstallationFolder)
+{
+    const CTempDir root;
+    boost::filesystem::create_directories(root.File("Data/levels"));
+    const CAliasScope alias("ROOT", root.Path());
+    auto writeCampaign = [&root](const char* operation)
+    {
+        root.Write("Data/levels/campaign.xml",
+                   std::string("<Campaign><Operation><name>") + operation + "</name></Operation></Campaign>");
+    };
+    const bool modifiedBefore = FileHashChecker::GetInstance().IsModified();
+    CProfile profile;
+    CCampaignProgressLog log(profile);
+
+    writeCampaign("Before");
+    CCampaignModel first(log);
+    ASSERT_TRUE(first.LoadCampaign(CCampaignGameState::kCampaignFile));
+    EXPECT_EQ(std::vector<std::string>{"Before"}, NodeNames(first));
+
+    writeCampaign("Edited");
+    CCampaignModel second(log);
+    ASSERT_TRUE(second.LoadCampaign(CCampaignGameState::kCampaignFile));
+    EXPECT_EQ(std::vector<std::string>{"Edited"}, NodeNames(second));
+    EXPECT_EQ(FileHashChecker::GetInstance().IsModified(), modifiedBefore);
+}
 
 TEST_F(CampaignModelTest, AFileWithAnotherRootGivesAnEmptyCampaign)
 {

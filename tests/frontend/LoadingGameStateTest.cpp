@@ -314,7 +314,7 @@ TEST_F(LoadingTest, TheGameWorldIsBuiltOnTheThreadAndTakesOver)
     EXPECT_FALSE(StateOf(*world).HasFailed());
     EXPECT_EQ(StateOf(*world).GetParams().GetParam("GameType"), "CampaignMissionFixed");
     EXPECT_EQ(GetMissionHost(*world).GetGamePhase(), GS_RUNNING);
-    EXPECT_EQ(StateOf(*world).GetHost(), &m_host);
+    EXPECT_EQ(StateOf(*world).GetApplication(), &m_host);
     EXPECT_EQ(m_host.m_threadNames, (std::vector<std::string>{"LOADWORLD"}));
     EXPECT_FALSE(m_host.m_loading);
 }

@@ -1,5 +1,6 @@
 #include "MapFixtures.h"
 
+#include "engine/ConstantManager.h"
 #include "engine/PathAliases.h"
 #include "engine/RandomGenerator.h"
 #include "map/LevelSkin.h"
@@ -42,8 +43,14 @@ protected:
     }
     void TearDown() override
     {
+        SetTrimMethod("");
         CTextureManager::GetInstance().Clear();
         CGLTest::TearDown();
+    }
+    // The process-wide constant the rebuild reads.
+    static void SetTrimMethod(const std::string& method)
+    {
+        CConstantManager::GetInstance().SetString("TrimMethod", method);
     }
 
     void Draw()
@@ -67,7 +74,7 @@ protected:
 
 TEST_F(MapDressingDrawTest, WallsTrimsAndMasksOfTheCrossingLevelDraw)
 {
-    m_skin.SetTrimMethod("outer");
+    SetTrimMethod("outer");
     ASSERT_TRUE(m_map.ImportSvgLevel("GAMEDATA:levels/crossing/crossing.svg"));
     ASSERT_LE(m_map.GetWidth() * kScale, kWidth);
     ASSERT_LE(m_map.GetHeight() * kScale, kHeight);
@@ -118,7 +125,7 @@ TEST_F(MapDressingDrawTest, WallsTrimsAndMasksOfTheCrossingLevelDraw)
     const int dressed = m_gl.CountLit(0, 0, kWidth, kHeight);
     {
         SCOPED_TRACE("the trims dress the floor side of every block edge");
-        m_skin.SetTrimMethod("");
+        SetTrimMethod("");
         m_map.Rebuild();
         Draw();
         const int bare = m_gl.CountLit(0, 0, kWidth, kHeight);
@@ -158,7 +165,7 @@ TEST_F(MapDressingDrawTest, WallsTrimsAndMasksOfTheCrossingLevelDraw)
 
 TEST_F(MapDressingDrawTest, ARandomMapDrawsItsRockAndLeavesItsFloorOpen)
 {
-    m_skin.SetTrimMethod("overlapped");
+    SetTrimMethod("overlapped");
     CRandomGenerator::GetInstance().Seed(2026);
     ASSERT_TRUE(m_map.Randomize(40000.0f, 0.0f));
     // The whole map on screen, as large as it fits.

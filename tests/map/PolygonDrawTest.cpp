@@ -23,6 +23,16 @@ PolyVertex Vertex(float x, float y, float alpha = 1.0f)
     return PolyVertex({x, y}, {0, 0}, alpha);
 }
 
+// The texture bound when the drawing sets its colour uniform, seen through
+// GLEW's entry point for it.
+PFNGLUNIFORM4FPROC g_realUniform4f = nullptr;
+GLint g_boundAtColour = -1;
+void GLAPIENTRY RecordBindingAtColour(GLint location, GLfloat r, GLfloat g, GLfloat b, GLfloat a)
+{
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &g_boundAtColour);
+    g_realUniform4f(location, r, g, b, a);
+}
+
 GLint AttributeEnabled(GLint location)
 {
     GLint enabled = 0;
@@ -41,6 +51,38 @@ protected:
         ASSERT_TRUE(CShaderManager::GetInstance().GetProgram("Poly_Col")->IsValid());
     }
 };
+
+// The polygon's texture is bound after the uniforms are set, right before the
+// draw: while the colour is set, the texture bound before is still bound.
+TEST_F(PolygonDrawTest, TheTextureIsBoundAfterTheUniforms)
+{
+    m_gl.ResetState();
+    GLuint before = 0;
+    glGenTextures(1, &before);
+    glBindTexture(GL_TEXTURE_2D, before);
+    CPolygon p = Rectangle(10, 10, 50, 30); // the empty texture: binds name 0
+    p.AddQuad(Vertex(10, 10), Vertex(50, 10), Vertex(50, 30), Vertex(10, 30));
+    for (const PolyVertex& v : {Vertex(10, 10), Vertex(10, 30), Vertex(50, 10), Vertex(50, 30)})
+        p.GetTrimStrip().push_back(v);
+    g_realUniform4f = __glewUniform4f;
+    __glewUniform4f = RecordBindingAtColour;
+    for (const bool fill : {true, false})
+    {
+        SCOPED_TRACE(fill ? "fill" : "trim strip");
+        glBindTexture(GL_TEXTURE_2D, before);
+        g_boundAtColour = -1;
+        if (fill)
+            p.DrawFill();
+        else
+            p.DrawTrimStrip();
+        EXPECT_EQ(g_boundAtColour, static_cast<GLint>(before));
+        GLint after = -1;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &after);
+        EXPECT_EQ(after, 0);
+    }
+    __glewUniform4f = g_realUniform4f;
+    glDeleteTextures(1, &before);
+}
 
 // One test: the drawing keeps the program and its locations for the run, and
 // they belong to the GL context they were made in.

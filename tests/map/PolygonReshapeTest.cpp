@@ -417,7 +417,7 @@ TEST(PolygonReshape, FractalEdgesFromAnEdgeShapeFile)
 {
     const CTempDir dir;
     dir.Write("tooth.svg", R"svg(<?xml version="1.0"?>
-<svg xmlns="http://www.w3.org/2000/svg"><g><path d="m 0,0 0.4,0 0.1,-0.2 0.1,0.2 h 0.4" /></g></svg>)svg");
+<svg xmlns="http://www.w3.org/2000/svg"><g><path d="m 0,0 0.4,0 0.1,-0.2 0.1,0.2 0.4,0" /></g></svg>)svg");
     CPathAliases::GetInstance().SetAlias("DATA", dir.Path());
     CPolygon p = kSquare;
     p.Scale(10, 10);

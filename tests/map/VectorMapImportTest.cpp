@@ -62,7 +62,7 @@ std::string NestedGroups(int levels)
     std::string text;
     for (int i = 0; i < levels; ++i)
         text += "<g>";
-    text += "<path d=\"M 0,0 H 10 V 10 z\"/>";
+    text += "<path d=\"M 0,0 L 10,0 10,10 z\"/>";
     for (int i = 0; i < levels; ++i)
         text += "</g>";
     return text;
@@ -219,48 +219,71 @@ TEST_F(VectorMapImportTest, OutlinesAndMasksTakeTheWholeWallMaterial)
     CTextureManager::GetInstance().Clear();
 }
 
+// Every broken drawing is refused with a line that says why. One that cannot
+// be read at all leaves the map of no drawing: the margins alone, 60 by 60,
+// with six empty segment grids.
 TEST_F(VectorMapImportTest, BrokenDrawingsNeverCrashAndFailLoudly)
 {
+    enum Left
+    {
+        LEFT_FLOOR,   // loaded: a triangulated floor
+        LEFT_MARGINS, // unreadable: the 60 by 60 map of no drawing
+        LEFT_NOTHING, // refused after reading: nothing of it, nor of an earlier level
+        LEFT_ANY,     // refused with what was read
+    };
     struct Case
     {
         const char* name;
         std::string text; // empty: no file at all
         bool loads;
         const char* logged;
+        Left left;
     } cases[] = {
-        {"a missing file", "", false, "cannot read the level drawing"},
-        {"text that is not XML", "<svg><g>", false, "is not XML"},
+        {"a missing file", "", false, "cannot read the level drawing", LEFT_MARGINS},
+        {"text that is not XML", "<svg><g>", false, "is not XML", LEFT_MARGINS},
         {"an outline that crosses itself, repeated points and tiny holes",
          MapLevel({"M 0,0 L 200,200 L 200,0 L 0,200 Z",
                    "M 40,90 L 40,90 L 60,90 L 60,110 L 60,110 L 40,110 Z", "M 150,100 L 160,100 Z",
                    "M 170,100 Z", ""}),
-         true, "dropped an outline"},
-        {"a floor with no area", MapLevel({"M 0,0 L 100,0 L 200,0 Z"}), false, "failed"},
+         true, "dropped an outline", LEFT_FLOOR},
+        {"a floor with no area", MapLevel({"M 0,0 L 100,0 L 200,0 Z"}), false, "failed", LEFT_ANY},
         // Sizes an int cannot count, or whose grids would take gigabytes.
-        {"a level wider than an int", MapLevel({"M0,0 H3e9 V10 H0 z"}), false, "the game holds at most"},
+        {"a level wider than an int", MapLevel({"M 0,0 L 3e9,0 3e9,10 0,10 z"}), false,
+         "the game holds at most", LEFT_NOTHING},
         {"a level 30,000 units square",
-         MapLevel({"M0,0 H30000 V30000 H0 z", "M 100,100 H 200 V 200 H 100 z"}), false,
-         "the game holds at most"},
+         MapLevel({"M 0,0 L 30000,0 30000,30000 0,30000 z", "M 100,100 L 200,100 200,200 100,200 z"}), false,
+         "the game holds at most", LEFT_NOTHING},
         {"groups nested 20,000 deep", MapLevel({}).insert(MapLevel({}).find("</g>"), NestedGroups(20000)),
-         false, "nested deeper than"},
+         false, "nested deeper than", LEFT_MARGINS},
     };
     int index = 0;
     for (const Case& c : cases)
     {
+        // An earlier level in the map each time.
+        ASSERT_TRUE(m_map.ImportSvgLevel("MAPTEST:small_level.svg"));
         CLogCapture log;
         const std::string name = "broken" + std::to_string(index++) + ".svg";
         const std::string file = c.text.empty() ? "MAPTMP:missing.svg" : WriteLevel(name, c.text);
         EXPECT_EQ(m_map.ImportSvgLevel(file), c.loads) << c.name;
         EXPECT_TRUE(log.Contains(c.logged)) << c.name << ": " << log.Text();
-        if (c.loads)
+        switch (c.left)
         {
+        case LEFT_FLOOR:
             EXPECT_FALSE(m_map.GetTriangles().empty()) << c.name;
-        }
-        else if (c.text.empty() || std::string(c.logged) != "failed")
-        {
-            // Nothing of an earlier level survives a failed load.
+            break;
+        case LEFT_MARGINS:
+            EXPECT_TRUE(m_map.GetPolygons().empty()) << c.name;
+            EXPECT_FLOAT_EQ(m_map.GetWidth(), 60.0f) << c.name;
+            EXPECT_FLOAT_EQ(m_map.GetHeight(), 60.0f) << c.name;
+            EXPECT_EQ(m_map.GetSegmentGrids().size(), 6u) << c.name;
+            EXPECT_TRUE(m_map.GetTriangles().empty()) << c.name;
+            break;
+        case LEFT_NOTHING:
             EXPECT_TRUE(m_map.GetPolygons().empty()) << c.name;
             EXPECT_TRUE(m_map.GetSegmentGrids().empty()) << c.name;
+            break;
+        case LEFT_ANY:
+            break;
         }
     }
 }

@@ -20,25 +20,18 @@ public:
 };
 } // namespace
 
-TEST(WallTrimsTest, TheSkinsTrimMethodWinsOverTheConstant)
+TEST(WallTrimsTest, TheConstantChoosesTheTrimMethodAtEveryRebuild)
 {
     TrimMethodConstant constant;
     CVectorMap map;
-    EXPECT_EQ(map.GetTrimMethod(), "") << "no skin and no constant: no trims";
-
+    EXPECT_EQ(map.GetTrimMethod(), "") << "no constant: no trims";
     constant.Set("overlapped");
-    EXPECT_EQ(map.GetTrimMethod(), "overlapped") << "no skin: the constant";
-
+    EXPECT_EQ(map.GetTrimMethod(), "overlapped");
     CLevelSkinTable skin;
     map.SetLevelSkin(&skin);
-    EXPECT_EQ(map.GetTrimMethod(), "overlapped") << "a skin that names no method: the constant";
-
-    skin.SetTrimMethod("sparse");
+    EXPECT_EQ(map.GetTrimMethod(), "overlapped") << "with a skin too";
+    constant.Set("sparse");
     EXPECT_EQ(map.GetTrimMethod(), "sparse");
-    skin.SetTrimMethod("");
-    EXPECT_EQ(map.GetTrimMethod(), "") << "a skin may ask for no trims at all";
-    skin.Clear();
-    EXPECT_EQ(map.GetTrimMethod(), "overlapped");
 }
 
 namespace
@@ -87,7 +80,7 @@ TEST(WallTrimsTest, EveryRebuildDressesOutlinesByTheMethodAndMasksAlways)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.method);
-        skin.SetTrimMethod(c.method);
+        constant.Set(c.method);
         ASSERT_TRUE(map.Rebuild());
         for (const auto& polygon : map.GetPolygons())
         {

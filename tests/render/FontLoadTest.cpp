@@ -208,4 +208,10 @@ TEST_F(FontLoad, MeasuringRemappingAndHighBytes)
     font.Remap(0x10FFFF, 'B');
     EXPECT_EQ(font.GetGlyphCount(), count);
     EXPECT_NE(font.FindGlyph('B')->u, from->u);
+
+    // The newline ends a line and is then looked up like any byte: with a
+    // record of its own it counts on the line it opens.
+    ASSERT_EQ(font.FindGlyph('\n'), nullptr);
+    font.Remap('A', '\n');
+    EXPECT_EQ(font.MeasureWidth("a\nbb"), from->advanceX + 2 * b);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <list>
 #include <random>
 #include <vector>
 
@@ -98,6 +100,49 @@ TEST(RectPacker, ExactWidthLeavesNoRightOrDiagonalRemainder)
     EXPECT_EQ(first.y, 0);
     EXPECT_EQ(second.x, 0);
     EXPECT_EQ(second.y, 6);
+}
+
+// The used free rectangle leaves up to three remainders, right, above and
+// diagonal, each only when there is room beyond the gap (strictly).
+TEST(RectPacker, SplitLeavesTheRemaindersThatHaveRoom)
+{
+    struct Remainder
+    {
+        int x, y, width, height;
+    };
+    const struct
+    {
+        PackRect rect;
+        std::vector<Remainder> remainders;
+    } cases[] = {
+        {PackRect(0, 0, 3, 4), {{14, 20, 6, 4}, {10, 25, 3, 5}, {14, 25, 6, 5}}},
+        // Exactly as wide as the free rectangle less the gap: nothing to the
+        // right, so no diagonal rest either.
+        {PackRect(0, 0, 9, 4), {{10, 25, 9, 5}}},
+        {PackRect(0, 0, 3, 9), {{14, 20, 6, 9}}},
+        {PackRect(0, 0, 10, 10), {}},
+        // A rectangle of no size leaves remainders of no height or width.
+        {PackRect(0, 0, 0, 0), {{11, 20, 9, 0}, {10, 21, 0, 9}, {11, 21, 9, 9}}},
+    };
+    const PackRect space(10, 20, 10, 10);
+    for (const auto& c : cases)
+    {
+        PackRect rect = c.rect;
+        std::list<PackRect> freeList{PackRect(100, 100, 1, 1)};
+        space.Split(rect, 1, freeList);
+        EXPECT_EQ(rect.x, 10);
+        EXPECT_EQ(rect.y, 20);
+        ASSERT_EQ(freeList.size(), c.remainders.size() + 1) << c.rect.width << " x " << c.rect.height;
+        auto free = std::next(freeList.begin());
+        for (const Remainder& r : c.remainders)
+        {
+            EXPECT_EQ(free->x, r.x);
+            EXPECT_EQ(free->y, r.y);
+            EXPECT_EQ(free->width, r.width);
+            EXPECT_EQ(free->height, r.height);
+            ++free;
+        }
+    }
 }
 
 TEST(RectPacker, WhatDoesNotFitIsMarkedAndTheRestIsPlaced)

@@ -170,6 +170,18 @@ TEST_F(TextDraw, ImmediateDrawingRunsLinesDownward)
     ASSERT_NE(a, nullptr);
     const int wrap = a->advanceX + a->left + static_cast<int>(a->width);
     EXPECT_EQ(m_font->DrawText("AAAA", wrap), 2 * lineHeight);
+
+    // The newline byte is looked up like any other: a font with a record for
+    // it (here the image of A) draws it at the start of the line it opens.
+    m_font->Remap('A', '\n');
+    m_gl.ResetState();
+    glTranslatef(20.0f, 120.0f, 0.0f);
+    EXPECT_EQ(m_font->DrawText("\n", 0), 2 * lineHeight);
+    Box newline;
+    ASSERT_TRUE(
+        m_gl.LitBounds(newline.minX, newline.minY, newline.maxX, newline.maxY, kInkChannel, kInkThreshold));
+    EXPECT_EQ(newline.minY, one.minY - lineHeight);
+    EXPECT_EQ(newline.maxX, one.maxX);
 }
 
 TEST_F(TextDraw, TheGamesOwnTextProgramDrawsIt)

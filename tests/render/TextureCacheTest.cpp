@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -46,9 +47,16 @@ public:
         glEnd();
         glEnable(GL_BLEND);
     }
+    void GetWindowSize(int& width, int& height) const override
+    {
+        width = windowWidth;
+        height = windowHeight;
+    }
 
     int calls = 0;
     std::vector<rectf> rects;
+    int windowWidth = kSize;
+    int windowHeight = kSize;
 };
 
 // A surface exactly as large as the test level, so one world unit is one pixel.
@@ -194,6 +202,26 @@ TEST_F(TextureCache, RendersTilesAndDrawsThemBackIdentically)
     EXPECT_FALSE(glIsTexture(tile));
 }
 
+// After each tile the viewport is the game state's window, whatever it was
+// before the tile; a failed tile puts back the viewport it found.
+TEST_F(TextureCache, EachTileLeavesTheViewportOnTheWindow)
+{
+    CConstantManager::GetInstance().SetString("MaxMapTextureSize", "32");
+    CTextureCache cache;
+    cache.StartCaching(rectf(0, kSize, 0, kSize), 1.0f);
+    CPatternLevel level;
+    level.windowWidth = 48;
+    level.windowHeight = 40;
+    glViewport(0, 0, 10, 12);
+    ASSERT_TRUE(cache.DrawMapTexture(level));
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 0);
+    EXPECT_EQ(viewport[1], 0);
+    EXPECT_EQ(viewport[2], 48);
+    EXPECT_EQ(viewport[3], 40);
+}
+
 TEST_F(TextureCache, TheBorderColourFillsTheViewOutsideTheArea)
 {
     CConstantManager::GetInstance().SetString("MaxMapTextureSize", "32");
@@ -261,6 +289,24 @@ TEST_F(TextureCache, AnOffscreenStencilIsAttachedWhenAsked)
     EXPECT_EQ(log.Text(), "");
     cache.ReleaseFramebuffer();
     EXPECT_EQ(cache.GetStencilBuffer(), 0u);
+}
+
+// A stencil buffer GL cannot make is logged once per error, in those words
+// alone, and the caching goes on.
+TEST_F(TextureCache, AStencilBufferGLRefusesIsLogged)
+{
+    GLint textureLimit = 0;
+    GLint renderbufferLimit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureLimit);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE_EXT, &renderbufferLimit);
+    const int tile = 2 * std::max(textureLimit, renderbufferLimit);
+    CConstantManager::GetInstance().SetString("MaxMapTextureSize", std::to_string(tile));
+    CConstantManager::GetInstance().SetString("CreateOffscreenStencil", "true");
+    CLogCapture log;
+    CTextureCache cache;
+    cache.StartCaching(rectf(0, static_cast<float>(tile), 0, 16), 1.0f);
+    ASSERT_TRUE(cache.HasTiles());
+    EXPECT_TRUE(log.Contains("CTextureCache::StartCaching::glTexImage2D Failed: RBO\n")) << log.Text();
 }
 
 TEST_F(TextureCache, AnUnusableTileClearsTheCacheWithALogLine)

@@ -250,22 +250,22 @@ TEST_F(TextureManagerTest, MissingImageStillMakesItsSprites)
     EXPECT_TRUE(log.Contains("gone.raw\" cannot be read; its sprites draw untextured")) << log.Text();
 }
 
-// An atlas that keeps no pixels is halved like the others: it reads them at
-// each upload and reduces them then, so a small GPU still gets an image.
-TEST_F(TextureManagerTest, OversizedAtlasIsHalvedToTheLimitWhetherItKeepsPixelsOrNot)
+// A cached atlas above the GL limit is halved until it fits; one that keeps
+// no pixels has none to halve and keeps its size.
+TEST_F(TextureManagerTest, OversizedAtlasIsHalvedToTheLimitOnlyWhenItKeepsPixels)
 {
     rendertest::WriteSolid(m_dir.File("big.raw"), 64, 32, 0, 0, 0, 0);
     Manager().SetMaxTextureSize(16);
     ASSERT_TRUE(Load(R"(<assets><atlases><atlas id="0" filename="big.raw"/>
         <atlas id="1" filename="big.raw" donotcache="true"/></atlases></assets>)"));
-    for (int id : {0, 1})
-    {
-        const CTexture* texture = Manager().GetTextureAt(id);
-        EXPECT_EQ(16, texture->GetPixelWidth()) << id;
-        EXPECT_EQ(8, texture->GetPixelHeight()) << id;
-        EXPECT_EQ(64, texture->GetWidth()) << id;
-    }
-    EXPECT_FALSE(Manager().GetTextureAt(1)->HasPixels());
+    const CTexture* cached = Manager().GetTextureAt(0);
+    EXPECT_EQ(16, cached->GetPixelWidth());
+    EXPECT_EQ(8, cached->GetPixelHeight());
+    EXPECT_EQ(64, cached->GetWidth());
+    const CTexture* streamed = Manager().GetTextureAt(1);
+    EXPECT_EQ(64, streamed->GetPixelWidth());
+    EXPECT_EQ(32, streamed->GetPixelHeight());
+    EXPECT_FALSE(streamed->HasPixels());
 }
 
 TEST_F(TextureManagerTest, LoaderThreadBatchIsInvisibleUntilTheMainThreadMerges)
@@ -344,21 +344,24 @@ TEST_F(TextureManagerGLTest, IdleEvictionIsSuspendedFromLevelEntryUntilTheNextSt
     EXPECT_FALSE(texture->IsUploaded());
 }
 
-TEST_F(TextureManagerGLTest, AtlasKeepingNoPixelsUploadsReducedUnderTheLimit)
+// Neither the GL limit nor the detail setting reduces an atlas that keeps no
+// pixels: each upload reads its file and uploads it whole.
+TEST_F(TextureManagerGLTest, AtlasKeepingNoPixelsUploadsItsFileUnreduced)
 {
     CTextureManager& manager = CTextureManager::GetInstance();
     manager.Clear();
     rendertest::WriteSolid(m_dir.File("big.raw"), 64, 32, 200, 100, 50, 255);
     manager.SetMaxTextureSize(16);
     TiXmlDocument document;
-    document.Parse(
-        R"(<assets><atlases><atlas id="0" filename="big.raw" donotcache="true"/></atlases></assets>)");
+    document.Parse(R"(<assets><atlases><atlas id="0" filename="big.raw" donotcache="true" reducible="true"/>
+        </atlases></assets>)");
     ASSERT_TRUE(manager.LoadAtlases(document.RootElement(), m_dir.Aliased("")));
     manager.SetMaxTextureSize(0);
     CTexture* texture = manager.GetTextureAt(0);
     ASSERT_EQ(texture->GetWidth(), 64) << texture->GetPath();
     ASSERT_TRUE(texture->GetDoNotCache());
-    for (int upload = 0; upload < 2; ++upload) // again after a release: reduced again
+    ASSERT_TRUE(texture->IsReducible());
+    for (int upload = 0; upload < 2; ++upload) // again after a release
     {
         texture->Bind();
         ASSERT_TRUE(texture->IsUploaded());
@@ -366,9 +369,9 @@ TEST_F(TextureManagerGLTest, AtlasKeepingNoPixelsUploadsReducedUnderTheLimit)
         GLint height = 0;
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-        EXPECT_EQ(width, 16) << "upload " << upload;
-        EXPECT_EQ(height, 8) << "upload " << upload;
-        uint8_t texel[16 * 8 * 4] = {};
+        EXPECT_EQ(width, 64) << "upload " << upload;
+        EXPECT_EQ(height, 32) << "upload " << upload;
+        uint8_t texel[64 * 32 * 4] = {};
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
         EXPECT_EQ(texel[0], 200);
         EXPECT_EQ(texel[1], 100);

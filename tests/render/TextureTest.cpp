@@ -70,7 +70,9 @@ TEST(TextureTest, ReduceByThreeDropsTheLastRowAndColumn)
     }
 }
 
-TEST(TextureTest, ReduceLeavesTextureAloneForFactorOneAndDefersItWithoutPixels)
+// Factor 1 changes nothing; a texture that keeps no pixels has nothing to
+// reduce and keeps the file's size.
+TEST(TextureTest, ReduceLeavesTextureAloneForFactorOneAndWithoutPixels)
 {
     CTempDir dir;
     rendertest::WriteSolid(dir.File("t.raw"), 4, 4, 1, 2, 3, 4);
@@ -85,13 +87,11 @@ TEST(TextureTest, ReduceLeavesTextureAloneForFactorOneAndDefersItWithoutPixels)
     streamed.Load(dir.Aliased("t.raw"));
     EXPECT_FALSE(streamed.HasPixels());
     EXPECT_EQ(4, streamed.GetWidth()) << "the header is read even when pixels are not kept";
-    // Applied to the pixels it reads for its upload; the size says so now.
     streamed.Reduce(2.0f);
     EXPECT_FALSE(streamed.HasPixels());
-    EXPECT_EQ(2, streamed.GetPixelWidth());
+    EXPECT_EQ(4, streamed.GetPixelWidth());
+    EXPECT_EQ(4, streamed.GetPixelHeight());
     EXPECT_EQ(4, streamed.GetWidth());
-    streamed.Load(dir.Aliased("t.raw"));
-    EXPECT_EQ(4, streamed.GetPixelWidth()) << "a new load starts from the file's size";
 }
 
 TEST(TextureTest, UnreadableFileKeepsEarlierSizesAndNoPixels)

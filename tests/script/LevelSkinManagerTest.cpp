@@ -1,3 +1,4 @@
+#include "engine/ConstantManager.h"
 #include "engine/FileHashChecker.h"
 #include "engine/LuaTable.h"
 #include "map/VectorMap.h"
@@ -163,7 +164,7 @@ LevelSkin.After = true
     LevelSkinManager skins;
     EXPECT_TRUE(skins.LoadDefaultSkin());
     EXPECT_TRUE(LuaTable::GetBool(skins.GetLevelSkin(), "After"));
-    EXPECT_TRUE(log.Contains("LUA Include() failed: DATA:levels/skins/broken_part.lua:")) << log.Text();
+    EXPECT_TRUE(log.Contains("LUA Include() failed: [string \"Broken = {...\"]:")) << log.Text();
 }
 
 TEST_F(LevelSkinManagerTest, MaterialsReachTheVectorMap)
@@ -206,25 +207,20 @@ TEST_F(LevelSkinManagerTest, MaterialsReachTheVectorMap)
     }
 }
 
-TEST_F(LevelSkinManagerTest, TheSkinMayNameItsTrimMethod)
+// Only the constant "TrimMethod" chooses the wall trims: a field of that name
+// in the skin's table is no field of the skin's.
+TEST_F(LevelSkinManagerTest, ATrimMethodInTheSkinIsNotRead)
 {
-    const struct
-    {
-        const char* skin;
-        bool named;
-        const char* method;
-    } cases[] = {
-        {"LevelSkin = { TrimMethod = 'sparse' }", true, "sparse"},
-        {"LevelSkin = { TrimMethod = 3 }", false, "kept"}, // no text: the map's constant decides
-        {"LevelSkin = {}", false, "kept"},
-        {"", false, "kept"},
-    };
-    for (const auto& c : cases)
-    {
-        LevelSkinManager skins;
-        ASSERT_TRUE(skins.LoadBuffer(c.skin)) << c.skin;
-        std::string method = "kept";
-        EXPECT_EQ(skins.FindTrimMethod(method), c.named) << c.skin;
-        EXPECT_EQ(method, c.method) << c.skin;
-    }
+    CAliasScope maps("MAPTEST", std::string(KRELVANE_TEST_DATA) + "/map");
+    CConstantManager::GetInstance().SetString("TrimMethod", "");
+    LevelSkinManager skins;
+    ASSERT_TRUE(
+        skins.LoadBuffer("LevelSkin = { TrimMethod = 'sparse', Materials = { SolidWall = { Solid = true "
+                         "} } }"));
+    CVectorMap map;
+    map.SetLevelSkin(&skins);
+    ASSERT_TRUE(map.ImportSvgLevel("MAPTEST:small_level.svg"));
+    EXPECT_EQ(map.GetTrimMethod(), "");
+    for (const auto& polygon : map.GetPolygons())
+        EXPECT_TRUE(polygon->GetTrimStrip().empty());
 }

@@ -122,11 +122,12 @@ AfterFailures = true
     EXPECT_TRUE(LuaTable::GetBool(Globals(), "AfterFailures"));
     EXPECT_FALSE(LuaTable::GetBool(Globals(), "Partial")); // never compiled
     EXPECT_FALSE(LuaTable::GetBool(Globals(), "Compiled"));
-    EXPECT_TRUE(log.Contains("LUA Include() failed: T:broken.lua:2:")) << log.Text();
-    EXPECT_TRUE(log.Contains("LUA Include() failed: T:raises.lua:2: no materials")) << log.Text();
+    // The chunk is named by its text, as a string chunk is: its first line.
+    EXPECT_TRUE(log.Contains("LUA Include() failed: [string \"Partial = true...\"]:2:")) << log.Text();
+    EXPECT_TRUE(log.Contains("LUA Include() failed: [string \"...\"]:2: no materials")) << log.Text();
     EXPECT_TRUE(log.Contains("LUA Include() failed: ") && log.Contains("binary chunk")) << log.Text();
     // An unreadable file runs as the empty chunk: only the reader says so.
-    EXPECT_FALSE(log.Contains("LUA Include() failed: T:missing.lua"));
+    EXPECT_FALSE(log.Contains("LUA Include() failed: [string \"\"]"));
 
     // A number names the file by its digits.
     EXPECT_TRUE(m_lua.LoadBuffer("Include(5)"));

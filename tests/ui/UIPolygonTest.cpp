@@ -224,7 +224,7 @@ TEST_F(UIPolygonTest, APathFromAScreenFileBecomesAClockwiseShapeWhereTheDrawingP
                          "  <g inkscape:label=\"Main\" inkscape:groupmode=\"layer\">\n"
                          "    <g transform=\"matrix(-1,0,0,1,200,0)\">\n"
                          "      <path inkscape:label=\"shape\" style=\"fill:#00ff00;fill-opacity:0.5\" "
-                         "d=\"m 10,10 h 40 v 20 h -40 z\" onclick=\"picked\" />\n"
+                         "d=\"m 10,10 l 40,0 0,20 -40,0 z\" onclick=\"picked\" />\n"
                          "    </g>\n"
                          "  </g>\n</svg>\n";
     CTempDir dir;

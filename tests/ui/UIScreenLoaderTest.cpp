@@ -203,7 +203,7 @@ TEST_F(UIScreenLoaderTest, ReadsSwatchesWithoutMakingWidgets)
     const std::string swatches =
         "    <rect inkscape:label=\"HighlightedText\" style=\"fill:#ff0000;fill-opacity:0.5\" "
         "width=\"10\" height=\"10\" />\n"
-        "    <path inkscape:label=\"Outline\" style=\"fill:#00ff00\" d=\"m 0,0 h 10 v 10 z\" />\n"
+        "    <path inkscape:label=\"Outline\" style=\"fill:#00ff00\" d=\"m 0,0 l 10,0 0,10 z\" />\n"
         "    <rect inkscape:label=\"NoFill\" style=\"stroke:#00ff00\" />\n"
         "    <rect inkscape:label=\"Outline\" style=\"fill:#0000ff80\" />\n";
     m_root.LoadSVGUnscaled(Screen(100, 100, Layer("Swatches", swatches)));

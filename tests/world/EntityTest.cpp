@@ -1,5 +1,6 @@
 #include "world/core/Entity.h"
 
+#include "engine/ColourManager.h"
 #include "engine/RandomGenerator.h"
 #include "render/Animation.h"
 #include "render/Sprite.h"
@@ -89,6 +90,31 @@ TEST_F(EntityTest, ANewEntityHasTheDocumentedDefaultsAndTheNextId)
     EXPECT_FALSE(first->GetNotable());
     EXPECT_EQ(first->GetDamageRecoveryFraction(), 1.0f);
     EXPECT_EQ(second->GetHandleKey(), first->GetHandleKey() + 1);
+}
+
+// The tint is a copy of the table's colour: a later change of the table does
+// not reach it. A name the table lacks tints opaque black.
+TEST_F(EntityTest, ColourByNameCopiesTheTablesColour)
+{
+    auto defineTint = [](const char* colour)
+    {
+        TiXmlDocument section;
+        section.Parse(
+            (std::string("<colours><colour id=\"EntityTestTint\" color=\"") + colour + "\"/></colours>")
+                .c_str());
+        CColourManager::GetInstance().Initialize(section.RootElement());
+    };
+    defineTint("#ff000080");
+    const CColour halfRed = CColourManager::GetInstance().GetColour("EntityTestTint");
+    ASSERT_NEAR(halfRed.r, 128 / 255.0f, 1e-6f);
+    CEntity* entity = Make();
+    entity->SetColourByName("EntityTestTint");
+    EXPECT_EQ(entity->GetColour(), halfRed);
+    defineTint("#00ff00");
+    EXPECT_EQ(entity->GetColour(), halfRed);
+
+    entity->SetColourByName("NoSuchColourAnywhere");
+    EXPECT_EQ(entity->GetColour(), CColour(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 TEST_F(EntityTest, ImmunityRefusesHitsByTypeWithTheSpecialCases)

@@ -505,7 +505,6 @@ TEST_F(ScriptApiTest, WrongArgumentsRaiseAnErrorNamingTheFunction)
             { "PlaceAPCrate", function() MapEntities:PlaceAPCrate(1, 2) end },
             { "PlaceCapPoint", function() MapEntities:PlaceCapPoint(1, 0, 0, false, 5, "n") end },
             { "GetRandomPlacementArea", function() MapEntities:GetRandomPlacementArea(5, 5) end },
-            { "SetParameters", function() MapEntities:SetParameters(5) end },
         }
         for _, c in ipairs(cases) do
             fails(c[2], c[1], c[1])
@@ -522,7 +521,9 @@ TEST_F(ScriptApiTest, ArrangerCallsFillItsParametersAndRequests)
 {
     Run(R"lua(
         MapEntities:SetParameters({ Name = "north", Ratio = 1 / 3, Spread = 40, Open = true, Shut = false,
-                                    [7] = "seven", Ignored = {} })
+                                    [7] = "seven", Nested = {} })
+        -- Anything but a table changes nothing.
+        MapEntities:SetParameters(5)
         MapEntities:SetParam("Count", 2.5)
         MapEntities:SetParam("Label", "east")
         MapEntities:SetParam("Open", false)
@@ -548,13 +549,13 @@ TEST_F(ScriptApiTest, ArrangerCallsFillItsParametersAndRequests)
     )lua");
     CEntityArranger& arranger = world->GetEntityArranger();
     const CConstantManager& params = arranger.GetParams();
+    // Numeric keys are skipped; a table value is stored as the empty text.
     const std::vector<std::pair<std::string, std::string>> expectedParams = {
-        {"Name", "north"}, {"Ratio", "0.333333"}, {"Spread", "40"}, {"Open", "true"},
-        {"Shut", "false"}, {"7", "seven"},        {"Count", "2.5"}, {"Label", "east"},
+        {"Name", "north"}, {"Ratio", "0.333333"}, {"Spread", "40"}, {"Open", "true"},  {"Shut", "false"},
+        {"7", "(none)"},   {"Nested", ""},        {"Count", "2.5"}, {"Label", "east"},
     };
     for (const auto& [name, text] : expectedParams)
         EXPECT_EQ(params.GetString(name, "(none)"), text) << name;
-    EXPECT_EQ(params.GetString("Ignored", "(none)"), "(none)");
 
     const std::vector<PlacementRequest>& requests = arranger.GetRequests();
     ASSERT_EQ(requests.size(), 8u);

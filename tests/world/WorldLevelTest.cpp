@@ -26,6 +26,7 @@
 #include "world/draw/WorldCamera.h"
 #include "world/core/WorldCounters.h"
 #include "world/replay/WorldReplay.h"
+#include "world/squad/WorldSquad.h"
 
 #include <gtest/gtest.h>
 #include <luabind/object.hpp>
@@ -236,6 +237,52 @@ TEST_F(WorldLevelTest, ARandomGameFindsItsDifficultyScript)
     CParamMap params;
     params.SetParam("GameType", "Random");
     EXPECT_TRUE(Build(params)->HasFailed());
+}
+
+// A generated level never starts without its squad: a cave in which the
+// arranger found no landing area is grown again, and when none of its caves
+// has one the level fails to load instead of starting empty.
+TEST_F(WorldLevelTest, AGeneratedCaveWithoutALandingAreaIsGrownAgain)
+{
+    CTempDir dir;
+    const CAliasScope alias("CAVETEST", dir.Path());
+    auto level = [&dir](const char* file, int firstLandingCave)
+    {
+        dir.Write(file, "FirstLandingCave = " + std::to_string(firstLandingCave) + R"lua(
+Include("DATA:levels/include/level_utils.lua")
+Level = { Parameters = { MarineCount = 2 } }
+Caves = 0
+local function Arrange()
+    Caves = Caves + 1
+    MapEntities:GenerateLocations()
+    -- Before this cave the arranger is asked for no landing area, as if the
+    -- cave had no room for one.
+    if Caves >= FirstLandingCave then
+        MapEntities:PlaceLandingArea(30)
+    end
+    MapEntities:FinalizePlacement()
+end
+function Level.MapGenScript()
+    Level.landingArea = GrowCaveWithLandingArea("cavetest", 4000, 1.0, Arrange)
+end
+)lua");
+        return std::string("CAVETEST:") + file;
+    };
+    {
+        CLogCapture log;
+        auto world = Build(CampaignLevel(level("second.lua", 2)));
+        ASSERT_FALSE(world->HasFailed()) << log.Text();
+        EXPECT_EQ(LuaTable::GetInt(world->GetLevelScriptManager().GetGlobals(), "Caves"), 2);
+        EXPECT_TRUE(log.Contains("cavetest: cave 1 has no room for a landing area; growing another"))
+            << log.Text();
+        EXPECT_GT(world->GetSquad().GetSize(), 0);
+    }
+    {
+        CLogCapture log;
+        auto world = Build(CampaignLevel(level("never.lua", 1000)));
+        EXPECT_TRUE(world->HasFailed());
+        EXPECT_TRUE(log.Contains("cavetest: no cave of 8 had room for a landing area")) << log.Text();
+    }
 }
 
 TEST_F(WorldScriptTest, LevelsThatCannotStartLeaveTheWorldFailed)

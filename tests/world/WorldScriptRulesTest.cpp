@@ -31,6 +31,9 @@ TEST_F(ScriptWorldTest, StateParametersReadAsTextNumbersAndFlags)
     params.SetParam("Trailing", "12 marines");
     params.SetParam("Huge", "1e300");
     params.SetParam("NotANumber", "nan");
+    params.SetParam("Hex", "0x10");
+    params.SetParam("SignedHex", " -0X1F");
+    params.SetParam("Exponent", "1e2");
     params.SetParam("Yes", "true");
     params.SetParam("Capital", "True");
     Build(params);
@@ -50,6 +53,10 @@ TEST_F(ScriptWorldTest, StateParametersReadAsTextNumbersAndFlags)
         {"Trailing", "12 marines", 12, 12.0f, false},
         {"Huge", "1e300", std::numeric_limits<int>::max(), std::numeric_limits<float>::infinity(), false},
         {"NotANumber", "nan", 0, 0.0f, false},
+        // Decimal only: a hexadecimal text is the 0 before its x.
+        {"Hex", "0x10", 0, 0.0f, false},
+        {"SignedHex", " -0X1F", 0, 0.0f, false},
+        {"Exponent", "1e2", 100, 100.0f, false},
         {"Yes", "true", 0, 0.0f, true},
         {"Capital", "True", 0, 0.0f, false},
         {"Missing", "", 0, 0.0f, false},

@@ -17,6 +17,7 @@
 #include "frontend/RecLoadGameState.h"
 #include "frontend/ScoreboardGameState.h"
 #include "frontend/SkirmishMenuGameState.h"
+#include "world/level/GameWorldMaker.h"
 
 std::unique_ptr<CGameState> CreateGameStateOfKind(IGameStateHost* host, int kind, const CParamMap& params)
 {
@@ -53,10 +54,9 @@ std::unique_ptr<CGameState> CreateGameStateOfKind(IGameStateHost* host, int kind
     case GS_ENDGAME:
         return std::make_unique<CEndgameState>(host, params);
     case GS_WORLD:
-        // A level is built on the loader's thread, with its loading screen.
-        CLog::GetInstance().Printf("CreateState: a level (game-state kind %d) is built by the level loader",
-                                   kind);
-        return nullptr;
+        // Built here on the calling thread, without the loading screen's
+        // progress; the level loader builds its levels on its own thread.
+        return MakeGameWorld(host, params, nullptr);
     default:
         break;
     }

@@ -60,7 +60,9 @@ public:
     virtual void OnMessage(const CParamMap& message);
 
     // --- services ---------------------------------------------------------------
-    IGameStateHost* GetHost() const { return m_host; }
+    // The application, seen through the interface it offers the states (a
+    // test's stand-in, or null for a headless world).
+    IGameStateHost* GetApplication() const { return m_host; }
     CGameStateStack& GetStateStack() const;
     const CParamMap& GetParams() const { return m_params; }
     CParamMap& GetParams() { return m_params; }

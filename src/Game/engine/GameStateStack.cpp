@@ -232,10 +232,10 @@ void CGameStateStack::ResendMousePosition()
 
 void CGameStateStack::ApplyPendingSwitch()
 {
-    const int index = m_pendingIndex;
-    const int mode = m_pendingMode;
+    ActivateState(m_pendingIndex, m_pendingMode);
+    // Cleared only once the new state is in: a switch its Enter asks for is
+    // dropped with this one.
     m_pendingMode = ENTER_NONE;
-    ActivateState(index, mode);
 }
 
 void CGameStateStack::ActivateState(int index, int mode)

@@ -1,10 +1,7 @@
 #include "engine/Matrix3f.h"
 
-#include "engine/Log.h"
+#include "engine/XmlValue.h"
 
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -43,100 +40,30 @@ bool matrix3f::operator==(const matrix3f& other) const
 
 matrix3f MakeTranslation(float tx, float ty) { return matrix3f(1.0f, 0.0f, tx, 0.0f, 1.0f, ty); }
 
-namespace
-{
-void SkipSeparators(const char*& p)
-{
-    while (*p && (std::isspace(static_cast<unsigned char>(*p)) || *p == ','))
-        ++p;
-}
-
-// One transform function: name, "(", numbers, ")". Returns false on malformed
-// text; out holds the function's matrix in SVG terms (x' = a x + c y + e).
-bool ParseOne(const char*& p, matrix3f& out)
-{
-    const char* nameStart = p;
-    while (std::isalpha(static_cast<unsigned char>(*p)))
-        ++p;
-    const std::string name(nameStart, p);
-    while (std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    if (name.empty() || *p != '(')
-        return false;
-    ++p;
-
-    std::vector<float> n;
-    for (;;)
-    {
-        SkipSeparators(p);
-        if (*p == ')')
-        {
-            ++p;
-            break;
-        }
-        char* end = nullptr;
-        const double value = std::strtod(p, &end);
-        if (end == p)
-            return false;
-        n.push_back(static_cast<float>(value));
-        p = end;
-    }
-
-    // SVG's (a b c d e f) maps x' = a x + c y + e, y' = b x + d y + f.
-    auto svg = [&](float a, float b, float c, float d, float e, float f) { out.SetAffine(a, c, e, b, d, f); };
-    if (name == "matrix" && n.size() == 6)
-        svg(n[0], n[1], n[2], n[3], n[4], n[5]);
-    else if (name == "translate" && (n.size() == 1 || n.size() == 2))
-        out = MakeTranslation(n[0], n.size() == 2 ? n[1] : 0.0f);
-    else if (name == "scale" && (n.size() == 1 || n.size() == 2))
-        svg(n[0], 0.0f, 0.0f, n.size() == 2 ? n[1] : n[0], 0.0f, 0.0f);
-    else if (name == "rotate" && (n.size() == 1 || n.size() == 3))
-    {
-        const double radians = n[0] * 3.14159265358979323846 / 180.0;
-        const float c = static_cast<float>(std::cos(radians));
-        const float s = static_cast<float>(std::sin(radians));
-        svg(c, s, -s, c, 0.0f, 0.0f);
-        if (n.size() == 3)
-        {
-            // rotate(a, cx, cy) = translate(cx, cy) rotate(a) translate(-cx, -cy)
-            out = MakeTranslation(-n[1], -n[2]) * out * MakeTranslation(n[1], n[2]);
-        }
-    }
-    else if (name == "skewX" && n.size() == 1)
-        svg(1.0f, 0.0f, static_cast<float>(std::tan(n[0] * 3.14159265358979323846 / 180.0)), 1.0f, 0.0f, 0.0f);
-    else if (name == "skewY" && n.size() == 1)
-        svg(1.0f, static_cast<float>(std::tan(n[0] * 3.14159265358979323846 / 180.0)), 0.0f, 1.0f, 0.0f, 0.0f);
-    else
-        return false;
-    return true;
-}
-} // namespace
-
-bool ParseSVGTransform(const std::string& text, matrix3f& out)
-{
-    matrix3f result;
-    const char* p = text.c_str();
-    SkipSeparators(p);
-    while (*p)
-    {
-        matrix3f one;
-        if (!ParseOne(p, one))
-        {
-            out = matrix3f();
-            return false;
-        }
-        // In "A B" the point meets B first, then A.
-        result = one * result;
-        SkipSeparators(p);
-    }
-    out = result;
-    return true;
-}
-
 matrix3f ParseSVGTransform(const std::string& text)
 {
-    matrix3f m;
-    if (!ParseSVGTransform(text, m))
-        CLog::GetInstance().Printf("Cannot read SVG transform \"%s\"; using the identity", text.c_str());
-    return m;
+    // The numbers behind the first parenthesis, each ended by a comma or the
+    // closing parenthesis; a number the C library cannot read is 0.
+    const size_t open = text.find('(');
+    size_t pos = open == std::string::npos ? 0 : open + 1;
+    std::vector<float> numbers;
+    for (;;)
+    {
+        const size_t end = text.find_first_of(",)", pos);
+        const std::string number = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        numbers.push_back(TextToFloat(number.c_str(), 0.0f));
+        if (end == std::string::npos || text[end] == ')')
+            break;
+        pos = end + 1;
+    }
+    // Only a leading matrix or translate is understood: our drawings are
+    // saved with those two alone (Inkscape's "optimised" transforms off).
+    if (text.compare(0, 7, "matrix(") == 0 && numbers.size() >= 6)
+    {
+        // SVG's (a b c d e f) maps x' = a x + c y + e, y' = b x + d y + f.
+        return matrix3f(numbers[0], numbers[2], numbers[4], numbers[1], numbers[3], numbers[5]);
+    }
+    if (text.compare(0, 10, "translate(") == 0)
+        return MakeTranslation(numbers[0], numbers.size() >= 2 ? numbers[1] : 0.0f);
+    return matrix3f();
 }

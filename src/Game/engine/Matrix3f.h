@@ -34,10 +34,9 @@ private:
 
 matrix3f MakeTranslation(float tx, float ty);
 
-// Reads an SVG "transform" attribute: a list of matrix, translate, scale,
-// rotate (degrees, with or without a centre), skewX and skewY, numbers separated
-// by commas or white space, composed as SVG prescribes (the last applies first).
-// Empty text is the identity; malformed text is logged and gives the identity.
+// Reads an SVG "transform" attribute as our level and screen drawings write
+// it: a leading "matrix(" with six numbers or "translate(" with two (one gives
+// no vertical move), the numbers separated by commas. Anything else is the
+// identity: scale, rotate and skew forms, white space between the numbers, and
+// every transform of a list but the first.
 matrix3f ParseSVGTransform(const std::string& text);
-// The same, reporting malformed text through the result.
-bool ParseSVGTransform(const std::string& text, matrix3f& out);

@@ -36,12 +36,12 @@ void AppendLine(std::string& out, const char* format, ...)
     out += line;
 }
 
-// A number present in the file is read as atoi and atof read it: its leading
-// number, 0 when it has none. Players' files have always been read this way,
-// so a value they typed means what it always meant; where 0 makes no sense
-// (a width, a detail level) the range check after the load moves it to the
-// nearest sensible value and logs that it did. A missing or empty element
-// keeps the field.
+// A number is read as atoi and atof read it: its leading number, 0 when it has
+// none. Nothing is range-checked here: players' files have always been read
+// this way, and what was read is what is written back. The readers of a value
+// that could hurt (the detail shares, the world detail, the thread count)
+// bring it into range where they use it. A missing or empty element keeps the
+// field.
 void ReadInt(const TiXmlElement* root, const char* name, int& field)
 {
     if (const char* text = XmlChildText(root, name))
@@ -111,12 +111,14 @@ void Preferences::LoadFile(const std::string& fileName)
     if (read != BOUNDED_READ_OK)
         return;
     TiXmlDocument document;
-    const bool parsed = ParseXmlText(text.c_str(), document);
-    // Like the other readers of hand-edited files, a damaged file still gives
-    // whatever the parser got out of it.
+    if (!ParseXmlText(text.c_str(), document))
+    {
+        // A damaged file is read not at all, so that half a file cannot mix
+        // with the defaults.
+        Warn("Preferences: " + fileName + " is damaged (" + document.ErrorDesc() + "), using the defaults");
+        return;
+    }
     const TiXmlElement* root = document.RootElement();
-    if (!parsed)
-        Warn("Preferences: " + fileName + " is damaged (" + document.ErrorDesc() + "), reading what is left");
     if (root && root->ValueStr() == GetRootName())
         Parse(root);
     else
@@ -142,17 +144,16 @@ void Preferences::Parse(const TiXmlElement* root)
         for (const TiXmlElement* toggle = toggles->FirstChildElement(); toggle;
              toggle = toggle->NextSiblingElement())
         {
-            // A toggle without text is kept as the empty text it was saved
-            // with; it reads as off.
+            // A toggle without text keeps its default, like every other
+            // element.
             std::string text;
-            XmlElementText(toggle, text);
-            m_toggles[toggle->ValueStr()] = text;
+            if (XmlElementText(toggle, text))
+                m_toggles[toggle->ValueStr()] = text;
         }
     }
     std::string profile;
     if (XmlElementText(root->FirstChildElement("lastProfile"), profile) && !profile.empty())
         m_lastProfile = profile;
-    ClampLoadedValues();
 }
 
 void Preferences::Warn(const std::string& line)
@@ -166,46 +167,6 @@ float Preferences::ClampDetail(float detail)
     if (std::isnan(detail))
         return kDefaultDetailShare;
     return detail < 0.0f ? 0.0f : (detail > 1.0f ? 1.0f : detail);
-}
-
-void Preferences::ClampLoadedValues()
-{
-    auto clampFloat = [this](const char* name, float& value, float low, float high, float fallback)
-    {
-        float fixed = value;
-        if (!std::isfinite(value))
-            fixed = fallback;
-        else if (value < low)
-            fixed = low;
-        else if (value > high)
-            fixed = high;
-        if (fixed != value || std::isnan(value))
-        {
-            char line[160];
-            snprintf(line, sizeof line, "Preferences: %s %g is out of range, using %g", name, value, fixed);
-            Warn(line);
-            value = fixed;
-        }
-    };
-    auto clampInt = [this](const char* name, int& value, int low, int high)
-    {
-        const int fixed = value < low ? low : (value > high ? high : value);
-        if (fixed != value)
-        {
-            char line[160];
-            snprintf(line, sizeof line, "Preferences: %s %d is out of range, using %d", name, value, fixed);
-            Warn(line);
-            value = fixed;
-        }
-    };
-    clampFloat("musicVolume", m_musicVolume, 0.0f, 1.0f, kDefaultMusicVolume);
-    clampFloat("effectsVolume", m_effectsVolume, 0.0f, 1.0f, kDefaultEffectsVolume);
-    clampFloat("particlesDetail", m_particlesDetail, 0.0f, 1.0f, kDefaultDetailShare);
-    clampFloat("splatterDetail", m_splatterDetail, 0.0f, 1.0f, kDefaultDetailShare);
-    clampInt("perfWidth", m_width, kMinWindowSide, kMaxWindowSide);
-    clampInt("perfHeight", m_height, kMinWindowSide, kMaxWindowSide);
-    clampInt("worldDetail", m_worldDetail, kMinWorldDetail, kMaxWorldDetail);
-    clampInt("threadCount", m_threadCount, kMinThreadCount, kMaxThreadCount);
 }
 
 void Preferences::LogLoadWarnings() const

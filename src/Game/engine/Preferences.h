@@ -14,24 +14,21 @@ class TiXmlElement;
 // use, read once at start-up, written back by the options and profile screens,
 // the window set-up and at program end.
 //
-// The file is hand-editable and later code divides by and scales with these
-// values, so numbers outside their meaningful range are clamped on load and
-// the change is reported (see GetLoadWarnings).
+// The file is hand-editable. Values are kept as read, so that a restart writes
+// back what the player wrote; the code that divides by or scales with one of
+// them (detail shares, world detail, thread count) brings it into range where
+// it uses it.
 //
 // Main thread only; loader threads may read while nothing writes.
 class Preferences
 {
 public:
-    // The window: no display mode is smaller, and no GL implementation draws
-    // into anything larger.
-    static constexpr int kMinWindowSide = 200;
-    static constexpr int kMaxWindowSide = 16384;
     static constexpr int kDefaultWidth = 1024;
     static constexpr int kDefaultHeight = 768;
     static constexpr int kMinWorldDetail = 1;
     static constexpr int kMaxWorldDetail = 4;
-    // The defaults a fresh file starts with, and what an unreadable value
-    // (infinite or not a number) falls back to.
+    // The defaults a fresh file starts with; a detail share that is not a
+    // number is used as the default.
     static constexpr float kDefaultMusicVolume = 0.3f;
     static constexpr float kDefaultEffectsVolume = 1.0f;
     static constexpr float kDefaultDetailShare = 1.0f;
@@ -49,8 +46,8 @@ public:
     // Reads the file under USER; a missing or malformed file, one longer than
     // kMaxFileBytes, or another root element, changes nothing.
     void LoadFile(const std::string& fileName);
-    // Reads every element present; an absent or empty element keeps its field,
-    // except a toggle, which keeps the empty text (and reads as off).
+    // Reads every element present, without any range check; an absent element
+    // or one without text (a toggle too) keeps its field.
     void Parse(const TiXmlElement* root);
     // Writes the whole file under USER through a temporary file; false (and a
     // log line) when it cannot be written, the old file then stays whole.
@@ -61,7 +58,7 @@ public:
     static const char* GetFileName() { return "pref.xml"; }
     static const char* GetRootName() { return "Preferences"; }
 
-    // Lines about values the last load had to clamp. The log file is opened
+    // Lines about a file the last load could not use. The log file is opened
     // only after the preferences are read (they say whether to log at all),
     // so the application writes these once it has a log.
     const std::vector<std::string>& GetLoadWarnings() const { return m_loadWarnings; }
@@ -90,20 +87,20 @@ public:
     bool GetSound() const { return m_sound; }
     void SetSound(bool sound) { m_sound = sound; }
     bool GetLogging() const { return m_logging; }
-    // 1 (full) to 4 once loaded; a setter may leave it outside, so the
-    // texture divisor and the camera zoom read it through ClampWorldDetail.
+    // 1 (full) to 4 is meaningful; the file may hold anything, so the texture
+    // divisor and the camera zoom read it through ClampWorldDetail.
     int GetWorldDetail() const { return m_worldDetail; }
     static int ClampWorldDetail(int detail);
     void SetWorldDetail(int detail) { m_worldDetail = detail; }
-    // The detail shares, 0 to 1: the setters clamp as loading does (a value
-    // outside would make effects emit endlessly or divide by zero), and NaN
-    // gives the default.
+    // The detail shares, meaningful from 0 to 1 and stored as given. Their
+    // users read them through ClampDetail: a value outside would make effects
+    // emit endlessly or divide by zero, and NaN gives the default.
     static float ClampDetail(float detail);
     float GetParticlesDetail() const { return m_particlesDetail; }
-    void SetParticlesDetail(float detail) { m_particlesDetail = ClampDetail(detail); }
+    void SetParticlesDetail(float detail) { m_particlesDetail = detail; }
     float GetSplatterDetail() const { return m_splatterDetail; }
-    void SetSplatterDetail(float detail) { m_splatterDetail = ClampDetail(detail); }
-    // Simulation threads, 1 to 4.
+    void SetSplatterDetail(float detail) { m_splatterDetail = detail; }
+    // Simulation threads, 1 to 4 meaningful; the worker pool clamps it.
     int GetThreadCount() const { return m_threadCount; }
     void SetThreadCount(int count) { m_threadCount = count; }
     // True: the system cursor instead of the game's own.
@@ -116,7 +113,6 @@ public:
     static int DefaultThreadCount(unsigned hardwareThreads);
 
 private:
-    void ClampLoadedValues();
     void Warn(const std::string& line);
 
     int m_width = kDefaultWidth;

@@ -8,12 +8,11 @@
 float vect2f::GetAngle() const
 {
     float angle = static_cast<float>(std::atan2(y, x));
-    if (angle < 0.0f)
+    // Counted from 2 pi on and below the x axis: (1, 0) is 2 pi, never 0, and
+    // (-1, +0) is 3 pi. Scripts and the aiming code have always read headings
+    // this way; they compare them through WrapDegrees or as directions only.
+    if (!(y > 0.0f))
         angle += TWO_PI;
-    // A tiny negative angle plus 2*PI rounds up to 2*PI in single precision,
-    // which is the same direction as 0.
-    if (angle >= TWO_PI)
-        angle = 0.0f;
     return angle;
 }
 

@@ -67,7 +67,8 @@ struct vect2f
     // Signed area of the pair: positive when o lies counter-clockwise of this.
     float Perp(const vect2f& o) const { return x * o.y - y * o.x; }
 
-    // Direction in radians, in [0, 2*PI).
+    // Direction in radians: atan2 when y > 0, else atan2 + 2*PI, so the result
+    // lies in (0, 3*PI]; (1, 0) gives 2*PI.
     float GetAngle() const;
     // Unsigned angle to o in [0, PI], with fast lengths.
     float GetAngle(const vect2f& o) const;

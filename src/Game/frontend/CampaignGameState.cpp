@@ -28,7 +28,7 @@
 #include <cmath>
 
 const char* const CCampaignGameState::kScreenConstant = "CampaignUIFile";
-const char* const CCampaignGameState::kCampaignFile = "DATA:levels/campaign.xml";
+const char* const CCampaignGameState::kCampaignFile = "ROOT:Data/levels/campaign.xml";
 const char* const CCampaignGameState::kDisabledMarker = "DATA:ui/widgets/campaign/disabledMarker.svg";
 const char* const CCampaignGameState::kCheatWord = "mivol";
 

@@ -21,7 +21,7 @@ class CCampaignGameState : public CFrontEndState
 {
 public:
     static const char* const kScreenConstant; // "CampaignUIFile"
-    static const char* const kCampaignFile;   // "DATA:levels/campaign.xml"
+    static const char* const kCampaignFile;   // "ROOT:Data/levels/campaign.xml"
     static const char* const kDisabledMarker; // a lesson not yet open
     static const char* const kCheatWord;      // opens the whole campaign
     // Marker positions in "HexesGroup" are laid out for a background this high.

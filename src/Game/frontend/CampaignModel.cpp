@@ -37,7 +37,10 @@ void CCampaignModel::Clear()
 bool CCampaignModel::LoadCampaign(const std::string& aliasedPath)
 {
     TiXmlDocument document;
-    if (!LoadXmlDataFile(aliasedPath, document))
+    // Read as it is, not through the integrity-checked data reader: a player
+    // may write a campaign of their own without the game calling its data
+    // modified, and an edit shows the next time the campaign screen opens.
+    if (!LoadXmlFile(aliasedPath, document))
     {
         CLog::GetInstance().Printf("Campaign: cannot read %s: %s", aliasedPath.c_str(), document.ErrorDesc());
         Clear();

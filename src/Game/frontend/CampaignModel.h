@@ -31,8 +31,9 @@ public:
     ~CCampaignModel() override;
 
     // --- the campaign file ------------------------------------------------
-    // Reads an aliased file. False (logged) when it cannot be read or its
-    // root is not "Campaign"; the campaign is then empty.
+    // Reads an aliased file as it is now (no cache, no integrity check).
+    // False (logged) when it cannot be read or its root is not "Campaign";
+    // the campaign is then empty.
     bool LoadCampaign(const std::string& aliasedPath);
     // The same from a parsed document (tests, the fuzz target).
     bool LoadCampaignDocument(const TiXmlDocument& document);

@@ -118,7 +118,7 @@ bool CLoadingGameState::Update(int stepMs)
     if (!m_threadStarted && !m_ready)
     {
         m_threadStarted = true;
-        if (!GetHost()->StartLoaderThread(m_thread, kThreadName, [this]() { LoadWorldThread(); }))
+        if (!GetApplication()->StartLoaderThread(m_thread, kThreadName, [this]() { LoadWorldThread(); }))
         {
             // Nothing will ever be built: back to the screen that asked.
             CLog::GetInstance().Write("CLoadingGameState: the level cannot be built without its thread");
@@ -185,10 +185,10 @@ void CLoadingGameState::BecomeReady()
 
 void CLoadingGameState::LoadWorldThread()
 {
-    if (GetHost()->HasOption("debug"))
+    if (GetApplication()->HasOption("debug"))
         FileHashChecker::GetInstance().ClearCache();
     const CParamMap params = GetParams();
-    std::unique_ptr<CGameState> level = m_builder->Build(GetHost(), params, m_progress);
+    std::unique_ptr<CGameState> level = m_builder->Build(GetApplication(), params, m_progress);
     if (!level)
         CLog::GetInstance().Write("CLoadingGameState: the level builder handed nothing back");
     m_published.store(level.release(), std::memory_order_release);

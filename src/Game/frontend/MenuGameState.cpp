@@ -370,7 +370,7 @@ void CMenuGameState::RunPendingAction(const std::string& action)
     else if (action == "Exit")
         stack.PopCurrent();
     else if (action == "ExitGame")
-        GetHost()->Quit();
+        GetApplication()->Quit();
     else if (action == "ChangeMenu:Options")
         OpenScreen(GS_OPTIONS);
     else if (action == "ChangeMenu:Credits")

@@ -402,7 +402,7 @@ bool COptionGameState::SavePreferences()
     prefs.SetHeight(m_choices.height);
     prefs.SetFullscreen(m_choices.fullscreen);
     prefs.SetToggle("VSync", m_choices.vsync);
-    GetHost()->ApplySwapInterval(m_choices.vsync);
+    GetApplication()->ApplySwapInterval(m_choices.vsync);
     prefs.SetMusicVolume(CMusicPlayer::GetInstance().GetVolume());
     prefs.SetEffectsVolume(CSoundManager::GetInstance().GetEffectsVolume());
     if (prefs.GetWorldDetail() != m_choices.worldDetail)
@@ -445,7 +445,7 @@ void COptionGameState::AcceptStep()
         return;
     }
     m_countdownLength = m_countdownLeft = kConfirmMs;
-    GetHost()->SwitchVideoMode(m_choices.width, m_choices.height, m_choices.fullscreen);
+    GetApplication()->SwitchVideoMode(m_choices.width, m_choices.height, m_choices.fullscreen);
     GetUI().GetChild(kConfirmDialog)->SetVisible(true);
     m_rebuild = true;
 }
@@ -477,7 +477,7 @@ void COptionGameState::SaveAndLeave(const char* savedLine)
 void COptionGameState::RevertVideoMode()
 {
     const Preferences& prefs = Preferences::GetInstance();
-    GetHost()->SwitchVideoMode(prefs.GetWidth(), prefs.GetHeight(), prefs.GetFullscreen());
+    GetApplication()->SwitchVideoMode(prefs.GetWidth(), prefs.GetHeight(), prefs.GetFullscreen());
     GetUI().GetChild(kConfirmDialog)->SetVisible(false);
     m_rebuild = true;
 }
@@ -491,6 +491,6 @@ void COptionGameState::CancelStep(CUIElement* sender)
     const Preferences& prefs = Preferences::GetInstance();
     CMusicPlayer::GetInstance().SetVolume(prefs.GetMusicVolume());
     CSoundManager::GetInstance().SetEffectsVolume(prefs.GetEffectsVolume());
-    GetHost()->ApplySwapInterval(prefs.GetToggle("VSync"));
+    GetApplication()->ApplySwapInterval(prefs.GetToggle("VSync"));
     StartLeaving("Cancel");
 }

@@ -49,7 +49,7 @@ void COptionGameState::RefreshVideoModes()
     list->ClearItems();
     {
         UIVMVisitor visitor(list, this);
-        GetHost()->EnumerateVideoModes(visitor);
+        GetApplication()->EnumerateVideoModes(visitor);
     }
     if (CUIScrollBar* bar = pane->GetChild("ResScroll")->ToCUIScrollBar())
     {

@@ -282,7 +282,7 @@ bool CProfileMenuState::LogIn(const std::string& file)
 void CProfileMenuState::RunPendingAction(const std::string& action)
 {
     if (action == "Exit")
-        GetHost()->Quit();
+        GetApplication()->Quit();
     else if (action == "Login" && !LogIn(m_selectedFile))
     {
         // The panels have slid away: bring them back rather than leave an

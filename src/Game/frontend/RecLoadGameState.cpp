@@ -78,7 +78,7 @@ bool CRecLoadGameState::Update(int stepMs)
     {
         m_handedOver = true;
         stack.SetManagersPaused(false);
-        GetHost()->Quit();
+        GetApplication()->Quit();
         return true;
     }
     if (IsDone())
@@ -88,7 +88,7 @@ bool CRecLoadGameState::Update(int stepMs)
         ServeMainThreadWork();
         StartupTimeline::Mark("resources handed over");
         stack.SetManagersPaused(false);
-        stack.PushAndSwitch(GetHost()->HasOption("nointro") ? GS_PROFILE_MENU : GS_INTRO);
+        stack.PushAndSwitch(GetApplication()->HasOption("nointro") ? GS_PROFILE_MENU : GS_INTRO);
         return true;
     }
 
@@ -98,7 +98,7 @@ bool CRecLoadGameState::Update(int stepMs)
     {
         m_threadStarted = true;
         stack.SetManagersPaused(true);
-        if (!GetHost()->StartLoaderThread(m_thread, kThreadName, [this]() { LoadResources(); }))
+        if (!GetApplication()->StartLoaderThread(m_thread, kThreadName, [this]() { LoadResources(); }))
             Fail("CRecLoadGameState: could not start the loader thread", "see the line above");
     }
     ServeMainThreadWork();
@@ -180,7 +180,7 @@ bool CRecLoadGameState::LoadManifest()
         return false;
     }
 
-    const bool sound = GetHost()->IsSoundOn();
+    const bool sound = GetApplication()->IsSoundOn();
     const TiXmlElement* constants = root->FirstChildElement(GetConstantsSectionName());
     const TiXmlElement* colours = root->FirstChildElement(GetColoursSectionName());
     const TiXmlElement* fonts = root->FirstChildElement(GetFontsSectionName());

@@ -15,7 +15,7 @@ CScoreboardRules::CScoreboardRules(CGameState& level, const CWorldServices& serv
 
 void CScoreboardRules::ShowScoreboard(bool won)
 {
-    IGameStateHost* host = m_level.GetHost();
+    IGameStateHost* host = m_level.GetApplication();
     if (!host)
     {
         CLog::GetInstance().Write("ShowScoreboard: the level has no stack to put the scoreboard on");

@@ -23,15 +23,6 @@ public:
     virtual ~ILevelSkin() = default;
     // False when the skin has no material of that name.
     virtual bool FindMaterial(const std::string& name, LevelMaterial& out) const = 0;
-    // The wall-trim method the skin asks for: "overlapped", "outer", "middle",
-    // "inner" or "sparse" (any other text builds no trims). False when the
-    // skin names none; the map then takes the constant "TrimMethod", read
-    // afresh at every rebuild so a changed constant shows on the next one.
-    virtual bool FindTrimMethod(std::string& out) const
-    {
-        (void)out;
-        return false;
-    }
     // The look of the level's decals and floor: plain fields of the skin's
     // table. Each is false, leaving out untouched, when the skin has no such
     // field of that kind; callers then take their own default.
@@ -67,11 +58,6 @@ class CLevelSkinTable : public ILevelSkin
 {
 public:
     void SetMaterial(const std::string& name, const LevelMaterial& material) { m_materials[name] = material; }
-    void SetTrimMethod(const std::string& method)
-    {
-        m_trimMethod = method;
-        m_hasTrimMethod = true;
-    }
     void SetNumber(const std::string& name, float value) { m_numbers[name] = value; }
     void SetText(const std::string& name, const std::string& value) { m_texts[name] = value; }
     void SetFlag(const std::string& name, bool value) { m_flags[name] = value; }
@@ -79,8 +65,6 @@ public:
     void Clear()
     {
         m_materials.clear();
-        m_trimMethod.clear();
-        m_hasTrimMethod = false;
         m_numbers.clear();
         m_texts.clear();
         m_flags.clear();
@@ -95,12 +79,6 @@ public:
     bool FindColour(const std::string& name, CColour& out) const override
     {
         return Find(m_colours, name, out);
-    }
-    bool FindTrimMethod(std::string& out) const override
-    {
-        if (m_hasTrimMethod)
-            out = m_trimMethod;
-        return m_hasTrimMethod;
     }
     bool FindMaterial(const std::string& name, LevelMaterial& out) const override
     {
@@ -127,6 +105,4 @@ private:
     std::map<std::string, std::string> m_texts;
     std::map<std::string, bool> m_flags;
     std::map<std::string, CColour> m_colours;
-    std::string m_trimMethod;
-    bool m_hasTrimMethod = false;
 };

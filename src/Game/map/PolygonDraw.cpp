@@ -16,9 +16,8 @@ void CPolygon::DrawFill() const
     static CPolyColProgram fillProgram("CPolygon");
     if (m_fillTriangles.empty())
         return;
-    m_texture->Bind();
     fillProgram.Draw(GL_TRIANGLES, m_fillTriangles.data(), sizeof(PolyVertex), offsetof(PolyVertex, position),
-                     offsetof(PolyVertex, alpha), m_fillTriangles.size(), m_colour);
+                     offsetof(PolyVertex, alpha), m_fillTriangles.size(), m_colour, m_texture);
 }
 
 void CPolygon::DrawTrimStrip() const
@@ -26,10 +25,9 @@ void CPolygon::DrawTrimStrip() const
     static CPolyColProgram trimProgram("CPolygon");
     if (m_trimStrip.empty())
         return;
-    m_texture->Bind();
     trimProgram.Draw(GL_TRIANGLE_STRIP, m_trimStrip.data(), sizeof(PolyVertex),
                      offsetof(PolyVertex, position), offsetof(PolyVertex, alpha), m_trimStrip.size(),
-                     m_colour);
+                     m_colour, m_texture);
 }
 
 void CPolygon::DrawOutline(int lineWidth, float markerRadius) const

@@ -3,21 +3,110 @@
 #include "engine/Log.h"
 #include "engine/Matrix3f.h"
 #include "engine/XmlFile.h"
-#include "map/SvgPathParser.h"
+#include "engine/XmlValue.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <tinyxml.h>
 
 namespace
 {
-std::vector<SvgPathPiece> ParsePieces(const TiXmlElement* element)
+// What one token of path data does, as the three forms share it.
+struct PathStep
 {
-    std::vector<SvgPathPiece> pieces;
-    if (!element)
-        return pieces;
-    const char* data = element->Attribute("d");
-    CSvgPathParser::Parse(data ? data : "", pieces);
-    return pieces;
+    enum Kind
+    {
+        PS_SUBPATH, // an M or m token
+        PS_MOVE,    // a pair under the move command: points[0]
+        PS_LINE,    // a pair under the line command: points[0] to points[1]
+        PS_CUBIC,   // a complete cubic: points[0] start, [1] [2] controls, [3] end
+    };
+    Kind kind;
+    vect2f points[4];
+};
+
+// The text of a number as the C library's atof reads it: the leading decimal
+// number, 0 when there is none. Beyond a float it is an infinity.
+float PathNumber(const std::string& text)
+{
+    return TextToFloat(text.c_str(), 0.0f);
+}
+
+// The grammar Inkscape writes: tokens split at every single space, one command
+// letter per token (M L C, relative in lower case) and coordinate pairs
+// written x,y. Every other token (Z, H, V, S, Q, T, A, a lone number, an empty
+// token) is skipped; a closing command is not needed, outlines close
+// implicitly.
+std::vector<PathStep> ReadSteps(const TiXmlElement* element)
+{
+    std::vector<PathStep> steps;
+    const char* attribute = element ? element->Attribute("d") : nullptr;
+    const std::string data = attribute ? attribute : "";
+    bool absolute = true;
+    PathStep::Kind command = PathStep::PS_MOVE;
+    vect2f current(0.0f, 0.0f);
+    std::vector<vect2f> controls;
+    size_t start = 0;
+    while (start <= data.size())
+    {
+        size_t end = data.find(' ', start);
+        if (end == std::string::npos)
+            end = data.size();
+        const std::string token = data.substr(start, end - start);
+        start = end + 1;
+
+        if (token.size() == 1 && std::strchr("MmLlCc", token[0]) != nullptr)
+        {
+            const char letter = token[0];
+            absolute = std::isupper(static_cast<unsigned char>(letter)) != 0;
+            const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+            if (upper == 'M')
+            {
+                command = PathStep::PS_MOVE;
+                steps.push_back({PathStep::PS_SUBPATH, {}});
+            }
+            else if (upper == 'L')
+                command = PathStep::PS_LINE;
+            else
+            {
+                command = PathStep::PS_CUBIC;
+                controls.assign(1, current);
+            }
+            continue;
+        }
+        const size_t comma = token.find(',');
+        if (comma == std::string::npos)
+            continue;
+        vect2f pair(PathNumber(token.substr(0, comma)), PathNumber(token.substr(comma + 1)));
+        if (!absolute)
+            pair += current;
+        switch (command)
+        {
+        case PathStep::PS_MOVE:
+            steps.push_back({PathStep::PS_MOVE, {pair}});
+            current = pair;
+            // Further pairs draw lines from here.
+            command = PathStep::PS_LINE;
+            break;
+        case PathStep::PS_LINE:
+            steps.push_back({PathStep::PS_LINE, {current, pair}});
+            current = pair;
+            break;
+        default:
+            // Relative control points count from the segment's start, which
+            // stays the current point until the segment is complete.
+            controls.push_back(pair);
+            if (controls.size() == 4)
+            {
+                steps.push_back({PathStep::PS_CUBIC, {controls[0], controls[1], controls[2], controls[3]}});
+                current = controls[3];
+                controls.assign(1, current);
+            }
+            break;
+        }
+    }
+    return steps;
 }
 
 // Identity when the element has no transform.
@@ -64,8 +153,7 @@ void Append(const vect2f& p, std::vector<vect2f>& out, FlattenBudget& budget)
 }
 
 // Appends the curve's samples after its start point (which is already there).
-void AppendFlattened(const SvgPathPiece& piece, std::vector<vect2f>& out, float maxStep,
-                     FlattenBudget& budget)
+void AppendFlattened(const PathStep& piece, std::vector<vect2f>& out, float maxStep, FlattenBudget& budget)
 {
     const vect2f* p = piece.points;
     // The control polygon is never shorter than the curve: a step of twice
@@ -121,20 +209,20 @@ std::vector<CPolygon> PolygonsFromDocument(const TiXmlDocument& document)
 void ReadSVGPathPoints(const TiXmlElement* element, std::vector<vect2f>& out, float maxStep)
 {
     FlattenBudget budget;
-    for (const SvgPathPiece& piece : ParsePieces(element))
+    for (const PathStep& step : ReadSteps(element))
     {
-        switch (piece.kind)
+        switch (step.kind)
         {
-        case SvgPathPiece::SPK_MOVE:
-            Append(piece.points[0], out, budget);
+        case PathStep::PS_MOVE:
+            Append(step.points[0], out, budget);
             break;
-        case SvgPathPiece::SPK_LINE:
-            Append(piece.points[1], out, budget);
+        case PathStep::PS_LINE:
+            Append(step.points[1], out, budget);
             break;
-        case SvgPathPiece::SPK_CUBIC:
-            AppendFlattened(piece, out, maxStep, budget);
+        case PathStep::PS_CUBIC:
+            AppendFlattened(step, out, maxStep, budget);
             break;
-        case SvgPathPiece::SPK_CLOSE:
+        case PathStep::PS_SUBPATH:
             break;
         }
     }
@@ -148,12 +236,12 @@ void ReadSVGPathPoints(const TiXmlElement* element, std::vector<vect2f>& out, fl
 
 void ReadSVGPathSegments(const TiXmlElement* element, std::vector<CBezierSegment>& out)
 {
-    for (const SvgPathPiece& piece : ParsePieces(element))
+    for (const PathStep& step : ReadSteps(element))
     {
-        if (piece.kind == SvgPathPiece::SPK_LINE)
-            out.emplace_back(piece.points[0], piece.points[1]);
-        else if (piece.kind == SvgPathPiece::SPK_CUBIC)
-            out.emplace_back(piece.points[0], piece.points[1], piece.points[2], piece.points[3]);
+        if (step.kind == PathStep::PS_LINE)
+            out.emplace_back(step.points[0], step.points[1]);
+        else if (step.kind == PathStep::PS_CUBIC)
+            out.emplace_back(step.points[0], step.points[1], step.points[2], step.points[3]);
     }
     matrix3f m;
     if (GetTransform(element, m))
@@ -166,22 +254,22 @@ void ReadSVGPathSubpaths(const TiXmlElement* element, std::vector<std::vector<ve
     out.clear();
     FlattenBudget budget;
     std::vector<vect2f> current;
-    for (const SvgPathPiece& piece : ParsePieces(element))
+    for (const PathStep& step : ReadSteps(element))
     {
-        switch (piece.kind)
+        switch (step.kind)
         {
-        case SvgPathPiece::SPK_MOVE:
+        case PathStep::PS_SUBPATH:
             out.push_back(std::move(current));
             current.clear();
-            Append(piece.points[0], current, budget);
             break;
-        case SvgPathPiece::SPK_LINE:
-            Append(piece.points[1], current, budget);
+        case PathStep::PS_MOVE:
+            Append(step.points[0], current, budget);
             break;
-        case SvgPathPiece::SPK_CUBIC:
-            AppendFlattened(piece, current, maxStep, budget);
+        case PathStep::PS_LINE:
+            Append(step.points[1], current, budget);
             break;
-        case SvgPathPiece::SPK_CLOSE:
+        case PathStep::PS_CUBIC:
+            AppendFlattened(step, current, maxStep, budget);
             break;
         }
     }

@@ -10,9 +10,11 @@
 class TiXmlElement;
 
 // Readers of a "path" element's data ("d") with its own "transform", in three
-// forms. All subpaths of the point forms are flattened with curve steps below
-// maxStep; a close command adds no point (outlines are closed implicitly) but
-// moves the current point back to the subpath's start, as SVG has it.
+// forms, in the grammar Inkscape writes and our drawings are saved in: tokens
+// split at single spaces, the commands M, L and C (relative in lower case),
+// each a token of its own, and coordinate pairs written x,y. Every other token
+// is skipped (Z, H, V, S, Q, T, A, lone numbers); a number reads as atof
+// reads it. Curves are flattened with steps below maxStep.
 
 // Flattening is bounded, so that a few bytes of enormous curves cannot ask for
 // millions of points: a curve longer than its step allows takes longer steps
@@ -26,10 +28,11 @@ constexpr size_t kMaxFlattenedPathPoints = size_t(1) << 18;
 // is dropped.
 void ReadSVGPathPoints(const TiXmlElement* element, std::vector<vect2f>& out, float maxStep);
 // Appends one segment per line (as a degenerate cubic) and per curve; nothing
-// for moves and closes. Every segment in `out` is transformed.
+// for moves. Every segment in `out` is transformed.
 void ReadSVGPathSegments(const TiXmlElement* element, std::vector<CBezierSegment>& out);
 // Replaces `out` by one point list per move command, preceded by the list of
-// whatever came before the first move (empty for well-formed data).
+// whatever came before the first move (empty for well-formed data). Nothing
+// is dropped at the ends.
 void ReadSVGPathSubpaths(const TiXmlElement* element, std::vector<std::vector<vect2f>>& out, float maxStep);
 
 // Every "path" child of the first "g" of the document's "svg" element, each

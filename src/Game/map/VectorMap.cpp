@@ -62,9 +62,6 @@ void CVectorMap::ClearDerived()
 
 std::string CVectorMap::GetTrimMethod() const
 {
-    std::string method;
-    if (m_skin && m_skin->FindTrimMethod(method))
-        return method;
     return CConstantManager::GetInstance().GetString("TrimMethod", "");
 }
 
@@ -120,16 +117,25 @@ bool CVectorMap::ImportSvgLevel(const std::string& fileName)
 {
     Clear();
     TiXmlDocument document;
+    bool readable = true;
     if (!LoadXmlDataFile(fileName, document) && document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
     {
         CLog::GetInstance().Printf("CVectorMap::ImportSvgLevel: cannot read the level drawing %s",
                                    fileName.c_str());
-        return false;
+        readable = false;
     }
-    if (document.Error())
+    else if (document.Error())
     {
         CLog::GetInstance().Printf("CVectorMap::ImportSvgLevel: %s is not XML (%s)", fileName.c_str(),
                                    document.ErrorDesc());
+        readable = false;
+    }
+    if (!readable)
+    {
+        // The map of no drawing at all: the margins alone, 60 by 60, with
+        // its (empty) segment grids, so that every query still has a map.
+        FitBounds();
+        Rebuild();
         return false;
     }
 

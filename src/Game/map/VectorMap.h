@@ -51,8 +51,9 @@ public:
     // The level the map belongs to; null for a map of its own (tools, tests).
     IMapOwner* GetOwner() const { return m_owner; }
     const ILevelSkin* GetLevelSkin() const { return m_skin; }
-    // The wall-trim method of the next rebuild: the skin's own when it names
-    // one, else the constant "TrimMethod" (empty by default: no trims).
+    // The wall-trim method of the next rebuild: the constant "TrimMethod",
+    // read afresh each time (empty by default: no trims). A level skin does
+    // not choose it.
     std::string GetTrimMethod() const;
 
     // --- building ---------------------------------------------------------------

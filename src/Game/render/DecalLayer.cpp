@@ -14,11 +14,14 @@
 
 namespace
 {
-// The "Decals" program's locations, looked up again only when the shader
-// manager loads or clears its programs (a new context brings new programs).
+// The "Decals" program and its locations, looked up by name on the first draw
+// and kept, shared by every layer. The game loads its programs once, so that
+// is once per run; should the shader manager load or clear its programs again
+// (a test's new context), the kept program would be gone, so the lookup is
+// made anew then.
 struct DecalProgram
 {
-    bool known = false;
+    CShaderProgram* program = nullptr;
     unsigned generation = 0;
     GLint mvMatrix = -1;
     GLint pMatrix = -1;
@@ -28,20 +31,20 @@ struct DecalProgram
     GLint texCoord = -1;
 };
 
-DecalProgram& LookUpProgram(CShaderProgram& program)
+const DecalProgram& LookUpProgram()
 {
     static DecalProgram cached;
-    const unsigned generation = CShaderManager::GetInstance().GetGeneration();
-    if (!cached.known || cached.generation != generation)
+    const CShaderManager& shaders = CShaderManager::GetInstance();
+    if (cached.program == nullptr || cached.generation != shaders.GetGeneration())
     {
-        cached.known = true;
-        cached.generation = generation;
-        cached.mvMatrix = program.GetUniformLocation("u_mvMatrix");
-        cached.pMatrix = program.GetUniformLocation("u_pMatrix");
-        cached.texture = program.GetUniformLocation("s_texture");
-        cached.position = program.GetAttribLocation("a_position");
-        cached.colour = program.GetAttribLocation("a_colour");
-        cached.texCoord = program.GetAttribLocation("a_texCoord");
+        cached.generation = shaders.GetGeneration();
+        cached.program = shaders.GetProgram("Decals");
+        cached.mvMatrix = cached.program->GetUniformLocation("u_mvMatrix");
+        cached.pMatrix = cached.program->GetUniformLocation("u_pMatrix");
+        cached.texture = cached.program->GetUniformLocation("s_texture");
+        cached.position = cached.program->GetAttribLocation("a_position");
+        cached.colour = cached.program->GetAttribLocation("a_colour");
+        cached.texCoord = cached.program->GetAttribLocation("a_texCoord");
     }
     return cached;
 }
@@ -142,11 +145,9 @@ void CDecalLayer::Draw(const rectf& visible)
     (void)visible; // one call draws the whole layer; culling would cost more than it saves
     if (m_lifetimes.empty() || m_texture == nullptr)
         return;
-    CShaderProgram* program = CShaderManager::GetInstance().GetProgram("Decals");
-    if (!program->IsValid())
-        return;
-    const DecalProgram& gl = LookUpProgram(*program);
-    if (gl.position < 0 || gl.texCoord < 0 || gl.colour < 0)
+    const DecalProgram& gl = LookUpProgram();
+    CShaderProgram* program = gl.program;
+    if (!program->IsValid() || gl.position < 0 || gl.texCoord < 0 || gl.colour < 0)
         return;
 
     // With a buffer the attribute pointers are offsets into it.

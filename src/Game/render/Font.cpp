@@ -267,9 +267,10 @@ int CFont::MeasureWidth(const char* text) const
         {
             widest = std::max(widest, current);
             current = 0;
-            continue;
         }
-        // Signed on purpose: bytes of 0x80 and above never match a record here.
+        // The newline is looked up like any byte: a font that has a record
+        // for it advances by it. Signed on purpose: bytes of 0x80 and above
+        // never match a record here.
         if (const GlyphInfo* glyph = FindGlyph(static_cast<signed char>(*p)))
             current += glyph->advanceX;
     }
@@ -287,19 +288,24 @@ bool CFont::BuildGlyphQuad(unsigned char byte, int& penX, int& penY, float* quad
     const GlyphInfo* glyph = FindGlyph(byte);
     if (!glyph)
         return false;
-    const float size = static_cast<float>(m_textureSize);
-    const float du = size > 0.0f ? glyph->width / size : 0.0f;
-    const float dv = size > 0.0f ? glyph->height / size : 0.0f;
-    const float x0 = static_cast<float>(penX + glyph->left);
-    const float x1 = x0 + glyph->width;
-    const float y1 = static_cast<float>(penY + glyph->top);
-    const float y0 = y1 - glyph->height;
-    const float vertices[16] = {x0, y0, glyph->u,      glyph->v,      x0, y1, glyph->u,      glyph->v + dv,
-                                x1, y1, glyph->u + du, glyph->v + dv, x1, y0, glyph->u + du, glyph->v};
-    std::copy(vertices, vertices + 16, quad);
+    WriteQuad(*glyph, penX, penY, quad);
     penX += glyph->advanceX;
     penY += glyph->advanceY;
     return true;
+}
+
+void CFont::WriteQuad(const GlyphInfo& glyph, int penX, int penY, float* quad) const
+{
+    const float size = static_cast<float>(m_textureSize);
+    const float du = size > 0.0f ? glyph.width / size : 0.0f;
+    const float dv = size > 0.0f ? glyph.height / size : 0.0f;
+    const float x0 = static_cast<float>(penX + glyph.left);
+    const float x1 = x0 + glyph.width;
+    const float y1 = static_cast<float>(penY + glyph.top);
+    const float y0 = y1 - glyph.height;
+    const float vertices[16] = {x0, y0, glyph.u,      glyph.v,      x0, y1, glyph.u,      glyph.v + dv,
+                                x1, y1, glyph.u + du, glyph.v + dv, x1, y0, glyph.u + du, glyph.v};
+    std::copy(vertices, vertices + 16, quad);
 }
 
 void CFont::BindTexture() const
@@ -330,8 +336,8 @@ int CFont::DrawText(const char* text, int wrapWidth) const
             penY -= m_lineHeight;
             penX = 0;
             total += m_lineHeight;
-            continue;
         }
+        // The newline too is looked up: a font with a record for it draws it.
         const GlyphInfo* glyph = FindGlyph(static_cast<signed char>(*p));
         if (!glyph)
             continue;
@@ -343,9 +349,7 @@ int CFont::DrawText(const char* text, int wrapWidth) const
             total += m_lineHeight;
         }
         float quad[16];
-        int x = penX;
-        int y = penY;
-        BuildGlyphQuad(static_cast<unsigned char>(*p), x, y, quad);
+        WriteQuad(*glyph, penX, penY, quad);
         for (int i = 0; i < 4; ++i)
         {
             glTexCoord2f(quad[i * 4 + 2], quad[i * 4 + 3]);

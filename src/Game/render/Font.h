@@ -88,8 +88,9 @@ public:
     // Byte taken as unsigned; 0 without a record.
     float GetGlyphWidth(unsigned char byte) const;
     float GetGlyphAdvance(unsigned char byte) const;
-    // Width of the widest line as a sum of advances. Bytes of 0x80 and above are
-    // taken as signed and so never match.
+    // Width of the widest line as a sum of advances; a newline ends a line and
+    // then counts like any byte. Bytes of 0x80 and above are taken as signed
+    // and so never match.
     int MeasureWidth(const char* text) const;
 
     // One character's quad for a vertex buffer: four vertices (x, y, u, v), lower
@@ -108,6 +109,9 @@ public:
     void DrawGlyphTexture() const;
 
 private:
+    // The glyph's four vertices (x, y, u, v) with the pen at (penX, penY).
+    void WriteQuad(const GlyphInfo& glyph, int penX, int penY, float* quad) const;
+
     unsigned int m_textureSize = 0;
     GLuint m_texture = 0;
     // Rendered glyph pixels waiting for their texture (Render to UploadPending).

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "render/ShaderManager.h"
 #include "render/ShaderProgram.h"
+#include "render/Texture.h"
 
 void CPolyColProgram::LookUp()
 {
@@ -26,7 +27,7 @@ void CPolyColProgram::LookUp()
 }
 
 void CPolyColProgram::Draw(GLenum mode, const void* vertices, size_t stride, size_t positionOffset,
-                           size_t alphaOffset, size_t count, const CColour& colour)
+                           size_t alphaOffset, size_t count, const CColour& colour, CTexture* texture)
 {
     if (count == 0)
     {
@@ -39,6 +40,8 @@ void CPolyColProgram::Draw(GLenum mode, const void* vertices, size_t stride, siz
     if (!m_program->IsValid() || m_position < 0 || m_alpha < 0)
     {
         glColor4f(colour.r, colour.g, colour.b, colour.a);
+        if (texture)
+            texture->Bind();
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(2, GL_FLOAT, glStride, base + positionOffset);
         glDrawArrays(mode, 0, glCount);
@@ -56,6 +59,8 @@ void CPolyColProgram::Draw(GLenum mode, const void* vertices, size_t stride, siz
     glUniformMatrix4fv(m_mvMatrix, 1, GL_FALSE, matrix);
     glGetFloatv(GL_PROJECTION_MATRIX, matrix);
     glUniformMatrix4fv(m_pMatrix, 1, GL_FALSE, matrix);
+    if (texture)
+        texture->Bind();
     glDrawArrays(mode, 0, glCount);
     glDisableVertexAttribArray(m_position);
     glDisableVertexAttribArray(m_alpha);

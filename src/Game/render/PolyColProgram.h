@@ -8,6 +8,7 @@
 #include <utility>
 
 class CShaderProgram;
+class CTexture;
 
 // Draws interleaved vertices that carry a position (two floats) and an alpha
 // (one float) through the "Poly_Col" program: the colour times each vertex's
@@ -17,7 +18,9 @@ class CShaderProgram;
 // The program and its locations are looked up on the first draw and again
 // when the shader manager reloads its programs (a new GL context brings new
 // names). Without a usable program the vertices are drawn flat in the colour,
-// once logged. Whatever texture is bound stays bound. Main thread only.
+// once logged. A texture given is bound last, after the uniforms, right before
+// the draw; without one whatever texture is bound stays bound. Main thread
+// only.
 class CPolyColProgram
 {
 public:
@@ -25,7 +28,7 @@ public:
     explicit CPolyColProgram(std::string owner) : m_owner(std::move(owner)) {}
 
     void Draw(GLenum mode, const void* vertices, size_t stride, size_t positionOffset, size_t alphaOffset,
-              size_t count, const CColour& colour);
+              size_t count, const CColour& colour, CTexture* texture = nullptr);
 
 private:
     void LookUp();

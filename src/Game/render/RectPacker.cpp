@@ -70,24 +70,23 @@ bool CRectPacker::Pack(int gap, int sortMode)
         m_size = std::max(m_size, best);
         const PackRect space = *candidate;
         m_free.erase(candidate);
-        Split(space, rect, gap);
+        space.Split(rect, gap, m_free);
         rect.placed = true;
     }
     return all;
 }
 
-void CRectPacker::Split(const PackRect& space, PackRect& rect, int gap)
+void PackRect::Split(PackRect& rect, int gap, std::list<PackRect>& freeList) const
 {
-    rect.x = space.x;
-    rect.y = space.y;
-    const bool roomRight = rect.width + gap < space.width;
-    const bool roomAbove = rect.height + gap < space.height;
+    rect.x = x;
+    rect.y = y;
+    const bool roomRight = rect.width + gap < width;
+    const bool roomAbove = rect.height + gap < height;
     if (roomRight)
-        m_free.emplace_back(space.x + rect.width + gap, space.y, space.width - rect.width - gap, rect.height);
+        freeList.emplace_back(x + rect.width + gap, y, width - rect.width - gap, rect.height);
     if (roomAbove)
-        m_free.emplace_back(space.x, space.y + rect.height + gap, rect.width,
-                            space.height - rect.height - gap);
+        freeList.emplace_back(x, y + rect.height + gap, rect.width, height - rect.height - gap);
     if (roomRight && roomAbove)
-        m_free.emplace_back(space.x + rect.width + gap, space.y + rect.height + gap,
-                            space.width - rect.width - gap, space.height - rect.height - gap);
+        freeList.emplace_back(x + rect.width + gap, y + rect.height + gap, width - rect.width - gap,
+                              height - rect.height - gap);
 }

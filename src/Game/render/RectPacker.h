@@ -19,6 +19,11 @@ struct PackRect
     // The side of the smallest power-of-two square anchored at (0, 0) that holds
     // rect when it is put at this free rectangle's corner; 0 when it does not fit.
     int GetFitSize(const PackRect& rect) const;
+    // Puts rect at this free rectangle's corner and appends to freeList, in
+    // this order, the remainders that have room: right of rect (as high as
+    // it), above it (as wide as it) and the diagonal rest, each gap pixels
+    // away from rect.
+    void Split(PackRect& rect, int gap, std::list<PackRect>& freeList) const;
 };
 
 // Places rectangles (the glyph bitmaps of one font) into free space without
@@ -43,8 +48,6 @@ public:
     int GetSize() const { return m_size; }
 
 private:
-    void Split(const PackRect& space, PackRect& rect, int gap);
-
     std::vector<PackRect*> m_rects;
     // A list so that the walk can drop the chosen free rectangle in place.
     std::list<PackRect> m_free;

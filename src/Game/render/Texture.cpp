@@ -26,7 +26,6 @@ void CTexture::Load(const std::string& path)
 {
     Release();
     DropPixels();
-    m_deferredReductions.clear();
     m_path = path;
     ReadFile(!m_doNotCache);
 }
@@ -80,10 +79,6 @@ void CTexture::Upload()
     if (!m_pixels && m_doNotCache)
     {
         ReadFile(true);
-        // The reductions asked for while only the header was known (world
-        // detail, the GL size limit), applied to the pixels as they arrive.
-        for (const float factor : m_deferredReductions)
-            ReducePixels(factor);
     }
     if (!m_pixels)
     {
@@ -144,17 +139,10 @@ void CTexture::Reduce(float factor)
     {
         return;
     }
+    // A texture that keeps no pixels has nothing to reduce: it uploads its
+    // file as it is.
     if (!m_pixels)
     {
-        // A texture that keeps no pixels is reduced when it reads them for its
-        // upload; its size says now what it will upload at, so an atlas above
-        // the GL limit is brought under it like the others.
-        if (m_doNotCache && m_width > 0 && m_height > 0)
-        {
-            m_deferredReductions.push_back(factor);
-            m_width = int(float(m_width) / factor);
-            m_height = int(float(m_height) / factor);
-        }
         return;
     }
     ReducePixels(factor);

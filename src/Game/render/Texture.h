@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 // One atlas image. It remembers the raw file it came from, keeps the pixels in
 // memory unless told not to (read whole as loaded), uploads them to GL on the
@@ -35,8 +34,8 @@ public:
     // Load with its own path (after a change of the detail setting).
     void Reload();
     // Box-filters the pixels in memory down by the factor (1 changes nothing).
-    // A texture that keeps no pixels applies it to the pixels it reads for
-    // each upload.
+    // A texture that keeps no pixels is left as it is: it uploads its file
+    // unreduced.
     void Reduce(float factor);
 
     void SetMipmaps(bool on) { m_mipmaps = on; }
@@ -96,8 +95,6 @@ private:
     // The pixels held, if any: those read from the file, or those a
     // reduction made of them.
     std::unique_ptr<uint8_t[]> m_pixels;
-    // Reductions of a texture that keeps no pixels, in the order asked.
-    std::vector<float> m_deferredReductions;
     bool m_mipmaps = false;
     bool m_reducible = false;
     bool m_doNotCache = false;

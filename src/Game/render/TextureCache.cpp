@@ -150,7 +150,9 @@ void CTextureCache::StartCaching(const rectf& area, float unitsPerPixel)
         glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, m_stencil);
         glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_STENCIL_EXT, m_tileSize, m_tileSize);
         glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
-        LogPendingErrors("CTextureCache::StartCaching::glTexImage2D Failed: RBO");
+        std::string name;
+        while (GetGLError(name) != GL_NO_ERROR)
+            CLog::GetInstance().Write("CTextureCache::StartCaching::glTexImage2D Failed: RBO");
     }
     if (m_stencil)
     {
@@ -212,9 +214,12 @@ bool CTextureCache::DrawMapTexture(IMapTextureSource& source)
     const GLclampf priority = 1.0f;
     glPrioritizeTextures(1, &texture, &priority);
     m_tiles[static_cast<size_t>(m_nextTile)] = texture;
-    // Restores the window's viewport that was current when the tile began.
     glPopAttrib();
     ++m_nextTile;
+    int width = 0;
+    int height = 0;
+    source.GetWindowSize(width, height);
+    glViewport(0, 0, width, height);
     return true;
 }
 

@@ -15,6 +15,8 @@ class IMapTextureSource
 public:
     virtual ~IMapTextureSource() = default;
     virtual void DrawLevelToTexture(const rectf& rect) = 0;
+    // The game state's window, whose viewport the cache sets after each tile.
+    virtual void GetWindowSize(int& width, int& height) const = 0;
 };
 
 // The static part of a level rendered once into a grid of textures, so that a
@@ -34,8 +36,9 @@ public:
     // Plans the tiles over the area (world units) at the given world units per
     // pixel and makes the framebuffer.
     void StartCaching(const rectf& area, float unitsPerPixel);
-    // Renders the next tile. False when the cache was complete already or the
-    // framebuffer is unusable (the cache is then cleared).
+    // Renders the next tile and leaves the viewport on the source's window.
+    // False when the cache was complete already or the framebuffer is
+    // unusable (the cache is then cleared).
     bool DrawMapTexture(IMapTextureSource& source);
     bool HasTiles() const { return !m_tiles.empty(); }
     bool IsComplete() const { return m_nextTile >= static_cast<int>(m_tiles.size()); }

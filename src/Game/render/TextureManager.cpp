@@ -332,8 +332,8 @@ void CTextureManager::FitToMaxTextureSize(CTexture& texture) const
     {
         return;
     }
-    // A texture that keeps no pixels is reduced as it uploads, by the same steps.
-    while ((texture.HasPixels() || texture.GetDoNotCache()) &&
+    // A texture that keeps no pixels is not halved: it has none to halve.
+    while (texture.HasPixels() &&
            (texture.GetPixelWidth() > m_maxTextureSize || texture.GetPixelHeight() > m_maxTextureSize))
     {
         texture.Reduce(2.0f);

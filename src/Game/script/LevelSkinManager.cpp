@@ -69,11 +69,6 @@ bool LevelSkinManager::FindMaterial(const std::string& name, LevelMaterial& out)
     return ReadLevelMaterial(GetLevelSkin(), name, out);
 }
 
-bool LevelSkinManager::FindTrimMethod(std::string& out) const
-{
-    return LuaTable::TryGetString(GetLevelSkin(), "TrimMethod", out);
-}
-
 bool LevelSkinManager::FindNumber(const std::string& name, float& out) const
 {
     return LuaTable::TryGetFloat(GetLevelSkin(), name, out);

@@ -48,9 +48,6 @@ public:
     // ILevelSkin: "Materials"[name] of "LevelSkin" (ReadLevelMaterial); false
     // when the skin has no such table.
     bool FindMaterial(const std::string& name, LevelMaterial& out) const override;
-    // ILevelSkin: the text field "TrimMethod" of "LevelSkin"; false when the
-    // skin gives no text there.
-    bool FindTrimMethod(std::string& out) const override;
     // ILevelSkin: plain fields of "LevelSkin" for the decals and the floor.
     bool FindNumber(const std::string& name, float& out) const override;
     bool FindText(const std::string& name, std::string& out) const override;

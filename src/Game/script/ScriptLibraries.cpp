@@ -233,11 +233,11 @@ int LuaInclude(lua_State* L)
     const FileHashChecker::FileRecord* file = FileHashChecker::GetInstance().OpenFile(path);
     const char* text = file->data ? file->data.get() : "";
     const size_t length = file->data ? static_cast<size_t>(file->length) : 0;
-    // Named after the file, so that its messages carry the path and line.
-    const std::string chunkName = "@" + path;
     if (!CScriptBudget::Charge(L, static_cast<long long>(length)))
         return CScriptBudget::RaiseExceeded(L);
-    if (luaL_loadbufferx(L, text, length, chunkName.c_str(), kTextOnly) != LUA_OK ||
+    // A string chunk, named by its own text as loadstring names one: its
+    // messages read [string "first line..."]:line.
+    if (luaL_loadbufferx(L, text, length, text, kTextOnly) != LUA_OK ||
         lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK)
     {
         const char* message = lua_tostring(L, -1);

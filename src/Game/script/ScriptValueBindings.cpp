@@ -38,14 +38,9 @@ float RandomRange(float low, float high)
     return CRandomGenerator::GetInstance().GetRange(low, high);
 }
 
-// Scripts have always read headings this way: a direction on or below the x
-// axis counts from 2 pi, so (1, 0) is 2 pi and never 0.
-float ScriptHeading(const vect2f& v)
+float Heading(const vect2f& v)
 {
-    float angle = static_cast<float>(std::atan2(v.y, v.x));
-    if (v.y <= 0.0f)
-        angle += TWO_PI;
-    return angle;
+    return v.GetAngle();
 }
 
 float AngleBetween(const vect2f& v, const vect2f& other)
@@ -99,7 +94,7 @@ luabind::scope ScriptClassVect2f()
             .def("FLength", &vect2f::FLength)
             .def("InvLength", &vect2f::InvLength)
             .def("LengthSq", &vect2f::LengthSq)
-            .def("GetAngle", &ScriptHeading)
+            .def("GetAngle", &Heading)
             .def("GetAngle", &AngleBetween)
             .def("GetIsNan", &vect2f::GetIsNan)
             .def("GetIsInfinite", &vect2f::GetIsInfinite)

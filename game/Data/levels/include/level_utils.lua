@@ -85,6 +85,30 @@ local kStructureNames = {
     "Hardpoint_Guards", "Siege", "Hardpoint_Mimics",
 }
 
+-- The squad lands on the landing area the arranger lays out, so a level
+-- never starts without one: a cave with no room for it (no attempt of the
+-- arranger found a place) is grown again from the generator's next draws
+-- (the same seed still gives the same map), and after kMaxCaves such caves
+-- the level fails to load, loudly, rather than start with no squad. A failed
+-- arrangement creates nothing, so nothing of it is left behind.
+local kMaxCaves = 8
+
+-- Grows a cave of the area (share grown at full size) and runs arrange(),
+-- which queues the placements and finalizes them; again with a new cave
+-- until the arranger has a landing area, whose position it returns.
+function GrowCaveWithLandingArea(name, area, fullShare, arrange)
+    local landing = vect2f()
+    for cave = 1, kMaxCaves do
+        MapGeometry:Randomize(area, fullShare)
+        arrange()
+        if MapEntities:GetLandingArea(landing) then
+            return landing
+        end
+        Log(name .. ": cave " .. cave .. " has no room for a landing area; growing another")
+    end
+    error(name .. ": no cave of " .. kMaxCaves .. " had room for a landing area")
+end
+
 -- settings:
 --   name         the script's own name, for its log line
 --   skin         the map skin file ("caves.lua", "jungle.lua", "hatchery.lua")
@@ -119,9 +143,7 @@ function MakeSkirmish(settings)
         Level.Parameters[k] = v
     end
 
-    function Level.MapGenScript()
-        MapGeometry:Randomize(settings.area, settings.fullShare or 0.5)
-
+    local function Arrange()
         local arrangement = Merged(kDefaultArrangement, settings.arrangement)
         if settings.beginner then
             arrangement.CapPtDangerRadius = kBeginnerDangerRadius
@@ -167,14 +189,10 @@ function MakeSkirmish(settings)
             MapEntities:PlaceEnemyStuctures(settings.structurePower or 3.0, settings.structures)
         end
         MapEntities:FinalizePlacement()
+    end
 
-        local landing = vect2f()
-        if not MapEntities:GetLandingArea(landing) then
-            Log(settings.name .. ": the cave has no room for a landing area")
-            return false
-        end
-        Level.landingArea = landing
-        return true
+    function Level.MapGenScript()
+        Level.landingArea = GrowCaveWithLandingArea(settings.name, settings.area, settings.fullShare or 0.5, Arrange)
     end
 
     settings.generated = true

@@ -49,9 +49,7 @@ local kStructures = {
     EntityArranger_EBType.BT_MORTAR,
 }
 
-function Level.MapGenScript()
-    MapGeometry:Randomize(kCaveArea, kFullSizeShare)
-
+local function Arrange()
     MapEntities:SetParameters(kArrangement)
     MapEntities:GenerateLocations()
 
@@ -66,15 +64,12 @@ function Level.MapGenScript()
     MapEntities:PlaceBPCrate(20, 60, 10)
     MapEntities:PlaceEnemyStuctures(kStructurePower, kStructures)
     MapEntities:FinalizePlacement()
+end
 
-    -- Without a landing area there is nowhere to put the squad: no level.
-    local landing = vect2f()
-    if not MapEntities:GetLandingArea(landing) then
-        Log("random2: the cave has no room for a landing area")
-        return false
-    end
-    Level.landingArea = landing
-    return true
+-- The squad lands on the landing area: a cave without room for one is grown
+-- again (see GrowCaveWithLandingArea).
+function Level.MapGenScript()
+    Level.landingArea = GrowCaveWithLandingArea("random2", kCaveArea, kFullSizeShare, Arrange)
 end
 
 -- The contest's end (every point held wins, every point lost loses) and

@@ -1,6 +1,7 @@
 #include "world/core/Entity.h"
 
 #include "engine/CheckedNumber.h"
+#include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
 #include "engine/Log.h"
 #include "engine/XmlValue.h"
@@ -550,6 +551,11 @@ bool CEntity::IsInView(const rectf& view) const
 }
 
 // --- program-wide switches ------------------------------------------------------------------
+
+void CEntity::SetColourByName(const std::string& name)
+{
+    m_colour = CColourManager::GetInstance().GetColour(name);
+}
 
 void CEntity::SetUseEntityShaders(bool on)
 {

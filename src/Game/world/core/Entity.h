@@ -199,6 +199,8 @@ public:
 
     // --- looks ---------------------------------------------------------------------------
     void SetColour(const CColour& colour) { m_colour = colour; }
+    // A copy of the colour table's entry (opaque black for a name it lacks).
+    void SetColourByName(const std::string& name);
     const CColour& GetColour() const { return m_colour; }
     void SetShaderProgram(CShaderProgram* program) { m_program = program; }
     void SetDrawLayer(int layer) { m_drawLayer = layer; }

@@ -38,6 +38,13 @@ class CWorldDrawing::CLevelTextureSource : public IMapTextureSource
 public:
     explicit CLevelTextureSource(CWorldDrawing& drawing) : m_drawing(drawing) {}
     void DrawLevelToTexture(const rectf& rect) override { m_drawing.DrawLevelToTexture(rect); }
+    // The camera keeps the state's window size (a headless world, with no
+    // window, the size it was given).
+    void GetWindowSize(int& width, int& height) const override
+    {
+        width = m_drawing.m_level.camera.GetScreenWidth();
+        height = m_drawing.m_level.camera.GetScreenHeight();
+    }
 
 private:
     CWorldDrawing& m_drawing;
@@ -45,7 +52,7 @@ private:
 
 bool CWorldDrawing::PrepareLevelTexture()
 {
-    const IGameStateHost* host = m_level.state.GetHost();
+    const IGameStateHost* host = m_level.state.GetApplication();
     if (!CConstantManager::GetInstance().GetBool("RenderWallsToTexture", true) ||
         (host && host->HasOption("fastload")))
         return false;

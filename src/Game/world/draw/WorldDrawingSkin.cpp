@@ -59,7 +59,7 @@ void CWorldDrawing::ApplyLevelSkin()
     m_decalLayers[DL_WALL_SHADOWS]->Clear();
     m_decalLayers[DL_SPLATS]->Clear();
 
-    const IGameStateHost* host = m_level.state.GetHost();
+    const IGameStateHost* host = m_level.state.GetApplication();
     if (host && host->HasOption("fastload"))
         return;
 

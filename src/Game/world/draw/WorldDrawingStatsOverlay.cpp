@@ -57,7 +57,7 @@ void CWorldDrawing::DrawStatsOverlay()
     std::vector<std::string> statistics;
     for (int statistic = 0; statistic < kStatCount; ++statistic)
         statistics.push_back(FormatLine(GetStatName(statistic), m_level.world.GetStat(statistic)));
-    const IGameStateHost* host = m_level.state.GetHost();
+    const IGameStateHost* host = m_level.state.GetApplication();
     statistics.push_back(FormatLine("AvgFPS", host ? host->GetFramesPerSecond() : 0.0f));
     DrawColumn(*font, statistics, kFirstColumnX, top);
 

@@ -181,7 +181,7 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
         m_parts.levelObjects.ExportLevelSVG("out.svg");
     else if (action == "FastForward")
     {
-        if (IGameStateHost* host = m_parts.state.GetHost())
+        if (IGameStateHost* host = m_parts.state.GetApplication())
             host->GetStateStack().SetTurbo(!host->GetStateStack().IsTurbo());
     }
     else if (action == "OnDebugCall")

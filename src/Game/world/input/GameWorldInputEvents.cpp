@@ -121,7 +121,7 @@ void CGameWorldInput::OnUIEvent(const std::string& text, CUIElement* sender)
 
 bool CGameWorldInput::HandleMenuEvent(const std::string& text)
 {
-    IGameStateHost* host = m_parts.state.GetHost();
+    IGameStateHost* host = m_parts.state.GetApplication();
     if (text == "MenuResume")
     {
         PlaySound("UIMenuClick");
@@ -197,7 +197,7 @@ void CGameWorldInput::ToggleBuildMenu(const std::string& toggle)
     if (CUIGroup* tips = FindGroup("leftTipGroup"))
         tips->TransitionTo(visible ? "shifted" : "normal", 0, 0, 0, false);
     // Hover states follow the changed HUD.
-    if (IGameStateHost* host = m_parts.state.GetHost())
+    if (IGameStateHost* host = m_parts.state.GetApplication())
         host->GetStateStack().ResendMousePosition();
 }
 
@@ -315,7 +315,7 @@ void CGameWorldInput::OnEscape()
         const bool show = !m_parts.world.GetIsGameOver() && !menu->IsVisible();
         menu->SetVisible(show);
         m_parts.state.SetMouseGrab(!show);
-        if (IGameStateHost* host = m_parts.state.GetHost())
+        if (IGameStateHost* host = m_parts.state.GetApplication())
             host->ApplyStateInputFlags(!show, m_parts.state.GetHideSystemCursor());
         return;
     }

@@ -83,7 +83,7 @@ bool CGameWorldInput::IsDebugRun() const
 {
     // Asked each time: the option belongs to the application, and a headless
     // world has none.
-    IGameStateHost* host = m_parts.state.GetHost();
+    IGameStateHost* host = m_parts.state.GetApplication();
     return host && host->HasOption("debug");
 }
 

@@ -200,7 +200,7 @@ void CGameWorld::OnVideoModeChanged(bool)
 {
     // The light target is sized to the screen: the next entry makes it anew.
     m_drawing->GetLightMap().Release();
-    if (IGameStateHost* host = GetHost())
+    if (IGameStateHost* host = GetApplication())
     {
         int width = 0;
         int height = 0;

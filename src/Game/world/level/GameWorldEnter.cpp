@@ -49,7 +49,7 @@ void CGameWorld::Enter(int mode)
     m_workers->Setup(preferences.GetThreadCount());
 
     SetHideSystemCursor(!preferences.GetCursor());
-    IGameStateHost* host = GetHost();
+    IGameStateHost* host = GetApplication();
     if (host)
         GetStateStack().ResendMousePosition();
 

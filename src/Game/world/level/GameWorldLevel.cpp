@@ -304,7 +304,7 @@ void CGameWorld::SetSpawnRate(float rate)
 void CGameWorld::ResetLevelState()
 {
     m_notificationCenter->Clear();
-    m_debugMode = GetHost() && GetHost()->HasOption("debug");
+    m_debugMode = GetApplication() && GetApplication()->HasOption("debug");
     m_levelFile.clear();
     m_maxHiveLevel = kStartMaxHiveLevel;
     m_counters->Reset();

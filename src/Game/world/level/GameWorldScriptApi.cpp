@@ -8,6 +8,7 @@
 #include "world/level/GameWorldScriptClasses.h"
 
 #include "engine/GameStateHost.h"
+#include "engine/LuaTable.h"
 #include "engine/Log.h"
 #include "engine/ScriptBudget.h"
 #include "map/MapOwner.h"
@@ -23,8 +24,6 @@
 
 #include <luabind/luabind.hpp>
 
-#include <map>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -85,46 +84,13 @@ void MapRandomize(CVectorMap& map, float amount)
 
 // --- MapEntities -----------------------------------------------------------------
 
-std::string NumberText(double number)
-{
-    std::ostringstream text;
-    text << number;
-    return text.str();
-}
-
-// Keys and values as text: strings as they are, numbers in the six-digit
-// stream form, booleans as "true" or "false"; other entries are skipped.
-bool ScriptValueText(const luabind::object& value, std::string& out)
-{
-    switch (luabind::type(value))
-    {
-    case LUA_TSTRING:
-        out = luabind::object_cast<std::string>(value);
-        return true;
-    case LUA_TNUMBER:
-        out = NumberText(luabind::object_cast<double>(value));
-        return true;
-    case LUA_TBOOLEAN:
-        out = luabind::object_cast<bool>(value) ? "true" : "false";
-        return true;
-    default:
-        return false;
-    }
-}
-
+// Read as the level's "Parameters" are: every entry with a string key, a
+// number as text, a boolean as "true" or "false", any other value as the empty
+// text; entries with other keys are skipped, and a value that is not a table
+// changes nothing.
 void ArrangerSetParameters(CEntityArranger& arranger, const luabind::object& table)
 {
-    if (luabind::type(table) != LUA_TTABLE)
-        throw std::runtime_error("SetParameters: expects a table of parameters");
-    std::map<std::string, std::string> values;
-    for (luabind::iterator entry(table), end; entry != end; ++entry)
-    {
-        std::string key;
-        std::string text;
-        if (ScriptValueText(entry.key(), key) && ScriptValueText(*entry, text))
-            values[key] = text;
-    }
-    arranger.SetParameters(values);
+    LuaTableToStringMap(arranger.GetParams(), table);
 }
 
 void ArrangerSetParam(CEntityArranger& arranger, const std::string& name, const luabind::object& value)
@@ -228,7 +194,7 @@ void CGameWorld::RegisterScriptApi(LevelScriptManager& manager)
     RegisterScriptClassesEntities(L, m_entityFactory->GetScriptClasses());
     module(L)[ScriptClassVect2f()];
     module(L)[ScriptAudioEngine()];
-    IGameStateHost* host = GetHost();
+    IGameStateHost* host = GetApplication();
     module(L)[ScriptClassSteamAchievements(host && host->HasOption("debug"))];
     globals(L)["SteamAchievements"] = &SteamAchievements::GetInstance();
 }

@@ -483,7 +483,15 @@ void ResetCamera(CGameWorld& world, const vect2f& p)
 // or too large to hold.
 bool ReadStateNumber(const CGameWorld& world, const std::string& name, double& out)
 {
-    const std::string text = world.GetStateParam(name);
+    std::string text = world.GetStateParam(name);
+    // Decimal only: the C library would take "0x10" for sixteen; read in
+    // decimal it is the 0 before the x.
+    size_t digits = text.find_first_not_of(" \t\n\v\f\r");
+    if (digits != std::string::npos && (text[digits] == '+' || text[digits] == '-'))
+        ++digits;
+    if (digits != std::string::npos && digits + 1 < text.size() && text[digits] == '0' &&
+        (text[digits + 1] == 'x' || text[digits + 1] == 'X'))
+        text.resize(digits + 1);
     const char* start = text.c_str();
     char* end = nullptr;
     const double value = std::strtod(start, &end);

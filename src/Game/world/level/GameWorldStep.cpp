@@ -159,7 +159,7 @@ void CGameWorld::DrainInputQueue()
 
 void CGameWorld::ResendMousePosition()
 {
-    if (IGameStateHost* host = GetHost())
+    if (IGameStateHost* host = GetApplication())
         host->GetStateStack().ResendMousePosition();
 }
 

@@ -94,7 +94,7 @@ std::string CGameWorld::GetReportFlags() const
     };
     if (GetParams().HasParam("MissionName"))
         add("Campaign");
-    if (GetHost() && IsDebug())
+    if (GetApplication() && IsDebug())
         add("Debug");
     if (GetParams().HasParam("Custom"))
         add("Custom");
@@ -103,7 +103,7 @@ std::string CGameWorld::GetReportFlags() const
 
 void CGameWorld::SendMessageUp(const CParamMap& message)
 {
-    IGameStateHost* host = GetHost();
+    IGameStateHost* host = GetApplication();
     if (!host)
     {
         CLog::GetInstance().Printf("SendMessageUp: the world has no state below it to send to");

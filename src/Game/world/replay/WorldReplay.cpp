@@ -48,7 +48,7 @@ CWorldReplay::~CWorldReplay() = default;
 
 void CWorldReplay::SetUpSeedAndReplay()
 {
-    IGameStateHost* host = m_level.state.GetHost();
+    IGameStateHost* host = m_level.state.GetApplication();
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     CParamMap& params = m_level.state.GetParams();
 
@@ -174,7 +174,7 @@ void CWorldReplay::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool rep
 {
     if (repeat)
         return;
-    IGameStateHost* host = m_level.state.GetHost();
+    IGameStateHost* host = m_level.state.GetApplication();
     if (pressed && host && host->HasOption("debug") && (m_mode == RM_PLAYING || m_mode == RM_PAUSED))
     {
         switch (key)
@@ -239,7 +239,7 @@ void CWorldReplay::StopReplay(const std::string& notice)
     // The player takes over: the mouse is the game's again, the game stands
     // still until resumed, and at normal speed.
     m_level.state.SetMouseGrab(true);
-    IGameStateHost* host = m_level.state.GetHost();
+    IGameStateHost* host = m_level.state.GetApplication();
     if (host)
         host->ApplyStateInputFlags(m_level.state.GetMouseGrab(), m_level.state.GetHideSystemCursor());
     m_mode = RM_NONE;
