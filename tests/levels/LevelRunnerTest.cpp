@@ -32,6 +32,7 @@
 #include "ui/UIObjectivesList.h"
 #include "ui/UIParent.h"
 #include "world/hud/WorldHudLink.h"
+#include "world/contracts/StatManager.h"
 
 #include "script/LevelScriptManager.h"
 
@@ -512,6 +513,46 @@ TEST_F(FirstSkirmishTest, WithNoInputTheSquadHoldsItsPointForThreeMinutes)
             EXPECT_NE(std::string::npos, line->GetText().find("point")) << line->GetText();
             m_host.reset();
         }
+}
+
+// What the objectives list says and what the scoreboard counts agree: on
+// Landfall, played by its plan, the line "Destroy the hive on the landing
+// zone" ticks, and only once a hive has been counted destroyed.
+class LandfallTest : public LevelRunner
+{
+};
+
+TEST_F(LandfallTest, TheHiveLineTicksWithTheDestroyedHiveCount)
+{
+    const std::string level = "missions/mission0.lua";
+    CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), LaunchOf(level))));
+    CGameWorld* world = GameWorldOf(state);
+    ASSERT_NE(nullptr, world);
+    ASSERT_FALSE(state->HasFailed()) << m_log.Text();
+    state->Enter(0);
+    CScriptedPlayer player(*state, *world, kStep);
+    std::unique_ptr<CLevelPlan> plan = MakeLevelPlan(level);
+    ASSERT_NE(nullptr, plan);
+    const auto hiveLine = [&]() -> const CUIObjectiveLine*
+    {
+        CUIParent* hud = HudLinkOf(*world).GetRoot();
+        CUIElement* element = hud ? hud->GetChild("Objectives") : nullptr;
+        CUIObjectivesList* list =
+            element && !hud->IsPlaceholder(element) ? element->ToCUIObjectivesList() : nullptr;
+        return list ? list->FindLine("Hive") : nullptr;
+    };
+    float hivesWhenTicked = -1.0f;
+    player.SetAfterStep(
+        [&]
+        {
+            const CUIObjectiveLine* line = hiveLine();
+            if (hivesWhenTicked < 0.0f && line && line->IsCompleted())
+                hivesWhenTicked = world->GetStat(ST_KILLED_HIVES);
+        });
+    PlayUntilTheEnd(*state, *world, player, plan.get(), LimitMs());
+    player.SetAfterStep(nullptr);
+    ASSERT_GE(hivesWhenTicked, 0.0f) << "the hive's line never ticked";
+    EXPECT_GE(hivesWhenTicked, 1.0f) << "the line ticked with no hive counted destroyed";
 }
 
 // The lessons' plans pick their clicks from the Sergeant's arrows: an arrow
