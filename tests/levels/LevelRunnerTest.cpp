@@ -45,7 +45,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -553,6 +556,56 @@ TEST_F(LandfallTest, TheHiveLineTicksWithTheDestroyedHiveCount)
     player.SetAfterStep(nullptr);
     ASSERT_GE(hivesWhenTicked, 0.0f) << "the hive's line never ticked";
     EXPECT_GE(hivesWhenTicked, 1.0f) << "the line ticked with no hive counted destroyed";
+}
+
+// Every level the skirmish menu offers, at any difficulty: the squad lands
+// where nothing kills a marine before a person has read the objectives and
+// found the mouse. Played with no input at all, at the CI seed and two more.
+class SkirmishStartTest : public LevelRunner
+{
+protected:
+    // The scripts behind the menu's buttons, in the menu's order.
+    static std::vector<std::string> MenuLevels()
+    {
+        std::ifstream file(KRELVANE_GAME_DIR "/Data/ui/skirmish.svg");
+        const std::string menu((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<std::string> levels;
+        const std::regex button("StartRandomLevel:([A-Za-z0-9_]+\\.lua)");
+        for (std::sregex_iterator it(menu.begin(), menu.end(), button), end; it != end; ++it)
+            levels.push_back("random/" + (*it)[1].str());
+        return levels;
+    }
+};
+
+TEST_F(SkirmishStartTest, WithNoInputNoMarineFallsBeforeThePlayerCanAct)
+{
+    // What a person needs to see the squad, box it and give a first order.
+    constexpr int kFirstOrderMs = 30000;
+    const std::vector<std::string> levels = MenuLevels();
+    ASSERT_GE(levels.size(), 10u) << "the skirmish menu offers fewer levels than it does";
+    const char* const seeds[] = {"20261215", "7", "424242"};
+    for (const std::string& level : levels)
+        for (const char* seed : seeds)
+        {
+            SCOPED_TRACE(level + " seed " + seed);
+            CParamMap params = LaunchOf(level);
+            params.SetParam("LevelSeed", seed);
+            m_host = std::make_unique<CStackHost>();
+            CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
+            CGameWorld* world = GameWorldOf(state);
+            ASSERT_NE(nullptr, world);
+            ASSERT_FALSE(state->HasFailed()) << m_log.Text();
+            state->Enter(0);
+            CScriptedPlayer player(*state, *world, kStep);
+            const size_t landed = player.Squad().size();
+            ASSERT_GT(landed, 0u);
+            const bool fell = player.StepUntil(
+                [&] { return EntitiesOf(*world).GetIsGameOver() || player.Squad().size() < landed; },
+                kFirstOrderMs);
+            EXPECT_FALSE(fell) << "a marine fell or the level ended after "
+                               << player.GetSteps() * kStep / 1000 << " s with nobody at the controls";
+            m_host.reset();
+        }
 }
 
 // The lessons' plans pick their clicks from the Sergeant's arrows: an arrow
