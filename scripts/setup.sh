@@ -19,6 +19,9 @@ BUILD_DIR="${KRELVANE_BUILD_DIR:-$ROOT_DIR/build}"
 PACKAGES=(
     cmake g++ make pkg-config ccache
     libsdl2-dev
+    # SDL's message boxes on X draw their text in the server's core fonts,
+    # which a bare system lacks: without them an error box never shows.
+    xfonts-base
     libglew-dev libgl-dev libglu1-mesa-dev
     libopenal-dev libvorbis-dev libogg-dev
     liblua5.2-dev libluabind-dev

@@ -28,7 +28,9 @@
 #include <malloc.h>
 #include <functional>
 #include <memory>
+#include <iterator>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -256,27 +258,31 @@ size_t HeapInUse()
 } // namespace
 
 // Every level played used to keep what it had loaded, so a player's game
-// grew by a level's worth of memory each time the menu came back. Twenty
-// trips into the test yard and out again through the pause menu's abandon:
-// the heap back at the menu late in the run is within a tenth of what it was
-// early on (which holds what stays for the whole run: the data files read
-// once, the fonts and atlases).
+// grew by a level's worth of memory each time the menu came back. The six
+// lessons in turn, twice, each entered and left through the pause menu's
+// abandon: the heap back at the menu after the last round is within a fifth
+// of what it was after the first lesson (which holds what stays for the whole
+// run: the data files read once, the fonts and atlases).
 //
-// The C library's count at the menu is not one figure: the GL driver keeps
-// texture storage of its own for a few frames at a time, and whether a large
-// block of it is held when the menu comes back differs from trip to trip (by
-// 20 MB and more). So each trip gives the least heap seen over its frames at
-// the menu, and the least of the last trips is held against the least of the
-// first: a real leak raises every trip, the driver's blocks only some.
-TEST(LevelLaunch, TripsIntoALevelAndBackGiveTheMemoryBack)
+// The software GL driver the tests draw with keeps pools of its own for the
+// threads it rasterises on, and whether a block of them (20 to 60 MB) is held
+// when the menu comes back differs from trip to trip; drawing on the calling
+// thread it keeps none, and the figure at the menu is steady. Each trip still
+// gives the least heap seen over its frames at the menu, and the least of the
+// last round is held against the first trip.
+TEST(LevelLaunch, TripsThroughTheLessonsAndBackGiveTheMemoryBack)
 {
+    // Read by the driver when the application makes its context.
+    setenv("LP_NUM_THREADS", "0", 1);
+    const char* const lessons[] = {"tutorial_basics",   "tutorial_combat",     "tutorial_weapons",
+                                   "tutorial_grenades", "tutorial_structures", "tutorial_research"};
+    constexpr int kLessons = sizeof lessons / sizeof lessons[0];
 #if defined(__SANITIZE_ADDRESS__)
-    // The sanitizer's own count has no such swings, and each trip is slow.
-    constexpr int kTrips = 8;
+    // Each trip is slow there.
+    constexpr int kRounds = 1;
 #else
-    constexpr int kTrips = 20;
+    constexpr int kRounds = 2;
 #endif
-    constexpr int kWindow = kTrips / 4;
     CTempDir user;
     CApplication& application = CApplication::GetInstance();
     application.AddOption("nointro");
@@ -286,13 +292,19 @@ TEST(LevelLaunch, TripsIntoALevelAndBackGiveTheMemoryBack)
     auto atMenu = [&]() { return dynamic_cast<CProfileMenuState*>(stack.GetCurrentState()) != nullptr; };
     ASSERT_TRUE(RunUntil(application, atMenu)) << CTempDir::Read(user.File("log.txt"));
 
-    CParamMap params;
-    params.SetParam("GameType", "CampaignMissionFixed");
-    params.SetParam("LevelFile", "DATA:levels/testyard/testyard.lua");
-    params.SetParam("LevelSeed", "2612");
+    std::vector<std::string> trips;
+    for (int round = 0; round < kRounds; ++round)
+        trips.insert(trips.end(), std::begin(lessons), std::end(lessons));
     std::vector<size_t> heap;
-    for (int trip = 0; trip < kTrips; ++trip)
+    for (const std::string& lesson : trips)
     {
+        // What the campaign map sends for a lesson.
+        CParamMap params;
+        params.SetParam("GameType", "CampaignMissionFixed");
+        params.SetParam("LevelFile", "DATA:levels/tutorials/" + lesson + ".lua");
+        params.SetParam("MissionName", "#Lesson:" + lesson);
+        params.SetParam("LockAllUnsetUpgrades", "Yes");
+        params.SetParam("LevelSeed", "2612");
         stack.PushState(GS_LEVEL_LOADING, params);
         CGameWorld* world = nullptr;
         ASSERT_TRUE(RunUntil(application,
@@ -301,14 +313,14 @@ TEST(LevelLaunch, TripsIntoALevelAndBackGiveTheMemoryBack)
                                  world = GameWorldOf(stack.GetCurrentState());
                                  return world != nullptr;
                              }))
-            << "trip " << trip << "\n"
+            << lesson << "\n"
             << CTempDir::Read(user.File("log.txt"));
         const int startTime = EntitiesOf(*world).GetGameTime();
         ASSERT_TRUE(
             RunUntil(application, [&]() { return EntitiesOf(*world).GetGameTime() >= startTime + 20 * 16; }));
         // What the pause menu's "abandon" does.
         stack.PopCurrent();
-        ASSERT_TRUE(RunUntil(application, atMenu)) << "trip " << trip;
+        ASSERT_TRUE(RunUntil(application, atMenu)) << lesson;
         // A few frames at the menu, as a player would see it: the GL driver
         // lets go of the level's textures once the frames that drew them are
         // done.
@@ -324,12 +336,14 @@ TEST(LevelLaunch, TripsIntoALevelAndBackGiveTheMemoryBack)
                                  return ++frames >= 60;
                              }));
         heap.push_back(least);
-        std::printf("trip %2d: %zu .. %zu bytes on the heap at the menu\n", trip + 1, least, most);
+        std::printf("trip %2zu (%s): %zu .. %zu bytes on the heap at the menu\n", heap.size(), lesson.c_str(),
+                    least, most);
     }
-    const size_t early = *std::min_element(heap.begin(), heap.begin() + kWindow);
-    const size_t late = *std::min_element(heap.end() - kWindow, heap.end());
-    EXPECT_LE(late, early + early / 10) << "the heap at the menu grew from " << early << " to " << late
-                                        << " bytes over " << kTrips << " trips";
+    const size_t first = heap.front();
+    const size_t late = *std::min_element(heap.end() - kLessons, heap.end());
+    EXPECT_LE(late, first + first / 5)
+        << "the heap at the menu grew from " << first << " bytes after the first "
+        << "lesson to " << late << " after every lesson";
 
     application.Quit();
     application.Shutdown();

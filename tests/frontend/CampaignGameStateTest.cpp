@@ -142,6 +142,29 @@ protected:
                 return next->GetKind() == GS_LEVEL_LOADING ? &next->GetParams() : nullptr;
         return nullptr;
     }
+    // The campaign the game ships, opened as the main menu opens it.
+    void OpenShippedCampaign(const char* skipIntro)
+    {
+        CParamMap params;
+        params.SetParam("SkipIntroMissions", skipIntro);
+        m_screen = m_host.Push(GS_CAMPAIGN, std::make_unique<CCampaignGameState>(
+                                                &m_host, params, profile, "SHIPPED:levels/campaign.xml"));
+    }
+    // The lessons whose nodes can be launched, in map order.
+    std::vector<std::string> OpenLessons()
+    {
+        std::vector<std::string> names;
+        for (const auto& operation : m_screen->GetModel().GetOperations())
+            if (operation->GetState() == COperation::OS_AVAILABLE)
+                names.push_back(operation->GetName().substr(std::string("#Lesson:").size()));
+        return names;
+    }
+    // The operation whose dialog is up.
+    std::string SelectedOperation()
+    {
+        const COperation* operation = m_screen->GetModel().GetSelectedOperation();
+        return operation ? operation->GetName() : std::string("(none)");
+    }
     std::vector<std::string> MarkerHeaders()
     {
         std::vector<std::string> headers;
@@ -160,6 +183,7 @@ protected:
     frontendtest::CHost m_host;
     CFakeFrontEndSoundSink m_sounds;
     CCampaignGameState* m_screen = nullptr;
+    CAliasScope m_shipped{"SHIPPED", std::string(KRELVANE_GAME_DIR) + "/Data"};
 };
 } // namespace
 
@@ -418,36 +442,33 @@ TEST_F(CampaignGameStateTest, UrgentNewsShowsInItsPaneAndSlidesOutWithTheOptions
     EXPECT_FLOAT_EQ(-100.0f, archive->GetOffset().y);
 }
 
-// The shipped campaign's road for a player who skips training: the two intro
-// lessons are done for him and the armoury waits with its dialog up; the
-// armoury opens Landfall beside the fourth lesson, and the second operation
-// needs Landfall and the last lesson both.
-TEST_F(CampaignGameStateTest, TheShippedCampaignOpensLandfallAfterTheArmouryAndTheLessonsStillLeadOn)
+// The shipped campaign's road for a player who skips training: every
+// lesson is done for him and Landfall waits alone with its dialog up; it
+// opens the second operation.
+TEST_F(CampaignGameStateTest, SkippingTrainingDoesEveryLessonAndOpensLandfallAlone)
 {
-    CAliasScope shipped{"SHIPPED", std::string(KRELVANE_GAME_DIR) + "/Data"};
-    CParamMap params;
-    params.SetParam("SkipIntroMissions", "true");
-    m_screen = m_host.Push(GS_CAMPAIGN, std::make_unique<CCampaignGameState>(&m_host, params, profile,
-                                                                             "SHIPPED:levels/campaign.xml"));
+    OpenShippedCampaign("true");
     m_host.Step();
     EXPECT_EQ(nullptr, Launched()) << "a skipped player plays no intro";
-    const auto open = [&]()
-    {
-        std::vector<std::string> names;
-        for (const auto& operation : m_screen->GetModel().GetOperations())
-            if (operation->GetState() == COperation::OS_AVAILABLE)
-                names.push_back(operation->GetName().substr(std::string("#Lesson:").size()));
-        return names;
-    };
-    const auto selected = [&]()
-    {
-        const COperation* operation = m_screen->GetModel().GetSelectedOperation();
-        return operation ? operation->GetName() : std::string("(none)");
-    };
-    EXPECT_TRUE(m_screen->GetModel().IsLessonPlayed("tutorial_basics"));
-    EXPECT_TRUE(m_screen->GetModel().IsLessonPlayed("tutorial_combat"));
-    EXPECT_EQ((std::vector<std::string>{"tutorial_weapons"}), open());
-    EXPECT_EQ("#Lesson:tutorial_weapons", selected()) << "the only open lesson shows its dialog";
+    for (const char* lesson : {"tutorial_basics", "tutorial_combat", "tutorial_weapons", "tutorial_grenades",
+                               "tutorial_structures", "tutorial_research"})
+        EXPECT_TRUE(m_screen->GetModel().IsLessonPlayed(lesson)) << lesson;
+    EXPECT_EQ((std::vector<std::string>{"mission0"}), OpenLessons());
+    EXPECT_EQ("#Lesson:mission0", SelectedOperation()) << "the only open mission shows its dialog";
+
+    m_screen->OnMessage(
+        campaigntest::Result({{"GameOutcome", "Victory"}, {"MissionName", "#Lesson:mission0"}}));
+    EXPECT_EQ((std::vector<std::string>{"mission0_1"}), OpenLessons());
+    EXPECT_EQ("#Lesson:mission0_1", SelectedOperation());
+}
+
+// A player who plays the training: the lessons open one by one, the armoury
+// opens Landfall beside the fourth lesson, and the second operation needs
+// Landfall and the last lesson both.
+TEST_F(CampaignGameStateTest, TheShippedCampaignOpensLandfallAfterTheArmouryAndTheLessonsStillLeadOn)
+{
+    OpenShippedCampaign("false");
+    EXPECT_EQ((std::vector<std::string>{"tutorial_basics"}), OpenLessons());
 
     const struct
     {
@@ -455,7 +476,9 @@ TEST_F(CampaignGameStateTest, TheShippedCampaignOpensLandfallAfterTheArmouryAndT
         std::vector<std::string> open;
         const char* dialog; // the mission whose dialog comes up by itself
     } road[] = {
-        {"tutorial_weapons", {"tutorial_grenades", "mission0"}, "(none)"},
+        {"tutorial_basics", {"tutorial_combat"}, "#Lesson:tutorial_combat"},
+        {"tutorial_combat", {"tutorial_weapons"}, "#Lesson:tutorial_weapons"},
+        {"tutorial_weapons", {"mission0", "tutorial_grenades"}, "(none)"},
         {"mission0", {"tutorial_grenades"}, "#Lesson:tutorial_grenades"},
         {"tutorial_grenades", {"tutorial_structures"}, "#Lesson:tutorial_structures"},
         {"tutorial_structures", {"tutorial_research"}, "#Lesson:tutorial_research"},
@@ -465,7 +488,7 @@ TEST_F(CampaignGameStateTest, TheShippedCampaignOpensLandfallAfterTheArmouryAndT
     {
         m_screen->OnMessage(campaigntest::Result(
             {{"GameOutcome", "Victory"}, {"MissionName", (std::string("#Lesson:") + step.won).c_str()}}));
-        EXPECT_EQ(step.open, open()) << "after " << step.won;
-        EXPECT_EQ(step.dialog, selected()) << "after " << step.won;
+        EXPECT_EQ(step.open, OpenLessons()) << "after " << step.won;
+        EXPECT_EQ(step.dialog, SelectedOperation()) << "after " << step.won;
     }
 }

@@ -24,6 +24,8 @@
 #include "support/TempDir.h"
 #include "support/TextProbe.h"
 #include "support/fakes/FakeLevelBuilder.h"
+#include "ui/UIGroup.h"
+#include "ui/UIParent.h"
 
 #include "OptionsScreenFixture.h"
 
@@ -268,6 +270,64 @@ TEST_P(ScreenSizesTest, TheFirstMissionOpenBesideTheFourthLessonPrintsItsTextsAp
     Open(GS_CAMPAIGN,
          std::make_unique<CCampaignGameState>(&m_host, CParamMap(), m_profile, "DATA:levels/campaign.xml"));
     Look("campaign_first_mission");
+}
+
+// A player who skipped the training: Landfall's dialog comes up by itself,
+// and its START and CLOSE stand on its panel, as do the archive's REPLAY and
+// CLOSE on theirs, whether the map opened at this size or at the smallest
+// and the window was then switched to this one.
+TEST_P(ScreenSizesTest, TheMissionDialogsKeepTheirButtonsOnTheirPanels)
+{
+    MakeWinner(m_profile, {"tutorial_basics", "tutorial_combat", "tutorial_weapons", "tutorial_grenades",
+                           "tutorial_structures", "tutorial_research"});
+    for (const bool switched : {false, true})
+    {
+        SCOPED_TRACE(switched ? "after a size switch" : "opened at this size");
+        if (switched)
+        {
+            m_host.m_width = 1024;
+            m_host.m_height = 768;
+        }
+        auto* campaign = Open(GS_CAMPAIGN, std::make_unique<CCampaignGameState>(
+                                               &m_host, CParamMap(), m_profile, "DATA:levels/campaign.xml"));
+        if (switched)
+        {
+            m_host.m_width = GetParam().width;
+            m_host.m_height = GetParam().height;
+            campaign->OnVideoModeChanged(false);
+            Steps(kSettleSteps);
+        }
+        const std::string suffix = switched ? "_switched" : "";
+        // Each label drawn within the panel of its dialog, in window pixels.
+        const auto expectOnPanel = [&](const std::vector<CTextProbe::DrawnText>& texts,
+                                       const char* dialogName, const char* panelName,
+                                       std::initializer_list<const char*> labels)
+        {
+            CUIParent& ui = campaign->GetUI();
+            CUIGroup* dialog = ui.GetChild(dialogName)->ToCUIGroup();
+            ASSERT_NE(nullptr, dialog) << dialogName;
+            ASSERT_TRUE(dialog->IsVisible()) << dialogName << " is not up";
+            const rectf panel = ui.RectToOuter(dialog->RectToOuter(dialog->GetChild(panelName)->GetBounds()));
+            for (const char* label : labels)
+            {
+                const auto drawn =
+                    std::find_if(texts.begin(), texts.end(),
+                                 [&](const CTextProbe::DrawnText& t) { return t.text == label; });
+                ASSERT_NE(texts.end(), drawn) << label << " is not drawn";
+                EXPECT_TRUE(drawn->window.minX >= panel.minX && drawn->window.maxX <= panel.maxX &&
+                            drawn->window.minY >= panel.minY && drawn->window.maxY <= panel.maxY)
+                    << Describe(*drawn) << " lies off " << panelName << " at (" << panel.minX << ", "
+                    << panel.minY << ")-(" << panel.maxX << ", " << panel.maxY << ")";
+            }
+        };
+        expectOnPanel(Look(*campaign, "campaign_dialog" + suffix), "MissionDialog", "MissionPanel",
+                      {"START", "CLOSE"});
+        campaign->OnUIEvent("CloseMissionDialog", nullptr);
+        campaign->OnUIEvent("ToggleArchive", nullptr);
+        Steps(kSettleSteps);
+        expectOnPanel(Look(*campaign, "campaign_archive" + suffix), "ArchiveDialog", "ArchivePanel",
+                      {"REPLAY", "CLOSE"});
+    }
 }
 
 TEST_P(ScreenSizesTest, TheChallengeAndItsBoardsPrintEveryTextInsideTheWindowAndApart)

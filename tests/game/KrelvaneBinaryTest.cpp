@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -200,6 +201,33 @@ protected:
         EXPECT_EQ(system(find.c_str()), 0);
         std::string window = CTempDir::Read(m_home.File("window.txt"));
         return window.substr(0, window.find('\n'));
+    }
+
+    // The id of a window on the display with that title; empty when none.
+    // SDL titles its boxes in UTF-8, which xdotool's search by name does not
+    // read, so every window is listed and asked for its name.
+    static std::string WindowNamed(const std::string& title)
+    {
+        FILE* list = popen("xdotool search --class '' 2>/dev/null", "r");
+        if (!list)
+            return std::string();
+        std::vector<std::string> windows;
+        char line[64];
+        while (fgets(line, sizeof line, list))
+            windows.emplace_back(line, strcspn(line, "\n"));
+        pclose(list);
+        for (const std::string& window : windows)
+        {
+            FILE* name = popen(("xdotool getwindowname " + window + " 2>/dev/null").c_str(), "r");
+            if (!name)
+                continue;
+            char text[256] = {};
+            const bool read = fgets(text, sizeof text, name) != nullptr;
+            pclose(name);
+            if (read && std::string(text, strcspn(text, "\n")) == title)
+                return window;
+        }
+        return std::string();
     }
 
     // A left click in the game's window at (x, y) from its top-left corner,
@@ -838,6 +866,25 @@ TEST_F(KrelvaneBinary, WithoutAnAudioDeviceTheBoxNamesTheOpenALStep)
     const size_t specific = log.find("OpenAL: alcOpenDevice failed.\n");
     ASSERT_NE(specific, std::string::npos) << log;
     EXPECT_NE(log.find("InitAudio failed.\n", specific), std::string::npos) << log;
+}
+
+// With a display the same report is a box on the screen, not text a player
+// at the desktop never sees; OK closes it and the run ends as a failure.
+TEST_F(KrelvaneBinary, WithoutAnAudioDeviceTheBoxShowsOnTheScreen)
+{
+    auto game = Start({}, {{"ALSOFT_DRIVERS", "no-such-driver"}, {"KRELVANE_NO_MESSAGE_BOXES", ""}});
+    std::string box;
+    ASSERT_TRUE(WaitUntil([&]() { return !(box = WindowNamed("Oops")).empty(); })) << Stderr() << Log();
+    Screenshot("no-sound-box");
+    EXPECT_EQ(Stderr().find("Oops"), std::string::npos) << "the report went to the terminal:\n" << Stderr();
+    for (const Patience patience(kPatienceMs); patience.Left() && !WindowNamed("Oops").empty();)
+    {
+        Key(box, "Return");
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    const Exit result = game->Wait();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 1) << "a failed start is no success";
 }
 
 // Without HOME or XDG_DATA_HOME there is no user folder: no log, no

@@ -32,6 +32,7 @@
 #include "ui/UIObjectivesList.h"
 #include "ui/UIParent.h"
 #include "world/hud/WorldHudLink.h"
+#include "world/contracts/StatManager.h"
 
 #include "script/LevelScriptManager.h"
 
@@ -44,7 +45,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -510,6 +514,96 @@ TEST_F(FirstSkirmishTest, WithNoInputTheSquadHoldsItsPointForThreeMinutes)
             const CUIObjectiveLine* line = list->FindLine("points");
             ASSERT_NE(nullptr, line) << "no objective line says what wins";
             EXPECT_NE(std::string::npos, line->GetText().find("point")) << line->GetText();
+            m_host.reset();
+        }
+}
+
+// What the objectives list says and what the scoreboard counts agree: on
+// Landfall, played by its plan, the line "Destroy the hive on the landing
+// zone" ticks, and only once a hive has been counted destroyed.
+class LandfallTest : public LevelRunner
+{
+};
+
+TEST_F(LandfallTest, TheHiveLineTicksWithTheDestroyedHiveCount)
+{
+    const std::string level = "missions/mission0.lua";
+    CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), LaunchOf(level))));
+    CGameWorld* world = GameWorldOf(state);
+    ASSERT_NE(nullptr, world);
+    ASSERT_FALSE(state->HasFailed()) << m_log.Text();
+    state->Enter(0);
+    CScriptedPlayer player(*state, *world, kStep);
+    std::unique_ptr<CLevelPlan> plan = MakeLevelPlan(level);
+    ASSERT_NE(nullptr, plan);
+    const auto hiveLine = [&]() -> const CUIObjectiveLine*
+    {
+        CUIParent* hud = HudLinkOf(*world).GetRoot();
+        CUIElement* element = hud ? hud->GetChild("Objectives") : nullptr;
+        CUIObjectivesList* list =
+            element && !hud->IsPlaceholder(element) ? element->ToCUIObjectivesList() : nullptr;
+        return list ? list->FindLine("Hive") : nullptr;
+    };
+    float hivesWhenTicked = -1.0f;
+    player.SetAfterStep(
+        [&]
+        {
+            const CUIObjectiveLine* line = hiveLine();
+            if (hivesWhenTicked < 0.0f && line && line->IsCompleted())
+                hivesWhenTicked = world->GetStat(ST_KILLED_HIVES);
+        });
+    PlayUntilTheEnd(*state, *world, player, plan.get(), LimitMs());
+    player.SetAfterStep(nullptr);
+    ASSERT_GE(hivesWhenTicked, 0.0f) << "the hive's line never ticked";
+    EXPECT_GE(hivesWhenTicked, 1.0f) << "the line ticked with no hive counted destroyed";
+}
+
+// Every level the skirmish menu offers, at any difficulty: the squad lands
+// where nothing kills a marine before a person has read the objectives and
+// found the mouse. Played with no input at all, at the CI seed and two more.
+class SkirmishStartTest : public LevelRunner
+{
+protected:
+    // The scripts behind the menu's buttons, in the menu's order.
+    static std::vector<std::string> MenuLevels()
+    {
+        std::ifstream file(KRELVANE_GAME_DIR "/Data/ui/skirmish.svg");
+        const std::string menu((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<std::string> levels;
+        const std::regex button("StartRandomLevel:([A-Za-z0-9_]+\\.lua)");
+        for (std::sregex_iterator it(menu.begin(), menu.end(), button), end; it != end; ++it)
+            levels.push_back("random/" + (*it)[1].str());
+        return levels;
+    }
+};
+
+TEST_F(SkirmishStartTest, WithNoInputNoMarineFallsBeforeThePlayerCanAct)
+{
+    // What a person needs to see the squad, box it and give a first order.
+    constexpr int kFirstOrderMs = 30000;
+    const std::vector<std::string> levels = MenuLevels();
+    ASSERT_GE(levels.size(), 10u) << "the skirmish menu offers fewer levels than it does";
+    const char* const seeds[] = {"20261215", "7", "424242"};
+    for (const std::string& level : levels)
+        for (const char* seed : seeds)
+        {
+            SCOPED_TRACE(level + " seed " + seed);
+            CParamMap params = LaunchOf(level);
+            params.SetParam("LevelSeed", seed);
+            m_host = std::make_unique<CStackHost>();
+            CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
+            CGameWorld* world = GameWorldOf(state);
+            ASSERT_NE(nullptr, world);
+            ASSERT_FALSE(state->HasFailed()) << m_log.Text();
+            state->Enter(0);
+            CScriptedPlayer player(*state, *world, kStep);
+            const size_t landed = player.Squad().size();
+            ASSERT_GT(landed, 0u);
+            const bool fell = player.StepUntil(
+                [&] { return EntitiesOf(*world).GetIsGameOver() || player.Squad().size() < landed; },
+                kFirstOrderMs);
+            EXPECT_FALSE(fell) << "a marine fell or the level ended after "
+                               << player.GetSteps() * kStep / 1000 << " s with nobody at the controls";
             m_host.reset();
         }
 }

@@ -313,6 +313,41 @@ TEST_F(PlayerOrdersTest, ThePointerBackFromTheHudPicksWhatLiesUnderIt)
     EXPECT_EQ(crate, unit->orders.back().target);
 }
 
+// A person's quick flick and click: the pointer's move, the press and the
+// release arrive in one step. The click acts on what lies under its own
+// position, not on what the pointer rested on before; for each button, from
+// a rest on another unit and from a rest on empty ground.
+TEST_F(PlayerOrdersTest, AClickArrivingWithThePointerActsOnWhatLiesUnderIt)
+{
+    auto* a = Add<CFakeUnit>(vect2f(60.0f, 60.0f));
+    auto* b = Add<CFakeUnit>(vect2f(90.0f, 100.0f));
+    auto* enemy = Add<CFakeEnemy>(vect2f(120.0f, 100.0f));
+    const auto flickAndClick = [&](int button, const vect2f& at)
+    {
+        const vect2f screen = world->GetCamera().WorldToScreen(at);
+        const auto x = static_cast<uint16_t>(std::lround(screen.x));
+        const auto y = static_cast<uint16_t>(std::lround(screen.y));
+        world->OnMouseMove(x, y);
+        world->OnMouseButton(button, true, x, y);
+        world->OnMouseButton(button, false, x, y);
+        Step();
+    };
+    for (const vect2f& rest : {a->GetPos(), vect2f(150.0f, 150.0f)})
+    {
+        Click(1, a->GetPos());
+        PointAt(rest);
+        flickAndClick(1, b->GetPos());
+        EXPECT_EQ(std::vector<CEntity*>{b}, Selected()) << "resting at " << rest.x << ", " << rest.y;
+
+        PointAt(rest);
+        const size_t orders = b->orders.size();
+        flickAndClick(3, enemy->GetPos());
+        ASSERT_EQ(orders + 1, b->orders.size());
+        EXPECT_EQ(CT_ATTACK, b->orders.back().type);
+        EXPECT_EQ(enemy, b->orders.back().target);
+    }
+}
+
 // --- right-click orders ---------------------------------------------------------------------
 
 TEST_F(PlayerOrdersTest, RightClickChoosesTheOrderFromWhatLiesUnderThePointer)

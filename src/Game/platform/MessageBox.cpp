@@ -29,6 +29,8 @@ void ShowMessageBox(MessageBoxKind kind, const std::string& caption, const std::
         const Uint32 flags = kind == MB_ERROR ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
         if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) == 0)
             return;
+        // On X the box needs the server's core fonts: say why it did not show.
+        PlatformLog(std::string("The message box could not be shown: ") + SDL_GetError());
     }
     const std::string line = caption + ": " + text;
     fprintf(stderr, "%s\n", line.c_str());

@@ -71,6 +71,30 @@ function BeginnerStart(fullRate)
     end)
 end
 
+-- Any other generated level's first half minute: the nests send nobody
+-- while a person finds the squad and gives a first order. Their first
+-- streams otherwise reach the landing and bury the squad before the player
+-- has touched the mouse. Then the level's own rate (a survival level's ramp
+-- goes on from where it stands).
+local kFirstOrderMs = 30000
+
+function QuietStart(settings)
+    After(kSettleMs, function()
+        GameWorld:SetSpawnRate(0)
+    end)
+    After(kFirstOrderMs, function()
+        if not GameWorld:GetIsGameOver() then
+            GameWorld:SetSpawnRate(settings.currentRate or settings.spawnRate)
+        end
+    end)
+end
+
+-- Nothing of the aliens' is placed nearer the landing area than this: a
+-- nest's ring of towers (10.5 out, 30.5 reach) and an infested turret (35
+-- reach) beyond it leave the squad unshot where it lands. Its own point
+-- then lies beyond it too, still within sight.
+kLandingClearance = 50
+
 -- How far a beginner's nests keep from the marines' ground: beyond this
 -- danger radius of the landing area and its point.
 local kBeginnerDangerRadius = 60
@@ -157,7 +181,7 @@ function MakeSkirmish(settings)
         MapEntities:SetParameters(arrangement)
         MapEntities:GenerateLocations()
 
-        MapEntities:PlaceLandingArea(30)
+        MapEntities:PlaceLandingArea(kLandingClearance)
         -- The marines' point within sight of where they land (seen by the
         -- landing area alone): placed where nothing sees it, it would lie
         -- across the cave, and the first wave would take it unopposed.
@@ -200,6 +224,8 @@ function MakeSkirmish(settings)
     ShowContestObjectives(settings)
     if settings.beginner then
         BeginnerStart(settings.spawnRate)
+    else
+        QuietStart(settings)
     end
 end
 
@@ -246,11 +272,12 @@ function ContestEnding(settings)
 
     if settings.survive or settings.endless then
         -- The swarm grows each minute until the marines have held out.
-        local rate = settings.spawnStart or settings.spawnRate
-        GameWorld:SetSpawnRate(rate)
+        -- The rate now, kept where a quiet start looks for it.
+        settings.currentRate = settings.spawnStart or settings.spawnRate
+        GameWorld:SetSpawnRate(settings.currentRate)
         Every(Minutes(1), function()
-            rate = math.min(rate + (settings.spawnRamp or 0), settings.spawnRate)
-            GameWorld:SetSpawnRate(rate)
+            settings.currentRate = math.min(settings.currentRate + (settings.spawnRamp or 0), settings.spawnRate)
+            GameWorld:SetSpawnRate(settings.currentRate)
             return not GameWorld:GetIsGameOver()
         end)
         if settings.survive then

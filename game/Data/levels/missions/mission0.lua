@@ -1,9 +1,9 @@
 -- Landfall, Day 3: the Seventh's first drop on Veyra. The squad lands in
 -- the west and must take the landing zone in the east, where a young hive
 -- has grown on the pad the colony once used. One hive, a slow spawn and two
--- caches on the way: the gentlest mission of the campaign. The hive stays
--- young (level 1): at level 2 its defences, now woken by the squad walking
--- up, break a squad of four that walks straight in on some seeds.
+-- caches on the way: the gentlest mission of the campaign. The hive stands
+-- at level 2, the least at which a point grows one: below it the pad is
+-- bare ground, and the objective to destroy a hive could never be met.
 
 Include("DATA:levels/include/level_utils.lua")
 Include("DATA:levels/include/marine_checks.lua")
@@ -13,7 +13,7 @@ MakeDrawnLevel({
     nests = { "LZ_Nest" },
     marines = 4,
     startBP = 10,
-    hiveLevel = 1,
+    hiveLevel = 2,
     spawnRate = 12,
 })
 

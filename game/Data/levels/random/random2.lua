@@ -53,7 +53,7 @@ local function Arrange()
     MapEntities:SetParameters(kArrangement)
     MapEntities:GenerateLocations()
 
-    MapEntities:PlaceLandingArea(30)
+    MapEntities:PlaceLandingArea(kLandingClearance)
     -- The marines' point within sight of where they land.
     MapEntities:PlaceCapPoint(true, 1, 1, false, 25, "Landing_Point")
     for _, point in ipairs(kAlienPoints) do
@@ -74,6 +74,7 @@ end
 
 -- The contest's end (every point held wins, every point lost loses) and
 -- the objectives list that says so.
-local kContest = { name = "random2", generated = true }
+local kContest = { name = "random2", generated = true, spawnRate = Level.Parameters.MaxSpawnRate }
 ContestEnding(kContest)
 ShowContestObjectives(kContest)
+QuietStart(kContest)

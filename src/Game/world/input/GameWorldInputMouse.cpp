@@ -77,6 +77,10 @@ void CGameWorldInput::HandleMouseButton(int button, bool pressed, int16_t x, int
     }
     if (IsGameMenuOpen())
         return;
+    // The step found what lies under the pointer before this button came: a
+    // quick flick and click brings the pointer's move and the button in one
+    // step, and the click would act on what the pointer rested on before.
+    UpdatePointerTargets();
 
     if (button == kLeftButton && pressed)
     {
