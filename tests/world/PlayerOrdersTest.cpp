@@ -343,7 +343,7 @@ TEST_F(PlayerOrdersTest, AClickArrivingWithThePointerActsOnWhatLiesUnderIt)
         const size_t orders = b->orders.size();
         flickAndClick(3, enemy->GetPos());
         ASSERT_EQ(orders + 1, b->orders.size());
-        EXPECT_EQ(CT_ATTACK, b->orders.back().type);
+        EXPECT_EQ(ICommandable::CT_ATTACK, b->orders.back().type);
         EXPECT_EQ(enemy, b->orders.back().target);
     }
 }
