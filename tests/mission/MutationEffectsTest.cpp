@@ -18,15 +18,16 @@ const char* const kEffectClasses[] = {"CTowerSpawnerEffect", "CBurrowingHiveEffe
                                       "CHardpointSpawnerEffect", "CNecronodeSpawnerEffect",
                                       "CMarineSpawnerEffect"};
 
-// Test makers for the effect classes the alien side has not registered (yet):
-// plain entities that remember the class and variant they were made as. A
-// class the game already has keeps its own maker; the count of new entities
-// holds for both.
+// Makers that record the class and variant each effect was made as, then
+// make the game's own effect, so that one of a kind is counted by its class
+// as in the game. A class the process already registered (an earlier test of
+// the same run) keeps its own maker; the count of new entities holds for both.
 class EffectMakers
 {
 public:
     EffectMakers()
     {
+        RegisterSpawnerEffectClasses(m_effects);
         CEntityFactory& factory = CEntityFactory::GetInstance();
         for (const char* className : kEffectClasses)
         {
@@ -36,7 +37,7 @@ public:
                              [this, className](const EntitySpawn& spawn) -> CEntity*
                              {
                                  made.push_back(std::string(className) + ":" + std::to_string(spawn.variant));
-                                 return new CTestEntity(spawn.world, spawn.position);
+                                 return m_effects.Create(className, spawn);
                              });
             m_registered.push_back(className);
         }
@@ -54,6 +55,7 @@ public:
     std::vector<std::string> made;
 
 private:
+    CEntityFactory m_effects;
     std::vector<const char*> m_registered;
 };
 

@@ -168,7 +168,8 @@ TEST_F(StatsOverlayDrawTest, ListsEveryStatisticThenTheFrameRateAndTheMutationSc
                 maxY = std::max(maxY, y);
             }
         }
-    EXPECT_GE(left, 200);
+    // A glyph's edge may shade a pixel left of its pen position.
+    EXPECT_GE(left, 197);
     EXPECT_LT(left, 210);
     EXPECT_GT(maxY, top - 2 * step);
     EXPECT_LE(maxY, top);

@@ -144,10 +144,10 @@ void Preferences::Parse(const TiXmlElement* root)
         for (const TiXmlElement* toggle = toggles->FirstChildElement(); toggle;
              toggle = toggle->NextSiblingElement())
         {
-            // A toggle without text keeps its default, like every other
-            // element.
+            // A toggle without text (an empty CDATA section included) keeps
+            // its default, like every other element.
             std::string text;
-            if (XmlElementText(toggle, text))
+            if (XmlElementText(toggle, text) && !text.empty())
                 m_toggles[toggle->ValueStr()] = text;
         }
     }

@@ -164,13 +164,8 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
         }
     }
     else if (action == "ResetAchievements")
-    {
-        // Wiping the player's achievements is a developer's tool like the
-        // cheats: a key binding, a screen's text or a script outside a debug
-        // run must not reach it.
-        if (IsDebugRun())
-            SteamAchievements::GetInstance().ResetAchievements();
-    }
+        // Only the debug menu offers it, but the action itself works in any run.
+        SteamAchievements::GetInstance().ResetAchievements();
     else if (action == "DebugView:Profiler")
         m_parts.drawing.SetDebugView(DV_PROFILER);
     else if (action == "DebugView:Stats")

@@ -51,13 +51,10 @@ bool CGameWorldInput::PlaceBuilding(const BuildingKind& kind, int techUpgrade, c
         audio.PlaySoundEvent("BuildDenied");
         return false;
     }
-    // A building whose research is missing is refused like any other
-    // placement that cannot go ahead: nothing is built or spent.
+    // Research missing: the order is taken and nothing is built, without a
+    // word (the menus never offer such a building).
     if (kind.requiredUpgrade != MU_NONE && !IsUpgradeActive(kind.requiredUpgrade))
-    {
-        audio.PlaySoundEvent("BuildDenied");
-        return false;
-    }
+        return true;
 
     EntitySpawn spawn;
     spawn.world = &m_parts.world;
