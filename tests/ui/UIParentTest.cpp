@@ -477,6 +477,38 @@ TEST_F(UIParentTest, TweenOfNoLengthAfterADelayArrivesWithoutDividingByZero)
     EXPECT_FALSE(m_root.IsTweening());
 }
 
+// A length or delay below zero is not zero: the tween is under way until the
+// next forward step counts it out (and blocks input till then), and a delay
+// still keeps the offset where it was for that one step.
+TEST_F(UIParentTest, NegativeLengthsRunOutAtTheNextForwardStep)
+{
+    struct Case
+    {
+        const char* name;
+        int duration;
+        int delay;
+        float afterFirstStep;
+        float afterSecondStep;
+    };
+    const Case cases[] = {
+        {"negative length", -100, 0, 80.0f, 80.0f},
+        {"negative delay", 160, -50, 0.0f, 8.0f},
+        {"both negative", -100, -50, 0.0f, 80.0f},
+    };
+    for (const Case& c : cases)
+    {
+        CUIParent panel(nullptr);
+        panel.StartTween(vect2f(80, 0), c.duration, EASE_LINEAR, c.delay, true);
+        EXPECT_TRUE(panel.IsTweening()) << c.name;
+        EXPECT_FALSE(panel.DispatchMouseMove(vect2f(5, 5))) << c.name;
+        EXPECT_EQ(0.0f, panel.GetOffset().x) << c.name;
+        panel.Update(16);
+        EXPECT_NEAR(c.afterFirstStep, panel.GetOffset().x, 1e-3f) << c.name;
+        panel.Update(16);
+        EXPECT_NEAR(c.afterSecondStep, panel.GetOffset().x, 1e-3f) << c.name;
+    }
+}
+
 TEST_F(UIParentTest, ChildTransitionsReachOnlyChildContainers)
 {
     auto* left = new CTestGroup(&m_root, &m_owner);

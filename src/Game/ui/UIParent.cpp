@@ -251,9 +251,8 @@ void CUIParent::StartTween(const vect2f& target, int durationMs, int easing, int
     SetBlockInputWhileTweening(blockInput);
     m_tweenFrom = m_offset;
     m_tweenTo = target;
-    // A negative length would never count down to its end; treat it as none.
-    m_tweenDelay = m_tweenDelayRemaining = std::max(delayMs, 0);
-    m_tweenDuration = m_tweenRemaining = std::max(durationMs, 0);
+    m_tweenDelay = m_tweenDelayRemaining = delayMs;
+    m_tweenDuration = m_tweenRemaining = durationMs;
     m_easing = easing;
     if ((m_tweenDuration == 0 && m_tweenDelay == 0) || FastDistance(m_offset, target) < kArrivalDistance)
     {
@@ -316,7 +315,7 @@ void CUIParent::UpdateTween(int dt)
     {
         // A tween of no length (reached after a delay) is complete rather
         // than 0 / 0.
-        p = m_tweenDuration > 0 ? 1.0f - float(m_tweenRemaining) / float(m_tweenDuration) : 1.0f;
+        p = m_tweenDuration != 0 ? 1.0f - float(m_tweenRemaining) / float(m_tweenDuration) : 1.0f;
     }
     if (IsKnownEasing(m_easing))
     {
