@@ -388,7 +388,11 @@ TEST_F(UIScreenLoaderTest, TextsTakeTheirFirstLineOrTheirFlowedParagraphs)
         "    <flowRoot xml:space=\"preserve\" transform=\"translate(10,5)\" inkscape:label=\"flow\" "
         "style=\"text-align:end\"><desc>vertical-align=center</desc>"
         "<flowRegion><rect x=\"0\" y=\"10\" width=\"60\" height=\"20\" /></flowRegion>"
-        "<flowPara>A</flowPara><flowPara>B</flowPara></flowRoot>\n";
+        "<flowPara>A</flowPara><flowPara>B</flowPara></flowRoot>\n"
+        "    <flowRoot x=\"30\" y=\"40\" width=\"50\" height=\"25\" inkscape:label=\"ownBox\">"
+        "<flowRegion><rect y=\"10\" width=\"60\" /></flowRegion><flowPara>C</flowPara></flowRoot>\n"
+        "    <flowRoot x=\"20\" y=\"30\" inkscape:label=\"lined\"><flowRegion><rect x=\"0\" y=\"10\" "
+        "width=\"60\" height=\"20\" /></flowRegion><tspan>One</tspan></flowRoot>\n";
     m_root.LoadSVGUnscaled(Screen(200, 100, Layer("Main", body)));
 
     CUITextRect* title = m_root.GetChild("title")->ToCUITextRect();
@@ -424,6 +428,18 @@ TEST_F(UIScreenLoaderTest, TextsTakeTheirFirstLineOrTheirFlowedParagraphs)
     ExpectRect(rectf(10, 70, 65, 85), flow->GetRect(), "flow");
     EXPECT_EQ(CUITextRect::HALIGN_RIGHT, flow->GetHorizontalAlign());
     EXPECT_EQ(CUITextRect::VALIGN_CENTRE, flow->GetVerticalAlign());
+
+    // What the region's rectangle leaves out (x, height) is the element's own.
+    CUITextRect* ownBox = m_root.GetChild("ownBox")->ToCUITextRect();
+    ASSERT_NE(nullptr, ownBox);
+    ExpectRect(rectf(30, 90, 65, 90), ownBox->GetRect(), "ownBox");
+
+    // A flowed element with a line of text is a one-line text at its own point.
+    CUITextRect* lined = m_root.GetChild("lined")->ToCUITextRect();
+    ASSERT_NE(nullptr, lined);
+    EXPECT_EQ("One", lined->GetText());
+    ExpectRect(rectf(20, 20, 70, 70), lined->GetRect(), "lined");
+    EXPECT_EQ(CUITextRect::VALIGN_BASELINE_BOTTOM, lined->GetVerticalAlign());
 }
 
 TEST_F(UIScreenLoaderTest, FontIdIsComposedFromTheStyle)
@@ -550,7 +566,7 @@ TEST_F(UIScreenLoaderTest, LeafWidgetsThatAreContainersGetNamedPositions)
     m_root.LoadSVG(Screen(100, 100,
                           Layer("Main", Rect("pane", 0, 0, 10, 10,
                                              "GroupLeaf anchorWidth=absolute tposAnchorX=center "
-                                             "tpos(in)={1,2} tpos(bad)=1,2 tpos=in"))),
+                                             "tpos(in)={1,2} tpos(bad)=1,2 tpos(edge)={7} tpos=in"))),
                    300, 100);
     CUIGroup* pane = m_root.GetChild("pane")->ToCUIGroup();
     ASSERT_NE(nullptr, pane);
@@ -559,5 +575,9 @@ TEST_F(UIScreenLoaderTest, LeafWidgetsThatAreContainersGetNamedPositions)
     EXPECT_FLOAT_EQ(2.0f, pane->GetOffset().y);
     vect2f unused;
     EXPECT_FALSE(pane->GetNamedPosition("bad", unused));
+    // Braces without a comma hold only X; the missing Y reads as 0.
+    vect2f edge;
+    ASSERT_TRUE(pane->GetNamedPosition("edge", edge));
+    EXPECT_EQ(vect2f(7, 0), edge);
 }
 } // namespace

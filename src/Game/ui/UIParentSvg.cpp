@@ -168,16 +168,18 @@ void ReadNamedPositions(CUIParent* container, const KeyMap& desc, const vect2f& 
         {
             continue;
         }
-        const size_t comma = value.find(',');
-        if (key.size() < 6 || value.size() < 2 || value.front() != '{' || value.back() != '}' ||
-            comma == std::string::npos)
+        if (key.size() < 6 || value.size() < 2 || value.front() != '{' || value.back() != '}')
         {
             WarnOnce("malformed named position '" + key + "=" + value + "' ignored");
             continue;
         }
         const std::string name = key.substr(5, key.size() - 6);
-        const std::string x = value.substr(1, comma - 1);
-        const std::string y = value.substr(comma + 1, value.size() - comma - 2);
+        // Split at the first comma; without one the whole of it is X and Y
+        // reads as a missing number, 0.
+        const std::string inside = value.substr(1, value.size() - 2);
+        const size_t comma = inside.find(',');
+        const std::string x = inside.substr(0, comma);
+        const std::string y = comma == std::string::npos ? std::string() : inside.substr(comma + 1);
         container->SetNamedPosition(
             name, vect2f(static_cast<float>(std::atof(x.c_str())), static_cast<float>(std::atof(y.c_str()))) +
                       anchor);

@@ -1,4 +1,5 @@
 #include "engine/ColourManager.h"
+#include "engine/XmlValue.h"
 #include "ui/UIBitmap.h"
 #include "ui/UIButton.h"
 #include "ui/UIGroup.h"
@@ -105,35 +106,30 @@ CUIElement* MakeLineText(CUIParent* parent, const CUISvgLeaf& leaf, const char* 
     return text;
 }
 
-// The flow region's rectangle, placed as the loader places leaves.
+// The flow region's rectangle, placed as the loader places leaves. What the
+// region's rectangle leaves out keeps the flowed element's own value.
 rectf FlowBox(const CUISvgLeaf& leaf)
 {
-    float x = 0.0f;
-    float y = 0.0f;
-    float w = 0.0f;
-    float h = 0.0f;
     const TiXmlElement* element = leaf.element;
+    float x = TextToFloat(element->Attribute("x"), 0.0f);
+    float y = TextToFloat(element->Attribute("y"), 0.0f);
+    float w = TextToFloat(element->Attribute("width"), 0.0f);
+    float h = TextToFloat(element->Attribute("height"), 0.0f);
     const TiXmlElement* region = element->FirstChildElement("flowRegion");
     const TiXmlElement* rect = region != nullptr ? region->FirstChildElement("rect") : nullptr;
     if (rect != nullptr)
     {
-        double value = 0.0;
-        if (rect->QueryDoubleAttribute("x", &value) == TIXML_SUCCESS)
+        const auto replace = [rect](const char* name, float& value)
         {
-            x = static_cast<float>(value);
-        }
-        if (rect->QueryDoubleAttribute("y", &value) == TIXML_SUCCESS)
-        {
-            y = static_cast<float>(value);
-        }
-        if (rect->QueryDoubleAttribute("width", &value) == TIXML_SUCCESS)
-        {
-            w = static_cast<float>(value);
-        }
-        if (rect->QueryDoubleAttribute("height", &value) == TIXML_SUCCESS)
-        {
-            h = static_cast<float>(value);
-        }
+            if (const char* text = rect->Attribute(name))
+            {
+                value = TextToFloat(text, 0.0f);
+            }
+        };
+        replace("x", x);
+        replace("y", y);
+        replace("width", w);
+        replace("height", h);
     }
     vect2f corner(x, y);
     if (const char* transform = element->Attribute("transform"))
@@ -178,7 +174,7 @@ CUIElement* MakeText(CUIParent* parent, const CUISvgLeaf& leaf)
     // space's UTF-8 lead byte as a letter).
     const TiXmlElement* tspan = leaf.element->FirstChildElement("tspan");
     const char* line = tspan != nullptr ? tspan->GetText() : nullptr;
-    if (line != nullptr && !leaf.flowGeometry)
+    if (line != nullptr)
         return MakeLineText(parent, leaf, line);
     const rectf box = leaf.flowGeometry ? FlowBox(leaf) : leaf.Box();
     auto* text = new CUITextRect(parent, box, leaf.fontId, FlowText(leaf.element));
