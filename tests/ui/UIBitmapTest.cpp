@@ -91,7 +91,7 @@ TEST_F(UIBitmapTest, FitToFrameCoversTheFrameWithTheSpritesProportions)
         {"Wide", rectf(0, 100, 0, 100), rectf(-50, 150, 0, 100)},   // 2:1 on a square
         {"Wide", rectf(0, 400, 0, 100), rectf(0, 400, -50, 150)},
         {"Missing", rectf(0, 40, 0, 30), rectf(0, 40, 0, 30)}, // no proportions: the frame
-        {"Square", rectf(0, 40, 5, 5), rectf(0, 40, 5, 5)},    // a flat frame divides by nothing
+        {"Square", rectf(0, 40, 5, 5), rectf(0, 40, -15, 25)}, // a flat frame: its width decides
     };
     for (const Case& c : cases)
     {

@@ -24,9 +24,9 @@ void CUIBitmap::FitToFrame(const rectf& frame)
     const float rawHeight = m_sprite->GetRawHeight();
     const float w = frame.GetWidth();
     const float h = frame.GetHeight();
-    if (rawWidth <= 0.0f || rawHeight <= 0.0f || h == 0.0f)
+    if (rawWidth <= 0.0f || rawHeight <= 0.0f)
     {
-        // No proportions to keep (the empty sprite, a flat frame): fill the frame.
+        // No proportions to keep (the empty sprite): fill the frame.
         m_rect = frame;
         return;
     }
