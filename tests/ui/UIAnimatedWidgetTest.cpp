@@ -3,6 +3,7 @@
 #include "ui/UIImageWave.h"
 #include "ui/UIImageWobbler.h"
 #include "ui/UINumberDisplay.h"
+#include "ui/UIPointerPane.h"
 
 #include "support/HeadlessWorld.h"
 #include "world/draw/WorldCamera.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <typeinfo>
 
 namespace
 {
@@ -91,13 +94,39 @@ TEST_F(AnimatedWidgetTest, SpinnerPlaysItsAnimationAndToleratesAnUnknownOne)
     EXPECT_FALSE(unknown.GetPlayer().HasFrames());
 }
 
+// Each of these has an animation of its own that takes the place of the
+// element's colour fade: a fade asked of one never runs.
+TEST_F(AnimatedWidgetTest, OwnAnimationsReplaceTheColourFade)
+{
+    const auto toScreen = [](const vect2f& p) { return p; };
+    std::unique_ptr<CUIElement> widgets[] = {
+        std::make_unique<CUIImageSpinner>(&m_root, vect2f(20.0f, 20.0f), "Blink"),
+        std::make_unique<CUIImageWave>(&m_root),
+        std::make_unique<CUIImageWobbler>(&m_root),
+        std::make_unique<CUIFloatingText>(&m_root, toScreen, vect2f(), "NoSuchFont", "+5"),
+        std::make_unique<CUIPointerPane>(&m_root, rectf(0, 100, 0, 100)),
+    };
+    const CColour start(0.2f, 0.4f, 0.6f, 1.0f);
+    for (const auto& widget : widgets)
+    {
+        widget->SetColour(start);
+        widget->FadeColourTo(CColour(1.0f, 1.0f, 1.0f, 1.0f), 100);
+        widget->Update(50);
+        widget->Update(50);
+        const CColour now = widget->GetColour();
+        EXPECT_EQ(start.r, now.r) << typeid(*widget).name();
+        EXPECT_EQ(start.g, now.g) << typeid(*widget).name();
+        EXPECT_EQ(start.b, now.b) << typeid(*widget).name();
+    }
+}
+
 TEST(UIFloatingText, RisesSlowingDownFadesLateAndIsRemovedAfterFiveSeconds)
 {
     HeadlessWorld world = MakeHeadlessWorld();
     CUIParent root(nullptr);
     auto* text = new CUIFloatingText(
-        &root, [&camera = CameraOf(*world)](const vect2f& p) { return camera.WorldToScreen(p); }, vect2f(100.0f, 100.0f),
-        "NoSuchFont", "+5");
+        &root, [&camera = CameraOf(*world)](const vect2f& p) { return camera.WorldToScreen(p); },
+        vect2f(100.0f, 100.0f), "NoSuchFont", "+5");
     root.AddChild(text, "");
     EXPECT_EQ(0, text->GetLayer()) << "beneath the other HUD widgets";
     const vect2f start = text->GetScreenPosition();

@@ -24,7 +24,6 @@ void CUIFloatingText::Update(int dt)
         m_remaining = 0;
         Remove();
     }
-    CUIElement::Update(dt);
 }
 
 float CUIFloatingText::GetAlpha() const

@@ -22,6 +22,7 @@ public:
     CUIFloatingText(CUIParent* parent, WorldToScreen worldToScreen, const vect2f& worldPosition,
                     const std::string& fontId, const std::string& text);
 
+    // Rises and counts down; it replaces the colour fade.
     void Update(int dt) override;
     void Draw() override;
 

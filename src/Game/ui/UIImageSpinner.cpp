@@ -24,7 +24,6 @@ void CUIImageSpinner::Update(int dt)
     {
         m_animation.Update(dt);
     }
-    CUIElement::Update(dt);
 }
 
 void CUIImageSpinner::Draw()

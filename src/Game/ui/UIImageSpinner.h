@@ -14,6 +14,7 @@ public:
     explicit CUIImageSpinner(CUIParent* parent);
     CUIImageSpinner(CUIParent* parent, const vect2f& centre, const std::string& animationName);
 
+    // Plays the animation; it replaces the colour fade.
     void Update(int dt) override;
     void Draw() override;
 

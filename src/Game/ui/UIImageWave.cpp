@@ -16,7 +16,6 @@ void CUIImageWave::Update(int dt)
         m_remaining = 0;
         Remove();
     }
-    CUIElement::Update(dt);
 }
 
 float CUIImageWave::GetFade() const

@@ -14,6 +14,7 @@ class CUIImageWave : public CUIElement
 public:
     explicit CUIImageWave(CUIParent* parent);
 
+    // Counts the wave down; it replaces the colour fade.
     void Update(int dt) override;
     void Draw() override;
     CUIImageWave* ToCUIImageWave() override { return this; }

@@ -16,7 +16,6 @@ void CUIImageWobbler::SetSprite(const std::string& spriteName)
 void CUIImageWobbler::Update(int dt)
 {
     m_elapsed += dt;
-    CUIElement::Update(dt);
 }
 
 float CUIImageWobbler::GetCurrentScale() const

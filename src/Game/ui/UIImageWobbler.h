@@ -17,6 +17,7 @@ class CUIImageWobbler : public CUIElement
 public:
     explicit CUIImageWobbler(CUIParent* parent);
 
+    // Counts the pulse time; it replaces the colour fade.
     void Update(int dt) override;
     void Draw() override;
     CUIImageWobbler* ToCUIImageWobbler() override { return this; }

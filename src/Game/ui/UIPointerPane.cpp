@@ -279,7 +279,6 @@ void CUIPointerPane::Flash(AnchoredPointer& pointer, int dt)
 
 void CUIPointerPane::Update(int dt)
 {
-    CUIElement::Update(dt);
     for (size_t i = 0; i < m_pointers.size();)
     {
         AnchoredPointer& pointer = *m_pointers[i];
