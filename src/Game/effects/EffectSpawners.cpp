@@ -132,10 +132,8 @@ void SpawnAlienBloodSplash(IEntityWorld& world, const vect2f& position, float si
 void SpawnBloodBurst(IEntityWorld& world, const vect2f& position)
 {
     const float detail = ParticleDetail::Get();
-    // A fifth of the globs at detail 0, and never none: a burst of no blood
-    // would look like no death at all.
-    const int n =
-        std::max(1, static_cast<int>(Random().GetRangeInt(5, 9) * ParticleDetail::Factor(detail, 0.2f)));
+    // A fifth of the globs at detail 0: one, from the fewest of five.
+    const int n = static_cast<int>(Random().GetRangeInt(5, 9) * ParticleDetail::Factor(detail, 0.2f));
     const CColour& streamerColour = EffectLook::Colour("BloodStreamer");
     for (int i = 0; i < n; ++i)
     {
