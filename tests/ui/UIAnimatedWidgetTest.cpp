@@ -1,4 +1,5 @@
 #include "ui/UIFloatingText.h"
+#include "ui/UIHintButton.h"
 #include "ui/UIImageSpinner.h"
 #include "ui/UIImageWave.h"
 #include "ui/UIImageWobbler.h"
@@ -94,8 +95,9 @@ TEST_F(AnimatedWidgetTest, SpinnerPlaysItsAnimationAndToleratesAnUnknownOne)
     EXPECT_FALSE(unknown.GetPlayer().HasFrames());
 }
 
-// Each of these has an animation of its own that takes the place of the
-// element's colour fade: a fade asked of one never runs.
+// Each of these has an update of its own (an animation, a countdown, a place
+// that follows the level) that takes the place of the element's colour fade:
+// a fade asked of one never runs.
 TEST_F(AnimatedWidgetTest, OwnAnimationsReplaceTheColourFade)
 {
     const auto toScreen = [](const vect2f& p) { return p; };
@@ -105,6 +107,7 @@ TEST_F(AnimatedWidgetTest, OwnAnimationsReplaceTheColourFade)
         std::make_unique<CUIImageWobbler>(&m_root),
         std::make_unique<CUIFloatingText>(&m_root, toScreen, vect2f(), "NoSuchFont", "+5"),
         std::make_unique<CUIPointerPane>(&m_root, rectf(0, 100, 0, 100)),
+        std::make_unique<CUIHintButton>(&m_root, nullptr, vect2f()),
     };
     const CColour start(0.2f, 0.4f, 0.6f, 1.0f);
     for (const auto& widget : widgets)

@@ -47,9 +47,8 @@ CUIElement* CUIHintButton::OwnBox() const
     return !parent->IsPlaceholder(box) && !box->IsRemoved() && box->GetId() == GetId() ? box : nullptr;
 }
 
-void CUIHintButton::Update(int dt)
+void CUIHintButton::Update(int /*dt*/)
 {
-    CUIImageButton::Update(dt);
     UpdateScreenPosition();
     if (m_tipOpen && OwnBox() == nullptr)
     {

@@ -21,6 +21,8 @@ public:
     // The world is not owned and must outlive the button.
     CUIHintButton(CUIParent* parent, IHintWorld* world, const vect2f& worldPosition);
 
+    // Follows the node on the screen and closes when its box is gone; it
+    // replaces the colour fade.
     void Update(int dt) override;
     CUIHintButton* ToCUIHintButton() override { return this; }
     // "Click" toggles the tip.
