@@ -188,8 +188,9 @@ TEST_F(MainMenuTest, SignUpShowsWhatTheServerSaid)
         {
             EXPECT_EQ(c.heading, TextIn("EmailDialog", "EmailHeading")->GetText());
         }
+        // Sent as typed, the leading blank too: only the check trims.
         EXPECT_EQ((std::vector<std::string>{
-                      "/signup?YMLP0=sgt.vasq%2Bnews%40outpost.krelvane.org&YMLPID=vunoqixtrad"}),
+                      "/signup?YMLP0=%20sgt.vasq%2Bnews%40outpost.krelvane.org&YMLPID=vunoqixtrad"}),
                   server.Targets());
         // The address stays as sent until the dialog opens again.
         EXPECT_FALSE(field->IsEditable());

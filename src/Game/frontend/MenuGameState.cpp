@@ -280,7 +280,8 @@ void CMenuGameState::SendSignup()
     if (!field || m_inFlight)
         return;
     field->SetEditable(false);
-    query["YMLP0"] = boost::algorithm::trim_copy(field->GetText());
+    // Sent as typed: the blanks the check forgives are the server's to judge.
+    query["YMLP0"] = field->GetText();
     query["YMLPID"] = kMailingListId;
     if (CUIInplaceButton* subscribe = dialog->GetChild("SubscribeButton")->ToCUIInplaceButton())
         subscribe->SetSelected(true);
