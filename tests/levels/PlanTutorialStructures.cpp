@@ -7,13 +7,14 @@
 
 #include <SDL2/SDL_keycode.h>
 
-// Dig In, played as the Sergeant asks and from what the screen shows: onto
-// the point his arrow shows, a turret on the pad his next arrow shows
-// through the HUD's build menu, mines in the gap through the keys, then the
-// squad stands on the point while the nest's raids come.
+// Dig In, played as the Sergeant asks and from what the screen shows, and
+// nothing more: onto the point his arrow shows, a turret on the pad his next
+// arrow shows through the HUD's build menu, mines in the gap through the
+// keys, then the squad stands on the point while the nest's raids come. No
+// order at an alien is ever given: he asks for none, and the line he has
+// built must hold without one.
 namespace
 {
-constexpr float kThreatReach = 35.0f;
 // A building this near its marker is the one the lesson asked for.
 constexpr float kSiteReach = 10.0f;
 // Where a site is shown before it is clicked: left of the build menus,
@@ -39,19 +40,6 @@ public:
         if (player.Squad().empty())
             return;
         player.LookAt(player.SquadCentre());
-        const std::vector<CEntity*> threats =
-            player.Seen(player.SquadCentre(),
-                        [&](const CEntity& e)
-                        {
-                            return e.GetTeam() == TEAM_RED && !dynamic_cast<const CCapturePoint*>(&e) &&
-                                   e.GetIsTargetable() &&
-                                   (e.GetPos() - player.SquadCentre()).Length() < kThreatReach;
-                        });
-        if (!threats.empty())
-        {
-            Order(player, threats.front()->GetPos());
-            return;
-        }
         ReadTheArrows(player);
         if (!m_outpostSeen)
             return;
