@@ -1,4 +1,5 @@
 #include "LevelPlans.h"
+#include "alien/Hive.h"
 #include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
 #include "world/core/Entity.h"
@@ -7,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-// First Contact, played from what the screen shows: the squad boxed and
-// its fire focused with a right click on what the Sergeant's arrow points
-// at (the egg cluster, later the hive), the hatchlings in view met where
-// they run, and once the hive is down the squad walks onto the point that
-// shows where it stood.
+// First Contact, played from what the screen shows and as the Sergeant
+// says: the squad boxed and its fire focused with a right click on what his
+// arrow points at (the egg cluster, later the hive), held together while
+// hatchlings come at it, and once the hive is down walked onto the point
+// that shows where it stood.
 namespace
 {
 // What stands this near the place the arrow showed (world units) is still
@@ -39,68 +40,57 @@ public:
         player.LookAt(player.SquadCentre());
         player.SelectSquad();
 
-        // Among the hatchlings, a move: the rifles fire as the squad walks.
-        const std::vector<CEntity*> hatchlings = player.Seen(player.SquadCentre(), IsHatchling);
-        if (!hatchlings.empty())
+        // What an arrow points at is shot at: a right click on it (the
+        // arrow followed off the screen when it points beyond it).
+        if (CEntity* pointed = player.PointedAt(IsAlien))
         {
-            player.Order(hatchlings.front()->GetPos());
+            m_targetAt = pointed->GetPos();
+            m_targetWasHive = dynamic_cast<const CHive*>(pointed) != nullptr;
+            m_targetSeen = true;
+            player.LookAt(m_targetAt);
+            player.Order(m_targetAt);
             return;
         }
-        // What an arrow points at, else what it pointed at before if it
-        // still stands there, is shot at: a right click on it.
-        if (ReadTheArrows(player))
-        {
-            player.LookAt(m_targetAt);
-            const std::vector<CEntity*> there =
-                player.Seen(m_targetAt, [&](const CEntity& e)
-                            { return IsAlien(e) && (e.GetPos() - m_targetAt).Length() < kRememberReach; });
-            if (!there.empty())
-            {
-                player.Order(m_targetAt);
-                return;
-            }
-        }
-        // The target gone, the ground it stood on shows as an alien point:
-        // the squad stands on it (beside its middle, or the click is an
-        // attack on the ground).
+        // Hatchlings in view: the squad stays together where it stands and
+        // lets them come to its guns.
         player.LookAt(player.SquadCentre());
-        const std::vector<CEntity*> points = player.Seen(player.SquadCentre(),
+        if (!player.Seen(player.SquadCentre(), IsHatchling).empty())
+            return;
+        if (!m_targetSeen)
+            return;
+        // What the arrow pointed at, if it still stands there: keep
+        // shooting till it pops.
+        player.LookAt(m_targetAt);
+        const std::vector<CEntity*> there =
+            player.Seen(m_targetAt, [&](const CEntity& e)
+                        { return IsAlien(e) && (e.GetPos() - m_targetAt).Length() < kRememberReach; });
+        if (!there.empty())
+        {
+            player.Order(m_targetAt);
+            return;
+        }
+        // The hive gone, the ground it stood on shows as an alien point: the
+        // squad stands on it (beside its middle, or the click is an attack
+        // on the ground).
+        if (!m_targetWasHive)
+            return;
+        const std::vector<CEntity*> points = player.Seen(m_targetAt,
                                                          [](const CEntity& e)
                                                          {
                                                              const auto* point =
                                                                  dynamic_cast<const CCapturePoint*>(&e);
                                                              return point && !point->IsLocked();
                                                          });
-        if (!points.empty())
-        {
-            const vect2f at = points.front()->GetPos() + vect2f(1.0f, 1.0f);
-            player.LookAt(at);
-            player.Order(at);
-            return;
-        }
-        if (m_targetSeen)
-        {
-            // Back to where the hive stood: its point lies there.
-            player.LookAt(m_targetAt);
-            player.Order(m_targetAt + vect2f(1.0f, 1.0f));
-        }
+        const vect2f at = (points.empty() ? m_targetAt : points.front()->GetPos()) + vect2f(1.0f, 1.0f);
+        player.LookAt(player.SquadCentre());
+        player.SelectSquad();
+        player.LookAt(at);
+        player.Order(at);
     }
 
 private:
-    // Whether an arrow shows a target now, or one was seen before; the
-    // arrow followed off the screen when it points beyond it.
-    bool ReadTheArrows(CScriptedPlayer& player)
-    {
-        if (CEntity* pointed = player.PointedAt(IsAlien))
-        {
-            m_targetAt = pointed->GetPos();
-            m_targetSeen = true;
-            return true;
-        }
-        return m_targetSeen;
-    }
-
     bool m_targetSeen = false;
+    bool m_targetWasHive = false;
     vect2f m_targetAt;
 };
 
