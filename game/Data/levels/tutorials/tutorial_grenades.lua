@@ -1,8 +1,10 @@
 -- Fire in the Hole: the fourth lesson on the station's holo-range. The
 -- Sergeant teaches the grenade order: paint an egg cluster in the pit behind
--- the sandbags, which shrugs off rifles, then a live nest in a walled pocket,
--- thrown at from its mouth instead of walked into. A throw needs a clear line
--- to its target: the marines close in until they have one.
+-- the sandbags, which shrugs off rifles, then a live nest deep in a walled
+-- pocket, painted from outside it. A throw needs its target within reach and
+-- a clear line to it: the order itself walks the marines in through the
+-- mouth until they have both, and no further, so the player never has to
+-- march them in.
 
 Include("DATA:levels/include/general_utils.lua")
 
@@ -53,9 +55,9 @@ local function StartNest()
     end
     GameWorld:AddObjective("nest", "Destroy the nest in the east pocket with grenades", "incomplete")
     GameWorld:CreatePathMarker(PosOf("FiringLine"), PosOf("NestLine"))
-    GameWorld:ShowText("That pocket in the east holds a live nest. Don't walk in there: whatever it spawns "
-        .. "will be on you before you see it. Get to the mouth, G, paint the nest, and let the "
-        .. "grenades do the walking.", "Sergeant")
+    GameWorld:ShowText("That pocket in the east holds a live nest. Don't march the squad in yourself: "
+        .. "give the grenade order from out here, G, and paint the nest. They walk in through the mouth "
+        .. "only as far as a clean throw needs, and their rifles answer whatever it spawns.", "Sergeant")
     GameWorld:MakeAnnouncement("LIVE NEST ON THE RANGE")
 end
 
@@ -77,8 +79,8 @@ function Lesson:OnEvent(name, text, position, text2)
     elseif name == "NT_ALIEN_HIVE_KILLED" and Lesson.stage == "nest" then
         Lesson.stage = "done"
         GameWorld:ChangeObjectiveStatus("nest", "complete")
-        GameWorld:ShowText("Nest's gone and nobody walked into its mouth. That's how it's done on Veyra. "
-            .. "Fire in the hole, marines.", "Sergeant")
+        GameWorld:ShowText("Nest's gone, and nobody walked a step further in than a throw needed. That's how "
+            .. "it's done on Veyra. Fire in the hole, marines.", "Sergeant")
         After(kBeat, function()
             EndLevel(true)
         end)
