@@ -362,14 +362,26 @@ void PressTheRocketOrder(CGameWorld& world)
     world.OnUIEvent("Command:GrenadeAttack", nullptr);
 }
 
-// As a crate gives it: the first marine of the squad carries the flamer.
-void ArmAFlamer(CGameWorld& world)
+// As a crate gives it: the marine of the squad's card of that number
+// (from 1) carries the flamer. The crate goes to whoever stands best, so
+// his card may be any of the row.
+void ArmTheFlamerOfCard(CGameWorld& world, int card)
 {
     CWorldSquad& squad = SquadOf(world);
-    ASSERT_GT(squad.GetSize(), 0);
-    auto* marine = dynamic_cast<CHuman*>(squad.GetSquadMarine(squad.GetSlots().front()));
+    ASSERT_GE(squad.GetSize(), card);
+    auto* marine = dynamic_cast<CHuman*>(squad.GetSquadMarine(squad.GetSlots()[card - 1]));
     ASSERT_NE(nullptr, marine);
     marine->SetWeaponType(WT_FLAMETHROWER);
+}
+
+void ArmAFlamer(CGameWorld& world)
+{
+    ArmTheFlamerOfCard(world, 1);
+}
+
+void ArmAFlamerOnTheThirdCard(CGameWorld& world)
+{
+    ArmTheFlamerOfCard(world, 3);
 }
 
 // Both researches done, as their stations would finish them.
@@ -398,6 +410,8 @@ constexpr int kAnswerMs = 1500;
 const LessonMark kLessonMarks[] = {
     {"FirstCard", "tutorial_basics", "MarineTabGroup", "marineTab1", nullptr, 0, nullptr},
     {"FlamersCard", "tutorial_weapons", "MarineTabGroup", "marineTab1", ArmAFlamer, kAnswerMs, nullptr},
+    {"ThirdCardsFlamer", "tutorial_weapons", "MarineTabGroup", "marineTab3", ArmAFlamerOnTheThirdCard,
+     kAnswerMs, nullptr},
     {"RocketOrder", "tutorial_grenades", "commandMenu", "Command:GrenadeAttack", PressTheRocketOrder,
      kArmFrames* kFrameMs, "Paint Targets"},
     {"ResearchMenu", "tutorial_research", "constructionMenu", "Toggle:Research", nullptr, 0, nullptr},

@@ -69,6 +69,33 @@ protected:
         m_player->Step(kSettleMs / kStep);
         return true;
     }
+    // The first marine of the squad re-armed at the sniper rifle's crate and
+    // walked to his marker past the pen and the trench, with one right click
+    // each; kept in m_sniper.
+    void WalkASniperToHisMarker()
+    {
+        CScriptedPlayer& player = *m_player;
+        CEntity* crate = player.Entity("SniperCrate");
+        CEntity* nest = player.Entity("SniperNest");
+        ASSERT_NE(nullptr, crate);
+        ASSERT_NE(nullptr, nest);
+        CEntity* chosen = player.Squad().front();
+        ASSERT_TRUE(player.LookAt(chosen->GetPos()));
+        player.Pick(chosen);
+        ASSERT_TRUE(player.LookAt(crate->GetPos()));
+        player.Order(crate->GetPos());
+        const auto* sniper = dynamic_cast<const CHuman*>(chosen);
+        ASSERT_NE(nullptr, sniper);
+        ASSERT_TRUE(
+            player.StepUntil([&]() { return sniper->GetWeaponType() == WT_SNIPERRIFLE; }, kRearmMs));
+        m_sniper = EHandle<>(chosen);
+        ASSERT_TRUE(player.LookAt(nest->GetPos()));
+        player.Order(nest->GetPos());
+        EXPECT_TRUE(
+            player.StepUntil([&]() { return (sniper->GetPos() - nest->GetPos()).Length() < 6.0f; }, 90000))
+            << "he stopped at " << sniper->GetPos().x << ", " << sniper->GetPos().y
+            << ", short of the marker at " << nest->GetPos().x << ", " << nest->GetPos().y;
+    }
     std::vector<CEntity*> Selected() const
     {
         std::vector<CEntity*> out;
@@ -85,6 +112,7 @@ protected:
     CGameState* m_state = nullptr;
     CGameWorld* m_world = nullptr;
     std::unique_ptr<CScriptedPlayer> m_player;
+    EHandle<> m_sniper;
 };
 } // namespace
 
@@ -140,23 +168,34 @@ TEST_F(LessonHandsTest, OneClickPicksOneMarineAndARightClickOnTheCrateRearmsHim)
 TEST_F(LessonHandsTest, OneRightClickWalksTheSniperFromHisCrateToHisMarker)
 {
     ASSERT_TRUE(Start("tutorial_weapons"));
+    ASSERT_NO_FATAL_FAILURE(WalkASniperToHisMarker());
+}
+
+// At his marker the sniper waits for the Sergeant's second order: the tower
+// is out of his reach there, so it falls only to the right click on it,
+// which a person gives with the tower on the screen. From the marker he
+// shoots it from beyond its own reach and takes no spit.
+TEST_F(LessonHandsTest, TheTowerFallsOnlyToTheRightClickOnIt)
+{
+    // Long enough for a sniper in reach to have fired several times.
+    constexpr int kWaitMs = 10000;
+    constexpr int kShootMs = 30000;
+    ASSERT_TRUE(Start("tutorial_weapons"));
+    ASSERT_NO_FATAL_FAILURE(WalkASniperToHisMarker());
     CScriptedPlayer& player = *m_player;
-    CEntity* crate = player.Entity("SniperCrate");
-    CEntity* nest = player.Entity("SniperNest");
-    ASSERT_NE(nullptr, crate);
-    ASSERT_NE(nullptr, nest);
-    CEntity* chosen = player.Squad().front();
-    ASSERT_TRUE(player.LookAt(chosen->GetPos()));
-    player.Pick(chosen);
-    ASSERT_TRUE(player.LookAt(crate->GetPos()));
-    player.Order(crate->GetPos());
-    const auto* sniper = dynamic_cast<const CHuman*>(chosen);
-    ASSERT_NE(nullptr, sniper);
-    ASSERT_TRUE(player.StepUntil([&]() { return sniper->GetWeaponType() == WT_SNIPERRIFLE; }, kRearmMs));
-    ASSERT_TRUE(player.LookAt(nest->GetPos()));
-    player.Order(nest->GetPos());
+    const EHandle<> tower(player.Entity("SpitTower"));
+    ASSERT_TRUE(tower.GetIsValid());
+    player.Step(kWaitMs / kStep);
+    ASSERT_TRUE(tower.GetIsValid() && !tower.GetPtr()->GetIsDead())
+        << "the tower fell with nobody told to shoot it";
+
+    const vect2f at = tower.GetPtr()->GetPos();
+    ASSERT_TRUE(player.LookAt(at));
+    player.Order(at);
     EXPECT_TRUE(
-        player.StepUntil([&]() { return (sniper->GetPos() - nest->GetPos()).Length() < 6.0f; }, 90000))
-        << "he stopped at " << sniper->GetPos().x << ", " << sniper->GetPos().y << ", short of the marker at "
-        << nest->GetPos().x << ", " << nest->GetPos().y;
+        player.StepUntil([&]() { return !tower.GetIsValid() || tower.GetPtr()->GetIsDead(); }, kShootMs))
+        << "the right click on the tower never brought it down";
+    const CEntity* sniper = m_sniper.GetPtr();
+    ASSERT_NE(nullptr, sniper);
+    EXPECT_EQ(sniper->GetMaxHitPoints(), sniper->GetHitPoints()) << "the tower reached the sniper";
 }

@@ -27,15 +27,23 @@ local kPanelHintMs = 6000
 -- How far round the pen the script looks for the crowd still alive.
 local kCrowdReach = 160
 
+-- The number of the card in the squad panel of the first marine who
+-- carries the weapon, or nil. The cards stand in the order the marines
+-- landed, which is the order the range lists them in while nobody has
+-- fallen, as nobody has before the pen opens.
+local function CardOf(weapon)
+    for number, marine in ipairs(SquadMarines()) do
+        if marine:GetWeaponType() == weapon then
+            return number
+        end
+    end
+    return nil
+end
+
 -- Once a marine of the squad carries the weapon, however early he took it.
 local function WhenArmed(weapon, fn)
     When(function()
-        for _, marine in ipairs(SquadMarines()) do
-            if marine:GetWeaponType() == weapon then
-                return true
-            end
-        end
-        return false
+        return CardOf(weapon) ~= nil
     end, fn)
 end
 
@@ -76,8 +84,8 @@ end
 
 local function BurnTheCrowd()
     GameWorld:AddObjective("crowd", "Burn the crowd from the pen", "incomplete")
-    Sergeant("See his card in the squad panel? That's your flamer. Opening the pen: put him up front "
-        .. "and let them bunch up on him. Fire loves a crowd.")
+    Sergeant("See his card in the squad panel? That's your flamer. Opening the pen: box the squad and "
+        .. "send it at them, flamer and all, and let them bunch up on him. Fire loves a crowd.")
     local pen = GameWorld:GetEntityById(kPen):GetPos()
     -- A cluster of eggs broken open by the range: its brood runs at the squad.
     GameWorld:CreateEntity("DummyTarget", "PenEggs", pen)
@@ -104,12 +112,12 @@ local function TakeTheFlamethrower()
     WhenArmed(WeaponType.WT_FLAMETHROWER, function()
         GameWorld:ChangeObjectiveStatus("flamer", "complete")
         GameWorld:RemoveTrainingArrow(kFlamerCrate)
-        -- The squad panel now shows who carries the flamer. The arrow points
-        -- at the first card, so that its trail leaves the row's weapon names
-        -- clear.
-        GameWorld:SetUIHighlightArrow("MarineTabGroup", "marineTab1", true)
+        -- The squad panel now shows who carries the flamer: the arrow points
+        -- at his card, whichever marine the crate armed.
+        local card = "marineTab" .. (CardOf(WeaponType.WT_FLAMETHROWER) or 1)
+        GameWorld:SetUIHighlightArrow("MarineTabGroup", card, true)
         After(kPanelHintMs, function()
-            GameWorld:SetUIHighlightArrow("MarineTabGroup", "marineTab1", false)
+            GameWorld:SetUIHighlightArrow("MarineTabGroup", card, false)
         end)
         BurnTheCrowd()
     end)
