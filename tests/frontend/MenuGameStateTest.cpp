@@ -199,23 +199,31 @@ TEST_F(MainMenuTest, SignUpShowsWhatTheServerSaid)
     }
 }
 
-// A server that cannot be reached is the one failure the heading names.
+// A server that cannot be reached is the one failure the heading names; the
+// game ships with no newsletter address at all, which reaches none either.
 TEST_F(MainMenuTest, ASignUpThatReachesNoServerSaysSo)
 {
-    CConstantManager::GetInstance().SetString("EmailSignupURL", "http://127.0.0.1:1/signup");
-    Open();
-    m_menu->OnUIEvent("NotifyMe", nullptr);
-    Type("a@b.cd");
-    m_menu->OnUIEvent("SubscribeEmail", nullptr);
-    WaitForSignup();
-    ASSERT_FALSE(m_menu->IsSignupInFlight());
-    EXPECT_TRUE(Group("EmailDialog")->IsVisible());
-    EXPECT_EQ("Internet Error! Could not send email.", TextIn("EmailDialog", "EmailHeading")->GetText());
-    EXPECT_FALSE(SubscribeButton()->IsSelected()) << "sent again with SUBSCRIBE";
+    const std::string closed =
+        "http://127.0.0.1:" + std::to_string(CLocalHttpServer::ClosedPort()) + "/signup";
+    for (const std::string& address : {closed, std::string()})
+    {
+        CConstantManager::GetInstance().SetString("EmailSignupURL", address);
+        m_host.m_stack.DeleteAllStates();
+        Open();
+        m_menu->OnUIEvent("NotifyMe", nullptr);
+        Type("a@b.cd");
+        m_menu->OnUIEvent("SubscribeEmail", nullptr);
+        WaitForSignup();
+        ASSERT_FALSE(m_menu->IsSignupInFlight()) << address;
+        EXPECT_TRUE(Group("EmailDialog")->IsVisible()) << address;
+        EXPECT_EQ("Internet Error! Could not send email.", TextIn("EmailDialog", "EmailHeading")->GetText())
+            << address;
+        EXPECT_FALSE(SubscribeButton()->IsSelected()) << "sent again with SUBSCRIBE";
 
-    m_menu->OnUIEvent("NotifyMe", nullptr);
-    EXPECT_TRUE(TextIn("EmailDialog", "EmailField")->IsEditable());
-    EXPECT_EQ("YOUR EMAIL", TextIn("EmailDialog", "EmailField")->GetText());
+        m_menu->OnUIEvent("NotifyMe", nullptr);
+        EXPECT_TRUE(TextIn("EmailDialog", "EmailField")->IsEditable());
+        EXPECT_EQ("YOUR EMAIL", TextIn("EmailDialog", "EmailField")->GetText());
+    }
 }
 
 TEST_F(MainMenuTest, LeavingDuringASignUpDoesNotWaitForTheServer)

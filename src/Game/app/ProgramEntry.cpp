@@ -76,11 +76,9 @@ void ApplyCommandLine(int argc, const char* const* argv, AppSettings& settings,
     }
 }
 
-namespace
-{
 // Gameplay reports go out only to a server the player names on the command
 // line ("-eventserver=http://host/"): by default nothing leaves the machine.
-void StartEventReporter(const std::set<std::string>& options)
+void StartEventReporter(const std::set<std::string>& options, CEventReporter& reporter)
 {
     const std::string prefix = "eventserver=";
     for (const std::string& option : options)
@@ -96,11 +94,10 @@ void StartEventReporter(const std::set<std::string>& options)
         }
         if (base.back() != '/')
             base += '/';
-        CEventReporter::GetInstance().Start(base, kVersionText, kEventPlatform);
+        reporter.Start(base, kVersionText, kEventPlatform);
         return;
     }
 }
-} // namespace
 
 int RunProgram(int argc, char** argv)
 {
@@ -138,7 +135,7 @@ int RunProgram(int argc, char** argv)
     CApplication& application = CApplication::GetInstance();
     for (const std::string& option : options)
         application.AddOption(option);
-    StartEventReporter(options);
+    StartEventReporter(options, CEventReporter::GetInstance());
     if (aliases.GetAliasPath("ROOT", "").empty())
         application.SetErrorAdvice(GameFolderAdvice());
     // Every subsystem's entity and service makers, before any level is built.

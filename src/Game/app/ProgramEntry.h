@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+class CEventReporter;
+
 // The whole life of the program, called by main: crash handler, Steam,
 // aliases, preferences, settings and command line, then the application's
 // Init, Run and Shutdown, then the preferences saved and Steam shut down.
@@ -20,3 +22,8 @@ AppSettings MakeStartupSettings();
 // into options without its hyphen. Every argument is looked at, argv[0] too.
 void ApplyCommandLine(int argc, const char* const* argv, AppSettings& settings,
                       std::set<std::string>& options);
+
+// The option "eventserver=" followed by an http:// or https:// address starts
+// the reporter towards that address (a "/" is added when it lacks one); any
+// other address is refused with a log line. Without the option nothing starts.
+void StartEventReporter(const std::set<std::string>& options, CEventReporter& reporter);
