@@ -4,12 +4,10 @@
 #include "engine/ConstantManager.h"
 #include "frontend/CampaignGameState.h"
 #include "mission/Operation.h"
-#include "online/NewsFeed.h"
 #include "platform/SteamRemoteStorage.h"
 #include "render/RawTextureFile.h"
 #include "render/TextureManager.h"
 #include "support/AliasScope.h"
-#include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"
 #include "ui/UIBitmap.h"
 #include "ui/UIButtonList.h"
@@ -217,13 +215,13 @@ TEST_F(CampaignGameStateTest, ACampaignWithProgressNeverRunsTheIntroCheck)
     EXPECT_EQ(nullptr, Launched());
 }
 
-TEST_F(CampaignGameStateTest, MarkersStandOnTheirTilesAndUnplayableLessonsShowDisabled)
+TEST_F(CampaignGameStateTest, MarkersStandOnTheirTilesAndLockedLessonsShowDisabled)
 {
-    CLogCapture capture;
     OpenScreen();
-    // Drill has a marker; Lost's level is missing and Later is locked: both
-    // disabled. Camp has no tile, so no marker.
-    EXPECT_EQ((std::vector<std::string>{"DRILL", "(disabled)", "(disabled)"}), MarkerHeaders());
+    // Drill and Lost have markers (a missing level is the loading screen's to
+    // find, not the map's); Later is locked, so disabled. Camp has no tile, so
+    // no marker.
+    EXPECT_EQ((std::vector<std::string>{"DRILL", "LOST", "(disabled)"}), MarkerHeaders());
     CUIMissionMarker* drill =
         m_screen->GetUI().GetChild("MarkerGroup")->ToCUIGroup()->GetChildren()[0]->ToCUIMissionMarker();
     const vect2f tile =
@@ -231,9 +229,6 @@ TEST_F(CampaignGameStateTest, MarkersStandOnTheirTilesAndUnplayableLessonsShowDi
     EXPECT_FLOAT_EQ(std::floor(tile.x), drill->GetPosition().x);
     EXPECT_FLOAT_EQ(std::floor(tile.y), drill->GetPosition().y);
     EXPECT_TRUE(drill->IsFlashing());
-    m_screen->RefreshMap();
-    EXPECT_EQ(1, capture.Count("the level \"DATA:nowhere.lua\" of lesson \"Lost\" is missing"))
-        << "logged once";
 }
 
 TEST_F(CampaignGameStateTest, ChoosingAMissionOpensItsDialogAndStartLaunchesIt)
@@ -263,7 +258,7 @@ TEST_F(CampaignGameStateTest, AMissionResultReachesTheCampaignAndItsSaveFailureI
     SteamRemoteStorage().InjectWriteFailure(true);
     m_screen->OnMessage(campaigntest::Result({{"GameOutcome", "Victory"}, {"MissionName", "#Lesson:Drill"}}));
     EXPECT_EQ(300, m_screen->GetModel().GetCurrency());
-    EXPECT_EQ((std::vector<std::string>{"DRILL", "LATER", "(disabled)"}), MarkerHeaders()) << "map refreshed";
+    EXPECT_EQ((std::vector<std::string>{"DRILL", "LOST", "LATER"}), MarkerHeaders()) << "map refreshed";
     m_screen->Update(CGameStateStack::kStepMs);
     CUIGroup* notice = m_screen->GetUI().GetChild("NoticeDialog")->ToCUIGroup();
     EXPECT_TRUE(notice->IsVisible());
@@ -406,26 +401,15 @@ TEST_F(CampaignGameStateTest, MarkersStayOnTheirPlacesOfTheMapPicture)
     CTextureManager::GetInstance().Clear();
 }
 
-TEST_F(CampaignGameStateTest, UrgentNewsShowsInItsPaneAndSlidesOutWithTheOptions)
+TEST_F(CampaignGameStateTest, AVisibleNewsPaneSlidesWithTheOptions)
 {
-    CLocalHttpServer server;
-    server.Route("/news", {200,
-                           "<news><story><title>Server move</title><text>Play offline tonight.</text>"
-                           "<urgent>True</urgent></story></news>",
-                           "", false});
-    CNewsFeed& feed = CNewsFeed::GetInstance();
-    ASSERT_TRUE(feed.StartNewsFetch(server.URL("/news"), "krelvane", "1.02.2"));
-    for (int i = 0; i < 3000 && !feed.IsReady(); ++i)
-        SDL_Delay(2);
-    ASSERT_TRUE(feed.IsReady());
     StoreSection("<CampaignActions><action type=\"LossReward\" target=\"5\"/></CampaignActions>");
     OpenScreen();
+    CUIGroup* news = m_screen->GetUI().GetChild("NewsGroup")->ToCUIGroup();
+    ASSERT_NE(nullptr, news);
+    news->SetVisible(true);
     m_screen->Enter(ENTER_NEW);
     m_host.Step();
-    CUIGroup* news = m_screen->GetUI().GetChild("NewsGroup")->ToCUIGroup();
-    ASSERT_TRUE(news->IsVisible());
-    EXPECT_EQ("Server move", news->GetChild("NewsTitle")->ToCUITextRect()->GetText());
-    EXPECT_EQ("Play offline tonight.", news->GetChild("NewsText")->ToCUITextRect()->GetText());
     for (int t = 0; t < CFrontEndState::kSlideInCountdownMs; t += CGameStateStack::kStepMs)
         m_host.Step();
     EXPECT_FLOAT_EQ(0.0f, news->GetOffset().x) << "slid in";

@@ -1288,7 +1288,6 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstLessonAndTheMapOpensTheNext)
     ASSERT_TRUE(AskForTheCampaign(window)) << "the campaign's dialog never showed";
     ASSERT_TRUE(ClickUntil(window, 390, 460, "Campaign map entered")) << Log();
     ASSERT_TRUE(WaitForText(UserFile("log.txt"), "the level is ready and starts", kLevelPatienceMs)) << Log();
-    EXPECT_EQ(Log().find("is missing; the lesson is shown disabled"), std::string::npos) << Log();
     // The Sergeant's first words, his portrait beside them, come with the
     // lesson's first objectives: from then on it watches for the box.
     const auto sergeantShown = [&]()

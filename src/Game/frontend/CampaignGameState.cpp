@@ -1,12 +1,10 @@
 #include "frontend/CampaignGameState.h"
 
 #include "audio/MusicPlayer.h"
-#include "engine/FileHashChecker.h"
 #include "engine/GameStateStack.h"
 #include "engine/Log.h"
 #include "engine/StringUtil.h"
 #include "frontend/FrontEndSound.h"
-#include "frontend/NewsPane.h"
 #include "mission/Lesson.h"
 #include "mission/Operation.h"
 #include "mission/ResearchItem.h"
@@ -117,8 +115,6 @@ void CCampaignGameState::Enter(int mode)
 bool CCampaignGameState::Update(int stepMs)
 {
     StepTransition(stepMs);
-    if (!m_newsShown && CNewsFeed::GetInstance().IsReady())
-        ShowNews();
     GetUI().Update(stepMs);
     if (m_firstUpdate)
         RunIntroCheck();
@@ -206,19 +202,13 @@ void CCampaignGameState::ShowSaveFailure()
                                       "Check that the disk has room and can be written."});
 }
 
-void CCampaignGameState::ShowNews()
-{
-    m_newsShown = true;
-    ShowNewsPane(GetUI(), CNewsFeed::GetInstance().GetRoot());
-}
-
 void CCampaignGameState::SlidePanels(const char* position, int durationMs, int easing)
 {
     CUIParent& ui = GetUI();
     for (const char* name : kMenuOptions)
         if (CUIParent* option = dynamic_cast<CUIParent*>(ui.GetChild(name)))
             option->TransitionTo(position, durationMs, easing, 0, true);
-    // A hidden pane stays where it is: it slides in by itself when news comes.
+    // A hidden pane stays where it is.
     if (CUIGroup* news = ui.GetChild("NewsGroup")->ToCUIGroup())
         if (news->IsVisible())
             news->TransitionTo(position, durationMs, easing, 0, true);
@@ -227,8 +217,6 @@ void CCampaignGameState::SlidePanels(const char* position, int durationMs, int e
 void CCampaignGameState::OnVideoModeChanged(bool)
 {
     ReloadScreen();
-    // The rebuilt screen has an empty pane again.
-    m_newsShown = false;
     RefreshMap();
 }
 
@@ -435,9 +423,7 @@ void CCampaignGameState::RunPendingAction(const std::string& action)
 
 void CCampaignGameState::LaunchMission(COperation* operation)
 {
-    // A lesson whose level is not there yet is shown disabled (logged once):
-    // launching it would only fail in the loading screen.
-    if (operation == nullptr || IsLessonLevelMissing(*operation))
+    if (operation == nullptr)
         return;
     const CParamMap params = m_model.MakeLaunchParams(*operation);
     CGameStateStack& stack = GetStateStack();
@@ -556,25 +542,6 @@ void CCampaignGameState::ShowTooltip(const std::string& name, CUIElement* sender
     tooltip->SetOffset(at);
 }
 
-bool CCampaignGameState::IsLessonLevelMissing(const COperation& operation)
-{
-    const std::string& lessonName = operation.GetLessonName();
-    if (lessonName.empty() || operation.GetGameParams().GetParam("GameType") != "CampaignMissionFixed")
-        return false;
-    auto found = m_missingLevels.find(lessonName);
-    if (found != m_missingLevels.end())
-        return found->second;
-    const std::string level = operation.GetGameParams().GetParam("LevelFile");
-    std::string contents;
-    const bool missing = !FileHashChecker::ReadFile(level, contents);
-    if (missing)
-        CLog::GetInstance().Printf(
-            "Campaign: the level \"%s\" of lesson \"%s\" is missing; the lesson is shown disabled",
-            level.c_str(), lessonName.c_str());
-    m_missingLevels[lessonName] = missing;
-    return missing;
-}
-
 void CCampaignGameState::FitBackground()
 {
     // The screen file places its own map; a reward's map covers the window.
@@ -610,7 +577,7 @@ void CCampaignGameState::RefreshMap()
         {
             const COperation& operation = *operations[index];
             auto place = positions.find(operation.GetLessonName());
-            if (place == positions.end() || IsLessonLevelMissing(operation))
+            if (place == positions.end())
                 continue;
             const bool completed = operation.GetState() == COperation::OS_COMPLETED;
             const std::string style = IsCoreType(operation.GetType()) ? (completed ? "complete" : "")
@@ -672,7 +639,6 @@ void CCampaignGameState::RefreshMap()
         HideMissionDialog();
         ui.GetChild("ArchiveDialog")->SetVisible(false);
     }
-    SetText(ui, "Currency", "$" + FormatWithCommas(m_model.GetCurrency()));
     if (!m_instantComplete && m_model.GetPaymentTotal() > 0)
         ui.GetChild("PaymentDialog")->SetVisible(true);
     if (CUIGroup* payment = ui.GetChild("PaymentDialog")->ToCUIGroup())

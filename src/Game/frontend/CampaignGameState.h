@@ -73,9 +73,7 @@ private:
     void StepPayment(int stepMs);
     void ShowSaveFailure();
     void ShowTooltip(const std::string& name, CUIElement* sender);
-    bool IsLessonLevelMissing(const COperation& operation);
     void FitBackground();
-    void ShowNews();
 
     CCampaignProgressLog m_log;
     CCampaignModel m_model;
@@ -83,10 +81,8 @@ private:
     bool m_instantComplete = false;
     bool m_refreshPending = false;
     bool m_saveFailureShown = false;
-    bool m_newsShown = false;
     std::string m_typed;
     // The archive list's scroll fraction, 0 (top) to 1.
     float m_archiveScroll = 0.0f;
     // Lessons whose level file is missing, looked up once each.
-    std::map<std::string, bool> m_missingLevels;
 };
