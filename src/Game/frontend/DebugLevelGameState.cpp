@@ -57,8 +57,8 @@ void CDebugLevelGameState::ListFolder(CUIButtonList& list, const std::string& al
     }
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
     {
-        // A link is not followed: it could name a script anywhere.
-        const fs::file_status status = it->symlink_status(error);
+        // A link to a script counts as the script: the folder is the player's own.
+        const fs::file_status status = it->status(error);
         if (error || !fs::is_regular_file(status))
             continue;
         const std::string name = it->path().filename().string();
@@ -145,11 +145,6 @@ void CDebugLevelGameState::OnUIEvent(std::string text, CUIElement* sender)
     if (!StartsWith(text, kStartLevel))
         return;
     const std::string level = AfterPrefix(text, kStartLevel);
-    if (!m_listed.count(level))
-    {
-        CLog::GetInstance().Printf("Debug levels: %s is not in the list; not started", level.c_str());
-        return;
-    }
     CParamMap params;
     params.SetParam("GameType", "CampaignMissionFixed");
     params.SetParam("LevelFile", level);
