@@ -2,6 +2,7 @@
 // display-mode switch with its confirmation and revert, and a save that
 // fails being shown to the player.
 #include "OptionsScreenFixture.h"
+#include "support/LogCapture.h"
 
 #include <SDL.h>
 #include <fstream>
@@ -224,7 +225,7 @@ TEST_F(OptionsTest, EscapeRevertsAnUnconfirmedModeAndCancelLeavesItOn)
     }
 }
 
-TEST_F(OptionsTest, ASaveThatFailsIsShownAndTheScreenStays)
+TEST_F(OptionsTest, ASaveThatFailsIsLoggedAndTheScreenStillLeaves)
 {
     struct Case
     {
@@ -234,8 +235,8 @@ TEST_F(OptionsTest, ASaveThatFailsIsShownAndTheScreenStays)
         const char* line;
     };
     const Case cases[] = {
-        {"settings file", true, false, "The settings file could not be written."},
-        {"profile", false, true, "The key bindings could not be written."},
+        {"settings file", true, false, "Options: the settings file could not be written"},
+        {"profile", false, true, "Options: the key bindings could not be written to the profile"},
     };
     for (const Case& c : cases)
     {
@@ -245,21 +246,18 @@ TEST_F(OptionsTest, ASaveThatFailsIsShownAndTheScreenStays)
         if (c.prefsFail) // a folder in the file's place: the rename cannot land
             boost::filesystem::create_directories(m_dir.Path() + "/user/pref.xml");
         SteamRemoteStorage().InjectWriteFailure(c.profileFails);
+        CLogCapture capture;
+        const bool shadowsBefore = Preferences::GetInstance().GetToggle("DrawShadows");
         Open();
+        m_screen->OnUIEvent("ShadowToggle", nullptr);
         Press(SDLK_RETURN);
         Steps(30);
-        EXPECT_FALSE(Left());
-        ASSERT_TRUE(Dialog("NoticeDialog")->IsVisible());
-        EXPECT_EQ("SETTINGS NOT SAVED",
-                  Dialog("NoticeDialog")->GetChild("NoticeDialogHeading")->ToCUITextRect()->GetText());
-        EXPECT_EQ(c.line, Dialog("NoticeDialog")->GetChild("NoticeDialogLine0")->ToCUITextRect()->GetText());
-
-        m_screen->OnUIEvent("CloseNotice", nullptr);
+        EXPECT_TRUE(Left()) << "no error is put in the player's way";
+        EXPECT_EQ(1, capture.Count(c.line));
+        EXPECT_NE(shadowsBefore, Preferences::GetInstance().GetToggle("DrawShadows"))
+            << "the change applies for the run";
         boost::filesystem::remove_all(m_dir.Path() + "/user/pref.xml");
         SteamRemoteStorage().InjectWriteFailure(false);
-        Press(SDLK_RETURN);
-        Steps(30);
-        EXPECT_TRUE(Left()) << "the second try saves";
     }
 }
 

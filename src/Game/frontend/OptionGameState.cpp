@@ -308,8 +308,6 @@ void COptionGameState::OnUIEvent(std::string text, CUIElement* sender)
 {
     if (!m_leaving.empty())
         return;
-    if (HandleNoticeEvent(text))
-        return;
     if (text == "Cancel")
         CancelStep(sender);
     else if (text == "Accept")
@@ -452,26 +450,23 @@ void COptionGameState::AcceptStep()
 
 void COptionGameState::ConfirmVideoMode()
 {
-    GetUI().GetChild(kConfirmDialog)->SetVisible(false);
-    // The bindings go with the mode: the rebuild kept the player's edits, and
-    // leaving from here must not drop them.
+    // The bindings are saved too, as on an accept without a switch.
     SaveAndLeave("Options saved with the new display mode");
+    GetUI().GetChild(kConfirmDialog)->SetVisible(false);
 }
 
 void COptionGameState::SaveAndLeave(const char* savedLine)
 {
+    // A file that cannot be written is only logged: the changes still apply
+    // until the game ends.
     const bool prefsSaved = SavePreferences();
     const bool keysSaved = SaveKeyBindings();
     if (prefsSaved && keysSaved)
-    {
         CLog::GetInstance().Write(savedLine);
-        StartLeaving("Accept");
-    }
     else
-        ShowNotice("SETTINGS NOT SAVED",
-                   {prefsSaved ? "The key bindings could not be written."
-                               : "The settings file could not be written.",
-                    "Your changes apply until the game ends.", "Try again, or press Cancel."});
+        CLog::GetInstance().Write(prefsSaved ? "Options: the key bindings could not be written to the profile"
+                                             : "Options: the settings file could not be written");
+    StartLeaving("Accept");
 }
 
 void COptionGameState::RevertVideoMode()

@@ -171,7 +171,6 @@ private:
     std::unique_ptr<CKeyBindings> m_keyBindings;
     // The profile's bindings are read into the copy once; a rebuild after a
     // mode switch keeps the player's unsaved edits.
-    bool m_bindingsLoaded = false;
 };
 
 // Fills the resolution list: each size once, in the order the display

@@ -52,12 +52,8 @@ void COptionGameState::RefreshKeyPane()
         names->ClearItems();
     if (keys)
         keys->ClearItems();
-    if (!m_bindingsLoaded)
-    {
-        if (const TiXmlElement* section = CProfile::GetInstance().GetSection(CProfile::kKeyBindingsSection))
-            m_keyBindings->Load(section);
-        m_bindingsLoaded = true;
-    }
+    if (const TiXmlElement* section = CProfile::GetInstance().GetSection(CProfile::kKeyBindingsSection))
+        m_keyBindings->Load(section);
     m_keyActions.clear();
     std::vector<KeyPaneEntry> entries;
     ReadKeyPaneEntries(kKeyListFile, entries);
@@ -196,10 +192,8 @@ void COptionGameState::ScrollKeyLists(int16_t amount)
     CUIScrollBar* bar = pane ? pane->GetChild("KeyScroll")->ToCUIScrollBar() : nullptr;
     CUIButtonList* names = pane ? pane->GetChild("KeyNameList")->ToCUIButtonList() : nullptr;
     CUIButtonList* keys = pane ? pane->GetChild("KeyList")->ToCUIButtonList() : nullptr;
-    // No rows, no step to scroll by.
-    if (m_keyActions.empty())
-        return;
-    if (bar && names && keys)
+    // No rows, no step to scroll by: the bar stays where it is.
+    if (bar && names && keys && !m_keyActions.empty())
     {
         const float step = kWheelShare / static_cast<float>(m_keyActions.size());
         bar->SetPosition(std::min(1.0f, std::max(0.0f, bar->GetPosition() - step * amount)));

@@ -86,10 +86,8 @@ void COptionGameState::ScrollVideoModes(int16_t amount)
     CUIGroup* pane = Panel("DisplayPane");
     CUIScrollBar* bar = pane ? pane->GetChild("ResScroll")->ToCUIScrollBar() : nullptr;
     CUIButtonList* list = pane ? pane->GetChild("ResList")->ToCUIButtonList() : nullptr;
-    // An empty list has no step to scroll by.
-    if (m_videoModes.empty())
-        return;
-    if (bar && list)
+    // An empty list has no step to scroll by: the bar stays where it is.
+    if (bar && list && !m_videoModes.empty())
     {
         const float step = kWheelShare / static_cast<float>(m_videoModes.size());
         bar->SetPosition(std::min(1.0f, std::max(0.0f, bar->GetPosition() - step * amount)));
