@@ -521,14 +521,24 @@ void CCustomGameState::RefreshMutations()
 
 void CCustomGameState::RefreshWidgets()
 {
+    // Pane by pane, as the player reads them.
     RefreshPresets();
     SetRadioGroup("MapPane", "MapType", m_settings.GetMapType());
-    for (const ScrolledWidgets& w : kScrolled)
-        ShowScrolled(w.setting, true);
-    for (const SteppedWidgets& w : kStepped)
-        ShowStepped(w.setting);
+    ShowScrolled(S::SCROLL_MAP_SIZE, true);
+    ShowScrolled(S::SCROLL_MAP_FEATURES, true);
+    ShowStepped(S::STEP_HIVE_COUNT);
+    ShowStepped(S::STEP_TOWER_COUNT);
+    ShowScrolled(S::SCROLL_HIVE_CLUSTERING, true);
+    ShowScrolled(S::SCROLL_HIVE_RESPAWN, true);
     SetRadioGroup("HivesPane", "HiveStrength", m_settings.GetHiveLevel());
+    ShowScrolled(S::SCROLL_SPAWN_RATE, true);
+    ShowScrolled(S::SCROLL_EXTRA_DEFENSE, true);
     for (const ToggledWidget& w : kToggled)
         ShowToggle(InPanel("HordePane", w.name), m_settings.Get(w.setting));
+    ShowStepped(S::STEP_MUTATION_COUNT);
+    ShowStepped(S::STEP_START_MUTATIONS);
     RefreshMutations();
+    for (S::Stepped marines : {S::STEP_TEAM_SIZE, S::STEP_START_BP, S::STEP_REWARD_BP, S::STEP_CRATES_BP,
+                               S::STEP_CRATES_AP, S::STEP_LOCK_TECH})
+        ShowStepped(marines);
 }

@@ -453,10 +453,7 @@ void CDailyChallengeGameState::OnUIEvent(std::string text, CUIElement* sender)
         if (sender)
             PlayFrontEndSound(kClickSound);
         if (CUIButtonList* list = GetList())
-        {
-            // A list too low for one row still asks for one.
-            m_pageSize = std::max(1, static_cast<int>(list->GetClipRect().GetHeight() / kRowHeight));
-        }
+            m_pageSize = static_cast<int>(list->GetClipRect().GetHeight() / kRowHeight);
         m_viewMode = mode;
         if (mode == VIEW_GLOBAL)
             RequestLeaderboardPage(VIEW_GLOBAL, 1, m_pageSize);

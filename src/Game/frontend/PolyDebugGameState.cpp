@@ -70,8 +70,6 @@ void CPolyDebugGameState::LoadDump()
         m_currentEvent = 0;
         m_lastScannedEvent = -1;
     }
-    if (m_lastScannedEvent >= count)
-        m_lastScannedEvent = -1;
     FitView();
 }
 
