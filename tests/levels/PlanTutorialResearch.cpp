@@ -14,11 +14,11 @@
 
 // Lab Work, played as the Sergeant asks and from what the screen shows:
 // each research bought from the HUD's research menu and its tech station
-// put on the lab pad his arrow shows, then the view led east to the nest,
-// struck with the chopper and finished with rifles and grenades.
+// put on the lab pad his arrow shows, then the squad walked east until the
+// nest shows, the nest struck with the chopper and finished with rifles and
+// grenades.
 namespace
 {
-constexpr float kThreatReach = 30.0f;
 // The stations stand side by side on the pad, this far apart.
 constexpr float kStationSpacing = 12.0f;
 constexpr float kSiteReach = 6.0f;
@@ -28,11 +28,10 @@ constexpr float kGrenadeReach = 30.0f;
 // the screen's right.
 const vect2f kClearOfMenus(0.3f, 0.5f);
 
-// Looking east for the nest: a step of the view at a time, a few times.
-constexpr float kEastLookStep = 60.0f;
-constexpr int kEastLooks = 6;
-constexpr int kEastLookMs = 3000;
-const vect2f kViewMiddle(0.5f, 0.5f);
+// The leg the squad walks east while it looks for the nest.
+constexpr float kEastWalk = 60.0f;
+// The objective that sends the squad to the nest.
+const char* const kNestOrder = "Destroy the nest in the east";
 
 struct Research
 {
@@ -40,11 +39,6 @@ struct Research
     float offset; // along the pad, in station spacings
 };
 const Research kResearches[] = {{"Research:MU_REGENERATION", 0.0f}, {"Research:MU_CHOPPER", 1.0f}};
-
-bool IsAlien(const CEntity& entity)
-{
-    return entity.GetTeam() == TEAM_RED && !dynamic_cast<const CCapturePoint*>(&entity);
-}
 
 // A hive, by its look.
 bool IsNest(const CEntity& entity)
@@ -78,18 +72,6 @@ public:
             m_padAt = pad->GetPos();
             m_padSeen = true;
         }
-        player.LookAt(player.SquadCentre());
-        const std::vector<CEntity*> threats =
-            player.Seen(player.SquadCentre(),
-                        [&](const CEntity& e) {
-                            return IsAlien(e) && !IsNest(e) &&
-                                   (e.GetPos() - player.SquadCentre()).Length() < kThreatReach;
-                        });
-        if (!threats.empty())
-        {
-            Order(player, threats.front()->GetPos());
-            return;
-        }
         for (const Research& research : kResearches)
         {
             const vect2f site = m_padAt + vect2f(kStationSpacing * research.offset, 0.0f);
@@ -103,22 +85,19 @@ public:
             if (!station->GetIsComplete())
                 return;
         }
-        // The nest lies east, where the line from the pad leads: the view
-        // follows it until the nest shows.
-        std::vector<CEntity*> nests = player.Seen(player.SquadCentre(), IsNest);
-        for (int look = 0; look < kEastLooks && nests.empty(); ++look)
-        {
-            const vect2f view = player.ViewCentre() + vect2f(kEastLookStep, 0.0f);
-            player.ShowAt(view, kViewMiddle, kEastLookMs);
-            nests = player.Seen(view, IsNest);
-        }
+        // "Walk up until you can see the nest": the objective says it lies
+        // east, so the squad walks a leg east at a time until the view round
+        // it shows the nest.
+        player.LookAt(player.SquadCentre());
+        const std::vector<CEntity*> nests = player.Seen(player.SquadCentre(), IsNest);
         if (!nests.empty())
         {
             Strike(player, nests.front()->GetPos());
             return;
         }
-        player.LookAt(player.SquadCentre());
-        player.SelectSquad();
+        if (!player.ObjectiveShown(kNestOrder))
+            return;
+        Order(player, player.SquadCentre() + vect2f(kEastWalk, 0.0f));
     }
 
 private:

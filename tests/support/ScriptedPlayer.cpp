@@ -8,6 +8,8 @@
 #include "support/HeadlessWorld.h"
 #include "ui/UIBuildMenu.h"
 #include "ui/UIElement.h"
+#include "ui/UIObjectiveLine.h"
+#include "ui/UIObjectivesList.h"
 #include "ui/UIParent.h"
 #include "ui/UIPointerPane.h"
 #include "world/core/Entity.h"
@@ -592,6 +594,20 @@ bool CScriptedPlayer::IsHudShown(const std::string& element) const
     CUIParent* root = HudLinkOf(m_world).GetRoot();
     CUIElement* found = root ? root->GetChild(element) : nullptr;
     return found && !root->IsPlaceholder(found) && found->IsVisible();
+}
+
+bool CScriptedPlayer::ObjectiveShown(const std::string& words) const
+{
+    CUIParent* root = HudLinkOf(m_world).GetRoot();
+    CUIElement* element = root ? root->GetChild("Objectives") : nullptr;
+    CUIObjectivesList* list = element && !root->IsPlaceholder(element) ? element->ToCUIObjectivesList() : nullptr;
+    if (!list || !list->IsVisible())
+        return false;
+    for (CUIElement* child : list->GetChildren())
+        if (CUIObjectiveLine* line = child->ToCUIObjectiveLine())
+            if (line->GetText().find(words) != std::string::npos)
+                return true;
+    return false;
 }
 
 int CScriptedPlayer::BuildPoints() const

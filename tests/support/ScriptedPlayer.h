@@ -138,6 +138,9 @@ public:
     CCapturePoint* Point(const std::string& id) const;
     // Whether the HUD shows the element of that name (a menu open).
     bool IsHudShown(const std::string& element) const;
+    // Whether the objectives list shows a line holding these words: a
+    // lesson's next order is read off the list as a person reads it.
+    bool ObjectiveShown(const std::string& words) const;
     // The build points the HUD shows.
     int BuildPoints() const;
     // The nearest point the marines do not hold, or null.
