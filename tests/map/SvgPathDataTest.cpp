@@ -7,9 +7,12 @@
 #include "support/TempDir.h"
 
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <regex>
 #include <tinyxml.h>
+#include <vector>
 
 namespace
 {
@@ -257,4 +260,115 @@ TEST(SvgPathData, LoadsEveryPathOfTheFirstGroup)
     EXPECT_TRUE(first.LoadFromSVGFile("SVGTEST:shapes.svg"));
     EXPECT_EQ(first.GetPoints(), polygons[0].GetPoints());
     EXPECT_FALSE(first.LoadFromSVGFile("SVGTEST:missing.svg"));
+}
+
+namespace
+{
+bool IsNumberText(const std::string& text)
+{
+    static const std::regex number(R"([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
+    return std::regex_match(text, number);
+}
+
+// What in a path's data the reader would read otherwise than Inkscape draws
+// it; empty when nothing.
+std::string PathDataMisread(const std::string& data)
+{
+    std::string previous;
+    size_t start = 0;
+    while (start <= data.size())
+    {
+        size_t end = data.find(' ', start);
+        if (end == std::string::npos)
+            end = data.size();
+        const std::string token = data.substr(start, end - start);
+        start = end + 1;
+        const size_t comma = token.find(',');
+        const bool command = token.size() == 1 && std::string("MmLlCcZz").find(token[0]) != std::string::npos;
+        const bool pair = comma != std::string::npos && IsNumberText(token.substr(0, comma)) &&
+                          IsNumberText(token.substr(comma + 1));
+        if (!command && !pair)
+            return "the token \"" + token + "\"";
+        // Inkscape moves from the start of a closed outline, the reader from
+        // its last point.
+        if (token == "m" && (previous == "z" || previous == "Z"))
+            return "a relative move after a close";
+        previous = token;
+    }
+    return std::string();
+}
+
+bool IsTransformReadAsWritten(const std::string& text)
+{
+    const bool matrix = text.compare(0, 7, "matrix(") == 0;
+    if (!matrix && text.compare(0, 10, "translate(") != 0)
+        return false;
+    const size_t open = text.find('(');
+    const size_t close = text.find(')');
+    if (close != text.size() - 1)
+        return false;
+    std::vector<std::string> numbers;
+    std::string inside = text.substr(open + 1, close - open - 1);
+    size_t from = 0;
+    for (size_t comma = inside.find(',');; comma = inside.find(',', from))
+    {
+        std::string number =
+            inside.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        number.erase(0, number.find_first_not_of(' '));
+        if (!IsNumberText(number))
+            return false;
+        numbers.push_back(number);
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    return numbers.size() == (matrix ? 6u : 2u);
+}
+
+void CheckDrawing(const TiXmlElement* element, const std::string& file, int& paths)
+{
+    if (const char* transform = element->Attribute("transform"))
+        EXPECT_TRUE(IsTransformReadAsWritten(transform))
+            << file << ": " << element->ValueStr() << " transform=\"" << transform << "\"";
+    const std::string name = element->ValueStr();
+    if (name == "path" || name == "svg:path")
+    {
+        ++paths;
+        const char* data = element->Attribute("d");
+        const std::string misread = data ? PathDataMisread(data) : std::string();
+        EXPECT_EQ(misread, "") << file << ": path "
+                               << (element->Attribute("id") ? element->Attribute("id") : "") << " d=\""
+                               << (data ? data : "") << "\"";
+    }
+    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+        CheckDrawing(child, file, paths);
+}
+} // namespace
+
+// The levels, the screens and the fractal edges are read by the readers of
+// path data and transforms, which know only the form Inkscape writes with
+// plain path data and no optimised transforms: a drawing saved another way
+// (H and V, a scale, numbers without commas) would load as something else
+// than it looks. The sprite art is drawn by the art tool, not read here.
+TEST(SvgPathData, ShippedDrawingsAreSavedInTheFormTheyAreReadIn)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(KRELVANE_SOURCE_DIR) / "game" / "Data";
+    int drawings = 0;
+    int paths = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data))
+    {
+        const fs::path& path = entry.path();
+        const fs::path relative = fs::relative(path, data);
+        if (path.extension() != ".svg" || *relative.begin() == "art")
+            continue;
+        const std::string file = relative.generic_string();
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile(path.string())) << file << ": " << document.ErrorDesc();
+        ++drawings;
+        CheckDrawing(document.RootElement(), file, paths);
+    }
+    // The walk found the drawings it is about.
+    EXPECT_GT(drawings, 0);
+    EXPECT_GT(paths, 0);
 }
