@@ -22,6 +22,8 @@ namespace
 {
 // Close enough to the sniper's marker to shoot from it.
 constexpr float kNestReach = 6.0f;
+// The objective that asks for the sniper rifle.
+const char* const kSniperOrder = "the sniper rifle from its crate";
 
 bool IsCrateOf(const CEntity& entity, WeaponType weapon)
 {
@@ -58,8 +60,10 @@ public:
         }
         if (!flamer)
             return;
+        // The blue crate once the Sergeant asks for it, not while the crowd
+        // may still be on its way out of the pen.
         CEntity* sniper = player.MarineWith(WT_SNIPERRIFLE);
-        if (!sniper && TakeCrate(player, WT_SNIPERRIFLE, flamer))
+        if (!sniper && player.ObjectiveShown(kSniperOrder) && TakeCrate(player, WT_SNIPERRIFLE, flamer))
             return;
         if (!sniper)
             return;
