@@ -1,6 +1,7 @@
 #include "AlienRig.h"
 
 #include "alien/MimicEgg.h"
+#include "audio/SoundManager.h"
 #include "engine/ColourManager.h"
 #include "human/Human.h"
 #include "human/BaseWeapon.h"
@@ -8,10 +9,15 @@
 #include "world/level/GameWorld.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMarine.h"
+#include "support/AliasScope.h"
+#include "support/TempDir.h"
+#include "support/ToneOgg.h"
 #include "world/core/EHandle.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+
+#include <functional>
 
 namespace
 {
@@ -185,6 +191,71 @@ TEST(MimicEgg, ItsAfterImagesTakeTheirWavesBlendedColour)
     }
     EXPECT_GT(seen, 3u);
     CColourManager::GetInstance().Clear();
+}
+
+// A hatching egg with a real voice for its hatching sound.
+class MimicEggSoundTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WriteToneOgg(m_dir.Path(), "tone.ogg"));
+        ASSERT_TRUE(CSoundManager::GetInstance().InitAudio());
+        TiXmlDocument sounds;
+        sounds.Parse("<SoundEvents><SoundEvent id='MimicEggHatching'><sound filepath='tone.ogg' loop='true'/>"
+                     "</SoundEvent></SoundEvents>");
+        CAudioEngine::GetInstance().Initialize(sounds.RootElement());
+    }
+    void TearDown() override
+    {
+        CAudioEngine::GetInstance().Shutdown();
+        CSoundManager::GetInstance().Shutdown();
+        CSoundManager::GetInstance().ShutdownAudio();
+    }
+
+    CTempDir m_dir;
+    CAliasScope m_root{"ROOT", m_dir.Path()};
+};
+
+// The hatching sound fades when the marines leave the egg alone, and only
+// then: hatched or killed, the egg bursts and the sound plays out.
+TEST_F(MimicEggSoundTest, TheHatchingSoundFadesOnlyWhenTheEggIsLeftAlone)
+{
+    const struct
+    {
+        const char* name;
+        // What becomes of an egg that has hatched for a second.
+        std::function<void(EggRig&, const EHandle<CMimicEgg>&, CEntity*)> then;
+        bool fades;
+    } cases[] = {
+        {"left alone",
+         [](EggRig& rig, const EHandle<CMimicEgg>& egg, CEntity*) { rig.PingFor(egg, nullptr, 600); }, true},
+        {"hatched",
+         [](EggRig& rig, const EHandle<CMimicEgg>& egg, CEntity* marine) { rig.PingFor(egg, marine, 4000); },
+         false},
+        {"killed",
+         [](EggRig& rig, const EHandle<CMimicEgg>& egg, CEntity*)
+         {
+             egg.GetPtr()->Kill();
+             SimulateWorld(*rig.world, 16);
+         },
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EggRig rig;
+        const EHandle<CMimicEgg> egg(rig.AddEgg());
+        CFakeMarine* marine = rig.AddMarine(kSpot + vect2f(30.0f, 0.0f), 2);
+        rig.PingFor(egg, marine, 1000);
+        ASSERT_TRUE(egg.GetPtr()->GetIsHatching());
+        const SoundHandle hatching = egg.GetPtr()->GetHatchSound();
+        ASSERT_TRUE(hatching && hatching->IsAttached());
+        ASSERT_FALSE(hatching->IsFadingOut());
+        c.then(rig, egg, marine);
+        EXPECT_EQ(egg.GetPtr() == nullptr, !c.fades) << "burst and removed";
+        EXPECT_EQ(hatching->IsFadingOut(), c.fades);
+    }
 }
 
 TEST(MimicEgg, BurstsOnceWhenDestroyedAndReleasesNothing)

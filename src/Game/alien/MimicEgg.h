@@ -48,6 +48,8 @@ public:
     bool GetIsHatching() const { return m_hatchTimer.GetValue() < m_hatchTimer.GetMaximum(); }
     const CClampedCounter& GetHatchTimer() const { return m_hatchTimer; }
     const std::deque<TremorWave>& GetWaves() const { return m_waves; }
+    // The "MimicEggHatching" voice of the present hatching; empty before it.
+    const SoundHandle& GetHatchSound() const { return m_hatchSound; }
 
     static constexpr float kWakeRadius = 40.0f;
     static constexpr int kHatchMs = 4000;
