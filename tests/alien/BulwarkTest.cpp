@@ -7,10 +7,14 @@
 #include "world/core/EntityFactory.h"
 #include "world/core/NotificationCenter.h"
 #include "world/core/NotificationSubscriber.h"
+#include "world/core/SpatialGrid.h"
 
 #include <tinyxml.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -286,8 +290,17 @@ TEST(Bulwark, SpawnsOnlyWhereNoneStandsCloserThanTheRadius)
     CBulwark* first = SpawnBulwark(rig.Entities(), vect2f(100.0f, 100.0f), 3.5f);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(rig.CountSounds("BonesSpawned"), 1);
-    // Like every spawned effect it joins the grid with the next step.
+    // Like every spawned effect it joins the grid with the next step: area
+    // queries of the step that raised it do not find it yet.
+    auto inGrid = [&rig](CEntity* entity)
+    {
+        std::vector<CEntity*> found;
+        rig.Entities().GetSpatialGrid().QueryCircle(entity->GetPos(), 1.0f, found);
+        return std::count(found.begin(), found.end(), entity) == 1;
+    };
+    EXPECT_FALSE(inGrid(first)) << "raised this step";
     rig.Step();
+    ASSERT_TRUE(inGrid(first)) << "a step later";
     const struct
     {
         vect2f at;

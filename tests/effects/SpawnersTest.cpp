@@ -13,10 +13,12 @@
 #include "world/core/EntityWorld.h"
 #include "world/contracts/MutationManager.h"
 #include "world/core/RoleIndex.h"
+#include "world/core/SpatialGrid.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -309,8 +311,17 @@ TEST_F(SpawnersTest, MinesKeepTheirDistanceFromOtherMines)
     CEntity* mine = SpawnAlienMine(*Entities(), vect2f(100, 100), 5.0f);
     ASSERT_NE(mine, nullptr);
     EXPECT_TRUE(Entities()->GetRoles().Has(ER_ALIEN_MINE, mine));
-    // Like every spawned effect it joins the grid with the next step.
+    // Like every spawned effect it joins the grid with the next step: area
+    // queries of the step that laid it do not find it yet.
+    auto inGrid = [this](CEntity* entity)
+    {
+        std::vector<CEntity*> found;
+        Entities()->GetSpatialGrid().QueryCircle(entity->GetPos(), 1.0f, found);
+        return std::count(found.begin(), found.end(), entity) == 1;
+    };
+    EXPECT_FALSE(inGrid(mine)) << "laid this step";
     SimulateWorld(*world, kStep);
+    ASSERT_TRUE(inGrid(mine)) << "a step later";
     EXPECT_EQ(SpawnAlienMine(*Entities(), vect2f(103, 100), 5.0f), nullptr) << "3 units off";
     EXPECT_NE(SpawnAlienMine(*Entities(), vect2f(105, 100), 5.0f), nullptr) << "exactly at the radius";
     EXPECT_NE(SpawnAlienMine(*Entities(), vect2f(101, 100), 0.0f), nullptr) << "no radius: no check";
