@@ -116,5 +116,6 @@ TEST(NamedValueMap, ScriptNumbersReadBackThroughTheLookups)
     for (const Case& c : cases)
         EXPECT_EQ(CNamedValueMap::NumberToText(c.number), c.text) << c.number;
     EXPECT_EQ(MapWith(CNamedValueMap::NumberToText(2500000)).GetInt("k", 0), 2500000);
-    EXPECT_EQ(CNamedValueMap::NumberToText(-0.0), "0");
+    // The sign of a negative zero is written as the stream writes it.
+    EXPECT_EQ(CNamedValueMap::NumberToText(-0.0), "-0");
 }

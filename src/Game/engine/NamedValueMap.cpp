@@ -118,8 +118,7 @@ std::string CNamedValueMap::GetString(const std::string& name, const std::string
 std::string CNamedValueMap::NumberToText(double value)
 {
     // Scripts hand over doubles; the store works in 32-bit floats.
-    // A negative zero reads back as 0 anyway; write it as one.
-    const float number = value == 0.0 ? 0.0f : static_cast<float>(value);
+    const float number = static_cast<float>(value);
     char text[64];
     // Beyond 2^53 a float still "is" integral but the digits would claim a
     // precision it does not have; the stream form is honest there.
