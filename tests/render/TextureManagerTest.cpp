@@ -230,6 +230,16 @@ TEST_F(TextureManagerTest, BadIdsAreRefusedWithALogLineAndTheRestLoads)
     }
 }
 
+TEST_F(TextureManagerTest, AtlasIdIsItsLeadingNumberAndZeroWithoutOne)
+{
+    ASSERT_TRUE(Load(R"(<assets><atlases>
+        <atlas id="abc" filename="a0.raw"/>
+        <atlas id="2x" filename="a1.raw"/>
+      </atlases><names><atlas id="0" name="Zero"/><atlas id="2" name="Two"/></names></assets>)"));
+    EXPECT_EQ(32, Manager().GetTexture("Zero")->GetWidth());
+    EXPECT_EQ(16, Manager().GetTexture("Two")->GetWidth());
+}
+
 TEST_F(TextureManagerTest, FileWithoutAtlasesReadsNothing)
 {
     EXPECT_FALSE(Load("<assets><names><sprite id=\"0\" name=\"Shadow\"/></names></assets>"));

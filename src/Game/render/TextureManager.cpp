@@ -105,9 +105,11 @@ std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const 
     for (const TiXmlElement* atlas = atlases->FirstChildElement("atlas"); atlas != nullptr;
          atlas = atlas->NextSiblingElement("atlas"))
     {
-        long atlasId = 0;
+        // Its leading number, 0 without one; an index no list can hold is refused.
+        int atlasId = 0;
         const char* idText = atlas->Attribute("id");
-        if (idText != nullptr && (!TextToWholeInt(idText, atlasId) || atlasId < 0 || atlasId > kMaxAtlasId))
+        TextToIntIfNumber(idText, atlasId);
+        if (atlasId < 0 || atlasId > kMaxAtlasId)
         {
             log.Printf("Atlas file \"%s\": atlas id \"%s\" refused", folder.c_str(), idText);
             continue;
