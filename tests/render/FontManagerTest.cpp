@@ -65,7 +65,7 @@ TEST_F(FontManager, LoadsASectionWithAliasesRemapsAndFailures)
     CLogCapture log;
     CFlatTexGenerator generator;
     const TiXmlElement* section = Section(kSection);
-    EXPECT_EQ(CFontManager::CountFonts(section), 3);
+    EXPECT_EQ(CFontManager::CountFontElements(section), 3);
     const float doneBefore = generator.GetDone();
     EXPECT_TRUE(Fonts().Initialize(section, generator));
     EXPECT_EQ(generator.GetDone() - doneBefore, 3.0f);
@@ -169,7 +169,7 @@ TEST_F(FontManager, TheLoaderThreadsFontsAreSwappedInOnTheMainThread)
     int updates = 0;
     while (!finished)
     {
-        sync.ProcessPending();
+        sync.Service();
         ++updates;
         ASSERT_TRUE(body->IsValid());
         ASSERT_TRUE(glIsTexture(body->GetTexture()));

@@ -48,8 +48,8 @@ GLuint Post(CSyncTexGenerator& generator, int i)
 TEST(SyncTexGenerator, ServiceWithoutARequestDoesNothing)
 {
     CCountingSyncGenerator generator;
-    generator.ProcessPending();
-    generator.ProcessPending();
+    generator.Service();
+    generator.Service();
     EXPECT_EQ(generator.uploads, 0);
 }
 
@@ -68,7 +68,7 @@ TEST(SyncTexGenerator, EachLoaderRequestIsServedOnceOnTheMainThread)
     // Service as eagerly as a busy loading screen would, so a second Service
     // before the loader has taken its result is bound to happen.
     while (!finished)
-        generator.ProcessPending();
+        generator.Service();
     loader.join();
 
     EXPECT_EQ(generator.uploads, 3);
@@ -100,7 +100,7 @@ TEST(SyncTexGenerator, ASpuriousWakeUpDoesNotReturnBeforeTheUpload)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_FALSE(returned);
-    generator.ProcessPending();
+    generator.Service();
     loader.join();
     EXPECT_TRUE(returned);
     EXPECT_EQ(result, 101u);
@@ -118,7 +118,7 @@ TEST(SyncTexGenerator, MainThreadTasksRunOnTheMainThread)
             finished = true;
         });
     while (!finished)
-        generator.ProcessPending();
+        generator.Service();
     loader.join();
     EXPECT_EQ(ranOn, std::this_thread::get_id());
     EXPECT_EQ(generator.uploads, 0);
@@ -144,7 +144,7 @@ TEST(SyncTexGenerator, TwoLoadersPostingAtOnceEachGetTheirOwnTexture)
                 ++finished;
             });
     while (finished < 2)
-        generator.ProcessPending();
+        generator.Service();
     for (std::thread& loader : loaders)
         loader.join();
 

@@ -79,7 +79,7 @@ TEST_F(TexGenerator, ALoaderThreadsTextureIsMadeOnTheMainThread)
             finished = true;
         });
     while (!finished)
-        generator.ProcessPending();
+        generator.Service();
     loader.join();
 
     ASSERT_EQ(names.size(), 2u);

@@ -52,7 +52,7 @@ CRecLoadGameState::~CRecLoadGameState()
     {
         while (!IsDone() && !HasLoadFailed())
         {
-            m_generator->ProcessPending();
+            m_generator->Service();
             SleepMs(kShutdownPollMs);
         }
         m_thread.Join();
@@ -107,7 +107,7 @@ bool CRecLoadGameState::Update(int stepMs)
 
 void CRecLoadGameState::ServeMainThreadWork()
 {
-    m_generator->ProcessPending();
+    m_generator->Service();
     CTextureManager& textures = CTextureManager::GetInstance();
     if (textures.HasPendingAtlases())
         textures.MergePendingAtlases();
@@ -194,7 +194,7 @@ bool CRecLoadGameState::LoadManifest()
     // The bar counts fonts and sounds only: they are what takes the time.
     m_generator->SetTotal(0.0f);
     if (fonts)
-        m_generator->AddTotal(static_cast<float>(CFontManager::CountFonts(fonts)));
+        m_generator->AddTotal(static_cast<float>(CFontManager::CountFontElements(fonts)));
     if (sounds)
         m_generator->AddTotal(static_cast<float>(CSoundManager::GetInstance().CountSounds(sounds)));
 

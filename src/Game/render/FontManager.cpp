@@ -18,7 +18,7 @@ CFontManager& CFontManager::GetInstance()
     return *instance;
 }
 
-int CFontManager::CountFonts(const TiXmlElement* section)
+int CFontManager::CountFontElements(const TiXmlElement* section)
 {
     int count = 0;
     if (!section)

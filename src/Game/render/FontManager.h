@@ -31,7 +31,7 @@ public:
 
     // --- loading ----------------------------------------------------------------
     // Number of "font" children: the resource loader sizes its progress bar by it.
-    static int CountFonts(const TiXmlElement* section);
+    static int CountFontElements(const TiXmlElement* section);
     // Loads the section's fonts, then its aliases. Adds 1 to the generator's done
     // count per "font" element. Always true.
     bool Initialize(const TiXmlElement* section, IGLTexGenerator& generator);

@@ -37,7 +37,7 @@ GLuint CSyncTexGenerator::Generate(bool mipmaps, GLenum wrapS, GLenum wrapT, GLe
                                    GLenum pixelFormat, float priority, int width, int height,
                                    const unsigned char* pixels)
 {
-    // Posting from the main thread would wait for a ProcessPending that can never run.
+    // Posting from the main thread would wait for a Service that can never run.
     if (IsMainThread() || !CanHandOver())
         return CFlatTexGenerator::Upload(mipmaps, wrapS, wrapT, internalFormat, pixelFormat, priority, width,
                                          height, pixels);
@@ -73,7 +73,7 @@ void CSyncTexGenerator::RunOnMainThread(const std::function<void()>& task)
 GLuint CSyncTexGenerator::WaitAndTake()
 {
     // The wait releases the mutex and takes it back on waking; only the served
-    // flag says the wake-up was ProcessPending's.
+    // flag says the wake-up was Service's.
     while (!m_request.served)
         m_cond.Wait(m_mutex);
     const GLuint result = m_request.result;
@@ -84,7 +84,7 @@ GLuint CSyncTexGenerator::WaitAndTake()
     return result;
 }
 
-void CSyncTexGenerator::ProcessPending()
+void CSyncTexGenerator::Service()
 {
     if (!CanHandOver())
         return;

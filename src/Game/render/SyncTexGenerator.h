@@ -6,7 +6,7 @@
 #include <thread>
 
 // The generator for the resource loader's thread: the loader posts its pixels
-// and waits; the main thread uploads them in ProcessPending, once per update of the
+// and waits; the main thread uploads them in Service, once per update of the
 // loading screen, and wakes the loader. One request slot: a second poster waits
 // until the slot is free.
 class CSyncTexGenerator : public IGLTexGenerator
@@ -24,7 +24,7 @@ public:
     void RunOnMainThread(const std::function<void()>& task) override;
 
     // Main thread: serves the pending request, if any.
-    void ProcessPending();
+    void Service();
 
 protected:
     // For tests that serve requests without GL.
@@ -48,8 +48,8 @@ protected:
         // A main-thread task is pending exactly while this is set.
         const std::function<void()>* task = nullptr;
         GLuint result = 0;
-        // Set by ProcessPending: tells the loader's wake-up from a spurious one and keeps
-        // a second ProcessPending from serving the request again before the loader takes it.
+        // Set by Service: tells the loader's wake-up from a spurious one and keeps
+        // a second Service from serving the request again before the loader takes it.
         bool served = false;
     };
     const Request& GetRequest() const { return m_request; }
