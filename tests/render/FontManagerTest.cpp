@@ -116,7 +116,7 @@ TEST_F(FontManager, LoadsASectionWithAliasesRemapsAndFailures)
     EXPECT_EQ(Fonts().GetFont("Early"), unknown);
 }
 
-TEST_F(FontManager, AReloadKeepsTheObjectAndAFailedOneKeepsTheFont)
+TEST_F(FontManager, AReloadKeepsTheObjectAndAFailedOneLeavesItEmpty)
 {
     CFlatTexGenerator generator;
     const std::string path = std::string("ROOT:") + texttest::SansFile();
@@ -133,9 +133,11 @@ TEST_F(FontManager, AReloadKeepsTheObjectAndAFailedOneKeepsTheFont)
 
     const GLuint texture = first->GetTexture();
     EXPECT_EQ(Fonts().CreateFont("ROOT:Data/fonts/NoSuchFace.ttf", 14.0f, "Body", generator, false), nullptr);
+    // The id still names the same object, now an empty font that draws nothing.
     EXPECT_EQ(Fonts().GetFont("Body"), first);
-    EXPECT_TRUE(first->IsValid());
-    EXPECT_EQ(first->GetTexture(), texture);
+    EXPECT_FALSE(first->IsValid());
+    EXPECT_EQ(first->GetLineHeight(), 0);
+    EXPECT_FALSE(glIsTexture(texture)) << "the font's texture went with it";
 }
 
 TEST_F(FontManager, TheLoaderThreadsFontsAreSwappedInOnTheMainThread)

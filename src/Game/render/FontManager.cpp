@@ -145,14 +145,19 @@ CFont* CFontManager::LoadFont(const std::string& path, float size, const std::st
             const auto existing = m_fonts.find(id);
             if (existing != m_fonts.end())
             {
-                // Keep the object, which text objects and widgets point at.
+                // Keep the object, which text objects and widgets point at: it
+                // takes the new load, or is left empty when the load failed.
                 if (valid)
                 {
                     existing->second->Swap(*fresh);
                     result = existing->second;
                 }
-                // The loser (the earlier face or the failed load) goes here, where
-                // its GL texture may be deleted.
+                else
+                {
+                    existing->second->Unload();
+                }
+                // The earlier face or the failed load goes here, where its GL
+                // texture may be deleted.
                 fresh->Unload();
             }
             else
