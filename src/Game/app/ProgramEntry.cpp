@@ -119,7 +119,7 @@ int RunProgram(int argc, char** argv)
         ShowMessageBox(MB_ERROR, kErrorCaption, "Failed to initialize Steam API.  Exiting.");
         return kStartFailed;
     }
-    if (!SteamAchievements::GetInstance().RequestCurrentStats())
+    if (!SteamAchievements::GetInstance().RequestStats())
         ShowMessageBox(MB_WARNING, kErrorCaption, "Failed to fetch Steam stats.");
 
     // A missing or broken aliases file is reported later, by the first data

@@ -14,7 +14,7 @@ SteamAchievements::SteamAchievements(CSteamClient& client) : m_client(client)
     m_client.AddOverlayListener([this](bool active) { OnGameOverlayActivated(active); });
 }
 
-bool SteamAchievements::RequestCurrentStats()
+bool SteamAchievements::RequestStats()
 {
     return m_client.RequestCurrentStats();
 }
