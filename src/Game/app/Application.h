@@ -35,8 +35,7 @@ public:
     // as a loader thread works.
     void Run();
     // One pass: Steam callbacks, stack update, draw and buffer swap.
-    // One pass of the frame: false when no step was due yet.
-    bool FrameStep();
+    void FrameStep();
     void HandleEvent(const SDL_Event& event);
     void Shutdown();
 

@@ -8,10 +8,6 @@ namespace
 // The displayed frame time follows new values slowly so the figure is readable.
 const float kFrameTimeKeep = 0.9f;
 const float kFrameTimeTake = 0.1f;
-// Between two steps the loop sleeps on the event queue for at most this long
-// instead of polling it: a polling main thread kept a whole core busy, and
-// while the game loads that core was the loader thread's.
-const int kIdleWaitMs = 1;
 } // namespace
 
 void CApplication::Run()
@@ -25,28 +21,29 @@ void CApplication::Run()
     while (m_running || IsLoading())
     {
         SDL_Event event;
+        // Never sleeps: every waiting event is handled before the next pass,
+        // and the stack decides from the elapsed time whether a pass steps.
         if (SDL_PollEvent(&event))
             HandleEvent(event);
-        else if (!FrameStep() && SDL_WaitEventTimeout(&event, kIdleWaitMs))
-            HandleEvent(event);
+        else
+            FrameStep();
     }
 }
 
-bool CApplication::FrameStep()
+void CApplication::FrameStep()
 {
     CSteamClient::GetInstance().RunCallbacks();
     const uint32_t now = SDL_GetTicks();
     const bool stepped = m_stack.Update(static_cast<int>(now - m_lastUpdateTime));
     m_lastUpdateTime = now;
     if (!stepped)
-        return false;
+        return;
     const uint32_t elapsed = now - m_lastDrawTime;
     const bool drew = m_stack.Draw(static_cast<int>(elapsed));
     m_lastDrawTime = now;
     m_frameTime = elapsed * kFrameTimeTake + m_frameTime * kFrameTimeKeep;
     if (drew)
         SDL_GL_SwapWindow(m_window);
-    return true;
 }
 
 void CApplication::HandleEvent(const SDL_Event& event)
