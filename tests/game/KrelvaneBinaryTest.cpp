@@ -971,6 +971,10 @@ TEST_F(KrelvaneBinary, BrokenDataIsReportedNeverACrash)
         {"manifest of another kind",
          [](const fs::path& d) { std::ofstream((d / "Data/preload.xml").string()) << "<assets/>"; },
          "InitManagers(preload.xml): RootElement != resources", ""},
+        // An empty file is one the XML reader cannot load, not a document without a root.
+        {"preload atlases empty",
+         [](const fs::path& d) { std::ofstream((d / "Data/atlases_preload/atlases.xml").string()); },
+         "InitManagers(atlases.xml): doc.LoadFile() failed", ""},
         {"no icon", [](const fs::path& d) { fs::remove(d / "QZIcon.bmp"); }, "", "SDL_LoadBMP icon failed."},
         {"icon not a picture",
          [](const fs::path& d) { std::ofstream((d / "QZIcon.bmp").string()) << "BMnot really"; }, "",

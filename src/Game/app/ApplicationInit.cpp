@@ -312,8 +312,7 @@ bool CApplication::InitManagers()
     // The preload atlases: plain XML under ROOT, not through the integrity table.
     {
         TiXmlDocument atlasDoc;
-        if (!LoadXmlFile("ROOT:Data/atlases_preload/atlases.xml", atlasDoc) &&
-            atlasDoc.ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY)
+        if (!LoadXmlFile("ROOT:Data/atlases_preload/atlases.xml", atlasDoc))
         {
             ReportError("InitManagers(atlases.xml): doc.LoadFile() failed");
             return false;
