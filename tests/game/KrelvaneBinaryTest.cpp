@@ -783,8 +783,8 @@ protected:
 } // namespace
 
 // Started from any folder but its own, the game finds none of its data. The
-// box keeps the error it has always shown, says where the game looked and
-// what to do, and the run ends as a failure.
+// box shows the error and nothing more; a line after it on the console says
+// where the game looked and what to do, and the run ends as a failure.
 TEST_F(KrelvaneBinary, StartedOutsideTheGameFolderItSaysWhereItLookedAndFails)
 {
     auto game = Start({"-nosound"}, {}, m_home.Path());
@@ -797,7 +797,9 @@ TEST_F(KrelvaneBinary, StartedOutsideTheGameFolderItSaysWhereItLookedAndFails)
     EXPECT_NE(err.find("\n\nInitManagers(preload.xml): FileHashChecker.OpenFile() failed\n"),
               std::string::npos)
         << err;
-    EXPECT_NE(err.find("looked for its game folder in \"" + fs::canonical(m_home.Path()).string() + "\""),
+    // The box ends with the message; the advice is a line of its own after it.
+    EXPECT_NE(err.find("FileHashChecker.OpenFile() failed\nKrelvane looked for its game folder in \"" +
+                       fs::canonical(m_home.Path()).string() + "\""),
               std::string::npos)
         << err;
     EXPECT_NE(err.find("Start Krelvane from its game folder"), std::string::npos) << err;
@@ -846,8 +848,8 @@ TEST_F(KrelvaneBinary, WithSoundTheAudioDeviceOpensBeforeTheWindow)
 
 // A player without an audio device is told which OpenAL step failed: that
 // report is the first of the run, so it is the one in the "Oops" box, and the
-// application's general line follows in the log only. The box also says how
-// to start without sound.
+// application's general line follows in the log only. The log also says how
+// to start without sound; the box holds the message alone.
 TEST_F(KrelvaneBinary, WithoutAnAudioDeviceTheBoxNamesTheOpenALStep)
 {
     auto game = Start({}, {{"ALSOFT_DRIVERS", "no-such-driver"}});
@@ -858,11 +860,14 @@ TEST_F(KrelvaneBinary, WithoutAnAudioDeviceTheBoxNamesTheOpenALStep)
     EXPECT_NE(stderrText.find("Oops"), std::string::npos) << stderrText;
     EXPECT_NE(stderrText.find("OpenAL: alcOpenDevice failed."), std::string::npos) << stderrText;
     EXPECT_EQ(stderrText.find("InitAudio failed."), std::string::npos) << stderrText;
-    // And what to do about it: the game runs without sound.
-    EXPECT_NE(stderrText.find("Sound could not start. To play without sound, start the game with -nosound"),
-              std::string::npos)
+    // The box ends with the message; the advice is a line of its own after it.
+    EXPECT_NE(stderrText.find("alcOpenDevice failed.\nSound could not start."), std::string::npos)
         << stderrText;
     const std::string log = Log();
+    // And what to do about it: the game runs without sound.
+    EXPECT_NE(log.find("Sound could not start. To play without sound, start the game with -nosound"),
+              std::string::npos)
+        << log;
     const size_t specific = log.find("OpenAL: alcOpenDevice failed.\n");
     ASSERT_NE(specific, std::string::npos) << log;
     EXPECT_NE(log.find("InitAudio failed.\n", specific), std::string::npos) << log;

@@ -72,9 +72,9 @@ public:
     float GetFramesPerSecond() const override { return GetFPS(); }
     // Logs the message; the first one of the run is also shown in a box.
     void ReportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // A paragraph the first error's box adds under the message: what the
-    // player can do about a start-up that is bound to fail (a game started
-    // outside its folder). Empty for none.
+    // A line written to the log and standard error after the first error's
+    // message: what the player can do about a start-up that is bound to fail
+    // (a game started outside its folder). Empty for none.
     void SetErrorAdvice(const std::string& advice) { m_errorAdvice = advice; }
     void ReportErrorText(const std::string& text) override { ReportError("%s", text.c_str()); }
 

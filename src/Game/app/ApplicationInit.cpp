@@ -82,7 +82,7 @@ bool CApplication::Init(const AppSettings& settings)
     if (m_settings.sound)
     {
         // Whatever step of the sound start fails, the player can still play
-        // without sound: the box says so beside the step's own words.
+        // without sound: the log and the console say so beside the step's own words.
         const std::string advice = m_errorAdvice;
         m_errorAdvice = kNoSoundAdvice + (advice.empty() ? std::string() : "\n\n" + advice);
         const bool audio = InitAudio();
