@@ -546,17 +546,52 @@ protected:
     {
         return WaitUntil([&]() { return TickedLines(WindowPixels(window)) >= lines; }, kLevelPatienceMs, 250);
     }
-    // How many marines' cards are lit in the squad panel (the cyan bar
-    // along a picked card's top; the cards stand 112 pixels apart).
+    // How many marines' cards are lit in the squad panel, read as a person
+    // reads the row: a picked card's top edge is a cyan bar as wide as the
+    // card, counted wherever the card stands. A card slides a few pixels as
+    // it lights, and a slow machine shows it mid-slide for a while, so a
+    // fixed band per card saw the fourth card's bar reach into a fifth's
+    // band and counted five. Nothing else cyan in the panel comes near a
+    // card's width: the spawn button's rim is a quarter of it, the words a
+    // letter.
     static int LitCards(const Picture& picture)
     {
-        int lit = 0;
-        // From row 42 down: the spawn button's cyan rim above the second
-        // card ends at row 41.
-        for (int card = 0; card < 5; ++card)
-            lit +=
-                CountColour(picture, 24 + 112 * card, 42, 24 + 112 * card + 100, 50, 0x3f, 0xd6, 0xe8) > 60;
-        return lit;
+        // A card is 112 pixels wide in the window of 1024 x 768; the squad
+        // panel ends above row 110, where the announcements begin.
+        constexpr int kBarWidth = 84;
+        constexpr int kPanelBottom = 110;
+        struct Bar
+        {
+            int x0;
+            int x1;
+        };
+        std::vector<Bar> bars;
+        const auto isRim = [&](int x, int y)
+        {
+            const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            return std::abs(p[0] - 0x3f) < 40 && std::abs(p[1] - 0xd6) < 40 && std::abs(p[2] - 0xe8) < 40;
+        };
+        for (int y = 0; y < std::min(kPanelBottom, picture.height) && !picture.rgb.empty(); ++y)
+            for (int x = 0; x < picture.width;)
+            {
+                if (!isRim(x, y))
+                {
+                    ++x;
+                    continue;
+                }
+                const int x0 = x;
+                while (x < picture.width && isRim(x, y))
+                    ++x;
+                if (x - x0 < kBarWidth)
+                    continue;
+                // The rows of one bar, and a bar seen again a row lower as
+                // its card slides, overlap; two cards never do.
+                const auto same = std::find_if(bars.begin(), bars.end(),
+                                               [&](const Bar& bar) { return x0 < bar.x1 && bar.x0 < x; });
+                if (same == bars.end())
+                    bars.push_back({x0, x});
+            }
+        return static_cast<int>(bars.size());
     }
     // Waits until two pictures a second apart hardly differ: the camera has
     // stopped gliding. Marines and aliens still move, so a share of change
@@ -1429,6 +1464,7 @@ TEST_F(KrelvaneBinary, ANewPlayerWinsTheFirstThreeLessonsByClicksAndKeys)
         }
     }
     ASSERT_EQ(LitCards(WindowPixels(window)), 4) << "the box did not pick the squad";
+    Screenshot("lessons-2-squad-picked");
     ClickOn(window, 857, 384, 3);
     ASSERT_TRUE(WaitForTicks(window, 2)) << "the eggs and their brood still stand";
     // The hive rises in the east field: the view widened, the squad still
