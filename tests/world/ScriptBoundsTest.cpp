@@ -5,6 +5,7 @@
 
 #include "ScriptWorldFixture.h"
 #include "alien/HiveBoss.h"
+#include "engine/FileHashChecker.h"
 #include "engine/LuaTable.h"
 #include "engine/ScriptBudget.h"
 #include "support/AliasScope.h"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -108,6 +110,52 @@ TEST_F(ScriptBoundsTest, AnAdditionalFileRunsWithinWhatItsLoaderHasLeft)
     EXPECT_EQ(log.Count("exceeded its budget of"), 2) << log.Text();
     EXPECT_FALSE(LuaTable::GetBool(Globals(), "Survived"));
     ASSERT_TRUE(CScriptBudget::SetInstructions(script.GetState(), CScriptBudget::kDefaultInstructions));
+}
+
+// Handlers that post again the event they hear, in the level's own state and
+// in each additional script: every post reaches all of them again. The echo
+// ends within the step that set it off, with a line in the log, and the
+// handlers still hear the next event. (A kept input: with two or more
+// additional scripts it read freed memory, with one it ran for minutes.)
+TEST_F(ScriptBoundsTest, HandlersThatPostTheirOwnEventAgainStopWithinTheStep)
+{
+    for (const char* copies : {"0", "1", "2", "5"})
+    {
+        SCOPED_TRACE(copies);
+        CParamMap params;
+        params.SetParam("EchoCopies", copies);
+        Build(params);
+        CAliasScope data("DATA", std::string(KRELVANE_TEST_DATA) + "/levelscripts");
+        CLogCapture log;
+        ASSERT_TRUE(m_world->GetLevelScriptManager().LoadScriptFile("DATA:echoing_level.lua")) << log.Text();
+        std::vector<LevelScriptManager*> scripts{&m_world->GetLevelScriptManager()};
+        for (const auto& extra : m_world->GetAdditionalScripts())
+            scripts.push_back(extra.get());
+        ASSERT_EQ(scripts.size(), 1u + std::stoul(copies));
+
+        Step(1);
+        int heard = 0;
+        for (LevelScriptManager* script : scripts)
+        {
+            const int own = LuaTable::GetInt(script->GetGlobals(), "Heard");
+            EXPECT_GE(own, 1);
+            heard += own;
+        }
+        // Each delivery is charged to the script that posted it: the
+        // budget pays for a hundred thousand at most.
+        EXPECT_LE(heard, CScriptBudget::kDefaultInstructions / 1000);
+        EXPECT_TRUE(log.Contains("exceeded its budget") || log.Contains("nested")) << log.Text().substr(0, 400);
+
+        // The next post reaches every handler again.
+        std::vector<int> before;
+        for (LevelScriptManager* script : scripts)
+            before.push_back(LuaTable::GetInt(script->GetGlobals(), "Heard"));
+        const vect2f position(1.0f, 2.0f);
+        m_world->PostNotification(NT_POINT_CAPTURED, "cp", &position, "");
+        for (size_t i = 0; i < scripts.size(); ++i)
+            EXPECT_GT(LuaTable::GetInt(scripts[i]->GetGlobals(), "Heard"), before[i]);
+        FileHashChecker::GetInstance().ClearCache();
+    }
 }
 
 TEST_F(ScriptBoundsTest, EntitiesMadeInALoopAreChargedToTheBudget)

@@ -24,7 +24,10 @@ public:
 
     // Calls OnEvent (table, type name, text, position, second text) in
     // protected mode while active; an error is logged and the subscription
-    // stays.
+    // stays. A notification posted from inside a script costs that script a
+    // share of its budget, and none reaches a handler once the handlers
+    // running are nested too deep (one log line per chain): a handler that
+    // posts its own event again ends, it does not run away.
     void OnNotification(int type, const std::string& text, const vect2f& position, const std::string& text2);
 
     int GetType() const { return m_type; }
