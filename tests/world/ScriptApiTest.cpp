@@ -656,6 +656,26 @@ TEST_F(ScriptLevelTest, MapDrawingsAreReadBesideTheLevelAndNowhereElse)
     }
 }
 
+// A drawing whose floor the map refuses ends the level while it is built,
+// with a line that says so, rather than leaving an empty map to play on.
+TEST_F(ScriptLevelTest, ADrawingWhoseFloorIsRefusedEndsTheLevel)
+{
+    CTempDir levels;
+    CAliasScope alias("DATA", levels.Path());
+    levels.Write("level.lua", "Level = {} function Level.MapGenScript() MapGeometry:LoadSVG('floor.svg') end");
+    for (const char* drawing : {"far-away", "zero-area", "not-a-number", "infinite"})
+    {
+        SCOPED_TRACE(drawing);
+        levels.Write("floor.svg", ReadFile(std::string(KRELVANE_TEST_DATA) + "/map/refused_floors/" + drawing +
+                                           ".svg"));
+        FileHashChecker::GetInstance().ClearCache();
+        CLogCapture log;
+        auto world = Build(Campaign("DATA:level.lua"));
+        EXPECT_TRUE(world->HasFailed()) << log.Text();
+        EXPECT_TRUE(log.Contains("gives no map to play on; the level ends")) << log.Text();
+    }
+}
+
 // Importing a drawing runs in the game's code, where the instruction count
 // does not reach: each import is charged its work instead, so a level that
 // imports for ever ends with the budget's error at the full budget, and the

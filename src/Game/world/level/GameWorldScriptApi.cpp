@@ -64,8 +64,19 @@ void MapLoadSVG(CVectorMap& map, const std::string& name)
         owner->ReportInitFailure();
         return;
     }
-    map.ImportSvgLevel(path);
+    // A drawing whose floor the map refuses (unreadable, too large, every
+    // outline dropped for having no area or corners that are no numbers, no
+    // navigation) would leave an empty map to play on: the level ends here,
+    // with the map's own line in the log saying why.
+    const bool imported = map.ImportSvgLevel(path);
     owner->RebuildSpatialGrid();
+    if (!imported || map.GetPolygons().empty())
+    {
+        CLog::GetInstance().Printf("MapGeometry:LoadSVG: the level drawing \"%s\" gives no map to play on; "
+                                   "the level ends",
+                                   path.c_str());
+        owner->ReportInitFailure();
+    }
 }
 
 void MapRandomizeWith(CVectorMap& map, float amount, float second)
