@@ -725,6 +725,8 @@ TEST_F(ScriptLevelTest, IncludeRunsOnlyGameDataAndTheLevelsOwnFolder)
     mods.Write("mine/lib/extra.lua", "included = (included or '') .. 'extra '");
     mods.Write("other/stranger.lua", "included = (included or '') .. 'stranger '");
     m_userDir.Write("profile.lua", "included = (included or '') .. 'profile '");
+    // A folder beside the level that is a link to another folder.
+    boost::filesystem::create_directory_symlink(mods.Path() + "/other", mods.Path() + "/mine/linked");
 
     struct Case
     {
@@ -736,6 +738,7 @@ TEST_F(ScriptLevelTest, IncludeRunsOnlyGameDataAndTheLevelsOwnFolder)
         {"MODS:mine\\lib\\extra.lua", true},
         {"DATA:levels/skins/skin_utils.lua", true},
         {"MODS:other/stranger.lua", false},
+        {"MODS:mine/linked/stranger.lua", false},
         {"MODS:mine/../other/stranger.lua", false},
         {"MODS:mine/lib/..\\..\\other/stranger.lua", false},
         {"DATA:../../etc/hostname", false},

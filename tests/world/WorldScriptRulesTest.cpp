@@ -411,19 +411,22 @@ TEST_F(ScriptWorldTest, AdditionalScriptsComeOnlyFromTheGamesData)
     boost::filesystem::create_directories(dir.File("data/sub"));
     dir.Write("data/sub/extra.lua", "ran = true");
     dir.Write("outside.lua", "ran = true");
+    // A folder of the data that is a link to a folder outside it.
+    boost::filesystem::create_directory_symlink(dir.File(""), dir.File("data/linked"));
     CAliasScope data("DATA", dir.File("data"));
     CAliasScope user("USER", dir.File(""));
     CLogCapture log;
     ASSERT_TRUE(Run("GameWorld:LoadAdditionalLUAFile('DATA:../outside.lua')\n"
                     "GameWorld:LoadAdditionalLUAFile('DATA:sub/../../outside.lua')\n"
                     "GameWorld:LoadAdditionalLUAFile('USER:outside.lua')\n"
+                    "GameWorld:LoadAdditionalLUAFile('DATA:linked/outside.lua')\n"
                     "GameWorld:LoadAdditionalLUAFile('" +
                     dir.File("outside.lua") +
                     "')\n"
                     "GameWorld:LoadAdditionalLUAFile('DATA:sub/extra.lua')"));
     ASSERT_EQ(m_world->GetAdditionalScripts().size(), 1u);
     EXPECT_TRUE(LuaTable::GetBool(m_world->GetAdditionalScripts()[0]->GetGlobals(), "ran"));
-    EXPECT_EQ(log.Count("outside the game's data"), 4);
+    EXPECT_EQ(log.Count("outside the game's data"), 5);
 }
 
 // --- argument errors

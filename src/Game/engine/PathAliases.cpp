@@ -132,6 +132,30 @@ std::string CPathAliases::GetFileKey(const std::string& aliased) const
     return resolved.empty() ? aliased : resolved.lexically_normal().string();
 }
 
+bool CPathAliases::IsInsideRealFolder(const std::string& aliasedFile, const std::string& aliasedFolder) const
+{
+    const boost::filesystem::path file = ResolvePath(aliasedFile);
+    const boost::filesystem::path folder = ResolvePath(aliasedFolder);
+    if (file.empty() || folder.empty())
+        return false;
+    boost::system::error_code error;
+    const boost::filesystem::path realFolder = boost::filesystem::canonical(folder, error);
+    if (error)
+        return false;
+    // The part that exists, links followed; the rest as written.
+    const boost::filesystem::path realFile = boost::filesystem::weakly_canonical(file, error);
+    if (error)
+        return false;
+    auto filePart = realFile.begin();
+    for (const boost::filesystem::path& part : realFolder)
+    {
+        if (filePart == realFile.end() || *filePart != part)
+            return false;
+        ++filePart;
+    }
+    return filePart != realFile.end();
+}
+
 FILE* CPathAliases::OpenFile(const std::string& aliased, const char* mode) const
 {
     const boost::filesystem::path path = ResolvePath(aliased);

@@ -55,6 +55,13 @@ public:
     // resolve). Readers that follow includes compare these to stop cycles.
     // Links are not followed.
     std::string GetFileKey(const std::string& aliased) const;
+    // Whether the file the aliased name resolves to lies, once every link on
+    // the way is followed, inside the folder the other aliased name resolves
+    // to (also followed). A name a level gives may pass every rule of spelling
+    // and still reach elsewhere through a folder that is a link. False when
+    // either does not resolve or the folder does not exist. Of a file that
+    // does not exist, the part of its path that does is followed.
+    bool IsInsideRealFolder(const std::string& aliasedFile, const std::string& aliasedFolder) const;
     // fopen of the resolved name; null when it does not resolve or open.
     FILE* OpenFile(const std::string& aliased, const char* mode) const;
 

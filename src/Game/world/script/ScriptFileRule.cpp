@@ -1,5 +1,7 @@
 #include "world/script/ScriptFileRule.h"
 
+#include "engine/PathAliases.h"
+
 #include <cstring>
 
 bool HasParentFolderPart(const std::string& name)
@@ -18,25 +20,38 @@ bool HasParentFolderPart(const std::string& name)
     return false;
 }
 
-bool IsScriptFileAllowed(const std::string& levelFile, const std::string& name)
+namespace
+{
+// The folder (an aliased name) whose spelling admits the name, or the empty
+// text when none does.
+std::string AdmittingFolder(const std::string& levelFile, const std::string& name)
 {
     if (HasParentFolderPart(name))
-        return false;
+        return std::string();
     static const char* const kDataFolders[] = {"DATA:", "ROOT:Data/", "ROOT:Data\\"};
     for (const char* folder : kDataFolders)
     {
         if (name.compare(0, std::strlen(folder), folder) == 0)
-            return true;
+            return folder;
     }
     const size_t slash = levelFile.find_last_of("/\\");
     if (slash == std::string::npos || name.size() <= slash)
-        return false;
+        return std::string();
     // Either slash separates folders.
     auto separator = [](char c) { return c == '/' || c == '\\'; };
     for (size_t i = 0; i <= slash; ++i)
     {
         if (name[i] != levelFile[i] && !(separator(name[i]) && separator(levelFile[i])))
-            return false;
+            return std::string();
     }
-    return true;
+    return levelFile.substr(0, slash + 1);
+}
+} // namespace
+
+bool IsScriptFileAllowed(const std::string& levelFile, const std::string& name)
+{
+    const std::string folder = AdmittingFolder(levelFile, name);
+    // Spelt right is not enough: a folder on the way may be a link that
+    // leads out of the one that admits the name.
+    return !folder.empty() && CPathAliases::GetInstance().IsInsideRealFolder(name, folder);
 }
