@@ -33,6 +33,8 @@ PACKAGES=(
     libcurl4-openssl-dev
     librsvg2-dev libcairo2-dev
     xvfb xauth libgl1-mesa-dri xdotool imagemagick vorbis-tools sox
+    # ./run-tests --valgrind
+    valgrind
     librecast-dev
     libgtest-dev libgmock-dev libbenchmark-dev
 )
