@@ -20,6 +20,7 @@
 #include "map/VectorMap.h"
 #include "platform/SteamAchievements.h"
 #include "script/LevelScriptManager.h"
+#include "script/ScriptLibraries.h"
 #include "support/AliasScope.h"
 #include "support/GameClasses.h"
 #include "support/HeadlessWorld.h"
@@ -674,6 +675,34 @@ TEST_F(ScriptLevelTest, ADrawingWhoseFloorIsRefusedEndsTheLevel)
         EXPECT_TRUE(world->HasFailed()) << log.Text();
         EXPECT_TRUE(log.Contains("gives no map to play on; the level ends")) << log.Text();
     }
+}
+
+// A script file longer than any level needs is refused before it is read:
+// the level's own leaves no level, an included or additional one runs as
+// nothing.
+TEST_F(ScriptLevelTest, ScriptFilesLongerThanAnyLevelNeedsAreNotRead)
+{
+    CTempDir levels;
+    CAliasScope alias("DATA", levels.Path());
+    levels.Write("huge.lua", "--" + std::string(kMaxScriptFileBytes, '-') + "\nRan = true");
+    levels.Write("level.lua", "Level = {} function Level.MapGenScript() Include('DATA:huge.lua') "
+                              "GameWorld:LoadAdditionalLUAFile('DATA:huge.lua') end");
+    {
+        FileHashChecker::GetInstance().ClearCache();
+        CLogCapture log;
+        auto world = Build(Campaign("DATA:level.lua"));
+        EXPECT_FALSE(LuaTable::GetBool(world->GetLevelScriptManager().GetGlobals(), "Ran"));
+        EXPECT_TRUE(world->GetAdditionalScripts().empty());
+        EXPECT_EQ(log.Count("huge.lua is longer than"), 2) << log.Text();
+    }
+    {
+        FileHashChecker::GetInstance().ClearCache();
+        CLogCapture log;
+        auto world = Build(Campaign("DATA:huge.lua"));
+        EXPECT_TRUE(world->HasFailed());
+        EXPECT_TRUE(log.Contains("huge.lua is longer than")) << log.Text();
+    }
+    FileHashChecker::GetInstance().ClearCache();
 }
 
 // Importing a drawing runs in the game's code, where the instruction count

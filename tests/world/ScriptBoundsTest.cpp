@@ -141,21 +141,125 @@ TEST_F(ScriptBoundsTest, HandlersThatPostTheirOwnEventAgainStopWithinTheStep)
             EXPECT_GE(own, 1);
             heard += own;
         }
-        // Each delivery is charged to the script that posted it: the
-        // budget pays for a hundred thousand at most.
-        EXPECT_LE(heard, CScriptBudget::kDefaultInstructions / 1000);
+        // Each delivery is charged to the script that posted it, and the
+        // step's budget pays for a few thousand at most.
+        EXPECT_LE(heard, CScriptBudgetShare::kDefaultStepInstructions / 1000);
         EXPECT_TRUE(log.Contains("exceeded its budget") || log.Contains("nested")) << log.Text().substr(0, 400);
 
-        // The next post reaches every handler again.
+        // The next post, in a later step, reaches every handler again.
         std::vector<int> before;
         for (LevelScriptManager* script : scripts)
             before.push_back(LuaTable::GetInt(script->GetGlobals(), "Heard"));
-        const vect2f position(1.0f, 2.0f);
-        m_world->PostNotification(NT_POINT_CAPTURED, "cp", &position, "");
+        {
+            CScriptBudgetShare::Step step(m_world->GetScriptBudget());
+            const vect2f position(1.0f, 2.0f);
+            m_world->PostNotification(NT_POINT_CAPTURED, "cp", &position, "");
+        }
         for (size_t i = 0; i < scripts.size(); ++i)
             EXPECT_GT(LuaTable::GetInt(scripts[i]->GetGlobals(), "Heard"), before[i]);
         FileHashChecker::GetInstance().ClearCache();
     }
+}
+
+// The level's scripts draw from one budget in a step of the simulation, the
+// events the step posts included: however many of them loop, the step runs
+// the budget's instructions in all, not each script or event its own.
+TEST_F(ScriptBoundsTest, TheLevelsScriptsShareOneBudgetInAStep)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        int copies;
+        int events;
+    };
+    const Case cases[] = {
+        {"eight scripts looping in their callbacks", "looping_callback.lua", 8, 0},
+        {"forty-four events in one step, each handled by a loop", "looping_handler.lua", 1, 44},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Build(CParamMap());
+        CAliasScope data("DATA", std::string(KRELVANE_TEST_DATA) + "/levelscripts");
+        CLogCapture log;
+        for (int i = 0; i < c.copies; ++i)
+            ASSERT_TRUE(Run(std::string("GameWorld:LoadAdditionalLUAFile('DATA:") + c.file + "')"));
+        ASSERT_EQ(m_world->GetAdditionalScripts().size(), static_cast<size_t>(c.copies));
+        for (const auto& script : m_world->GetAdditionalScripts())
+            script->LoadBuffer("-- subscriptions join the bus after a load");
+        {
+            CScriptBudgetShare::Step step(m_world->GetScriptBudget());
+            for (int i = 0; i < c.events; ++i)
+                m_world->PostNotification(NT_ENTITY_DESTROYED, "x", nullptr, "");
+            m_world->UpdateLevelScripts(kStep);
+            EXPECT_TRUE(step.End());
+        }
+        long long counted = 0;
+        for (const auto& script : m_world->GetAdditionalScripts())
+            counted += LuaTable::GetInt(script->GetGlobals(), "Count");
+        // Each count takes several instructions; the budget is the bound.
+        EXPECT_GT(counted, 0);
+        EXPECT_LE(counted, CScriptBudgetShare::kDefaultStepInstructions);
+        EXPECT_TRUE(log.Contains("exceeded its budget")) << log.Text().substr(0, 400);
+        FileHashChecker::GetInstance().ClearCache();
+    }
+}
+
+// Bytes a script has allocated count as work: appends to a growing string
+// copy it whole each time, hundreds of gigabytes in a few thousand
+// instructions.
+TEST_F(ScriptBoundsTest, WhatAScriptAllocatesIsChargedToTheStep)
+{
+    CAliasScope data("DATA", std::string(KRELVANE_TEST_DATA) + "/levelscripts");
+    CLogCapture log;
+    ASSERT_TRUE(Run("GameWorld:LoadAdditionalLUAFile('DATA:growing_string.lua')"));
+    ASSERT_EQ(m_world->GetAdditionalScripts().size(), 1u);
+    Step(1);
+    EXPECT_FALSE(LuaTable::GetBool(m_world->GetAdditionalScripts()[0]->GetGlobals(), "Done"));
+    EXPECT_TRUE(log.Contains("exceeded its budget")) << log.Text().substr(0, 400);
+    FileHashChecker::GetInstance().ClearCache();
+}
+
+// The level's scripts hold their memory under one cap together.
+TEST_F(ScriptBoundsTest, TheLevelsScriptsShareOneMemoryCap)
+{
+    CAliasScope data("DATA", std::string(KRELVANE_TEST_DATA) + "/levelscripts");
+    constexpr size_t kCap = size_t{20} << 20;
+    m_world->GetScriptBudget().SetMemoryLimit(kCap);
+    CLogCapture log;
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(Run("GameWorld:LoadAdditionalLUAFile('DATA:hoarding.lua')"));
+    Step(2);
+    int holding = 0;
+    for (const auto& script : m_world->GetAdditionalScripts())
+        holding += LuaTable::GetString(script->GetGlobals(), "Held").empty() ? 0 : 1;
+    // Each of them alone would be well inside it.
+    EXPECT_GE(holding, 1);
+    EXPECT_LT(holding, 4);
+    EXPECT_LE(m_world->GetScriptBudget().GetMemory().used, kCap);
+    EXPECT_TRUE(log.Contains("not enough memory")) << log.Text().substr(0, 400);
+    FileHashChecker::GetInstance().ClearCache();
+}
+
+// A level whose scripts spend the whole budget step after step ends, as
+// lost, with the budget's message; its scripts run no more.
+TEST_F(ScriptBoundsTest, ALevelThatKeepsExceedingTheBudgetEnds)
+{
+    CAliasScope data("DATA", std::string(KRELVANE_TEST_DATA) + "/levelscripts");
+    ASSERT_TRUE(Run("GameWorld:LoadAdditionalLUAFile('DATA:looping_callback.lua')"));
+    CLogCapture log;
+    Step(CGameWorld::kStepsOverScriptBudgetToEnd - 1);
+    EXPECT_FALSE(m_world->GetIsGameOver());
+    EXPECT_FALSE(log.Contains("the level ends"));
+    Step(1);
+    EXPECT_TRUE(m_world->GetIsGameOver());
+    EXPECT_TRUE(m_world->HasFailed());
+    EXPECT_TRUE(log.Contains("exceeded their budget of")) << log.Text().substr(0, 400);
+    const int counted = LuaTable::GetInt(m_world->GetAdditionalScripts()[0]->GetGlobals(), "Count");
+    Step(2);
+    EXPECT_EQ(LuaTable::GetInt(m_world->GetAdditionalScripts()[0]->GetGlobals(), "Count"), counted);
+    FileHashChecker::GetInstance().ClearCache();
 }
 
 TEST_F(ScriptBoundsTest, EntitiesMadeInALoopAreChargedToTheBudget)
@@ -170,6 +274,22 @@ TEST_F(ScriptBoundsTest, EntitiesMadeInALoopAreChargedToTheBudget)
     const size_t made = m_world->GetEntities().size() - before;
     EXPECT_GT(made, 1000u);
     EXPECT_LE(made, 10000u);
+}
+
+// The budget bounds what one call makes; over many calls the level still
+// holds no more than a battle's worth of what scripts make.
+TEST_F(ScriptBoundsTest, ScriptsMakeTheLevelHoldABoundedNumberOfEntities)
+{
+    CLogCapture log;
+    for (int call = 0; call < 4; ++call)
+    {
+        Run("for i = 1, 2500 do GameWorld:CreateEntity('Marker', 'm', vect2f(100, 100)) end\n"
+            "GameWorld:AddMarines(vect2f(100, 100), 3)");
+        Step(1);
+    }
+    EXPECT_GT(m_world->GetEntities().size(), 5000u);
+    EXPECT_LE(m_world->GetEntities().size(), 6000u);
+    EXPECT_TRUE(log.Contains("as many as scripts may make it hold")) << log.Text().substr(0, 400);
 }
 
 TEST_F(ScriptBoundsTest, LevelParametersStayShortAndFew)
@@ -187,6 +307,21 @@ TEST_F(ScriptBoundsTest, LevelParametersStayShortAndFew)
     EXPECT_EQ(m_world->GetLevelParams().GetString("P1", ""), "changed");
     EXPECT_EQ(log.Count("is no level parameter"), 21);
     EXPECT_TRUE(log.Contains("the level has 1024 parameters already")) << log.Text().substr(0, 400);
+}
+
+TEST_F(ScriptBoundsTest, LevelRulesStayShortAndFew)
+{
+    CLogCapture log;
+    ASSERT_TRUE(Run("big = string.rep('x', 1024 * 1024)\n"
+                    "for i = 1, 20 do GameWorld:SetRule(big .. i, true) end\n"
+                    "for i = 1, 2000 do GameWorld:SetRule('R' .. i, true) end\n"
+                    "GameWorld:SetRule('R1', false)\n"
+                    "big = nil"));
+    const auto& values = m_world->GetLevelRules().GetValues();
+    EXPECT_EQ(values.size(), 1024u);
+    EXPECT_EQ(m_world->GetLevelRules().GetString("R1", ""), "false");
+    EXPECT_EQ(log.Count("is no level rule"), 20);
+    EXPECT_TRUE(log.Contains("the level has 1024 rules already")) << log.Text().substr(0, 400);
 }
 
 TEST_F(ScriptBoundsTest, ALevelsMarineCountIsASquadAtMost)

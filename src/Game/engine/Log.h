@@ -2,6 +2,8 @@
 
 #include "platform/PlatformLog.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -22,6 +24,18 @@ public:
     FILE* GetFile() const { return m_file; }
 
     void Write(const std::string& line);
+
+    // What a line written on this thread may do, asked before each one: the
+    // script budget installs it, so that lines a running script causes are
+    // bounded (the log knows nothing of scripts: tools link it without Lua).
+    enum LineGate
+    {
+        LINE_WRITE,
+        LINE_NOTICE_THEN_DROP,
+        LINE_DROP,
+    };
+    using LineGateFunction = LineGate (*)(size_t bytes);
+    void SetLineGate(LineGateFunction gate) { m_gate.store(gate, std::memory_order_relaxed); }
     // Formats into a 3072-byte buffer; longer output is cut at the buffer's end.
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -29,4 +43,6 @@ private:
     CLog();
 
     FILE* m_file = nullptr;
+    // Set by whichever thread makes the first script state.
+    std::atomic<LineGateFunction> m_gate{nullptr};
 };

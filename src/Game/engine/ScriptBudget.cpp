@@ -20,6 +20,10 @@ struct CScriptBudget::Account
     size_t bytes = CScriptBudget::kDefaultBytes;
     size_t logBytes = CScriptBudget::kLogBytesPerCall;
     int capLifts = 0;
+    // Bytes allocated and not yet charged: less than one instruction's worth.
+    size_t allocatedBytes = 0;
+    bool logCut = false;
+    CScriptBudgetShare* share = nullptr;
 };
 
 namespace
@@ -76,6 +80,7 @@ void CScriptBudget::Install(lua_State* L, int instructions)
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kAccountKey);
     lua_sethook(L, ChargeInstructions, LUA_MASKCOUNT, kHookStride);
     lua_gc(L, LUA_GCSTOP, 0);
+    CLog::GetInstance().SetLineGate(&CScriptBudget::AdmitRunningScriptLog);
 }
 
 namespace
@@ -94,6 +99,8 @@ bool CScriptBudget::AttachMemory(lua_State* L, CScriptMemory* memory)
     if (!account)
         return false;
     account->memory = memory;
+    if (memory)
+        memory->account = account;
     ApplyCap(*account);
     return true;
 }
@@ -172,6 +179,41 @@ int CScriptBudget::RaiseExceeded(lua_State* L)
                       account ? account->instructions : kDefaultInstructions);
 }
 
+void CScriptBudget::ChargeAllocation(CScriptMemory& memory, size_t bytes)
+{
+    auto* account = static_cast<Account*>(memory.account);
+    if (!account || account->depth == 0)
+        return;
+    account->allocatedBytes += bytes;
+    const long long instructions = static_cast<long long>(account->allocatedBytes / kBytesPerInstruction);
+    account->allocatedBytes %= kBytesPerInstruction;
+    const long long floor = -(static_cast<long long>(1) << 30);
+    account->remaining = static_cast<int>(std::max(account->remaining - instructions, floor));
+    // The script's next instruction raises, rather than the next stride's:
+    // a stride of appends to a long string copies gigabytes. No Lua call is
+    // made here (this runs inside an allocation); a coroutine that runs
+    // meanwhile stops at its own next stride.
+    if (account->remaining < 0 && t_running && t_running->m_account == account)
+        lua_sethook(t_running->m_state, ChargeInstructions, LUA_MASKCOUNT, 1);
+}
+
+CLog::LineGate CScriptBudget::AdmitRunningScriptLog(size_t bytes)
+{
+    Account* account = t_running ? t_running->m_account : nullptr;
+    if (!account || account->depth == 0)
+        return CLog::LINE_WRITE;
+    if (account->logCut)
+        return CLog::LINE_DROP;
+    if (bytes <= account->logBytes)
+    {
+        account->logBytes -= bytes;
+        return CLog::LINE_WRITE;
+    }
+    account->logBytes = 0;
+    account->logCut = true;
+    return CLog::LINE_NOTICE_THEN_DROP;
+}
+
 size_t CScriptBudget::TakeLogBytes(lua_State* L, size_t wanted)
 {
     Account* account = L ? FindAccount(L) : nullptr;
@@ -190,11 +232,24 @@ CScriptBudget::CScriptBudget(lua_State* L)
     {
         m_account->remaining = m_account->instructions;
         m_account->logBytes = kLogBytesPerCall;
+        m_account->logCut = false;
         const Account* outer = m_outer && m_outer->m_state != L ? m_outer->m_account : nullptr;
+        const CScriptBudgetShare* share = m_account->share;
         if (outer && outer->depth > 0)
         {
             m_account->remaining = std::min(m_account->remaining, std::max(outer->remaining, 0));
             m_chargedFrom = m_account->remaining;
+            m_account->logBytes = std::min(m_account->logBytes, outer->logBytes);
+            m_account->logCut = outer->logCut;
+            m_logFrom = static_cast<long long>(m_account->logBytes);
+        }
+        else if (share && share->m_open)
+        {
+            const long long left = std::max(share->m_remaining, 0LL);
+            m_account->remaining = static_cast<int>(std::min<long long>(m_account->remaining, left));
+            m_sharedFrom = m_account->remaining;
+            m_account->logBytes = std::min(m_account->logBytes, share->m_logBytes);
+            m_logFrom = static_cast<long long>(m_account->logBytes);
         }
         ApplyCap(*m_account);
         lua_gc(L, LUA_GCRESTART, 0);
@@ -209,7 +264,62 @@ CScriptBudget::~CScriptBudget()
         lua_gc(m_state, LUA_GCSTOP, 0);
         if (m_chargedFrom >= 0)
             Charge(m_outer->m_state, m_chargedFrom - m_account->remaining);
+        if (m_sharedFrom >= 0 && m_account->share)
+            m_account->share->m_remaining -= m_sharedFrom - m_account->remaining;
+        if (m_logFrom >= 0)
+        {
+            const size_t used = static_cast<size_t>(m_logFrom) - m_account->logBytes;
+            if (m_chargedFrom >= 0 && m_outer->m_account)
+            {
+                Account& outer = *m_outer->m_account;
+                outer.logBytes -= std::min(used, outer.logBytes);
+                outer.logCut = outer.logCut || m_account->logCut;
+            }
+            else if (m_sharedFrom >= 0 && m_account->share)
+            {
+                CScriptBudgetShare& share = *m_account->share;
+                share.m_logBytes -= std::min(used, share.m_logBytes);
+            }
+        }
         m_account->remaining = m_account->instructions;
         ApplyCap(*m_account);
     }
+}
+
+CScriptBudgetShare::CScriptBudgetShare(int stepInstructions, size_t bytes) : m_stepInstructions(stepInstructions)
+{
+    m_memory.cap = bytes;
+}
+
+bool CScriptBudgetShare::Join(lua_State* L)
+{
+    CScriptBudget::Account* account = L ? FindAccount(L) : nullptr;
+    if (!account || !account->memory || account->share)
+        return false;
+    account->share = this;
+    account->memory->shared = &m_memory;
+    m_memory.used += account->memory->used;
+    return true;
+}
+
+void CScriptBudgetShare::BeginStep()
+{
+    m_open = true;
+    m_remaining = m_stepInstructions;
+    m_logBytes = CScriptBudget::kLogBytesPerCall;
+}
+
+bool CScriptBudgetShare::EndStep()
+{
+    const bool spent = m_open && m_remaining < 0;
+    m_open = false;
+    return spent;
+}
+
+bool CScriptBudgetShare::Step::End()
+{
+    if (!m_ended)
+        m_spent = m_share.EndStep();
+    m_ended = true;
+    return m_spent;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Log.h"
+
 #include <cstddef>
 
 struct lua_State;
@@ -10,6 +12,11 @@ struct CScriptMemory
 {
     size_t used = 0;
     size_t cap = static_cast<size_t>(-1);
+    // The bytes of every state this one shares a cap with (its own included),
+    // when it shares one: a growth beyond that cap fails too while it runs.
+    CScriptMemory* shared = nullptr;
+    // The budget's account of the state, which each growth is charged to.
+    void* account = nullptr;
 };
 
 // How much Lua one call from the game may run. Level and skin scripts are data
@@ -53,6 +60,8 @@ struct CScriptMemory
 // raises during a collection the game's own code set off, outside any
 // protected call (pushing a text for an event handler), would reach Lua's
 // panic handler and end the process.
+class CScriptBudgetShare;
+
 class CScriptBudget
 {
 public:
@@ -125,6 +134,21 @@ public:
     // state without a budget or outside any call, all of them.
     static size_t TakeLogBytes(lua_State* L, size_t wanted);
     static constexpr size_t kLogBytesPerCall = size_t{64} << 10;
+    // The log's question for every line written on this thread while a call
+    // from the game into a script runs (Install makes the log ask it):
+    // whatever causes the line (the script's Log, the API's warnings about
+    // its arguments, its errors), it is the script's doing, and counts
+    // against the same allowance. Once a line does not fit, the log writes
+    // one notice and then drops the call's lines.
+    static CLog::LineGate AdmitRunningScriptLog(size_t bytes);
+
+    // The allocator's report of a growth of the state's memory while it
+    // runs: bytes handed out cost the time of writing them, which the
+    // instruction count does not see (a loop that appends to a growing
+    // string copies it whole each time). Charged at kBytesPerInstruction;
+    // no Lua call is made.
+    static void ChargeAllocation(CScriptMemory& memory, size_t bytes);
+    static constexpr size_t kBytesPerInstruction = 64;
 
     // One call from the game into the state (any of its threads). The
     // outermost one starts the collector and stops it again when it ends,
@@ -145,4 +169,75 @@ private:
     // What this call had when it began, when it is charged to a call of
     // another state (m_outer's); -1 otherwise.
     long long m_chargedFrom = -1;
+    // The same when it is charged to an open share instead.
+    long long m_sharedFrom = -1;
+    // The log allowance this call began with, when it is drawn from another
+    // call or a share; -1 otherwise.
+    long long m_logFrom = -1;
+};
+
+// One budget for several states together: a level's scripts (its own and the
+// additional ones) within one step of the world. While a step is open, every
+// call from the game into a member state (an update callback, a delayed call,
+// an event handler the simulation sets off) runs within what the step has
+// left and is charged to it when it ends, and the members' memory together
+// stays within one cap. Each state alone would otherwise get the whole
+// budget, and a level of many scripts, or of many events in one step, many
+// times over.
+//
+// Outside a step (a level's set-up, its end) the members run on their own
+// budgets as before. Main thread (or the level-loading thread while a level
+// is built). The share must outlive its members' states: hold it by shared
+// pointer beside each one.
+class CScriptBudgetShare
+{
+public:
+    // About twenty milliseconds of Lua: a step of a level's scripts may hold
+    // up a frame, not more.
+    static constexpr int kDefaultStepInstructions = 2000000;
+
+    explicit CScriptBudgetShare(int stepInstructions = kDefaultStepInstructions,
+                                size_t bytes = CScriptBudget::kDefaultBytes);
+    CScriptBudgetShare(const CScriptBudgetShare&) = delete;
+    CScriptBudgetShare& operator=(const CScriptBudgetShare&) = delete;
+
+    // Makes the state (one with a budget and its memory attached) a member;
+    // false otherwise.
+    bool Join(lua_State* L);
+
+    // A step: full budget at its start. EndStep tells whether the members
+    // spent it all (a script was cut off for it).
+    void BeginStep();
+    bool EndStep();
+    // Holds a step open for its lifetime; Spent is EndStep's answer.
+    class Step
+    {
+    public:
+        explicit Step(CScriptBudgetShare& share) : m_share(share) { share.BeginStep(); }
+        ~Step() { End(); }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+        // Ends the step now (once); whether it was spent.
+        bool End();
+
+    private:
+        CScriptBudgetShare& m_share;
+        bool m_ended = false;
+        bool m_spent = false;
+    };
+
+    int GetStepInstructions() const { return m_stepInstructions; }
+    void SetStepInstructions(int instructions) { m_stepInstructions = instructions; }
+    // The members' bytes together, and their cap.
+    const CScriptMemory& GetMemory() const { return m_memory; }
+    void SetMemoryLimit(size_t bytes) { m_memory.cap = bytes; }
+
+private:
+    friend class CScriptBudget;
+
+    int m_stepInstructions;
+    long long m_remaining = 0;
+    size_t m_logBytes = 0;
+    bool m_open = false;
+    CScriptMemory m_memory;
 };

@@ -140,7 +140,7 @@ bool LevelScriptManager::LoadScriptFile(const std::string& aliasedPath)
         CLog::GetInstance().Printf("LevelScriptManager: \"%s\" is no .lua script", aliasedPath.c_str());
         return false;
     }
-    const FileHashChecker::FileRecord* file = FileHashChecker::GetInstance().OpenFile(aliasedPath);
+    const FileHashChecker::FileRecord* file = FileHashChecker::GetInstance().OpenFile(aliasedPath, kMaxScriptFileBytes);
     if (!file->data)
     {
         CLog::GetInstance().Printf("LevelScriptManager: cannot read the script \"%s\"", aliasedPath.c_str());

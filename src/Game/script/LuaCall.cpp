@@ -27,9 +27,15 @@ int CompareEqual(lua_State* L)
 
 bool CallLuaProtected(lua_State* L, int nargs, int nresults, const std::string& what)
 {
-    CScriptBudget budget(L);
-    if (lua_pcall(L, nargs, nresults, 0) == LUA_OK)
-        return true;
+    {
+        CScriptBudget budget(L);
+        if (lua_pcall(L, nargs, nresults, 0) == LUA_OK)
+            return true;
+    }
+    // Written once the call has ended: the line that says why a script
+    // stopped is not the script's own doing, and an outermost call's is never
+    // dropped with the lines its script caused (a nested call's still counts
+    // against the call it runs in).
     const char* message = lua_tostring(L, -1);
     if (!message)
         message = "(error object is not a string)";

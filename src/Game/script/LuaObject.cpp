@@ -55,19 +55,35 @@ void* CountedAlloc(void* data, void* block, size_t oldSize, size_t size)
     // Without a block, oldSize names the kind of object Lua wants.
     const size_t old = block ? oldSize : 0;
     char* start = block ? static_cast<char*>(block) - heap.shift : nullptr;
+    CScriptMemory* shared = heap.memory.shared;
     if (size == 0)
     {
         std::free(start);
         heap.memory.used -= old;
+        if (shared)
+            shared->used -= old;
         return nullptr;
     }
-    const size_t room = heap.memory.cap - std::min(heap.memory.used, heap.memory.cap);
-    if (size > old && size - old > room)
-        return nullptr;
+    if (size > old)
+    {
+        const size_t room = heap.memory.cap - std::min(heap.memory.used, heap.memory.cap);
+        if (size - old > room)
+            return nullptr;
+        // The cap the state shares with others holds while the state's own
+        // does (while it runs a script).
+        const bool capped = heap.memory.cap != CScriptMemory().cap;
+        if (shared && capped && size - old > shared->cap - std::min(shared->used, shared->cap))
+            return nullptr;
+    }
     char* moved = static_cast<char*>(std::realloc(start, size + heap.shift));
     if (!moved)
         return nullptr;
     heap.memory.used = heap.memory.used - old + size;
+    if (shared)
+        shared->used = shared->used - old + size;
+    // A block made or moved is written whole.
+    if (size > old)
+        CScriptBudget::ChargeAllocation(heap.memory, size);
     return moved + heap.shift;
 }
 
@@ -152,13 +168,16 @@ bool LuaObject::LoadFile(const std::string& path)
     }
     // Named after the file, so that messages carry its name and line.
     const int top = lua_gettop(m_state);
-    CScriptBudget budget(m_state);
-    if (luaL_loadbufferx(m_state, text.data(), text.size(), ("@" + path).c_str(), kTextOnly) == LUA_OK &&
-        lua_pcall(m_state, 0, LUA_MULTRET, 0) == LUA_OK)
     {
-        lua_settop(m_state, top); // what the chunk returned is not used
-        return true;
+        CScriptBudget budget(m_state);
+        if (luaL_loadbufferx(m_state, text.data(), text.size(), ("@" + path).c_str(), kTextOnly) == LUA_OK &&
+            lua_pcall(m_state, 0, LUA_MULTRET, 0) == LUA_OK)
+        {
+            lua_settop(m_state, top); // what the chunk returned is not used
+            return true;
+        }
     }
+    // Once the call has ended, as every script error is (CallLuaProtected).
     CLog::GetInstance().Printf("LuaObject::LoadFile failed: %s", PopErrorMessage(m_state).c_str());
     return false;
 }
@@ -177,13 +196,16 @@ bool LuaObject::LoadBuffer(const char* text, size_t length, const std::string& c
     if (!m_state || !text)
         return false;
     const int top = lua_gettop(m_state);
-    CScriptBudget budget(m_state);
-    if (luaL_loadbufferx(m_state, text, length, chunkName.c_str(), kTextOnly) == LUA_OK &&
-        lua_pcall(m_state, 0, LUA_MULTRET, 0) == LUA_OK)
     {
-        lua_settop(m_state, top);
-        return true;
+        CScriptBudget budget(m_state);
+        if (luaL_loadbufferx(m_state, text, length, chunkName.c_str(), kTextOnly) == LUA_OK &&
+            lua_pcall(m_state, 0, LUA_MULTRET, 0) == LUA_OK)
+        {
+            lua_settop(m_state, top);
+            return true;
+        }
     }
+    // Once the call has ended, as every script error is (CallLuaProtected).
     CLog::GetInstance().Printf("LuaObject::LoadBuffer failed: %s", PopErrorMessage(m_state).c_str());
     return false;
 }
@@ -196,4 +218,12 @@ luabind::object LuaObject::GetGlobals() const
     luabind::object globals{luabind::from_stack(m_state, -1)};
     lua_pop(m_state, 1);
     return LuaTable::AsTable(globals);
+}
+
+bool LuaObject::JoinBudgetShare(std::shared_ptr<CScriptBudgetShare> share)
+{
+    if (!m_state || !share || !share->Join(m_state))
+        return false;
+    m_share = std::move(share);
+    return true;
 }

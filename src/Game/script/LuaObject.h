@@ -7,6 +7,7 @@
 
 struct lua_State;
 struct LuaStateHeap;
+class CScriptBudgetShare;
 
 // The owner of one Lua state: the base of the level script manager and the
 // skin script manager. It makes luabind ready in the state, runs script files
@@ -50,6 +51,11 @@ public:
     // table.
     luabind::object GetGlobals() const;
 
+    // Makes the state a member of a budget it shares with others (a level's
+    // scripts), kept alive as long as the state. False when the state has
+    // no budget or already shares one.
+    bool JoinBudgetShare(std::shared_ptr<CScriptBudgetShare> share);
+
 protected:
     lua_State* m_state = nullptr;
 
@@ -57,4 +63,6 @@ private:
     // What the state's allocator keeps: its userdata alignment and byte count.
     // Outlives the state.
     std::unique_ptr<LuaStateHeap> m_heap;
+    // Outlives the state, whose memory it counts.
+    std::shared_ptr<CScriptBudgetShare> m_share;
 };

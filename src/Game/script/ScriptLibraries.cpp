@@ -153,7 +153,7 @@ void WrapGlobal(lua_State* L, const char* name, lua_CFunction wrapper)
 }
 
 // A script's log line is cut to this length; what a call may write in all is
-// bounded by its budget (CScriptBudget::TakeLogBytes).
+// bounded by its budget (CScriptBudget::AdmitRunningScriptLog).
 constexpr size_t kMaxScriptLogLine = 1024;
 const char* const kLogCut = " [...]";
 
@@ -164,17 +164,8 @@ int LuaLog(lua_State* L)
     const bool cut = length > kMaxScriptLogLine;
     if (cut)
         length = kMaxScriptLogLine;
-    // A line costs its end too, so that empty lines are bounded as well.
-    const size_t allowed = CScriptBudget::TakeLogBytes(L, length + 1);
-    if (allowed < length + 1)
-    {
-        // The allowance ran out within this line: one notice, then nothing
-        // until the next call from the game.
-        if (allowed > 0)
-            CLog::GetInstance().Write(
-                "Log: the script wrote too much at once; the rest of its lines are dropped");
-        return 0;
-    }
+    // The log counts the line (its end too, so that empty lines are bounded
+    // as well) against what the call may write.
     const std::string line = cut ? std::string(text, length) + kLogCut : std::string(text, length);
     CLog::GetInstance().Write(line.c_str());
     return 0;
@@ -230,7 +221,7 @@ int LuaInclude(lua_State* L)
         return luaL_error(L, "incorrect argument to function `LoadFile'");
     const std::string path = lua_tostring(L, 1);
 
-    const FileHashChecker::FileRecord* file = FileHashChecker::GetInstance().OpenFile(path);
+    const FileHashChecker::FileRecord* file = FileHashChecker::GetInstance().OpenFile(path, kMaxScriptFileBytes);
     const char* text = file->data ? file->data.get() : "";
     const size_t length = file->data ? static_cast<size_t>(file->length) : 0;
     if (!CScriptBudget::Charge(L, static_cast<long long>(length)))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 struct lua_State;
 
 // What a script state may use beyond the bare language. Level and skin
@@ -21,9 +23,15 @@ void OpenLevelScriptLibraries(lua_State* L);
 // reader, in the calling state.
 void RegisterLogAndInclude(lua_State* L);
 
+// A level's script files (its own, the additional ones, those they include)
+// are a few kilobytes; one is read only up to this size, so that a file of a
+// gigabyte is refused rather than held, with its text, in the state.
+constexpr size_t kMaxScriptFileBytes = size_t{4} << 20;
+
 // "Include" as a raw Lua function (the skin state and the level state share
 // it). Raises "incorrect argument to function `LoadFile'" unless given exactly
-// one string or number; an unreadable file runs as the empty chunk; a file
+// one string or number; an unreadable file (or one longer than
+// kMaxScriptFileBytes) runs as the empty chunk; a file
 // that fails to compile or run is logged ("LUA Include() failed: %s") and the
 // caller goes on.
 int LuaInclude(lua_State* L);

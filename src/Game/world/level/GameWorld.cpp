@@ -1,5 +1,7 @@
 #include "world/level/GameWorld.h"
 
+#include "engine/ScriptBudget.h"
+
 #include "engine/GameStateHost.h"
 #include "engine/KeyBindings.h"
 #include "engine/Log.h"
@@ -86,7 +88,9 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     m_entityArranger = std::make_unique<CEntityArranger>(CEntityArranger::Level{
         *this, [this]() -> const CEntityFactory& { return *m_entityFactory; }, [this] { return m_levelFile; },
         [this](const std::string& path) { return LoadObjectsSVG(path); }, [this] { ReportInitFailure(); }});
+    m_scriptBudget = std::make_shared<CScriptBudgetShare>();
     m_levelScript = std::make_unique<LevelScriptManager>(this);
+    m_levelScript->JoinBudgetShare(m_scriptBudget);
     m_missionRecord = std::make_unique<CMissionRunRecord>();
 
     if (host)

@@ -59,6 +59,7 @@ class CGameWorldInput;
 class CLuaEventSubscriber;
 class CMissionRunRecord;
 class LevelScriptManager;
+class CScriptBudgetShare;
 class LevelSkinManager;
 
 // The game state that runs a level (game-state kind 3): it owns every entity
@@ -401,7 +402,18 @@ public:
     // The simulation's last per-level managers: the level script, then each
     // additional script; one that asked to end is dropped instead.
     void UpdateLevelScripts(int dt);
+    // After a step: a level whose scripts spent the step's whole budget
+    // kStepsOverScriptBudgetToEnd steps in a row ends as lost, its scripts
+    // stopped, with the budget's message in the log.
+    void NoteScriptBudget(bool spent);
     LevelScriptManager& GetLevelScriptManager() override { return *m_levelScript; }
+    // The one budget the level's scripts share within a step of the
+    // simulation (the level script, the additional ones, and the events the
+    // step posts to them).
+    CScriptBudgetShare& GetScriptBudget() { return *m_scriptBudget; }
+    // How many steps in a row may spend the whole of it before the level
+    // ends: a script that does so every step holds up every frame.
+    static constexpr int kStepsOverScriptBudgetToEnd = 30;
     std::vector<std::shared_ptr<LevelScriptManager>>& GetAdditionalScripts() { return m_additionalScripts; }
     LevelSkinManager& GetLevelSkinManager() { return *m_skinScript; }
     CControlGroups& GetControlGroups() { return *m_controlGroups; }
@@ -448,6 +460,9 @@ private:
 
     std::unique_ptr<LevelSkinManager> m_skinScript;
     std::unique_ptr<CControlGroups> m_controlGroups;
+    // Each script state holds it too: it counts their memory until they close.
+    std::shared_ptr<CScriptBudgetShare> m_scriptBudget;
+    int m_stepsOverScriptBudget = 0;
     std::unique_ptr<LevelScriptManager> m_levelScript;
     std::vector<std::shared_ptr<LevelScriptManager>> m_additionalScripts;
     std::unique_ptr<CMissionRunRecord> m_missionRecord;

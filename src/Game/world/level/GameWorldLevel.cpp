@@ -11,6 +11,7 @@
 #include "map/VectorMap.h"
 #include "script/LevelScriptManager.h"
 #include "script/LevelSkinManager.h"
+#include "script/ScriptLibraries.h"
 #include "world/contracts/CampaignBuffs.h"
 #include "world/contracts/CapturePoint.h"
 #include "world/input/ControlGroups.h"
@@ -200,7 +201,7 @@ void CGameWorld::LoadAdditionalLUAFile(const std::string& path)
 {
     if (!HasLuaExtension(path))
         return;
-    if (!FileHashChecker::GetInstance().OpenFile(path)->data)
+    if (!FileHashChecker::GetInstance().OpenFile(path, kMaxScriptFileBytes)->data)
     {
         CLog::GetInstance().Printf("LoadAdditionalLUAFile: cannot read \"%s\"", path.c_str());
         return;
@@ -221,6 +222,7 @@ void CGameWorld::LoadAdditionalLUAFile(const std::string& path)
     if (!CScriptBudget::ChargeRunningScript(kInstructionsPerAdditionalScript))
         return; // the asking script's budget is spent: its next instruction says so
     auto script = std::make_shared<LevelScriptManager>(this);
+    script->JoinBudgetShare(m_scriptBudget);
     ++t_additionalScriptDepth;
     // Kept even when it failed: it may have subscribed or set callbacks
     // before its error, and those must live as long as its state.
@@ -251,6 +253,19 @@ void CGameWorld::UpdateLevelScripts(int dt)
         script->Update(dt);
         ++i;
     }
+}
+
+void CGameWorld::NoteScriptBudget(bool spent)
+{
+    m_stepsOverScriptBudget = spent ? m_stepsOverScriptBudget + 1 : 0;
+    if (m_stepsOverScriptBudget < kStepsOverScriptBudgetToEnd || HasFailed())
+        return;
+    CLog::GetInstance().Printf("The level's scripts exceeded their budget of %d instructions in each of %d "
+                               "steps; the level ends",
+                               m_scriptBudget->GetStepInstructions(), m_stepsOverScriptBudget);
+    // Stopped first: the end itself calls into them no more than once.
+    SetFailed(true);
+    GameOver(false);
 }
 
 bool CGameWorld::CallLevelFunctionAt(const std::string& name, const vect2f& position)

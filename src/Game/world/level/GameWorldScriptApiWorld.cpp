@@ -13,6 +13,7 @@
 // GameWorldScriptApiProgress.cpp.
 
 #include "world/level/GameWorld.h"
+#include "engine/ScriptBudget.h"
 #include "world/level/GameWorldScriptClasses.h"
 #include "world/level/GameWorldScriptProgress.h"
 
@@ -288,15 +289,41 @@ CEntity* CreateGroundDecal(CGameWorld& world, const std::string& animation, CEnt
 // The work is in ScriptEntityRequests.cpp and the folders' script entity
 // types; these convert the arguments.
 
+// The budget bounds what one step makes; this bounds what the level holds.
+// A level's battles run to a few thousand entities, and every frame walks
+// them all: ten thousand already cost a frame its time.
+constexpr size_t kMaxEntitiesForScripts = 6000;
+constexpr long long kInstructionsPerRefusedEntity = 10000;
+
+// Whether the level has room for count more entities of a script's making;
+// logged when it has not.
+bool HasRoomForScriptEntities(const CGameWorld& world, const char* call, size_t count = 1)
+{
+    const size_t held = world.GetEntities().size() + world.GetPendingEntities().size();
+    if (held + count <= kMaxEntitiesForScripts)
+        return true;
+    // A refusal costs the script what a success would: a loop around it ends
+    // with the budget's error rather than running its course.
+    CScriptBudget::ChargeRunningScript(kInstructionsPerRefusedEntity);
+    CLog::GetInstance().Printf("%s: the level holds %zu entities, as many as scripts may make it hold; "
+                               "nothing made",
+                               call, held);
+    return false;
+}
+
 CEntity* CreateEntityValued(CGameWorld& world, const std::string& type, const std::string& name,
                             const vect2f& position, float value)
 {
+    if (!HasRoomForScriptEntities(world, "CreateEntity"))
+        return nullptr;
     return CreateScriptEntity(world, type, name, position, value);
 }
 
 CEntity* CreateEntityAt(CGameWorld& world, const std::string& type, const std::string& name,
                         const vect2f& position)
 {
+    if (!HasRoomForScriptEntities(world, "CreateEntity"))
+        return nullptr;
     return CreateScriptEntity(world, type, name, position, kDefaultEntityValue);
 }
 
@@ -312,16 +339,22 @@ CEntity* CreateEntityAtEntity(CGameWorld& world, const std::string& type, const 
         return nullptr;
     }
     const vect2f position = at->GetPos();
+    if (!HasRoomForScriptEntities(world, "CreateEntity"))
+        return nullptr;
     return CreateScriptEntity(world, type, name, position, at->GetRadius());
 }
 
 CEntity* SpawnHive(CGameWorld& world, const vect2f& position)
 {
+    if (!HasRoomForScriptEntities(world, "SpawnHive"))
+        return nullptr;
     return SpawnScriptHive(world, position);
 }
 
 CEntity* CreateSpawnerAttack(CGameWorld& world, const vect2f& from, const vect2f& to)
 {
+    if (!HasRoomForScriptEntities(world, "CreateSpawnerAttack"))
+        return nullptr;
     return CreateScriptSpawnerAttack(world, from, to);
 }
 
@@ -334,6 +367,8 @@ void AddMarines(CGameWorld& world, const vect2f& position, double count)
                                    kMaxScriptCount);
         marines = kMaxScriptCount;
     }
+    if (marines > 0 && !HasRoomForScriptEntities(world, "AddMarines", static_cast<size_t>(marines)))
+        return;
     for (int i = 0; i < marines; ++i)
         if (!ChargeScriptEntity("AddMarines", position))
             return;
@@ -582,9 +617,23 @@ void SetParam(CGameWorld& world, const std::string& name, const luabind::object&
     params.SetString(name, text);
 }
 
+// The rules are the parameters' neighbours and as much outside the budget.
 void SetRule(CGameWorld& world, const std::string& name, bool on)
 {
-    world.GetLevelRules().SetString(name, on ? "true" : "false");
+    CNamedValueMap& rules = world.GetLevelRules();
+    if (name.size() > kMaxLevelParamText)
+    {
+        CLog::GetInstance().Printf("SetRule: a name of more than %zu bytes is no level rule; not set",
+                                   kMaxLevelParamText);
+        return;
+    }
+    if (!rules.Has(name) && rules.GetValues().size() >= kMaxLevelParams)
+    {
+        CLog::GetInstance().Printf("SetRule: the level has %zu rules already; \"%s\" not set",
+                                   rules.GetValues().size(), name.c_str());
+        return;
+    }
+    rules.SetString(name, on ? "true" : "false");
 }
 
 // Keys and values that are neither strings nor numbers are skipped: the state

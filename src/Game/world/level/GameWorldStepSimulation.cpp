@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "engine/MathUtil.h"
+#include "engine/ScriptBudget.h"
 #include "map/VectorMap.h"
 #include "render/LightMap.h"
 #include "world/contracts/AttackDirector.h"
@@ -36,6 +37,10 @@ constexpr size_t kDeadChunk = 256;
 
 void CGameWorld::UpdateSimulation(int dt)
 {
+    // Every call into the level's scripts in the step, from the events its
+    // entities post to the update callbacks at its end, draws from one
+    // budget.
+    CScriptBudgetShare::Step scriptStep(*m_scriptBudget);
     if (m_slowMotion)
         dt /= kSlowMotionDivisor;
 
@@ -99,6 +104,7 @@ void CGameWorld::UpdateSimulation(int dt)
     if (mutations)
         mutations->UpdateAIStats(dt);
     UpdateLevelScripts(dt);
+    NoteScriptBudget(scriptStep.End());
 
     if (m_gamePhase == GS_RUNNING && m_startReportCountdown != 0)
     {
