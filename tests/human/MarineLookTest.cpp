@@ -4,6 +4,7 @@
 
 #include "human/Human.h"
 #include "render/Animation.h"
+#include "render/TextureManager.h"
 #include "support/HeadlessWorld.h"
 #include "support/WorldLookTest.h"
 #include "world/contracts/Commandable.h"
@@ -155,3 +156,22 @@ TEST_F(MarineLookTest, AMovedMarineIsDrawnWhereItWent)
     EXPECT_GT(CountDrawn(goal, 1.4f), 30);
 }
 } // namespace
+
+// A blow plays once. A marine that stands when it ends takes up its idle
+// drawing again at once, rather than holding the blow's last frame until
+// something else moves it.
+TEST_F(MarineLookTest, AStandingMarineTakesUpItsIdleDrawingWhenABlowEnds)
+{
+    m_world = MakeHeadlessWorld(200.0f, 200.0f);
+    SetGamePhaseOf(*m_world, GS_RUNNING);
+    CHuman* marine = Place(kCentre, WT_AUTORIFLE);
+    MergePendingEntitiesOf(*m_world);
+    marine->SetAnimationByName("RifleStrikeA", true);
+    const CAnimation* strike = marine->GetAnimationPlayer().GetAnimation();
+    ASSERT_TRUE(strike && !strike->GetLoop()) << "the blow is in the atlases and plays once";
+
+    for (int t = 0; t < 3000 && marine->GetAnimationPlayer().GetAnimation() == strike; t += 16)
+        marine->Update(16);
+    const std::string idle = std::string("RifleIdle") + (marine->GetIsEnabled() ? "P" : "A");
+    EXPECT_EQ(marine->GetAnimationPlayer().GetAnimation(), CTextureManager::GetInstance().GetAnimation(idle));
+}

@@ -715,3 +715,91 @@ TEST(MarineTest, InspiredGunCyclesThreeTimesAsFast)
     EXPECT_EQ(inspiredSpent, 3 * calmSpent);
 }
 } // namespace
+
+// A hit is answered with a mini grenade only by a marine standing its
+// ground, assaulting or guarding; on its way somewhere, chasing an ordered
+// target or at work, it carries on with its errand.
+TEST(MarineTest, OnlyAStandingAssaultingOrGuardingMarineAnswersAHitWithAMiniGrenade)
+{
+    enum Errand
+    {
+        STANDING,
+        MOVING,
+        ASSAULTING,
+        GUARDING,
+        ATTACKING,
+    };
+    struct Case
+    {
+        const char* name;
+        Errand errand;
+        bool answers;
+    };
+    const Case cases[] = {
+        {"standing", STANDING, true},   {"moving", MOVING, false},       {"assaulting", ASSAULTING, true},
+        {"guarding", GUARDING, true},   {"attacking", ATTACKING, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MarineRig rig;
+        rig.upgrades.active.insert(MU_MINI_GRENADES);
+        CHuman* marine = rig.AddMarine(vect2f(100, 100));
+        CTestEntity* attacker = rig.AddEnemy(vect2f(108, 100), 1000000);
+        const vect2f away(100, 160);
+        switch (c.errand)
+        {
+        case STANDING:
+            break;
+        case MOVING:
+            rig.Order(marine, ICommandable::CT_MOVE, away, false);
+            break;
+        case ASSAULTING:
+            rig.Order(marine, ICommandable::CT_ATTACKMOVE, away, false);
+            break;
+        case GUARDING:
+            marine->CommandProtect(rig.AddMarine(vect2f(96, 100)), vect2f(4, 0));
+            break;
+        case ATTACKING:
+        {
+            CTestEntity* ordered = rig.AddEnemy(away, 1000000);
+            rig.Order(marine, ICommandable::CT_ATTACK, away, false, ordered);
+            break;
+        }
+        }
+        marine->Damage(100, DT_NORMAL, attacker->GetHandleKey(), vect2f(1, 0));
+        EXPECT_EQ(!rig.Entities().GetRoles().GetEntities(ER_GRENADE).empty(), c.answers);
+    }
+}
+
+// A guard stays by its charge while the charge stands, and stands down once
+// it dies or stops being notable.
+TEST(MarineTest, AGuardStandsDownWhenItsChargeDiesOrStopsBeingNotable)
+{
+    struct Case
+    {
+        const char* name;
+        void (*befall)(CEntity&);
+        bool guards;
+    };
+    const Case cases[] = {
+        {"stands", [](CEntity&) {}, true},
+        {"dies", [](CEntity& charge) { charge.Kill(); }, false},
+        {"no longer notable", [](CEntity& charge) { charge.SetNotable(false); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MarineRig rig;
+        CHuman* marine = rig.AddMarine(vect2f(100, 100));
+        CTestEntity* charge = new CTestEntity(&rig.Entities(), vect2f(104, 100), 1.0f, 1000);
+        charge->SetNotable(true);
+        rig.Entities().AddEntity(charge, true);
+        MergePendingEntitiesOf(*rig.world);
+        marine->CommandProtect(charge, vect2f(-4, 0));
+        ASSERT_EQ(marine->GetState(), CHuman::MS_PROTECT);
+        c.befall(*charge);
+        StepWorld(*rig.world, kStep);
+        EXPECT_EQ(marine->GetState() == CHuman::MS_PROTECT, c.guards);
+    }
+}

@@ -462,6 +462,9 @@ void CHuman::Update(int dt)
     CEntity::Update(dt);
     if (GetIsDead())
         return;
+    // A strike or a shot plays once; standing, the marine falls back to idle.
+    if (!m_path.GetIsMoving() && m_animation.IsFinished())
+        PlayAnim("Idle", true);
 
     m_weaponRing.SetPrimaryRadius(m_weapon->GetRange());
 

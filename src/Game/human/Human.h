@@ -190,7 +190,7 @@ public:
     // Guards the entity, keeping near the post at offset from it (turned
     // with the entity's facing) and fighting what comes close.
     void CommandProtect(CEntity* entity, const vect2f& offset);
-    CEntity* GetProtected() const { return m_protected.GetPtr(); }
+    CEntity* GetProtected() const { return m_targets.empty() ? nullptr : m_targets.back().GetPtr(); }
     // Walks up to the entity's activation and works on it; nothing when it
     // offers none, refuses the order, or is already being worked on by this
     // marine.
@@ -234,7 +234,9 @@ private:
 
     std::deque<CommandRecord> m_commandQueue;
     MarineState m_state = MS_IDLE;
-    std::vector<EHandle<>> m_targets; // grenade targets, nearest last
+    // The grenade order's targets, nearest last; or, guarding, the one
+    // guarded entity. A target that dies or stops being notable leaves.
+    std::vector<EHandle<>> m_targets;
     int m_focusTarget = 0;
     int m_lastFocusTarget = 0;
     bool m_noTargetFound = true;
@@ -243,7 +245,6 @@ private:
     bool m_godMode = false;
     bool m_degeneration = false;
     std::vector<EHandle<>> m_teammates;
-    EHandle<> m_protected;
     vect2f m_protectOffset;
     float m_speedMultiple = 1.0f;
     float m_speed = 0.0f;

@@ -69,7 +69,9 @@ void CHuman::ActivateStep(int dt)
 
 void CHuman::ProtectStep(int dt)
 {
-    CEntity* guarded = m_protected.GetPtr();
+    // The step's sweep of the targets has already let go of a guarded
+    // entity that died or stopped being notable.
+    CEntity* guarded = GetProtected();
     if (!guarded || guarded->GetIsDead())
     {
         SetState(MS_IDLE);

@@ -66,6 +66,9 @@ bool CHuman::Damage(int amount, int type, int attackerKey, const vect2f& directi
             GetIsInfested() && m_state == MS_FOCUS_ATTACK && GetHitPoints() < 0.7f * GetMaxHitPoints();
         if (attacker && attacker->GetNotable() && !attacker->GetIsFriendlyWith(this))
         {
+            // Standing, assaulting or guarding, a marine at least answers a
+            // hit with a mini grenade; on other errands only rage turns it.
+            const bool standsItsGround = m_state == MS_ASSAULT || m_state == MS_IDLE || m_state == MS_PROTECT;
             const bool free = m_focusTarget == 0;
             const bool turns = enraged || (m_state == MS_IDLE && m_autoHunt && free) ||
                                ((m_state == MS_ASSAULT || m_state == MS_PROTECT) && free);
@@ -80,7 +83,8 @@ bool CHuman::Damage(int amount, int type, int attackerKey, const vect2f& directi
                         AlertTeammates(attacker);
                 }
             }
-            m_launcher.TryMiniGrenade(attacker);
+            if (turns || standsItsGround)
+                m_launcher.TryMiniGrenade(attacker);
         }
         if (type != DT_POISON_TICK)
         {

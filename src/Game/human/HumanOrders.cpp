@@ -161,7 +161,7 @@ void CHuman::CommandProtect(CEntity* entity, const vect2f& offset)
         return;
     RestartIdleNotice();
     SetState(MS_PROTECT);
-    m_protected = EHandle<>(entity);
+    m_targets.assign(1, EHandle<>(entity));
     m_protectOffset = offset;
 }
 
