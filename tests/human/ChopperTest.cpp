@@ -260,3 +260,23 @@ TEST(Chopper, ScriptsCallInChoppersThatReachTheRealClass)
     EXPECT_EQ(delivered->GetDeliveryText(), "Ammo");
     EXPECT_NEAR((delivered->GetPos() - vect2f(100.0f, 100.0f)).Length(), 250.0f, 0.01f);
 }
+
+// The step in which a homeward chopper passes out of bounds still draws its
+// thrust jitter, as every other step does: a replay that reaches that step
+// draws the same numbers afterwards whatever the chopper's order was.
+TEST(Chopper, TheStepItLeavesTheMapDrawsAsEveryStepDoes)
+{
+    ChopperRig rig;
+    // 2.5 times the larger half side from the centre is 250 units out.
+    Chopper* chopper = rig.AddChopper(vect2f(100.0f, 400.0f));
+    chopper->SetMission(CO_RETURN, vect2f(), "");
+    CRandomGenerator::GetInstance().Seed(77u);
+    chopper->Update(kStep);
+    EXPECT_TRUE(chopper->GetIsDead());
+
+    CRandomGenerator reference(77u);
+    reference.GetRange(1.0f, 3.0f);   // the rotor
+    reference.GetRange(-1.0f, 1.0f);  // forward jitter
+    reference.GetRange(-1.0f, 1.0f);  // sideways jitter
+    EXPECT_EQ(CRandomGenerator::GetInstance().GetRange(0.0f, 1.0f), reference.GetRange(0.0f, 1.0f));
+}

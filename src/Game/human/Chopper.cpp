@@ -193,11 +193,10 @@ void Chopper::Update(int dt)
         const CVectorMap& map = m_world->GetVectorMap();
         const vect2f centre(map.GetWidth() / 2.0f, map.GetHeight() / 2.0f);
         const float exit = GetExitDistance();
+        // Gone from sight; the step still flies out, so its draws of the
+        // jitter below come in every step alike.
         if ((m_pos - centre).LengthSq() > exit * exit)
-        {
             Kill();
-            return;
-        }
     }
     else
     {
