@@ -1,7 +1,16 @@
 #include "audio/AudioEngine.h"
 #include "engine/ColourManager.h"
 #include "engine/RandomGenerator.h"
+#include "human/Bunker.h"
 #include "human/HumanBuilding.h"
+#include "human/MediCenter.h"
+#include "human/MineField.h"
+#include "human/Mortar.h"
+#include "human/PropBuilding.h"
+#include "human/SiegeGun.h"
+#include "human/TechStation.h"
+#include "human/TeleBeacon.h"
+#include "human/Turret.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeEffectSpawner.h"
@@ -19,6 +28,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -479,3 +489,31 @@ TEST(HumanBuilding, TheLevelObjectSetsTheStatusAndTheFlags)
     }
 }
 } // namespace
+
+// What the view culls and a click finds reaches as far as each kind's own
+// outer radius, which may lie well beyond or within its footprint.
+TEST(HumanBuilding, EachKindReachesOutToItsOwnOuterRadius)
+{
+    Yard yard;
+    IEntityWorld* world = &yard.Entities();
+    const vect2f at(100.0f, 100.0f);
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<CEntity> building;
+        float outer;
+    };
+    Case cases[] = {
+        {"turret", std::make_unique<CTurret>(world, at), 3.0f},
+        {"mortar", std::make_unique<CMortar>(world, at), 3.0f},
+        {"bunker", std::make_unique<CBunker>(world, at), 12.0f},
+        {"siege gun", std::make_unique<CSiegeGun>(world, at), 7.0f},
+        {"mine field", std::make_unique<CMineField>(world, at), 8.0f},
+        {"shield projector", std::make_unique<CMediCenter>(world, at), 40.0f},
+        {"tech station", std::make_unique<CTechStation>(world, at, MU_ENGINEERING), 15.0f},
+        {"teleport beacon", std::make_unique<CTeleBeacon>(world, at), 2.0f},
+        {"prop building", std::make_unique<CPropBuilding>(world, at), 15.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.building->GetCullRadius(), c.outer) << c.name;
+}

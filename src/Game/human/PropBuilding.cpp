@@ -26,7 +26,7 @@ CPropBuilding::CPropBuilding(IEntityWorld* world, const vect2f& position) : CHum
 {
     m_pos = position;
     CircleProxy::SetRadius(kRadius);
-    m_ringRadius = kOuterRadius;
+    SetCullRadius(kOuterRadius);
     SetMaxHitPoints(kHitPoints);
     SetNoteName("PropBuilding");
     SetBuildingKey("PropBuilding");

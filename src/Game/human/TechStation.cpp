@@ -41,7 +41,7 @@ CTechStation::CTechStation(IEntityWorld* world, const vect2f& position, int upgr
 {
     m_pos = position;
     CircleProxy::SetRadius(kRadius);
-    m_ringRadius = kOuterRadius;
+    SetCullRadius(kOuterRadius);
     SetMaxHitPoints(kHitPoints);
     SetBaseThreat(kBaseThreat);
     SetInfestable(false);

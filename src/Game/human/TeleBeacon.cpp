@@ -52,7 +52,7 @@ CTeleBeacon::CTeleBeacon(IEntityWorld* world, const vect2f& position)
 {
     m_pos = position;
     CircleProxy::SetRadius(kRadius);
-    m_ringRadius = kOuterRadius;
+    SetCullRadius(kOuterRadius);
     SetMaxHitPoints(kHitPoints);
     SetNoteName("TeleBeacon");
     SetBuildingKey("TeleBeacon");
