@@ -366,3 +366,22 @@ TEST(GunBuildings, RecycledTheyLeaveTheirBodyAndTheirHeadAsItStandsFadingFast)
         EXPECT_EQ(images[1].part.GetTimeLeft(), head.GetTimeLeft()) << c.price;
     }
 }
+
+// The distance weighting takes the fast square root of the squared distance,
+// a hair above the true root at 50 units (50.082): a candidate whose scaled
+// threat lies between the two weightings is outranked by it.
+TEST(SiegeGun, WeighsDistanceByTheFastSquareRoot)
+{
+    Emplacement site;
+    const vect2f ahead(std::cos(0.25f * 3.14159265f), std::sin(0.25f * 3.14159265f));
+    CTestEntity* scaled = site.AddTarget(ahead * 50.0f);
+    scaled->SetBaseThreat(0.0f);
+    scaled->SetThreatScale(100.0f);
+    // 100 x (0.77 + 1.23 t): 153.875 at the true t of 0.625, 153.999 at the
+    // fast one.
+    CTestEntity* plain = site.AddTarget(ahead * 70.0f);
+    plain->SetBaseThreat(153.94f);
+    plain->SetThreatScale(0.0f);
+    site.gun->SetHeadAngle(45.0f);
+    EXPECT_EQ(site.gun->FindTarget(CSiegeGun::kRange), scaled);
+}

@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "engine/ConstantManager.h"
+#include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
 #include "render/LightMap.h"
@@ -215,7 +216,7 @@ CEntity* CSiegeGun::FindTarget(float range)
         if (d2 > reach * reach || candidate->GetIsImmuneTo(SiegeGunTargetFlag()) ||
             !candidate->HasFlag(EF_SHOOTABLE))
             continue;
-        const float t = std::min(1.0f, std::max(0.0f, std::sqrt(d2) / kRange));
+        const float t = std::min(1.0f, std::max(0.0f, FastSqrt(d2) / kRange));
         const float threat = candidate->GetThreat(0.77f * (1.0f - t) + 2.0f * t);
         if (best && !(threat > bestScore || (threat == bestScore && d2 < bestDistanceSq)))
             continue;
