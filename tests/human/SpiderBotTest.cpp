@@ -1,6 +1,8 @@
 #include "human/SpiderBot.h"
 
+#include "engine/RandomGenerator.h"
 #include "human/CrateRig.h"
+#include "human/WeaponSaw.h"
 #include "support/TestEntity.h"
 #include "world/core/EHandle.h"
 
@@ -72,4 +74,18 @@ TEST(SpiderBot, CirclesItsPostAndExplodesWhenItDies)
     // Its wreck burns.
     ASSERT_EQ(rig.effects.spills[SK_DEBRIS].size(), 1u);
     EXPECT_TRUE(rig.effects.spills[SK_DEBRIS][0].burning);
+}
+
+// A new bot draws, in order, its threat pulse's phase, the side it circles
+// on and, last, its saw's angle, so a replay builds the same bot.
+TEST(SpiderBot, DrawsItsSawsAngleAfterItsCirclingSide)
+{
+    CrateRig rig;
+    CRandomGenerator::GetInstance().Seed(41u);
+    CSpiderBot* bot = rig.Add(new CSpiderBot(&rig.Entities(), vect2f(100.0f, 100.0f)));
+
+    CRandomGenerator reference(41u);
+    reference.GetRangeInt(0, 1); // the threat pulse's phase
+    reference.GetRangeInt(0, 1); // the circling side
+    EXPECT_EQ(bot->GetWeapon()->GetAngle(), static_cast<float>(reference.GetRangeInt(0, 360)));
 }

@@ -51,8 +51,8 @@ float Heading(const vect2f& v)
 } // namespace
 
 CSpiderBot::CSpiderBot(IEntityWorld* world, const vect2f& position)
-    : CEntity(world), m_post(position), m_goal(position), m_weapon(std::make_unique<CWeaponSaw>(this)),
-      m_proximity(this, kProximityRange), m_orbitClockwise(CRandomGenerator::GetInstance().GetCoinFlip())
+    : CEntity(world), m_post(position), m_goal(position), m_proximity(this, kProximityRange),
+      m_orbitClockwise(CRandomGenerator::GetInstance().GetCoinFlip())
 {
     m_pos = position;
     CircleProxy::SetRadius(kRadius);
@@ -67,6 +67,8 @@ CSpiderBot::CSpiderBot(IEntityWorld* world, const vect2f& position)
     SetImmunity(DT_HEAL, true);
     SetNotable(true);
     SetAnimationByName("SpiderBot", true);
+    // Last, after the circling side is drawn: the saw draws its own angle.
+    m_weapon = std::make_unique<CWeaponSaw>(this);
 }
 
 CSpiderBot::~CSpiderBot() = default;
