@@ -117,3 +117,17 @@ TEST_F(EntityTargetTest, TheFacingFormReachesFarAheadAndBarelyBehind)
     EXPECT_EQ(m_shooter->FindBestTarget(21.0f, m_all, false, false, vect2f(1, 0)), ahead);
     EXPECT_EQ(m_shooter->FindBestTarget(21.0f, m_all, false, false, vect2f(-1, 0)), behind);
 }
+
+// The plain search tests the filter's minimum weight against the full
+// threat, the facing search against the weight it ranks by: 12 units away,
+// beyond the close range, that is the base threat alone.
+TEST_F(EntityTargetTest, ThePlainFormOffersTheFullThreatAndTheFacingFormItsRankingWeight)
+{
+    CTestEntity* alien = Add(vect2f(112, 100), TEAM_RED, 2.0f);
+    alien->SetThreatScale(3.0f);
+    m_shooter->FindBestTarget(20.0f, m_all, false, true);
+    m_shooter->FindBestTarget(20.0f, m_all, false, true, vect2f(1, 0));
+    ASSERT_EQ(m_all.offers.size(), 2u);
+    EXPECT_EQ(m_all.offers[0].value, 5.0f) << "the plain search";
+    EXPECT_EQ(m_all.offers[1].value, 2.0f) << "the facing search";
+}
