@@ -169,9 +169,17 @@ TEST_F(MarineLookTest, AStandingMarineTakesUpItsIdleDrawingWhenABlowEnds)
     marine->SetAnimationByName("RifleStrikeA", true);
     const CAnimation* strike = marine->GetAnimationPlayer().GetAnimation();
     ASSERT_TRUE(strike && !strike->GetLoop()) << "the blow is in the atlases and plays once";
+    // The blow's last frame, reaching ahead.
+    marine->CEntity::Update(100);
+    Draw({marine});
+    const int blowRight = RightmostDrawn(kCentre, 2.0f);
+    ASSERT_GT(blowRight, 0);
 
     for (int t = 0; t < 3000 && marine->GetAnimationPlayer().GetAnimation() == strike; t += 16)
         marine->Update(16);
     const std::string idle = std::string("RifleIdle") + (marine->GetIsEnabled() ? "P" : "A");
     EXPECT_EQ(marine->GetAnimationPlayer().GetAnimation(), CTextureManager::GetInstance().GetAnimation(idle));
+    Draw({marine});
+    m_gl.SaveScreenshotIfAsked("KRELVANE_MARINE_BLOW_ENDED_SCREENSHOT");
+    EXPECT_LT(RightmostDrawn(kCentre, 2.0f), blowRight - 4) << "the blow no longer reaches ahead";
 }
