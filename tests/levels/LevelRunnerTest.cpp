@@ -558,6 +558,73 @@ TEST_F(LandfallTest, TheHiveLineTicksWithTheDestroyedHiveCount)
     EXPECT_GE(hivesWhenTicked, 1.0f) << "the line ticked with no hive counted destroyed";
 }
 
+// A level of the campaign left through the pause menu is a lost mission to
+// the campaign, which pays the share of the contract the squad earned: with
+// no point ever taken, only kills beyond what a point explains count, a hive
+// half a point, less up to a tenth by chance. A player who left the fifth
+// lesson once its outpost's hive fell saw $221 of its $450 and took it for a
+// fault. Landfall ($1000, one alien point) left at once pays nothing; left
+// with a hive destroyed, about half.
+class AbandonedMissionTest : public LevelRunner
+{
+};
+
+TEST_F(AbandonedMissionTest, PaysTheShareOfTheContractTheSquadEarned)
+{
+    const struct
+    {
+        const char* name;
+        bool hiveFalls;
+        int least;
+        int most;
+    } cases[] = {
+        {"left at once", false, 0, 0},
+        // 1000 x 0.5 x (0.9 .. 1) over the one point the aliens hold.
+        {"left with a hive destroyed", true, 450, 500},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The campaign screen that launches the mission takes its result back.
+        CCampaignProgressLog log(CProfile::GetInstance());
+        CCampaignModel campaign(log);
+        ASSERT_TRUE(campaign.LoadCampaign("DATA:levels/campaign.xml"));
+        const CLesson* mission = nullptr;
+        for (const auto& each : campaign.GetLessons())
+            if (each->GetName() == "mission0")
+                mission = each.get();
+        ASSERT_NE(nullptr, mission);
+        CParamMap params = campaign.MakeLaunchParams(campaign.CreateLessonNode(*mission));
+        params.SetParam("LevelSeed", "20261215");
+
+        m_host = std::make_unique<CStackHost>();
+        CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
+        CGameWorld* world = GameWorldOf(state);
+        ASSERT_NE(nullptr, world);
+        ASSERT_FALSE(state->HasFailed()) << m_log.Text();
+        state->Enter(0);
+        CScriptedPlayer player(*state, *world, kStep);
+        player.Step(10000 / kStep);
+        // The hive counted as the squad's kill while the level plays on:
+        // Landfall's hive itself falling wins it.
+        if (c.hiveFalls)
+            world->ChangeStat(ST_KILLED_HIVES, 1.0f);
+        ASSERT_EQ(0.0f, world->GetStat(ST_MAX_POINTS_HELD)) << "the squad took a point";
+
+        // What the pause menu's "abandon" does: the level comes off the
+        // stack and tells the state below as it goes.
+        m_host->GetStateStack().RemoveTop(1);
+        m_host->GetStateStack().Update(kStep);
+        ASSERT_EQ("Loss", ResultOf(m_host->messages));
+        for (const CParamMap& message : m_host->messages)
+            campaign.ApplyMissionResult(message);
+        EXPECT_GE(campaign.GetPaymentTotal(), c.least);
+        EXPECT_LE(campaign.GetPaymentTotal(), c.most);
+        EXPECT_EQ(campaign.GetPaymentTotal(), campaign.GetCurrency());
+        m_host.reset();
+    }
+}
+
 // Every level the skirmish menu offers, at any difficulty: the squad lands
 // where nothing kills a marine before a person has read the objectives and
 // found the mouse. Played with no input at all, at the CI seed and two more.
