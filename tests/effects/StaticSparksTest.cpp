@@ -240,21 +240,28 @@ TEST_F(StaticSparksTest, TeleportWeaknessEndsQuietlyWhenItsUnitDiesFirst)
         EXPECT_EQ(dynamic_cast<CSilhouette*>(entity), nullptr) << "no after-image for a death";
 }
 
-// A unit beamed in twice runs on its first clock: the second weakness ends
-// at once and leaves the first one's registration alone.
-TEST_F(StaticSparksTest, ASecondTeleportWeaknessOnOneUnitEndsAtOnce)
+// A unit beamed in twice carries both weaknesses: the first to run out sends
+// it away, and the second then ends with it.
+TEST_F(StaticSparksTest, ASecondTeleportWeaknessOnOneUnitRunsUntilTheFirstSendsItAway)
 {
     CTestEntity* unit = AddUnit(vect2f(70, 80));
     auto* first = new CTeleWeakness(&world, unit);
-    auto* second = new CTeleWeakness(&world, unit);
     world.AddEntity(first, false);
+    first->Update(10000);
+    auto* second = new CTeleWeakness(&world, unit);
     world.AddEntity(second, false);
-    first->Update(kStep);
     second->Update(kStep);
-    EXPECT_FALSE(first->GetIsDead());
-    EXPECT_TRUE(second->GetIsDead());
-    EXPECT_FALSE(unit->GetIsDead());
+    EXPECT_FALSE(second->GetIsDead()) << "the second one runs too";
+    EXPECT_EQ(second->GetPos(), unit->GetPos());
+    EXPECT_EQ(second->GetRemaining(), CTeleWeakness::kLifetimeMs - kStep);
     EXPECT_TRUE(CTeleWeakness::HasTeleWeakness(unit));
+
+    first->Update(CTeleWeakness::kLifetimeMs - 10000);
+    EXPECT_TRUE(first->GetIsDead());
+    EXPECT_TRUE(unit->GetIsDead()) << "sent away on the first clock";
+    EXPECT_FALSE(CTeleWeakness::HasTeleWeakness(unit));
+    second->Update(kStep);
+    EXPECT_TRUE(second->GetIsDead()) << "its unit is gone";
 }
 
 // The disc keeps its colour until the last seconds: (1 - g^7) of it.

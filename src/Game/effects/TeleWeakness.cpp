@@ -41,18 +41,12 @@ CTeleWeakness::CTeleWeakness(IEntityWorld* world, CEntity* target) : CEntity(wor
     m_target.Set(target);
     SetTeam(target->GetTeam());
     m_pos = target->GetPos();
+    // A unit beamed in twice carries both: the first to run out sends it away,
+    // and whichever leaves first takes the unit out of the registry.
     const CCarrierRegistry::Entry entry = CCarrierRegistry::EntryOf(target);
-    if (Carriers().Add(entry))
-    {
-        m_registeredTable = entry.first;
-        m_registeredKey = entry.second;
-    }
-    else
-    {
-        // The unit runs on the first beacon's clock: a second one would send
-        // it away early. This one ends on its first update.
-        m_target.Clear();
-    }
+    Carriers().Add(entry);
+    m_registeredTable = entry.first;
+    m_registeredKey = entry.second;
 }
 
 CTeleWeakness::~CTeleWeakness()

@@ -13,8 +13,8 @@ class CTeleWeakness : public CEntity
 public:
     static constexpr int kLifetimeMs = 30000;
 
-    // Takes the target's team and position and enters the registry. A unit
-    // that carries one already keeps it: this one ends on its first update.
+    // Takes the target's team and position and enters the registry (a unit
+    // that carries one already stays in it once).
     CTeleWeakness(IEntityWorld* world, CEntity* target);
     ~CTeleWeakness() override;
 
