@@ -8,13 +8,17 @@
 #include "engine/MathUtil.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
+#include "support/TestEntity.h"
 #include "world/core/EntityHandleTable.h"
 #include "world/core/EntityWorld.h"
+#include "world/core/SpatialGrid.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -182,4 +186,30 @@ TEST_F(AnimationEffectTest, TheEffectServicesMakeTheRealEffects)
     EXPECT_FLOAT_EQ(puff->GetAngle(), 45.0f);
     EXPECT_EQ(EntitiesOf(*game).GetEntityHandleTable().Find(puff->GetHandleKey()), puff)
         << "the world has it";
+}
+
+// Like every other effect, puffs, muzzle flashes and swipes never enter the
+// spatial grid, so area queries (a script's AreaQuery among them) never
+// return them, while the unit beside them is found.
+TEST_F(AnimationEffectTest, AnimationEffectsStayOutOfTheGrid)
+{
+    const std::vector<CEntity*> effects = {
+        new CAnimationEffect(&world, vect2f(50, 50), 0.0f, "TestLoop", "White"),
+        new CMuzzleFlash(&world, vect2f(50, 50), 0.0f, "TestLoop"),
+        new CMeleeSwipe(&world, vect2f(50, 50), 0.0f, "TestLoop"),
+    };
+    for (CEntity* effect : effects)
+        world.AddEntity(effect, false);
+    auto* unit = new CTestEntity(&world, vect2f(50, 50));
+    world.AddEntity(unit, false);
+    StepWorld(*game, kStep);
+    StepWorld(*game, kStep);
+    std::vector<CEntity*> found;
+    world.GetSpatialGrid().QueryCircle(vect2f(50, 50), 3.0f, found);
+    EXPECT_NE(std::find(found.begin(), found.end(), unit), found.end()) << "the grid was filled";
+    for (CEntity* effect : effects)
+    {
+        ASSERT_TRUE(IsInWorld(*game, effect)) << "a looping animation plays on";
+        EXPECT_EQ(std::find(found.begin(), found.end(), effect), found.end());
+    }
 }

@@ -25,6 +25,8 @@ CAnimationEffect::CAnimationEffect(IEntityWorld* world, const vect2f& position, 
     : CEntity(world)
 {
     m_drawLayer = kDrawLayer;
+    // Effects stay out of the grid: area queries never see them.
+    SetFlag(false, EF_IN_GRID);
     SetAnimationByName(animation, true);
     m_colour = CColourManager::GetInstance().GetColour(colourName);
     m_angle = angleDegrees;

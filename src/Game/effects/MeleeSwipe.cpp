@@ -8,6 +8,8 @@ CMeleeSwipe::CMeleeSwipe(IEntityWorld* world, const vect2f& position, float angl
     : CEntity(world)
 {
     m_drawLayer = kDrawLayer;
+    // Effects stay out of the grid: area queries never see them.
+    SetFlag(false, EF_IN_GRID);
     SetAnimationByName(animation, true);
     m_pos = position + FrontEdgeOffset(m_animation, world ? world->GetBaseSpriteScale() : 1.0f, angleDegrees);
     m_angle = angleDegrees;
