@@ -9,6 +9,8 @@
 
 #include <tinyxml.h>
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -248,6 +250,25 @@ TEST_F(MutationManagerTest, TheLevelsListsSetStatusesAndQueueInOrder)
     EXPECT_EQ(mutations.GetCapturesPerMutation(), 2);
     EXPECT_EQ(mutations.GetMaxMutations(), 5);
     EXPECT_TRUE(level.watcher->mutations.size() == 1u) << "configuration reaches no entity";
+}
+
+TEST_F(MutationManagerTest, TheLevelsCountsTruncateTheScriptsNumberWhole)
+{
+    struct Case
+    {
+        const char* number;
+        int count;
+    };
+    // A float holds every whole number only up to 2^24: beyond it the count
+    // must still come out as the script wrote it.
+    const Case cases[] = {{"16777217", 16777217}, {"-2.9", -2}, {"33554433.5", 33554433}, {"1e12", INT_MAX}};
+    for (const Case& c : cases)
+    {
+        mutations.ConfigureFromLevel(level.Lua(std::string("M = { CapturesPerMutation = ") + c.number +
+                                               ", MaxMutations = " + c.number + " }"));
+        EXPECT_EQ(mutations.GetCapturesPerMutation(), c.count) << c.number;
+        EXPECT_EQ(mutations.GetMaxMutations(), c.count) << c.number;
+    }
 }
 
 TEST_F(MutationManagerTest, TheDefaultWordSetsEveryMutationSilently)

@@ -18,6 +18,8 @@
 #include <climits>
 #include <cmath>
 
+#include <luabind/object.hpp>
+
 namespace
 {
 bool IsInTable(int mutation)
@@ -44,16 +46,20 @@ MutationStatus StatusFromWord(const std::string& word)
 }
 
 // A count from the level's table, truncated towards zero like the script's
-// own integer division would, and kept inside the int range.
+// own integer division would, and kept inside the int range. Read as the
+// script's double: through a float a count past 2^24 would lose its low digits.
 bool TryGetTruncatedInt(const luabind::object& table, const char* key, int& out)
 {
-    float number = 0.0f;
-    if (!LuaTable::TryGetFloat(table, key, number) || std::isnan(number))
+    const luabind::object field = LuaTable::GetField(table, key);
+    if (!field.is_valid() || luabind::type(field) != LUA_TNUMBER)
         return false;
-    const float truncated = std::trunc(number);
-    if (truncated >= static_cast<float>(INT_MAX))
+    const double number = luabind::object_cast<double>(field);
+    if (std::isnan(number))
+        return false;
+    const double truncated = std::trunc(number);
+    if (truncated >= static_cast<double>(INT_MAX))
         out = INT_MAX;
-    else if (truncated <= static_cast<float>(INT_MIN))
+    else if (truncated <= static_cast<double>(INT_MIN))
         out = INT_MIN;
     else
         out = static_cast<int>(truncated);
