@@ -14,7 +14,7 @@ bool IsStatistic(int statistic)
 }
 } // namespace
 
-CStatManager::CStatManager(CNotificationCenter* notifications) : m_notifications(notifications)
+CStatManager::CStatManager(CNotificationCenter* notificationCenter) : m_notificationCenter(notificationCenter)
 {
     Reset();
 }
@@ -61,18 +61,18 @@ void CStatManager::CheckTrackers(int statistic, float value)
     // a handler may fire one of them first: it is still posted only once.
     std::vector<TrackerPtr> due;
     for (const TrackerPtr& tracker : trackers)
-        if (!tracker->fired && tracker->threshold <= value - tracker->start)
+        if (!tracker->m_fired && tracker->m_threshold <= value - tracker->m_start)
             due.push_back(tracker);
     for (const TrackerPtr& tracker : due)
     {
-        if (tracker->fired)
+        if (tracker->m_fired)
             continue;
-        tracker->fired = true;
+        tracker->m_fired = true;
         // Scripts read the position of every notification: a tracker's
         // stands at the origin.
         const vect2f origin(0.0f, 0.0f);
-        if (m_notifications)
-            m_notifications->PostNotification(NT_TRACKER_THRESHOLD, tracker->name, &origin,
+        if (m_notificationCenter)
+            m_notificationCenter->PostNotification(NT_TRACKER_THRESHOLD, tracker->m_name, &origin,
                                               GetStatName(statistic));
     }
 }
@@ -80,10 +80,10 @@ void CStatManager::CheckTrackers(int statistic, float value)
 void CStatManager::CreateTracker(const std::string& name, int statistic, float threshold)
 {
     auto tracker = std::make_shared<StatTracker>();
-    tracker->name = name;
-    tracker->stat = statistic;
-    tracker->start = GetStat(statistic);
-    tracker->threshold = threshold;
+    tracker->m_name = name;
+    tracker->m_stat = statistic;
+    tracker->m_start = GetStat(statistic);
+    tracker->m_threshold = threshold;
     m_trackersByName.emplace(name, tracker);
     // Not a statistic: it can never change, so the tracker never fires and
     // only the name queries know it.
@@ -102,17 +102,17 @@ float CStatManager::GetTrackerProgress(const std::string& name) const
     const StatTracker* tracker = FindTracker(name);
     if (!tracker)
         return 0.0f;
-    return std::min(GetStat(tracker->stat) - tracker->start, tracker->threshold);
+    return std::min(GetStat(tracker->m_stat) - tracker->m_start, tracker->m_threshold);
 }
 
 float CStatManager::GetTrackerThreshold(const std::string& name) const
 {
     const StatTracker* tracker = FindTracker(name);
-    return tracker ? tracker->threshold : std::numeric_limits<float>::infinity();
+    return tracker ? tracker->m_threshold : std::numeric_limits<float>::infinity();
 }
 
 bool CStatManager::IsTrackerReached(const std::string& name) const
 {
     const StatTracker* tracker = FindTracker(name);
-    return tracker && tracker->threshold <= GetStat(tracker->stat) - tracker->start;
+    return tracker && tracker->m_threshold <= GetStat(tracker->m_stat) - tracker->m_start;
 }

@@ -4,6 +4,7 @@
 #include "world/core/StatNames.h"
 
 #include <array>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,7 +29,7 @@ class CNotificationCenter;
 class CStatManager : public IStatManager
 {
 public:
-    explicit CStatManager(CNotificationCenter* notifications);
+    explicit CStatManager(CNotificationCenter* notificationCenter);
     ~CStatManager() override;
 
     void ChangeStat(int statistic, float delta) override;
@@ -45,11 +46,11 @@ public:
 private:
     struct StatTracker
     {
-        std::string name;
-        int stat = ST_NO_STATISTIC;
-        float start = 0.0f;
-        float threshold = 0.0f;
-        bool fired = false;
+        std::string m_name;
+        int m_stat = ST_NO_STATISTIC;
+        float m_start = 0.0f;
+        float m_threshold = std::numeric_limits<float>::infinity();
+        bool m_fired = false;
     };
     using TrackerPtr = std::shared_ptr<StatTracker>;
 
@@ -57,7 +58,7 @@ private:
     void CheckTrackers(int statistic, float value);
     const StatTracker* FindTracker(const std::string& name) const;
 
-    CNotificationCenter* m_notifications;
+    CNotificationCenter* m_notificationCenter;
     std::array<float, kStatCount> m_stats{};
     // The first tracker made under each name: what the name queries answer.
     std::map<std::string, TrackerPtr> m_trackersByName;
