@@ -177,6 +177,20 @@ TEST_F(CampaignRecordsTest, ResearchPriceScalesWithTheBasisTruncated)
     EXPECT_EQ(
         2147483647,
         CResearchItem(Parse("<Research><relativeprice>1e30</relativeprice></Research>")).GetPrice(1000));
+    // A factor past a float's range is the largest float: the dearest price,
+    // not the base price alone.
+    struct HugeCase
+    {
+        const char* factor;
+        int basis;
+        int price;
+    } huge[] = {{"1e39", 1, 2147483647}, {"1e39", 3, 2147483647}, {"inf", 1, 2147483647},
+                {"1e39", 0, 5},          {"-1e39", 1, -2147483647 - 1}};
+    for (const HugeCase& c : huge)
+        EXPECT_EQ(c.price, CResearchItem(Parse(std::string("<Research><price>5</price><relativeprice>") + c.factor +
+                                               "</relativeprice></Research>"))
+                               .GetPrice(c.basis))
+            << c.factor << " at basis " << c.basis;
 }
 
 TEST_F(CampaignRecordsTest, AnEffectSetsItsLaunchParameterOnlyWithAValue)

@@ -20,15 +20,10 @@ void COperation::Load(const TiXmlElement* element)
         AddReward(reward);
     for (const std::string& name : CampaignChildTexts(element, "prereq"))
         AddPrereq(name);
-    if (element != nullptr)
-    {
-        // A parameter without text is set empty rather than left out, so a
-        // level sees the key the author wrote.
-        if (const TiXmlElement* params = element->FirstChildElement("GameParams"))
-            for (const TiXmlElement* param = params->FirstChildElement(); param != nullptr;
-                 param = param->NextSiblingElement())
-                m_gameParams.SetParam(param->Value(), param->GetText() != nullptr ? param->GetText() : "");
-    }
+    // A parameter without text is set empty rather than left out, so a level
+    // sees the key the author wrote.
+    if (const TiXmlElement* params = element != nullptr ? element->FirstChildElement("GameParams") : nullptr)
+        m_gameParams.LoadXML(params);
     m_state = m_prereqs.empty() ? OS_AVAILABLE : OS_LOCKED;
 }
 

@@ -31,10 +31,14 @@ void CResearchItem::Load(const TiXmlElement* element)
     m_desc = CampaignChildText(element, "desc", m_desc);
     m_price = TextToInt(CampaignChildText(element, "price").c_str(), 0);
     m_relativePrice = TextToFloat(CampaignChildText(element, "relativeprice").c_str(), 0.0f);
-    // "nan" or "inf" in a hand-edited file must not turn every price into
-    // an undefined conversion.
-    if (!std::isfinite(m_relativePrice))
+    // "nan" in a hand-edited file must not turn every price into an
+    // undefined conversion; a factor past a float's range (or "inf") is the
+    // largest float, so the item stays dear rather than coming for its base
+    // price alone.
+    if (std::isnan(m_relativePrice))
         m_relativePrice = 0.0f;
+    else if (std::isinf(m_relativePrice))
+        m_relativePrice = std::copysign(std::numeric_limits<float>::max(), m_relativePrice);
     m_exhaustable = CampaignChildText(element, "exhaustable") == "true";
 }
 
