@@ -83,6 +83,46 @@ TEST_F(TriggerManagerTest, AnInactiveTriggerWaitsForActivationThenRunsItsActivat
     EXPECT_EQ(Counter(), 110.0f);
 }
 
+TEST_F(TriggerManagerTest, SetStatusAnswersWhetherItLeftAnActivationDue)
+{
+    const struct
+    {
+        const char* active;
+        bool runFirst;
+        TriggerStatus status;
+        bool answer;
+        bool pendingAfter;
+    } cases[] = {
+        {"true", false, TS_ACTIVE, true, true},     // loaded active, still due: stays due
+        {"true", true, TS_ACTIVE, false, false},    // its activation ran: nothing changes
+        {"false", false, TS_ACTIVE, true, true},    // woken
+        {"true", false, TS_INACTIVE, false, false}, // put to sleep: forgotten
+        {"true", true, TS_COMPLETED, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        Load(std::string("<T><Trigger id='t' loop='true' active='") + c.active + "'/></T>");
+        if (c.runFirst)
+            Trigger("t").Update(300);
+        EXPECT_EQ(Trigger("t").SetStatus(c.status), c.answer) << c.active << " " << c.status;
+        EXPECT_EQ(Trigger("t").GetStatus(), c.status) << c.active << " " << c.status;
+        EXPECT_EQ(Trigger("t").GetIsActivationPending(), c.pendingAfter) << c.active << " " << c.status;
+    }
+}
+
+TEST_F(TriggerManagerTest, AnActivationThatSleepsAndWakesItsOwnTriggerRunsOnce)
+{
+    // The activation puts its trigger to sleep and wakes it again: it has
+    // still run, and must not run again at the next evaluation.
+    Load("<T><Trigger id='t' loop='true'><OnActivation>"
+         "<Proc type='ChangeTriggerStatus'><id>t</id><status>inactive</status></Proc>"
+         "<Proc type='ChangeTriggerStatus'><id>t</id><status>active</status></Proc>" +
+         CountProc(10) + "</OnActivation><Effects>" + CountProc(100) + "</Effects></Trigger></T>");
+    Evaluate();
+    Evaluate();
+    EXPECT_EQ(Counter(), 210.0f);
+}
+
 TEST_F(TriggerManagerTest, UnknownProcedureTypesAreDroppedWithOneLogLineEach)
 {
     CLogCapture log;

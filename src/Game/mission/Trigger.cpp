@@ -65,27 +65,30 @@ void CTrigger::LoadList(const TiXmlElement* list, ProcList& procs)
     }
 }
 
-void CTrigger::SetStatus(TriggerStatus status)
+bool CTrigger::SetStatus(TriggerStatus status)
 {
-    if (status == TS_ACTIVE)
+    if (status != TS_ACTIVE)
     {
-        if (m_status != TS_ACTIVE)
-            m_activationPending = true;
-    }
-    else
-    {
+        m_status = status;
         m_activationPending = false;
+        return false;
     }
-    m_status = status;
+    if (m_status == TS_ACTIVE && !m_activationPending)
+        return false;
+    m_status = TS_ACTIVE;
+    m_activationPending = true;
+    return true;
 }
 
 void CTrigger::Update(int ms)
 {
     if (m_activationPending)
     {
-        m_activationPending = false;
+        // Cleared after the procedures: whatever status they give this
+        // trigger, its activation has now run.
         for (const auto& proc : m_onActivation)
             proc->Execute(ms);
+        m_activationPending = false;
     }
     if (m_status != TS_ACTIVE)
         return;

@@ -52,9 +52,11 @@ public:
     TriggerStatus GetStatus() const { return m_status; }
     bool IsActive() const { return m_status == TS_ACTIVE; }
     bool IsLooping() const { return m_loop; }
+    bool GetIsActivationPending() const { return m_activationPending; }
     // Becoming active from another status makes the activation procedures
-    // run at the next evaluation; any other status forgets them.
-    void SetStatus(TriggerStatus status);
+    // run at the next evaluation; any other status forgets them. True only
+    // when this call left an activation due.
+    bool SetStatus(TriggerStatus status);
 
     // Empty for a key never set.
     std::string GetValue(const std::string& key) const;
