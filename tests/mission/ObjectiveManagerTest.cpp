@@ -68,8 +68,8 @@ TEST_F(ObjectiveManagerTest, AStatusChangeReachesTheFirstObjectiveOfTheIdAndTick
     m_objectives.ChangeObjectiveStatus("twice", OBJ_COMPLETE);
 
     ASSERT_EQ(m_objectives.GetObjectives().size(), 2u);
-    EXPECT_EQ(m_objectives.GetObjectives()[0].status, OBJ_COMPLETE);
-    EXPECT_EQ(m_objectives.GetObjectives()[1].status, OBJ_FAILED);
+    EXPECT_EQ(m_objectives.GetObjectives()[0].m_status, OBJ_COMPLETE);
+    EXPECT_EQ(m_objectives.GetObjectives()[1].m_status, OBJ_FAILED);
     EXPECT_TRUE(Line("twice")->IsCompleted());
     EXPECT_EQ(m_sounds, std::vector<std::string>{"CompletedObjective"});
 }
@@ -84,7 +84,7 @@ TEST_F(ObjectiveManagerTest, CompletingAnUnknownIdStillSoundsButChangesNothing)
     m_objectives.ChangeObjectiveText("unknown", "new");
 
     EXPECT_EQ(m_sounds, std::vector<std::string>{"CompletedObjective"});
-    EXPECT_EQ(m_objectives.GetObjectives()[0].status, OBJ_INCOMPLETE);
+    EXPECT_EQ(m_objectives.GetObjectives()[0].m_status, OBJ_INCOMPLETE);
     EXPECT_EQ(Line("known")->GetText(), "text");
     EXPECT_EQ(Line("unknown"), nullptr);
 }

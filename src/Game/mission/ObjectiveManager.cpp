@@ -13,16 +13,17 @@ void CObjectiveManager::Clear()
 
 void CObjectiveManager::ShowLine(const Objective& objective)
 {
-    m_list->AddObjectiveLine(objective.id, objective.text, objective.status == OBJ_COMPLETE);
+    m_list->AddObjectiveLine(objective.m_id, objective.m_text, objective.m_status == OBJ_COMPLETE);
     m_list->SetVisible(true);
-    if (!objective.tracker.empty())
-        m_list->SetObjectiveTracker(objective.id, objective.tracker, objective.resolution);
+    if (!objective.m_tracker.empty())
+        m_list->SetObjectiveTracker(objective.m_id, objective.m_tracker, objective.m_resolution);
 }
 
 void CObjectiveManager::AddObjective(const std::string& id, const std::string& text, int status,
                                      const std::string& tracker, float resolution)
 {
-    m_objectives.push_back({status, id, text, tracker, resolution > 0.0f ? resolution : 1.0f});
+    // The resolution goes to the line as given: the line guards its own division.
+    m_objectives.push_back({status, id, text, tracker, resolution});
     if (m_list)
         ShowLine(m_objectives.back());
     CAudioEngine::GetInstance().PlaySoundEvent("NewObjective");
@@ -32,9 +33,9 @@ void CObjectiveManager::ChangeObjectiveStatus(const std::string& id, int status)
 {
     for (Objective& objective : m_objectives)
     {
-        if (objective.id == id)
+        if (objective.m_id == id)
         {
-            objective.status = status;
+            objective.m_status = status;
             break;
         }
     }
@@ -51,9 +52,9 @@ void CObjectiveManager::ChangeObjectiveText(const std::string& id, const std::st
 {
     for (Objective& objective : m_objectives)
     {
-        if (objective.id == id)
+        if (objective.m_id == id)
         {
-            objective.text = text;
+            objective.m_text = text;
             break;
         }
     }
@@ -64,7 +65,7 @@ void CObjectiveManager::ChangeObjectiveText(const std::string& id, const std::st
 bool CObjectiveManager::GetObjectiveExists(const std::string& id) const
 {
     for (const Objective& objective : m_objectives)
-        if (objective.id == id)
+        if (objective.m_id == id)
             return true;
     return false;
 }
@@ -78,6 +79,6 @@ void CObjectiveManager::AttachUI(CUIParent& root, IStatManager* stats)
     // A list that already shows an id (attached twice) keeps its line; a
     // second objective of an id shares the first one's line.
     for (const Objective& objective : m_objectives)
-        if (!m_list->FindLine(objective.id))
+        if (!m_list->FindLine(objective.m_id))
             ShowLine(objective);
 }

@@ -22,13 +22,13 @@ class CObjectiveManager : public IObjectiveManager
 public:
     struct Objective
     {
-        int status;
-        std::string id;
-        std::string text;
+        int m_status;
+        std::string m_id;
+        std::string m_text;
         // What the line shows of a stat tracker: its name (empty for none)
         // and the resolution its figures are divided by.
-        std::string tracker;
-        float resolution;
+        std::string m_tracker;
+        float m_resolution;
     };
 
     // Every objective gone and no list kept (the list's lines stay).
