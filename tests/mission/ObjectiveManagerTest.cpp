@@ -2,6 +2,7 @@
 #include "mission/ObjectiveManager.h"
 #include "support/fakes/FakeObjectiveManager.h"
 #include "support/fakes/FakeStatManager.h"
+#include "support/LogCapture.h"
 #include "ui/UIObjectiveLine.h"
 #include "ui/UIObjectivesList.h"
 #include "ui/UIParent.h"
@@ -56,6 +57,21 @@ TEST_F(ObjectiveManagerTest, AddingShowsAnOpenOrTickedLineAndAnnouncesIt)
     EXPECT_TRUE(Line("done")->IsCompleted());
     EXPECT_TRUE(m_list->IsVisible());
     EXPECT_EQ(m_sounds, (std::vector<std::string>{"NewObjective", "NewObjective"}));
+}
+
+// A script that adds objectives without end (ten thousand of them held the
+// game for seconds) stops at a level's worth, each refusal in the log.
+TEST_F(ObjectiveManagerTest, ALevelHoldsAtMostSixtyFourObjectives)
+{
+    m_objectives.AttachUI(m_root, nullptr);
+    CLogCapture log;
+    for (int i = 0; i < 70; ++i)
+        m_objectives.AddObjective("goal" + std::to_string(i), "Goal", OBJ_INCOMPLETE, "", 1.0f);
+    EXPECT_TRUE(m_objectives.GetObjectiveExists("goal63"));
+    EXPECT_FALSE(m_objectives.GetObjectiveExists("goal64"));
+    EXPECT_EQ(CountLines("goal63"), 1);
+    EXPECT_EQ(CountLines("goal64"), 0);
+    EXPECT_EQ(log.Count("objectives already"), 6) << log.Text();
 }
 
 TEST_F(ObjectiveManagerTest, AStatusChangeReachesTheFirstObjectiveOfTheIdAndTicksItsLine)

@@ -1,9 +1,17 @@
 #include "mission/ObjectiveManager.h"
 
 #include "audio/AudioEngine.h"
+#include "engine/Log.h"
 #include "ui/UIObjectivesList.h"
 #include "ui/UIParent.h"
 #include "world/contracts/StatManager.h"
+
+namespace
+{
+// A level has a handful of objectives; the list redraws every line each time
+// one is added, so a script adding thousands held the game for seconds.
+constexpr size_t kMaxObjectives = 64;
+} // namespace
 
 void CObjectiveManager::Clear()
 {
@@ -22,6 +30,12 @@ void CObjectiveManager::ShowLine(const Objective& objective)
 void CObjectiveManager::AddObjective(const std::string& id, const std::string& text, int status,
                                      const std::string& tracker, float resolution)
 {
+    if (m_objectives.size() >= kMaxObjectives)
+    {
+        CLog::GetInstance().Printf("AddObjective: the level has %zu objectives already; \"%s\" not added",
+                                   m_objectives.size(), id.c_str());
+        return;
+    }
     // The resolution goes to the line as given: the line guards its own division.
     m_objectives.push_back({status, id, text, tracker, resolution});
     if (m_list)
