@@ -51,6 +51,36 @@ TEST(PolyBoolOps, NearDuplicatePointsAreThinnedBeforeEdgesAreMade)
     EXPECT_EQ(ops.GetSegments().size(), 4u);
 }
 
+// Short rings are edges like any other: each point starts one, and the
+// ring closes on itself, after the segments already added.
+TEST(PolyBoolOps, RingsOfOneOrTwoPointsStillGiveTheirEdges)
+{
+    const struct
+    {
+        CPolygon outline;
+        std::vector<int> previous, next;
+    } cases[] = {
+        {CPolygon(), {}, {}},
+        {MakePolygon({{3, 3}}), {4}, {4}},
+        {MakePolygon({{0, 0}, {10, 0}}), {5, 4}, {5, 4}},
+    };
+    for (const auto& c : cases)
+    {
+        CPolyBoolOps ops(Square(-5, -5, 20, true));
+        ops.AddPolygon(c.outline);
+        const auto& segments = ops.GetSegments();
+        ASSERT_EQ(segments.size(), 4u + c.previous.size()) << c.outline.GetPointCount();
+        for (size_t i = 0; i < c.previous.size(); ++i)
+        {
+            const PolySegment& s = segments[4 + i];
+            EXPECT_EQ(s.previous, c.previous[i]);
+            EXPECT_EQ(s.next, c.next[i]);
+            EXPECT_EQ(s.segment.GetStart(), c.outline.GetPoint(static_cast<int>(i)));
+            EXPECT_EQ(s.segment.GetEnd(), c.outline.GetNextPoint(static_cast<int>(i)));
+        }
+    }
+}
+
 TEST(PolyBoolOps, TwoClockwiseSquaresGiveUnionAndOverlap)
 {
     CPolyBoolOps ops(Square(0, 0, 10, true));

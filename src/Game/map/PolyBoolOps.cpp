@@ -75,15 +75,9 @@ void CPolyBoolOps::AddPolygon(const CPolygon& polygon)
 {
     CPolygon thinned(polygon);
     thinned.Decimate(kAddTolerance);
+    // Every point gives an edge, so a ring of one or two points takes part
+    // as a closed ring of its own like any other.
     const int n = thinned.GetPointCount();
-    if (n < 3)
-    {
-        CLog::GetInstance().Printf(
-            "CPolyBoolOps::AddPolygon: outline of %d points (%d after thinning) encloses "
-            "nothing; skipped",
-            polygon.GetPointCount(), n);
-        return;
-    }
     const int c = static_cast<int>(m_segments.size());
     for (int i = 0; i < n; ++i)
     {

@@ -79,8 +79,6 @@ public:
     CPolyBoolOps& operator=(const CPolyBoolOps&) = delete;
 
     // Appends the outline's edges after thinning it (Decimate, kAddTolerance).
-    // An outline left with fewer than three points encloses nothing and is
-    // skipped with a log line.
     void AddPolygon(const CPolygon& polygon);
     static constexpr float kAddTolerance = 1e-4f;
     // When on, Compute drops loops that turned at a crossing.
