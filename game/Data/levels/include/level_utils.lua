@@ -133,6 +133,15 @@ function GrowCaveWithLandingArea(name, area, fullShare, arrange)
     error(name .. ": no cave of " .. kMaxCaves .. " had room for a landing area")
 end
 
+-- Whether the marines' ground is kept clear of the nests and their guns as
+-- a beginner's is: a beginner's, and a survival level's, whose squad holds
+-- its landing point for the whole level. A nest or turret within reach of
+-- that point shoots the marines on it from the first second to the last, and
+-- no holding out wins against it.
+function Sheltered(settings)
+    return settings.beginner or settings.survive
+end
+
 -- settings:
 --   name         the script's own name, for its log line
 --   skin         the map skin file ("caves.lua", "jungle.lua", "hatchery.lua")
@@ -169,7 +178,7 @@ function MakeSkirmish(settings)
 
     local function Arrange()
         local arrangement = Merged(kDefaultArrangement, settings.arrangement)
-        if settings.beginner then
+        if Sheltered(settings) then
             arrangement.CapPtDangerRadius = kBeginnerDangerRadius
             -- The infested buildings keep out of the squad's reach too: a
             -- turret beside the landing point shoots the marines as they land.
@@ -194,7 +203,7 @@ function MakeSkirmish(settings)
             -- reaches: a nest within the landing point's hears the squad
             -- there, and its hive's defences wear the marines down before
             -- the player has found the mouse.
-            if settings.beginner and i <= 2 then
+            if Sheltered(settings) and i <= 2 then
                 most = 0
             end
             MapEntities:PlaceCapPoint(false, fewest, most, true, 20, NestName(i))
@@ -204,8 +213,8 @@ function MakeSkirmish(settings)
         end
         -- A build-point crate comes with guard towers; a beginner's stand
         -- beyond their reach of the landing point.
-        local bpNearest = settings.beginner and kBeginnerDangerRadius or 20
-        local bpFarthest = settings.beginner and kBeginnerFarthest or 60
+        local bpNearest = Sheltered(settings) and kBeginnerDangerRadius or 20
+        local bpFarthest = Sheltered(settings) and kBeginnerFarthest or 60
         for _ = 1, settings.bpCrates or 0 do
             MapEntities:PlaceBPCrate(bpNearest, bpFarthest, 10)
         end
