@@ -1,6 +1,7 @@
 #include "engine/ParamMap.h"
 #include "support/AliasScope.h"
 #include "support/GameLookTest.h"
+#include "support/ReadBackFile.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
 #include "support/fakes/FakeHumanForces.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -35,7 +37,11 @@ namespace
 class GameHudMarineTabsTest : public CGameLookTest
 {
 protected:
-    GameHudMarineTabsTest() : CGameLookTest(1280, 720) {}
+    GameHudMarineTabsTest() : GameHudMarineTabsTest(1280, 720) {}
+    GameHudMarineTabsTest(int width, int height)
+        : CGameLookTest(width, height), m_windowWidth(width), m_windowHeight(height)
+    {
+    }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CGameLookTest::SetUp());
@@ -44,7 +50,7 @@ protected:
         params.SetParam("GameType", "CampaignMissionFixed");
         params.SetParam("LevelFile", "DATA:levels/testyard/testyard.lua");
         params.SetParam("LevelSeed", "7");
-        m_host = std::make_unique<CFakeGameStateHost>(std::set<std::string>{}, 1280, 720);
+        m_host = std::make_unique<CFakeGameStateHost>(std::set<std::string>{}, m_windowWidth, m_windowHeight);
         m_world = std::make_unique<CGameWorld>(
             m_host.get(), params, nullptr,
             AllOf({Attach<IMarineUpgradeManager>(&m_upgrades), Attach<IHumanForces>(&m_forces)}));
@@ -69,6 +75,8 @@ protected:
         m_world->Update(16);
     }
 
+    const int m_windowWidth;
+    const int m_windowHeight;
     CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
     CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
     CTempDir m_userDir;
@@ -230,4 +238,90 @@ TEST_F(GameHudMarineTabsTest, TheSquadMutationObjectiveAndNoticeWidgetsDrawInThe
     // The objectives' green tick.
     EXPECT_GT(CountColour(10, 0, 300, 720, 0x4e, 0xe0, 0x7a, 20), 20);
 }
+} // namespace
+
+namespace
+{
+struct WindowSize
+{
+    int width;
+    int height;
+};
+
+// A picked marine's card takes its named place "selected", (-2.8, -5.0) in
+// the HUD's units, which count y upwards: on the screen it drops about five
+// pixels below the row and a little to the left, at any window size. Set
+// KRELVANE_PICKED_TAB_DIR to a folder to look at the pictures.
+class PickedMarineTabTest : public GameHudMarineTabsTest, public ::testing::WithParamInterface<WindowSize>
+{
+protected:
+    PickedMarineTabTest() : GameHudMarineTabsTest(GetParam().width, GetParam().height) {}
+
+    // The centre, in window pixels, of the health pips drawn inside a tab's
+    // bounds: every pip of a healthy marine is lit green, picked or not.
+    bool PipCentre(CUIMarineTab& tab, vect2f& centre)
+    {
+        CUIParent& root = m_world->GetGameHud().GetRoot();
+        const rectf box = root.RectToOuter(m_tabs->RectToOuter(tab.GetBounds()));
+        double sumX = 0.0;
+        double sumY = 0.0;
+        int count = 0;
+        for (int y = static_cast<int>(box.minY); y < static_cast<int>(box.maxY); ++y)
+            for (int x = static_cast<int>(box.minX); x < static_cast<int>(box.maxX); ++x)
+            {
+                const CGLTestContext::Pixel p = m_gl.ReadPixel(x, y);
+                if (p.g > 170 && p.g > p.r + 50 && p.g > p.b + 40)
+                {
+                    sumX += x;
+                    sumY += y;
+                    ++count;
+                }
+            }
+        if (count < 20)
+            return false;
+        centre = vect2f(static_cast<float>(sumX / count), static_cast<float>(sumY / count));
+        return true;
+    }
+};
+
+TEST_P(PickedMarineTabTest, DropsBelowItsNeighbours)
+{
+    const int missing = 3 - static_cast<int>(m_world->GetSquad().GetSlots().size());
+    if (missing > 0)
+        m_world->GetSquad().AddMarines(vect2f(50.0f, 50.0f), missing);
+    std::vector<SquadSlot>& slots = m_world->GetSquad().GetSlots();
+    ASSERT_GE(slots.size(), 3u);
+    m_world->GetSelection().clear();
+    m_world->GetSelection().push_back(EHandle<>(m_world->GetSquad().GetSquadMarine(slots[1])));
+    // Long enough for the 300 ms slide to end.
+    for (int i = 0; i < 25; ++i)
+        Step();
+    ASSERT_TRUE(Tab(2)->IsSelected());
+    ASSERT_FALSE(Tab(1)->IsSelected());
+    ASSERT_FALSE(Tab(3)->IsSelected());
+
+    m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+    glAlphaFunc(GL_GREATER, 0.3f);
+    m_world->Draw(16);
+    if (const char* dir = std::getenv("KRELVANE_PICKED_TAB_DIR"))
+        SaveReadBuffer(std::string(dir) + "/picked_tab_" + std::to_string(m_windowWidth) + "x" +
+                           std::to_string(m_windowHeight) + ".ppm",
+                       m_windowWidth, m_windowHeight);
+
+    vect2f left, picked, right;
+    ASSERT_TRUE(PipCentre(*Tab(1), left)) << "no pips on the first card";
+    ASSERT_TRUE(PipCentre(*Tab(2), picked)) << "no pips on the picked card";
+    ASSERT_TRUE(PipCentre(*Tab(3), right)) << "no pips on the third card";
+    // The unpicked cards share their row.
+    EXPECT_NEAR(left.y, right.y, 0.5f);
+    // Five HUD units down (y up), give or take how the pips' edges raster.
+    EXPECT_NEAR(picked.y - left.y, -5.0f, 1.5f) << "the picked card is not below the row";
+    // 120 to the right of the first card, less 2.8.
+    EXPECT_NEAR(picked.x - left.x, 117.2f, 1.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, PickedMarineTabTest,
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{1920, 1080}),
+                         [](const ::testing::TestParamInfo<WindowSize>& size)
+                         { return std::to_string(size.param.width) + "x" + std::to_string(size.param.height); });
 } // namespace

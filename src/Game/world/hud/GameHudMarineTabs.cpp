@@ -17,7 +17,8 @@ const char* const kTabGroup = "MarineTabGroup";
 const char* const kTabPrefix = "marineTab";
 // A new tab stands this far right of the one before it.
 const vect2f kTabPitch(120.0f, 0.0f);
-// A selected tab rises a little out of the row.
+// A selected tab stands a little out of the row: HUD y counts upwards, so
+// it drops below its neighbours and slightly left of its own place.
 const vect2f kSelectedTabShift(-2.8f, -5.0f);
 constexpr int kTabSlideMs = 300;
 constexpr int kTabSlideEasing = 2;
