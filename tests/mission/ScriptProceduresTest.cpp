@@ -9,14 +9,21 @@
 #include "support/fakes/FakeMutationManager.h"
 #include "support/fakes/FakeObjectiveManager.h"
 #include "TriggerWorld.h"
+#include "ui/UIGroup.h"
+#include "ui/UIImageWobbler.h"
+#include "ui/UIOffsetComposite.h"
 #include "ui/UIParent.h"
+#include "ui/UIRectangle.h"
 #include "world/contracts/CapturePoint.h"
+#include "world/contracts/HumanBuilding.h"
+#include "world/core/SpatialGrid.h"
 #include "support/fakes/FakeAnnouncementList.h"
 #include "support/fakes/FakePointerPane.h"
 #include "world/level/MissionHost.h"
 #include "world/core/WorldCounters.h"
 #include "world/hud/WorldHudLink.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -178,6 +185,45 @@ TEST_F(ScriptProceduresTest, HilightUIShowsAndHidesOneFramePerElementAndPart)
     Run("<Proc type='HilightUI'><eleid>button</eleid></Proc>");
     EXPECT_EQ(m_hud.GetChild(frame), shown);
     EXPECT_FALSE(shown->IsVisible());
+}
+
+// A part is looked for in a group only, and framed at the bounds it gives
+// within the group: a group slid aside leaves the frame where the part rests.
+// A part of another composite widget finds nothing; the frame shows where it
+// stood.
+TEST_F(ScriptProceduresTest, HilightUIFramesAPartOfAGroupAtItsOwnBounds)
+{
+    auto* group = new CUIGroup(&m_hud);
+    group->SetOffset(vect2f(100.0f, 50.0f));
+    CUIRectangle* inGroup = new CUIRectangle(group, rectf(10.0f, 40.0f, 20.0f, 60.0f));
+    group->AddChild(inGroup, "part");
+    m_hud.AddChild(group, "panel");
+    // A composite widget that is no group, as a marine's tab is.
+    struct CTab : CUIOffsetComposite
+    {
+        using CUIOffsetComposite::CUIOffsetComposite;
+        void OnUIEvent(std::string, CUIElement*) override {}
+    };
+    auto* composite = new CTab(&m_hud);
+    composite->SetPosition(vect2f(300.0f, 0.0f));
+    composite->AddChild(new CUIRectangle(composite, rectf(0.0f, 30.0f, 0.0f, 40.0f)), "part");
+    m_hud.AddChild(composite, "tab");
+
+    Run("<Proc type='HilightUI'><eleid>panel</eleid><subid>part</subid><visible>true</visible></Proc>");
+    auto* frame = dynamic_cast<CUIImageWobbler*>(m_hud.GetChild("#UIHilight:panel:part"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsVisible());
+    EXPECT_EQ(frame->GetPosition(), vect2f(25.0f, 40.0f));
+    EXPECT_FLOAT_EQ(frame->GetScale(), 50.0f / 76.0f * 1.2f); // a 30 x 40 part
+    EXPECT_EQ(frame->GetTarget(), inGroup);
+
+    Run("<Proc type='HilightUI'><eleid>tab</eleid><subid>part</subid><visible>true</visible></Proc>");
+    frame = dynamic_cast<CUIImageWobbler*>(m_hud.GetChild("#UIHilight:tab:part"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsVisible());
+    EXPECT_EQ(frame->GetPosition(), vect2f(0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(frame->GetScale(), 1.0f);
+    EXPECT_EQ(frame->GetTarget(), nullptr);
 }
 
 TEST_F(ScriptProceduresTest, TrainingArrowsPointAtTheNamedOrBoundEntity)

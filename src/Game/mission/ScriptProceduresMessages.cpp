@@ -158,8 +158,9 @@ void CSProcHilightUI::LoadFromXML(const TiXmlElement* element)
 
 std::string CSProcHilightUI::Execute(int)
 {
-    // The same frame, under the same name, as the level scripts' highlight.
-    m_trigger.GetHost().GetHudLink().SetUIHighlight(m_eleId, m_subId, m_visible);
+    // The same frame, under the same name, as the level scripts' highlight,
+    // but a part is looked for in a group only.
+    m_trigger.GetHost().GetHudLink().SetUIHighlight(m_eleId, m_subId, m_visible, CWorldHudLink::HP_GROUP_ONLY);
     return ProcResult(true);
 }
 

@@ -116,8 +116,18 @@ public:
     void SetUIElementText(const std::string& element, const std::string& text);
     void SetUIVisibility(const std::string& element, bool visible);
     void SetEventIndicator(const std::string& text);
-    // The wobbling frame over an element, or over a child of a composite one.
-    void SetUIHighlight(const std::string& element, const std::string& child, bool on);
+    // Which parts a highlight's child name can find. The level scripts reach
+    // a part of any composite widget and see it where it shows on the HUD;
+    // the trigger files reach a part of a group only, framed at the bounds
+    // the part gives within its group.
+    enum HighlightParts
+    {
+        HP_ANY_COMPOSITE,
+        HP_GROUP_ONLY,
+    };
+    // The wobbling frame over an element, or over a part of it.
+    void SetUIHighlight(const std::string& element, const std::string& child, bool on,
+                        HighlightParts parts = HP_ANY_COMPOSITE);
     // The arrow trail from near the screen's centre to the same target; a
     // time limit of 0 or less keeps it up until switched off.
     void SetUIArrowGuide(const std::string& element, const std::string& child, bool on, int timeLimitMs);
@@ -151,12 +161,12 @@ private:
     struct HighlightTarget
     {
         CUIElement* target = nullptr; // stored in the widget: the element, its child, or the build menu
-        rectf bounds;                 // in HUD coordinates; not set for a build menu's entry
+        rectf bounds;                 // where the frame goes; not set for a build menu's entry
         bool menuEntry = false;       // an entry of a build menu: only centre holds
         vect2f centre;                // the bounds' centre, or the entry's button centre
     };
     // False when the element has no such part (a child of a plain widget).
-    bool FindHighlightTarget(const std::string& element, const std::string& child,
+    bool FindHighlightTarget(const std::string& element, const std::string& child, HighlightParts parts,
                              HighlightTarget& found) const;
 
     IEntityWorld& m_world;

@@ -12,6 +12,7 @@
 #include "ui/UIBuildButton.h"
 #include "ui/UIBuildMenu.h"
 #include "ui/UIElement.h"
+#include "ui/UIGroup.h"
 #include "ui/UIImageWave.h"
 #include "ui/UIImageWobbler.h"
 #include "ui/UIParent.h"
@@ -119,7 +120,7 @@ void CWorldHudLink::SetEventIndicator(const std::string& text)
 }
 
 bool CWorldHudLink::FindHighlightTarget(const std::string& element, const std::string& child,
-                                        HighlightTarget& found) const
+                                        HighlightParts parts, HighlightTarget& found) const
 {
     CUIElement* owner = m_root->GetChild(element);
     if (child.empty())
@@ -128,6 +129,17 @@ bool CWorldHudLink::FindHighlightTarget(const std::string& element, const std::s
         found.bounds = owner->GetBounds();
         found.centre = found.bounds.GetCentre();
         return true;
+    }
+    if (parts == HP_GROUP_ONLY)
+    {
+        if (CUIGroup* group = owner->ToCUIGroup())
+        {
+            CUIElement* part = group->GetChild(child);
+            found.target = part;
+            found.bounds = part->GetBounds();
+            found.centre = found.bounds.GetCentre();
+            return true;
+        }
     }
     // A build menu's entries are no parts of its template: the menu places
     // the highlight on the button that shows the entry ((0, 0) for an entry
@@ -140,7 +152,7 @@ bool CWorldHudLink::FindHighlightTarget(const std::string& element, const std::s
         return true;
     }
     // A child of anything but a composite widget has no place to point at.
-    CUIParent* composite = dynamic_cast<CUIParent*>(owner);
+    CUIParent* composite = parts == HP_ANY_COMPOSITE ? dynamic_cast<CUIParent*>(owner) : nullptr;
     if (!composite)
         return false;
     CUIElement* part = composite->GetChild(child);
@@ -150,7 +162,8 @@ bool CWorldHudLink::FindHighlightTarget(const std::string& element, const std::s
     return true;
 }
 
-void CWorldHudLink::SetUIHighlight(const std::string& element, const std::string& child, bool on)
+void CWorldHudLink::SetUIHighlight(const std::string& element, const std::string& child, bool on,
+                                   HighlightParts parts)
 {
     CUIImageWobbler* frame = HudHint<CUIImageWobbler>(m_root, "#UIHilight:", element, child, on);
     if (!frame)
@@ -159,7 +172,7 @@ void CWorldHudLink::SetUIHighlight(const std::string& element, const std::string
     frame->SetColour(CColourManager::GetInstance().GetColour("UIHilight"));
     frame->SetVisible(true);
     HighlightTarget found;
-    if (!FindHighlightTarget(element, child, found))
+    if (!FindHighlightTarget(element, child, parts, found))
         return;
     // A menu entry's frame keeps the scale it had.
     if (!found.menuEntry)
@@ -181,7 +194,7 @@ void CWorldHudLink::SetUIArrowGuide(const std::string& element, const std::strin
     arrow->SetColour(CColourManager::GetInstance().GetColour("UIHilight_Arrow"));
     arrow->SetVisible(true);
     HighlightTarget found;
-    if (!FindHighlightTarget(element, child, found))
+    if (!FindHighlightTarget(element, child, HP_ANY_COMPOSITE, found))
         return;
     const vect2f centre(static_cast<float>(m_camera.GetScreenWidth()) / 2.0f,
                         static_cast<float>(m_camera.GetScreenHeight()) / 2.0f);
