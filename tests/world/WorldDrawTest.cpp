@@ -330,10 +330,6 @@ TEST_F(WorldDrawTest, StatusRingsHaveTheirRadii)
 // shows the walls where the live one does.
 TEST_F(WorldDrawTest, TheCachedLevelShowsTheWalls)
 {
-    // No floor texture in the atlases: the skin's floor colour stands in.
-    LevelMaterial floor;
-    floor.colour[1] = 0.5f;
-    m_skin.SetMaterial("Floor", floor);
     m_world->Enter(0);
     ASSERT_TRUE(m_world->GetDrawing().GetTextureCache().HasTiles());
     EXPECT_TRUE(m_world->GetDrawing().GetTextureCache().IsComplete());
@@ -343,7 +339,29 @@ TEST_F(WorldDrawTest, TheCachedLevelShowsTheWalls)
     m_gl.SaveScreenshotIfAsked("KRELVANE_LEVEL_CACHE_SCREENSHOT");
     EXPECT_TRUE(Is(At(100, 100), 255, 0, 0));
     EXPECT_TRUE(Is(At(92, 108), 255, 0, 0));
-    EXPECT_TRUE(Is(At(60, 60), 0, 128, 0));
+    // No floor texture: the tile keeps the empty ground it started with.
+    EXPECT_TRUE(Is(At(60, 60), 0, 0, 0));
+}
+
+// A skin without a floor texture paints no floor of its own: its "Floor"
+// colour stays off the ground, which shows what lies beneath, as does a
+// skin whose texture the atlases lack.
+TEST_F(WorldDrawTest, AFloorWithoutATextureIsNotPainted)
+{
+    LevelMaterial floor;
+    floor.colour[0] = 0.0f;
+    floor.colour[1] = 1.0f;
+    floor.colour[2] = 0.0f;
+    m_skin.SetMaterial("Floor", floor);
+    for (const char* texture : {"", "NoSuchFloorTexture"})
+    {
+        SCOPED_TRACE(texture);
+        m_skin.SetText("FloorTexture", texture);
+        m_world->GetDrawing().ApplyLevelSkin();
+        DrawFrame();
+        EXPECT_TRUE(Is(At(60, 60), 100, 100, 100)) << "the ground under the floor";
+        EXPECT_TRUE(Is(At(100, 100), 255, 0, 0)) << "the wall";
+    }
 }
 
 // The occlusion shading: floor whose point 4 left and 4 up lies in a wall

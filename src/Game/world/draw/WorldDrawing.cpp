@@ -3,7 +3,6 @@
 #include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
 #include "engine/Preferences.h"
-#include "map/LevelSkin.h"
 #include "map/VectorMap.h"
 #include "render/DecalLayer.h"
 #include "render/DecalPlacementSite.h"
@@ -40,8 +39,6 @@ constexpr float kLiveMapMargin = 2.0f;
 constexpr GLint kWallStencil = 2;
 constexpr float kCommandTargetRadius = 0.1f;
 constexpr float kDefaultChopperStrikeRadius = 10.0f;
-// The skin's material whose colour stands in for a missing floor texture.
-constexpr const char* kFloorMaterial = "Floor";
 constexpr float kSplatsPerDetail = 1300.0f;
 constexpr float kMinimumSplats = 10.0f;
 
@@ -233,36 +230,24 @@ void CWorldDrawing::DrawLiveMap(const rectf& view)
 
 void CWorldDrawing::DrawFloor(const rectf& area) const
 {
+    // Without a floor texture the ground is what the map's polygons and the
+    // decals lay. A texture the atlases lack has no width: it counts as none
+    // rather than repeating every 0 units.
+    if (!m_floorTexture || m_floorTexture->GetWidth() <= 0)
+        return;
     const vect2f corners[] = {vect2f(area.minX, area.minY), vect2f(area.minX, area.maxY),
                               vect2f(area.maxX, area.maxY), vect2f(area.maxX, area.minY)};
-    // A texture the atlases lack has no width: the skin's floor colour then,
-    // rather than infinite texture coordinates or a black floor.
-    if (m_floorTexture && m_floorTexture->GetWidth() > 0)
-    {
-        // The floor repeats every texture width at the base sprite scale.
-        const float period = m_floorTexture->GetWidth() * m_level.world.GetBaseSpriteScale();
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        m_floorTexture->Bind();
-        glBegin(GL_QUADS);
-        for (const vect2f& p : corners)
-        {
-            glTexCoord2f(p.x / period, p.y / period);
-            glVertex2f(p.x, p.y);
-        }
-        glEnd();
-        return;
-    }
-    LevelMaterial floor;
-    const ILevelSkin* skin = m_level.world.GetVectorMap().GetLevelSkin();
-    if (!skin || !skin->FindMaterial(kFloorMaterial, floor))
-        return;
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glColor4f(floor.colour[0], floor.colour[1], floor.colour[2], floor.colour[3]);
+    // The floor repeats every texture width at the base sprite scale.
+    const float period = m_floorTexture->GetWidth() * m_level.world.GetBaseSpriteScale();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    m_floorTexture->Bind();
     glBegin(GL_QUADS);
     for (const vect2f& p : corners)
+    {
+        glTexCoord2f(p.x / period, p.y / period);
         glVertex2f(p.x, p.y);
+    }
     glEnd();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void CWorldDrawing::SetSplatBudget()

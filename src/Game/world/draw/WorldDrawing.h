@@ -167,7 +167,7 @@ private:
     // The passes of Draw, in their order.
     void DrawEntityBand(const rectf& view, size_t& index, int layerBelow);
     void DrawLiveMap(const rectf& view);
-    // The floor texture over the area, or the skin's floor colour without one.
+    // The floor texture repeated over the area; nothing without one.
     void DrawFloor(const rectf& area) const;
     // The tinted discs of hostile and disabled entities' primary ranges,
     // each pixel tinted once.
