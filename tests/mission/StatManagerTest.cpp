@@ -183,12 +183,14 @@ TEST_F(StatTrackerFiring, FiresOnceWhenTheRiseReachesTheThreshold)
 
 TEST_F(StatTrackerFiring, WaitsForAChangeOfItsOwnStatistic)
 {
-    // Already met when made: nothing until the statistic moves, and a change
-    // by 0 counts as one.
+    // Already met when made: nothing until the statistic moves (the step of
+    // the manager moves nothing), and a change by 0 counts as one.
     stats.CreateTracker("now", ST_SCORE, 0.0f);
     stats.CreateTracker("negative", ST_SCORE, -1.0f);
     stats.ChangeStat(ST_KILLED_HIVES, 1.0f);
+    stats.Update(16);
     EXPECT_TRUE(listener.heard.empty());
+    EXPECT_EQ(stats.GetStat(ST_SCORE), 0.0f);
     stats.ChangeStat(ST_SCORE, 0.0f);
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"now/ST_SCORE", "negative/ST_SCORE"}));
 }

@@ -42,6 +42,9 @@ public:
     bool IsTrackerReached(const std::string& name) const override;
 
     void Reset() override;
+    // The statistics keep no clock of their own and trackers fire only on a
+    // set or change, so a step moves nothing here.
+    void Update(int /*dt*/) override {}
 
 private:
     struct StatTracker

@@ -53,6 +53,7 @@ public:
         values.clear();
         trackers.clear();
     }
+    void Update(int /*dt*/) override {}
 
     struct Tracker
     {

@@ -87,4 +87,6 @@ public:
     virtual bool IsTrackerReached(const std::string& /*name*/) const { return false; }
     // Every statistic back to 0 and every tracker gone.
     virtual void Reset() {}
+    // Once per step.
+    virtual void Update(int dt) = 0;
 };

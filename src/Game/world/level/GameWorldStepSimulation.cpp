@@ -95,12 +95,14 @@ void CGameWorld::UpdateSimulation(int dt)
     RemoveDeadEntities();
 
     // The end of the step in its order: the splat budget, the triggers, the
-    // splats' fading, the lights, the mutations, the scripts.
+    // splats' fading, the lights, the statistics, the mutations, the scripts.
     m_drawing->SetSplatBudget();
     if (ITriggerManager* triggers = m_services->Find<ITriggerManager>())
         triggers->Update(dt);
     m_drawing->UpdateSplatLayer(dt);
     m_drawing->GetLightMap().Update(dt);
+    if (IStatManager* stats = m_services->Find<IStatManager>())
+        stats->Update(dt);
     if (mutations)
         mutations->UpdateAIStats(dt);
     UpdateLevelScripts(dt);
