@@ -291,6 +291,28 @@ TEST_F(ScriptProceduresTest, CreateEntityMakesMarkersBrutesAndPointsWhereTheArea
     EXPECT_EQ(PendingEntitiesOf(*m_world).size(), before + 4);
 }
 
+// What a trigger makes is built as a level script's CreateEntity builds it:
+// it waits outside the spatial grid until the step merges it, a turret
+// stands finished, and a crate takes its name.
+TEST_F(ScriptProceduresTest, CreateEntityBuildsAsTheScriptsMakersDo)
+{
+    const char* const types[] = {"SpawnPoint", "DummyTarget", "Marker", "Turret", "CBPCrate"};
+    for (const char* type : types)
+    {
+        SCOPED_TRACE(type);
+        const std::string name = std::string("made") + type;
+        Run(std::string("<Proc type='CreateEntity'><type>") + type + "</type><id>" + name +
+            "</id><area radius='3'/></Proc>");
+        CEntity* made = World().GetEntityById(name);
+        ASSERT_NE(made, nullptr);
+        std::vector<CEntity*> inGrid;
+        World().GetSpatialGrid().QueryCircle(made->GetPos(), 5.0f, inGrid);
+        EXPECT_EQ(std::count(inGrid.begin(), inGrid.end(), made), 0) << "in the grid before the merge";
+        if (const auto* building = dynamic_cast<const IHumanBuilding*>(made))
+            EXPECT_TRUE(building->GetIsComplete());
+    }
+}
+
 TEST_F(ScriptProceduresTest, ALoopingCreateEntityMakesOneAtEachEvaluation)
 {
     Load("<T><Trigger loop='true'><Effects><Proc type='CreateEntity'><type>Marker</type><id>m</id>"

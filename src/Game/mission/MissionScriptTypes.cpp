@@ -20,7 +20,7 @@ constexpr float kNewPointBlastScale = 6.0f;
 
 // An alien point, raised to the level's highest hive level at once; its
 // hive takes the point's name.
-CEntity* MakeSpawnPoint(const ScriptEntityOrder& order)
+CEntity* CreateCapturePoint(const ScriptEntityOrder& order)
 {
     IEntityWorld& world = *order.world;
     auto* point = new CCapturePoint(&world, order.position);
@@ -47,7 +47,7 @@ CEntity* MakeMarineSpawnPoint(const ScriptEntityOrder& order)
 
 // A ring on the ground of the value's radius that a tip can point at; a
 // hidden one waits for the tip that shows it.
-CEntity* MakeMarker(const ScriptEntityOrder& order, bool visible)
+CEntity* CreateMarkerEntity(const ScriptEntityOrder& order, bool visible)
 {
     if (!std::isfinite(order.value) || order.value < 0.0f)
     {
@@ -65,9 +65,9 @@ CEntity* MakeMarker(const ScriptEntityOrder& order, bool visible)
 
 void RegisterMissionScriptTypes(CScriptEntityTypes& types)
 {
-    types.Register("SpawnPoint", &MakeSpawnPoint);
+    types.Register("SpawnPoint", &CreateCapturePoint);
     types.Register("MarineSpawnPoint", &MakeMarineSpawnPoint);
-    types.Register("Marker", [](const ScriptEntityOrder& order) { return MakeMarker(order, true); });
+    types.Register("Marker", [](const ScriptEntityOrder& order) { return CreateMarkerEntity(order, true); });
     types.Register("InvisibleMarker",
-                   [](const ScriptEntityOrder& order) { return MakeMarker(order, false); });
+                   [](const ScriptEntityOrder& order) { return CreateMarkerEntity(order, false); });
 }

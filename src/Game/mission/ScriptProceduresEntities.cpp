@@ -1,54 +1,30 @@
 // The procedures that act on the level's entities, and the notification
 // check through which triggers react to game events.
 
-#include "alien/BruteZombie.h"
 #include "engine/Log.h"
 #include "engine/Matrix3f.h"
 #include "map/VectorMap.h"
 #include "mission/InfoEntity.h"
-#include "mission/MarkerEntity.h"
 #include "mission/ScriptProcedures.h"
 #include "script/NotificationNames.h"
 #include "world/contracts/CapturePoint.h"
-#include "world/contracts/FlashRequest.h"
 #include "world/core/Entity.h"
 #include "world/core/EntityFactory.h"
 #include "world/core/EntityWorld.h"
-#include "world/contracts/HumanBuilding.h"
-#include "world/core/WorldServices.h"
+#include "world/core/ScriptEntityTypes.h"
 
 #include <tinyxml.h>
 
 #include <cstdlib>
+#include <map>
 
 namespace
 {
-// The physical explosion that marks a capture point raised by a trigger.
-constexpr float kNewPointBlastScale = 6.0f;
-
 // Reads the attribute as a number; a missing one, or one that does not begin
 // with a number, leaves value.
 void ReadAreaFloat(const TiXmlElement* area, const char* name, float& value)
 {
     LeadingDecimal(area->Attribute(name), value);
-}
-
-// A new entity of the class at the position, named, in the world; null
-// (logged by the factory) when the game has no such class.
-CEntity* MakeNamed(IEntityWorld& world, const char* className, const vect2f& position,
-                   const std::string& name, bool insertIntoGrid)
-{
-    CEntityFactory& factory = world.GetEntityFactory();
-    EntitySpawn spawn;
-    spawn.world = &world;
-    spawn.position = position;
-    CEntity* entity = factory.Create(className, spawn);
-    if (!entity)
-        return nullptr;
-    entity->SetName(name);
-    world.AddEntity(entity, insertIntoGrid);
-    factory.RunAfterAdd(className, entity);
-    return entity;
 }
 } // namespace
 
@@ -91,49 +67,26 @@ std::string CSProcCreateEntity::Execute(int)
         }
     }
 
-    if (m_entityType == "SpawnPoint")
-    {
-        CEntity* point = MakeNamed(world, "CCapturePoint", position, m_id, true);
-        if (ICapturePoint* capture = dynamic_cast<ICapturePoint*>(point))
-        {
-            capture->SetDestination(position);
-            capture->UpgradeHiveTo(world.GetMaxHiveLevel());
-            if (CEntity* hive = capture->GetHive())
-                hive->SetName(m_id);
-        }
-        if (point)
-            if (IEffectSpawner* effects = world.GetServices().Find<IEffectSpawner>())
-                effects->Flash(FlashRequest::PhysicalExplosion(position, kNewPointBlastScale));
-    }
-    else if (m_entityType == "DummyTarget")
-    {
-        MakeNamed(world, "CDummyTarget", position, m_id, true);
-    }
-    else if (m_entityType == "Marker")
-    {
-        auto* marker = new CMarkerEntity(&world, position, radius);
-        marker->SetName(m_id);
-        world.AddEntity(marker, true);
-    }
-    else if (m_entityType == "Brutes")
-    {
-        CreateBruteZombies(world, position, radius);
-    }
-    else if (m_entityType == "Turret")
-    {
-        if (IHumanBuilding* turret =
-                dynamic_cast<IHumanBuilding*>(MakeNamed(world, "CTurret", position, m_id, true)))
-            turret->CompleteBuilding();
-    }
-    else if (m_entityType == "CBPCrate")
-    {
-        MakeNamed(world, "CBPCrate", position, m_id, false);
-    }
-    else
+    // The same makers as the level scripts' CreateEntity, under the same
+    // type names but for the crate's, so a kind is built one way whoever
+    // asks for it.
+    static const std::map<std::string, std::string> kScriptTypes = {
+        {"SpawnPoint", "SpawnPoint"}, {"DummyTarget", "DummyTarget"}, {"Marker", "Marker"},
+        {"Brutes", "Brutes"},         {"Turret", "Turret"},           {"CBPCrate", "BPCrate"},
+    };
+    const auto type = kScriptTypes.find(m_entityType);
+    if (type == kScriptTypes.end())
     {
         CLog::GetInstance().Printf("Trigger \"%s\": CreateEntity of unknown type \"%s\"",
                                    m_trigger.GetId().c_str(), m_entityType.c_str());
+        return ProcResult(true);
     }
+    ScriptEntityOrder order;
+    order.world = &world;
+    order.name = m_id;
+    order.position = position;
+    order.value = radius;
+    world.GetEntityFactory().GetScriptEntityTypes().Create(type->second, order);
     return ProcResult(true);
 }
 
