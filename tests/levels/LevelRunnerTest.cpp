@@ -280,6 +280,20 @@ protected:
         unsetenv("KRELVANE_NO_MESSAGE_BOXES");
     }
 
+    // A new host with the level the parameters launch, entered. Call through
+    // ASSERT_NO_FATAL_FAILURE: world is null when the level did not start.
+    void StartLevel(const CParamMap& params, CGameState*& state, CGameWorld*& world)
+    {
+        world = nullptr;
+        m_host = std::make_unique<CStackHost>();
+        state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
+        CGameWorld* launched = GameWorldOf(state);
+        ASSERT_NE(nullptr, launched);
+        ASSERT_FALSE(state->HasFailed()) << m_log.Text();
+        state->Enter(0);
+        world = launched;
+    }
+
     CGLTestContext m_gl;
     CAliasScope m_root{"ROOT", KRELVANE_GAME_DIR};
     CAliasScope m_data{"DATA", std::string(KRELVANE_GAME_DIR) + "/Data"};
@@ -484,12 +498,9 @@ TEST_F(FirstSkirmishTest, WithNoInputTheSquadHoldsItsPointForThreeMinutes)
             SCOPED_TRACE(std::string(level) + " seed " + seed);
             CParamMap params = LaunchOf(level);
             params.SetParam("LevelSeed", seed);
-            m_host = std::make_unique<CStackHost>();
-            CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
-            CGameWorld* world = GameWorldOf(state);
-            ASSERT_NE(nullptr, world);
-            ASSERT_FALSE(state->HasFailed()) << m_log.Text();
-            state->Enter(0);
+            CGameState* state = nullptr;
+            CGameWorld* world = nullptr;
+            ASSERT_NO_FATAL_FAILURE(StartLevel(params, state, world));
             CScriptedPlayer player(*state, *world, kStep);
             const size_t landed = player.Squad().size();
             ASSERT_GT(landed, 0u);
@@ -528,11 +539,9 @@ class LandfallTest : public LevelRunner
 TEST_F(LandfallTest, TheHiveLineTicksWithTheDestroyedHiveCount)
 {
     const std::string level = "missions/mission0.lua";
-    CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), LaunchOf(level))));
-    CGameWorld* world = GameWorldOf(state);
-    ASSERT_NE(nullptr, world);
-    ASSERT_FALSE(state->HasFailed()) << m_log.Text();
-    state->Enter(0);
+    CGameState* state = nullptr;
+    CGameWorld* world = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartLevel(LaunchOf(level), state, world));
     CScriptedPlayer player(*state, *world, kStep);
     std::unique_ptr<CLevelPlan> plan = MakeLevelPlan(level);
     ASSERT_NE(nullptr, plan);
@@ -597,12 +606,9 @@ TEST_F(AbandonedMissionTest, PaysTheShareOfTheContractTheSquadEarned)
         CParamMap params = campaign.MakeLaunchParams(campaign.CreateLessonNode(*mission));
         params.SetParam("LevelSeed", "20261215");
 
-        m_host = std::make_unique<CStackHost>();
-        CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
-        CGameWorld* world = GameWorldOf(state);
-        ASSERT_NE(nullptr, world);
-        ASSERT_FALSE(state->HasFailed()) << m_log.Text();
-        state->Enter(0);
+        CGameState* state = nullptr;
+        CGameWorld* world = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartLevel(params, state, world));
         CScriptedPlayer player(*state, *world, kStep);
         player.Step(10000 / kStep);
         // The hive counted as the squad's kill while the level plays on:
@@ -657,12 +663,9 @@ TEST_F(SkirmishStartTest, WithNoInputNoMarineFallsBeforeThePlayerCanAct)
             SCOPED_TRACE(level + " seed " + seed);
             CParamMap params = LaunchOf(level);
             params.SetParam("LevelSeed", seed);
-            m_host = std::make_unique<CStackHost>();
-            CGameState* state = m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), params)));
-            CGameWorld* world = GameWorldOf(state);
-            ASSERT_NE(nullptr, world);
-            ASSERT_FALSE(state->HasFailed()) << m_log.Text();
-            state->Enter(0);
+            CGameState* state = nullptr;
+            CGameWorld* world = nullptr;
+            ASSERT_NO_FATAL_FAILURE(StartLevel(params, state, world));
             CScriptedPlayer player(*state, *world, kStep);
             const size_t landed = player.Squad().size();
             ASSERT_GT(landed, 0u);
@@ -685,12 +688,9 @@ class ArrowReadingTest : public LevelRunner
 
 TEST_F(ArrowReadingTest, AnArrowNamesWhatItPointsAtAndLeadsTheViewBackToIt)
 {
-    CGameState* state = m_host->PlaceState(
-        ReleaseAsState(MakeLaunchedWorld(m_host.get(), LaunchOf("tutorials/tutorial_weapons.lua"))));
-    CGameWorld* world = GameWorldOf(state);
-    ASSERT_NE(nullptr, world);
-    ASSERT_FALSE(state->HasFailed()) << m_log.Text();
-    state->Enter(0);
+    CGameState* state = nullptr;
+    CGameWorld* world = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartLevel(LaunchOf("tutorials/tutorial_weapons.lua"), state, world));
     CScriptedPlayer player(*state, *world, kStep);
     const auto isFlamerCrate = [](const CEntity& entity)
     {
