@@ -487,6 +487,47 @@ TEST_F(EntityTest, LevelPropertiesReadWhatIsThereAndInvisibleOnlyFromExactlyTrue
     EXPECT_EQ(unparsable->GetPos(), vect2f(2, 3));
 }
 
+TEST_F(EntityTest, LevelNumbersReadTheirLeadingNumberOrZeroAsAtofAndAtoiDo)
+{
+    // Every entity starts at angle 30, at (2, 3), on no team, so that a
+    // property left unread shows as unchanged.
+    struct Case
+    {
+        const char* xml;
+        float angle;
+        vect2f pos;
+        int team;
+    };
+    const Case cases[] = {
+        {"<o><angle>abc</angle></o>", 0.0f, vect2f(2, 3), TEAM_NONE},
+        {"<o><angle>12.5deg</angle></o>", 12.5f, vect2f(2, 3), TEAM_NONE},
+        {"<o><angle/></o>", 0.0f, vect2f(2, 3), TEAM_NONE},
+        {"<o><angle>  -4e1</angle></o>", -40.0f, vect2f(2, 3), TEAM_NONE},
+        {"<o><position x=\"5px\" y=\"abc\"/></o>", 30.0f, vect2f(5, 0), TEAM_NONE},
+        {"<o><position x=\"\" y=\" 0x10\"/></o>", 30.0f, vect2f(0, 16), TEAM_NONE},
+        {"<o><team>1abc</team></o>", 30.0f, vect2f(2, 3), TEAM_RED},
+        {"<o><team>blue</team></o>", 30.0f, vect2f(2, 3), TEAM_BLUE},
+        {"<o><team>1.9</team></o>", 30.0f, vect2f(2, 3), TEAM_RED},
+        {"<o><team>+0</team></o>", 30.0f, vect2f(2, 3), TEAM_BLUE},
+        // Beyond every number: the entity keeps what it had.
+        {"<o><angle>nan</angle><position x=\"inf\" y=\"1\"/></o>", 30.0f, vect2f(2, 3), TEAM_NONE},
+        {"<o><angle>1e999</angle></o>", 30.0f, vect2f(2, 3), TEAM_NONE},
+        // A coordinate that is not there at all has no text to read.
+        {"<o><position x=\"7\"/></o>", 30.0f, vect2f(2, 3), TEAM_NONE},
+    };
+    for (const Case& c : cases)
+    {
+        TiXmlDocument doc;
+        doc.Parse(c.xml);
+        CTestEntity* entity = Make(vect2f(2, 3));
+        entity->SetAngle(30.0f);
+        entity->LoadFromXML(doc.RootElement());
+        EXPECT_EQ(entity->GetAngle(), c.angle) << c.xml;
+        EXPECT_EQ(entity->GetPos(), c.pos) << c.xml;
+        EXPECT_EQ(entity->GetTeam(), c.team) << c.xml;
+    }
+}
+
 namespace
 {
 // The base update's countdowns, open to set one at a time.

@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <climits>
 #include <cstdlib>
 
 namespace
@@ -474,19 +473,20 @@ void CEntity::LoadFromXML(const TiXmlElement* element)
         const char* value = child->GetText();
         return value ? value : "";
     };
-    // A hand-edited level may hold a typo; the property is skipped (and said
-    // so) rather than read as 0, which would put the entity at the map's
-    // corner or on team 0.
+    // Numbers are read as atof and atoi read them: the leading number, 0 for
+    // text without one. Only a value beyond every number (an infinity or a
+    // NaN, which atof also reads) is skipped, and said so: an entity there
+    // would stand at no place on the map. So is a position that lacks a
+    // coordinate, which has no text to read at all.
     auto skip = [this](const char* property, const char* value)
     {
-        CLog::GetInstance().Printf("Entity %s: the property %s \"%s\" is not readable; skipped", m_id.c_str(),
-                                   property, value);
+        CLog::GetInstance().Printf("Entity %s: the property %s \"%s\" is not a finite number; skipped",
+                                   m_id.c_str(), property, value);
     };
     if (const char* angle = text("angle"))
     {
-        char* end = nullptr;
-        const float value = std::strtof(angle, &end);
-        if (end != angle && std::isfinite(value))
+        const float value = TextToFloat(angle, 0.0f);
+        if (std::isfinite(value))
             m_angle = value;
         else
             skip("angle", angle);
@@ -495,23 +495,17 @@ void CEntity::LoadFromXML(const TiXmlElement* element)
     {
         const char* x = position->Attribute("x");
         const char* y = position->Attribute("y");
-        char* endX = nullptr;
-        char* endY = nullptr;
-        const float px = x ? std::strtof(x, &endX) : 0.0f;
-        const float py = y ? std::strtof(y, &endY) : 0.0f;
-        if (x && y && endX != x && endY != y && std::isfinite(px) && std::isfinite(py))
+        const float px = TextToFloat(x, 0.0f);
+        const float py = TextToFloat(y, 0.0f);
+        if (!x || !y)
+            skip("position", "without x and y");
+        else if (std::isfinite(px) && std::isfinite(py))
             m_pos.Set(px, py);
         else
-            skip("position", x && y ? (endX == x ? x : y) : "without x and y");
+            skip("position", std::isfinite(px) ? y : x);
     }
     if (const char* team = text("team"))
-    {
-        long value = 0;
-        if (TextToWholeInt(team, value) && value >= INT_MIN && value <= INT_MAX)
-            m_team = static_cast<TeamId>(value);
-        else
-            skip("team", team);
-    }
+        m_team = static_cast<TeamId>(TextToInt(team, 0));
     if (const char* id = text("id"))
         m_id = id;
     if (const char* invisible = text("invisible"))
