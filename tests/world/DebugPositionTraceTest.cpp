@@ -144,6 +144,15 @@ TEST(DebugPositionTrace, PlaybackFindsTheFirstStepThatParts)
              return r;
          },
          1, 3},
+        {"a standstill of -0 where 0 was recorded",
+         [](int s)
+         {
+             auto r = StepRecords(s);
+             r[0].vy = -0.0f;
+             r[1].vx = -0.0f;
+             return r;
+         },
+         -1, -1},
         {"entities in another order",
          [](int s)
          {

@@ -12,10 +12,10 @@ namespace
 {
 bool SameRecord(const DebugPositionRecord& a, const DebugPositionRecord& b)
 {
-    // Bit for bit: a desync shows in the last bit of a float first.
-    return a.key == b.key && a.hitPoints == b.hitPoints && FloatBits(a.px) == FloatBits(b.px) &&
-           FloatBits(a.py) == FloatBits(b.py) && FloatBits(a.vx) == FloatBits(b.vx) &&
-           FloatBits(a.vy) == FloatBits(b.vy);
+    // Exactly equal as floats: a desync shows in the last bit first, while a
+    // velocity of -0 is the same standstill as 0.
+    return a.key == b.key && a.hitPoints == b.hitPoints && a.px == b.px && a.py == b.py && a.vx == b.vx &&
+           a.vy == b.vy;
 }
 } // namespace
 

@@ -67,7 +67,8 @@ public:
     void EndStep(int32_t gameTime);
     // Recording: adds a record; past kCapacity the step's records are dropped.
     void RecordEntityPosition(const DebugPositionRecord& record);
-    // Playback: false when the next stored record differs in any bit or the
+    // Playback: false when the next stored record differs (its floats
+    // compared as floats, so 0 and -0 agree and a NaN never does) or the
     // step's frame has run out of records.
     bool CheckEntityPosition(const DebugPositionRecord& record);
     // Playback: true once the file has no further frame.
