@@ -140,11 +140,21 @@ TEST_F(WorldFeedbackTest, WavesCentreOnTheirCounters)
     m_world->GetHudLink().ShowEventWave(); // no "EventIndicator": nothing
     const std::vector<CUIImageWave*> waves = Waves();
     ASSERT_EQ(waves.size(), 2u);
-    // AP 5 of 10: the middle of the meter; 0.6 of its diagonal.
+    // AP 5 of 10: the middle of the meter; 0.6 of its diagonal, measured
+    // exactly (the fast inverse square root is off by a tenth of a pixel).
     EXPECT_EQ(waves[0]->GetPosition(), vect2f(150, 25));
-    EXPECT_NEAR(waves[0]->GetInnerRadius(), 0.6f * std::sqrt(100.0f * 100.0f + 30.0f * 30.0f), 0.2f);
+    EXPECT_EQ(waves[0]->GetInnerRadius(), 0.6f * std::sqrt(100.0f * 100.0f + 30.0f * 30.0f));
     EXPECT_EQ(waves[1]->GetPosition(), vect2f(320, 25));
-    EXPECT_NEAR(waves[1]->GetInnerRadius(), 1.2f * 50.0f, 0.2f);
+    EXPECT_EQ(waves[1]->GetInnerRadius(), 1.2f * 50.0f);
+
+    // AP 1 of 3: a third of the way along, the meter's width times the AP
+    // over the maximum (a product with a rounded third is a bit off).
+    m_world->GetCounters().SetMaxResources(3);
+    m_world->GetCounters().ChangeResources(1 - m_world->GetCounters().GetResources());
+    m_world->GetHudLink().ShowAmmoGain(false);
+    ASSERT_EQ(Waves().size(), 3u);
+    const float width = 100.0f;
+    EXPECT_EQ(Waves()[2]->GetPosition(), vect2f(100.0f + width * 1 / 3, 25));
 }
 
 TEST_F(WorldFeedbackTest, WavesStandWhereTheRootSeesTheirCounters)

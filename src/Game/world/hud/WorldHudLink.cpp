@@ -17,6 +17,7 @@
 #include "world/hud/HudInput.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -26,7 +27,17 @@ constexpr float kPickupMargin = 5.0f;
 constexpr int kAmmoArrowMs = 5000;
 // ... and at the BP counter after a build-point shortage.
 constexpr int kShortageArrowMs = 5000;
-constexpr float kCounterWaveFactor = 1.2f;
+// The gain waves' radii, times their counter's diagonal.
+constexpr float kGainWaveFactor = 1.2f;
+constexpr float kAmmoWaveFactor = 0.6f;
+const char* const kResourceGroup = "ResourceGroup";
+
+// The length of a widget's diagonal, its width taken as a size.
+float Diagonal(const rectf& bounds)
+{
+    return vect2f(std::fabs(bounds.maxX - bounds.minX), bounds.maxY - bounds.minY).Length();
+}
+
 // The event indicator's wave, times the indicator's diagonal.
 constexpr float kEventWaveFactor = 1.2f;
 
@@ -107,17 +118,25 @@ void CWorldHudLink::ShowTooltip(const std::string& text, const vect2f& point, co
 
 void CWorldHudLink::ShowBuildPointGain()
 {
-    AddCounterWave("BPInfoWave", "ResourceGroup", "bp_counter", 1.2f);
+    rectf bounds;
+    if (CUIElement* counter = FindCounter("bp_counter", bounds))
+        AddWave("BPInfoWave", counter, kGainWaveFactor * Diagonal(bounds), bounds.GetCentre());
 }
 
 void CWorldHudLink::ShowAmmoGain(bool withArrow)
 {
-    // Centred on the last point gained along the meter.
-    const CWorldCounters& counters = m_counters;
-    const float fill = counters.GetMaxResources() > 0
-                           ? static_cast<float>(counters.GetResources()) / counters.GetMaxResources()
-                           : 0.0f;
-    AddCounterWave("APInfoWave", "ResourceGroup", "ammo_counter", 0.6f, fill);
+    rectf bounds;
+    if (CUIElement* counter = FindCounter("ammo_counter", bounds))
+    {
+        // Centred on the last point gained along the meter; a meter of no
+        // points has none to show, and the wave stands at its left end.
+        const int resources = m_counters.GetResources();
+        const int maximum = m_counters.GetMaxResources();
+        const float x =
+            maximum > 0 ? bounds.minX + (bounds.maxX - bounds.minX) * resources / maximum : bounds.minX;
+        AddWave("APInfoWave", counter, kAmmoWaveFactor * Diagonal(bounds),
+                vect2f(x, (bounds.minY + bounds.maxY) / 2.0f));
+    }
     if (withArrow)
         SetUIArrowGuide("ResourceGroup", "ammo_counter", true, kAmmoArrowMs);
 }
@@ -175,24 +194,24 @@ void CWorldHudLink::AddEventWave(bool fromRim)
     m_root->AddChild(wave, "");
 }
 
-void CWorldHudLink::AddCounterWave(const std::string& colour, const std::string& group,
-                                   const std::string& widget, float radiusFactor, float along)
+CUIElement* CWorldHudLink::FindCounter(const std::string& widget, rectf& bounds) const
 {
-    CUIElement* counter = FindWidget(widget, group);
+    CUIElement* counter = FindWidget(widget, kResourceGroup);
     if (!counter)
-        return;
+        return nullptr;
     // A group's widget has its bounds in the group's coordinates; the wave
     // lives in the root's.
-    rectf bounds = counter->GetBounds();
-    if (!group.empty())
-        bounds = FindWidget(group)->ToCUIGroup()->RectToOuter(bounds);
-    const vect2f diagonal(bounds.maxX - bounds.minX, bounds.maxY - bounds.minY);
+    bounds = FindWidget(kResourceGroup)->ToCUIGroup()->RectToOuter(counter->GetBounds());
+    return counter;
+}
+
+void CWorldHudLink::AddWave(const std::string& colour, CUIElement* target, float radius, const vect2f& centre)
+{
     auto* wave = new CUIImageWave(m_root);
     wave->SetColour(CColourManager::GetInstance().GetColour(colour));
-    wave->SetRadius(radiusFactor / FastInvSqrt(diagonal.LengthSq()));
-    wave->SetPosition(
-        vect2f(bounds.minX + (bounds.maxX - bounds.minX) * along, (bounds.minY + bounds.maxY) / 2.0f));
-    wave->SetTarget(counter);
+    wave->SetRadius(radius);
+    wave->SetPosition(centre);
+    wave->SetTarget(target);
     m_root->AddChild(wave, "");
 }
 
@@ -213,7 +232,13 @@ void CWorldHudLink::ShowInsufficientBuildPoints(bool showArrow, int missing)
     const std::string text =
         missing < 1 ? std::string("Insufficient Build Points") : "Need " + std::to_string(missing) + " BP";
     m_world.AddNotice(text, true);
-    AddCounterWave("BPProblemWave", "ResourceGroup", "bp_counter", kCounterWaveFactor);
+    rectf bounds;
+    if (CUIElement* counter = FindCounter("bp_counter", bounds))
+    {
+        // This one measures the diagonal the fast way.
+        const float diagonal = vect2f(bounds.maxX - bounds.minX, bounds.maxY - bounds.minY).FLength();
+        AddWave("BPProblemWave", counter, kGainWaveFactor * diagonal, bounds.GetCentre());
+    }
     if (showArrow)
         SetUIArrowGuide("ResourceGroup", "bp_counter", true, kShortageArrowMs);
 }

@@ -85,12 +85,6 @@ public:
     // spreads from the centre by 1.2 times the diagonal.
     void ShowEventWave();
     void MakeEventInfoWave();
-    // A new wave in the colour at the widget of the group (or of the root,
-    // group ""), radius radiusFactor x the widget's diagonal, centred along
-    // of the way across it at mid-height; all in the root's coordinates.
-    // Nothing without the widget.
-    void AddCounterWave(const std::string& colour, const std::string& group, const std::string& widget,
-                        float radiusFactor, float along = 0.5f);
     // "ammo_counter" shows large points while the AP maximum is 10 or less.
     void RefreshAmmoCounterStyle();
     // A purchase failed for lack of BP: the notice ("Need <n> BP", or
@@ -157,6 +151,11 @@ public:
 private:
     // The event wave: from a ring round the indicator (fromRim) or from its centre.
     void AddEventWave(bool fromRim);
+    // A counter of "ResourceGroup" and its bounds in the root's coordinates;
+    // null without it.
+    CUIElement* FindCounter(const std::string& widget, rectf& bounds) const;
+    // A new wave in the colour, following the target, in the root's coordinates.
+    void AddWave(const std::string& colour, CUIElement* target, float radius, const vect2f& centre);
     // What a highlight or guide arrow points at.
     struct HighlightTarget
     {
