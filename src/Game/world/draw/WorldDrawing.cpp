@@ -198,7 +198,7 @@ void CWorldDrawing::Draw()
         CTextureManager::GetInstance().DrawDebugBars();
     }
     if (m_fadeOutCounter != m_fadeOutPeriod)
-        DrawFade();
+        DrawEndFade();
     DrawSoftwareCursor();
 }
 
@@ -341,7 +341,7 @@ bool CWorldDrawing::AdvanceFadeOut(int dt)
     return true;
 }
 
-void CWorldDrawing::DrawFade()
+void CWorldDrawing::DrawEndFade()
 {
     const float alpha = 1.0f - static_cast<float>(m_fadeOutCounter) / static_cast<float>(m_fadeOutPeriod);
     glPushMatrix();

@@ -190,7 +190,7 @@ private:
     // "SystemFontSmall" (debug view 2).
     void DrawStatsOverlay();
     void DrawGpuMemoryOverlay();
-    void DrawFade();
+    void DrawEndFade();
     void DrawSoftwareCursor();
 
     Level m_level;

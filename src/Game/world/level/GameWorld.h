@@ -474,7 +474,7 @@ private:
 
     void DrainInputQueue();
     void PlaceAudioListener();
-    void UpdateEndOfMission(int dt);
+    void UpdateEndOfGame(int dt);
     void RefreshHudCounters();
     void UpdateAmmunition(int dt);
     void ShowFastRearm();

@@ -80,7 +80,7 @@ bool CGameWorld::Update(int dt)
         if (!m_paused && !m_overlayActive && !SteamAchievements::GetInstance().IsOverlayActive())
             UpdateSimulation(dt);
 
-        UpdateEndOfMission(dt);
+        UpdateEndOfGame(dt);
         if (m_inputHandler)
             m_inputHandler->UpdatePointerTargets();
         if (PruneHandleList(m_selection) && m_inputHandler)
@@ -178,7 +178,7 @@ void CGameWorld::PlaceAudioListener()
     audio.SetCameraFrame(pos.x - halfWidth, pos.x + halfWidth, pos.y - halfHeight, pos.y + halfHeight);
 }
 
-void CGameWorld::UpdateEndOfMission(int dt)
+void CGameWorld::UpdateEndOfGame(int dt)
 {
     if (m_gamePhase == GS_RUNNING || m_drawing->GetFadeOutCounter() == 0)
         return;
