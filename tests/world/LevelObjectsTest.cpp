@@ -582,7 +582,7 @@ TEST_F(LevelObjectsTest, HeldPointsCarryTheirMarksUnderIdsOfTheirOwn)
             world->GetEntityHandleTable().Remove(world->GetEntityByIndex(c.removed)->GetHandleKey());
         TiXmlElement layer("svg:g");
         std::set<std::string> ids;
-        world->GetLevelObjects().ExportCapturePointsSVG(&layer, ids);
+        world->GetLevelObjects().ExportObjectsToSVG(&layer, ids);
         std::vector<std::pair<std::string, std::string>> written;
         for (const TiXmlElement* use = layer.FirstChildElement(); use; use = use->NextSiblingElement())
             written.emplace_back(use->Attribute("id"), use->Attribute("xlink:href"));

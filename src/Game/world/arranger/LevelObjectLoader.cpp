@@ -405,7 +405,7 @@ std::string TakeId(int number, int& spare, std::set<std::string>& takenIds)
 }
 } // namespace
 
-void CLevelObjectLoader::ExportCapturePointsSVG(TiXmlElement* group, std::set<std::string>& takenIds) const
+void CLevelObjectLoader::ExportObjectsToSVG(TiXmlElement* group, std::set<std::string>& takenIds) const
 {
     const CRoleIndex& roles = m_level.world.GetRoles();
     const std::vector<int>& keys = roles.GetKeys(ER_CAPTURE_POINT);
@@ -471,7 +471,7 @@ bool CLevelObjectLoader::ExportLevelSVG(const std::string& outputPath) const
             }
         }
         else if (label == "Objects")
-            ExportCapturePointsSVG(group, ids);
+            ExportObjectsToSVG(group, ids);
     }
     if (!SaveXmlFile(outputPath, document))
     {

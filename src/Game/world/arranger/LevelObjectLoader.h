@@ -70,7 +70,7 @@ public:
     // for a point the marines hold, its flag and banner (5000 + count and the
     // next). An id in takenIds (which receives the new ones) is replaced by
     // a free one.
-    void ExportCapturePointsSVG(TiXmlElement* group, std::set<std::string>& takenIds) const;
+    void ExportObjectsToSVG(TiXmlElement* group, std::set<std::string>& takenIds) const;
 
 private:
     Level m_level;
