@@ -130,12 +130,25 @@ ScriptMgr:SetUpdateCallback(Tick)
     EXPECT_EQ(Global("Count"), 1);
     EXPECT_EQ(m_manager.GetUpdateCallbackCount(), 0u);
 
+    // Removed while not yet set, then set in the same step: the removal
+    // still applies at the next update, before the callbacks run.
+    Run("ScriptMgr:RemoveUpdateCallback(Tick) ScriptMgr:SetUpdateCallback(Tick)");
+    Steps(1);
+    EXPECT_EQ(Global("Count"), 1);
+    EXPECT_EQ(m_manager.GetUpdateCallbackCount(), 0u);
+    // That removal is spent: the function set afterwards stays.
+    Run("ScriptMgr:SetUpdateCallback(Tick)");
+    Steps(2);
+    EXPECT_EQ(Global("Count"), 3);
+    Run("ScriptMgr:RemoveUpdateCallback(Tick)");
+    Steps(1);
+
     // A removal asked for during the pass waits for the next update.
     Run("ScriptMgr:SetUpdateCallback(Remover) ScriptMgr:SetUpdateCallback(Tick)");
     Steps(1);
-    EXPECT_EQ(Global("Count"), 2);
+    EXPECT_EQ(Global("Count"), 4);
     Steps(1);
-    EXPECT_EQ(Global("Count"), 2);
+    EXPECT_EQ(Global("Count"), 4);
 }
 
 TEST_F(LevelScriptManagerTest, DelayedCallsFireWhenTheirTimeHasPassed)

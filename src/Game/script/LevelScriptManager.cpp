@@ -35,9 +35,13 @@ bool ObjectToInt(const luabind::object& value, int& out)
 constexpr long long kInstructionsPerCallback = 100;
 constexpr long long kInstructionsPerRegistration = 1000;
 
-// Its address is the registry key of the state's table of present update
-// callbacks: function -> true, or false once its removal was asked for.
+// Its address is the registry key of the state's table of update callbacks:
+// function -> true while in the list, false while in the list with its
+// removal asked for, 0 while not in the list with its removal asked for (a
+// removal asked for before the set still removes the function at the next
+// update).
 const char kCallbackSetKey = 0;
+const lua_Integer kRemovalOfAbsent = 0;
 
 // Pushes the table (made on first use, which only a call from the script
 // does: making it may fail for memory, which only a protected call survives).
@@ -219,6 +223,19 @@ void LevelScriptManager::RemoveMarkedCallbacks()
                         }
                         return removed;
                     });
+    // The removals of functions that were not in the list are spent too.
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0)
+    {
+        const bool absent = lua_type(L, -1) == LUA_TNUMBER;
+        lua_pop(L, 1);
+        if (absent)
+        {
+            lua_pushvalue(L, -1);
+            lua_pushnil(L);
+            lua_rawset(L, -4);
+        }
+    }
     lua_pop(L, 1);
 }
 
@@ -333,12 +350,15 @@ void LevelScriptManager::SetUpdateCallback(const luabind::object& function)
     CScriptBudget::Charge(L, kInstructionsPerRegistration);
     function.push(L);
     lua_rawget(L, -2);
-    const bool present = !lua_isnil(L, -1);
+    const bool present = lua_isboolean(L, -1);
+    // Not in the list, but its removal asked for since the last update: it
+    // joins the list, and that removal takes it out again.
+    const bool removalDue = lua_type(L, -1) == LUA_TNUMBER;
     lua_pop(L, 1);
     if (!present)
     {
         function.push(L);
-        lua_pushboolean(L, 1);
+        lua_pushboolean(L, removalDue ? 0 : 1);
         lua_rawset(L, -3);
         luabind::object kept = function;
         MoveToMainThread(kept);
@@ -354,17 +374,29 @@ void LevelScriptManager::RemoveUpdateCallback(const luabind::object& function)
     if (!IsLuaFunction(function))
         return;
     lua_State* L = function.interpreter();
-    if (!PushCallbackSet(L, false))
+    if (!PushCallbackSet(L, true))
         return;
     function.push(L);
     lua_rawget(L, -2);
-    const bool present = lua_toboolean(L, -1) != 0;
+    const int type = lua_type(L, -1);
+    const bool inList = type == LUA_TBOOLEAN && lua_toboolean(L, -1);
+    const bool known = type != LUA_TNIL;
     lua_pop(L, 1);
-    if (present)
+    if (inList)
     {
         // An existing key changes its value: no allocation.
         function.push(L);
         lua_pushboolean(L, 0);
+        lua_rawset(L, -3);
+        ++m_callbacksToRemove;
+    }
+    else if (!known)
+    {
+        // Not in the list (yet): the removal still applies at the next
+        // update, to the function set again before it.
+        CScriptBudget::Charge(L, kInstructionsPerRegistration);
+        function.push(L);
+        lua_pushinteger(L, kRemovalOfAbsent);
         lua_rawset(L, -3);
         ++m_callbacksToRemove;
     }

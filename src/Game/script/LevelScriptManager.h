@@ -91,7 +91,8 @@ public:
     // Whether the function is already present is a look-up in a table the
     // state keeps, not a comparison with each present callback.
     void SetUpdateCallback(const luabind::object& function);
-    // Takes effect at the start of the next update.
+    // Takes effect at the start of the next update, also when the function
+    // is set only after the removal was asked for.
     void RemoveUpdateCallback(const luabind::object& function);
     void DoDelayedCall(const luabind::object& delay, const luabind::object& function);
     // As DoDelayedCall, but the first call comes at the next pass over the
