@@ -398,7 +398,7 @@ TEST_F(LevelScriptManagerTest, TerminateScriptIsFinal)
     EXPECT_TRUE(m_manager.GetIsTerminated());
 }
 
-TEST_F(LevelScriptManagerTest, ScriptFilesComeThroughTheDataReaderWithTheirNames)
+TEST_F(LevelScriptManagerTest, ScriptFilesComeThroughTheDataReaderAndRunAsText)
 {
     CTempDir dir;
     CAliasScope alias("LEVELTEST", dir.Path());
@@ -410,7 +410,9 @@ TEST_F(LevelScriptManagerTest, ScriptFilesComeThroughTheDataReaderWithTheirNames
     EXPECT_TRUE(m_manager.LoadScriptFile("LEVELTEST:level.lua"));
     EXPECT_EQ(m_host.SubscriberCount(), 1u);
     EXPECT_FALSE(m_manager.LoadScriptFile("LEVELTEST:broken.lua"));
-    EXPECT_TRUE(m_log.Contains("LuaObject::LoadBuffer failed: LEVELTEST:broken.lua:3: no map"))
+    // Run as text: the chunk is named by its own first line.
+    EXPECT_TRUE(m_log.Contains("LuaObject::LoadBuffer failed: [string \"Level = {}...\"]:3: no map\n"
+                               "LevelScriptManager: the script \"LEVELTEST:broken.lua\" failed to run\n"))
         << m_log.Text();
     EXPECT_FALSE(m_manager.LoadScriptFile("LEVELTEST:level.txt"));
     EXPECT_TRUE(m_log.Contains("\"LEVELTEST:level.txt\" is no .lua script"));

@@ -150,8 +150,14 @@ bool LevelScriptManager::LoadScriptFile(const std::string& aliasedPath)
         CLog::GetInstance().Printf("LevelScriptManager: cannot read the script \"%s\"", aliasedPath.c_str());
         return false;
     }
-    if (!LuaObject::LoadBuffer(file->data.get(), static_cast<size_t>(file->length), "@" + aliasedPath))
+    // Run as any script text is: a string chunk named by its own text, so
+    // the line after LuaObject's says which file it was.
+    if (!LuaObject::LoadBuffer(file->data.get()))
+    {
+        CLog::GetInstance().Printf("LevelScriptManager: the script \"%s\" failed to run",
+                                   aliasedPath.c_str());
         return false;
+    }
     PurgeDelegates();
     m_errorsAtLoad = m_state ? GetLuaErrorCount(m_state) : -1;
     return true;

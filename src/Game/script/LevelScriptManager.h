@@ -51,8 +51,10 @@ public:
     bool LoadBuffer(const char* text);
     bool LoadFile(const std::string& path);
     // A level or additional script read through the data-file reader (path
-    // aliases resolve). Only ".lua" files; an unreadable file, another
-    // extension or a failing script give false with a log line naming it.
+    // aliases resolve) and run as LoadBuffer runs text, so its messages read
+    // [string "first line..."]:line. Only ".lua" files; an unreadable file or
+    // another extension give false with a log line naming it, a failing
+    // script false with LuaObject's line and one naming the file.
     bool LoadScriptFile(const std::string& aliasedPath);
 
     // One world step: subscriptions purged and joined, removals applied, the
