@@ -153,6 +153,20 @@ TEST_F(ScriptLibrariesTest, LogWritesOneLine)
     EXPECT_EQ(log.Text(), "hive 3 spawned\n");
 }
 
+// Log takes one text: anything else stops the calling chunk, as a call that
+// matches no binding does, and writes nothing of its own.
+TEST_F(ScriptLibrariesTest, LogOfAnythingButOneTextIsAnError)
+{
+    for (const char* call : {"Log(3)", "Log('a', 'b')", "Log()", "Log(nil)", "Log({})"})
+    {
+        CLogCapture log;
+        EXPECT_FALSE(m_lua.LoadBuffer((std::string(call) + " After = true").c_str())) << call;
+        EXPECT_FALSE(LuaTable::GetBool(Globals(), "After")) << call;
+        EXPECT_TRUE(log.Contains("LuaObject::LoadBuffer failed: ")) << call << ": " << log.Text();
+        EXPECT_EQ(log.Count("\n"), 1) << call << ": " << log.Text();
+    }
+}
+
 TEST_F(ScriptLibrariesTest, XpcallGivesItsUsualResults)
 {
     const struct

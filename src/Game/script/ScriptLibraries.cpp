@@ -157,10 +157,15 @@ void WrapGlobal(lua_State* L, const char* name, lua_CFunction wrapper)
 constexpr size_t kMaxScriptLogLine = 1024;
 const char* const kLogCut = " [...]";
 
+// One text and nothing else, as for every function the game binds: a number
+// or a second argument is the script's mistake, not a line to write.
 int LuaLog(lua_State* L)
 {
+    if (lua_gettop(L) != 1 || lua_type(L, 1) != LUA_TSTRING)
+        return luaL_error(L, "Log: takes one text, not %d argument(s) beginning with a %s", lua_gettop(L),
+                          luaL_typename(L, 1));
     size_t length = 0;
-    const char* text = luaL_checklstring(L, 1, &length);
+    const char* text = lua_tolstring(L, 1, &length);
     const bool cut = length > kMaxScriptLogLine;
     if (cut)
         length = kMaxScriptLogLine;

@@ -19,8 +19,9 @@ struct lua_State;
 void OpenLevelScriptLibraries(lua_State* L);
 
 // The global functions that every script state offers: "Log" (text) writes
-// one log line; "Include" (path) runs a data file, read through the data-file
-// reader, in the calling state.
+// one log line (anything but exactly one string is an error); "Include"
+// (path) runs a data file, read through the data-file reader, in the calling
+// state.
 void RegisterLogAndInclude(lua_State* L);
 
 // A level's script files (its own, the additional ones, those they include)
