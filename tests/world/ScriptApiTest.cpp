@@ -126,6 +126,16 @@ TEST_F(ScriptApiTest, GlobalFunctionsGiveTheirValues)
     )lua");
 }
 
+// Scripts written for the game know its clock only through their update
+// callbacks' steps: the world offers no game time of its own.
+TEST_F(ScriptApiTest, TheWorldOffersNoGameTime)
+{
+    Run(R"lua(
+        expect(GameWorld.GetGameTime, nil, "GetGameTime")
+        expect(GameWorld.GetIsGameOver ~= nil, true, "GetIsGameOver")
+    )lua");
+}
+
 TEST_F(ScriptApiTest, RandomFunctionsDrawFromTheSimulationGenerator)
 {
     CRandomGenerator& random = CRandomGenerator::GetInstance();

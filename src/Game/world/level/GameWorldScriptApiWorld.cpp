@@ -764,6 +764,5 @@ luabind::scope ScriptClassGameWorld()
         .def("SetSpawnRate", &CGameWorld::SetSpawnRate)
         .def("SetSpawnRateScalingOn", &CGameWorld::SetSpawnRateScalingOn)
         .def("RelayEvent", &RelayEvent)
-        .def("LoadAdditionalLUAFile", &LoadAdditionalLUAFile)
-        .def("GetGameTime", &CGameWorld::GetGameTime);
+        .def("LoadAdditionalLUAFile", &LoadAdditionalLUAFile);
 }
