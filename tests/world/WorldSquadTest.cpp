@@ -184,6 +184,24 @@ TEST_F(BuffedSquadTest, StartBuffsArmTheRiflemenFromTheBackAndCrateTheRest)
     EXPECT_TRUE(forces.pods[0]->linkedInWorld) << "the pod is in the world before the marine hitches it";
 }
 
+TEST_F(BuffedSquadTest, NoMarinesStillCrateTheStartWeaponsAndPlaceThePod)
+{
+    world->GetSquad().AddMarines(vect2f(100.0f, 100.0f), 0);
+    EXPECT_TRUE(forces.marines.empty());
+    ASSERT_EQ(forces.crates.size(), 2u);
+    // Taken from the back of the list by riflemen, so crated from the front.
+    EXPECT_EQ(forces.crates[0]->value, WT_SNIPERRIFLE);
+    EXPECT_EQ(forces.crates[1]->value, WT_MINIGUN);
+    for (const auto* crate : forces.crates)
+    {
+        EXPECT_TRUE(std::isfinite(crate->GetPos().x) && std::isfinite(crate->GetPos().y));
+        EXPECT_NEAR((crate->GetPos() - vect2f(100.0f, 100.0f)).Length(), 7.5f, 1e-4f);
+    }
+    EXPECT_FALSE(forces.crates[0]->GetPos() == forces.crates[1]->GetPos());
+    ASSERT_EQ(forces.pods.size(), 1u);
+    EXPECT_EQ(forces.pods[0]->linked, nullptr) << "no marine to hitch it";
+}
+
 TEST_F(WorldSquadTest, TheLandingSpotIsTheCentreOfTheLargestGroup)
 {
     EXPECT_EQ(world->GetSquad().FindLandingSpot(10.0f, vect2f(9.0f, 9.0f)), vect2f(9.0f, 9.0f))

@@ -102,18 +102,17 @@ void CWorldSquad::AddMarineToSquad(CEntity* marine)
 
 void CWorldSquad::AddMarines(const vect2f& centre, int count)
 {
-    if (count <= 0)
-    {
-        CLog::GetInstance().Printf("AddMarines: a squad of %d marines places nothing", count);
-        return;
-    }
     IHumanForces* forces = m_world.GetServices().Find<IHumanForces>();
     if (!forces)
     {
         CLog::GetInstance().Printf("AddMarines: the level has no human forces to make marines with");
         return;
     }
-    const float step = TWO_PI / static_cast<float>(count);
+    // No marines still hands the start buffs out: to the squad already
+    // standing, into crates and the pod.
+    if (count <= 0)
+        CLog::GetInstance().Printf("AddMarines: a squad of %d marines places no marine", count);
+    const float step = count != 0 ? TWO_PI / static_cast<float>(count) : 0.0f;
     for (int i = 0; i < count; ++i)
     {
         const float a = static_cast<float>(i) * step;
@@ -150,9 +149,12 @@ void CWorldSquad::AddMarines(const vect2f& centre, int count)
         marine->SetIsCrateWeapon(true);
         weapons.pop_back();
     }
+    // Without marines the crates share the circle among themselves.
+    const float crateStep =
+        count != 0 ? step : TWO_PI / static_cast<float>(std::max<size_t>(weapons.size(), 1));
     for (size_t i = 0; i < weapons.size(); ++i)
     {
-        const float a = static_cast<float>(i) * step;
+        const float a = static_cast<float>(i) * crateStep;
         const vect2f pos = centre + vect2f(std::cos(a), std::sin(a)) * kCrateCircleRadius;
         if (CEntity* crate = forces->CreateWeaponCrate(pos, weapons[i], vect2f()))
             m_world.AddEntity(crate, true);
