@@ -68,8 +68,8 @@ TEST(CampaignBuffs, TheStartTurretStandsJustOutsideTheMarinesFirstPoint)
     EXPECT_NEAR((turret->GetPos() - first->GetPos()).Length(), first->GetRadius() + 1.0f, 1e-4f);
     // Not in the grid until the step refills it, like every entity added that way.
     EXPECT_EQ(PendingEntitiesOf(*level.world).back(), turret);
-    // The inhibitor spares the first record, not the last.
-    EXPECT_EQ(level.mutations.queued, (std::vector<std::string>{"ZU_NONE", "ZU_RUST"}));
+    // The inhibitor's empty entry goes behind what the level queued.
+    EXPECT_EQ(level.mutations.queued, (std::vector<std::string>{"ZU_RUST", "ZU_NONE"}));
     (void)far;
 }
 

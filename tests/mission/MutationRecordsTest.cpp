@@ -152,7 +152,7 @@ TEST_F(MutationRecordsTest, AnEmptyEntryOrQueuePaysWithoutAMutationOrItsSound)
     EXPECT_EQ(level.stats.GetStat(ST_MAX_POINTS_HELD), 2.0f);
 }
 
-TEST_F(MutationRecordsTest, TheGeneInhibitorsEntrySparesTheFirstRecordOnly)
+TEST_F(MutationRecordsTest, AnEmptyEntryPutInFrontSparesTheFirstRecordOnly)
 {
     mutations.QueueMutation("ZU_RUST");
     mutations.QueueMutationFront("ZU_NONE");

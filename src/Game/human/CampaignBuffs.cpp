@@ -90,7 +90,7 @@ void CCampaignBuffs::ApplyCampaignBuffs()
     if (IsBought("CampaignBuff:BUFF_GENEINHIBITOR"))
     {
         if (IMutationManager* mutations = m_world.GetServices().Find<IMutationManager>())
-            mutations->QueueMutationFront("ZU_NONE");
+            mutations->QueueMutation("ZU_NONE");
         else
             CLog::GetInstance().Printf("ApplyCampaignBuffs: no mutations to inhibit");
     }

@@ -102,8 +102,7 @@ public:
     // Appends to the queue; "ZU_NONE" (or an unknown name) makes one new
     // record bring no mutation.
     virtual void QueueMutation(const std::string& name) = 0;
-    // Puts it first: the next new record brings it (the gene inhibitor's
-    // empty entry).
+    // Puts it first: the next new record brings it.
     virtual void QueueMutationFront(const std::string& name) = 0;
     // Silently, no hook or notice: "disabled" (never chosen), "active" (in
     // force), any other word available; case does not matter. An unknown
