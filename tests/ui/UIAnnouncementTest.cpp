@@ -4,6 +4,7 @@
 #include "audio/AudioEngine.h"
 
 #include "UITestFonts.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -164,5 +165,29 @@ TEST_F(AnnouncementTest, TheBandFadesWithThePendingLinesAndEasesToEachLinesHeigh
     for (int i = 0; i < 19; ++i)
         m_banner.Update(kStep);
     EXPECT_FLOAT_EQ(0.0f, m_banner.GetBandAlpha());
+}
+
+// A script queueing announcements without end: the banner keeps a bounded
+// backlog (the end of a mission waits for it), logs each line it refuses,
+// and takes lines again once one has left.
+TEST_F(AnnouncementTest, TheQueueHoldsABoundedBacklog)
+{
+    CLogCapture log;
+    for (size_t i = 0; i < CUIAnnouncement::kMaxQueued + 2; ++i)
+        EXPECT_EQ(i < CUIAnnouncement::kMaxQueued, m_banner.AddLine("line " + std::to_string(i))) << i;
+    ASSERT_EQ(CUIAnnouncement::kMaxQueued, m_banner.GetQueue().size());
+    EXPECT_EQ("LINE " + std::to_string(CUIAnnouncement::kMaxQueued - 1), m_banner.GetQueue().back());
+    EXPECT_EQ(2, log.Count("not shown")) << log.Text();
+
+    while (m_banner.GetQueue().size() == CUIAnnouncement::kMaxQueued)
+        m_banner.Update(kStep);
+    EXPECT_TRUE(m_banner.AddLine("late"));
+    EXPECT_EQ("LATE", m_banner.GetQueue().back());
+    // The end of a mission empties the backlog first, so its outcome is
+    // never the line refused.
+    for (int i = 0; i < 3; ++i)
+        m_banner.AddLine("again");
+    m_banner.Flush();
+    EXPECT_TRUE(m_banner.AddLine("Mission Won"));
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "ui/UITextRect.h"
 
 #include "UITestFonts.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -141,5 +142,25 @@ TEST_F(NoticeListTest, ALineWhoseTextIsTakenAwayLeavesWithIt)
     Run(10, 16);
     m_list->AddNotice("after", "", kGreen);
     EXPECT_FLOAT_EQ(0.0f, LineBottom(0)) << "a new line starts at the base again";
+}
+
+// A script adding notices without end: a screen's worth stay on show, each
+// one refused is logged, and once the oldest has left there is room again.
+TEST_F(NoticeListTest, AtMostAScreensWorthOfLinesIsOnShow)
+{
+    CLogCapture log;
+    for (size_t i = 0; i < CUINoticeList::kMaxLines + 3; ++i)
+        EXPECT_EQ(i < CUINoticeList::kMaxLines, m_list->AddNotice("n" + std::to_string(i), "", kGreen)) << i;
+    ASSERT_EQ(CUINoticeList::kMaxLines, m_list->GetLineCount());
+    EXPECT_EQ("n" + std::to_string(CUINoticeList::kMaxLines - 1),
+              m_list->GetLineText(CUINoticeList::kMaxLines - 1)->GetText());
+    EXPECT_EQ(3, log.Count("not shown")) << log.Text();
+    EXPECT_TRUE(log.Contains("\"n" + std::to_string(CUINoticeList::kMaxLines) + "\" not shown"))
+        << log.Text();
+
+    Run(1, 4000);
+    ASSERT_EQ(CUINoticeList::kMaxLines - 1, m_list->GetLineCount());
+    EXPECT_TRUE(m_list->AddNotice("late", "", kGreen));
+    EXPECT_EQ("late", m_list->GetLineText(CUINoticeList::kMaxLines - 1)->GetText());
 }
 } // namespace

@@ -10,6 +10,9 @@
 #include "engine/ScriptBudget.h"
 #include "support/AliasScope.h"
 #include "support/TempDir.h"
+#include "ui/UIAnnouncement.h"
+#include "ui/UINoticeList.h"
+#include "world/contracts/MutationManager.h"
 #include "world/core/Entity.h"
 #include "world/draw/WorldCamera.h"
 
@@ -260,6 +263,49 @@ TEST_F(ScriptBoundsTest, ALevelThatKeepsExceedingTheBudgetEnds)
     Step(2);
     EXPECT_EQ(LuaTable::GetInt(m_world->GetAdditionalScripts()[0]->GetGlobals(), "Count"), counted);
     FileHashChecker::GetInstance().ClearCache();
+}
+
+// A level that floods the HUD with notices or announcements (each a kept
+// input) runs to its end; the game's own widgets keep a screen's worth and
+// refuse the rest with a line each, within the script's log allowance.
+TEST(ScriptHudBoundsTest, NoticesAndAnnouncementsFromAScriptStayBounded)
+{
+    const struct
+    {
+        const char* file;
+        const char* refusal;
+        size_t kept;
+    } cases[] = {
+        {"many_notices.lua", "lines on show already", CUINoticeList::kMaxLines},
+        {"many_announcements.lua", "lines queued already", CUIAnnouncement::kMaxQueued},
+    };
+    CAliasScope data("DATA", std::string(KRELVANE_TEST_DATA) + "/levelscripts");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        // The HUD outlives the world that reaches it.
+        CUIParent hud(nullptr);
+        HeadlessWorld world = MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap());
+        auto* notices = new CUINoticeList(&hud);
+        hud.AddChild(notices, "NoticeList");
+        auto* banner = new CUIAnnouncement(&hud, rectf(0.0f, 600.0f, 110.0f, 170.0f), "NoFont");
+        hud.AddChild(banner, "AnnouncementList");
+        world->GetHudLink().SetRoot(&hud);
+        IMutationManager* mutations = world->GetServices().Find<IMutationManager>();
+        ASSERT_NE(mutations, nullptr);
+        mutations->BindHUD(hud);
+        world->SetGamePhase(GS_RUNNING);
+
+        CLogCapture log;
+        ASSERT_TRUE(world->GetLevelScriptManager().LoadScriptFile(std::string("DATA:") + c.file))
+            << log.Text();
+        EXPECT_TRUE(LuaTable::GetBool(world->GetLevelScriptManager().GetGlobals(), "Done"));
+        EXPECT_EQ(notices->GetLineCount() + banner->GetQueue().size(), c.kept);
+        EXPECT_TRUE(log.Contains(c.refusal)) << log.Text().substr(0, 400);
+        EXPECT_TRUE(log.Contains("wrote too much at once")) << log.Text().substr(0, 400);
+        EXPECT_LT(log.Text().size(), CScriptBudget::kLogBytesPerCall + 2000);
+        FileHashChecker::GetInstance().ClearCache();
+    }
 }
 
 TEST_F(ScriptBoundsTest, EntitiesMadeInALoopAreChargedToTheBudget)

@@ -1,6 +1,7 @@
 #include "ui/UIAnnouncement.h"
 
 #include "audio/AudioEngine.h"
+#include "engine/Log.h"
 #include "render/GL.h"
 #include "render/GLDraw.h"
 
@@ -36,12 +37,19 @@ CUIAnnouncement::CUIAnnouncement(CUIParent* parent, const rectf& rect, const std
 {
 }
 
-void CUIAnnouncement::AddAnnouncement(const std::string& text)
+bool CUIAnnouncement::AddAnnouncement(const std::string& text)
 {
+    if (m_queue.size() >= kMaxQueued)
+    {
+        CLog::GetInstance().Printf("Announcement list: %zu lines queued already; \"%s\" not shown",
+                                   m_queue.size(), text.c_str());
+        return false;
+    }
     m_queue.push_back(text);
     std::string& stored = m_queue.back();
     std::transform(stored.begin(), stored.end(), stored.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return true;
 }
 
 void CUIAnnouncement::Flush()

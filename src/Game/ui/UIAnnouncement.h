@@ -8,6 +8,7 @@
 #include "ui/UIElement.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <deque>
 #include <string>
 
@@ -30,6 +31,10 @@ public:
 
     static constexpr int kHoldMs = 2000;
     static constexpr int kFadeMs = 300;
+    // The most lines queued at once, the one on show included. The game's
+    // own come a few at a time; a level script could queue thousands, and
+    // the end of the mission waits for the banner to fall idle.
+    static constexpr size_t kMaxQueued = 16;
 
     CUIAnnouncement(CUIParent* parent, const rectf& rect, const std::string& fontId);
 
@@ -38,18 +43,15 @@ public:
     void Draw() override;
     CUIAnnouncement* ToCUIAnnouncement() override { return this; }
 
-    void AddAnnouncement(const std::string& text);
+    // False, with a log line, when kMaxQueued lines wait already.
+    bool AddAnnouncement(const std::string& text);
     // Moving, holding, or lines waiting.
     bool IsBusy() const { return m_state != STATE_IDLE || !m_queue.empty(); }
     // Keeps the line on show (or the next to show) and drops the rest.
     void Flush();
 
     // IAnnouncementList
-    bool AddLine(const std::string& text) override
-    {
-        AddAnnouncement(text);
-        return true;
-    }
+    bool AddLine(const std::string& text) override { return AddAnnouncement(text); }
     void FlushQueue() override { Flush(); }
     bool HasPending() const override { return IsBusy(); }
 

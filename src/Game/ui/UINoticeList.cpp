@@ -1,5 +1,6 @@
 #include "ui/UINoticeList.h"
 
+#include "engine/Log.h"
 #include "render/GL.h"
 #include "ui/UITextRect.h"
 
@@ -13,8 +14,14 @@ const char* const kNotePrefix = "#Note:";
 
 CUINoticeList::CUINoticeList(CUIParent* parent) : CUIElement(parent), CUIParent(this) {}
 
-void CUINoticeList::AddNotice(const std::string& text, const std::string& name, const CColour& colour)
+bool CUINoticeList::AddNotice(const std::string& text, const std::string& name, const CColour& colour)
 {
+    if (m_lines.size() >= kMaxLines)
+    {
+        CLog::GetInstance().Printf("Notice list: %zu lines on show already; \"%s\" not shown", m_lines.size(),
+                                   text.c_str());
+        return false;
+    }
     float height = 0.0f;
     for (const NoticeLine& line : m_lines)
         height = std::max(height, line.text->GetBounds().maxY + kLineGap);
@@ -25,6 +32,7 @@ void CUINoticeList::AddNotice(const std::string& text, const std::string& name, 
     widget->SetColour(colour);
     m_lines.push_back({widget, colour, kLifetime});
     AddChild(widget, kNotePrefix + name);
+    return true;
 }
 
 void CUINoticeList::Update(int dt)

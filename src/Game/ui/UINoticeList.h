@@ -6,6 +6,7 @@
 #include "ui/UIParent.h"
 #include "ui/UIProxy.h"
 
+#include <cstddef>
 #include <deque>
 #include <string>
 
@@ -22,6 +23,10 @@ public:
     static constexpr float kLifetime = 4.0f;
     // The gap between a line and the one stacked above it.
     static constexpr float kLineGap = 5.0f;
+    // The most lines on show at once: a screen's height of them. The game's
+    // own notices come a few at a time; a level script could add thousands,
+    // each new one costing a pass over all the others.
+    static constexpr size_t kMaxLines = 32;
 
     explicit CUINoticeList(CUIParent* parent);
 
@@ -38,8 +43,9 @@ public:
     void SetRect(const rectf& rect) { m_rect = rect; }
     const rectf& GetRect() const { return m_rect; }
     void SetFont(const std::string& fontId) { m_font = fontId; }
-    // The line is registered as "#Note:" + name (names may repeat).
-    void AddNotice(const std::string& text, const std::string& name, const CColour& colour);
+    // The line is registered as "#Note:" + name (names may repeat). False,
+    // with a log line, when kMaxLines are on show already.
+    bool AddNotice(const std::string& text, const std::string& name, const CColour& colour);
 
     // Oldest first; the text widgets are children of the list.
     size_t GetLineCount() const { return m_lines.size(); }
