@@ -7,6 +7,8 @@
 #include "support/LogCapture.h"
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <gtest/gtest.h>
 #include <luabind/object.hpp>
 
@@ -190,6 +192,50 @@ end)"));
     // The next step has a budget of its own.
     m_manager.Update(16);
     EXPECT_EQ(Global("Done"), 4);
+}
+
+// The error names the figure that cut the script off. Within a step that is
+// what the level's scripts had left of it, often far below a call's own
+// budget: a log that named only the call's own sent readers after the wrong
+// figure.
+TEST_F(ScriptBudgetTest, TheBudgetErrorNamesTheFigureThatApplied)
+{
+    const char* const looping = "ScriptMgr:SetUpdateCallback(function() while true do end end)";
+    const struct
+    {
+        const char* name;
+        int stepInstructions;
+        int calls; // in one step; the error of the last is looked at
+        std::string error;
+    } cases[] = {
+        {"the step's figure, below the call's own", 60000, 1,
+         "exceeded its budget of 60000 instructions (what the level's scripts had left of this step's 60000; "
+         "a call alone may run 100000)"},
+        {"a later call of a step already spent", 60000, 2,
+         "exceeded its budget of 0 instructions (what the level's scripts had left of this step's 60000; "
+         "a call alone may run 100000)"},
+        {"the call's own figure, below the step's", 500000, 1, kExceeded},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LevelScriptManager manager(nullptr);
+        ASSERT_TRUE(CScriptBudget::SetInstructions(manager.GetState(), kBudget));
+        auto share = std::make_shared<CScriptBudgetShare>(c.stepInstructions);
+        ASSERT_TRUE(manager.JoinBudgetShare(share));
+        ASSERT_TRUE(manager.LoadBuffer(looping));
+        CScriptBudgetShare::Step step(*share);
+        for (int i = 1; i < c.calls; ++i)
+            manager.Update(16);
+        CLogCapture log;
+        manager.Update(16);
+        EXPECT_EQ(log.Count("exceeded its budget of"), 1) << log.Text();
+        EXPECT_TRUE(log.Contains(c.error)) << log.Text();
+        // Only a step whose figure applied was spent.
+        const bool stepApplied = c.stepInstructions < kBudget;
+        EXPECT_EQ(log.Contains("had left"), stepApplied) << log.Text();
+        EXPECT_EQ(step.End(), stepApplied);
+    }
 }
 
 TEST_F(ScriptBudgetTest, UpdateCallbacksAreKeptOnceAndLeaveAtTheNextStep)

@@ -111,6 +111,9 @@ TEST_F(ScriptBoundsTest, AnAdditionalFileRunsWithinWhatItsLoaderHasLeft)
     // instruction then finds its budget spent.
     EXPECT_FALSE(Run("GameWorld:LoadAdditionalLUAFile('DATA:loop.lua') Survived = true"));
     EXPECT_EQ(log.Count("exceeded its budget of"), 2) << log.Text();
+    // The loaded file's error names what it had, not a call's own budget.
+    EXPECT_EQ(log.Count("what the script that loaded it had left; a call alone may run 100000000"), 1)
+        << log.Text();
     EXPECT_FALSE(LuaTable::GetBool(Globals(), "Survived"));
     ASSERT_TRUE(CScriptBudget::SetInstructions(script.GetState(), CScriptBudget::kDefaultInstructions));
 }

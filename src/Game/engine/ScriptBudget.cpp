@@ -24,6 +24,16 @@ struct CScriptBudget::Account
     size_t allocatedBytes = 0;
     bool logCut = false;
     CScriptBudgetShare* share = nullptr;
+    // What the outermost call began with, and whose figure that was: the
+    // error must name the limit that cut the script off, and within a step
+    // that is what the step had left, often far below the call's own.
+    int started = CScriptBudget::kDefaultInstructions;
+    enum Source
+    {
+        SOURCE_OWN,
+        SOURCE_LOADER,
+        SOURCE_STEP,
+    } source = SOURCE_OWN;
 };
 
 namespace
@@ -175,8 +185,25 @@ bool CScriptBudget::RunningScriptSpent()
 int CScriptBudget::RaiseExceeded(lua_State* L)
 {
     const Account* account = FindAccount(L);
-    return luaL_error(L, "script exceeded its budget of %d instructions",
-                      account ? account->instructions : kDefaultInstructions);
+    if (!account || account->depth == 0)
+        return luaL_error(L, "script exceeded its budget of %d instructions",
+                          account ? account->instructions : kDefaultInstructions);
+    switch (account->source)
+    {
+    case Account::SOURCE_STEP:
+        return luaL_error(L,
+                          "script exceeded its budget of %d instructions (what the level's scripts had left "
+                          "of this step's %d; a call alone may run %d)",
+                          account->started, account->share->GetStepInstructions(), account->instructions);
+    case Account::SOURCE_LOADER:
+        return luaL_error(L,
+                          "script exceeded its budget of %d instructions (what the script that loaded it "
+                          "had left; a call alone may run %d)",
+                          account->started, account->instructions);
+    case Account::SOURCE_OWN:
+        break;
+    }
+    return luaL_error(L, "script exceeded its budget of %d instructions", account->started);
 }
 
 void CScriptBudget::ChargeAllocation(CScriptMemory& memory, size_t bytes)
@@ -233,10 +260,13 @@ CScriptBudget::CScriptBudget(lua_State* L)
         m_account->remaining = m_account->instructions;
         m_account->logBytes = kLogBytesPerCall;
         m_account->logCut = false;
+        m_account->source = Account::SOURCE_OWN;
         const Account* outer = m_outer && m_outer->m_state != L ? m_outer->m_account : nullptr;
         const CScriptBudgetShare* share = m_account->share;
         if (outer && outer->depth > 0)
         {
+            if (outer->remaining < m_account->remaining)
+                m_account->source = Account::SOURCE_LOADER;
             m_account->remaining = std::min(m_account->remaining, std::max(outer->remaining, 0));
             m_chargedFrom = m_account->remaining;
             m_account->logBytes = std::min(m_account->logBytes, outer->logBytes);
@@ -246,11 +276,14 @@ CScriptBudget::CScriptBudget(lua_State* L)
         else if (share && share->m_open)
         {
             const long long left = std::max(share->m_remaining, 0LL);
+            if (left < m_account->remaining)
+                m_account->source = Account::SOURCE_STEP;
             m_account->remaining = static_cast<int>(std::min<long long>(m_account->remaining, left));
             m_sharedFrom = m_account->remaining;
             m_account->logBytes = std::min(m_account->logBytes, share->m_logBytes);
             m_logFrom = static_cast<long long>(m_account->logBytes);
         }
+        m_account->started = m_account->remaining;
         ApplyCap(*m_account);
         lua_gc(L, LUA_GCRESTART, 0);
     }

@@ -46,9 +46,11 @@ struct CScriptMemory
 // state a fresh budget, and whatever the script calls back into the game (and
 // the game again into the script) counts against that same budget. When the
 // budget runs out the script gets the error "script exceeded its budget of N
-// instructions"; from then on every instruction raises it again, so a script
-// that catches it with pcall cannot go on either. The game's protected call
-// logs it like any other script error.
+// instructions", N being what the call began with: where that was less than a
+// call's own budget (what a step or a loading script had left), the message
+// says so, with both figures. From then on every instruction raises it again,
+// so a script that catches it with pcall cannot go on either. The game's
+// protected call logs it like any other script error.
 //
 // A call that a script in another state sets off (a file it loads into a
 // state of its own, and what that file runs at once) works within what the
@@ -125,7 +127,8 @@ public:
     // imports.
     static bool RunningScriptSpent();
     // Raises the budget's error ("script exceeded its budget of N
-    // instructions") in the state; does not return.
+    // instructions", N the figure that cut it off) in the state; does not
+    // return.
     static int RaiseExceeded(lua_State* L);
     // How many bytes of log text the running call may still write, taking up
     // to that many of the wanted ones: a script that logs without end fills
