@@ -48,7 +48,7 @@ void BM_DefendedBase(benchmark::State& state)
 {
     HeadlessWorld level = MakeHeadlessWorld(kMapSide, kMapSide);
     IEntityWorld& world = EntitiesOf(*level);
-    WorkersOf(*level).Setup(1);
+    WorkersOf(*level).SetupWorkerPool(1);
     CRandomGenerator::GetInstance().Seed(7u);
     CRandomGenerator placement(13u);
     const float low = 40.0f;

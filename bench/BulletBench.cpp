@@ -80,7 +80,7 @@ HeadlessWorld MakeTargetLevel(benchmark::State& state)
         return level;
     }
     IEntityWorld& world = EntitiesOf(*level);
-    WorkersOf(*level).Setup(static_cast<int>(state.range(1)));
+    WorkersOf(*level).SetupWorkerPool(static_cast<int>(state.range(1)));
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     random.Seed(7u);
     for (int i = 0; i < kAliens; ++i)
@@ -295,7 +295,7 @@ void BM_MinigunFiring(benchmark::State& state)
 {
     HeadlessWorld level = MakeHeadlessWorld(kFiringMapSide, kFiringMapSide);
     IEntityWorld& world = EntitiesOf(*level);
-    WorkersOf(*level).Setup(1);
+    WorkersOf(*level).SetupWorkerPool(1);
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     random.Seed(7u);
     CRandomGenerator placement(13u);

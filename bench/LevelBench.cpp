@@ -155,7 +155,7 @@ void BM_CrowdLevelMinute(benchmark::State& state)
             state.SkipWithError("the crowd level did not build");
             break;
         }
-        WorkersOf(*world).Setup(static_cast<int>(state.range(0)));
+        WorkersOf(*world).SetupWorkerPool(static_cast<int>(state.range(0)));
         state.ResumeTiming();
         const double cpuBefore = GetProcessCpuMs();
         for (int i = 0; i < kLevelMinuteSteps; ++i)

@@ -140,7 +140,7 @@ void BM_WorldStep(benchmark::State& state)
     HeadlessWorld level = MakeCrowdWorld(state, static_cast<int>(state.range(0)));
     if (!level)
         return;
-    WorkersOf(*level).Setup(static_cast<int>(state.range(1)));
+    WorkersOf(*level).SetupWorkerPool(static_cast<int>(state.range(1)));
     const double cpuBefore = GetProcessCpuMs();
     for (auto _ : state)
         StepWorld(*level, kStepMs);
@@ -166,7 +166,7 @@ template <class Run> void AlternateThreadCounts(benchmark::State& state, CWorker
     {
         for (int mode = 0; mode < 2; ++mode)
         {
-            workers.Setup(counts[mode]);
+            workers.SetupWorkerPool(counts[mode]);
             run(kSettleSteps);
             const double cpuBefore = GetProcessCpuMs();
             const auto start = std::chrono::steady_clock::now();
@@ -315,7 +315,7 @@ void BM_DenseBlobStep(benchmark::State& state)
     }
     IEntityWorld& world = EntitiesOf(*level);
     CameraOf(*level).SetMousePosition(640, 360);
-    WorkersOf(*level).Setup(static_cast<int>(state.range(0)));
+    WorkersOf(*level).SetupWorkerPool(static_cast<int>(state.range(0)));
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     random.Seed(11u);
     const vect2f centre(100.0f, 100.0f);
@@ -343,7 +343,7 @@ void BM_WorkerPass(benchmark::State& state)
 {
     std::vector<CEntity*> none;
     CWorkerPool workers(none);
-    workers.Setup(static_cast<int>(state.range(1)));
+    workers.SetupWorkerPool(static_cast<int>(state.range(1)));
     const size_t count = static_cast<size_t>(state.range(0));
     std::vector<float> values(count, 1.0f);
     auto work = [&values](size_t begin, size_t end, int)

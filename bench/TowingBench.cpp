@@ -32,7 +32,7 @@ void BM_Towing(benchmark::State& state)
 {
     HeadlessWorld level = MakeHeadlessWorld(kMapSide, kMapSide);
     IEntityWorld& world = EntitiesOf(*level);
-    WorkersOf(*level).Setup(1);
+    WorkersOf(*level).SetupWorkerPool(1);
     CRandomGenerator::GetInstance().Seed(11u);
     IHumanForces* forces = world.GetServices().Find<IHumanForces>();
     const int count = static_cast<int>(state.range(0));

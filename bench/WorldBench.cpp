@@ -96,15 +96,15 @@ void BM_WorkerPass(benchmark::State& state)
 {
     std::vector<CEntity*> entities;
     auto world = MakeCrowd(static_cast<int>(state.range(1)), entities);
-    WorkersOf(*world).Setup(static_cast<int>(state.range(0)));
+    WorkersOf(*world).SetupWorkerPool(static_cast<int>(state.range(0)));
     const double cpuBefore = GetProcessCpuMs();
     for (auto _ : state)
-        WorkersOf(*world).Run(16);
+        WorkersOf(*world).RunThreadedUpdates(16);
     state.counters["cpu_ms_all_threads"] =
         (GetProcessCpuMs() - cpuBefore) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["threads"] = static_cast<double>(WorkersOf(*world).GetWorkerCount() + 1);
     state.SetItemsProcessed(state.iterations() * state.range(1));
-    WorkersOf(*world).Setup(1);
+    WorkersOf(*world).SetupWorkerPool(1);
 }
 // {threads, entities}: 10,000 light entities, then the empty pass's overhead.
 BENCHMARK(BM_WorkerPass)

@@ -75,7 +75,7 @@ std::vector<uint32_t> RunBattle(int threads, int& keysSeen)
 {
     AlienRig rig(300.0f);
     CameraOf(*rig.world).SetMousePosition(640, 360);
-    WorkersOf(*rig.world).Setup(threads);
+    WorkersOf(*rig.world).SetupWorkerPool(threads);
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     random.Seed(20261214u);
     std::vector<CStandInMarine*> marines;

@@ -221,7 +221,7 @@ TEST(Bullet, AnUpdateAfterOneMadeAheadFliesTheStepOnce)
 std::vector<uint32_t> RunHail(int threads)
 {
     HeadlessWorld world = MakeHeadlessWorld(120.0f, 120.0f);
-    world->GetWorkers().Setup(threads);
+    world->GetWorkers().SetupWorkerPool(threads);
     world->GetWorkers().SetMinimumShared(0);
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     random.Seed(20261216u);

@@ -26,7 +26,7 @@ std::vector<uint32_t> RunSquadBattle(int threads, int& keysSeen, int& marinesLos
     HeadlessWorld world = MakeHeadlessWorld(240.0f, 240.0f);
     SetGamePhaseOf(*world, GS_RUNNING);
     CameraOf(*world).SetMousePosition(640, 360);
-    WorkersOf(*world).Setup(threads);
+    WorkersOf(*world).SetupWorkerPool(threads);
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     random.Seed(41u);
     IEntityWorld& entities = EntitiesOf(*world);

@@ -460,7 +460,7 @@ TEST_F(SpatialGridTest, ARefillOnTheWorkersFillsEveryCellAsInsertingOneByOneWoul
     {
         std::vector<CEntity*> none;
         CWorkerPool workers(none);
-        workers.Setup(threads);
+        workers.SetupWorkerPool(threads);
         m_grid.Init(100.0f, 100.0f, 5.0f);
         // Last step's contents, which the refill must empty first.
         for (int i = 0; i < 500; ++i)
@@ -546,7 +546,7 @@ TEST_F(SpatialGridTest, ARefillOnAnyThreadCountLeavesOutTheKilledAndKeepsLaterIn
 
             std::vector<CEntity*> none;
             CWorkerPool workers(none);
-            workers.Setup(threads);
+            workers.SetupWorkerPool(threads);
             workers.SetMinimumShared(1);
             m_grid.Init(width, height, cellSize);
             m_grid.Insert(late.empty() ? noted[0] : late[0]); // last step's, to be emptied
@@ -659,7 +659,7 @@ TEST_F(SpatialGridTest, EntitiesFiledApartAreHandedOutOnlyWhenAskedForAndInThePl
 
             std::vector<CEntity*> none;
             CWorkerPool workers(none);
-            workers.Setup(threads);
+            workers.SetupWorkerPool(threads);
             workers.SetMinimumShared(1);
             m_grid.Init(width, height, 5.0f);
             m_grid.Insert(noted[1]); // last step's, filed apart, to be emptied
@@ -761,7 +761,7 @@ TEST_F(SpatialGridTest, FrozenNeighbourFactsAreTheEntitiesOwnInVisitOrderUntilTh
         random.Seed(4242);
         std::vector<CEntity*> none;
         CWorkerPool workers(none);
-        workers.Setup(c.threads);
+        workers.SetupWorkerPool(c.threads);
         workers.SetMinimumShared(1);
         m_grid.Init(width, height, 5.0f);
         m_grid.BeginRefill();

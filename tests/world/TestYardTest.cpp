@@ -299,7 +299,7 @@ TEST_F(TestYardTest, ARecordedRunPlaysBackStepForStepOnOneAndFourThreads)
         ASSERT_EQ(recorder->GetReplay().GetMode(), RM_RECORDING);
         recorder->GetKeyBindings().AddBinding(kSecondMarineKey, "", "MarineSelect:2", "", false);
         recorder->GetKeyBindings().AddBinding(kZoomOutKey, "", "ZoomOut", "", false);
-        recorder->GetWorkers().Setup(1);
+        recorder->GetWorkers().SetupWorkerPool(1);
         for (int step = 0; step < kSteps; ++step)
         {
             // The script: box the squad at its spawn, send it across the
@@ -373,7 +373,7 @@ TEST_F(TestYardTest, ARecordedRunPlaysBackStepForStepOnOneAndFourThreads)
         ASSERT_EQ(player->GetLevelFile(), kTestYard);
         player->GetKeyBindings().AddBinding(kSecondMarineKey, "", "MarineSelect:2", "", false);
         player->GetKeyBindings().AddBinding(kZoomOutKey, "", "ZoomOut", "", false);
-        player->GetWorkers().Setup(threads);
+        player->GetWorkers().SetupWorkerPool(threads);
         // Live pointer input is not the recording's and is ignored (a press
         // would hand the game back to the player).
         PointAt(*player, vect2f(300, 60));

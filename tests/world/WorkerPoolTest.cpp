@@ -105,10 +105,10 @@ TEST(WorkerPool, TheThreadCountIsClampedToOneToFour)
     };
     for (const Case& c : {Case{0, 0}, Case{-3, 0}, Case{1, 0}, Case{2, 1}, Case{4, 3}, Case{8, 3}})
     {
-        pool.workers.Setup(c.threads);
+        pool.workers.SetupWorkerPool(c.threads);
         EXPECT_EQ(pool.workers.GetWorkerCount(), c.workers) << c.threads;
     }
-    pool.workers.Setup(1);
+    pool.workers.SetupWorkerPool(1);
 }
 
 TEST(WorkerPool, APassTooShortToShareStaysOnTheMainThread)
@@ -127,9 +127,9 @@ TEST(WorkerPool, APassTooShortToShareStaysOnTheMainThread)
         SCOPED_TRACE(c.name);
         PoolOverWorld pool;
         const std::vector<CStripeProbe*> probes = AddProbes(pool, static_cast<int>(c.count));
-        pool.workers.Setup(4);
+        pool.workers.SetupWorkerPool(4);
         pool.workers.SetMinimumShared(c.minimumShared);
-        pool.workers.Run(16);
+        pool.workers.RunThreadedUpdates(16);
         for (CStripeProbe* probe : probes)
         {
             ASSERT_EQ(probe->calls, 1);
@@ -174,8 +174,8 @@ TEST(WorkerPool, ALongPassIsSharedInChunksEachEntityRunOnceOnTheThreadItWasToldO
     const size_t count = 40 * CWorkerPool::kEntityChunk + 7;
     for (size_t i = 0; i < count; ++i)
         probes.push_back(pool.Add(new CWaitingProbe(&EntitiesOf(*pool.world), byWorkers), false));
-    pool.workers.Setup(4);
-    pool.workers.Run(16);
+    pool.workers.SetupWorkerPool(4);
+    pool.workers.RunThreadedUpdates(16);
     EXPECT_GT(byWorkers.load(), 0) << "a worker took part";
     std::map<int, SDL_threadID> threadOfIndex;
     for (size_t i = 0; i < count; ++i)
@@ -200,7 +200,7 @@ TEST(WorkerPool, EveryItemOfEveryPassIsWorkedExactlyOnce)
 {
     std::vector<CEntity*> none;
     CWorkerPool pool(none);
-    pool.Setup(4);
+    pool.SetupWorkerPool(4);
     pool.SetMinimumShared(0);
     ASSERT_EQ(pool.GetWorkerCount(), 3);
     struct Case
@@ -223,21 +223,21 @@ TEST(WorkerPool, EveryItemOfEveryPassIsWorkedExactlyOnce)
         for (size_t i = 0; i < c.count; ++i)
             ASSERT_EQ(runs[i].load(), 100) << c.count << " items in chunks of " << c.chunk << ", item " << i;
     }
-    pool.Setup(1);
+    pool.SetupWorkerPool(1);
 }
 
 TEST(WorkerPool, APassOfNoTimeReturnsAndUpdatesEveryEntityOnce)
 {
     PoolOverWorld pool;
     const std::vector<CStripeProbe*> probes = AddProbes(pool, 5);
-    pool.workers.Setup(3);
-    pool.workers.Run(0); // to a worker, a frame of 0 means no work
+    pool.workers.SetupWorkerPool(3);
+    pool.workers.RunThreadedUpdates(0); // to a worker, a frame of 0 means no work
     for (CStripeProbe* probe : probes)
     {
         EXPECT_EQ(probe->calls, 1);
         EXPECT_EQ(probe->lastDt, 0);
     }
-    pool.workers.Run(16);
+    pool.workers.RunThreadedUpdates(16);
     for (CStripeProbe* probe : probes)
         EXPECT_EQ(probe->calls, 2);
 }
@@ -250,13 +250,13 @@ TEST(WorkerPool, AfterShrinkingOnlyTheFirstWorkerHelpsAndNothingIsLostOrRunTwice
     const size_t count = 8 * CWorkerPool::kEntityChunk;
     for (size_t i = 0; i < count; ++i)
         probes.push_back(pool.Add(new CWaitingProbe(&EntitiesOf(*pool.world), byWorkers), false));
-    pool.workers.Setup(4);
+    pool.workers.SetupWorkerPool(4);
     pool.workers.SetMinimumShared(0);
-    pool.workers.Run(16);
-    pool.workers.Setup(2);
+    pool.workers.RunThreadedUpdates(16);
+    pool.workers.SetupWorkerPool(2);
     EXPECT_EQ(pool.workers.GetWorkerCount(), 1);
     byWorkers = 0;
-    pool.workers.Run(10);
+    pool.workers.RunThreadedUpdates(10);
     EXPECT_GT(byWorkers.load(), 0);
     for (const CWaitingProbe* probe : probes)
     {
@@ -265,7 +265,7 @@ TEST(WorkerPool, AfterShrinkingOnlyTheFirstWorkerHelpsAndNothingIsLostOrRunTwice
         EXPECT_LE(probe->stripe, 1);
     }
     for (int pass = 0; pass < 200; ++pass)
-        pool.workers.Run(16);
+        pool.workers.RunThreadedUpdates(16);
     for (const CWaitingProbe* probe : probes)
         EXPECT_EQ(probe->calls, 202);
 }
@@ -276,20 +276,20 @@ TEST(WorkerPool, ThreadsThatFailToStartAreNeitherCountedNorWaitedFor)
     PoolOverWorld pool;
     const std::vector<CStripeProbe*> probes = AddProbes(pool, 5);
     pool.workers.SetStackBytes(SIZE_MAX / 2);
-    pool.workers.Setup(4);
+    pool.workers.SetupWorkerPool(4);
     EXPECT_EQ(pool.workers.GetWorkerCount(), 0);
     EXPECT_TRUE(log.Contains("0 of 3 worker threads started")) << log.Text();
-    pool.workers.Run(16); // would wait forever on a worker that never ran
+    pool.workers.RunThreadedUpdates(16); // would wait forever on a worker that never ran
     for (CStripeProbe* probe : probes)
         EXPECT_EQ(probe->calls, 1);
 
     // The threads already running stay counted when a later one fails.
     pool.workers.SetStackBytes(0);
-    pool.workers.Setup(2);
+    pool.workers.SetupWorkerPool(2);
     pool.workers.SetStackBytes(SIZE_MAX / 2);
-    pool.workers.Setup(4);
+    pool.workers.SetupWorkerPool(4);
     EXPECT_EQ(pool.workers.GetWorkerCount(), 1);
-    pool.workers.Run(16);
+    pool.workers.RunThreadedUpdates(16);
     for (CStripeProbe* probe : probes)
         EXPECT_EQ(probe->calls, 2);
 }
@@ -311,10 +311,10 @@ TEST(WorkerPool, NeighbourScansGiveTheSameResultsWithOneToFourThreads)
                                                random.GetRange(0.5f, 2.0f)),
                          true));
         }
-        pool.workers.Setup(threads);
+        pool.workers.SetupWorkerPool(threads);
         ASSERT_EQ(pool.workers.GetWorkerCount(), threads - 1);
-        pool.workers.Run(16);
-        pool.workers.Run(16);
+        pool.workers.RunThreadedUpdates(16);
+        pool.workers.RunThreadedUpdates(16);
         std::vector<vect2f> separations;
         int withNeighbours = 0;
         for (CSeparatingEntity* entity : crowd)

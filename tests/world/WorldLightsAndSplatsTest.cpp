@@ -89,7 +89,7 @@ TEST(WorldLights, LightsFollowTheirEntitiesAlikeOnOneThreadAndOnFour)
     auto run = [](int threads)
     {
         HeadlessWorld world = MakeHeadlessWorld();
-        WorkersOf(*world).Setup(threads);
+        WorkersOf(*world).SetupWorkerPool(threads);
         IEntityWorld& entities = EntitiesOf(*world);
         CLightMap& lights = DrawingOf(*world).GetLightMap();
         std::vector<CTestEntity*> carriers;

@@ -82,7 +82,7 @@ TEST_F(WorldStepReplayTest, ARecordedLevelPlaysBackStepForStepWithItsInput)
         auto recorder = MakeWorld({"record", "debugtrace"}, Seeded());
         ASSERT_EQ(recorder->GetReplay().GetMode(), RM_RECORDING);
         recorder->SetInputHandler(&recordedInput);
-        recorder->GetWorkers().Setup(4);
+        recorder->GetWorkers().SetupWorkerPool(4);
         Populate(*recorder, 400);
         for (int step = 0; step < kSteps; ++step)
         {
@@ -102,7 +102,7 @@ TEST_F(WorldStepReplayTest, ARecordedLevelPlaysBackStepForStepWithItsInput)
     ASSERT_NE(player->GetReplay().GetDebugTrace(), nullptr);
     CFakeInputHandler playedInput;
     player->SetInputHandler(&playedInput);
-    player->GetWorkers().Setup(1);
+    player->GetWorkers().SetupWorkerPool(1);
     Populate(*player, 400);
     // Live input is ignored while the replay plays.
     player->OnKey(120, 0, true, false);

@@ -99,7 +99,7 @@ std::vector<uint32_t> RunBusyWorld(int threads, int& keysSeen,
 {
     auto world = MakeHeadlessWorld(300.0f, 300.0f);
     world->GetCamera().SetMousePosition(640, 360);
-    world->GetWorkers().Setup(threads);
+    world->GetWorkers().SetupWorkerPool(threads);
     world->GetWorkers().SetMinimumShared(minimumShared);
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     random.Seed(20261213u);
@@ -627,7 +627,7 @@ TEST(WorldStepMoves, EarlyMovesEndWhereTheListOrderMovesEnd)
     {
         auto world = MakeHeadlessWorld(200.0f, 200.0f);
         world->GetCamera().SetMousePosition(640, 360);
-        world->GetWorkers().Setup(4);
+        world->GetWorkers().SetupWorkerPool(4);
         world->GetWorkers().SetMinimumShared(1);
         constexpr int kBumpers = 60;
         std::vector<CBumper*> bumpers;

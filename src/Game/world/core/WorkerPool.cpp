@@ -85,7 +85,7 @@ void CWorkerPool::StopAll()
     m_mutex.reset();
 }
 
-void CWorkerPool::Setup(int threadCount)
+void CWorkerPool::SetupWorkerPool(int threadCount)
 {
     const int wanted = ClampInt(threadCount, 1, kMaxThreads) - 1;
     if (wanted == 0)
@@ -105,7 +105,7 @@ void CWorkerPool::Setup(int threadCount)
         // Without working locks the passes run on the main thread alone.
         CLog::GetInstance().Write(
             "SetupWorkerPool: no mutex or condition; entity updates stay on the main thread");
-        Setup(1);
+        SetupWorkerPool(1);
         return;
     }
 
@@ -273,7 +273,7 @@ void CWorkerPool::RunChunks(size_t count, size_t chunk, ChunkFunction function, 
         m_doneCondition->Wait(*m_mutex);
 }
 
-void CWorkerPool::Run(int dt)
+void CWorkerPool::RunThreadedUpdates(int dt)
 {
     m_updatedAhead.assign(m_entities.size(), 0);
     auto update = [this, dt](size_t begin, size_t end, int threadIndex)

@@ -34,11 +34,12 @@ class CThread;
 // Owned by the world (CGameWorld::GetWorkers); it reads the world's main
 // entity list and never changes it.
 //
-// Threads: Setup, Run, ForEachChunk and the destructor are called from the
-// main thread. One mutex guards the job and the stop flags; the work
-// condition wakes the workers, the done condition the main thread. Workers
-// poll for up to a millisecond before they sleep, so the passes of one step
-// find them awake, and the main thread wakes them only when one sleeps. A thread
+// Threads: SetupWorkerPool, RunThreadedUpdates, ForEachChunk and the
+// destructor are called from the main thread. One mutex guards the job and
+// the stop flags; the work condition wakes the workers, the done condition
+// the main thread. Workers poll for up to a millisecond before they sleep, so
+// the passes of one step find them awake, and the main thread wakes them only
+// when one sleeps. A thread
 // claims chunks on its range's own cache line and reports the items it
 // worked once, when it runs out of chunks, so threads seldom write a line
 // another one reads. While a pass runs the main thread only works on it and
@@ -106,7 +107,7 @@ public:
     static constexpr size_t kMinSharedItems = 1500;
 
     // entities: the world's main list, which must outlive the pool. No thread
-    // starts before Setup.
+    // starts before SetupWorkerPool.
     explicit CWorkerPool(const std::vector<CEntity*>& entities);
     // Stops and joins every worker.
     ~CWorkerPool();
@@ -117,11 +118,11 @@ public:
     // that stay. A thread that fails to start is never counted or waited for
     // (logged); without a working mutex or condition the passes stay on the
     // main thread (logged).
-    void Setup(int threadCount);
+    void SetupWorkerPool(int threadCount);
     // Calls every main-list entity's ThreadedUpdate once, in chunks of
     // kEntityChunk. Returns when all are done. A dt that is not positive runs
     // on the main thread alone.
-    void Run(int dt);
+    void RunThreadedUpdates(int dt);
     // Called by a ThreadedUpdate (on the thread that runs it) that has made
     // the whole of its entity's Update for the step already: the serial pass
     // may then pass the entity over while the spatial grid has not changed
@@ -131,7 +132,7 @@ public:
     // notifies no one; an Update that still comes must take back what was
     // made ahead and make the update afresh.
     static void NoteUpdatedAhead();
-    // After Run, for each main-list index: 1 when its entity's ThreadedUpdate
+    // After RunThreadedUpdates, for each main-list index: 1 when its entity's ThreadedUpdate
     // noted its Update made ahead.
     const std::vector<unsigned char>& GetUpdatedAhead() const { return m_updatedAhead; }
     // Calls work(begin, end, threadIndex) over [0, count) in chunks of chunk
@@ -217,6 +218,6 @@ private:
     int m_sleepers = 0;                    // workers waiting on the work condition; under the mutex
     std::atomic<uint32_t> m_generation{0}; // of the latest job
     RangeCursor m_cursors[kMaxThreads];
-    std::vector<unsigned char> m_updatedAhead; // sized by Run, one item per entity
+    std::vector<unsigned char> m_updatedAhead; // sized by RunThreadedUpdates, one per entity
     alignas(64) std::atomic<size_t> m_completed{0};
 };

@@ -46,7 +46,7 @@ void CGameWorld::Enter(int mode)
     CMusicPlayer::GetInstance().PlayPlayList("Battle", mode == ENTER_NEW);
 
     const Preferences& preferences = Preferences::GetInstance();
-    m_workers->Setup(preferences.GetThreadCount());
+    m_workers->SetupWorkerPool(preferences.GetThreadCount());
 
     SetHideSystemCursor(!preferences.GetCursor());
     IGameStateHost* host = GetApplication();

@@ -65,7 +65,7 @@ void CGameWorld::UpdateSimulation(int dt)
 
     // The parallel pass's neighbour queries read the grid's copies.
     m_spatialGrid.FreezeNeighbourFacts(m_workers.get());
-    m_workers->Run(dt);
+    m_workers->RunThreadedUpdates(dt);
     m_spatialGrid.ThawNeighbourFacts();
     // Updates may add entities (to the pending list) but never grow this one.
     // An update the parallel pass made already stands while the grid answers
