@@ -6,6 +6,7 @@
 #include "world/core/EntityWorld.h"
 #include "world/queries/RoleQueries.h"
 #include "world/core/RoleIndex.h"
+#include "world/core/WeaponType.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +100,13 @@ TEST_F(RoleIndexTest, BunkersAndBeaconsServeOnlyWhenTheyCan)
     for (CEntity* entity :
          {static_cast<CEntity*>(busy), static_cast<CEntity*>(ruined), static_cast<CEntity*>(ready)})
         roles.Register(ER_TELE_BEACON, entity);
-    EXPECT_EQ(FindNearestTeleBeacon(EntitiesOf(*world).GetRoles(), from, false), busy);
-    EXPECT_EQ(FindNearestTeleBeacon(EntitiesOf(*world).GetRoles(), from, true), ready);
+    // Kind 0 takes any usable beacon without asking it to serve; a weapon
+    // type asks each usable one for that kind.
+    EXPECT_EQ(FindNearestTeleBeacon(EntitiesOf(*world).GetRoles(), from, 0), busy);
+    EXPECT_TRUE(busy->kindsAsked.empty());
+    EXPECT_EQ(FindNearestTeleBeacon(EntitiesOf(*world).GetRoles(), from, WT_SNIPERRIFLE), ready);
+    EXPECT_EQ(busy->kindsAsked, std::vector<int>{WT_SNIPERRIFLE});
+    EXPECT_TRUE(ruined->kindsAsked.empty()) << "a ruin is not usable";
 }
 
 TEST_F(RoleIndexTest, AHealBotSourceTakesOnlyItsOwnBotsAlong)

@@ -352,11 +352,13 @@ TEST_F(WorldSquadTest, WithoutAnAnchorADueMarineWaitsForOne)
 
 TEST_F(WorldSquadTest, ANearbyTeleportBeaconSendsAStandInAtOnce)
 {
-    CFakeMarine* marine = AddSquadMarine(vect2f(60.0f, 60.0f));
+    CFakeMarine* marine = AddSquadMarine(vect2f(60.0f, 60.0f), WT_MINIGUN);
     CFakeTeleBeacon* beacon = AddBeacon(vect2f(60.0f, 129.0f));
     world->Update(kStep);
     marine->Kill();
     world->GetSquad().UpdateRespawns(kStep);
+    // The beacon is asked whether it can send a marine of the fallen one's class.
+    EXPECT_EQ(beacon->kindsAsked, std::vector<int>{WT_MINIGUN});
     ASSERT_EQ(forces.marines.size(), 2u);
     CFakeMarine* standIn = forces.marines[1];
     EXPECT_TRUE(standIn->autoMarine);

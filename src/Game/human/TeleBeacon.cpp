@@ -87,10 +87,10 @@ void CTeleBeacon::Update(int dt)
     SetBaseThreat(m_cooldown.GetValue() > 0 ? kThreatCooling : kThreatReady);
 }
 
-bool CTeleBeacon::GetIsReady() const
+bool CTeleBeacon::CanServe(int kind) const
 {
-    // Any class costs the same, so the rifle's price stands for all.
-    return GetIsComplete() && m_cooldown.IsZero() && GetResources() >= GetTeleportCost(WT_AUTORIFLE);
+    // Busy while the cooldown of its last teleport runs.
+    return GetIsComplete() && m_cooldown.IsZero() && GetResources() >= GetTeleportCost(kind);
 }
 
 void CTeleBeacon::TeleportMarine(CEntity* marine, const vect2f& position)

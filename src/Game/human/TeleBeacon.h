@@ -7,7 +7,7 @@
 struct BuildingKind;
 
 // The teleport beacon: a building that brings reinforcements in by
-// teleport. Once complete it is ready two seconds after it was finished or
+// teleport. Once complete it can serve two seconds after it was finished or
 // last used, while the marines hold the teleport's price in AP; the world's
 // reinforcements then send a marine through it (TeleportMarine), which pays
 // 1 AP and moves the marine to the nearest free spot by the target. Needs
@@ -35,7 +35,7 @@ public:
     void OnAddedToWorld(IEntityWorld* world) override;
 
     // --- ITeleBeacon ---------------------------------------------------------------------------------
-    bool GetIsReady() const override;
+    bool CanServe(int kind) const override;
     float GetTeleportRange() const override { return kTeleportRange; }
     // Pays, starts the cooldown, moves the marine (when a free spot is
     // found) and rings and glows either way.

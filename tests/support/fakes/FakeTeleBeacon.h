@@ -6,7 +6,7 @@
 #include <vector>
 
 // A teleport beacon, complete from the start, that records the marines it
-// sends; whether it is ready the test says.
+// sends and the kinds it was asked to serve; whether it can the test says.
 class CFakeTeleBeacon : public CFakeHumanBuilding, public ITeleBeacon
 {
 public:
@@ -14,7 +14,11 @@ public:
     {
         status = COMPLETE;
     }
-    bool GetIsReady() const override { return ready; }
+    bool CanServe(int kind) const override
+    {
+        kindsAsked.push_back(kind);
+        return ready;
+    }
     float GetTeleportRange() const override { return 70.0f; }
     void TeleportMarine(CEntity* marine, const vect2f& position) override
     {
@@ -27,5 +31,6 @@ public:
         vect2f position;
     };
     bool ready = true;
+    mutable std::vector<int> kindsAsked;
     std::vector<Teleport> teleports;
 };

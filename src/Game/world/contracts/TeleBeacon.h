@@ -11,8 +11,10 @@ class ITeleBeacon
 {
 public:
     virtual ~ITeleBeacon() = default;
-    // Complete, not busy, and the player holds the teleport's cost in AP.
-    virtual bool GetIsReady() const = 0;
+    // Whether it can send a marine of the kind (a weapon type) now:
+    // complete, not busy with its last teleport, and the player holds that
+    // teleport's cost in AP.
+    virtual bool CanServe(int kind) const = 0;
     // How far from its destination a beacon may send a marine (70).
     virtual float GetTeleportRange() const = 0;
     // Charges the cost and places the marine at the position with the

@@ -134,8 +134,8 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     { return GetNearestRespawnSource(*m_roles, p); };
     squadHooks.marinePointByProgress = [this](const vect2f& p)
     { return GetMarinePointByProgress(*m_roles, p); };
-    squadHooks.nearestTeleBeacon = [this](const vect2f& p, bool readyOnly)
-    { return FindNearestTeleBeacon(*m_roles, p, readyOnly); };
+    squadHooks.nearestTeleBeacon = [this](const vect2f& p, int kind)
+    { return FindNearestTeleBeacon(*m_roles, p, kind); };
     m_squad = std::make_unique<CWorldSquad>(*this, *m_counters, *m_hudLink, *m_camera, std::move(squadHooks));
     m_levelObjects = std::make_unique<CLevelObjectLoader>(CLevelObjectLoader::Level{
         *this, *m_camera, [this]() -> const CEntityFactory& { return *m_entityFactory; },

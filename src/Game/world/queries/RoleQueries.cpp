@@ -105,16 +105,16 @@ CEntity* FindNearestBunker(const CRoleIndex& roles, const vect2f& position)
                              });
 }
 
-CEntity* FindNearestTeleBeacon(const CRoleIndex& roles, const vect2f& position, bool readyOnly)
+CEntity* FindNearestTeleBeacon(const CRoleIndex& roles, const vect2f& position, int kind)
 {
     return roles.FindNearest(ER_TELE_BEACON, position,
-                             [readyOnly](CEntity* entity)
+                             [kind](CEntity* entity)
                              {
                                  const IHumanBuilding* building = dynamic_cast<const IHumanBuilding*>(entity);
                                  const ITeleBeacon* beacon = dynamic_cast<const ITeleBeacon*>(entity);
-                                 return building && beacon && building->GetIsOperational() &&
-                                        entity->GetIsFriendly(GetPlayerTeam()) &&
-                                        (!readyOnly || beacon->GetIsReady());
+                                 return building && beacon && building->GetIsUsable() &&
+                                        (kind == 0 || beacon->CanServe(kind)) &&
+                                        entity->GetIsFriendly(GetPlayerTeam());
                              });
 }
 

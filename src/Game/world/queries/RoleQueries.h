@@ -24,9 +24,9 @@ CEntity* GetMarinePointByProgress(const CRoleIndex& roles, const vect2f& positio
 CEntity* GetNearestRespawnSource(const CRoleIndex& roles, const vect2f& position);
 // The nearest complete bunker of the player's team.
 CEntity* FindNearestBunker(const CRoleIndex& roles, const vect2f& position);
-// The nearest operational teleport beacon of the player's team; with
-// readyOnly only one that can send a marine now.
-CEntity* FindNearestTeleBeacon(const CRoleIndex& roles, const vect2f& position, bool readyOnly);
+// The nearest usable teleport beacon of the player's team; for a kind other
+// than 0 (a weapon type) only one that can serve that kind now.
+CEntity* FindNearestTeleBeacon(const CRoleIndex& roles, const vect2f& position, int kind);
 
 // Kills every heal bot whose source is the entity.
 void KillHealBotsOf(const CRoleIndex& roles, const CEntity* source);

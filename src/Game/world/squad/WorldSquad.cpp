@@ -300,7 +300,8 @@ void CWorldSquad::UpdateRespawns(int dt)
         // still waits for its own marine.
         if (!forces)
             continue;
-        CEntity* beacon = m_hooks.nearestTeleBeacon ? m_hooks.nearestTeleBeacon(slot.lastPos, true) : nullptr;
+        CEntity* beacon =
+            m_hooks.nearestTeleBeacon ? m_hooks.nearestTeleBeacon(slot.lastPos, slot.weaponType) : nullptr;
         ITeleBeacon* teleporter = dynamic_cast<ITeleBeacon*>(beacon);
         if (!teleporter || !IsDistLess(beacon->GetPos(), slot.lastPos, teleporter->GetTeleportRange()))
             continue;
@@ -374,7 +375,7 @@ bool CWorldSquad::RespawnAtAnchor(SquadSlot& slot)
     };
     consider(Ask(m_hooks.nearestBunker, from));
     consider(Ask(m_hooks.nearestRespawnSource, from));
-    consider(m_hooks.nearestTeleBeacon ? m_hooks.nearestTeleBeacon(from, false) : nullptr);
+    consider(m_hooks.nearestTeleBeacon ? m_hooks.nearestTeleBeacon(from, 0) : nullptr);
     if (!best)
         best = Ask(m_hooks.marinePointByProgress, from);
     if (!best)

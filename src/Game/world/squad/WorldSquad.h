@@ -41,12 +41,13 @@ public:
         std::function<bool(const char* buff)> isBuffOn;
         // Where marines respawn and dropped crates land: the nearest complete
         // bunker, the nearest respawn source that can serve, the marines' point
-        // closest to being lost, the nearest teleport beacon (readyOnly: one
-        // that can send a marine now).
+        // closest to being lost, the nearest usable teleport beacon (for a
+        // kind other than 0, a weapon type: one that can send such a marine
+        // now).
         std::function<CEntity*(const vect2f&)> nearestBunker;
         std::function<CEntity*(const vect2f&)> nearestRespawnSource;
         std::function<CEntity*(const vect2f&)> marinePointByProgress;
-        std::function<CEntity*(const vect2f&, bool readyOnly)> nearestTeleBeacon;
+        std::function<CEntity*(const vect2f&, int kind)> nearestTeleBeacon;
     };
 
     // The world and its parts must outlive the squad.
