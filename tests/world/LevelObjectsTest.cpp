@@ -1,8 +1,13 @@
 #include "support/fakes/FakeHumanForces.h"
+#include "support/fakes/FakeMarine.h"
 #include "WorldTestSupport.h"
 
 #include "engine/FileHashChecker.h"
 #include "engine/PathAliases.h"
+#include "engine/XmlValue.h"
+#include "world/contracts/SquadSlot.h"
+#include "world/core/WeaponType.h"
+#include "world/squad/WorldSquad.h"
 #include "map/VectorMap.h"
 #include "support/AliasScope.h"
 #include "support/HeadlessWorld.h"
@@ -81,11 +86,11 @@ protected:
     {
         std::string text = "<svg xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
                            "xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
-                           "<g inkscape:label=\"Prototypes\">" +
-                           prototypes + "</g><g inkscape:label=\"Objects\"";
+                           "<svg:g inkscape:label=\"Prototypes\">" +
+                           prototypes + "</svg:g><svg:g inkscape:label=\"Objects\"";
         if (!objectsTransform.empty())
             text += " transform=\"" + objectsTransform + "\"";
-        text += ">" + objects + "</g></svg>";
+        text += ">" + objects + "</svg:g></svg>";
         return Write(name, text);
     }
 
@@ -114,9 +119,13 @@ protected:
 TEST_F(LevelObjectsTest, ClonesStandAtTheirAnchorThroughEveryEnclosingTransform)
 {
     const std::string image =
+        "<svg:image id=\"img\" x=\"0\" y=\"0\" width=\"4\" height=\"6\"><desc>CHive</desc></svg:image>";
+    const std::string scaledImage = "<svg:image id=\"img\" x=\"0\" y=\"0\" width=\"4\" height=\"6\" "
+                                    "transform=\"matrix(2,0,0,2,10,0)\"><desc>CHive</desc></svg:image>";
+    // Only the prefixed name is an image: without it the element is anchored
+    // at its transform like any other, its size unread.
+    const std::string plainImage =
         "<image id=\"img\" x=\"0\" y=\"0\" width=\"4\" height=\"6\"><desc>CHive</desc></image>";
-    const std::string scaledImage = "<image id=\"img\" x=\"0\" y=\"0\" width=\"4\" height=\"6\" "
-                                    "transform=\"matrix(2,0,0,2,10,0)\"><desc>CHive</desc></image>";
     const std::string point = "<rect id=\"img\"><desc>CHive</desc></rect>";
     struct Case
     {
@@ -145,6 +154,12 @@ TEST_F(LevelObjectsTest, ClonesStandAtTheirAnchorThroughEveryEnclosingTransform)
          "",
          "<use xlink:href=\"#img\" transform=\"matrix(0,1,-1,0,7,0)\"/>",
          {7, 0},
+         1.0f},
+        {"a plain image gets no centre",
+         plainImage,
+         "translate(10,20)",
+         "<use xlink:href=\"#img\" transform=\"translate(5,5)\"/>",
+         {15, 25},
          1.0f},
         {"the centre is added after the prototype's transform",
          scaledImage,
@@ -244,19 +259,25 @@ TEST_F(LevelObjectsTest, PropertiesComeFromPrototypeThenCloneAndTheirDescription
     EXPECT_EQ(objects_[3]->className, "CHive");
     EXPECT_EQ(objects_[3]->GetTeam(), 4);
     EXPECT_EQ(objects_[3]->loads, std::vector<std::string>{"team"});
-    EXPECT_TRUE(log.Contains("unknown class \"QZObject\""));
+    // The classless clone is passed over without a word.
+    EXPECT_FALSE(log.Contains("QZObject")) << log.Text();
 }
 
-TEST_F(LevelObjectsTest, LayerOrderDoesNotMatterAndOnlyTheTwoLabelsAreRead)
+TEST_F(LevelObjectsTest, LayerOrderDoesNotMatterAndOnlyPrefixedGroupsWithTheTwoLabelsAreLayers)
 {
-    const std::string reversed = Write(
-        "reversed.svg", "<svg xmlns:inkscape=\"i\" xmlns:xlink=\"x\">"
-                        "<g inkscape:label=\"Objects\"><use xlink:href=\"#a\"/><use xlink:href=\"#b\"/></g>"
-                        "<g inkscape:label=\"Props\"><rect id=\"b\"><desc>CTurret</desc></rect></g>"
-                        "<g><use xlink:href=\"#a\"/></g>"
-                        "<g inkscape:label=\"Prototypes\"><rect id=\"a\"><desc>CHive</desc></rect></g>"
-                        "<g inkscape:label=\"Prototypes\"><rect id=\"b\"><desc>CHuman</desc></rect></g>"
-                        "</svg>");
+    // The unprefixed groups carry the right labels but are no layers: their
+    // prototype does not replace "b" and their clone makes nothing.
+    const std::string reversed =
+        Write("reversed.svg",
+              "<svg xmlns:inkscape=\"i\" xmlns:xlink=\"x\">"
+              "<svg:g inkscape:label=\"Objects\"><use xlink:href=\"#a\"/><use xlink:href=\"#b\"/></svg:g>"
+              "<svg:g inkscape:label=\"Props\"><rect id=\"b\"><desc>CTurret</desc></rect></svg:g>"
+              "<svg:g><use xlink:href=\"#a\"/></svg:g>"
+              "<g inkscape:label=\"Objects\"><use xlink:href=\"#a\"/></g>"
+              "<svg:g inkscape:label=\"Prototypes\"><rect id=\"a\"><desc>CHive</desc></rect></svg:g>"
+              "<svg:g inkscape:label=\"Prototypes\"><rect id=\"b\"><desc>CHuman</desc></rect></svg:g>"
+              "<g inkscape:label=\"Prototypes\"><rect id=\"b\"><desc>CTurret</desc></rect></g>"
+              "</svg>");
     ASSERT_TRUE(m_world->GetLevelObjects().LoadObjectsSVG(reversed));
     const auto objects = Objects();
     ASSERT_EQ(objects.size(), 2u);
@@ -314,9 +335,10 @@ TEST_F(LevelObjectsTest, ClassesThatActOnTheWorldOrPickAVariant)
         EXPECT_EQ(made[1 + i]->className, "CTowerHardpoint");
         EXPECT_EQ(made[1 + i]->variant, hardpointKinds[i]);
     }
-    EXPECT_TRUE(log.Contains("MU_NOTHING"));
-    EXPECT_TRUE(log.Contains("unknown class \"CTowerHardpoint_Walls\""));
-    EXPECT_TRUE(log.Contains("unknown class \"chive\""));
+    // A tech no station researches and classes the level cannot place make
+    // nothing, and say nothing.
+    for (const char* text : {"MU_NOTHING", "CTowerHardpoint_Walls", "chive"})
+        EXPECT_FALSE(log.Contains(text)) << text << log.Text();
 }
 
 TEST_F(LevelObjectsTest, ACameraOnACloneSquashedToNothingKeepsItsScale)
@@ -328,18 +350,19 @@ TEST_F(LevelObjectsTest, ACameraOnACloneSquashedToNothingKeepsItsScale)
     EXPECT_EQ(m_world->GetCamera().GetPos(), ToWorld({5, 5}));
 }
 
-TEST_F(LevelObjectsTest, ALevelThatCannotBeReadFailsAndKeepsItsEntities)
+TEST_F(LevelObjectsTest, ALevelThatCannotBeReadFailsWithItsEntitiesGone)
 {
-    m_world->AddEntity(new CTestEntity(m_world.get()), false);
-    m_world->MergePendingEntities();
-    const std::string broken = Write("broken.svg", "<svg><g inkscape:label=\"Objects\"><use></svg>");
+    const std::string broken = Write("broken.svg", "<svg><svg:g inkscape:label=\"Objects\"><use></svg>");
     for (const std::string& file : {std::string("OBJTEST:missing.svg"), broken})
     {
+        // The import removes what was there before it opens the file.
+        m_world->AddEntity(new CTestEntity(m_world.get()), false);
+        m_world->MergePendingEntities();
         CLogCapture log;
         m_world->SetFailed(false);
         EXPECT_FALSE(m_world->GetLevelObjects().LoadObjectsSVG(file)) << file;
         EXPECT_TRUE(m_world->HasFailed()) << file;
-        EXPECT_EQ(m_world->GetEntityCount(), 1) << file;
+        EXPECT_EQ(m_world->GetEntityCount(), 0) << file;
         EXPECT_TRUE(log.Contains("cannot read the level objects of " + file)) << log.Text();
     }
 }
@@ -380,6 +403,40 @@ TEST_F(LevelObjectsTest, AClassCanFollowUpOnceItsEntityIsInTheWorld)
         m_world->GetLevelObjects().LoadObjectsSVG(Level("", "<use><QZObject class=\"CHuman\"/></use>")));
     ASSERT_EQ(followed.size(), 1u);
     EXPECT_EQ(followed[0], m_world->GetEntities()[0]);
+}
+
+// A marine that reads "auto" as the real one does.
+class CLoadedMarine : public CFakeMarine
+{
+public:
+    using CFakeMarine::CFakeMarine;
+    void LoadFromXML(const TiXmlElement* element) override
+    {
+        const char* computer = element ? XmlChildText(element, "auto") : nullptr;
+        if (computer && std::string(computer) == "true")
+            MakeAutoMarine();
+        CEntity::LoadFromXML(element);
+    }
+};
+
+TEST_F(LevelObjectsTest, APlayersMarinePlacedByTheDrawingTakesASlotInTheRespawnList)
+{
+    m_factory.Unregister("CHuman");
+    m_factory.Register("CHuman",
+                       [](const EntitySpawn& spawn) -> CEntity*
+                       { return new CLoadedMarine(spawn.world, spawn.position, WT_MINIGUN, false); });
+    const std::vector<SquadSlot>& slots = m_world->GetSquad().GetSlots();
+    const size_t before = slots.size();
+    ASSERT_TRUE(m_world->GetLevelObjects().LoadObjectsSVG(
+        Level("", "<use transform=\"translate(3,4)\"><QZObject class=\"CHuman\"/></use>"
+                  "<use><QZObject class=\"CHuman\"><auto>true</auto></QZObject></use>")));
+    ASSERT_EQ(m_world->GetEntityCount(), 2);
+    // The computer's marine has no slot.
+    ASSERT_EQ(slots.size(), before + 1);
+    const CEntity* player = m_world->GetEntityByIndex(0);
+    EXPECT_EQ(slots.back().marineKey, player->GetHandleKey());
+    EXPECT_EQ(slots.back().weaponType, WT_MINIGUN);
+    EXPECT_EQ(slots.back().lastPos, ToWorld({3, 4}));
 }
 
 TEST_F(LevelObjectsTest, WorldFilesReplaceTheEntitiesOnlyWhenTheyAreWorldFiles)
@@ -447,8 +504,9 @@ TEST_F(LevelObjectsTest, TheExportHoldsTheMapAndCapturePointsUnderIdsUsedOnce)
     CAliasScope root("ROOT", m_dir.Path());
     m_dir.Write("templateLvl.svg",
                 "<svg xmlns:inkscape=\"i\"><defs id=\"use5000\"/>"
-                "<g inkscape:label=\"Map\"><path id=\"path5000\" d=\"M 0,0 L 1,0 L 1,1 Z\"/></g>"
-                "<g inkscape:label=\"Objects\" id=\"path5001\"/></svg>");
+                "<svg:g inkscape:label=\"Map\"><path id=\"path5000\" d=\"M 0,0 L 1,0 L 1,1 Z\"/></svg:g>"
+                "<g inkscape:label=\"Map\"/><g inkscape:label=\"Objects\"/>"
+                "<svg:g inkscape:label=\"Objects\" id=\"path5001\"/></svg>");
     auto* held = new CTestEntity(m_world.get(), vect2f(10, 20));
     auto* alien = new CTestEntity(m_world.get(), vect2f(30.5f, 40));
     m_world->AddEntity(held, false);
@@ -464,7 +522,11 @@ TEST_F(LevelObjectsTest, TheExportHoldsTheMapAndCapturePointsUnderIdsUsedOnce)
     CollectIds(document.RootElement(), ids);
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), ids.size());
 
-    const TiXmlElement* map = document.RootElement()->FirstChildElement("g");
+    // Unprefixed groups are no layers: nothing is written into them.
+    for (const TiXmlElement* plain = document.RootElement()->FirstChildElement("g"); plain;
+         plain = plain->NextSiblingElement("g"))
+        EXPECT_EQ(plain->FirstChildElement(), nullptr) << plain->Attribute("inkscape:label");
+    const TiXmlElement* map = document.RootElement()->FirstChildElement("svg:g");
     int paths = 0;
     for (const TiXmlElement* path = map->FirstChildElement(); path; path = path->NextSiblingElement())
         paths += path->ValueStr() == "path" || path->ValueStr() == "svg:path";
@@ -481,7 +543,7 @@ TEST_F(LevelObjectsTest, TheExportHoldsTheMapAndCapturePointsUnderIdsUsedOnce)
                             {"use5002", "#path3988", "translate(103.165,94.3215)"},
                             {"use5003", "#g6044", "translate(264.219,140.319)"},
                             {"use5001", "#g4410", "translate(123.715,37.6842)"}};
-    const TiXmlElement* use = map->NextSiblingElement("g")->FirstChildElement("svg:use");
+    const TiXmlElement* use = map->NextSiblingElement("svg:g")->FirstChildElement("svg:use");
     for (const Use& e : expected)
     {
         ASSERT_NE(use, nullptr) << e.id;

@@ -6,6 +6,7 @@
 #include "engine/XmlFile.h"
 #include "engine/XmlValue.h"
 #include "map/VectorMap.h"
+#include "world/contracts/HumanForces.h"
 #include "world/core/Entity.h"
 #include "world/core/EntityFactory.h"
 #include "world/core/EntityHandleTable.h"
@@ -35,7 +36,8 @@ struct SVGPrototype
 };
 using PrototypeTable = std::map<std::string, SVGPrototype>;
 
-// Drawings are read whether or not the writer kept the "svg:" prefixes.
+// Inside an Objects layer groups and clones are read with or without the
+// "svg:" prefix.
 bool IsSvgName(const TiXmlElement* element, const char* plain)
 {
     const std::string& name = element->ValueStr();
@@ -55,6 +57,14 @@ std::string Label(const TiXmlElement* element)
 {
     const char* label = element->Attribute("inkscape:label");
     return label ? label : "";
+}
+
+// Layers and image prototypes go by their exact, prefixed names, as our
+// drawings write them: a plain "g" at the top is no layer, and a plain
+// "image" prototype is anchored like any other element.
+bool IsLayer(const TiXmlElement* element, const char* label)
+{
+    return element->ValueStr() == "svg:g" && Label(element) == label;
 }
 
 matrix3f TransformOf(const TiXmlElement* element, const matrix3f& fallback)
@@ -102,7 +112,7 @@ void ReadSVGPrototypes(const TiXmlElement* layer, PrototypeTable& prototypes)
         if (!id || !*id)
             continue; // no clone can name it
         matrix3f anchor = TransformOf(child, matrix3f::Identity());
-        if (IsSvgName(child, "image"))
+        if (child->ValueStr() == "svg:image")
         {
             // The centre is added after the transform, not carried through it.
             const float x = XmlFloatAttribute(child, "x", 0.0f);
@@ -222,31 +232,31 @@ CLevelObjectLoader::CLevelObjectLoader(Level level) : m_level(std::move(level)) 
 
 bool CLevelObjectLoader::LoadObjectsSVG(const std::string& fileName)
 {
+    // An import replaces the level's entities, whether or not the file reads.
+    m_level.clearEntities();
     TiXmlDocument document;
     if (!LoadXmlDataFile(fileName, document))
     {
-        // The level's entities stay: a level without its objects must not
-        // start as if it had none.
+        // A level left without its objects must not start as if it had none.
         CLog::GetInstance().Printf("LoadObjectsSVG: cannot read the level objects of %s (%s)",
                                    fileName.c_str(), document.ErrorDesc());
         m_level.failLevel();
         return false;
     }
-    m_level.clearEntities();
 
     PrototypeTable prototypes;
     const TiXmlElement* root = document.RootElement();
     // Every prototype is known before the first clone, whatever the layer order.
     for (const TiXmlElement* layer = root->FirstChildElement(); layer; layer = layer->NextSiblingElement())
     {
-        if (IsSvgName(layer, "g") && Label(layer) == "Prototypes")
+        if (IsLayer(layer, "Prototypes"))
             ReadSVGPrototypes(layer, prototypes);
     }
     // The drawing's frame is the one the map's geometry import set.
     const matrix3f toWorld = m_level.world.GetVectorMap().GetSvgToWorldTransform();
     for (const TiXmlElement* layer = root->FirstChildElement(); layer; layer = layer->NextSiblingElement())
     {
-        if (IsSvgName(layer, "g") && Label(layer) == "Objects")
+        if (IsLayer(layer, "Objects"))
             ReadSVGObjects(*this, toWorld, layer, matrix3f::Identity(), prototypes);
     }
     m_level.mergePendingEntities();
@@ -292,13 +302,7 @@ void CLevelObjectLoader::CreateEntityFromXML(const TiXmlElement* object, const v
     {
         spawn.variant = FindStationUpgrade(OverriddenChildText(object, prototype, "tech"));
         if (spawn.variant < 0)
-        {
-            const char* tech = OverriddenChildText(object, prototype, "tech");
-            CLog::GetInstance().Printf("Level objects: a tech station for \"%s\", which names no station "
-                                       "upgrade, skipped",
-                                       tech ? tech : "");
             return;
-        }
     }
     else if (StartsWith(className, "CTowerHardpoint_"))
     {
@@ -307,12 +311,10 @@ void CLevelObjectLoader::CreateEntityFromXML(const TiXmlElement* object, const v
         if (spawn.variant >= 0)
             maker = "CTowerHardpoint";
     }
+    // Drawings may carry anything; a class the level cannot place is passed
+    // over without a word.
     if (!IsLevelObjectClass(maker) && maker != "CTechStation")
-    {
-        CLog::GetInstance().Printf("Level objects: unknown class \"%s\" at (%g, %g) skipped",
-                                   className.c_str(), position.x, position.y);
         return;
-    }
 
     const CEntityFactory& factory = m_level.factory();
     CEntity* entity = factory.Create(maker, spawn);
@@ -331,6 +333,12 @@ void CLevelObjectLoader::CreateEntityFromXML(const TiXmlElement* object, const v
     entity->LoadFromXML(object);
     entity->PostLoad(scale);
     m_level.world.AddEntity(entity, false);
+    if (className == "CHuman")
+    {
+        const IMarine* marine = AsMarine(entity);
+        if (marine && marine->GetIsPlayerControlled() && m_level.enterRespawnList)
+            m_level.enterRespawnList(entity);
+    }
     factory.RunAfterAdd(maker, entity);
 }
 
@@ -446,7 +454,7 @@ bool CLevelObjectLoader::ExportLevelSVG(const std::string& outputPath) const
     CollectIds(root, ids);
     for (TiXmlElement* group = root->FirstChildElement(); group; group = group->NextSiblingElement())
     {
-        if (!IsSvgName(group, "g"))
+        if (group->ValueStr() != "svg:g")
             continue;
         const std::string label = Label(group);
         if (label == "Map")

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+class CEntity;
 class CEntityFactory;
 class CWorldCamera;
 class IEntityWorld;
@@ -37,6 +38,9 @@ public:
         std::function<void()> failLevel;
         // A "MarineSpawn" object: the squad's starting marines around it.
         std::function<void(const vect2f& position)> placeSquad;
+        // A player's marine placed as a "CHuman" object: its slot in the
+        // marine respawn list.
+        std::function<void(CEntity* marine)> enterRespawnList;
     };
 
     explicit CLevelObjectLoader(Level level);
@@ -44,16 +48,18 @@ public:
     CLevelObjectLoader& operator=(const CLevelObjectLoader&) = delete;
 
     // Replaces the level's entities by the objects of a level drawing (an
-    // aliased name): every clone in its "Objects" layers becomes one entity,
-    // built from the prototypes of its "Prototypes" layers. A file that cannot
-    // be read or parsed fails the level (logged) and leaves the entities as
-    // they were.
+    // aliased name): every clone in its "Objects" layers (top-level "svg:g"
+    // elements with that label) becomes one entity, built from the prototypes
+    // of its "Prototypes" layers. The entities are removed first, whatever
+    // the outcome; a file that cannot be read or parsed then fails the level
+    // (logged) and returns false.
     bool LoadObjectsSVG(const std::string& fileName);
     // Builds one object by its class (the prototype's class when there is a
     // prototype element, else the object's), loads the prototype's and then
-    // the object's properties, and adds it to the pending list. "Camera" and
-    // "MarineSpawn" act on the level instead. Unknown classes are logged and
-    // skipped.
+    // the object's properties, and adds it to the pending list; a player's
+    // "CHuman" then enters the marine respawn list. "Camera" and
+    // "MarineSpawn" act on the level instead. A class the level cannot place
+    // (or a tech station for no station upgrade) makes nothing, silently.
     void CreateEntityFromXML(const TiXmlElement* object, const vect2f& position, float scale,
                              const std::string& name, const TiXmlElement* prototype);
     // A debug world file (root "World", one child element per entity) replaces

@@ -140,7 +140,8 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     m_levelObjects = std::make_unique<CLevelObjectLoader>(CLevelObjectLoader::Level{
         *this, *m_camera, [this]() -> const CEntityFactory& { return *m_entityFactory; },
         [this] { ClearEntities(); }, [this] { MergePendingEntities(); }, [this] { ReportInitFailure(); },
-        [this](const vect2f& p) { m_squad->AddMarines(p, GetStartingTeamSize()); }});
+        [this](const vect2f& p) { m_squad->AddMarines(p, GetStartingTeamSize()); },
+        [this](CEntity* marine) { m_squad->AddMarineToSquad(marine); }});
     m_playerInput = std::make_unique<CGameWorldInput>(PlayerInputPartsOf(*this));
     m_hudLink->SetPlayerInput(m_playerInput.get());
     m_gameHud = std::make_unique<CGameHud>(
