@@ -17,7 +17,12 @@
 #include "world/contracts/StatManager.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
+#include "support/fakes/FakeGameStateHost.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
+#include "support/fakes/FakeMutationManager.h"
+#include "support/fakes/FakeStatManager.h"
+#include "world/draw/WorldCamera.h"
+#include "world/replay/WorldReplay.h"
 #include "world/contracts/Commandable.h"
 #include "world/core/EntityConstants.h"
 #include "world/core/EntityFactory.h"
@@ -27,6 +32,8 @@
 #include "world/squad/WorldSquad.h"
 #include "world/core/WeaponType.h"
 #include "world/core/WorldServices.h"
+
+#include <SDL2/SDL_keycode.h>
 
 #include <gtest/gtest.h>
 
@@ -713,6 +720,37 @@ TEST(MarineTest, InspiredGunCyclesThreeTimesAsFast)
     const int inspiredSpent = 3000 - inspired->GetWeapon()->GetCooldown();
     EXPECT_GT(calmSpent, 0);
     EXPECT_EQ(inspiredSpent, 3 * calmSpent);
+}
+
+// The debug key's rifleman is sent to the spot it stands on by the order
+// itself, not by a command: it starts walking there with no acknowledgement.
+TEST(MarineTest, TheDebugRiflemanKeyPutsDownAMarineSentQuietlyToWhereItStands)
+{
+    CFakeGameStateHost host({"debug"});
+    CFakeMarineUpgradeManager upgrades;
+    CFakeMutationManager mutations;
+    CFakeStatManager stats;
+    auto world =
+        MakeHeadlessWorld(200.0f, 200.0f, &host, CParamMap(),
+                          AllOf({Attach<IMarineUpgradeManager>(&upgrades),
+                                 Attach<IMutationManager>(&mutations), Attach<IStatManager>(&stats)}));
+    SetGamePhaseOf(*world, GS_RUNNING);
+    CameraOf(*world).SetMousePosition(640, 360);
+    std::vector<std::string> heard;
+    CAudioEngine::GetInstance().SetPlayObserver([&heard](const std::string& name) { heard.push_back(name); });
+    ReplayOf(*world).OnKey(SDLK_KP_8, KMOD_NONE, true, false);
+    StepWorld(*world, kStep);
+    CAudioEngine::GetInstance().SetPlayObserver(nullptr);
+
+    std::vector<CHuman*> marines;
+    for (CEntity* entity : EntityListOf(*world))
+        if (auto* marine = dynamic_cast<CHuman*>(entity))
+            marines.push_back(marine);
+    ASSERT_EQ(marines.size(), 1u);
+    EXPECT_EQ(marines[0]->GetWeaponType(), WT_AUTORIFLE);
+    EXPECT_EQ(marines[0]->GetPos(), CameraOf(*world).GetMouseWorldPos());
+    EXPECT_EQ(marines[0]->GetState(), CHuman::MS_MOVE);
+    EXPECT_TRUE(std::find(heard.begin(), heard.end(), "MarineCommandMove") == heard.end());
 }
 } // namespace
 

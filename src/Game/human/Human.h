@@ -125,7 +125,7 @@ public:
 
     // --- orders ------------------------------------------------------------------------------
     void ExecuteCommand(ECommandType type, const vect2f& position, const std::vector<EHandle<>>& targets);
-    void MoveTo(const vect2f& point);
+    void MoveTo(const vect2f& point) override;
     void MoveToEntity(CEntity* entity);
     void CommandFocusAttack(CEntity* entity, const vect2f& point);
     void StartAssault();

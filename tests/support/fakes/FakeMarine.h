@@ -35,6 +35,7 @@ public:
         SetTeam(TEAM_RED);
     }
     void SetSpawnState(bool spawning, int ms) override { spawnState = spawning ? ms : -1; }
+    void MoveTo(const vect2f& point) override { moves.push_back(point); }
     void CommandAssaultTo(const vect2f& pos) override { assaults.push_back(pos); }
     void RestartIdleNotice() override { ++idleRestarts; }
     void SetAutoHunt(bool on, int delayMs) override { huntDelay = on ? delayMs : -1; }
@@ -59,6 +60,7 @@ public:
     bool autoMarine = false;
     int infestations = 0;
     int spawnState = 0;
+    std::vector<vect2f> moves;
     std::vector<vect2f> assaults;
     int idleRestarts = 0;
     int huntDelay = -1; // ms it stands before it hunts; -1: it does not

@@ -27,6 +27,9 @@ public:
     // wasting away. A second call changes nothing.
     virtual void Infest() = 0;
     virtual void SetSpawnState(bool spawning, int ms) = 0;
+    // Walks to the point: an order of its own, not a command, so nothing is
+    // acknowledged and the command queue is left as it is.
+    virtual void MoveTo(const vect2f& point) = 0;
     virtual void CommandAssaultTo(const vect2f& pos) = 0;
     virtual void RestartIdleNotice() = 0;
     // Hunts on its own once it has stood idle for the delay.

@@ -18,7 +18,6 @@
 #include "world/core/Entity.h"
 #include "world/core/EntityFactory.h"
 #include "world/replay/FrameHashRecorder.h"
-#include "world/contracts/Commandable.h"
 #include "world/core/EntityWorld.h"
 #include "world/contracts/HumanBuilding.h"
 #include "world/contracts/HumanForces.h"
@@ -438,9 +437,10 @@ void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
             if (CEntity* marine = forces->CreateMarine(pointer, WT_AUTORIFLE, false))
             {
                 m_parts.world.AddEntity(marine, false);
-                // A marine with an order to stand where it is, so it starts idle.
-                if (ICommandable* unit = CommandableOf(marine))
-                    unit->IssueCommand(ICommandable::CT_MOVE, pointer, std::vector<EHandle<>>(), false);
+                // Sent to where it stands, so it settles idle there; a test
+                // marine says nothing, as no command was given.
+                if (IMarine* unit = AsMarine(marine))
+                    unit->MoveTo(marine->GetPos());
             }
         break;
     case SDLK_KP_0:
