@@ -12,7 +12,7 @@ TEST(MarineSlow, ATowNeverLightensAHeavierSlow)
     EXPECT_FLOAT_EQ(slow.GetSlowFraction(), 1.0f);
 
     // 750 of 1500 ms worn off: half left, and a lighter tow keeps it.
-    slow.Update(CMarineSlow::kRecoveryMs / 2);
+    slow.UpdateSlow(CMarineSlow::kRecoveryMs / 2);
     slow.ApplyTowSlow(0.25f);
     EXPECT_FLOAT_EQ(slow.GetSlowFraction(), 0.5f);
     slow.ApplyTowSlow(0.75f);
@@ -44,8 +44,8 @@ TEST(MarineSlow, TheLongestRevealHolds)
     EXPECT_FALSE(slow.GetIsRevealed());
     slow.RevealFor(1000);
     slow.RevealFor(200);
-    slow.Update(900);
+    slow.UpdateReveal(900);
     EXPECT_TRUE(slow.GetIsRevealed()) << "the shorter reveal cut the longer one short";
-    slow.Update(100);
+    slow.UpdateReveal(100);
     EXPECT_FALSE(slow.GetIsRevealed());
 }

@@ -752,6 +752,43 @@ TEST(MarineTest, TheDebugRiflemanKeyPutsDownAMarineSentQuietlyToWhereItStands)
     EXPECT_EQ(marines[0]->GetState(), CHuman::MS_MOVE);
     EXPECT_TRUE(std::find(heard.begin(), heard.end(), "MarineCommandMove") == heard.end());
 }
+
+// A saboteur's cloak is settled late in its step, after the countdowns: the
+// threat pulse of the countdowns goes out as the marine was seen at the end
+// of the step before.
+TEST(MarineTest, ASaboteursThreatPulseGoesOutAsItWasSeenTheStepBefore)
+{
+    MarineRig rig;
+    CHuman* saboteur = rig.AddMarine(vect2f(100, 100), WT_SABOTEUR);
+    struct CWatchingAlien : CTestEntity
+    {
+        using CTestEntity::CTestEntity;
+        void OnThreatNearby(CEntity* threat) override { sawHidden.push_back(threat->GetIsInvisible()); }
+        std::vector<bool> sawHidden;
+    };
+    auto* alien = new CWatchingAlien(&rig.Entities(), vect2f(100, 130), 1.0f, 1000000);
+    alien->SetTeam(TEAM_RED);
+    rig.Entities().AddEntity(alien, true);
+    MergePendingEntitiesOf(*rig.world);
+
+    // Revealed for one step out of two, the saboteur is seen and hidden by
+    // turns, so each pulse tells which step's look it carries.
+    int pulses = 0;
+    for (int step = 0; step < 80; ++step)
+    {
+        const bool hiddenBefore = saboteur->GetIsInvisible();
+        if (step % 2 == 0)
+            saboteur->GetSlow().RevealFor(kStep);
+        const size_t heard = alien->sawHidden.size();
+        StepWorld(*rig.world, kStep);
+        ASSERT_EQ(saboteur->GetIsInvisible(), step % 2 != 0) << step;
+        if (alien->sawHidden.size() == heard)
+            continue;
+        ++pulses;
+        EXPECT_EQ(alien->sawHidden.back(), hiddenBefore) << step;
+    }
+    EXPECT_GE(pulses, 3);
+}
 } // namespace
 
 // A hit is answered with a mini grenade only by a marine standing its

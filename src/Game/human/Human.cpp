@@ -477,8 +477,7 @@ void CHuman::Update(int dt)
     m_weapon->UpdateCooldown(m_inspiration.Update(dt));
     m_meleeWeapon->UpdateCooldown(dt);
 
-    m_cloak.Update(dt, m_slow.GetIsRevealed());
-    m_slow.Update(dt);
+    m_slow.UpdateSlow(dt);
     m_reactions.CountDownHits(dt);
     m_launcher.UpdateCooldown(dt);
     m_proximityNotifier.Update(dt);
@@ -534,6 +533,11 @@ void CHuman::Update(int dt)
         if (GetIsDead())
             return;
     }
+
+    // The cloak follows the wasting: what the step did so far saw the
+    // marine as the step before left it.
+    m_cloak.Update(dt, m_slow.GetIsRevealed());
+    m_slow.UpdateReveal(dt);
 
     if (m_focusTarget != 0)
     {

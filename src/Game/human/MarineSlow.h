@@ -12,12 +12,11 @@ class CMarineSlow
 public:
     static constexpr int kRecoveryMs = 1500;
 
-    // Counts both down by the step.
-    void Update(int dt)
-    {
-        m_slow.Add(-dt);
-        m_revealTimer.Add(-dt);
-    }
+    // Each counts down by the step at its own place in the marine's step:
+    // the slow with the other countdowns, the reveal once the cloak has
+    // read it.
+    void UpdateSlow(int dt) { m_slow.Add(-dt); }
+    void UpdateReveal(int dt) { m_revealTimer.Add(-dt); }
 
     // What the marine tows calls these every step: the slow is raised to
     // the fraction when it is below it, and a saboteur stays visible for at
