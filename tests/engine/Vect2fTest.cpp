@@ -61,6 +61,14 @@ TEST(Vect2f, GetAngleCountsFromTwoPiOnAndBelowTheXAxis)
         EXPECT_NEAR(c.v.GetAngle(), c.angle, 1e-6f) << c.v.x << "," << c.v.y;
 }
 
+// The heading is the double atan2 rounded to float once; the float atan2
+// of this library lands one unit away for these two.
+TEST(Vect2f, GetAngleRoundsTheDoubleArcTangentOnce)
+{
+    EXPECT_EQ(vect2f(-122.776917f, 47.3420715f).GetAngle(), 0x1.63043ap+1f);
+    EXPECT_EQ(vect2f(-105.275085f, -74.4007568f).GetAngle(), 0x1.e0df76p+1f);
+}
+
 TEST(Vect2f, AngleBetween)
 {
     EXPECT_NEAR(vect2f(1, 0).GetAngle(vect2f(0, 3)), PI / 2, 1e-5f);

@@ -7,7 +7,9 @@
 
 float vect2f::GetAngle() const
 {
-    float angle = static_cast<float>(std::atan2(y, x));
+    // atan2 in double, rounded once: the float overload can land one unit
+    // away, and headings feed the simulation, so every build must agree.
+    float angle = static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
     // Counted from 2 pi on and below the x axis: (1, 0) is 2 pi, never 0, and
     // (-1, +0) is 3 pi. Scripts and the aiming code have always read headings
     // this way; they compare them through WrapDegrees or as directions only.
