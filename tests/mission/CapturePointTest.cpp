@@ -562,6 +562,37 @@ TEST_F(CapturePointTest, SpawnOrdersChooseTheirKindAndNeedAPositiveRate)
     }
 }
 
+// A kind's period is a whole number of basic periods: the basic period is
+// cut to whole milliseconds before the kind stretches it, so at 600 a second
+// a spitter waits 2 ms, not the 3 of 1000 / 600 x 2.
+TEST_F(CapturePointTest, AKindWaitsAWholeNumberOfBasicPeriodsAfterEachAlien)
+{
+    struct Case
+    {
+        const char* mutation;
+        float rate;
+        int period;
+    };
+    const Case cases[] = {
+        {nullptr, 0.3f, 3333},           {"ZU_SPAWN_SPITTERS", 0.3f, 6666}, {"ZU_SPAWN_SPITTERS", 600.0f, 2},
+        {"ZU_SPAWN_BRUTES", 0.3f, 9999}, {"ZU_SPAWN_BRUTES", 300.0f, 9},    {"ZU_SPAWN_BRUTES", 750.0f, 3},
+        {"ZU_SPAWN_ENRAGED", 750.0f, 1},
+    };
+    for (const Case& c : cases)
+    {
+        mutations.active.clear();
+        if (c.mutation)
+            mutations.ActivateMutationByName(c.mutation, false);
+        CCapturePoint* point = AddPoint(1);
+        point->SetSpawnParams(5, 0.5f, c.rate, 0, false);
+        point->Update(kStep);
+        ASSERT_EQ(point->GetSpawnAmount(), 4) << (c.mutation ? c.mutation : "basic") << " " << c.rate;
+        EXPECT_EQ(point->GetWaves().GetPeriod(), c.period)
+            << (c.mutation ? c.mutation : "basic") << " " << c.rate;
+        point->Kill();
+    }
+}
+
 TEST_F(CapturePointTest, AnAlienPointClimbsALevelPerLifecycleUpToItsMaximum)
 {
     struct Case

@@ -106,8 +106,10 @@ void CCapturePointWaves::Update(int dt, bool held)
         rampLength > 0 ? static_cast<float>(m_ramp.GetValue()) / static_cast<float>(rampLength) : 0.0f;
     const float rate = ramp * m_startRate + (1.0f - ramp) * m_endRate;
     const float factor = known ? kSpawnKinds[m_kind].periodFactor : 1.0f;
+    // The whole milliseconds of a basic alien's period first, then the kind's
+    // factor: a brute comes exactly three basic periods after the last one.
     if (rate > 0.0f)
-        m_period = static_cast<int>(1000.0f / rate * factor);
+        m_period = static_cast<int>(static_cast<float>(static_cast<int>(1000.0f / rate)) * factor);
     // An overshoot carries over, so a steady rate keeps its average.
     m_countdown += m_period;
     --m_amount;
