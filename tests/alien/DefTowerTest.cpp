@@ -134,6 +134,22 @@ TEST(DefTower, SpawnNodeSendsDefendersAtItsTarget)
     EXPECT_EQ(rig.CountSounds("SpawnTowerSpawns"), 3);
 }
 
+// A node planted in rock sends a defender at every attack all the same,
+// where its draws put it: inside the wall.
+TEST(DefTower, SpawnNodeInsideRockStillSendsItsDefenders)
+{
+    TowerRig rig;
+    rig.SetWalls({AlienRig::Wall(95.0f, 95.0f, 105.0f, 105.0f)});
+    CSpawnNode* node = rig.AddTower<CSpawnNode>();
+    CTestEntity* marine = rig.AddMarine(kSpot + vect2f(30.0f, 0.0f));
+    for (int attack = 0; attack < 3; ++attack)
+        node->Attack(marine);
+    EXPECT_EQ(rig.CountAliens(), 3);
+    const CVectorMap& map = EntitiesOf(*rig.world).GetVectorMap();
+    for (CBaseZombie* defender : rig.Live<CBaseZombie>())
+        EXPECT_TRUE(map.IsInsideWall(defender->GetPos()));
+}
+
 TEST(DefTower, RegeneratesAfterAQuietSpellAndPaysOnlyWhenGrown)
 {
     TowerRig rig;

@@ -231,7 +231,10 @@ TEST(Hive, DefenderCostFollowsTheDefensiveMutation)
     }
 }
 
-TEST(Hive, HemmedInByWallsItPlacesNobodyAndStillSpendsItsEnergy)
+// Rock is no reason to hold a defender back: each one paid for comes out
+// where its draws put it, even inside the wall, and leaves with its
+// lifetime like any other.
+TEST(Hive, HemmedInByWallsItStillPlacesEveryDefenderItPaysFor)
 {
     HiveRig rig;
     // Rock over the whole of the hive's spawn disc.
@@ -239,8 +242,15 @@ TEST(Hive, HemmedInByWallsItPlacesNobodyAndStillSpendsItsEnergy)
     CHive* hive = rig.AddGrownHive();
     hive->Damage(30000, DT_HEAL, 0, vect2f(1.0f, 0.0f));
     rig.Step(7);
-    EXPECT_EQ(rig.CountAliens(), 0);
+    EXPECT_EQ(rig.CountAliens(), 16) << "60000 energy buys sixteen";
     EXPECT_LT(hive->GetSpawnEnergy().GetValue(), CHive::kDefenderSpawnCost);
+    const CVectorMap& map = EntitiesOf(*rig.world).GetVectorMap();
+    for (CBaseZombie* defender : rig.Live<CBaseZombie>())
+        EXPECT_TRUE(map.IsInsideWall(defender->GetPos()));
+
+    // The longest basic lifetime is 180 s.
+    rig.Step(180000 / 16 + 1);
+    EXPECT_EQ(rig.CountAliens(), 0);
 }
 
 TEST(Hive, SpitsPoisonOnlyWithEnoughEnergyAndATarget)

@@ -437,11 +437,8 @@ void CSpawnNode::Attack(CEntity* target)
     const float angle = random.GetRange(0.0f, TWO_PI);
     const vect2f spot = m_pos + MakePolar(distance, angle);
     const float facing = Degrees(target->GetPos() - m_pos);
-    // A node planted against rock sends nobody out of the wall; it still
-    // waits out its cooldown.
-    if (!m_world->GetVectorMap().IsInsideWall(spot))
-        if (CBaseZombie* defender = SpawnDefensiveAlien(*m_world, m_team, spot, facing))
-            defender->SetMoveTarget(target->GetPos());
+    if (CBaseZombie* defender = SpawnDefensiveAlien(*m_world, m_team, spot, facing))
+        defender->SetMoveTarget(target->GetPos());
     const int cooldown = static_cast<int>(GetDefensiveSpawnCostFactor(*m_world) * kSpawnCooldown);
     m_attackTimer = CClampedCounter(cooldown, cooldown);
     PlaySoundAt("SpawnTowerSpawns", m_pos);

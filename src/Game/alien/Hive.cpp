@@ -303,13 +303,8 @@ bool CHive::SpawnDefenders(CEntity* attacker)
         }
         const float distance = random.GetRange(0.0f, m_radius);
         const vect2f spot = m_pos + vect2f(std::cos(angle) * distance, std::sin(angle) * distance);
-        // A hive hemmed in by walls pays for the defender but places none
-        // inside the rock; the energy still runs down, so the check ends.
-        if (!m_world->GetVectorMap().IsInsideWall(spot))
-        {
-            SpawnDefensiveAlien(*m_world, m_team, spot, angle * 180.0f / PI);
-            spawned = true;
-        }
+        SpawnDefensiveAlien(*m_world, m_team, spot, angle * 180.0f / PI);
+        spawned = true;
         m_spawnEnergy.SetValue(std::max(0, m_spawnEnergy.GetValue() + static_cast<int>(-cost)));
     }
     return spawned;
