@@ -301,21 +301,33 @@ TEST(PolygonReshape, FractalEdgesWithoutShapesChangeNothing)
 
 TEST(PolygonReshape, ClipperFormOfMapCoordinates)
 {
+    // Only the rectangle's maxima scale the points: where its minima lie
+    // changes nothing.
     const CPolygon p = MakePolygon({{25, 10}, {100, 50}, {0, 0}});
-    const rectf r(0, 100, 0, 50);
+    for (const rectf& r : {rectf(0, 100, 0, 50), rectf(20, 100, 10, 50)})
+    {
+        SCOPED_TRACE(testing::Message() << "minima " << r.minX << ", " << r.minY);
+        ClipperLib::Path path;
+        ASSERT_TRUE(p.ToClipperPath(path, r));
+        ASSERT_EQ(path.size(), 3u);
+        EXPECT_EQ(path[0].X, 1000000000);
+        EXPECT_EQ(path[0].Y, 800000000);
+        EXPECT_EQ(path[1].X, 4000000000LL);
+        EXPECT_EQ(path[1].Y, 4000000000LL);
+        EXPECT_EQ(path[2].X, 0);
+        EXPECT_EQ(path[2].Y, 0);
+        CPolygon back;
+        back.SetFromClipperPath(path, r);
+        EXPECT_EQ(back.GetPoints(), p.GetPoints());
+        ExpectBoundsMatchPoints(back);
+        back.SetFromClipperPath(ClipperLib::Path(), r);
+        EXPECT_TRUE(back.IsEmpty());
+    }
+    // Each product is truncated toward zero: 4e9 * 1/3 and 4e9 * -1/3.
     ClipperLib::Path path;
-    ASSERT_TRUE(p.ToClipperPath(path, r));
-    ASSERT_EQ(path.size(), 3u);
-    EXPECT_EQ(path[0].X, 1000000000);
-    EXPECT_EQ(path[0].Y, 800000000);
-    EXPECT_EQ(path[1].X, 4000000000LL);
-    EXPECT_EQ(path[1].Y, 4000000000LL);
-    CPolygon back;
-    back.SetFromClipperPath(path, r);
-    EXPECT_EQ(back.GetPoints(), p.GetPoints());
-    ExpectBoundsMatchPoints(back);
-    back.SetFromClipperPath(ClipperLib::Path(), r);
-    EXPECT_TRUE(back.IsEmpty());
+    ASSERT_TRUE(MakePolygon({{1, -1}}).ToClipperPath(path, rectf(0, 3, 0, 3)));
+    EXPECT_EQ(path[0].X, 1333333333);
+    EXPECT_EQ(path[0].Y, -1333333333);
 }
 
 TEST(PolygonReshape, SimplifyKeepsTheLargerPieceOfABowTieInItsWinding)
@@ -349,10 +361,12 @@ TEST(PolygonReshape, SimplifyCopesWithAnyExtent)
         {"around the origin", MakePolygon({{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}), true, 400.0f},
         {"all negative", MakePolygon({{-30, -30}, {-10, -30}, {-10, -10}, {-30, -10}}), true, 400.0f},
         {"tiny", MakePolygon({{0, 0}, {1e-20f, 0}, {1e-20f, 1e-20f}, {0, 1e-20f}}), true, 1e-40f},
+        // Divided by a maximum of (nearly) 0 the points are no number, or
+        // beyond Clipper's range: the outline stays as it is.
         {"negative with a tiny maximum", MakePolygon({{-1000, 0}, {1e-30f, 0}, {1e-30f, 10}, {-1000, 10}}),
-         true, 10000.0f},
-        {"a line on the y axis", MakePolygon({{0, 0}, {0, 10}, {0, 5}}), true, 0.0f},
-        {"all at the origin", MakePolygon({{0, 0}, {0, 0}, {0, 0}}), true, 0.0f},
+         false, 0.0f},
+        {"a line on the y axis", MakePolygon({{0, 0}, {0, 10}, {0, 5}}), false, 0.0f},
+        {"all at the origin", MakePolygon({{0, 0}, {0, 0}, {0, 0}}), false, 0.0f},
         {"empty", CPolygon(), true, 0.0f},
         {"not finite", MakePolygon({{0, 0}, {nan, 1}, {1, 1}}), false, 0.0f},
     };
@@ -426,27 +440,26 @@ TEST(PolygonReshape, FractalEdgesFromAnEdgeShapeFile)
     EXPECT_NEAR(p.GetArea(), 10000.0f - 4 * 200.0f, 10.0f);
 }
 
-TEST(PolygonReshape, ClipperFormKeepsDetailFarFromTheOriginAndCopesWithoutExtent)
+TEST(PolygonReshape, ClipperFormRoundTripsOutlinesAndRefusesWhatItCannotHold)
 {
     {
         SCOPED_TRACE("a small outline far from the origin keeps its detail");
-        // Measured from the rectangle's corner, a 0.01-unit notch 5000 units
-        // out still spans millions of integer steps.
+        // A 0.01-unit notch 5000 units out spans about 8000 integer steps,
+        // where the floats there hold only 20: every point comes back.
         const CPolygon p =
             MakePolygon({{5000, 5000}, {5000.5f, 5000}, {5000.5f, 5000.01f}, {5000, 5000.01f}});
         ClipperLib::Path path;
         ASSERT_TRUE(p.ToClipperPath(path, p.GetBounds()));
         EXPECT_EQ(path[2].X, 4000000000LL);
         EXPECT_EQ(path[2].Y, 4000000000LL);
+        EXPECT_GT(path[2].Y - path[1].Y, 7000);
         CPolygon back;
         back.SetFromClipperPath(path, p.GetBounds());
         EXPECT_EQ(back.GetPoints(), p.GetPoints());
     }
     {
         SCOPED_TRACE("an outline around the origin and one without extent");
-        for (const CPolygon& p :
-             {MakePolygon({{-3, -2}, {4, -2}, {4, 5}}), MakePolygon({{7, 7}, {7, 7}, {7, 7}}),
-              MakePolygon({{-1, 0}, {1, 0}, {3, 0}})})
+        for (const CPolygon& p : {MakePolygon({{-3, -2}, {4, -2}, {4, 5}}), MakePolygon({{7, 7}, {7, 7}, {7, 7}})})
         {
             ClipperLib::Path path;
             ASSERT_TRUE(p.ToClipperPath(path, p.GetBounds()));
@@ -456,13 +469,18 @@ TEST(PolygonReshape, ClipperFormKeepsDetailFarFromTheOriginAndCopesWithoutExtent
         }
     }
     {
-        SCOPED_TRACE("coordinates beyond Clipper's range are refused");
+        SCOPED_TRACE("quotients that are no number or beyond Clipper's range are refused");
         CLogCapture log;
         const CPolygon p = MakePolygon({{0, 0}, {1e30f, 0}, {0, 1}});
         ClipperLib::Path path;
         EXPECT_FALSE(p.ToClipperPath(path, rectf(0, 1, 0, 1)));
         EXPECT_TRUE(path.empty());
         EXPECT_FALSE(p.ToClipperPath(path, rectf(0, INFINITY, 0, 1)));
+        // A maximum of 0: 0 / 0 and 3 / 0.
+        const CPolygon flat = MakePolygon({{-1, 0}, {1, 0}, {3, 0}});
+        EXPECT_FALSE(flat.ToClipperPath(path, flat.GetBounds()));
+        EXPECT_TRUE(path.empty());
+        EXPECT_FALSE(MakePolygon({{3, 1}}).ToClipperPath(path, rectf(0, 0, 0, 1)));
     }
 }
 

@@ -191,11 +191,11 @@ public:
     void Decimate(float tolerance);
     void MergeClosePoints();
 
-    // Integer form for Clipper relative to r: each coordinate measured from
-    // the rectangle's minimum on its axis, divided by the axis' extent (1 for
-    // an axis without extent), times kClipperScale. Refuses (false, logged,
-    // path empty) coordinates that are not finite or would not fit Clipper's
-    // range.
+    // Integer form for Clipper relative to r: each coordinate divided by the
+    // rectangle's maximum on its axis, times kClipperScale, truncated; the
+    // map's positive coordinates land in 0 .. kClipperScale. Refuses (false,
+    // logged, path empty) quotients that are not finite or would not fit
+    // Clipper's range, as a maximum of 0 gives.
     bool ToClipperPath(std::vector<ClipperLib::IntPoint>& path, const rectf& r) const;
     void SetFromClipperPath(const std::vector<ClipperLib::IntPoint>& path, const rectf& r);
     // Removes self-crossings with Clipper (even-odd), keeping the piece with

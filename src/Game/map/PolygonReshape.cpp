@@ -13,7 +13,7 @@ namespace
 // Below this squared distance two points are one (2^-23).
 constexpr float kPointEpsilon = 1.1920929e-7f;
 // Integer coordinates beyond this cannot be handed to Clipper (its limit is
-// about 4.6e18); points this far outside the reference rectangle are refused.
+// about 4.6e18); points that would land further out are refused.
 constexpr double kClipperLimit = 4.0e18;
 
 float Cross(const vect2f& u, const vect2f& v)
@@ -21,30 +21,20 @@ float Cross(const vect2f& u, const vect2f& v)
     return u.x * v.y - u.y * v.x;
 }
 
-// One axis of the integer form: coordinates are measured from the
-// rectangle's minimum and divided by its extent, so an outline far from the
-// origin keeps the full integer resolution and one around it never divides by
-// a near-zero magnitude. An axis without extent (or an inverted one) divides
-// by 1 instead of 0.
+// One axis of the integer form: a coordinate divided by the rectangle's
+// maximum on that axis. A maximum of 0, or one tiny beside coordinates far
+// below it, gives quotients that are no number or beyond Clipper's range;
+// ToClipperPath refuses those rather than hand Clipper garbage.
 struct ClipperAxis
 {
-    double origin = 0.0;
-    double extent = 1.0;
+    double maximum = 1.0;
 
-    ClipperAxis(float low, float high)
-        : origin(low), extent(static_cast<double>(high) - static_cast<double>(low) > 0.0
-                                  ? static_cast<double>(high) - static_cast<double>(low)
-                                  : 1.0)
-    {
-    }
-    bool IsFinite() const { return std::isfinite(origin) && std::isfinite(extent); }
-    double ToInteger(float v) const
-    {
-        return CPolygon::kClipperScale * ((static_cast<double>(v) - origin) / extent);
-    }
+    explicit ClipperAxis(float high) : maximum(high) {}
+    bool IsFinite() const { return std::isfinite(maximum); }
+    double ToInteger(float v) const { return CPolygon::kClipperScale * (static_cast<double>(v) / maximum); }
     float FromInteger(ClipperLib::cInt v) const
     {
-        return static_cast<float>(static_cast<double>(v) / CPolygon::kClipperScale * extent + origin);
+        return static_cast<float>(static_cast<double>(v) / CPolygon::kClipperScale * maximum);
     }
 };
 
@@ -363,8 +353,8 @@ void CPolygon::MergeClosePoints()
 bool CPolygon::ToClipperPath(std::vector<ClipperLib::IntPoint>& path, const rectf& r) const
 {
     path.clear();
-    const ClipperAxis ax(r.minX, r.maxX);
-    const ClipperAxis ay(r.minY, r.maxY);
+    const ClipperAxis ax(r.maxX);
+    const ClipperAxis ay(r.maxY);
     if (!ax.IsFinite() || !ay.IsFinite())
     {
         CLog::GetInstance().Write("CPolygon::ToClipperPath: reference rectangle is not finite");
@@ -377,8 +367,8 @@ bool CPolygon::ToClipperPath(std::vector<ClipperLib::IntPoint>& path, const rect
         const double y = ay.ToInteger(p.y);
         if (!(std::fabs(x) < kClipperLimit) || !(std::fabs(y) < kClipperLimit))
         {
-            CLog::GetInstance().Printf("CPolygon::ToClipperPath: point (%g, %g) lies too far outside the "
-                                       "reference rectangle",
+            CLog::GetInstance().Printf("CPolygon::ToClipperPath: point (%g, %g) over the reference "
+                                       "rectangle's maximum is no number within Clipper's range",
                                        static_cast<double>(p.x), static_cast<double>(p.y));
             path.clear();
             return false;
@@ -392,8 +382,8 @@ void CPolygon::SetFromClipperPath(const std::vector<ClipperLib::IntPoint>& path,
 {
     m_points.clear();
     ComputeBounds();
-    const ClipperAxis ax(r.minX, r.maxX);
-    const ClipperAxis ay(r.minY, r.maxY);
+    const ClipperAxis ax(r.maxX);
+    const ClipperAxis ay(r.maxY);
     for (const ClipperLib::IntPoint& p : path)
         AddPoint(vect2f(ax.FromInteger(p.X), ay.FromInteger(p.Y)));
 }
