@@ -333,19 +333,29 @@ TEST(PolygonReshape, ClipperFormOfMapCoordinates)
 TEST(PolygonReshape, SimplifyKeepsTheLargerPieceOfABowTieInItsWinding)
 {
     // The crossing is at (30/7, 30/7); the right triangle has the larger box.
-    for (bool reversed : {false, true})
-    {
-        CPolygon bowTie = MakePolygon({{0, 0}, {10, 10}, {10, 2}, {0, 6}});
-        if (reversed)
-            bowTie.Reverse();
-        const bool clockwise = bowTie.IsClockwise();
-        ASSERT_TRUE(bowTie.Simplify());
-        ASSERT_EQ(bowTie.GetPointCount(), 3);
-        EXPECT_EQ(bowTie.IsClockwise(), clockwise);
-        EXPECT_NEAR(bowTie.GetBounds().minX, 30.0f / 7.0f, 1e-4f);
-        EXPECT_NEAR(bowTie.GetBounds().maxY, 10.0f, 1e-4f);
-        EXPECT_NEAR(bowTie.GetArea(), 0.5f * 8.0f * (10.0f - 30.0f / 7.0f), 1e-3f);
-    }
+    // A random map's wall blocks are simplified before the map is moved into
+    // positive coordinates: one wholly below or left of the origin divides
+    // by a negative maximum, which mirrors that axis of the integer form and
+    // so turns Clipper's winding. The piece kept and its winding must not
+    // follow the mirror.
+    const vect2f shifts[] = {{0, 0}, {0, -20}, {-20, 0}, {-20, -20}};
+    for (const vect2f& shift : shifts)
+        for (bool reversed : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "shifted by " << shift.x << ", " << shift.y
+                                            << (reversed ? ", reversed" : ""));
+            CPolygon bowTie = MakePolygon({{0, 0}, {10, 10}, {10, 2}, {0, 6}});
+            bowTie.Translate(shift.x, shift.y);
+            if (reversed)
+                bowTie.Reverse();
+            const bool clockwise = bowTie.IsClockwise();
+            ASSERT_TRUE(bowTie.Simplify());
+            ASSERT_EQ(bowTie.GetPointCount(), 3);
+            EXPECT_EQ(bowTie.IsClockwise(), clockwise);
+            EXPECT_NEAR(bowTie.GetBounds().minX, 30.0f / 7.0f + shift.x, 1e-4f);
+            EXPECT_NEAR(bowTie.GetBounds().maxY, 10.0f + shift.y, 1e-4f);
+            EXPECT_NEAR(bowTie.GetArea(), 0.5f * 8.0f * (10.0f - 30.0f / 7.0f), 1e-3f);
+        }
 }
 
 TEST(PolygonReshape, SimplifyCopesWithAnyExtent)
