@@ -678,6 +678,78 @@ TEST_F(SkirmishStartTest, WithNoInputNoMarineFallsBeforeThePlayerCanAct)
         }
 }
 
+// A survival level is won by holding the landing point: its squad stands
+// on it from the landing to the end. Nothing of the aliens' that shoots from
+// where the arranger put it may reach the marines there. Survival2 at seed 7
+// once had a nest 26 units from the point, whose ring of towers shot the
+// squad from the first second to the last. Before the first wave (the
+// level's quiet half minute) the squad sent onto its point loses not one hit
+// point there; the medics on the point may heal what the landing cost.
+class SurvivalPointTest : public LevelRunner
+{
+};
+
+TEST_F(SurvivalPointTest, NothingShootsTheSquadOnItsPointBeforeTheFirstWave)
+{
+    // The nests send nobody for this long after the landing.
+    constexpr int kQuietMs = 30000;
+    constexpr float kOnThePoint = 6.0f;
+    const char* const levels[] = {"random/survival1.lua", "random/survival2.lua"};
+    const char* const seeds[] = {"20261215", "7", "424242"};
+    for (const char* level : levels)
+        for (const char* seed : seeds)
+        {
+            SCOPED_TRACE(std::string(level) + " seed " + seed);
+            CParamMap params = LaunchOf(level);
+            params.SetParam("LevelSeed", seed);
+            CGameState* state = nullptr;
+            CGameWorld* world = nullptr;
+            ASSERT_NO_FATAL_FAILURE(StartLevel(params, state, world));
+            CScriptedPlayer player(*state, *world, kStep);
+            const CEntity* point = player.Find("Landing_Point");
+            ASSERT_NE(nullptr, point);
+            const std::vector<CEntity*> squad = player.Squad();
+            ASSERT_FALSE(squad.empty());
+            player.SendTo(squad, point->GetPos() + vect2f(1.0f, 1.0f));
+            ASSERT_TRUE(player.StepUntil(
+                [&] { return (player.SquadCentre() - point->GetPos()).Length() < kOnThePoint; }, kQuietMs))
+                << "the squad did not reach its point";
+            const int arrived = EntitiesOf(*world).GetSimTime();
+            ASSERT_LT(arrived, kQuietMs - 5000) << "too little of the quiet start is left to watch";
+
+            // Each step's hit points against the step before: a heal only
+            // raises them, a shot lowers them.
+            std::vector<int> last;
+            for (const CEntity* marine : squad)
+                last.push_back(marine->GetHitPoints());
+            int shotAt = -1;
+            bool fell = false;
+            player.SetAfterStep(
+                [&]
+                {
+                    const std::vector<CEntity*> standing = player.Squad();
+                    for (size_t i = 0; i < squad.size(); ++i)
+                    {
+                        // A fallen marine's entity is gone: compare, never read.
+                        if (std::find(standing.begin(), standing.end(), squad[i]) == standing.end())
+                        {
+                            fell = true;
+                            continue;
+                        }
+                        const int now = squad[i]->GetHitPoints();
+                        if (now < last[i] && shotAt < 0)
+                            shotAt = EntitiesOf(*world).GetSimTime();
+                        last[i] = now;
+                    }
+                });
+            player.Step((kQuietMs - arrived) / kStep);
+            player.SetAfterStep(nullptr);
+            EXPECT_FALSE(fell) << "a marine fell on the point";
+            EXPECT_LT(shotAt, 0) << "a marine was shot on the point at " << shotAt << " ms";
+            m_host.reset();
+        }
+}
+
 // The lessons' plans pick their clicks from the Sergeant's arrows: an arrow
 // beside a thing in the view names that thing, and one at the screen's edge
 // is followed until the thing shows. On the armoury lesson, whose first

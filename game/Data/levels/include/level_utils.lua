@@ -199,12 +199,16 @@ function MakeSkirmish(settings)
             -- The first two are seen by few points, the rest lie deeper.
             local fewest = i <= 2 and 0 or 1
             local most = math.min(i + 1, 4)
-            -- A beginner's first two nests stand where no point's danger
+            -- A sheltered level's nests stand where no point's danger
             -- reaches: a nest within the landing point's hears the squad
             -- there, and its hive's defences wear the marines down before
-            -- the player has found the mouse.
-            if Sheltered(settings) and i <= 2 then
-                most = 0
+            -- the player has found the mouse. All of them, not only the
+            -- first two: a deeper nest may still be seen by the landing
+            -- point, and one placed 26 units from it (survival2, seed 7)
+            -- has its ring of towers shooting the squad that holds the
+            -- point from the first second to the last.
+            if Sheltered(settings) then
+                fewest, most = 0, 0
             end
             MapEntities:PlaceCapPoint(false, fewest, most, true, 20, NestName(i))
         end
