@@ -118,10 +118,12 @@ TEST_F(SkirmishContestTest, TheSquadTakesANestAndHoldsItWhileWhatItLeavesFallsBa
 
     // The whole squad walks back to where it landed: both points, left
     // undefended, fall back to the aliens, and with every point theirs the
-    // mission is lost.
+    // mission is lost. The aliens come for an undefended point in their own
+    // time, as their waves happen to pass it: on this cave the landing point
+    // falls some three and a half minutes after the squad leaves it.
     Player().SelectSquad();
     Player().Order(landingArea);
-    ASSERT_TRUE(Player().StepUntil([&] { return Entities().GetIsGameOver(); }, 180000)) << "a point held out";
+    ASSERT_TRUE(Player().StepUntil([&] { return Entities().GetIsGameOver(); }, 300000)) << "a point held out";
     EXPECT_FALSE(nest->IsLocked());
     EXPECT_FALSE(landing->IsLocked());
     ASSERT_EQ(m_host.messages.size(), 1u);
