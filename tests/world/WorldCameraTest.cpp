@@ -51,6 +51,38 @@ TEST_F(WorldCameraTest, ScreenAndWorldConvertBothWays)
     EXPECT_EQ(m_camera.ScreenToWorld(640, 360), vect2f(100, 50));
 }
 
+TEST_F(WorldCameraTest, ConversionsDivideByTheScaleToTheLastBit)
+{
+    // At scale 3 a division and a product with the rounded 1/3 part in the
+    // last bit: 5 pixels and half of 1280 both show it.
+    m_camera.Set(vect2f(0, 0), 3.0f);
+    EXPECT_EQ(m_camera.ScreenToWorld(645, 360), vect2f(5.0f / 3.0f, 0.0f));
+    const rectf view = m_camera.GetViewRect();
+    EXPECT_EQ(view.maxX, 640.0f / 3.0f);
+    EXPECT_EQ(view.minX, -(640.0f / 3.0f));
+    EXPECT_EQ(view.maxY, 360.0f / 3.0f);
+
+    // The zoom keeps the point under the pointer as (camera - pointer) x
+    // scale / target scale, taken in that order.
+    m_camera.Set(vect2f(200, 150), 2.0f);
+    m_camera.MoveTo(vect2f(200, 150), 2.0f, 20.0f, false);
+    m_camera.SetMousePosition(342, 360);
+    const vect2f pointer = m_camera.ScreenToWorld(342, 360);
+    m_camera.ZoomAtPointer(1);
+    ASSERT_EQ(m_camera.GetTargetScale(), 2.5f);
+    EXPECT_EQ(m_camera.GetTargetPos().x, pointer.x + (200.0f - pointer.x) * 2.0f / 2.5f);
+}
+
+TEST_F(WorldCameraTest, ARectangleTurnedInsideOutFitsAtTheLeastScale)
+{
+    // The width is taken as its size, the height as it stands: a rectangle
+    // whose top lies below its bottom fits at no scale above the least.
+    m_camera.FitToRect(rectf(0, 128, 36, 0));
+    EXPECT_EQ(m_camera.GetTargetScale(), m_camera.GetMinScale());
+    m_camera.FitToRect(rectf(128, 0, 0, 36));
+    EXPECT_FLOAT_EQ(m_camera.GetTargetScale(), 9.8f);
+}
+
 TEST_F(WorldCameraTest, AZeroScaleKeepsEveryConversionFinite)
 {
     m_camera.Set(vect2f(10, 20), 0.0f);

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 namespace
@@ -34,11 +33,12 @@ constexpr float kCameraSnapPixels = 2.0f;
 // A linear zoom glide moves the inverse scale this much per unit of speed and second.
 constexpr float kLinearZoomRate = 0.003f;
 
-// How many pixels per unit fit an extent onto a screen side; an empty extent
-// fits at any scale (the clamp decides).
+// How many pixels per unit fit an extent onto a screen side. An empty extent
+// fits at any scale (an infinity), one turned inside out at none (below 0):
+// the clamp to the scale limits decides both.
 float FitScale(float screen, float extent)
 {
-    return extent > 0.0f ? screen / extent : std::numeric_limits<float>::infinity();
+    return screen / extent;
 }
 
 float ClampScale(float scale, float low, float high)
@@ -79,14 +79,20 @@ float CWorldCamera::GetInvScale() const
 {
     // Before the level start gives the camera a scale every conversion
     // collapses onto the camera position instead of running off to infinity.
-    return m_scale > 0.0f && std::isfinite(m_scale) ? 1.0f / m_scale : 0.0f;
+    return HasUsableScale() ? 1.0f / m_scale : 0.0f;
+}
+
+bool CWorldCamera::HasUsableScale() const
+{
+    return m_scale > 0.0f && std::isfinite(m_scale);
 }
 
 vect2f CWorldCamera::ScreenToWorld(uint16_t x, uint16_t y) const
 {
-    const float inv = GetInvScale();
-    return vect2f((static_cast<float>(x) - m_screenWidth / 2) * inv + m_pos.x,
-                  (static_cast<float>(y) - m_screenHeight / 2) * inv + m_pos.y);
+    if (!HasUsableScale())
+        return m_pos;
+    return vect2f((static_cast<float>(x) - m_screenWidth / 2) / m_scale + m_pos.x,
+                  (static_cast<float>(y) - m_screenHeight / 2) / m_scale + m_pos.y);
 }
 
 vect2f CWorldCamera::WorldToScreen(const vect2f& point) const
@@ -97,9 +103,10 @@ vect2f CWorldCamera::WorldToScreen(const vect2f& point) const
 
 rectf CWorldCamera::GetViewRect() const
 {
-    const float inv = GetInvScale();
-    const float halfWidth = m_screenWidth / 2.0f * inv;
-    const float halfHeight = m_screenHeight / 2.0f * inv;
+    if (!HasUsableScale())
+        return rectf(m_pos.x, m_pos.x, m_pos.y, m_pos.y);
+    const float halfWidth = m_screenWidth / 2.0f / m_scale;
+    const float halfHeight = m_screenHeight / 2.0f / m_scale;
     return rectf(m_pos.x - halfWidth, m_pos.x + halfWidth, m_pos.y - halfHeight, m_pos.y + halfHeight);
 }
 
@@ -170,9 +177,8 @@ void CWorldCamera::FocusOn(const CEntity* entity)
 
 void CWorldCamera::FitToRect(const rectf& rect)
 {
-    const float fit =
-        kFitShare * std::min(FitScale(static_cast<float>(m_screenWidth), rect.GetWidth()),
-                             FitScale(static_cast<float>(m_screenHeight), std::fabs(rect.GetHeight())));
+    const float fit = kFitShare * std::min(FitScale(static_cast<float>(m_screenWidth), rect.GetWidth()),
+                                           FitScale(static_cast<float>(m_screenHeight), rect.GetHeight()));
     m_targetPos = rect.GetCentre();
     m_targetScale = ClampScale(fit, m_minScale, m_maxScale);
     m_moveFlag = false;
@@ -189,7 +195,7 @@ void CWorldCamera::ZoomAtPointer(int notches)
                                m_minScale, m_maxScale);
     // The point under the pointer stays under it once the camera arrives.
     if (m_targetScale > 0.0f)
-        m_targetPos = pointer + (m_pos - pointer) * (m_scale / m_targetScale);
+        m_targetPos = pointer + (m_pos - pointer) * m_scale / m_targetScale;
     if (m_hooks.post)
         m_hooks.post(NT_MAP_ZOOM, notches > 0 ? "in" : "out", &m_targetPos);
     ClampToMap();

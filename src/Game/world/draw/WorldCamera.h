@@ -120,6 +120,10 @@ public:
     void AddZoomOffset(float inverseScale) { m_zoomOffsets.push_back(inverseScale); }
 
 private:
+    // A scale the conversions can divide by: before the level start gives
+    // the camera one, every conversion collapses onto the camera position
+    // rather than running off to infinity.
+    bool HasUsableScale() const;
     vect2f GetMapSize() const;
     void ClampToMap();
     void PointerMoved() const;
