@@ -1,4 +1,5 @@
 #include "LevelPlans.h"
+#include "MissionSteps.h"
 #include "SquadRoute.h"
 #include "support/ScriptedPlayer.h"
 
@@ -6,7 +7,11 @@ namespace
 {
 // Landfall: the whole squad walks the middle pass between the two ridges,
 // round the north side of the big boulder and between the scarps, then
-// shoots down the hive on the landing zone and stands on its point.
+// shoots down the hive on the landing zone and stands on its point. A
+// marine lost on the way is followed by a stand-in from the drop point: the
+// squad waits for him to come up rather than boxing him from across the map
+// (no box that wide fits on the screen, and the squad's centre then lies in
+// the empty ground between them).
 class CMission0Plan : public CLevelPlan
 {
 public:
@@ -14,6 +19,8 @@ public:
     {
         TraceTurn(player);
         const std::vector<CEntity*> squad = player.Squad();
+        if (squad.empty() || Gather(player, squad))
+            return;
         if (!m_route.Walk(player, squad))
             TakeNearestPoint(player, squad);
     }
