@@ -324,6 +324,54 @@ TEST(SegmentGridTest, RaycastEdgeCases)
     EXPECT_EQ(grid.Raycast({5.0f, 5.0f}, {1e30f, 5.0f}, hit), vertical);
 }
 
+// A line from far off the grid is walked from its own ends, so its slope
+// over the whole length decides where it changes row on the grid. A line too
+// long for the walk's running sums (they would stop short of the grid, or
+// never end) is cut to the grid first and still lists its cells there.
+TEST(SegmentGridTest, LinesFromFarOffTheGridListTheCellsTheyPass)
+{
+    Walls walls;
+    const Segment* wall = walls.Add({0.0f, 0.0f}, {1.0f, 0.0f});
+    // The heights 1 - 4 * 2^-24 and 1 + 2 * 2^-23 lie exactly 2^-22 apart and
+    // the line climbs through y = 1 at its middle, x = 9.5. Over the grid's
+    // 22 cells alone it would climb less than the float epsilon, and so
+    // would stay in one row.
+    const float below = 1.0f - 4.0f / 16777216.0f;
+    const float above = 1.0f + 2.0f / 8388608.0f;
+    struct Case
+    {
+        const char* what;
+        vect2f from, to;
+        // The listed cells of each row: columns first .. last.
+        int row, first, last;
+        int row2, first2, last2;
+    };
+    const Case cases[] = {
+        {"a slope over 2000 cells", {-990.5f, below}, {1009.5f, above}, 0, 0, 9, 1, 9, 19},
+        {"the same backwards", {1009.5f, above}, {-990.5f, below}, 0, 0, 9, 1, 9, 19},
+        {"4000 cells to the left", {-4000.0f, 2.5f}, {15.5f, 2.5f}, 2, 0, 15, 2, 0, 15},
+        {"three million cells to the left", {-3e6f, 4.5f}, {30.0f, 4.5f}, 4, 0, 19, 4, 0, 19},
+        {"beyond what the walk follows", {-1e9f, 6.5f}, {1e9f, 6.5f}, 6, 0, 19, 6, 0, 19},
+        {"to 1e30", {5.5f, 8.5f}, {1e30f, 8.5f}, 8, 5, 19, 8, 5, 19},
+    };
+    for (const Case& c : cases)
+    {
+        CSegmentGrid grid;
+        grid.Init(1.0f, 20.0f, 10.0f);
+        grid.InsertAlongLine(c.from, c.to, wall);
+        for (int r = 0; r < grid.GetRows(); ++r)
+        {
+            for (int col = 0; col < grid.GetColumns(); ++col)
+            {
+                const bool expected = (r == c.row && col >= c.first && col <= c.last) ||
+                                      (r == c.row2 && col >= c.first2 && col <= c.last2);
+                EXPECT_EQ(grid.GetCell(col, r) != nullptr, expected)
+                    << c.what << ": cell " << col << "," << r;
+            }
+        }
+    }
+}
+
 TEST(SegmentGridTest, EqualHitsInOneCellGoToTheLaterWall)
 {
     Walls walls;

@@ -15,12 +15,12 @@ bool IsFinite(const vect2f& v)
 
 // Clips the parameter range [t0, t1] of p + d * t to lo <= coordinate <= hi on
 // one axis; false when nothing is left.
-bool ClipAxis(float p, float d, float lo, float hi, float& t0, float& t1)
+bool ClipAxis(double p, double d, double lo, double hi, double& t0, double& t1)
 {
-    if (d == 0.0f)
+    if (d == 0.0)
         return p >= lo && p <= hi;
-    float a = (lo - p) / d;
-    float b = (hi - p) / d;
+    double a = (lo - p) / d;
+    double b = (hi - p) / d;
     if (a > b)
         std::swap(a, b);
     t0 = std::max(t0, a);
@@ -203,9 +203,9 @@ bool CSegmentGrid::WalksOnlyEmptyCells(const vect2f& from, const vect2f& to) con
     if (m_cells.empty())
         return false;
     const float s = m_cellSize;
-    // Off the grid the walk clips the ray first; only unclipped rays are
-    // judged here, from the very cell coordinates the walk starts with. The
-    // bounds fail NaN and infinite ends too, which the walk never starts on.
+    // Only rays within a cell of the grid are judged here, from the very
+    // cell coordinates the walk starts with. The bounds fail NaN and
+    // infinite ends too, which the walk never starts on.
     const float maxX = m_size.columns * s + s;
     const float maxY = m_size.rows * s + s;
     const auto onGrid = [&](const vect2f& p) { return p.x >= -s && p.y >= -s && p.x <= maxX && p.y <= maxY; };
@@ -269,24 +269,36 @@ void CSegmentGrid::WalkLine(const vect2f& from, const vect2f& to, float limit, V
     if (m_cells.empty() || !IsFinite(from) || !IsFinite(to))
         return;
 
-    // A line reaching far off the grid is cut to the grid plus one cell, so a
-    // wild ray costs no more than one across the map. Lines on the grid walk
-    // exactly as given.
+    // A line the walk can follow goes cell by cell from its own two ends,
+    // off the grid as well; only one it cannot follow is cut to the grid
+    // plus one cell first (see kMaxWalkCells).
     const float s = m_cellSize;
-    const float maxX = m_size.columns * s + s;
-    const float maxY = m_size.rows * s + s;
-    const vect2f d = to - from;
     float t0 = 0.0f;
     float t1 = 1.0f;
     vect2f a = from;
     vect2f b = to;
-    const auto offGrid = [&](const vect2f& p) { return p.x < -s || p.y < -s || p.x > maxX || p.y > maxY; };
-    if (offGrid(from) || offGrid(to))
+    if (!IsWalkable(from, to))
     {
-        if (!ClipAxis(from.x, d.x, -s, maxX, t0, t1) || !ClipAxis(from.y, d.y, -s, maxY, t0, t1))
+        // Measured from the end nearer the grid, in doubles: measured from
+        // an end a billion cells away, a float parameter could not tell the
+        // grid's two sides apart.
+        const auto reach = [](const vect2f& p) { return std::max(std::fabs(p.x), std::fabs(p.y)); };
+        const bool fromTo = reach(to) < reach(from);
+        const vect2f& p = fromTo ? to : from;
+        const vect2f& q = fromTo ? from : to;
+        const double dx = static_cast<double>(q.x) - p.x;
+        const double dy = static_cast<double>(q.y) - p.y;
+        double s0 = 0.0;
+        double s1 = 1.0;
+        if (!ClipAxis(p.x, dx, -s, m_size.columns * static_cast<double>(s) + s, s0, s1) ||
+            !ClipAxis(p.y, dy, -s, m_size.rows * static_cast<double>(s) + s, s0, s1))
             return;
-        a = from + d * t0;
-        b = from + d * t1;
+        const vect2f c0(static_cast<float>(p.x + dx * s0), static_cast<float>(p.y + dy * s0));
+        const vect2f c1(static_cast<float>(p.x + dx * s1), static_cast<float>(p.y + dy * s1));
+        a = fromTo ? c1 : c0;
+        b = fromTo ? c0 : c1;
+        t0 = static_cast<float>(fromTo ? 1.0 - s1 : s0);
+        t1 = static_cast<float>(fromTo ? 1.0 - s0 : s1);
     }
 
     const vect2f u0 = a / s;
@@ -311,9 +323,10 @@ void CSegmentGrid::WalkLine(const vect2f& from, const vect2f& to, float limit, V
         deltaY = 0.0f;
     }
 
-    // A clipped line crosses at most every column and row once; the bound only
-    // guards against rounding at the clip.
-    const int maxSteps = 2 * (m_size.columns + m_size.rows) + 8;
+    // One step per column and row the line crosses; the bound only guards
+    // against rounding.
+    const double crossings = std::fabs(static_cast<double>(du.x)) + std::fabs(static_cast<double>(du.y));
+    const int maxSteps = static_cast<int>(std::min(2.0 * crossings + 8.0, 2147483647.0));
     for (int steps = 0; steps < maxSteps; ++steps)
     {
         if (column >= 0 && column < m_size.columns && row >= 0 && row < m_size.rows)
@@ -331,9 +344,25 @@ void CSegmentGrid::WalkLine(const vect2f& from, const vect2f& to, float limit, V
             w = nextY;
             nextY += deltaY;
         }
-        if (!(w < 1.0f) || !(t0 + w * (t1 - t0) < limit))
+        // Until a raycast hits, the limit is the end itself; past a hit the
+        // cut line's parameter is read back on the whole line.
+        if (!(w < 1.0f) || (limit < 1.0f && !(t0 + w * (t1 - t0) < limit)))
             break;
     }
+}
+
+bool CSegmentGrid::IsWalkable(const vect2f& from, const vect2f& to) const
+{
+    const vect2f u0 = from / m_cellSize;
+    const vect2f u1 = to / m_cellSize;
+    const auto within = [&](const vect2f& u, float margin)
+    {
+        return u.x >= -margin && u.y >= -margin && u.x <= m_size.columns + margin && u.y <= m_size.rows + margin;
+    };
+    if (within(u0, 1.0f) && within(u1, 1.0f))
+        return true;
+    return within(u0, kMaxWalkCells) && within(u1, kMaxWalkCells) && std::fabs(u1.x - u0.x) <= kMaxWalkCells &&
+           std::fabs(u1.y - u0.y) <= kMaxWalkCells;
 }
 
 void CSegmentGrid::InsertAlongLine(const vect2f& from, const vect2f& to, const Segment* segment)

@@ -106,6 +106,19 @@ private:
     // in-grid cells only and returns the parameter past which the walk may stop.
     template <typename Visit>
     void WalkLine(const vect2f& from, const vect2f& to, float limit, Visit visit) const;
+    // The walk's running sums step by 1 / n per cell, n being the line's
+    // length in cells along an axis, and each step rounds. Over a line on the
+    // grid that rounding stays small; a line reaching far off it adds up
+    // whole cells of it: past 2^12 cells it can come to half a cell, a line
+    // of 100,000 cells ends about a hundred cells off, one of 3,000,000 stops
+    // 80,000 cells short of a grid it crosses, and from 2^25 cells the sums
+    // stop moving and the walk would never end. So a line reaching more than
+    // a cell off the grid walks as given only while it spans at most this
+    // many cells along each axis and both ends lie within this many cells of
+    // the grid (which also keeps the cell numbers in the int range); a longer
+    // one is cut to the grid plus one cell first.
+    static constexpr float kMaxWalkCells = 4096.0f;
+    bool IsWalkable(const vect2f& from, const vect2f& to) const;
 
     // Cells per side of a block. A block is marked once any of its cells is
     // given a list, so a short ray over open floor is answered from a few
