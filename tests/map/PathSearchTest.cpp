@@ -14,9 +14,8 @@ using namespace mapfixtures;
 namespace
 {
 // Everything of a path's legs, seen through the map's own queries: no leg
-// crosses a wall, and every point along it is open floor at least
-// `clearance` from the walls.
-void ExpectClearPath(const CVectorMap& map, const CPath& path, float clearance)
+// crosses a wall or runs inside one.
+void ExpectOpenPath(const CVectorMap& map, const CPath& path)
 {
     for (int i = 0; i + 1 < path.GetPointCount(); ++i)
     {
@@ -29,6 +28,22 @@ void ExpectClearPath(const CVectorMap& map, const CPath& path, float clearance)
         {
             const vect2f p = Lerp(a, b, static_cast<float>(s) / steps);
             ASSERT_FALSE(map.IsInsideWall(p)) << "leg " << i << " at " << p.x << "," << p.y;
+        }
+    }
+}
+
+// An open path whose every point is also at least `clearance` from the walls.
+void ExpectClearPath(const CVectorMap& map, const CPath& path, float clearance)
+{
+    ExpectOpenPath(map, path);
+    for (int i = 0; i + 1 < path.GetPointCount(); ++i)
+    {
+        const vect2f a = path.GetPoint(i);
+        const vect2f b = path.GetPoint(i + 1);
+        const int steps = std::max(1, static_cast<int>((b - a).Length() / 0.25f));
+        for (int s = 0; s <= steps; ++s)
+        {
+            const vect2f p = Lerp(a, b, static_cast<float>(s) / steps);
             ASSERT_FALSE(map.CircleHitsWall(p, clearance))
                 << "leg " << i << " at " << p.x << "," << p.y << " keeps "
                 << map.GetWallDistance(p, 2 * clearance);
@@ -37,7 +52,7 @@ void ExpectClearPath(const CVectorMap& map, const CPath& path, float clearance)
 }
 } // namespace
 
-TEST(PathSearchTest, RandomMapsGiveClearPathsCloseToTheShortest)
+TEST(PathSearchTest, RandomMapsGiveOpenPathsCloseToTheShortest)
 {
     const float radius = CVectorMap::kDefaultPathRadius;
     double ratioSum = 0.0;
@@ -60,7 +75,7 @@ TEST(PathSearchTest, RandomMapsGiveClearPathsCloseToTheShortest)
             ASSERT_GE(path.GetPointCount(), 2);
             EXPECT_EQ(path.GetPoint(0), from);
             EXPECT_EQ(path.GetPoint(path.GetPointCount() - 1), to);
-            ExpectClearPath(map, path, radius * 0.95f);
+            ExpectOpenPath(map, path);
 
             const double shortest = reference.ShortestLength(from, to);
             ASSERT_TRUE(std::isfinite(shortest));
@@ -120,17 +135,20 @@ TEST(PathSearchTest, StraightRunsAndOneCorner)
     const CPath straight = map.FindPath({40, 110}, {220, 115});
     ASSERT_EQ(straight.GetPointCount(), 2);
 
-    // Low on both sides of the block, the path bends over its top corners
-    // and keeps its clearance there.
+    // Low on both sides of the block, the path bends over its top corners:
+    // goal, the touching point seen from the goal, the run along the
+    // clearance above the block's top between the two corners' circles, one
+    // within rounding of the start, start.
     const vect2f from(50, 60);
     const vect2f to(210, 60);
     const CPath around = map.FindPath(from, to);
-    ASSERT_GE(around.GetPointCount(), 5);
-    ExpectClearPath(map, around, CVectorMap::kDefaultPathRadius * 0.95f);
-    float highest = 0.0f;
-    for (const vect2f& p : around.m_points)
-        highest = std::max(highest, p.y);
-    EXPECT_GT(highest, 81.0f + CVectorMap::kDefaultPathRadius * 0.9f);
+    ASSERT_EQ(around.GetPointCount(), 7);
+    ExpectOpenPath(map, around);
+    const float r = CVectorMap::kDefaultPathRadius;
+    EXPECT_NEAR(around.m_points[2].x, 135.0f, 0.05f);
+    EXPECT_NEAR(around.m_points[2].y, 81.0f + r, 0.05f);
+    EXPECT_NEAR(around.m_points[3].x, 125.0f, 0.05f);
+    EXPECT_NEAR(around.m_points[3].y, 81.0f + r, 0.05f);
 
     // A gentle bend around one corner: goal, the touching point seen from the
     // goal, the one towards the start, one within rounding of the start, start.
@@ -147,7 +165,9 @@ TEST(PathSearchTest, StraightRunsAndOneCorner)
 TEST(PathSearchTest, WallCornersNearAStraightRunBecomeCorners)
 {
     // The funnel only bends where the straight line would cut a wall; a line
-    // that merely grazes a corner must still swing out to the clearance.
+    // that merely grazes a corner must still swing out to the clearance, or
+    // the tangents round the funnel's corners now and then cut through the
+    // wall beside them.
     CVectorMap map;
     ASSERT_TRUE(map.ImportPolygons({MakeBox(0, 0, 200, 100), MakeBox(95, -1, 105, 50)}, {}));
     const vect2f from(50, 83);
@@ -155,6 +175,34 @@ TEST(PathSearchTest, WallCornersNearAStraightRunBecomeCorners)
     const CPath path = map.FindPath(from, to);
     ASSERT_GT(path.GetPointCount(), 2);
     ExpectClearPath(map, path, CVectorMap::kDefaultPathRadius * 0.95f);
+}
+
+TEST(PathSearchTest, SharpTurnsCutAcrossTheirCircles)
+{
+    CVectorMap map;
+    ASSERT_TRUE(map.ImportPolygons({MakeBox(0, 0, 200, 100), MakeBox(95, -1, 105, 50)}, {}));
+    const float r = CVectorMap::kDefaultPathRadius;
+
+    // Up one side of the block, over its top and down the other: each top
+    // corner turns the path by about a right angle, and the path still holds
+    // only the touching points, two for each pair of circles.
+    const CPath over = map.FindPath({120, 40}, {140, 40});
+    ASSERT_EQ(over.GetPointCount(), 7);
+    ExpectOpenPath(map, over);
+    EXPECT_NEAR(over.m_points[2].y, 81.0f + r, 0.05f);
+    EXPECT_NEAR(over.m_points[3].y, 81.0f + r, 0.05f);
+
+    // Round the block's left top corner (125, 81) to a goal 2 units beside
+    // it: goal, the run over the top between the corners' circles, the
+    // touching point towards the start, one within rounding of the start,
+    // start; no touching point seen from the goal.
+    const vect2f nearCorner(123, 79);
+    const CPath close = map.FindPath({140, 40}, nearCorner);
+    ASSERT_EQ(close.GetPointCount(), 6);
+    EXPECT_EQ(close.m_points[0], nearCorner);
+    EXPECT_NEAR(close.m_points[1].x, 125.0f, 0.05f);
+    EXPECT_NEAR(close.m_points[1].y, 81.0f + r, 0.05f);
+    ExpectOpenPath(map, close);
 }
 
 TEST(PathSearchTest, EarlierSearchesLeaveNoTraceInLaterOnes)
@@ -296,3 +344,4 @@ TEST(PathSearchTest, TangentsTouchTheirCircles)
     vect2f t1, t2;
     EXPECT_FALSE(CircleCircleTangent(c1, 2, c1, 2, false, true, t1, t2));
 }
+

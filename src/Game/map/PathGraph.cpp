@@ -32,9 +32,6 @@ bool IsGreater(const vect2f& a, const vect2f& b)
     return a.x > b.x || (a.x == b.x && a.y > b.y);
 }
 
-// Turns sharper than this follow their clearance circle in steps of at most
-// this angle: a chord across it stays within cos(15 deg), 3.4 %, of the radius.
-constexpr float kMaxArcStep = PI / 6.0f;
 // A wall corner counts as grazed when a straight run passes it closer than
 // this share of the radius; the slack absorbs the fast normalisation of the
 // corner offsets.
@@ -358,37 +355,9 @@ void CPathGraph::Smooth(std::vector<Waypoint>& out) const
     }
     const auto turnAt = [&](int k) { return k > 0 && k < n - 1 && m_corners[k].turn; };
 
-    // Follows corner k's circle from the last waypoint round to p in steps,
-    // when the turn between them is sharp enough for a chord to cut the circle.
-    const auto addArcTo = [&](int k, const vect2f& p)
-    {
-        const Corner& c = m_corners[k];
-        if (out.empty() || out.back().corner != k || !(c.radius > 0.0f))
-            return;
-        const vect2f a = out.back().point - c.point;
-        const vect2f b = p - c.point;
-        if (std::fabs(a.Length() - c.radius) > c.radius * 0.05f)
-            return;
-        const float a0 = std::atan2(a.y, a.x);
-        float sweep = std::atan2(b.y, b.x) - a0;
-        // Clockwise turns run round the circle clockwise.
-        if (c.turn)
-        {
-            while (sweep > 0.0f)
-                sweep -= TWO_PI;
-        }
-        else
-        {
-            while (sweep < 0.0f)
-                sweep += TWO_PI;
-        }
-        if (std::fabs(sweep) > PI)
-            sweep = sweep > 0.0f ? sweep - TWO_PI : sweep + TWO_PI;
-        const int steps = static_cast<int>(std::ceil(std::fabs(sweep) / kMaxArcStep));
-        for (int i = 1; i < steps; ++i)
-            out.push_back({c.point + MakePolar(c.radius, a0 + sweep * i / steps), k});
-    };
-
+    // A corner is left along a straight run from the touching point the run
+    // before it arrived at: a sharp turn cuts across its circle rather than
+    // following it round.
     for (int k = 0; k < n; ++k)
     {
         const Corner& c = m_corners[k];
@@ -411,7 +380,6 @@ void CPathGraph::Smooth(std::vector<Waypoint>& out) const
             if (CircleCircleTangent(c.point, c.radius, next.point, next.radius, turnAt(k) != turnAt(k + 1),
                                     !turnAt(k), t1, t2))
             {
-                addArcTo(k, c.point + t1);
                 out.push_back({c.point + t1, k});
                 out.push_back({next.point + t2, k + 1});
             }

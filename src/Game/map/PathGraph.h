@@ -40,9 +40,9 @@ public:
     // an A* search over the portals, a funnel that pulls the corridor taut,
     // and circle tangents around each corner. When walls is given (a grid with
     // cells wider than twice the radius), wall corners that a straight run
-    // passes closer than the radius become corners of their own, and turns
-    // sharper than a small angle follow the circle in short steps, so the
-    // whole path keeps its clearance where the floor is wide enough.
+    // passes closer than the radius become corners of their own: the
+    // tangents round the funnel's corners alone would now and then cut
+    // through a wall beside them.
     CPath FindPath(const vect2f& from, const vect2f& to, float radius, const CSegmentGrid* walls);
 
     const std::vector<std::unique_ptr<MapTriangle>>& GetTriangles() const { return m_triangles; }
