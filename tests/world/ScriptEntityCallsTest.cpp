@@ -500,7 +500,7 @@ TEST_F(ScriptEntityCallsTest, MarineMethodsReachTheMarine)
         m:SetIsCrateWeapon(true)
         m:MakeHero()
         m:SetPoisonResistance(5000)
-        m:SetSpeedMultiple(2)
+        m:SetSpeedMultiple(250)
         m:SetGodMode(true)
         m:SetDegeneration(true)
         m:AddTeammate(mate)
@@ -513,6 +513,11 @@ TEST_F(ScriptEntityCallsTest, MarineMethodsReachTheMarine)
     EXPECT_TRUE(marine->GetHasCrateWeapon());
     EXPECT_EQ(marine->GetMaxHitPoints(), 4 * CHuman::kHitPoints);
     EXPECT_EQ(marine->GetPoisonResistance(), 5000);
+    // A script may make a marine as fast as it likes: a step still never
+    // carries him past the point he walks to.
+    const float fast = marine->GetWalkSpeed();
+    marine->SetSpeedMultiple(1.0f);
+    EXPECT_FLOAT_EQ(fast, 250.0f * marine->GetWalkSpeed());
     EXPECT_TRUE(marine->GetDegeneration());
     ASSERT_EQ(marine->GetTeammates().size(), 1u) << "each teammate once, nil ignored";
     EXPECT_EQ(marine->GetTeammates()[0].GetPtr(), Find("Mate"));

@@ -14,6 +14,7 @@
 #include <luabind/operator.hpp>
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -95,14 +96,12 @@ void MarineSendCommand(CHuman& marine, double type, const vect2f& position, CEnt
     marine.IssueCommand(ICommandable::ToCommandType(ScriptInteger(type)), position, targets, queue);
 }
 
-// A marine moves by its speed times this: a number that is not finite, or
-// one so large that a step carries the marine beyond the map's float range,
-// would leave it at no position at all.
-constexpr double kMaxSpeedMultiple = 100.0;
-
+// A marine walks at his speed times this. A step never carries him past the
+// point he walks to, so any multiple a float holds is safe; what is no number,
+// or past a float's range, would not even convert.
 void SetMarineSpeedMultiple(CHuman& marine, double multiple)
 {
-    if (!(std::fabs(multiple) <= kMaxSpeedMultiple))
+    if (!(std::fabs(multiple) <= std::numeric_limits<float>::max()))
         return;
     marine.SetSpeedMultiple(static_cast<float>(multiple));
 }
