@@ -282,6 +282,14 @@ protected:
 
     // A new host with the level the parameters launch, entered. Call through
     // ASSERT_NO_FATAL_FAILURE: world is null when the level did not start.
+    // The level launched as its menu does, under the given seed.
+    void StartLevelAtSeed(const std::string& level, const char* seed, CGameState*& state, CGameWorld*& world)
+    {
+        CParamMap params = LaunchOf(level);
+        params.SetParam("LevelSeed", seed);
+        StartLevel(params, state, world);
+    }
+
     void StartLevel(const CParamMap& params, CGameState*& state, CGameWorld*& world)
     {
         world = nullptr;
@@ -496,11 +504,9 @@ TEST_F(FirstSkirmishTest, WithNoInputTheSquadHoldsItsPointForThreeMinutes)
         for (const char* seed : seeds)
         {
             SCOPED_TRACE(std::string(level) + " seed " + seed);
-            CParamMap params = LaunchOf(level);
-            params.SetParam("LevelSeed", seed);
             CGameState* state = nullptr;
             CGameWorld* world = nullptr;
-            ASSERT_NO_FATAL_FAILURE(StartLevel(params, state, world));
+            ASSERT_NO_FATAL_FAILURE(StartLevelAtSeed(level, seed, state, world));
             CScriptedPlayer player(*state, *world, kStep);
             const size_t landed = player.Squad().size();
             ASSERT_GT(landed, 0u);
@@ -661,11 +667,9 @@ TEST_F(SkirmishStartTest, WithNoInputNoMarineFallsBeforeThePlayerCanAct)
         for (const char* seed : seeds)
         {
             SCOPED_TRACE(level + " seed " + seed);
-            CParamMap params = LaunchOf(level);
-            params.SetParam("LevelSeed", seed);
             CGameState* state = nullptr;
             CGameWorld* world = nullptr;
-            ASSERT_NO_FATAL_FAILURE(StartLevel(params, state, world));
+            ASSERT_NO_FATAL_FAILURE(StartLevelAtSeed(level, seed, state, world));
             CScriptedPlayer player(*state, *world, kStep);
             const size_t landed = player.Squad().size();
             ASSERT_GT(landed, 0u);
@@ -700,11 +704,9 @@ TEST_F(SurvivalPointTest, NothingShootsTheSquadOnItsPointBeforeTheFirstWave)
         for (const char* seed : seeds)
         {
             SCOPED_TRACE(std::string(level) + " seed " + seed);
-            CParamMap params = LaunchOf(level);
-            params.SetParam("LevelSeed", seed);
             CGameState* state = nullptr;
             CGameWorld* world = nullptr;
-            ASSERT_NO_FATAL_FAILURE(StartLevel(params, state, world));
+            ASSERT_NO_FATAL_FAILURE(StartLevelAtSeed(level, seed, state, world));
             CScriptedPlayer player(*state, *world, kStep);
             const CEntity* point = player.Find("Landing_Point");
             ASSERT_NE(nullptr, point);
