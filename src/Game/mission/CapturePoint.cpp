@@ -53,7 +53,8 @@ const char* ChildText(const TiXmlElement* element, const char* name)
 }
 } // namespace
 
-CCapturePoint::CCapturePoint(IEntityWorld* world, const vect2f& position) : CEntity(world), m_rings(this)
+CCapturePoint::CCapturePoint(IEntityWorld* world, const vect2f& position)
+    : CEntity(world), CGuardianBase(this), m_rings(this)
 {
     m_pos = position;
     m_radius = kRadius;
@@ -145,6 +146,7 @@ void CCapturePoint::OnAddedToWorld(IEntityWorld* world)
     CEntity::OnAddedToWorld(world);
     CRoleIndex& roles = world->GetRoles();
     roles.Register(ER_CAPTURE_POINT, this);
+    roles.Register(ER_GUARDIAN_BASE, this);
     if (IsLocked())
         roles.Register(ER_HELD_POINT, this);
     m_captureTimer.SetValue(m_captureTimer.GetMaximum());
