@@ -90,6 +90,10 @@ protected:
         }
         return -1;
     }
+    // The grid emptied: what a case killed stands where it was until the
+    // world's step removes it, so the next case starts on an empty grid
+    // (the tests step the points alone, never the world).
+    void RemoveKilled() { RebuildSpatialGridOf(*world); }
     // Registers a maker of plain entities under the class name for the test,
     // unless the game's class holds the name already: that maker must
     // outlive the test, for the tests that follow it in this process.
@@ -157,6 +161,7 @@ TEST_F(CapturePointTest, TheContestTakesTheHoldTimeDividedByTheRate)
         EXPECT_LE(took, c.maxMs) << c.name;
         attacker->Kill();
         point->Kill();
+        RemoveKilled();
     }
 }
 
@@ -216,6 +221,7 @@ TEST_F(CapturePointTest, OnlyTheOtherSidesMobilesAttackAndTheHoldersDefend)
         for (CEntity* visitor : visitors)
             visitor->Kill();
         point->Kill();
+        RemoveKilled();
     }
 }
 
@@ -232,11 +238,16 @@ TEST_F(CapturePointTest, ATimerHoldsWhileContestedAndRefillsWhenTheAttackersLeav
     EXPECT_EQ(point->GetCaptureTimer().GetValue(), left);
     EXPECT_FALSE(point->GetIsBeingCaptured());
 
-    // The marine leaves: the hold comes back at real time.
+    // Killed, both stand on the point until the world's step removes them.
     marine->Kill();
     alien->Kill();
+    Step(point, kStep);
+    EXPECT_EQ(point->GetCaptureTimer().GetValue(), left);
+    // Gone: the hold comes back at real time.
+    SimulateWorld(*world, kStep);
+    const int refilling = point->GetCaptureTimer().GetValue();
     Step(point, 3 * kStep);
-    EXPECT_EQ(point->GetCaptureTimer().GetValue(), left + 3 * kStep);
+    EXPECT_EQ(point->GetCaptureTimer().GetValue(), refilling + 3 * kStep);
 }
 
 TEST_F(CapturePointTest, RulesAndCapturabilityLockThePoint)
@@ -276,6 +287,7 @@ TEST_F(CapturePointTest, RulesAndCapturabilityLockThePoint)
         }
         attacker->Kill();
         point->Kill();
+        RemoveKilled();
         if (c.rule)
             entities.GetLevelRules().SetString(c.rule, "false");
     }
@@ -349,6 +361,7 @@ TEST_F(CapturePointTest, WeakenHiveOnCapHalvesTheDefaultRing)
             << c.defaultTowers << " " << c.towersBefore;
         marine->Kill();
         point->Kill();
+        RemoveKilled();
     }
 }
 

@@ -307,8 +307,8 @@ bool CCapturePoint::ScanPresence(bool& attacker, bool& defender)
     const bool locked = IsLocked();
     for (CEntity* candidate : candidates)
     {
-        if (candidate == this || candidate->GetIsDead() || !candidate->GetNotable() ||
-            candidate->GetIsInvisible())
+        // One killed earlier in the step still stands here until the step ends.
+        if (candidate == this || !candidate->GetNotable() || candidate->GetIsInvisible())
             continue;
         const float reach = candidate->GetRadius() + kPresenceReach;
         if (candidate->DistanceSqTo(m_pos) > reach * reach)
