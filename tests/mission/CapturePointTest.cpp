@@ -512,9 +512,43 @@ TEST_F(CapturePointTest, ALevelFileSetsThePointUp)
             EXPECT_EQ(point->GetTowerRing().GetIsPolarized(), c.polarized) << c.name;
         }
         EXPECT_EQ(entities.GetRoles().Has(ER_HELD_POINT, point), c.ownerLevel == 0) << c.name;
+        EXPECT_TRUE(entities.GetRoles().Has(ER_GUARDIAN_BASE, point)) << c.name << ": a hive boss calls it";
         EXPECT_EQ(point->GetCaptureProgress(), 0.0f) << c.name;
         EXPECT_EQ(point->GetWaves().GetDestination(), c.destination) << c.name;
         point->Kill();
+    }
+}
+
+// A ring's size from the level's file or parameters is whatever they say, up
+// to a hundred slots (logged beyond).
+TEST_F(CapturePointTest, ALevelAsksForAnyRingUpToAHundredSlots)
+{
+    struct Case
+    {
+        const char* name;
+        const char* children;
+        const char* defaultCount; // the level parameter; "" for none
+        int towers;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"a hundred", "<numtowers>100</numtowers>", "", 100, false},
+        {"two thousand million", "<numtowers>2000000000</numtowers>", "", 100, true},
+        {"a default of 12", "", "12", 12, false},
+        {"a default beyond an int", "", "3e9", 100, true},
+        {"a default far below one", "", "-3e9", 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        CLogCapture log;
+        entities.GetLevelParams().SetString("DefaultHiveTowerCount", *c.defaultCount ? c.defaultCount : "10");
+        TiXmlDocument document;
+        document.Parse((std::string("<object>") + c.children + "</object>").c_str());
+        auto* point = new CCapturePoint(&entities, vect2f(100.0f, 100.0f));
+        point->LoadFromXML(document.RootElement());
+        EXPECT_EQ(point->GetTowerRing().GetTowerCount(), c.towers) << c.name;
+        EXPECT_EQ(log.Contains("tower slots asked for"), c.logged) << c.name << ": " << log.Text();
+        delete point;
     }
 }
 
@@ -635,6 +669,18 @@ TEST_F(CapturePointTest, AnAlienPointClimbsALevelPerLifecycleUpToItsMaximum)
         EXPECT_EQ(point->GetOwnerLevel(), c.levelAfterOne) << c.lifecycleK;
         point->Kill();
     }
+}
+
+// The maximum is compared as unsigned: a level whose maximum hive level is
+// negative holds no point back.
+TEST_F(CapturePointTest, ANegativeMaximumLetsThePointClimbToTheTop)
+{
+    RegisterStandIn("CHive", true);
+    SetMaxHiveLevelOf(*world, -1);
+    CCapturePoint* point = AddPoint(1);
+    ASSERT_EQ(point->GetMaxLevel(), -1);
+    Step(point, 3 * 30000 + 10 * kStep);
+    EXPECT_EQ(point->GetOwnerLevel(), 4);
 }
 
 TEST_F(CapturePointTest, UpgradesStopAtTheMaximumAndNeverReachAMarinePoint)
