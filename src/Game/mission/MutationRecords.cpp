@@ -1,4 +1,5 @@
 #include "audio/AudioEngine.h"
+#include "engine/CheckedNumber.h"
 #include "engine/ConstantManager.h"
 #include "mission/MutationManager.h"
 #include "world/contracts/MissionEnd.h"
@@ -52,7 +53,8 @@ bool CMutationManager::OnPointCountChanged(bool captured)
     Entities().GetLevelParams().TryGetInt("PointGainPerCapture", gain);
     const float multiplier = Entities().GetLevelParams().GetFloat("BPGainMultiplier", 1.0f);
     const float scaled = multiplier * static_cast<float>(gain);
-    const int reward = static_cast<int>(std::floor(scaled + 0.5f));
+    // A level may set any multiplier: the reward saturates at an int's ends.
+    const int reward = CheckedTruncToInt(std::floor(scaled + 0.5f));
 
     m_maxPointsHeld = m_pointsHeld;
     m_lockdownThreshold = m_pointsHeld - kLockdownMargin;
