@@ -227,9 +227,16 @@ TEST(MarineReactionTest, OnlyAMedicsHealOfAPlayersMarineIsCredited)
     EXPECT_GT(credited, 0.0f);
     EXPECT_LE(credited, 500.0f);
 
+    // A medic's hit of the heal type that takes hit points away is counted
+    // against the medic.
+    const float weight = patient->GetHealFactor();
+    patient->Damage(300, DT_HEAL, medic->GetHandleKey(), vect2f());
+    EXPECT_FLOAT_EQ(rig.Entities().GetStat(ST_HEALED_MEDIC_MARINES) - before, credited - 300.0f * weight);
+    const float charged = rig.Entities().GetStat(ST_HEALED_MEDIC_MARINES) - before;
+
     patient->Infest();
     patient->Damage(-500, DT_HEAL, medic->GetHandleKey(), vect2f());
-    EXPECT_FLOAT_EQ(rig.Entities().GetStat(ST_HEALED_MEDIC_MARINES) - before, credited);
+    EXPECT_FLOAT_EQ(rig.Entities().GetStat(ST_HEALED_MEDIC_MARINES) - before, charged);
 }
 
 TEST(MarineReactionTest, AFallenMarineLeavesWhatTheUpgradesAndMutationsAskFor)

@@ -11,6 +11,7 @@
 #include "engine/ColourManager.h"
 #include "human/HealBot.h"
 #include "engine/ConstantManager.h"
+#include "engine/RandomGenerator.h"
 #include "world/core/EntityRings.h"
 #include "world/core/RangeRing.h"
 #include "world/core/RoleIndex.h"
@@ -20,6 +21,7 @@
 #include "support/fakes/FakeGameStateHost.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "support/fakes/FakeMutationManager.h"
+#include "support/fakes/FakePointerPane.h"
 #include "support/fakes/FakeStatManager.h"
 #include "world/draw/WorldCamera.h"
 #include "world/replay/WorldReplay.h"
@@ -32,12 +34,15 @@
 #include "world/squad/WorldSquad.h"
 #include "world/core/WeaponType.h"
 #include "world/core/WorldServices.h"
+#include "world/core/PointerTypes.h"
+#include "world/hud/WorldHudLink.h"
 
 #include <SDL2/SDL_keycode.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -365,17 +370,35 @@ TEST(MarineTest, EachGunsKillsCountInItsOwnStatistic)
     }
 }
 
-TEST(MarineTest, AnInfestedMarineCountsAsACloneWhateverItsGun)
+TEST(MarineTest, AnInfestedMarineCountsAsACloneUntilItTakesAGun)
 {
-    MarineRig rig;
-    CHuman* clone = rig.AddMarine(vect2f(100, 100));
-    clone->Infest();
-    clone->SetWeaponType(WT_FLAMETHROWER);
-    CHuman* sniper = rig.AddMarine(vect2f(110, 100), WT_SNIPERRIFLE);
-    for (int shots = 0; shots < 1000 && !clone->GetIsDead(); ++shots)
-        clone->Damage(5000, DT_NORMAL, sniper->GetHandleKey(), vect2f(1, 0));
-    ASSERT_TRUE(clone->GetIsDead());
-    EXPECT_EQ(rig.stats.GetStat(ST_KILLS_SNIPER_CLONES), 1.0f);
+    // Infesting makes the marine a clone; a gun handed over afterwards
+    // brings its own class's statistic, as every change of class does.
+    struct Case
+    {
+        int laterWeapon; // WT_NONE: it keeps the gun it had
+        int category;
+        float sniperCloneKills;
+    };
+    const Case cases[] = {
+        {WT_NONE, KC_CLONE, 1.0f},
+        {WT_FLAMETHROWER, KC_FLAMER, 0.0f},
+        {WT_AUTORIFLE, KC_DEFAULT, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        MarineRig rig;
+        CHuman* clone = rig.AddMarine(vect2f(100, 100));
+        clone->Infest();
+        if (c.laterWeapon != WT_NONE)
+            clone->SetWeaponType(c.laterWeapon);
+        EXPECT_EQ(clone->GetKillCategory(), c.category) << c.laterWeapon;
+        CHuman* sniper = rig.AddMarine(vect2f(110, 100), WT_SNIPERRIFLE);
+        for (int shots = 0; shots < 1000 && !clone->GetIsDead(); ++shots)
+            clone->Damage(5000, DT_NORMAL, sniper->GetHandleKey(), vect2f(1, 0));
+        ASSERT_TRUE(clone->GetIsDead());
+        EXPECT_EQ(rig.stats.GetStat(ST_KILLS_SNIPER_CLONES), c.sniperCloneKills) << c.laterWeapon;
+    }
 }
 
 TEST(MarineTest, TheGunFiresFromTheMuzzleItsClassDraws)
@@ -392,6 +415,72 @@ TEST(MarineTest, TheGunFiresFromTheMuzzleItsClassDraws)
     marine->SetWeaponType(WT_AUTORIFLE);
     EXPECT_EQ(marine->GetWeapon()->GetMuzzleOffset(), vect2f());
     constants.SetString("MinigunFirePoint", "");
+}
+
+// A new marine faces any angle of the circle, not only whole degrees.
+TEST(MarineTest, ANewMarineFacesAnyAngleOfTheCircle)
+{
+    MarineRig rig;
+    int whole = 0;
+    for (uint32_t seed = 1; seed <= 8; ++seed)
+    {
+        CRandomGenerator::GetInstance().Seed(seed);
+        CHuman marine(&rig.Entities(), vect2f(100, 100));
+        EXPECT_GE(marine.GetAngle(), 0.0f);
+        EXPECT_LE(marine.GetAngle(), 360.0f);
+        whole += marine.GetAngle() == std::floor(marine.GetAngle()) ? 1 : 0;
+    }
+    EXPECT_EQ(whole, 0);
+}
+
+TEST(MarineTest, PostingTheIdleNoticeShowsTheArrowAtOnceAndKeepsOne)
+{
+    MarineRig rig;
+    CFakePointerPane pane;
+    HudLinkOf(*rig.world).SetPointerPane(&pane);
+    CHuman* marine = rig.AddMarine(vect2f(100, 100));
+    marine->PostIdleNotice();
+    ASSERT_EQ(pane.notices.size(), 1u);
+    EXPECT_EQ(pane.notices[0].entityKey, marine->GetHandleKey());
+    EXPECT_EQ(pane.notices[0].kind, PNT_IDLE_SOLDIER);
+    marine->PostIdleNotice();
+    EXPECT_EQ(pane.notices.size(), 1u);
+    EXPECT_EQ(pane.Refreshed(), (std::vector<int>{1}));
+    // An order takes it away.
+    rig.Order(marine, ICommandable::CT_STOP, vect2f(), false);
+    EXPECT_EQ(pane.Faded(), (std::vector<int>{1}));
+    HudLinkOf(*rig.world).SetPointerPane(nullptr);
+}
+
+// Infesting leaves the cloak alone: the saboteur's own step takes it off.
+TEST(MarineTest, AnInfestedSaboteurShowsItselfFromItsNextStep)
+{
+    MarineRig rig;
+    CHuman* saboteur = rig.AddMarine(vect2f(100, 100), WT_SABOTEUR);
+    ASSERT_TRUE(saboteur->GetIsInvisible());
+    saboteur->Infest();
+    EXPECT_TRUE(saboteur->GetIsInvisible());
+    StepWorld(*rig.world, kStep);
+    EXPECT_FALSE(saboteur->GetIsInvisible());
+}
+
+// A marine that wastes away in its step still finishes that step: the
+// world removes the dead only at the end of it.
+TEST(MarineTest, AMarineWastedAwayInItsStepStillWalksThatStep)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(60, 100));
+    marine->SetDegeneration(true);
+    rig.Order(marine, ICommandable::CT_MOVE, vect2f(140, 100), false);
+    // Turned along the way, so that the step walks rather than turns.
+    for (int t = 0; t < 500; t += kStep)
+        StepWorld(*rig.world, kStep);
+    ASSERT_EQ(marine->GetState(), CHuman::MS_MOVE);
+    // Walking, the wasting is a wound that lands at once: 38 a step.
+    marine->SetHPFraction(10.0f / CHuman::kHitPoints);
+    marine->Update(kStep);
+    ASSERT_TRUE(marine->GetIsDead());
+    EXPECT_GT(marine->GetVel().x, 1.0f);
 }
 
 TEST(MarineTest, ThePlayersMarineShowsItsHealthAndItsGunsReach)

@@ -437,9 +437,13 @@ TEST_F(SpawnerEffectTest, AClonesSquadOfFiveStormsOutOfThePointWithTheRostersWea
         EXPECT_FALSE(clone->GetIsPlayerControlled());
         // They burst out on the point's rim (they have had one step to move).
         EXPECT_NEAR((clone->GetPos() - point->GetPos()).Length(), point->GetRadius(), 1.0f);
-        // Infested: the clones' kill statistic, wasting away, hunting on their
+        // Infested: the clones' kill statistic (a roster gun handed over
+        // afterwards brings its class's own), wasting away, hunting on their
         // own, the infested limiter and their own glow.
-        EXPECT_EQ(clone->GetKillCategory(), KC_CLONE);
+        const int category = clone->GetWeaponType() == 3   ? KC_SNIPER
+                             : clone->GetWeaponType() == 4 ? KC_FLAMER
+                                                           : KC_CLONE;
+        EXPECT_EQ(clone->GetKillCategory(), category);
         EXPECT_TRUE(clone->GetDegeneration());
         EXPECT_TRUE(clone->GetAutoHunt());
         // A roster gun is handed over after the infestation, with its class's

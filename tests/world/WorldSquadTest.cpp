@@ -316,9 +316,9 @@ TEST_F(WorldSquadTest, ADeadMarineReturnsAtTheNearestAnchorAfterItsDelay)
     CFakeMarine* back = forces.marines[1];
     EXPECT_NEAR((back->GetPos() - source->GetPos()).Length(), 1.0f, 1e-4f) << "the nearer anchor";
     ASSERT_EQ(back->assaults.size(), 1u);
-    // Its idle reminder starts over, and it waits for the step's movement to
+    // Its idle arrow shows at once, and it waits for the step's movement to
     // join the grid.
-    EXPECT_EQ(back->idleRestarts, 1);
+    EXPECT_EQ(back->idlePosts, 1);
     EXPECT_TRUE(InGrid(back).empty());
     EXPECT_EQ(slot.marineKey, back->GetHandleKey());
     EXPECT_EQ(slot.respawnPending, 0);

@@ -99,7 +99,7 @@ CHuman::CHuman(IEntityWorld* world, const vect2f& pos)
     SetDrawLayer(16);
     m_ringRadius = CConstantManager::GetInstance().GetFloat("MarineRingRadius", 0.0f);
     SetShadow(1.0f, 0.4f);
-    m_angle = static_cast<float>(CRandomGenerator::GetInstance().GetRangeInt(0, 360));
+    m_angle = CRandomGenerator::GetInstance().GetRange(0.0f, 360.0f);
     m_radius = kRadius;
     m_pos = pos;
     m_path.StandAt(pos);
@@ -150,9 +150,7 @@ void CHuman::SetWeaponType(int weaponType)
     m_weapon->AddCooldown(keptCooldown);
 
     const MarineClass& data = MarineClassOf(weaponType);
-    // An infested marine's kills and death count with the clones whatever
-    // gun it carries.
-    SetKillCategory(GetIsInfested() ? KC_CLONE : data.killCategory);
+    SetKillCategory(data.killCategory);
     SetDamageLimiterRate(data.limiterRate);
     m_mass = data.mass;
     SetPoisonPeriod(data.poisonPeriod);
@@ -220,9 +218,9 @@ void CHuman::SetSpawnState(bool spawning, int ms)
     m_spawnTimer = CClampedCounter(spawning ? ms : 0, spawning ? ms : 0);
 }
 
-void CHuman::RestartIdleNotice()
+void CHuman::PostIdleNotice()
 {
-    m_idleNotice.Reset();
+    m_idleNotice.Post();
 }
 
 void CHuman::AddSuperInspiration(int ms)
@@ -245,7 +243,7 @@ void CHuman::RecycleWeapon()
 {
     if (!GetCanRecycleWeapon())
         return;
-    RestartIdleNotice();
+    m_idleNotice.Reset();
     CHumanForces* forces = MarineServices::HumanForcesOf(m_world);
     if (m_crateWeapon)
     {
@@ -360,8 +358,6 @@ void CHuman::Infest()
     m_launcher.SetEnabled(false);
     m_damageLimiterRate = (m_weaponType == WT_MINIGUN ? kInfestedMinigunLimiter : kInfestedLimiter) / 2.0f;
     m_autoHunt = true;
-    // A saboteur's cloak is the player's trick, not the aliens'.
-    SetIsInvisible(false);
     SetMarkedLook(*this, "InfestedMarine");
     CLightMap& lights = m_world->GetLightMap();
     lights.RemoveLightsOf(GetHandleKey());
@@ -530,8 +526,6 @@ void CHuman::Update(int dt)
             (m_state != MS_IDLE || m_focusTarget != 0) ? kDegenerationFightType : kDegenerationRestType;
         Damage(static_cast<int>(dt * (GetMaxHitPoints() / kDegenerationPeriodMs) / kDegenerationDivisor),
                type, 0, vect2f());
-        if (GetIsDead())
-            return;
     }
 
     // The cloak follows the wasting: what the step did so far saw the

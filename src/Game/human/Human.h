@@ -102,7 +102,9 @@ public:
     bool GetIsPlayerControlled() const override { return m_commandable != nullptr; }
     void SetSpawnState(bool spawning, int ms) override;
     void CommandAssaultTo(const vect2f& pos) override;
-    void RestartIdleNotice() override;
+    // The idle arrow now, or the one already shown kept up: a marine that
+    // arrives by respawn is pointed out at once.
+    void PostIdleNotice() override;
     void SetAutoHunt(bool on, int delayMs) override
     {
         m_autoHunt = on;

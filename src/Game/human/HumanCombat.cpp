@@ -58,7 +58,7 @@ void CHuman::ActivateStep(int dt)
             SetState(MS_IDLE);
             return;
         }
-        RestartIdleNotice();
+        m_idleNotice.Reset();
         PlayAnim("Idle", false);
         return;
     }

@@ -33,7 +33,7 @@ constexpr float kAggroRange = 100.0f;
 bool CHuman::Damage(int amount, int type, int attackerKey, const vect2f& direction)
 {
     CEntity* attacker = attackerKey ? GetEntityByHandleKey(attackerKey) : nullptr;
-    if (!GetIsInfested() && type == DT_HEAL && attacker && !attacker->GetBuilding() && amount < 0)
+    if (!GetIsInfested() && type == DT_HEAL && attacker && !attacker->GetBuilding())
     {
         // The medic's work is counted as it lands: what the heal is worth to
         // this marine now.

@@ -38,7 +38,7 @@ void CHuman::GetCommandTypes(std::set<ECommandType>& types) const
 void CHuman::IssueCommand(ECommandType type, const vect2f& position, const std::vector<EHandle<>>& targets,
                           bool queue)
 {
-    RestartIdleNotice();
+    m_idleNotice.Reset();
     if (queue)
     {
         m_commandQueue.push_back({type, position, targets});
@@ -50,7 +50,7 @@ void CHuman::IssueCommand(ECommandType type, const vect2f& position, const std::
 
 void CHuman::OnSelected()
 {
-    RestartIdleNotice();
+    m_idleNotice.Reset();
     CAudioEngine::GetInstance().PlaySoundEventAt("MarineSelected", m_pos);
 }
 
@@ -114,7 +114,7 @@ void CHuman::ExecuteCommand(ECommandType type, const vect2f& position, const std
 
 void CHuman::MoveTo(const vect2f& point)
 {
-    RestartIdleNotice();
+    m_idleNotice.Reset();
     m_path.Plan(point);
     m_path.SetDestination(point);
     SetState(MS_MOVE);
@@ -130,7 +130,7 @@ void CHuman::MoveToEntity(CEntity* entity)
 
 void CHuman::CommandFocusAttack(CEntity* entity, const vect2f& point)
 {
-    RestartIdleNotice();
+    m_idleNotice.Reset();
     m_path.Plan(point);
     m_path.SetDestination(point);
     SetState(MS_FOCUS_ATTACK);
@@ -148,7 +148,7 @@ void CHuman::CommandActivate(CEntity* entity, const vect2f& point)
     // present order.
     if (!activatable->Activate())
         return;
-    RestartIdleNotice();
+    m_idleNotice.Reset();
     m_path.Plan(point);
     m_path.SetDestination(point);
     SetState(MS_ACTIVATE);
@@ -159,7 +159,7 @@ void CHuman::CommandProtect(CEntity* entity, const vect2f& offset)
 {
     if (!entity)
         return;
-    RestartIdleNotice();
+    m_idleNotice.Reset();
     SetState(MS_PROTECT);
     m_targets.assign(1, EHandle<>(entity));
     m_protectOffset = offset;
@@ -167,14 +167,14 @@ void CHuman::CommandProtect(CEntity* entity, const vect2f& offset)
 
 void CHuman::CommandAssaultTo(const vect2f& pos)
 {
-    RestartIdleNotice();
+    m_idleNotice.Reset();
     MoveTo(pos);
     StartAssault();
 }
 
 void CHuman::AssaultAlongPath(const CPath& path)
 {
-    RestartIdleNotice();
+    m_idleNotice.Reset();
     m_path.Set(path);
     m_path.SetDestination(path.IsEmpty() ? m_pos : path.m_points.front());
     SetState(MS_MOVE);
@@ -183,14 +183,14 @@ void CHuman::AssaultAlongPath(const CPath& path)
 
 void CHuman::StartAssault()
 {
-    RestartIdleNotice();
+    m_idleNotice.Reset();
     if (m_path.GetIsMoving() && !m_path.GetIsEmpty())
         SetState(MS_ASSAULT);
 }
 
 void CHuman::ThrowGrenade(const std::vector<EHandle<>>& targets, const vect2f& point)
 {
-    RestartIdleNotice();
+    m_idleNotice.Reset();
     m_path.Plan(point);
     m_path.SetDestination(point);
     SetState(MS_GRENADE);
@@ -217,13 +217,13 @@ void CHuman::GetGrenadeTargets(std::vector<int>& keys) const
 
 void CHuman::Stop()
 {
-    RestartIdleNotice();
+    m_idleNotice.Reset();
     SetState(MS_IDLE);
 }
 
 void CHuman::Rest()
 {
-    RestartIdleNotice();
+    m_idleNotice.Reset();
     SetState(MS_REST);
 }
 

@@ -37,7 +37,7 @@ public:
     void SetSpawnState(bool spawning, int ms) override { spawnState = spawning ? ms : -1; }
     void MoveTo(const vect2f& point) override { moves.push_back(point); }
     void CommandAssaultTo(const vect2f& pos) override { assaults.push_back(pos); }
-    void RestartIdleNotice() override { ++idleRestarts; }
+    void PostIdleNotice() override { ++idlePosts; }
     void SetAutoHunt(bool on, int delayMs) override { huntDelay = on ? delayMs : -1; }
     void AddSuperInspiration(int ms) override { inspiration += ms; }
     void RecycleWeapon() override { recycled = true; }
@@ -62,7 +62,7 @@ public:
     int spawnState = 0;
     std::vector<vect2f> moves;
     std::vector<vect2f> assaults;
-    int idleRestarts = 0;
+    int idlePosts = 0;
     int huntDelay = -1; // ms it stands before it hunts; -1: it does not
     int inspiration = 0;
     bool recycled = false;

@@ -31,7 +31,8 @@ public:
     // acknowledged and the command queue is left as it is.
     virtual void MoveTo(const vect2f& point) = 0;
     virtual void CommandAssaultTo(const vect2f& pos) = 0;
-    virtual void RestartIdleNotice() = 0;
+    // Shows its idle arrow now (or keeps the one shown up).
+    virtual void PostIdleNotice() = 0;
     // Hunts on its own once it has stood idle for the delay.
     virtual void SetAutoHunt(bool /*on*/, int /*delayMs*/) {}
     virtual void AddSuperInspiration(int ms) = 0;

@@ -394,7 +394,7 @@ bool CWorldSquad::RespawnAtAnchor(SquadSlot& slot)
     AsMarine(marine)->CommandAssaultTo(spot);
     CAudioEngine::GetInstance().PlaySoundEventAt("MarineRespawn", marine->GetPos());
     slot.respawnCountdown = slot.respawnDelay;
-    AsMarine(marine)->RestartIdleNotice();
+    AsMarine(marine)->PostIdleNotice();
     const vect2f pos = marine->GetPos();
     m_world.PostNotification(NT_MARINE_RESPAWNED, marine->GetId(), &pos, "");
     return true;
