@@ -483,6 +483,29 @@ TEST(MarineTest, AMarineWastedAwayInItsStepStillWalksThatStep)
     EXPECT_GT(marine->GetVel().x, 1.0f);
 }
 
+// A guard fires at its target once the target's edge is within the gun's
+// reach, as the idle marine does, and stands its ground to do it.
+TEST(MarineTest, AGuardFiresFromWhereItStandsAtATargetWhoseEdgeIsInReach)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(60, 100));
+    auto* charge = new CTestEntity(&rig.Entities(), vect2f(56, 100), 1.0f, 1000);
+    charge->SetNotable(true);
+    rig.Entities().AddEntity(charge, true);
+    const float range = marine->GetWeapon()->GetRange();
+    auto* enemy = new CTestEntity(&rig.Entities(), vect2f(60 + range + 1.5f, 100), 3.0f, 1000000);
+    enemy->SetTeam(TEAM_RED);
+    enemy->SetNotable(true);
+    enemy->SetFlag(true, EF_SHOOTABLE);
+    rig.Entities().AddEntity(enemy, true);
+    MergePendingEntitiesOf(*rig.world);
+    marine->CommandProtect(charge, vect2f(4, 0));
+    marine->ShareTarget(enemy);
+    ASSERT_EQ(marine->GetFocusTarget(), enemy);
+    EXPECT_TRUE(rig.StepUntil([&] { return enemy->GetHitPoints() < 1000000; }, 5000));
+    EXPECT_NEAR(marine->GetPos().x, 60.0f, 0.1f);
+}
+
 TEST(MarineTest, ThePlayersMarineShowsItsHealthAndItsGunsReach)
 {
     MarineRig rig;

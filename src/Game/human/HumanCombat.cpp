@@ -104,7 +104,7 @@ void CHuman::ProtectStep(int dt)
     {
         if (m_world->GetVectorMap().RaycastNoHitPoint(m_pos, focus->GetPos()))
             m_focusTarget = 0;
-        else if ((focus->GetPos() - m_pos).Length() <= m_weapon->GetRange())
+        else if (m_weapon->GetIsInRange(focus))
             FireAt(focus, dt);
         else
             WalkInDirection(focus->GetPos() - m_pos, dt);
