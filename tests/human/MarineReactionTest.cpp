@@ -415,6 +415,19 @@ TEST(MarineReactionTest, OfficerAnnouncesADestroyedHiveToTheMarinesAround)
     EXPECT_EQ(near->GetInspiration().GetInspiredMs(), 0);
 }
 
+// The officer killed earlier in the step is still in the world until the
+// step ends, and still answers.
+TEST(MarineReactionTest, AnOfficerKilledInTheStepStillAnnouncesADestroyedHive)
+{
+    MarineRig rig;
+    CHuman* officer = rig.AddMarine(vect2f(100, 100), WT_OFFICER);
+    CHuman* near = rig.AddMarine(vect2f(106, 100));
+    StepWorld(*rig.world, kStep);
+    officer->Kill();
+    rig.Entities().PostNotification(NT_ALIEN_HIVE_KILLED, "", nullptr, "");
+    EXPECT_GT(near->GetInspiration().GetInspiredMs(), 5000);
+}
+
 TEST(MarineReactionTest, AFiringMarineGivesItsTargetToIdleTeammates)
 {
     MarineRig rig;

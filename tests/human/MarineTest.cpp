@@ -289,7 +289,7 @@ TEST(MarineTest, GrenadeOrderWorksFromTheNearestTargetAndEndsWhenTheyAreGone)
     marine->IssueCommand(ICommandable::CT_GRENADE, near->GetPos(), targets, false);
     ASSERT_EQ(marine->GetState(), CHuman::MS_GRENADE);
     std::vector<int> keys;
-    marine->GetGrenadeTargets(keys);
+    marine->CollectGrenadeTargets(keys);
     EXPECT_EQ(keys.size(), 2u);
 
     StepWorld(*rig.world, kStep);
@@ -302,7 +302,7 @@ TEST(MarineTest, GrenadeOrderWorksFromTheNearestTargetAndEndsWhenTheyAreGone)
     StepWorld(*rig.world, kStep);
     EXPECT_TRUE(marine->GetIsIdle());
     keys.clear();
-    marine->GetGrenadeTargets(keys);
+    marine->CollectGrenadeTargets(keys);
     EXPECT_TRUE(keys.empty());
 }
 
@@ -481,6 +481,26 @@ TEST(MarineTest, AMarineWastedAwayInItsStepStillWalksThatStep)
     marine->Update(kStep);
     ASSERT_TRUE(marine->GetIsDead());
     EXPECT_GT(marine->GetVel().x, 1.0f);
+}
+
+// An attack order closes in until the target's centre is within the gun's
+// range; the target's size does not count.
+TEST(MarineTest, AttackOrderWalksUpToAWideTargetWhoseEdgeIsInReach)
+{
+    MarineRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(60, 100));
+    const float range = marine->GetWeapon()->GetRange();
+    auto* enemy = new CTestEntity(&rig.Entities(), vect2f(60 + range + 1.5f, 100), 3.0f, 1000000);
+    enemy->SetTeam(TEAM_RED);
+    enemy->SetNotable(true);
+    enemy->SetFlag(true, EF_SHOOTABLE);
+    rig.Entities().AddEntity(enemy, true);
+    MergePendingEntitiesOf(*rig.world);
+    ASSERT_TRUE(marine->GetWeapon()->GetIsInRange(enemy));
+    rig.Order(marine, ICommandable::CT_ATTACK, enemy->GetPos(), false, enemy);
+    EXPECT_TRUE(rig.StepUntil([&] { return marine->GetPos().x > 61.0f; }, 1000));
+    EXPECT_TRUE(rig.StepUntil([&] { return enemy->GetHitPoints() < 1000000; }, 5000));
+    EXPECT_LE((enemy->GetPos() - marine->GetPos()).Length(), range + 0.5f);
 }
 
 // A guard fires at its target once the target's edge is within the gun's

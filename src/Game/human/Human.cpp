@@ -223,7 +223,7 @@ void CHuman::PostIdleNotice()
     m_idleNotice.Post();
 }
 
-void CHuman::AddSuperInspiration(int ms)
+void CHuman::AddInspiration(int ms)
 {
     m_inspiration.Add(ms);
 }
@@ -290,7 +290,7 @@ void CHuman::RecycleWeaponOrder()
 
 void CHuman::OnNotification(NotificationType type, const std::string&, const vect2f*, const std::string&)
 {
-    if (type == NT_ALIEN_HIVE_KILLED && !GetIsDead())
+    if (type == NT_ALIEN_HIVE_KILLED)
         m_inspiration.Inspire(m_weapon->GetRange(), true);
 }
 

@@ -111,7 +111,7 @@ public:
         m_huntDelay = CClampedCounter(delayMs, delayMs);
     }
     bool GetAutoHunt() const { return m_autoHunt; }
-    void AddSuperInspiration(int ms) override;
+    void AddInspiration(int ms) override;
     // A crate weapon drops as a new crate thrown ahead, a bought one is
     // refunded; the marine is back on the rifle. Only when it may.
     void RecycleWeapon() override;
@@ -120,7 +120,7 @@ public:
     bool GetCanRecycleWeapon() const;
     void AddAmmoFraction() override;
     bool GetOrderRoute(MarineRoute& route) const override;
-    void GetGrenadeTargets(std::vector<int>& keys) const override;
+    void CollectGrenadeTargets(std::vector<int>& keys) const override;
     // An alien has seen through the saboteur's cloak: "DETECTED" over the
     // marine, at most once every 5 s.
     void OnDetected(CEntity*) override { m_reactions.OnDetected(); }

@@ -299,7 +299,8 @@ void CHuman::FocusAttackStep(int dt)
         m_path.Plan(target->GetPos());
     const bool wall = m_world->GetVectorMap().RaycastNoHitPoint(m_pos, target->GetPos());
     OpportunityStrike(dt);
-    if (!m_weapon->GetIsInRange(target) || wall)
+    const float range = m_weapon->GetRange();
+    if ((target->GetPos() - m_pos).LengthSq() > range * range || wall)
     {
         if (!FollowPath(dt))
             SetState(MS_IDLE);

@@ -206,7 +206,7 @@ void CHuman::ThrowGrenade(const std::vector<EHandle<>>& targets, const vect2f& p
     m_focusTarget = 0;
 }
 
-void CHuman::GetGrenadeTargets(std::vector<int>& keys) const
+void CHuman::CollectGrenadeTargets(std::vector<int>& keys) const
 {
     if (m_state != MS_GRENADE)
         return;

@@ -39,7 +39,7 @@ public:
     void CommandAssaultTo(const vect2f& pos) override { assaults.push_back(pos); }
     void PostIdleNotice() override { ++idlePosts; }
     void SetAutoHunt(bool on, int delayMs) override { huntDelay = on ? delayMs : -1; }
-    void AddSuperInspiration(int ms) override { inspiration += ms; }
+    void AddInspiration(int ms) override { inspiration += ms; }
     void RecycleWeapon() override { recycled = true; }
     void AddAmmoFraction() override { ++ammoRefills; }
     bool GetOrderRoute(MarineRoute& out) const override
@@ -50,7 +50,7 @@ public:
         out.position = GetPos();
         return true;
     }
-    void GetGrenadeTargets(std::vector<int>& keys) const override
+    void CollectGrenadeTargets(std::vector<int>& keys) const override
     {
         keys.insert(keys.end(), grenadeTargets.begin(), grenadeTargets.end());
     }

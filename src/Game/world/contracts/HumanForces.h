@@ -35,7 +35,7 @@ public:
     virtual void PostIdleNotice() = 0;
     // Hunts on its own once it has stood idle for the delay.
     virtual void SetAutoHunt(bool /*on*/, int /*delayMs*/) {}
-    virtual void AddSuperInspiration(int ms) = 0;
+    virtual void AddInspiration(int ms) = 0;
     // A crate weapon is dropped as a crate, a bought one refunded.
     virtual void RecycleWeapon() = 0;
     // A fifth of the ammunition capacity (truncated), clamped to the capacity.
@@ -48,7 +48,7 @@ public:
     virtual void OnDetected(CEntity* /*by*/) {}
     // Adds the handle keys of its targets while it is out to throw a grenade;
     // adds nothing in any other state.
-    virtual void GetGrenadeTargets(std::vector<int>& /*keys*/) const {}
+    virtual void CollectGrenadeTargets(std::vector<int>& /*keys*/) const {}
 };
 
 // The entity as a marine; null for any other entity (and for null).

@@ -185,7 +185,7 @@ void CWorldDrawing::DrawGrenadeTargetWedges()
     for (CEntity* squadMarine : m_level.squadMarines())
     {
         if (const IMarine* marine = MarineOf(squadMarine))
-            marine->GetGrenadeTargets(keys);
+            marine->CollectGrenadeTargets(keys);
     }
     if (keys.empty())
         return;

@@ -418,7 +418,7 @@ void CWorldSquad::OnReinforcementChopperArrived(const vect2f& pos)
         if (!marine)
             continue;
         m_world.AddEntity(marine, false);
-        AsMarine(marine)->AddSuperInspiration(kChopperSuperInspirationMs);
+        AsMarine(marine)->AddInspiration(kChopperSuperInspirationMs);
         slot.respawnPending = 0;
         CAudioEngine::GetInstance().PlaySoundEventAt("MarineRespawn", marine->GetPos());
         slot.respawnCountdown = slot.respawnDelay;
