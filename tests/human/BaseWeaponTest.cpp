@@ -254,6 +254,37 @@ TEST(BaseWeapon, SettlesOnTheLeadAndTheMuzzleCorrection)
     }
 }
 
+// A gun whose shots fly at another speed each time it is asked, as the
+// minigun's random speed does.
+class CVaryingSpeedWeapon : public CTestWeapon
+{
+public:
+    CVaryingSpeedWeapon(CEntity* owner, const WeaponNumbers& numbers) : CTestWeapon(owner, numbers) {}
+    float GetProjectileSpeed() override { return speeds[asked++ % speeds.size()]; }
+
+    std::vector<float> speeds;
+    size_t asked = 0;
+};
+
+TEST(BaseWeapon, TheLeadAsksForTheSpeedAnewInEachOfItsFiveRounds)
+{
+    WeaponRig rig;
+    CVaryingSpeedWeapon weapon(&rig.owner, rig.numbers);
+    weapon.speeds = {20.0f, 40.0f, 10.0f, 40.0f, 20.0f, 1000.0f};
+    // A muzzle radius beyond the target: the shot goes at the lead itself.
+    weapon.SetMuzzleOffset(vect2f(100.0f, 0.0f));
+    rig.target.SetPos(rig.owner.GetPos() + vect2f(20.0f, 0.0f));
+    rig.target.SetVel(vect2f(0.0f, 10.0f));
+    ASSERT_TRUE(weapon.AimAndFire(16, &rig.target));
+    EXPECT_EQ(weapon.asked, 5u);
+    vect2f lead = rig.target.GetPos();
+    for (size_t round = 0; round < 5; ++round)
+        lead = rig.target.GetPos() +
+               rig.target.GetVel() * ((lead - rig.owner.GetPos()).Length() / weapon.speeds[round]);
+    ASSERT_EQ(weapon.shots.size(), 1u);
+    EXPECT_EQ(weapon.shots[0].aimPoint, lead);
+}
+
 TEST(BaseWeapon, InRangeCountsTheTargetsRadiusStrictly)
 {
     WeaponRig rig; // range 20, target radius 1

@@ -17,6 +17,8 @@ namespace
 // last degrees close quickly.
 constexpr float kErrorSeconds = 0.05f;
 constexpr float kMinTurnRate = 50.0f;
+// The lead is a fixed number of rounds with no test of convergence.
+constexpr int kLeadRounds = 5;
 } // namespace
 
 CBaseWeapon::CBaseWeapon(CEntity* owner, const WeaponNumbers& numbers)
@@ -77,11 +79,26 @@ bool CBaseWeapon::GetIsInRange(const CEntity* target) const
     return IsDistLess(GetOwnerPos(), target->GetPos(), GetRange() + target->GetRadius());
 }
 
+vect2f CBaseWeapon::LeadTarget(const CEntity* target)
+{
+    const vect2f ownerPos = GetOwnerPos();
+    const vect2f targetPos = target->GetPos();
+    vect2f predicted = targetPos;
+    for (int round = 0; round < kLeadRounds; ++round)
+    {
+        const float speed = GetProjectileSpeed();
+        // A shot that never arrives leads nothing: aim at the target itself.
+        if (!(speed > 0.0f) || std::isinf(speed))
+            return targetPos;
+        predicted = targetPos + target->GetVel() * ((predicted - ownerPos).Length() / speed);
+    }
+    return predicted;
+}
+
 bool CBaseWeapon::AimAndFire(int dt, CEntity* target)
 {
     const vect2f ownerPos = GetOwnerPos();
-    const vect2f predicted =
-        PredictInterceptPoint(ownerPos, GetProjectileSpeed(), target->GetPos(), target->GetVel());
+    const vect2f predicted = LeadTarget(target);
     const vect2f toTarget = predicted - ownerPos;
     const float distance = toTarget.FLength();
 

@@ -109,6 +109,11 @@ public:
     void SpawnMuzzleFlash(const char* animation);
 
 private:
+    // Where the target will be when a shot reaches it: five rounds of
+    // flight time from the owner at the projectile speed, which is asked
+    // for anew in each round (a gun of random speed draws five times).
+    vect2f LeadTarget(const CEntity* target);
+
     CEntity* m_owner;
     const WeaponNumbers* m_numbers;
     float m_angle;
