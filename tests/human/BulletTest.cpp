@@ -49,6 +49,19 @@ TEST(Bullet, AFastBulletHitsAThinTargetItWouldOtherwiseSkipOver)
     EXPECT_EQ(bullet.GetPtr(), nullptr) << "a bullet that only wounds stops, and the world removes it";
 }
 
+// The aim is normalised the game's fast way (the inverse square root's one
+// Newton step), so a bullet's speed is a hair off the nominal one, the same
+// on every machine.
+TEST(Bullet, FliesAlongItsAimAtTheSpeedTheFastNormalisationGives)
+{
+    ProjectileRig rig;
+    CBullet bullet(&rig.Entities(), 0, TEAM_BLUE, vect2f(10.0f, 10.0f), vect2f(13.0f, 14.0f), 100.0f, 50.0f,
+                   0.0f, 10);
+    EXPECT_EQ(bullet.GetVel(), vect2f(3.0f, 4.0f) * FastInvSqrt(25.0f) * 100.0f);
+    EXPECT_NE(bullet.GetVel().Length(), 100.0f);
+    EXPECT_NEAR(bullet.GetVel().Length(), 100.0f, 0.2f);
+}
+
 // A target whose death leaves another in the grid where it fell (a
 // creature's remains, a brood it releases).
 class CLeavesOneBehind : public CTestEntity

@@ -149,12 +149,12 @@ void CBullet::Launch(const BulletLaunch& launch)
     m_pos = launch.start;
     m_lastPos = launch.start;
     m_nextPos = launch.start;
-    const vect2f direction = launch.target - launch.start;
-    const float length = direction.Length();
-    m_vel = length > 0.0f ? direction * (launch.speed / length) : vect2f();
+    vect2f direction = launch.target - launch.start;
     // Fired at its own muzzle it has nowhere to go: it fades at once rather
     // than hang there for ever, never travelling towards its range.
-    m_fading = length <= 0.0f;
+    const bool nowhere = !(direction.LengthSq() > 0.0f);
+    m_vel = nowhere ? vect2f() : direction.Normalize() * launch.speed;
+    m_fading = nowhere;
     m_fadeLeft = m_fadePeriod;
     if (m_world)
     {
