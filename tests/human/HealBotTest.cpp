@@ -187,7 +187,10 @@ TEST(HealBot, PlaysItsSidesHealSound)
     }
 }
 
-TEST(HealBot, LetsGoOfAPatientThatDiesOnTheWay)
+// A patient that dies is still there until the world removes it at the end
+// of the step; then the bot has nobody, drifts on as it flew, and turns
+// back to its source at its next choice.
+TEST(HealBot, AfterItsPatientIsGoneItDriftsOnUntilItsNextChoice)
 {
     Infirmary ward;
     CTestEntity* patient = ward.AddFriend(vect2f(135.0f, 100.0f), 1.0f, 0.3f);
@@ -199,13 +202,28 @@ TEST(HealBot, LetsGoOfAPatientThatDiesOnTheWay)
     ASSERT_GT(bot->GetPos().x, 106.0f);
     patient->Kill();
     ward.Step();
+    ASSERT_FALSE(IsInWorld(*ward.world, patient));
+    const vect2f flying = bot->GetVel();
+    ASSERT_GT(flying.x, 0.0f);
+    ward.Step();
+    EXPECT_EQ(bot->GetTarget(), nullptr);
+    EXPECT_EQ(bot->GetVel(), flying);
+    // Its next choice is at most its longest wait away.
+    ward.Step(3000 / 16 + 1);
     EXPECT_EQ(bot->GetTarget(), ward.source);
-    EXPECT_LT(bot->GetVel().x, 0.0f) << "it turns back towards its source";
-    // The world removes the dead patient; the bot carries on without it.
     ward.Step(60);
-    EXPECT_FALSE(IsInWorld(*ward.world, patient));
-    EXPECT_EQ(bot->GetTarget(), ward.source);
     EXPECT_LT((bot->GetPos() - ward.source->GetPos()).Length(), 6.0f);
+}
+
+// The bot's step is its own: none of the entity's countdowns (burning,
+// poison, a shield) run on it.
+TEST(HealBot, ItsStepRunsNoneOfTheEntitysCountdowns)
+{
+    Infirmary ward;
+    CHealBot* bot = ward.AddBot();
+    bot->ApplyInvulnerability(100);
+    ward.Step(20);
+    EXPECT_TRUE(bot->GetIsInvulnerable());
 }
 
 TEST(HealBot, DiesWithItsSourceAndIsFoundAmongItsSourcesBots)
@@ -226,13 +244,17 @@ TEST(HealBot, DiesWithItsSourceAndIsFoundAmongItsSourcesBots)
     KillHealBotsOf(ward.Entities().GetRoles(), pod);
     EXPECT_TRUE(podBot->GetIsDead());
 
-    // Followed by handle: the world removes it at the end of the step it dies in.
+    // Followed by handle: a source killed in a step is still there until
+    // the world removes it at the step's end; the bot goes in the next.
     const EHandle<CHealBot> orphan(ward.AddBot());
     ward.Step(); // it joins the stepped entities
     ASSERT_NE(orphan.GetPtr(), nullptr);
     ward.source->Kill();
     ward.Step();
-    EXPECT_EQ(orphan.GetPtr(), nullptr) << "it died with its source, and the world removed it";
+    ASSERT_NE(orphan.GetPtr(), nullptr);
+    EXPECT_FALSE(orphan.GetPtr()->GetIsDead());
+    ward.Step();
+    EXPECT_EQ(orphan.GetPtr(), nullptr) << "it died once its source was gone, and the world removed it";
 }
 
 TEST(HealBot, LeavesATrailInItsSidesColour)

@@ -38,11 +38,6 @@ bool NeedsHealing(const CEntity& e)
 {
     return e.GetHitPoints() != e.GetMaxHitPoints() || e.GetIsPoisoned();
 }
-
-bool IsGone(const CEntity* e)
-{
-    return !e || e->GetIsDead();
-}
 } // namespace
 
 CHealBot::CHealBot(IEntityWorld* world, CEntity* source, float range)
@@ -84,25 +79,14 @@ float CHealBot::GetHealPriority(const CEntity* e, int heal)
     return (1.0f - e->GetHPFraction()) * uncovered;
 }
 
-CEntity* CHealBot::LivePatient()
-{
-    CEntity* target = m_target.GetPtr();
-    if (IsGone(target))
-    {
-        m_target.Clear();
-        return nullptr;
-    }
-    return target;
-}
-
 void CHealBot::SelectTarget(int heal)
 {
     CEntity* source = GetSource();
-    if (IsGone(source))
+    if (!source)
         return;
     SetTeam(source->GetTeam());
 
-    CEntity* current = LivePatient();
+    CEntity* current = m_target.GetPtr();
     CEntity* best = current && NeedsHealing(*current) ? current : source;
     float bestScore = GetHealPriority(best, heal);
 
@@ -127,30 +111,25 @@ void CHealBot::SelectTarget(int heal)
 
 void CHealBot::Update(int dt)
 {
-    CEntity::Update(dt);
     CEntity* source = GetSource();
-    if (IsGone(source))
+    if (!source)
     {
         Kill();
         return;
     }
     const int heal = dt * kHealPerMs;
 
-    // A patient that died since the last step is let go at once: the bot
-    // looks again instead of homing on the spot where it fell.
-    if (m_retarget.Add(-dt) || (m_target.GetWasValid() && !LivePatient()))
+    if (m_retarget.Add(-dt))
     {
         SelectTarget(heal);
-        const CEntity* chosen = LivePatient();
+        const CEntity* chosen = m_target.GetPtr();
         m_retarget.SetValue(chosen && !NeedsHealing(*chosen) ? kRetargetHealthyMs : kRetargetHealingMs);
     }
 
-    CEntity* target = LivePatient();
+    // Without a patient the bot drifts on as it last flew.
+    CEntity* target = m_target.GetPtr();
     if (!target)
-    {
-        m_vel = vect2f();
         return;
-    }
 
     const bool healing = NeedsHealing(*target);
     const float turns = healing ? kHealingTurnsPerSecond : kIdleTurnsPerSecond;

@@ -11,9 +11,9 @@
 // enough; with nobody to heal it circles its source (or its last patient)
 // slowly. It dies when its source is gone.
 //
-// It holds source and patient by handle only: either may die or leave the
-// world at any step, and the bot then looks again rather than fly on to a
-// place that no longer holds anybody. Main thread (the serial pass); the
+// It holds source and patient by handle only: either may leave the world at
+// any step. A bot whose source is gone goes too; one whose patient is gone
+// drifts on until its next choice. Main thread (the serial pass); the
 // constructor draws three values from the simulation generator.
 class CHealBot : public CEntity, public IHealBot
 {
@@ -45,9 +45,6 @@ public:
     static float GetHealPriority(const CEntity* e, int heal);
 
 private:
-    // The patient, unless it is gone or dead: then it is dropped.
-    CEntity* LivePatient();
-
     float m_range;
     EHandle<> m_source;
     EHandle<> m_target;
