@@ -106,9 +106,13 @@ TEST_P(ProjectileLookTest, AStickyBombsRedRingClosesInOnItsTarget)
         EXPECT_EQ(Count(kCentre + out * 1.8f, 0.1f, red), 0) << degrees << "°: inside it";
     }
 
-    // Gone with its target: nothing more is drawn.
+    // A target killed in the step is there until the step ends, and the
+    // ring with it; once the world has removed the target nothing is drawn.
     target->Kill();
-    MergePendingEntitiesOf(*m_world);
+    Draw({bomb});
+    EXPECT_GT(Count(kCentre + vect2f(2.75f, 0.0f), 0.1f, red), 0);
+    SimulateWorld(*m_world, 16);
+    ASSERT_FALSE(IsInWorld(*m_world, target));
     Draw({bomb});
     EXPECT_EQ(Count(kCentre, 4.0f, red), 0);
 }

@@ -132,6 +132,19 @@ TEST(StickyBomb, GoesOffEarlyWhenItsTargetIsHurtMovedOrGone)
     }
 }
 
+// The bomb's step is its own: none of the entity's countdowns (burning,
+// poison, a shield) run on it.
+TEST(StickyBomb, ItsStepRunsNoneOfTheEntitysCountdowns)
+{
+    BombRig rig;
+    CTestEntity* target = rig.AddTarget(vect2f(100.0f, 100.0f), 1.0f, 1000);
+    CStickyBomb* bomb = rig.Plant(target);
+    bomb->ApplyInvulnerability(100);
+    rig.Step(20);
+    ASSERT_FALSE(bomb->GetIsDead());
+    EXPECT_TRUE(bomb->GetIsInvulnerable());
+}
+
 TEST(StickyBomb, OneBombPerTargetRaisingItsThreatUntilTheBombIsGone)
 {
     BombRig rig;

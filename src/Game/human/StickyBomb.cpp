@@ -80,7 +80,6 @@ bool CStickyBomb::GetIsAttached(const CEntity* entity)
 
 void CStickyBomb::Update(int dt)
 {
-    CEntity::Update(dt);
     CEntity* target = m_target.GetPtr();
     if ((!target || target->GetHitPoints() < m_hpThreshold) && !m_triggered)
     {
@@ -104,7 +103,7 @@ void CStickyBomb::Update(int dt)
 void CStickyBomb::Draw()
 {
     const CEntity* target = m_target.GetPtr();
-    if (!target || target->GetIsDead())
+    if (!target)
         return;
     // A red ring closes in on the target once a second, faint at the start
     // and end of each cycle and strongest halfway.
