@@ -283,10 +283,11 @@ TEST(HumanBuilding, ConstructionSpeedFollowsTheMultiplier)
         int steps;
         bool complete;
     } cases[] = {
-        {0.0f, 200, false}, // frozen
-        {1.0f, 62, false},  // 992 of 1000 ms
-        {1.0f, 63, true},
-        {2.0f, 32, true}, // half the time
+        {0.0f, 200, false},  // frozen
+        {-1.0f, 200, false}, // a script's negative speed only fills the time left up
+        {1.0f, 62, false},   // 992 of 1000 ms
+        {1.0f, 63, true},    // done
+        {2.0f, 32, true},    // half the time
     };
     for (const Case& c : cases)
     {
@@ -296,7 +297,7 @@ TEST(HumanBuilding, ConstructionSpeedFollowsTheMultiplier)
         shed->SetConstructionMultiplier(c.multiplier);
         yard.Step(c.steps);
         EXPECT_EQ(shed->GetIsComplete(), c.complete) << "multiplier " << c.multiplier;
-        if (c.multiplier == 0.0f)
+        if (c.multiplier <= 0.0f)
         {
             EXPECT_EQ(shed->GetConstruction().GetLeft().GetValue(), kBuildMs);
         }

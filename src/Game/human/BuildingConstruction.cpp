@@ -13,7 +13,9 @@ bool CBuildingConstruction::Advance(int dt)
 {
     if (m_work.IsZero())
         return false;
-    return m_left.Add(CheckedTruncToInt(m_multiplier * static_cast<float>(-dt)));
+    // A negative speed fills the counter back up: that never finishes a site.
+    m_left.Add(CheckedTruncToInt(m_multiplier * static_cast<float>(-dt)));
+    return m_left.IsZero();
 }
 
 bool CBuildingConstruction::GetEnteredNewPercent(int elapsedBefore) const

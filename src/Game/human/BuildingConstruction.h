@@ -26,7 +26,7 @@ public:
     void Restart(int timeMs) { m_left = CClampedCounter(timeMs, timeMs); }
     void Finish() { m_left.SetValue(0); }
     // Moves the site on by dt at the present speed while there is work; true
-    // when this step finished it.
+    // when no time is left after the step.
     bool Advance(int dt);
 
     // The share of a whole percent of the present build time: a site raising
