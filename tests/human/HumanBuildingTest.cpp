@@ -11,12 +11,14 @@
 #include "human/TechStation.h"
 #include "human/TeleBeacon.h"
 #include "human/Turret.h"
+#include "render/TextureManager.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakeEffectSpawner.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
 #include "support/fakes/FakeMutationManager.h"
 #include "world/contracts/EffectSpawner.h"
+#include "world/contracts/SpillRequest.h"
 #include "world/contracts/MutationManager.h"
 #include "world/contracts/Commandable.h"
 #include "world/core/EHandle.h"
@@ -273,6 +275,53 @@ TEST(HumanBuilding, PoisonHurtsBuildingsOnlyUnderRust)
             EXPECT_EQ(shed->Damage(100, type, 0, vect2f()), rust) << "type " << type << " rust " << rust;
         }
     }
+}
+
+// Every 15000 points of damage throw debris back along the hit: the hit's
+// direction normalised the game's fast way, out by 0.7 to 1 of the radius
+// and turned by up to an eighth of a turn.
+TEST(HumanBuilding, AHeavyHitThrowsDebrisBackAlongTheHit)
+{
+    Yard yard;
+    CShed* shed = yard.AddCompleteShed();
+    shed->SetMaxHitPoints(1000000);
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
+    random.Seed(11u);
+    shed->Damage(15000, DT_NORMAL, 0, vect2f(3.0f, 4.0f));
+    ASSERT_EQ(yard.effects.spills[SK_DEBRIS].size(), 1u);
+    random.Seed(11u);
+    vect2f offset =
+        vect2f(3.0f, 4.0f) * FastInvSqrt(25.0f) * (shed->GetRadius() * random.GetRange(0.7f, 1.0f));
+    offset.Rotate(random.GetRange(-1.0f, 1.0f) * PI / 4.0f);
+    const vect2f at = yard.effects.spills[SK_DEBRIS][0].position;
+    EXPECT_NEAR(at.x, shed->GetPos().x + offset.x, 1e-5f);
+    EXPECT_NEAR(at.y, shed->GetPos().y + offset.y, 1e-5f);
+}
+
+// A building without a sprite name plays the bare state names.
+TEST(HumanBuilding, ABuildingWithoutASpriteNameShowsTheBareStateNames)
+{
+    const char* const kAtlas = R"xml(
+        <assets>
+          <atlases>
+            <atlas id="4050" filename="no-such-image.raw">
+              <sprite id="920001" tx="0" ty="0" width="8" height="8" scale="1" offset_x="-4" offset_y="-4"
+                      raw_width="8" raw_height="8" radius="5"/>
+            </atlas>
+          </atlases>
+          <names>
+            <animation name="Blueprint" framelen="100"><id>920001</id></animation>
+            <animation name="Complete" framelen="100"><id>920001</id></animation>
+          </names>
+        </assets>)xml";
+    TiXmlDocument document;
+    document.Parse(kAtlas);
+    Yard yard;
+    CTextureManager& textures = CTextureManager::GetInstance();
+    ASSERT_TRUE(textures.LoadAtlases(document.RootElement(), "ROOT:nowhere"));
+    CShed* shed = yard.AddCompleteShed();
+    EXPECT_EQ(shed->GetAnimationPlayer().GetAnimation(), textures.GetAnimation("Complete"));
+    textures.Clear();
 }
 
 TEST(HumanBuilding, ConstructionSpeedFollowsTheMultiplier)

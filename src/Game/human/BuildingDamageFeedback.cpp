@@ -49,8 +49,7 @@ void CBuildingDamageFeedback::SprayDebris(int type, const vect2f& direction)
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     const vect2f& pos = m_owner->GetPos();
     vect2f offset = direction;
-    const float length = offset.Length();
-    offset = length > 0.0f ? offset / length : vect2f();
+    offset.Normalize();
     offset = offset * (m_owner->GetRadius() * random.GetRange(0.7f, 1.0f));
     const float turn = random.GetRange(-1.0f, 1.0f) * kPi / 4.0f;
     offset = vect2f(offset.x * std::cos(turn) - offset.y * std::sin(turn),

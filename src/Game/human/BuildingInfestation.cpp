@@ -8,7 +8,7 @@
 #include "world/core/EntityWorld.h"
 #include "world/core/RoleIndex.h"
 
-void CBuildingInfestation::AddDecal()
+void CBuildingInfestation::AddInfestDecal()
 {
     if (m_decal.GetIsValid())
         return;
@@ -21,7 +21,7 @@ void CBuildingInfestation::AddDecal()
     m_decal.Set(decal);
 }
 
-void CBuildingInfestation::RemoveDecal()
+void CBuildingInfestation::RemoveInfestDecal()
 {
     CEntity* decal = m_decal.GetPtr();
     if (decal)

@@ -24,9 +24,9 @@ public:
 
     // The decal under the building, once: a second call keeps the first.
     // Nothing without effects.
-    void AddDecal();
+    void AddInfestDecal();
     // Fades the decal out, if there is one.
-    void RemoveDecal();
+    void RemoveInfestDecal();
     // A feeding tentacle from the nearest capture point not locked; nothing
     // without one, or without effects.
     void GrowFeedingTentacle();

@@ -30,11 +30,11 @@ void CBuildingLook::Update()
 
 void CBuildingLook::ShowStatus()
 {
-    ShowStatusColour();
-    ShowStatusSprite();
+    UpdateStatusColour();
+    UpdateStatusSprite();
 }
 
-void CBuildingLook::ShowStatusColour()
+void CBuildingLook::UpdateStatusColour()
 {
     // Looked up on each change of status, which is rare: the colour tables
     // may be loaded again between levels.
@@ -58,7 +58,7 @@ void CBuildingLook::ShowStatusColour()
     m_owner->SetColour(CColourManager::GetInstance().GetColour(name));
 }
 
-void CBuildingLook::ShowStatusSprite()
+void CBuildingLook::UpdateStatusSprite()
 {
     switch (m_owner->GetStatus())
     {
@@ -78,13 +78,11 @@ void CBuildingLook::ShowStatusSprite()
 void CBuildingLook::SetSpriteName(const std::string& name)
 {
     m_spriteName = name;
-    ShowStatusSprite();
+    UpdateStatusSprite();
 }
 
 void CBuildingLook::SetSpriteState(const std::string& state)
 {
-    if (m_spriteName.empty())
-        return;
     // The ring follows the new sprite's size, unless that sprite has none.
     const float previous = m_owner->m_ringRadius;
     m_owner->m_ringRadius = -1.0f;

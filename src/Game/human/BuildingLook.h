@@ -58,8 +58,8 @@ public:
     const CRangeRing& GetRangeRing() const { return m_range; }
 
 private:
-    void ShowStatusColour();
-    void ShowStatusSprite();
+    void UpdateStatusColour();
+    void UpdateStatusSprite();
     void SetSpriteState(const std::string& state);
 
     CHumanBuilding* m_owner; // owns this part

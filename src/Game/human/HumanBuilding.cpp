@@ -322,7 +322,7 @@ void CHumanBuilding::CompleteBuilding()
     OnCompleted();
     m_look.ShowStatus();
     if (GetIsInfested())
-        m_infestation.AddDecal();
+        m_infestation.AddInfestDecal();
 }
 
 void CHumanBuilding::OnCompleted()
@@ -369,7 +369,7 @@ void CHumanBuilding::Ruin()
     RemoveInvulnerability();
     m_poisonPool = 0;
     Extinguish();
-    m_infestation.RemoveDecal();
+    m_infestation.RemoveInfestDecal();
 
     // The price comes back once per payment, whatever becomes of the ruin.
     if (!GetIsInfested())
@@ -415,7 +415,7 @@ void CHumanBuilding::Infest(bool withTentacle)
         m_autoBuild = true;
     }
     m_look.Unlight();
-    m_infestation.AddDecal();
+    m_infestation.AddInfestDecal();
     m_infestation.SetReclaimable(!withTentacle);
     SetDamageLimiterRate(kInfestedLimiterRate);
     m_orders.ResetIdleNotice();
@@ -432,7 +432,7 @@ void CHumanBuilding::Disinfest()
     SetCommandable(&m_orders);
     SetActivatable(this);
     m_infestation.SetReclaimable(false);
-    m_infestation.RemoveDecal();
+    m_infestation.RemoveInfestDecal();
     ResetToBlueprint();
 }
 

@@ -94,7 +94,7 @@ public:
     bool GetIsRuined() const { return m_status == BS_RUINED; }
     bool GetIsStarted() const { return m_status != BS_PLANNED; }
     bool GetIsInfested() const override { return GetTeam() == TEAM_RED; }
-    bool GetIsUsable() const override { return !GetIsRuined() && GetIsComplete() && !GetIsDead(); }
+    bool GetIsOperational() const override { return !GetIsRuined() && GetIsComplete() && !GetIsDead(); }
     // Its own flag, or engineering researched for a player's building.
     bool GetIsAutoBuild() const;
     bool GetIsRuinable() const { return m_ruinable; }

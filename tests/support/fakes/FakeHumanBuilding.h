@@ -32,7 +32,7 @@ public:
 
     bool GetIsConstructing() const override { return status == CONSTRUCTING; }
     bool GetIsComplete() const override { return status == COMPLETE; }
-    bool GetIsUsable() const override { return status == COMPLETE && !GetIsDead(); }
+    bool GetIsOperational() const override { return status == COMPLETE && !GetIsDead(); }
     bool GetIsInfested() const override { return GetTeam() == TEAM_RED; }
     int GetBPCost() const override { return cost; }
     std::string GetNoteName() const override { return kind; }

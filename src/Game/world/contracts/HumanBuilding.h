@@ -18,7 +18,7 @@ public:
     virtual bool GetIsComplete() const = 0;
     // Not a ruin, complete and not dead: it may serve (the search for a
     // teleport beacon asks every beacon).
-    virtual bool GetIsUsable() const = 0;
+    virtual bool GetIsOperational() const = 0;
     // Taken over by the aliens (team TEAM_RED).
     virtual bool GetIsInfested() const = 0;
 
