@@ -17,19 +17,13 @@ CBuildingOrders::CBuildingOrders(CHumanBuilding* owner)
 
 void CBuildingOrders::GetCommandTypes(std::set<ECommandType>& types) const
 {
-    if (m_owner->GetRecycling().GetIsAvailable())
-        types.insert(CT_RECYCLE);
-    if (m_owner->GetTakesAttackOrders())
-        types.insert(CT_ATTACK);
+    m_owner->GetCommandTypes(types);
 }
 
-void CBuildingOrders::IssueCommand(ECommandType type, const vect2f&, const std::vector<EHandle<>>& targets,
-                                   bool)
+void CBuildingOrders::IssueCommand(ECommandType type, const vect2f& position,
+                                   const std::vector<EHandle<>>& targets, bool queue)
 {
-    if (type == CT_RECYCLE)
-        m_owner->Recycle();
-    else if (type == CT_ATTACK && m_owner->GetTakesAttackOrders() && !targets.empty())
-        m_owner->OnAttackOrder(targets.front());
+    m_owner->IssueCommand(type, position, targets, queue);
 }
 
 void CBuildingOrders::OnSelected()

@@ -7,11 +7,11 @@ class CHumanBuilding;
 
 // The player's side of a building, owned by the building
 // (CHumanBuilding::GetOrders) and its command interface while it is the
-// player's (an infested building takes no orders): the command menu, which
-// offers recycling once it is researched and an attack for a gun that takes
-// the order; the orders themselves; and the reminder that points the player
-// at a building left idle for two minutes, which anything the building does
-// for the player starts over. Main thread.
+// player's (an infested building takes no orders): the command menu and the
+// orders, which the building's own GetCommandTypes and IssueCommand answer
+// (recycling once it is researched, an attack for a gun); and the reminder
+// that points the player at a building left idle for two minutes, which
+// anything the building does for the player starts over. Main thread.
 class CBuildingOrders : public ICommandable
 {
 public:
@@ -21,11 +21,9 @@ public:
     CBuildingOrders(const CBuildingOrders&) = delete;
     CBuildingOrders& operator=(const CBuildingOrders&) = delete;
 
-    // CT_RECYCLE while recycling is available; CT_ATTACK for a gun that
-    // takes attack orders.
+    // The building's (CHumanBuilding::GetCommandTypes).
     void GetCommandTypes(std::set<ECommandType>& types) const override;
-    // Recycles, or hands a gun the order's first target (an attack order
-    // without one does nothing); every other order is ignored.
+    // The building's (CHumanBuilding::IssueCommand).
     void IssueCommand(ECommandType type, const vect2f& position, const std::vector<EHandle<>>& targets,
                       bool queue) override;
     // The acknowledgement; the idle reminder starts over.

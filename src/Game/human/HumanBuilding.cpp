@@ -284,6 +284,19 @@ bool CHumanBuilding::Damage(int amount, int type, int attackerKey, const vect2f&
     return true;
 }
 
+void CHumanBuilding::GetCommandTypes(std::set<ICommandable::ECommandType>& types) const
+{
+    if (m_recycling.GetIsAvailable())
+        types.insert(ICommandable::CT_RECYCLE);
+}
+
+void CHumanBuilding::IssueCommand(ICommandable::ECommandType type, const vect2f&,
+                                  const std::vector<EHandle<>>&, bool)
+{
+    if (type == ICommandable::CT_RECYCLE)
+        Recycle();
+}
+
 void CHumanBuilding::Die(int)
 {
     m_look.Unlight();

@@ -15,7 +15,9 @@
 #include "world/core/Entity.h"
 #include "world/core/PointerHandle.h"
 
+#include <set>
 #include <string>
+#include <vector>
 
 class CBuildFunds;
 class IEffectSpawner;
@@ -138,11 +140,13 @@ public:
     void ResetToBlueprint();
     void Ruin();
 
-    // --- the player's attack order (through CBuildingOrders) -------------------------------------------
-    // A gun building takes the player's attack order: it offers CT_ATTACK
-    // and is handed the order's first target.
-    virtual bool GetTakesAttackOrders() const { return false; }
-    virtual void OnAttackOrder(const EHandle<>& target) { (void)target; }
+    // --- the player's orders (CBuildingOrders, the command interface, asks these) -----------------------
+    // CT_RECYCLE while recycling is available; a gun building adds CT_ATTACK.
+    virtual void GetCommandTypes(std::set<ICommandable::ECommandType>& types) const;
+    // CT_RECYCLE recycles; every other order is ignored here (a gun building
+    // takes CT_ATTACK itself).
+    virtual void IssueCommand(ICommandable::ECommandType type, const vect2f& position,
+                              const std::vector<EHandle<>>& targets, bool queue);
 
     // --- IActivatable: building by a marine ---------------------------------------------------------------
     // Each step of work keeps construction going; true while there is work.

@@ -79,9 +79,23 @@ CMortar::CMortar(IEntityWorld* world, const vect2f& pos)
     GetOrders().EnableIdleNotice();
 }
 
-void CMortar::OnAttackOrder(const EHandle<>& target)
+void CMortar::GetCommandTypes(std::set<ICommandable::ECommandType>& types) const
 {
-    m_target = target;
+    CHumanBuilding::GetCommandTypes(types);
+    types.insert(ICommandable::CT_ATTACK);
+}
+
+void CMortar::IssueCommand(ICommandable::ECommandType type, const vect2f& position,
+                           const std::vector<EHandle<>>& targets, bool queue)
+{
+    if (type != ICommandable::CT_ATTACK)
+    {
+        CHumanBuilding::IssueCommand(type, position, targets, queue);
+        return;
+    }
+    if (targets.empty())
+        return;
+    m_target = targets.front();
     m_retarget.SetValue(0);
 }
 

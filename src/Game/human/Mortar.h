@@ -48,10 +48,13 @@ public:
     const CClampedCounter& GetReload() const { return m_reload; }
     CEntity* GetOrderedTarget() const { return m_target.GetPtr(); }
 
-protected:
-    // The attack order names the target (searched again at once).
-    bool GetTakesAttackOrders() const override { return true; }
-    void OnAttackOrder(const EHandle<>& target) override;
+    // --- the player's orders ---------------------------------------------------------------------
+    // The building's, then CT_ATTACK.
+    void GetCommandTypes(std::set<ICommandable::ECommandType>& types) const override;
+    // CT_ATTACK names the order's first target, looked at again at once (an
+    // order without one names nothing); the rest are the building's.
+    void IssueCommand(ICommandable::ECommandType type, const vect2f& position,
+                      const std::vector<EHandle<>>& targets, bool queue) override;
 
 private:
     void Aim(int dt);

@@ -85,9 +85,23 @@ void CSiegeGun::SetHead(const char* animation)
         m_head.JumpToEnd();
 }
 
-void CSiegeGun::OnAttackOrder(const EHandle<>& target)
+void CSiegeGun::GetCommandTypes(std::set<ICommandable::ECommandType>& types) const
 {
-    m_target = target.GetId();
+    CHumanBuilding::GetCommandTypes(types);
+    types.insert(ICommandable::CT_ATTACK);
+}
+
+void CSiegeGun::IssueCommand(ICommandable::ECommandType type, const vect2f& position,
+                             const std::vector<EHandle<>>& targets, bool queue)
+{
+    if (type != ICommandable::CT_ATTACK)
+    {
+        CHumanBuilding::IssueCommand(type, position, targets, queue);
+        return;
+    }
+    if (targets.empty())
+        return;
+    m_target = targets.front().GetId();
     m_forcedTarget = true;
 }
 

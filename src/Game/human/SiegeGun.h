@@ -55,10 +55,13 @@ public:
     const vect2f& GetAimPoint() const { return m_aimPoint; }
     int GetShotsLeft() const { return m_shotsLeft; }
 
-protected:
-    // The attack order names the target.
-    bool GetTakesAttackOrders() const override { return true; }
-    void OnAttackOrder(const EHandle<>& target) override;
+    // --- the player's orders ---------------------------------------------------------------------
+    // The building's, then CT_ATTACK.
+    void GetCommandTypes(std::set<ICommandable::ECommandType>& types) const override;
+    // CT_ATTACK names the order's first target (an order without one names
+    // nothing); the rest are the building's.
+    void IssueCommand(ICommandable::ECommandType type, const vect2f& position,
+                      const std::vector<EHandle<>>& targets, bool queue) override;
 
 private:
     void SetHead(const char* animation);

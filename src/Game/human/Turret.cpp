@@ -121,8 +121,22 @@ void CTurret::Recycle()
     GetRecycling().AddPartAfterImage(m_head, m_weapon->GetAngle());
 }
 
-void CTurret::OnAttackOrder(const EHandle<>& target)
+void CTurret::GetCommandTypes(std::set<ICommandable::ECommandType>& types) const
 {
-    m_target = target;
+    CHumanBuilding::GetCommandTypes(types);
+    types.insert(ICommandable::CT_ATTACK);
+}
+
+void CTurret::IssueCommand(ICommandable::ECommandType type, const vect2f& position,
+                           const std::vector<EHandle<>>& targets, bool queue)
+{
+    if (type != ICommandable::CT_ATTACK)
+    {
+        CHumanBuilding::IssueCommand(type, position, targets, queue);
+        return;
+    }
+    if (targets.empty())
+        return;
+    m_target = targets.front();
     m_forcedTarget = true;
 }

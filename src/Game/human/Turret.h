@@ -39,10 +39,13 @@ public:
     CEntity* GetForcedTarget() const { return m_forcedTarget ? m_target.GetPtr() : nullptr; }
     const CAnimationPlayer& GetHead() const { return m_head; }
 
-protected:
-    // The attack order names the forced target.
-    bool GetTakesAttackOrders() const override { return true; }
-    void OnAttackOrder(const EHandle<>& target) override;
+    // --- the player's orders ---------------------------------------------------------------------
+    // The building's, then CT_ATTACK.
+    void GetCommandTypes(std::set<ICommandable::ECommandType>& types) const override;
+    // CT_ATTACK makes the order's first target the forced target (an order
+    // without one names nothing); the rest are the building's.
+    void IssueCommand(ICommandable::ECommandType type, const vect2f& position,
+                      const std::vector<EHandle<>>& targets, bool queue) override;
 
 private:
     void SetHead(const char* animation);
