@@ -102,6 +102,18 @@ TEST(Mortar, NeverShellsAnythingInsideItsMinimumRangeEvenWhenOrdered)
     EXPECT_EQ(pit.mortar->GetOrderedTarget(), nullptr) << "the order is dropped";
 }
 
+// A mortar killed earlier in the step is stepped like any other entity until
+// the step ends, and still takes aim.
+TEST(Mortar, KilledInTheStepItStillTakesAimThatStep)
+{
+    MortarPit pit;
+    pit.SetResources(10);
+    pit.AddTarget(vect2f(45.0f, 0.0f));
+    pit.mortar->Kill();
+    pit.mortar->Update(kStep);
+    EXPECT_TRUE(pit.mortar->GetIsShotPending());
+}
+
 TEST(Mortar, PaysAnAPForAFragShellAndFiresFreeConcussionShellsWithout)
 {
     struct Case
@@ -210,6 +222,18 @@ TEST(SiegeGun, TurnsAtFiftyDegreesASecondAndFiresOnlyWithinTenOfTheAim)
     site.Step(2000);
     EXPECT_GE(site.gun->GetHeadAngle(), 84.0f);
     EXPECT_LE(site.gun->GetHeadAngle(), 86.0f);
+}
+
+// A siege gun killed earlier in the step is stepped like any other entity
+// until the step ends, and still loads its first burst.
+TEST(SiegeGun, KilledInTheStepItStillLoadsThatStep)
+{
+    Emplacement site;
+    site.AddTarget(vect2f(0.0f, 50.0f));
+    site.gun->Kill();
+    site.gun->Update(kStep);
+    EXPECT_EQ(site.gun->GetShotsLeft(), 6);
+    EXPECT_TRUE(site.gun->GetHasTarget());
 }
 
 TEST(SiegeGun, FiresBurstsOfSixWithHalfASecondBetweenBursts)

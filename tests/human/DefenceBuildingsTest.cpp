@@ -118,6 +118,18 @@ TEST(MineField, StrikesOnlyWithinRangeOfItsCentre)
     }
 }
 
+// A field killed earlier in the step is stepped like any other entity until
+// the step ends, and still strikes.
+TEST(MineField, KilledInTheStepItStillStrikesThatStep)
+{
+    Minefield ground;
+    ground.Step(250 / kStep + 1); // its first strike is due
+    CTestEntity* alien = ground.AddAlien(vect2f(5.0f, 0.0f));
+    ground.field->Kill();
+    ground.field->Update(kStep);
+    EXPECT_TRUE(CStickyBomb::GetIsAttached(alien));
+}
+
 TEST(MineField, StrikesSkipBombedEnemiesAndComeNoCloserThanHalfASecond)
 {
     Minefield ground;

@@ -78,6 +78,16 @@ TEST(MediCenter, TheShieldGrowsFromNothingToFortyOverEighteenSeconds)
     EXPECT_FLOAT_EQ(shield.projector->GetShieldRadius(), 40.0f);
 }
 
+// A projector killed earlier in the step is stepped like any other entity
+// until the step ends: its shield still grows in it.
+TEST(MediCenter, KilledInTheStepItsShieldStillGrowsThatStep)
+{
+    Shield shield;
+    shield.projector->Kill();
+    shield.projector->Update(kStep);
+    EXPECT_GT(shield.projector->GetShieldRadius(), 0.0f);
+}
+
 TEST(MediCenter, ShieldsAFriendAgainstResistableHitsOnly)
 {
     struct Case

@@ -120,6 +120,18 @@ TEST(Turret, OnlyAFinishedTurretLooksForTargets)
     EXPECT_EQ(alien->GetHitPoints(), alien->GetMaxHitPoints());
 }
 
+// A turret killed earlier in the step (a script's kill, a recycling) is
+// stepped like any other entity until the step ends, and still aims.
+TEST(Turret, KilledInTheStepItStillAimsThatStep)
+{
+    Range range;
+    range.AddTarget(vect2f(0.0f, 20.0f));
+    range.turret->GetWeapon().SetAngle(0.0f);
+    range.turret->Kill();
+    range.turret->Update(kStep);
+    EXPECT_GT(range.turret->GetWeapon().GetAngle(), 0.0f);
+}
+
 TEST(Turret, InfestedItTurnsOnMarinesOnlyWhenItSearchesOnceASecond)
 {
     Range range;

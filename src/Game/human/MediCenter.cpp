@@ -70,7 +70,7 @@ void CMediCenter::OnCompleted()
 void CMediCenter::Update(int dt)
 {
     CHumanBuilding::Update(dt);
-    if (!GetIsComplete() || GetIsDead())
+    if (!GetIsComplete())
         return;
     m_shieldGrowth.Add(-dt);
     m_overload.Add(-dt);

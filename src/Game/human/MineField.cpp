@@ -58,7 +58,7 @@ void CMineField::OnCompleted()
 void CMineField::Update(int dt)
 {
     CHumanBuilding::Update(dt);
-    if (!GetIsComplete() || GetIsDead())
+    if (!GetIsComplete())
         return;
     SetIsInvisible(true);
 

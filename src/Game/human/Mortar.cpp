@@ -104,7 +104,7 @@ void CMortar::Update(int dt)
     CHumanBuilding::Update(dt);
     if (m_head.HasFrames())
         m_head.Update(dt);
-    if (!GetIsComplete() || GetIsDead())
+    if (!GetIsComplete())
     {
         m_shotPending = false;
         return;

@@ -110,7 +110,7 @@ void CSiegeGun::Update(int dt)
     CHumanBuilding::Update(dt);
     if (m_head.HasFrames())
         m_head.Update(dt);
-    if (!GetIsComplete() || GetIsDead())
+    if (!GetIsComplete())
         return;
     if (!GetIsInfested() && GetResources() < 0)
         return;

@@ -57,7 +57,7 @@ void CTurret::Update(int dt)
     CHumanBuilding::Update(dt);
     if (m_head.HasFrames())
         m_head.Update(dt);
-    if (!GetIsComplete() || GetIsDead())
+    if (!GetIsComplete())
         return;
 
     const float range = m_weapon->GetRange();
