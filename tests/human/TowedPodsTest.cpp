@@ -220,6 +220,26 @@ TEST(RobotPod, TowedItHealsAWoundedMarineAndSendsItsRobotAhead)
     EXPECT_NEAR(bot->GetPost().y, marine->GetPos().y + 25.0f, 1e-3f) << "25 units ahead of the marine";
 }
 
+// On its tower's very spot a towed pod has no direction to face: it takes
+// the heading of none, 360 degrees, as every heading in the game does.
+template <class Pod> float AngleOnTopOfItsMarine()
+{
+    CrateRig rig;
+    Pod* pod = AddCompletePod<Pod>(rig, vect2f(100.0f, 100.0f));
+    CHuman* marine = rig.AddMarine(vect2f(100.0f, 100.0f));
+    pod->SetAngle(45.0f);
+    pod->CanActivate(marine);
+    pod->Update(kStep);
+    EXPECT_EQ(pod->GetTower(), marine);
+    return pod->GetAngle();
+}
+
+TEST(TowedPods, OnTopOfTheirMarineTheyFaceThreeSixty)
+{
+    EXPECT_FLOAT_EQ(AngleOnTopOfItsMarine<CMediPod>(), 360.0f);
+    EXPECT_FLOAT_EQ(AngleOnTopOfItsMarine<CRobotPod>(), 360.0f);
+}
+
 TEST(MediPod, AScriptsPodStandsFinishedAndGoesForGoodWhenDestroyed)
 {
     CrateRig rig;

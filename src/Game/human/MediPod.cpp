@@ -147,8 +147,8 @@ void CMediPod::Update(int dt)
 
     if (m_tow.GetIsValid())
     {
-        if (dir.LengthSq() > 0.0f)
-            m_angle = dir.GetAngle() * 360.0f / TWO_PI;
+        // On top of its tower there is no direction: the heading of none is 360.
+        m_angle = dir.GetAngle() * 360.0f / TWO_PI;
         if (dist >= GetRadius())
             m_trail.UpdateBeam(*this, towerPos, dist);
     }

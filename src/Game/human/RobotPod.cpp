@@ -168,8 +168,8 @@ void CRobotPod::Update(int dt)
     CEntity* tower = m_tow.GetPtr();
     if (tower)
     {
-        if (dir.LengthSq() > 0.0f)
-            m_angle = dir.GetAngle() * 360.0f / TWO_PI;
+        // On top of its tower there is no direction: the heading of none is 360.
+        m_angle = dir.GetAngle() * 360.0f / TWO_PI;
         if (dist >= GetRadius())
             m_trail.UpdateBeam(*this, tower->GetPos(), dist);
     }
