@@ -55,6 +55,43 @@ TEST(SpiderBot, ShrugsOffLightBulletsAndGuardsOnlyNearItsPost)
     }
 }
 
+// Whatever was killed earlier in the step is still in the world until the
+// step ends: the bot keeps an enemy so killed as its target that step, and
+// is still pushed off a body so killed.
+TEST(SpiderBot, WhatWasKilledInTheStepStillCountsForTheBotThatStep)
+{
+    CrateRig rig;
+    CSpiderBot* bot = rig.Add(new CSpiderBot(&rig.Entities(), vect2f(100.0f, 100.0f)));
+    CTestEntity* enemy = AddEnemy(rig, vect2f(106.0f, 100.0f));
+    bot->Update(CrateRig::kStep);
+    ASSERT_EQ(bot->GetTarget(), enemy);
+    enemy->Kill();
+    bot->Update(CrateRig::kStep);
+    EXPECT_EQ(bot->GetTarget(), enemy);
+
+    CrateRig other;
+    CSpiderBot* standing = other.Add(new CSpiderBot(&other.Entities(), vect2f(100.0f, 100.0f)));
+    auto* mate = new CTestEntity(&other.Entities(), vect2f(100.5f, 100.0f), 0.5f, 1000);
+    mate->SetTeam(TEAM_BLUE);
+    mate->SetNotable(true);
+    other.Add(mate);
+    mate->Kill();
+    standing->Update(CrateRig::kStep);
+    EXPECT_LT(standing->GetVel().x, 0.0f);
+}
+
+// With nowhere to go the bot stands, facing the heading of no direction.
+TEST(SpiderBot, AtRestItFacesThreeSixty)
+{
+    CrateRig rig;
+    CSpiderBot* bot = rig.Add(new CSpiderBot(&rig.Entities(), vect2f(100.0f, 100.0f)));
+    bot->SetAngle(45.0f);
+    bot->Update(CrateRig::kStep);
+    ASSERT_EQ(bot->GetVel(), vect2f());
+    EXPECT_FLOAT_EQ(bot->GetAngle(), 360.0f);
+    EXPECT_FLOAT_EQ(bot->GetWeapon()->GetAngle(), 360.0f);
+}
+
 TEST(SpiderBot, CirclesItsPostAndExplodesWhenItDies)
 {
     CrateRig rig;

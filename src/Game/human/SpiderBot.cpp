@@ -115,7 +115,7 @@ vect2f CSpiderBot::GetSeparation(CEntity*& blocker)
     vect2f push;
     for (CEntity* other : around)
     {
-        if (other == this || !other->GetNotable() || other->GetIsDead())
+        if (other == this || !other->GetNotable())
             continue;
         const vect2f d = other->GetPos() - m_pos;
         const float reach = GetRadius() + other->GetRadius();
@@ -153,8 +153,6 @@ void CSpiderBot::Update(int dt)
     }
 
     CEntity* target = GetEntityByHandleKey(m_target);
-    if (target && target->GetIsDead())
-        target = nullptr;
     if (target)
     {
         vect2f toTarget = target->GetPos() - m_pos;
@@ -197,8 +195,8 @@ void CSpiderBot::Update(int dt)
     }
     if (distance > 0.0f)
         m_vel = diff / distance * Clamp(distance * 10.0f, 0.0f, cap);
-    if (m_vel.LengthSq() > 0.0f)
-        m_angle = Heading(m_vel);
+    // At rest the heading is that of no direction: 360 degrees.
+    m_angle = Heading(m_vel);
 
     CEntity* blocker = nullptr;
     m_vel += GetSeparation(blocker) * kSeparationStrength;
