@@ -29,22 +29,22 @@ TEST(TeleBeacon, IsReadyTwoSecondsAfterCompletionOrUseWhileTheSquadCanPay)
     rig.Counters().FreezeAmmoRecharge(true);
     CTeleBeacon* beacon = AddCompleteBeacon(rig, vect2f(100.0f, 100.0f));
     rig.Step(1900 / kStep);
-    EXPECT_FALSE(beacon->CanServe(WT_AUTORIFLE));
+    EXPECT_FALSE(beacon->GetIsReady(WT_AUTORIFLE));
     EXPECT_FLOAT_EQ(beacon->GetThreat(0.0f), 180.0f);
     rig.Step(200 / kStep);
-    EXPECT_TRUE(beacon->CanServe(WT_AUTORIFLE));
+    EXPECT_TRUE(beacon->GetIsReady(WT_AUTORIFLE));
     EXPECT_FLOAT_EQ(beacon->GetThreat(0.0f), 165.0f);
 
     rig.Counters().ChangeResources(-rig.Counters().GetResources());
-    EXPECT_FALSE(beacon->CanServe(WT_AUTORIFLE)) << "no AP, no teleport";
+    EXPECT_FALSE(beacon->GetIsReady(WT_AUTORIFLE)) << "no AP, no teleport";
     rig.Counters().ChangeResources(3);
     CHuman* marine = rig.AddMarine(vect2f(20.0f, 20.0f), WT_MINIGUN);
     beacon->TeleportMarine(marine, vect2f(101.0f, 100.0f));
     EXPECT_EQ(rig.Counters().GetResources(), 2) << "1 AP whatever the weapon";
     EXPECT_TRUE(rig.HasText("-1 AMMO"));
-    EXPECT_FALSE(beacon->CanServe(WT_AUTORIFLE));
+    EXPECT_FALSE(beacon->GetIsReady(WT_AUTORIFLE));
     rig.Step(2100 / kStep);
-    EXPECT_TRUE(beacon->CanServe(WT_AUTORIFLE));
+    EXPECT_TRUE(beacon->GetIsReady(WT_AUTORIFLE));
 }
 
 TEST(TeleBeacon, MovesTheMarineToTheNearestFreeSpotOrLeavesItWherePaidAnyway)
@@ -105,7 +105,7 @@ TEST(TeleBeacon, ALostSquadMarineIsStoodInForThroughANearbyBeacon)
     CHuman* marine = rig.AddMarine(vect2f(100.0f, 100.0f));
     SquadOf(*rig.world).AddMarineToSquad(marine);
     rig.Step(2100 / kStep);
-    ASSERT_TRUE(beacon->CanServe(WT_AUTORIFLE));
+    ASSERT_TRUE(beacon->GetIsReady(WT_AUTORIFLE));
     const int before = rig.Counters().GetResources();
     marine->Kill();
     rig.Step(2);

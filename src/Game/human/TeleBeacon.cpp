@@ -87,7 +87,7 @@ void CTeleBeacon::Update(int dt)
     SetBaseThreat(m_cooldown.GetValue() > 0 ? kThreatCooling : kThreatReady);
 }
 
-bool CTeleBeacon::CanServe(int kind) const
+bool CTeleBeacon::GetIsReady(int kind) const
 {
     // Busy while the cooldown of its last teleport runs.
     return GetIsComplete() && m_cooldown.IsZero() && GetResources() >= GetTeleportCost(kind);

@@ -35,7 +35,7 @@ public:
     void OnAddedToWorld(IEntityWorld* world) override;
 
     // --- ITeleBeacon ---------------------------------------------------------------------------------
-    bool CanServe(int kind) const override;
+    bool GetIsReady(int kind) const override;
     float GetTeleportRange() const override { return kTeleportRange; }
     // Pays, starts the cooldown, moves the marine (when a free spot is
     // found) and rings and glows either way.

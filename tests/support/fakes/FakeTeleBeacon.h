@@ -14,7 +14,7 @@ public:
     {
         status = COMPLETE;
     }
-    bool CanServe(int kind) const override
+    bool GetIsReady(int kind) const override
     {
         kindsAsked.push_back(kind);
         return ready;

@@ -14,7 +14,7 @@ public:
     // Whether it can send a marine of the kind (a weapon type) now:
     // complete, not busy with its last teleport, and the player holds that
     // teleport's cost in AP.
-    virtual bool CanServe(int kind) const = 0;
+    virtual bool GetIsReady(int kind) const = 0;
     // How far from its destination a beacon may send a marine (70).
     virtual float GetTeleportRange() const = 0;
     // Charges the cost and places the marine at the position with the

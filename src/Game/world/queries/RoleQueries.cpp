@@ -113,7 +113,7 @@ CEntity* FindNearestTeleBeacon(const CRoleIndex& roles, const vect2f& position, 
                                  const IHumanBuilding* building = dynamic_cast<const IHumanBuilding*>(entity);
                                  const ITeleBeacon* beacon = dynamic_cast<const ITeleBeacon*>(entity);
                                  return building && beacon && building->GetIsOperational() &&
-                                        (kind == 0 || beacon->CanServe(kind)) &&
+                                        (kind == 0 || beacon->GetIsReady(kind)) &&
                                         entity->GetIsFriendly(GetPlayerTeam());
                              });
 }
