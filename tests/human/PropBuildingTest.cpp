@@ -71,6 +71,23 @@ TEST(PropBuilding, NeverRegeneratesByItself)
     EXPECT_EQ(prop->GetHitPoints(), hit);
 }
 
+TEST(PropBuilding, ItsFiguresAreItsOwnAndNoBuildMenuOffersIt)
+{
+    const BuildingKind& kind = CPropBuilding::GetKind();
+    EXPECT_STREQ(kind.className, "CPropBuilding");
+    EXPECT_STREQ(kind.sprite, "PropBuilding");
+    EXPECT_EQ(kind.priceConstant, nullptr) << "it costs nothing";
+    EXPECT_FLOAT_EQ(kind.footprintRadius, 7.0f);
+    EXPECT_FLOAT_EQ(kind.range, 12.0f);
+    CrateRig rig;
+    CPropBuilding* prop = AddProp(rig, false);
+    EXPECT_FLOAT_EQ(prop->GetRadius(), kind.footprintRadius);
+    EXPECT_FLOAT_EQ(prop->GetLook().GetRangeRing().GetPrimaryRadius(), kind.range);
+    EXPECT_EQ(prop->GetLook().GetSpriteName(), kind.sprite);
+    EXPECT_EQ(prop->GetBPCost(), 0);
+    EXPECT_EQ(FindBuildingKind(kind.key), nullptr);
+}
+
 TEST(PropBuilding, BuildsItselfGetsAHealBotTakesNoOrdersAndGoesWithItsBot)
 {
     CrateRig rig;

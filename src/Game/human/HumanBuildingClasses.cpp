@@ -48,7 +48,8 @@ void RegisterHumanBuildingClasses(CEntityFactory& factory)
                          return new CTechStation(spawn.world, spawn.position, spawn.variant);
                      });
     RegisterBuildingKind(CTechStation::GetKind());
-    factory.Register("CPropBuilding", [](const EntitySpawn& spawn) -> CEntity*
+    factory.Register(CPropBuilding::GetKind().className,
+                     [](const EntitySpawn& spawn) -> CEntity*
                      { return new CPropBuilding(spawn.world, spawn.position); });
     factory.Register("CBunker",
                      [](const EntitySpawn& spawn) -> CEntity*

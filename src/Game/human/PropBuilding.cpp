@@ -3,12 +3,16 @@
 #include "human/HealBot.h"
 #include "world/core/DamageResistance.h"
 #include "world/core/EntityWorld.h"
+#include "world/core/MarineUpgradeId.h"
 #include "world/queries/RoleQueries.h"
 
 #include <cmath>
 
 namespace
 {
+// No price constant: it costs nothing.
+const BuildingKind kPropKind = {"PropBuilding", "CPropBuilding", nullptr, 7.0f,
+                                MU_NONE,        "PropBuilding",  12.0f,   0.0f};
 constexpr float kOuterRadius = 15.0f;
 constexpr float kBaseThreat = 160.0f;
 constexpr float kInfestedThreat = 79.0f;
@@ -22,21 +26,26 @@ constexpr float kHeatPerHitPoint = 50.0f;
 constexpr float kHeatDamage = 0.17f;
 } // namespace
 
+const BuildingKind& CPropBuilding::GetKind()
+{
+    return kPropKind;
+}
+
 CPropBuilding::CPropBuilding(IEntityWorld* world, const vect2f& position) : CHumanBuilding(world, 0, kBuildMs)
 {
     m_pos = position;
-    CircleProxy::SetRadius(kRadius);
+    CircleProxy::SetRadius(kPropKind.footprintRadius);
     SetCullRadius(kOuterRadius);
     SetMaxHitPoints(kHitPoints);
     SetNoteName("PropBuilding");
-    SetBuildingKey("PropBuilding");
-    GetLook().SetSpriteName("PropBuilding");
+    SetBuildingKey(kPropKind.key);
+    GetLook().SetSpriteName(kPropKind.sprite);
     SetBaseThreat(kBaseThreat);
     SetInfestable(false);
     SetRuinable(false);
     SetDamageLimiterRate(kDamageLimiterRate);
     SetAutoBuild(true);
-    GetLook().SetRange(kRange);
+    GetLook().SetRange(kPropKind.range);
     // Scenery takes no orders: it cannot be selected or recycled.
     SetCommandable(nullptr);
     SetExecuteThreshold(kExecuteThreshold);
@@ -56,7 +65,7 @@ void CPropBuilding::Update(int dt)
 
 void CPropBuilding::OnCompleted()
 {
-    m_world->AddEntity(new CHealBot(m_world, this, kRange), true);
+    m_world->AddEntity(new CHealBot(m_world, this, kPropKind.range), true);
     CHumanBuilding::OnCompleted();
 }
 

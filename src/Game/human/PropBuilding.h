@@ -1,8 +1,7 @@
 #pragma once
 
 #include "human/HumanBuilding.h"
-
-struct BuildingKind;
+#include "world/contracts/BuildingPlacement.h"
 
 // A large building of the player's side that a level places as scenery or
 // an objective: it builds itself for nothing, takes no orders, is removed
@@ -15,11 +14,14 @@ class CPropBuilding : public CHumanBuilding
 public:
     static constexpr int kBuildMs = 15000;
     static constexpr int kHitPoints = 4800000;
-    static constexpr float kRadius = 7.0f;
-    static constexpr float kRange = 12.0f;
 
     CPropBuilding(IEntityWorld* world, const vect2f& position);
     ~CPropBuilding() override;
+
+    // Its figures: "PropBuilding", radius 7, range 12 (its heal bot's reach),
+    // sprite "PropBuilding", no price. Levels and scripts place it, never the
+    // build menu, so the placement is not offered them.
+    static const BuildingKind& GetKind();
 
     void Die(int overkill) override;
     void Update(int dt) override;
