@@ -135,6 +135,22 @@ TEST(TowableCrate, HitchingASecondCrateReleasesTheFirst)
     EXPECT_EQ(rig.log.Count(NT_POWERUP_TOWED, third->GetId()), 1);
 }
 
+// Hitching lets go of what the marine tows among the entities the world
+// steps; a crate made in this very step joins them only at the step's merge.
+TEST(TowableCrate, HitchingReleasesWhatTheMarineTowsAmongTheWorldsEntities)
+{
+    CrateRig rig;
+    CHuman* marine = rig.AddMarine(vect2f(100.0f, 100.0f));
+    CBPCrate* other = rig.Add(new CBPCrate(&rig.Entities(), vect2f(96.0f, 100.0f)));
+    auto* fresh = new CBPCrate(&rig.Entities(), vect2f(104.0f, 100.0f));
+    rig.Entities().AddEntity(fresh, true);
+    fresh->CanActivate(marine);
+    ASSERT_EQ(fresh->GetTower(), marine);
+    other->CanActivate(marine);
+    EXPECT_EQ(other->GetTower(), marine);
+    EXPECT_EQ(fresh->GetTower(), marine) << "it was not yet among them";
+}
+
 TEST(TowableCrate, ItsOwnTowerUnhitchesItWithANoticeOnlyOnThePlayersSide)
 {
     struct Case
@@ -270,6 +286,17 @@ TEST(PropCrate, BreaksOnlyWhenItsLostTowerIsNeitherReplacedNorLetGo)
             EXPECT_TRUE(rig.effects.spills[SK_DEBRIS][0].burning);
         }
     }
+}
+
+TEST(PropCrate, AttachedToNothingItIsDetached)
+{
+    CrateRig rig;
+    CPropCrate* crate = rig.Add(new CPropCrate(&rig.Entities(), vect2f(100.0f, 100.0f)));
+    CTestEntity* tower = AddStand(rig, vect2f(104.0f, 100.0f));
+    crate->AttachTo(tower);
+    ASSERT_EQ(crate->GetAttachedActivator(), tower);
+    crate->AttachTo(nullptr);
+    EXPECT_EQ(crate->GetAttachedActivator(), nullptr);
 }
 
 TEST(PropCrate, FollowsThreeUnitsBehindAtAnyDistanceAndDragsOnlyAsTheScriptSays)

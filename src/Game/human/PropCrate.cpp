@@ -51,7 +51,7 @@ void CPropCrate::SetActivation(bool on)
 
 void CPropCrate::AttachTo(CEntity* entity)
 {
-    if (!entity || entity == m_tow.GetPtr())
+    if (entity == m_tow.GetPtr())
         return;
     CTowTrail::ReleaseEverythingTowedBy(*m_world, entity);
     m_tow.Set(entity);

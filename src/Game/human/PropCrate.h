@@ -37,7 +37,8 @@ public:
     // Marines may activate it (hitch and unhitch) while on.
     void SetActivation(bool on);
     // Attached to the entity, which lets go of anything else it tows; no
-    // notice. Nothing when it is attached to that entity already.
+    // notice. Nothing when it is attached to that entity already; null
+    // detaches the crate.
     void AttachTo(CEntity* entity);
     void DetachActivator() { m_tow.Clear(); }
     CEntity* GetAttachedActivator() const { return m_tow.GetPtr(); }

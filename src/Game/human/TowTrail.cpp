@@ -6,7 +6,6 @@
 #include "world/contracts/LastingRequest.h"
 #include "world/core/Entity.h"
 #include "world/core/EntityWorld.h"
-#include "world/core/RoleIndex.h"
 #include "world/contracts/Towable.h"
 #include "world/core/WorldServices.h"
 
@@ -94,9 +93,11 @@ void CTowTrail::UpdateBeam(CEntity& object, const vect2f& towerPos, float dist)
 
 void CTowTrail::ReleaseEverythingTowedBy(IEntityWorld& world, const CEntity* tower)
 {
+    // Nobody tows as "no one": a script's detaching tells no other towable
+    // to let go.
     if (!tower)
         return;
-    for (CEntity* entity : world.GetRoles().GetEntities(ER_TOWABLE))
+    for (CEntity* entity : world.GetEntities())
     {
         auto* towable = dynamic_cast<ITowable*>(entity);
         if (towable && towable->GetTower() == tower)

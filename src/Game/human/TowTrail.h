@@ -51,8 +51,8 @@ public:
     // second; any other tower is left alone.
     static void Drag(CEntity* tower, float slow);
 
-    // A marine tows one thing at a time: every towable of the world that the
-    // tower tows now lets go.
+    // A marine tows one thing at a time: every towable of the world's entities
+    // (in the world's order) that the tower tows now lets go.
     static void ReleaseEverythingTowedBy(IEntityWorld& world, const CEntity* tower);
 
 private:

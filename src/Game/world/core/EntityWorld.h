@@ -5,6 +5,7 @@
 #include "world/core/PointerHandle.h"
 
 #include <string>
+#include <vector>
 
 class CConstantManager;
 class CDamageListener;
@@ -46,6 +47,9 @@ public:
     // registers its roles as it joins the world.
     virtual CRoleIndex& GetRoles() = 0;
     virtual const CRoleIndex& GetRoles() const = 0;
+    // Every entity the world steps, in its order (not those added since the
+    // last merge).
+    virtual const std::vector<CEntity*>& GetEntities() const = 0;
     // Takes ownership of a newly built entity: it is stepped from the next
     // merge on; OnAddedToWorld is called at once; with insertIntoGrid it is
     // found by area queries at once too.
