@@ -118,6 +118,24 @@ TEST(AmmoBelt, StopsHomingWhenItsMarineDiesOnTheWay)
     EXPECT_EQ(rig.Counters().GetResources(), 6);
 }
 
+// A marine killed earlier in the step is in the world until the step ends:
+// a belt that reaches it in that step is still collected.
+TEST(AmmoBelt, ABeltReachingAMarineKilledInTheStepIsStillCollected)
+{
+    PickupRig rig;
+    rig.Counters().ChangeResources(-4);
+    rig.Counters().FreezeAmmoRecharge(true);
+    CFakeMarine* marine = rig.AddMarine(vect2f(110.0f, 100.0f));
+    CAmmoBelt* belt = rig.AddBelt(vect2f(100.0f, 100.0f));
+    rig.Step(2);
+    ASSERT_TRUE(belt->GetIsHoming());
+    marine->SetPos(belt->GetPos());
+    marine->Kill();
+    belt->Update(kStep);
+    EXPECT_TRUE(belt->GetIsDead());
+    EXPECT_EQ(rig.Counters().GetResources(), 8);
+}
+
 TEST(AmmoBelt, OnlyThePlayersUnitsCollect)
 {
     PickupRig rig;
@@ -178,4 +196,22 @@ TEST(APCrate, AFullPoolShowsAmmoFullAndAUserStandingByIsServedWhenItDrops)
     rig.Step(1);
     EXPECT_TRUE(crate->GetIsDispensing()) << "its user stands within reach";
     EXPECT_EQ(crate->GetChargesLeft(), 6);
+}
+
+// Likewise its last user, killed earlier in the step, still stands by the
+// crate in that step.
+TEST(APCrate, AUserKilledInTheStepStillStandsByInThatStep)
+{
+    PickupRig rig;
+    rig.Counters().FreezeAmmoRecharge(true);
+    auto* crate = new CAPCrate(&rig.Entities(), vect2f(100.0f, 100.0f));
+    rig.Entities().AddEntity(crate, true);
+    CFakeMarine* marine = rig.AddMarine(vect2f(103.0f, 100.0f));
+    crate->CanActivate(marine);
+    rig.Step(1);
+    ASSERT_FALSE(crate->GetIsDispensing());
+    rig.Counters().ChangeResources(-3);
+    marine->Kill();
+    crate->Update(kStep);
+    EXPECT_TRUE(crate->GetIsDispensing());
 }

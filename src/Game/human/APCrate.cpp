@@ -87,7 +87,7 @@ void CAPCrate::Update(int dt)
     if (!full && !m_dispensing)
     {
         const CEntity* user = m_user.GetPtr();
-        if (user && !user->GetIsDead() && IsDistLess(user->GetPos(), m_pos, kUserReach))
+        if (user && IsDistLess(user->GetPos(), m_pos, kUserReach))
             m_dispensing = true;
     }
     if (!m_dispensing)

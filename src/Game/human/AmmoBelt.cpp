@@ -59,10 +59,10 @@ void CAmmoBelt::Update(int dt)
         return;
     }
 
-    // The handle gives null once the collector has left the world, and a
-    // dead one is no collector either: never steer by a gone entity.
+    // The handle gives null once the collector has left the world: never
+    // steer by a gone entity.
     CEntity* target = m_target.GetPtr();
-    if (target && !target->GetIsDead() && poolNeedsAmmo)
+    if (target && poolNeedsAmmo)
     {
         const vect2f d = target->GetPos() - m_pos;
         const float distance = d.Length();
