@@ -298,7 +298,8 @@ TEST(HumanBuilding, AHeavyHitThrowsDebrisBackAlongTheHit)
     EXPECT_NEAR(at.y, shed->GetPos().y + offset.y, 1e-5f);
 }
 
-// A building without a sprite name plays the bare state names.
+// A building without a sprite name plays the bare state names from its
+// first change of status.
 TEST(HumanBuilding, ABuildingWithoutASpriteNameShowsTheBareStateNames)
 {
     const char* const kAtlas = R"xml(
@@ -319,7 +320,12 @@ TEST(HumanBuilding, ABuildingWithoutASpriteNameShowsTheBareStateNames)
     Yard yard;
     CTextureManager& textures = CTextureManager::GetInstance();
     ASSERT_TRUE(textures.LoadAtlases(document.RootElement(), "ROOT:nowhere"));
-    CShed* shed = yard.AddCompleteShed();
+    CShed* shed = yard.AddShed();
+    // The base constructor only tints: a class's sprites come with its name.
+    EXPECT_EQ(shed->GetAnimationPlayer().GetAnimation(), nullptr);
+    ASSERT_TRUE(shed->Activate());
+    EXPECT_EQ(shed->GetAnimationPlayer().GetAnimation(), textures.GetAnimation("Blueprint"));
+    shed->CompleteBuilding();
     EXPECT_EQ(shed->GetAnimationPlayer().GetAnimation(), textures.GetAnimation("Complete"));
     textures.Clear();
 }

@@ -26,6 +26,10 @@ public:
     void Update();
     // The tint, then the sprite, of the owner's status and side.
     void ShowStatus();
+    // The tint of the owner's status and side.
+    void UpdateStatusColour();
+    // The sprite of the owner's status and side (SetSpriteState).
+    void UpdateStatusSprite();
     // The status sprites are this base name followed by the state
     // ("TurretBlueprint", "TurretRuined" ...); shows the present one at once.
     void SetSpriteName(const std::string& name);
@@ -58,8 +62,6 @@ public:
     const CRangeRing& GetRangeRing() const { return m_range; }
 
 private:
-    void UpdateStatusColour();
-    void UpdateStatusSprite();
     void SetSpriteState(const std::string& state);
 
     CHumanBuilding* m_owner; // owns this part

@@ -65,7 +65,8 @@ CHumanBuilding::CHumanBuilding(IEntityWorld* world, int bpCost, int buildTimeMs)
     m_rangeRing = &m_look.GetRangeRing();
     SetCommandable(&m_orders);
     SetActivatable(this);
-    m_look.ShowStatus();
+    // Only the tint: the sprite comes with the name each class gives.
+    m_look.UpdateStatusColour();
     SetDamageLimiterRate(kPlayerLimiterRate);
 }
 
