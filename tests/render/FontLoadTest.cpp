@@ -16,6 +16,8 @@ namespace
 {
 const std::string kSansFolder = std::string(KRELVANE_GAME_DIR) + "/Data/fonts";
 const std::string kSansPath = "FONTS:DejaVuSans.ttf";
+// Debian's faces as they come, with their full character maps.
+const std::string kSystemFolder = "/usr/share/fonts/truetype/dejavu";
 
 class FontLoad : public ::testing::Test
 {
@@ -56,7 +58,7 @@ TEST_F(FontLoad, RendersEveryCharacterIntoOneUprightAlphaTexture)
     EXPECT_EQ(generator.width, size);
     EXPECT_EQ(generator.height, size);
     EXPECT_EQ(size & (size - 1), 0) << "a power of two";
-    // Every code a byte can name that the face has; nothing a byte cannot name.
+    // The game's face maps the codes a byte can name, and every one is rendered.
     EXPECT_GT(font.GetGlyphCount(), 180u);
     EXPECT_LE(font.GetGlyphCount(), 256u);
     EXPECT_NE(font.FindGlyph(0xE9), nullptr);
@@ -128,18 +130,64 @@ TEST_F(FontLoad, GlyphsThatDoNotFitAreLeftOutNotDrawnOverTheCorner)
         ASSERT_EQ(generator.At(i, 0), 0) << i;
 }
 
-TEST_F(FontLoad, CodesBeyondAByteAreRenderedOnlyWhenAskedFor)
+// Every character of a face's map is rendered, whatever its code. When the
+// texture cannot hold them all, the characters a byte of text can name are
+// the ones kept.
+TEST_F(FontLoad, EveryCharacterOfTheMapIsRenderedAndBytesAreKeptWhenTheTextureIsFull)
 {
-    CFakeGLTexGenerator generator(4096);
-    CFont font;
-    // The euro sign and a Cyrillic letter, as remap sources would name them.
-    font.Load(kSansPath, 20.0f, m_library, generator, false, {0x20AC, 0x416});
-    ASSERT_NE(font.FindGlyph(0x20AC), nullptr);
-    ASSERT_NE(font.FindGlyph(0x416), nullptr);
-    EXPECT_GT(font.FindGlyph(0x416)->width, 0.0f);
-    EXPECT_EQ(font.FindGlyph(0x417), nullptr);
-    font.Remap(0x20AC, 128);
-    EXPECT_EQ(font.GetGlyphAdvance(128), font.FindGlyph(0x20AC)->advanceX);
+    CAliasScope system("SYSFONTS", kSystemFolder);
+    {
+        SCOPED_TRACE("room for all");
+        CFakeGLTexGenerator generator(4096);
+        CFont font;
+        font.Load("SYSFONTS:DejaVuSans.ttf", 20.0f, m_library, generator, false);
+        EXPECT_GT(font.GetGlyphCount(), 5000u);
+        ASSERT_NE(font.FindGlyph(0x416), nullptr);
+        EXPECT_GT(font.FindGlyph(0x416)->width, 0.0f);
+        ASSERT_NE(font.FindGlyph(0x20AC), nullptr);
+        font.Remap(0x20AC, 128);
+        EXPECT_EQ(font.GetGlyphAdvance(128), font.FindGlyph(0x20AC)->advanceX);
+        EXPECT_EQ(Log().find("did not fit"), std::string::npos) << Log();
+    }
+    {
+        SCOPED_TRACE("room for the bytes alone");
+        CFakeGLTexGenerator generator(256);
+        CFont font;
+        font.Load("SYSFONTS:DejaVuSans.ttf", 20.0f, m_library, generator, false);
+        EXPECT_NE(Log().find("did not fit"), std::string::npos) << Log();
+        EXPECT_LE(font.GetTextureSize(), 256u);
+        for (int code = 33; code < 127; ++code)
+            ASSERT_NE(font.FindGlyph(code), nullptr) << code;
+        EXPECT_NE(font.FindGlyph(0xE9), nullptr);
+        EXPECT_EQ(font.FindGlyph(0x416), nullptr);
+    }
+}
+
+// The game's faces are written with their maps narrowed to the codes a byte
+// can name: the same characters below 256, on the same glyphs, and no other.
+TEST_F(FontLoad, TheGameFacesMapEveryByteTheSourceFaceHasAndNothingElse)
+{
+    for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf"})
+    {
+        SCOPED_TRACE(name);
+        FT_Face shipped = nullptr;
+        FT_Face source = nullptr;
+        ASSERT_EQ(FT_New_Face(m_library, (kSansFolder + "/" + name).c_str(), 0, &shipped), 0);
+        ASSERT_EQ(FT_New_Face(m_library, (kSystemFolder + "/" + name).c_str(), 0, &source), 0);
+        std::vector<std::pair<FT_ULong, FT_UInt>> mapped, expected;
+        FT_UInt glyph = 0;
+        for (FT_ULong code = FT_Get_First_Char(shipped, &glyph); glyph != 0;
+             code = FT_Get_Next_Char(shipped, code, &glyph))
+            mapped.emplace_back(code, glyph);
+        for (FT_ULong code = FT_Get_First_Char(source, &glyph); glyph != 0 && code < 256;
+             code = FT_Get_Next_Char(source, code, &glyph))
+            expected.emplace_back(code, glyph);
+        EXPECT_GT(expected.size(), 180u);
+        EXPECT_EQ(mapped, expected);
+        EXPECT_EQ(shipped->num_glyphs, source->num_glyphs);
+        FT_Done_Face(shipped);
+        FT_Done_Face(source);
+    }
 }
 
 TEST_F(FontLoad, ASmallWindowGetsMipmappedGlyphs)

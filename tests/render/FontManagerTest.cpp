@@ -82,8 +82,10 @@ TEST_F(FontManager, LoadsASectionWithAliasesRemapsAndFailures)
     ASSERT_NE(body->FindGlyph(200), nullptr);
     EXPECT_EQ(body->FindGlyph(200)->u, body->FindGlyph('A')->u);
     EXPECT_NE(body->FindGlyph('B')->u, body->FindGlyph('A')->u);
-    // A source beyond a byte (the euro sign) is rendered for its remap.
-    EXPECT_GT(body->GetGlyphAdvance(128), 0.0f);
+    // A source the face's map lacks (the euro sign: the game's faces map only
+    // what a byte can name) leaves the target without a glyph.
+    EXPECT_EQ(body->FindGlyph(8364), nullptr);
+    EXPECT_EQ(body->GetGlyphAdvance(128), 0.0f);
 
     // A face that does not load: logged, and its id names an empty font of its own.
     EXPECT_TRUE(log.Contains("Font Load Failed: Broken\n")) << log.Text();

@@ -13,7 +13,8 @@
 
 namespace
 {
-// Text is bytes: these are the only codes a string can name.
+// Text is bytes: these are the only codes a string can name. When the texture
+// cannot hold the whole map, the glyphs of other codes give way first.
 constexpr FT_ULong kByteCodes = 256;
 // 0 until the application reports its window: unknown counts as large.
 std::atomic<int> g_windowWidth{0};
@@ -60,9 +61,9 @@ void CFont::SetMetrics(int lineHeight, unsigned int textureSize)
 }
 
 void CFont::Load(const std::string& path, float size, FT_Library library, IGLTexGenerator& generator,
-                 bool mipmaps, const std::vector<int>& extraCodes)
+                 bool mipmaps)
 {
-    Render(path, size, library, generator.GetMaxTextureSize(), mipmaps, extraCodes);
+    Render(path, size, library, generator.GetMaxTextureSize(), mipmaps);
     UploadPending(generator);
 }
 
@@ -76,8 +77,7 @@ void CFont::UploadPending(IGLTexGenerator& generator)
     std::vector<unsigned char>().swap(m_pendingPixels);
 }
 
-void CFont::Render(const std::string& path, float size, FT_Library library, int maxTextureSize, bool mipmaps,
-                   const std::vector<int>& extraCodes)
+void CFont::Render(const std::string& path, float size, FT_Library library, int maxTextureSize, bool mipmaps)
 {
     if (m_face || m_texture)
         Unload();
@@ -101,7 +101,9 @@ void CFont::Render(const std::string& path, float size, FT_Library library, int 
     m_face = face;
     m_faceData = std::move(data);
 
-    // First pass: the size of every renderable character's bitmap.
+    // First pass: every character of the map. Each bitmap is kept, so the
+    // glyph is rendered once: loading it again by its code would give the
+    // same bitmap and metrics.
     std::vector<std::unique_ptr<GlyphRequest>> requests;
     CRectPacker packer;
     bool hasSpace = false;
@@ -109,9 +111,6 @@ void CFont::Render(const std::string& path, float size, FT_Library library, int 
     for (FT_ULong code = FT_Get_First_Char(face, &glyphIndex); glyphIndex != 0;
          code = FT_Get_Next_Char(face, code, &glyphIndex))
     {
-        if (code >= kByteCodes &&
-            std::find(extraCodes.begin(), extraCodes.end(), static_cast<int>(code)) == extraCodes.end())
-            continue;
         if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_DEFAULT) != 0 ||
             FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
             continue;
@@ -139,8 +138,23 @@ void CFont::Render(const std::string& path, float size, FT_Library library, int 
     // from bleeding a neighbour into a glyph's edge.
     const int maxSize = maxTextureSize;
     packer.AddFreeRect(PackRect(1, 1, maxSize - 2, maxSize - 2));
-    packer.Pack(1, CRectPacker::SORT_BY_AREA);
-    const unsigned int textureSize = static_cast<unsigned int>(packer.GetSize());
+    unsigned int textureSize = 0;
+    if (packer.Pack(1, CRectPacker::SORT_BY_AREA))
+        textureSize = static_cast<unsigned int>(packer.GetSize());
+    else
+    {
+        // Not all fit: the characters a text can name are packed again alone.
+        CRectPacker bytesOnly;
+        for (const auto& request : requests)
+        {
+            request->placed = false;
+            if (request->code < kByteCodes)
+                bytesOnly.AddRect(request.get());
+        }
+        bytesOnly.AddFreeRect(PackRect(1, 1, maxSize - 2, maxSize - 2));
+        bytesOnly.Pack(1, CRectPacker::SORT_BY_AREA);
+        textureSize = static_cast<unsigned int>(bytesOnly.GetSize());
+    }
     const size_t bufferSize = static_cast<size_t>(textureSize) * textureSize;
     std::vector<unsigned char> buffer(bufferSize, 0);
 

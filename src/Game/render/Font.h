@@ -42,22 +42,19 @@ public:
 
     // --- loading ------------------------------------------------------------
     // Opens the face of an aliased file name ("ROOT:Data/fonts/DejaVuSans.ttf")
-    // and renders its glyphs at size pixels. Expects an empty font.
-    // Only characters a byte of text can name (codes below 256) are rendered, and
-    // those in extraCodes (the sources of the font's remaps): no other glyph can
-    // ever be drawn, and a face as large as DejaVu's (some 6000 characters) would
-    // otherwise fill a 4096-pixel texture per font. On failure the font stays
-    // invalid; glyphs that do not fit into the generator's largest texture are
-    // left out with one log line.
+    // and renders every character of its character map at size pixels. The
+    // game's own faces are written with maps narrowed to the codes a byte of
+    // text can name (tools/fontmap). On failure the font stays invalid; glyphs
+    // that do not fit into the generator's largest texture are left out with
+    // one log line, those of codes above a byte's first.
     void Load(const std::string& path, float size, FT_Library library, IGLTexGenerator& generator,
-              bool mipmaps, const std::vector<int>& extraCodes = {});
+              bool mipmaps);
     // Load in two halves, for a loader thread that hands the font over to the
     // main thread together with its texture, in one wait instead of two.
     // Render does all but the texture: the glyph pixels, laid out within
     // maxTextureSize, are kept until UploadPending makes the texture of them
     // through the generator and lets them go. Until then the font is not valid.
-    void Render(const std::string& path, float size, FT_Library library, int maxTextureSize, bool mipmaps,
-                const std::vector<int>& extraCodes = {});
+    void Render(const std::string& path, float size, FT_Library library, int maxTextureSize, bool mipmaps);
     void UploadPending(IGLTexGenerator& generator);
     // Face, texture and texture size all present.
     bool IsValid() const { return m_face != nullptr && m_texture != 0 && m_textureSize != 0; }

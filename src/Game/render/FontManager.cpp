@@ -125,10 +125,7 @@ CFont* CFontManager::LoadFont(const std::string& path, float size, const std::st
     // Built in a private object on the calling thread, so that nothing the main
     // thread may be drawing changes until the swap below.
     auto fresh = std::make_unique<CFont>();
-    std::vector<int> remapSources;
-    for (const auto& remap : remaps)
-        remapSources.push_back(remap.first);
-    fresh->Render(path, size, GetLibrary(), generator.GetMaxTextureSize(), mipmaps, remapSources);
+    fresh->Render(path, size, GetLibrary(), generator.GetMaxTextureSize(), mipmaps);
 
     CFont* result = nullptr;
     // The texture is made in the same main-thread turn that swaps the font in:
