@@ -69,6 +69,20 @@ TEST(Vect2f, GetAngleRoundsTheDoubleArcTangentOnce)
     EXPECT_EQ(vect2f(-105.275085f, -74.4007568f).GetAngle(), 0x1.e0df76p+1f);
 }
 
+// Cosine, sine and the arc cosine between two vectors are taken in double
+// and rounded once; the float functions of this library land one unit away
+// for these angles, which would steer a unit differently on another build.
+TEST(Vect2f, RotationsAndAnglesRoundTheDoubleFunctionsOnce)
+{
+    // cos(0.000545915042) is 0.99999982 in double; the float cosine gives 0.99999988.
+    EXPECT_EQ(vect2f(1, 0).Rotate(0x1.1e377ap-11f), vect2f(0x1.fffffap-1f, 0x1.1e377ap-11f));
+    EXPECT_EQ(MakePolar(1.0f, 0x1.1e377ap-11f), vect2f(0x1.fffffap-1f, 0x1.1e377ap-11f));
+    // sin(0.0149877993) rounds to ...a10, the float sine gives ...a12.
+    EXPECT_EQ(vect2f(1, 0).Rotate(0x1.eb1ec6p-7f), vect2f(0x1.fff148p-1f, 0x1.eb1a1p-7f));
+    EXPECT_EQ(MakePolar(1.0f, 0x1.eb1ec6p-7f), vect2f(0x1.fff148p-1f, 0x1.eb1a1p-7f));
+    EXPECT_EQ(vect2f(1, 0).GetAngle(vect2f(-100.0f, 0x1.2b851ep+1f)), 0x1.8740f6p+1f);
+}
+
 TEST(Vect2f, AngleBetween)
 {
     EXPECT_NEAR(vect2f(1, 0).GetAngle(vect2f(0, 3)), PI / 2, 1e-5f);

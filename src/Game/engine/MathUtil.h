@@ -7,7 +7,7 @@
 // Scalar helpers and the float constants of the engine's maths. Everything here
 // is inlined: these run many times per entity in every 16 ms step.
 
-constexpr float PI = 3.14159265358979323846f;                          // 0x40490fdb
+constexpr float PI = 3.14159265358979323846f;                                 // 0x40490fdb
 constexpr float DEG2RAD = static_cast<float>(3.14159265358979323846 / 180.0); // 0x3c8efa35
 constexpr float RAD2DEG = static_cast<float>(180.0 / 3.14159265358979323846); // 0x42652ee1
 constexpr float TWO_PI = 2.0f * PI;
@@ -38,7 +38,22 @@ inline float FastInvSqrt(float v)
     return y;
 }
 
-inline float FastSqrt(float v) { return 1.0f / FastInvSqrt(v); }
+inline float FastSqrt(float v)
+{
+    return 1.0f / FastInvSqrt(v);
+}
+
+// Cosine and sine of a float angle, taken in double and rounded once: the
+// float overloads miss that value for about one angle in a thousand, and
+// rotations feed the simulation, so every build must agree.
+inline float RoundedCos(float angle)
+{
+    return static_cast<float>(std::cos(static_cast<double>(angle)));
+}
+inline float RoundedSin(float angle)
+{
+    return static_cast<float>(std::sin(static_cast<double>(angle)));
+}
 
 // NaN passes through unchanged: neither comparison holds for it.
 inline float Clamp(float value, float low, float high)

@@ -20,7 +20,9 @@ float vect2f::GetAngle() const
 
 float vect2f::GetAngle(const vect2f& o) const
 {
-    return static_cast<float>(std::acos(InvLength() * Dot(o) * o.InvLength()));
+    // Like the heading above: acos in double, rounded once.
+    const float cosine = InvLength() * Dot(o) * o.InvLength();
+    return static_cast<float>(std::acos(static_cast<double>(cosine)));
 }
 
 TiXmlElement* vect2f::WriteXML() const

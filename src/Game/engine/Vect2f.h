@@ -92,8 +92,8 @@ struct vect2f
     }
     vect2f Rotate(float angle)
     {
-        const float c = std::cos(angle);
-        const float s = std::sin(angle);
+        const float c = RoundedCos(angle);
+        const float s = RoundedSin(angle);
         const float nx = c * x - s * y;
         const float ny = c * y + s * x;
         x = nx;
@@ -130,12 +130,15 @@ struct vect2f
     bool ReadXMLAttributes(const TiXmlElement* element);
 };
 
-inline vect2f operator*(float s, const vect2f& v) { return v * s; }
+inline vect2f operator*(float s, const vect2f& v)
+{
+    return v * s;
+}
 
 inline vect2f MakePolar(float length, float angle)
 {
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
+    const float c = RoundedCos(angle);
+    const float s = RoundedSin(angle);
     return vect2f(length * c, length * s);
 }
 
@@ -154,4 +157,7 @@ inline bool IsDistLess(const vect2f& a, const vect2f& b, float distance)
     return dx * dx + dy * dy < distance * distance;
 }
 
-inline vect2f Lerp(const vect2f& a, const vect2f& b, float t) { return a * (1.0f - t) + b * t; }
+inline vect2f Lerp(const vect2f& a, const vect2f& b, float t)
+{
+    return a * (1.0f - t) + b * t;
+}
