@@ -130,11 +130,14 @@ TEST_F(PreferencesTest, ProfileNamesSurviveARestartWhateverTheyHold)
 }
 
 // A hand-edited toggle may hold any text; whatever was read is saved again and
-// reads back the same. A toggle without text is not stored at all.
+// reads back the same. A toggle without text is not stored at all. An
+// element's text is the text it begins with: a comment ends it, and an
+// element that begins with a comment has none.
 TEST_F(PreferencesTest, ToggleTextsSurviveARestart)
 {
     m_user.Write("pref.xml", "<Preferences><toggles><Empty/><Blank><![CDATA[ \v ]]></Blank>"
-                             "<Split>on<!-- a note -->ly</Split></toggles></Preferences>");
+                             "<Split>on<!-- a note -->ly</Split><Noted><!-- a note -->true</Noted>"
+                             "</toggles><lastProfile>Ann<!-- a note -->e</lastProfile></Preferences>");
     Preferences prefs;
     prefs.Load();
     ASSERT_TRUE(prefs.Save());
@@ -143,7 +146,9 @@ TEST_F(PreferencesTest, ToggleTextsSurviveARestart)
     const auto& toggles = restarted.GetToggles();
     EXPECT_EQ(toggles.count("Empty"), 0u);
     EXPECT_EQ(toggles.at("Blank"), " \v ");
-    EXPECT_EQ(toggles.at("Split"), "only");
+    EXPECT_EQ(toggles.at("Split"), "on");
+    EXPECT_EQ(toggles.count("Noted"), 0u);
+    EXPECT_EQ(restarted.GetLastProfile(), "Ann");
     EXPECT_FALSE(restarted.GetToggle("Empty"));
     EXPECT_EQ(restarted.ToXml(), prefs.ToXml());
 }

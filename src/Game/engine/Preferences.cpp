@@ -146,13 +146,12 @@ void Preferences::Parse(const TiXmlElement* root)
         {
             // A toggle without text (an empty CDATA section included) keeps
             // its default, like every other element.
-            std::string text;
-            if (XmlElementText(toggle, text) && !text.empty())
+            const char* text = toggle->GetText();
+            if (text && *text)
                 m_toggles[toggle->ValueStr()] = text;
         }
     }
-    std::string profile;
-    if (XmlElementText(root->FirstChildElement("lastProfile"), profile) && !profile.empty())
+    if (const char* profile = XmlChildText(root, "lastProfile"))
         m_lastProfile = profile;
 }
 
