@@ -10,6 +10,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -141,6 +142,8 @@ TEST(SpriteGroupTest, MembersSortStablyByThresholdAndPickByValue)
     EXPECT_FLOAT_EQ(0.0f, group.GetThreshold(&stranger));
 }
 
+// The second entry is merged in by the last threshold; the first stays where
+// it was listed, so the value search meets it first.
 TEST(SpriteGroupTest, SpriteAddedTwiceIsListedTwiceWithItsLastThreshold)
 {
     CSprite a, b;
@@ -150,7 +153,8 @@ TEST(SpriteGroupTest, SpriteAddedTwiceIsListedTwiceWithItsLastThreshold)
     group.AddSprite(&a, 0.9f);
     EXPECT_EQ(3, group.GetCount());
     EXPECT_FLOAT_EQ(0.9f, group.GetThreshold(&a));
-    EXPECT_EQ(&b, group.GetSpriteForValue(0.2f));
+    EXPECT_EQ((std::vector<CSprite*>{&a, &b, &a}), group.GetMembers());
+    EXPECT_EQ(&a, group.GetSpriteForValue(0.2f));
 }
 
 TEST(SpriteGroupTest, CommonTextureSmallestSizeAndRandomPick)

@@ -139,13 +139,9 @@ void CSprite::DrawCorners(const vect2f& p0, const vect2f& p1, const vect2f& p2, 
 
 void CSprite::DrawWithProgram(CShaderProgram* program, bool use) const
 {
-    // A program that failed to build is the empty one: draw the same quad in
-    // fixed function rather than nothing at all.
-    if (program == nullptr || !program->IsValid())
-    {
-        DrawQuad(m_x0, m_x1, m_y0, m_y1);
-        return;
-    }
+    // No program at all is the empty one: it feeds nothing, so nothing shows.
+    if (program == nullptr)
+        program = CShaderProgram::GetEmpty();
     // Looked up on every draw: the entity's program may differ from one draw to the next.
     const GLint mvMatrix = program->GetUniformLocation("u_mvMatrix");
     const GLint pMatrix = program->GetUniformLocation("u_pMatrix");
@@ -159,18 +155,10 @@ void CSprite::DrawWithProgram(CShaderProgram* program, bool use) const
     {
         program->Use();
     }
-    // A program without one of the attributes reports -1; enabling array -1
-    // would be a GL error, so such an attribute is simply not fed.
-    if (position >= 0)
-    {
-        glEnableVertexAttribArray(GLuint(position));
-        glVertexAttribPointer(GLuint(position), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), &m_quad[0].x);
-    }
-    if (texCoord >= 0)
-    {
-        glEnableVertexAttribArray(GLuint(texCoord));
-        glVertexAttribPointer(GLuint(texCoord), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), &m_quad[0].u);
-    }
+    glEnableVertexAttribArray(GLuint(position));
+    glEnableVertexAttribArray(GLuint(texCoord));
+    glVertexAttribPointer(GLuint(position), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), &m_quad[0].x);
+    glVertexAttribPointer(GLuint(texCoord), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), &m_quad[0].u);
     GLfloat current[4];
     GLfloat modelView[16];
     GLfloat projection[16];
@@ -184,14 +172,8 @@ void CSprite::DrawWithProgram(CShaderProgram* program, bool use) const
 
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, m_indices);
 
-    if (position >= 0)
-    {
-        glDisableVertexAttribArray(GLuint(position));
-    }
-    if (texCoord >= 0)
-    {
-        glDisableVertexAttribArray(GLuint(texCoord));
-    }
+    glDisableVertexAttribArray(GLuint(position));
+    glDisableVertexAttribArray(GLuint(texCoord));
     if (use)
     {
         CShaderProgram::UseNone();

@@ -15,22 +15,14 @@ CSpriteGroup* CSpriteGroup::GetDummy()
 
 void CSpriteGroup::AddSprite(CSprite* sprite, float threshold)
 {
-    const bool readded = m_thresholds.count(sprite) != 0;
-    m_members.push_back(sprite);
     m_thresholds[sprite] = threshold;
-    const auto byThreshold = [this](const CSprite* a, const CSprite* b)
-    { return m_thresholds.at(a) < m_thresholds.at(b); };
-    if (readded)
-    {
-        // The earlier entry just took the new threshold too, so the prefix may
-        // no longer be sorted; sort it all again, keeping ties in order.
-        std::stable_sort(m_members.begin(), m_members.end(), byThreshold);
-    }
-    else if (m_members.size() > 1)
-    {
-        // The new entry goes after every member whose threshold is not above its own.
-        std::inplace_merge(m_members.begin(), m_members.end() - 1, m_members.end(), byThreshold);
-    }
+    // A merge of the new entry into the list: it goes before the first member
+    // whose threshold is above its own. A sprite added again moves its earlier
+    // entry to the new threshold too, where it stays.
+    auto at = m_members.begin();
+    while (at != m_members.end() && !(threshold < m_thresholds.at(*at)))
+        ++at;
+    m_members.insert(at, sprite);
 }
 
 CSprite* CSpriteGroup::GetRandomSprite() const
