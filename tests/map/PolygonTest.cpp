@@ -6,9 +6,11 @@
 #include "engine/MathUtil.h"
 #include "engine/Matrix3f.h"
 #include "engine/RandomGenerator.h"
+#include "support/LogCapture.h"
 #include "support/RandomOutline.h"
 #include "support/TempDir.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -350,7 +352,7 @@ TEST(Polygon, XmlRoundTripIsBitExact)
 
     const CTempDir dir;
     const std::string file = dir.File("poly.xml");
-    ASSERT_TRUE(source.SaveXML(file));
+    source.SaveXML(file);
     const std::string text = CTempDir::Read(file);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" ?>", 0), 0u) << text;
     EXPECT_NE(text.find("<flag>SOLID</flag>"), std::string::npos) << text;
@@ -408,10 +410,13 @@ TEST(Polygon, XmlFlagsOnlyExactSolid)
     EXPECT_TRUE(p.HasFlag(PF_SOLID));
 }
 
-TEST(Polygon, SaveXmlReportsAnUnwritablePath)
+TEST(Polygon, SaveXmlLogsAnUnwritablePath)
 {
     const CTempDir dir;
-    EXPECT_FALSE(kSquare.SaveXML(dir.File("missing/poly.xml")));
+    CLogCapture log;
+    kSquare.SaveXML(dir.File("missing/poly.xml"));
+    EXPECT_NE(log.Text().find("CPolygon::SaveXML: cannot write"), std::string::npos) << log.Text();
+    EXPECT_FALSE(boost::filesystem::exists(dir.File("missing")));
 }
 
 // Saved through the atomic-file helper in the XML library's own layout: a
@@ -421,7 +426,7 @@ TEST(Polygon, SaveXmlReplacesTheFileInTheLibrarysLayout)
     const CTempDir dir;
     const std::string file = dir.File("poly.xml");
     dir.Write("poly.xml", std::string(4096, 'x'));
-    ASSERT_TRUE(kSquare.SaveXML(file));
+    kSquare.SaveXML(file);
     TiXmlDocument expected;
     expected.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
     expected.LinkEndChild(kSquare.WriteXML());

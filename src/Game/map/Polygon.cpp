@@ -441,15 +441,11 @@ TiXmlElement* CPolygon::WriteXML() const
     return element;
 }
 
-bool CPolygon::SaveXML(const std::string& path) const
+void CPolygon::SaveXML(const std::string& path) const
 {
     TiXmlDocument document;
     document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
     document.LinkEndChild(WriteXML());
     if (!SaveXmlFile(path, document))
-    {
         CLog::GetInstance().Printf("CPolygon::SaveXML: cannot write %s", path.c_str());
-        return false;
-    }
-    return true;
 }

@@ -221,7 +221,9 @@ public:
     void ReadXML(const TiXmlElement* element);
     // A new "Polygon" element; caller owns it.
     TiXmlElement* WriteXML() const;
-    bool SaveXML(const std::string& path) const;
+    // The declaration and the "Polygon" element; a file that cannot be
+    // written is logged.
+    void SaveXML(const std::string& path) const;
 
     // --- material ---------------------------------------------------------------
     // Reads the named material of the level skin's "LevelSkin" table: its

@@ -21,8 +21,7 @@ void CPolyColProgram::LookUp()
     m_alpha = m_program->GetAttribLocation("a_alpha");
     if (!m_program->IsValid() || m_position < 0 || m_alpha < 0)
     {
-        CLog::GetInstance().Write(m_owner +
-                                  ": no usable \"Poly_Col\" program; drawn flat without soft edges");
+        CLog::GetInstance().Write(m_owner + ": no usable \"Poly_Col\" program; nothing of it shows");
     }
 }
 
@@ -37,17 +36,6 @@ void CPolyColProgram::Draw(GLenum mode, const void* vertices, size_t stride, siz
     const char* base = static_cast<const char*>(vertices);
     const GLsizei glStride = static_cast<GLsizei>(stride);
     const GLsizei glCount = static_cast<GLsizei>(count);
-    if (!m_program->IsValid() || m_position < 0 || m_alpha < 0)
-    {
-        glColor4f(colour.r, colour.g, colour.b, colour.a);
-        if (texture)
-            texture->Bind();
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(2, GL_FLOAT, glStride, base + positionOffset);
-        glDrawArrays(mode, 0, glCount);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        return;
-    }
     m_program->Use();
     glVertexAttribPointer(m_position, 2, GL_FLOAT, GL_FALSE, glStride, base + positionOffset);
     glEnableVertexAttribArray(m_position);
