@@ -107,28 +107,6 @@ TEST_F(TextDraw, WordWrapBreaksAtTheWidth)
     EXPECT_GE(small.minY, line.minY - 1);
 }
 
-TEST_F(TextDraw, AlignmentMovesTheBox)
-{
-    const int wrap = 260;
-    const float x = 20.0f;
-    Box left, right, centre;
-    CTextMesh mesh;
-    mesh.SetTextWithFont(m_font, "Alpha", wrap, TEXT_ALIGN_LEFT);
-    ASSERT_TRUE(DrawAt(mesh, x, 100.0f, left));
-    mesh.SetTextWithFont(m_font, "Alpha", wrap, TEXT_ALIGN_RIGHT);
-    ASSERT_TRUE(DrawAt(mesh, x, 100.0f, right));
-    mesh.SetTextWithFont(m_font, "Alpha", wrap, TEXT_ALIGN_CENTRE);
-    ASSERT_TRUE(DrawAt(mesh, x, 100.0f, centre));
-
-    const int width = left.maxX - left.minX;
-    EXPECT_NEAR(left.minX, x, 3);
-    EXPECT_NEAR(right.maxX + 1, x + wrap, 3);
-    EXPECT_NEAR((centre.minX + centre.maxX + 1) / 2.0, x + wrap / 2.0, 3);
-    EXPECT_EQ(right.maxX - right.minX, width);
-    EXPECT_EQ(centre.maxX - centre.minX, width);
-    EXPECT_EQ(right.minY, left.minY);
-}
-
 TEST_F(TextDraw, EmptyTextAndUnknownFontDrawNothing)
 {
     CTextMesh empty(m_font, "", 0);

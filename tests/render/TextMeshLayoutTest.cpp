@@ -198,31 +198,6 @@ TEST_F(TextLayout, QuadsCarryTheGlyphTextureCorner)
         EXPECT_FLOAT_EQ(q[i], expected[i]) << i;
 }
 
-TEST_F(TextLayout, AlignmentShiftsEachLine)
-{
-    // Ink right edges: "ab" ends at 19, "abcd" at 39.
-    const struct
-    {
-        int align;
-        int wrap;
-        int firstLineShift;
-        int secondLineShift;
-    } cases[] = {
-        {TEXT_ALIGN_LEFT, 0, 0, 0},      {TEXT_ALIGN_RIGHT, 0, 20, 0},     {TEXT_ALIGN_CENTRE, 0, 10, 0},
-        {TEXT_ALIGN_RIGHT, 100, 81, 61}, {TEXT_ALIGN_CENTRE, 100, 40, 30},
-    };
-    for (const auto& c : cases)
-    {
-        CTextMesh mesh;
-        mesh.SetTextWithFont(&m_font, "ab\nabcd", c.wrap, c.align);
-        const std::vector<Placed> placed = Layout(mesh);
-        ASSERT_EQ(placed.size(), 6u);
-        EXPECT_EQ(placed[0].penX, c.firstLineShift) << c.align << " " << c.wrap;
-        EXPECT_EQ(placed[2].penX, c.secondLineShift) << c.align << " " << c.wrap;
-        EXPECT_EQ(placed[5].penX, c.secondLineShift + 30) << c.align << " " << c.wrap;
-    }
-}
-
 TEST_F(TextLayout, QuadArrayGrowsAndIsReused)
 {
     CTextMesh mesh;

@@ -27,7 +27,7 @@ uint64_t CTextMesh::GetLayoutCount()
     return s_layoutCount.load(std::memory_order_relaxed);
 }
 
-void CTextMesh::SetTextWithFont(CFont* font, const std::string& text, int wrapWidth, int align)
+void CTextMesh::SetTextWithFont(CFont* font, const std::string& text, int wrapWidth)
 {
     s_layoutCount.fetch_add(1, std::memory_order_relaxed);
     m_text = text;
@@ -42,18 +42,18 @@ void CTextMesh::SetTextWithFont(CFont* font, const std::string& text, int wrapWi
         m_capacity = length;
     }
     if (!m_text.empty() && m_font)
-        Layout(wrapWidth, align);
+        Layout(wrapWidth);
 }
 
-void CTextMesh::SetText(const std::string& fontId, const std::string& text, int wrapWidth, int align)
+void CTextMesh::SetText(const std::string& fontId, const std::string& text, int wrapWidth)
 {
-    SetTextWithFont(CFontManager::GetInstance().GetFont(fontId), text, wrapWidth, align);
+    SetTextWithFont(CFontManager::GetInstance().GetFont(fontId), text, wrapWidth);
 }
 
-void CTextMesh::SetText(const std::string& text, int wrapWidth, int align)
+void CTextMesh::SetText(const std::string& text, int wrapWidth)
 {
     if (m_font)
-        SetTextWithFont(m_font, text, wrapWidth, align);
+        SetTextWithFont(m_font, text, wrapWidth);
 }
 
 void CTextMesh::MoveQuads(int first, int end, float dx, float dy)
@@ -69,15 +69,12 @@ void CTextMesh::MoveQuads(int first, int end, float dx, float dy)
     }
 }
 
-void CTextMesh::Layout(int wrapWidth, int align)
+void CTextMesh::Layout(int wrapWidth)
 {
     const int lineHeight = m_font->GetLineHeight();
     int penX = 0;
     int penY = -lineHeight;
     m_quadCount = 0;
-    int line = 0;
-    std::vector<int> lineOfQuad;
-    lineOfQuad.reserve(m_text.size());
     // Where in the text each quad's character stands, so that a wrapped line
     // knows where it starts.
     std::vector<int> byteOfQuad;
@@ -95,7 +92,6 @@ void CTextMesh::Layout(int wrapWidth, int align)
         {
             penY -= lineHeight;
             penX = 0;
-            ++line;
             m_lineStarts.push_back(static_cast<int>(at) + 1);
             // A break remembered on the line above must never pull glyphs of this one.
             lineStart = breakQuad = m_quadCount;
@@ -107,7 +103,6 @@ void CTextMesh::Layout(int wrapWidth, int align)
                                     &m_quads[static_cast<size_t>(m_quadCount) * kFloatsPerQuad]))
             continue;
         const int advance = penX - penBefore;
-        lineOfQuad.push_back(line);
         byteOfQuad.push_back(static_cast<int>(at));
         ++m_quadCount;
         if (byte == ' ')
@@ -138,18 +133,12 @@ void CTextMesh::Layout(int wrapWidth, int align)
                 break; // one glyph wider than the line: it stays, alone
             penY -= lineHeight;
             penX -= shift;
-            ++line;
             MoveQuads(first, m_quadCount, static_cast<float>(-shift), static_cast<float>(-lineHeight));
-            for (int q = first; q < m_quadCount; ++q)
-                lineOfQuad[q] = line;
             m_lineStarts.push_back(byteOfQuad[first]);
             lineStart = breakQuad = first;
             breakX = 0;
         }
     }
-
-    if (align != TEXT_ALIGN_LEFT)
-        Align(wrapWidth, align, lineOfQuad);
 
     for (int q = 0; q < m_quadCount; ++q)
     {
@@ -176,48 +165,6 @@ void CTextMesh::Layout(int wrapWidth, int align)
         out[5] = base + 2;
     }
     m_dirty = true;
-}
-
-void CTextMesh::Align(int wrapWidth, int align, const std::vector<int>& lineOfQuad)
-{
-    if (m_quadCount == 0)
-        return;
-    const int lines = lineOfQuad[m_quadCount - 1] + 1;
-    // The right edge of each line's ink; spaces (no image) do not count, so a
-    // space left at the end of a wrapped line does not push it off centre.
-    std::vector<float> right(lines, 0.0f);
-    std::vector<bool> inked(lines, false);
-    for (int q = 0; q < m_quadCount; ++q)
-    {
-        const float* quad = &m_quads[static_cast<size_t>(q) * kFloatsPerQuad];
-        if (quad[8] <= quad[0])
-            continue;
-        const int l = lineOfQuad[q];
-        right[l] = inked[l] ? std::max(right[l], quad[8]) : quad[8];
-        inked[l] = true;
-    }
-    float box = static_cast<float>(wrapWidth);
-    if (wrapWidth <= 0)
-    {
-        box = 0.0f;
-        for (int l = 0; l < lines; ++l)
-            if (inked[l])
-                box = std::max(box, right[l]);
-    }
-    int q = 0;
-    for (int l = 0; l < lines; ++l)
-    {
-        const int first = q;
-        while (q < m_quadCount && lineOfQuad[q] == l)
-            ++q;
-        if (!inked[l])
-            continue;
-        float shift = box - right[l];
-        if (align == TEXT_ALIGN_CENTRE)
-            shift *= 0.5f;
-        // Whole pixels keep the glyphs crisp.
-        MoveQuads(first, q, static_cast<float>(static_cast<int>(shift)), 0.0f);
-    }
 }
 
 rectf CTextMesh::GetGlyphRect(int index) const

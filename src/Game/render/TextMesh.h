@@ -10,15 +10,6 @@
 
 class CFont;
 
-// Line alignment inside the text: the wrap width when there is one, else the
-// widest line. The numbers match the widgets' horizontal alignment.
-enum TextAlign
-{
-    TEXT_ALIGN_LEFT = 0,
-    TEXT_ALIGN_RIGHT = 1,
-    TEXT_ALIGN_CENTRE = 2,
-};
-
 // A text laid out once into one quad per glyph and drawn many times from a
 // vertex buffer in one draw through the "Text" program. Coordinates are pixels
 // of the current model-view space, y up; the origin is the top of the text: the
@@ -41,12 +32,11 @@ public:
     // wraps; otherwise a line breaks at its last space before the word that passes
     // the width, and a word wider than the width is broken before the glyph that
     // passes it.
-    void SetTextWithFont(CFont* font, const std::string& text, int wrapWidth, int align = TEXT_ALIGN_LEFT);
+    void SetTextWithFont(CFont* font, const std::string& text, int wrapWidth);
     // With the font manager's font for the id (its empty default font for an unknown id).
-    void SetText(const std::string& fontId, const std::string& text, int wrapWidth,
-                 int align = TEXT_ALIGN_LEFT);
+    void SetText(const std::string& fontId, const std::string& text, int wrapWidth);
     // Keeps the current font; does nothing while there is none.
-    void SetText(const std::string& text, int wrapWidth, int align = TEXT_ALIGN_LEFT);
+    void SetText(const std::string& text, int wrapWidth);
 
     // At the current origin, in the current GL colour, with the current matrices.
     void Draw();
@@ -72,8 +62,7 @@ public:
     const std::vector<uint32_t>& GetIndices() const { return m_indices; }
 
 private:
-    void Layout(int wrapWidth, int align);
-    void Align(int wrapWidth, int align, const std::vector<int>& lineOfQuad);
+    void Layout(int wrapWidth);
     void MoveQuads(int first, int end, float dx, float dy);
     void Upload();
 

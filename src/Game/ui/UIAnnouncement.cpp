@@ -66,7 +66,7 @@ float CUIAnnouncement::GetBandAlpha() const
 
 void CUIAnnouncement::StartNext()
 {
-    m_textMesh.SetText(m_queue.front(), 0, 0);
+    m_textMesh.SetText(m_queue.front(), 0);
     m_state = STATE_SLIDING_IN;
     const rectf b = m_textMesh.GetBounds();
     m_textPos = vect2f(CentreX(b) + m_rect.maxX, CentreY(m_rect));

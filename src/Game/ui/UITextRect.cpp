@@ -28,7 +28,7 @@ void CUITextRect::SetText(const std::string& text)
         }
     }
     const int wrapWidth = static_cast<int>(std::fabs(m_rect.maxX - m_rect.minX));
-    m_textMesh.SetText(m_text, wrapWidth, TEXT_ALIGN_LEFT);
+    m_textMesh.SetText(m_text, wrapWidth);
     Place();
     if (m_editable)
     {
