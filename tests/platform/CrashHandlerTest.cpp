@@ -108,7 +108,16 @@ constexpr int kChildPatienceMs = 60000;
 
 // What the game passes in at start-up.
 const char* const kTestVersion = "9.08.7";
-const char* const kTestSupportAddress = "help@crash.example";
+
+// A stand-in for the game's box mode: it notes how it was started and says
+// on standard error what a box without a display says there.
+std::string WriteBoxProgram(CTempDir& dir, const std::string& beforeNote = "")
+{
+    const std::string box = dir.Write("box.sh", "#!/bin/sh\n" + beforeNote +
+                                                    "echo \"$@\" > \"$0.args\"\necho 'Bad Game!: box' >&2\n");
+    chmod(box.c_str(), 0700);
+    return box;
+}
 
 // Runs a child that installs the handler with the given data folder and
 // working directory, then crashes; returns how it died.
@@ -123,7 +132,8 @@ ChildResult CrashChild(CrashKind kind, const std::string& dataHome, const std::s
             _exit(90);
         const int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(err, STDERR_FILENO);
-        InstallCrashHandler(kTestVersion, kTestSupportAddress);
+        InstallCrashHandler();
+        SetCrashReportVersion(kTestVersion);
         if (!boxProgram.empty())
             SetCrashBoxProgram(boxProgram.c_str());
         Crash(kind);
@@ -212,11 +222,8 @@ TEST(CrashHandler, WritesOneReportWithABacktraceThenDiesOfTheSameSignal)
         EXPECT_NE(report.find("Version: 9.08.7\n"), std::string::npos) << report;
         // Frames are resolved against our own binary.
         EXPECT_NE(report.find("test_platform("), std::string::npos) << report;
-        EXPECT_NE(result.stderrText.find(
-                      "Bad Game!: Oh no! Something went terribly wrong and Krelvane has crashed."),
-                  std::string::npos);
-        EXPECT_NE(result.stderrText.find("contact help@crash.example to get help."), std::string::npos)
-            << result.stderrText;
+        // The player is told by the box alone, and this run has none.
+        EXPECT_EQ(result.stderrText.find("Bad Game!"), std::string::npos) << result.stderrText;
     }
 }
 
@@ -228,31 +235,62 @@ TEST(CrashHandler, FallsBackToCrashLogsUnderTheWorkingDirectoryOnlyWhenItExists)
         // The user folder does not exist, so the report cannot go there.
         if (crashLogsExists)
             boost::filesystem::create_directory(dir.File("crash_logs"));
+        const std::string box = WriteBoxProgram(dir);
         const ChildResult result =
-            CrashChild(CRASH_NULL_WRITE, dir.Path() + "/missing", dir.Path(), dir.File("stderr.txt"));
+            CrashChild(CRASH_NULL_WRITE, dir.Path() + "/missing", dir.Path(), dir.File("stderr.txt"), box);
         EXPECT_EQ(result.signal, SIGSEGV);
         EXPECT_EQ(ReportsIn(dir.File("crash_logs")).size(), crashLogsExists ? 1u : 0u);
         EXPECT_FALSE(boost::filesystem::exists(dir.Path() + "/missing"));
-        // The player is told either way.
-        EXPECT_NE(result.stderrText.find("Bad Game!"), std::string::npos);
+        // The box shows either way.
+        EXPECT_EQ(CTempDir::Read(box + ".args"), std::string(kCrashBoxArgument) + "\n");
     }
 }
 
 // The box is drawn by a fresh process, not inside the crashed one: the
 // handler starts the box program with the box argument, waits for it, and
-// still dies of the signal with the report on standard error.
+// still dies of the signal. What the box says without a display reaches the
+// console, and nothing else does.
 TEST(CrashHandler, StartsTheBoxProgramAndWaitsForIt)
 {
     CTempDir dir;
     boost::filesystem::create_directories(dir.Path() + "/data/Ostrelwick/Krelvane");
-    const std::string box = dir.Write("box.sh", "#!/bin/sh\nsleep 0.2\necho \"$@\" > \"$0.args\"\n");
-    chmod(box.c_str(), 0700);
+    const std::string box = WriteBoxProgram(dir, "sleep 0.2\n");
     const ChildResult result =
         CrashChild(CRASH_ABORT, dir.Path() + "/data", dir.Path(), dir.File("stderr.txt"), box);
     EXPECT_EQ(result.signal, SIGABRT);
     // Written before the handler re-raised: it waited for the box to close.
     EXPECT_EQ(CTempDir::Read(box + ".args"), std::string(kCrashBoxArgument) + "\n");
-    EXPECT_NE(result.stderrText.find("Bad Game!: Oh no!"), std::string::npos) << result.stderrText;
+    EXPECT_NE(result.stderrText.find("Bad Game!: box\n"), std::string::npos) << result.stderrText;
+    EXPECT_EQ(result.stderrText.find("Oh no!"), std::string::npos) << result.stderrText;
+}
+
+// A report can be written without a crash: with no signal information the
+// address is unknown, and the box shows as after a crash.
+TEST(CrashHandler, ADumpWithoutSignalInformationStillWritesItsReportAndShowsTheBox)
+{
+    CTempDir dir;
+    const std::string userFolder = dir.Path() + "/data/Ostrelwick/Krelvane";
+    boost::filesystem::create_directories(userFolder);
+    const std::string box = WriteBoxProgram(dir);
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        setenv("XDG_DATA_HOME", (dir.Path() + "/data").c_str(), 1);
+        InstallCrashHandler();
+        SetCrashBoxProgram(box.c_str());
+        const int err = open(dir.File("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(err, STDERR_FILENO);
+        WriteCrashDump(SIGSEGV, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::vector<std::string> reports = ReportsIn(userFolder);
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string report = CTempDir::Read(userFolder + "/" + reports[0]);
+    EXPECT_NE(report.find("Signal: 11 (SIGSEGV)\nAddress: 0x0\n"), std::string::npos) << report;
+    EXPECT_EQ(CTempDir::Read(box + ".args"), std::string(kCrashBoxArgument) + "\n");
 }
 
 // The handler once started the box with fork(), which in a process with
@@ -266,15 +304,13 @@ TEST(CrashHandler, ACrashInsideTheAllocatorStillEndsWithItsReportAndBox)
     CTempDir dir;
     const std::string userFolder = dir.Path() + "/data/Ostrelwick/Krelvane";
     boost::filesystem::create_directories(userFolder);
-    const std::string box = dir.Write("box.sh", "#!/bin/sh\necho \"$@\" > \"$0.args\"\n");
-    chmod(box.c_str(), 0700);
+    const std::string box = WriteBoxProgram(dir);
     const ChildResult result = CrashChild(CRASH_HOLDING_THE_ALLOCATOR_LOCK, dir.Path() + "/data", dir.Path(),
                                           dir.File("stderr.txt"), box);
     ASSERT_FALSE(result.hung);
     EXPECT_EQ(result.signal, SIGSEGV);
     EXPECT_EQ(ReportsIn(userFolder).size(), 1u);
     EXPECT_EQ(CTempDir::Read(box + ".args"), std::string(kCrashBoxArgument) + "\n");
-    EXPECT_NE(result.stderrText.find("Bad Game!: Oh no!"), std::string::npos) << result.stderrText;
 }
 
 TEST(CrashHandler, OnlyTheLoneBoxArgumentAsksForTheBox)

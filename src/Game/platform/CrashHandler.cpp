@@ -27,7 +27,6 @@ char g_boxProgram[kPathBytes];
 char g_boxArgument[32];
 const size_t kShortTextBytes = 64;
 char g_versionText[kShortTextBytes];
-char g_supportAddress[kShortTextBytes];
 static_assert(sizeof("--crash-box") <= sizeof(g_boxArgument), "the box argument must fit");
 // The program thread's; every thread CThread starts has its own.
 char g_altStack[CSignalStack::kBytes];
@@ -127,8 +126,7 @@ pid_t SpawnWithoutForkHandlers()
 }
 
 // Starts the box program and waits until the player has closed its box.
-// Its standard error goes nowhere: ours already holds the same words, and
-// without a display the box would only repeat them there.
+// Without a display the box's words reach our standard error.
 void ShowBoxFromNewProcess()
 {
     if (!g_boxProgram[0])
@@ -136,9 +134,6 @@ void ShowBoxFromNewProcess()
     const pid_t child = SpawnWithoutForkHandlers();
     if (child == 0)
     {
-        const int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0)
-            dup2(devNull, STDERR_FILENO);
         char* const argv[] = {g_boxProgram, g_boxArgument, nullptr};
         execv(g_boxProgram, argv);
         _exit(127);
@@ -151,49 +146,6 @@ void ShowBoxFromNewProcess()
     }
 }
 
-void CrashSignalHandler(int signal, siginfo_t* info, void*)
-{
-    const int savedErrno = errno;
-    char name[64];
-    FormatCrashReportName(static_cast<long long>(time(nullptr)), name);
-
-    int fd = g_userFolder[0] ? OpenReport(g_userFolder, name) : -1;
-    if (fd < 0)
-        fd = OpenReport("./crash_logs", name);
-    if (fd >= 0)
-    {
-        SafeText head;
-        head.Add("Krelvane crash report\nVersion: ");
-        head.Add(g_versionText);
-        head.Add("\nSignal: ");
-        head.AddUnsigned(static_cast<unsigned>(signal));
-        head.Add(" (");
-        head.Add(SignalName(signal));
-        head.Add(")\nAddress: 0x");
-        head.AddUnsigned(reinterpret_cast<uintptr_t>(info ? info->si_addr : nullptr), 16);
-        head.Add("\nBacktrace:\n");
-        WriteAll(fd, head.text, head.length);
-        void* frames[kMaxFrames];
-        const int count = backtrace(frames, kMaxFrames);
-        backtrace_symbols_fd(frames, count, fd);
-        close(fd);
-    }
-
-    // The game's window may be the broken part, so the player is told on
-    // standard error rather than through a box drawn by the game.
-    SafeText box;
-    box.Add("Bad Game!: ");
-    box.Add(CrashText());
-    box.Add(g_supportAddress);
-    box.Add(" to get help.\n");
-    WriteAll(STDERR_FILENO, box.text, box.length);
-    ShowBoxFromNewProcess();
-
-    errno = savedErrno;
-    // SA_RESETHAND has put the default action back: the re-raised signal ends
-    // the process once this handler returns.
-    raise(signal);
-}
 } // namespace
 
 int FormatCrashReportName(long long secondsSinceEpoch, char* out)
@@ -218,10 +170,52 @@ int FormatCrashReportName(long long secondsSinceEpoch, char* out)
     return static_cast<int>(name.length);
 }
 
-void InstallCrashHandler(const char* versionText, const char* supportAddress)
+void WriteCrashDump(int signal, const siginfo_t* info)
+{
+    char name[64];
+    FormatCrashReportName(static_cast<long long>(time(nullptr)), name);
+
+    int fd = g_userFolder[0] ? OpenReport(g_userFolder, name) : -1;
+    if (fd < 0)
+        fd = OpenReport("./crash_logs", name);
+    if (fd >= 0)
+    {
+        SafeText head;
+        head.Add("Krelvane crash report\nVersion: ");
+        head.Add(g_versionText);
+        head.Add("\nSignal: ");
+        head.AddUnsigned(static_cast<unsigned>(signal));
+        head.Add(" (");
+        head.Add(SignalName(signal));
+        head.Add(")\nAddress: 0x");
+        head.AddUnsigned(reinterpret_cast<uintptr_t>(info ? info->si_addr : nullptr), 16);
+        head.Add("\nBacktrace:\n");
+        WriteAll(fd, head.text, head.length);
+        void* frames[kMaxFrames];
+        const int count = backtrace(frames, kMaxFrames);
+        backtrace_symbols_fd(frames, count, fd);
+        close(fd);
+    }
+    ShowBoxFromNewProcess();
+}
+
+void CrashFilter(int signal, siginfo_t* info, void*)
+{
+    const int savedErrno = errno;
+    WriteCrashDump(signal, info);
+    errno = savedErrno;
+    // SA_RESETHAND has put the default action back: the re-raised signal ends
+    // the process once this handler returns.
+    raise(signal);
+}
+
+void SetCrashReportVersion(const char* versionText)
 {
     CopyShortText(versionText, g_versionText);
-    CopyShortText(supportAddress, g_supportAddress);
+}
+
+void InstallCrashHandler()
+{
     const std::string folder = GetSaveFolder().string();
     if (folder.size() < kPathBytes - 64)
         memcpy(g_userFolder, folder.c_str(), folder.size() + 1);
@@ -241,7 +235,7 @@ void InstallCrashHandler(const char* versionText, const char* supportAddress)
 
     struct sigaction action;
     memset(&action, 0, sizeof action);
-    action.sa_sigaction = CrashSignalHandler;
+    action.sa_sigaction = CrashFilter;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     for (int signal : kCrashSignals)

@@ -1,21 +1,32 @@
 #pragma once
 
-// Installs the handler for SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT. It runs
-// on an alternate stack (so a stack overflow is reported too: the calling
+#include <csignal>
+
+// Installs CrashFilter for SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT. It
+// runs on an alternate stack (so a stack overflow is reported too: the calling
 // thread's is installed here, and every thread CThread starts has its own,
-// platform/SignalStack.h), writes a text
-// report with a backtrace as "CrashReport%015d.dmp" (the number is the crash
-// time in seconds) into the user folder, or into "./crash_logs/" when the user
-// folder cannot take it, tells the player on standard error (and in a box, see
-// SetCrashBoxProgram), then re-raises the signal so the process still dies of
-// it (exit status, core dump).
+// platform/SignalStack.h).
 //
 // Call it first in main, after $XDG_DATA_HOME/$HOME are final: the folder is
 // worked out here, because the handler itself may only use async-signal-safe
-// calls and allocates nothing. The program's version goes into the report and
-// the support address into the player's message; both are copied (and cut to
-// 63 characters).
-void InstallCrashHandler(const char* versionText, const char* supportAddress);
+// calls and allocates nothing.
+void InstallCrashHandler();
+
+// The installed handler: WriteCrashDump, then the signal is raised again so
+// the process still dies of it (exit status, core dump) once the player has
+// closed the box.
+void CrashFilter(int signal, siginfo_t* info, void* context);
+
+// Writes a text report with a backtrace as "CrashReport%015d.dmp" (the number
+// is the time in seconds) into the user folder, or into "./crash_logs/" when
+// the user folder cannot take it (that folder is never created), then shows
+// the player the box (SetCrashBoxProgram) and waits until it is closed. Every
+// failure is silent: no report when neither file can be made, and the box
+// shows in every case. info may be null (no faulting address is known then).
+void WriteCrashDump(int signal, const siginfo_t* info);
+
+// The program version the report names (copied, cut to 63 characters).
+void SetCrashReportVersion(const char* versionText);
 
 // After the report, the handler starts this program (a bare clone and exec:
 // no fork handlers and no allocator lock, so a crash inside the allocator
