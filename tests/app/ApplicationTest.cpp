@@ -228,6 +228,8 @@ TEST(Application, RunsItsWindowFromStartUpToShutdown)
     EXPECT_FALSE(application.IsLoading());
     loader.Join();
 
+    // The loop's first state stays after a run; the next test starts afresh.
+    application.GetStateStack().DeleteAllStates();
     application.Shutdown();
     // Shutdown empties the tables it filled.
     EXPECT_EQ(CConstantManager::GetInstance().GetString("DebugSwitchOverride", "gone"), "gone");

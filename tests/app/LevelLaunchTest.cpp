@@ -174,13 +174,28 @@ TEST(LevelLaunch, TheTestYardLoadsRunsAndDrawsInTheRealApplication)
     EXPECT_GT(centre.r + centre.g + centre.b, 60) << "the floor is lit, not black";
 
     application.Quit();
+    stack.DeleteAllStates();
     application.Shutdown();
 }
 
-// Closing the game while the resources are still read: shutdown waits for the
-// loader (serving the font uploads it waits for), so no thread outlives the
-// run and nothing is loaded into managers already emptied.
-TEST(ApplicationShutdown, WaitsForTheResourceLoaderStillAtWork)
+// What the loop does after a quit request: its passes go on stepping the
+// stack while a loader is at work. Bounded, so a loader that never ends
+// fails the test instead of hanging it.
+static void RunOnWhileLoading(CApplication& application)
+{
+    const uint32_t start = SDL_GetTicks();
+    while (application.IsLoading() && SDL_GetTicks() - start < 60000)
+    {
+        application.GetStateStack().Update(CGameStateStack::kStepMs);
+        SDL_Delay(1);
+    }
+}
+
+// Closing the game while the resources are still read: the loop goes on
+// (serving the font uploads the loader waits for) until the loader is done,
+// so no thread outlives the run and nothing is loaded into managers already
+// emptied.
+TEST(ApplicationShutdown, TheLoopWaitsForTheResourceLoaderStillAtWork)
 {
     CTempDir user;
     CApplication& application = CApplication::GetInstance();
@@ -194,15 +209,18 @@ TEST(ApplicationShutdown, WaitsForTheResourceLoaderStillAtWork)
     ASSERT_TRUE(application.IsLoading());
 
     application.Quit();
+    RunOnWhileLoading(application);
+    EXPECT_FALSE(application.IsLoading()) << "the loader never finished";
+    // Shutdown leaves the states alone (the game ends right after it); the
+    // next test starts from an empty stack, and a state goes while the
+    // managers it gives back to are still there.
+    stack.DeleteAllStates();
     application.Shutdown();
-    EXPECT_FALSE(application.IsLoading()) << "the loader thread outlived shutdown";
-    EXPECT_EQ(stack.GetStateCount(), 0);
-    EXPECT_EQ(stack.GetCurrentState(), nullptr);
 }
 
 // The same for a level still being built, with its loading screen current:
 // the build ends before the managers it reads are emptied.
-TEST(ApplicationShutdown, WaitsForALevelStillBeingBuiltBeforeTheManagersGo)
+TEST(ApplicationShutdown, TheLoopWaitsForALevelStillBeingBuiltBeforeTheManagersGo)
 {
     CTempDir user;
     CApplication& application = CApplication::GetInstance();
@@ -234,11 +252,12 @@ TEST(ApplicationShutdown, WaitsForALevelStillBeingBuiltBeforeTheManagersGo)
 
     application.Quit();
     build.release.store(true, std::memory_order_release);
-    application.Shutdown();
-    EXPECT_TRUE(build.finished.load(std::memory_order_acquire)) << "the level's thread outlived shutdown";
-    EXPECT_TRUE(managersUpAtEnd);
+    RunOnWhileLoading(application);
     EXPECT_FALSE(application.IsLoading());
-    EXPECT_EQ(stack.GetStateCount(), 0);
+    EXPECT_TRUE(build.finished.load(std::memory_order_acquire)) << "the level's thread outlived the loop";
+    EXPECT_TRUE(managersUpAtEnd);
+    stack.DeleteAllStates();
+    application.Shutdown();
 }
 
 namespace
@@ -346,5 +365,6 @@ TEST(LevelLaunch, TripsThroughTheLessonsAndBackGiveTheMemoryBack)
         << "lesson to " << late << " after every lesson";
 
     application.Quit();
+    application.GetStateStack().DeleteAllStates();
     application.Shutdown();
 }

@@ -94,3 +94,40 @@ TEST(CommandLine, EventReportsStartOnlyForAServerNamedOnTheCommandLine)
         EXPECT_EQ(targets.back().rfind("/events/report?event_type=1&", 0), 0u) << targets.back();
     }
 }
+
+// Where no box can be shown the caption and text reach standard error as the
+// box would hold them: each cut to its first 2048 characters, a character of
+// several bytes counted once and never cut in half.
+TEST(ErrorBox, CaptionAndTextAreCutToTheirFirst2048Characters)
+{
+    setenv("KRELVANE_NO_MESSAGE_BOXES", "1", 1);
+    struct Case
+    {
+        const char* name;
+        std::string caption;
+        std::string text;
+        std::string shown;
+    };
+    const std::string a2048(2048, 'a');
+    std::string umlauts;
+    for (int i = 0; i < 2050; ++i)
+        umlauts += "\xC3\xA4";
+    const Case cases[] = {
+        {"short", "Oops", "It broke.", "Oops: It broke.\n"},
+        {"exactly 2048", "C", a2048, "C: " + a2048 + "\n"},
+        {"one more", "C", a2048 + "b", "C: " + a2048 + "\n"},
+        {"caption too", a2048 + "xyz", "t", a2048 + ": t\n"},
+        {"two-byte characters", "C", umlauts, "C: " + umlauts.substr(0, 2 * 2048) + "\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (bool error : {true, false})
+        {
+            testing::internal::CaptureStderr();
+            ShowErrorBox(c.caption, c.text, error);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), c.shown);
+        }
+    }
+    unsetenv("KRELVANE_NO_MESSAGE_BOXES");
+}

@@ -817,10 +817,9 @@ protected:
 };
 } // namespace
 
-// Started from any folder but its own, the game finds none of its data. The
-// box shows the error and nothing more; a line after it on the console says
-// where the game looked and what to do, and the run ends as a failure.
-TEST_F(KrelvaneBinary, StartedOutsideTheGameFolderItSaysWhereItLookedAndFails)
+// Started from any folder but its own, the game finds none of its data: the
+// box shows the error and nothing more, and the run ends as a failure.
+TEST_F(KrelvaneBinary, StartedOutsideTheGameFolderItShowsTheErrorAndFails)
 {
     auto game = Start({"-nosound"}, {}, m_home.Path());
     const Exit result = game->Wait();
@@ -832,12 +831,11 @@ TEST_F(KrelvaneBinary, StartedOutsideTheGameFolderItSaysWhereItLookedAndFails)
     EXPECT_NE(err.find("\n\nInitManagers(preload.xml): FileHashChecker.OpenFile() failed\n"),
               std::string::npos)
         << err;
-    // The box ends with the message; the advice is a line of its own after it.
-    EXPECT_NE(err.find("FileHashChecker.OpenFile() failed\nKrelvane looked for its game folder in \"" +
-                       fs::canonical(m_home.Path()).string() + "\""),
-              std::string::npos)
-        << err;
-    EXPECT_NE(err.find("Start Krelvane from its game folder"), std::string::npos) << err;
+    // The box holds the message alone, and nothing follows it.
+    EXPECT_EQ(err.find("Krelvane looked for its game folder"), std::string::npos) << err;
+    const std::string message = "InitManagers(preload.xml): FileHashChecker.OpenFile() failed\n";
+    ASSERT_GE(err.size(), message.size()) << err;
+    EXPECT_EQ(err.substr(err.size() - message.size()), message) << err;
 }
 
 // Loading, then straight to the profile screen, whose QUIT button ends the run.
@@ -884,7 +882,8 @@ TEST_F(KrelvaneBinary, WithSoundTheAudioDeviceOpensBeforeTheWindow)
 // A player without an audio device is told which OpenAL step failed: that
 // report is the first of the run, so it is the one in the "Oops" box, and the
 // application's general line follows in the log only. The log also says how
-// to start without sound; the box holds the message alone.
+// to start without sound; the box holds the message alone and nothing
+// follows it on the console.
 TEST_F(KrelvaneBinary, WithoutAnAudioDeviceTheBoxNamesTheOpenALStep)
 {
     auto game = Start({}, {{"ALSOFT_DRIVERS", "no-such-driver"}});
@@ -895,9 +894,7 @@ TEST_F(KrelvaneBinary, WithoutAnAudioDeviceTheBoxNamesTheOpenALStep)
     EXPECT_NE(stderrText.find("Oops"), std::string::npos) << stderrText;
     EXPECT_NE(stderrText.find("OpenAL: alcOpenDevice failed."), std::string::npos) << stderrText;
     EXPECT_EQ(stderrText.find("InitAudio failed."), std::string::npos) << stderrText;
-    // The box ends with the message; the advice is a line of its own after it.
-    EXPECT_NE(stderrText.find("alcOpenDevice failed.\nSound could not start."), std::string::npos)
-        << stderrText;
+    EXPECT_EQ(stderrText.find("Sound could not start."), std::string::npos) << stderrText;
     const std::string log = Log();
     // And what to do about it: the game runs without sound.
     EXPECT_NE(log.find("Sound could not start. To play without sound, start the game with -nosound"),
@@ -1004,10 +1001,12 @@ TEST_F(KrelvaneBinary, BrokenDataIsReportedNeverACrash)
         {"manifest not XML",
          [](const fs::path& d) { std::ofstream((d / "Data/preload.xml").string()) << "just words"; },
          "InitManagers(preload.xml): doc.RootElement() invalid", ""},
+        // Cut short after its root: what was read before the cut is the
+        // manifest, and the start goes on.
         {"manifest cut short",
          [](const fs::path& d)
          { std::ofstream((d / "Data/preload.xml").string()) << "<resources><constants>"; },
-         "InitManagers(preload.xml): doc.RootElement() invalid", ""},
+         "", "Initialization Completed"},
         {"manifest of another kind",
          [](const fs::path& d) { std::ofstream((d / "Data/preload.xml").string()) << "<assets/>"; },
          "InitManagers(preload.xml): RootElement != resources", ""},

@@ -139,15 +139,6 @@ void CApplication::ReportError(const char* format, ...)
             std::string("Oh no! Something went terribly wrong and Krelvane had an error.\n") +
             "Please contact " + kSupportAddress + " to get help.\n\n" + message;
         ShowMessageBox(MB_ERROR, "Oops", text);
-        // What the player can do about it goes to the log and the console
-        // beside the message (a game started outside its folder has no log);
-        // the box says only what went wrong.
-        if (!m_errorAdvice.empty())
-        {
-            fprintf(stderr, "%s\n", m_errorAdvice.c_str());
-            fflush(stderr);
-            CLog::GetInstance().Write(m_errorAdvice);
-        }
     }
     m_firstError = false;
 }

@@ -72,10 +72,6 @@ public:
     float GetFramesPerSecond() const override { return GetFPS(); }
     // Logs the message; the first one of the run is also shown in a box.
     void ReportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // A line written to the log and standard error after the first error's
-    // message: what the player can do about a start-up that is bound to fail
-    // (a game started outside its folder). Empty for none.
-    void SetErrorAdvice(const std::string& advice) { m_errorAdvice = advice; }
     void ReportErrorText(const std::string& text) override { ReportError("%s", text.c_str()); }
 
     // --- input forwarders (HandleEvent) -------------------------------------------
@@ -127,7 +123,6 @@ private:
     // count, so one loader that ends cannot let the loop end under another.
     std::atomic<int> m_runningLoaders{0};
     bool m_firstError = true;
-    std::string m_errorAdvice;
     uint32_t m_lastUpdateTime = 0;
     uint32_t m_lastDrawTime = 0;
     CGameStateStack m_stack;

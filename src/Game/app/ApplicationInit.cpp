@@ -11,6 +11,7 @@
 #include "engine/PathAliases.h"
 #include "engine/StartupTimeline.h"
 #include "engine/Preferences.h"
+#include "engine/WorkProgressCounter.h"
 #include "engine/XmlFile.h"
 #include "online/EventReporter.h"
 #include "platform/MessageBox.h"
@@ -30,6 +31,8 @@ namespace
 // the product, so 1920 x 1080 gives 1727 x 971 on every machine.
 const float kFallbackWindowShare = 0.9f;
 const int kIconSize = 32;
+// Written to the log beside a failed sound start: the game itself runs
+// without sound.
 const char* const kNoSoundAdvice =
     "Sound could not start. To play without sound, start the game with -nosound "
     "(./play -nosound, or krelvane -nosound).";
@@ -81,15 +84,10 @@ bool CApplication::Init(const AppSettings& settings)
 
     if (m_settings.sound)
     {
-        // Whatever step of the sound start fails, the player can still play
-        // without sound: the log and the console say so beside the step's own words.
-        const std::string advice = m_errorAdvice;
-        m_errorAdvice = kNoSoundAdvice + (advice.empty() ? std::string() : "\n\n" + advice);
-        const bool audio = InitAudio();
-        m_errorAdvice = advice;
-        if (!audio)
+        if (!InitAudio())
         {
             ReportError("InitAudio failed.");
+            log.Write(kNoSoundAdvice);
             return false;
         }
         log.Write("InitAudio Success");
@@ -287,8 +285,9 @@ bool CApplication::InitManagers()
         ReportError("InitManagers(preload.xml): FileHashChecker.OpenFile() failed");
         return false;
     }
-    // A manifest cut short parses into a partial tree; it is no manifest.
-    const TiXmlElement* root = parsed ? doc.RootElement() : nullptr;
+    // A manifest cut short still parses into the part before the cut: its
+    // sections are read as far as they go.
+    const TiXmlElement* root = doc.RootElement();
     if (!root)
     {
         ReportError("InitManagers(preload.xml): doc.RootElement() invalid");
@@ -339,8 +338,10 @@ bool CApplication::InitManagers()
     {
         if (const TiXmlElement* sounds = root->FirstChildElement(CSoundManager::GetSoundsSectionName()))
         {
-            // Nobody watches the preload's progress.
-            if (!CSoundManager::GetInstance().Initialize(sounds, nullptr))
+            // Nobody watches the preload's progress, but the manager counts it
+            // all the same.
+            CWorkProgressCounter progress;
+            if (!CSoundManager::GetInstance().Initialize(sounds, &progress))
             {
                 ReportError("InitManagers(preload.xml): CSoundManager Initialize failed.");
                 return false;
@@ -398,11 +399,6 @@ bool CApplication::InitManagers()
 
 void CApplication::Shutdown()
 {
-    // The application itself is never destroyed, so its states would
-    // outlive the run: their loader threads never joined, their textures,
-    // sounds and GL objects given back after the managers and the context
-    // are gone. They go first, while everything they use is still there.
-    m_stack.DeleteAllStates();
     ShutdownManagers();
     ShutdownAudio();
     if (m_iconLoaded)

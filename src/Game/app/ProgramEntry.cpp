@@ -15,7 +15,6 @@
 #include "world/core/EntityFactory.h"
 #include "world/level/ServiceMakers.h"
 
-#include <boost/filesystem/operations.hpp>
 #include <cstring>
 
 namespace
@@ -29,18 +28,28 @@ constexpr int kStartFailed = 1;
 // What the event reports name as the game's platform.
 const char* const kEventPlatform = "Linux";
 
-// Every data path hangs off the aliases file in the working directory; without
-// it the first file the game needs is "not found", which does not tell the
-// player that the game was simply started from the wrong folder.
-std::string GameFolderAdvice()
+// The longest caption or text a box takes, in characters.
+constexpr size_t kMaxBoxCharacters = 2048;
+
+// The first kMaxBoxCharacters characters of a UTF-8 text, never cutting one
+// in half.
+std::string FirstBoxCharacters(const std::string& text)
 {
-    boost::system::error_code error;
-    const boost::filesystem::path cwd = boost::filesystem::current_path(error);
-    return "Krelvane looked for its game folder in \"" + (error ? std::string("?") : cwd.string()) +
-           "\" and found no usable \"aliases.xml\" there. Start Krelvane from its game folder, the one "
-           "that holds \"aliases.xml\" and \"Data\" (./play does that for you).";
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const bool continuation = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+        if (!continuation && characters++ == kMaxBoxCharacters)
+            return text.substr(0, i);
+    }
+    return text;
 }
 } // namespace
+
+void ShowErrorBox(const std::string& caption, const std::string& text, bool error)
+{
+    ShowMessageBox(error ? MB_ERROR : MB_PLAIN, FirstBoxCharacters(caption), FirstBoxCharacters(text));
+}
 
 AppSettings MakeStartupSettings()
 {
@@ -109,7 +118,8 @@ int RunProgram(int argc, char** argv)
         return 0;
     }
     // Process DPI awareness is a Windows matter; there is nothing to ask for here.
-    InstallCrashHandler(kVersionText, kSupportAddress);
+    InstallCrashHandler();
+    SetCrashReportVersion(kVersionText);
     // A crash shows its box from a fresh copy of this program.
     SetCrashBoxProgram("/proc/self/exe");
 
@@ -119,7 +129,7 @@ int RunProgram(int argc, char** argv)
         ShowMessageBox(MB_ERROR, kErrorCaption, "Failed to initialize Steam API.  Exiting.");
         return kStartFailed;
     }
-    if (!SteamAchievements::GetInstance().RequestStats())
+    if (!SteamAchievements::GetInstance().RequestCurrentStats())
         ShowMessageBox(MB_WARNING, kErrorCaption, "Failed to fetch Steam stats.");
 
     // A missing or broken aliases file is reported later, by the first data
@@ -136,8 +146,6 @@ int RunProgram(int argc, char** argv)
     for (const std::string& option : options)
         application.AddOption(option);
     StartEventReporter(options, CEventReporter::GetInstance());
-    if (aliases.GetAliasPath("ROOT", "").empty())
-        application.SetErrorAdvice(GameFolderAdvice());
     // Every subsystem's entity and service makers, before any level is built.
     RegisterGameClasses(CEntityFactory::GetInstance(), CServiceMakers::GetInstance());
 

@@ -14,6 +14,11 @@ class CEventReporter;
 // application's start-up failed: the player has been shown why).
 int RunProgram(int argc, char** argv);
 
+// A box with no owner window: the error icon when error is true, a plain OK
+// box otherwise. Caption and text are cut to their first 2048 characters.
+// The start-up path shows its own boxes through the platform layer directly.
+void ShowErrorBox(const std::string& caption, const std::string& text, bool error);
+
 // The settings record from the preferences, before the command line.
 AppSettings MakeStartupSettings();
 

@@ -26,7 +26,11 @@ void ShowMessageBox(MessageBoxKind kind, const std::string& caption, const std::
 {
     if (CanShowBoxes())
     {
-        const Uint32 flags = kind == MB_ERROR ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
+        Uint32 flags = 0;
+        if (kind == MB_ERROR)
+            flags = SDL_MESSAGEBOX_ERROR;
+        else if (kind == MB_WARNING)
+            flags = SDL_MESSAGEBOX_WARNING;
         if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) == 0)
             return;
         // On X the box needs the server's core fonts: say why it did not show.

@@ -6,6 +6,8 @@ enum MessageBoxKind
 {
     MB_ERROR,
     MB_WARNING,
+    // No icon: the box holds the text and its OK button alone.
+    MB_PLAIN,
 };
 
 // Shows a modal box with one OK button and returns when the player closes it.

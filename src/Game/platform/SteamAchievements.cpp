@@ -14,7 +14,7 @@ SteamAchievements::SteamAchievements(CSteamClient& client) : m_client(client)
     m_client.AddOverlayListener([this](bool active) { OnGameOverlayActivated(active); });
 }
 
-bool SteamAchievements::RequestStats()
+bool SteamAchievements::RequestCurrentStats()
 {
     return m_client.RequestCurrentStats();
 }

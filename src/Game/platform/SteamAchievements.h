@@ -17,7 +17,7 @@ public:
     explicit SteamAchievements(CSteamClient& client);
 
     // Asks for the player's statistics; false when the client refuses.
-    bool RequestStats();
+    bool RequestCurrentStats();
     // Sets the named achievement and stores it at once: true only when both
     // were accepted. A refused name stores nothing.
     bool SetAchievement(const std::string& name);
