@@ -20,7 +20,7 @@ class PolyColProgramTest : public CGLTest
 
 // Map polygons and UI polygons draw only through "Poly_Col": with the program
 // missing (a broken shader set) nothing of them shows, said once in the log,
-// and the draw still leaves fixed function current.
+// and the draw still leaves fixed function current and GL without an error.
 TEST_F(PolyColProgramTest, WithoutTheProgramNothingShows)
 {
     for (const bool loaded : {true, false})
@@ -37,9 +37,8 @@ TEST_F(PolyColProgramTest, WithoutTheProgramNothingShows)
         for (int i = 0; i < 2; ++i)
             drawing.Draw(GL_TRIANGLES, kTriangle, 3 * sizeof(float), 0, 2 * sizeof(float), 3,
                          CColour(1.0f, 1.0f, 1.0f, 1.0f));
-        while (glGetError() != GL_NO_ERROR)
-        {
-        }
+        // No GL error is left pending for the next draw to be blamed for.
+        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
         EXPECT_EQ(CShaderProgram::GetCurrentName(), 0u);
         const int lit = m_gl.CountLit(0, 0, m_gl.Width(), m_gl.Height());
         if (loaded)

@@ -267,7 +267,7 @@ TEST_F(SpriteDrawTest, ProgramThatFailedToBuildDrawsNothing)
     m_sprite.DrawWithProgram(nullptr, true);
     EXPECT_EQ(0, m_gl.CountLit(0, 0, 128, 128));
     EXPECT_EQ(0u, CShaderProgram::GetCurrentName());
-    while (glGetError() != GL_NO_ERROR)
-    {
-    }
+    // Nothing is fed to attributes the program does not have: a GL error left
+    // pending here would be logged against whatever the frame draws next.
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
 }

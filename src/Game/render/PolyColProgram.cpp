@@ -33,6 +33,11 @@ void CPolyColProgram::Draw(GLenum mode, const void* vertices, size_t stride, siz
         return;
     }
     LookUp();
+    // Without the program and both its attributes there is nothing to run the
+    // vertices through: GL would refuse each call below with an error pinned
+    // on whatever draws next, so nothing is drawn.
+    if (!m_program->IsValid() || m_position < 0 || m_alpha < 0)
+        return;
     const char* base = static_cast<const char*>(vertices);
     const GLsizei glStride = static_cast<GLsizei>(stride);
     const GLsizei glCount = static_cast<GLsizei>(count);

@@ -17,8 +17,8 @@ class CTexture;
 //
 // The program and its locations are looked up on the first draw and again
 // when the shader manager reloads its programs (a new GL context brings new
-// names). Without a usable program they are still drawn through it, which
-// shows nothing; that is logged once. A texture given is bound last, after the uniforms, right before
+// names). Without a usable program nothing of them is drawn; that is logged
+// once. A texture given is bound last, after the uniforms, right before
 // the draw; without one whatever texture is bound stays bound. Main thread
 // only.
 class CPolyColProgram

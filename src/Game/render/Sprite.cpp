@@ -142,6 +142,11 @@ void CSprite::DrawWithProgram(CShaderProgram* program, bool use) const
     // No program at all is the empty one: it feeds nothing, so nothing shows.
     if (program == nullptr)
         program = CShaderProgram::GetEmpty();
+    // A program that never linked has nothing to run the quad through; GL
+    // would refuse each uniform and the draw with an error it pins on
+    // whatever comes next, so it is left at nothing shown.
+    if (!program->IsValid())
+        return;
     // Looked up on every draw: the entity's program may differ from one draw to the next.
     const GLint mvMatrix = program->GetUniformLocation("u_mvMatrix");
     const GLint pMatrix = program->GetUniformLocation("u_pMatrix");
@@ -155,10 +160,19 @@ void CSprite::DrawWithProgram(CShaderProgram* program, bool use) const
     {
         program->Use();
     }
-    glEnableVertexAttribArray(GLuint(position));
-    glEnableVertexAttribArray(GLuint(texCoord));
-    glVertexAttribPointer(GLuint(position), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), &m_quad[0].x);
-    glVertexAttribPointer(GLuint(texCoord), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), &m_quad[0].u);
+    // A program without one of the attributes (the empty one has none) reports
+    // -1; enabling array -1 is a GL error that a later check would pin on
+    // whatever draws next, so such an attribute is simply not fed.
+    if (position >= 0)
+    {
+        glEnableVertexAttribArray(GLuint(position));
+        glVertexAttribPointer(GLuint(position), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), &m_quad[0].x);
+    }
+    if (texCoord >= 0)
+    {
+        glEnableVertexAttribArray(GLuint(texCoord));
+        glVertexAttribPointer(GLuint(texCoord), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), &m_quad[0].u);
+    }
     GLfloat current[4];
     GLfloat modelView[16];
     GLfloat projection[16];
@@ -172,8 +186,10 @@ void CSprite::DrawWithProgram(CShaderProgram* program, bool use) const
 
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, m_indices);
 
-    glDisableVertexAttribArray(GLuint(position));
-    glDisableVertexAttribArray(GLuint(texCoord));
+    if (position >= 0)
+        glDisableVertexAttribArray(GLuint(position));
+    if (texCoord >= 0)
+        glDisableVertexAttribArray(GLuint(texCoord));
     if (use)
     {
         CShaderProgram::UseNone();
