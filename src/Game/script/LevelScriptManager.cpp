@@ -299,11 +299,11 @@ bool LevelScriptManager::CallLevelFunctionNumber(const std::string& name, double
     // The level queries log Lua's message as it stands.
     if (!PushLevelFunction(name) || !CallLuaProtected(m_state, 0, 1, std::string()))
         return false;
-    const bool isNumber = lua_type(m_state, -1) == LUA_TNUMBER;
-    if (isNumber)
-        out = lua_tonumber(m_state, -1);
+    // Converted as Lua converts: a numeric text gives its number, nil or
+    // anything else 0.
+    out = lua_tonumber(m_state, -1);
     lua_pop(m_state, 1);
-    return isNumber;
+    return true;
 }
 
 bool LevelScriptManager::CallLevelFunctionInt(const std::string& name, int& out)

@@ -73,12 +73,15 @@ public:
     luabind::object GetLevelTable(const std::string& field) const;
     // Calls Level[name] without arguments. False when "Level" or the field is
     // missing or no function, or when the call raised (logged); the out value
-    // is then untouched, as it is when the result is no number.
+    // is then untouched.
     bool CallLevelFunction(const std::string& name);
     // True only when the function ran and gave the boolean true.
     bool CallLevelFunctionBool(const std::string& name);
-    // The mission end's queries ("GetLevelReward", "GetLevelProgress"): a
-    // raised error is logged as Lua's message alone.
+    // The mission end's queries ("GetLevelReward", "GetLevelProgress"): the
+    // result converted as Lua converts (a numeric text gives its number, nil
+    // or anything else 0), an integer rounded to even and saturated; a NaN
+    // gives false for an integer. A raised error is logged as Lua's message
+    // alone.
     bool CallLevelFunctionInt(const std::string& name, int& out);
     bool CallLevelFunctionFloat(const std::string& name, float& out);
     bool CallLevelFunctionWithPos(const std::string& name, const vect2f& position);
