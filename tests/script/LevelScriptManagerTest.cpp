@@ -151,6 +151,23 @@ ScriptMgr:SetUpdateCallback(Tick)
     EXPECT_EQ(Global("Count"), 4);
 }
 
+TEST_F(LevelScriptManagerTest, RemovalsLeaveInTheOrderAskedEachReplacedByTheLast)
+{
+    Run(R"(
+Calls = ""
+for _, name in ipairs({"A", "B", "C", "D", "E"}) do
+  _G[name] = function() Calls = Calls .. name end
+  ScriptMgr:SetUpdateCallback(_G[name])
+end
+ScriptMgr:RemoveUpdateCallback(C)
+ScriptMgr:RemoveUpdateCallback(B)
+)");
+    // C leaves first and E takes its place (A B E D); then B leaves and D
+    // takes its place.
+    Steps(1);
+    EXPECT_EQ(Text("Calls"), "ADE");
+}
+
 TEST_F(LevelScriptManagerTest, DelayedCallsFireWhenTheirTimeHasPassed)
 {
     Run(R"(
