@@ -248,24 +248,42 @@ TEST_F(ScriptBoundsTest, TheLevelsScriptsShareOneMemoryCap)
     FileHashChecker::GetInstance().ClearCache();
 }
 
-// A level whose scripts spend the whole budget step after step ends, as
-// lost, with the budget's message; its scripts run no more.
+// A level whose scripts spend the whole budget in most of the last steps
+// ends, as lost, with the budget's message; its scripts run no more. Resting
+// now and then does not dodge it (a kept input: a script over budget in 29
+// steps of 30 ran for ever).
 TEST_F(ScriptBoundsTest, ALevelThatKeepsExceedingTheBudgetEnds)
 {
     CAliasScope data("DATA", std::string(KRELVANE_TEST_DATA) + "/levelscripts");
-    ASSERT_TRUE(Run("GameWorld:LoadAdditionalLUAFile('DATA:looping_callback.lua')"));
-    CLogCapture log;
-    Step(CGameWorld::kStepsOverScriptBudgetToEnd - 1);
-    EXPECT_FALSE(m_world->GetIsGameOver());
-    EXPECT_FALSE(log.Contains("the level ends"));
-    Step(1);
-    EXPECT_TRUE(m_world->GetIsGameOver());
-    EXPECT_TRUE(m_world->HasFailed());
-    EXPECT_TRUE(log.Contains("exceeded their budget of")) << log.Text().substr(0, 400);
-    const int counted = LuaTable::GetInt(m_world->GetAdditionalScripts()[0]->GetGlobals(), "Count");
-    Step(2);
-    EXPECT_EQ(LuaTable::GetInt(m_world->GetAdditionalScripts()[0]->GetGlobals(), "Count"), counted);
-    FileHashChecker::GetInstance().ClearCache();
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        int stepsToEnd;
+    };
+    const Case cases[] = {
+        {"over budget in every step", "looping_callback.lua", CGameWorld::kSpentStepsToEnd},
+        // Thirty-one spent steps take thirty-two with the one rest among them.
+        {"resting one step in thirty", "resting_looper.lua", CGameWorld::kSpentStepsToEnd + 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Build(CParamMap());
+        ASSERT_TRUE(Run(std::string("GameWorld:LoadAdditionalLUAFile('DATA:") + c.file + "')"));
+        CLogCapture log;
+        Step(c.stepsToEnd - 1);
+        EXPECT_FALSE(m_world->GetIsGameOver());
+        EXPECT_FALSE(log.Contains("the level ends"));
+        Step(1);
+        EXPECT_TRUE(m_world->GetIsGameOver());
+        EXPECT_TRUE(m_world->HasFailed());
+        EXPECT_TRUE(log.Contains("exceeded their budget of")) << log.Text().substr(0, 400);
+        const int counted = LuaTable::GetInt(m_world->GetAdditionalScripts()[0]->GetGlobals(), "Count");
+        Step(2);
+        EXPECT_EQ(LuaTable::GetInt(m_world->GetAdditionalScripts()[0]->GetGlobals(), "Count"), counted);
+        FileHashChecker::GetInstance().ClearCache();
+    }
 }
 
 // A level that floods the HUD with notices or announcements (each a kept
