@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -45,6 +47,12 @@ std::string LevelWith(const std::string& late, const std::string& after = std::s
            "    if steps == 60 then Log('same pass') end\n"
            "    if steps == 120 then Log('still playing') end\n"
            "end)\n";
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class LevelScriptFailureTest : public ::testing::Test
@@ -172,4 +180,35 @@ TEST_F(LevelScriptFailureTest, WhatTheMapMakerReturnsDoesNotMatter)
     HeadlessWorld world = MakeLaunchedWorld(m_host.get(), Launch("returns_false.lua"));
     ASSERT_NE(nullptr, world);
     EXPECT_FALSE(StateOf(*world).HasFailed()) << m_log.Text();
+}
+
+// A drawing the map refuses, loaded by a script while the level plays, ends
+// the level as lost, as the line in the log says: the failed level's scripts
+// stop, and nothing else would end it (a kept input: the level played on
+// with no way to win or lose).
+TEST_F(LevelScriptFailureTest, ADrawingRefusedWhileTheLevelPlaysEndsIt)
+{
+    m_levels.Write("flat.svg", ReadFile(std::string(KRELVANE_TEST_DATA) + "/map/refused_floors/zero-area.svg"));
+    m_levels.Write("late_floor.lua", LevelWith("MapGeometry:LoadSVG('flat.svg')"));
+    CGameState* state =
+        m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), Launch("late_floor.lua"))));
+    ASSERT_NE(nullptr, GameWorldOf(state));
+    ASSERT_FALSE(state->HasFailed()) << m_log.Text();
+    CGameStateStack& stack = m_host->GetStateStack();
+    stack.RequestSwitch(1, ENTER_NEW);
+    // Watched while the level is on show: once over, it gives way to the
+    // scoreboard.
+    bool over = false;
+    for (int t = 0; t < kPlayMs && !over && stack.GetCurrentState() == state; t += kStepMs)
+    {
+        stack.Update(kStepMs);
+        if (stack.GetCurrentState() == state && GameWorldOf(state)->GetIsGameOver())
+        {
+            over = true;
+            EXPECT_TRUE(state->HasFailed());
+            EXPECT_EQ(GameWorldOf(state)->GetGamePhase(), GS_LOST);
+        }
+    }
+    EXPECT_TRUE(over);
+    EXPECT_TRUE(m_log.Contains("gives no map to play on; the level ends")) << m_log.Text();
 }

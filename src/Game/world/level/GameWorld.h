@@ -267,8 +267,10 @@ public:
     std::string GetLevelFile() const override { return m_levelFile; }
     // The launch parameter's value; empty when missing.
     std::string GetStateParam(const std::string& key) const;
-    // Marks the state failed, so that the level does not start.
-    void ReportInitFailure() override { SetFailed(true); }
+    // Marks the state failed, so that the level does not start; while it
+    // plays, also ends it as lost: a failed level's scripts run no more, and
+    // no other end would come.
+    void ReportInitFailure() override;
 
     // --- what level scripts ask of the world -------------------------------------------------
     // Objectives, texts, statistics, research, mutations and the like are

@@ -271,6 +271,13 @@ void CGameWorld::NoteScriptBudget(bool spent)
     GameOver(false);
 }
 
+void CGameWorld::ReportInitFailure()
+{
+    SetFailed(true);
+    if (m_gamePhase == GS_RUNNING)
+        GameOver(false);
+}
+
 bool CGameWorld::CallLevelFunctionAt(const std::string& name, const vect2f& position)
 {
     return m_levelScript->CallLevelFunctionWithPos(name, position);
