@@ -96,6 +96,27 @@ ScriptMgr:SetUpdateCallback(function() for i = 1, 10000 do Count = Count + 1 end
     EXPECT_FALSE(m_log.Contains("budget")) << m_log.Text();
 }
 
+// A delayed call due in a step whose budget is spent, by a callback before
+// it or by its own loop, is not lost with the step: it fires in the next.
+TEST_F(ScriptBudgetTest, DelayedCallsCutOffByTheBudgetFireInALaterStep)
+{
+    ASSERT_TRUE(m_manager.LoadBuffer(R"(
+Steps, Waited, Tries, Looped = 0, 0, 0, 0
+ScriptMgr:SetUpdateCallback(function() Steps = Steps + 1 if Steps == 2 then while true do end end end)
+-- Due in the second step (32 ms), which the callback spends.
+ScriptMgr:DoDelayedCall(20, function() Waited = Steps end)
+-- Due in the third, where it loops itself the first time it runs.
+ScriptMgr:DoDelayedCall(40, function() Tries = Tries + 1 if Tries == 1 then while true do end end Looped = Steps end)
+)"));
+    for (int i = 0; i < 5; ++i)
+        m_manager.Update(16);
+    EXPECT_EQ(Global("Waited"), 3);
+    EXPECT_EQ(Global("Tries"), 2);
+    EXPECT_EQ(Global("Looped"), 4);
+    EXPECT_EQ(m_manager.GetDelayedCallCount(), 0u);
+    EXPECT_EQ(m_log.Count(kExceeded), 2) << m_log.Text();
+}
+
 TEST_F(ScriptBudgetTest, WhereALoopIsCutOffDoesNotDependOnTheMachine)
 {
     const char* const script = "Count = 0 while true do Count = Count + 1 end";

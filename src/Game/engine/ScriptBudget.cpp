@@ -182,6 +182,12 @@ bool CScriptBudget::RunningScriptSpent()
     return account && account->depth > 0 && account->remaining < 0;
 }
 
+bool CScriptBudget::IsSpent(lua_State* L)
+{
+    const Account* account = L ? FindAccount(L) : nullptr;
+    return account && account->depth > 0 && account->remaining <= 0;
+}
+
 int CScriptBudget::RaiseExceeded(lua_State* L)
 {
     const Account* account = FindAccount(L);

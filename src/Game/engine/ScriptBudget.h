@@ -126,6 +126,11 @@ public:
     // stride further before its error, and must not get that many more
     // imports.
     static bool RunningScriptSpent();
+    // Whether the call from the game into the state that is running (a step
+    // of a level's scripts is one) has nothing left of its budget: what the
+    // step had left is spent, or a script was cut off for it. False outside
+    // any call. Main thread.
+    static bool IsSpent(lua_State* L);
     // Raises the budget's error ("script exceeded its budget of N
     // instructions", N the figure that cut it off) in the state; does not
     // return.
