@@ -286,6 +286,32 @@ TEST_F(ScriptBoundsTest, ALevelThatKeepsExceedingTheBudgetEnds)
     }
 }
 
+// The camera's edge scroll posts its event before the simulation's step: it
+// draws from the step's budget like the step's own events, and a handler
+// that loops on it makes the level end like any script that keeps spending
+// the budget (a kept input: every frame the player scrolled took a call's
+// whole budget, and the level never ended).
+TEST_F(ScriptBoundsTest, EventsBeforeTheSimulationDrawFromTheStepsBudget)
+{
+    CAliasScope data("DATA", std::string(KRELVANE_TEST_DATA) + "/levelscripts");
+    ASSERT_TRUE(Run("GameWorld:LoadAdditionalLUAFile('DATA:scrolling_looper.lua')"));
+    m_world->GetAdditionalScripts()[0]->LoadBuffer("-- the subscription joins the bus");
+    CWorldCamera& camera = m_world->GetCamera();
+    camera.SetMouseScreenPos(vect2f(0.0f, static_cast<float>(camera.GetScreenHeight()) / 2.0f));
+    CLogCapture log;
+    StepWorld(*m_world, kStep);
+    const long long counted = LuaTable::GetInt(m_world->GetAdditionalScripts()[0]->GetGlobals(), "Count");
+    EXPECT_GT(counted, 0);
+    // Each count takes several instructions; the step's budget is the bound.
+    EXPECT_LE(counted, CScriptBudgetShare::kDefaultStepInstructions);
+    EXPECT_TRUE(log.Contains("exceeded its budget")) << log.Text().substr(0, 400);
+    for (int i = 1; i < CGameWorld::kSpentStepsToEnd; ++i)
+        StepWorld(*m_world, kStep);
+    EXPECT_TRUE(m_world->GetIsGameOver());
+    EXPECT_TRUE(log.Contains("exceeded their budget of")) << log.Text().substr(0, 400);
+    FileHashChecker::GetInstance().ClearCache();
+}
+
 // A level that floods the HUD with notices or announcements (each a kept
 // input) runs to its end; the game's own widgets keep a screen's worth and
 // refuse the rest with a line each, within the script's log allowance.

@@ -234,6 +234,7 @@ public:
         bool m_spent = false;
     };
 
+    bool IsStepOpen() const { return m_open; }
     int GetStepInstructions() const { return m_stepInstructions; }
     void SetStepInstructions(int instructions) { m_stepInstructions = instructions; }
     // The members' bytes together, and their cap.
