@@ -6,6 +6,7 @@
 #include "ScriptWorldFixture.h"
 #include "alien/HiveBoss.h"
 #include "engine/FileHashChecker.h"
+#include "engine/Log.h"
 #include "engine/LuaTable.h"
 #include "engine/ScriptBudget.h"
 #include "support/AliasScope.h"
@@ -19,6 +20,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -310,6 +312,45 @@ TEST_F(ScriptBoundsTest, EventsBeforeTheSimulationDrawFromTheStepsBudget)
     EXPECT_TRUE(m_world->GetIsGameOver());
     EXPECT_TRUE(log.Contains("exceeded their budget of")) << log.Text().substr(0, 400);
     FileHashChecker::GetInstance().ClearCache();
+}
+
+// What a level's scripts write to the log has a total besides each step's
+// allowance; past it their lines are dropped, after one line that says so:
+// their own lines, and the game's lines on why their calls failed (kept
+// inputs: 40 lines a step wrote gigabytes an hour).
+TEST_F(ScriptBoundsTest, TheLevelsScriptsLogHasATotal)
+{
+    CAliasScope data("DATA", std::string(KRELVANE_TEST_DATA) + "/levelscripts");
+    const int steps = static_cast<int>(2 * CScriptBudget::kLogBytesInAll / CScriptBudget::kLogBytesPerCall);
+    struct Case
+    {
+        const char* file;
+        std::function<void(CGameWorld&)> step;
+    };
+    const Case cases[] = {
+        {"chatty_callback.lua", [](CGameWorld& world) { SimulateWorld(world, kStep); }},
+        // Events the game posts outside any call: a line for each failure.
+        {"failing_handler.lua",
+         [](CGameWorld& world)
+         {
+             for (int i = 0; i < 20; ++i)
+                 world.PostNotification(NT_ENTITY_DESTROYED, "x", nullptr, "");
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        Build(CParamMap());
+        ASSERT_TRUE(Run(std::string("GameWorld:LoadAdditionalLUAFile('DATA:") + c.file + "')"));
+        m_world->GetAdditionalScripts()[0]->LoadBuffer("-- subscriptions join the bus after a load");
+        CLogCapture log;
+        for (int i = 0; i < steps; ++i)
+            c.step(*m_world);
+        EXPECT_LE(log.Text().size(), CScriptBudget::kLogBytesInAll + 1000);
+        EXPECT_GT(log.Text().size(), CScriptBudget::kLogBytesInAll - CScriptBudget::kLogBytesPerCall);
+        EXPECT_EQ(log.Count(CLog::kLastScriptLinesNotice), 1);
+        FileHashChecker::GetInstance().ClearCache();
+    }
 }
 
 // A level that floods the HUD with notices or announcements (each a kept

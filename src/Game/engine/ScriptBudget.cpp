@@ -19,6 +19,9 @@ struct CScriptBudget::Account
     CScriptMemory* memory = nullptr;
     size_t bytes = CScriptBudget::kDefaultBytes;
     size_t logBytes = CScriptBudget::kLogBytesPerCall;
+    // What the state may write in all, when it is no member of a share.
+    size_t logTotal = CScriptBudget::kLogBytesInAll;
+    bool logTotalSpent = false;
     int capLifts = 0;
     // Bytes allocated and not yet charged: less than one instruction's worth.
     size_t allocatedBytes = 0;
@@ -34,6 +37,20 @@ struct CScriptBudget::Account
         SOURCE_LOADER,
         SOURCE_STEP,
     } source = SOURCE_OWN;
+
+    // What the state may still write to the log in all: its share's, or its
+    // own.
+    struct LogTotal
+    {
+        size_t* left;
+        bool* spent;
+    };
+    LogTotal TotalLog()
+    {
+        if (share)
+            return {&share->m_logTotal, &share->m_logTotalSpent};
+        return {&logTotal, &logTotalSpent};
+    }
 };
 
 namespace
@@ -235,16 +252,45 @@ CLog::LineGate CScriptBudget::AdmitRunningScriptLog(size_t bytes)
     Account* account = t_running ? t_running->m_account : nullptr;
     if (!account || account->depth == 0)
         return CLog::LINE_WRITE;
+    const Account::LogTotal total = account->TotalLog();
+    if (*total.spent)
+        return CLog::LINE_DROP;
+    if (bytes > *total.left)
+    {
+        *total.left = 0;
+        *total.spent = true;
+        return CLog::LINE_LAST_NOTICE_THEN_DROP;
+    }
     if (account->logCut)
         return CLog::LINE_DROP;
     if (bytes <= account->logBytes)
     {
         account->logBytes -= bytes;
+        *total.left -= bytes;
         return CLog::LINE_WRITE;
     }
     account->logBytes = 0;
     account->logCut = true;
     return CLog::LINE_NOTICE_THEN_DROP;
+}
+
+bool CScriptBudget::TakeLogLine(lua_State* L, size_t bytes)
+{
+    Account* account = L ? FindAccount(L) : nullptr;
+    if (!account || t_running)
+        return true;
+    const Account::LogTotal total = account->TotalLog();
+    if (*total.spent)
+        return false;
+    if (bytes > *total.left)
+    {
+        *total.left = 0;
+        *total.spent = true;
+        CLog::GetInstance().Write(CLog::kLastScriptLinesNotice);
+        return false;
+    }
+    *total.left -= bytes;
+    return true;
 }
 
 size_t CScriptBudget::TakeLogBytes(lua_State* L, size_t wanted)

@@ -142,6 +142,17 @@ public:
     // state without a budget or outside any call, all of them.
     static size_t TakeLogBytes(lua_State* L, size_t wanted);
     static constexpr size_t kLogBytesPerCall = size_t{64} << 10;
+    // What the scripts may write in all: a state's, or a share's members'
+    // together (a level's). An allowance per call alone still lets a script
+    // that logs in every step fill the disk within hours. Once spent, their
+    // lines are dropped, after one line that says so.
+    static constexpr size_t kLogBytesInAll = size_t{4} << 20;
+    // For a line about the state written by the game once a call into it has
+    // ended (why the call stopped): counted against what the state may write
+    // in all, and false once that is spent (the line is then not to be
+    // written; the notice that says so was). A line written while a script
+    // runs on this thread is the log's gate's to count: true.
+    static bool TakeLogLine(lua_State* L, size_t bytes);
     // The log's question for every line written on this thread while a call
     // from the game into a script runs (Install makes the log ask it):
     // whatever causes the line (the script's Log, the API's warnings about
@@ -243,10 +254,14 @@ public:
 
 private:
     friend class CScriptBudget;
+    friend struct CScriptBudget::Account;
 
     int m_stepInstructions;
     long long m_remaining = 0;
     size_t m_logBytes = 0;
+    // What the members may still write to the log in all.
+    size_t m_logTotal = CScriptBudget::kLogBytesInAll;
+    bool m_logTotalSpent = false;
     bool m_open = false;
     CScriptMemory m_memory;
 };
