@@ -152,7 +152,8 @@ TEST_F(ScriptBoundsTest, HandlersThatPostTheirOwnEventAgainStopWithinTheStep)
         // Each delivery is charged to the script that posted it, and the
         // step's budget pays for a few thousand at most.
         EXPECT_LE(heard, CScriptBudgetShare::kDefaultStepInstructions / 1000);
-        EXPECT_TRUE(log.Contains("exceeded its budget") || log.Contains("nested")) << log.Text().substr(0, 400);
+        EXPECT_TRUE(log.Contains("exceeded its budget") || log.Contains("nested"))
+            << log.Text().substr(0, 400);
 
         // The next post, in a later step, reaches every handler again.
         std::vector<int> before;
@@ -241,7 +242,7 @@ TEST_F(ScriptBoundsTest, TheLevelsScriptsShareOneMemoryCap)
     Step(2);
     int holding = 0;
     for (const auto& script : m_world->GetAdditionalScripts())
-        holding += LuaTable::GetString(script->GetGlobals(), "Held").empty() ? 0 : 1;
+        holding += LuaTable::IsTable(LuaTable::GetField(script->GetGlobals(), "Held")) ? 1 : 0;
     // Each of them alone would be well inside it.
     EXPECT_GE(holding, 1);
     EXPECT_LT(holding, 4);
@@ -286,6 +287,83 @@ TEST_F(ScriptBoundsTest, ALevelThatKeepsExceedingTheBudgetEnds)
         EXPECT_EQ(LuaTable::GetInt(m_world->GetAdditionalScripts()[0]->GetGlobals(), "Count"), counted);
         FileHashChecker::GetInstance().ClearCache();
     }
+}
+
+// Work a script has done in C, in one call each: comparing strings,
+// converting them, handling many values at once, calling the game. Each of
+// these callbacks runs few instructions but, counted so, held up a step for
+// seconds with no error (kept inputs); charged by its work, it ends with the
+// step's budget, its count of work done small.
+TEST_F(ScriptBoundsTest, WorkDoneInCForAScriptIsChargedToItsStep)
+{
+    struct Case
+    {
+        const char* name;
+        const char* setUp;
+        const char* work; // one unit of work; the callback repeats it
+        int repeats;
+    };
+    const Case cases[] = {
+        {"comparing long strings for equality",
+         "A = string.rep('x', 1000000) B = string.rep('x', 999999) .. 'x'", "local same = A == B", 100000},
+        {"ordering long strings", "A = string.rep('x', 1000000) B = string.rep('x', 999999) .. 'y'",
+         "local less = A < B", 100000},
+        {"converting a long text to a number", "A = string.rep(' ', 1000000) .. '1'", "local n = A + 1",
+         100000},
+        {"sorting many numbers", "T = {} for i = 1, 200000 do T[i] = (i * 7919) % 200003 end",
+         "table.sort(T)", 100},
+        {"unpacking many values", "T = {} for i = 1, 200000 do T[i] = i end",
+         "local n = select('#', table.unpack(T))", 100},
+        {"the bytes of a long string", "S = string.rep('x', 200000)", "local n = select('#', S:byte(1, -1))",
+         100},
+        {"calling the game", "", "GameWorld:GetEntityByIndex(0)", 200000},
+        {"passing on a list of values that grows by one each call",
+         "function Grow(n, ...) if n == 0 then return select('#', ...) end return Grow(n - 1, n, ...) end",
+         "Grow(20000)", 10},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Build(CParamMap());
+        ASSERT_TRUE(Run("GameWorld:CreateEntity('PropBuilding', 'p', vect2f(100, 100))"));
+        ASSERT_TRUE(Run(c.setUp));
+        ASSERT_TRUE(Run(std::string("Done = 0\n"
+                                    "ScriptMgr:SetUpdateCallback(function()\n"
+                                    "    for i = 1, ") +
+                        std::to_string(c.repeats) + " do " + c.work +
+                        " Done = Done + 1 end\n"
+                        "end)"));
+        CLogCapture log;
+        Step(1);
+        EXPECT_TRUE(log.Contains("exceeded its budget")) << log.Text().substr(0, 400);
+        EXPECT_LT(LuaTable::GetInt(Globals(), "Done"), c.repeats);
+    }
+}
+
+// Five thousand props and the squad helpers walking them eight times a step:
+// heavy, but a level's own work, which runs within the budget step after
+// step and never ends the level.
+TEST_F(ScriptBoundsTest, AHeavyLevelOfItsOwnRunsOn)
+{
+    CAliasScope data("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
+    ASSERT_TRUE(Run("Include('DATA:levels/include/general_utils.lua')\n"
+                    "for i = 0, 4999 do\n"
+                    "    GameWorld:CreateEntity('PropBuilding', 'p' .. i, vect2f(10 + (i % 70) * 2.5, 10 + "
+                    "math.floor(i / 70) * 2.5))\n"
+                    "end\n"
+                    "GameWorld:AddMarines(vect2f(100, 100), 5)"));
+    Step(1);
+    ASSERT_GE(m_world->GetEntities().size(), 5005u);
+    CLogCapture log;
+    ASSERT_TRUE(Run("Walks = 0\n"
+                    "ScriptMgr:SetUpdateCallback(function()\n"
+                    "    for k = 1, 8 do Squad = #SquadMarines() Walks = Walks + 1 end\n"
+                    "end)"));
+    Step(2 * CGameWorld::kScriptBudgetWindow);
+    EXPECT_FALSE(m_world->GetIsGameOver());
+    EXPECT_FALSE(log.Contains("budget")) << log.Text().substr(0, 400);
+    EXPECT_EQ(LuaTable::GetInt(Globals(), "Walks"), 8 * 2 * CGameWorld::kScriptBudgetWindow);
+    EXPECT_EQ(LuaTable::GetInt(Globals(), "Squad"), 5);
 }
 
 // The camera's edge scroll posts its event before the simulation's step: it
@@ -429,7 +507,7 @@ TEST_F(ScriptBoundsTest, ScriptsMakeTheLevelHoldABoundedNumberOfEntities)
 TEST_F(ScriptBoundsTest, LevelParametersStayShortAndFew)
 {
     CLogCapture log;
-    ASSERT_TRUE(Run("big = string.rep('x', 64 * 1024 * 1024)\n"
+    ASSERT_TRUE(Run("big = string.rep('x', 1024 * 1024)\n"
                     "for i = 1, 20 do GameWorld:SetParam('Big' .. i, big) end\n"
                     "GameWorld:SetParam(big, 'x')\n"
                     "for i = 1, 2000 do GameWorld:SetParam('P' .. i, i) end\n"
@@ -446,7 +524,7 @@ TEST_F(ScriptBoundsTest, LevelParametersStayShortAndFew)
 TEST_F(ScriptBoundsTest, LevelRulesStayShortAndFew)
 {
     CLogCapture log;
-    ASSERT_TRUE(Run("big = string.rep('x', 1024 * 1024)\n"
+    ASSERT_TRUE(Run("big = string.rep('x', 1000 * 1000)\n"
                     "for i = 1, 20 do GameWorld:SetRule(big .. i, true) end\n"
                     "for i = 1, 2000 do GameWorld:SetRule('R' .. i, true) end\n"
                     "GameWorld:SetRule('R1', false)\n"

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 struct lua_State;
+struct lua_Debug;
 
 // The bytes a state's allocator has handed out, and the most it may hand out
 // at present. The allocator keeps the count; the script budget sets the cap.
@@ -27,8 +28,12 @@ struct CScriptMemory
 // The budget counts virtual-machine instructions, never time, so whether a
 // script is cut off does not depend on the machine or its load, and a replay
 // runs its scripts exactly as the recording did. Work that runs in C for one
-// instruction is charged by its size instead: the pattern functions charge
-// each step of their matcher, and game functions the work they did for the
+// instruction is charged by its size instead: every call (the game's bindings
+// above all) a few instructions and its values beyond a frame's worth; the
+// pattern functions each step of their matcher, the library functions that
+// handle many values each value (script/ScriptCollections.h), Lua's own
+// comparisons and conversions of strings the bytes they read
+// (platform/StringScanMeter.h), and game functions the work they did for the
 // script (a level drawing imported, a file read), so that neither a pattern
 // that backtracks without end nor a loop around a costly game call escapes the
 // budget.
@@ -107,6 +112,15 @@ public:
         lua_State* m_state;
     };
 
+    // What a call into a function costs beyond every call's few
+    // instructions, asked at each call a script makes (the debug record names
+    // the function; the call's arguments are on the stack): the library
+    // functions that handle many values in one call are priced by them
+    // (script/ScriptCollections.h). Must not run the script. Set once for
+    // every state.
+    using CallPrice = long long (*)(lua_State* L, lua_Debug* call);
+    static void SetCallPrice(CallPrice price);
+
     // Work the game did for the script inside one call from it (a library
     // function that loops in C, a game function that imports a level), charged
     // as that many instructions to the budget of the call from the game that
@@ -168,6 +182,22 @@ public:
     // no Lua call is made.
     static void ChargeAllocation(CScriptMemory& memory, size_t bytes);
     static constexpr size_t kBytesPerInstruction = 64;
+    // The allocator's report of a growth it refused while the state runs:
+    // Lua collects the whole state before it tries again and raises, so a
+    // script that keeps asking for what it may not have (inside pcall) has
+    // the state walked each time. Charged as the state's bytes.
+    static void ChargeRefusal(CScriptMemory& memory);
+    // The longest string a script may make while it runs, in bytes. Lua
+    // compares, hashes or converts a string in one instruction, at a cost
+    // its length sets; no text a level needs comes near this.
+    static constexpr size_t kMaxStringBytes = size_t{1} << 20;
+    // What Lua's own library covered of a string in one call of the C
+    // library (platform/StringScanMeter.h), charged at
+    // kScannedBytesPerInstruction to the call running on this thread; no Lua
+    // call is made. Comparing strings reads two of them, from memory rather
+    // than a cache for long ones: a byte costs more than one written.
+    static void ChargeScanned(size_t bytes);
+    static constexpr size_t kScannedBytesPerInstruction = 16;
 
     // One call from the game into the state (any of its threads). The
     // outermost one starts the collector and stops it again when it ends,
