@@ -13,9 +13,12 @@
 #include "world/MissionFakes.h"
 #include "world/level/GameWorld.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -45,6 +48,12 @@ std::string LevelWith(const std::string& late, const std::string& after = std::s
            "    if steps == 60 then Log('same pass') end\n"
            "    if steps == 120 then Log('still playing') end\n"
            "end)\n";
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class LevelScriptFailureTest : public ::testing::Test
@@ -172,4 +181,88 @@ TEST_F(LevelScriptFailureTest, WhatTheMapMakerReturnsDoesNotMatter)
     HeadlessWorld world = MakeLaunchedWorld(m_host.get(), Launch("returns_false.lua"));
     ASSERT_NE(nullptr, world);
     EXPECT_FALSE(StateOf(*world).HasFailed()) << m_log.Text();
+}
+
+// A drawing the map refuses, loaded by a script while the level plays, ends
+// the level as lost, as the line in the log says: the failed level's scripts
+// stop, and nothing else would end it (a kept input: the level played on
+// with no way to win or lose).
+TEST_F(LevelScriptFailureTest, ADrawingRefusedWhileTheLevelPlaysEndsIt)
+{
+    m_levels.Write("flat.svg", ReadFile(std::string(KRELVANE_TEST_DATA) + "/map/refused_floors/zero-area.svg"));
+    m_levels.Write("late_floor.lua", LevelWith("MapGeometry:LoadSVG('flat.svg')"));
+    CGameState* state =
+        m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), Launch("late_floor.lua"))));
+    ASSERT_NE(nullptr, GameWorldOf(state));
+    ASSERT_FALSE(state->HasFailed()) << m_log.Text();
+    CGameStateStack& stack = m_host->GetStateStack();
+    stack.RequestSwitch(1, ENTER_NEW);
+    // Watched while the level is on show: once over, it gives way to the
+    // scoreboard.
+    bool over = false;
+    for (int t = 0; t < kPlayMs && !over && stack.GetCurrentState() == state; t += kStepMs)
+    {
+        stack.Update(kStepMs);
+        if (stack.GetCurrentState() == state && GameWorldOf(state)->GetIsGameOver())
+        {
+            over = true;
+            EXPECT_TRUE(state->HasFailed());
+            EXPECT_EQ(GameWorldOf(state)->GetGamePhase(), GS_LOST);
+        }
+    }
+    EXPECT_TRUE(over);
+    EXPECT_TRUE(m_log.Contains("gives no map to play on; the level ends")) << m_log.Text();
+}
+
+// A survival level is won by the timer its script sets for the time to hold
+// out. When the step in which it falls due has no budget left for the
+// scripts, spent by the level's own callback or by another script's handler
+// it set off, the timer fires in a later step instead of being lost with the
+// step: the level is still won (a kept input: it could never be won).
+TEST_F(LevelScriptFailureTest, ATimerFallingDueInASpentStepStillFires)
+{
+    // Spends every step from a little before the timer to a little after.
+    const std::string survival = "Include('DATA:levels/include/level_utils.lua')\n"
+                                 "MakeSkirmish({ name = 'timer', area = 20000, nests = 1, marines = 2, "
+                                 "startBP = 10, hiveLevel = 2, spawnRate = 10, survive = 1500 })\n"
+                                 "local elapsed = 0\n"
+                                 "local function Busy() return elapsed >= 1450 and elapsed <= 1600 end\n";
+    const struct
+    {
+        const char* name;
+        const char* spender;
+    } cases[] = {
+        {"the level's own callback",
+         "ScriptMgr:SetUpdateCallback(function(ms) elapsed = elapsed + ms\n"
+         "    if Busy() then while true do end end end)\n"},
+        {"another script's handler",
+         "GameWorld:LoadAdditionalLUAFile('FAILTEST:timer/spender.lua')\n"
+         "ScriptMgr:SetUpdateCallback(function(ms) elapsed = elapsed + ms\n"
+         "    if Busy() then GameWorld:RelayEvent('NT_MAP_SCROLL', '', vect2f(0, 0), '') end end)\n"},
+    };
+    boost::filesystem::create_directories(m_levels.File("timer"));
+    m_levels.Write("timer/spender.lua", "Spender = {}\n"
+                                        "function Spender:OnEvent() while true do end end\n"
+                                        "ScriptMgr:SubscribeToEvent('NT_MAP_SCROLL', Spender)\n");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_host = std::make_unique<CStackHost>();
+        m_levels.Write("timer/level.lua", survival + c.spender);
+        CGameState* state =
+            m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), Launch("timer/level.lua"))));
+        ASSERT_NE(nullptr, GameWorldOf(state));
+        ASSERT_FALSE(state->HasFailed()) << m_log.Text();
+        CGameStateStack& stack = m_host->GetStateStack();
+        stack.RequestSwitch(1, ENTER_NEW);
+        GameState phase = GS_RUNNING;
+        for (int t = 0; t < kPlayMs && phase == GS_RUNNING && stack.GetCurrentState() == state; t += kStepMs)
+        {
+            stack.Update(kStepMs);
+            if (stack.GetCurrentState() == state)
+                phase = GameWorldOf(state)->GetGamePhase();
+        }
+        EXPECT_TRUE(m_log.Contains("exceeded its budget")) << "the steps were spent";
+        EXPECT_EQ(phase, GS_WON) << m_log.Text().substr(0, 2000);
+    }
 }

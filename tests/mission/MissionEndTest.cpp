@@ -203,6 +203,15 @@ TEST_F(MissionEndTest, TheResultMessageCarriesProgressAndReward)
          1,
          0.5f,
          ""},
+        // Only a missing function or an error falls back: nothing returned
+        // reads as 0.
+        {"a progress function that returns nothing",
+         "function Level.GetLevelProgress() end",
+         {true, false},
+         1,
+         1,
+         0.0f,
+         ""},
         {"a failing script falls back",
          "function Level.GetLevelProgress() error('broken') end function Level.GetLevelReward() error('x') "
          "end",

@@ -151,6 +151,23 @@ ScriptMgr:SetUpdateCallback(Tick)
     EXPECT_EQ(Global("Count"), 4);
 }
 
+TEST_F(LevelScriptManagerTest, RemovalsLeaveInTheOrderAskedEachReplacedByTheLast)
+{
+    Run(R"(
+Calls = ""
+for _, name in ipairs({"A", "B", "C", "D", "E"}) do
+  _G[name] = function() Calls = Calls .. name end
+  ScriptMgr:SetUpdateCallback(_G[name])
+end
+ScriptMgr:RemoveUpdateCallback(C)
+ScriptMgr:RemoveUpdateCallback(B)
+)");
+    // C leaves first and E takes its place (A B E D); then B leaves and D
+    // takes its place.
+    Steps(1);
+    EXPECT_EQ(Text("Calls"), "ADE");
+}
+
 TEST_F(LevelScriptManagerTest, DelayedCallsFireWhenTheirTimeHasPassed)
 {
     Run(R"(
@@ -342,13 +359,16 @@ Level = {
   GetLevelReward = function() return 7.5 end,
   GetLevelProgress = function() return 0.25 end,
   Wordy = function() return "seven" end,
+  Numeric = function() return "2.5" end,
+  Nothing = function() end,
+  NotANumber = function() return 0/0 end,
   Broken = function() local t = nil; return t.field end,
   OnDebugCall = function(pos) Debug = pos.x + pos.y end,
 }
 )");
     EXPECT_EQ(LuaTable::GetString(m_manager.GetGlobals(), "Missing"), "");
     EXPECT_EQ(luabind::type(m_manager.GetLevelTable("MapSkinFilename")), LUA_TSTRING);
-    EXPECT_FALSE(m_manager.GetLevelTable("Nothing").is_valid());
+    EXPECT_FALSE(m_manager.GetLevelTable("Absent").is_valid());
 
     EXPECT_TRUE(m_manager.CallLevelFunction("MapGenScript"));
     EXPECT_TRUE(LuaTable::GetBool(m_manager.GetGlobals(), "Built"));
@@ -361,11 +381,35 @@ Level = {
     EXPECT_TRUE(m_manager.CallLevelFunctionWithPos("OnDebugCall", vect2f(2.0f, 3.5f)));
     EXPECT_EQ(LuaTable::GetFloat(m_manager.GetGlobals(), "Debug"), 5.5f);
 
-    // Failures leave the out value alone.
+    // A result that is no number is converted as Lua converts it: a numeric
+    // text gives its number, anything else 0; the call still succeeded.
+    const struct
+    {
+        const char* function;
+        int asInt;
+        float asFloat;
+    } conversions[] = {
+        {"Wordy", 0, 0.0f},
+        {"Numeric", 2, 2.5f}, // ties to even
+        {"Nothing", 0, 0.0f},
+    };
+    for (const auto& c : conversions)
+    {
+        SCOPED_TRACE(c.function);
+        int asInt = -1;
+        float asFloat = -1.0f;
+        EXPECT_TRUE(m_manager.CallLevelFunctionInt(c.function, asInt));
+        EXPECT_TRUE(m_manager.CallLevelFunctionFloat(c.function, asFloat));
+        EXPECT_EQ(asInt, c.asInt);
+        EXPECT_EQ(asFloat, c.asFloat);
+    }
+
+    // Failures leave the out value alone: no function there, or an integer
+    // that is no number.
     int untouched = -1;
-    EXPECT_FALSE(m_manager.CallLevelFunctionInt("Wordy", untouched));
     EXPECT_FALSE(m_manager.CallLevelFunctionInt("MapSkinFilename", untouched));
-    EXPECT_FALSE(m_manager.CallLevelFunctionInt("Nothing", untouched));
+    EXPECT_FALSE(m_manager.CallLevelFunctionInt("Missing", untouched));
+    EXPECT_FALSE(m_manager.CallLevelFunctionInt("NotANumber", untouched));
     EXPECT_EQ(untouched, -1);
     EXPECT_EQ(m_log.Text(), "");
     EXPECT_FALSE(m_manager.CallLevelFunction("Broken"));

@@ -2,6 +2,7 @@
 #include "engine/ScriptBudget.h"
 #include "engine/Vect2f.h"
 #include "map/LevelSkin.h"
+#include "platform/StringScanMeter.h"
 #include "script/LevelScriptManager.h"
 #include "script/LevelSkinManager.h"
 #include "support/LogCapture.h"
@@ -96,6 +97,27 @@ ScriptMgr:SetUpdateCallback(function() for i = 1, 10000 do Count = Count + 1 end
     EXPECT_FALSE(m_log.Contains("budget")) << m_log.Text();
 }
 
+// A delayed call due in a step whose budget is spent, by a callback before
+// it or by its own loop, is not lost with the step: it fires in the next.
+TEST_F(ScriptBudgetTest, DelayedCallsCutOffByTheBudgetFireInALaterStep)
+{
+    ASSERT_TRUE(m_manager.LoadBuffer(R"(
+Steps, Waited, Tries, Looped = 0, 0, 0, 0
+ScriptMgr:SetUpdateCallback(function() Steps = Steps + 1 if Steps == 2 then while true do end end end)
+-- Due in the second step (32 ms), which the callback spends.
+ScriptMgr:DoDelayedCall(20, function() Waited = Steps end)
+-- Due in the third, where it loops itself the first time it runs.
+ScriptMgr:DoDelayedCall(40, function() Tries = Tries + 1 if Tries == 1 then while true do end end Looped = Steps end)
+)"));
+    for (int i = 0; i < 5; ++i)
+        m_manager.Update(16);
+    EXPECT_EQ(Global("Waited"), 3);
+    EXPECT_EQ(Global("Tries"), 2);
+    EXPECT_EQ(Global("Looped"), 4);
+    EXPECT_EQ(m_manager.GetDelayedCallCount(), 0u);
+    EXPECT_EQ(m_log.Count(kExceeded), 2) << m_log.Text();
+}
+
 TEST_F(ScriptBudgetTest, WhereALoopIsCutOffDoesNotDependOnTheMachine)
 {
     const char* const script = "Count = 0 while true do Count = Count + 1 end";
@@ -155,6 +177,68 @@ TEST_F(ScriptBudgetTest, ScriptsThatHoardMemoryEndWithALogLineAndTheStateRunsOn)
         EXPECT_TRUE(log.Contains("not enough memory")) << log.Text();
         EXPECT_TRUE(m_manager.LoadBuffer("Alive = 1")) << log.Text();
     }
+}
+
+// Work that Lua or the game does in C within one instruction is charged by
+// its size: each of these runs well within the budget by its instructions
+// alone, and far beyond it in time.
+TEST_F(ScriptBudgetTest, WorkInCIsChargedByItsSize)
+{
+    struct Case
+    {
+        const char* what;
+        const char* setUp;
+        const char* work;
+        bool scansStrings; // charged only where the build meters Lua's scans
+    };
+    const Case cases[] = {
+        {"calls into C", "", "for i = 1, 15000 do math.abs(i) end", false},
+        {"calls of a script's function", "local function f() end F = f", "for i = 1, 15000 do F() end",
+         false},
+        {"a list of values passed on, one longer each call",
+         "function Grow(n, ...) if n == 0 then return select('#', ...) end return Grow(n - 1, n, ...) end",
+         "Grow(3000)", false},
+        {"comparing long strings", "A = string.rep('x', 1000000) B = string.rep('x', 999999) .. 'x'",
+         "for i = 1, 100 do local same = A == B end", true},
+        {"ordering long strings", "A = string.rep('x', 1000000) B = string.rep('x', 999999) .. 'y'",
+         "for i = 1, 100 do local less = A < B end", true},
+        {"converting a long text", "A = string.rep(' ', 100000) .. '7'",
+         "for i = 1, 100 do local n = A + 1 end", true},
+        // Each refused allocation has Lua walk the whole state first.
+        {"asking again and again for memory there is no room for",
+         "Hoard = {} pcall(function() while true do Hoard[#Hoard + 1] = string.rep('x', 1000) .. #Hoard end "
+         "end)",
+         "for i = 1, 1000 do pcall(function() local t = {} end) end", false},
+    };
+    ASSERT_TRUE(CScriptBudget::SetMemoryLimit(m_manager.GetState(), size_t{4} << 20));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.scansStrings && !AreStringScansMetered())
+            continue;
+        ASSERT_TRUE(
+            CScriptBudget::SetInstructions(m_manager.GetState(), CScriptBudget::kDefaultInstructions));
+        ASSERT_TRUE(m_manager.LoadBuffer(c.setUp)) << m_log.Text();
+        ASSERT_TRUE(CScriptBudget::SetInstructions(m_manager.GetState(), kBudget));
+        CLogCapture log;
+        EXPECT_FALSE(m_manager.LoadBuffer(c.work));
+        EXPECT_TRUE(log.Contains(kExceeded)) << log.Text();
+        ASSERT_TRUE(m_manager.LoadBuffer("A, B, Hoard = nil, nil, nil collectgarbage()"));
+    }
+}
+
+// A string longer than a script may make is refused as memory is: no text a
+// level needs comes near it, and Lua handles a string whole in one
+// instruction.
+TEST_F(ScriptBudgetTest, AScriptsStringsAreAMegabyteAtMost)
+{
+    ASSERT_TRUE(CScriptBudget::SetInstructions(m_manager.GetState(), CScriptBudget::kDefaultInstructions));
+    EXPECT_TRUE(m_manager.LoadBuffer("Longest = #string.rep('x', 1024 * 1024)")) << m_log.Text();
+    EXPECT_EQ(Global("Longest"), 1024 * 1024);
+    CLogCapture log;
+    EXPECT_FALSE(m_manager.LoadBuffer("Longer = string.rep('x', 1024 * 1024 + 1)"));
+    EXPECT_FALSE(m_manager.LoadBuffer("Longer = string.rep('x', 1024 * 1024) .. 'x'"));
+    EXPECT_EQ(log.Count("not enough memory"), 2) << log.Text();
 }
 
 TEST_F(ScriptBudgetTest, AScriptAtItsMemoryLimitStillGetsWhatTheGameHandsIt)

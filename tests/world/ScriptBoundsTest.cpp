@@ -6,6 +6,7 @@
 #include "ScriptWorldFixture.h"
 #include "alien/HiveBoss.h"
 #include "engine/FileHashChecker.h"
+#include "engine/Log.h"
 #include "engine/LuaTable.h"
 #include "engine/ScriptBudget.h"
 #include "support/AliasScope.h"
@@ -19,6 +20,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -150,7 +152,8 @@ TEST_F(ScriptBoundsTest, HandlersThatPostTheirOwnEventAgainStopWithinTheStep)
         // Each delivery is charged to the script that posted it, and the
         // step's budget pays for a few thousand at most.
         EXPECT_LE(heard, CScriptBudgetShare::kDefaultStepInstructions / 1000);
-        EXPECT_TRUE(log.Contains("exceeded its budget") || log.Contains("nested")) << log.Text().substr(0, 400);
+        EXPECT_TRUE(log.Contains("exceeded its budget") || log.Contains("nested"))
+            << log.Text().substr(0, 400);
 
         // The next post, in a later step, reaches every handler again.
         std::vector<int> before;
@@ -239,7 +242,7 @@ TEST_F(ScriptBoundsTest, TheLevelsScriptsShareOneMemoryCap)
     Step(2);
     int holding = 0;
     for (const auto& script : m_world->GetAdditionalScripts())
-        holding += LuaTable::GetString(script->GetGlobals(), "Held").empty() ? 0 : 1;
+        holding += LuaTable::IsTable(LuaTable::GetField(script->GetGlobals(), "Held")) ? 1 : 0;
     // Each of them alone would be well inside it.
     EXPECT_GE(holding, 1);
     EXPECT_LT(holding, 4);
@@ -248,24 +251,184 @@ TEST_F(ScriptBoundsTest, TheLevelsScriptsShareOneMemoryCap)
     FileHashChecker::GetInstance().ClearCache();
 }
 
-// A level whose scripts spend the whole budget step after step ends, as
-// lost, with the budget's message; its scripts run no more.
+// A level whose scripts spend the whole budget in most of the last steps
+// ends, as lost, with the budget's message; its scripts run no more. Resting
+// now and then does not dodge it (a kept input: a script over budget in 29
+// steps of 30 ran for ever).
 TEST_F(ScriptBoundsTest, ALevelThatKeepsExceedingTheBudgetEnds)
 {
     CAliasScope data("DATA", std::string(KRELVANE_TEST_DATA) + "/levelscripts");
-    ASSERT_TRUE(Run("GameWorld:LoadAdditionalLUAFile('DATA:looping_callback.lua')"));
-    CLogCapture log;
-    Step(CGameWorld::kStepsOverScriptBudgetToEnd - 1);
-    EXPECT_FALSE(m_world->GetIsGameOver());
-    EXPECT_FALSE(log.Contains("the level ends"));
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        int stepsToEnd;
+    };
+    const Case cases[] = {
+        {"over budget in every step", "looping_callback.lua", CGameWorld::kSpentStepsToEnd},
+        // Thirty-one spent steps take thirty-two with the one rest among them.
+        {"resting one step in thirty", "resting_looper.lua", CGameWorld::kSpentStepsToEnd + 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Build(CParamMap());
+        ASSERT_TRUE(Run(std::string("GameWorld:LoadAdditionalLUAFile('DATA:") + c.file + "')"));
+        CLogCapture log;
+        Step(c.stepsToEnd - 1);
+        EXPECT_FALSE(m_world->GetIsGameOver());
+        EXPECT_FALSE(log.Contains("the level ends"));
+        Step(1);
+        EXPECT_TRUE(m_world->GetIsGameOver());
+        EXPECT_TRUE(m_world->HasFailed());
+        EXPECT_TRUE(log.Contains("exceeded their budget of")) << log.Text().substr(0, 400);
+        const int counted = LuaTable::GetInt(m_world->GetAdditionalScripts()[0]->GetGlobals(), "Count");
+        Step(2);
+        EXPECT_EQ(LuaTable::GetInt(m_world->GetAdditionalScripts()[0]->GetGlobals(), "Count"), counted);
+        FileHashChecker::GetInstance().ClearCache();
+    }
+}
+
+// Work a script has done in C, in one call each: comparing strings,
+// converting them, handling many values at once, calling the game. Each of
+// these callbacks runs few instructions but, counted so, held up a step for
+// seconds with no error (kept inputs); charged by its work, it ends with the
+// step's budget, its count of work done small.
+TEST_F(ScriptBoundsTest, WorkDoneInCForAScriptIsChargedToItsStep)
+{
+    struct Case
+    {
+        const char* name;
+        const char* setUp;
+        const char* work; // one unit of work; the callback repeats it
+        int repeats;
+    };
+    const Case cases[] = {
+        {"comparing long strings for equality",
+         "A = string.rep('x', 1000000) B = string.rep('x', 999999) .. 'x'", "local same = A == B", 100000},
+        {"ordering long strings", "A = string.rep('x', 1000000) B = string.rep('x', 999999) .. 'y'",
+         "local less = A < B", 100000},
+        {"converting a long text to a number", "A = string.rep(' ', 1000000) .. '1'", "local n = A + 1",
+         100000},
+        {"sorting many numbers", "T = {} for i = 1, 200000 do T[i] = (i * 7919) % 200003 end",
+         "table.sort(T)", 100},
+        {"unpacking many values", "T = {} for i = 1, 200000 do T[i] = i end",
+         "local n = select('#', table.unpack(T))", 100},
+        {"the bytes of a long string", "S = string.rep('x', 200000)", "local n = select('#', S:byte(1, -1))",
+         100},
+        {"calling the game", "", "GameWorld:GetEntityByIndex(0)", 200000},
+        {"passing on a list of values that grows by one each call",
+         "function Grow(n, ...) if n == 0 then return select('#', ...) end return Grow(n - 1, n, ...) end",
+         "Grow(20000)", 10},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Build(CParamMap());
+        ASSERT_TRUE(Run("GameWorld:CreateEntity('PropBuilding', 'p', vect2f(100, 100))"));
+        ASSERT_TRUE(Run(c.setUp));
+        ASSERT_TRUE(Run(std::string("Done = 0\n"
+                                    "ScriptMgr:SetUpdateCallback(function()\n"
+                                    "    for i = 1, ") +
+                        std::to_string(c.repeats) + " do " + c.work +
+                        " Done = Done + 1 end\n"
+                        "end)"));
+        CLogCapture log;
+        Step(1);
+        EXPECT_TRUE(log.Contains("exceeded its budget")) << log.Text().substr(0, 400);
+        EXPECT_LT(LuaTable::GetInt(Globals(), "Done"), c.repeats);
+    }
+}
+
+// Five thousand props and the squad helpers walking them eight times a step:
+// heavy, but a level's own work, which runs within the budget step after
+// step and never ends the level.
+TEST_F(ScriptBoundsTest, AHeavyLevelOfItsOwnRunsOn)
+{
+    CAliasScope data("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
+    ASSERT_TRUE(Run("Include('DATA:levels/include/general_utils.lua')\n"
+                    "for i = 0, 4999 do\n"
+                    "    GameWorld:CreateEntity('PropBuilding', 'p' .. i, vect2f(10 + (i % 70) * 2.5, 10 + "
+                    "math.floor(i / 70) * 2.5))\n"
+                    "end\n"
+                    "GameWorld:AddMarines(vect2f(100, 100), 5)"));
     Step(1);
+    ASSERT_GE(m_world->GetEntities().size(), 5005u);
+    CLogCapture log;
+    ASSERT_TRUE(Run("Walks = 0\n"
+                    "ScriptMgr:SetUpdateCallback(function()\n"
+                    "    for k = 1, 8 do Squad = #SquadMarines() Walks = Walks + 1 end\n"
+                    "end)"));
+    Step(2 * CGameWorld::kScriptBudgetWindow);
+    EXPECT_FALSE(m_world->GetIsGameOver());
+    EXPECT_FALSE(log.Contains("budget")) << log.Text().substr(0, 400);
+    EXPECT_EQ(LuaTable::GetInt(Globals(), "Walks"), 8 * 2 * CGameWorld::kScriptBudgetWindow);
+    EXPECT_EQ(LuaTable::GetInt(Globals(), "Squad"), 5);
+}
+
+// The camera's edge scroll posts its event before the simulation's step: it
+// draws from the step's budget like the step's own events, and a handler
+// that loops on it makes the level end like any script that keeps spending
+// the budget (a kept input: every frame the player scrolled took a call's
+// whole budget, and the level never ended).
+TEST_F(ScriptBoundsTest, EventsBeforeTheSimulationDrawFromTheStepsBudget)
+{
+    CAliasScope data("DATA", std::string(KRELVANE_TEST_DATA) + "/levelscripts");
+    ASSERT_TRUE(Run("GameWorld:LoadAdditionalLUAFile('DATA:scrolling_looper.lua')"));
+    m_world->GetAdditionalScripts()[0]->LoadBuffer("-- the subscription joins the bus");
+    CWorldCamera& camera = m_world->GetCamera();
+    camera.SetMouseScreenPos(vect2f(0.0f, static_cast<float>(camera.GetScreenHeight()) / 2.0f));
+    CLogCapture log;
+    StepWorld(*m_world, kStep);
+    const long long counted = LuaTable::GetInt(m_world->GetAdditionalScripts()[0]->GetGlobals(), "Count");
+    EXPECT_GT(counted, 0);
+    // Each count takes several instructions; the step's budget is the bound.
+    EXPECT_LE(counted, CScriptBudgetShare::kDefaultStepInstructions);
+    EXPECT_TRUE(log.Contains("exceeded its budget")) << log.Text().substr(0, 400);
+    for (int i = 1; i < CGameWorld::kSpentStepsToEnd; ++i)
+        StepWorld(*m_world, kStep);
     EXPECT_TRUE(m_world->GetIsGameOver());
-    EXPECT_TRUE(m_world->HasFailed());
     EXPECT_TRUE(log.Contains("exceeded their budget of")) << log.Text().substr(0, 400);
-    const int counted = LuaTable::GetInt(m_world->GetAdditionalScripts()[0]->GetGlobals(), "Count");
-    Step(2);
-    EXPECT_EQ(LuaTable::GetInt(m_world->GetAdditionalScripts()[0]->GetGlobals(), "Count"), counted);
     FileHashChecker::GetInstance().ClearCache();
+}
+
+// What a level's scripts write to the log has a total besides each step's
+// allowance; past it their lines are dropped, after one line that says so:
+// their own lines, and the game's lines on why their calls failed (kept
+// inputs: 40 lines a step wrote gigabytes an hour).
+TEST_F(ScriptBoundsTest, TheLevelsScriptsLogHasATotal)
+{
+    CAliasScope data("DATA", std::string(KRELVANE_TEST_DATA) + "/levelscripts");
+    const int steps = static_cast<int>(2 * CScriptBudget::kLogBytesInAll / CScriptBudget::kLogBytesPerCall);
+    struct Case
+    {
+        const char* file;
+        std::function<void(CGameWorld&)> step;
+    };
+    const Case cases[] = {
+        {"chatty_callback.lua", [](CGameWorld& world) { SimulateWorld(world, kStep); }},
+        // Events the game posts outside any call: a line for each failure.
+        {"failing_handler.lua",
+         [](CGameWorld& world)
+         {
+             for (int i = 0; i < 20; ++i)
+                 world.PostNotification(NT_ENTITY_DESTROYED, "x", nullptr, "");
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        Build(CParamMap());
+        ASSERT_TRUE(Run(std::string("GameWorld:LoadAdditionalLUAFile('DATA:") + c.file + "')"));
+        m_world->GetAdditionalScripts()[0]->LoadBuffer("-- subscriptions join the bus after a load");
+        CLogCapture log;
+        for (int i = 0; i < steps; ++i)
+            c.step(*m_world);
+        EXPECT_LE(log.Text().size(), CScriptBudget::kLogBytesInAll + 1000);
+        EXPECT_GT(log.Text().size(), CScriptBudget::kLogBytesInAll - CScriptBudget::kLogBytesPerCall);
+        EXPECT_EQ(log.Count(CLog::kLastScriptLinesNotice), 1);
+        FileHashChecker::GetInstance().ClearCache();
+    }
 }
 
 // A level that floods the HUD with notices or announcements (each a kept
@@ -344,7 +507,7 @@ TEST_F(ScriptBoundsTest, ScriptsMakeTheLevelHoldABoundedNumberOfEntities)
 TEST_F(ScriptBoundsTest, LevelParametersStayShortAndFew)
 {
     CLogCapture log;
-    ASSERT_TRUE(Run("big = string.rep('x', 64 * 1024 * 1024)\n"
+    ASSERT_TRUE(Run("big = string.rep('x', 1024 * 1024)\n"
                     "for i = 1, 20 do GameWorld:SetParam('Big' .. i, big) end\n"
                     "GameWorld:SetParam(big, 'x')\n"
                     "for i = 1, 2000 do GameWorld:SetParam('P' .. i, i) end\n"
@@ -361,7 +524,7 @@ TEST_F(ScriptBoundsTest, LevelParametersStayShortAndFew)
 TEST_F(ScriptBoundsTest, LevelRulesStayShortAndFew)
 {
     CLogCapture log;
-    ASSERT_TRUE(Run("big = string.rep('x', 1024 * 1024)\n"
+    ASSERT_TRUE(Run("big = string.rep('x', 1000 * 1000)\n"
                     "for i = 1, 20 do GameWorld:SetRule(big .. i, true) end\n"
                     "for i = 1, 2000 do GameWorld:SetRule('R' .. i, true) end\n"
                     "GameWorld:SetRule('R1', false)\n"

@@ -27,11 +27,17 @@ void CLog::Write(const std::string& line)
         break;
     case LINE_NOTICE_THEN_DROP:
     {
-        static const char kNotice[] = "Log: the script wrote too much at once; the rest of its lines are dropped\n";
+        static const char kNotice[] =
+            "Log: the script wrote too much at once; the rest of its lines are dropped\n";
         fwrite(kNotice, 1, sizeof kNotice - 1, file);
         fflush(file);
         return;
     }
+    case LINE_LAST_NOTICE_THEN_DROP:
+        fputs(kLastScriptLinesNotice, file);
+        fputc('\n', file);
+        fflush(file);
+        return;
     case LINE_DROP:
         return;
     }

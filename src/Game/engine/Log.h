@@ -32,8 +32,12 @@ public:
     {
         LINE_WRITE,
         LINE_NOTICE_THEN_DROP,
+        // The notice that the scripts' lines are dropped for good.
+        LINE_LAST_NOTICE_THEN_DROP,
         LINE_DROP,
     };
+    static constexpr const char* kLastScriptLinesNotice =
+        "Log: the scripts have written all the log they may; the rest of their lines are dropped";
     using LineGateFunction = LineGate (*)(size_t bytes);
     void SetLineGate(LineGateFunction gate) { m_gate.store(gate, std::memory_order_relaxed); }
     // Formats into a 3072-byte buffer; longer output is cut at the buffer's end.

@@ -1,6 +1,9 @@
 #include "engine/ScriptBudget.h"
 
+#include "platform/StringScanMeter.h"
+
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 extern "C"
@@ -19,9 +22,14 @@ struct CScriptBudget::Account
     CScriptMemory* memory = nullptr;
     size_t bytes = CScriptBudget::kDefaultBytes;
     size_t logBytes = CScriptBudget::kLogBytesPerCall;
+    // What the state may write in all, when it is no member of a share.
+    size_t logTotal = CScriptBudget::kLogBytesInAll;
+    bool logTotalSpent = false;
     int capLifts = 0;
-    // Bytes allocated and not yet charged: less than one instruction's worth.
+    // Bytes allocated, or scanned by the C library, and not yet charged:
+    // less than one instruction's worth.
     size_t allocatedBytes = 0;
+    size_t scannedBytes = 0;
     bool logCut = false;
     CScriptBudgetShare* share = nullptr;
     // What the outermost call began with, and whose figure that was: the
@@ -34,6 +42,20 @@ struct CScriptBudget::Account
         SOURCE_LOADER,
         SOURCE_STEP,
     } source = SOURCE_OWN;
+
+    // What the state may still write to the log in all: its share's, or its
+    // own.
+    struct LogTotal
+    {
+        size_t* left;
+        bool* spent;
+    };
+    LogTotal TotalLog()
+    {
+        if (share)
+            return {&share->m_logTotal, &share->m_logTotalSpent};
+        return {&logTotal, &logTotalSpent};
+    }
 };
 
 namespace
@@ -41,6 +63,22 @@ namespace
 // The hook runs once per this many instructions: its cost stays negligible and
 // a looping script overshoots its budget by at most this much.
 constexpr int kHookStride = 1000;
+// It also runs at every call, of a script's function or of one in C (the
+// game's bindings, the libraries): the instruction that makes it does a
+// call's work, which in the game's bindings is many instructions' worth. A
+// level's helpers call the game tens of thousands of times a step, so the
+// figure stays below a binding's true cost: five thousand props walked eight
+// times a step keep well within a step's budget.
+constexpr int kHookMask = LUA_MASKCOUNT | LUA_MASKCALL;
+constexpr long long kInstructionsPerCall = 5;
+// A call's values beyond a frame's worth (a script function's registers stay
+// below 256) are copied one by one: a list of values passed on from call to
+// call, each time a little longer, costs the square of its length with one
+// instruction a call.
+constexpr int kValuesInAFrame = 256;
+
+// Set once, by the first state's libraries, for every state.
+std::atomic<CScriptBudget::CallPrice> g_callPrice{nullptr};
 
 // Its address is the registry key of the account.
 const char kAccountKey = 0;
@@ -58,23 +96,32 @@ CScriptBudget::Account* FindAccount(lua_State* L)
     return account;
 }
 
-void ChargeInstructions(lua_State* L, lua_Debug*)
+void ChargeInstructions(lua_State* L, lua_Debug* event)
 {
     CScriptBudget::Account* account = FindAccount(L);
     if (!account)
         return;
-    account->remaining -= lua_gethookcount(L);
+    const bool counted = event->event == LUA_HOOKCOUNT;
+    long long cost = lua_gethookcount(L);
+    if (!counted)
+    {
+        const CScriptBudget::CallPrice price = g_callPrice.load(std::memory_order_acquire);
+        cost = kInstructionsPerCall + std::max(lua_gettop(L) - kValuesInAFrame, 0) +
+               (price ? price(L, event) : 0);
+    }
+    const long long floor = -(static_cast<long long>(1) << 30);
+    account->remaining = static_cast<int>(std::max(account->remaining - cost, floor));
     if (account->remaining >= 0)
     {
         // A thread that ran out under an earlier budget counts at the usual
         // stride again.
-        if (lua_gethookcount(L) != kHookStride)
-            lua_sethook(L, ChargeInstructions, LUA_MASKCOUNT, kHookStride);
+        if (counted && lua_gethookcount(L) != kHookStride)
+            lua_sethook(L, ChargeInstructions, kHookMask, kHookStride);
         return;
     }
     // Every further instruction raises, including those of a pcall's caller,
     // so the error reaches the game's protected call.
-    lua_sethook(L, ChargeInstructions, LUA_MASKCOUNT, 1);
+    lua_sethook(L, ChargeInstructions, kHookMask, 1);
     CScriptBudget::RaiseExceeded(L);
 }
 } // namespace
@@ -88,9 +135,10 @@ void CScriptBudget::Install(lua_State* L, int instructions)
     account->instructions = instructions;
     account->remaining = instructions;
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kAccountKey);
-    lua_sethook(L, ChargeInstructions, LUA_MASKCOUNT, kHookStride);
+    lua_sethook(L, ChargeInstructions, kHookMask, kHookStride);
     lua_gc(L, LUA_GCSTOP, 0);
     CLog::GetInstance().SetLineGate(&CScriptBudget::AdmitRunningScriptLog);
+    SetStringScanMeter(&CScriptBudget::ChargeScanned);
 }
 
 namespace
@@ -102,6 +150,11 @@ void ApplyCap(const CScriptBudget::Account& account)
             account.depth > 0 && account.capLifts == 0 ? account.bytes : CScriptMemory().cap;
 }
 } // namespace
+
+void CScriptBudget::SetCallPrice(CallPrice price)
+{
+    g_callPrice.store(price, std::memory_order_release);
+}
 
 bool CScriptBudget::AttachMemory(lua_State* L, CScriptMemory* memory)
 {
@@ -167,7 +220,7 @@ bool CScriptBudget::Charge(lua_State* L, long long instructions)
     if (account->remaining >= 0)
         return true;
     // The hook raises at the script's next instruction.
-    lua_sethook(L, ChargeInstructions, LUA_MASKCOUNT, 1);
+    lua_sethook(L, ChargeInstructions, kHookMask, 1);
     return false;
 }
 
@@ -180,6 +233,12 @@ bool CScriptBudget::RunningScriptSpent()
 {
     const Account* account = t_running ? FindAccount(t_running->m_state) : nullptr;
     return account && account->depth > 0 && account->remaining < 0;
+}
+
+bool CScriptBudget::IsSpent(lua_State* L)
+{
+    const Account* account = L ? FindAccount(L) : nullptr;
+    return account && account->depth > 0 && account->remaining <= 0;
 }
 
 int CScriptBudget::RaiseExceeded(lua_State* L)
@@ -206,22 +265,54 @@ int CScriptBudget::RaiseExceeded(lua_State* L)
     return luaL_error(L, "script exceeded its budget of %d instructions", account->started);
 }
 
+namespace
+{
+// Charges bytes of work, carrying what is less than an instruction's worth;
+// when that spends the budget, the thread's next instruction raises rather
+// than the next stride's.
+void ChargeBytes(CScriptBudget::Account& account, size_t& carried, size_t bytes, size_t bytesPerInstruction,
+                 lua_State* running)
+{
+    carried += bytes;
+    const long long instructions = static_cast<long long>(carried / bytesPerInstruction);
+    carried %= bytesPerInstruction;
+    const long long floor = -(static_cast<long long>(1) << 30);
+    account.remaining = static_cast<int>(std::max(account.remaining - instructions, floor));
+    if (account.remaining < 0 && running)
+        lua_sethook(running, ChargeInstructions, kHookMask, 1);
+}
+} // namespace
+
 void CScriptBudget::ChargeAllocation(CScriptMemory& memory, size_t bytes)
 {
     auto* account = static_cast<Account*>(memory.account);
     if (!account || account->depth == 0)
         return;
-    account->allocatedBytes += bytes;
-    const long long instructions = static_cast<long long>(account->allocatedBytes / kBytesPerInstruction);
-    account->allocatedBytes %= kBytesPerInstruction;
-    const long long floor = -(static_cast<long long>(1) << 30);
-    account->remaining = static_cast<int>(std::max(account->remaining - instructions, floor));
     // The script's next instruction raises, rather than the next stride's:
     // a stride of appends to a long string copies gigabytes. No Lua call is
     // made here (this runs inside an allocation); a coroutine that runs
     // meanwhile stops at its own next stride.
-    if (account->remaining < 0 && t_running && t_running->m_account == account)
-        lua_sethook(t_running->m_state, ChargeInstructions, LUA_MASKCOUNT, 1);
+    ChargeBytes(*account, account->allocatedBytes, bytes, kBytesPerInstruction,
+                t_running && t_running->m_account == account ? t_running->m_state : nullptr);
+}
+
+void CScriptBudget::ChargeRefusal(CScriptMemory& memory)
+{
+    auto* account = static_cast<Account*>(memory.account);
+    if (!account || account->depth == 0)
+        return;
+    size_t carried = 0;
+    ChargeBytes(*account, carried, memory.used, kBytesPerInstruction,
+                t_running && t_running->m_account == account ? t_running->m_state : nullptr);
+}
+
+void CScriptBudget::ChargeScanned(size_t bytes)
+{
+    CScriptBudget* running = t_running;
+    Account* account = running ? running->m_account : nullptr;
+    if (!account || account->depth == 0)
+        return;
+    ChargeBytes(*account, account->scannedBytes, bytes, kScannedBytesPerInstruction, running->m_state);
 }
 
 CLog::LineGate CScriptBudget::AdmitRunningScriptLog(size_t bytes)
@@ -229,16 +320,45 @@ CLog::LineGate CScriptBudget::AdmitRunningScriptLog(size_t bytes)
     Account* account = t_running ? t_running->m_account : nullptr;
     if (!account || account->depth == 0)
         return CLog::LINE_WRITE;
+    const Account::LogTotal total = account->TotalLog();
+    if (*total.spent)
+        return CLog::LINE_DROP;
+    if (bytes > *total.left)
+    {
+        *total.left = 0;
+        *total.spent = true;
+        return CLog::LINE_LAST_NOTICE_THEN_DROP;
+    }
     if (account->logCut)
         return CLog::LINE_DROP;
     if (bytes <= account->logBytes)
     {
         account->logBytes -= bytes;
+        *total.left -= bytes;
         return CLog::LINE_WRITE;
     }
     account->logBytes = 0;
     account->logCut = true;
     return CLog::LINE_NOTICE_THEN_DROP;
+}
+
+bool CScriptBudget::TakeLogLine(lua_State* L, size_t bytes)
+{
+    Account* account = L ? FindAccount(L) : nullptr;
+    if (!account || t_running)
+        return true;
+    const Account::LogTotal total = account->TotalLog();
+    if (*total.spent)
+        return false;
+    if (bytes > *total.left)
+    {
+        *total.left = 0;
+        *total.spent = true;
+        CLog::GetInstance().Write(CLog::kLastScriptLinesNotice);
+        return false;
+    }
+    *total.left -= bytes;
+    return true;
 }
 
 size_t CScriptBudget::TakeLogBytes(lua_State* L, size_t wanted)
@@ -319,7 +439,8 @@ CScriptBudget::~CScriptBudget()
     }
 }
 
-CScriptBudgetShare::CScriptBudgetShare(int stepInstructions, size_t bytes) : m_stepInstructions(stepInstructions)
+CScriptBudgetShare::CScriptBudgetShare(int stepInstructions, size_t bytes)
+    : m_stepInstructions(stepInstructions)
 {
     m_memory.cap = bytes;
 }

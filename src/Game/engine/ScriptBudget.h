@@ -5,6 +5,7 @@
 #include <cstddef>
 
 struct lua_State;
+struct lua_Debug;
 
 // The bytes a state's allocator has handed out, and the most it may hand out
 // at present. The allocator keeps the count; the script budget sets the cap.
@@ -27,8 +28,12 @@ struct CScriptMemory
 // The budget counts virtual-machine instructions, never time, so whether a
 // script is cut off does not depend on the machine or its load, and a replay
 // runs its scripts exactly as the recording did. Work that runs in C for one
-// instruction is charged by its size instead: the pattern functions charge
-// each step of their matcher, and game functions the work they did for the
+// instruction is charged by its size instead: every call (the game's bindings
+// above all) a few instructions and its values beyond a frame's worth; the
+// pattern functions each step of their matcher, the library functions that
+// handle many values each value (script/ScriptCollections.h), Lua's own
+// comparisons and conversions of strings the bytes they read
+// (platform/StringScanMeter.h), and game functions the work they did for the
 // script (a level drawing imported, a file read), so that neither a pattern
 // that backtracks without end nor a loop around a costly game call escapes the
 // budget.
@@ -107,6 +112,15 @@ public:
         lua_State* m_state;
     };
 
+    // What a call into a function costs beyond every call's few
+    // instructions, asked at each call a script makes (the debug record names
+    // the function; the call's arguments are on the stack): the library
+    // functions that handle many values in one call are priced by them
+    // (script/ScriptCollections.h). Must not run the script. Set once for
+    // every state.
+    using CallPrice = long long (*)(lua_State* L, lua_Debug* call);
+    static void SetCallPrice(CallPrice price);
+
     // Work the game did for the script inside one call from it (a library
     // function that loops in C, a game function that imports a level), charged
     // as that many instructions to the budget of the call from the game that
@@ -126,6 +140,11 @@ public:
     // stride further before its error, and must not get that many more
     // imports.
     static bool RunningScriptSpent();
+    // Whether the call from the game into the state that is running (a step
+    // of a level's scripts is one) has nothing left of its budget: what the
+    // step had left is spent, or a script was cut off for it. False outside
+    // any call. Main thread.
+    static bool IsSpent(lua_State* L);
     // Raises the budget's error ("script exceeded its budget of N
     // instructions", N the figure that cut it off) in the state; does not
     // return.
@@ -137,6 +156,17 @@ public:
     // state without a budget or outside any call, all of them.
     static size_t TakeLogBytes(lua_State* L, size_t wanted);
     static constexpr size_t kLogBytesPerCall = size_t{64} << 10;
+    // What the scripts may write in all: a state's, or a share's members'
+    // together (a level's). An allowance per call alone still lets a script
+    // that logs in every step fill the disk within hours. Once spent, their
+    // lines are dropped, after one line that says so.
+    static constexpr size_t kLogBytesInAll = size_t{4} << 20;
+    // For a line about the state written by the game once a call into it has
+    // ended (why the call stopped): counted against what the state may write
+    // in all, and false once that is spent (the line is then not to be
+    // written; the notice that says so was). A line written while a script
+    // runs on this thread is the log's gate's to count: true.
+    static bool TakeLogLine(lua_State* L, size_t bytes);
     // The log's question for every line written on this thread while a call
     // from the game into a script runs (Install makes the log ask it):
     // whatever causes the line (the script's Log, the API's warnings about
@@ -152,6 +182,22 @@ public:
     // no Lua call is made.
     static void ChargeAllocation(CScriptMemory& memory, size_t bytes);
     static constexpr size_t kBytesPerInstruction = 64;
+    // The allocator's report of a growth it refused while the state runs:
+    // Lua collects the whole state before it tries again and raises, so a
+    // script that keeps asking for what it may not have (inside pcall) has
+    // the state walked each time. Charged as the state's bytes.
+    static void ChargeRefusal(CScriptMemory& memory);
+    // The longest string a script may make while it runs, in bytes. Lua
+    // compares, hashes or converts a string in one instruction, at a cost
+    // its length sets; no text a level needs comes near this.
+    static constexpr size_t kMaxStringBytes = size_t{1} << 20;
+    // What Lua's own library covered of a string in one call of the C
+    // library (platform/StringScanMeter.h), charged at
+    // kScannedBytesPerInstruction to the call running on this thread; no Lua
+    // call is made. Comparing strings reads two of them, from memory rather
+    // than a cache for long ones: a byte costs more than one written.
+    static void ChargeScanned(size_t bytes);
+    static constexpr size_t kScannedBytesPerInstruction = 16;
 
     // One call from the game into the state (any of its threads). The
     // outermost one starts the collector and stops it again when it ends,
@@ -229,6 +275,7 @@ public:
         bool m_spent = false;
     };
 
+    bool IsStepOpen() const { return m_open; }
     int GetStepInstructions() const { return m_stepInstructions; }
     void SetStepInstructions(int instructions) { m_stepInstructions = instructions; }
     // The members' bytes together, and their cap.
@@ -237,10 +284,14 @@ public:
 
 private:
     friend class CScriptBudget;
+    friend struct CScriptBudget::Account;
 
     int m_stepInstructions;
     long long m_remaining = 0;
     size_t m_logBytes = 0;
+    // What the members may still write to the log in all.
+    size_t m_logTotal = CScriptBudget::kLogBytesInAll;
+    bool m_logTotalSpent = false;
     bool m_open = false;
     CScriptMemory m_memory;
 };

@@ -1,6 +1,7 @@
 #include "frontend/DialogueManager.h"
 
 #include "audio/AudioEngine.h"
+#include "ui/HudText.h"
 #include "ui/UIGroup.h"
 #include "ui/UIParent.h"
 #include "ui/UITextReader.h"
@@ -30,6 +31,9 @@ void CDialogueManager::Bind(CUIParent& hud)
 
 int CDialogueManager::ShowText(const std::string& text, const std::string& portrait)
 {
+    // Refused, the text on show stays, and so does its serial.
+    if (!TakesHudText(text, "Text reader"))
+        return 0;
     m_currentText = text;
     if (m_reader)
     {

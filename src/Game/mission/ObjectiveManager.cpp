@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "engine/Log.h"
+#include "ui/HudText.h"
 #include "ui/UIObjectivesList.h"
 #include "ui/UIParent.h"
 #include "world/contracts/StatManager.h"
@@ -30,6 +31,8 @@ void CObjectiveManager::ShowLine(const Objective& objective)
 void CObjectiveManager::AddObjective(const std::string& id, const std::string& text, int status,
                                      const std::string& tracker, float resolution)
 {
+    if (!TakesHudText(text, "AddObjective"))
+        return;
     if (m_objectives.size() >= kMaxObjectives)
     {
         CLog::GetInstance().Printf("AddObjective: the level has %zu objectives already; \"%s\" not added",
@@ -64,6 +67,8 @@ void CObjectiveManager::ChangeObjectiveStatus(const std::string& id, int status)
 
 void CObjectiveManager::ChangeObjectiveText(const std::string& id, const std::string& text)
 {
+    if (!TakesHudText(text, "ChangeObjectiveText"))
+        return;
     for (Objective& objective : m_objectives)
     {
         if (objective.m_id == id)

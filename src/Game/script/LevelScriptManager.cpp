@@ -34,31 +34,19 @@ bool ObjectToInt(const luabind::object& value, int& out)
 // that the game keeps in its own memory (a delayed call, a subscription).
 constexpr long long kInstructionsPerCallback = 100;
 constexpr long long kInstructionsPerRegistration = 1000;
+constexpr long long kInstructionsPerRemoval = 100;
 
-// Its address is the registry key of the state's table of update callbacks:
-// function -> true while in the list, false while in the list with its
-// removal asked for, 0 while not in the list with its removal asked for (a
-// removal asked for before the set still removes the function at the next
-// update).
-const char kCallbackSetKey = 0;
-const lua_Integer kRemovalOfAbsent = 0;
-
-// Pushes the table (made on first use, which only a call from the script
-// does: making it may fail for memory, which only a protected call survives).
-bool PushCallbackSet(lua_State* L, bool make)
+// A function's identity: functions are equal in Lua only when they are the
+// same one, and a kept reference keeps it (and so its address) alive.
+const void* FunctionIdentity(const luabind::object& function)
 {
-    if (!lua_checkstack(L, 3))
-        return false;
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &kCallbackSetKey);
-    if (lua_istable(L, -1))
-        return true;
+    lua_State* L = function.interpreter();
+    if (!lua_checkstack(L, 1))
+        return nullptr;
+    function.push(L);
+    const void* identity = lua_topointer(L, -1);
     lua_pop(L, 1);
-    if (!make)
-        return false;
-    lua_newtable(L);
-    lua_pushvalue(L, -1);
-    lua_rawsetp(L, LUA_REGISTRYINDEX, &kCallbackSetKey);
-    return true;
+    return identity;
 }
 
 // Removes each entry for which remove() holds by moving the last entry into
@@ -92,6 +80,7 @@ LevelScriptManager::~LevelScriptManager()
     m_newDelegates.clear();
     m_delegates.clear();
     m_delayedCalls.clear();
+    m_callbacksToRemove.clear();
     m_updateCallbacks.clear();
 }
 
@@ -144,7 +133,8 @@ bool LevelScriptManager::LoadScriptFile(const std::string& aliasedPath)
         CLog::GetInstance().Printf("LevelScriptManager: \"%s\" is no .lua script", aliasedPath.c_str());
         return false;
     }
-    const FileHashChecker::FileRecord* file = FileHashChecker::GetInstance().OpenFile(aliasedPath, kMaxScriptFileBytes);
+    const FileHashChecker::FileRecord* file =
+        FileHashChecker::GetInstance().OpenFile(aliasedPath, kMaxScriptFileBytes);
     if (!file->data)
     {
         CLog::GetInstance().Printf("LevelScriptManager: cannot read the script \"%s\"", aliasedPath.c_str());
@@ -183,7 +173,7 @@ void LevelScriptManager::PurgeDelegates()
 void LevelScriptManager::Update(int stepMs)
 {
     PurgeDelegates();
-    RemoveMarkedCallbacks();
+    RemoveAskedCallbacks();
 
     // One budget for the whole step: each callback and delayed call runs
     // inside it, so that several of them, each just within a call's budget,
@@ -206,43 +196,27 @@ void LevelScriptManager::Update(int stepMs)
     UpdateDelayedCalls(stepMs);
 }
 
-void LevelScriptManager::RemoveMarkedCallbacks()
+void LevelScriptManager::RemoveAskedCallbacks()
 {
-    if (m_callbacksToRemove == 0 || !m_state || !PushCallbackSet(m_state, false))
-        return;
-    m_callbacksToRemove = 0;
-    lua_State* L = m_state;
-    // Raw reads and clearing existing keys: nothing here allocates or runs
-    // the script.
-    RemoveUnordered(m_updateCallbacks,
-                    [L](const luabind::object& f)
-                    {
-                        f.push(L);
-                        lua_rawget(L, -2);
-                        const bool removed = lua_isboolean(L, -1) && !lua_toboolean(L, -1);
-                        lua_pop(L, 1);
-                        if (removed)
-                        {
-                            f.push(L);
-                            lua_pushnil(L);
-                            lua_rawset(L, -3);
-                        }
-                        return removed;
-                    });
-    // The removals of functions that were not in the list are spent too.
-    lua_pushnil(L);
-    while (lua_next(L, -2) != 0)
+    // Each removal in the order it was asked for, the last callback taking
+    // the place of the one that leaves. The list holds a function once at
+    // most, so the index finds the one entry equal to it.
+    std::vector<luabind::object> removals;
+    removals.swap(m_callbacksToRemove);
+    for (const luabind::object& function : removals)
     {
-        const bool absent = lua_type(L, -1) == LUA_TNUMBER;
-        lua_pop(L, 1);
-        if (absent)
+        const auto found = m_callbackIndex.find(FunctionIdentity(function));
+        if (found == m_callbackIndex.end())
+            continue;
+        const size_t index = found->second;
+        m_callbackIndex.erase(found);
+        if (index + 1 < m_updateCallbacks.size())
         {
-            lua_pushvalue(L, -1);
-            lua_pushnil(L);
-            lua_rawset(L, -4);
+            m_updateCallbacks[index] = std::move(m_updateCallbacks.back());
+            m_callbackIndex[FunctionIdentity(m_updateCallbacks[index])] = index;
         }
+        m_updateCallbacks.pop_back();
     }
-    lua_pop(L, 1);
 }
 
 void LevelScriptManager::UpdateDelayedCalls(int stepMs)
@@ -299,11 +273,11 @@ bool LevelScriptManager::CallLevelFunctionNumber(const std::string& name, double
     // The level queries log Lua's message as it stands.
     if (!PushLevelFunction(name) || !CallLuaProtected(m_state, 0, 1, std::string()))
         return false;
-    const bool isNumber = lua_type(m_state, -1) == LUA_TNUMBER;
-    if (isNumber)
-        out = lua_tonumber(m_state, -1);
+    // Converted as Lua converts: a numeric text gives its number, nil or
+    // anything else 0.
+    out = lua_tonumber(m_state, -1);
     lua_pop(m_state, 1);
-    return isNumber;
+    return true;
 }
 
 bool LevelScriptManager::CallLevelFunctionInt(const std::string& name, int& out)
@@ -345,34 +319,21 @@ void LevelScriptManager::UnsubscribeEvent(const luabind::object& table)
 
 void LevelScriptManager::SetUpdateCallback(const luabind::object& function)
 {
-    // Functions compare by identity alone: a raw look-up finds the same one.
-    // The calling thread (a coroutine's, perhaps) does the work; the
-    // function is kept through the main thread.
     if (!IsLuaFunction(function))
         return;
-    lua_State* L = function.interpreter();
-    if (!PushCallbackSet(L, true))
+    const void* identity = FunctionIdentity(function);
+    if (!identity || m_callbackIndex.count(identity) != 0)
         return;
+    lua_State* L = function.interpreter();
     CScriptBudget::Charge(L, kInstructionsPerRegistration);
-    function.push(L);
-    lua_rawget(L, -2);
-    const bool present = lua_isboolean(L, -1);
-    // Not in the list, but its removal asked for since the last update: it
-    // joins the list, and that removal takes it out again.
-    const bool removalDue = lua_type(L, -1) == LUA_TNUMBER;
-    lua_pop(L, 1);
-    if (!present)
-    {
-        function.push(L);
-        lua_pushboolean(L, removalDue ? 0 : 1);
-        lua_rawset(L, -3);
-        luabind::object kept = function;
-        MoveToMainThread(kept);
-        // Growing the list copies its references through the main thread.
-        CScriptBudget::CapLift lift(L);
-        m_updateCallbacks.push_back(kept);
-    }
-    lua_pop(L, 1);
+    // The calling thread (a coroutine's, perhaps) handed the function over;
+    // it is kept through the main thread.
+    luabind::object kept = function;
+    MoveToMainThread(kept);
+    // Growing the list copies its references through the main thread.
+    CScriptBudget::CapLift lift(L);
+    m_callbackIndex.emplace(identity, m_updateCallbacks.size());
+    m_updateCallbacks.push_back(kept);
 }
 
 void LevelScriptManager::RemoveUpdateCallback(const luabind::object& function)
@@ -380,33 +341,13 @@ void LevelScriptManager::RemoveUpdateCallback(const luabind::object& function)
     if (!IsLuaFunction(function))
         return;
     lua_State* L = function.interpreter();
-    if (!PushCallbackSet(L, true))
-        return;
-    function.push(L);
-    lua_rawget(L, -2);
-    const int type = lua_type(L, -1);
-    const bool inList = type == LUA_TBOOLEAN && lua_toboolean(L, -1);
-    const bool known = type != LUA_TNIL;
-    lua_pop(L, 1);
-    if (inList)
-    {
-        // An existing key changes its value: no allocation.
-        function.push(L);
-        lua_pushboolean(L, 0);
-        lua_rawset(L, -3);
-        ++m_callbacksToRemove;
-    }
-    else if (!known)
-    {
-        // Not in the list (yet): the removal still applies at the next
-        // update, to the function set again before it.
-        CScriptBudget::Charge(L, kInstructionsPerRegistration);
-        function.push(L);
-        lua_pushinteger(L, kRemovalOfAbsent);
-        lua_rawset(L, -3);
-        ++m_callbacksToRemove;
-    }
-    lua_pop(L, 1);
+    // Asked for again and again, the list of removals would grow without
+    // end within one call.
+    CScriptBudget::Charge(L, kInstructionsPerRemoval);
+    luabind::object kept = function;
+    MoveToMainThread(kept);
+    CScriptBudget::CapLift lift(L);
+    m_callbacksToRemove.push_back(kept);
 }
 
 void LevelScriptManager::DoDelayedCall(const luabind::object& delay, const luabind::object& function)

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class ILevelScriptHost;
@@ -73,12 +74,15 @@ public:
     luabind::object GetLevelTable(const std::string& field) const;
     // Calls Level[name] without arguments. False when "Level" or the field is
     // missing or no function, or when the call raised (logged); the out value
-    // is then untouched, as it is when the result is no number.
+    // is then untouched.
     bool CallLevelFunction(const std::string& name);
     // True only when the function ran and gave the boolean true.
     bool CallLevelFunctionBool(const std::string& name);
-    // The mission end's queries ("GetLevelReward", "GetLevelProgress"): a
-    // raised error is logged as Lua's message alone.
+    // The mission end's queries ("GetLevelReward", "GetLevelProgress"): the
+    // result converted as Lua converts (a numeric text gives its number, nil
+    // or anything else 0), an integer rounded to even and saturated; a NaN
+    // gives false for an integer. A raised error is logged as Lua's message
+    // alone.
     bool CallLevelFunctionInt(const std::string& name, int& out);
     bool CallLevelFunctionFloat(const std::string& name, float& out);
     bool CallLevelFunctionWithPos(const std::string& name, const vect2f& position);
@@ -90,11 +94,12 @@ public:
     // Deactivates the subscriptions of the table that already joined the bus;
     // one made since the last purge stays.
     void UnsubscribeEvent(const luabind::object& table);
-    // Whether the function is already present is a look-up in a table the
-    // state keeps, not a comparison with each present callback.
+    // Whether the function is already present is a look-up by its identity,
+    // not a comparison with each present callback.
     void SetUpdateCallback(const luabind::object& function);
     // Takes effect at the start of the next update, also when the function
-    // is set only after the removal was asked for.
+    // is set only after the removal was asked for; the removals leave in the
+    // order they were asked for, each by the last callback taking its place.
     void RemoveUpdateCallback(const luabind::object& function);
     void DoDelayedCall(const luabind::object& delay, const luabind::object& function);
     // As DoDelayedCall, but the first call comes at the next pass over the
@@ -113,7 +118,7 @@ private:
     void RegisterBindings();
     void PurgeDelegates();
     void UpdateDelayedCalls(int stepMs);
-    void RemoveMarkedCallbacks();
+    void RemoveAskedCallbacks();
     // Pushes Level[name] when it is a function; false (nothing pushed)
     // otherwise.
     bool PushLevelFunction(const std::string& name);
@@ -121,9 +126,10 @@ private:
 
     ILevelScriptHost* m_host;
     std::vector<luabind::object> m_updateCallbacks;
-    // Removals asked for since the last update: the callbacks are marked in
-    // the state's table of present callbacks and leave in one pass.
-    size_t m_callbacksToRemove = 0;
+    // Where each update callback stands in the list, by its identity.
+    std::unordered_map<const void*, size_t> m_callbackIndex;
+    // Removals asked for since the last update, in order.
+    std::vector<luabind::object> m_callbacksToRemove;
     std::vector<std::shared_ptr<LuaDelayedCall>> m_delayedCalls;
     std::vector<std::shared_ptr<LuaNotificationDelegate>> m_delegates;
     std::vector<std::shared_ptr<LuaNotificationDelegate>> m_newDelegates;

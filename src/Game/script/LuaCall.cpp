@@ -5,6 +5,9 @@
 
 #include <luabind/object.hpp>
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 // The registry slot of the state's failure count: the address is the key.
@@ -36,13 +39,20 @@ bool CallLuaProtected(lua_State* L, int nargs, int nresults, const std::string& 
     // stopped is not the script's own doing, and an outermost call's is never
     // dropped with the lines its script caused (a nested call's still counts
     // against the call it runs in).
-    const char* message = lua_tostring(L, -1);
+    // It still counts against what the scripts may write in all, or a
+    // script that fails in every call would fill the disk with the reasons.
+    size_t length = 0;
+    const char* message = lua_tolstring(L, -1, &length);
     if (!message)
+    {
         message = "(error object is not a string)";
-    if (what.empty())
-        CLog::GetInstance().Printf("%s", message);
-    else
-        CLog::GetInstance().Printf("%s: %s", what.c_str(), message);
+        length = std::strlen(message);
+    }
+    // The log cuts its lines there anyway.
+    const std::string text(message, std::min<size_t>(length, CLog::kMaxFormattedBytes));
+    const std::string line = what.empty() ? text : what + ": " + text;
+    if (CScriptBudget::TakeLogLine(L, std::min<size_t>(line.size(), CLog::kMaxFormattedBytes) + 1))
+        CLog::GetInstance().Printf("%s", line.c_str());
     lua_pop(L, 1);
     CountLuaError(L);
     return false;

@@ -1,5 +1,6 @@
 #include "script/LuaDelayedCall.h"
 
+#include "engine/ScriptBudget.h"
 #include "script/LuaCall.h"
 
 LuaDelayedCall::LuaDelayedCall(int delay, const luabind::object& function)
@@ -29,6 +30,11 @@ void LuaDelayedCall::Fire()
     if (IsLuaFunction(m_function))
     {
         lua_State* L = m_function.interpreter();
+        // A timer that falls due in a step whose scripts have spent their
+        // budget, or that the budget cuts off, is not lost with the step: it
+        // fires again in the next one. A level's end often hangs on one.
+        if (CScriptBudget::IsSpent(L))
+            return;
         if (lua_checkstack(L, 2))
         {
             m_function.push(L);
@@ -37,6 +43,10 @@ void LuaDelayedCall::Fire()
                 // Only the boolean true re-arms: 1 or "yes" end the call.
                 again = lua_type(L, -1) == LUA_TBOOLEAN && lua_toboolean(L, -1);
                 lua_pop(L, 1);
+            }
+            else if (CScriptBudget::IsSpent(L))
+            {
+                return;
             }
         }
     }
@@ -48,5 +58,6 @@ void LuaDelayedCall::Fire()
     {
         m_function = luabind::object();
         m_remaining = 0;
+        m_finished = true;
     }
 }

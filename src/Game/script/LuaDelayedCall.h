@@ -13,14 +13,17 @@ public:
 
     // Advances the call by the step (ms) and fires it when due. A call whose
     // function returned anything but true (or raised, which is logged) is
-    // finished: its function is dropped and GetRemaining stays 0.
+    // finished: its function is dropped and GetRemaining stays 0. One that
+    // falls due while the running step's script budget is spent, or that the
+    // budget cuts off, stays due (GetRemaining 0, not finished) and fires at
+    // the next update.
     void Update(int step);
     // Fires at the next update whatever the delay.
     void FireNextUpdate() { m_remaining = 0; }
 
     int GetDelay() const { return m_delay; }
     int GetRemaining() const { return m_remaining; }
-    bool GetIsFinished() const { return m_remaining == 0; }
+    bool GetIsFinished() const { return m_finished; }
 
 private:
     void Fire();
@@ -28,4 +31,5 @@ private:
     int m_delay;
     int m_remaining;
     luabind::object m_function;
+    bool m_finished = false;
 };

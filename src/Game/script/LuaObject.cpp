@@ -35,6 +35,9 @@ struct LuaStateHeap
 {
     size_t shift = 0;
     CScriptMemory memory;
+    // The block of the longest string a running script may make: its bytes,
+    // its closing zero and Lua's header.
+    size_t longestString = static_cast<size_t>(-1);
 };
 
 namespace
@@ -47,8 +50,10 @@ namespace
 // it is: a compiler may use aligned vector moves there.
 //
 // It also counts the state's bytes, and refuses to grow beyond the cap the
-// script budget sets while a script runs (Lua then collects and retries once
-// before it raises "not enough memory"). Shrinking never fails, as Lua needs.
+// script budget sets while a script runs, or to make a string longer than a
+// script may (Lua then collects and retries once before it raises "not
+// enough memory"; the collection is charged to the script). Shrinking never
+// fails, as Lua needs.
 void* CountedAlloc(void* data, void* block, size_t oldSize, size_t size)
 {
     LuaStateHeap& heap = *static_cast<LuaStateHeap*>(data);
@@ -66,14 +71,19 @@ void* CountedAlloc(void* data, void* block, size_t oldSize, size_t size)
     }
     if (size > old)
     {
-        const size_t room = heap.memory.cap - std::min(heap.memory.used, heap.memory.cap);
-        if (size - old > room)
-            return nullptr;
-        // The cap the state shares with others holds while the state's own
-        // does (while it runs a script).
+        // The cap the state shares with others, and the longest string,
+        // hold while the state's own cap does (while it runs a script).
         const bool capped = heap.memory.cap != CScriptMemory().cap;
-        if (shared && capped && size - old > shared->cap - std::min(shared->used, shared->cap))
+        const size_t room = heap.memory.cap - std::min(heap.memory.used, heap.memory.cap);
+        const bool refused =
+            size - old > room ||
+            (shared && capped && size - old > shared->cap - std::min(shared->used, shared->cap)) ||
+            (capped && !block && oldSize == LUA_TSTRING && size > heap.longestString);
+        if (refused)
+        {
+            CScriptBudget::ChargeRefusal(heap.memory);
             return nullptr;
+        }
     }
     char* moved = static_cast<char*>(std::realloc(start, size + heap.shift));
     if (!moved)
@@ -102,6 +112,39 @@ size_t UserdataShift()
         return offset ? alignof(std::max_align_t) - offset : size_t{0};
     }();
     return kShift;
+}
+
+// How many bytes beyond its text Lua's block of a string holds, measured once
+// on a state of Lua's layout.
+size_t StringHeaderBytes()
+{
+    static const size_t kHeader = []
+    {
+        constexpr size_t kProbeLength = 1000;
+        struct Probe
+        {
+            size_t block = 0;
+        } probe;
+        auto record = [](void* data, void* block, size_t oldSize, size_t size) -> void*
+        {
+            if (size == 0)
+            {
+                std::free(block);
+                return nullptr;
+            }
+            if (!block && oldSize == LUA_TSTRING && size > kProbeLength)
+                static_cast<Probe*>(data)->block = size;
+            return std::realloc(block, size);
+        };
+        lua_State* L = lua_newstate(record, &probe);
+        if (!L)
+            return size_t{0};
+        const std::string text(kProbeLength, 'x');
+        lua_pushlstring(L, text.data(), text.size());
+        lua_close(L);
+        return probe.block > kProbeLength ? probe.block - kProbeLength : size_t{0};
+    }();
+    return kHeader;
 }
 
 // Lua's own handler, plus the log: the process ends after it returns.
@@ -137,6 +180,7 @@ void LuaObject::ResetState()
     CloseState();
     m_heap = std::make_unique<LuaStateHeap>();
     m_heap->shift = UserdataShift();
+    m_heap->longestString = CScriptBudget::kMaxStringBytes + StringHeaderBytes();
     m_state = lua_newstate(CountedAlloc, m_heap.get());
     if (!m_state)
     {

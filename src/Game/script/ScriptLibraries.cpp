@@ -4,6 +4,7 @@
 #include "engine/ScriptBudget.h"
 #include "engine/Log.h"
 #include "script/ReplayableLibraries.h"
+#include "script/ScriptCollections.h"
 #include "script/ScriptPatterns.h"
 
 #include <cstring>
@@ -192,6 +193,7 @@ void OpenLevelScriptLibraries(lua_State* L)
         lua_pop(L, 1);
     }
     InstallBudgetedStringFunctions(L);
+    InstallCollectionPrices(L);
     InstallReplayableLibraries(L);
     // Both read any file the process can read.
     lua_pushnil(L);
@@ -226,7 +228,8 @@ int LuaInclude(lua_State* L)
         return luaL_error(L, "incorrect argument to function `LoadFile'");
     const std::string path = lua_tostring(L, 1);
 
-    const FileHashChecker::FileRecord* file = FileHashChecker::GetInstance().OpenFile(path, kMaxScriptFileBytes);
+    const FileHashChecker::FileRecord* file =
+        FileHashChecker::GetInstance().OpenFile(path, kMaxScriptFileBytes);
     const char* text = file->data ? file->data.get() : "";
     const size_t length = file->data ? static_cast<size_t>(file->length) : 0;
     if (!CScriptBudget::Charge(L, static_cast<long long>(length)))

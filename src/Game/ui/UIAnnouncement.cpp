@@ -1,5 +1,7 @@
 #include "ui/UIAnnouncement.h"
 
+#include "ui/HudText.h"
+
 #include "audio/AudioEngine.h"
 #include "engine/Log.h"
 #include "render/GL.h"
@@ -39,6 +41,8 @@ CUIAnnouncement::CUIAnnouncement(CUIParent* parent, const rectf& rect, const std
 
 bool CUIAnnouncement::AddAnnouncement(const std::string& text)
 {
+    if (!TakesHudText(text, "Announcement list"))
+        return false;
     if (m_queue.size() >= kMaxQueued)
     {
         CLog::GetInstance().Printf("Announcement list: %zu lines queued already; \"%s\" not shown",

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "render/GL.h"
+#include "ui/HudText.h"
 #include "ui/UITextRect.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ CUINoticeList::CUINoticeList(CUIParent* parent) : CUIElement(parent), CUIParent(
 
 bool CUINoticeList::AddNotice(const std::string& text, const std::string& name, const CColour& colour)
 {
+    if (!TakesHudText(text, "Notice list"))
+        return false;
     if (m_lines.size() >= kMaxLines)
     {
         CLog::GetInstance().Printf("Notice list: %zu lines on show already; \"%s\" not shown", m_lines.size(),
@@ -29,6 +32,19 @@ bool CUINoticeList::AddNotice(const std::string& text, const std::string& name, 
         new CUITextRect(this, rectf(0.0f, std::fabs(m_rect.GetWidth()), height, height), m_font, text);
     widget->SetVerticalAlign(CUITextRect::VALIGN_BASELINE_BOTTOM);
     widget->SetHorizontalAlign(CUITextRect::HALIGN_CENTRE);
+    // A notice's lines after its first hang below the place it is given: one
+    // taller than the list itself would reach over the HUD below it, or off
+    // the screen. (A list given no rectangle bounds nothing.)
+    const rectf laidOut = widget->GetBounds();
+    const float tallest = std::fabs(m_rect.GetHeight());
+    if (tallest > 0.0f && laidOut.maxY - laidOut.minY > tallest)
+    {
+        CLog::GetInstance().Printf(
+            "Notice list: a notice %.0f high is taller than the list (%.0f); not shown",
+            static_cast<double>(laidOut.maxY - laidOut.minY), static_cast<double>(tallest));
+        delete widget;
+        return false;
+    }
     widget->SetColour(colour);
     m_lines.push_back({widget, colour, kLifetime});
     AddChild(widget, kNotePrefix + name);

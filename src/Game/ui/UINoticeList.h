@@ -44,7 +44,10 @@ public:
     const rectf& GetRect() const { return m_rect; }
     void SetFont(const std::string& fontId) { m_font = fontId; }
     // The line is registered as "#Note:" + name (names may repeat). False,
-    // with a log line, when kMaxLines are on show already.
+    // with a log line, when kMaxLines are on show already, when the text is
+    // longer than the HUD shows (ui/HudText.h), or when it lays out taller
+    // than the list's own rectangle (when it has one): its lines after the
+    // first would hang below the list over the HUD beneath it.
     bool AddNotice(const std::string& text, const std::string& name, const CColour& colour);
 
     // Oldest first; the text widgets are children of the list.

@@ -1,4 +1,8 @@
--- Holds eight megabytes once, from its first update on.
+-- Holds eight megabytes once, from its first update on, in strings of a
+-- megabyte (the longest a script may make).
 ScriptMgr:SetUpdateCallback(function(step)
-    Held = Held or string.rep(string.rep("x", 1024), 8 * 1024)
+    if Held then return end
+    local held = {}
+    for i = 1, 8 do held[i] = string.rep(string.rep("x", 1023) .. (i % 10), 1024) end
+    Held = held
 end)

@@ -19,7 +19,9 @@ public:
     virtual void Bind(CUIParent& hud) = 0;
     // Shows the text in the reader with the portrait "Portrait_" + name (none
     // for an empty name) and plays "NewTutText". Returns the new text's
-    // serial, which differs from every earlier one.
+    // serial, which differs from every earlier one. A text longer than the
+    // HUD shows (ui/HudText.h) is refused with a log line: 0, the serial of
+    // no text, and the text on show stays.
     virtual int ShowText(const std::string& text, const std::string& portrait) = 0;
     // Whether the research, training or armoury menu is open: the reader and
     // the command prompt slide aside while one is, the reader further while

@@ -30,7 +30,8 @@ class IObjectiveManager
 public:
     virtual ~IObjectiveManager() = default;
     // The tracker text shows beside the objective when not empty; value is
-    // its resolution.
+    // its resolution. An objective whose text is longer than the HUD shows
+    // (ui/HudText.h) is refused with a log line, as a new text for one is.
     virtual void AddObjective(const std::string& id, const std::string& text, int status,
                               const std::string& trackerText, float value) = 0;
     // Plays "CompletedObjective" when the objective becomes complete; an

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "map/Path.h"
 #include "map/VectorMap.h"
+#include "ui/HudText.h"
 #include "ui/UIArrowGuide.h"
 #include "ui/UIBuildButton.h"
 #include "ui/UIBuildMenu.h"
@@ -79,7 +80,7 @@ T* HudHint(CUIParent* root, const char* kind, const std::string& element, const 
 
 void CWorldHudLink::SetUIElementText(const std::string& element, const std::string& text)
 {
-    if (!m_root)
+    if (!m_root || !TakesHudText(text, "SetUIElementText"))
         return;
     if (CUITextRect* textRect = m_root->GetChild(element)->ToCUITextRect())
     {
@@ -96,7 +97,7 @@ void CWorldHudLink::SetUIVisibility(const std::string& element, bool visible)
 
 void CWorldHudLink::SetEventIndicator(const std::string& text)
 {
-    if (!m_root)
+    if (!m_root || !TakesHudText(text, "SetEventIndicator"))
         return;
     if (CUIParent* group = dynamic_cast<CUIParent*>(m_root->GetChild("commandPromptGroup")))
     {

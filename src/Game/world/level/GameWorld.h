@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -266,8 +267,10 @@ public:
     std::string GetLevelFile() const override { return m_levelFile; }
     // The launch parameter's value; empty when missing.
     std::string GetStateParam(const std::string& key) const;
-    // Marks the state failed, so that the level does not start.
-    void ReportInitFailure() override { SetFailed(true); }
+    // Marks the state failed, so that the level does not start; while it
+    // plays, also ends it as lost: a failed level's scripts run no more, and
+    // no other end would come.
+    void ReportInitFailure() override;
 
     // --- what level scripts ask of the world -------------------------------------------------
     // Objectives, texts, statistics, research, mutations and the like are
@@ -402,18 +405,21 @@ public:
     // The simulation's last per-level managers: the level script, then each
     // additional script; one that asked to end is dropped instead.
     void UpdateLevelScripts(int dt);
-    // After a step: a level whose scripts spent the step's whole budget
-    // kStepsOverScriptBudgetToEnd steps in a row ends as lost, its scripts
-    // stopped, with the budget's message in the log.
+    // After a step: a level whose scripts spent the step's whole budget in
+    // kSpentStepsToEnd of the last kScriptBudgetWindow steps ends as lost,
+    // its scripts stopped, with the budget's message in the log.
     void NoteScriptBudget(bool spent);
     LevelScriptManager& GetLevelScriptManager() override { return *m_levelScript; }
     // The one budget the level's scripts share within a step of the
     // simulation (the level script, the additional ones, and the events the
     // step posts to them).
     CScriptBudgetShare& GetScriptBudget() { return *m_scriptBudget; }
-    // How many steps in a row may spend the whole of it before the level
-    // ends: a script that does so every step holds up every frame.
-    static constexpr int kStepsOverScriptBudgetToEnd = 30;
+    // The level ends when its scripts spend the whole of it in most of the
+    // last steps: a script that does so step after step holds up every
+    // frame, and one that rests now and then does nearly as much. A level's
+    // own work never comes near it step after step.
+    static constexpr int kScriptBudgetWindow = 60;
+    static constexpr int kSpentStepsToEnd = kScriptBudgetWindow / 2 + 1;
     std::vector<std::shared_ptr<LevelScriptManager>>& GetAdditionalScripts() { return m_additionalScripts; }
     LevelSkinManager& GetLevelSkinManager() { return *m_skinScript; }
     CControlGroups& GetControlGroups() { return *m_controlGroups; }
@@ -462,7 +468,9 @@ private:
     std::unique_ptr<CControlGroups> m_controlGroups;
     // Each script state holds it too: it counts their memory until they close.
     std::shared_ptr<CScriptBudgetShare> m_scriptBudget;
-    int m_stepsOverScriptBudget = 0;
+    // One bit per step of the last kScriptBudgetWindow, the newest lowest:
+    // whether the scripts spent the step's whole budget.
+    uint64_t m_spentScriptSteps = 0;
     std::unique_ptr<LevelScriptManager> m_levelScript;
     std::vector<std::shared_ptr<LevelScriptManager>> m_additionalScripts;
     std::unique_ptr<CMissionRunRecord> m_missionRecord;

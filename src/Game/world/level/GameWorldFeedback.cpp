@@ -3,6 +3,7 @@
 #include "engine/ColourManager.h"
 #include "engine/MathUtil.h"
 #include "render/LightMap.h"
+#include "ui/HudText.h"
 #include "ui/UICounterDisplay.h"
 #include "ui/UIElement.h"
 #include "ui/UIGroup.h"
@@ -108,6 +109,8 @@ void CGameWorld::OnMouseMotion(uint16_t x, uint16_t y)
 
 void CGameWorld::AddFloatingText(const vect2f& pos, const std::string& text, int kind)
 {
+    if (!TakesHudText(text, "Floating text"))
+        return;
     if (IsRepeatFiltered(kind))
     {
         for (const FloatingTextRepeat& repeat : m_floatingTextRepeats)

@@ -257,15 +257,25 @@ void CGameWorld::UpdateLevelScripts(int dt)
 
 void CGameWorld::NoteScriptBudget(bool spent)
 {
-    m_stepsOverScriptBudget = spent ? m_stepsOverScriptBudget + 1 : 0;
-    if (m_stepsOverScriptBudget < kStepsOverScriptBudgetToEnd || HasFailed())
+    constexpr uint64_t kWindowMask = (uint64_t{1} << kScriptBudgetWindow) - 1;
+    m_spentScriptSteps = ((m_spentScriptSteps << 1) | (spent ? 1u : 0u)) & kWindowMask;
+    const int spentSteps = __builtin_popcountll(m_spentScriptSteps);
+    if (spentSteps < kSpentStepsToEnd || HasFailed())
         return;
-    CLog::GetInstance().Printf("The level's scripts exceeded their budget of %d instructions in each of %d "
-                               "steps; the level ends",
-                               m_scriptBudget->GetStepInstructions(), m_stepsOverScriptBudget);
+    CLog::GetInstance().Printf(
+        "The level's scripts exceeded their budget of %d instructions in %d of the last %d "
+        "steps; the level ends",
+        m_scriptBudget->GetStepInstructions(), spentSteps, kScriptBudgetWindow);
     // Stopped first: the end itself calls into them no more than once.
     SetFailed(true);
     GameOver(false);
+}
+
+void CGameWorld::ReportInitFailure()
+{
+    SetFailed(true);
+    if (m_gamePhase == GS_RUNNING)
+        GameOver(false);
 }
 
 bool CGameWorld::CallLevelFunctionAt(const std::string& name, const vect2f& position)

@@ -6,6 +6,7 @@
 #include "engine/GameStateStack.h"
 #include "engine/KeyBindings.h"
 #include "engine/MathUtil.h"
+#include "engine/ScriptBudget.h"
 #include "map/VectorMap.h"
 #include "platform/SteamAchievements.h"
 #include "world/core/DebugPositionTrace.h"
@@ -51,6 +52,10 @@ bool CGameWorld::Update(int dt)
         replay.StopReplay("REPLAY HASH MISMATCH");
     }
 
+    // The events the player's input and the camera post before the
+    // simulation (an edge scroll's, an order's) reach the level's scripts as
+    // much as the simulation's own do: they draw from the step's one budget.
+    CScriptBudgetShare::Step scriptStep(*m_scriptBudget);
     DrainInputQueue();
     replay.ClearMouseMotionQueued();
     m_keyBindings->UpdateRepeat(dt);
@@ -113,6 +118,8 @@ bool CGameWorld::Update(int dt)
         m_hud->RefreshMarineTabs(m_squad->GetSlots());
     }
     m_squad->RefreshMarineSpawnPanel();
+
+    NoteScriptBudget(scriptStep.End());
 
     replay.UpdateCheckWord();
     if (CDebugPositionTrace* trace = replay.GetDebugTrace())

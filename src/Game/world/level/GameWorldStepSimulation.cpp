@@ -24,6 +24,7 @@
 #include "world/squad/WorldSquad.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace
@@ -39,8 +40,11 @@ void CGameWorld::UpdateSimulation(int dt)
 {
     // Every call into the level's scripts in the step, from the events its
     // entities post to the update callbacks at its end, draws from one
-    // budget.
-    CScriptBudgetShare::Step scriptStep(*m_scriptBudget);
+    // budget: the world's step holds it open, from the player's input on; a
+    // simulation step run on its own opens its own.
+    std::optional<CScriptBudgetShare::Step> ownScriptStep;
+    if (!m_scriptBudget->IsStepOpen())
+        ownScriptStep.emplace(*m_scriptBudget);
     if (m_slowMotion)
         dt /= kSlowMotionDivisor;
 
@@ -106,7 +110,8 @@ void CGameWorld::UpdateSimulation(int dt)
     if (mutations)
         mutations->UpdateAIStats(dt);
     UpdateLevelScripts(dt);
-    NoteScriptBudget(scriptStep.End());
+    if (ownScriptStep)
+        NoteScriptBudget(ownScriptStep->End());
 
     if (m_gamePhase == GS_RUNNING && m_startReportCountdown != 0)
     {
