@@ -1,13 +1,20 @@
 // The heaviest phase of start-up on the loader thread: the shipped atlases.
-// LoadGameAtlases is what the loader does (every page's header and pixels
-// read into the textures, and the sprite tables); ReadAtlasPagesWhole reads
-// every page's pixels alone, so the two rows tell the reading from the rest.
-// The pages are read, not mapped: a page file cut short under a mapping ends
-// the game with SIGBUS. Wall-clock time: the cost is mostly the system's
-// copying and page clearing, which the CPU column of the loading thread alone
-// does not tell apart from waiting.
+//
+// LoaderAtlasStage is the resource loader's atlas stage as the game runs it:
+// on a thread of its own, the atlas list read through the data reader, every
+// page loaded into its texture, the batch left for the main thread, which
+// merges it. Each pass starts from memory the system has to hand out afresh,
+// as it does for a game that has just started: the allocator would otherwise
+// give the pages of the last pass back warm and hide what copying pixels
+// costs. ReadAtlasPagesWhole reads every page's pixels into memory of our own
+// the same way, so the two rows show what the pages' mapping saves.
+//
+// Wall-clock time: the cost of copying is mostly the system's page clearing
+// and copying, which the CPU column of the calling thread does not show.
 
 #include "engine/PathAliases.h"
+#include "engine/Thread.h"
+#include "engine/XmlFile.h"
 #include "render/RawTextureFile.h"
 #include "render/TextureManager.h"
 
@@ -21,11 +28,16 @@
 
 namespace
 {
-const char* const kAtlasFile = KRELVANE_GAME_DIR "/Data/atlases/atlases.xml";
+const char* const kAtlasFile = "ROOT:Data/atlases/atlases.xml";
+const char* const kAtlasFolder = "ROOT:Data/atlases";
 
 void UseGameFolder()
 {
     CPathAliases::GetInstance().SetAlias("ROOT", KRELVANE_GAME_DIR);
+    // Freed blocks of a page's size go back to the system, so every pass
+    // allocates as a fresh process does.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 }
 
 std::vector<std::string> AtlasPages()
@@ -39,28 +51,37 @@ std::vector<std::string> AtlasPages()
     return pages;
 }
 
-void BM_LoadGameAtlases(benchmark::State& state)
+void BM_LoaderAtlasStage(benchmark::State& state)
 {
     UseGameFolder();
-    TiXmlDocument doc;
-    if (!doc.LoadFile(kAtlasFile) || !doc.RootElement())
-    {
-        state.SkipWithError("no built atlases");
-        return;
-    }
     CTextureManager& textures = CTextureManager::GetInstance();
     // No GL here: a limit as large as any driver's keeps the pages whole.
     textures.SetMaxTextureSize(16384);
     for (auto _ : state)
     {
-        textures.LoadAtlases(doc.RootElement(), "ROOT:Data/atlases");
-        benchmark::DoNotOptimize(textures.GetTextureCount());
+        bool read = false;
+        CThread loader;
+        loader.Start("LOADREC",
+                     [&read]()
+                     {
+                         TiXmlDocument doc;
+                         read = LoadXmlFile(kAtlasFile, doc) && doc.RootElement() &&
+                                CTextureManager::GetInstance().LoadAtlases(
+                                    doc.RootElement(), kAtlasFolder, CTextureManager::AM_ON_MAIN_THREAD);
+                     });
+        loader.Join();
+        textures.MergePendingAtlases();
+        if (!read || textures.GetTextureCount() == 0)
+        {
+            state.SkipWithError("no built atlases");
+            break;
+        }
         state.PauseTiming();
         textures.Clear();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LoadGameAtlases)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoaderAtlasStage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadAtlasPagesWhole(benchmark::State& state)
 {
@@ -71,10 +92,6 @@ void BM_ReadAtlasPagesWhole(benchmark::State& state)
         state.SkipWithError("no built atlases");
         return;
     }
-    // The game reads each page once, into fresh memory the system must clear
-    // and map; left alone, the allocator would hand the same warm memory back
-    // on every iteration and hide that cost.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     for (auto _ : state)
     {
         std::vector<std::unique_ptr<uint8_t[]>> held;

@@ -9,6 +9,8 @@
 #include "engine/PathAliases.h"
 #include "engine/Thread.h"
 #include "engine/Preferences.h"
+#include "frontend/RecLoadGameState.h"
+#include "render/FontManager.h"
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
 #include "support/LogCapture.h"
@@ -201,32 +203,47 @@ TEST(Application, RunsItsWindowFromStartUpToShutdown)
     application.HandleEvent(event);
     EXPECT_FALSE(application.IsRunning());
 
-    // Closing the window while a loader works: the loop runs on until the
-    // loader has finished, then ends. The quit is queued before the loop
-    // starts: the loop's own first screen may end the run at once (its
-    // resources are not in this folder), so waiting to see it running could
-    // miss that moment and spin for ever.
-    std::atomic<bool> loaderSawQuit{false};
-    std::atomic<bool> loaderFinished{false};
-    CThread loader;
-    ASSERT_TRUE(application.StartLoaderThread(loader, "LOADREC",
-                                              [&]()
-                                              {
-                                                  SDL_Event quit = {};
-                                                  quit.type = SDL_QUIT;
-                                                  SDL_PushEvent(&quit);
-                                                  while (application.IsRunning())
-                                                      SDL_Delay(1);
-                                                  loaderSawQuit = true;
-                                                  // Still working well after the quit.
-                                                  SDL_Delay(100);
-                                                  loaderFinished = true;
-                                              }));
+    // Closing the window while the resources are read: the loop runs on
+    // while the loading screen holds the loading flag up, and ends at the
+    // step that sees the loader done. Each font's glyphs wait for a step of
+    // the loop to reach GL, so twenty fonts keep the loader at work well
+    // after the quit, which is sent as soon as the screen has raised the flag.
+    boost::filesystem::create_directories(dir.Path() + "/Data/atlases");
+    boost::filesystem::create_directories(dir.Path() + "/Data/fonts");
+    dir.Write("Data/atlases/atlases.xml", "<assets><atlases/></assets>");
+    boost::filesystem::copy_file(std::string(KRELVANE_GAME_DIR) + "/Data/fonts/DejaVuSans.ttf",
+                                 dir.Path() + "/Data/fonts/loop.ttf");
+    std::string fonts;
+    for (int size = 8; size < 28; ++size)
+        fonts += "<font filepath=\"Data/fonts/loop.ttf\" id=\"LoopTest-" + std::to_string(size) +
+                 "px\" size=\"" + std::to_string(size) + "\"/>";
+    dir.Write("resources.xml", "<resources><fonts>" + fonts + "</fonts></resources>");
+    std::atomic<bool> quitSent{false};
+    CThread closer;
+    ASSERT_TRUE(closer.Start("CLOSER",
+                             [&]()
+                             {
+                                 // A bound for a screen that never raised it.
+                                 for (int wait = 0; wait < 20000 && !application.IsLoading(); ++wait)
+                                     SDL_Delay(1);
+                                 SDL_Event quit = {};
+                                 quit.type = SDL_QUIT;
+                                 SDL_PushEvent(&quit);
+                                 quitSent = true;
+                             }));
     application.Run();
-    EXPECT_TRUE(loaderSawQuit);
-    EXPECT_TRUE(loaderFinished);
+    closer.Join();
+    EXPECT_TRUE(quitSent);
+    EXPECT_FALSE(application.IsRunning());
     EXPECT_FALSE(application.IsLoading());
-    loader.Join();
+    const CRecLoadGameState* resources = nullptr;
+    for (int i = 0; i < stack.GetStateCount(); ++i)
+        if (const auto* candidate = dynamic_cast<const CRecLoadGameState*>(stack.GetState(i)))
+            resources = candidate;
+    ASSERT_NE(resources, nullptr);
+    EXPECT_TRUE(resources->IsDone()) << "the loop ended under the loader";
+    EXPECT_NE(CFontManager::GetInstance().GetFont("LoopTest-27px"),
+              CFontManager::GetInstance().GetFont("LoopTest-unknown"));
 
     // The loop's first state stays after a run; the next test starts afresh.
     application.GetStateStack().DeleteAllStates();
@@ -276,54 +293,13 @@ protected:
 };
 } // namespace
 
-TEST_F(ApplicationLoaderThreadTest, LoaderThreadHoldsTheLoadingFlagExactlyWhileItWorks)
-{
-    CApplication& application = CApplication::GetInstance();
-    SDL_sem* release = SDL_CreateSemaphore(0);
-    std::atomic<bool> sawLoading{false};
-    CThread thread;
-    ASSERT_TRUE(application.StartLoaderThread(thread, "LOADWORLD",
-                                              [&]()
-                                              {
-                                                  sawLoading = application.IsLoading();
-                                                  SDL_SemWait(release);
-                                              }));
-    EXPECT_TRUE(application.IsLoading());
-    SDL_SemPost(release);
-    thread.Join();
-    EXPECT_TRUE(sawLoading);
-    EXPECT_FALSE(application.IsLoading());
-    SDL_DestroySemaphore(release);
-}
-
-// The resource loader may still be finishing while a level loader starts:
-// the first to end must not let the loop end under the other.
-TEST_F(ApplicationLoaderThreadTest, EachLoaderKeepsTheLoopAliveUntilItEnds)
-{
-    CApplication& application = CApplication::GetInstance();
-    SDL_sem* releaseFirst = SDL_CreateSemaphore(0);
-    SDL_sem* releaseSecond = SDL_CreateSemaphore(0);
-    CThread first;
-    CThread second;
-    ASSERT_TRUE(application.StartLoaderThread(first, "LOADREC", [&]() { SDL_SemWait(releaseFirst); }));
-    ASSERT_TRUE(application.StartLoaderThread(second, "LOADWORLD", [&]() { SDL_SemWait(releaseSecond); }));
-    SDL_SemPost(releaseFirst);
-    first.Join();
-    EXPECT_TRUE(application.IsLoading());
-    SDL_SemPost(releaseSecond);
-    second.Join();
-    EXPECT_FALSE(application.IsLoading());
-    SDL_DestroySemaphore(releaseFirst);
-    SDL_DestroySemaphore(releaseSecond);
-}
-
-TEST_F(ApplicationLoaderThreadTest, ALoaderThatCannotStartLeavesTheLoopFreeToEnd)
+TEST_F(ApplicationLoaderThreadTest, ALoaderThatCannotStartIsReportedAndTouchesNoFlag)
 {
     CApplication& application = CApplication::GetInstance();
     CThread thread;
     EXPECT_FALSE(application.StartLoaderThread(
         thread, "LOADREC", []() {}, kImpossibleStack));
-    // Nothing keeps the loop alive for a loader that never began.
+    // Only the loading screens raise and lower the loading flag.
     EXPECT_FALSE(application.IsLoading());
     EXPECT_NE(Log().find("Failed to start thread LOADREC"), std::string::npos);
 }

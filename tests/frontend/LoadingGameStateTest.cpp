@@ -256,9 +256,37 @@ TEST_F(LoadingTest, WithoutItsThreadTheScreenReturnsAtOnce)
     m_host.m_refuseThreads = true;
     CLogCapture log;
     Launch(CParamMap());
+    EXPECT_FALSE(m_host.m_loading) << "nothing is left to keep the loop alive";
     m_host.Step();
     EXPECT_EQ(CurrentKind(), GS_SKIRMISH_MENU);
     EXPECT_TRUE(log.Contains("cannot be built without its thread"));
+}
+
+// The percentage is the integer part of progress x 100 x 0.8 in that order:
+// at 0.525 the product taken with 0.8 first is 0.42 x 100 = 42 exactly in
+// single precision, while 52.5 x 0.8 falls just short of 42.
+TEST_F(LoadingTest, ThePercentageIsTheBuildsShareOfAHundredTruncated)
+{
+    struct Case
+    {
+        float progress;
+        const char* shown;
+    };
+    const Case cases[] = {{0.0f, "0%"}, {0.5f, "40%"}, {0.525f, "41%"}, {0.99f, "79%"}, {1.0f, "80%"}};
+    for (const Case& c : cases)
+    {
+        m_control.started = false;
+        m_control.startProgress = c.progress;
+        Launch(CParamMap());
+        WaitForBuildToStart();
+        m_host.Step();
+        EXPECT_EQ(Text("LoadingPercent"), c.shown) << c.progress;
+        m_control.release = true;
+        StepUntilGone();
+        m_control.release = false;
+        m_host.m_stack.PopCurrent();
+        m_host.Step();
+    }
 }
 
 TEST_F(LoadingTest, TheHintIsOneOfTheNumberedConstants)

@@ -134,6 +134,43 @@ TEST_F(RecLoadTest, HandsEverySectionOverAndOpensTheIntro)
     }
 }
 
+// The screen raises the loading flag as it starts its thread and lowers it
+// itself at the step that sees the end, not the thread as it finishes.
+TEST_F(RecLoadTest, TheScreenHoldsTheLoadingFlagUntilTheStepThatSeesTheEnd)
+{
+    Write("Data/atlases/atlases.xml", kAtlases);
+    struct Case
+    {
+        const char* manifest; // without fonts the loader waits on no upload
+        bool fails;
+    };
+    const Case cases[] = {
+        {"<resources><constants/></resources>", false},
+        {"<other/>", true},
+    };
+    for (const Case& c : cases)
+    {
+        Write("Data/resources.xml", c.manifest);
+        FileHashChecker::GetInstance().ClearCache();
+        m_host.m_stack.DeleteAllStates();
+        m_host.m_createdKinds.clear();
+        m_host.m_quits = 0;
+        CLogCapture log;
+        CRecLoadGameState* state =
+            m_host.Push(GS_RESOURCE_LOADING, std::make_unique<CRecLoadGameState>(&m_host, CParamMap()));
+        EXPECT_FALSE(m_host.m_loading) << c.manifest;
+        m_host.Step();
+        EXPECT_TRUE(m_host.m_loading) << c.manifest;
+        for (int wait = 0; wait < 20000 && !state->IsDone() && !state->HasLoadFailed(); ++wait)
+            SDL_Delay(1);
+        ASSERT_EQ(state->HasLoadFailed(), c.fails) << c.manifest << "\n" << log.Text();
+        EXPECT_TRUE(m_host.m_loading) << "the loader ended, but no step has seen it yet";
+        m_host.Step();
+        EXPECT_FALSE(m_host.m_loading) << c.manifest;
+        EXPECT_EQ(m_host.m_quits, c.fails ? 1 : 0) << c.manifest;
+    }
+}
+
 TEST_F(RecLoadTest, ABrokenGameFolderEndsTheRunWithItsReasonLogged)
 {
     struct Case
@@ -200,5 +237,6 @@ TEST_F(RecLoadTest, ALoaderThatCannotStartEndsTheRunInsteadOfWaiting)
     EXPECT_EQ(m_host.m_quits, 1);
     EXPECT_TRUE(state->HasLoadFailed());
     EXPECT_FALSE(m_host.m_stack.AreManagersPaused());
+    EXPECT_FALSE(m_host.m_loading) << "nothing is left to keep the loop alive";
     EXPECT_TRUE(log.Contains("could not start the loader thread"));
 }

@@ -1,5 +1,6 @@
 #include "render/RawTextureFile.h"
 
+#include "platform/MappedFile.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -46,6 +47,16 @@ TEST(RawTextureFileTest, WrittenFileReadsBackLittleEndianAndFirstRowFirst)
     EXPECT_EQ(2, width);
     EXPECT_EQ(3, height);
     EXPECT_EQ(0, std::memcmp(pixels, read.get(), sizeof(pixels)));
+
+    // Mapped, the same pixels follow the header.
+    width = height = 0;
+    std::unique_ptr<CMappedFile> mapping;
+    ASSERT_EQ(CRawTextureFile::RTF_OK, CRawTextureFile::Map(dir.Aliased("a.raw"), width, height, mapping));
+    EXPECT_EQ(2, width);
+    EXPECT_EQ(3, height);
+    ASSERT_NE(mapping, nullptr);
+    ASSERT_EQ(mapping->GetSize(), CRawTextureFile::kHeaderBytes + sizeof(pixels));
+    EXPECT_EQ(0, std::memcmp(pixels, mapping->GetData() + CRawTextureFile::kHeaderBytes, sizeof(pixels)));
 }
 
 // The file is written under a temporary name of its own: a leftover
@@ -74,6 +85,10 @@ TEST(RawTextureFileTest, MissingFileIsQuiet)
     int32_t width = 7, height = 9;
     EXPECT_EQ(CRawTextureFile::RTF_CANNOT_OPEN,
               CRawTextureFile::Read("/nonexistent/x.raw", width, height, nullptr));
+    std::unique_ptr<CMappedFile> mapping;
+    EXPECT_EQ(CRawTextureFile::RTF_CANNOT_OPEN,
+              CRawTextureFile::Map("/nonexistent/x.raw", width, height, mapping));
+    EXPECT_EQ(nullptr, mapping);
     EXPECT_EQ(7, width);
     EXPECT_EQ(9, height);
     EXPECT_EQ("", log.Text());
@@ -121,6 +136,19 @@ TEST(RawTextureFileTest, MalformedFilesAreRefusedWithALogLine)
         EXPECT_EQ(6, height);
         EXPECT_EQ(nullptr, pixels.get());
         EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+
+        // Mapping always takes the pixels: it refuses every case the same
+        // way, but for the empty file, which maps to nothing and is left to
+        // the reader.
+        CLogCapture mapLog;
+        std::unique_ptr<CMappedFile> mapping;
+        const bool empty = c.content.empty();
+        EXPECT_EQ(empty ? CRawTextureFile::RTF_CANNOT_MAP : c.expected,
+                  CRawTextureFile::Map(path, width, height, mapping));
+        EXPECT_EQ(5, width);
+        EXPECT_EQ(6, height);
+        EXPECT_EQ(nullptr, mapping);
+        EXPECT_EQ(!empty, mapLog.Contains(c.logged)) << mapLog.Text();
     }
 }
 
@@ -188,6 +216,11 @@ TEST(RawTextureFileTest, ZeroSizedImageIsValid)
     int32_t width = 1, height = 1;
     std::unique_ptr<uint8_t[]> pixels;
     EXPECT_EQ(CRawTextureFile::RTF_OK, CRawTextureFile::Read(path, width, height, &pixels));
+    EXPECT_EQ(0, width);
+    EXPECT_EQ(0, height);
+    width = height = 1;
+    std::unique_ptr<CMappedFile> mapping;
+    EXPECT_EQ(CRawTextureFile::RTF_OK, CRawTextureFile::Map(path, width, height, mapping));
     EXPECT_EQ(0, width);
     EXPECT_EQ(0, height);
 }

@@ -133,16 +133,24 @@ TEST_F(TextureManagerTest, UnknownNamesYieldTheSharedEmptyObjectsWithOneLogLineE
         << "each unknown name is reported once, however often it is asked for";
 }
 
-TEST_F(TextureManagerTest, AtlasReplacedByTheSameIdKeepsItsSpritesDrawable)
+// The first atlas lost its id: its sprite must still point at a live
+// texture, but the texture list holds one atlas per id, so the displaced one
+// is neither ticked, unloaded nor given mipmaps with the others.
+TEST_F(TextureManagerTest, AtlasReplacedByTheSameIdKeepsItsSpritesDrawableOutsideTheList)
 {
     ASSERT_TRUE(Load(R"(<assets><atlases>
         <atlas id="0" filename="a0.raw"><sprite id="0" width="4" height="4"/></atlas>
         <atlas id="0" filename="a1.raw"><sprite id="1" width="4" height="4"/></atlas>
       </atlases></assets>)"));
-    // The first atlas lost its id; its sprite must still point at a live texture.
-    EXPECT_EQ(32, Manager().GetSpriteById(0)->GetTexture()->GetWidth());
+    CTexture* displaced = Manager().GetSpriteById(0)->GetTexture();
+    EXPECT_EQ(32, displaced->GetWidth());
     EXPECT_EQ(16, Manager().GetSpriteById(1)->GetTexture()->GetWidth());
-    EXPECT_EQ(2, Manager().GetTextureCount()) << "both are ticked and cleared";
+    ASSERT_EQ(1, Manager().GetTextureCount());
+    EXPECT_EQ(Manager().GetSpriteById(1)->GetTexture(), Manager().GetTextureAt(0));
+
+    Manager().EnableMipmaps();
+    EXPECT_TRUE(Manager().GetTextureAt(0)->GetMipmaps());
+    EXPECT_FALSE(displaced->GetMipmaps());
 }
 
 TEST_F(TextureManagerTest, AtlasAttributesFollowTheirExactSpelling)
@@ -208,7 +216,6 @@ TEST_F(TextureManagerTest, BadIdsAreRefusedWithALogLineAndTheRestLoads)
         <sprite width="1" height="1"/>
         <sprite id="-1" width="1" height="1"/>
         <sprite id="abc" width="1" height="1"/>
-        <sprite id="12abc" width="1" height="1"/>
         <sprite id="1048577" width="1" height="1"/>
         <sprite id="99999999999999999999" width="1" height="1"/>
         <sprite id="3" width="5" height="5"/>
@@ -221,13 +228,43 @@ TEST_F(TextureManagerTest, BadIdsAreRefusedWithALogLineAndTheRestLoads)
     EXPECT_FLOAT_EQ(5.0f, Manager().GetSprite("Kept")->GetWidth());
     EXPECT_EQ(1, Manager().GetTextureCount());
     EXPECT_EQ(CSprite::GetEmpty(), Manager().GetSpriteById(4));
-    for (const char* refused : {"sprite id \"\" refused", "sprite id \"-1\" refused",
-                                "sprite id \"abc\" refused", "sprite id \"12abc\" refused",
-                                "sprite id \"1048577\" refused", "sprite id \"99999999999999999999\" refused",
-                                "atlas id \"-2\" refused", "atlas id \"100000\" refused"})
+    for (const char* refused :
+         {"sprite id \"\" refused", "sprite id \"-1\" refused", "sprite id \"abc\" refused",
+          "sprite id \"1048577\" refused", "sprite id \"99999999999999999999\" refused",
+          "atlas id \"-2\" refused", "atlas id \"100000\" refused"})
     {
         EXPECT_TRUE(log.Contains(refused)) << refused << "\n" << log.Text();
     }
+}
+
+// Every id of the file is an integer read as the atlas id is, by the number
+// its text begins with, blanks before it skipped.
+TEST_F(TextureManagerTest, SpriteAndReferenceIdsAreTheirLeadingNumbers)
+{
+    CLogCapture log;
+    ASSERT_TRUE(Load(R"(<assets><atlases><atlas id="0" filename="a0.raw">
+        <sprite id="12abc" width="3" height="3"/><sprite id=" 5.9" width="4" height="4"/>
+        <sprite id="7px" width="5" height="5"/></atlas></atlases>
+      <names><atlas id="0th" name="Page"/><sprite id="12 then more" name="Twelve"/>
+        <animation name="Walk"><id>5 frames</id><id>+7</id><id>x</id></animation></names>
+      <groups><group name="Sizes"><id threshold="0.5">7b</id><id>12.5</id></group></groups></assets>)"));
+    EXPECT_FALSE(log.Contains("refused")) << log.Text();
+    CSprite* twelve = Manager().GetSpriteById(12);
+    ASSERT_NE(CSprite::GetEmpty(), twelve);
+    EXPECT_FLOAT_EQ(3.0f, twelve->GetWidth());
+    EXPECT_EQ(12, twelve->GetId());
+    EXPECT_EQ(twelve, Manager().GetSprite("Twelve"));
+    EXPECT_EQ(Manager().GetTextureAt(0), Manager().GetTexture("Page"));
+
+    CAnimation* walk = Manager().GetAnimation("Walk");
+    ASSERT_EQ(2, walk->GetFrameCount()) << "a frame without a number is skipped";
+    EXPECT_EQ(Manager().GetSpriteById(5), walk->GetFrame(0));
+    EXPECT_EQ(Manager().GetSpriteById(7), walk->GetFrame(1));
+
+    CSpriteGroup* sizes = Manager().GetSpriteGroup("Sizes");
+    ASSERT_EQ(2, sizes->GetCount());
+    EXPECT_EQ(twelve, sizes->GetMembers()[0]);
+    EXPECT_EQ(Manager().GetSpriteById(7), sizes->GetMembers()[1]);
 }
 
 TEST_F(TextureManagerTest, AtlasIdIsItsLeadingNumberAndZeroWithoutOne)

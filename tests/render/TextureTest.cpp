@@ -186,8 +186,9 @@ TEST_F(TextureGLTest, UncachedTextureReadsItsFileOnEachUploadAndDropsThePixels)
 
 // An atlas file cut short while the game ran (a tool rewriting it in place)
 // ended the game with SIGBUS at the next upload, through the mapping its
-// pixels came from. A cached texture uploads what it loaded; one that reads
-// at each upload finds the file short and uploads no image.
+// pixels came from. Now a cached texture uploads what the file still holds,
+// blank where it was cut, and says so once; one that reads at each upload
+// finds the file short and uploads no image.
 TEST_F(TextureGLTest, AnAtlasFileCutShortWhileTheGameRunsStopsNothing)
 {
     CTempDir dir;
@@ -220,8 +221,13 @@ TEST_F(TextureGLTest, AnAtlasFileCutShortWhileTheGameRunsStopsNothing)
         const CGLTestContext::Pixel pixel = m_gl.ReadPixel(5, 5);
         return pixel.r == 0 && pixel.g == 255;
     };
-    EXPECT_TRUE(drawnGreen(cached));
+    EXPECT_FALSE(drawnGreen(cached));
     EXPECT_TRUE(cached.HasPixels());
+    EXPECT_EQ(cached.GetPixels()[0], 0) << "what was cut away reads as nothing";
+    EXPECT_EQ(1, log.Count("cached.raw\" was cut short while the game ran")) << log.Text();
+    cached.Release();
+    EXPECT_FALSE(drawnGreen(cached));
+    EXPECT_EQ(1, log.Count("was cut short")) << "said once";
     EXPECT_FALSE(drawnGreen(streamed));
     EXPECT_TRUE(log.Contains("shorter than its 64 x 64 header promises")) << log.Text();
 }

@@ -7,7 +7,6 @@
 #include "app/GameStateFactory.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
-#include "engine/Thread.h"
 #include "engine/Version.h"
 #include "platform/MessageBox.h"
 #include "render/Font.h"
@@ -30,25 +29,6 @@ CApplication& CApplication::GetInstance()
 }
 
 CApplication::CApplication() : m_stack(this) {}
-
-bool CApplication::StartLoaderThread(CThread& thread, const std::string& name, std::function<void()> work,
-                                     size_t stackBytes)
-{
-    // Counted before the thread exists, so it cannot finish (and uncount
-    // itself) before we count it.
-    ++m_runningLoaders;
-    const bool started = thread.Start(
-        name,
-        [this, work]()
-        {
-            work();
-            --m_runningLoaders;
-        },
-        stackBytes);
-    if (!started)
-        --m_runningLoaders;
-    return started;
-}
 
 void CApplication::SetMouseGrab(bool wanted)
 {

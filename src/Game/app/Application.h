@@ -9,11 +9,8 @@
 #include <SDL.h>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <set>
 #include <string>
-
-class CThread;
 
 // SDL_GL_SetSwapInterval 1 or 0.
 void SetSwapInterval(bool on);
@@ -48,15 +45,8 @@ public:
     void Quit() override { m_running = false; }
     bool IsRunning() const { return m_running; }
     // Raised while a loader thread works: the loop then outlives a quit request.
-    void SetLoading(bool loading) { m_loading = loading; }
-    // The flag, or any loader thread still at work.
-    bool IsLoading() const { return m_loading || m_runningLoaders > 0; }
-    // Starts a loader thread ("LOADREC", "LOADWORLD") that counts as loading
-    // for exactly as long as its work runs, whatever other loaders do. A
-    // thread that cannot be started is logged, never counted, and the result
-    // is false, so the loop never waits for work that never began.
-    bool StartLoaderThread(CThread& thread, const std::string& name, std::function<void()> work,
-                           size_t stackBytes = 0) override;
+    void SetLoading(bool loading) override { m_loading = loading; }
+    bool IsLoading() const { return m_loading; }
     bool IsSoundOn() const override { return m_settings.sound; }
     // Holds the mouse in the window while it has focus, when both the caller
     // and the "MouseGrab" preference want it.
@@ -119,9 +109,6 @@ private:
     std::atomic<bool> m_running{false};
     // Lowered by loader threads; read by the loop on every pass.
     std::atomic<bool> m_loading{false};
-    // Loader threads started by StartLoaderThread and not yet finished: a
-    // count, so one loader that ends cannot let the loop end under another.
-    std::atomic<int> m_runningLoaders{0};
     bool m_firstError = true;
     uint32_t m_lastUpdateTime = 0;
     uint32_t m_lastDrawTime = 0;

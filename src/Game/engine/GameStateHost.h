@@ -31,9 +31,12 @@ public:
     virtual bool HasOption(const std::string& name) const = 0;
     // Sound is on for this run (off with "-nosound" or by the preferences).
     virtual bool IsSoundOn() const { return false; }
-    // Starts a loader thread ("LOADREC", "LOADWORLD"). The application keeps
-    // its run loop alive for exactly as long as the work runs; a host without
-    // a loop just starts the thread. False (logged) when no thread started.
+    // Raised by a loading screen as it starts its loader thread, lowered when
+    // the loading is over: while it is up the run loop outlives a quit
+    // request. Any thread may call it.
+    virtual void SetLoading(bool /*loading*/) {}
+    // Starts a loader thread ("LOADREC", "LOADWORLD"). False (logged) when no
+    // thread started.
     virtual bool StartLoaderThread(CThread& thread, const std::string& name, std::function<void()> work,
                                    size_t stackBytes = 0)
     {

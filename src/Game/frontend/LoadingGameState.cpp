@@ -113,15 +113,18 @@ bool CLoadingGameState::Update(int stepMs)
     SetLoadingBarFraction(bar, shown);
     SetLoadingBarPartial(bar, 1.0f - static_cast<float>(m_pulseTime) / static_cast<float>(m_pulseLength));
     if (CUITextRect* percent = ui.GetChild("LoadingPercent")->ToCUITextRect())
-        percent->SetText(std::to_string(static_cast<int>(shown * 100.0f)) + "%");
+        percent->SetText(std::to_string(PercentShown(GetProgress())) + "%");
 
     if (!m_threadStarted && !m_ready)
     {
         m_threadStarted = true;
+        GetApplication()->SetLoading(true);
         if (!GetApplication()->StartLoaderThread(m_thread, kThreadName, [this]() { LoadWorldThread(); }))
         {
-            // Nothing will ever be built: back to the screen that asked.
+            // Nothing will ever be built: back to the screen that asked, and
+            // nothing holds the run loop.
             CLog::GetInstance().Write("CLoadingGameState: the level cannot be built without its thread");
+            GetApplication()->SetLoading(false);
             GetStateStack().PopCurrent();
             return true;
         }
@@ -193,4 +196,5 @@ void CLoadingGameState::LoadWorldThread()
         CLog::GetInstance().Write("CLoadingGameState: the level builder handed nothing back");
     m_published.store(level.release(), std::memory_order_release);
     m_buildFinished.store(true, std::memory_order_release);
+    GetApplication()->SetLoading(false);
 }

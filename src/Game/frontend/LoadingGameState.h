@@ -23,6 +23,9 @@ public:
     // of the time is the map texture's.
     static constexpr float kBuildShare = 0.8f;
     static constexpr int kPulseMs = 1500;
+    // The percentage shown for a build progress: the integer part of
+    // progress x 100 x the build share, multiplied in that order.
+    static int PercentShown(float progress) { return static_cast<int>(progress * 100.0f * kBuildShare); }
 
     // The game world builds the level.
     CLoadingGameState(IGameStateHost* host, const CParamMap& params);

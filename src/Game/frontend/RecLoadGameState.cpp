@@ -56,6 +56,10 @@ CRecLoadGameState::~CRecLoadGameState()
             SleepMs(kShutdownPollMs);
         }
         m_thread.Join();
+        // Gone before any step saw the end (the run closed while loading):
+        // nothing is loading any more.
+        if (!m_handedOver)
+            GetApplication()->SetLoading(false);
     }
 }
 
@@ -77,6 +81,7 @@ bool CRecLoadGameState::Update(int stepMs)
     if (HasLoadFailed())
     {
         m_handedOver = true;
+        GetApplication()->SetLoading(false);
         stack.SetManagersPaused(false);
         GetApplication()->Quit();
         return true;
@@ -87,6 +92,7 @@ bool CRecLoadGameState::Update(int stepMs)
         // What the thread read last must be visible before the next screen looks it up.
         ServeMainThreadWork();
         StartupTimeline::Mark("resources handed over");
+        GetApplication()->SetLoading(false);
         stack.SetManagersPaused(false);
         stack.PushAndSwitch(GetApplication()->HasOption("nointro") ? GS_PROFILE_MENU : GS_INTRO);
         return true;
@@ -97,7 +103,9 @@ bool CRecLoadGameState::Update(int stepMs)
     if (!m_threadStarted)
     {
         m_threadStarted = true;
+        GetApplication()->SetLoading(true);
         stack.SetManagersPaused(true);
+        // The next step lowers the flag again and ends the run.
         if (!GetApplication()->StartLoaderThread(m_thread, kThreadName, [this]() { LoadResources(); }))
             Fail("CRecLoadGameState: could not start the loader thread", "see the line above");
     }

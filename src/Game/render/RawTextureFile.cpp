@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/PathAliases.h"
+#include "platform/MappedFile.h"
 
 #include <cstdio>
 #include <new>
@@ -85,5 +86,35 @@ CRawTextureFile::ReadResult CRawTextureFile::Read(const std::string& path, int32
     }
     width = fileWidth;
     height = fileHeight;
+    return RTF_OK;
+}
+
+CRawTextureFile::ReadResult CRawTextureFile::Map(const std::string& path, int32_t& width, int32_t& height,
+                                                 std::unique_ptr<CMappedFile>& mapping)
+{
+    const boost::filesystem::path resolved = CPathAliases::GetInstance().ResolvePath(path);
+    if (resolved.empty())
+        return RTF_CANNOT_OPEN;
+    std::unique_ptr<CMappedFile> mapped = CMappedFile::Open(resolved.string());
+    if (!mapped)
+        return RTF_CANNOT_MAP;
+    if (mapped->GetSize() < kHeaderBytes)
+    {
+        CLog::GetInstance().Printf("Raw texture \"%s\": header is shorter than 8 bytes", path.c_str());
+        return RTF_BAD_HEADER;
+    }
+    const int32_t fileWidth = ReadLittleEndian32(mapped->GetData());
+    const int32_t fileHeight = ReadLittleEndian32(mapped->GetData() + 4);
+    if (!CheckSizes(path, fileWidth, fileHeight))
+        return RTF_BAD_HEADER;
+    const size_t byteCount = size_t(fileWidth) * size_t(fileHeight) * 4;
+    if (mapped->GetSize() - kHeaderBytes < byteCount)
+    {
+        LogShortPixels(path, fileWidth, fileHeight);
+        return RTF_SHORT_PIXELS;
+    }
+    width = fileWidth;
+    height = fileHeight;
+    mapping = std::move(mapped);
     return RTF_OK;
 }

@@ -1,5 +1,6 @@
 #include "render/Texture.h"
 
+#include "engine/Log.h"
 #include "render/RawTextureFile.h"
 
 #include <limits>
@@ -19,7 +20,10 @@ CTexture* CTexture::GetEmpty()
 
 void CTexture::DropPixels()
 {
-    m_pixels.reset();
+    m_pixels = nullptr;
+    m_mappedPixels.reset();
+    m_ownedPixels.reset();
+    m_cutReported = false;
 }
 
 void CTexture::Load(const std::string& path)
@@ -44,15 +48,21 @@ void CTexture::ReadFile(bool withPixels)
     }
     int32_t width = 0;
     int32_t height = 0;
-    // Read into memory of our own, never mapped: a file cut short while the
-    // game runs would end it with SIGBUS at the next upload from a mapping.
     // A missing file is quietly an image without pixels; a malformed one is
     // logged by the reader and treated the same way.
-    if (CRawTextureFile::Read(m_path, width, height, withPixels ? &m_pixels : nullptr) !=
-        CRawTextureFile::RTF_OK)
+    CRawTextureFile::ReadResult result = CRawTextureFile::RTF_CANNOT_MAP;
+    if (withPixels)
+        result = CRawTextureFile::Map(m_path, width, height, m_mappedPixels);
+    if (result == CRawTextureFile::RTF_CANNOT_MAP)
+        result = CRawTextureFile::Read(m_path, width, height, withPixels ? &m_ownedPixels : nullptr);
+    if (result != CRawTextureFile::RTF_OK)
     {
         return;
     }
+    if (m_mappedPixels)
+        m_pixels = m_mappedPixels->GetData() + CRawTextureFile::kHeaderBytes;
+    else
+        m_pixels = m_ownedPixels.get();
     m_width = width;
     m_height = height;
     m_fileWidth = width;
@@ -93,7 +103,13 @@ void CTexture::Upload()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(m_wrapT));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(m_internalFormat), m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 m_pixels.get());
+                 m_pixels);
+    if (m_mappedPixels && m_mappedPixels->WasCut() && !m_cutReported)
+    {
+        m_cutReported = true;
+        CLog::GetInstance().Printf(
+            "Atlas image \"%s\" was cut short while the game ran; what is gone draws blank", m_path.c_str());
+    }
     if (m_mipmaps && glGenerateMipmapEXT != nullptr)
     {
         glGenerateMipmapEXT(GL_TEXTURE_2D);
@@ -167,8 +183,7 @@ void CTexture::ReducePixels(float factor)
             uint32_t count = 0;
             for (int r = rowBegin; float(r) < rowEnd && r < m_height; ++r)
             {
-                const uint8_t* source =
-                    m_pixels.get() + (size_t(r) * size_t(m_width) + size_t(columnBegin)) * 4;
+                const uint8_t* source = m_pixels + (size_t(r) * size_t(m_width) + size_t(columnBegin)) * 4;
                 for (int c = columnBegin; float(c) < columnEnd && c < m_width; ++c, source += 4)
                 {
                     sum[0] += source[0];
@@ -185,7 +200,9 @@ void CTexture::ReducePixels(float factor)
             }
         }
     }
-    m_pixels = std::move(reduced);
+    DropPixels();
+    m_ownedPixels = std::move(reduced);
+    m_pixels = m_ownedPixels.get();
     m_width = newWidth;
     m_height = newHeight;
 }

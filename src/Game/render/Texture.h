@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MappedFile.h"
 #include "render/GL.h"
 
 #include <cstdint>
@@ -7,10 +8,13 @@
 #include <string>
 
 // One atlas image. It remembers the raw file it came from, keeps the pixels in
-// memory unless told not to (read whole as loaded), uploads them to GL on the
-// first bind and gives
-// the GL texture back after it has been unbound for a while, so that menus do
-// not hold every atlas in video memory. Loading touches no GL, so the resource
+// memory unless told not to (mapped from the file as loaded, so that loading
+// copies nothing and only the pixels a bind uploads are ever read; in memory
+// of our own once reduced, or when the file cannot be mapped), uploads them to
+// GL on the first bind and gives the GL texture back after it has been
+// unbound for a while, so that menus do not hold every atlas in video memory.
+// A file cut short under its mapping while the game runs stops nothing: what
+// was cut away reads as zeros (see CMappedFile), with one log line. Loading touches no GL, so the resource
 // loader may load textures on its own thread; binding, ticking and releasing
 // belong to the main thread.
 class CTexture
@@ -68,7 +72,7 @@ public:
     // The size of the pixels held (after any reduction).
     int GetPixelWidth() const { return m_width; }
     int GetPixelHeight() const { return m_height; }
-    const uint8_t* GetPixels() const { return m_pixels.get(); }
+    const uint8_t* GetPixels() const { return m_pixels; }
     bool HasPixels() const { return m_pixels != nullptr; }
     bool IsUploaded() const { return m_glName != 0; }
     GLuint GetGLName() const { return m_glName; }
@@ -92,9 +96,14 @@ private:
     std::string m_path;
     int32_t m_idleMs = 0;
     GLuint m_glName = 0;
-    // The pixels held, if any: those read from the file, or those a
-    // reduction made of them.
-    std::unique_ptr<uint8_t[]> m_pixels;
+    // The pixels held, if any: those of the mapped file as loaded, or the
+    // owned buffer a reduction (or a file that gives no mapping) made.
+    // m_pixels points into whichever is held.
+    std::unique_ptr<CMappedFile> m_mappedPixels;
+    std::unique_ptr<uint8_t[]> m_ownedPixels;
+    const uint8_t* m_pixels = nullptr;
+    // The file was found cut short under the mapping, and the log says so.
+    bool m_cutReported = false;
     bool m_mipmaps = false;
     bool m_reducible = false;
     bool m_doNotCache = false;

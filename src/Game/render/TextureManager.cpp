@@ -50,21 +50,21 @@ struct CTextureManager::PendingBatch
         std::string name;
         int frameLength = CAnimation::kDefaultFrameLengthMs;
         bool loop = false;
-        std::vector<long> frameIds;
+        std::vector<int> frameIds;
     };
     struct GroupRecord
     {
         std::string name;
-        std::vector<std::pair<long, float>> members;
+        std::vector<std::pair<int, float>> members;
     };
 
     std::vector<std::unique_ptr<CTexture>> textures; // by atlas id
     // Earlier atlases of the file that a later one with the same id replaced.
     std::vector<std::unique_ptr<CTexture>> displacedTextures;
     std::vector<std::pair<int, std::unique_ptr<CSprite>>> sprites;
-    std::vector<std::pair<long, std::string>> atlasNames;
+    std::vector<std::pair<int, std::string>> atlasNames;
     std::vector<AnimationRecord> animations;
-    std::vector<std::pair<long, std::string>> spriteNames;
+    std::vector<std::pair<int, std::string>> spriteNames;
     std::vector<GroupRecord> groups;
 };
 
@@ -150,9 +150,11 @@ std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const 
         for (const TiXmlElement* sprite = atlas->FirstChildElement("sprite"); sprite != nullptr;
              sprite = sprite->NextSiblingElement("sprite"))
         {
-            long spriteId = 0;
+            // Its leading number, as for the atlas id; without one the sprite
+            // has no id and no place in the list.
+            int spriteId = 0;
             const char* spriteIdText = sprite->Attribute("id");
-            if (!TextToWholeInt(spriteIdText, spriteId) || spriteId < 0 || spriteId > kMaxSpriteId)
+            if (!TextToIntIfNumber(spriteIdText, spriteId) || spriteId < 0 || spriteId > kMaxSpriteId)
             {
                 log.Printf("Atlas file \"%s\": sprite id \"%s\" refused", folder.c_str(),
                            spriteIdText ? spriteIdText : "");
@@ -166,8 +168,8 @@ std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const 
                         XmlFloatAttribute(sprite, "raw_width", 0.0f),
                         XmlFloatAttribute(sprite, "raw_height", 0.0f),
                         XmlFloatAttribute(sprite, "radius", 0.0f), texturePtr);
-            made->SetId(int(spriteId));
-            batch->sprites.emplace_back(int(spriteId), std::move(made));
+            made->SetId(spriteId);
+            batch->sprites.emplace_back(spriteId, std::move(made));
         }
     }
 
@@ -176,9 +178,9 @@ std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const 
         for (const TiXmlElement* atlas = names->FirstChildElement("atlas"); atlas != nullptr;
              atlas = atlas->NextSiblingElement("atlas"))
         {
-            long id = 0;
+            int id = 0;
             const char* name = atlas->Attribute("name");
-            if (TextToWholeInt(atlas->Attribute("id"), id) && name != nullptr)
+            if (TextToIntIfNumber(atlas->Attribute("id"), id) && name != nullptr)
             {
                 batch->atlasNames.emplace_back(id, name);
             }
@@ -196,8 +198,8 @@ std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const 
             for (const TiXmlElement* frame = animation->FirstChildElement("id"); frame != nullptr;
                  frame = frame->NextSiblingElement("id"))
             {
-                long id = 0;
-                if (TextToWholeInt(frame->GetText(), id))
+                int id = 0;
+                if (TextToIntIfNumber(frame->GetText(), id))
                 {
                     record.frameIds.push_back(id);
                 }
@@ -207,9 +209,9 @@ std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const 
         for (const TiXmlElement* sprite = names->FirstChildElement("sprite"); sprite != nullptr;
              sprite = sprite->NextSiblingElement("sprite"))
         {
-            long id = 0;
+            int id = 0;
             const char* name = sprite->Attribute("name");
-            if (TextToWholeInt(sprite->Attribute("id"), id) && name != nullptr)
+            if (TextToIntIfNumber(sprite->Attribute("id"), id) && name != nullptr)
             {
                 batch->spriteNames.emplace_back(id, name);
             }
@@ -227,8 +229,8 @@ std::unique_ptr<CTextureManager::PendingBatch> CTextureManager::ReadBatch(const 
             for (const TiXmlElement* member = group->FirstChildElement("id"); member != nullptr;
                  member = member->NextSiblingElement("id"))
             {
-                long id = 0;
-                if (TextToWholeInt(member->GetText(), id))
+                int id = 0;
+                if (TextToIntIfNumber(member->GetText(), id))
                 {
                     record.members.emplace_back(id, XmlFloatAttribute(member, "threshold", 0.0f));
                 }
@@ -252,11 +254,12 @@ void CTextureManager::Merge(PendingBatch& batch)
         }
     }
 
-    // A displaced atlas loses its id but not its sprites: it stays in the list,
-    // after the others, so its sprites keep drawing and it is still ticked.
+    // A displaced atlas loses its id and its place in the list (no tick,
+    // unload, mipmaps or debug bar), but not its sprites: it lives on beside
+    // the list so that they keep drawing.
     for (auto& texture : batch.displacedTextures)
     {
-        m_textures.push_back(std::move(texture));
+        m_displacedTextures.push_back(std::move(texture));
     }
 
     for (auto& [id, sprite] : batch.sprites)
@@ -272,7 +275,7 @@ void CTextureManager::Merge(PendingBatch& batch)
         m_sprites[size_t(id)] = std::move(sprite);
     }
 
-    const auto storedSprite = [this](long id) -> CSprite*
+    const auto storedSprite = [this](int id) -> CSprite*
     { return (id >= 0 && size_t(id) < m_sprites.size()) ? m_sprites[size_t(id)].get() : nullptr; };
 
     for (const auto& [id, name] : batch.atlasNames)
@@ -287,7 +290,7 @@ void CTextureManager::Merge(PendingBatch& batch)
         auto animation = std::make_unique<CAnimation>();
         animation->SetFrameLength(record.frameLength);
         animation->SetLoop(record.loop);
-        for (long id : record.frameIds)
+        for (int id : record.frameIds)
         {
             if (CSprite* frame = storedSprite(id))
             {
@@ -579,6 +582,7 @@ void CTextureManager::Clear()
     m_groupsByName.clear();
     m_sprites.clear();
     m_displacedSprites.clear();
+    m_displacedTextures.clear();
     {
         CMutexLock lock(m_unknownLock);
         m_reportedUnknown.clear();

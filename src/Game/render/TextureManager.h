@@ -112,7 +112,12 @@ private:
     std::map<std::string, CAnimation*> m_animationsByName;
     std::map<std::string, CSpriteGroup*> m_groupsByName;
 
+    // Every atlas by file in load order, within a file by atlas id: what is
+    // ticked, unloaded, given mipmaps and shown as debug bars.
     std::vector<std::unique_ptr<CTexture>> m_textures;
+    // Atlases a later one of the same file displaced from their id: outside
+    // the list, alive only for the sprites that point at them.
+    std::vector<std::unique_ptr<CTexture>> m_displacedTextures;
     std::vector<std::unique_ptr<CSprite>> m_sprites; // indexed by sprite id
     // Sprites displaced from their id by a later file stay alive: names from
     // the earlier file, and callers that cached them, still point at them.

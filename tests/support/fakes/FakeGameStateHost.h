@@ -30,8 +30,8 @@ private:
 
 // The application as the stack and the states see it, without a window: a
 // real stack of its own, command-line options, a window size, the sound flag,
-// and loader threads that hold a loading flag exactly as long as their work
-// runs. Every call the stack makes of its owner is recorded.
+// the loading flag as the states set it, and loader threads (which a test
+// may refuse). Every call the stack makes of its owner is recorded.
 //
 // A kind is built, in this order, from a state the test handed over (Push),
 // from the factory a test registered for it, as a stand-in that remembers its
@@ -57,24 +57,18 @@ public:
     }
     bool HasOption(const std::string& name) const override { return m_options.count(name) != 0; }
     bool IsSoundOn() const override { return m_sound; }
+    void SetLoading(bool loading) override
+    {
+        m_loading = loading;
+        ++m_loadingCalls;
+    }
     bool StartLoaderThread(CThread& thread, const std::string& name, std::function<void()> work,
                            size_t stackBytes) override
     {
         m_threadNames.push_back(name);
         if (m_refuseThreads)
             return false;
-        m_loading = true;
-        const bool started = thread.Start(
-            name,
-            [this, work]()
-            {
-                work();
-                m_loading = false;
-            },
-            stackBytes);
-        if (!started)
-            m_loading = false;
-        return started;
+        return thread.Start(name, std::move(work), stackBytes);
     }
 
     // --- for the stack -------------------------------------------------------------
@@ -157,6 +151,7 @@ public:
     std::vector<std::string> m_threadNames;
     std::vector<int> m_createdKinds;
     std::atomic<bool> m_loading{false};
+    std::atomic<int> m_loadingCalls{0};
     int m_quits = 0;
     std::vector<std::pair<bool, bool>> m_inputFlags; // (mouse grab, hide cursor) per switch
     int m_stateSwitches = 0;

@@ -32,13 +32,15 @@ struct LevelBuildControl
     std::function<std::unique_ptr<CGameState>(IGameStateHost*, const CParamMap&)> makeLevel;
     // Runs on the thread once released, before the level is made.
     std::function<void()> atEnd;
-    int cachingParts = 0; // parts of the map texture still to render
+    float startProgress = 0.5f; // what the build reports while it waits
+    int cachingParts = 0;       // parts of the map texture still to render
     int cachingCalls = 0;
     std::string seenLevelFile;
     CGameState* built = nullptr;
 };
 
-// A level builder the test holds: it starts at half way, waits for the
+// A level builder the test holds: it starts at half way (or where the
+// control says), waits for the
 // test's release and hands over what the control says.
 class CFakeLevelBuilder : public ILevelBuilder
 {
@@ -49,7 +51,7 @@ public:
                                       std::atomic<float>& progress) override
     {
         m_control.seenLevelFile = params.GetParam("LevelFile");
-        progress = 0.5f;
+        progress = m_control.startProgress;
         m_control.started = true;
         while (!m_control.release)
             SleepMs(1);
