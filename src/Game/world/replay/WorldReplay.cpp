@@ -120,13 +120,6 @@ bool CWorldReplay::IsInputQueued(bool isKey) const
 
 void CWorldReplay::OnMouseButton(int button, bool pressed, uint16_t x, uint16_t y)
 {
-    // A click takes the game over from a playing replay; the click itself
-    // only does that.
-    if (m_mode == RM_PLAYING && pressed)
-    {
-        StopReplay("REPLAY INTERRUPTED");
-        return;
-    }
     if (!IsInputQueued(false))
         return;
     InputRecord record;
@@ -202,13 +195,13 @@ void CWorldReplay::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool rep
     m_inputQueue.push_back(record);
 }
 
-void CWorldReplay::WriteFrame()
+void CWorldReplay::WriteReplayFrame()
 {
     if (m_mode == RM_RECORDING && m_writer)
         m_writer->WriteFrame(static_cast<uint32_t>(m_level.world.GetGameTime()), m_checkWord, m_inputQueue);
 }
 
-bool CWorldReplay::ReadFrame()
+bool CWorldReplay::ReadReplayFrame()
 {
     if (!m_reader)
         return false;
