@@ -703,6 +703,28 @@ TEST_F(PlayerOrdersTest, CombineToggleKeepsPlacingButATechStationEndsIt)
     EXPECT_EQ(3u, buildings.size());
 }
 
+TEST_F(PlayerOrdersTest, PlaceArmsOnlyForABuildingKey)
+{
+    for (const char* action : {"Place:", "Place:Bunker", "Place:turret", "Place:TechStation:MU_GRENADES",
+                               "Place:TechStation:", "Place:TechStation:Nothing"})
+    {
+        SCOPED_TRACE(action);
+        EXPECT_TRUE(input.DoAction(action, vect2f()));
+        EXPECT_EQ(IM_IDLE, world->GetDrawing().GetInputMode());
+        EXPECT_EQ("", world->GetDrawing().GetPendingAction());
+    }
+    for (const char* key : {"MediPod", "TechStation:mu_engineering"})
+    {
+        SCOPED_TRACE(key);
+        input.DoAction(std::string("Place:") + key, vect2f());
+        EXPECT_EQ(IM_PLACE, world->GetDrawing().GetInputMode());
+        EXPECT_EQ(key, world->GetDrawing().GetPendingAction());
+        Hold(SDLK_ESCAPE, true);
+        Hold(SDLK_ESCAPE, false);
+        ASSERT_EQ(IM_IDLE, world->GetDrawing().GetInputMode());
+    }
+}
+
 TEST_F(PlayerOrdersTest, WorkersEngineeringAndMissingUpgrades)
 {
     struct Case
