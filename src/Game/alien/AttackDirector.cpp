@@ -17,10 +17,11 @@
 namespace
 {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-// The director acts while the spawning points use less than 99 % of the rate.
-constexpr float kIdleBudgetShare = 1.0f / 100.0f;
+// The director acts while the spawning points use less than 99 % of the rate
+// (the rate divided by this is left over).
+constexpr float kIdleBudgetDivisor = 100.0f;
 // One attack attempt for every fifth of the rate left over.
-constexpr float kAttemptBudgetShare = 1.0f / 5.0f;
+constexpr float kAttemptBudgetDivisor = 5.0f;
 constexpr unsigned kAttackerMinimumLevel = 2;
 constexpr int kOrderMinAmount = 40;
 constexpr int kOrderMaxAmount = 150;
@@ -80,28 +81,36 @@ bool CAttackDirector::GetLevelRule(const char* name) const
 void CAttackDirector::UpdateAlienAttacks(int dt)
 {
     m_captureAlertCountdown = ClampInt(m_captureAlertCountdown - dt, 0, kCaptureAlertMs);
-    if (m_world.GetRoles().IsEmpty(ER_CAPTURE_POINT) || !(m_world.GetMaxSpawnRate() > 0.0f))
+    CRoleIndex& roles = m_world.GetRoles();
+    if (roles.IsEmpty(ER_CAPTURE_POINT) || !(m_world.GetMaxSpawnRate() > 0.0f))
         return;
 
+    // The targets' order is what the draws below index: the gone leave it
+    // with the last one taking their place.
+    roles.Sweep(
+        ER_RAID_TARGET, [](CEntity*) { return true; }, true);
     const float effective = m_world.GetEffectiveSpawnRate();
     float budget = effective;
-    for (CEntity* entity : m_world.GetRoles().GetEntities(ER_CAPTURE_POINT))
-    {
-        // Something else registered as a point is no point: it leaves the role.
-        const ICapturePoint* point = AsCapturePoint(entity);
-        if (!point)
+    // Something else registered as a point is no point: it leaves the role
+    // like a point that is gone. The entry moved into its place waits for
+    // the next step.
+    roles.Sweep(
+        ER_CAPTURE_POINT,
+        [&budget](CEntity* entity)
         {
-            m_world.GetRoles().Unregister(ER_CAPTURE_POINT, entity);
-            continue;
-        }
-        if (!point->IsLocked() && point->GetSpawnAmount() != 0)
-            budget -= point->GetSpawnRate();
-    }
-    if (!(budget > effective * kIdleBudgetShare))
+            const ICapturePoint* point = AsCapturePoint(entity);
+            if (!point)
+                return false;
+            if (!point->IsLocked() && point->GetSpawnAmount() != 0)
+                budget -= point->GetSpawnRate();
+            return true;
+        },
+        false);
+    if (!(budget > effective / kIdleBudgetDivisor))
         return;
 
     CRandomGenerator& random = CRandomGenerator::GetInstance();
-    const int maximum = static_cast<int>(std::max(1.0f, budget / (effective * kAttemptBudgetShare)));
+    const int maximum = static_cast<int>(std::max(1.0f, budget / (effective / kAttemptBudgetDivisor)));
     const int attempts = random.GetRangeInt(1, maximum);
     std::vector<std::pair<CEntity*, CEntity*>> pairs; // attacking point, target
     for (int attempt = 0; attempt < attempts; ++attempt)
