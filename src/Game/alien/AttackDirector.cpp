@@ -47,9 +47,9 @@ CEntity* ChooseUniformly(const std::vector<CEntity*>& candidates)
 }
 
 // Shortest and mean path length from the site to each target; both infinite
-// when there is no target or any path is missing. Counts the paths planned.
+// when there is no target or any path is missing.
 void MeasurePaths(CVectorMap& map, const vect2f& site, const std::vector<vect2f>& targets, float& shortest,
-                  float& mean, int& searches)
+                  float& mean)
 {
     shortest = kInfinity;
     mean = kInfinity;
@@ -60,7 +60,6 @@ void MeasurePaths(CVectorMap& map, const vect2f& site, const std::vector<vect2f>
     for (const vect2f& target : targets)
     {
         const CPath path = map.FindPath(site, target);
-        ++searches;
         if (path.IsEmpty())
             return;
         least = std::min(least, path.GetLength());
@@ -207,7 +206,7 @@ CEntity* CAttackDirector::GetZombieAttackSpawnEntity(unsigned minimumLevel, cons
     return ChooseUniformly(candidates);
 }
 
-int CAttackDirector::FindBurrowingHiveSite(vect2f& position)
+void CAttackDirector::FindBurrowingHiveSite(vect2f& position)
 {
     std::vector<vect2f> marinePoints;
     std::vector<CEntity*> held;
@@ -243,7 +242,6 @@ int CAttackDirector::FindBurrowingHiveSite(vect2f& position)
 
     CVectorMap& map = m_world.GetVectorMap();
     float best = kInfinity;
-    int searches = 0;
     for (int attempt = 0; attempt < kHiveAttempts; ++attempt)
     {
         vect2f candidate;
@@ -262,12 +260,12 @@ int CAttackDirector::FindBurrowingHiveSite(vect2f& position)
 
         float shortest = kInfinity;
         float mean = kInfinity;
-        MeasurePaths(map, candidate, marinePoints, shortest, mean, searches);
+        MeasurePaths(map, candidate, marinePoints, shortest, mean);
         if (!raidTargets.empty())
         {
             float raidShortest = kInfinity;
             float raidMean = kInfinity;
-            MeasurePaths(map, candidate, raidTargets, raidShortest, raidMean, searches);
+            MeasurePaths(map, candidate, raidTargets, raidShortest, raidMean);
             shortest = std::min(shortest, raidShortest);
             mean = std::min(mean, raidMean);
         }
@@ -282,5 +280,4 @@ int CAttackDirector::FindBurrowingHiveSite(vect2f& position)
             stack.push_back(position + vect2f(static_cast<float>(dx), static_cast<float>(dy)));
         }
     }
-    return searches;
 }
