@@ -51,6 +51,10 @@ public:
     // The level the map belongs to; null for a map of its own (tools, tests).
     IMapOwner* GetOwner() const { return m_owner; }
     const ILevelSkin* GetLevelSkin() const { return m_skin; }
+    // The skin script's "LevelSkin" table, from which the walls take their
+    // material ("SolidWall"); an object without an interpreter when the skin
+    // is held by no script, or defines no such table.
+    luabind::object GetLevelSkinTable() const;
     // The wall-trim method of the next rebuild: the constant "TrimMethod",
     // read afresh each time (empty by default: no trims). A level skin does
     // not choose it.
