@@ -147,20 +147,20 @@ bool CEntityArranger::NameBesideLevel(const std::string& levelFile, const std::s
     return true;
 }
 
-bool CEntityArranger::LoadSVG(const std::string& fileName)
+void CEntityArranger::LoadSVG(const std::string& fileName)
 {
     // A script past its budget is being stopped: no more imports for it.
     if (CScriptBudget::RunningScriptSpent())
-        return false;
+        return;
     std::string path;
     if (!NameBesideLevel(m_level.levelFile(), fileName, path))
     {
         CLog::GetInstance().Printf("MapEntities:LoadSVG: \"%s\" is not a file beside the level; refused",
                                    fileName.c_str());
         m_level.failLevel();
-        return false;
+        return;
     }
-    return m_level.loadObjects(path);
+    m_level.loadObjects(path);
 }
 
 void CEntityArranger::Clear()

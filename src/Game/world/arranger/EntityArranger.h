@@ -68,9 +68,9 @@ public:
 
     // --- the script's calls ------------------------------------------------------------
     // Level objects from a drawing beside the level file (a name relative to
-    // its folder, which may not leave it). False, with the level failed, when
-    // the drawing cannot be read.
-    bool LoadSVG(const std::string& fileName);
+    // its folder, which may not leave it). A name that would leave it, or a
+    // drawing that cannot be read, fails the level.
+    void LoadSVG(const std::string& fileName);
     // The aliased name of fileName in the level file's folder; false for a
     // name that would leave it (an absolute path, "..", an alias, "\\").
     static bool NameBesideLevel(const std::string& levelFile, const std::string& fileName, std::string& out);
