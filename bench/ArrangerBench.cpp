@@ -46,7 +46,8 @@ void BM_ArrangeRandomMap(benchmark::State& state)
     CGameWorld world(nullptr, CParamMap());
     world.SetEntityFactory(&factory);
     CRandomGenerator::GetInstance().Seed(1);
-    if (!world.GetVectorMap().Randomize(static_cast<float>(state.range(0))))
+    world.GetVectorMap().Randomize(static_cast<float>(state.range(0)));
+    if (world.GetVectorMap().GetTriangles().empty())
     {
         state.SkipWithError("the random map failed");
         return;

@@ -2,8 +2,8 @@
 // open floor costs one path search per capture point the marines hold, so
 // the search grows with the points held. Measured on the floor of about 2,000
 // wall segments the step benchmark uses, with the marines holding 1, 4 and 16
-// points spread over it; the counters give the path searches actually made
-// (at most 40 per point) and their rate. Run by hand for figures:
+// points spread over it; the counter gives the most path searches a search
+// can make (40 per point). Run by hand for figures:
 //   build/bench/bench_attack --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
 #include "BenchFloor.h"
@@ -70,19 +70,15 @@ void BM_BurrowingHiveSite(benchmark::State& state)
     CAttackDirector director(world);
 
     uint32_t seed = 1;
-    double searches = 0.0;
     for (auto _ : state)
     {
         // A fresh seed each time, so the candidates do not repeat one search.
         CRandomGenerator::GetInstance().Seed(seed++);
         vect2f site;
-        searches += director.FindBurrowingHiveSite(site);
+        director.FindBurrowingHiveSite(site);
         benchmark::DoNotOptimize(site);
     }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["paths/search"] = searches / iterations;
     state.counters["worst paths/search"] = static_cast<double>(kSiteCandidates * points);
-    state.counters["paths/s"] = benchmark::Counter(searches, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BurrowingHiveSite)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

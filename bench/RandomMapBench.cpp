@@ -55,7 +55,8 @@ void BM_Randomize(benchmark::State& state)
     {
         CRandomGenerator::GetInstance().Seed(seed);
         seed = seed % 16 + 1;
-        if (!map.Randomize(size))
+        map.Randomize(size);
+        if (map.GetTriangles().empty())
             state.SkipWithError("a random map failed");
         triangles += map.GetTriangles().size();
     }

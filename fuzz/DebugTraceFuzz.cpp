@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CFuzzScratch::Get().Write("dbgpos.dat", data, size);
     CDebugPositionTrace trace;
-    if (!trace.StartPlayback("USER:dbgpos.dat"))
+    if (!trace.StartDebugTrace(false))
         return 0;
     // The input's own first bytes stand for the entities of each step, so
     // both matching and parting records are checked.

@@ -45,8 +45,8 @@ public:
     }
     int Count(NotificationType type) const
     {
-        return static_cast<int>(std::count_if(heard.begin(), heard.end(),
-                                              [type](const Heard& h) { return h.type == type; }));
+        return static_cast<int>(
+            std::count_if(heard.begin(), heard.end(), [type](const Heard& h) { return h.type == type; }));
     }
     std::vector<Heard> heard;
 };
@@ -56,9 +56,9 @@ public:
 struct ChopperRig
 {
     ChopperRig()
-        : world(MakeHeadlessWorld(200.0f, 200.0f, nullptr, CParamMap(),
-                                  AllOf({Attach<IEffectSpawner>(&effects),
-                                         Attach<IMarineUpgradeManager>(&upgrades)})))
+        : world(MakeHeadlessWorld(
+              200.0f, 200.0f, nullptr, CParamMap(),
+              AllOf({Attach<IEffectSpawner>(&effects), Attach<IMarineUpgradeManager>(&upgrades)})))
     {
         upgrades.active.insert(MU_CHOPPER);
         SetGamePhaseOf(*world, GS_RUNNING);
@@ -193,7 +193,8 @@ TEST(Chopper, ADeliveryReportsItsTextOnArrivalAndReturnsAnEmptyOneReportsNothing
     {
         ChopperRig rig;
         IHumanForces* forces = rig.Entities().GetServices().Find<IHumanForces>();
-        CEntity* chopper = forces->CreateChopper(vect2f(-50.0f, 100.0f), CO_DELIVERY, vect2f(100.0f, 100.0f), text);
+        CEntity* chopper =
+            forces->CreateChopper(vect2f(-50.0f, 100.0f), CO_DELIVERY, vect2f(100.0f, 100.0f), text);
         rig.Entities().AddEntity(chopper, false);
         EXPECT_LT(rig.StepUntilGone(chopper, 8000), 8000) << "it went home: " << text;
         if (text.empty())
@@ -230,7 +231,8 @@ TEST(Chopper, TheCannonPrefersTargetsOnItsGunsSide)
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(chopper->PickStrikeTarget(centre, 10.0f, vect2f(1.0f, 0.0f)), right);
     right->Kill();
-    EXPECT_EQ(chopper->PickStrikeTarget(centre, 10.0f, vect2f(1.0f, 0.0f)), left) << "any target in reach then";
+    EXPECT_EQ(chopper->PickStrikeTarget(centre, 10.0f, vect2f(1.0f, 0.0f)), left)
+        << "any target in reach then";
     left->SetTeam(TEAM_BLUE);
     EXPECT_EQ(chopper->PickStrikeTarget(centre, 10.0f, vect2f(1.0f, 0.0f)), nullptr) << "never a friend";
 }
@@ -240,12 +242,13 @@ TEST(Chopper, ScriptsCallInChoppersThatReachTheRealClass)
     CRandomGenerator::GetInstance().Seed(3);
     ChopperRig rig;
     LevelScriptManager& script = LevelScriptOf(*rig.world);
-    ASSERT_TRUE(script.LoadBuffer("spawned = GameWorld:SpawnChopper(vect2f(0, 1), vect2f(100, 100))\n"
-                                  "spawned:SetAmmoK(0.5)\n"
-                                  "spawned:SetMission(ChopperOrder.CO_AIRSTRIKE_MISSILE, vect2f(100, 100), '')\n"
-                                  "delivered = GameWorld:DoChopperDelivery(vect2f(100, 100), 'Ammo')\n"
-                                  "spawnedId = spawned:GetId()\n"
-                                  "deliveredId = delivered:GetId()\n"));
+    ASSERT_TRUE(
+        script.LoadBuffer("spawned = GameWorld:SpawnChopper(vect2f(0, 1), vect2f(100, 100))\n"
+                          "spawned:SetAmmoK(0.5)\n"
+                          "spawned:SetMission(ChopperOrder.CO_AIRSTRIKE_MISSILE, vect2f(100, 100), '')\n"
+                          "delivered = GameWorld:DoChopperDelivery(vect2f(100, 100), 'Ammo')\n"
+                          "spawnedId = spawned:GetId()\n"
+                          "deliveredId = delivered:GetId()\n"));
     const luabind::object globals = script.GetGlobals();
     auto* spawned = dynamic_cast<Chopper*>(
         rig.Entities().GetEntityById(luabind::object_cast<std::string>(globals["spawnedId"])));
@@ -253,12 +256,43 @@ TEST(Chopper, ScriptsCallInChoppersThatReachTheRealClass)
         rig.Entities().GetEntityById(luabind::object_cast<std::string>(globals["deliveredId"])));
     ASSERT_NE(spawned, nullptr);
     ASSERT_NE(delivered, nullptr);
-    EXPECT_NEAR(spawned->GetPos().x, 100.0f, 1e-3f) << "from the side the direction names";
-    EXPECT_NEAR(spawned->GetPos().y, 350.0f, 1e-3f);
+    // From the side the direction names, 250 units out as the fast
+    // normalisation has it: it makes (0, 1) (0, 0.998307168).
+    EXPECT_EQ(spawned->GetPos().x, 100.0f);
+    EXPECT_NEAR(spawned->GetPos().y, 349.577f, 1e-3f);
     EXPECT_EQ(spawned->GetShotsLeft().GetValue(), 10);
     EXPECT_EQ(delivered->GetOrder(), CO_DELIVERY);
     EXPECT_EQ(delivered->GetDeliveryText(), "Ammo");
-    EXPECT_NEAR((delivered->GetPos() - vect2f(100.0f, 100.0f)).Length(), 250.0f, 0.01f);
+    EXPECT_NEAR((delivered->GetPos() - vect2f(100.0f, 100.0f)).Length(), 249.577f, 0.01f);
+}
+
+TEST(Chopper, AScriptChopperEntersAlongItsDirectionNormalisedTheFastWay)
+{
+    struct Case
+    {
+        const char* direction;
+        vect2f start;
+    };
+    // The fast inverse square root of 25 is 0.199689761; a zero direction
+    // stays zero, so that chopper starts at the map's centre.
+    const Case cases[] = {
+        {"vect2f(3, 4)", vect2f(249.767f, 299.690f)},
+        {"vect2f(0, 0)", vect2f(100.0f, 100.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.direction);
+        ChopperRig rig;
+        LevelScriptManager& script = LevelScriptOf(*rig.world);
+        const std::string lua =
+            std::string("id = GameWorld:SpawnChopper(") + c.direction + ", vect2f(100, 100)):GetId()\n";
+        ASSERT_TRUE(script.LoadBuffer(lua.c_str()));
+        const CEntity* chopper =
+            rig.Entities().GetEntityById(luabind::object_cast<std::string>(script.GetGlobals()["id"]));
+        ASSERT_NE(chopper, nullptr);
+        EXPECT_NEAR(chopper->GetPos().x, c.start.x, 1e-3f);
+        EXPECT_NEAR(chopper->GetPos().y, c.start.y, 1e-3f);
+    }
 }
 
 // The step in which a homeward chopper passes out of bounds still draws its
@@ -275,8 +309,8 @@ TEST(Chopper, TheStepItLeavesTheMapDrawsAsEveryStepDoes)
     EXPECT_TRUE(chopper->GetIsDead());
 
     CRandomGenerator reference(77u);
-    reference.GetRange(1.0f, 3.0f);   // the rotor
-    reference.GetRange(-1.0f, 1.0f);  // forward jitter
-    reference.GetRange(-1.0f, 1.0f);  // sideways jitter
+    reference.GetRange(1.0f, 3.0f);  // the rotor
+    reference.GetRange(-1.0f, 1.0f); // forward jitter
+    reference.GetRange(-1.0f, 1.0f); // sideways jitter
     EXPECT_EQ(CRandomGenerator::GetInstance().GetRange(0.0f, 1.0f), reference.GetRange(0.0f, 1.0f));
 }

@@ -144,7 +144,10 @@ TEST(TechStation, AnAppliedStationIsARaidTargetUntilItLeavesTheWorld)
     ASSERT_TRUE(station->GetIsDead());
     EXPECT_EQ(listed(), 2) << "until the world removes it";
     rig.Step();
-    EXPECT_EQ(listed(), 0);
+    // Gone from the world, it is no raid target any more; its key waits for
+    // the attack director to drop it.
+    EXPECT_TRUE(roles.GetEntities(ER_RAID_TARGET).empty());
+    EXPECT_EQ(listed(), 2);
 }
 
 TEST(TechStation, ItLooksItsResearchIconUpAsItIsMade)

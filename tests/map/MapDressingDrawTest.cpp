@@ -167,7 +167,8 @@ TEST_F(MapDressingDrawTest, ARandomMapDrawsItsRockAndLeavesItsFloorOpen)
 {
     SetTrimMethod("overlapped");
     CRandomGenerator::GetInstance().Seed(2026);
-    ASSERT_TRUE(m_map.Randomize(40000.0f, 0.0f));
+    m_map.Randomize(40000.0f, 0.0f);
+    ASSERT_FALSE(m_map.GetTriangles().empty());
     // The whole map on screen, as large as it fits.
     m_scale = std::min(kWidth / m_map.GetWidth(), kHeight / m_map.GetHeight());
     ASSERT_GT(m_map.GetPolygons().size(), 1u) << "a map this size has wall blocks";

@@ -3,9 +3,11 @@
 #include "PolygonTestSupport.h"
 
 #include "engine/RandomGenerator.h"
+#include "support/LogCapture.h"
 #include "support/RandomOutline.h"
 #include "support/TempDir.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <clipper.hpp>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -329,17 +331,38 @@ TEST(PolyBoolOps, DegenerateOutlinesEnd)
     EXPECT_EQ(twice.GetLoopCount(), 0);
 }
 
+namespace
+{
+// Runs the test's body with the working directory moved to folder.
+class WorkingDirectory
+{
+public:
+    explicit WorkingDirectory(const std::string& folder) : m_old(boost::filesystem::current_path())
+    {
+        boost::filesystem::current_path(folder);
+    }
+    ~WorkingDirectory() { boost::filesystem::current_path(m_old); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    boost::filesystem::path m_old;
+};
+} // namespace
+
 TEST(PolyBoolOps, DebugDumpHoldsSegmentsStepsAndLoops)
 {
     const CTempDir dir;
+    const WorkingDirectory here(dir.Path());
     for (bool record : {false, true})
     {
         CPolyBoolOps ops(Square(0, 0, 10, true));
         ops.AddPolygon(Square(5, 5, 10, true));
         ops.SetRecordHistory(record);
         ops.Compute();
-        const std::string file = dir.File(record ? "recorded.xml" : "plain.xml");
-        ASSERT_TRUE(ops.SaveDebugXML(file));
+        const std::string file = dir.File("CPolyBoolOps.xml");
+        boost::filesystem::remove(file);
+        ops.SaveDebugXML();
         EXPECT_EQ(CTempDir::Read(file).rfind("<?xml version=\"1.0\" ?>", 0), 0u);
 
         TiXmlDocument document;
@@ -396,8 +419,13 @@ TEST(PolyBoolOps, DebugDumpHoldsSegmentsStepsAndLoops)
         EXPECT_TRUE(sawCross);
         EXPECT_TRUE(sawTrace);
     }
-    CPolyBoolOps ops;
-    EXPECT_FALSE(ops.SaveDebugXML(dir.File("missing/dump.xml")));
+    // A working directory that is gone takes no file; the log says so.
+    boost::filesystem::create_directory(dir.File("gone"));
+    const WorkingDirectory gone(dir.File("gone"));
+    boost::filesystem::remove(dir.File("gone"));
+    CLogCapture log;
+    CPolyBoolOps().SaveDebugXML();
+    EXPECT_TRUE(log.Contains("cannot write CPolyBoolOps.xml"));
 }
 
 namespace

@@ -256,6 +256,13 @@ TEST(SvgPathData, LoadsEveryPathOfTheFirstGroup)
     EXPECT_TRUE(LoadPolygonsFromSVGText("<svg><path d=\"M 0,0 1,1\"/></svg>").empty());
     EXPECT_TRUE(LoadPolygonsFromSVGText("<svg><g>").empty());
 
+    // A file cut short keeps the paths that parsed before the cut.
+    const std::string whole(kShapesSvg);
+    dir.Write("cut.svg", whole.substr(0, whole.find("<g><path d=\"M 9,9")));
+    const std::vector<CPolygon> cut = LoadPolygonsFromSVG("SVGTEST:cut.svg");
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[1].GetPoints(), polygons[1].GetPoints());
+
     CPolygon first;
     EXPECT_TRUE(first.LoadFromSVGFile("SVGTEST:shapes.svg"));
     EXPECT_EQ(first.GetPoints(), polygons[0].GetPoints());

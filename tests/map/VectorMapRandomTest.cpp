@@ -29,10 +29,12 @@ protected:
         m_map.SetLevelSkin(&m_skin);
     }
 
+    // Whether a floor to walk on came of it.
     bool Build(uint32_t seed, float size, float t = 1.0f)
     {
         CRandomGenerator::GetInstance().Seed(seed);
-        return m_map.Randomize(size, t);
+        m_map.Randomize(size, t);
+        return !m_map.GetTriangles().empty();
     }
 
     std::vector<std::vector<vect2f>> Outlines() const
@@ -176,6 +178,36 @@ TEST_F(VectorMapRandomTest, LargeMapsWithoutFullDetailAreMadeSmallAndScaledUp)
             EXPECT_NEAR(large[i][k].x, expected.x, 0.05f);
             EXPECT_NEAR(large[i][k].y, expected.y, 0.05f);
         }
+    }
+}
+
+TEST_F(VectorMapRandomTest, ADetailShareAboveOneMakesTheMapLargerAndScalesItDown)
+{
+    // Size 40000 at t = 2 works on 10000 x (1 - 2) + 40000 x 2 = 70000: the
+    // map of 70000 at the same seed, shrunk by the root of 40000 / 70000.
+    ASSERT_TRUE(Build(42, 70000.0f, 1.0f));
+    const auto large = Outlines();
+    ASSERT_TRUE(Build(42, 40000.0f, 2.0f));
+    const auto shrunk = Outlines();
+    const float factor = std::sqrt(40000.0f / 70000.0f);
+    ASSERT_EQ(shrunk.size(), large.size());
+    for (size_t i = 0; i < shrunk.size(); ++i)
+    {
+        ASSERT_EQ(shrunk[i].size(), large[i].size());
+        for (size_t k = 0; k < shrunk[i].size(); ++k)
+        {
+            const vect2f expected = (large[i][k] - vect2f(30, 30)) * factor + vect2f(30, 30);
+            EXPECT_NEAR(shrunk[i][k].x, expected.x, 0.05f);
+            EXPECT_NEAR(shrunk[i][k].y, expected.y, 0.05f);
+        }
+    }
+    // Only a share below 0, or none, is taken as 1.
+    for (float t : {-0.5f, std::nanf("")})
+    {
+        SCOPED_TRACE(t);
+        CLogCapture log;
+        ASSERT_TRUE(Build(42, 40000.0f, t));
+        EXPECT_TRUE(log.Contains("detail share"));
     }
 }
 

@@ -157,11 +157,10 @@ TEST_F(BurrowingHiveTest, ASpotInAWallShakesTheGroundButTakesNoHiveAndTheCountdo
     EXPECT_EQ(effect->GetCountdown().GetValue(), CBurrowingHiveEffect::kPeriodMs);
 }
 
-// A search that planned no path (nothing of the marines' to measure from)
-// still names a spot; open floor there takes the hive.
+// The search names a spot whatever it measured; open floor there takes the
+// hive.
 TEST_F(BurrowingHiveTest, AnOpenSpotSurfacesEvenWhenTheSearchPlannedNoPath)
 {
-    director.siteCost = 0;
     Step(30000);
     const std::vector<CCapturePoint*> points = Live<CCapturePoint>();
     ASSERT_EQ(points.size(), 1u);

@@ -1,6 +1,7 @@
 #include "engine/ConstantManager.h"
 #include "engine/FileHashChecker.h"
 #include "engine/LuaTable.h"
+#include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
 #include "script/LevelSkinManager.h"
 #include "support/AliasScope.h"
@@ -88,6 +89,26 @@ TEST_F(LevelSkinManagerTest, ShippedSkinsGiveEveryFieldItsType)
         LevelMaterial floor;
         ASSERT_TRUE(skins.FindMaterial("Floor", floor));
         EXPECT_FALSE(floor.solid);
+    }
+}
+
+TEST_F(LevelSkinManagerTest, TheMapsWallsTakeTheirMaterialFromTheSkinsTable)
+{
+    CAliasScope data("DATA", std::string(KRELVANE_GAME_DIR) + "/Data");
+    LevelSkinManager skins;
+    ASSERT_TRUE(skins.LoadBuffer("LevelSkin = { Name = 'rock', Materials = { SolidWall = { Solid = true, "
+                                 "Colour = { r = 0.25, g = 0.5, b = 0.75, a = 1 } } } }"));
+    CVectorMap map;
+    EXPECT_FALSE(map.GetLevelSkinTable().is_valid()) << "no skin, no table";
+    map.SetLevelSkin(&skins);
+    EXPECT_EQ(LuaTable::GetString(map.GetLevelSkinTable(), "Name"), "rock");
+    CRandomGenerator::GetInstance().Seed(5);
+    map.Randomize(4000.0f);
+    ASSERT_FALSE(map.GetPolygons().empty());
+    for (const auto& polygon : map.GetPolygons())
+    {
+        EXPECT_TRUE(polygon->HasFlag(PF_SOLID));
+        EXPECT_EQ(polygon->GetColour().g, 0.5f);
     }
 }
 

@@ -118,6 +118,29 @@ TEST_F(AlienAttackTest, AnIdleRateIsSharedEvenlyAmongAtMostFiveAttacks)
     EXPECT_TRUE(marines->orders.empty()) << "the marines' point never spawns aliens";
 }
 
+TEST_F(AlienAttackTest, AWholeRateLeftOverAllowsFiveAttacksAtAnyRate)
+{
+    // 4 points held of a MaxSpawnRate of 8: an effective rate of 8 x 5/6,
+    // whose fifth divides it exactly 5 times (as its product with 0.2 would
+    // not: 4.9999995, truncated to 4).
+    CFakeCapturePoint* marines = Point(vect2f(60.0f, 100.0f), 0);
+    CFakeCapturePoint* aliens = Point(vect2f(140.0f, 100.0f), 3);
+    mutations.spawnRateScale = 5.0f / 6.0f;
+    world->SetSpawnRate(8.0f);
+    world->UpdateSimulation(kStep);
+    ASSERT_EQ(world->GetEffectiveSpawnRate(), 8.0f * (5.0f / 6.0f));
+    std::set<size_t> counts;
+    for (int round = 0; round < 60; ++round)
+    {
+        aliens->orders.clear();
+        aliens->ClearSpawnAmount();
+        AttackDirectorOf(*world).UpdateAlienAttacks(kStep);
+        counts.insert(aliens->orders.size());
+    }
+    EXPECT_EQ(counts, (std::set<size_t>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(marines->orders.empty());
+}
+
 TEST_F(AlienAttackTest, TheDirectorWaitsWhileTheSpawningPointsUseTheRate)
 {
     Point(vect2f(60.0f, 100.0f), 0);
@@ -251,6 +274,31 @@ TEST_F(AlienAttackTest, TheCaptureAlertRunsOutAndGoneEntriesLeaveTheLists)
     EXPECT_TRUE(world->GetRoles().IsEmpty(ER_RAID_TARGET));
 }
 
+TEST_F(AlienAttackTest, AGoneRaidTargetLeavesItsPlaceToTheLastOne)
+{
+    // The choice among the targets is a draw over their order: with a, b, c,
+    // d after a's loss the list reads d, b, c, so the draw that picked b
+    // before still picks b, and the one that picked a now picks d.
+    Point(vect2f(20.0f, 20.0f), 2); // the director needs a point
+    std::vector<CTestEntity*> raids;
+    for (float x : {60.0f, 80.0f, 100.0f, 120.0f})
+        raids.push_back(RaidTarget(vect2f(x, 150.0f)));
+    raids[0]->Kill();
+    SimulateWorld(*world, kStep);
+    AttackDirectorOf(*world).UpdateAlienAttacks(kStep);
+    std::vector<int> expected;
+    for (int i : {3, 1, 2})
+        expected.push_back(raids[static_cast<size_t>(i)]->GetHandleKey());
+    EXPECT_EQ(world->GetRoles().GetKeys(ER_RAID_TARGET), expected);
+
+    // Between the death and the director's sweep the gone target keeps its
+    // place, as every reader skips it.
+    raids[1]->Kill();
+    SimulateWorld(*world, kStep);
+    EXPECT_EQ(world->GetRoles().GetKeys(ER_RAID_TARGET).size(), 3u);
+    EXPECT_EQ(world->GetRoles().GetEntities(ER_RAID_TARGET), (std::vector<CEntity*>{raids[3], raids[2]}));
+}
+
 // --- what to attack, and from where ------------------------------------------------------------
 
 TEST_F(AlienAttackTest, OnlyAttackableMarinePointsAreTargetsWithoutRaidsOrCounterAttacks)
@@ -330,7 +378,8 @@ TEST_F(LockdownBuffTest, MarinesBelowTheirRecordKeepTheirPoints)
 TEST_F(AlienAttackTest, PointQueriesFindTheNearestOfEachSide)
 {
     const vect2f from(100.0f, 100.0f);
-    EXPECT_EQ(GetDistanceToNearestCapturePoint(world->GetRoles(), from), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(GetDistanceToNearestCapturePoint(world->GetRoles(), from),
+              std::numeric_limits<float>::infinity());
     EXPECT_EQ(GetNearestMarinePoint(world->GetRoles(), from), nullptr);
     EXPECT_EQ(GetMarinePointByProgress(world->GetRoles(), from), nullptr);
 
@@ -353,7 +402,8 @@ TEST_F(AlienAttackTest, PointQueriesFindTheNearestOfEachSide)
     EXPECT_EQ(GetMarinePointByProgress(world->GetRoles(), vect2f(125.0f, 100.0f)), twinMarines);
 
     nearMarines->Kill();
-    EXPECT_EQ(GetNearestMarinePoint(world->GetRoles(), from), twinMarines) << "a dead point is no longer held";
+    EXPECT_EQ(GetNearestMarinePoint(world->GetRoles(), from), twinMarines)
+        << "a dead point is no longer held";
 }
 
 TEST_F(AlienAttackTest, TheNearestRespawnSourceIsFriendlyAndReady)

@@ -190,25 +190,25 @@ TEST(ReplayStop, ThePlayerTakesOverAPausedGameAtNormalSpeed)
         CParamMap params;
         params.SetParam("LevelSeed", "5");
         CGameWorld recorder(&recorderHost, params);
-        recorder.GetReplay().WriteFrame();
+        recorder.GetReplay().WriteReplayFrame();
     }
     struct Case
     {
         const char* notice;
-        bool click; // else the recording runs out
+        bool interrupt; // Space in a debug run; else the recording runs out
     };
     for (const Case& c : {Case{"REPLAY COMPLETE", false}, Case{"REPLAY INTERRUPTED", true}})
     {
         SCOPED_TRACE(c.notice);
-        CFakeGameStateHost host;
+        CFakeGameStateHost host({"debug"});
         CParamMap launch;
         launch.SetParam("Replay", "replay.dat");
         CFakeMutationManager mutations;
         CGameWorld player(&host, launch, nullptr, Attach<IMutationManager>(&mutations));
         ASSERT_EQ(player.GetReplay().GetMode(), RM_PLAYING);
         host.GetStateStack().SetTurbo(true);
-        if (c.click)
-            player.OnMouseButton(1, true, 5, 5);
+        if (c.interrupt)
+            player.OnKey(32, 0, true, false);
         else
         {
             player.Update(16); // the one recorded frame

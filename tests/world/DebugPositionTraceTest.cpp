@@ -52,7 +52,7 @@ PlaybackResult PlayBack(const std::string& bytes, int steps,
     FILE* file = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
     EXPECT_NE(file, nullptr);
     CDebugPositionTrace trace;
-    EXPECT_TRUE(trace.StartPlayback(file));
+    EXPECT_TRUE(trace.StartDebugTrace(false, file));
     for (int step = 0; step < steps && result.failedStep < 0; ++step)
     {
         trace.BeginStep();
@@ -78,7 +78,7 @@ TEST(DebugPositionTrace, RecordingWritesOneFrameOfTimeCountAndRecordsPerStep)
     CTempDir dir;
     {
         CDebugPositionTrace trace;
-        ASSERT_TRUE(trace.StartRecording(dir.File("dbgpos.dat")));
+        ASSERT_TRUE(trace.StartDebugTrace(true, dir.Aliased("dbgpos.dat")));
         for (int step = 0; step < 3; ++step)
         {
             trace.BeginStep();
@@ -100,6 +100,32 @@ TEST(DebugPositionTrace, RecordingWritesOneFrameOfTimeCountAndRecordsPerStep)
     EXPECT_EQ(file.substr(0, sizeof head), std::string(reinterpret_cast<const char*>(head), sizeof head));
     EXPECT_EQ(file.substr(80, 80), CDebugPositionTrace::EncodeFrame(32, StepRecords(1)));
     EXPECT_EQ(file.substr(240), std::string("\x40\0\0\0\0\0\0\0", 8));
+}
+
+TEST(DebugPositionTrace, EachFrameIsInTheFileOnceTheNextStepBegins)
+{
+    // The file is the trace itself, replaced as the recording starts and
+    // written frame by frame, so a run that never reaches Stop (a killed
+    // process) leaves every step it finished.
+    CTempDir dir;
+    dir.Write("dbgpos.dat", "an earlier run's trace");
+    CDebugPositionTrace trace;
+    ASSERT_TRUE(trace.StartDebugTrace(true, dir.Aliased("dbgpos.dat")));
+    EXPECT_EQ(CTempDir::Read(dir.File("dbgpos.dat")), "");
+    std::string expected;
+    for (int step = 0; step < 3; ++step)
+    {
+        trace.BeginStep();
+        EXPECT_EQ(CTempDir::Read(dir.File("dbgpos.dat")), expected) << step;
+        for (const auto& r : StepRecords(step))
+            trace.RecordEntityPosition(r);
+        trace.EndStep(step * 16 + 16);
+        expected += CDebugPositionTrace::EncodeFrame(step * 16 + 16, StepRecords(step));
+    }
+    trace.BeginStep();
+    EXPECT_EQ(CTempDir::Read(dir.File("dbgpos.dat")), expected);
+    trace.EndStep(64);
+    trace.Stop();
 }
 
 TEST(DebugPositionTrace, PlaybackFindsTheFirstStepThatParts)
@@ -195,7 +221,7 @@ TEST(DebugPositionTrace, MoreEntitiesThanTheBufferAreCappedBothWays)
         many.push_back(Rec(i + 1, static_cast<float>(i), 0.5f, 0, 0, 3));
     {
         CDebugPositionTrace trace;
-        ASSERT_TRUE(trace.StartRecording(dir.File("dbgpos.dat")));
+        ASSERT_TRUE(trace.StartDebugTrace(true, dir.Aliased("dbgpos.dat")));
         for (int step = 0; step < 2; ++step)
         {
             trace.BeginStep();
@@ -230,7 +256,7 @@ TEST(DebugPositionTrace, StopWakesAReaderWaitingForTheNextStep)
     FILE* file = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
     ASSERT_NE(file, nullptr);
     CDebugPositionTrace trace;
-    ASSERT_TRUE(trace.StartPlayback(file));
+    ASSERT_TRUE(trace.StartDebugTrace(false, file));
     trace.BeginStep();
     trace.EndStep(0);
     // The reader has the next frame ready and waits for the step that never
@@ -240,7 +266,7 @@ TEST(DebugPositionTrace, StopWakesAReaderWaitingForTheNextStep)
 
     CTempDir dir;
     CDebugPositionTrace recording;
-    ASSERT_TRUE(recording.StartRecording(dir.File("dbgpos.dat")));
+    ASSERT_TRUE(recording.StartDebugTrace(true, dir.Aliased("dbgpos.dat")));
     recording.BeginStep();
     recording.RecordEntityPosition(Rec(1, 1, 1, 1, 1, 1));
     recording.Stop();

@@ -353,7 +353,7 @@ TEST_F(EntityArrangerTest, LevelObjectsAreReadOnlyFromBesideTheLevelFile)
     // A refused name fails the level, with a line that says so.
     Use(MakeHeadlessWorld());
     CLogCapture log;
-    EXPECT_FALSE(Arranger().LoadSVG("../x.svg"));
+    Arranger().LoadSVG("../x.svg");
     EXPECT_TRUE(m_world->HasFailed());
     EXPECT_TRUE(log.Contains("\"../x.svg\" is not a file beside the level"));
 }

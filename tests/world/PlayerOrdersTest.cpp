@@ -402,6 +402,30 @@ TEST_F(PlayerOrdersTest, RightDragMovesToThePressPointFacingTheDrag)
     EXPECT_EQ(2, CountNotes(NT_ENTITY_MOVE_COMMAND));
 }
 
+TEST_F(PlayerOrdersTest, ARightDragOfExactlyTheReachIsADrag)
+{
+    // At scale 2 the reach is 720 x 0.5 / 15 = 24 units, 48 pixels of the
+    // screen's 720; taken as 720 x 0.5 x (1 / 15) it comes out a little
+    // longer, and a drag of exactly 24 units would count as a click.
+    auto* unit = Add<CFakeUnit>(vect2f(60.0f, 60.0f));
+    Click(1, unit->GetPos());
+    ASSERT_EQ(1u, Selected().size());
+    world->GetCamera().SetPosAndTarget(vect2f(100.0f, 100.0f));
+    world->GetCamera().SetScaleAndTarget(2.0f);
+    Step();
+    world->OnMouseMove(640, 300); // (100, 70)
+    Step();
+    Button(3, true);
+    Step();
+    world->OnMouseMove(640, 348); // (100, 94)
+    Step();
+    Button(3, false);
+    Step();
+    ASSERT_EQ(1u, unit->orders.size());
+    EXPECT_EQ(ICommandable::CT_MOVE, unit->orders[0].type);
+    EXPECT_NEAR(70.0f, unit->orders[0].point.y, 0.05f) << "a drag goes to the press point";
+}
+
 TEST_F(PlayerOrdersTest, QuickSecondRightClickAttackMovesOnlyWithThePreference)
 {
     auto* unit = Add<CFakeUnit>(vect2f(60.0f, 60.0f));
@@ -677,6 +701,28 @@ TEST_F(PlayerOrdersTest, CombineToggleKeepsPlacingButATechStationEndsIt)
     // Upgrade 7 has no tech station: nothing happens, and that counts as done.
     EXPECT_TRUE(input.DoAction("TechStation:MU_GRENADES", vect2f(150.0f, 150.0f)));
     EXPECT_EQ(3u, buildings.size());
+}
+
+TEST_F(PlayerOrdersTest, PlaceArmsOnlyForABuildingKey)
+{
+    for (const char* action : {"Place:", "Place:Bunker", "Place:turret", "Place:TechStation:MU_GRENADES",
+                               "Place:TechStation:", "Place:TechStation:Nothing"})
+    {
+        SCOPED_TRACE(action);
+        EXPECT_TRUE(input.DoAction(action, vect2f()));
+        EXPECT_EQ(IM_IDLE, world->GetDrawing().GetInputMode());
+        EXPECT_EQ("", world->GetDrawing().GetPendingAction());
+    }
+    for (const char* key : {"MediPod", "TechStation:mu_engineering"})
+    {
+        SCOPED_TRACE(key);
+        input.DoAction(std::string("Place:") + key, vect2f());
+        EXPECT_EQ(IM_PLACE, world->GetDrawing().GetInputMode());
+        EXPECT_EQ(key, world->GetDrawing().GetPendingAction());
+        Hold(SDLK_ESCAPE, true);
+        Hold(SDLK_ESCAPE, false);
+        ASSERT_EQ(IM_IDLE, world->GetDrawing().GetInputMode());
+    }
 }
 
 TEST_F(PlayerOrdersTest, WorkersEngineeringAndMissingUpgrades)

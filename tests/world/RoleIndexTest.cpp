@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -54,13 +55,75 @@ TEST_F(RoleIndexTest, ListsKeepRegistrationOrderThroughRemovals)
     EXPECT_EQ(roles.GetKeys(ER_RAID_TARGET), Keys({c, b})) << "every entry goes, the rest keep their order";
     EXPECT_TRUE(roles.Has(ER_RESPAWN_SOURCE, a)) << "other roles keep it";
 
-    // Removed from the world at the end of a step: gone from every role.
+    // Removed from the world at the end of a step: gone from every role but
+    // the raid targets, whose key the attack director drops (Sweep).
+    const std::vector<int> raidKeys = Keys({c, b});
     c->Kill();
     a->Kill();
     SimulateWorld(*world, 16);
-    EXPECT_EQ(roles.GetKeys(ER_RAID_TARGET), Keys({b}));
     EXPECT_TRUE(roles.IsEmpty(ER_RESPAWN_SOURCE));
+    EXPECT_EQ(roles.GetKeys(ER_RAID_TARGET), raidKeys);
     EXPECT_EQ(roles.GetEntities(ER_RAID_TARGET), std::vector<CEntity*>{b});
+    EXPECT_FALSE(roles.Has(ER_RAID_TARGET, c));
+}
+
+TEST_F(RoleIndexTest, ASweepMovesTheLastEntryIntoEachDroppedPlace)
+{
+    std::vector<CTestEntity*> e;
+    for (int i = 0; i < 6; ++i)
+        e.push_back(Add<CTestEntity>(vect2f(10.0f * static_cast<float>(i + 1), 10.0f)));
+    std::vector<int> keys;
+    for (CTestEntity* entity : e)
+        keys.push_back(entity->GetHandleKey());
+    struct Case
+    {
+        const char* name;
+        bool recheckMoved;
+        std::vector<int> refused; // indices keep turns down
+        std::vector<int> expected;
+        std::vector<int> seen;
+    };
+    const Case cases[] = {
+        {"nothing refused", true, {}, {0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}},
+        {"the moved entry is looked at again", true, {1, 5}, {0, 4, 2, 3}, {0, 4, 2, 3}},
+        {"the moved entry waits for the next walk", false, {1, 5}, {0, 5, 2, 3, 4}, {0, 2, 3, 4}},
+        {"the last entry refused", true, {5}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        roles.Clear(ER_CAPTURE_POINT);
+        for (CTestEntity* entity : e)
+            roles.Register(ER_CAPTURE_POINT, entity);
+        std::vector<int> seen;
+        roles.Sweep(
+            ER_CAPTURE_POINT,
+            [&](CEntity* entity)
+            {
+                for (size_t i = 0; i < e.size(); ++i)
+                {
+                    if (e[i] != entity)
+                        continue;
+                    const bool refused =
+                        std::find(c.refused.begin(), c.refused.end(), static_cast<int>(i)) != c.refused.end();
+                    if (!refused)
+                        seen.push_back(static_cast<int>(i));
+                    return !refused;
+                }
+                return false;
+            },
+            c.recheckMoved);
+        std::vector<int> expected;
+        for (int i : c.expected)
+            expected.push_back(keys[static_cast<size_t>(i)]);
+        EXPECT_EQ(roles.GetKeys(ER_CAPTURE_POINT), expected);
+        EXPECT_EQ(seen, c.seen);
+        for (int i : c.refused)
+        {
+            const bool listed = std::find(c.expected.begin(), c.expected.end(), i) != c.expected.end();
+            EXPECT_EQ(roles.Has(ER_CAPTURE_POINT, e[static_cast<size_t>(i)]), listed) << i;
+        }
+    }
 }
 
 TEST_F(RoleIndexTest, TheNearestAcceptedWinsAndTheFirstRegisteredTakesATie)

@@ -555,8 +555,11 @@ TEST_F(ScriptApiTest, ArrangerCallsFillItsParametersAndRequests)
         MapEntities:PlaceEnemyStuctures(2, {})
         MapEntities:PlaceEnemyStuctures(4, 0.9)
         MapEntities:PlaceEnemyStuctures(5, "many")
-        fails(function() MapEntities:PlaceEnemyStuctures(6, { 1, "two" }) end, "PlaceEnemyStuctures",
-              "a list entry that is no number")
+        -- Each entry up to the first nil as an integer: a numeric text as its
+        -- number, anything else 0.
+        MapEntities:PlaceEnemyStuctures(6, { 1, "2", "two", {}, 8.5, nil, 3 })
+        -- The drawing is read for the level; the script gets nothing back.
+        expect(select("#", MapEntities:LoadSVG("../elsewhere.svg")), 0, "LoadSVG's results")
     )lua");
     CEntityArranger& arranger = world->GetEntityArranger();
     const CConstantManager& params = arranger.GetParams();
@@ -569,9 +572,9 @@ TEST_F(ScriptApiTest, ArrangerCallsFillItsParametersAndRequests)
         EXPECT_EQ(params.GetString(name, "(none)"), text) << name;
 
     const std::vector<PlacementRequest>& requests = arranger.GetRequests();
-    ASSERT_EQ(requests.size(), 8u);
-    const int kinds[] = {PRK_LANDING_AREA, PRK_START_POINT, PRK_ALIEN_POINT, PRK_AP_CRATE,
-                         PRK_BP_CRATE,     PRK_STRUCTURES,  PRK_STRUCTURES,  PRK_STRUCTURES};
+    ASSERT_EQ(requests.size(), 9u);
+    const int kinds[] = {PRK_LANDING_AREA, PRK_START_POINT, PRK_ALIEN_POINT, PRK_AP_CRATE,  PRK_BP_CRATE,
+                         PRK_STRUCTURES,   PRK_STRUCTURES,  PRK_STRUCTURES,  PRK_STRUCTURES};
     for (size_t i = 0; i < requests.size(); ++i)
         EXPECT_EQ(requests[i].kind, kinds[i]) << i;
     EXPECT_EQ(requests[1].name, "Start");
@@ -583,6 +586,7 @@ TEST_F(ScriptApiTest, ArrangerCallsFillItsParametersAndRequests)
     EXPECT_EQ(requests[5].buildingTypes, (std::vector<int>{2, 7}));
     EXPECT_FLOAT_EQ(requests[5].power, 3.0f);
     EXPECT_TRUE(requests[6].buildingTypes.empty());
+    EXPECT_EQ(requests[8].buildingTypes, (std::vector<int>{1, 2, 0, 0, 8}));
 }
 
 // Level files of the test's own in a folder under "DATA:", and the game's
@@ -673,12 +677,13 @@ TEST_F(ScriptLevelTest, ADrawingWhoseFloorIsRefusedEndsTheLevel)
 {
     CTempDir levels;
     CAliasScope alias("DATA", levels.Path());
-    levels.Write("level.lua", "Level = {} function Level.MapGenScript() MapGeometry:LoadSVG('floor.svg') end");
+    levels.Write("level.lua",
+                 "Level = {} function Level.MapGenScript() MapGeometry:LoadSVG('floor.svg') end");
     for (const char* drawing : {"far-away", "zero-area", "not-a-number", "infinite"})
     {
         SCOPED_TRACE(drawing);
-        levels.Write("floor.svg", ReadFile(std::string(KRELVANE_TEST_DATA) + "/map/refused_floors/" + drawing +
-                                           ".svg"));
+        levels.Write("floor.svg",
+                     ReadFile(std::string(KRELVANE_TEST_DATA) + "/map/refused_floors/" + drawing + ".svg"));
         FileHashChecker::GetInstance().ClearCache();
         CLogCapture log;
         auto world = Build(Campaign("DATA:level.lua"));
@@ -752,6 +757,35 @@ TEST_F(ScriptLevelTest, ALevelThatImportsDrawingsForEverRunsOutOfItsBudget)
         }
         EXPECT_GT(imports[0], 0) << c.name;
         EXPECT_EQ(imports[0], imports[1]) << c.name;
+    }
+}
+
+// Enemy structures bought from a budget a float cannot lower by a purchase
+// any more (4e7 less 1 is 4e7 again) end with that purchase; a budget that
+// still falls but buys millions is paid for by the script, which runs out.
+TEST_F(ScriptLevelTest, AnEnemyStructureBudgetBeyondReasonEndsThePlacement)
+{
+    CTempDir levels;
+    CAliasScope alias("DATA", levels.Path());
+    struct Case
+    {
+        const char* power;
+        bool fails;
+    };
+    for (const Case& c : {Case{"4e7", false}, Case{"1e7", true}})
+    {
+        levels.Write("level.lua", std::string("Level = {} function Level.MapGenScript() "
+                                              "MapEntities:PlaceEnemyStuctures(") +
+                                      c.power +
+                                      ", { EntityArranger_EBType.BT_TURRET }) "
+                                      "MapEntities:FinalizePlacement() Placed = true return true end");
+        FileHashChecker::GetInstance().ClearCache();
+        CLogCapture log;
+        auto world = Build(Campaign("DATA:level.lua"));
+        EXPECT_EQ(world->HasFailed(), c.fails) << c.power << "\n" << log.Text();
+        EXPECT_EQ(LuaTable::GetBool(world->GetLevelScriptManager().GetGlobals(), "Placed"), !c.fails)
+            << c.power;
+        EXPECT_EQ(log.Contains("exceeded its budget"), c.fails) << c.power;
     }
 }
 

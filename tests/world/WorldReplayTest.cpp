@@ -120,7 +120,7 @@ TEST_F(WorldReplayTest, RecordedInputPlaysBackFrameByFrame)
                 recorder->OnMouseWheel(static_cast<int16_t>(step), -1);
                 recorder->OnKey(97 + step, 0x40, true, false);
             }
-            recorder->GetReplay().WriteFrame();
+            recorder->GetReplay().WriteReplayFrame();
             recorder->GetReplay().GetInputQueue().clear();
         }
     }
@@ -133,14 +133,16 @@ TEST_F(WorldReplayTest, RecordedInputPlaysBackFrameByFrame)
     EXPECT_EQ(CRandomGenerator::GetInstance().GetSeed(), 777u);
     EXPECT_EQ(player->GetStateParam("GameType"), "Test");
     EXPECT_FALSE(player->GetMouseGrab());
-    // Live input is not queued during playback (a press would end it).
+    // Live input is not queued during playback, and a click does not end it.
     player->OnMouseButton(3, false, 1, 1);
+    player->OnMouseButton(1, true, 1, 1);
     EXPECT_TRUE(player->GetReplay().GetInputQueue().empty());
+    EXPECT_EQ(player->GetReplay().GetMode(), RM_PLAYING);
 
     for (int step = 0; step < 3; ++step)
     {
         SCOPED_TRACE(step);
-        ASSERT_TRUE(player->GetReplay().ReadFrame());
+        ASSERT_TRUE(player->GetReplay().ReadReplayFrame());
         std::deque<InputRecord>& queue = player->GetReplay().GetInputQueue();
         if (step == 1)
         {
@@ -159,7 +161,7 @@ TEST_F(WorldReplayTest, RecordedInputPlaysBackFrameByFrame)
         queue.clear();
     }
     CLogCapture log;
-    EXPECT_FALSE(player->GetReplay().ReadFrame());
+    EXPECT_FALSE(player->GetReplay().ReadReplayFrame());
     EXPECT_EQ(player->GetReplay().GetMode(), RM_NONE);
     EXPECT_EQ(player->GetReplay().GetNotice(), "REPLAY COMPLETE");
     EXPECT_TRUE(player->GetIsPaused());
@@ -175,7 +177,7 @@ TEST_F(WorldReplayTest, DebugKeysControlPlaybackAndSpaceBecomesLiveInput)
     {
         auto recorder = MakeWorld({"record"}, params);
         for (int step = 0; step < 4; ++step)
-            recorder->GetReplay().WriteFrame();
+            recorder->GetReplay().WriteReplayFrame();
     }
     CParamMap launch;
     launch.SetParam("Replay", "replay.dat");
@@ -200,7 +202,7 @@ TEST_F(WorldReplayTest, DebugKeysControlPlaybackAndSpaceBecomesLiveInput)
     EXPECT_EQ(player->GetReplay().GetNotice(), "REPLAY INTERRUPTED");
     // Ending the replay drops what it had queued; the Space key itself is live.
     EXPECT_EQ(KindsOf(player->GetReplay().GetInputQueue()), "2");
-    EXPECT_FALSE(player->GetReplay().ReadFrame());
+    EXPECT_FALSE(player->GetReplay().ReadReplayFrame());
 }
 
 TEST_F(WorldReplayTest, ADamagedOrForeignReplayDoesNotPlay)
@@ -242,8 +244,8 @@ TEST_F(WorldReplayTest, ADamagedOrForeignReplayDoesNotPlay)
     launch.SetParam("Replay", "cut.dat");
     world = MakeWorld({}, launch);
     ASSERT_EQ(world->GetReplay().GetMode(), RM_PLAYING);
-    EXPECT_TRUE(world->GetReplay().ReadFrame());
-    EXPECT_FALSE(world->GetReplay().ReadFrame());
+    EXPECT_TRUE(world->GetReplay().ReadReplayFrame());
+    EXPECT_FALSE(world->GetReplay().ReadReplayFrame());
     EXPECT_TRUE(world->GetReplay().GetInputQueue().empty());
     EXPECT_EQ(world->GetReplay().GetNotice(), "REPLAY FILE CUT SHORT");
 }
@@ -258,7 +260,7 @@ TEST_F(WorldReplayTest, TheTraceRunsOnlyWithARecordingOrAPlayback)
         ASSERT_NE(recorder->GetReplay().GetDebugTrace(), nullptr);
         EXPECT_TRUE(recorder->GetReplay().GetDebugTrace()->IsRunning());
     }
-    // The world's teardown stopped the DEBUG thread and committed the file.
+    // The world's teardown stopped the DEBUG thread and closed the file.
     EXPECT_TRUE(boost::filesystem::exists(m_dir.File("dbgpos.dat")));
     CParamMap launch;
     launch.SetParam("Replay", "replay.dat");

@@ -147,6 +147,39 @@ TEST_F(WorldStepReplayTest, AWorldThatPartsFromTheRecordingEndsThePlayback)
     EXPECT_EQ(player->GetReplay().GetMode(), RM_NONE);
 }
 
+TEST_F(WorldStepReplayTest, ARecordingCutOffMidLevelStillPlaysBackAgainstItsTrace)
+{
+    // A trace of an earlier run lies in the user folder.
+    m_dir.Write("dbgpos.dat", CDebugPositionTrace::EncodeFrame(0, {DebugPositionRecord()}));
+    constexpr int kSteps = 12;
+    std::string replayOnDisk;
+    std::string traceOnDisk;
+    {
+        auto recorder = MakeWorld({"record", "debugtrace"}, Seeded());
+        Populate(*recorder, 60);
+        for (int step = 0; step < kSteps; ++step)
+            recorder->Update(kStep);
+        // What a killed process leaves: the files as they lie now. The
+        // DEBUG thread may still be writing the last step's frame, so only
+        // the steps before it are played back.
+        replayOnDisk = CTempDir::Read(m_dir.File("replay.dat"));
+        traceOnDisk = CTempDir::Read(m_dir.File("dbgpos.dat"));
+    }
+    m_dir.Write("replay.dat", replayOnDisk);
+    m_dir.Write("dbgpos.dat", traceOnDisk);
+
+    CLogCapture log;
+    auto player = MakeWorld({"debugtrace"}, Replaying());
+    ASSERT_NE(player->GetReplay().GetDebugTrace(), nullptr);
+    Populate(*player, 60);
+    for (int step = 0; step + 1 < kSteps; ++step)
+    {
+        player->Update(kStep);
+        ASSERT_EQ(player->GetReplay().GetMode(), RM_PLAYING)
+            << step << ": " << player->GetReplay().GetNotice();
+    }
+}
+
 TEST_F(WorldStepReplayTest, MoreEntitiesThanTheTraceHoldsAreTracedUpToItsSize)
 {
     constexpr int kCount = CDebugPositionTrace::kCapacity + 50;

@@ -402,6 +402,8 @@ TEST_F(WorldStepTest, EntitiesMoveByTheirVelocityAndPushAndArePutInTheGrid)
     mover->SetVel(vect2f(10.0f, -5.0f));
     mover->SetMass(1.0f);
     mover->ApplyImpulse(vect2f(20.0f, 0.0f)); // a push of (10, 0)
+    CTestEntity* near = AddEntity(vect2f(0.5f, 0.5f));
+    near->SetVel(vect2f(10.0f, -5.0f));
     const vect2f push = mover->GetKnockBack();
     ASSERT_FLOAT_EQ(push.x, 10.0f);
     world->Update(kStep);
@@ -409,6 +411,9 @@ TEST_F(WorldStepTest, EntitiesMoveByTheirVelocityAndPushAndArePutInTheGrid)
     EXPECT_FLOAT_EQ(mover->GetPos().y, 100.0f - 5.0f * 0.016f);
     EXPECT_NEAR(mover->GetKnockBack().x, 10.0f - 70.0f * 0.016f, 0.01f);
     EXPECT_EQ(mover->GetVel(), vect2f(10.0f, -5.0f)) << "wall bounces never change the velocity itself";
+    // The step is v x dt / 1000 in that order: v x (dt / 1000) would end at
+    // (0.660000026, 0.419999987) here.
+    EXPECT_EQ(near->GetPos(), vect2f(0.659999967f, 0.420000017f));
     std::vector<CEntity*> found;
     world->GetSpatialGrid().QueryCircle(mover->GetPos(), 0.5f, found);
     EXPECT_EQ(found, std::vector<CEntity*>{mover});

@@ -17,10 +17,11 @@
 namespace
 {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-// The director acts while the spawning points use less than 99 % of the rate.
-constexpr float kIdleBudgetShare = 1.0f / 100.0f;
+// The director acts while the spawning points use less than 99 % of the rate
+// (the rate divided by this is left over).
+constexpr float kIdleBudgetDivisor = 100.0f;
 // One attack attempt for every fifth of the rate left over.
-constexpr float kAttemptBudgetShare = 1.0f / 5.0f;
+constexpr float kAttemptBudgetDivisor = 5.0f;
 constexpr unsigned kAttackerMinimumLevel = 2;
 constexpr int kOrderMinAmount = 40;
 constexpr int kOrderMaxAmount = 150;
@@ -46,9 +47,9 @@ CEntity* ChooseUniformly(const std::vector<CEntity*>& candidates)
 }
 
 // Shortest and mean path length from the site to each target; both infinite
-// when there is no target or any path is missing. Counts the paths planned.
+// when there is no target or any path is missing.
 void MeasurePaths(CVectorMap& map, const vect2f& site, const std::vector<vect2f>& targets, float& shortest,
-                  float& mean, int& searches)
+                  float& mean)
 {
     shortest = kInfinity;
     mean = kInfinity;
@@ -59,7 +60,6 @@ void MeasurePaths(CVectorMap& map, const vect2f& site, const std::vector<vect2f>
     for (const vect2f& target : targets)
     {
         const CPath path = map.FindPath(site, target);
-        ++searches;
         if (path.IsEmpty())
             return;
         least = std::min(least, path.GetLength());
@@ -80,28 +80,36 @@ bool CAttackDirector::GetLevelRule(const char* name) const
 void CAttackDirector::UpdateAlienAttacks(int dt)
 {
     m_captureAlertCountdown = ClampInt(m_captureAlertCountdown - dt, 0, kCaptureAlertMs);
-    if (m_world.GetRoles().IsEmpty(ER_CAPTURE_POINT) || !(m_world.GetMaxSpawnRate() > 0.0f))
+    CRoleIndex& roles = m_world.GetRoles();
+    if (roles.IsEmpty(ER_CAPTURE_POINT) || !(m_world.GetMaxSpawnRate() > 0.0f))
         return;
 
+    // The targets' order is what the draws below index: the gone leave it
+    // with the last one taking their place.
+    roles.Sweep(
+        ER_RAID_TARGET, [](CEntity*) { return true; }, true);
     const float effective = m_world.GetEffectiveSpawnRate();
     float budget = effective;
-    for (CEntity* entity : m_world.GetRoles().GetEntities(ER_CAPTURE_POINT))
-    {
-        // Something else registered as a point is no point: it leaves the role.
-        const ICapturePoint* point = AsCapturePoint(entity);
-        if (!point)
+    // Something else registered as a point is no point: it leaves the role
+    // like a point that is gone. The entry moved into its place waits for
+    // the next step.
+    roles.Sweep(
+        ER_CAPTURE_POINT,
+        [&budget](CEntity* entity)
         {
-            m_world.GetRoles().Unregister(ER_CAPTURE_POINT, entity);
-            continue;
-        }
-        if (!point->IsLocked() && point->GetSpawnAmount() != 0)
-            budget -= point->GetSpawnRate();
-    }
-    if (!(budget > effective * kIdleBudgetShare))
+            const ICapturePoint* point = AsCapturePoint(entity);
+            if (!point)
+                return false;
+            if (!point->IsLocked() && point->GetSpawnAmount() != 0)
+                budget -= point->GetSpawnRate();
+            return true;
+        },
+        false);
+    if (!(budget > effective / kIdleBudgetDivisor))
         return;
 
     CRandomGenerator& random = CRandomGenerator::GetInstance();
-    const int maximum = static_cast<int>(std::max(1.0f, budget / (effective * kAttemptBudgetShare)));
+    const int maximum = static_cast<int>(std::max(1.0f, budget / (effective / kAttemptBudgetDivisor)));
     const int attempts = random.GetRangeInt(1, maximum);
     std::vector<std::pair<CEntity*, CEntity*>> pairs; // attacking point, target
     for (int attempt = 0; attempt < attempts; ++attempt)
@@ -198,7 +206,7 @@ CEntity* CAttackDirector::GetZombieAttackSpawnEntity(unsigned minimumLevel, cons
     return ChooseUniformly(candidates);
 }
 
-int CAttackDirector::FindBurrowingHiveSite(vect2f& position)
+void CAttackDirector::FindBurrowingHiveSite(vect2f& position)
 {
     std::vector<vect2f> marinePoints;
     std::vector<CEntity*> held;
@@ -234,7 +242,6 @@ int CAttackDirector::FindBurrowingHiveSite(vect2f& position)
 
     CVectorMap& map = m_world.GetVectorMap();
     float best = kInfinity;
-    int searches = 0;
     for (int attempt = 0; attempt < kHiveAttempts; ++attempt)
     {
         vect2f candidate;
@@ -253,12 +260,12 @@ int CAttackDirector::FindBurrowingHiveSite(vect2f& position)
 
         float shortest = kInfinity;
         float mean = kInfinity;
-        MeasurePaths(map, candidate, marinePoints, shortest, mean, searches);
+        MeasurePaths(map, candidate, marinePoints, shortest, mean);
         if (!raidTargets.empty())
         {
             float raidShortest = kInfinity;
             float raidMean = kInfinity;
-            MeasurePaths(map, candidate, raidTargets, raidShortest, raidMean, searches);
+            MeasurePaths(map, candidate, raidTargets, raidShortest, raidMean);
             shortest = std::min(shortest, raidShortest);
             mean = std::min(mean, raidMean);
         }
@@ -273,5 +280,4 @@ int CAttackDirector::FindBurrowingHiveSite(vect2f& position)
             stack.push_back(position + vect2f(static_cast<float>(dx), static_cast<float>(dy)));
         }
     }
-    return searches;
 }

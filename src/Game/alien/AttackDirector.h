@@ -30,7 +30,7 @@ public:
     CEntity* GetZombieAttackEntity() override;
     CEntity* GetZombieAttackSpawnEntity(unsigned minimumLevel, const vect2f& target,
                                         bool requireLiveHive) override;
-    int FindBurrowingHiveSite(vect2f& position) override;
+    void FindBurrowingHiveSite(vect2f& position) override;
     void StartCaptureAlert() override { m_captureAlertCountdown = kCaptureAlertMs; }
     int GetCaptureAlertCountdown() const override { return m_captureAlertCountdown; }
 

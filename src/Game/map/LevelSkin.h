@@ -2,6 +2,7 @@
 
 #include "engine/Colour.h"
 
+#include <luabind/object_fwd.hpp>
 #include <map>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
     virtual ~ILevelSkin() = default;
     // False when the skin has no material of that name.
     virtual bool FindMaterial(const std::string& name, LevelMaterial& out) const = 0;
+    // The skin script's own table ("LevelSkin"); by default, and for a skin
+    // that has none, an object without an interpreter.
+    virtual luabind::object GetLevelSkinTable() const;
     // The look of the level's decals and floor: plain fields of the skin's
     // table. Each is false, leaving out untouched, when the skin has no such
     // field of that kind; callers then take their own default.

@@ -417,7 +417,7 @@ void CPolyBoolOps::KeepLargestCounterClockwise()
     }
 }
 
-bool CPolyBoolOps::SaveDebugXML(const std::string& path) const
+void CPolyBoolOps::SaveDebugXML() const
 {
     TiXmlDocument document;
     document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
@@ -439,10 +439,6 @@ bool CPolyBoolOps::SaveDebugXML(const std::string& path) const
     }
     for (const auto& loop : m_loops)
         root->LinkEndChild(loop->WriteXML());
-    if (!SaveXmlFile(path, document))
-    {
-        CLog::GetInstance().Printf("CPolyBoolOps::SaveDebugXML: cannot write %s", path.c_str());
-        return false;
-    }
-    return true;
+    if (!SaveXmlFile(kDebugFileName, document))
+        CLog::GetInstance().Printf("CPolyBoolOps::SaveDebugXML: cannot write %s", kDebugFileName);
 }

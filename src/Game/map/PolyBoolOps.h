@@ -109,9 +109,9 @@ public:
     const std::vector<PolyStep>& GetHistory() const { return m_history; }
 
     // Writes the segments, the recorded steps and the loops to
-    // "CPolyBoolOps.xml" in the working directory (or the given path).
-    bool SaveDebugXML() const { return SaveDebugXML(kDebugFileName); }
-    bool SaveDebugXML(const std::string& path) const;
+    // "CPolyBoolOps.xml" in the working directory, for the polygon debug
+    // screen; a file that cannot be written is only logged.
+    void SaveDebugXML() const;
     static constexpr const char* kDebugFileName = "CPolyBoolOps.xml";
 
     // The history hook, offered every sweep step.

@@ -287,22 +287,17 @@ std::vector<CPolygon> LoadPolygonsFromSVG(const std::string& path)
     // The data-file reader logs missing and changed files itself.
     if (!LoadXmlDataFile(path, document) && document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
         return {};
-    if (document.Error())
-    {
-        CLog::GetInstance().Printf("LoadPolygonsFromSVG: %s is malformed XML (%s)", path.c_str(),
-                                   document.ErrorDesc());
-        return {};
-    }
+    // What parsed before an error is read like a whole file.
+    if (document.Error() && document.RootElement())
+        CLog::GetInstance().Printf("LoadPolygonsFromSVG: %s is malformed XML (%s); its shapes up to there "
+                                   "are read",
+                                   path.c_str(), document.ErrorDesc());
     return PolygonsFromDocument(document);
 }
 
 std::vector<CPolygon> LoadPolygonsFromSVGText(const std::string& text)
 {
     TiXmlDocument document;
-    if (!ParseXmlText(text.c_str(), document))
-    {
-        CLog::GetInstance().Printf("LoadPolygonsFromSVGText: malformed XML (%s)", document.ErrorDesc());
-        return {};
-    }
+    ParseXmlText(text.c_str(), document);
     return PolygonsFromDocument(document);
 }

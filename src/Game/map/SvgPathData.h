@@ -37,8 +37,9 @@ void ReadSVGPathSubpaths(const TiXmlElement* element, std::vector<std::vector<ve
 
 // Every "path" child of the first "g" of the document's "svg" element, each
 // read with CPolygon::ReadSVGPath, from an aliased data file ("DATA:...")
-// through the data-file reader. A missing or unreadable file, or one without
-// that structure, gives an empty list.
+// through the data-file reader. A file cut short is read as far as it parsed;
+// a missing or unreadable file, or one without that structure, gives an
+// empty list.
 std::vector<CPolygon> LoadPolygonsFromSVG(const std::string& path);
 // The same from SVG text already in memory.
 std::vector<CPolygon> LoadPolygonsFromSVGText(const std::string& text);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <luabind/object.hpp>
 #include <string>
 #include <tinyxml.h>
 
@@ -65,10 +66,22 @@ std::string CVectorMap::GetTrimMethod() const
     return CConstantManager::GetInstance().GetString("TrimMethod", "");
 }
 
+luabind::object CVectorMap::GetLevelSkinTable() const
+{
+    return m_skin ? m_skin->GetLevelSkinTable() : luabind::object();
+}
+
 void CVectorMap::ApplyWallMaterial(CPolygon& polygon) const
 {
-    // A skin without the material leaves every default: the empty group and
-    // texture, opaque black, not solid.
+    const luabind::object table = GetLevelSkinTable();
+    if (table.is_valid())
+    {
+        polygon.ApplyMaterial(kWallMaterial, table);
+        return;
+    }
+    // A skin held as a plain table (the map tools' and tests') gives the same
+    // fields without a script; one without the material leaves every
+    // default: the empty group and texture, opaque black, not solid.
     LevelMaterial material;
     if (!m_skin || !m_skin->FindMaterial(kWallMaterial, material))
         material = LevelMaterial();

@@ -51,6 +51,10 @@ public:
     // The level the map belongs to; null for a map of its own (tools, tests).
     IMapOwner* GetOwner() const { return m_owner; }
     const ILevelSkin* GetLevelSkin() const { return m_skin; }
+    // The skin script's "LevelSkin" table, from which the walls take their
+    // material ("SolidWall"); an object without an interpreter when the skin
+    // is held by no script, or defines no such table.
+    luabind::object GetLevelSkinTable() const;
     // The wall-trim method of the next rebuild: the constant "TrimMethod",
     // read afresh each time (empty by default: no trims). A level skin does
     // not choose it.
@@ -71,12 +75,12 @@ public:
     // roughened floor outline enclosing about `size` square units with wall
     // blocks cut out of it, one connected floor region. t (0..1) is the share
     // of the generation done at full size: below 1, maps above 10000 are made
-    // smaller and scaled up at the end. The same seed gives the same map.
-    // False (logged) for a size that is not positive, or when no floor is
-    // left or it cannot be triangulated. The script's "Randomize"; the world
-    // resizes its spatial grid afterwards.
-    bool Randomize(float size, float t = 1.0f);
-    bool RandomizeWalls(float size, float t);
+    // smaller and scaled up at the end (above 1, larger and scaled down). The
+    // same seed gives the same map. A size that is not positive (logged)
+    // leaves the map empty, as does a subtraction that leaves no floor. The
+    // script's "Randomize"; the world resizes its spatial grid afterwards.
+    void Randomize(float size, float t = 1.0f);
+    void RandomizeWalls(float size, float t);
     // Subtracts every later outline from the first and keeps the largest
     // floor region left, with its holes as the new wall blocks.
     void RebuildSolidOutlines();

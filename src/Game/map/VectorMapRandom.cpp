@@ -60,30 +60,32 @@ void SmoothRegion(CPolygon& polygon, float offset)
 }
 } // namespace
 
-bool CVectorMap::Randomize(float size, float t)
+void CVectorMap::Randomize(float size, float t)
 {
-    return RandomizeWalls(size, t);
+    RandomizeWalls(size, t);
 }
 
-bool CVectorMap::RandomizeWalls(float size, float t)
+void CVectorMap::RandomizeWalls(float size, float t)
 {
     Clear();
-    if (!(size > 0.0f) || !std::isfinite(size))
-    {
-        CLog::GetInstance().Printf("CVectorMap::RandomizeWalls: a map of area %g cannot be made",
-                                   static_cast<double>(size));
-        FitBounds();
-        Rebuild();
-        return false;
-    }
-    if (!(t >= 0.0f && t <= 1.0f))
+    // Above 1 the share still makes a working area (it extrapolates): only a
+    // negative share, or none at all, has no meaning.
+    if (!(t >= 0.0f))
     {
         CLog::GetInstance().Printf("CVectorMap::RandomizeWalls: detail share %g taken as 1",
                                    static_cast<double>(t));
         t = 1.0f;
     }
-    CRandomGenerator& random = CRandomGenerator::GetInstance();
     const float area = std::min(size, kFullDetailArea) * (1.0f - t) + size * t;
+    if (!(size > 0.0f) || !std::isfinite(size) || !std::isfinite(area))
+    {
+        CLog::GetInstance().Printf("CVectorMap::RandomizeWalls: a map of area %g cannot be made",
+                                   static_cast<double>(std::isfinite(size) ? area : size));
+        FitBounds();
+        Rebuild();
+        return;
+    }
+    CRandomGenerator& random = CRandomGenerator::GetInstance();
 
     // The floor outline: a stretched, turned star roughened in rounds of
     // shrinking step until the step is a hundredth of the perimeter.
@@ -155,12 +157,8 @@ bool CVectorMap::RandomizeWalls(float size, float t)
     }
     FitBounds();
     if (m_polygons.empty())
-    {
         CLog::GetInstance().Write("CVectorMap::RandomizeWalls: no floor region was left; the map is empty");
-        Rebuild();
-        return false;
-    }
-    return Rebuild();
+    Rebuild();
 }
 
 void CVectorMap::RebuildSolidOutlines()

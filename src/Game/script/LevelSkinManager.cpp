@@ -64,6 +64,11 @@ luabind::object LevelSkinManager::GetLevelSkin() const
     return LuaTable::GetTable(GetGlobals(), "LevelSkin");
 }
 
+luabind::object LevelSkinManager::GetLevelSkinTable() const
+{
+    return GetLevelSkin();
+}
+
 bool LevelSkinManager::FindMaterial(const std::string& name, LevelMaterial& out) const
 {
     return ReadLevelMaterial(GetLevelSkin(), name, out);

@@ -44,6 +44,8 @@ public:
 
     // The global "LevelSkin"; a nil object when the skin defined no table.
     luabind::object GetLevelSkin() const;
+    // ILevelSkin: the same table, which the map takes its wall material from.
+    luabind::object GetLevelSkinTable() const override;
 
     // ILevelSkin: "Materials"[name] of "LevelSkin" (ReadLevelMaterial); false
     // when the skin has no such table.

@@ -21,11 +21,10 @@ public:
         lastMinimumLevel = static_cast<int>(minimumLevel);
         return source.GetPtr();
     }
-    int FindBurrowingHiveSite(vect2f& position) override
+    void FindBurrowingHiveSite(vect2f& position) override
     {
         ++siteSearches;
         position = site;
-        return siteCost;
     }
     void StartCaptureAlert() override {}
     int GetCaptureAlertCountdown() const override { return 0; }
@@ -33,7 +32,6 @@ public:
     EHandle<> target;
     EHandle<> source;
     vect2f site;
-    int siteCost = 1;
     int targetQuestions = 0;
     int siteSearches = 0;
     int lastMinimumLevel = -1;

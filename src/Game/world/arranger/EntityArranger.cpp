@@ -15,6 +15,49 @@
 
 namespace
 {
+// The grid visitor of a newly placed capture point or landing area: each
+// location within the control radius that one of five rays from the point's
+// side offsets reaches is counted as seen.
+struct SightCounter
+{
+    const CVectorMap& map;
+    vect2f centre;
+    float controlRadius;
+    float dangerRadius;
+    float exclusionRadius;
+
+    bool operator()(ArrangerLocation& location) const
+    {
+        static const float kSideSteps[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
+        constexpr float kSideOffset = 15.0f;
+        const vect2f offset = location.position - centre;
+        const float d = offset.FLength();
+        if (!(d < controlRadius))
+            return true;
+        const vect2f u = vect2f(offset).Normalize();
+        const vect2f side = vect2f(u.y, -u.x) * kSideOffset;
+        bool seen = false;
+        for (float t : kSideSteps)
+        {
+            if (!map.RaycastNoHitPoint(centre + side * t, location.position))
+            {
+                seen = true;
+                break;
+            }
+        }
+        if (!seen)
+            return true;
+        if (dangerRadius > d)
+            ++location.dangerCount;
+        if (d < location.nearestPointDistance)
+            location.nearestPointDistance = d;
+        if (exclusionRadius > d)
+            location.blocked = true;
+        ++location.controlCount;
+        return true;
+    }
+};
+
 struct BuildingTypeInfo
 {
     const char* name;
@@ -104,20 +147,20 @@ bool CEntityArranger::NameBesideLevel(const std::string& levelFile, const std::s
     return true;
 }
 
-bool CEntityArranger::LoadSVG(const std::string& fileName)
+void CEntityArranger::LoadSVG(const std::string& fileName)
 {
     // A script past its budget is being stopped: no more imports for it.
     if (CScriptBudget::RunningScriptSpent())
-        return false;
+        return;
     std::string path;
     if (!NameBesideLevel(m_level.levelFile(), fileName, path))
     {
         CLog::GetInstance().Printf("MapEntities:LoadSVG: \"%s\" is not a file beside the level; refused",
                                    fileName.c_str());
         m_level.failLevel();
-        return false;
+        return;
     }
-    return m_level.loadObjects(path);
+    m_level.loadObjects(path);
 }
 
 void CEntityArranger::Clear()
@@ -293,35 +336,7 @@ bool CEntityArranger::GetLandingArea(vect2f& out) const
 void CEntityArranger::CountSight(const vect2f& centre, float controlRadius, float dangerRadius,
                                  float exclusionRadius)
 {
-    const CVectorMap& map = m_level.world.GetVectorMap();
-    static const float kSideSteps[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
-    m_grid.VisitWithin(centre, controlRadius,
-                       [&](ArrangerLocation& location)
-                       {
-                           const vect2f offset = location.position - centre;
-                           const float d = offset.FLength();
-                           if (!(d < controlRadius))
-                               return true;
-                           const vect2f u = vect2f(offset).Normalize();
-                           const vect2f side = vect2f(u.y, -u.x) * 15.0f;
-                           bool seen = false;
-                           for (float t : kSideSteps)
-                           {
-                               if (!map.RaycastNoHitPoint(centre + side * t, location.position))
-                               {
-                                   seen = true;
-                                   break;
-                               }
-                           }
-                           if (!seen)
-                               return true;
-                           if (dangerRadius > d)
-                               ++location.dangerCount;
-                           if (d < location.nearestPointDistance)
-                               location.nearestPointDistance = d;
-                           if (exclusionRadius > d)
-                               location.blocked = true;
-                           ++location.controlCount;
-                           return true;
-                       });
+    m_grid.VisitWithin(
+        centre, controlRadius,
+        SightCounter{m_level.world.GetVectorMap(), centre, controlRadius, dangerRadius, exclusionRadius});
 }

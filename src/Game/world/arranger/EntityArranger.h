@@ -2,7 +2,7 @@
 
 #include "engine/ConstantManager.h"
 #include "engine/Vect2f.h"
-#include "world/arranger/ArrangerLocationGrid.h"
+#include "world/arranger/LocationGrid.h"
 #include "world/arranger/ArrangerTypes.h"
 
 #include <functional>
@@ -68,9 +68,9 @@ public:
 
     // --- the script's calls ------------------------------------------------------------
     // Level objects from a drawing beside the level file (a name relative to
-    // its folder, which may not leave it). False, with the level failed, when
-    // the drawing cannot be read.
-    bool LoadSVG(const std::string& fileName);
+    // its folder, which may not leave it). A name that would leave it, or a
+    // drawing that cannot be read, fails the level.
+    void LoadSVG(const std::string& fileName);
     // The aliased name of fileName in the level file's folder; false for a
     // name that would leave it (an absolute path, "..", an alias, "\\").
     static bool NameBesideLevel(const std::string& levelFile, const std::string& fileName, std::string& out);
@@ -119,7 +119,7 @@ public:
     // --- contents ---------------------------------------------------------------------------------
     const std::vector<std::unique_ptr<ArrangerLocation>>& GetLocations() const { return m_locations; }
     std::vector<std::unique_ptr<ArrangerLocation>>& GetLocations() { return m_locations; }
-    CArrangerLocationGrid& GetGrid() { return m_grid; }
+    LocationGrid& GetGrid() { return m_grid; }
     const std::vector<PlacementRecord>& GetRecords() const { return m_records; }
     std::vector<PlacementRecord>& GetRecords() { return m_records; }
     const std::map<int, PlacementGroup>& GetGroups() const { return m_groups; }
@@ -145,7 +145,7 @@ private:
 
     Level m_level;
     CConstantManager m_params;
-    CArrangerLocationGrid m_grid;
+    LocationGrid m_grid;
     std::vector<std::unique_ptr<ArrangerLocation>> m_locations;
     std::vector<PlacementRecord> m_records;
     std::map<int, PlacementGroup> m_groups;

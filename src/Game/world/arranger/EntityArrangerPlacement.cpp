@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/RandomGenerator.h"
+#include "engine/ScriptBudget.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,6 +10,12 @@
 
 namespace
 {
+// What a structure bought and placed costs the map-generation script that
+// asked for it, in instructions: a purchase is a draw, a placement a walk
+// over every location (charged per location).
+constexpr long long kInstructionsPerPurchase = 100;
+constexpr long long kInstructionsPerLocationWalked = 1;
+
 struct KindStrength
 {
     bool source;
@@ -230,13 +237,21 @@ void CEntityArranger::DoPlaceStructures(float power, const std::vector<int>& typ
             ++affordable;
         const std::pair<int, float>& offer = offers[Random().GetRangeInt(0, affordable - 1)];
         chosen.push_back(offer.first);
-        budget = std::trunc(budget - offer.second);
+        const float left = std::trunc(budget - offer.second);
+        // A budget so large that a purchase no longer lowers it would buy
+        // for ever; a script that asks for millions pays for each.
+        if (!(left < budget) || !CScriptBudget::ChargeRunningScript(kInstructionsPerPurchase))
+            break;
+        budget = left;
     }
 
     // The dearest first, so that with little room they get the places.
     std::stable_sort(chosen.begin(), chosen.end(), [](int a, int b) { return a > b; });
+    const long long walk = static_cast<long long>(m_locations.size()) * kInstructionsPerLocationWalked;
     for (int type : chosen)
     {
+        if (!CScriptBudget::ChargeRunningScript(walk))
+            break;
         const std::string name = GetBuildingTypeName(type);
         const float minDistance = m_params.GetFloat(name + "MinPtDist", 10.0f);
         const float maxDistance = m_params.GetFloat(name + "MaxPtDist", 30.0f);

@@ -27,9 +27,8 @@ public:
     virtual CEntity* GetZombieAttackSpawnEntity(unsigned minimumLevel, const vect2f& target,
                                                 bool requireLiveHive) = 0;
     // A burrowing hive's site: position receives the marines' centroid first
-    // and keeps it when no candidate qualifies. Returns how many paths the
-    // search planned (its cost).
-    virtual int FindBurrowingHiveSite(vect2f& position) = 0;
+    // and keeps it when no candidate qualifies.
+    virtual void FindBurrowingHiveSite(vect2f& position) = 0;
 
     // The marines just took a point: the aliens react for a while.
     virtual void StartCaptureAlert() = 0;

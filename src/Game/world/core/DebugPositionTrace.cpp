@@ -44,49 +44,32 @@ std::string CDebugPositionTrace::EncodeFrame(int32_t gameTime,
     return out;
 }
 
-bool CDebugPositionTrace::StartRecording(const boost::filesystem::path& path)
+bool CDebugPositionTrace::StartDebugTrace(bool recording, const std::string& aliasedPath)
 {
-    Stop();
-    if (!m_outFile.Open(path))
-        return false;
-    m_recording = true;
-    m_mutex = std::make_unique<CMutex>();
-    m_canReadCond = std::make_unique<CCondition>();
-    m_canWriteCond = std::make_unique<CCondition>();
-    m_thread = std::make_unique<CThread>();
-    if (!m_thread->Start("DEBUG", [this] { WriterLoop(); }))
-    {
-        m_thread.reset();
-        m_outFile.Abandon();
-        return false;
-    }
-    return true;
-}
-
-bool CDebugPositionTrace::StartPlayback(const std::string& aliasedPath)
-{
-    FILE* file = CPathAliases::GetInstance().OpenFile(aliasedPath, "rb");
+    FILE* file = CPathAliases::GetInstance().OpenFile(aliasedPath, recording ? "wb" : "rb");
     if (!file)
         return false;
-    return StartPlayback(file);
+    return StartDebugTrace(recording, file);
 }
 
-bool CDebugPositionTrace::StartPlayback(FILE* file)
+bool CDebugPositionTrace::StartDebugTrace(bool recording, FILE* file)
 {
     Stop();
     if (!file)
         return false;
-    m_inFile = file;
-    m_recording = false;
+    m_file = file;
+    m_recording = recording;
     m_mutex = std::make_unique<CMutex>();
-    m_canReadCond = std::make_unique<CCondition>();
-    m_canWriteCond = std::make_unique<CCondition>();
+    m_debugCanReadCond = std::make_unique<CCondition>();
+    m_debugCanWriteCond = std::make_unique<CCondition>();
     m_thread = std::make_unique<CThread>();
-    if (!m_thread->Start("DEBUG", [this] { ReaderLoop(); }))
+    const bool started = recording ? m_thread->Start("DEBUG", [this] { DebugTraceWriterLoop(); })
+                                   : m_thread->Start("DEBUG", [this] { DebugTraceReaderLoop(); });
+    if (!started)
     {
         m_thread.reset();
-        fclose(m_inFile);
-        m_inFile = nullptr;
+        fclose(m_file);
+        m_file = nullptr;
         return false;
     }
     return true;
@@ -102,53 +85,49 @@ void CDebugPositionTrace::Stop()
         CMutexLock lock(*m_mutex);
         m_stop = true;
     }
-    m_canReadCond->Broadcast();
-    m_canWriteCond->Broadcast();
+    m_debugCanReadCond->Broadcast();
+    m_debugCanWriteCond->Broadcast();
     m_thread->Join();
     m_thread.reset();
-    if (m_recording)
-    {
-        if (m_writeFailed)
-            m_outFile.Abandon();
-        else
-            m_outFile.Commit();
-    }
-    if (m_inFile)
-        fclose(m_inFile);
-    m_inFile = nullptr;
-    m_canReadCond.reset();
-    m_canWriteCond.reset();
+    if (m_file)
+        fclose(m_file);
+    m_file = nullptr;
+    m_debugCanReadCond.reset();
+    m_debugCanWriteCond.reset();
     m_mutex.reset();
-    m_size = 0;
-    m_cursor = 0;
+    m_debugPositionSize = 0;
+    m_debugReadIndex = 0;
     m_frameReady = false;
     m_stop = false;
     m_threadEnded = false;
     m_overflowLogged = false;
-    m_writeFailed = false;
+    m_writeFailureLogged = false;
 }
 
 void CDebugPositionTrace::BeginStep()
 {
     if (!m_thread || m_holding)
         return;
-    DebugTrace(L"D - Locking mutex\n");
+    DebugTrace(L"U - Locking mutex\n");
     m_mutex->Lock();
-    DebugTrace(L"D - Mutex locked\n");
+    DebugTrace(L"U - Mutex locked\n");
+    DebugTrace(L"U - Checking m_debugPositionSize = %d\n", m_debugPositionSize);
     if (m_recording)
     {
         // The writer still has the last step's records.
         while (m_frameReady && !m_threadEnded)
-            m_canWriteCond->Wait(*m_mutex);
-        m_size = 0;
+            m_debugCanWriteCond->Wait(*m_mutex);
+        m_debugPositionSize = 0;
     }
-    else
+    else if (!m_frameReady && !m_threadEnded)
     {
         // The reader has not yet filled the buffer for this step.
+        DebugTrace(L"U - Waiting on m_debugCanReadCond\n");
         while (!m_frameReady && !m_threadEnded)
-            m_canReadCond->Wait(*m_mutex);
+            m_debugCanReadCond->Wait(*m_mutex);
+        DebugTrace(L"U - Received signal on m_debugCanReadCond\n");
     }
-    m_cursor = 0;
+    m_debugReadIndex = 0;
     m_holding = true;
 }
 
@@ -161,16 +140,21 @@ void CDebugPositionTrace::EndStep(int32_t gameTime)
     {
         m_frameTime = gameTime;
         m_frameReady = true;
+        DebugTrace(L"U - Unlocking mutex\n");
         m_mutex->Unlock();
-        m_canReadCond->Signal();
+        DebugTrace(L"U - Signalling m_debugCanReadCond\n");
+        m_debugCanReadCond->Signal();
     }
     else
     {
-        m_cursor = 0;
-        m_size = 0;
+        m_debugReadIndex = 0;
+        m_debugPositionSize = 0;
         m_frameReady = false;
+        DebugTrace(L"U - Consumed data. m_debugPositionSize = %d\n", m_debugPositionSize);
+        DebugTrace(L"U - Signalling m_debugCanWriteCond\n");
+        m_debugCanWriteCond->Signal();
+        DebugTrace(L"U - Unlocking mutex\n");
         m_mutex->Unlock();
-        m_canWriteCond->Signal();
     }
 }
 
@@ -178,7 +162,7 @@ void CDebugPositionTrace::RecordEntityPosition(const DebugPositionRecord& record
 {
     if (!m_holding || !m_recording)
         return;
-    if (m_size >= kCapacity)
+    if (m_debugPositionSize >= kCapacity)
     {
         if (!m_overflowLogged)
             CLog::GetInstance().Printf("The desync trace holds %d entities a step; the rest are not traced",
@@ -186,20 +170,20 @@ void CDebugPositionTrace::RecordEntityPosition(const DebugPositionRecord& record
         m_overflowLogged = true;
         return;
     }
-    m_records[static_cast<size_t>(m_size)] = record;
-    ++m_size;
-    ++m_cursor;
+    m_records[static_cast<size_t>(m_debugPositionSize)] = record;
+    ++m_debugPositionSize;
+    ++m_debugReadIndex;
 }
 
 bool CDebugPositionTrace::CheckEntityPosition(const DebugPositionRecord& record)
 {
     if (!m_holding || m_recording)
         return true;
-    const int index = m_cursor++;
+    const int index = m_debugReadIndex++;
     // A full frame: the recording dropped whatever came after it.
-    if (index >= kCapacity && m_size == kCapacity)
+    if (index >= kCapacity && m_debugPositionSize == kCapacity)
         return true;
-    return index < m_size && SameRecord(m_records[static_cast<size_t>(index)], record);
+    return index < m_debugPositionSize && SameRecord(m_records[static_cast<size_t>(index)], record);
 }
 
 bool CDebugPositionTrace::IsTraceEnded() const
@@ -212,7 +196,7 @@ bool CDebugPositionTrace::IsTraceEnded() const
     return m_threadEnded && !m_frameReady;
 }
 
-void CDebugPositionTrace::WriterLoop()
+int CDebugPositionTrace::DebugTraceWriterLoop()
 {
     std::vector<DebugPositionRecord> frame;
     DebugTrace(L"D - Locking mutex\n");
@@ -221,32 +205,33 @@ void CDebugPositionTrace::WriterLoop()
     for (;;)
     {
         while (!m_frameReady && !m_stop)
-            m_canReadCond->Wait(*m_mutex);
+            m_debugCanReadCond->Wait(*m_mutex);
         if (!m_frameReady)
             break; // stopped with nothing left to write
-        frame.assign(m_records.begin(), m_records.begin() + m_size);
+        frame.assign(m_records.begin(), m_records.begin() + m_debugPositionSize);
         const std::string bytes = EncodeFrame(m_frameTime, frame);
-        FILE* file = m_outFile.GetFile();
-        if (!m_writeFailed &&
-            (fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || fflush(file) != 0))
+        // Flushed at once: a run that is killed leaves every finished step.
+        const bool written = fwrite(bytes.data(), 1, bytes.size(), m_file) == bytes.size();
+        if ((fflush(m_file) != 0 || !written) && !m_writeFailureLogged)
         {
-            CLog::GetInstance().Printf("Cannot write the desync trace; it is dropped");
-            m_writeFailed = true;
+            CLog::GetInstance().Printf("Cannot write a frame of the desync trace at %d", m_frameTime);
+            m_writeFailureLogged = true;
         }
-        m_size = 0;
-        m_cursor = 0;
+        m_debugPositionSize = 0;
+        m_debugReadIndex = 0;
         m_frameReady = false;
-        m_canWriteCond->Signal();
+        m_debugCanWriteCond->Signal();
     }
     m_threadEnded = true;
     m_mutex->Unlock();
-    m_canWriteCond->Broadcast();
+    m_debugCanWriteCond->Broadcast();
+    return 0;
 }
 
 bool CDebugPositionTrace::ReadFrame()
 {
     unsigned char head[8];
-    if (fread(head, 1, sizeof head, m_inFile) != sizeof head)
+    if (fread(head, 1, sizeof head, m_file) != sizeof head)
         return false;
     m_frameTime = static_cast<int32_t>(GetLittleEndian(head));
     const int32_t count = static_cast<int32_t>(GetLittleEndian(head + 4));
@@ -259,7 +244,7 @@ bool CDebugPositionTrace::ReadFrame()
     unsigned char bytes[kRecordBytes];
     for (int i = 0; i < count; ++i)
     {
-        if (fread(bytes, 1, sizeof bytes, m_inFile) != sizeof bytes)
+        if (fread(bytes, 1, sizeof bytes, m_file) != sizeof bytes)
             return false;
         DebugPositionRecord& r = m_records[static_cast<size_t>(i)];
         r.key = static_cast<int32_t>(GetLittleEndian(bytes));
@@ -269,11 +254,11 @@ bool CDebugPositionTrace::ReadFrame()
         r.vy = FloatFromBits(GetLittleEndian(bytes + 16));
         r.hitPoints = static_cast<int32_t>(GetLittleEndian(bytes + 20));
     }
-    m_size = count;
+    m_debugPositionSize = count;
     return true;
 }
 
-void CDebugPositionTrace::ReaderLoop()
+int CDebugPositionTrace::DebugTraceReaderLoop()
 {
     DebugTrace(L"D - Locking mutex\n");
     m_mutex->Lock();
@@ -281,20 +266,21 @@ void CDebugPositionTrace::ReaderLoop()
     for (;;)
     {
         while (m_frameReady && !m_stop)
-            m_canWriteCond->Wait(*m_mutex);
+            m_debugCanWriteCond->Wait(*m_mutex);
         if (m_stop)
             break;
         // The file is read under the lock: the step waits for its frame anyway.
         if (!ReadFrame())
         {
-            m_size = 0;
+            m_debugPositionSize = 0;
             break;
         }
-        m_cursor = 0;
+        m_debugReadIndex = 0;
         m_frameReady = true;
-        m_canReadCond->Signal();
+        m_debugCanReadCond->Signal();
     }
     m_threadEnded = true;
     m_mutex->Unlock();
-    m_canReadCond->Broadcast();
+    m_debugCanReadCond->Broadcast();
+    return 0;
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/AtomicFile.h"
-
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -33,6 +30,8 @@ struct DebugPositionRecord
 // File: one frame per step, no header: int32 game time, int32 record count,
 // then the records. A frame holds at most kCapacity records: a step with more
 // entities records the first kCapacity and checks only those on playback.
+// Each frame is written and flushed as its step ends, so the trace of a
+// process that is killed still holds every step it finished.
 //
 // Hand-over: the main thread owns the buffer from BeginStep to EndStep, the
 // DEBUG thread between steps. Every wait has its predicate, Stop wakes both
@@ -42,18 +41,21 @@ class CDebugPositionTrace
 public:
     static constexpr int kCapacity = 4000;
     static constexpr size_t kRecordBytes = 24;
+    static constexpr const char* kFileName = "USER:dbgpos.dat";
 
     CDebugPositionTrace();
     ~CDebugPositionTrace();
     CDebugPositionTrace(const CDebugPositionTrace&) = delete;
     CDebugPositionTrace& operator=(const CDebugPositionTrace&) = delete;
 
-    // Start the DEBUG thread; false (logged) when the file or the thread
-    // cannot be had, and the trace stays off.
-    bool StartRecording(const boost::filesystem::path& path);
-    bool StartPlayback(const std::string& aliasedPath);
-    // Takes an open stream (binary, read); the trace closes it.
-    bool StartPlayback(FILE* file);
+    // Recording opens the file for binary writing ("wb": an earlier trace is
+    // gone at once), playback for binary reading ("rb"); then the DEBUG
+    // thread starts with the writer or the reader loop. False when the file
+    // or the thread cannot be had, and the trace stays off.
+    bool StartDebugTrace(bool recording, const std::string& aliasedPath = kFileName);
+    // Takes an open stream (binary, of the mode's direction); the trace
+    // closes it.
+    bool StartDebugTrace(bool recording, FILE* file);
     bool IsRunning() const { return m_thread != nullptr; }
     bool IsRecording() const { return m_recording; }
     // Ends the thread (after it wrote a pending frame) and closes the file.
@@ -78,27 +80,27 @@ public:
     static std::string EncodeFrame(int32_t gameTime, const std::vector<DebugPositionRecord>& records);
 
 private:
-    void WriterLoop();
-    void ReaderLoop();
+    // The DEBUG thread's bodies; they return 0.
+    int DebugTraceWriterLoop();
+    int DebugTraceReaderLoop();
     bool ReadFrame();
 
     std::unique_ptr<CMutex> m_mutex;
-    std::unique_ptr<CCondition> m_canReadCond;  // the buffer is full: its consumer may go
-    std::unique_ptr<CCondition> m_canWriteCond; // the buffer is empty: its producer may go
+    std::unique_ptr<CCondition> m_debugCanReadCond;  // the buffer is full: its consumer may go
+    std::unique_ptr<CCondition> m_debugCanWriteCond; // the buffer is empty: its producer may go
     std::unique_ptr<CThread> m_thread;
-    CAtomicFile m_outFile;
-    FILE* m_inFile = nullptr;
+    FILE* m_file = nullptr;
     bool m_recording = false;
 
     // Under m_mutex.
     std::vector<DebugPositionRecord> m_records; // kCapacity slots
-    int m_size = 0;
-    int m_cursor = 0;
+    int m_debugPositionSize = 0;
+    int m_debugReadIndex = 0;
     int32_t m_frameTime = 0;
     bool m_frameReady = false; // a frame waits for its consumer
     bool m_stop = false;
     bool m_threadEnded = false;
     bool m_overflowLogged = false;
-    bool m_writeFailed = false;
+    bool m_writeFailureLogged = false;
     bool m_holding = false; // the step owns the buffer (main thread only)
 };

@@ -16,6 +16,7 @@ namespace
 {
 // A push vector fades by this many units per second.
 constexpr float kPushDecayPerSecond = 70.0f;
+constexpr float kMsPerSecond = 1000.0f;
 constexpr int kMoveAttempts = 2;
 // Entities per chunk of the planning pass.
 constexpr size_t kPlanChunk = 128;
@@ -32,7 +33,9 @@ CEntityMover::CEntityMover(const std::vector<CEntity*>& entities, CWorkerPool& w
 bool CEntityMover::Attempt(const Frame& frame, const CEntity& entity, const vect2f& pos, vect2f& v,
                            vect2f& next)
 {
-    next = pos + v * frame.seconds;
+    // v x dt, then / 1000: the other order parts from this one in the last
+    // bit for most speeds, and recorded games follow this one.
+    next = pos + v * frame.dt / kMsPerSecond;
     if (entity.HasFlag(EF_IN_GRID))
     {
         next.x = Clamp(next.x, 0.0f, frame.mapSize.x);
@@ -146,7 +149,7 @@ void CEntityMover::KeepOrderFrom(bool tracing)
 
 void CEntityMover::MoveAll(int dt, const CVectorMap& map, CSpatialGrid& grid, IPositionTrace& trace)
 {
-    const Frame frame{&map, vect2f(map.GetWidth(), map.GetHeight()), static_cast<float>(dt) / 1000.0f};
+    const Frame frame{&map, vect2f(map.GetWidth(), map.GetHeight()), static_cast<float>(dt)};
     PlanAll(frame);
     // A trace that is off now stays off for the pass: only a mismatch in it
     // changes it, and that only ends it.
@@ -198,7 +201,7 @@ void CEntityMover::FadePush(CEntity& entity, const Frame& frame)
     // which reads it in its next serial pass.
     if (SameBits(push, vect2f()))
         return;
-    const float decay = kPushDecayPerSecond * frame.seconds;
+    const float decay = kPushDecayPerSecond * frame.dt / kMsPerSecond;
     const float length = push.FLength();
     entity.SetKnockBack(length >= decay && length > 0.0f ? push * ((length - decay) / length) : vect2f());
 }

@@ -67,7 +67,7 @@ private:
     {
         const CVectorMap* map;
         vect2f mapSize;
-        float seconds;
+        float dt; // the step in milliseconds
     };
 
     void PlanAll(const Frame& frame);
@@ -93,7 +93,8 @@ private:
               IPositionTrace* trace);
     // One attempt from pos with velocity v (bounced or halved when blocked);
     // true when a wall blocks it.
-    static bool Attempt(const Frame& frame, const CEntity& entity, const vect2f& pos, vect2f& v, vect2f& next);
+    static bool Attempt(const Frame& frame, const CEntity& entity, const vect2f& pos, vect2f& v,
+                        vect2f& next);
     // The plan still describes the entity standing at pos.
     static bool Holds(const Plan& plan, const CEntity& entity, const vect2f& pos);
 

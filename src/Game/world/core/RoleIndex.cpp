@@ -5,6 +5,15 @@
 
 #include <algorithm>
 
+namespace
+{
+// Their reader drops a departed entity's key itself (Sweep).
+bool KeepsDepartedKeys(int role)
+{
+    return role == ER_CAPTURE_POINT || role == ER_RAID_TARGET;
+}
+} // namespace
+
 CRoleIndex::CRoleIndex(const CEntityHandleTable& handles) : m_handles(handles) {}
 
 void CRoleIndex::Register(EntityRole role, const CEntity* entity)
@@ -47,12 +56,44 @@ void CRoleIndex::Forget(const CEntity* entity)
         return;
     for (int role = 0; role < ER_COUNT; ++role)
     {
-        if ((roles->second & (1u << role)) == 0)
+        if ((roles->second & (1u << role)) == 0 || KeepsDepartedKeys(role))
             continue;
         std::vector<int>& keys = m_keys[role];
         keys.erase(std::remove(keys.begin(), keys.end(), key), keys.end());
     }
     m_rolesOf.erase(roles);
+}
+
+void CRoleIndex::Sweep(EntityRole role, const std::function<bool(CEntity*)>& keep, bool recheckMoved)
+{
+    std::vector<int>& keys = m_keys[role];
+    std::vector<CEntity*> refused;
+    for (size_t i = 0; i < keys.size();)
+    {
+        CEntity* entity = m_handles.Find(keys[i]);
+        if (entity && keep(entity))
+        {
+            ++i;
+            continue;
+        }
+        if (entity)
+            refused.push_back(entity);
+        keys[i] = keys.back();
+        keys.pop_back();
+        if (!recheckMoved)
+            ++i;
+    }
+    // A refused entity that is listed no more has left the role.
+    for (const CEntity* entity : refused)
+    {
+        const int key = entity->GetHandleKey();
+        const auto roles = m_rolesOf.find(key);
+        if (roles == m_rolesOf.end() || std::find(keys.begin(), keys.end(), key) != keys.end())
+            continue;
+        roles->second &= ~(1u << role);
+        if (roles->second == 0)
+            m_rolesOf.erase(roles);
+    }
 }
 
 void CRoleIndex::Clear()

@@ -37,6 +37,10 @@ enum EntityRole
 // the order the level made its entities in. Entries are handle keys: an
 // entity that left the world (the world calls Forget as it removes one) is
 // no longer listed anywhere, and one deleted some other way is skipped.
+// Capture points and raid targets are the exception: their lists keep a
+// departed entity's key (skipped like any unresolvable one) until the attack
+// director's Sweep drops it, moving the last entry into its place, so their
+// order, which the director's draws index, is the one that sweep leaves.
 // Registering twice lists twice.
 //
 // Main thread only.
@@ -49,8 +53,15 @@ public:
     // Every entry of the entity leaves the role's list; the rest keep their order.
     void Unregister(EntityRole role, const CEntity* entity);
     bool Has(EntityRole role, const CEntity* entity) const;
-    // The entity left the world: it leaves every list.
+    // The entity left the world: it leaves every list but those of capture
+    // points and raid targets.
     void Forget(const CEntity* entity);
+    // Walks the role's list from the front: an entry whose key no longer
+    // resolves, or whose entity keep refuses, is dropped, the last entry
+    // taking its place. That entry is looked at next when recheckMoved is
+    // set; otherwise the walk goes on past it. keep sees each entity that
+    // stays, in the walk's order.
+    void Sweep(EntityRole role, const std::function<bool(CEntity*)>& keep, bool recheckMoved);
     // Every list emptied.
     void Clear();
     // The role's list emptied; the entities keep their other roles.

@@ -50,11 +50,22 @@ bool StartsWith(const std::string& text, const char* prefix, std::string& rest)
     return true;
 }
 
+// The upgrade whose tech station "TechStation:" + name places; MU_NONE for
+// a name that is none of the upgrades the stations research.
+int TechStationUpgrade(const std::string& key, const IMarineUpgradeManager* upgrades)
+{
+    std::string name;
+    if (!upgrades || !StartsWith(key, "TechStation:", name))
+        return MU_NONE;
+    const int upgrade = upgrades->FindUpgradeByName(name);
+    return upgrade >= 0 && upgrade <= kLastTechStationUpgrade ? upgrade : MU_NONE;
+}
 } // namespace
 
 bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
 {
     std::string arg;
+    const IMarineUpgradeManager* upgrades = m_parts.world.GetServices().Find<IMarineUpgradeManager>();
     if (!IsTechStationKey(action))
     {
         if (const BuildingKind* kind = FindBuildingKind(action))
@@ -62,10 +73,8 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     }
     else
     {
-        StartsWith(action, "TechStation:", arg);
-        const IMarineUpgradeManager* upgrades = m_parts.world.GetServices().Find<IMarineUpgradeManager>();
-        const int upgrade = upgrades ? upgrades->FindUpgradeByName(arg) : MU_NONE;
-        if (upgrade < 0 || upgrade > kLastTechStationUpgrade)
+        const int upgrade = TechStationUpgrade(action, upgrades);
+        if (upgrade == MU_NONE)
             return true;
         return PlaceBuilding(*FindBuildingKind(action), upgrade, point);
     }
@@ -116,6 +125,9 @@ bool CGameWorldInput::DoAction(const std::string& action, const vect2f& point)
     }
     else if (StartsWith(action, "Place:", arg))
     {
+        // Only a building key arms the placement: the click places nothing else.
+        if (IsTechStationKey(arg) ? TechStationUpgrade(arg, upgrades) == MU_NONE : !FindBuildingKind(arg))
+            return true;
         SetMode(IM_PLACE);
         m_parts.drawing.SetPendingAction(arg);
         SetCommandPrompt("Select Building Location");

@@ -36,8 +36,8 @@ constexpr int kBoxAfterMs = 1000;
 constexpr float kBoxAfterPixels = 3.0f;
 // Closer than this (pixels) a release is a click on what lies under it.
 constexpr float kClickPixels = 2.0f;
-// A right drag must cover this share of the screen height to set a facing.
-constexpr float kDragScreenShare = 1.0f / 15.0f;
+// A right drag must cover the screen height divided by this to set a facing.
+constexpr float kDragScreenDivisor = 15.0f;
 constexpr int kDefaultDoubleClickMs = 300;
 // The pointer picks what lies within this of it.
 constexpr float kPickRadius = 1.5f;
@@ -303,7 +303,7 @@ void CGameWorldInput::GiveRightClickOrder()
 {
     const vect2f pointer = m_parts.camera.GetMouseWorldPos();
     const float dragReach = static_cast<float>(m_parts.camera.GetScreenHeight()) *
-                            m_parts.camera.GetInvScale() * kDragScreenShare;
+                            m_parts.camera.GetInvScale() / kDragScreenDivisor;
     const bool drag = m_rightButtonDown && !IsDistLess(pointer, m_rightPressPos, dragReach);
     const uint32_t sinceLast = static_cast<uint32_t>(m_parts.world.GetGameTime() - m_lastRightRelease);
 

@@ -24,7 +24,6 @@
 
 #include <luabind/luabind.hpp>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -129,19 +128,19 @@ void ArrangerPlaceEnemyStructures(CEntityArranger& arranger, float power, const 
         break;
     case LUA_TTABLE:
     {
+        lua_State* L = structures.interpreter();
         std::vector<int> types;
         for (int i = 1;; ++i)
         {
             const luabind::object entry = structures[i];
-            const int kind = luabind::type(entry);
-            if (kind == LUA_TNIL)
+            if (luabind::type(entry) == LUA_TNIL)
                 break;
-            // A misspelt constant is nil and ends the list; anything else
-            // that is no number is a mistake the script should hear about.
-            if (kind != LUA_TNUMBER)
-                throw std::runtime_error("PlaceEnemyStuctures: entry " + std::to_string(i) +
-                                         " of the structure list is no EntityArranger_EBType number");
-            types.push_back(ScriptInteger(luabind::object_cast<double>(entry)));
+            // Each taken as an integer the way Lua converts: a numeric text
+            // is its number, anything else that is no number 0.
+            entry.push(L);
+            const double number = lua_tonumber(L, -1);
+            lua_pop(L, 1);
+            types.push_back(ScriptInteger(number));
         }
         arranger.PlaceEnemyStuctures(power, types);
         break;

@@ -233,9 +233,9 @@ CEntity* EnterChopper(CGameWorld& world, const vect2f& direction, const vect2f& 
     }
     const CVectorMap& map = world.GetVectorMap();
     const vect2f half(map.GetWidth() / 2.0f, map.GetHeight() / 2.0f);
-    // A zero direction has no side: the chopper comes from the east.
-    const float length = direction.Length();
-    const vect2f side = length > 0.0f ? direction * (1.0f / length) : vect2f(1.0f, 0.0f);
+    // The fast normalisation: a zero direction stays zero, and the chopper
+    // then starts at the map's centre.
+    const vect2f side = vect2f(direction).Normalize();
     const vect2f start = half + side * (kChopperEntryFactor * std::max(half.x, half.y));
     CEntity* chopper =
         order < 0 ? forces->CreateBareChopper(start) : forces->CreateChopper(start, order, target, text);

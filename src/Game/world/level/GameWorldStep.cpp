@@ -40,11 +40,11 @@ bool CGameWorld::Update(int dt)
 
     if (replay.GetMode() == RM_PLAYING)
     {
-        if (!replay.ReadFrame())
+        if (!replay.ReadReplayFrame())
             replay.StopReplay("REPLAY COMPLETE"); // the reader's own notice won when it stopped already
     }
     else if (replay.GetMode() == RM_RECORDING)
-        replay.WriteFrame();
+        replay.WriteReplayFrame();
     if (replay.GetMode() == RM_PLAYING && replay.IsCheckWordMismatch())
     {
         if (m_hud)

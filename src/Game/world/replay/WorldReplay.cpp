@@ -1,12 +1,12 @@
 #include "world/replay/WorldReplay.h"
 
+#include "engine/DebugTrace.h"
 #include "engine/GameState.h"
 #include "engine/GameStateHost.h"
 #include "engine/GameStateStack.h"
 #include "engine/Hash.h"
 #include "engine/Log.h"
 #include "engine/MathUtil.h"
-#include "engine/PathAliases.h"
 #include "engine/RandomGenerator.h"
 #include "world/core/DebugPositionTrace.h"
 #include "world/core/Entity.h"
@@ -95,11 +95,7 @@ void CWorldReplay::SetUpSeedAndReplay()
     if (host && host->HasOption("debugtrace") && (m_mode == RM_RECORDING || m_mode == RM_PLAYING))
     {
         auto trace = std::make_unique<CDebugPositionTrace>();
-        const bool started =
-            m_mode == RM_RECORDING
-                ? trace->StartRecording(CPathAliases::GetInstance().ResolvePath("USER:dbgpos.dat"))
-                : trace->StartPlayback("USER:dbgpos.dat");
-        if (started)
+        if (trace->StartDebugTrace(m_mode == RM_RECORDING))
             m_debugTrace = std::move(trace);
     }
 }
@@ -124,13 +120,6 @@ bool CWorldReplay::IsInputQueued(bool isKey) const
 
 void CWorldReplay::OnMouseButton(int button, bool pressed, uint16_t x, uint16_t y)
 {
-    // A click takes the game over from a playing replay; the click itself
-    // only does that.
-    if (m_mode == RM_PLAYING && pressed)
-    {
-        StopReplay("REPLAY INTERRUPTED");
-        return;
-    }
     if (!IsInputQueued(false))
         return;
     InputRecord record;
@@ -206,13 +195,13 @@ void CWorldReplay::OnKey(int32_t key, uint16_t modifiers, bool pressed, bool rep
     m_inputQueue.push_back(record);
 }
 
-void CWorldReplay::WriteFrame()
+void CWorldReplay::WriteReplayFrame()
 {
     if (m_mode == RM_RECORDING && m_writer)
         m_writer->WriteFrame(static_cast<uint32_t>(m_level.world.GetGameTime()), m_checkWord, m_inputQueue);
 }
 
-bool CWorldReplay::ReadFrame()
+bool CWorldReplay::ReadReplayFrame()
 {
     if (!m_reader)
         return false;
@@ -261,7 +250,10 @@ void CWorldReplay::TraceEntity(const DebugPositionRecord& record)
     if (m_mode == RM_RECORDING)
         m_debugTrace->RecordEntityPosition(record);
     else if (m_mode == RM_PLAYING && !m_debugTrace->CheckEntityPosition(record))
+    {
         StopReplay("REPLAY POSITION MISMATCH"); // also ends the trace
+        DebugTrace(L"U - Desync this=%d\n", record.key);
+    }
 }
 
 void CWorldReplay::UpdateCheckWord()

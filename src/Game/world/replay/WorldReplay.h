@@ -76,7 +76,6 @@ public:
     const std::string& GetSeedText() const { return m_seedText; }
 
     // --- the input slots (the world's CGameState input forwards here) --------------------------
-    // A click while a replay plays stops it and does nothing else.
     void OnMouseButton(int button, bool pressed, uint16_t x, uint16_t y);
     // At most one motion record per step: the first motion after a step counts.
     void OnMouseMove(uint16_t x, uint16_t y);
@@ -93,10 +92,10 @@ public:
     int GetMode() const { return m_mode; }
     // Recording: one frame from the whole queue (every record is due in the
     // step that writes it).
-    void WriteFrame();
+    void WriteReplayFrame();
     // Playing: queues the next frame's records; false, with playback stopped
     // by its own notice, when the file has no further whole frame.
-    bool ReadFrame();
+    bool ReadReplayFrame();
     // Ends recording or playback: the mode becomes RM_NONE, the world pauses
     // and the notice is logged, shown and kept for the HUD. Nothing without a
     // replay.

@@ -1,4 +1,4 @@
-#include "world/arranger/ArrangerLocationGrid.h"
+#include "world/arranger/LocationGrid.h"
 
 #include "engine/Log.h"
 
@@ -12,7 +12,7 @@ namespace
 constexpr double kMaxCells = double(1 << 22);
 } // namespace
 
-void CArrangerLocationGrid::Init(float width, float height, float cellSize)
+void LocationGrid::Init(float width, float height, float cellSize)
 {
     m_cells.clear();
     m_columns = m_rows = 0;
@@ -28,20 +28,19 @@ void CArrangerLocationGrid::Init(float width, float height, float cellSize)
     m_cells.resize(static_cast<size_t>(m_columns) * m_rows);
 }
 
-int CArrangerLocationGrid::ClampColumn(float x) const
+int LocationGrid::ClampColumn(float x) const
 {
     const float cell = std::trunc(x / m_cellSize);
     return cell < 0.0f ? 0 : cell >= float(m_columns - 1) ? m_columns - 1 : static_cast<int>(cell);
 }
 
-int CArrangerLocationGrid::ClampRow(float y) const
+int LocationGrid::ClampRow(float y) const
 {
     const float cell = std::trunc(y / m_cellSize);
     return cell < 0.0f ? 0 : cell >= float(m_rows - 1) ? m_rows - 1 : static_cast<int>(cell);
 }
 
-bool CArrangerLocationGrid::CellRange(const vect2f& centre, float radius, int& c0, int& c1, int& r0,
-                                      int& r1) const
+bool LocationGrid::CellRange(const vect2f& centre, float radius, int& c0, int& c1, int& r0, int& r1) const
 {
     if (m_cells.empty() || std::isnan(centre.x) || std::isnan(centre.y) || std::isnan(radius))
         return false;
@@ -52,7 +51,7 @@ bool CArrangerLocationGrid::CellRange(const vect2f& centre, float radius, int& c
     return true;
 }
 
-void CArrangerLocationGrid::Insert(ArrangerLocation* location)
+void LocationGrid::Insert(ArrangerLocation* location)
 {
     int c0, c1, r0, r1;
     if (!CellRange(location->position, location->radius, c0, c1, r0, r1))
@@ -62,14 +61,14 @@ void CArrangerLocationGrid::Insert(ArrangerLocation* location)
             m_cells[c + r * m_columns].push_back(location);
 }
 
-void CArrangerLocationGrid::Clear()
+void LocationGrid::Clear()
 {
     for (auto& cell : m_cells)
         cell.clear();
     m_stampCounter = 1;
 }
 
-bool CArrangerLocationGrid::AnyOverlap(const vect2f& centre, float radius)
+bool LocationGrid::AnyOverlap(const vect2f& centre, float radius)
 {
     bool found = false;
     VisitWithin(centre, radius,
@@ -82,7 +81,7 @@ bool CArrangerLocationGrid::AnyOverlap(const vect2f& centre, float radius)
     return found;
 }
 
-void CArrangerLocationGrid::MarkBlocked(const vect2f& centre, float radius)
+void LocationGrid::MarkBlocked(const vect2f& centre, float radius)
 {
     VisitWithin(centre, radius,
                 [&](ArrangerLocation& location)

@@ -9,7 +9,7 @@
 // listing the locations whose bounding square touches it. It never owns them.
 // A query stamps what it visits, so a location in several cells is handled
 // once per query.
-class CArrangerLocationGrid
+class LocationGrid
 {
 public:
     // columns = ceil(width / cellSize), rows = ceil(height / cellSize); a huge
