@@ -1,6 +1,7 @@
 #include "frontend/DialogueManager.h"
 
 #include "audio/AudioEngine.h"
+#include "world/hud/DisplayedTextHandle.h"
 #include "ui/UIGroup.h"
 #include "ui/UIParent.h"
 #include "ui/UITextReader.h"
@@ -28,7 +29,7 @@ void CDialogueManager::Bind(CUIParent& hud)
         m_tutorialButton->SetProxy(this);
 }
 
-int CDialogueManager::ShowText(const std::string& text, const std::string& portrait)
+DisplayedTextHandle CDialogueManager::ShowText(const std::string& text, const std::string& portrait)
 {
     m_currentText = text;
     if (m_reader)
@@ -42,7 +43,8 @@ int CDialogueManager::ShowText(const std::string& text, const std::string& portr
     }
     if (m_tutorialButton)
         m_tutorialButton->SetVisible(true);
-    return ++m_serial;
+    ++m_serial;
+    return DisplayedTextHandle(this, m_serial);
 }
 
 void CDialogueManager::ClearText()
