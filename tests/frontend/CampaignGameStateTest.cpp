@@ -252,6 +252,36 @@ TEST_F(CampaignGameStateTest, ChoosingAMissionOpensItsDialogAndStartLaunchesIt)
     EXPECT_EQ("DATA:drill.lua", Launched()->GetParam("LevelFile"));
 }
 
+// Once "Back" has started the slide-out, the screen takes no other event;
+// a marker's click sounds even when its name matches no operation; a
+// purchase, bought or refused, leaves the map as it was.
+TEST_F(CampaignGameStateTest, ClicksSoundLeaveTheMapAndStopOnceTheScreenLeaves)
+{
+    OpenScreen();
+    m_host.Step();
+    m_host.m_stack.PopAboveCurrent();
+    m_sounds.m_played.clear();
+    m_screen->OnUIEvent("MissionSelected:Nothing", nullptr);
+    EXPECT_EQ(std::vector<std::string>{"UIMenuClick"}, m_sounds.m_played);
+
+    CUIGroup* markers = m_screen->GetUI().GetChild("MarkerGroup")->ToCUIGroup();
+    ASSERT_FALSE(markers->GetChildren().empty());
+    CUIElement* first = markers->GetChildren()[0];
+    first->SetId(-77);
+    m_screen->OnUIEvent("PurchaseResearch:nothing", nullptr);
+    ASSERT_FALSE(markers->GetChildren().empty());
+    EXPECT_EQ(-77, markers->GetChildren()[0]->GetId()) << "no marker was rebuilt";
+
+    m_sounds.m_played.clear();
+    m_screen->OnUIEvent("Back", nullptr);
+    m_screen->OnUIEvent("MissionSelected:#Lesson:Drill", nullptr);
+    m_screen->OnUIEvent("ToggleArchive", nullptr);
+    EXPECT_EQ(std::vector<std::string>{"UIMenuTransition"}, m_sounds.m_played);
+    EXPECT_FALSE(m_screen->GetUI().GetChild("MissionDialog")->IsVisible());
+    EXPECT_FALSE(m_screen->GetUI().GetChild("ArchiveDialog")->IsVisible());
+    EXPECT_EQ(nullptr, m_screen->GetModel().GetSelectedOperation());
+}
+
 TEST_F(CampaignGameStateTest, AMissionResultReachesTheCampaignAndItsSaveFailureIsShown)
 {
     OpenScreen();
@@ -361,9 +391,9 @@ TEST_F(CampaignGameStateTest, MarkersStayOnTheirPlacesOfTheMapPicture)
         m_host.m_stack.DeleteAllStates();
         OpenScreen();
         m_screen->GetModel().CompleteOperation(*m_screen->GetModel().FindOperation("#Lesson:Drill"), false);
+        // The reward fits the picture at once, before the map is redrawn.
         if (c.reward)
             m_screen->GetModel().ApplyReward(c.reward);
-        m_screen->RefreshMap();
         const rectf map = m_screen->GetUI().GetChild("BackgroundImage")->GetBounds();
         EXPECT_NEAR(4.0f / 3.0f, map.GetWidth() / map.GetHeight(), 1e-3f);
         if (c.reward)
@@ -383,6 +413,10 @@ TEST_F(CampaignGameStateTest, MarkersStayOnTheirPlacesOfTheMapPicture)
             EXPECT_EQ(768.0f, map.maxY);
         }
 
+        m_screen->RefreshMap();
+        const rectf redrawn = m_screen->GetUI().GetChild("BackgroundImage")->GetBounds();
+        EXPECT_EQ(map.minX, redrawn.minX);
+        EXPECT_EQ(map.maxY, redrawn.maxY);
         CUIGroup* markers = m_screen->GetUI().GetChild("MarkerGroup")->ToCUIGroup();
         ASSERT_EQ(2u, markers->GetChildren().size());
         for (size_t i = 0; i < 2; ++i)

@@ -3,6 +3,7 @@
 #include "engine/FileHashChecker.h"
 #include "engine/ParamMap.h"
 #include "frontend/CampaignGameState.h"
+#include "frontend/CampaignView.h"
 #include "mission/Lesson.h"
 #include "mission/Operation.h"
 #include "mission/ResearchItem.h"
@@ -30,7 +31,66 @@ std::vector<std::string> NodeNames(const CCampaignModel& model)
 }
 
 using campaigntest::Result;
+
+// Notes what the model asked of its screen and how far the campaign had got
+// at that moment.
+class CRecordingView : public ICampaignView
+{
+public:
+    explicit CRecordingView(const CCampaignProgressLog& log) : m_log(log) {}
+
+    void ShowResearchBought(const CResearchItem& item) override { Note("bought " + item.GetId()); }
+    void RedrawMap() override { Note("redraw"); }
+    void ShowBackground(const std::string& spriteName) override { Note("background " + spriteName); }
+
+    struct Call
+    {
+        std::string what;
+        size_t logged;   // actions in the log
+        bool everything; // "UNLOCK_EVERYTHING" set
+    };
+    std::vector<Call> calls;
+
+private:
+    void Note(const std::string& what)
+    {
+        calls.push_back({what, m_log.GetActions().size(),
+                         SteamAchievements::GetInstance().GetIsAchieved("UNLOCK_EVERYTHING")});
+    }
+    const CCampaignProgressLog& m_log;
+};
 } // namespace
+
+// The screen shows a purchase and an unlock before they are logged (and
+// before the purchase earns its achievement), and a new background at once.
+TEST_F(CampaignModelTest, TheScreenSeesEachChangeBeforeItIsLogged)
+{
+    SteamAchievements::GetInstance().ResetAchievements();
+    CRecordingView view(*log);
+    Model().AddCurrency(10000);
+    Model().ApplyReward("UnlockResearch:armour");
+    Model().ApplyReward("UnlockResearch:radar");
+    Model().ApplyReward("ChangeBackground:Dunes");
+    EXPECT_TRUE(view.calls.empty()) << "no view yet";
+
+    Model().SetView(&view);
+    ASSERT_TRUE(Model().PurchaseResearch(*Model().FindResearch("armour"), true));
+    ASSERT_TRUE(Model().PurchaseResearch(*Model().FindResearch("radar"), true));
+    Model().CheatUnlock(true);
+    Model().ApplyReward("ChangeBackground:Snow");
+    ASSERT_EQ(4u, view.calls.size());
+    EXPECT_EQ("bought armour", view.calls[0].what);
+    EXPECT_EQ(0u, view.calls[0].logged);
+    EXPECT_EQ("bought radar", view.calls[1].what);
+    EXPECT_EQ(1u, view.calls[1].logged);
+    EXPECT_FALSE(view.calls[1].everything) << "the shop drops the item before the achievement";
+    EXPECT_EQ("redraw", view.calls[2].what);
+    EXPECT_EQ(2u, view.calls[2].logged);
+    EXPECT_EQ("background Snow", view.calls[3].what);
+    EXPECT_EQ(3u, log->GetActions().size());
+    EXPECT_TRUE(SteamAchievements::GetInstance().GetIsAchieved("UNLOCK_EVERYTHING"));
+    SteamAchievements::GetInstance().ResetAchievements();
+}
 
 // The campaign screen reads "Data/levels/campaign.xml" under the installation
 // folder as it is each time: not from the data reader's cache, and not checked

@@ -111,6 +111,12 @@ TEST_F(CustomGameTest, APresetRewritesEveryWidgetAtTheNextUpdate)
     for (size_t i = 0; i < mutations->GetItemCount(); ++i)
         EXPECT_FALSE(mutations->GetItem(i)->IsSelected()) << i;
     EXPECT_FALSE(In("HordePane", "MimicToggle")->ToCUIListItem()->IsSelected());
+
+    // The settings themselves mark their screen, however the preset comes.
+    m_screen->GetSettings().ApplyPreset("Terminus");
+    m_host.Step();
+    EXPECT_EQ("#Item:Terminus", List("PresetsPane", "PresetsList")->GetSelectedItem()->GetName());
+    EXPECT_TRUE(In("HordePane", "MimicToggle")->ToCUIListItem()->IsSelected());
 }
 
 // Held down, a step button repeats after 500 ms, then after 200, 150, 112,

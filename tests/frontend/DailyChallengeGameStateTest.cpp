@@ -258,3 +258,20 @@ TEST_F(DailyChallengeTest, ViewsAndPagesAskForTheirRanges)
     Frames(30);
     EXPECT_EQ(CurrentKind(), GS_MENU);
 }
+
+// A new window size rebuilds the screen from its file alone: it shows what
+// the file shows, not the week's name nor the board that was open.
+TEST_F(DailyChallengeTest, AModeChangeLoadsTheScreenFileAfresh)
+{
+    Open();
+    Frames(10);
+    const std::string weekName = Text("ChallengeNameGroup", "ChallengeName");
+    ASSERT_NE("<missing>", weekName);
+    m_screen->OnUIEvent("Leaderboards:Bronze", nullptr);
+    Frames(30);
+    ASSERT_TRUE(FindBelow(m_screen->GetUI(), "LeaderboardGroup")->IsVisible());
+
+    m_screen->OnVideoModeChanged(false);
+    EXPECT_NE(weekName, Text("ChallengeNameGroup", "ChallengeName"));
+    EXPECT_FALSE(FindBelow(m_screen->GetUI(), "LeaderboardGroup")->IsVisible());
+}

@@ -137,7 +137,9 @@ TYPED_TEST(DialogueContractTest, EveryTextGetsANewSerialThatStaysCurrentUntilThe
     std::vector<int> serials;
     for (const char* text : {"one", "two", "one"})
     {
-        serials.push_back(manager.ShowText(text, ""));
+        const DisplayedTextHandle handle = manager.ShowText(text, "");
+        EXPECT_EQ(&manager, handle.GetOwner()) << text;
+        serials.push_back(handle.GetSerial());
         EXPECT_EQ(serials.back(), manager.GetCurrentTextSerial()) << text;
         EXPECT_TRUE(this->m_subject.Showing()) << text;
     }
@@ -149,24 +151,27 @@ TYPED_TEST(DialogueContractTest, EveryTextGetsANewSerialThatStaysCurrentUntilThe
 TYPED_TEST(DialogueContractTest, AHandleTakesDownOnlyItsOwnTextAndOnlyOnce)
 {
     IDialogueManager& manager = this->Manager();
-    DisplayedTextHandle first(&manager, manager.ShowText("Move out", ""));
-    DisplayedTextHandle second(&manager, manager.ShowText("Watch the left", "Scout"));
+    DisplayedTextHandle first = manager.ShowText("Move out", "");
+    DisplayedTextHandle second = manager.ShowText("Watch the left", "Scout");
 
     first.ClearText();
     EXPECT_TRUE(this->m_subject.Showing()) << "an older handle leaves the newer text";
-    EXPECT_FALSE(first.GetIsBound());
+    EXPECT_EQ(-1, first.GetSerial()) << "a cleared handle refers to no text";
+    EXPECT_EQ(&manager, first.GetOwner());
 
     DisplayedTextHandle copy = second;
     second.ClearText();
     EXPECT_FALSE(this->m_subject.Showing());
-    EXPECT_FALSE(second.GetIsBound());
+    EXPECT_EQ(-1, second.GetSerial());
 
-    DisplayedTextHandle third(&manager, manager.ShowText("Again", ""));
+    DisplayedTextHandle third = manager.ShowText("Again", "");
     second.ClearText();
     copy.ClearText();
     EXPECT_TRUE(this->m_subject.Showing()) << "handles of earlier texts, cleared or not, leave it";
 
     third.Reset();
+    EXPECT_EQ(-1, third.GetSerial()) << "a reset handle refers to no text";
+    EXPECT_EQ(&manager, third.GetOwner());
     third.ClearText();
     EXPECT_TRUE(this->m_subject.Showing()) << "a handle reset first clears nothing";
 }
@@ -268,7 +273,7 @@ TEST_F(DialogueManagerTest, ASpeakerWithoutArtDrawsTheEmptyFrame)
 
 TEST_F(DialogueManagerTest, ClearingHidesTheReaderAndButtonButKeepsTheTextAndCount)
 {
-    const int serial = m_manager.ShowText("Move out", "Scout");
+    const int serial = m_manager.ShowText("Move out", "Scout").GetSerial();
     m_manager.ClearText();
     m_manager.ClearText();
     EXPECT_FALSE(m_reader->IsVisible());
@@ -336,7 +341,7 @@ TEST_F(DialogueManagerTest, TheReaderAndPromptSlideByMenusAndIndicator)
 
 TEST_F(DialogueManagerTest, ARebuiltHudStartsEmptyWhileHandlesStayValid)
 {
-    DisplayedTextHandle handle(&m_manager, m_manager.ShowText("Before", "Scout"));
+    DisplayedTextHandle handle = m_manager.ShowText("Before", "Scout");
     std::unique_ptr<CUIParent> rebuilt = m_files.LoadHud();
     m_manager.Bind(*rebuilt);
     m_hud.reset();
@@ -355,12 +360,12 @@ TEST_F(DialogueManagerTest, WithoutItsWidgetsTheManagerStillCounts)
 {
     CUIParent empty(nullptr);
     CDialogueManager unbound;
-    EXPECT_EQ(1, unbound.ShowText("Nobody reads this", "Scout"));
+    EXPECT_EQ(1, unbound.ShowText("Nobody reads this", "Scout").GetSerial());
     unbound.ClearText();
     unbound.SetEventIndicator(true);
     unbound.OnUIEvent("ToggleTutorial", nullptr);
     unbound.Bind(empty);
-    EXPECT_EQ(2, unbound.ShowText("Still nobody", ""));
+    EXPECT_EQ(2, unbound.ShowText("Still nobody", "").GetSerial());
     EXPECT_EQ("Still nobody", unbound.GetCurrentText());
     EXPECT_TRUE(m_files.sounds.empty()) << "no reader, no cue";
 

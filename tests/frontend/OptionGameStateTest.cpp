@@ -272,11 +272,31 @@ TEST_F(OptionsTest, TheResolutionListShowsEachSizeOnceWithTheChosenOneSelected)
     ASSERT_EQ(3u, list->GetItemCount());
     EXPECT_EQ(nullptr, list->GetSelectedItem());
 
-    for (const char* ignored : {"ResSelected:-1", "ResSelected:3", "ResSelected:x", "ResSelected:"})
+    for (const char* ignored : {"ResSelected:-1", "ResSelected:3"})
     {
         m_screen->OnUIEvent(ignored, list);
         EXPECT_EQ(1000, m_screen->GetPendingWidth()) << ignored;
     }
+    // The rest is read for its leading number: none reads 0.
+    const struct
+    {
+        const char* text;
+        int width;
+    } chosen[] = {
+        {"ResSelected:2x", 800}, {"ResSelected:x", 1280}, {"ResSelected:1", 1024}, {"ResSelected:", 1280}};
+    for (const auto& c : chosen)
+    {
+        m_screen->OnUIEvent(c.text, list);
+        EXPECT_EQ(c.width, m_screen->GetPendingWidth()) << c.text;
+    }
+}
+
+TEST_F(OptionsTest, AHandWrittenSizeIsKeptUntilAModeIsChosen)
+{
+    Preferences::GetInstance().SetWidth(1000); // written by hand: no display mode
+    m_host.m_modes = {{1280, 720}, {1024, 768}, {800, 600}};
+    Open();
+    m_screen->OnUIEvent("ResSelected:-1", List("DisplayPane", "ResList"));
     m_screen->OnUIEvent("Accept", nullptr);
     EXPECT_TRUE(m_host.m_switches.empty()) << "the hand-written size is kept as it is";
 }

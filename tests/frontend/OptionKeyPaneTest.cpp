@@ -68,6 +68,29 @@ TEST_F(KeyPaneTest, ACaptureBindsTheFirstKeyEventEvenARelease)
     EXPECT_EQ(-1, m_screen->GetCaptureIndex());
 }
 
+// The row of a click is the leading decimal number after the colon (none
+// reads 0); a number beyond a million rows starts nothing.
+TEST_F(KeyPaneTest, AClickCapturesTheRowItsLeadingNumberNames)
+{
+    OpenKeys();
+    const struct
+    {
+        const char* text;
+        int row;
+    } cases[] = {
+        {"KeySelected:2abc", 2},
+        {"KeySelected:x", 0},
+        {"KeyNameSelected:", 0},
+        {"KeySelected:3000000", -1},
+    };
+    for (const auto& c : cases)
+    {
+        m_screen->OnUIEvent(c.text, nullptr);
+        EXPECT_EQ(c.row, m_screen->GetCaptureIndex()) << c.text;
+        Press(SDLK_ESCAPE);
+    }
+}
+
 // Escape only gives a waiting capture up; Return accepts the whole screen
 // first and is then bound in the copy that was already saved, so it never
 // reaches the profile this way.

@@ -50,7 +50,7 @@ public:
             if (!visitor.Visit(mode.first, mode.second))
                 return;
     }
-    void ApplySwapInterval(bool vsync) override { m_swapIntervals.push_back(vsync); }
+    void SetSwapInterval(bool vsync) override { m_swapIntervals.push_back(vsync); }
 
     struct Switch
     {

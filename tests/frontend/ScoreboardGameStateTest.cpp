@@ -200,6 +200,17 @@ TEST_F(ScoreboardTest, RewardsShowDollarsWithCommasAndTheirSumsStayWithinAnInt)
          "$1,000",
          "$2,500",
          1500},
+        // A negative divisor is taken as given: the towers count against the
+        // hives, and the share falls below the offset.
+        {"negative divisor",
+         1000,
+         -1.0f,
+         {{ST_MAX_POINTS_HELD, 1.0f}, {ST_KILLED_HIVES, 3.0f}, {ST_KILLED_TOWERS, 3.0f}},
+         "$0",
+         "$0",
+         "$1,000",
+         "$1,000",
+         0},
         {"divisor 0 without towers",
          1000,
          0.0f,

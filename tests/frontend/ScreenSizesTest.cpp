@@ -25,7 +25,9 @@
 #include "support/TextProbe.h"
 #include "support/fakes/FakeLevelBuilder.h"
 #include "ui/UIGroup.h"
+#include "ui/UIInplaceButton.h"
 #include "ui/UIParent.h"
+#include "ui/UITextRect.h"
 
 #include "OptionsScreenFixture.h"
 
@@ -107,7 +109,7 @@ protected:
         Look(*screen, name);
     }
     // Returns the texts drawn, for checks of what a screen shows.
-    std::vector<CTextProbe::DrawnText> Look(CGameState& screen, const std::string& name)
+    std::vector<CTextProbe::DrawnText> Look(CGameState& screen, const std::string& name, bool strict = true)
     {
         const int width = GetParam().width;
         const int height = GetParam().height;
@@ -118,9 +120,12 @@ protected:
             SaveReadBuffer(std::string(dir) + "/" + name + "_" + std::to_string(width) + "x" +
                                std::to_string(height) + ".ppm",
                            width, height);
-        probe.ExpectInsideWindow(width, height, name);
-        probe.ExpectNoOverlaps(name);
-        probe.ExpectContrast(kReadableContrast, name);
+        if (strict)
+        {
+            probe.ExpectInsideWindow(width, height, name);
+            probe.ExpectNoOverlaps(name);
+            probe.ExpectContrast(kReadableContrast, name);
+        }
         return probe.Texts();
     }
     template <class State> State* Open(int kind, std::unique_ptr<State> state)
@@ -141,6 +146,69 @@ protected:
     frontendtest::CDisplayHost m_host;
     CSteamClient m_client;
 };
+
+// Every menu button below the container carries its caption on its own
+// background, shown or not; each that the player sees (shown, inside the
+// window, in groups drawn by their offset and scale alone) has one and prints
+// it there. everyCaption asks for a caption on the hidden ones too. toWindow
+// takes a rectangle of the container into window pixels, or is empty when the
+// container is drawn some other way. Counts the buttons.
+int ExpectCaptionsOnButtons(CUIParent& container, bool shown, bool everyCaption,
+                            const std::function<bool(const rectf&, rectf&)>& toWindow,
+                            const std::vector<CTextProbe::DrawnText>& drawn, int width, int height,
+                            const std::string& where)
+{
+    int buttons = 0;
+    for (CUIElement* child : container.GetChildren())
+    {
+        const bool childShown = shown && child->IsVisible() && !child->IsRemoved();
+        auto* inner = dynamic_cast<CUIParent*>(child);
+        if (inner == nullptr)
+            continue;
+        const bool plain = child->ToCUIGroup() != nullptr || child->ToCUIInplaceButton() != nullptr;
+        std::function<bool(const rectf&, rectf&)> innerToWindow;
+        if (plain && toWindow)
+            innerToWindow = [inner, &toWindow](const rectf& r, rectf& out)
+            { return toWindow(inner->RectToOuter(r), out); };
+        if (CUIInplaceButton* button = child->ToCUIInplaceButton())
+        {
+            ++buttons;
+            const std::string name = where + ": " + child->GetName();
+            CUITextRect* caption = button->GetChild("Text")->ToCUITextRect();
+            CUIElement* background = button->GetChild("Background");
+            EXPECT_NE(nullptr, caption) << name << " has no caption";
+            EXPECT_FALSE(button->IsPlaceholder(background)) << name << " has no background";
+            if (caption == nullptr || button->IsPlaceholder(background))
+                continue;
+            if (childShown || everyCaption)
+                EXPECT_FALSE(caption->GetText().empty()) << name << " has an empty caption";
+            const rectf text = caption->GetBounds();
+            const rectf back = background->GetBounds();
+            EXPECT_TRUE(text.minX >= back.minX && text.maxX <= back.maxX && text.minY >= back.minY &&
+                        text.maxY <= back.maxY)
+                << name << "'s caption \"" << caption->GetText() << "\" lies off its background";
+            rectf onWindow;
+            if (childShown && innerToWindow && innerToWindow(back, onWindow) && onWindow.minX >= 0.0f &&
+                onWindow.minY >= 0.0f && onWindow.maxX <= width && onWindow.maxY <= height)
+            {
+                const bool printed = std::any_of(drawn.begin(), drawn.end(),
+                                                 [&](const CTextProbe::DrawnText& t)
+                                                 {
+                                                     return t.text == caption->GetText() &&
+                                                            t.window.minX >= onWindow.minX - 0.5f &&
+                                                            t.window.maxX <= onWindow.maxX + 0.5f &&
+                                                            t.window.minY >= onWindow.minY - 0.5f &&
+                                                            t.window.maxY <= onWindow.maxY + 0.5f;
+                                                 });
+                EXPECT_TRUE(printed) << name << " does not print \"" << caption->GetText() << "\" on itself";
+            }
+            continue;
+        }
+        buttons += ExpectCaptionsOnButtons(*inner, childShown, everyCaption, innerToWindow, drawn, width,
+                                           height, where);
+    }
+    return buttons;
+}
 
 // A profile with these lessons and missions won.
 void MakeWinner(CProfile& profile, std::initializer_list<const char*> won)
@@ -193,6 +261,80 @@ TEST_P(ScreenSizesTest, TheMenusPrintEveryTextInsideTheWindowAndApart)
     Look("endgame");
     Open(GS_DEBUG_LEVELS, std::make_unique<CDebugLevelGameState>(&m_host, CParamMap()));
     Look("debuglevels");
+}
+
+// Every screen's menu buttons, their captions drawn from the screen file.
+TEST_P(ScreenSizesTest, EveryMenuButtonPrintsItsCaptionOnItself)
+{
+    // The screen files as drawn: every button, hidden dialogs' too, has a caption.
+    for (const char* file : {"profile", "mainmenu", "skirmish", "custom", "options", "debug",
+                             "daily_challenge", "campaign", "templates/research_dialog"})
+    {
+        CUIParent drawing(nullptr);
+        drawing.LoadSVG(std::string("DATA:ui/") + file + ".svg", static_cast<float>(GetParam().width),
+                        static_cast<float>(GetParam().height));
+        EXPECT_GT(
+            ExpectCaptionsOnButtons(drawing, true, true, {}, {}, GetParam().width, GetParam().height, file),
+            0)
+            << file << " holds no menu button";
+    }
+    // The screens as the player sees them.
+    const auto check = [&](const std::string& name, bool strict)
+    {
+        CFrontEndState* screen = dynamic_cast<CFrontEndState*>(m_host.m_stack.GetCurrentState());
+        ASSERT_NE(nullptr, screen) << name;
+        CUIParent& ui = screen->GetUI();
+        const std::vector<CTextProbe::DrawnText> drawn = Look(*screen, name, strict);
+        const auto toWindow = [&ui](const rectf& r, rectf& out)
+        {
+            out = ui.RectToOuter(r);
+            return true;
+        };
+        const int buttons = ExpectCaptionsOnButtons(ui, true, false, toWindow, drawn, GetParam().width,
+                                                    GetParam().height, name);
+        EXPECT_GT(buttons, 0) << name << " holds no menu button";
+    };
+    Open(GS_PROFILE_MENU, std::make_unique<CProfileMenuState>(&m_host, CParamMap()));
+    check("profiles", true);
+    CMenuGameState* menu = Open(GS_MENU, std::make_unique<CMenuGameState>(&m_host, CParamMap()));
+    check("mainmenu", true);
+    menu->GetUI().GetChild("CampaignStartDialog")->SetVisible(true);
+    check("mainmenu_campaign", true);
+    Open(GS_SKIRMISH_MENU, std::make_unique<CSkirmishMenuGameState>(&m_host, CParamMap()));
+    check("skirmish", true);
+    CCustomGameState* custom = Open(GS_CUSTOM_GAME, std::make_unique<CCustomGameState>(&m_host, CParamMap()));
+    for (int pane = 0; pane < CCustomGameState::PANE_COUNT; ++pane)
+    {
+        custom->SelectPane(pane);
+        Steps(kSettleSteps);
+        check("custom_" + CCustomGameState::GetPaneName(pane), true);
+    }
+    COptionGameState* options = Open(GS_OPTIONS, std::make_unique<COptionGameState>(&m_host, CParamMap()));
+    for (int pane = 0; pane < COptionGameState::PANE_COUNT; ++pane)
+    {
+        options->SelectPane(pane, true);
+        Steps(kSettleSteps);
+        check("options_" + COptionGameState::GetPaneName(pane), true);
+    }
+    Open(GS_DEBUG_LEVELS, std::make_unique<CDebugLevelGameState>(&m_host, CParamMap()));
+    check("debuglevels", true);
+    auto* challenge =
+        Open(GS_DAILY_CHALLENGE, std::make_unique<CDailyChallengeGameState>(&m_host, CParamMap(), m_client));
+    check("challenge", true);
+    challenge->OnUIEvent("Leaderboards:Gold", nullptr);
+    Steps(kSettleSteps);
+    check("challenge_board", true);
+    MakeVeteran(m_profile);
+    auto* campaign = Open(GS_CAMPAIGN, std::make_unique<CCampaignGameState>(&m_host, CParamMap(), m_profile,
+                                                                            "DATA:levels/campaign.xml"));
+    campaign->OnUIEvent("CloseMissionDialog", nullptr);
+    Steps(kSettleSteps);
+    check("campaign", true);
+    // The shop's own texts are not all apart, and it lies over the markers:
+    // only its buttons are looked at.
+    campaign->OnUIEvent("ToggleStore", nullptr);
+    Steps(kSettleSteps);
+    check("campaign_shop", false);
 }
 
 TEST_P(ScreenSizesTest, TheOptionsPanesPrintEveryTextInsideTheWindowAndApart)

@@ -48,7 +48,7 @@ protected:
     std::vector<std::string> Listed() const
     {
         std::vector<std::string> names;
-        for (const CUIMutationList::Entry& entry : list->GetEntries())
+        for (const MutationListEntry& entry : list->GetEntries())
             names.push_back(entry.name);
         return names;
     }
@@ -71,7 +71,7 @@ TEST_F(MutationHudTest, BindingListsTheMutationsInForceAndActivationsFollow)
 
     mutations.ActivateMutation(ZU_WALK_SPEED, false);
     ASSERT_EQ(3u, list->GetEntries().size());
-    const CUIMutationList::Entry& added = list->GetEntries().back();
+    const MutationListEntry& added = list->GetEntries().back();
     EXPECT_EQ("ZU_WALK_SPEED", added.name);
     EXPECT_FALSE(added.title.empty());
     EXPECT_FALSE(added.icon.empty());

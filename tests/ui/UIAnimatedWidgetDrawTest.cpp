@@ -102,7 +102,9 @@ TEST_F(AnimatedWidgetDraw, WaveRingMovesOutwardAndFades)
     EXPECT_LT(late, early / 4);
 }
 
-TEST_F(AnimatedWidgetDraw, AWaveGoesWithItsTargetsGroup)
+// The wave asks only its target whether it is shown: the group the target
+// sits in does not count.
+TEST_F(AnimatedWidgetDraw, AWaveGoesWithItsTargetAlone)
 {
     CUIGroup group(&m_root);
     CUIElement counter(&group);
@@ -112,12 +114,20 @@ TEST_F(AnimatedWidgetDraw, AWaveGoesWithItsTargetsGroup)
     wave.SetColour(CColour(0.0f, 1.0f, 0.0f, 1.0f));
     wave.SetTarget(&counter);
     wave.Update(375);
-    for (const bool shown : {false, true})
+    struct Case
     {
-        group.SetVisible(shown);
+        bool groupShown;
+        bool targetShown;
+        bool drawn;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{false, true, true}, Case{true, false, false}})
+    {
+        group.SetVisible(c.groupShown);
+        counter.SetVisible(c.targetShown);
         m_gl.ResetState();
         wave.Draw();
-        EXPECT_EQ(shown, m_gl.CountLit(0, 0, m_gl.Width(), m_gl.Height()) > 0) << shown;
+        EXPECT_EQ(c.drawn, m_gl.CountLit(0, 0, m_gl.Width(), m_gl.Height()) > 0)
+            << "group " << c.groupShown << ", target " << c.targetShown;
     }
     m_gl.SaveScreenshotIfAsked("KRELVANE_UI_WAVE_SCREENSHOT");
 }
@@ -175,7 +185,8 @@ TEST_F(TextWidgetDraw, FloatingTextIsCentredOnItsPlaceAndRises)
     ASSERT_GT(scale, 0.0f);
     const vect2f place = vect2f(100.0f, 100.0f) - vect2f(576.0f, 296.0f) / scale;
     CUIFloatingText text(
-        &m_root, [&camera = CameraOf(*world)](const vect2f& p) { return camera.WorldToScreen(p); }, place, "UISans", "+5");
+        &m_root, [&camera = CameraOf(*world)](const vect2f& p) { return camera.WorldToScreen(p); }, place,
+        "UISans", "+5");
     text.SetColour(CColour(1.0f, 1.0f, 0.0f, 1.0f));
     m_gl.ResetState();
     text.Draw();

@@ -6,7 +6,9 @@
 #include "engine/ConstantManager.h"
 
 #include "UITestSupport.h"
+#include "render/GL.h"
 #include "support/AliasScope.h"
+#include "support/GLTestContext.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,40 @@ TEST_F(ButtonListTest, ItemsTextGapsAndGroupsStackDownFromTheTop)
     EXPECT_FLOAT_EQ(-196.0f, m_list->GetContentBounds().minY);
     // Groups and text lines are rows of the screen, not items.
     EXPECT_EQ(3u, m_list->GetItemCount());
+}
+
+// Any widget that is also a container stacks as a group does; a widget that
+// is no container is no row and is dropped.
+TEST_F(ButtonListTest, AnyContainerWidgetStacksAsARow)
+{
+    auto* first = new CUIListItem(m_list, "");
+    m_list->AddGroupItem(first);
+    EXPECT_FLOAT_EQ(0.0f, first->GetOffset().y);
+    auto* second = new CUIListItem(m_list, "");
+    m_list->AddGroupItem(second);
+    EXPECT_FLOAT_EQ(-30.0f, second->GetOffset().y) << "below the first, one template high";
+    EXPECT_FLOAT_EQ(-30.0f, m_list->GetContentBounds().minY);
+    const size_t rows = m_list->GetChildren().size();
+    m_list->AddGroupItem(new CUIRectangle(m_list, rectf(0.0f, 10.0f, -10.0f, 0.0f)));
+    EXPECT_EQ(rows, m_list->GetChildren().size());
+    EXPECT_FLOAT_EQ(-30.0f, m_list->GetContentBounds().minY);
+}
+
+// The list keeps the colour buffer's and the stencil's state, not the
+// current colour: the stencil pass of an empty list leaves it transparent.
+TEST_F(ButtonListTest, DrawingRestoresTheStencilButNotTheCurrentColour)
+{
+    CGLTestContext gl;
+    ASSERT_TRUE(gl.Create(400, 500)) << gl.Error();
+    gl.ResetState();
+    glDisable(GL_STENCIL_TEST);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    m_list->Draw();
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(0.0f, colour[3]);
+    gl.Destroy();
 }
 
 TEST_F(ButtonListTest, ScrollFractionIsClampedAndScalesTheOverflow)

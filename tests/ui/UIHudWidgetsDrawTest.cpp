@@ -157,9 +157,9 @@ TEST_F(HudWidgetsDraw, ObjectivesBoxGrowsWithItsLines)
     m_gl.SaveScreenshotIfAsked("KRELVANE_UI_HUD_SCREENSHOT");
 }
 
-// The world refreshes every tab and objective line each step: a frame in which
-// nothing changed lays no text out, and a change lays out only its own line.
-TEST_F(HudWidgetsDraw, SteadyTabsAndObjectiveLinesLayNoTextOut)
+// The world refreshes every tab and objective line each step, and each sets
+// its text again every time, changed or not.
+TEST_F(HudWidgetsDraw, TabsAndTrackedObjectiveLinesSetTheirTextsEveryStep)
 {
     CFakeStatTrackerReader trackers;
     trackers.trackers["brutes"] = {1.0f, 5.0f};
@@ -179,10 +179,10 @@ TEST_F(HudWidgetsDraw, SteadyTabsAndObjectiveLinesLayNoTextOut)
         tab->SetInfo("RIFLE", "WeaponRifle");
         m_root.Update(16);
     }
-    EXPECT_EQ(before, CTextMesh::GetLayoutCount());
+    EXPECT_EQ(before + 20, CTextMesh::GetLayoutCount()) << "the tab's text and the tracked line's";
     trackers.trackers["brutes"].first = 2.0f;
     m_root.Update(16);
-    EXPECT_EQ(before + 1, CTextMesh::GetLayoutCount());
+    EXPECT_EQ(before + 21, CTextMesh::GetLayoutCount());
     EXPECT_EQ("Kill the brutes (2/5)", list->FindLine("kills")->ComposeText());
 }
 } // namespace

@@ -289,6 +289,13 @@ TEST_F(HudWidgetsTest, SetInfoRefitsTheIconAroundItsCentreAndSetsTheText)
     EXPECT_FLOAT_EQ(32.0f, icon->GetRect().GetHeight());
     EXPECT_FLOAT_EQ(centre.x, icon->GetRect().GetCentre().x);
     EXPECT_FLOAT_EQ(centre.y, icon->GetRect().GetCentre().y);
+
+    // Every call sets both again, the same text and sprite included.
+    tab->GetChild("Text")->ToCUITextRect()->SetText("changed");
+    icon->SetRect(rectf(0.0f, 4.0f, 0.0f, 4.0f));
+    tab->SetInfo("SNIPER", "Wide");
+    EXPECT_EQ("SNIPER", Text(*tab, "Text"));
+    EXPECT_FLOAT_EQ(64.0f, icon->GetRect().GetWidth());
 }
 
 TEST_F(HudWidgetsTest, ATabWithoutPictureOrBarStillTakesItsText)

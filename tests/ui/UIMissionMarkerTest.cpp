@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -179,6 +181,32 @@ TEST_F(MissionMarkerTest, TheInputCatcherCoversTheVisibleTextsWithAMargin)
     EXPECT_FLOAT_EQ(10, none.maxX);
     EXPECT_FLOAT_EQ(-10, none.minY);
     EXPECT_FLOAT_EQ(10, none.maxY);
+}
+
+// A template without "BText": the missing part is the container's visible
+// placeholder, whose empty rectangle at the origin joins the union.
+TEST_F(MissionMarkerTest, AMissingTextPartStretchesTheCatcherToTheOrigin)
+{
+    std::string drawing = MarkerTemplate();
+    const std::string bottom =
+        "    <text inkscape:label=\"BText\" x=\"50\" y=\"60\"><tspan>-</tspan></text>\n";
+    const size_t at = drawing.find(bottom);
+    ASSERT_NE(std::string::npos, at);
+    drawing.erase(at, bottom.size());
+    m_dir.Write("campaign_marker_short.svg", drawing);
+    CConstantManager::GetInstance().SetString("MissionWidgetFileAlt", "campaign_marker_short.svg");
+    auto* marker = new CUIMissionMarker(&m_root, "alt");
+    m_root.AddChild(marker, "short");
+    marker->SetHeader("Alpha");
+    marker->SetMText("$100");
+    const rectf texts = marker->GetChild("Header")->GetBounds().Union(marker->GetChild("MText")->GetBounds());
+    ASSERT_GT(texts.minX, 0.0f) << "the texts stand right of the origin";
+    const rectf got = marker->GetChild("InputCatcher")->GetBounds();
+    EXPECT_FLOAT_EQ(-10.0f, got.minX);
+    EXPECT_FLOAT_EQ(texts.maxX + 10.0f, got.maxX);
+    EXPECT_FLOAT_EQ(std::min(texts.minY, 0.0f) - 10.0f, got.minY);
+    EXPECT_FLOAT_EQ(std::max(texts.maxY, 0.0f) + 10.0f, got.maxY);
+    CConstantManager::GetInstance().SetString("MissionWidgetFileAlt", "");
 }
 
 TEST_F(MissionMarkerTest, HoverAcrossOverlappingPartsReportsOnceAndClicksReport)

@@ -123,6 +123,18 @@ TEST_F(NoticeListTest, LinesExpiringTogetherLeaveOnePerUpdateWithoutResettingThe
     EXPECT_EQ(0u, m_list->GetLineCount());
     EXPECT_FLOAT_EQ(0.0f, m_list->GetFallSpeed());
 }
+// A line that waits its turn to leave after its time has run out takes its
+// colour times what is left, below 0 as well (GL clamps what it draws).
+TEST_F(NoticeListTest, ALineOverItsTimeIsScaledByTheTimeLeftAsItIs)
+{
+    m_list->AddNotice("a", "", kGreen);
+    m_list->AddNotice("b", "", kGreen);
+    Run(14, 300); // 4.2 s: both over by 0.2 s, the older gone
+    ASSERT_EQ(1u, m_list->GetLineCount());
+    EXPECT_NEAR(-0.2f, m_list->GetLineText(0)->GetColour().g, 1e-4f);
+    EXPECT_NEAR(-0.2f, m_list->GetLineText(0)->GetColour().a, 1e-4f);
+}
+
 // A line whose text is taken away by its name, or by clearing the list,
 // leaves with it: nothing steps or recolours a text that is gone.
 TEST_F(NoticeListTest, ALineWhoseTextIsTakenAwayLeavesWithIt)

@@ -152,6 +152,7 @@ TEST_F(PurchaseDialogTest, RemovingTheChosenOptionClearsTheDetailsAndKeepsTheOth
     m_dialog->RemoveOption("armour");
     ExpectNoChoice();
     EXPECT_FALSE(Button(0)->IsVisible());
+    EXPECT_TRUE(Button(0)->IsSelected()) << "hidden as it was drawn";
     EXPECT_TRUE(Button(1)->IsVisible());
     EXPECT_EQ(1, Button(1)->GetId());
     m_dialog->OnUIEvent("ItemSelected", Button(1));

@@ -138,57 +138,34 @@ protected:
     CUITextReader* m_paged = nullptr; // owned by m_root
 };
 
-// A text longer than the page drew below the reader; it is paged at the
-// starts of its own lines, and every page fits. Nothing of the text is lost
-// but the line break a page turn stands for.
-TEST_F(PagedTextReaderTest, ALongTextBecomesPagesThatEachFitTheBox)
+// Whatever its length, a text added is one page: the reader does not cut it
+// to the lines its box holds.
+TEST_F(PagedTextReaderTest, ATextIsOnePageHoweverManyLinesItFills)
 {
     const struct
     {
         const char* name;
         std::string text;
-        std::vector<std::string> pages;
+        int lines;
     } cases[] = {
-        {"fits", "abcd abcd abcd", {"abcd abcd abcd"}},
-        {"exactly four lines",
-         "abcd efgh ijkl mnop qrst uvwx yzab cdef",
-         {"abcd efgh ijkl mnop qrst uvwx yzab cdef"}},
+        {"fits", "abcd abcd abcd", 2},
         {"ten lines",
          "w001 w002 w003 w004 w005 w006 w007 w008 w009 w010 w011 w012 w013 w014 w015 w016 w017 w018 w019 "
          "w020",
-         {"w001 w002 w003 w004 w005 w006 w007 w008 ", "w009 w010 w011 w012 w013 w014 w015 w016 ",
-          "w017 w018 w019 w020"}},
-        {"line breaks", "one\ntwo\nthree\nfour\nfive\nsix", {"one\ntwo\nthree\nfour", "five\nsix"}},
-        {"a word longer than a line", std::string(50, 'x'), {std::string(40, 'x'), std::string(10, 'x')}},
+         10},
+        {"line breaks", "one\ntwo\nthree\nfour\nfive\nsix", 6},
     };
     for (const auto& c : cases)
     {
         m_paged->ClearPages();
         m_paged->AddPage(c.text);
-        ASSERT_EQ(static_cast<int>(c.pages.size()), m_paged->GetPageCount()) << c.name;
-        for (size_t i = 0; i < c.pages.size(); ++i)
-        {
-            m_paged->ShowPage(static_cast<int>(i));
-            EXPECT_EQ(c.pages[i], PageText()) << c.name << " page " << i;
-            EXPECT_LE(PageLines(), 4) << c.name << " page " << i;
-        }
-        m_paged->ShowPage(0);
-        EXPECT_EQ("Page 1/" + std::to_string(c.pages.size()),
-                  m_paged->GetChild("PageCount")->ToCUITextRect()->GetText())
-            << c.name;
+        EXPECT_EQ(1, m_paged->GetPageCount()) << c.name;
+        EXPECT_EQ(c.text, PageText()) << c.name;
+        EXPECT_EQ(c.lines, PageLines()) << c.name;
+        EXPECT_EQ("Page 1/1", m_paged->GetChild("PageCount")->ToCUITextRect()->GetText()) << c.name;
+        m_paged->OnUIEvent("NextPage", nullptr);
+        EXPECT_EQ("Page 1/1", m_paged->GetChild("PageCount")->ToCUITextRect()->GetText()) << c.name;
     }
-}
-
-// A script's megabytes of text cost a few pages' layouts, not one of the
-// whole text, and stop at the most pages a reader holds.
-TEST_F(PagedTextReaderTest, AHugeTextStopsAtTheMostPagesAReaderHolds)
-{
-    CLogCapture log;
-    m_paged->AddPage(std::string(4 << 20, 'x'));
-    EXPECT_EQ(CUITextReader::kMaxPages, m_paged->GetPageCount());
-    EXPECT_EQ(std::string(40, 'x'), PageText());
-    EXPECT_TRUE(log.Contains("CUITextReader: a text of 4194304 bytes fills more than 100 pages"))
-        << log.Text();
 }
 
 TEST_F(TextReaderTest, ThePortraitShowsWithANameAndTakesTheSpritesOwnSize)

@@ -1,11 +1,13 @@
 #include "ui/UIBarDisplay.h"
 #include "ui/UICounterDisplay.h"
 #include "ui/UIDiskDisplay.h"
+#include "ui/UIGroup.h"
 #include "ui/UIInplaceButton.h"
 #include "ui/UIListItem.h"
 #include "ui/UIParent.h"
 #include "ui/UIPolygon.h"
 #include "ui/UIScrollBar.h"
+#include "ui/UITextRect.h"
 
 #include "engine/ColourManager.h"
 
@@ -111,3 +113,64 @@ TEST_F(WidgetScreenDraw, AScreenOfValueWidgetsAndTemplatesDrawsAsDrawn)
     EXPECT_GT(m_gl.CountLit(30, 15, 120, 45, 0, 150), 20) << "the caption";
 }
 } // namespace
+
+namespace
+{
+// A page of 480 x 320 with a centred dialog holding a menu button whose
+// caption is its own text, drawn where the menu template's text lies from its
+// bottom-left corner (x 14, 14 above the foot), here at the page's; and a
+// button that names its caption in an attribute no loader reads.
+constexpr const char* kCaptionScreen = R"svg(<?xml version="1.0" encoding="UTF-8"?>
+<svg width="480" height="320" xmlns="http://www.w3.org/2000/svg"
+   xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape">
+  <g inkscape:label="Dialogs" inkscape:groupmode="layer">
+    <g inkscape:label="dialog"><desc>CUIGroup anchorX=center anchorY=center</desc>
+      <g inkscape:label="ok"><desc>CUIInplaceButton style=Menu tpos(normal)={120,100} tpos=normal tposAnchorX=center tposAnchorY=center</desc>
+        <text inkscape:label="Text" x="14" y="306" style="font-family:Orbitron;font-style:normal;font-variant:normal;font-weight:bold;font-size:16px;fill:#c8d2dc"><desc>style=Uppercase ignoreinput=true anchorX=left anchorY=bottom</desc><tspan x="14" y="306">ok then</tspan></text></g>
+    </g>
+    <g inkscape:label="legacy" qz-text="IGNORED"><desc>CUIInplaceButton style=Menu tpos(normal)={0,0} tpos=normal</desc></g>
+  </g>
+</svg>
+)svg";
+} // namespace
+
+// The button's own text takes the template's place as its "Text" part: the
+// button colours it by its state and SetText reaches it. It moves with the
+// button, whatever the window's size.
+TEST_F(WidgetScreenDraw, AMenuButtonsOwnTextIsItsCaption)
+{
+    m_dir.Write("captions.svg", kCaptionScreen);
+    CAliasScope alias("UIHUD", m_dir.Path());
+    // A window 160 wider and higher than the page: the dialog's button goes
+    // to (120, 100) + (80, 80).
+    m_root.LoadSVG("UIHUD:captions.svg", 640.0f, 480.0f);
+    CUIGroup* dialog = m_root.GetChild("dialog")->ToCUIGroup();
+    ASSERT_NE(nullptr, dialog);
+    CUIInplaceButton* ok = dialog->GetChild("ok")->ToCUIInplaceButton();
+    CUIInplaceButton* legacy = m_root.GetChild("legacy")->ToCUIInplaceButton();
+    ASSERT_NE(nullptr, ok);
+    ASSERT_NE(nullptr, legacy);
+    CUITextRect* caption = ok->GetChild("Text")->ToCUITextRect();
+    ASSERT_NE(nullptr, caption);
+    EXPECT_EQ("OK THEN", caption->GetText());
+    ASSERT_NE(nullptr, legacy->GetChild("Text")->ToCUITextRect());
+    EXPECT_EQ("", legacy->GetChild("Text")->ToCUITextRect()->GetText()) << "no label from an attribute";
+
+    const CColour normal = caption->GetColour();
+    ok->SetHighlighted(true);
+    EXPECT_NE(normal.r, caption->GetColour().r) << "coloured by the button's state";
+    ok->SetHighlighted(false);
+    ok->SetText("Go");
+    EXPECT_EQ("GO", caption->GetText());
+
+    m_gl.ResetState(0.0f, 0.0f, 0.0f, 1.0f);
+    m_root.DrawChildren();
+    m_gl.SaveScreenshotIfAsked("KRELVANE_UI_CAPTION_SCREENSHOT");
+    // The button's background: x 200..440, y 180..220; its caption from x 214.
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    ASSERT_TRUE(m_gl.LitBounds(minX, minY, maxX, maxY, 0, 150));
+    EXPECT_GE(minX, 214);
+    EXPECT_LE(maxX, 260);
+    EXPECT_GE(minY, 182);
+    EXPECT_LE(maxY, 218);
+}

@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 #include "support/fakes/FakeHumanForces.h"
 #include "support/fakes/FakeMarineUpgradeManager.h"
+#include "ui/UICounterDisplay.h"
 #include "ui/UIGroup.h"
 #include "ui/UIMarineTab.h"
 #include "ui/UIMutationList.h"
@@ -138,6 +139,15 @@ TEST_F(GameHudMarineTabsTest, TabsFollowSelectionAndDeath)
     Step();
     EXPECT_TRUE(Tab(2)->IsDead());
     EXPECT_STREQ("Dead", Tab(2)->GetStateName());
+
+    // The bar is given 1 - time left / respawn time as it is: a countdown
+    // set beyond its respawn time fills it below nothing.
+    CUICounterDisplay* bar = Tab(2)->GetChild("Bar")->ToCUICounterDisplay();
+    ASSERT_NE(nullptr, bar);
+    ASSERT_GT(bar->GetCount(), 1);
+    slots[1].respawnCountdown = 3000;
+    Step();
+    EXPECT_LT(bar->GetFilled(), 0);
 }
 
 // A row with no width at all has nothing to fit: it draws nothing rather

@@ -338,9 +338,9 @@ TEST_F(SquadSlotsTest, AShortageSaysHowManyBPAreMissingAndPulsesTheCounter)
         EXPECT_NEAR(wave->GetInnerRadius(), 60.0f, 0.1f);
         EXPECT_EQ(wave->GetPosition(), vect2f(25.0f, 40.0f));
         EXPECT_TRUE(wave->IsTargetShown());
-        // It shows only with the counter and its group.
+        // It shows with the counter, whatever the counter's group shows.
         resources->SetVisible(false);
-        EXPECT_FALSE(wave->IsTargetShown());
+        EXPECT_TRUE(wave->IsTargetShown());
         resources->SetVisible(true);
         counter->SetVisible(false);
         EXPECT_FALSE(wave->IsTargetShown());

@@ -54,7 +54,7 @@ public:
     void SwitchVideoMode(int width, int height, bool fullscreen) override;
     void EnumerateDisplayModes(CVideoModeVisitor& visitor) const;
     void EnumerateVideoModes(CVideoModeVisitor& visitor) const override { EnumerateDisplayModes(visitor); }
-    void ApplySwapInterval(bool vsync) override { SetSwapInterval(vsync); }
+    void SetSwapInterval(bool vsync) override { ::SetSwapInterval(vsync); }
     // Window pixels, y from the bottom edge.
     void GetMousePosition(int& x, int& y) const;
     // 1000 / the smoothed time between stepped passes.

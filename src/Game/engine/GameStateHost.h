@@ -50,7 +50,7 @@ public:
     // Walks the usable display modes (see CVideoModeVisitor). None here.
     virtual void EnumerateVideoModes(CVideoModeVisitor& /*visitor*/) const {}
     // Swap interval 1 with VSync, 0 without. Nothing here.
-    virtual void ApplySwapInterval(bool /*vsync*/) {}
+    virtual void SetSwapInterval(bool /*vsync*/) {}
 
     // --- for the stack -----------------------------------------------------------
 

@@ -91,7 +91,27 @@ CCampaignGameState::CCampaignGameState(IGameStateHost* host, const CParamMap& pa
     m_model.LoadCampaign(campaignFile);
     m_model.RefreshLessonNodes();
     m_model.LoadProgress();
+    m_model.SetView(this);
     RefreshMap();
+}
+
+void CCampaignGameState::ShowResearchBought(const CResearchItem& item)
+{
+    if (CUIPurchaseDialog* shop = GetUI().GetChild("PurchaseDialog")->ToCUIPurchaseDialog())
+    {
+        shop->RemoveOption(item.GetId());
+        shop->SetCurrency(m_model.GetCurrency());
+    }
+}
+
+void CCampaignGameState::ShowBackground(const std::string& spriteName)
+{
+    CUIBitmap* background = GetUI().GetChild("BackgroundImage")->ToCUIBitmap();
+    if (background == nullptr)
+        return;
+    background->SetSprite(spriteName, false);
+    background->FitToFrame(
+        rectf(0.0f, static_cast<float>(GetScreenWidth()), 0.0f, static_cast<float>(GetScreenHeight())));
 }
 
 void CCampaignGameState::Enter(int mode)
@@ -282,20 +302,21 @@ void CCampaignGameState::OnTextInput(const std::string& utf8)
         m_typed.compare(m_typed.size() - word.size(), word.size(), word) == 0)
     {
         m_model.CheatUnlock(true);
-        RefreshMap();
     }
 }
 
 void CCampaignGameState::OnUIEvent(std::string text, CUIElement* sender)
 {
+    // The screen is leaving: it takes nothing more.
+    if (IsActionPending())
+        return;
     if (HandleNoticeEvent(text))
         return;
     std::string name;
     CUIParent& ui = GetUI();
     if (text == "Back")
     {
-        if (!IsActionPending())
-            TransitionOut("Back");
+        TransitionOut("Back");
     }
     else if (text == "Start")
     {
@@ -333,15 +354,7 @@ void CCampaignGameState::OnUIEvent(std::string text, CUIElement* sender)
     {
         CResearchItem* item = m_model.FindResearch(name);
         if (item != nullptr && m_model.PurchaseResearch(*item, true))
-        {
             PlayFrontEndSound("UITechPurchased");
-            if (CUIPurchaseDialog* shop = ui.GetChild("PurchaseDialog")->ToCUIPurchaseDialog())
-            {
-                shop->RemoveOption(name);
-                shop->SetCurrency(m_model.GetCurrency());
-            }
-        }
-        RefreshMap();
     }
     else if (text == "ArchiveScroll")
     {
@@ -356,14 +369,16 @@ void CCampaignGameState::OnUIEvent(std::string text, CUIElement* sender)
     }
     else if (StartsWithName(text, kMissionSelected, name))
     {
-        COperation* operation = m_model.FindOperation(name);
-        if (operation == nullptr)
-            return; // a marker of a node that no longer exists
         PlayFrontEndSound(kClick);
+        COperation* operation = m_model.FindOperation(name);
         if (m_instantComplete)
         {
-            m_model.CompleteOperation(*operation, true);
-            m_refreshPending = true;
+            // No operation of that name (a marker of a node gone since): nothing to complete.
+            if (operation != nullptr)
+            {
+                m_model.CompleteOperation(*operation, true);
+                m_refreshPending = true;
+            }
         }
         else
         {
@@ -545,12 +560,8 @@ void CCampaignGameState::ShowTooltip(const std::string& name, CUIElement* sender
 void CCampaignGameState::FitBackground()
 {
     // The screen file places its own map; a reward's map covers the window.
-    CUIBitmap* background = GetUI().GetChild("BackgroundImage")->ToCUIBitmap();
-    if (background == nullptr || m_model.GetBackground().empty())
-        return;
-    background->SetSprite(m_model.GetBackground(), false);
-    background->FitToFrame(
-        rectf(0.0f, static_cast<float>(GetScreenWidth()), 0.0f, static_cast<float>(GetScreenHeight())));
+    if (!m_model.GetBackground().empty())
+        ShowBackground(m_model.GetBackground());
 }
 
 void CCampaignGameState::RefreshMap()

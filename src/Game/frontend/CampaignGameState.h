@@ -2,6 +2,7 @@
 
 #include "frontend/CampaignModel.h"
 #include "frontend/CampaignProgressLog.h"
+#include "frontend/CampaignView.h"
 #include "frontend/FrontEndState.h"
 
 #include <map>
@@ -17,7 +18,7 @@ class CProfile;
 // lives in the model; this screen shows it, feeds it the player's choices and
 // the results missions send up the stack, and tells the player when the
 // progress could not be saved.
-class CCampaignGameState : public CFrontEndState
+class CCampaignGameState : public CFrontEndState, private ICampaignView
 {
 public:
     static const char* const kScreenConstant; // "CampaignUIFile"
@@ -69,6 +70,11 @@ protected:
     void SlidePanels(const char* position, int durationMs, int easing) override;
 
 private:
+    // --- ICampaignView: the model's changes as the player sees them ---------
+    void ShowResearchBought(const CResearchItem& item) override;
+    void RedrawMap() override { RefreshMap(); }
+    void ShowBackground(const std::string& spriteName) override;
+
     void RunIntroCheck();
     void StepPayment(int stepMs);
     void ShowSaveFailure();

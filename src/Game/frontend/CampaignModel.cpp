@@ -5,6 +5,7 @@
 #include "engine/StringUtil.h"
 #include "engine/XmlFile.h"
 #include "frontend/CampaignProgressLog.h"
+#include "frontend/CampaignView.h"
 #include "mission/Lesson.h"
 #include "mission/Operation.h"
 #include "mission/ResearchItem.h"
@@ -172,6 +173,8 @@ bool CCampaignModel::PurchaseResearch(CResearchItem& item, bool record)
     m_currency -= price;
     item.SetState(CResearchItem::RS_BOUGHT);
     RefreshLessonNodes();
+    if (m_view)
+        m_view->ShowResearchBought(item);
     if (record)
         RecordAction(CCampaignProgressLog::kCompleteResearch, item.GetId());
     if (IsAllResearchBought())
@@ -196,6 +199,8 @@ void CCampaignModel::CheatUnlock(bool record)
     for (const auto& item : m_research)
         if (item->GetState() != CResearchItem::RS_BOUGHT)
             item->SetState(item->GetIsExhaustable() ? CResearchItem::RS_FOR_SALE : CResearchItem::RS_BOUGHT);
+    if (m_view)
+        m_view->RedrawMap();
     if (record)
         RecordAction(CCampaignProgressLog::kCheatUnlock, "");
 }

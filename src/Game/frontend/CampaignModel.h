@@ -7,6 +7,7 @@
 #include <vector>
 
 class CCampaignProgressLog;
+class ICampaignView;
 class CLesson;
 class COperation;
 class CParamMap;
@@ -38,6 +39,11 @@ public:
     // The same from a parsed document (tests, the fuzz target).
     bool LoadCampaignDocument(const TiXmlDocument& document);
 
+    // The screen that shows the campaign (not owned; null: none). The screen
+    // sets it once the progress log is replayed, so a replay changes only the
+    // model.
+    void SetView(ICampaignView* view) { m_view = view; }
+
     // --- progress -----------------------------------------------------------
     // Unlocks lessons whose prerequisites are met; gives every lesson that has
     // been available a node that follows its state.
@@ -46,13 +52,15 @@ public:
     // Completes the operation and all that follows (rewards, unlocks,
     // restock, the lesson it stands for); logged when record is set.
     void CompleteOperation(COperation& operation, bool record);
-    // Buys an item for sale that the money covers; false (nothing changed)
-    // otherwise.
+    // Buys an item for sale that the money covers, and the view's shop drops
+    // it before the purchase is logged; false (nothing changed) otherwise.
     bool PurchaseResearch(CResearchItem& item, bool record);
     // The median pay of the available lessons without bonus pay: research
     // prices scale with it.
     int GetPriceBasis() const;
     void RestockExhaustables();
+    // Opens every lesson and item and adds a million; the view redraws its
+    // map before the unlock is logged.
     void CheatUnlock(bool record);
     void AddCurrency(int amount);
     void AddCurrencyFromText(const std::string& text);
@@ -110,4 +118,5 @@ private:
     bool m_victoryPending = false;
     std::string m_background;
     COperation* m_selected = nullptr;
+    ICampaignView* m_view = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "engine/StringUtil.h"
 #include "engine/XmlValue.h"
 #include "frontend/CampaignProgressLog.h"
+#include "frontend/CampaignView.h"
 #include "mission/Lesson.h"
 #include "mission/Operation.h"
 #include "mission/ResearchItem.h"
@@ -87,8 +88,9 @@ void CCampaignModel::ApplyReward(const std::string& reward)
     }
     else if (StartsWith(reward, "ChangeBackground:"))
     {
-        // The screen shows it at its next map refresh.
         m_background = AfterPrefix(reward, "ChangeBackground:");
+        if (m_view)
+            m_view->ShowBackground(m_background);
     }
     else if (StartsWith(reward, "Achievement:"))
     {

@@ -2,6 +2,7 @@
 
 #include "engine/ParamMap.h"
 #include "engine/StringUtil.h"
+#include "frontend/CustomGameState.h"
 #include "mission/MutationTable.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ const float kPresetHiveRespawn = 1.0f;
 const int kPresetTeamSize = 5;
 } // namespace
 
-CustomGameSettings::CustomGameSettings()
+CustomGameSettings::CustomGameSettings(CCustomGameState* owner) : m_owner(owner)
 {
     ApplyPreset("Caves");
 }
@@ -114,6 +115,13 @@ void CustomGameSettings::ApplyPreset(const std::string& name)
 {
     m_presetName = name;
     m_mutations.clear();
+    SetPresetValues(name);
+    if (m_owner != nullptr)
+        m_owner->MarkForRefresh();
+}
+
+void CustomGameSettings::SetPresetValues(const std::string& name)
+{
     const char* const* found = std::find(kPresetNames, kPresetNames + kPresetCount, name);
     if (found == kPresetNames + kPresetCount)
         return;

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+class CCustomGameState;
 class CParamMap;
 
 // The set-up of a custom game: a random skirmish map whose size, hives,
@@ -66,11 +67,13 @@ public:
     static constexpr int kFirstMutation = 1;
     static constexpr int kLastMutation = 34;
 
-    // Starts as the preset "Caves".
-    CustomGameSettings();
+    // Starts as the preset "Caves". The owner is the screen that shows the
+    // settings (not owned; null: none).
+    explicit CustomGameSettings(CCustomGameState* owner = nullptr);
 
     // Stores the name and empties PossibleMutations; one of the eight names
     // also sets every other setting. Any other name changes nothing else.
+    // Either way the owner refreshes all its widgets at its next update.
     void ApplyPreset(const std::string& name);
     const std::string& GetPresetName() const { return m_presetName; }
 
@@ -103,6 +106,11 @@ public:
     void BuildLaunchParams(CParamMap& params) const;
 
 private:
+    // Every setting but the name and PossibleMutations, for one of the eight
+    // names.
+    void SetPresetValues(const std::string& name);
+
+    CCustomGameState* m_owner = nullptr;
     std::string m_presetName;
     int m_mapType = 0;
     int m_hiveLevel = 0;

@@ -110,7 +110,6 @@ CCustomGameState::CCustomGameState(IGameStateHost* host, const CParamMap& params
     : CFrontEndState(host, params, kScreenConstant)
 {
     m_settings.ApplyPreset("Caves");
-    m_refresh = true;
     SelectPane(PANE_PRESETS);
 }
 
@@ -155,8 +154,7 @@ void CCustomGameState::SelectPane(int pane)
     m_currentPane = pane;
     for (int i = 0; i < PANE_COUNT; ++i)
     {
-        const std::string name = GetPaneName(i);
-        if (CUIGroup* panel = Panel(name + "Pane"))
+        if (CUIGroup* panel = Panel(GetPaneName(i) + "Pane"))
         {
             panel->SetVisible(true);
             if (i != pane)
@@ -165,7 +163,10 @@ void CCustomGameState::SelectPane(int pane)
                 // In only after the others went out.
                 panel->TransitionTo("normal", kPaneSlideMs, EASE_QUART_OUT, kPaneSlideMs, true);
         }
-        if (CUIInplaceButton* tab = GetUI().GetChild(name + "Select")->ToCUIInplaceButton())
+    }
+    for (int i = 0; i < PANE_COUNT; ++i)
+    {
+        if (CUIInplaceButton* tab = GetUI().GetChild(GetPaneName(i) + "Select")->ToCUIInplaceButton())
         {
             tab->TransitionTo(i == pane ? "selected" : "normal", kTabSlideMs, EASE_QUART_OUT, 0, false);
             tab->SetDisabled(i == pane);
@@ -338,7 +339,6 @@ void CCustomGameState::HandleEvent(const std::string& text, CUIElement* sender)
     {
         PlayFrontEndSound(kClick);
         m_settings.ApplyPreset(AfterPrefix(text, "PresetSelected:"));
-        m_refresh = true;
     }
     else if (text == "SetMapType" && sender)
     {

@@ -58,8 +58,12 @@ public:
     void ProcessPendingAction();
     // Writes every setting into its widgets.
     void RefreshWidgets();
+    // RefreshWidgets at the next update.
+    void MarkForRefresh() { m_refresh = true; }
 
     const CustomGameSettings& GetSettings() const { return m_settings; }
+    // A preset applied here marks the screen for a refresh, as one chosen on it.
+    CustomGameSettings& GetSettings() { return m_settings; }
     int GetCurrentPane() const { return m_currentPane; }
     const std::string& GetLeavingAction() const { return m_leaving; }
     const std::string& GetRepeatCommand() const { return m_repeatCommand; }
@@ -90,5 +94,5 @@ private:
     int m_repeatTimer = 0;
     std::string m_repeatCommand;
     bool m_refresh = false;
-    CustomGameSettings m_settings;
+    CustomGameSettings m_settings{this};
 };

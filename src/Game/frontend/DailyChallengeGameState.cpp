@@ -531,15 +531,4 @@ void CDailyChallengeGameState::OnMouseWheel(int16_t, int16_t y)
 void CDailyChallengeGameState::OnVideoModeChanged(bool)
 {
     ReloadScreen();
-    // The rebuilt screen shows what the state shows, not what the file starts with.
-    SetText(FindBelow(GetUI(), "ChallengeName"), m_week.name);
-    for (const char* group : {kChallengeGroup, kLeaderboardGroup})
-        if (CUIElement* element = FindBelow(GetUI(), group))
-            element->SetVisible(m_currentGroup == group);
-    if (m_currentGroup == kLeaderboardGroup && m_selected)
-    {
-        const int mode = m_viewMode;
-        m_viewMode = VIEW_NONE;
-        RequestLeaderboardPage(mode, m_pageFirst, m_pageLast);
-    }
 }

@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "ui/HudText.h"
+#include "world/hud/DisplayedTextHandle.h"
 #include "ui/UIGroup.h"
 #include "ui/UIParent.h"
 #include "ui/UITextReader.h"
@@ -29,11 +30,11 @@ void CDialogueManager::Bind(CUIParent& hud)
         m_tutorialButton->SetProxy(this);
 }
 
-int CDialogueManager::ShowText(const std::string& text, const std::string& portrait)
+DisplayedTextHandle CDialogueManager::ShowText(const std::string& text, const std::string& portrait)
 {
     // Refused, the text on show stays, and so does its serial.
     if (!TakesHudText(text, "Text reader"))
-        return 0;
+        return DisplayedTextHandle(this, DisplayedTextHandle::kNoText);
     m_currentText = text;
     if (m_reader)
     {
@@ -46,7 +47,8 @@ int CDialogueManager::ShowText(const std::string& text, const std::string& portr
     }
     if (m_tutorialButton)
         m_tutorialButton->SetVisible(true);
-    return ++m_serial;
+    ++m_serial;
+    return DisplayedTextHandle(this, m_serial);
 }
 
 void CDialogueManager::ClearText()

@@ -37,7 +37,7 @@ public:
     void Bind(CUIParent& hud) override;
     // A portrait name that names no sprite still shows the portrait's frame,
     // with the empty sprite in it (the texture manager logs the name).
-    int ShowText(const std::string& text, const std::string& portrait) override;
+    DisplayedTextHandle ShowText(const std::string& text, const std::string& portrait) override;
     int GetCurrentTextSerial() const override { return m_serial; }
     // Empties and hides the reader and hides the button; the text and the
     // serial stay.

@@ -93,10 +93,11 @@ bool CFrontEndState::StepTransition(int elapsedMs)
     m_transitionTime = 0;
     if (m_pendingAction.empty())
         return false;
-    // Emptied before it runs: the action may start a new transition of its own.
+    // Still pending while it runs, so nothing it sets off is taken as a
+    // second action; emptied afterwards.
     const std::string action = m_pendingAction;
-    m_pendingAction.clear();
     RunPendingAction(action);
+    m_pendingAction.clear();
     return true;
 }
 

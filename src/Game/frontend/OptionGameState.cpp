@@ -400,7 +400,7 @@ bool COptionGameState::SavePreferences()
     prefs.SetHeight(m_choices.height);
     prefs.SetFullscreen(m_choices.fullscreen);
     prefs.SetToggle("VSync", m_choices.vsync);
-    GetApplication()->ApplySwapInterval(m_choices.vsync);
+    GetApplication()->SetSwapInterval(m_choices.vsync);
     prefs.SetMusicVolume(CMusicPlayer::GetInstance().GetVolume());
     prefs.SetEffectsVolume(CSoundManager::GetInstance().GetEffectsVolume());
     if (prefs.GetWorldDetail() != m_choices.worldDetail)
@@ -486,6 +486,6 @@ void COptionGameState::CancelStep(CUIElement* sender)
     const Preferences& prefs = Preferences::GetInstance();
     CMusicPlayer::GetInstance().SetVolume(prefs.GetMusicVolume());
     CSoundManager::GetInstance().SetEffectsVolume(prefs.GetEffectsVolume());
-    GetApplication()->ApplySwapInterval(prefs.GetToggle("VSync"));
+    GetApplication()->SetSwapInterval(prefs.GetToggle("VSync"));
     StartLeaving("Cancel");
 }

@@ -26,11 +26,12 @@ const float kHeadingGap = 7.0f;
 const float kHeadingLine = 25.0f;
 const float kWheelShare = 2.0f;
 
+// The leading decimal number of the text (none reads 0); a row beyond a
+// million either way is no row of a list.
 bool ReadIndex(const std::string& text, int& index)
 {
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < -1000000 || value > 1000000)
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value < -1000000 || value > 1000000)
         return false;
     index = static_cast<int>(value);
     return true;

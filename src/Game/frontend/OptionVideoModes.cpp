@@ -70,10 +70,10 @@ void COptionGameState::OnVideoModeEvent(const std::string& text, CUIElement* sen
         return;
     }
     PlayFrontEndSound("UIMenuClick");
+    // The leading decimal number of the rest; none reads 0.
     const std::string number = text.substr(std::char_traits<char>::length(kResSelected));
-    char* end = nullptr;
-    const long index = std::strtol(number.c_str(), &end, 10);
-    if (number.empty() || *end != '\0' || index < 0 || index >= static_cast<long>(m_videoModes.size()))
+    const long index = std::strtol(number.c_str(), nullptr, 10);
+    if (index < 0 || index >= static_cast<long>(m_videoModes.size()))
         return;
     m_choices.width = m_videoModes[static_cast<size_t>(index)].first;
     m_choices.height = m_videoModes[static_cast<size_t>(index)].second;

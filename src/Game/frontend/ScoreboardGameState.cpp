@@ -114,7 +114,7 @@ int CScoreboardGameState::CombatReward(int contract, float towerDivisor, const I
         return 0;
     // A divisor of 0 would make the towers count infinitely (or NaN without
     // towers): the towers then count as they are.
-    const float divisor = towerDivisor > 0.0f ? towerDivisor : 1.0f;
+    const float divisor = towerDivisor != 0.0f ? towerDivisor : 1.0f;
     const float hives = stats.GetStat(ST_KILLED_HIVES) / held;
     const float towers = stats.GetStat(ST_KILLED_TOWERS) / held / divisor;
     float share = std::max(std::min(towers, kKillBalance * hives), std::min(kKillBalance * towers, hives));

@@ -2,7 +2,6 @@
 
 #include "render/GL.h"
 #include "render/GLDraw.h"
-#include "ui/UIGroup.h"
 #include "ui/UIListItem.h"
 #include "ui/UITextRect.h"
 
@@ -20,7 +19,7 @@ void CUIButtonList::Draw()
 {
     if (!IsVisible())
         return;
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_CURRENT_BIT);
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
     glStencilFunc(GL_ALWAYS, 1, 1);
@@ -77,13 +76,17 @@ void CUIButtonList::AddTextItem(const std::string& text, const std::string& font
     m_nextPosition.y -= spacing;
 }
 
-void CUIButtonList::AddGroupItem(CUIGroup* group)
+void CUIButtonList::AddGroupItem(CUIElement* group)
 {
-    if (!group)
+    CUIParent* container = dynamic_cast<CUIParent*>(group);
+    if (container == nullptr)
+    {
+        delete group;
         return;
+    }
     // Its origin at the next row: a screen builds its rows to hang below
     // their origin.
-    group->StartTween(m_nextPosition, 0, EASE_LINEAR, 0, true);
+    container->StartTween(m_nextPosition, 0, EASE_LINEAR, 0, true);
     AddChild(group, std::string());
     const rectf bounds = group->GetBounds();
     m_contentBounds = m_contentBounds.Union(bounds);

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-class CUIGroup;
 class CUIListItem;
 
 // The scrolling list of the menus (the profiles of the profile screen, the
@@ -50,9 +49,11 @@ public:
     // A text line starting 10 units in, then a step down by the spacing; an
     // empty text only leaves the gap.
     void AddTextItem(const std::string& text, const std::string& fontId, float spacing);
-    // A group the screen built (a results row); the list takes ownership and
-    // moves it to the next line at once.
-    void AddGroupItem(CUIGroup* group);
+    // A widget that is also a container, such as a group the screen built (a
+    // results row); the list takes ownership and moves it to the next line at
+    // once. Anything that is not a container is refused (and deleted, as the
+    // list was given it).
+    void AddGroupItem(CUIElement* group);
     // Deletes everything added (after the click being handled, when called
     // from one), forgets the selection and scrolls back to the top.
     void ClearItems();

@@ -1,5 +1,6 @@
 #include "ui/UIHintBox.h"
 
+#include "render/GL.h"
 #include "ui/HintWorld.h"
 #include "ui/UIRectangle.h"
 #include "ui/UITextRect.h"
@@ -7,15 +8,21 @@
 
 #include <cmath>
 
-CUIHintBox::CUIHintBox(CUIParent* parent, IHintWorld* world) : CUIOffsetComposite(parent), m_world(world)
+// The container part reports to the box's own proxy part.
+CUIHintBox::CUIHintBox(CUIParent* parent, IHintWorld* world)
+    : CUIElement(parent), CUIParent(this), m_world(world)
 {
     LoadWidgetTemplate(*this, "HintBoxWidgetFile");
     const CUIRectangle* background = GetChild("Background")->ToCUIRectangle();
     const CUITextRect* text = GetChild("TipText")->ToCUITextRect();
     if (background != nullptr && text != nullptr)
     {
-        // Only the bottom margin is kept up: the box grows downward.
-        m_marginMinY = text->GetRect().minY - background->GetRect().minY;
+        const rectf outer = background->GetRect();
+        const rectf inner = text->GetRect();
+        m_marginMinX = inner.minX - outer.minX;
+        m_marginMaxX = outer.maxX - inner.maxX;
+        m_marginMinY = inner.minY - outer.minY;
+        m_marginMaxY = outer.maxY - inner.maxY;
     }
 }
 
@@ -23,18 +30,48 @@ void CUIHintBox::UpdateScreenPosition()
 {
     const vect2f point(m_anchor.x + m_anchorOffset, m_anchor.y);
     const vect2f screen = m_world != nullptr ? m_world->WorldToScreen(point) : point;
-    SetPosition(vect2f(std::floor(screen.x), std::floor(screen.y)));
+    m_screenPosition = vect2f(std::floor(screen.x), std::floor(screen.y));
 }
 
 void CUIHintBox::Update(int dt)
 {
-    const vect2f before = GetPosition();
+    const vect2f before = m_screenPosition;
     UpdateScreenPosition();
-    if (m_world != nullptr && (GetPosition().x != before.x || GetPosition().y != before.y))
+    if (m_world != nullptr && (m_screenPosition.x != before.x || m_screenPosition.y != before.y))
     {
         OnMouseMove(m_world->GetMousePosition());
     }
     CUIParent::Update(dt);
+}
+
+void CUIHintBox::Draw()
+{
+    if (!IsVisible())
+    {
+        return;
+    }
+    glPushMatrix();
+    glTranslatef(m_screenPosition.x, m_screenPosition.y, 0.0f);
+    DrawChildren();
+    glPopMatrix();
+}
+
+bool CUIHintBox::OnMouseButton(int button, const vect2f& point, bool pressed)
+{
+    if (IsInputBlocked())
+    {
+        return false;
+    }
+    return DispatchMouseButton(button, point - m_screenPosition, pressed);
+}
+
+bool CUIHintBox::OnMouseMove(const vect2f& point)
+{
+    if (IsInputBlocked())
+    {
+        return false;
+    }
+    return DispatchMouseMove(point - m_screenPosition);
 }
 
 void CUIHintBox::OnUIEvent(std::string text, CUIElement* /*sender*/)

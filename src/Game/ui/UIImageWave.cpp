@@ -2,7 +2,6 @@
 
 #include "render/GL.h"
 #include "render/GLDraw.h"
-#include "ui/UIParent.h"
 
 #include <cmath>
 
@@ -34,17 +33,6 @@ float CUIImageWave::GetBandWidth() const
 {
     const float c = 1.0f - static_cast<float>(m_remaining) / static_cast<float>(m_duration);
     return 6.0f * 13.0f * c;
-}
-
-bool CUIImageWave::IsTargetShown() const
-{
-    if (!m_target.IsShown())
-    {
-        return false;
-    }
-    const CUIElement* target = m_target.Get();
-    const CUIElement* group = target ? dynamic_cast<const CUIElement*>(target->GetParent()) : nullptr;
-    return !group || group->IsVisible();
 }
 
 void CUIImageWave::Draw()

@@ -24,11 +24,10 @@ public:
     void SetRadius(float radius) { m_radius = radius; }
     void SetPosition(const vect2f& position) { m_position = position; }
     const vect2f& GetPosition() const { return m_position; }
-    // Drawn only while the target is visible, and the group it sits in when
-    // it sits in one (not owned; null: always). A counter's wave thus goes
-    // with the counter's panel. A target deleted first hides the wave.
+    // Drawn only while the target is visible (not owned; null: always). A
+    // target deleted first hides the wave.
     void SetTarget(CUIElement* target) { m_target = CUIElementLink(target); }
-    bool IsTargetShown() const;
+    bool IsTargetShown() const { return m_target.IsShown(); }
     float GetScale() const { return m_scale; }
     int GetRemaining() const { return m_remaining; }
 

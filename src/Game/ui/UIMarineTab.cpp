@@ -62,20 +62,11 @@ void CUIMarineTab::SetHealthBar(float filled, float solid)
 
 void CUIMarineTab::SetInfo(const std::string& text, const std::string& iconSprite)
 {
-    if (!m_infoShown || text != m_text)
+    SetTemplateText(*this, text);
+    if (CUIBitmap* icon = GetChild("Icon")->ToCUIBitmap())
     {
-        SetTemplateText(*this, text);
+        icon->SetSprite(iconSprite, true);
     }
-    if (!m_infoShown || iconSprite != m_iconSprite)
-    {
-        if (CUIBitmap* icon = GetChild("Icon")->ToCUIBitmap())
-        {
-            icon->SetSprite(iconSprite, true);
-        }
-    }
-    m_infoShown = true;
-    m_text = text;
-    m_iconSprite = iconSprite;
 }
 
 const char* CUIMarineTab::GetStateName() const

@@ -34,8 +34,7 @@ public:
     // of the lit ones show in transition. Nothing without a counter "Bar".
     void SetHealthBar(float filled, float solid);
     // The text, and the icon's sprite re-fitted to its raw size around the
-    // icon's old centre. The world sets both every step: what is unchanged is
-    // left alone, so a steady tab lays no text out.
+    // icon's old centre.
     void SetInfo(const std::string& text, const std::string& iconSprite);
 
     // "Dead", "Selected" or "Normal".
@@ -45,8 +44,4 @@ public:
 private:
     bool m_selected = false;
     bool m_dead = false;
-    // What SetInfo last showed; nothing yet at first.
-    bool m_infoShown = false;
-    std::string m_text;
-    std::string m_iconSprite;
 };

@@ -123,8 +123,9 @@ void CUIMissionMarker::FitInputCatcher()
     bool any = false;
     for (const char* name : kTextParts)
     {
+        // A missing part is the container's placeholder, which is visible.
         const CUIElement* part = GetChild(name);
-        if (IsPlaceholder(part) || !part->IsVisible())
+        if (!part->IsVisible())
             continue;
         const rectf bounds = part->GetBounds();
         area = any ? area.Union(bounds) : bounds;
@@ -132,18 +133,6 @@ void CUIMissionMarker::FitInputCatcher()
     }
     catcher->SetRect(rectf(area.minX - kCatcherMargin, area.maxX + kCatcherMargin, area.minY - kCatcherMargin,
                            area.maxY + kCatcherMargin));
-    // The routes drawn on the campaign map run from marker to marker right
-    // through the texts; the dark plate under the texts keeps them readable.
-    CUIElement* plate = GetChild("LabelPlate");
-    if (IsPlaceholder(plate) || plate->ToCUIRectangle() == nullptr)
-        return;
-    if (!any)
-    {
-        plate->ToCUIRectangle()->SetRect(rectf());
-        return;
-    }
-    plate->ToCUIRectangle()->SetRect(rectf(area.minX - kPlateMargin, area.maxX + kPlateMargin,
-                                           area.minY - kPlateMargin, area.maxY + kPlateMargin));
 }
 
 void CUIMissionMarker::OnUIEvent(std::string text, CUIElement* /*sender*/)

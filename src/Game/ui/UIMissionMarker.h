@@ -17,8 +17,6 @@ public:
     static constexpr int kFlashPeriodMs = 500;
     // How far the pointer area reaches beyond the texts.
     static constexpr float kCatcherMargin = 10.0f;
-    // How far the dark plate under the texts reaches beyond them.
-    static constexpr float kPlateMargin = 3.0f;
 
     CUIMissionMarker(CUIParent* parent, const std::string& style);
 

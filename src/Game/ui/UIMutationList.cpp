@@ -13,7 +13,7 @@ CUIMutationList::CUIMutationList(CUIParent* parent) : CUIOffsetComposite(parent)
 void CUIMutationList::AddMutation(const std::string& name, const std::string& icon, const std::string& title,
                                   const std::string& description)
 {
-    m_entries.push_back(Entry{name, title, icon, description});
+    m_entries.push_back(MutationListEntry{name, title, icon, description});
     CUIMutationNote* note = FindFreeNote();
     if (note == nullptr)
     {

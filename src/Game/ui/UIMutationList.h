@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/MutationListEntry.h"
 #include "ui/UIOffsetComposite.h"
 
 #include <string>
@@ -19,14 +20,6 @@ class CUIMutationNote;
 class CUIMutationList : public CUIOffsetComposite
 {
 public:
-    struct Entry
-    {
-        std::string name;
-        std::string title;
-        std::string icon;
-        std::string description;
-    };
-
     explicit CUIMutationList(CUIParent* parent);
 
     CUIMutationList* ToCUIMutationList() override { return this; }
@@ -43,7 +36,7 @@ public:
     CUIMutationNote* FindFreeNote();
     void HideTip();
 
-    const std::vector<Entry>& GetEntries() const { return m_entries; }
+    const std::vector<MutationListEntry>& GetEntries() const { return m_entries; }
     // The entry whose tip shows, -1 for none.
     int GetTipIndex() const { return m_tipIndex; }
 
@@ -51,6 +44,6 @@ public:
     static constexpr size_t kShortRow = 5;
 
 private:
-    std::vector<Entry> m_entries;
+    std::vector<MutationListEntry> m_entries;
     int m_tipIndex = -1;
 };

@@ -71,7 +71,7 @@ void CUINoticeList::Update(int dt)
     for (NoticeLine& line : m_lines)
     {
         line.remaining -= static_cast<float>(dt) / 1000.0f;
-        line.text->SetColour(line.colour * std::max(0.0f, std::min(line.remaining, 1.0f)));
+        line.text->SetColour(line.colour * std::min(line.remaining, 1.0f));
     }
     // One line leaves per update, so two that expire together leave one
     // after the other.

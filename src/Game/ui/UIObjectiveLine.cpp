@@ -43,13 +43,7 @@ void CUIObjectiveLine::SetText(const std::string& text)
 
 void CUIObjectiveLine::SetDisplayText(const std::string& text)
 {
-    if (m_textShown && text == m_shownText)
-    {
-        return;
-    }
     SetTemplateText(*this, text);
-    m_shownText = text;
-    m_textShown = true;
 }
 
 void CUIObjectiveLine::SetCompleted(bool completed)

@@ -24,7 +24,7 @@ public:
     // The objective's own text, shown at once.
     void SetText(const std::string& text);
     const std::string& GetText() const { return m_text; }
-    // What "Text" shows now; the same text again lays nothing out.
+    // What "Text" shows now.
     void SetDisplayText(const std::string& text);
     // Recolours even when the flag is unchanged.
     void SetCompleted(bool completed);
@@ -43,7 +43,4 @@ private:
     std::string m_trackerName;
     float m_resolution = 1.0f;
     std::string m_text;
-    // What "Text" shows, to leave a steady line alone every update.
-    std::string m_shownText;
-    bool m_textShown = false;
 };

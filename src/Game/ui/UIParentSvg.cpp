@@ -114,7 +114,9 @@ void CheckAnchorKeywords(const KeyMap& desc)
     CheckKeyword(desc, "anchorWidth", {"absolute"});
     CheckKeyword(desc, "anchorHeight", {"absolute"});
     CheckKeyword(desc, "anchorRatio", {"width", "height"});
-    CheckKeyword(desc, "anchorX", {"right", "center"});
+    // "left" is the default: a caption uses it to undo the anchor its group
+    // passes down.
+    CheckKeyword(desc, "anchorX", {"left", "right", "center"});
     CheckKeyword(desc, "anchorY", {"top", "center", "bottom"});
     CheckKeyword(desc, "layer", {"UIL_SELECTIONBOX", "UIL_INFO_ARROWS", "UIL_OVERLAY"});
 }
@@ -370,12 +372,6 @@ void CUIParent::CreateCompositeGroup(const TiXmlElement* group, const std::strin
     ReadEventAttributes(group, widget);
     container->CreateWidgetsFromSvg(group, transform, RebuildInheritedText(desc), dx, dy);
     container->OnChildrenChanged();
-    // A menu button's label: its template's text part shows it.
-    if (CUIInplaceButton* button = widget->ToCUIInplaceButton())
-    {
-        if (const char* label = group->Attribute("qz-text"))
-            button->SetText(label);
-    }
     const std::string startPosition = Value(desc, "tpos");
     if (!startPosition.empty())
     {

@@ -151,10 +151,10 @@ void CUIPurchaseDialog::RemoveOption(const std::string& name)
         return;
     if (CUIBuildButton* button = ButtonOf(name))
         button->SetVisible(false);
+    // The hidden button keeps its look: AddOption gives a button it reuses
+    // a fresh one.
     if (m_selected != nullptr && m_selected->m_name == name)
     {
-        if (m_selectedButton != nullptr)
-            m_selectedButton->SetSelected(false);
         m_selected = nullptr;
         m_selectedButton = nullptr;
         ResetDetails();

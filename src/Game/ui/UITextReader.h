@@ -2,11 +2,9 @@
 
 #include "ui/UIOffsetComposite.h"
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
-class CUITextRect;
 struct CUISvgLeaf;
 
 // The paged text panel of the HUD in which tutorial and briefing texts
@@ -38,10 +36,8 @@ public:
     // --- pages ---------------------------------------------------------------
     // Drops every page and shows the empty page ("Page 0/0").
     void ClearPages();
-    // Appends the text and shows the current page again, so the counter
-    // counts it. A text longer than "PageText" holds becomes as many pages
-    // as it fills, cut at the starts of its laid-out lines; the reader holds
-    // at most kMaxPages.
+    // Appends the text as one page and shows the current page again, so the
+    // counter counts it.
     void AddPage(const std::string& text);
     // An index outside the pages shows the empty page and goes back to the
     // first, keeping the pages.
@@ -59,18 +55,8 @@ public:
     void FlashBackground();
 
     static constexpr int kFlashMs = 350;
-    // No reader is paged through further; a hostile script's megabytes of
-    // text stop here.
-    static constexpr int kMaxPages = 100;
-    // What one page holds is looked for in at most this much of the rest of
-    // a text: a page holds a few hundred characters, and a text of megabytes
-    // laid out whole would take hundreds of megabytes of glyph quads.
-    static constexpr size_t kPageProbeBytes = 4096;
 
 private:
-    // Whole lines of the label's font that fit its box; 0 without a font or
-    // a box a line high.
-    static int LinesPerPage(const CUITextRect& label);
     // The empty page: no text, "Page 0/0", the first page current.
     void ResetPage();
     void SetPartText(const char* part, const std::string& text);

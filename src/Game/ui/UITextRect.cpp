@@ -12,8 +12,8 @@ CUITextRect::CUITextRect(CUIParent* parent, const rectf& rect, const std::string
                          const std::string& text)
     : CUIElement(parent), m_rect(rect)
 {
-    // Only picks the font: the one real layout is SetText's below.
-    m_textMesh.SetTextWithFont(CFontManager::GetInstance().GetFont(fontId), std::string(), 0);
+    const int wrapWidth = static_cast<int>(std::fabs(m_rect.maxX - m_rect.minX));
+    m_textMesh.SetTextWithFont(CFontManager::GetInstance().GetFont(fontId), text, wrapWidth);
     SetText(text);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/UIParent.h"
 #include "world/contracts/DialogueManager.h"
+#include "world/hud/DisplayedTextHandle.h"
 
 #include <string>
 #include <vector>
@@ -17,12 +18,12 @@ public:
         CUIElement* reader = hud.GetChild("TutorialTextReader");
         holdsReader = !hud.IsPlaceholder(reader);
     }
-    int ShowText(const std::string& text, const std::string& portraitName) override
+    DisplayedTextHandle ShowText(const std::string& text, const std::string& portraitName) override
     {
         shown = text;
         portrait = portraitName;
         visible = true;
-        return ++serial;
+        return DisplayedTextHandle(this, ++serial);
     }
     int GetCurrentTextSerial() const override { return serial; }
     void ClearText() override

@@ -6,11 +6,10 @@ void DisplayedTextHandle::ClearText()
 {
     if (m_owner && m_owner->GetCurrentTextSerial() == m_serial)
         m_owner->ClearText();
-    Reset();
+    m_serial = kNoText;
 }
 
 void DisplayedTextHandle::Reset()
 {
-    m_owner = nullptr;
-    m_serial = 0;
+    m_serial = kNoText;
 }

@@ -81,9 +81,10 @@ void CGameHud::RefreshMarineTabs(const std::vector<SquadSlot>& slots)
         else
         {
             const float delay = static_cast<float>(slot.respawnDelay);
+            // A respawn time of 0 would divide by 0: such a marine is back at once.
             const float waited =
-                delay > 0.0f ? 1.0f - static_cast<float>(slot.respawnCountdown) / delay : 1.0f;
-            tab->SetHealthBar(std::min(1.0f, std::max(0.0f, waited)), 0.0f);
+                delay != 0.0f ? 1.0f - static_cast<float>(slot.respawnCountdown) / delay : 1.0f;
+            tab->SetHealthBar(waited, 0.0f);
             tab->SetInfo(WeaponDisplayName(slot.weaponType), "WeaponDead");
             tab->SetDead(true);
             tab->TransitionTo("normal", kTabSlideMs, kTabSlideEasing, 0, false);

@@ -74,7 +74,7 @@ DisplayedTextHandle ShowTextWithPortrait(CGameWorld& world, const std::string& t
         CLog::GetInstance().Printf("No text reader to show \"%s\"", text.c_str());
         return DisplayedTextHandle();
     }
-    return DisplayedTextHandle(dialogue, dialogue->ShowText(text, portrait));
+    return dialogue->ShowText(text, portrait);
 }
 
 DisplayedTextHandle ShowText(CGameWorld& world, const std::string& text)
