@@ -64,7 +64,10 @@ TEST_F(RoleIndexTest, ListsKeepRegistrationOrderThroughRemovals)
     EXPECT_TRUE(roles.IsEmpty(ER_RESPAWN_SOURCE));
     EXPECT_EQ(roles.GetKeys(ER_RAID_TARGET), raidKeys);
     EXPECT_EQ(roles.GetEntities(ER_RAID_TARGET), std::vector<CEntity*>{b});
-    EXPECT_FALSE(roles.Has(ER_RAID_TARGET, c));
+    // c is deleted now: only its key may be looked at, and a sweep drops it.
+    roles.Sweep(
+        ER_RAID_TARGET, [](CEntity*) { return true; }, true);
+    EXPECT_EQ(roles.GetKeys(ER_RAID_TARGET), Keys({b}));
 }
 
 TEST_F(RoleIndexTest, ASweepMovesTheLastEntryIntoEachDroppedPlace)
