@@ -1,4 +1,5 @@
 #include "LevelPlans.h"
+#include "ObjectiveTicks.h"
 #include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
 #include "engine/GameState.h"
@@ -348,16 +349,22 @@ TEST_P(LevelRunner, PlaysToItsEnd)
         hashFile.reset(std::fopen(hashes, "a"));
         ASSERT_NE(nullptr, hashFile) << "cannot write " << hashes;
         std::fprintf(hashFile.get(), "level %s\n", level.c_str());
-        player.SetAfterStep(
-            [&]
-            {
-                const auto step = static_cast<uint32_t>(player.GetSteps());
-                ReplayOf(*world).HashFrameState(step);
-                std::fprintf(hashFile.get(), "%u %d %08x\n", step, EntitiesOf(*world).GetSimTime(),
-                             FrameHashRecorder::GetInstance().GetHistory().back()->hash);
-            });
     }
     std::unique_ptr<CLevelPlan> plan = MakeLevelPlan(level);
+    // The objectives list, followed step by step against what the plan's
+    // words say is done.
+    CObjectiveTicks ticks(*world, player, plan ? plan->ObjectiveWatches() : std::vector<SObjectiveWatch>());
+    player.SetAfterStep(
+        [&]
+        {
+            ticks.Look();
+            if (!hashFile)
+                return;
+            const auto step = static_cast<uint32_t>(player.GetSteps());
+            ReplayOf(*world).HashFrameState(step);
+            std::fprintf(hashFile.get(), "%u %d %08x\n", step, EntitiesOf(*world).GetSimTime(),
+                         FrameHashRecorder::GetInstance().GetHistory().back()->hash);
+        });
     IEntityWorld& entities = EntitiesOf(*world);
     const int simStart = entities.GetSimTime();
     PlayUntilTheEnd(*state, *world, player, plan.get(), LimitMs());
@@ -403,6 +410,16 @@ TEST_P(LevelRunner, PlaysToItsEnd)
     if (plan || level.rfind("tutorials/", 0) == 0 || level.rfind("missions/", 0) == 0)
     {
         EXPECT_EQ("Victory", outcome) << level << " was not won by its plan";
+    }
+    // What the objectives list said while the plan did its words, and at
+    // the win: a level is not won with a line of it still open.
+    for (const std::string& fault : ticks.Faults())
+        ADD_FAILURE() << level << ": " << fault;
+    if (outcome == "Victory")
+    {
+        for (const SObjectiveLineSeen& line : ticks.LastLines())
+            EXPECT_TRUE(line.ticked || IsOptionalLine(line.text))
+                << level << " was won with \"" << line.text << "\" unticked";
     }
 }
 
