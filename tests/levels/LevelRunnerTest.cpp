@@ -412,10 +412,12 @@ TEST_P(LevelRunner, PlaysToItsEnd)
         EXPECT_EQ("Victory", outcome) << level << " was not won by its plan";
     }
     // What the objectives list said while the plan did its words, and at
-    // the win: a level is not won with a line of it still open.
+    // the win: a lesson or mission is not won with a line of it still open
+    // (a skirmish offers its lines as alternatives: every point taken, or
+    // the time held).
     for (const std::string& fault : ticks.Faults())
         ADD_FAILURE() << level << ": " << fault;
-    if (outcome == "Victory")
+    if (outcome == "Victory" && (level.rfind("tutorials/", 0) == 0 || level.rfind("missions/", 0) == 0))
     {
         for (const SObjectiveLineSeen& line : ticks.LastLines())
             EXPECT_TRUE(line.ticked || IsOptionalLine(line.text))

@@ -506,6 +506,15 @@ std::vector<CEntity*> CScriptedPlayer::Pointed() const
     return pointed;
 }
 
+std::vector<CEntity*> CScriptedPlayer::PointedAmong(const std::function<bool(const CEntity&)>& keep) const
+{
+    std::vector<CEntity*> pointed;
+    for (const Arrow& arrow : TrainingArrows())
+        if (CEntity* entity = PointedBy(arrow.pos, keep))
+            pointed.push_back(entity);
+    return pointed;
+}
+
 bool CScriptedPlayer::ArrowOffScreen() const
 {
     for (const Arrow& arrow : TrainingArrows())

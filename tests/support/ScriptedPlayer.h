@@ -105,6 +105,11 @@ public:
     // What the training arrows point at in the view: for each arrow that
     // stands beside its entity, the drawn entity at its tip.
     std::vector<CEntity*> Pointed() const;
+    // What every arrow points at among the kept things alone (see
+    // PointedAtAmong), those near the screen's edge too: a thing at the
+    // map's end stays near the edge however far the view scrolls, and its
+    // arrow beside it.
+    std::vector<CEntity*> PointedAmong(const std::function<bool(const CEntity&)>& keep) const;
     // Whether a training arrow stands at the screen's edge (what it points
     // at lies beyond the view).
     bool ArrowOffScreen() const;

@@ -1,0 +1,143 @@
+#include "ArrowLead.h"
+
+#include "mission/CapturePoint.h"
+#include "mission/MarkerEntity.h"
+#include "support/ScriptedPlayer.h"
+#include "world/core/Entity.h"
+#include "world/core/EntityConstants.h"
+
+#include <cfloat>
+#include <cstdio>
+#include <memory>
+#include <typeinfo>
+
+namespace
+{
+// How far from the marines the view looks for the points a hive could
+// stand on: about a screen.
+constexpr float kPointSearch = 120.0f;
+// The arrows glide after the view when it moves (a time constant of 70 ms):
+// read once they stand still again, as an eye waits for them.
+constexpr int kArrowSettleSteps = 20;
+// Beside a point's centre, not on it: a right click on the point itself is
+// read as an attack on the aliens' ground.
+const vect2f kBesideCentre(1.0f, 1.0f);
+} // namespace
+
+bool IsArrowMark(const CScriptedPlayer& player, const CEntity& entity)
+{
+    if (entity.GetIsDead() || player.IsSquadMarine(&entity))
+        return false;
+    // A place the level names (a hall, a mast, a site), a point, a hive or
+    // tower (the aliens' buildings), or an alien a click singles out (a
+    // bed, a node, the queen, a risen colonist): not the common brood
+    // walking past, nor an effect on the ground (a scorch, a light).
+    return dynamic_cast<const CMarkerEntity*>(&entity) || dynamic_cast<const CCapturePoint*>(&entity) ||
+           (entity.GetTeam() == TEAM_RED && entity.HasFlag(EF_SHOOTABLE) &&
+            (entity.GetBuilding() || entity.GetIsTargetable()));
+}
+
+CEntity* ArrowedTarget(CScriptedPlayer& player, const std::vector<CEntity*>& marines)
+{
+    if (marines.empty())
+        return nullptr;
+    const vect2f centre = CentreOf(marines);
+    player.LookAt(centre);
+    player.Step(kArrowSettleSteps);
+    const auto isMark = [&](const CEntity& entity) { return IsArrowMark(player, entity); };
+    const auto nearest = [&]() -> CEntity*
+    {
+        CEntity* best = nullptr;
+        float bestDistance = FLT_MAX;
+        for (CEntity* pointed : player.PointedAmong(isMark))
+        {
+            const float distance = (pointed->GetPos() - centre).Length();
+            if (distance < bestDistance)
+            {
+                bestDistance = distance;
+                best = pointed;
+            }
+        }
+        return best;
+    };
+    CEntity* found = nearest();
+    // An arrow at the edge is followed until its thing shows (or the view
+    // stops at the map's end, where the thing then lies).
+    if (!found && player.ArrowOffScreen())
+    {
+        player.FollowArrow();
+        player.Step(kArrowSettleSteps);
+        found = nearest();
+    }
+    if (PlanTraced())
+        std::printf("  arrows: %zu pointed in view, one off screen: %d; target %s at (%.0f, %.0f)\n",
+                    player.PointedAmong(isMark).size(), player.ArrowOffScreen() ? 1 : 0,
+                    found ? typeid(*found).name() : "-", found ? found->GetPos().x : 0.0f,
+                    found ? found->GetPos().y : 0.0f);
+    return found;
+}
+
+CCapturePoint* PointOf(const CScriptedPlayer& player, CEntity* thing)
+{
+    if (!thing)
+        return nullptr;
+    if (auto* point = dynamic_cast<CCapturePoint*>(thing))
+        return point;
+    for (CEntity* entity : player.EntitiesNear(thing->GetPos(), kPointSearch))
+        if (auto* point = dynamic_cast<CCapturePoint*>(entity); point && point->GetHive() == thing)
+            return point;
+    return nullptr;
+}
+
+bool GoFor(CScriptedPlayer& player, const std::vector<CEntity*>& marines, CEntity* target)
+{
+    if (marines.empty() || !target || target->GetIsDead())
+        return false;
+    if (CCapturePoint* point = PointOf(player, target))
+    {
+        if (point->IsLocked())
+            return false;
+        CEntity* hive = point->GetHive();
+        if (PlanTraced())
+            std::printf("  go for point (%.0f, %.0f) owner %d hive %s\n", point->GetPos().x,
+                        point->GetPos().y, point->GetOwnerLevel(),
+                        hive && !hive->GetIsDead() ? "standing" : "down");
+        // The hive is gone for with an assault, which stops to fight what
+        // it meets (on a plain move the rifles keep quiet, and the brood
+        // and spitters round a hive shoot the marines down as they walk);
+        // onto the ring itself the marines walk.
+        if (hive && !hive->GetIsDead())
+            player.AssaultAlongWay(marines, hive->GetPos());
+        else
+            player.SendAlongWay(marines, point->GetPos() + kBesideCentre);
+        return true;
+    }
+    // An alien structure is attacked with a right click on it; anything
+    // else the arrow marks is a place to walk onto.
+    const bool structure = target->GetTeam() == TEAM_RED && target->HasFlag(EF_SHOOTABLE);
+    if (PlanTraced())
+        std::printf("  go for %s (%.0f, %.0f)\n", typeid(*target).name(), target->GetPos().x,
+                    target->GetPos().y);
+    if (structure)
+        player.AssaultAlongWay(marines, target->GetPos());
+    else
+        player.SendAlongWay(marines, target->GetPos() + kBesideCentre);
+    return true;
+}
+
+std::function<bool(const CScriptedPlayer&)> AllFallen(std::vector<std::string> ids)
+{
+    auto seen = std::make_shared<std::vector<bool>>(ids.size(), false);
+    return [ids, seen](const CScriptedPlayer& player)
+    {
+        bool down = true;
+        for (size_t i = 0; i < ids.size(); ++i)
+        {
+            const CEntity* thing = player.Entity(ids[i]);
+            const bool stands = thing && thing->GetHPFraction() > 0.0f;
+            (*seen)[i] = (*seen)[i] || stands;
+            down = down && (*seen)[i] && !stands;
+        }
+        return down;
+    };
+}
