@@ -33,10 +33,13 @@ function Mission.Drawn(settings)
     -- The markers join the world with the first step.
     After(100, function()
         for _, id in ipairs(settings.nests or {}) do
-            Mission.RaiseHive(id)
+            Mission.hives[id] = Mission.RaiseHive(id)
         end
     end)
 end
+
+-- The hives Mission.Drawn raised, by the id of their nest marker.
+Mission.hives = {}
 
 -- A line of dialogue in the reader, taken down once it has been read: the
 -- reader sits mid-screen, where the player's clicks on the map must land.
@@ -87,6 +90,13 @@ end
 function Mission.Stands(id)
     local entity = GameWorld:GetEntityById(id)
     return entity ~= nil and entity:GetHPFraction() > 0
+end
+
+-- Whether the capture point of that id is the squad's.
+function Mission.Held(id)
+    local entity = GameWorld:GetEntityById(id)
+    local point = entity and entity:ToCCapturePoint()
+    return point ~= nil and point:IsLocked()
 end
 
 -- A party of infested marines rising at the marker of that id and sent to
