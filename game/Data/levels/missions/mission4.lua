@@ -57,6 +57,9 @@ local function StartRepair()
     GameWorld:AddObjective("repair", "Hold the relay while Sato repairs it (0%)", "incomplete")
     Mission.Say("Mast is cracked, power coupling's fried. Give me a minute and a half, and don't let anything chew on me while I work.", "Tech")
     GameWorld:MakeAnnouncement("Repair started: keep a marine at the relay.")
+    After(8000, function()
+        Mission.Say("Stay on the relay's point. If the swarm takes it, the relay goes with it.", "Commander")
+    end)
 
     for _, wave in ipairs(kSpawnerWaves) do
         After(wave.at, function()
@@ -132,9 +135,14 @@ After(200, function()
         Mission.Say("Relay's live. Orbit hears us again, and so does every hive on Veyra. Good work, Seventh.", "Commander")
     end)
 
-    Mission.Say("That relay carried Hollow Town's last call. Get Sato to it and keep the swarm off her until it is talking again.", "Commander")
+    Mission.Say("That relay carried Hollow Town's last call. Get Sato to it and keep the swarm off her until it is talking again. The swarm's full tide is ten minutes out: the relay must be talking before then.", "Commander")
     After(6000, function()
         Mission.Say("Eggs on the approaches, east and west. The road up the middle is clean.", "Scout")
+    end)
+    After(kDeadlineMs - Minutes(2), function()
+        if not GameWorld:GetIsGameOver() then
+            Mission.Say("Two minutes to the full tide. Finish that relay!", "Commander")
+        end
     end)
     GameWorld:CreateTrainingArrow("Relay")
     GameWorld:CreatePathMarker(Mission.PosOf("Landing_Point"), Mission.PosOf("Relay"))
