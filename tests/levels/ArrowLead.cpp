@@ -6,6 +6,7 @@
 #include "world/core/Entity.h"
 #include "world/core/EntityConstants.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
 #include <memory>
@@ -19,6 +20,8 @@ constexpr float kPointSearch = 120.0f;
 // The arrows glide after the view when it moves (a time constant of 70 ms):
 // read once they stand still again, as an eye waits for them.
 constexpr int kArrowSettleSteps = 20;
+// The whole map, to find a thing again by its handle.
+constexpr float kWholeMap = 100000.0f;
 // Beside a point's centre, not on it: a right click on the point itself is
 // read as an attack on the aliens' ground.
 const vect2f kBesideCentre(1.0f, 1.0f);
@@ -89,7 +92,96 @@ CCapturePoint* PointOf(const CScriptedPlayer& player, CEntity* thing)
     return nullptr;
 }
 
-bool GoFor(CScriptedPlayer& player, const std::vector<CEntity*>& marines, CEntity* target)
+void CArrowLead::Learn(CScriptedPlayer& player)
+{
+    const auto isMark = [&](const CEntity& entity) { return IsArrowMark(player, entity); };
+    for (CEntity* thing : player.PointedAmong(isMark))
+        if (std::none_of(m_known.begin(), m_known.end(),
+                         [&](const Known& known) { return known.key == thing->GetHandleKey(); }))
+        {
+            const CCapturePoint* point = PointOf(player, thing);
+            m_known.push_back({thing->GetHandleKey(), 0, point && !point->IsLocked()});
+        }
+}
+
+void CArrowLead::Survey(CScriptedPlayer& player, const vect2f& marines)
+{
+    Learn(player);
+    const int edge = player.ArrowsOffScreen();
+    for (int i = 0; i < edge; ++i)
+    {
+        player.LookAt(marines);
+        player.Step(kArrowSettleSteps);
+        player.FollowArrowAt(i);
+        player.Step(kArrowSettleSteps);
+        Learn(player);
+    }
+    player.LookAt(marines);
+    player.Step(kArrowSettleSteps);
+}
+
+CEntity* CArrowLead::Target(CScriptedPlayer& player, const std::vector<CEntity*>& marines)
+{
+    // A thing seen this many looks in a row with no arrow beside it has
+    // had its arrow taken away: its part is done, or another comes first.
+    constexpr int kUnmarkedLooks = 2;
+    if (marines.empty())
+        return nullptr;
+    const vect2f centre = CentreOf(marines);
+    player.LookAt(centre);
+    player.Step(kArrowSettleSteps);
+    const int arrows = player.ArrowCount();
+    if (arrows > m_arrows || (m_known.empty() && arrows > 0))
+        Survey(player, centre);
+    m_arrows = arrows;
+
+    const auto isMark = [&](const CEntity& entity) { return IsArrowMark(player, entity); };
+    const std::vector<CEntity*> pointed = player.PointedAmong(isMark);
+    std::vector<CEntity*> things;
+    for (auto it = m_known.begin(); it != m_known.end();)
+    {
+        CEntity* thing = nullptr;
+        for (CEntity* entity : player.EntitiesNear(centre, kWholeMap))
+            if (entity->GetHandleKey() == it->key)
+                thing = entity;
+        const CCapturePoint* point = PointOf(player, thing);
+        if (thing && player.InView(thing->GetPos()))
+            it->unmarked =
+                std::find(pointed.begin(), pointed.end(), thing) == pointed.end() ? it->unmarked + 1 : 0;
+        if (!thing || !IsArrowMark(player, *thing) || (it->aliens && point && point->IsLocked()) ||
+            it->unmarked >= kUnmarkedLooks)
+        {
+            it = m_known.erase(it);
+            continue;
+        }
+        things.push_back(thing);
+        ++it;
+    }
+    CEntity* target = nullptr;
+    float best = FLT_MAX;
+    for (CEntity* thing : things)
+    {
+        if (thing->GetHandleKey() == m_key)
+        {
+            target = thing;
+            break;
+        }
+        const float distance = (thing->GetPos() - centre).Length();
+        if (distance < best)
+        {
+            best = distance;
+            target = thing;
+        }
+    }
+    m_key = target ? target->GetHandleKey() : 0;
+    if (PlanTraced())
+        std::printf("  arrows %d, %zu things known; going for %s at (%.0f, %.0f)\n", arrows, things.size(),
+                    target ? typeid(*target).name() : "-", target ? target->GetPos().x : 0.0f,
+                    target ? target->GetPos().y : 0.0f);
+    return target;
+}
+
+bool GoFor(CScriptedPlayer& player, const std::vector<CEntity*>& marines, CEntity* target, EApproach approach)
 {
     if (marines.empty() || !target || target->GetIsDead())
         return false;
@@ -106,8 +198,10 @@ bool GoFor(CScriptedPlayer& player, const std::vector<CEntity*>& marines, CEntit
         // it meets (on a plain move the rifles keep quiet, and the brood
         // and spitters round a hive shoot the marines down as they walk);
         // onto the ring itself the marines walk.
-        if (hive && !hive->GetIsDead())
+        if (hive && !hive->GetIsDead() && approach == EApproach::Assault)
             player.AssaultAlongWay(marines, hive->GetPos());
+        else if (hive && !hive->GetIsDead())
+            player.SendAlongWay(marines, hive->GetPos());
         else
             player.SendAlongWay(marines, point->GetPos() + kBesideCentre);
         return true;
@@ -118,8 +212,10 @@ bool GoFor(CScriptedPlayer& player, const std::vector<CEntity*>& marines, CEntit
     if (PlanTraced())
         std::printf("  go for %s (%.0f, %.0f)\n", typeid(*target).name(), target->GetPos().x,
                     target->GetPos().y);
-    if (structure)
+    if (structure && approach == EApproach::Assault)
         player.AssaultAlongWay(marines, target->GetPos());
+    else if (structure)
+        player.SendAlongWay(marines, target->GetPos());
     else
         player.SendAlongWay(marines, target->GetPos() + kBesideCentre);
     return true;

@@ -81,7 +81,7 @@ public:
             player.SendAlongWay(team, near->GetPos());
             return;
         }
-        CEntity* target = ArrowedTarget(player, team);
+        CEntity* target = m_lead.Target(player, team);
         if (!target)
             return;
         if (m_assault && team.size() <= kTooFew)
@@ -119,6 +119,7 @@ public:
     }
 
 private:
+    CArrowLead m_lead;
     size_t m_full = 0;
     bool m_assault = false;
 };

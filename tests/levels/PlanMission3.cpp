@@ -94,7 +94,7 @@ public:
     }
 
 private:
-    static void Order(CScriptedPlayer& player, const std::vector<CEntity*>& team)
+    void Order(CScriptedPlayer& player, const std::vector<CEntity*>& team)
     {
         if (team.empty() || Gather(player, team))
             return;
@@ -105,8 +105,10 @@ private:
             player.SendAlongWay(team, alien->GetPos());
             return;
         }
-        GoFor(player, team, ArrowedTarget(player, team));
+        GoFor(player, team, m_lead.Target(player, team));
     }
+
+    CArrowLead m_lead;
 };
 
 const bool registered =

@@ -523,25 +523,56 @@ bool CScriptedPlayer::ArrowOffScreen() const
     return false;
 }
 
+int CScriptedPlayer::ArrowsOffScreen() const
+{
+    int count = 0;
+    for (const Arrow& arrow : TrainingArrows())
+        count += arrow.atEdge ? 1 : 0;
+    return count;
+}
+
 bool CScriptedPlayer::FollowArrow(int ms)
+{
+    return FollowArrowAt(0, ms);
+}
+
+bool CScriptedPlayer::FollowArrowAt(int which, int ms)
 {
     const CWorldCamera& camera = CameraOf(m_world);
     const float width = static_cast<float>(camera.GetScreenWidth());
     const float height = static_cast<float>(camera.GetScreenHeight());
     const vect2f centre(width * 0.5f, height * 0.5f);
-    auto offScreen = [&](vect2f& at)
-    {
-        for (const Arrow& arrow : TrainingArrows())
-            if (arrow.atEdge)
-            {
-                at = arrow.pos;
-                return true;
-            }
-        return false;
-    };
+    // The arrow is told from the others by its place once chosen: the
+    // nearest one at the edge to where it last stood.
     vect2f at;
-    if (!offScreen(at))
+    int seen = 0;
+    bool found = false;
+    for (const Arrow& arrow : TrainingArrows())
+        if (arrow.atEdge && seen++ == which)
+        {
+            at = arrow.pos;
+            found = true;
+            break;
+        }
+    if (!found)
         return false;
+    // An arrow at the edge glides along it as the view scrolls, a few
+    // pixels a step; one further from where the followed arrow stood is
+    // another arrow.
+    constexpr float kGlidePixels = 60.0f;
+    auto offScreen = [&](vect2f& last)
+    {
+        float best = kGlidePixels;
+        bool any = false;
+        for (const Arrow& arrow : TrainingArrows())
+            if (arrow.atEdge && (arrow.pos - last).Length() < best)
+            {
+                best = (arrow.pos - last).Length();
+                at = arrow.pos;
+                any = true;
+            }
+        return any;
+    };
     // The pointer on the edge the arrow stands at scrolls that way.
     return ScrollUntil(
         [&]

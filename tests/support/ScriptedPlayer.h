@@ -113,10 +113,17 @@ public:
     // Whether a training arrow stands at the screen's edge (what it points
     // at lies beyond the view).
     bool ArrowOffScreen() const;
+    // How many training arrows the HUD shows, in the view or at its edge.
+    int ArrowCount() const { return static_cast<int>(TrainingArrows().size()); }
     // Holds the pointer at the screen's edge the way an arrow there points
     // until what it points at shows, for at most the ms; false when no arrow
     // points beyond the view.
     bool FollowArrow(int ms = 20000);
+    // The same for the which-th arrow at the edge (in the order the HUD
+    // lists them), to look where each leads in turn.
+    bool FollowArrowAt(int which, int ms = 20000);
+    // How many arrows stand at the screen's edge now.
+    int ArrowsOffScreen() const;
     // The first thing an arrow points at that the test keeps, the arrow
     // followed first when none shows in the view; null when no arrow leads
     // to one.
