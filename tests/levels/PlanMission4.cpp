@@ -45,7 +45,7 @@ public:
                 return;
             }
             // The relay stands on a point the squad holds: walked onto.
-            if (CEntity* relay = ArrowedTarget(player, team))
+            if (CEntity* relay = m_lead.Target(player, team))
             {
                 m_mast = relay->GetPos();
                 m_mastKnown = true;
@@ -81,6 +81,7 @@ public:
     }
 
 private:
+    CArrowLead m_lead;
     bool m_repairing = false;
     bool m_mastKnown = false;
     vect2f m_mast;

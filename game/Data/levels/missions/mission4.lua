@@ -135,9 +135,12 @@ After(200, function()
         Mission.Say("Relay's live. Orbit hears us again, and so does every hive on Veyra. Good work, Seventh.", "Commander")
     end)
 
-    Mission.Say("That relay carried Hollow Town's last call. Get Sato to it and keep the swarm off her until it is talking again. The swarm's full tide is ten minutes out: the relay must be talking before then.", "Commander")
+    Mission.Say("That relay carried Hollow Town's last call. Get Sato to it and keep the swarm off her until it is talking again.", "Commander")
     After(6000, function()
         Mission.Say("Eggs on the approaches, east and west. The road up the middle is clean.", "Scout")
+    end)
+    After(12000, function()
+        Mission.Say("The relay's point is ours, but raids are climbing for it: if they take it, the relay is lost. And the swarm's full tide is ten minutes out.", "Commander")
     end)
     After(kDeadlineMs - Minutes(2), function()
         if not GameWorld:GetIsGameOver() then
