@@ -92,11 +92,42 @@ CCapturePoint* PointOf(const CScriptedPlayer& player, CEntity* thing)
     return nullptr;
 }
 
+namespace
+{
+// Places beside a thing that stands in the way of its own centre.
+const vect2f kSides[] = {vect2f(6.0f, 0.0f), vect2f(-6.0f, 0.0f), vect2f(0.0f, 6.0f), vect2f(0.0f, -6.0f)};
+
+// The marine nearest the marines' centre, where a way from them starts (the
+// centre itself may lie in a wall they stand round).
+vect2f StandingPlaceOf(const std::vector<CEntity*>& marines)
+{
+    const vect2f centre = CentreOf(marines);
+    vect2f from = centre;
+    float best = FLT_MAX;
+    for (const CEntity* marine : marines)
+        if ((marine->GetPos() - centre).Length() < best)
+        {
+            best = (marine->GetPos() - centre).Length();
+            from = marine->GetPos();
+        }
+    return from;
+}
+
+// A hive and its point stand on one spot, and an arrow at either is read as
+// the one or the other: both are known as the point.
+CEntity* Canonical(const CScriptedPlayer& player, CEntity* thing)
+{
+    CCapturePoint* point = PointOf(player, thing);
+    return point ? point : thing;
+}
+} // namespace
+
 void CArrowLead::Learn(CScriptedPlayer& player)
 {
     const auto isMark = [&](const CEntity& entity) { return IsArrowMark(player, entity); };
-    for (CEntity* thing : player.PointedAmong(isMark))
-        if (std::none_of(m_known.begin(), m_known.end(),
+    for (CEntity* pointed : player.PointedAmong(isMark))
+        if (CEntity* thing = Canonical(player, pointed);
+            std::none_of(m_known.begin(), m_known.end(),
                          [&](const Known& known) { return known.key == thing->GetHandleKey(); }))
         {
             const CCapturePoint* point = PointOf(player, thing);
@@ -136,7 +167,9 @@ CEntity* CArrowLead::Target(CScriptedPlayer& player, const std::vector<CEntity*>
     m_arrows = arrows;
 
     const auto isMark = [&](const CEntity& entity) { return IsArrowMark(player, entity); };
-    const std::vector<CEntity*> pointed = player.PointedAmong(isMark);
+    std::vector<CEntity*> pointed;
+    for (CEntity* each : player.PointedAmong(isMark))
+        pointed.push_back(Canonical(player, each));
     std::vector<CEntity*> things;
     for (auto it = m_known.begin(); it != m_known.end();)
     {
@@ -166,7 +199,12 @@ CEntity* CArrowLead::Target(CScriptedPlayer& player, const std::vector<CEntity*>
             target = thing;
             break;
         }
-        const float distance = (thing->GetPos() - centre).Length();
+        // By the way there: down a tunnel the thing that looks nearest
+        // may be the farthest of all. A thing that is itself an obstacle (a
+        // hive, a tower) is reckoned by the way to its side.
+        float distance = player.WayLength(StandingPlaceOf(marines), thing->GetPos());
+        for (const vect2f& side : kSides)
+            distance = std::min(distance, player.WayLength(StandingPlaceOf(marines), thing->GetPos() + side));
         if (distance < best)
         {
             best = distance;

@@ -814,6 +814,12 @@ vect2f CScriptedPlayer::AlongTheWay(const vect2f& from, const vect2f& goal, floa
     return at;
 }
 
+float CScriptedPlayer::WayLength(const vect2f& from, const vect2f& goal) const
+{
+    const CPath way = EntitiesOf(m_world).GetVectorMap().FindPathWithRadius(from, goal, kWayClearance);
+    return way.IsEmpty() ? FLT_MAX : way.GetLength();
+}
+
 CEntity* CScriptedPlayer::Find(const std::string& id) const
 {
     return EntitiesOf(m_world).GetEntityById(id);

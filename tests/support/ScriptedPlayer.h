@@ -88,6 +88,9 @@ public:
     // The place the length along the way from one place to another, round
     // the walls (the goal itself when the way is shorter).
     vect2f AlongTheWay(const vect2f& from, const vect2f& goal, float length) const;
+    // How long the way from one place to another is round the walls, as a
+    // player who sees them reckons it; FLT_MAX when there is none.
+    float WayLength(const vect2f& from, const vect2f& goal) const;
 
     // --- what the screen shows --------------------------------------------------------
     // The lessons pick every click from these alone: what is drawn in the
