@@ -9,6 +9,8 @@
 #include "world/hud/WorldHudLink.h"
 #include "world/level/GameWorld.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace
@@ -49,8 +51,17 @@ CObjectiveTicks::CObjectiveTicks(CGameWorld& world, const CScriptedPlayer& playe
 
 void CObjectiveTicks::Look()
 {
-    m_lines = ObjectiveLinesOf(m_world);
+    std::vector<SObjectiveLineSeen> lines = ObjectiveLinesOf(m_world);
     const int now = static_cast<int>(m_player.GetSteps() * m_player.GetStepMs());
+    // With KRELVANE_PLAN_TRACE set, each line as it appears, changes or ticks.
+    if (PlanTraced())
+        for (const SObjectiveLineSeen& line : lines)
+            if (std::none_of(m_lines.begin(), m_lines.end(),
+                             [&](const SObjectiveLineSeen& last)
+                             { return last.text == line.text && last.ticked == line.ticked; }))
+                std::printf("objective at %.1f s: [%c] %s\n", now / 1000.0, line.ticked ? 'x' : ' ',
+                            line.text.c_str());
+    m_lines = std::move(lines);
     for (Watched& watched : m_watched)
     {
         if (watched.doneAt < 0 && watched.watch.done(m_player))
@@ -61,7 +72,12 @@ void CObjectiveTicks::Look()
                 line = &each;
         if (watched.reported)
             continue;
-        if (line && line->ticked && watched.doneAt < 0)
+        // A line that ticked once its words were done has done its part,
+        // whatever the level's end makes of it later (a lost level fails
+        // every line).
+        if (line && line->ticked && watched.doneAt >= 0)
+            watched.reported = true;
+        else if (line && line->ticked && watched.doneAt < 0)
         {
             m_faults.push_back("\"" + line->text + "\" ticked at " + std::to_string(now / 1000) +
                                " s before its words were done");

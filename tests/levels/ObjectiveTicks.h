@@ -43,6 +43,7 @@ private:
         SObjectiveWatch watch;
         // The game time its words were first done, or -1.
         int doneAt = -1;
+        // Settled: ticked once its words were done, or found at fault.
         bool reported = false;
     };
 
