@@ -151,21 +151,11 @@ void CArrowLead::Survey(CScriptedPlayer& player, const vect2f& marines)
     player.Step(kArrowSettleSteps);
 }
 
-CEntity* CArrowLead::Target(CScriptedPlayer& player, const std::vector<CEntity*>& marines)
+std::vector<CEntity*> CArrowLead::Remaining(CScriptedPlayer& player, const vect2f& centre)
 {
     // A thing seen this many looks in a row with no arrow beside it has
     // had its arrow taken away: its part is done, or another comes first.
     constexpr int kUnmarkedLooks = 2;
-    if (marines.empty())
-        return nullptr;
-    const vect2f centre = CentreOf(marines);
-    player.LookAt(centre);
-    player.Step(kArrowSettleSteps);
-    const int arrows = player.ArrowCount();
-    if (arrows > m_arrows || (m_known.empty() && arrows > 0))
-        Survey(player, centre);
-    m_arrows = arrows;
-
     const auto isMark = [&](const CEntity& entity) { return IsArrowMark(player, entity); };
     std::vector<CEntity*> pointed;
     for (CEntity* each : player.PointedAmong(isMark))
@@ -189,6 +179,29 @@ CEntity* CArrowLead::Target(CScriptedPlayer& player, const std::vector<CEntity*>
         }
         things.push_back(thing);
         ++it;
+    }
+    return things;
+}
+
+CEntity* CArrowLead::Target(CScriptedPlayer& player, const std::vector<CEntity*>& marines)
+{
+    if (marines.empty())
+        return nullptr;
+    const vect2f centre = CentreOf(marines);
+    player.LookAt(centre);
+    player.Step(kArrowSettleSteps);
+    const int arrows = player.ArrowCount();
+    if (arrows > m_arrows || (m_known.empty() && arrows > 0))
+        Survey(player, centre);
+    m_arrows = arrows;
+
+    std::vector<CEntity*> things = Remaining(player, centre);
+    // Arrows still show and nothing known is left: what they lead to is
+    // looked for again.
+    if (things.empty() && arrows > 0)
+    {
+        Survey(player, centre);
+        things = Remaining(player, centre);
     }
     CEntity* target = nullptr;
     float best = FLT_MAX;
@@ -232,6 +245,12 @@ bool GoFor(CScriptedPlayer& player, const std::vector<CEntity*>& marines, CEntit
             std::printf("  go for point (%.0f, %.0f) owner %d hive %s\n", point->GetPos().x,
                         point->GetPos().y, point->GetOwnerLevel(),
                         hive && !hive->GetIsDead() ? "standing" : "down");
+        if (PlanTraced() && hive)
+        {
+            const vect2f leg = player.AlongWayWithinView(StandingPlaceOf(marines), hive->GetPos());
+            std::printf("    way %.0f, leg to (%.0f, %.0f)\n",
+                        player.WayLength(StandingPlaceOf(marines), hive->GetPos()), leg.x, leg.y);
+        }
         // The hive is gone for with an assault, which stops to fight what
         // it meets (on a plain move the rifles keep quiet, and the brood
         // and spitters round a hive shoot the marines down as they walk);

@@ -39,6 +39,8 @@ private:
     // The look along every arrow; the view ends on the marines again.
     void Survey(CScriptedPlayer& player, const vect2f& marines);
     void Learn(CScriptedPlayer& player);
+    // The known things still to go for; the rest are forgotten.
+    std::vector<CEntity*> Remaining(CScriptedPlayer& player, const vect2f& centre);
 
     struct Known
     {
