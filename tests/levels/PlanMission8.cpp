@@ -1,3 +1,4 @@
+#include "ArrowLead.h"
 #include "LevelPlans.h"
 #include "MissionSteps.h"
 #include "alien/DefTower.h"
@@ -34,9 +35,18 @@ CEntity* NearestFoe(CScriptedPlayer& player, const vect2f& centre)
                      });
 }
 
-// The hatchery's burnt nests stay burnt, so no marine is left behind to
-// guard one: the whole squad goes for the nest nearest by the way there,
-// turns on what comes at it, shoots down the hive, then stands on its point.
+bool Held(const CScriptedPlayer& player, const char* id)
+{
+    const CCapturePoint* point = player.Point(id);
+    return point && point->IsLocked();
+}
+
+// The Hatchery, as its words lead: the burnt nests stay burnt, so no
+// marine is left behind to guard one: the whole squad walks to the nearest
+// nest the arrows mark, turns on what comes at it, shoots down the hive,
+// then stands on its point; the heart is one more such nest. (An assault
+// order here stops before the west brood's cavern with nothing in sight
+// to fight, and the squad stands there for good.)
 class CMission8Plan : public CLevelPlan
 {
 public:
@@ -51,8 +61,25 @@ public:
             player.SendAlongWay(squad, foe->GetPos());
             return;
         }
-        player.TakeNearestNest(squad);
+        GoFor(player, squad, m_lead.Target(player, squad), EApproach::Walk);
     }
+
+    std::vector<SObjectiveWatch> ObjectiveWatches() const override
+    {
+        return {
+            {"Destroy the brood nests",
+             [](const CScriptedPlayer& player)
+             {
+                 return Held(player, "Brood_West") && Held(player, "Brood_East") &&
+                        Held(player, "Spawn_Pit_West") && Held(player, "Spawn_Pit_East");
+             }},
+            {"Destroy the hatchery's heart",
+             [](const CScriptedPlayer& player) { return Held(player, "Hatchery_Heart"); }},
+        };
+    }
+
+private:
+    CArrowLead m_lead;
 };
 
 const bool registered =

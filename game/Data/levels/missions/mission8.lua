@@ -35,6 +35,7 @@ local kHatchMs = Minutes(20)
 local kHatchWarningMs = Minutes(15)
 
 local broken = 0
+local heartDown = false
 
 local function BroodsLeftText()
     return string.format("Destroy the brood nests (%d of %d)", broken, #kBroods)
@@ -50,9 +51,18 @@ function Story.Start()
         .. "Burn every one; nothing hatches here again.", "Commander")
     GameWorld:MakeAnnouncement("THE HATCHERY\nDestroy every nest")
     GameWorld:CreateTrainingArrow(kHeart)
+    for _, id in ipairs(kBroods) do
+        GameWorld:CreateTrainingArrow(id)
+    end
     After(12000, function()
         GameWorld:ShowText("Careful in the caverns: some of those eggs are not eggs. "
             .. "They hatch when you walk past.", "Scout")
+    end)
+    After(24000, function()
+        if broken == 0 and not heartDown then
+            GameWorld:ShowText("Until a nest burns, the landing shelf is all the ground we have. "
+                .. "If the swarm takes it, we are finished.", "Commander")
+        end
     end)
 end
 
@@ -84,8 +94,6 @@ local function WatchForTheHeart()
     end)
 end
 
-local heartDown = false
-
 local function IsBrood(id)
     for _, brood in ipairs(kBroods) do
         if brood == id then
@@ -99,6 +107,7 @@ end
 -- left, whichever order the squad takes them in.
 local Captures = {}
 function Captures:OnEvent(name, text, position, text2)
+    GameWorld:RemoveTrainingArrow(text)
     if text == kHeart then
         heartDown = true
         GameWorld:ChangeObjectiveStatus("heart", "complete")
