@@ -113,12 +113,19 @@ vect2f StandingPlaceOf(const std::vector<CEntity*>& marines)
     return from;
 }
 
-// A hive and its point stand on one spot, and an arrow at either is read as
-// the one or the other: both are known as the point.
+// A nest is its point, its hive on the point and the ring of towers round
+// them, and an arrow at the nest is read as any of them: all are known as
+// the point.
 CEntity* Canonical(const CScriptedPlayer& player, CEntity* thing)
 {
-    CCapturePoint* point = PointOf(player, thing);
-    return point ? point : thing;
+    // The ring's towers stand this far out, and a little more.
+    constexpr float kNestReach = CCapturePoint::kTowerDistance + 2.0f;
+    if (CCapturePoint* point = PointOf(player, thing))
+        return point;
+    for (CEntity* entity : player.EntitiesNear(thing->GetPos(), kNestReach))
+        if (auto* point = dynamic_cast<CCapturePoint*>(entity); point && !point->IsLocked())
+            return point;
+    return thing;
 }
 } // namespace
 
