@@ -98,8 +98,8 @@ local function ExposeQueen()
     GameWorld:AddObjective("queen", "Kill the brood queen", "incomplete")
     GameWorld:CreateTrainingArrow(kQueen, "PNT_TRAINING")
     GameWorld:MakeAnnouncement("THE GUARD IS BROKEN\nKill the queen")
-    GameWorld:ShowText("Her gate is down and she is bleeding. All guns on the queen, Seventh. "
-        .. "Finish it.", "Commander")
+    GameWorld:ShowText("Her gate is down and she is bleeding. All guns on the queen, Seventh, "
+        .. "and every grenade you carry: rifles alone will not finish her. Finish it.", "Commander")
 end
 
 local Story = {}
@@ -110,7 +110,9 @@ function Story.Start()
     GameWorld:ShowText("Last push, Seventh. The queen is in that chamber. "
         .. "Three guard nests keep her whole: take them, and she is just meat.", "Commander")
     GameWorld:MakeAnnouncement("LAST LIGHT\nBreak the queen's guard")
-    GameWorld:CreateTrainingArrow("Guard_Gate")
+    for _, id in ipairs(kGuards) do
+        GameWorld:CreateTrainingArrow(id)
+    end
     After(10000, function()
         GameWorld:ShowText("Eggs on the cave floor and by the pillars. "
             .. "And the spines by the chamber wake when she calls.", "Scout")
