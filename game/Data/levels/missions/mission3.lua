@@ -74,8 +74,7 @@ local function OpenHall()
     After(5000, function()
         Mission.Say("Nothing we can do for them now. Put them down, quickly and cleanly.", "Commander")
     end)
-    GameWorld:AddObjective("colonists", "Put the infested colonists to rest", "incomplete",
-        ColonistsLeft() .. " left")
+    GameWorld:AddObjective("colonists", "Put the infested colonists to rest (" .. #kColonists .. " left)")
     Every(1000, function()
         if GameWorld:GetIsGameOver() then
             return false
@@ -92,7 +91,7 @@ local function OpenHall()
 end
 
 After(200, function()
-    GameWorld:AddObjective("clear", "Clear the nests in Hollow Town", "incomplete", NestTracker())
+    GameWorld:AddObjective("clear", "Clear the nests in Hollow Town (" .. NestTracker() .. ")")
     Mission.Goals({ "clear", "colonists" }, function()
         Mission.Say("Hollow Town is ours. Log what you found in that hall, Orra. The families at home will ask.", "Commander")
     end)
