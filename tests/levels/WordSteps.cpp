@@ -1,0 +1,70 @@
+#include "WordSteps.h"
+
+#include "SquadRoute.h"
+#include "alien/Hive.h"
+#include "mission/CapturePoint.h"
+#include "mission/MarkerEntity.h"
+#include "support/ScriptedPlayer.h"
+#include "world/core/Entity.h"
+
+namespace
+{
+// The room beside a point's centre a click to stand on it is given: the
+// marines' formation spreads round the click, all within the point's reach.
+const vect2f kBesideCentre(1.0f, 1.0f);
+// Aliens this near the squad make its walk an assault: about a rifle's
+// reach.
+constexpr float kCrowdReach = 25.0f;
+} // namespace
+
+bool IsCapturePoint(const CEntity& entity)
+{
+    return dynamic_cast<const CCapturePoint*>(&entity) != nullptr;
+}
+
+bool IsArrowGoal(const CEntity& entity)
+{
+    return IsCapturePoint(entity) || dynamic_cast<const CMarkerEntity*>(&entity) != nullptr;
+}
+
+bool IsLiveHive(const CEntity& entity)
+{
+    return dynamic_cast<const CHive*>(&entity) != nullptr && !entity.GetIsDead() && entity.GetNotable() &&
+           entity.GetIsTargetable();
+}
+
+bool ArrowPlace(CScriptedPlayer& player, bool (*keep)(const CEntity&), vect2f& place)
+{
+    const CEntity* pointed = player.PointedAtAmong(keep);
+    if (!pointed)
+        return false;
+    place = pointed->GetPos();
+    return true;
+}
+
+CEntity* SeenHive(CScriptedPlayer& player)
+{
+    const std::vector<CEntity*> hives = player.Seen(player.SquadCentre(), IsLiveHive);
+    return hives.empty() ? nullptr : hives.front();
+}
+
+void Advance(CScriptedPlayer& player, const std::vector<CEntity*>& squad, const vect2f& goal)
+{
+    if (Skirmish(player, squad))
+        return;
+    const vect2f centre = CentreOf(squad);
+    const vect2f hop = HopTowards(player, centre, goal + kBesideCentre);
+    // On a plain move the rifles keep quiet: with aliens about, the squad
+    // walks as an assault, which stops to fight what it meets.
+    if (player.NearestAnyAlienTo(centre, kCrowdReach))
+        player.AssaultAlongWay(squad, hop);
+    else
+        player.SendTo(squad, hop);
+}
+
+void AttackSeen(CScriptedPlayer& player, const std::vector<CEntity*>& squad, const CEntity* target)
+{
+    // By value: every hand steps the world, and the target may die meanwhile.
+    const vect2f at = target->GetPos();
+    player.SendTo(squad, HopTowards(player, CentreOf(squad), at));
+}
