@@ -15,6 +15,12 @@ const vect2f kBesideCentre(1.0f, 1.0f);
 // Aliens this near the squad make its walk an assault: about a rifle's
 // reach.
 constexpr float kCrowdReach = 25.0f;
+// How near a thing must be for the squad to be sent at it with a right
+// click: the hop of one order.
+constexpr float kAttackReach = 50.0f;
+// Frames an arrow takes to catch up with a scroll of the view: it glides a
+// fifth of the way each frame.
+constexpr int kArrowSettleSteps = 20;
 } // namespace
 
 bool IsCapturePoint(const CEntity& entity)
@@ -36,6 +42,14 @@ bool IsLiveHive(const CEntity& entity)
 bool ArrowPlace(CScriptedPlayer& player, bool (*keep)(const CEntity&), vect2f& place)
 {
     const CEntity* pointed = player.PointedAtAmong(keep);
+    // An arrow glides after the thing it points at: just after the view
+    // was scrolled to follow it, it still stands where the thing was, and
+    // names nothing. It is read again once it has caught up.
+    if (!pointed)
+    {
+        player.Step(kArrowSettleSteps);
+        pointed = player.PointedAtAmong(keep);
+    }
     if (!pointed)
         return false;
     place = pointed->GetPos();
@@ -66,5 +80,11 @@ void AttackSeen(CScriptedPlayer& player, const std::vector<CEntity*>& squad, con
 {
     // By value: every hand steps the world, and the target may die meanwhile.
     const vect2f at = target->GetPos();
-    player.SendTo(squad, HopTowards(player, CentreOf(squad), at));
+    const vect2f centre = CentreOf(squad);
+    // Within a hop it is right-clicked; farther off the squad walks up to it
+    // as it walks anywhere, fighting what comes close.
+    if ((at - centre).Length() <= kAttackReach)
+        player.SendTo(squad, at);
+    else
+        Advance(player, squad, at);
 }
