@@ -5,6 +5,7 @@
 #include "mission/CapturePoint.h"
 #include "mission/MarkerEntity.h"
 #include "support/ScriptedPlayer.h"
+#include "world/contracts/HumanBuilding.h"
 #include "world/core/Entity.h"
 
 namespace
@@ -21,6 +22,11 @@ constexpr float kAttackReach = 50.0f;
 // Frames an arrow takes to catch up with a scroll of the view: it glides a
 // fifth of the way each frame.
 constexpr int kArrowSettleSteps = 20;
+// Where a build site is shown before it is clicked: left of the build
+// menus, which open on the screen's right.
+const vect2f kClearOfMenus(0.3f, 0.5f);
+// A building this near its site is the one placed there.
+constexpr float kSiteReach = 10.0f;
 } // namespace
 
 bool IsCapturePoint(const CEntity& entity)
@@ -87,4 +93,24 @@ void AttackSeen(CScriptedPlayer& player, const std::vector<CEntity*>& squad, con
         player.SendTo(squad, at);
     else
         Advance(player, squad, at);
+}
+
+bool PlaceFromArmoury(CScriptedPlayer& player, const std::string& button, const vect2f& at)
+{
+    player.ShowAt(at, kClearOfMenus);
+    if (!player.IsHudShown("armouryMenu"))
+        player.ClickMenuButton("constructionMenu", "Toggle:Armoury");
+    if (!player.ClickMenuButton("armouryMenu", button))
+        return false;
+    player.Click(at);
+    return true;
+}
+
+CEntity* BuildingNear(CScriptedPlayer& player, const vect2f& at, const std::string& kind)
+{
+    for (CEntity* entity : player.EntitiesNear(at, kSiteReach))
+        if (const auto* building = dynamic_cast<const IHumanBuilding*>(entity))
+            if (building->GetNoteName() == kind)
+                return entity;
+    return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Vect2f.h"
 
+#include <string>
 #include <vector>
 
 class CEntity;
@@ -35,3 +36,12 @@ void Advance(CScriptedPlayer& player, const std::vector<CEntity*>& squad, const 
 // One turn of an attack on something that stands and breeds or shoots: the
 // squad walks up to it a hop at a time and right-clicks it once it shows.
 void AttackSeen(CScriptedPlayer& player, const std::vector<CEntity*>& squad, const CEntity* target);
+
+// A building of the armoury placed as the lessons teach it: the place shown
+// left of the build menus, BUILD, the entry's button ("Place:Turret"), then
+// a click on the place. False when the menu offers no such entry.
+bool PlaceFromArmoury(CScriptedPlayer& player, const std::string& button, const vect2f& at);
+
+// The building of that kind ("Turret", "MineField") standing near the
+// place, finished or going up, or null.
+CEntity* BuildingNear(CScriptedPlayer& player, const vect2f& at, const std::string& kind);
