@@ -285,19 +285,66 @@ bool GoFor(CScriptedPlayer& player, const std::vector<CEntity*>& marines, CEntit
     return true;
 }
 
-std::function<bool(const CScriptedPlayer&)> AllFallen(std::vector<std::string> ids)
+namespace
 {
-    auto seen = std::make_shared<std::vector<bool>>(ids.size(), false);
-    return [ids, seen](const CScriptedPlayer& player)
+// What a check has seen of one run of a level: one flag per id, cleared
+// when another run begins.
+class CRunMemory
+{
+public:
+    explicit CRunMemory(size_t size) : m_seen(size, false) {}
+    std::vector<bool>& Of(const CScriptedPlayer& player)
     {
+        if (&player != m_player || player.GetSteps() < m_steps)
+            std::fill(m_seen.begin(), m_seen.end(), false);
+        m_player = &player;
+        m_steps = player.GetSteps();
+        return m_seen;
+    }
+
+private:
+    std::vector<bool> m_seen;
+    const CScriptedPlayer* m_player = nullptr;
+    long m_steps = 0;
+};
+} // namespace
+
+bool HeldNow(const CScriptedPlayer& player, const std::string& id)
+{
+    const CCapturePoint* point = player.Point(id);
+    return point && point->IsLocked();
+}
+
+std::function<bool(CScriptedPlayer&)> AllFallen(std::vector<std::string> ids)
+{
+    auto memory = std::make_shared<CRunMemory>(ids.size());
+    return [ids, memory](CScriptedPlayer& player)
+    {
+        std::vector<bool>& seen = memory->Of(player);
         bool down = true;
         for (size_t i = 0; i < ids.size(); ++i)
         {
             const CEntity* thing = player.Entity(ids[i]);
             const bool stands = thing && thing->GetHPFraction() > 0.0f;
-            (*seen)[i] = (*seen)[i] || stands;
-            down = down && (*seen)[i] && !stands;
+            seen[i] = seen[i] || stands;
+            down = down && seen[i] && !stands;
         }
         return down;
+    };
+}
+
+std::function<bool(CScriptedPlayer&)> EachHeldOnce(std::vector<std::string> ids)
+{
+    auto memory = std::make_shared<CRunMemory>(ids.size());
+    return [ids, memory](CScriptedPlayer& player)
+    {
+        std::vector<bool>& held = memory->Of(player);
+        bool all = true;
+        for (size_t i = 0; i < ids.size(); ++i)
+        {
+            held[i] = held[i] || HeldNow(player, ids[i]);
+            all = all && held[i];
+        }
+        return all;
     };
 }

@@ -77,7 +77,18 @@ enum class EApproach
 bool GoFor(CScriptedPlayer& player, const std::vector<CEntity*>& marines, CEntity* target,
            EApproach approach = EApproach::Assault);
 
-// A watch's test that the things of those ids have all fallen: each stood
-// once (a level raises its towers a moment after the landing) and none
-// stands now.
-std::function<bool(const CScriptedPlayer&)> AllFallen(std::vector<std::string> ids);
+// Tests of a level's words done, for its objective checks: they judge the
+// world as the level runner's watch does, by ids. Each keeps what it has seen
+// of one run of the level and starts afresh with the next (a new player, or
+// one whose steps count from the start again).
+
+// The things of those ids have all fallen: each stood once (a level raises
+// its towers a moment after the landing) and none stands now.
+std::function<bool(CScriptedPlayer&)> AllFallen(std::vector<std::string> ids);
+
+// The points of those ids have each been the squad's at some moment (the
+// swarm may have taken one back since).
+std::function<bool(CScriptedPlayer&)> EachHeldOnce(std::vector<std::string> ids);
+
+// The point of that id is the squad's now.
+bool HeldNow(const CScriptedPlayer& player, const std::string& id);

@@ -3,19 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 class CScriptedPlayer;
-
-// An objective line a plan carries out, and what in the world shows its
-// words done (a point taken, a tower down, a marine at the relay): the level
-// runner checks that the line ticks soon after they are, and not before.
-struct SObjectiveWatch
-{
-    // Words of the line as the objectives list shows it.
-    std::string words;
-    std::function<bool(const CScriptedPlayer&)> done;
-};
 
 // A level's own way to be won. The plain tactic of the scripted player
 // (take the nearest nest, guard the held point) wins a skirmish; a lesson
@@ -29,8 +18,6 @@ public:
     // One decision, taken every few seconds of play; the player steps the
     // world between turns.
     virtual void Turn(CScriptedPlayer& player) = 0;
-    // The lines the level's words set and what does each (none by default).
-    virtual std::vector<SObjectiveWatch> ObjectiveWatches() const { return {}; }
 };
 
 using LevelPlanMaker = std::function<std::unique_ptr<CLevelPlan>()>;

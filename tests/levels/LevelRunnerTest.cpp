@@ -1,5 +1,5 @@
 #include "LevelPlans.h"
-#include "ObjectiveTicks.h"
+#include "ObjectiveWatch.h"
 #include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
 #include "engine/GameState.h"
@@ -350,21 +350,23 @@ TEST_P(LevelRunner, PlaysToItsEnd)
         ASSERT_NE(nullptr, hashFile) << "cannot write " << hashes;
         std::fprintf(hashFile.get(), "level %s\n", level.c_str());
     }
+    // A level whose objectives have checks is watched line by line: each
+    // ticks once its words are done, and none is left open at a win.
+    std::unique_ptr<CObjectiveWatch> watch = CObjectiveWatch::For(level, *world, player);
+    if (hashFile || watch)
+        player.SetAfterStep(
+            [&]
+            {
+                if (watch)
+                    watch->Look();
+                if (!hashFile)
+                    return;
+                const auto step = static_cast<uint32_t>(player.GetSteps());
+                ReplayOf(*world).HashFrameState(step);
+                std::fprintf(hashFile.get(), "%u %d %08x\n", step, EntitiesOf(*world).GetSimTime(),
+                             FrameHashRecorder::GetInstance().GetHistory().back()->hash);
+            });
     std::unique_ptr<CLevelPlan> plan = MakeLevelPlan(level);
-    // The objectives list, followed step by step against what the plan's
-    // words say is done.
-    CObjectiveTicks ticks(*world, player, plan ? plan->ObjectiveWatches() : std::vector<SObjectiveWatch>());
-    player.SetAfterStep(
-        [&]
-        {
-            ticks.Look();
-            if (!hashFile)
-                return;
-            const auto step = static_cast<uint32_t>(player.GetSteps());
-            ReplayOf(*world).HashFrameState(step);
-            std::fprintf(hashFile.get(), "%u %d %08x\n", step, EntitiesOf(*world).GetSimTime(),
-                         FrameHashRecorder::GetInstance().GetHistory().back()->hash);
-        });
     IEntityWorld& entities = EntitiesOf(*world);
     const int simStart = entities.GetSimTime();
     PlayUntilTheEnd(*state, *world, player, plan.get(), LimitMs());
@@ -411,18 +413,9 @@ TEST_P(LevelRunner, PlaysToItsEnd)
     {
         EXPECT_EQ("Victory", outcome) << level << " was not won by its plan";
     }
-    // What the objectives list said while the plan did its words, and at
-    // the win: a lesson or mission is not won with a line of it still open
-    // (a skirmish offers its lines as alternatives: every point taken, or
-    // the time held).
-    for (const std::string& fault : ticks.Faults())
-        ADD_FAILURE() << level << ": " << fault;
-    if (outcome == "Victory" && (level.rfind("tutorials/", 0) == 0 || level.rfind("missions/", 0) == 0))
-    {
-        for (const SObjectiveLineSeen& line : ticks.LastLines())
-            EXPECT_TRUE(line.ticked || IsOptionalLine(line.text))
-                << level << " was won with \"" << line.text << "\" unticked";
-    }
+    if (watch)
+        for (const std::string& fault : watch->Faults(outcome == "Victory"))
+            ADD_FAILURE() << level << ": " << fault;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelRunner, ::testing::ValuesIn(ShippedLevels()), TestNameOf);

@@ -1,5 +1,6 @@
 #include "ArrowLead.h"
 #include "LevelPlans.h"
+#include "ObjectiveWatch.h"
 #include "MissionSteps.h"
 #include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
@@ -53,12 +54,6 @@ vect2f RallyFor(const CScriptedPlayer& player, const vect2f& goal)
     return rally;
 }
 
-bool Held(const CScriptedPlayer& player, const char* id)
-{
-    const CCapturePoint* point = player.Point(id);
-    return point && point->IsLocked();
-}
-
 // Dry River, as its words lead: up the bed to what the arrows mark, the
 // ford and then the weir (each point taken is ground the squad holds, and
 // where its fallen come back), then the station's yard, whose two towers
@@ -99,25 +94,6 @@ public:
         GoFor(player, team, target);
     }
 
-    std::vector<SObjectiveWatch> ObjectiveWatches() const override
-    {
-        // The bed's points count once taken, even if the swarm takes one back.
-        auto ford = std::make_shared<bool>(false);
-        auto weir = std::make_shared<bool>(false);
-        return {
-            {"Push up the riverbed",
-             [=](const CScriptedPlayer& player)
-             {
-                 *ford = *ford || Held(player, "Ford");
-                 *weir = *weir || Held(player, "Weir");
-                 return *ford && *weir;
-             }},
-            {"Silence the towers", AllFallen({"Tower_IntakeWest_Tower", "Tower_IntakeEast_Tower"})},
-            {"Retake the pumping station",
-             [](const CScriptedPlayer& player) { return Held(player, "Station"); }},
-        };
-    }
-
 private:
     CArrowLead m_lead;
     size_t m_full = 0;
@@ -126,4 +102,12 @@ private:
 
 const bool registered =
     RegisterLevelPlan("missions/mission2.lua", [] { return std::make_unique<CMission2Plan>(); });
+const bool checked = RegisterObjectiveChecks(
+    "missions/mission2.lua",
+    {
+        // The bed's points count once taken, even if the swarm takes one back.
+        {"riverbed", EachHeldOnce({"Ford", "Weir"})},
+        {"towers", AllFallen({"Tower_IntakeWest_Tower", "Tower_IntakeEast_Tower"})},
+        {"station", [](CScriptedPlayer& player) { return HeldNow(player, "Station"); }},
+    });
 } // namespace

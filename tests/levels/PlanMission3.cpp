@@ -1,5 +1,6 @@
 #include "ArrowLead.h"
 #include "LevelPlans.h"
+#include "ObjectiveWatch.h"
 #include "MissionSteps.h"
 #include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
@@ -12,6 +13,9 @@
 
 namespace
 {
+// The level raises its nests a moment after the landing; before that the
+// map shows none standing.
+constexpr long kNestsRiseMs = 1000;
 // What the squad turns on before it walks on: about a rifle's reach.
 constexpr float kThreatReach = 30.0f;
 // The margin the box round the marines keeps beyond the outermost.
@@ -76,23 +80,6 @@ public:
             }
     }
 
-    std::vector<SObjectiveWatch> ObjectiveWatches() const override
-    {
-        auto seen = std::make_shared<bool>(false);
-        return {
-            {"Clear the nests",
-             [=](const CScriptedPlayer& player)
-             {
-                 const int left = NestsLeft(player);
-                 *seen = *seen || left > 0;
-                 return *seen && left == 0;
-             }},
-            {"Search the colony hall",
-             [](const CScriptedPlayer& player) { return player.Find("Colonist_1") != nullptr; }},
-            {"Put the infested colonists to rest", AllFallen({"Colonist_1", "Colonist_2", "Colonist_3"})},
-        };
-    }
-
 private:
     void Order(CScriptedPlayer& player, const std::vector<CEntity*>& team)
     {
@@ -113,4 +100,14 @@ private:
 
 const bool registered =
     RegisterLevelPlan("missions/mission3.lua", [] { return std::make_unique<CMission3Plan>(); });
+const bool checked = RegisterObjectiveChecks(
+    "missions/mission3.lua",
+    {
+        // The nests rise a moment after the landing.
+        {"clear", [](CScriptedPlayer& player)
+         { return player.GetSteps() * player.GetStepMs() > kNestsRiseMs && NestsLeft(player) == 0; }},
+        // The colonists rise as the hall is searched.
+        {"hall", [](CScriptedPlayer& player) { return player.Find("Colonist_1") != nullptr; }},
+        {"colonists", AllFallen({"Colonist_1", "Colonist_2", "Colonist_3"})},
+    });
 } // namespace

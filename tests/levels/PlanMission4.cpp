@@ -1,5 +1,6 @@
 #include "ArrowLead.h"
 #include "LevelPlans.h"
+#include "ObjectiveWatch.h"
 #include "MissionSteps.h"
 #include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
@@ -63,23 +64,6 @@ public:
             player.SendAlongWay(team, m_mast + vect2f(1.0f, 1.0f));
     }
 
-    std::vector<SObjectiveWatch> ObjectiveWatches() const override
-    {
-        return {
-            {"Bring Corporal Sato to the relay",
-             [](const CScriptedPlayer& player)
-             {
-                 const CEntity* relay = player.Find("Relay");
-                 if (!relay)
-                     return false;
-                 for (const CEntity* marine : player.Squad())
-                     if ((marine->GetPos() - relay->GetPos()).Length() < kAtTheRelay)
-                         return true;
-                 return false;
-             }},
-        };
-    }
-
 private:
     CArrowLead m_lead;
     bool m_repairing = false;
@@ -89,4 +73,19 @@ private:
 
 const bool registered =
     RegisterLevelPlan("missions/mission4.lua", [] { return std::make_unique<CMission4Plan>(); });
+const bool checked =
+    RegisterObjectiveChecks("missions/mission4.lua",
+                            {
+                                {"reach",
+                                 [](CScriptedPlayer& player)
+                                 {
+                                     const CEntity* relay = player.Find("Relay");
+                                     if (!relay)
+                                         return false;
+                                     for (const CEntity* marine : player.Squad())
+                                         if ((marine->GetPos() - relay->GetPos()).Length() < kAtTheRelay)
+                                             return true;
+                                     return false;
+                                 }},
+                            });
 } // namespace

@@ -1,5 +1,6 @@
 #include "ArrowLead.h"
 #include "LevelPlans.h"
+#include "ObjectiveWatch.h"
 #include "MissionSteps.h"
 #include "alien/DefTower.h"
 #include "support/ScriptedPlayer.h"
@@ -47,12 +48,6 @@ public:
         GoFor(player, team, m_lead.Target(player, team), EApproach::Walk);
     }
 
-    std::vector<SObjectiveWatch> ObjectiveWatches() const override
-    {
-        return {{"Burn the spore beds", AllFallen({"Bed_Hollow", "Bed_Terrace", "Bed_Roots", "Bed_Creek",
-                                                   "Bed_Crown", "Bed_Shade"})}};
-    }
-
 private:
     CArrowLead m_lead;
     int m_stands = 0;
@@ -60,4 +55,7 @@ private:
 
 const bool registered =
     RegisterLevelPlan("missions/mission5.lua", [] { return std::make_unique<CMission5Plan>(); });
+const bool checked = RegisterObjectiveChecks(
+    "missions/mission5.lua",
+    {{"burn", AllFallen({"Bed_Hollow", "Bed_Terrace", "Bed_Roots", "Bed_Creek", "Bed_Crown", "Bed_Shade"})}});
 } // namespace

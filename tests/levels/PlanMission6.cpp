@@ -1,5 +1,6 @@
 #include "ArrowLead.h"
 #include "LevelPlans.h"
+#include "ObjectiveWatch.h"
 #include "alien/Necronode.h"
 #include "MissionSteps.h"
 #include "alien/Bulwark.h"
@@ -13,6 +14,9 @@
 
 namespace
 {
+// The level raises its nests a moment after the landing; before that the
+// map shows none standing.
+constexpr long kNestsRiseMs = 1000;
 // Brood the necronode pours out this close is shot before the node itself.
 constexpr float kBroodReach = 30.0f;
 // A crowd this close to the squad is met where the squad stands: walking on
@@ -132,39 +136,6 @@ public:
         player.SendAlongWay(team, wall ? wall->GetPos() : at);
     }
 
-    std::vector<SObjectiveWatch> ObjectiveWatches() const override
-    {
-        auto seen = std::make_shared<bool>(false);
-        return {
-            {"Take the galleries' nests",
-             [=](const CScriptedPlayer& player)
-             {
-                 int left = 0;
-                 for (const CEntity* entity : player.EntitiesNear(player.SquadCentre(), kWholeMap))
-                     if (const auto* point = dynamic_cast<const CCapturePoint*>(entity);
-                         point && !point->IsLocked())
-                         ++left;
-                 *seen = *seen || left > 0;
-                 return *seen && left == 0;
-             }},
-            {"Reach the brood chamber",
-             [](const CScriptedPlayer& player)
-             {
-                 const CEntity* mouth = player.Find("Chamber_Mouth");
-                 const CEntity* node = player.Find("Necronode");
-                 if (!node || node->GetIsDead() || node->GetHPFraction() <= 0.0f)
-                     return true;
-                 if (!mouth)
-                     return false;
-                 for (const CEntity* marine : player.Squad())
-                     if ((marine->GetPos() - mouth->GetPos()).Length() < kChamberReach)
-                         return true;
-                 return false;
-             }},
-            {"Destroy the necronode", AllFallen({"Necronode"})},
-        };
-    }
-
 private:
     CArrowLead m_lead;
     int m_held = 0;
@@ -172,4 +143,34 @@ private:
 
 const bool registered =
     RegisterLevelPlan("missions/mission6.lua", [] { return std::make_unique<CMission6Plan>(); });
+const bool checked = RegisterObjectiveChecks(
+    "missions/mission6.lua",
+    {
+        // The nests rise a moment after the landing.
+        {"galleries",
+         [](CScriptedPlayer& player)
+         {
+             int left = 0;
+             for (const CEntity* entity : player.EntitiesNear(player.SquadCentre(), kWholeMap))
+                 if (const auto* point = dynamic_cast<const CCapturePoint*>(entity);
+                     point && !point->IsLocked())
+                     ++left;
+             return player.GetSteps() * player.GetStepMs() > kNestsRiseMs && left == 0;
+         }},
+        {"chamber",
+         [](CScriptedPlayer& player)
+         {
+             const CEntity* mouth = player.Find("Chamber_Mouth");
+             const CEntity* node = player.Find("Necronode");
+             if (!node || node->GetIsDead() || node->GetHPFraction() <= 0.0f)
+                 return true;
+             if (!mouth)
+                 return false;
+             for (const CEntity* marine : player.Squad())
+                 if ((marine->GetPos() - mouth->GetPos()).Length() < kChamberReach)
+                     return true;
+             return false;
+         }},
+        {"necronode", AllFallen({"Necronode"})},
+    });
 } // namespace

@@ -1,5 +1,6 @@
 #include "ArrowLead.h"
 #include "LevelPlans.h"
+#include "ObjectiveWatch.h"
 #include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
 #include "world/core/Entity.h"
@@ -42,16 +43,6 @@ public:
         player.Order(m_base + vect2f(1.0f, 1.0f));
     }
 
-    std::vector<SObjectiveWatch> ObjectiveWatches() const override
-    {
-        const auto held = [](const CScriptedPlayer& player)
-        {
-            const CCapturePoint* base = player.Point("Firebase_Point");
-            return base && base->IsLocked() && player.GetSteps() * player.GetStepMs() >= kHoldMs;
-        };
-        return {{"Hold the firebase", held}, {"Do not lose the firebase", held}};
-    }
-
 private:
     CArrowLead m_lead;
     bool m_baseKnown = false;
@@ -60,4 +51,11 @@ private:
 
 const bool registered =
     RegisterLevelPlan("missions/mission7.lua", [] { return std::make_unique<CMission7Plan>(); });
+bool HeldToTheEnd(CScriptedPlayer& player)
+{
+    return HeldNow(player, "Firebase_Point") && player.GetSteps() * player.GetStepMs() >= kHoldMs;
+}
+
+const bool checked =
+    RegisterObjectiveChecks("missions/mission7.lua", {{"hold", HeldToTheEnd}, {"keep", HeldToTheEnd}});
 } // namespace

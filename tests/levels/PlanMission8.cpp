@@ -1,5 +1,6 @@
 #include "ArrowLead.h"
 #include "LevelPlans.h"
+#include "ObjectiveWatch.h"
 #include "MissionSteps.h"
 #include "alien/DefTower.h"
 #include "alien/MimicEgg.h"
@@ -35,12 +36,6 @@ CEntity* NearestFoe(CScriptedPlayer& player, const vect2f& centre)
                      });
 }
 
-bool Held(const CScriptedPlayer& player, const char* id)
-{
-    const CCapturePoint* point = player.Point(id);
-    return point && point->IsLocked();
-}
-
 // The Hatchery, as its words lead: the burnt nests stay burnt, so no
 // marine is left behind to guard one: the whole squad walks to the nearest
 // nest the arrows mark, turns on what comes at it, shoots down the hive,
@@ -64,24 +59,21 @@ public:
         GoFor(player, squad, m_lead.Target(player, squad), EApproach::Walk);
     }
 
-    std::vector<SObjectiveWatch> ObjectiveWatches() const override
-    {
-        return {
-            {"Destroy the brood nests",
-             [](const CScriptedPlayer& player)
-             {
-                 return Held(player, "Brood_West") && Held(player, "Brood_East") &&
-                        Held(player, "Spawn_Pit_West") && Held(player, "Spawn_Pit_East");
-             }},
-            {"Destroy the hatchery's heart",
-             [](const CScriptedPlayer& player) { return Held(player, "Hatchery_Heart"); }},
-        };
-    }
-
 private:
     CArrowLead m_lead;
 };
 
 const bool registered =
     RegisterLevelPlan("missions/mission8.lua", [] { return std::make_unique<CMission8Plan>(); });
+const bool checked = RegisterObjectiveChecks(
+    "missions/mission8.lua",
+    {
+        {"broods",
+         [](CScriptedPlayer& player)
+         {
+             return HeldNow(player, "Brood_West") && HeldNow(player, "Brood_East") &&
+                    HeldNow(player, "Spawn_Pit_West") && HeldNow(player, "Spawn_Pit_East");
+         }},
+        {"heart", [](CScriptedPlayer& player) { return HeldNow(player, "Hatchery_Heart"); }},
+    });
 } // namespace

@@ -1,5 +1,6 @@
 #include "ArrowLead.h"
 #include "LevelPlans.h"
+#include "ObjectiveWatch.h"
 #include "alien/HiveBoss.h"
 #include "MissionSteps.h"
 #include "mission/CapturePoint.h"
@@ -38,12 +39,6 @@ const CCapturePoint* HeldPointNear(const CScriptedPlayer& player, const vect2f& 
             (!nearest || (point->GetPos() - at).Length() < (nearest->GetPos() - at).Length()))
             nearest = point;
     return nearest;
-}
-
-bool Held(const CScriptedPlayer& player, const char* id)
-{
-    const CCapturePoint* point = player.Point(id);
-    return point && point->IsLocked();
 }
 
 // Last Light, as its words lead: the guard nests stay burnt once taken, so
@@ -130,22 +125,21 @@ public:
         player.OrderSquadInView(at);
     }
 
-    std::vector<SObjectiveWatch> ObjectiveWatches() const override
-    {
-        return {
-            {"Break the queen's guard",
-             [](const CScriptedPlayer& player) {
-                 return Held(player, "Guard_West") && Held(player, "Guard_East") &&
-                        Held(player, "Guard_Gate");
-             }},
-            {"Kill the brood queen", AllFallen({"Queen"})},
-        };
-    }
-
 private:
     CArrowLead m_lead;
 };
 
 const bool registered =
     RegisterLevelPlan("missions/mission9.lua", [] { return std::make_unique<CMission9Plan>(); });
+const bool checked = RegisterObjectiveChecks("missions/mission9.lua",
+                                             {
+                                                 {"guard",
+                                                  [](CScriptedPlayer& player) {
+                                                      return HeldNow(player, "Guard_West") &&
+                                                             HeldNow(player, "Guard_East") &&
+                                                             HeldNow(player, "Guard_Gate");
+                                                  }},
+                                                 {"queen", AllFallen({"Queen"})},
+                                                 {"descent", AllFallen({"Queen"})},
+                                             });
 } // namespace
