@@ -103,10 +103,13 @@ std::vector<std::string> CObjectiveWatch::Faults(bool won) const
         if (won && !FindObjective(m_world, id))
             faults.push_back("won without \"" + id + "\" ever shown");
     }
+    // A line whose words begin "Optional" asks for something the level is
+    // won without.
     const CObjectiveManager* objectives = ObjectivesOf(m_world);
     if (won && objectives)
         for (const CObjectiveManager::Objective& objective : objectives->GetObjectives())
-            if (objective.m_status != OBJ_COMPLETE && objective.m_status != OBJ_HIDDEN)
+            if (objective.m_status != OBJ_COMPLETE && objective.m_status != OBJ_HIDDEN &&
+                objective.m_text.rfind("Optional", 0) != 0)
                 faults.push_back("won with \"" + objective.m_text + "\" not ticked");
     return faults;
 }

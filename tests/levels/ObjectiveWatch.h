@@ -38,8 +38,8 @@ public:
     void Look();
     // One line per fault: a line ticked while its words were not done, words
     // done for longer than the script's grace while the line stayed open,
-    // and, when the level was won, every line still open at its end and every
-    // checked line never shown.
+    // and, when the level was won, every line still open at its end (but an
+    // optional one) and every checked line never shown.
     std::vector<std::string> Faults(bool won) const;
 
 private:

@@ -43,6 +43,7 @@ After(200, function()
     GameWorld:AddObjective("prompt", "Ticked half a second after its words are done")
     GameWorld:AddObjective("never", "Never ticked")
     GameWorld:AddObjective("unchecked", "Left open, with no check")
+    GameWorld:AddObjective("optional", "Optional: left open, and the level won without it")
 end)
 After(2000, function() GameWorld:ChangeObjectiveStatus("early", "complete") end)
 After(3500, function() GameWorld:ChangeObjectiveStatus("prompt", "complete") end)
@@ -109,4 +110,5 @@ TEST_F(ObjectiveWatchTest, TellsEarlyMissingAndOpenTicksFromPromptOnes)
     EXPECT_TRUE(says(won, "won with \"Left open, with no check\" not ticked"));
     EXPECT_TRUE(says(won, "won with \"Never ticked\" not ticked"));
     EXPECT_FALSE(says(won, "won with \"Ticked half")) << "a ticked line is no fault at a win";
+    EXPECT_FALSE(says(won, "Optional")) << "an optional line may stay open at a win";
 }
