@@ -276,7 +276,7 @@ TEST(BaseZombie, LooksAtAtMost31NeighboursAndQueriesLessOftenInACrowd)
     lone->SetNeighbourPhase(0);
 
     CSeparationQuery query(crowd[0], 0, 1.0f);
-    rig.Entities().GetSpatialGrid().VisitNeighbours(crowd[0]->GetPos(), 1.0f, query);
+    rig.Entities().GetSpatialGrid().VisitCircle(crowd[0]->GetPos(), 1.0f, query);
     EXPECT_EQ(query.GetCount(), 31);
 
     // Every first query of the crowd counts 31: a smoothed count of 3, so
@@ -314,6 +314,34 @@ TEST(BaseZombie, OverlappingAliensPushApart)
     EXPECT_GT(right->GetVel().x, 0.0f);
     rig.Step(60);
     EXPECT_GT(right->GetPos().x - left->GetPos().x, 2.0f * CBaseZombie::kRadius) << "no longer overlapping";
+}
+
+// The overlap's depth takes the fast root, as every length of the steering
+// does: the exact root lies up to 0.2 % away, and a replay is only replayed
+// when every step lands on the same bits.
+TEST(BaseZombie, PushesOutOfAnOverlapByTheFastRoot)
+{
+    for (const float gap : {0.3f, 0.5f, 0.7f})
+    {
+        SCOPED_TRACE(gap);
+        AlienRig rig;
+        CTestAlien* alien = rig.AddAlien(vect2f(100.0f, 100.0f), 0.0f);
+        CTestAlien* other = rig.AddAlien(vect2f(100.0f + gap, 100.0f), 0.0f);
+        rig.Step(); // the grid takes both in
+        CSeparationQuery query(alien, 0, 2.0f);
+        rig.Entities().GetSpatialGrid().VisitCircle(alien->GetPos(), 2.0f, query);
+        ASSERT_EQ(query.GetCount(), 1);
+
+        const vect2f d = other->GetPos() - alien->GetPos();
+        const float q = d.LengthSq();
+        vect2f unit = d;
+        unit.Normalize();
+        const float contact = alien->GetRadius() + other->GetRadius();
+        ASSERT_NE(FastSqrt(q), std::sqrt(q)) << "the case tells the roots apart";
+        const vect2f expected = vect2f() - unit * (contact - FastSqrt(q));
+        EXPECT_EQ(query.GetPushOut().x, expected.x);
+        EXPECT_EQ(query.GetPushOut().y, expected.y);
+    }
 }
 
 TEST(BaseZombie, WalksAroundAWallToItsGoalAndStopsThere)

@@ -205,10 +205,11 @@ TEST(Bulwark, ExpiresGoesWithItsOwnerOrStandsForEver)
     }
 }
 
-TEST(Bulwark, CrumblesOnceWhenItsEndsMeetInOneStep)
+TEST(Bulwark, CrumblesAtEachEndThatMeetsItInOneStep)
 {
     // Its time runs out in the same step as its owner is found gone, and a
-    // script kills it again before the dead are removed.
+    // script kills it again before the dead are removed: every one of them
+    // crumbles the wall and announces its removal.
     BulwarkRig rig;
     CTestEntity* owner = rig.Add(new CTestEntity(&rig.Entities(), vect2f(50.0f, 50.0f)));
     CBulwark* wall = rig.AddBulwark();
@@ -222,10 +223,10 @@ TEST(Bulwark, CrumblesOnceWhenItsEndsMeetInOneStep)
     rig.Step(); // the owner leaves the world at the end of this step
     EXPECT_EQ(rig.effects.spills[SK_DEBRIS].size(), 0u);
     rig.Step();
-    EXPECT_EQ(rig.effects.spills[SK_DEBRIS].size(), 1u);
-    EXPECT_EQ(rig.effects.flashes[FK_ANIMATION].size(), 1u);
-    EXPECT_EQ(rig.CountSounds("BulwarkDeath"), 1);
-    EXPECT_EQ(notices.kinds.size(), 1u);
+    EXPECT_EQ(rig.effects.spills[SK_DEBRIS].size(), 3u);
+    EXPECT_EQ(rig.effects.flashes[FK_ANIMATION].size(), 3u);
+    EXPECT_EQ(rig.CountSounds("BulwarkDeath"), 3);
+    EXPECT_EQ(notices.kinds.size(), 3u);
 }
 
 TEST(Bulwark, ReflectsBulletsWhileTheMutationIsActive)

@@ -91,6 +91,21 @@ TEST(DefTower, KeepsAStrongerTargetButDropsAnInvulnerableOne)
     EXPECT_EQ(tower->GetTarget(), second) << "an invulnerable target gives way";
 }
 
+// The re-check's period starts over only after a check: a tower that waited
+// without a target checks the next one it takes in its very next step.
+TEST(DefTower, ChecksANewTargetAtOnceAfterWaitingWithoutOne)
+{
+    TowerRig rig;
+    CCactus* tower = rig.AddTower<CCactus>();
+    CTestEntity* marine = rig.AddMarine(kSpot + vect2f(10.0f, 0.0f));
+    rig.Step(1000 / 16 + 2);
+    tower->OnThreatNearby(marine);
+    ASSERT_EQ(tower->GetTarget(), marine);
+    marine->SetIsInvisible(true); // no longer a target it may keep
+    rig.Step();
+    EXPECT_EQ(tower->GetTarget(), nullptr);
+}
+
 TEST(DefTower, FiresOnlyWithItsHeadOnTargetAndReloadsByRange)
 {
     struct Case
@@ -159,6 +174,11 @@ TEST(DefTower, RegeneratesAfterAQuietSpellAndPaysOnlyWhenGrown)
     EXPECT_EQ(tower->GetHitPoints(), 45500);
     rig.Step(5000 / 16 + 2);
     EXPECT_EQ(tower->GetHitPoints(), CDefTower::kHitPoints);
+    // Killed earlier in the step, it heals all the same in its update.
+    tower->SetHPFraction(0.5f);
+    tower->Kill();
+    tower->Update(16);
+    EXPECT_EQ(tower->GetHitPoints(), 45500 + 291); // 91000 * 16 / 5000
 
     for (const bool grown : {true, false})
     {
@@ -190,6 +210,10 @@ TEST(DefTower, CarapaceComesAndGoesWithItsMutation)
     tower->OnMutationDeactivated(ZU_TOWER_CARAPACE);
     EXPECT_TRUE(carapace->GetIsDead());
     EXPECT_FALSE(away->GetIsDead());
+    // Until the step removes it, a dead wall is still there to be killed.
+    const size_t debris = rig.effects.spills[SK_DEBRIS].size();
+    tower->OnMutationDeactivated(ZU_TOWER_CARAPACE);
+    EXPECT_EQ(rig.effects.spills[SK_DEBRIS].size(), debris + 1);
 
     TiXmlDocument doc;
     doc.Parse("<CCactus><complete>true</complete></CCactus>");

@@ -5,8 +5,12 @@
 #include "alien/HiveBoss.h"
 #include "world/core/RoleIndex.h"
 #include "support/fakes/FakeWorldHud.h"
+#include "world/contracts/GuardianBase.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -36,7 +40,57 @@ struct HiveBossRig : AlienRig
 
     CFakeHud hud;
 };
+
+// A guardian base that joins the roles given and records each call by name.
+class CRecordingBase : public CTestEntity, public CGuardianBase
+{
+public:
+    CRecordingBase(IEntityWorld* world, const vect2f& pos, std::string name, std::vector<EntityRole> roles,
+                   std::vector<std::string>& calls)
+        : CTestEntity(world, pos), CGuardianBase(this), m_name(std::move(name)), m_roles(std::move(roles)),
+          m_calls(calls)
+    {
+    }
+    void OnAddedToWorld(IEntityWorld* world) override
+    {
+        CTestEntity::OnAddedToWorld(world);
+        for (EntityRole role : m_roles)
+            world->GetRoles().Register(role, this);
+    }
+    void UpdateGuardians(CEntity*) override { m_calls.push_back(m_name); }
+
+private:
+    std::string m_name;
+    std::vector<EntityRole> m_roles;
+    std::vector<std::string>& m_calls;
+};
 } // namespace
+
+TEST(HiveBoss, TakesItsBaseThreatFromItsFirstStep)
+{
+    HiveBossRig rig;
+    CHiveBoss* boss = rig.AddBoss();
+    EXPECT_EQ(boss->GetThreat(0.0f), 0.0f);
+    rig.Step();
+    EXPECT_EQ(boss->GetThreat(0.0f), 100.0f);
+}
+
+// A hit calls every guardian base in the order the bases joined the world,
+// capture points and hardpoints alike, once the guardians' cooldown is over.
+TEST(HiveBoss, CallsTheGuardianBasesInTheOrderTheyJoinedTheWorld)
+{
+    HiveBossRig rig;
+    CHiveBoss* boss = rig.AddBoss();
+    std::vector<std::string> calls;
+    rig.Add(
+        new CRecordingBase(&rig.Entities(), vect2f(40.0f, 40.0f), "hardpoint", {ER_GUARDIAN_BASE}, calls));
+    rig.Add(new CRecordingBase(&rig.Entities(), vect2f(160.0f, 40.0f), "point",
+                               {ER_CAPTURE_POINT, ER_GUARDIAN_BASE}, calls));
+    CTestEntity* marine = rig.AddMarine(kLair + vect2f(20.0f, 0.0f));
+    rig.Step(3000 / 16 + 1);
+    ASSERT_TRUE(boss->Damage(1000, DT_NORMAL, marine->GetHandleKey(), vect2f()));
+    EXPECT_EQ(calls, (std::vector<std::string>{"hardpoint", "point"}));
+}
 
 TEST(HiveBoss, ResistsThenScalesEachHitByType)
 {
@@ -114,6 +168,13 @@ TEST(HiveBoss, TheHealthLockCapsTheBossAndRegenerationCannotLiftIt)
     boss->LockMaxHPFraction(1.0f);
     rig.Step(5000 / 16 + 2);
     EXPECT_GT(boss->GetHitPoints(), CHiveBoss::kHitPoints / 2);
+    // Killed earlier in the step, it heals all the same in its update. (The
+    // first update takes in what its heal bots gave in the last step.)
+    boss->Update(16);
+    const int before = boss->GetHitPoints();
+    boss->Kill();
+    boss->Update(16);
+    EXPECT_EQ(boss->GetHitPoints() - before, 12000); // 15000000 * 16 / 1000 / 20
 }
 
 TEST(HiveBoss, SendsItsCreaturesOnlyWhileAnEnemyIsNearAndItsEnergyLasts)
@@ -194,7 +255,6 @@ TEST(HiveBoss, KeepsFiveHealBotsAndDiesWithoutRewards)
     EXPECT_EQ(boss->GetRangeRing()->GetSecondaryRadius(), CHiveBoss::kHealBotRange);
 
     const float rewards = rig.stats.GetStat(ST_XENOCIDE_REWARD);
-    boss->Die(0);
     boss->Die(0);
     EXPECT_EQ(rig.effects.spills[SK_BLOOD_BURST].size(), 1u);
     EXPECT_EQ(rig.CountSounds("HiveDeath"), 1);

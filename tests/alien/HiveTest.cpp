@@ -297,6 +297,11 @@ TEST(Hive, RegeneratesAfterAQuietSpell)
     EXPECT_EQ(hive->GetHitPoints() - healing, 597); // 560000 * 16 / 1000 / 15
     rig.Step(20);
     EXPECT_EQ(hive->GetHitPoints(), CHive::kHitPoints) << "capped at the maximum";
+    // Killed earlier in the step, it heals all the same in its update.
+    hive->SetHPFraction(0.5f);
+    hive->Kill();
+    hive->Update(16);
+    EXPECT_EQ(hive->GetHitPoints(), CHive::kHitPoints / 2 + 597);
 }
 
 TEST(Hive, BleedsFromItsWoundsForTenSecondsAfterEachHit)

@@ -15,7 +15,9 @@ namespace
 class CTestGuardianBase : public CTestEntity, public CGuardianBase
 {
 public:
-    using CTestEntity::CTestEntity;
+    CTestGuardianBase(IEntityWorld* world, const vect2f& pos) : CTestEntity(world, pos), CGuardianBase(this)
+    {
+    }
     void UpdateGuardians(CEntity* threat) override
     {
         ++calls;

@@ -104,6 +104,27 @@ TEST(TowerHardpoint, AWallCloseByPullsThatUnitIn)
     }
 }
 
+TEST(TowerHardpoint, RegeneratesAfterTenQuietSeconds)
+{
+    HardpointRig rig;
+    CTowerHardpoint* hardpoint = rig.AddHardpoint(CTowerHardpoint::HK_TOWERS);
+    // Its heal bot goes, so that only its own healing counts.
+    for (CEntity* bot : rig.Entities().GetRoles().GetEntities(ER_HEAL_BOT))
+        bot->Kill();
+    rig.Step();
+    hardpoint->Damage(750000, DT_NORMAL, 0, vect2f());
+    const int hurt = hardpoint->GetHitPoints();
+    rig.Step(10000 / 16 - 1);
+    EXPECT_EQ(hardpoint->GetHitPoints(), hurt) << "still within the quiet spell";
+    rig.Step(2);
+    EXPECT_GT(hardpoint->GetHitPoints(), hurt);
+    // Killed earlier in the step, it heals all the same in its update.
+    const int before = hardpoint->GetHitPoints();
+    hardpoint->Kill();
+    hardpoint->Update(16);
+    EXPECT_EQ(hardpoint->GetHitPoints() - before, 2400); // 1500000 * 16 / 1000 / 10
+}
+
 TEST(TowerHardpoint, ReplacesLostUnitsAndItsWallAfterTheirDelays)
 {
     HardpointRig rig;

@@ -3,13 +3,37 @@
 #include "alien/DefTower.h"
 #include "alien/TowerSpawner.h"
 #include "map/VectorMap.h"
+#include "engine/MathUtil.h"
 #include "world/core/EHandle.h"
+#include "world/core/NotificationCenter.h"
+#include "world/core/NotificationSubscriber.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 namespace
 {
 const vect2f kSpot(100.0f, 100.0f);
+
+// Counts the destruction notices of one id.
+class CDestroyedNotices : public CNotificationSubscriber
+{
+public:
+    CDestroyedNotices(CNotificationCenter* centre, const std::string& id) : m_id(id)
+    {
+        Subscribe(centre, NT_ENTITY_DESTROYED);
+    }
+    void OnNotification(NotificationType, const std::string& text, const vect2f*, const std::string&) override
+    {
+        count += text == m_id ? 1 : 0;
+    }
+    int count = 0;
+
+private:
+    std::string m_id;
+};
 
 struct PlanterRig : AlienRig
 {
@@ -87,15 +111,54 @@ TEST(TowerSpawner, AWalkerShotDeadStillPlantsItsTowers)
 {
     PlanterRig rig;
     CSpawner* walker = rig.Add(new CSpawner(&rig.Entities(), kSpot));
-    walker->SetMoveTarget(kSpot + vect2f(50.0f, 0.0f));
+    CDestroyedNotices notices(rig.Entities().GetNotificationCenter(), walker->GetId());
     walker->Damage(1000000, DT_NORMAL, 0, vect2f(1.0f, 0.0f));
     walker->Kill();
     ASSERT_TRUE(walker->GetIsDead());
+    // Stepped once more before the world removes it: its walk is over, so
+    // it ends itself again.
+    rig.Step();
+    EXPECT_EQ(notices.count, 3) << "each end announces it";
     rig.Step(1100 / 16);
     int planters = 0;
     for (CEntity* e : EntityListOf(*rig.world))
         planters += dynamic_cast<CSpikeSpawner*>(e) ? 1 : 0;
     EXPECT_LE(planters, 1) << "one planter, however often it died";
     EXPECT_EQ(rig.Towers().size(), 15u);
+}
+
+// The positions of a ring: the i-th of m places at i times the angular
+// step from the start angle, the step worked out once.
+TEST(TowerSpawner, PlacesARingByItsAngularStep)
+{
+    PlanterRig rig;
+    auto* planter = rig.Add(new CSpikeSpawner(&rig.Entities(), kSpot, 15));
+    const float start = planter->GetStartAngle();
+    rig.Step(1000 / 16 + 2);
+    // The second ring: ten places 12 units out.
+    const std::vector<CDefTower*> towers = rig.Towers();
+    ASSERT_EQ(towers.size(), 15u);
+    const float step = TWO_PI / 10.0f;
+    bool told = false;
+    for (int i = 0; i < 10; ++i)
+    {
+        const float angle = static_cast<float>(i) * step + start;
+        const vect2f expected = kSpot + vect2f(std::cos(angle) * 12.0f, std::sin(angle) * 12.0f);
+        EXPECT_EQ(towers[5 + i]->GetPos().x, expected.x) << i;
+        EXPECT_EQ(towers[5 + i]->GetPos().y, expected.y) << i;
+        const float other = static_cast<float>(i) * TWO_PI / 10.0f + start;
+        told = told || kSpot + vect2f(std::cos(other) * 12.0f, std::sin(other) * 12.0f) != expected;
+    }
+    EXPECT_TRUE(told) << "the ring tells the step apart from dividing each angle";
+}
+
+// The world steps every entity, also one killed earlier in the step.
+TEST(TowerSpawner, APlanterKilledEarlierInTheStepStillPlantsThatStep)
+{
+    PlanterRig rig;
+    auto* planter = rig.Add(new CSpikeSpawner(&rig.Entities(), kSpot, 15));
+    planter->Kill(); // a script's kill
+    rig.Step();
+    EXPECT_EQ(rig.Towers().size(), 5u);
 }
 } // namespace

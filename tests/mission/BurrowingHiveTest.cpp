@@ -13,6 +13,7 @@
 #include "support/fakes/FakeMutationManager.h"
 #include "world/contracts/MissionEnd.h"
 #include "world/contracts/MutationManager.h"
+#include "world/core/EntityConstants.h"
 #include "world/core/EntityWorld.h"
 #include "world/core/WorldServices.h"
 
@@ -189,6 +190,34 @@ TEST_F(BurrowingHiveTest, ACaptureBringsADistantAttackToWithin35SecondsButNeverD
     ASSERT_LT(close, 21000);
     entities.PostNotification(NT_ALIEN_BESERK_SIGNAL, "", nullptr, "");
     EXPECT_EQ(effect->GetCountdown().GetValue(), close);
+}
+
+// The effect is a plain entity: no team of its own, in the grid like any
+// other, and stepped by the world in the step it is killed in.
+TEST_F(BurrowingHiveTest, KeepsNoTeamStaysInTheGridAndRunsItsLastStep)
+{
+    EXPECT_EQ(effect->GetTeam(), TEAM_NONE);
+    EXPECT_TRUE(effect->HasFlag(EF_IN_GRID));
+    effect->Kill();
+    Step(kStep);
+    EXPECT_EQ(mutations.notices.size(), 1u) << "the warning of its last step";
+}
+
+// A last point killed earlier in the step still stands until the step ends,
+// and still holds the countdown.
+TEST_F(BurrowingHiveTest, TheLastPointHoldsTheCountdownUntilTheWorldRemovesIt)
+{
+    Step(30000);
+    const std::vector<CCapturePoint*> points = Live<CCapturePoint>();
+    ASSERT_EQ(points.size(), 1u);
+    Step(120000);
+    while (effect->GetCountdown().GetValue() >= CBurrowingHiveEffect::kHoldMs)
+        Step(kStep);
+    points[0]->Kill();
+    Step(kStep);
+    EXPECT_EQ(effect->GetCountdown().GetValue(), CBurrowingHiveEffect::kHoldMs);
+    Step(kStep);
+    EXPECT_LT(effect->GetCountdown().GetValue(), CBurrowingHiveEffect::kHoldMs) << "gone, it holds nothing";
 }
 
 TEST_F(BurrowingHiveTest, TheLockdownHoldsTheAttackBackUnlessTheLevelDisablesIt)

@@ -108,6 +108,10 @@ TEST_F(CapturePointRingTest, TheRatioAndPolarisationDecideEachSlotsTower)
         {"two arcs", 1, true, "CCCCCSSSSS"},
         {"two arcs, spawn nodes first", -1, true, "SSSSSCCCCC"},
         {"a wide arc of spitting towers", 3, true, "CCCCCCCCSS"},
+        // A level's file may give any int.
+        {"the largest ratio", 2147483647, false, "CCCCCCCCCC"},
+        {"the smallest ratio", -2147483647 - 1, false, "SSSSSSSSSS"},
+        {"the smallest ratio, polarised", -2147483647 - 1, true, "SSSSSSSSSS"},
     };
     CCapturePoint* point = AddPoint(1, 10);
     for (const Case& c : cases)
@@ -379,6 +383,36 @@ TEST_F(CapturePointRingTest, AStarvingHiveEatsItsTowersUntilAQuarterIsBack)
     EXPECT_NEAR(hive->GetHPFraction(), 0.44f, 0.001f);
     Step(point, 10 * kStep);
     EXPECT_EQ(Towers(point), 4);
+}
+
+// A tower killed earlier in the step is still in its slot until the ring's
+// own bookkeeping: a starving hive may eat it.
+TEST_F(CapturePointRingTest, AStarvingHiveEatsATowerKilledEarlierInTheStep)
+{
+    mutations.ActivateMutationByName("ZU_TOWER_CONSUMPTION", false);
+    CCapturePoint* point = AddPoint(3, 2);
+    point->SpawnMissingTowers();
+    CEntity* hive = point->GetHive();
+    ASSERT_NE(hive, nullptr);
+    hive->SetHPFraction(0.04f);
+    for (int slot = 0; slot < 2; ++slot)
+        point->GetTowerRing().GetInSlot(slot)->Kill();
+    point->Update(kStep);
+    EXPECT_NEAR(hive->GetHPFraction(), 0.24f, 0.001f);
+    EXPECT_EQ(effects.lastings[LE_ENERGY_BEAM].size(), 1u);
+}
+
+// Raising a point brings its hive to full strength while it stands, also
+// when it was killed earlier in the step.
+TEST_F(CapturePointRingTest, RaisingThePointRestoresAHiveKilledEarlierInTheStep)
+{
+    CCapturePoint* point = AddPoint(2, 0);
+    CEntity* hive = point->GetHive();
+    ASSERT_NE(hive, nullptr);
+    hive->SetHPFraction(0.5f);
+    hive->Kill();
+    EXPECT_EQ(point->UpgradeHiveTo(3), 3);
+    EXPECT_EQ(hive->GetHPFraction(), 1.0f);
 }
 
 TEST_F(CapturePointRingTest, AHiveWithFewTowersLeftHardensUnderRevival)

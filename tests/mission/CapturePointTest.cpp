@@ -90,6 +90,10 @@ protected:
         }
         return -1;
     }
+    // The grid emptied: what a case killed stands where it was until the
+    // world's step removes it, so the next case starts on an empty grid
+    // (the tests step the points alone, never the world).
+    void RemoveKilled() { RebuildSpatialGridOf(*world); }
     // Registers a maker of plain entities under the class name for the test,
     // unless the game's class holds the name already: that maker must
     // outlive the test, for the tests that follow it in this process.
@@ -157,6 +161,7 @@ TEST_F(CapturePointTest, TheContestTakesTheHoldTimeDividedByTheRate)
         EXPECT_LE(took, c.maxMs) << c.name;
         attacker->Kill();
         point->Kill();
+        RemoveKilled();
     }
 }
 
@@ -216,6 +221,7 @@ TEST_F(CapturePointTest, OnlyTheOtherSidesMobilesAttackAndTheHoldersDefend)
         for (CEntity* visitor : visitors)
             visitor->Kill();
         point->Kill();
+        RemoveKilled();
     }
 }
 
@@ -232,11 +238,16 @@ TEST_F(CapturePointTest, ATimerHoldsWhileContestedAndRefillsWhenTheAttackersLeav
     EXPECT_EQ(point->GetCaptureTimer().GetValue(), left);
     EXPECT_FALSE(point->GetIsBeingCaptured());
 
-    // The marine leaves: the hold comes back at real time.
+    // Killed, both stand on the point until the world's step removes them.
     marine->Kill();
     alien->Kill();
+    Step(point, kStep);
+    EXPECT_EQ(point->GetCaptureTimer().GetValue(), left);
+    // Gone: the hold comes back at real time.
+    SimulateWorld(*world, kStep);
+    const int refilling = point->GetCaptureTimer().GetValue();
     Step(point, 3 * kStep);
-    EXPECT_EQ(point->GetCaptureTimer().GetValue(), left + 3 * kStep);
+    EXPECT_EQ(point->GetCaptureTimer().GetValue(), refilling + 3 * kStep);
 }
 
 TEST_F(CapturePointTest, RulesAndCapturabilityLockThePoint)
@@ -276,6 +287,7 @@ TEST_F(CapturePointTest, RulesAndCapturabilityLockThePoint)
         }
         attacker->Kill();
         point->Kill();
+        RemoveKilled();
         if (c.rule)
             entities.GetLevelRules().SetString(c.rule, "false");
     }
@@ -349,6 +361,7 @@ TEST_F(CapturePointTest, WeakenHiveOnCapHalvesTheDefaultRing)
             << c.defaultTowers << " " << c.towersBefore;
         marine->Kill();
         point->Kill();
+        RemoveKilled();
     }
 }
 
@@ -499,9 +512,43 @@ TEST_F(CapturePointTest, ALevelFileSetsThePointUp)
             EXPECT_EQ(point->GetTowerRing().GetIsPolarized(), c.polarized) << c.name;
         }
         EXPECT_EQ(entities.GetRoles().Has(ER_HELD_POINT, point), c.ownerLevel == 0) << c.name;
+        EXPECT_TRUE(entities.GetRoles().Has(ER_GUARDIAN_BASE, point)) << c.name << ": a hive boss calls it";
         EXPECT_EQ(point->GetCaptureProgress(), 0.0f) << c.name;
         EXPECT_EQ(point->GetWaves().GetDestination(), c.destination) << c.name;
         point->Kill();
+    }
+}
+
+// A ring's size from the level's file or parameters is whatever they say, up
+// to a hundred slots (logged beyond).
+TEST_F(CapturePointTest, ALevelAsksForAnyRingUpToAHundredSlots)
+{
+    struct Case
+    {
+        const char* name;
+        const char* children;
+        const char* defaultCount; // the level parameter; "" for none
+        int towers;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"a hundred", "<numtowers>100</numtowers>", "", 100, false},
+        {"two thousand million", "<numtowers>2000000000</numtowers>", "", 100, true},
+        {"a default of 12", "", "12", 12, false},
+        {"a default beyond an int", "", "3e9", 100, true},
+        {"a default far below one", "", "-3e9", 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        CLogCapture log;
+        entities.GetLevelParams().SetString("DefaultHiveTowerCount", *c.defaultCount ? c.defaultCount : "10");
+        TiXmlDocument document;
+        document.Parse((std::string("<object>") + c.children + "</object>").c_str());
+        auto* point = new CCapturePoint(&entities, vect2f(100.0f, 100.0f));
+        point->LoadFromXML(document.RootElement());
+        EXPECT_EQ(point->GetTowerRing().GetTowerCount(), c.towers) << c.name;
+        EXPECT_EQ(log.Contains("tower slots asked for"), c.logged) << c.name << ": " << log.Text();
+        delete point;
     }
 }
 
@@ -622,6 +669,18 @@ TEST_F(CapturePointTest, AnAlienPointClimbsALevelPerLifecycleUpToItsMaximum)
         EXPECT_EQ(point->GetOwnerLevel(), c.levelAfterOne) << c.lifecycleK;
         point->Kill();
     }
+}
+
+// The maximum is compared as unsigned: a level whose maximum hive level is
+// negative holds no point back.
+TEST_F(CapturePointTest, ANegativeMaximumLetsThePointClimbToTheTop)
+{
+    RegisterStandIn("CHive", true);
+    SetMaxHiveLevelOf(*world, -1);
+    CCapturePoint* point = AddPoint(1);
+    ASSERT_EQ(point->GetMaxLevel(), -1);
+    Step(point, 3 * 30000 + 10 * kStep);
+    EXPECT_EQ(point->GetOwnerLevel(), 4);
 }
 
 TEST_F(CapturePointTest, UpgradesStopAtTheMaximumAndNeverReachAMarinePoint)

@@ -159,11 +159,16 @@ protected:
         CWorldLookTest::SetUp();
         MakeRunningWorld();
     }
-    void Draw(CEntity* marker) { CWorldLookTest::Draw({marker}, {0.0f, 0.0f, 0.0f}, false); }
+    // On a grey floor, which shows through the disc as far as its alpha lets it.
+    void Draw(CEntity* marker) { CWorldLookTest::Draw({marker}, {kGrey, kGrey, kGrey}, false); }
+    static constexpr float kGrey = 0.4f;
 };
 } // namespace
 
-TEST_F(DelayedSpawnTakeoverLookTest, AGreenDiscCoversThePointAndDimsAtItsLows)
+// The disc's colour is (0.2, 0.8, 0.2) at the pulse's alpha; the world
+// blends it with (one, one minus source alpha), so the floor shows through
+// by 1 - alpha and more of it at the pulse's lows.
+TEST_F(DelayedSpawnTakeoverLookTest, AGreenDiscCoversThePointAndLetsTheFloorThroughAtItsLows)
 {
     IEntityWorld& entities = EntitiesOf(*m_world);
     auto* point = new CCapturePoint(&entities, vect2f(100.0f, 100.0f));
@@ -173,14 +178,17 @@ TEST_F(DelayedSpawnTakeoverLookTest, AGreenDiscCoversThePointAndDimsAtItsLows)
 
     Draw(marker);
     const CGLTestContext::Pixel full = m_gl.ReadPixel(kSize / 2 + 20, kSize / 2);
-    EXPECT_NEAR(full.g, 0.8f * 0.5f * 255.0f, 3.0f);
-    EXPECT_NEAR(full.r, 0.2f * 0.5f * 255.0f, 3.0f);
-    // Outside the disc the floor stays black.
-    EXPECT_EQ(m_gl.ReadPixel(kSize / 2 + 28, kSize / 2).g, 0);
+    EXPECT_EQ(full.g, 255) << "0.8 and half the floor's 0.4";
+    EXPECT_NEAR(full.r, (0.2f + kGrey * 0.5f) * 255.0f, 3.0f);
+    EXPECT_NEAR(full.b, (0.2f + kGrey * 0.5f) * 255.0f, 3.0f);
+    // Outside the disc, the floor.
+    EXPECT_NEAR(m_gl.ReadPixel(kSize / 2 + 28, kSize / 2).g, kGrey * 255.0f, 3.0f);
 
+    // At 7500 ms alpha is a quarter of 0.5.
     marker->Update(7500);
     Draw(marker);
     const CGLTestContext::Pixel low = m_gl.ReadPixel(kSize / 2, kSize / 2);
-    EXPECT_NEAR(low.g, 0.8f * 0.125f * 255.0f, 3.0f);
+    EXPECT_NEAR(low.r, (0.2f + kGrey * (1.0f - 0.125f)) * 255.0f, 3.0f);
+    EXPECT_EQ(low.g, 255);
     m_gl.SaveScreenshotIfAsked("KRELVANE_TAKEOVER_SCREENSHOT");
 }

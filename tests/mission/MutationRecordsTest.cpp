@@ -83,6 +83,30 @@ TEST_F(MutationRecordsTest, TheRewardIsTheGainTimesTheMultiplierRoundedHalfUp)
     }
 }
 
+// A level may set the multiplier to anything: the reward stops at the ends
+// of an int instead of wrapping round.
+TEST_F(MutationRecordsTest, AHugeMultiplierPaysTheLargestRewardAnIntHolds)
+{
+    struct Case
+    {
+        const char* multiplier;
+        const char* announcement;
+    };
+    const Case cases[] = {
+        {"1e10", "Capture Record\n+2147483647 BP Reward"},
+        {"-1e10", "Capture Record\n+-2147483648 BP Reward"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.multiplier);
+        MutationWorld fresh;
+        fresh.world->GetLevelParams().SetString("BPGainMultiplier", c.multiplier);
+        EXPECT_TRUE(fresh.Mutations().OnPointCountChanged(true));
+        ASSERT_FALSE(fresh.announcements->lines.empty());
+        EXPECT_EQ(fresh.announcements->lines.front(), c.announcement);
+    }
+}
+
 TEST_F(MutationRecordsTest, OnlyANewRecordPaysAgain)
 {
     Change({true, true, false});

@@ -214,7 +214,9 @@ TEST_F(ScriptProceduresTest, HilightUIFramesAPartOfAGroupAtItsOwnBounds)
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsVisible());
     EXPECT_EQ(frame->GetPosition(), vect2f(25.0f, 40.0f));
-    EXPECT_FLOAT_EQ(frame->GetScale(), 50.0f / 76.0f * 1.2f); // a 30 x 40 part
+    // A 30 x 40 part: its diagonal by the fast root, a little off 50.
+    EXPECT_EQ(frame->GetScale(), vect2f(30.0f, 40.0f).FLength() / 76.0f * 1.2f);
+    EXPECT_NE(frame->GetScale(), 50.0f / 76.0f * 1.2f);
     EXPECT_EQ(frame->GetTarget(), inGroup);
 
     Run("<Proc type='HilightUI'><eleid>tab</eleid><subid>part</subid><visible>true</visible></Proc>");

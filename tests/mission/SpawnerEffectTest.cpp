@@ -161,6 +161,18 @@ TEST_F(SpawnerEffectTest, WarnsAtOnceAttacksAfterTheWindowThenEveryPeriod)
     EXPECT_EQ(mutations.notices.size(), 2u);
 }
 
+// A plain entity: no team of its own, in the grid like any other, and
+// stepped by the world in the step it is killed in.
+TEST_F(SpawnerEffectTest, KeepsNoTeamStaysInTheGridAndRunsItsLastStep)
+{
+    EXPECT_EQ(effect->GetTeam(), TEAM_NONE);
+    EXPECT_TRUE(effect->HasFlag(EF_IN_GRID));
+    effect->SetTimer(180000, 10000);
+    effect->Kill();
+    Step(kStep);
+    EXPECT_EQ(Warnings(), 1) << "the warning of its last step";
+}
+
 TEST_F(SpawnerEffectTest, ACaptureOrTheBerserkSignalBringsADistantAttackClose)
 {
     for (NotificationType signal : {NT_POINT_CAPTURED, NT_ALIEN_BESERK_SIGNAL})
@@ -345,7 +357,9 @@ TEST_F(SpawnerEffectTest, AProtohiveAttackSendsItsWalkerDownTheLitRouteAndHoldsW
     CEntity* made = entities.GetEntityFactory().Create("CNecronodeSpawnerEffect", spawn);
     ASSERT_NE(made, nullptr);
     entities.AddEntity(made, false);
-    // The test's own effect stays out of it.
+    // The test's own effect stays out of it: out of force, it does nothing
+    // in the step it is removed in.
+    mutations.active.erase(ZU_HARDPOINT);
     effect->Kill();
 
     std::vector<CNecronode*> nodes;

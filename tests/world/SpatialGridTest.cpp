@@ -732,12 +732,12 @@ TEST_F(SpatialGridTest, FrozenNeighbourFactsAreTheEntitiesOwnInVisitOrderUntilTh
     auto visit = [this](const vect2f& centre, float radius)
     {
         Visit seen;
-        m_grid.VisitNeighbours(centre, radius,
-                               [&seen](const CEntity* entity, const CSpatialGrid::NeighbourFacts& facts)
-                               {
-                                   seen.emplace_back(entity, facts);
-                                   return true;
-                               });
+        m_grid.VisitCircle(centre, radius,
+                           [&seen](const CEntity* entity, const CSpatialGrid::NeighbourFacts& facts)
+                           {
+                               seen.emplace_back(entity, facts);
+                               return true;
+                           });
         return seen;
     };
     auto same = [](const Visit& a, const Visit& b)

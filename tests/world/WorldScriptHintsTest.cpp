@@ -18,9 +18,10 @@
 
 namespace
 {
+// The HUD measures a diagonal by the fast root, as the vectors' lengths go.
 float Diagonal(const rectf& r)
 {
-    return std::sqrt((r.maxX - r.minX) * (r.maxX - r.minX) + (r.maxY - r.minY) * (r.maxY - r.minY));
+    return vect2f(r.maxX - r.minX, r.maxY - r.minY).FLength();
 }
 
 // --- objectives ---------------------------------------------------------------------------------
@@ -254,7 +255,7 @@ TEST_F(ScriptHudTest, HighlightCoversTheElementOrAChildOfAComposite)
     CUIImageWobbler* own = Frame("bp_counter:");
     ASSERT_NE(own, nullptr);
     EXPECT_TRUE(own->IsVisible());
-    EXPECT_FLOAT_EQ(own->GetScale(), 130.0f / 76.0f * 1.2f);
+    EXPECT_FLOAT_EQ(own->GetScale(), Diagonal(m_counter->GetBounds()) / 76.0f * 1.2f); // 120 x 50
     EXPECT_EQ(own->GetPosition(), vect2f(1060.0f, 45.0f));
     EXPECT_EQ(own->GetTarget(), m_counter);
 

@@ -282,7 +282,7 @@ void CBaseZombie::ThreadedUpdate(int dt, int workerIndex)
         const float radius =
             m_state == ZS_CHASING && m_hasMoveTarget ? kChaseQueryRadius : m_separationRadius;
         CSeparationQuery query(this, workerIndex, radius);
-        m_world->GetSpatialGrid().VisitNeighbours(m_pos, radius, query);
+        m_world->GetSpatialGrid().VisitCircle(m_pos, radius, query);
         m_pushOut = query.GetPushOut();
         m_separation = query.GetSeparation();
         if (m_separation.LengthSq() > 1.0f)

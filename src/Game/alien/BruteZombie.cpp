@@ -43,22 +43,19 @@ CBruteZombie::CBruteZombie(IEntityWorld* world, const vect2f& position) : CBaseZ
 
 void CBruteZombie::Die(int overkill)
 {
-    if (!GetIsDead())
+    PlaySound("AlienDeath");
+    if (CBulwark* bones = SpawnBulwark(*m_world, m_pos, kBonesClearance))
     {
-        PlaySound("AlienDeath");
-        if (CBulwark* bones = SpawnBulwark(*m_world, m_pos, kBonesClearance))
+        if (GetIsBurning())
         {
-            if (GetIsBurning())
-            {
-                bones->Ignite(1.0f, 0);
-                bones->SetDuration(kBurningBonesMs);
-            }
-            else
-            {
-                bones->SetDuration(CRandomGenerator::GetInstance().GetRangeInt(15000, 25000));
-            }
-            bones->SetStrength(kBonesStrength);
+            bones->Ignite(1.0f, 0);
+            bones->SetDuration(kBurningBonesMs);
         }
+        else
+        {
+            bones->SetDuration(CRandomGenerator::GetInstance().GetRangeInt(15000, 25000));
+        }
+        bones->SetStrength(kBonesStrength);
     }
     CBaseZombie::Die(overkill);
 }

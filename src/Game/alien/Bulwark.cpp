@@ -144,10 +144,6 @@ void CBulwark::LoadFromXML(const TiXmlElement* element)
 
 void CBulwark::Kill()
 {
-    // Expiry, a lost owner and a last hit can all come in one step: the wall
-    // crumbles once.
-    if (GetIsDead())
-        return;
     const bool burning = GetIsBurning();
     if (IEffectSpawner* effects = EffectsOf(m_world))
     {

@@ -165,7 +165,7 @@ void CDefTower::Update(int dt)
     }
 
     m_regenTimer.Add(-dt);
-    if (m_regenTimer.IsZero() && !GetIsDead())
+    if (m_regenTimer.IsZero())
     {
         // Left alone for 5 s, a tower heals completely in another 5 s.
         const unsigned gain =
@@ -177,16 +177,14 @@ void CDefTower::Update(int dt)
     m_attackTimer.Add(-dt);
     CEntity* target = m_target.GetPtr();
 
-    if (m_scanTimer.Add(-dt))
+    // Without a target the timer rests at 0, so a new one is checked at once.
+    if (m_scanTimer.Add(-dt) && target)
     {
-        if (target)
+        CTargetFilter filter(m_world->GetVectorMap(), m_pos, m_damageType);
+        if (!GetIsValidTarget(target, m_range, filter, false))
         {
-            CTargetFilter filter(m_world->GetVectorMap(), m_pos, m_damageType);
-            if (!GetIsValidTarget(target, m_range, filter, false))
-            {
-                m_target.Set(nullptr);
-                target = nullptr;
-            }
+            m_target.Set(nullptr);
+            target = nullptr;
         }
         m_scanTimer.SetValue(kScanMs);
     }
@@ -294,9 +292,6 @@ bool CDefTower::Damage(int amount, int type, int attackerKey, const vect2f& dire
 
 void CDefTower::Die(int /*overkill*/)
 {
-    // Two killing blows in one step pay and burst once.
-    if (GetIsDead())
-        return;
     // A tower killed while still growing gives no reward.
     if (!GetIsGrowing())
     {
@@ -347,8 +342,7 @@ void CDefTower::OnMutationDeactivated(int mutation)
     std::vector<CEntity*> near;
     m_world->GetSpatialGrid().QueryCircle(m_pos, kCarapaceReach, near);
     for (CEntity* entity : near)
-        if (dynamic_cast<CBulwark*>(entity) && !entity->GetIsDead() &&
-            (entity->GetPos() - m_pos).Length() <= kCarapaceReach)
+        if (dynamic_cast<CBulwark*>(entity) && (entity->GetPos() - m_pos).Length() <= kCarapaceReach)
             entity->Kill();
 }
 

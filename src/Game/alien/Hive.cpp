@@ -228,7 +228,7 @@ void CHive::Update(int dt)
         m_boneShieldCooldown.Add(-dt);
 
         m_regenDelay.Add(-dt);
-        if (m_regenDelay.IsZero() && !GetIsDead())
+        if (m_regenDelay.IsZero())
         {
             // Unsigned arithmetic as the heal rate is tuned on it: 597 points
             // per 16 ms step for a 560000-point hive.
@@ -410,10 +410,6 @@ void CHive::OnMutationDeactivated(int mutation)
 
 void CHive::Die(int overkill)
 {
-    // The base death ends in Kill; a second death in one step must not pay
-    // out or throw debris twice.
-    if (GetIsDead())
-        return;
     float shake = 1.0f;
     if (!GetIsSpawning())
     {

@@ -96,7 +96,6 @@ CHiveBoss::CHiveBoss(IEntityWorld* world, const vect2f& position)
     m_statusRings = &m_rings;
     m_reachRing.UseAltColours();
     m_rangeRing = &m_reachRing;
-    SetBaseThreat(kThreat);
     if (!world)
         return;
 
@@ -154,7 +153,7 @@ void CHiveBoss::Update(int dt)
     m_boneShieldCooldown.Add(-dt);
 
     m_regenDelay.Add(-dt);
-    if (m_regenDelay.IsZero() && !GetIsDead())
+    if (m_regenDelay.IsZero())
     {
         // Unsigned as the rate is tuned on it: 12000 points per 16 ms step.
         const unsigned gain =
@@ -267,12 +266,12 @@ void CHiveBoss::AlertGuardians(CEntity* attacker)
 {
     if (!attacker->GetNotable())
         return;
+    // The bases in the order they joined the world, as its entities stand.
     const CVectorMap& map = m_world->GetVectorMap();
-    for (EntityRole role : {ER_CAPTURE_POINT, ER_GUARDIAN_BASE})
-        for (CEntity* entity : m_world->GetRoles().GetEntities(role))
-            if (auto* base = dynamic_cast<CGuardianBase*>(entity))
-                if (!map.ThickRaycast(entity->GetPos(), attacker->GetPos(), kGuardianSightHalfWidth))
-                    base->UpdateGuardians(attacker);
+    for (CEntity* entity : m_world->GetRoles().GetEntities(ER_GUARDIAN_BASE))
+        if (auto* base = dynamic_cast<CGuardianBase*>(entity))
+            if (!map.ThickRaycast(base->GetOwner()->GetPos(), attacker->GetPos(), kGuardianSightHalfWidth))
+                base->UpdateGuardians(attacker);
 }
 
 void CHiveBoss::ThrowDebris(int type, const vect2f& direction)
@@ -306,8 +305,6 @@ void CHiveBoss::ThrowDebris(int type, const vect2f& direction)
 
 void CHiveBoss::Die(int overkill)
 {
-    if (GetIsDead())
-        return;
     m_boneShield.Clear();
     m_world->ShakeCamera(10.0f, 100, m_pos);
     PlaySoundAt("HiveDeath", m_pos);

@@ -218,8 +218,6 @@ bool CMimicEgg::Damage(int amount, int type, int attackerKey, const vect2f& /*di
 
 void CMimicEgg::Die(int /*overkill*/)
 {
-    if (GetIsDead())
-        return;
     const IMarineUpgradeManager* upgrades = m_world->GetServices().Find<IMarineUpgradeManager>();
     if (upgrades && upgrades->GetIsUpgradeActive(MU_DEATHAMMO) &&
         CRandomGenerator::GetInstance().GetBool(kDeathAmmoChance))

@@ -8,9 +8,10 @@
 // One alien's look at the crowd around it, run on the grid's circle visit
 // from the parallel pass: it sums a push away from every colliding neighbour
 // inside the radius and, for those that overlap the alien, a push out of the
-// overlap. It stops after kMaxCounted neighbours, so a dense horde costs no
-// more than a moderate one. Reads what the grid holds of the neighbours,
-// writes only itself: safe on any worker thread, and free of allocation.
+// overlap (its depth by the fast root, as the vectors' lengths go). It stops
+// after kMaxCounted neighbours, so a dense horde costs no more than a
+// moderate one. Reads what the grid holds of the neighbours, writes only
+// itself: safe on any worker thread, and free of allocation.
 class CSeparationQuery
 {
 public:
@@ -38,7 +39,7 @@ public:
         unit.Normalize();
         const float contact = m_owner->GetRadius() + facts.radius;
         if (contact * contact > distanceSq)
-            m_pushOut -= unit * (contact - std::sqrt(distanceSq));
+            m_pushOut -= unit * (contact - FastSqrt(distanceSq));
         const float radiusSq = m_radius * m_radius;
         if (distanceSq < radiusSq)
             m_separation += unit * (distanceSq - radiusSq);

@@ -42,8 +42,7 @@ void CSpitter::SetRanged(bool ranged)
 
 void CSpitter::Die(int overkill)
 {
-    if (!GetIsDead())
-        PlaySound("AlienDeath");
+    PlaySound("AlienDeath");
     CBaseZombie::Die(overkill);
 }
 

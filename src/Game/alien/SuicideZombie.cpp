@@ -49,8 +49,7 @@ CSuicideZombie::CSuicideZombie(IEntityWorld* world, const vect2f& position) : CB
 
 void CSuicideZombie::Die(int overkill)
 {
-    if (!GetIsDead())
-        PlaySound("AlienDeath");
+    PlaySound("AlienDeath");
     CBaseZombie::Die(overkill);
 }
 

@@ -72,7 +72,7 @@ int CTowerHardpoint::GetSlotCount(int kind)
 }
 
 CTowerHardpoint::CTowerHardpoint(IEntityWorld* world, const vect2f& position, int kind)
-    : CEntity(world), m_kind(kind >= HK_TOWERS && kind <= HK_GUARDS ? kind : HK_TOWERS),
+    : CEntity(world), CGuardianBase(this), m_kind(kind >= HK_TOWERS && kind <= HK_GUARDS ? kind : HK_TOWERS),
       m_baseAngle(CRandomGenerator::GetInstance().GetRange(0.0f, TWO_PI)), m_rings(this), m_reachRing(this)
 {
     m_pos = position;
@@ -157,7 +157,7 @@ void CTowerHardpoint::Update(int dt)
     CEntity::Update(dt);
 
     m_regenDelay.Add(-dt);
-    if (m_regenDelay.IsZero() && !GetIsDead())
+    if (m_regenDelay.IsZero())
     {
         const unsigned gain =
             static_cast<unsigned>(GetMaxHitPoints()) * static_cast<unsigned>(dt) / 1000u / kRegenSeconds;
@@ -272,8 +272,6 @@ bool CTowerHardpoint::Damage(int amount, int type, int attackerKey, const vect2f
 
 void CTowerHardpoint::Die(int overkill)
 {
-    if (GetIsDead())
-        return;
     PlaySoundAt("HardpointDeath", m_pos);
     if (IEffectSpawner* effects = EffectsOf(m_world))
         effects->Spill(SpillRequest::AlienBloodSplash(m_pos, 1.2f));

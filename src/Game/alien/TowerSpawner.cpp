@@ -33,7 +33,7 @@ void CSpawner::Update(int dt)
 {
     CBaseZombie::Update(dt);
     // The walk is over (or it never had one): the towers go here.
-    if (!GetHasMoveTarget() && !GetIsDead())
+    if (!GetHasMoveTarget())
         Kill();
 }
 
@@ -50,9 +50,8 @@ bool CSpawner::Damage(int amount, int type, int attackerKey, const vect2f& /*dir
 
 void CSpawner::Kill()
 {
-    if (GetIsDead())
-        return;
-    m_world->AddEntity(new CSpikeSpawner(m_world, m_pos, kTowers), true);
+    if (!GetIsDead())
+        m_world->AddEntity(new CSpikeSpawner(m_world, m_pos, kTowers), true);
     CEntity::Kill();
 }
 
@@ -68,17 +67,17 @@ CSpikeSpawner::~CSpikeSpawner() = default;
 
 void CSpikeSpawner::Update(int dt)
 {
-    CEntity::Update(dt);
-    if (GetIsDead() || !m_ringTimer.Add(-dt))
+    if (!m_ringTimer.Add(-dt))
         return;
     const int ring = m_ringCount.GetMaximum() - m_ringCount.GetValue() + 1;
     const float radius = kRingSpacing * static_cast<float>(ring);
     const int places =
         std::min(m_towers.GetValue(), static_cast<int>(std::floor(TWO_PI * radius / kTowerSpacing)));
+    const float step = TWO_PI / static_cast<float>(places);
     const CVectorMap& map = m_world->GetVectorMap();
     for (int i = 0; i < places; ++i)
     {
-        const float angle = static_cast<float>(i) * TWO_PI / static_cast<float>(places) + m_startAngle;
+        const float angle = static_cast<float>(i) * step + m_startAngle;
         const vect2f spot = m_pos + vect2f(std::cos(angle) * radius, std::sin(angle) * radius);
         vect2f normal;
         // Places a wall blocks are skipped and do not count.

@@ -37,6 +37,8 @@ public:
 
     int GetTowersLeft() const { return m_towers.GetValue(); }
     int GetRingsLeft() const { return m_ringCount.GetValue(); }
+    // The first place's angle on every ring, radians.
+    float GetStartAngle() const { return m_startAngle; }
 
     static constexpr float kRingSpacing = 6.0f;
     static constexpr float kTowerSpacing = 7.0f;

@@ -24,8 +24,7 @@ CZombie::CZombie(IEntityWorld* world, const vect2f& position) : CBaseZombie(worl
 
 void CZombie::Die(int overkill)
 {
-    if (!GetIsDead())
-        PlaySound("AlienDeath");
+    PlaySound("AlienDeath");
     CBaseZombie::Die(overkill);
 }
 

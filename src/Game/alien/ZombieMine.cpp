@@ -123,8 +123,6 @@ bool CZombieMine::Damage(int amount, int type, int attackerKey, const vect2f& /*
 
 void CZombieMine::Die(int /*overkill*/)
 {
-    if (GetIsDead())
-        return;
     // Shot dead, the mine does not go off.
     if (IEffectSpawner* effects = EffectsOf(m_world))
         effects->Spill(SpillRequest::PoisonDecal(m_pos, 1.5f));

@@ -15,9 +15,6 @@
 
 CBaseSpawnerEffect::CBaseSpawnerEffect(IEntityWorld* world) : CEntity(world)
 {
-    SetTeam(TEAM_RED);
-    // Nothing to meet: it stays out of every area query.
-    SetFlag(false, EF_IN_GRID);
     if (world)
     {
         Subscribe(world->GetNotificationCenter(), NT_POINT_CAPTURED);
@@ -95,9 +92,6 @@ bool CBaseSpawnerEffect::IsBlocked()
 
 void CBaseSpawnerEffect::Update(int dt)
 {
-    CEntity::Update(dt);
-    if (GetIsDead())
-        return;
     if (!IsMutationInForce())
     {
         // An attack already on its way when the mutation went waits at the

@@ -26,8 +26,6 @@ constexpr float kSurfaceBlastScale = 6.0f;
 
 CBurrowingHiveEffect::CBurrowingHiveEffect(IEntityWorld* world) : CEntity(world)
 {
-    SetTeam(TEAM_RED);
-    SetFlag(false, EF_IN_GRID);
     if (world)
     {
         Subscribe(world->GetNotificationCenter(), NT_POINT_CAPTURED);
@@ -52,9 +50,6 @@ bool CBurrowingHiveEffect::IsOpenSite(const vect2f& spot) const
 
 void CBurrowingHiveEffect::Update(int dt)
 {
-    CEntity::Update(dt);
-    if (GetIsDead())
-        return;
     const IMutationManager* mutations = m_world->GetServices().Find<IMutationManager>();
     if (!mutations || !mutations->IsMutationActive(ZU_TAKEOVER_SPECIAL))
         return;
@@ -77,7 +72,7 @@ void CBurrowingHiveEffect::Update(int dt)
         return;
     }
 
-    if (m_countdown.GetValue() < kHoldMs && m_lastPoint.GetIsValid() && !m_lastPoint.GetPtr()->GetIsDead())
+    if (m_countdown.GetValue() < kHoldMs && m_lastPoint.GetIsValid())
     {
         m_countdown.SetValue(kHoldMs);
         return;

@@ -53,7 +53,8 @@ const char* ChildText(const TiXmlElement* element, const char* name)
 }
 } // namespace
 
-CCapturePoint::CCapturePoint(IEntityWorld* world, const vect2f& position) : CEntity(world), m_rings(this)
+CCapturePoint::CCapturePoint(IEntityWorld* world, const vect2f& position)
+    : CEntity(world), CGuardianBase(this), m_rings(this)
 {
     m_pos = position;
     m_radius = kRadius;
@@ -68,8 +69,7 @@ CCapturePoint::CCapturePoint(IEntityWorld* world, const vect2f& position) : CEnt
     m_ring.SetRatio(random.GetCoinFlip() ? 1 : -1);
     m_ring.SetPolarized(random.GetCoinFlip());
     m_ring.SetBaseAngle(random.GetRange(0.0f, TWO_PI));
-    m_ring.SetTowerCount(
-        static_cast<int>(GetLevelParam("DefaultHiveTowerCount", static_cast<float>(kDefaultTowerCount))));
+    m_ring.SetTowerCount(GetDefaultTowerCount());
     if (random.GetCoinFlip())
         m_ring.SetRatio(m_ring.GetRatio() * (m_ring.GetTowerCount() + 1));
 
@@ -145,6 +145,7 @@ void CCapturePoint::OnAddedToWorld(IEntityWorld* world)
     CEntity::OnAddedToWorld(world);
     CRoleIndex& roles = world->GetRoles();
     roles.Register(ER_CAPTURE_POINT, this);
+    roles.Register(ER_GUARDIAN_BASE, this);
     if (IsLocked())
         roles.Register(ER_HELD_POINT, this);
     m_captureTimer.SetValue(m_captureTimer.GetMaximum());
@@ -305,8 +306,8 @@ bool CCapturePoint::ScanPresence(bool& attacker, bool& defender)
     const bool locked = IsLocked();
     for (CEntity* candidate : candidates)
     {
-        if (candidate == this || candidate->GetIsDead() || !candidate->GetNotable() ||
-            candidate->GetIsInvisible())
+        // One killed earlier in the step still stands here until the step ends.
+        if (candidate == this || !candidate->GetNotable() || candidate->GetIsInvisible())
             continue;
         const float reach = candidate->GetRadius() + kPresenceReach;
         if (candidate->DistanceSqTo(m_pos) > reach * reach)
@@ -390,9 +391,7 @@ void CCapturePoint::OnTakenByMarines()
     AnnounceChange(NT_POINT_CAPTURED, "CapturePointGained");
     if (GetLevelRule("WeakenHiveOnCap"))
     {
-        const int weakened =
-            static_cast<int>(GetLevelParam("DefaultHiveTowerCount", static_cast<float>(kDefaultTowerCount))) /
-            2;
+        const int weakened = GetDefaultTowerCount() / 2;
         if (weakened < m_ring.GetTowerCount())
             m_ring.SetTowerCount(weakened);
     }
@@ -538,7 +537,7 @@ int CCapturePoint::UpgradeHiveTo(int level)
         const int before = m_ownerLevel;
         m_upgradeTimer.SetValue(0);
         UpgradeHive();
-        if (CEntity* hive = GetLiveHive())
+        if (CEntity* hive = GetHive())
         {
             auto* realHive = dynamic_cast<IHive*>(hive);
             if (realHive && realHive->GetIsYouthRunning())
@@ -556,7 +555,9 @@ int CCapturePoint::UpgradeHiveTo(int level)
 
 bool CCapturePoint::CanUpgradeHive() const
 {
-    if (m_ownerLevel >= GetMaxLevel() || IsLocked() || m_beingCaptured)
+    // Compared as unsigned: a negative maximum holds no hive back.
+    if (static_cast<unsigned>(m_ownerLevel) >= static_cast<unsigned>(GetMaxLevel()) || IsLocked() ||
+        m_beingCaptured)
         return false;
     const CEntity* hive = GetLiveHive();
     if (hive && !hive->GetNotable())
@@ -595,7 +596,7 @@ void CCapturePoint::UpdateHiveShell()
         for (int slot = 0; slot < m_ring.GetTowerCount(); ++slot)
         {
             CEntity* entity = m_ring.GetInSlot(slot);
-            if (!entity || entity->GetIsDead())
+            if (!entity)
                 continue;
             any.push_back(entity);
             const auto* tower = dynamic_cast<const IDefTower*>(entity);
@@ -707,6 +708,12 @@ void CCapturePoint::Draw()
 bool CCapturePoint::GetLevelRule(const char* name) const
 {
     return m_world->GetLevelRules().GetBool(name, false);
+}
+
+int CCapturePoint::GetDefaultTowerCount() const
+{
+    // A level parameter may hold any number, NaN and 1e30 included.
+    return CheckedTruncToInt(GetLevelParam("DefaultHiveTowerCount", static_cast<float>(kDefaultTowerCount)));
 }
 
 float CCapturePoint::GetLevelParam(const char* name, float fallback) const

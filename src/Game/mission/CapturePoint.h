@@ -144,6 +144,8 @@ private:
     CEntity* GetLiveHive() const;
     bool GetLevelRule(const char* name) const;
     float GetLevelParam(const char* name, float fallback) const;
+    // The level parameter "DefaultHiveTowerCount" (10 by default).
+    int GetDefaultTowerCount() const;
     bool IsMutationActive(const char* name) const;
     // A new entity of the class from the level's factory, not yet in the
     // world; null when the level has no maker for it.

@@ -1,5 +1,6 @@
 #include "mission/CapturePointRing.h"
 
+#include "engine/Log.h"
 #include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "map/VectorMap.h"
@@ -24,6 +25,13 @@ constexpr int kGuardianRespawnMs = 1000;
 
 void CCapturePointRing::SetTowerCount(int count)
 {
+    // A level may ask for any number; each slot is a handle and, on a grown
+    // point, a tower.
+    if (count > kMaxTowerCount)
+    {
+        CLog::GetInstance().Printf("Capture point: %d tower slots asked for, %d made", count, kMaxTowerCount);
+        count = kMaxTowerCount;
+    }
     m_slots.assign(static_cast<size_t>(std::max(0, count)), EHandle<>());
 }
 
@@ -56,10 +64,12 @@ CEntity* CCapturePointRing::GetInSlot(int slot) const
 const char* CCapturePointRing::GetClassForSlot(int slot) const
 {
     const int count = GetTowerCount();
-    const int ratio = m_ratio;
+    // A level's ratio may be any int: widened, its magnitude and the
+    // periods below cannot overflow.
+    const long long ratio = m_ratio;
     if (ratio == 0)
         return m_polarized ? "CSpawnNode" : "CCactus";
-    const int share = std::abs(ratio);
+    const long long share = ratio < 0 ? -ratio : ratio;
     // Polarised, the majority kind takes the first arc of the ring.
     const bool inFirstArc =
         static_cast<float>(slot) <

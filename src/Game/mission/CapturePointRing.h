@@ -20,8 +20,12 @@ public:
     CCapturePointRing(const CCapturePointRing&) = delete;
     CCapturePointRing& operator=(const CCapturePointRing&) = delete;
 
+    // The most slots a ring has, whatever a level asks for.
+    static constexpr int kMaxTowerCount = 100;
+
     // Empties the ring (towers in it stay in the world, untracked) and makes
-    // that many empty slots; below zero counts as none.
+    // that many empty slots; below zero counts as none, beyond
+    // kMaxTowerCount as that many (logged).
     void SetTowerCount(int count);
     int GetTowerCount() const { return static_cast<int>(m_slots.size()); }
     // 0: spawn nodes only, 1: cacti only, 2: the two kinds in turn (which

@@ -65,10 +65,9 @@ void CDelayedSpawnTakeover::Draw()
 {
     glPushMatrix();
     glTranslatef(m_pos.x, m_pos.y, 0.0f);
-    // The level draws with premultiplied alpha: the disc's green fades with
-    // its alpha, not only what shows through it.
-    const float alpha = GetDiscAlpha(m_remaining);
-    glColor4f(0.2f * alpha, 0.8f * alpha, 0.2f * alpha, alpha);
+    // Under the level's premultiplied blending the alpha sets how much of
+    // the floor shows through the green.
+    glColor4f(0.2f, 0.8f, 0.2f, GetDiscAlpha(m_remaining));
     glBindTexture(GL_TEXTURE_2D, 0);
     DrawCircle(m_radius, true);
     glPopMatrix();

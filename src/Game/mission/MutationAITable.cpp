@@ -102,19 +102,19 @@ void CMutationAITable::ReadHeader(const std::vector<std::string>& fields)
         if (statistic < kStatCount)
         {
             m_columnInputs[column] = nextInput;
-            m_statColumns[statistic] = nextInput++;
+            m_aiStatColumns[statistic] = nextInput++;
             continue;
         }
         const int mutation = GetMutationId(name);
         if (mutation != ZU_NONE)
         {
             m_columnInputs[column] = nextInput;
-            m_mutationColumns[mutation] = nextInput++;
+            m_aiMutationColumns[mutation] = nextInput++;
         }
     }
     m_inputCount = nextInput;
     m_scales.assign(m_inputCount, 1.0f);
-    m_weights.assign(static_cast<size_t>(m_inputCount) * kMutationCount, 0.0f);
+    m_aiWeights.assign(static_cast<size_t>(m_inputCount) * kMutationCount, 0.0f);
 }
 
 void CMutationAITable::ReadDataLine(const std::vector<std::string>& fields, int lineNumber)
@@ -143,7 +143,7 @@ void CMutationAITable::ReadDataLine(const std::vector<std::string>& fields, int 
     {
         const int input = m_columnInputs[column];
         if (input != kNoInput)
-            m_weights[static_cast<size_t>(input) * kMutationCount + mutation] =
+            m_aiWeights[static_cast<size_t>(input) * kMutationCount + mutation] =
                 m_scales[input] * ReadNumber(fields[column]);
     }
 }
@@ -152,7 +152,7 @@ float CMutationAITable::GetWeight(int input, int mutation) const
 {
     if (input < 0 || input >= m_inputCount || mutation < 0 || mutation >= kMutationCount)
         return 0.0f;
-    return m_weights[static_cast<size_t>(input) * kMutationCount + mutation];
+    return m_aiWeights[static_cast<size_t>(input) * kMutationCount + mutation];
 }
 
 std::vector<float> CMutationAITable::Score(const std::function<float(int)>& statValue,
@@ -162,15 +162,15 @@ std::vector<float> CMutationAITable::Score(const std::function<float(int)>& stat
         return {};
     std::vector<float> inputs(m_inputCount, 0.0f);
     inputs[kBiasInput] = 1.0f;
-    for (const auto& column : m_statColumns)
+    for (const auto& column : m_aiStatColumns)
         inputs[column.second] = statValue(column.first);
-    for (const auto& column : m_mutationColumns)
+    for (const auto& column : m_aiMutationColumns)
         inputs[column.second] = isActive(column.first) ? 1.0f : 0.0f;
 
     std::vector<float> scores(kMutationCount, 0.0f);
     for (int mutation = 0; mutation < kMutationCount; ++mutation)
         for (int input = 0; input < m_inputCount; ++input)
             scores[mutation] +=
-                inputs[input] * m_weights[static_cast<size_t>(input) * kMutationCount + mutation];
+                inputs[input] * m_aiWeights[static_cast<size_t>(input) * kMutationCount + mutation];
     return scores;
 }

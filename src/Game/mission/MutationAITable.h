@@ -37,8 +37,8 @@ public:
     // The number of inputs, the bias included; 0 when nothing was read.
     int GetInputCount() const { return m_inputCount; }
     // Statistic index -> input, and mutation index -> input, of the header.
-    const std::map<int, int>& GetStatColumns() const { return m_statColumns; }
-    const std::map<int, int>& GetMutationColumns() const { return m_mutationColumns; }
+    const std::map<int, int>& GetStatColumns() const { return m_aiStatColumns; }
+    const std::map<int, int>& GetMutationColumns() const { return m_aiMutationColumns; }
     // 0 for an input or mutation outside the model.
     float GetWeight(int input, int mutation) const;
 
@@ -56,10 +56,10 @@ private:
     // Per header column: its input, or -1 for a column that feeds none.
     std::vector<int> m_columnInputs;
     std::vector<float> m_scales;
-    std::map<int, int> m_statColumns;
-    std::map<int, int> m_mutationColumns;
+    std::map<int, int> m_aiStatColumns;
+    std::map<int, int> m_aiMutationColumns;
     // m_inputCount rows of kMutationCount weights, row-major.
-    std::vector<float> m_weights;
+    std::vector<float> m_aiWeights;
 };
 
 // Splits one line of the table into its fields (backslash escapes, comma

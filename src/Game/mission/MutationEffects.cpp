@@ -51,7 +51,7 @@ void CMutationManager::CreateMutationEffect(int mutation)
     {
         // Every activation runs the script again: the hunters it sends are
         // the script's own, and it keeps no state a second run could clash with.
-        m_host.LoadAdditionalLUAFile(kHuntersScript);
+        m_world.LoadAdditionalLUAFile(kHuntersScript);
         return;
     }
     for (const MutationEffect& effect : kEffects)
@@ -61,19 +61,19 @@ void CMutationManager::CreateMutationEffect(int mutation)
         // One effect of a class at most, however it came (a level may place
         // one): it stays when its mutation leaves force and pauses itself,
         // and coming back into force finds it there.
-        if (effect.count(m_host) != 0)
+        if (effect.count(m_world) != 0)
             return;
         EntitySpawn spawn;
-        spawn.world = &m_world;
+        spawn.world = &Entities();
         spawn.variant = effect.variant;
-        CEntity* entity = m_world.GetEntityFactory().Create(effect.className, spawn);
+        CEntity* entity = Entities().GetEntityFactory().Create(effect.className, spawn);
         if (!entity)
         {
             CLog::GetInstance().Printf("Mutations: no \"%s\" to make, %s is in force without its effect",
                                        effect.className, GetMutationName(mutation));
             return;
         }
-        m_world.AddEntity(entity, false);
+        Entities().AddEntity(entity, false);
         return;
     }
 }

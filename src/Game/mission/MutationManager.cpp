@@ -69,10 +69,15 @@ bool TryGetTruncatedInt(const luabind::object& table, const char* key, int& out)
 
 const char kMutationAIFile[] = "DATA:includes/mutation_ai.csv";
 
-CMutationManager::CMutationManager(IMissionHost& host) : m_host(host), m_world(host.GetEntityWorld())
+CMutationManager::CMutationManager(IMissionHost& host) : m_world(host)
 {
     Reset();
     LoadMutationAI();
+}
+
+IEntityWorld& CMutationManager::Entities() const
+{
+    return m_world.GetEntityWorld();
 }
 
 void CMutationManager::Reset()
@@ -106,12 +111,12 @@ void CMutationManager::ActivateMutation(int mutation, bool announce)
     m_status[mutation] = MS_ACTIVE;
     ShowInMutationList(mutation);
     CreateMutationEffect(mutation);
-    m_host.NotifyMutationActivated(mutation);
+    m_world.NotifyMutationActivated(mutation);
     const MutationInfo& info = GetMutationInfo(mutation);
     if (announce)
-        m_host.GetHudLink().AddAnnouncement(std::string("Mutation\n") + info.m_title);
+        m_world.GetHudLink().AddAnnouncement(std::string("Mutation\n") + info.m_title);
     const vect2f origin(0.0f, 0.0f);
-    m_world.PostNotification(NT_MUTATION_EVOLVED, "", &origin, info.m_name);
+    Entities().PostNotification(NT_MUTATION_EVOLVED, "", &origin, info.m_name);
     m_applied.push_back(mutation);
 }
 
@@ -128,9 +133,9 @@ void CMutationManager::DeactivateMutation(int mutation, bool announce)
     if (announce)
         AddNotice(std::string("Aliens have lost\n") + info.m_title, false);
     m_status[mutation] = MS_INACTIVE;
-    m_host.NotifyMutationDeactivated(mutation);
+    m_world.NotifyMutationDeactivated(mutation);
     const vect2f origin(0.0f, 0.0f);
-    m_world.PostNotification(NT_MUTATION_DEACTIVATED, "", &origin, info.m_name);
+    Entities().PostNotification(NT_MUTATION_DEACTIVATED, "", &origin, info.m_name);
     RemoveFromMutationList(mutation);
 }
 
@@ -168,7 +173,7 @@ void CMutationManager::QueueMutationFront(const std::string& name)
 int CMutationManager::ApplyNextMutation(bool skipEmpty)
 {
     int mutation = ZU_NONE;
-    if (m_world.GetLevelRules().GetBool("SmartMutations", false))
+    if (Entities().GetLevelRules().GetBool("SmartMutations", false))
         mutation = PickSmartMutation();
     else
     {

@@ -149,8 +149,10 @@ private:
     // 0 with a log line for a name that is no mutation.
     int LookUp(const std::string& name, const char* caller) const;
 
-    IMissionHost& m_host;
-    IEntityWorld& m_world;
+    // The entities' side of the world: its rules, parameters, bus and services.
+    IEntityWorld& Entities() const;
+
+    IMissionHost& m_world;
     int m_capturesPerMutation = 1;
     int m_maxMutations = kMutationCount;
     int m_pointsHeld = 0;

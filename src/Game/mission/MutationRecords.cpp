@@ -1,4 +1,5 @@
 #include "audio/AudioEngine.h"
+#include "engine/CheckedNumber.h"
 #include "engine/ConstantManager.h"
 #include "mission/MutationManager.h"
 #include "world/contracts/MissionEnd.h"
@@ -25,9 +26,9 @@ constexpr float kFullSpawnRatePoints = 6.0f;
 bool CMutationManager::OnPointCountChanged(bool captured)
 {
     m_pointsHeld += captured ? 1 : -1;
-    const bool autoCapture = m_world.GetLevelRules().GetBool("AutoCapture", false);
-    CWorldHudLink& hud = m_host.GetHudLink();
-    IMissionEnd* end = m_world.GetServices().Find<IMissionEnd>();
+    const bool autoCapture = Entities().GetLevelRules().GetBool("AutoCapture", false);
+    CWorldHudLink& hud = m_world.GetHudLink();
+    IMissionEnd* end = Entities().GetServices().Find<IMissionEnd>();
 
     if (m_pointsHeld <= m_maxPointsHeld)
     {
@@ -49,18 +50,19 @@ bool CMutationManager::OnPointCountChanged(bool captured)
 
     // A new record: build points, the statistic, and the aliens' answer.
     int gain = CConstantManager::GetInstance().GetInt("PointGainPerCapture", kDefaultPointGain);
-    m_world.GetLevelParams().TryGetInt("PointGainPerCapture", gain);
-    const float multiplier = m_world.GetLevelParams().GetFloat("BPGainMultiplier", 1.0f);
+    Entities().GetLevelParams().TryGetInt("PointGainPerCapture", gain);
+    const float multiplier = Entities().GetLevelParams().GetFloat("BPGainMultiplier", 1.0f);
     const float scaled = multiplier * static_cast<float>(gain);
-    const int reward = static_cast<int>(std::floor(scaled + 0.5f));
+    // A level may set any multiplier: the reward saturates at an int's ends.
+    const int reward = CheckedTruncToInt(std::floor(scaled + 0.5f));
 
     m_maxPointsHeld = m_pointsHeld;
     m_lockdownThreshold = m_pointsHeld - kLockdownMargin;
-    m_host.SetStat(ST_MAX_POINTS_HELD, static_cast<float>(m_pointsHeld));
+    m_world.SetStat(ST_MAX_POINTS_HELD, static_cast<float>(m_pointsHeld));
     if (reward != 0)
         hud.AddAnnouncement(std::string(autoCapture ? "Kill Record" : "Capture Record") + "\n+" +
                             std::to_string(reward) + " BP Reward");
-    m_host.ChangeBuildPoints(reward);
+    m_world.ChangeBuildPoints(reward);
     hud.ShowBuildPointGain();
     // An empty queue brings nothing, even with the smart choice on.
     if (!m_queue.empty() && ApplyNextMutation(false) != ZU_NONE)

@@ -93,8 +93,9 @@ bool CMutationManager::LoadMutationAI(const std::string& file)
 
 std::vector<std::pair<int, float>> CMutationManager::GetMutationScores() const
 {
-    const std::vector<float> scores = m_ai.Score([this](int statistic) { return m_world.GetStat(statistic); },
-                                                 [this](int mutation) { return IsMutationActive(mutation); });
+    const std::vector<float> scores =
+        m_ai.Score([this](int statistic) { return Entities().GetStat(statistic); },
+                   [this](int mutation) { return IsMutationActive(mutation); });
     std::vector<std::pair<int, float>> scored;
     for (int mutation = 0; mutation < static_cast<int>(scores.size()); ++mutation)
         scored.emplace_back(mutation, scores[mutation]);
@@ -151,7 +152,7 @@ int CMutationManager::PickSmartMutation()
 
 void CMutationManager::UpdateAIStats(int dt)
 {
-    if (!m_world.GetLevelRules().GetBool("SmartMutations", false))
+    if (!Entities().GetLevelRules().GetBool("SmartMutations", false))
         return;
     m_aiSampleTimer -= dt;
     if (m_aiSampleTimer > 0 || dt <= 0)
@@ -163,9 +164,9 @@ void CMutationManager::UpdateAIStats(int dt)
 void CMutationManager::SampleAIStats()
 {
     const auto blend = [this](int statistic, float value)
-    { m_host.SetStat(statistic, m_world.GetStat(statistic) * (1.0f - kAIBlend) + value * kAIBlend); };
+    { m_world.SetStat(statistic, Entities().GetStat(statistic) * (1.0f - kAIBlend) + value * kAIBlend); };
 
-    const IMarineUpgradeManager* upgrades = m_world.GetServices().Find<IMarineUpgradeManager>();
+    const IMarineUpgradeManager* upgrades = Entities().GetServices().Find<IMarineUpgradeManager>();
     for (int upgrade : kSampledUpgrades)
         blend(ST_MU_MINI_GRENADES + upgrade, upgrades && upgrades->GetIsUpgradeActive(upgrade) ? 1.0f : 0.0f);
 
@@ -173,7 +174,7 @@ void CMutationManager::SampleAIStats()
     int squad = 0;
     int byWeapon[WT_OFFICER + 1] = {};
     int byBuilding[sizeof(kBuildingStats) / sizeof(kBuildingStats[0])] = {};
-    for (CEntity* entity : m_host.GetEntities())
+    for (CEntity* entity : m_world.GetEntities())
     {
         if (const IMarine* marine = AsMarine(entity))
         {
@@ -203,5 +204,5 @@ void CMutationManager::SampleAIStats()
         blend(kBuildingStats[kind].statistic, static_cast<float>(byBuilding[kind]));
 
     const float grenadeFade = static_cast<float>(1.0 - kGrenadeRetention);
-    m_host.SetStat(ST_MU_GRENADES, m_world.GetStat(ST_MU_GRENADES) * (1.0f - grenadeFade));
+    m_world.SetStat(ST_MU_GRENADES, Entities().GetStat(ST_MU_GRENADES) * (1.0f - grenadeFade));
 }

@@ -167,19 +167,25 @@ public:
     void LoadFromXML(const TiXmlElement* element) override;
     std::string Execute(int ms) override;
 
-protected:
-    CEntity* FindTarget() const;
+private:
     std::string m_id;
     std::string m_binding;
     std::string m_pointerType = "PNT_TRAINING";
 };
 
-class CSProcRemoveTrainingArrow : public CSProcCreateTrainingArrow
+// The edge pointer of that kind at the named entity taken away.
+class CSProcRemoveTrainingArrow : public CScriptProcedure
 {
 public:
-    using CSProcCreateTrainingArrow::CSProcCreateTrainingArrow;
+    using CScriptProcedure::CScriptProcedure;
     static const char* GetTypeName() { return "RemoveTrainingArrow"; }
+    void LoadFromXML(const TiXmlElement* element) override;
     std::string Execute(int ms) override;
+
+private:
+    std::string m_id;
+    std::string m_binding;
+    std::string m_pointerType = "PNT_TRAINING";
 };
 
 // --- entities and notifications -----------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "world/core/EntityFactory.h"
 #include "world/core/EntityWorld.h"
 #include "world/core/ScriptEntityTypes.h"
+#include "world/level/MissionHost.h"
 
 #include <tinyxml.h>
 
@@ -39,7 +40,8 @@ void ReadProcArea(const TiXmlElement* proc, CTrigger& trigger, ProcArea& area)
     ReadAreaFloat(element, "x", drawing.x);
     ReadAreaFloat(element, "y", drawing.y);
     ReadAreaFloat(element, "radius", area.radius);
-    area.position = trigger.GetEntityWorld().GetVectorMap().GetSvgToWorldTransform().TransformPoint(drawing);
+    area.position =
+        trigger.GetWorld().GetEntityWorld().GetVectorMap().GetSvgToWorldTransform().TransformPoint(drawing);
 }
 
 // --- CreateEntity --------------------------------------------------------------------------------
@@ -54,7 +56,7 @@ void CSProcCreateEntity::LoadFromXML(const TiXmlElement* element)
 
 std::string CSProcCreateEntity::Execute(int)
 {
-    IEntityWorld& world = m_trigger.GetEntityWorld();
+    IEntityWorld& world = m_trigger.GetWorld().GetEntityWorld();
     vect2f position = m_area.position;
     float radius = m_area.radius;
     if (!m_area.nearEntity.empty())
@@ -104,7 +106,7 @@ std::string CSProcKillEntity::Execute(int)
     const std::string name = ResolveEntityName(m_id, m_binding);
     // An empty name would kill the first unnamed entity the world finds.
     if (!name.empty())
-        m_trigger.GetEntityWorld().KillEntity(name);
+        m_trigger.GetWorld().GetEntityWorld().KillEntity(name);
     return ProcResult(true);
 }
 
@@ -119,7 +121,7 @@ void CSProcSetVisible::LoadFromXML(const TiXmlElement* element)
 std::string CSProcSetVisible::Execute(int)
 {
     const std::string name = ResolveEntityName(m_id, m_binding);
-    if (CEntity* entity = name.empty() ? nullptr : m_trigger.GetEntityWorld().GetEntityById(name))
+    if (CEntity* entity = name.empty() ? nullptr : m_trigger.GetWorld().GetEntityWorld().GetEntityById(name))
         entity->SetIsInvisible(!m_visible);
     return ProcResult(true);
 }
@@ -136,7 +138,7 @@ std::string CSProcSetEntityId::Execute(int)
     if (m_binding.empty())
         return ProcResult(true);
     const std::string name = m_trigger.GetValue(m_binding);
-    if (CEntity* entity = name.empty() ? nullptr : m_trigger.GetEntityWorld().GetEntityById(name))
+    if (CEntity* entity = name.empty() ? nullptr : m_trigger.GetWorld().GetEntityWorld().GetEntityById(name))
         entity->SetName(m_newId);
     return ProcResult(true);
 }
@@ -152,7 +154,7 @@ void CSProcSetCapPtCapturable::LoadFromXML(const TiXmlElement* element)
 std::string CSProcSetCapPtCapturable::Execute(int)
 {
     const std::string name = ResolveEntityName(m_id, m_binding);
-    CEntity* entity = name.empty() ? nullptr : m_trigger.GetEntityWorld().GetEntityById(name);
+    CEntity* entity = name.empty() ? nullptr : m_trigger.GetWorld().GetEntityWorld().GetEntityById(name);
     if (ICapturePoint* point = dynamic_cast<ICapturePoint*>(entity))
         point->SetCapturable(m_capturable);
     return ProcResult(true);
@@ -168,7 +170,7 @@ void CSProcShowHint::LoadFromXML(const TiXmlElement* element)
 std::string CSProcShowHint::Execute(int)
 {
     const std::string name = ResolveEntityName(m_id, m_binding);
-    CEntity* entity = name.empty() ? nullptr : m_trigger.GetEntityWorld().GetEntityById(name);
+    CEntity* entity = name.empty() ? nullptr : m_trigger.GetWorld().GetEntityWorld().GetEntityById(name);
     if (CInfoEntity* info = dynamic_cast<CInfoEntity*>(entity))
         info->ShowHint();
     return ProcResult(true);
@@ -180,7 +182,7 @@ void CSProcGenericEntityCheck::LoadFromXML(const TiXmlElement* element)
 {
     CScriptProcedure::LoadFromXML(element);
     ReadProcText(element, "id", m_id);
-    CNotificationCenter* centre = m_trigger.GetEntityWorld().GetNotificationCenter();
+    CNotificationCenter* centre = m_trigger.GetWorld().GetEntityWorld().GetNotificationCenter();
     for (const TiXmlElement* type = element->FirstChildElement("nottype"); type;
          type = type->NextSiblingElement("nottype"))
     {
@@ -209,7 +211,7 @@ void CSProcGenericEntityCheck::OnNotification(NotificationType, const std::strin
     float radius = m_area.radius;
     if (!m_area.nearEntity.empty())
     {
-        if (const CEntity* near = m_trigger.GetEntityWorld().GetEntityById(m_area.nearEntity))
+        if (const CEntity* near = m_trigger.GetWorld().GetEntityWorld().GetEntityById(m_area.nearEntity))
         {
             centre = near->GetPos();
             radius = near->GetRadius();

@@ -20,7 +20,7 @@ namespace
 {
 template <class Service> Service* ServiceOf(const CTrigger& trigger, const char* what)
 {
-    Service* service = trigger.GetEntityWorld().GetServices().Find<Service>();
+    Service* service = trigger.GetWorld().GetEntityWorld().GetServices().Find<Service>();
     if (!service)
         CLog::GetInstance().Printf("Trigger \"%s\": the level has no %s", trigger.GetId().c_str(), what);
     return service;
@@ -50,7 +50,7 @@ void CSProcChangeBP::LoadFromXML(const TiXmlElement* element)
 
 std::string CSProcChangeBP::Execute(int)
 {
-    m_trigger.GetHost().ChangeBuildPoints(m_amount);
+    m_trigger.GetWorld().ChangeBuildPoints(m_amount);
     return ProcResult(true);
 }
 
@@ -95,7 +95,7 @@ std::string CSProcStatThreshold::Execute(int)
     if (!m_reached)
     {
         // Without statistics every statistic reads 0, as the world has it.
-        const IStatManager* stats = m_trigger.GetEntityWorld().GetServices().Find<IStatManager>();
+        const IStatManager* stats = m_trigger.GetWorld().GetEntityWorld().GetServices().Find<IStatManager>();
         const float value = stats ? stats->GetStat(m_statType) : 0.0f;
         m_reached = value >= m_threshold;
     }
@@ -112,7 +112,7 @@ std::string CSProcStatTracker::Execute(int)
 {
     if (!m_reached)
     {
-        const IStatManager* stats = m_trigger.GetEntityWorld().GetServices().Find<IStatManager>();
+        const IStatManager* stats = m_trigger.GetWorld().GetEntityWorld().GetServices().Find<IStatManager>();
         m_reached = stats && stats->IsTrackerReached(m_name);
     }
     return ProcResult(m_reached);
@@ -188,7 +188,7 @@ std::string CSProcUnlockResearch::Execute(int)
         else
             upgrades->UnlockUpgrade(upgrade);
         audio.SetMuted(wasMuted);
-        m_trigger.GetHost().GetHudLink().AddAnnouncement("UNLOCKED\n" + upgrades->GetUpgradeTitle(upgrade));
+        m_trigger.GetWorld().GetHudLink().AddAnnouncement("UNLOCKED\n" + upgrades->GetUpgradeTitle(upgrade));
     }
     return ProcResult(true);
 }
@@ -203,7 +203,7 @@ void CSProcSetSpawnRate::LoadFromXML(const TiXmlElement* element)
 
 std::string CSProcSetSpawnRate::Execute(int)
 {
-    m_trigger.GetHost().SetSpawnRate(m_rate);
+    m_trigger.GetWorld().SetSpawnRate(m_rate);
     return ProcResult(true);
 }
 
@@ -215,7 +215,7 @@ void CSProcFreezeAmmoRecharge::LoadFromXML(const TiXmlElement* element)
 
 std::string CSProcFreezeAmmoRecharge::Execute(int)
 {
-    m_trigger.GetHost().GetCounters().FreezeAmmoRecharge(m_freeze);
+    m_trigger.GetWorld().GetCounters().FreezeAmmoRecharge(m_freeze);
     return ProcResult(true);
 }
 
@@ -229,6 +229,6 @@ void CSProcGameOver::LoadFromXML(const TiXmlElement* element)
 
 std::string CSProcGameOver::Execute(int)
 {
-    m_trigger.GetHost().GameOver(m_win);
+    m_trigger.GetWorld().GameOver(m_win);
     return ProcResult(true);
 }

@@ -25,7 +25,8 @@ void ReadObjectiveStatus(const TiXmlElement* element, int& status)
 
 IObjectiveManager* ObjectivesOf(const CTrigger& trigger)
 {
-    IObjectiveManager* objectives = trigger.GetEntityWorld().GetServices().Find<IObjectiveManager>();
+    IObjectiveManager* objectives =
+        trigger.GetWorld().GetEntityWorld().GetServices().Find<IObjectiveManager>();
     if (!objectives)
         CLog::GetInstance().Printf("Trigger \"%s\": the level has no objectives", trigger.GetId().c_str());
     return objectives;
@@ -90,7 +91,7 @@ void CSProcCreateAnnouncement::LoadFromXML(const TiXmlElement* element)
 
 std::string CSProcCreateAnnouncement::Execute(int)
 {
-    m_trigger.GetHost().GetHudLink().AddAnnouncement(m_text);
+    m_trigger.GetWorld().GetHudLink().AddAnnouncement(m_text);
     return ProcResult(true);
 }
 
@@ -115,7 +116,7 @@ void CSProcSpeech::LoadFromXML(const TiXmlElement* element)
 
 std::string CSProcSpeech::Execute(int)
 {
-    IDialogueManager* dialogue = m_trigger.GetEntityWorld().GetServices().Find<IDialogueManager>();
+    IDialogueManager* dialogue = m_trigger.GetWorld().GetEntityWorld().GetServices().Find<IDialogueManager>();
     if (!dialogue)
     {
         for (const std::string& text : m_texts)
@@ -142,7 +143,7 @@ void CSProcSetUIVisibility::LoadFromXML(const TiXmlElement* element)
 
 std::string CSProcSetUIVisibility::Execute(int)
 {
-    CWorldHudLink& hud = m_trigger.GetHost().GetHudLink();
+    CWorldHudLink& hud = m_trigger.GetWorld().GetHudLink();
     for (const std::string& id : m_ids)
         hud.SetUIVisibility(id, m_visible);
     return ProcResult(true);
@@ -160,7 +161,8 @@ std::string CSProcHilightUI::Execute(int)
 {
     // The same frame, under the same name, as the level scripts' highlight,
     // but a part is looked for in a group only.
-    m_trigger.GetHost().GetHudLink().SetUIHighlight(m_eleId, m_subId, m_visible, CWorldHudLink::HP_GROUP_ONLY);
+    m_trigger.GetWorld().GetHudLink().SetUIHighlight(m_eleId, m_subId, m_visible,
+                                                     CWorldHudLink::HP_GROUP_ONLY);
     return ProcResult(true);
 }
 
@@ -174,21 +176,26 @@ void CSProcCreateTrainingArrow::LoadFromXML(const TiXmlElement* element)
     ReadProcText(element, "type", m_pointerType);
 }
 
-CEntity* CSProcCreateTrainingArrow::FindTarget() const
-{
-    return m_trigger.GetEntityWorld().GetEntityById(ResolveEntityName(m_id, m_binding));
-}
-
 std::string CSProcCreateTrainingArrow::Execute(int)
 {
-    if (CEntity* target = FindTarget())
-        m_trigger.GetEntityWorld().AddPointerNotice(target, ParsePointerType(m_pointerType));
+    IEntityWorld& world = m_trigger.GetWorld().GetEntityWorld();
+    if (CEntity* target = world.GetEntityById(ResolveEntityName(m_id, m_binding)))
+        world.AddPointerNotice(target, ParsePointerType(m_pointerType));
     return ProcResult(true);
+}
+
+void CSProcRemoveTrainingArrow::LoadFromXML(const TiXmlElement* element)
+{
+    CScriptProcedure::LoadFromXML(element);
+    ReadProcText(element, "id", m_id);
+    ReadProcText(element, "binding", m_binding);
+    ReadProcText(element, "type", m_pointerType);
 }
 
 std::string CSProcRemoveTrainingArrow::Execute(int)
 {
-    if (CEntity* target = FindTarget())
-        m_trigger.GetHost().GetHudLink().RemovePointerNotice(target, ParsePointerType(m_pointerType));
+    IMissionHost& world = m_trigger.GetWorld();
+    if (CEntity* target = world.GetEntityWorld().GetEntityById(ResolveEntityName(m_id, m_binding)))
+        world.GetHudLink().RemovePointerNotice(target, ParsePointerType(m_pointerType));
     return ProcResult(true);
 }

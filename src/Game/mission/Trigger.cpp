@@ -20,14 +20,9 @@ TriggerStatus ParseTriggerStatus(const std::string& name)
     return TS_ACTIVE;
 }
 
-CTrigger::CTrigger(IMissionHost& host, CTriggerManager& manager) : m_host(host), m_manager(manager) {}
+CTrigger::CTrigger(IMissionHost& world, CTriggerManager& manager) : m_world(world), m_manager(manager) {}
 
 CTrigger::~CTrigger() = default;
-
-IEntityWorld& CTrigger::GetEntityWorld() const
-{
-    return m_host.GetEntityWorld();
-}
 
 void CTrigger::LoadFromXML(const TiXmlElement* element)
 {

@@ -7,7 +7,6 @@
 
 class CScriptProcedure;
 class CTriggerManager;
-class IEntityWorld;
 class IMissionHost;
 class TiXmlElement;
 
@@ -30,7 +29,7 @@ TriggerStatus ParseTriggerStatus(const std::string& name);
 class CTrigger
 {
 public:
-    CTrigger(IMissionHost& host, CTriggerManager& manager);
+    CTrigger(IMissionHost& world, CTriggerManager& manager);
     ~CTrigger();
     CTrigger(const CTrigger&) = delete;
     CTrigger& operator=(const CTrigger&) = delete;
@@ -62,8 +61,8 @@ public:
     std::string GetValue(const std::string& key) const;
     void SetValue(const std::string& key, const std::string& value) { m_values[key] = value; }
 
-    IMissionHost& GetHost() const { return m_host; }
-    IEntityWorld& GetEntityWorld() const;
+    // The world the trigger's procedures act on.
+    IMissionHost& GetWorld() const { return m_world; }
     CTriggerManager& GetManager() const { return m_manager; }
 
     std::size_t GetConditionCount() const { return m_conditions.size(); }
@@ -75,7 +74,7 @@ private:
     // log line, a condition as well as an effect.
     void LoadList(const TiXmlElement* list, ProcList& procs);
 
-    IMissionHost& m_host;
+    IMissionHost& m_world;
     CTriggerManager& m_manager;
     std::string m_id;
     TriggerStatus m_status = TS_ACTIVE;

@@ -23,7 +23,7 @@ enum EntityRole
     ER_ALIEN_MINE,     // alien mines: a new one is not spawned beside another
     ER_BULWARK,        // bone bulwarks: likewise
     ER_TOWABLE,        // what a marine can tow (an ITowable): crates and pods
-    ER_GUARDIAN_BASE,  // guardian bases besides capture points (a CGuardianBase): tower hardpoints
+    ER_GUARDIAN_BASE,  // guardian bases (a CGuardianBase): capture points and tower hardpoints
     ER_COUNT
 };
 

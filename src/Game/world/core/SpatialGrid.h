@@ -134,12 +134,13 @@ public:
         // visit use, so the two cannot disagree.
         static NeighbourFacts Of(const CEntity& entity);
     };
-    // The same cells and order as VisitCircle, handing out each entity with
-    // its facts (const CEntity*, const NeighbourFacts& -> bool), so a query
-    // that only weighs distance, size and team need not read the entity.
-    // While the facts are frozen they come from the cells: only the parallel
-    // pass may query them then, and it changes nothing they hold.
-    template <class Visitor> void VisitNeighbours(const vect2f& centre, float radius, Visitor&& visit);
+    // The same cells and order, for a visitor that carries its thread's slot
+    // itself (a crowd's neighbour query): each entity comes with its facts
+    // (const CEntity*, const NeighbourFacts& -> bool), so a query that only
+    // weighs distance, size and team need not read the entity. While the
+    // facts are frozen they come from the cells: only the parallel pass may
+    // query them then, and it changes nothing they hold.
+    template <class Visitor> void VisitCircle(const vect2f& centre, float radius, Visitor&& visit);
     // Copies every entity's facts into its cells, on the pool's threads when
     // it has any (workers may be null). Main thread, right before the
     // parallel pass: the neighbours' own memory was last written on other
@@ -300,8 +301,7 @@ void CSpatialGrid::VisitRect(float x0, float x1, float y0, float y1, int /*slot*
     VisitRectEntries(x0, x1, y0, y1, [&visit](const CellEntry& entry) { return visit(entry.entity); });
 }
 
-template <class Visitor>
-void CSpatialGrid::VisitNeighbours(const vect2f& centre, float radius, Visitor&& visit)
+template <class Visitor> void CSpatialGrid::VisitCircle(const vect2f& centre, float radius, Visitor&& visit)
 {
     const float x0 = centre.x - radius;
     const float x1 = centre.x + radius;

@@ -43,11 +43,10 @@ bool IsPlaceholder(const CUIElement* element)
     return element->GetName().empty();
 }
 
+// By the fast root, as the vectors' lengths go.
 float Diagonal(const rectf& r)
 {
-    const float w = r.maxX - r.minX;
-    const float h = r.maxY - r.minY;
-    return std::sqrt(w * w + h * h);
+    return vect2f(r.maxX - r.minX, r.maxY - r.minY).FLength();
 }
 
 // The root's hint widget of a kind ("#UIHilight:", "#UIHilight_Arrow:") for
