@@ -37,6 +37,7 @@ Mission.Drawn({
     startBP = 16,
     hiveLevel = 2,
     spawnRate = kTide[#kTide],
+    upgrades = Mission.TrainedKit,
 })
 
 local taken = {}

@@ -22,6 +22,7 @@ Mission.Drawn({
         Queue = { "ZU_SPAWN_SPITTERS", "ZU_WALK_SPEED" },
         MaxMutations = 1,
     },
+    upgrades = Mission.TrainedKit,
 })
 
 local cleared = 0

@@ -41,6 +41,7 @@ Mission.Drawn({
         Queue = { "ZU_WALK_SPEED" },
         MaxMutations = 1,
     },
+    upgrades = Mission.TrainedKit,
 })
 
 local repaired = 0

@@ -35,6 +35,7 @@ Mission.Drawn({
         Queue = { "ZU_SPAWN_SPITTERS" },
         MaxMutations = 1,
     },
+    upgrades = Mission.TrainedKit,
 })
 
 local function BedsLeft()

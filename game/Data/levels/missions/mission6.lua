@@ -29,6 +29,7 @@ Mission.Drawn({
         Queue = { "ZU_DEF_BRUTES", "ZU_SHARPNESS" },
         MaxMutations = 1,
     },
+    upgrades = Mission.TrainedKit,
 })
 
 local taken = 0

@@ -5,6 +5,7 @@
 -- nest must fall, the heart last of all.
 
 Include("DATA:levels/include/level_utils.lua")
+Include("DATA:levels/include/mission_utils.lua")
 
 local kBroods = { "Brood_West", "Brood_East", "Spawn_Pit_West", "Spawn_Pit_East" }
 local kHeart = "Hatchery_Heart"
@@ -28,6 +29,8 @@ MakeDrawnLevel({
         CapturesPerMutation = 2,
     },
 })
+-- What the lessons put in the squad's hands: the build points buy it.
+Level.MarineUpgrades = Mission.TrainedKit
 
 
 -- The next brood hatches when this runs out: the mission fails.

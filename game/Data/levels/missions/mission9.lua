@@ -5,6 +5,7 @@
 -- the guard, then bring her down and end the war.
 
 Include("DATA:levels/include/level_utils.lua")
+Include("DATA:levels/include/mission_utils.lua")
 
 local kGuards = { "Guard_West", "Guard_East", "Guard_Gate" }
 local kQueen = "Queen"
@@ -24,13 +25,10 @@ Level = {
         -- nest, not the full ten of a hive at strength.
         DefaultHiveTowerCount = 4,
     },
-    -- The last of the armoury's grenades came down with the squad: a
+    -- What the lessons put in the squad's hands, grenades among it: a
     -- queen in the open bleeds to rifles far slower than her brood pours
     -- out, and a grenade is what breaks her.
-    MarineUpgrades = {
-        Default = "locked",
-        Active = { "MU_GRENADES" },
-    },
+    MarineUpgrades = Mission.TrainedKit,
     -- A guard nest taken is dead ground: the hive cannot take it back.
     Rules = { NoPushback = true },
     Mutations = {
