@@ -60,7 +60,12 @@ end
 
 -- The arrow to the crest the squad is sent to; the tower below it is
 -- marked once the squad comes up the slope, where the view shows it.
+local pointedAt = {}
 local function PointTo(crest)
+    if pointedAt[crest.id] then
+        return
+    end
+    pointedAt[crest.id] = true
     GameWorld:CreateTrainingArrow(crest.point)
     Mission.OnReach(Mission.PosOf(crest.tower), kTowerSeen, function()
         if Mission.Stands(TowerId(crest)) then
@@ -72,6 +77,7 @@ local function PointTo(crest)
 end
 
 local function TakeDownArrows(crest)
+    pointedAt[crest.id] = nil
     GameWorld:RemoveTrainingArrow(crest.point)
     GameWorld:RemoveTrainingArrow(TowerId(crest))
 end
@@ -102,7 +108,7 @@ function Ridge:OnEvent(name, text, position, text2)
         GameWorld:AddNotice("The swarm has taken the " .. crest.name .. " crest back", true)
         Say("They've taken the " .. crest.name .. " crest back! Burn out the hive and stand on it again.",
             "Commander")
-        GameWorld:CreateTrainingArrow(crest.point)
+        PointTo(crest)
     elseif name == "NT_ALIEN_HIVE_KILLED" then
         GameWorld:MakeAnnouncement("Hive destroyed")
         local next = NextCrest()
