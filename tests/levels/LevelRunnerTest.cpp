@@ -629,8 +629,8 @@ TEST_F(AbandonedMissionTest, PaysTheShareOfTheContractTheSquadEarned)
         ASSERT_NO_FATAL_FAILURE(StartLevel(params, state, world));
         CScriptedPlayer player(*state, *world, kStep);
         player.Step(10000 / kStep);
-        // The hive counted as the squad's kill while the level plays on:
-        // Landfall's hive itself falling wins it.
+        // The hive counted as the squad's kill, as if it had fallen, with
+        // nobody on the pad yet.
         if (c.hiveFalls)
             world->ChangeStat(ST_KILLED_HIVES, 1.0f);
         ASSERT_EQ(0.0f, world->GetStat(ST_MAX_POINTS_HELD)) << "the squad took a point";

@@ -9,6 +9,7 @@
 #include "world/core/Entity.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace
 {
@@ -22,6 +23,8 @@ constexpr int kNightMs = 4 * 60000;
 // The ring the HUD draws round the BUILD button while the level asks for a
 // building.
 const char* const kBuildRing = "#UIHilight:constructionMenu:Toggle:Armoury";
+// The share of a diagonal way along each axis.
+constexpr float kDiagonal = 0.70710678f;
 // How far the named way from the zone the view is centred to look for a
 // gap: about half the ring's radius.
 constexpr float kLookAhead = 40.0f;
@@ -39,7 +42,7 @@ bool IsMarker(const CEntity& entity)
 // Perimeter, played from its words and arrows: the squad stays on the zone
 // the first arrow shows and meets every raid that comes through the ring;
 // once the Commander asks for it, a turret goes in the north gap and mines
-// across the east one, of the three gaps the scout's arrows show.
+// across the south-west one, of the three gaps the scout's arrows show.
 class CMission0_1Plan : public CLevelPlan
 {
 public:
@@ -82,7 +85,8 @@ private:
             vect2f way;
             vect2f& gap;
             bool& seen;
-        } named[] = {{vect2f(0.0f, 1.0f), m_north, m_northSeen}, {vect2f(1.0f, 0.0f), m_east, m_eastSeen}};
+        } named[] = {{vect2f(0.0f, 1.0f), m_north, m_northSeen},
+                     {vect2f(-kDiagonal, -kDiagonal), m_southwest, m_southwestSeen}};
         for (const auto& look : named)
         {
             if (look.seen)
@@ -104,12 +108,12 @@ private:
         }
     }
 
-    // "A turret in the north gap, mines across the east one", once the
+    // "A turret in the north gap, mines across the south-west one", once the
     // Commander has said it (the build menu's ring shows it) and while the
     // build points last. True while the squad is busy with it.
     bool DigIn(CScriptedPlayer& player)
     {
-        if (!m_northSeen || !m_eastSeen || !m_asked)
+        if (!m_northSeen || !m_southwestSeen || !m_asked)
             return false;
         const struct
         {
@@ -118,14 +122,17 @@ private:
             const char* button;
             int price;
         } works[] = {{m_north, "Turret", "Place:Turret", kTurretPrice},
-                     {m_east, "MineField", "Place:Mines", kMinesPrice}};
+                     {m_southwest, "MineField", "Place:Mines", kMinesPrice}};
         for (const auto& work : works)
         {
             if (BuildingNear(player, work.site, work.kind))
                 continue;
             if (player.BuildPoints() < work.price)
                 return false;
-            PlaceFromArmoury(player, work.button, work.site);
+            const bool placed = PlaceFromArmoury(player, work.button, work.site);
+            if (PlanTraced())
+                std::printf("  dig in: %s at (%.0f, %.0f)%s\n", work.kind, work.site.x, work.site.y,
+                            placed ? "" : ", not offered");
             return true;
         }
         return false;
@@ -137,9 +144,9 @@ private:
     bool m_zoneShown = false;
     vect2f m_zone;
     bool m_northSeen = false;
-    bool m_eastSeen = false;
+    bool m_southwestSeen = false;
     vect2f m_north;
-    vect2f m_east;
+    vect2f m_southwest;
     bool m_asked = false;
 };
 

@@ -90,7 +90,7 @@ After(kScoutAt, function()
 end)
 
 After(kDigInAt, function()
-    Say("Dig in as you did on the range: a turret in the north gap, mines across the east one. " ..
+    Say("Dig in as you did on the range: a turret in the north gap, mines across the south-west one. " ..
         "BUILD, bottom right, or B.", "Commander")
     GameWorld:SetUIHighlight("constructionMenu", "Toggle:Armoury", true)
 end)

@@ -27,8 +27,13 @@ local kCrests = {
     { id = "West", point = "West_Crest", tower = "Tower_West", name = "west" },
     { id = "East", point = "East_Crest", tower = "Tower_East", name = "east" },
 }
--- The first words are read before the scout's.
+-- The first words are read before the scout's, and the scout's before
+-- the Commander's on the landing pad.
 local kScoutAt = 8000
+local kPadWordsAt = 16000
+-- How near a marine comes to a tower before it is marked: it shows in the
+-- view then, short of its reach.
+local kTowerSeen = 70
 
 local function TowerId(crest)
     return crest.tower .. "_Tower"
@@ -53,16 +58,26 @@ local function NextCrest()
     return nil
 end
 
--- The arrows to the crest the squad is sent to and, while it stands, to
--- the tower below it.
+-- The arrow to the crest the squad is sent to; the tower below it is
+-- marked once the squad comes up the slope, where the view shows it.
+local pointedAt = {}
 local function PointTo(crest)
-    GameWorld:CreateTrainingArrow(crest.point)
-    if Mission.Stands(TowerId(crest)) then
-        GameWorld:CreateTrainingArrow(TowerId(crest))
+    if pointedAt[crest.id] then
+        return
     end
+    pointedAt[crest.id] = true
+    GameWorld:CreateTrainingArrow(crest.point)
+    Mission.OnReach(Mission.PosOf(crest.tower), kTowerSeen, function()
+        if Mission.Stands(TowerId(crest)) then
+            Say("There, on the slope: that's the tower below the " .. crest.name .. " crest. " ..
+                "Kill it before you climb.", "Scout")
+            GameWorld:CreateTrainingArrow(TowerId(crest))
+        end
+    end)
 end
 
 local function TakeDownArrows(crest)
+    pointedAt[crest.id] = nil
     GameWorld:RemoveTrainingArrow(crest.point)
     GameWorld:RemoveTrainingArrow(TowerId(crest))
 end
@@ -93,7 +108,7 @@ function Ridge:OnEvent(name, text, position, text2)
         GameWorld:AddNotice("The swarm has taken the " .. crest.name .. " crest back", true)
         Say("They've taken the " .. crest.name .. " crest back! Burn out the hive and stand on it again.",
             "Commander")
-        GameWorld:CreateTrainingArrow(crest.point)
+        PointTo(crest)
     elseif name == "NT_ALIEN_HIVE_KILLED" then
         GameWorld:MakeAnnouncement("Hive destroyed")
         local next = NextCrest()
@@ -127,21 +142,23 @@ After(300, function()
     end
     Mission.Goals({ "West", "East" })
     Say("Seventh, the ridge is the high ground for thirty kilometres. Two crests, a hive on each: " ..
-        "burn out each hive, then stand on its point until it's ours. West crest first. Until a crest " ..
-        "is ours, the landing pad is the only ground we hold: its bunker holds it, but lose it and " ..
-        "we're off the ridge.", "Commander", kScoutAt)
-    GameWorld:CreateTrainingArrow(kCrests[1].point)
+        "burn out each hive, then stand on its point until it's ours. West crest first.", "Commander",
+        kScoutAt)
+    PointTo(kCrests[1])
     GameWorld:CreatePathMarker(Mission.PosOf("Base_Point"), Mission.PosOf(kCrests[1].point))
 end)
 
 After(kScoutAt, function()
     Say("Orra. Something's dug into the slope below each crest: towers. They spit, or they breed. " ..
-        "Kill the one below a crest before you climb to it. I've marked the west one.", "Scout")
-    local crest = NextCrest()
-    if crest and Mission.Stands(TowerId(crest)) then
-        GameWorld:CreateTrainingArrow(TowerId(crest))
-    end
+        "I'll mark each one as you come up on it: kill it before you climb.", "Scout")
     GameWorld:AddNotice("Alien towers on the slopes", true)
+end)
+
+After(kPadWordsAt, function()
+    if NextCrest() == kCrests[1] then
+        Say("Until a crest is ours, the landing pad is the only ground we hold. Its bunker holds it, " ..
+            "but if the swarm takes it, we're off the ridge.", "Commander")
+    end
 end)
 
 -- A tower down takes its arrow with it.
