@@ -26,14 +26,14 @@
 #include <string>
 #include <tuple>
 
-// The first operations, launched as the campaign launches them (every
-// upgrade a level does not name is locked), hand the squad what the lessons
-// taught: B, like the BUILD button, opens the armoury with the turret and
-// the mines on offer, and RESEARCH and TRAIN open too. Perimeter and Ridge
-// Line once greyed every one of them out with 14 and 16 build points to
-// spend, right after the lesson on building. Drawn with the game's art at two
-// window sizes; set KRELVANE_OPERATION_KIT_DIR to a folder to get each
-// picture there.
+// Every operation, launched as the campaign launches it (every upgrade a
+// level does not name is locked), hands the squad what the lessons taught:
+// B, like the BUILD button, opens the armoury with the turret and the mines
+// on offer, and RESEARCH and TRAIN open too. Perimeter and Ridge Line once
+// greyed every one of them out with 14 and 16 build points to spend, right
+// after the lesson on building, and the operations after them did so to the
+// end of the campaign. Drawn with the game's art at two window sizes; set
+// KRELVANE_OPERATION_KIT_DIR to a folder to get each picture there.
 
 namespace
 {
@@ -190,5 +190,9 @@ TEST_P(OperationKitTest, TheBuildKeyOpensTheArmouryWithWhatTheLessonsTaught)
 INSTANTIATE_TEST_SUITE_P(Operations, OperationKitTest,
                          ::testing::Values(Case{"mission0", 1280, 720}, Case{"mission0_1", 1280, 720},
                                            Case{"mission1", 1280, 720}, Case{"mission0", 1920, 1080},
-                                           Case{"mission0_1", 1920, 1080}, Case{"mission1", 1920, 1080}),
+                                           Case{"mission0_1", 1920, 1080}, Case{"mission1", 1920, 1080},
+                                           Case{"mission2", 1280, 720}, Case{"mission3", 1280, 720},
+                                           Case{"mission4", 1280, 720}, Case{"mission5", 1280, 720},
+                                           Case{"mission6", 1280, 720}, Case{"mission7", 1280, 720},
+                                           Case{"mission8", 1280, 720}, Case{"mission9", 1280, 720}),
                          CaseName);
