@@ -175,7 +175,9 @@ std::vector<CEntity*> CArrowLead::Remaining(CScriptedPlayer& player, const vect2
             if (entity->GetHandleKey() == it->key)
                 thing = entity;
         const CCapturePoint* point = PointOf(player, thing);
-        if (thing && player.InView(thing->GetPos()))
+        // Judged only where its arrow would stand beside it: near the
+        // view's edge or under a panel the arrow stands at the edge instead.
+        if (thing && player.InArrowsReach(thing->GetPos()))
             it->unmarked =
                 std::find(pointed.begin(), pointed.end(), thing) == pointed.end() ? it->unmarked + 1 : 0;
         if (!thing || !IsArrowMark(player, *thing) || (it->aliens && point && point->IsLocked()) ||

@@ -441,6 +441,19 @@ std::vector<CEntity*> CScriptedPlayer::Seen(const vect2f& near,
     return seen;
 }
 
+bool CScriptedPlayer::InArrowsReach(const vect2f& p) const
+{
+    CUIParent* root = HudLinkOf(m_world).GetRoot();
+    CUIElement* element = root ? root->GetChild("pointer_pane") : nullptr;
+    CUIPointerPane* pane = element && !root->IsPlaceholder(element) ? element->ToCUIPointerPane() : nullptr;
+    if (!pane)
+        return false;
+    const rectf& edge = pane->GetRect();
+    const vect2f s = OnScreen(p);
+    return s.x > edge.minX + kArrowEdgeBandPixels && s.x < edge.maxX - kArrowEdgeBandPixels &&
+           s.y > edge.minY + kArrowEdgeBandPixels && s.y < edge.maxY - kArrowEdgeBandPixels;
+}
+
 std::vector<CScriptedPlayer::Arrow> CScriptedPlayer::TrainingArrows() const
 {
     std::vector<Arrow> arrows;
@@ -640,7 +653,8 @@ bool CScriptedPlayer::ObjectiveShown(const std::string& words) const
 {
     CUIParent* root = HudLinkOf(m_world).GetRoot();
     CUIElement* element = root ? root->GetChild("Objectives") : nullptr;
-    CUIObjectivesList* list = element && !root->IsPlaceholder(element) ? element->ToCUIObjectivesList() : nullptr;
+    CUIObjectivesList* list =
+        element && !root->IsPlaceholder(element) ? element->ToCUIObjectivesList() : nullptr;
     if (!list || !list->IsVisible())
         return false;
     for (CUIElement* child : list->GetChildren())

@@ -116,6 +116,10 @@ public:
     // Whether a training arrow stands at the screen's edge (what it points
     // at lies beyond the view).
     bool ArrowOffScreen() const;
+    // Whether an arrow for a thing at the place would stand beside it: the
+    // place lies inside the arrows' pane, clear of the band along its edge
+    // where the arrows for things beyond the view (or under a panel) stand.
+    bool InArrowsReach(const vect2f& p) const;
     // How many training arrows the HUD shows, in the view or at its edge.
     int ArrowCount() const { return static_cast<int>(TrainingArrows().size()); }
     // Holds the pointer at the screen's edge the way an arrow there points
