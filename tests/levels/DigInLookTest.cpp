@@ -140,9 +140,12 @@ TEST_P(DigInLookTest, TheArmouryOpensWithTheBuildSitesClearOfIt)
         ASSERT_NE(nullptr, marker);
         const vect2f at = marker->GetPos();
         ASSERT_TRUE(player.InView(at, kArrowBox)) << "the site is out of the view";
-        // Its arrow is drawn beside it, on the map.
+        // Its arrow is drawn beside it, on the map (the pad lies near the
+        // squad panel, its arrow on its inner side, in the band along the
+        // pointers' edge where an arrow may also stand for a thing beyond).
         bool drawn = false;
-        for (const CEntity* pointed : player.Pointed())
+        for (const CEntity* pointed :
+             player.PointedAmong([&](const CEntity& entity) { return &entity == marker; }))
             drawn = drawn || pointed == marker;
         EXPECT_TRUE(drawn) << "no arrow names the site";
         const vect2f screen = player.OnScreen(at);

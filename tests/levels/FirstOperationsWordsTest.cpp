@@ -44,8 +44,8 @@ namespace
 constexpr int kStep = 16;
 constexpr int kTurnMs = 3000;
 constexpr int kLimitMs = 10 * 60000;
-// An arrow this near the window's edge (pixels) stands there for a thing
-// beyond the view.
+// An arrow this near the edge of the arrows' pane (pixels) stands there for
+// a thing beyond the view, as the scripted player reads the arrows.
 constexpr float kEdgeBand = 80.0f;
 // The square round an arrow's place searched for its light pixels, and the
 // least of them an arrow's drawing leaves.
@@ -185,8 +185,9 @@ protected:
         CUIPointerPane* pane =
             element && !hud->IsPlaceholder(element) ? element->ToCUIPointerPane() : nullptr;
         ASSERT_NE(nullptr, pane);
-        const float width = static_cast<float>(GetParam().width);
-        const float height = static_cast<float>(GetParam().height);
+        // Arrows for things beyond the view stand at the pane's edge, which
+        // runs between the squad panel and the bottom panels.
+        const rectf& edge = pane->GetRect();
         size_t inside = 0;
         for (const CUIPointerPane::PointerView& pointer : pane->GetPointers())
         {
@@ -194,7 +195,8 @@ protected:
                 pointer.state == CUIPointerPane::PS_LEAVING)
                 continue;
             const vect2f& at = pointer.pos;
-            const float fromEdge = std::min(std::min(at.x, width - at.x), std::min(at.y, height - at.y));
+            const float fromEdge = std::min(std::min(at.x - edge.minX, edge.maxX - at.x),
+                                            std::min(at.y - edge.minY, edge.maxY - at.y));
             inside += fromEdge < kEdgeBand ? 0 : 1;
             const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
             EXPECT_GT(
