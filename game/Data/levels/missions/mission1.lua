@@ -34,6 +34,13 @@ local kPadWordsAt = 16000
 -- How near a marine comes to a tower before it is marked: it shows in the
 -- view then, short of its reach.
 local kTowerSeen = 70
+-- Where the view glides when the tower is marked: the tower this far above
+-- the middle (world units; about 56 pixels at the game's scale), clear of
+-- the scout's words below the middle, at the pace of about a second, half a
+-- second after the words (a scroll under way would stop the glide).
+local kTowerAboveMiddle = 15
+local kTowerGlideSpeed = 3
+local kTowerGlideAfter = 500
 
 local function TowerId(crest)
     return crest.tower .. "_Tower"
@@ -72,6 +79,14 @@ local function PointTo(crest)
             Say("There, on the slope: that's the tower below the " .. crest.name .. " crest. " ..
                 "Kill it before you climb.", "Scout")
             GameWorld:CreateTrainingArrow(TowerId(crest))
+            -- The squad comes up from below, where the words stand: with the
+            -- view on the marines, the tower and its arrow lay at the top
+            -- edge of the words at 1280 x 720.
+            local tower = Mission.PosOf(crest.tower)
+            After(kTowerGlideAfter, function()
+                GameWorld:MoveCameraTo(vect2f(tower.x, tower.y - kTowerAboveMiddle), GameWorld:GetCameraScale(),
+                    kTowerGlideSpeed, false)
+            end)
         end
     end)
 end
