@@ -1,4 +1,5 @@
 #include "LevelPlans.h"
+#include "ObjectiveWatch.h"
 #include "engine/ColourManager.h"
 #include "engine/ConstantManager.h"
 #include "engine/GameState.h"
@@ -348,15 +349,23 @@ TEST_P(LevelRunner, PlaysToItsEnd)
         hashFile.reset(std::fopen(hashes, "a"));
         ASSERT_NE(nullptr, hashFile) << "cannot write " << hashes;
         std::fprintf(hashFile.get(), "level %s\n", level.c_str());
+    }
+    // A level whose objectives have checks is watched line by line: each
+    // ticks once its words are done, and none is left open at a win.
+    std::unique_ptr<CObjectiveWatch> watch = CObjectiveWatch::For(level, *world, player);
+    if (hashFile || watch)
         player.SetAfterStep(
             [&]
             {
+                if (watch)
+                    watch->Look();
+                if (!hashFile)
+                    return;
                 const auto step = static_cast<uint32_t>(player.GetSteps());
                 ReplayOf(*world).HashFrameState(step);
                 std::fprintf(hashFile.get(), "%u %d %08x\n", step, EntitiesOf(*world).GetSimTime(),
                              FrameHashRecorder::GetInstance().GetHistory().back()->hash);
             });
-    }
     std::unique_ptr<CLevelPlan> plan = MakeLevelPlan(level);
     IEntityWorld& entities = EntitiesOf(*world);
     const int simStart = entities.GetSimTime();
@@ -404,6 +413,9 @@ TEST_P(LevelRunner, PlaysToItsEnd)
     {
         EXPECT_EQ("Victory", outcome) << level << " was not won by its plan";
     }
+    if (watch)
+        for (const std::string& fault : watch->Faults(outcome == "Victory"))
+            ADD_FAILURE() << level << ": " << fault;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelRunner, ::testing::ValuesIn(ShippedLevels()), TestNameOf);
@@ -617,8 +629,8 @@ TEST_F(AbandonedMissionTest, PaysTheShareOfTheContractTheSquadEarned)
         ASSERT_NO_FATAL_FAILURE(StartLevel(params, state, world));
         CScriptedPlayer player(*state, *world, kStep);
         player.Step(10000 / kStep);
-        // The hive counted as the squad's kill while the level plays on:
-        // Landfall's hive itself falling wins it.
+        // The hive counted as the squad's kill, as if it had fallen, with
+        // nobody on the pad yet.
         if (c.hiveFalls)
             world->ChangeStat(ST_KILLED_HIVES, 1.0f);
         ASSERT_EQ(0.0f, world->GetStat(ST_MAX_POINTS_HELD)) << "the squad took a point";

@@ -1,37 +1,74 @@
 #include "LevelPlans.h"
 #include "MissionSteps.h"
+#include "ObjectiveWatch.h"
 #include "SquadRoute.h"
+#include "WordSteps.h"
+#include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
+#include "world/core/Entity.h"
 
 namespace
 {
-// Landfall: the whole squad walks the middle pass between the two ridges,
-// round the north side of the big boulder and between the scarps, then
-// shoots down the hive on the landing zone and stands on its point. A
-// marine lost on the way is followed by a stand-in from the drop point: the
-// squad waits for him to come up rather than boxing him from across the map
-// (no box that wide fits on the screen, and the squad's centre then lies in
-// the empty ground between them).
+// Landfall, played from its words and arrows: the squad walks where the
+// arrows point (the beacon of the landing zone in the east, then the pad
+// once its hive is down), and destroys the hive on the zone once it shows.
+// Aliens that come close on the way are fought; a marine lost is waited for.
 class CMission0Plan : public CLevelPlan
 {
 public:
     void Turn(CScriptedPlayer& player) override
     {
-        TraceTurn(player);
+        TraceMissionTurn(player);
         const std::vector<CEntity*> squad = player.Squad();
         if (squad.empty() || Gather(player, squad))
             return;
-        if (!m_route.Walk(player, squad))
-            TakeNearestPoint(player, squad);
+        player.LookAt(player.SquadCentre());
+        // "Destroy the hive on the landing zone", once it shows.
+        if (const CEntity* hive = SeenHive(player))
+        {
+            AttackSeen(player, squad, hive);
+            return;
+        }
+        // "Reach the landing zone", then "stand on its pad": where the
+        // latest arrow stood.
+        m_goalShown = ArrowPlace(player, IsArrowGoal, m_goal) || m_goalShown;
+        if (m_goalShown)
+            Advance(player, player.Squad(), m_goal);
     }
 
 private:
-    CSquadRoute m_route{"Drop_Point",
-                        vect2f(120.0f, 240.0f),
-                        {vect2f(200.0f, 240.0f), vect2f(330.0f, 240.0f), vect2f(380.0f, 175.0f),
-                         vect2f(470.0f, 170.0f), vect2f(540.0f, 200.0f), vect2f(600.0f, 215.0f)}};
+    bool m_goalShown = false;
+    vect2f m_goal;
 };
 
-static const bool registered =
-    RegisterLevelPlan("missions/mission0.lua", [] { return std::make_unique<CMission0Plan>(); });
+// The landing zone's beacon and pad, as the level's drawing names them.
+constexpr float kReachRadius = 45.0f;
+
+bool PadHeld(CScriptedPlayer& player)
+{
+    const CCapturePoint* pad = player.Point("LZ_Point");
+    return pad && pad->IsLocked();
+}
+
+const bool registered =
+    RegisterLevelPlan("missions/mission0.lua", [] { return std::make_unique<CMission0Plan>(); }) &&
+    RegisterObjectiveChecks("missions/mission0.lua",
+                            {{"Reach",
+                              [](CScriptedPlayer& player)
+                              {
+                                  const CEntity* beacon = player.Find("LZ_Beacon");
+                                  for (const CEntity* marine : player.Squad())
+                                      if (beacon &&
+                                          (marine->GetPos() - beacon->GetPos()).Length() < kReachRadius)
+                                          return true;
+                                  return false;
+                              }},
+                             {"Hive",
+                              [](CScriptedPlayer& player)
+                              {
+                                  const CCapturePoint* pad = player.Point("LZ_Point");
+                                  const CEntity* hive = pad ? pad->GetHive() : nullptr;
+                                  return PadHeld(player) || !hive || hive->GetIsDead();
+                              }},
+                             {"Secure", PadHeld}});
 } // namespace

@@ -1,17 +1,27 @@
+#include "ArrowLead.h"
 #include "LevelPlans.h"
+#include "ObjectiveWatch.h"
 #include "MissionSteps.h"
+#include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
 #include "world/core/Entity.h"
 
 #include <algorithm>
 #include <cfloat>
+#include <memory>
+#include <vector>
 
 namespace
 {
-// How far the squad looks for the hall's risen colonists once it is inside.
-constexpr float kHallSearchReach = 150.0f;
+// The level raises its nests a moment after the landing; before that the
+// map shows none standing.
+constexpr long kNestsRiseMs = 1000;
+// What the squad turns on before it walks on: about a rifle's reach.
+constexpr float kThreatReach = 30.0f;
 // The margin the box round the marines keeps beyond the outermost.
 constexpr float kBoxMargin = 3.0f;
+// The whole map, to count the nests the map still shows.
+constexpr float kWholeMap = 100000.0f;
 
 // Whether the place lies in the box a player drags round the marines.
 bool InBoxOf(const std::vector<CEntity*>& marines, const vect2f& p)
@@ -27,10 +37,20 @@ bool InBoxOf(const std::vector<CEntity*>& marines, const vect2f& p)
            p.y <= high.y + kBoxMargin;
 }
 
-// Hollow Town: a guard on the landing point, the rest take the nests street
-// by street; then into the colony hall, and after whatever comes out of it.
-// With the nests down the landing point is the squad's last: the brood left
-// in the streets takes it the moment nobody stands there.
+// The nests whose points the map still shows as the aliens'.
+int NestsLeft(const CScriptedPlayer& player)
+{
+    int left = 0;
+    for (const CEntity* entity : player.EntitiesNear(player.SquadCentre(), kWholeMap))
+        if (const auto* point = dynamic_cast<const CCapturePoint*>(entity); point && !point->IsLocked())
+            ++left;
+    return left;
+}
+
+// Hollow Town, as its words lead: a marine stays on the landing point, the
+// squad's one foothold, as the Commander asks; the rest burn the nests the
+// arrows mark, then go into the hall once it is marked, and put down the
+// colonists who rise there.
 class CMission3Plan : public CLevelPlan
 {
 public:
@@ -40,22 +60,12 @@ public:
         const std::vector<CEntity*> team = PostGuard(player, "Landing_Point");
         // The fallen come back on the landing point, so the others often
         // gather round it, and a box dragged round them takes the guard
-        // along too. While nests stand he goes with them: the raids come
-        // seldom then, and the last hive's changed brood outguns four
-        // rifles. With the nests down the landing point is the squad's
-        // last, the brood left in the streets roams onto it, and the hall
-        // lies far off: he is clicked alone and sent back once the others
-        // have their orders.
-        // (The nests' hives rise a moment after the landing: before that
-        // the map shows none standing.)
-        const int nests = NestsLeft(player);
-        m_nestsSeen = m_nestsSeen || nests > 0;
+        // along: he is clicked alone and sent back once the others have
+        // their orders.
         int guardKey = 0;
-        if (m_nestsSeen && nests == 0)
-            for (const CEntity* marine : player.Squad())
-                if (std::find(team.begin(), team.end(), marine) == team.end() &&
-                    InBoxOf(team, marine->GetPos()))
-                    guardKey = marine->GetHandleKey();
+        for (const CEntity* marine : player.Squad())
+            if (std::find(team.begin(), team.end(), marine) == team.end() && InBoxOf(team, marine->GetPos()))
+                guardKey = marine->GetHandleKey();
         Order(player, team);
         const CEntity* point = player.Find("Landing_Point");
         if (guardKey == 0 || !point)
@@ -71,37 +81,33 @@ public:
     }
 
 private:
-    // The nests whose points the map still shows as the aliens'.
-    static int NestsLeft(const CScriptedPlayer& player)
+    void Order(CScriptedPlayer& player, const std::vector<CEntity*>& team)
     {
-        constexpr float kWholeMap = 100000.0f;
-        int left = 0;
-        for (const CEntity* entity : player.EntitiesNear(player.SquadCentre(), kWholeMap))
-            if (const auto* point = dynamic_cast<const CCapturePoint*>(entity); point && !point->IsLocked())
-                ++left;
-        return left;
-    }
-
-    static void Order(CScriptedPlayer& player, const std::vector<CEntity*>& team)
-    {
-        if (team.empty() || Gather(player, team) || player.TakeNearestNest(team))
+        if (team.empty() || Gather(player, team))
             return;
-        // The colonists rise when the squad first sets foot in the hall.
-        CEntity* hall = player.Find("ColonyHall");
-        if (hall && !player.Find("Colonist_1"))
+        // What a rifle can hit near the squad first: not a spitter's shot in
+        // flight, nor an egg, which the Scout says to keep away from.
+        if (CEntity* alien = NearestThreat(player, CentreOfMarines(team), kThreatReach))
         {
-            player.SendAlongWay(team, hall->GetPos());
+            player.SendAlongWay(team, alien->GetPos());
             return;
         }
-        // What the squad goes after is what a rifle can hit: not a
-        // spitter's shot in flight, nor an egg.
-        if (CEntity* alien = NearestThreat(player, CentreOfMarines(team), kHallSearchReach))
-            player.SendAlongWay(team, alien->GetPos());
+        GoFor(player, team, m_lead.Target(player, team));
     }
 
-    bool m_nestsSeen = false;
+    CArrowLead m_lead;
 };
 
 const bool registered =
     RegisterLevelPlan("missions/mission3.lua", [] { return std::make_unique<CMission3Plan>(); });
+const bool checked = RegisterObjectiveChecks(
+    "missions/mission3.lua",
+    {
+        // The nests rise a moment after the landing.
+        {"clear", [](CScriptedPlayer& player)
+         { return player.GetSteps() * player.GetStepMs() > kNestsRiseMs && NestsLeft(player) == 0; }},
+        // The colonists rise as the hall is searched.
+        {"hall", [](CScriptedPlayer& player) { return player.Find("Colonist_1") != nullptr; }},
+        {"colonists", AllFallen({"Colonist_1", "Colonist_2", "Colonist_3"})},
+    });
 } // namespace

@@ -1,4 +1,7 @@
+#include "ArrowLead.h"
 #include "LevelPlans.h"
+#include "ObjectiveWatch.h"
+#include "alien/Necronode.h"
 #include "MissionSteps.h"
 #include "alien/Bulwark.h"
 #include "mission/CapturePoint.h"
@@ -7,9 +10,13 @@
 #include "world/core/EntityConstants.h"
 
 #include <cfloat>
+#include <memory>
 
 namespace
 {
+// The level raises its nests a moment after the landing; before that the
+// map shows none standing.
+constexpr long kNestsRiseMs = 1000;
 // Brood the necronode pours out this close is shot before the node itself.
 constexpr float kBroodReach = 30.0f;
 // A crowd this close to the squad is met where the squad stands: walking on
@@ -25,6 +32,11 @@ constexpr float kNodeReach = 36.0f;
 constexpr float kHop = 40.0f;
 // The node's ring of bone walls lies within this of it.
 constexpr float kRingReach = 6.0f;
+// A marine this near the chamber's mouth has reached the chamber, as the
+// level counts it.
+constexpr float kChamberReach = 30.0f;
+// The whole map, to count the nests the map still shows.
+constexpr float kWholeMap = 100000.0f;
 
 // The walking aliens within the reach of the place: the common ones a click
 // cannot single out, which the rifles shoot unasked. What stands still (a
@@ -70,10 +82,11 @@ bool CallUpFromLanding(CScriptedPlayer& player, const std::vector<CEntity*>& tea
     return true;
 }
 
-// Deep Caves: the whole squad together down the one tunnel, each gallery's
-// nest in turn, then into the chamber after the necronode. The tunnel brings
-// every raid and every nest's brood to the squad, so a crowd is met standing
-// with all five rifles, not walked into.
+// Deep Caves, as its words lead: the whole squad together down the one
+// tunnel, each gallery's nest the arrows mark in turn, then to the chamber's
+// mouth once it is marked, and at the necronode the arrow shows there. The
+// tunnel brings every raid and every nest's brood to the squad, so a crowd
+// is met standing with all five rifles, not walked into.
 class CMission6Plan : public CLevelPlan
 {
 public:
@@ -91,22 +104,23 @@ public:
             return;
         }
         m_held = 0;
+        CEntity* target = m_lead.Target(player, team);
         // The towers round a hive and the brood in the gallery are shot
         // first: walking past them to the hive costs the squad.
-        CEntity* node = player.Find("Necronode");
-        if (CEntity* near = NearestThreat(player, centre, kBroodReach); near && near != node)
+        if (CEntity* near = NearestThreat(player, centre, kBroodReach); near && near != target)
         {
             player.SendAlongWay(team, near->GetPos());
             return;
         }
-        if (player.TakeNearestNest(team))
+        if (!target || !dynamic_cast<CNecronode*>(target))
+        {
+            GoFor(player, team, target);
             return;
-        if (!node || node->GetIsDead())
-            return;
+        }
         // Across the galleries a click on the node is an attack the marines
         // do not walk to: they are walked to the chamber's floor in hops,
         // then the rifles go in together.
-        const vect2f at = node->GetPos();
+        const vect2f at = target->GetPos();
         if ((centre - at).Length() > kNodeReach)
         {
             player.SendAlongWay(team, player.AlongTheWay(team.front()->GetPos(), at, kHop));
@@ -123,9 +137,40 @@ public:
     }
 
 private:
+    CArrowLead m_lead;
     int m_held = 0;
 };
 
 const bool registered =
     RegisterLevelPlan("missions/mission6.lua", [] { return std::make_unique<CMission6Plan>(); });
+const bool checked = RegisterObjectiveChecks(
+    "missions/mission6.lua",
+    {
+        // The nests rise a moment after the landing.
+        {"galleries",
+         [](CScriptedPlayer& player)
+         {
+             int left = 0;
+             for (const CEntity* entity : player.EntitiesNear(player.SquadCentre(), kWholeMap))
+                 if (const auto* point = dynamic_cast<const CCapturePoint*>(entity);
+                     point && !point->IsLocked())
+                     ++left;
+             return player.GetSteps() * player.GetStepMs() > kNestsRiseMs && left == 0;
+         }},
+        {"chamber",
+         [](CScriptedPlayer& player)
+         {
+             const CEntity* mouth = player.Find("Chamber_Mouth");
+             const CEntity* node = player.Find("Necronode");
+             if (!node || node->GetIsDead() || node->GetHPFraction() <= 0.0f)
+                 return true;
+             if (!mouth)
+                 return false;
+             for (const CEntity* marine : player.Squad())
+                 if ((marine->GetPos() - mouth->GetPos()).Length() < kChamberReach)
+                     return true;
+             return false;
+         }},
+        {"necronode", AllFallen({"Necronode"})},
+    });
 } // namespace

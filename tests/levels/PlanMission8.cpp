@@ -1,4 +1,6 @@
+#include "ArrowLead.h"
 #include "LevelPlans.h"
+#include "ObjectiveWatch.h"
 #include "MissionSteps.h"
 #include "alien/DefTower.h"
 #include "alien/MimicEgg.h"
@@ -34,9 +36,12 @@ CEntity* NearestFoe(CScriptedPlayer& player, const vect2f& centre)
                      });
 }
 
-// The hatchery's burnt nests stay burnt, so no marine is left behind to
-// guard one: the whole squad goes for the nest nearest by the way there,
-// turns on what comes at it, shoots down the hive, then stands on its point.
+// The Hatchery, as its words lead: the burnt nests stay burnt, so no
+// marine is left behind to guard one: the whole squad walks to the nearest
+// nest the arrows mark, turns on what comes at it, shoots down the hive,
+// then stands on its point; the heart is one more such nest. (An assault
+// order here stops before the west brood's cavern with nothing in sight
+// to fight, and the squad stands there for good.)
 class CMission8Plan : public CLevelPlan
 {
 public:
@@ -51,10 +56,24 @@ public:
             player.SendAlongWay(squad, foe->GetPos());
             return;
         }
-        player.TakeNearestNest(squad);
+        GoFor(player, squad, m_lead.Target(player, squad), EApproach::Walk);
     }
+
+private:
+    CArrowLead m_lead;
 };
 
 const bool registered =
     RegisterLevelPlan("missions/mission8.lua", [] { return std::make_unique<CMission8Plan>(); });
+const bool checked = RegisterObjectiveChecks(
+    "missions/mission8.lua",
+    {
+        {"broods",
+         [](CScriptedPlayer& player)
+         {
+             return HeldNow(player, "Brood_West") && HeldNow(player, "Brood_East") &&
+                    HeldNow(player, "Spawn_Pit_West") && HeldNow(player, "Spawn_Pit_East");
+         }},
+        {"heart", [](CScriptedPlayer& player) { return HeldNow(player, "Hatchery_Heart"); }},
+    });
 } // namespace

@@ -1,4 +1,7 @@
+#include "ArrowLead.h"
 #include "LevelPlans.h"
+#include "ObjectiveWatch.h"
+#include "alien/HiveBoss.h"
 #include "MissionSteps.h"
 #include "mission/CapturePoint.h"
 #include "support/ScriptedPlayer.h"
@@ -24,10 +27,25 @@ constexpr float kSpread = 30.0f;
 constexpr float kAtTheGate = 20.0f;
 constexpr float kPastTheGate = 15.0f;
 
-// Last Light: the guard nests stay burnt once taken, so the whole squad
-// goes together for the nearest one still standing, clears the towers and
-// brood round its hive, shoots the hive down, then stands on its point;
-// once no nest is left, every marine turns on the queen.
+// The point the squad holds nearest the place, or null: a person knows the
+// rings he has taken.
+const CCapturePoint* HeldPointNear(const CScriptedPlayer& player, const vect2f& at)
+{
+    constexpr float kWholeMap = 100000.0f;
+    const CCapturePoint* nearest = nullptr;
+    for (const CEntity* entity : player.EntitiesNear(at, kWholeMap))
+        if (const auto* point = dynamic_cast<const CCapturePoint*>(entity);
+            point && point->IsLocked() &&
+            (!nearest || (point->GetPos() - at).Length() < (nearest->GetPos() - at).Length()))
+            nearest = point;
+    return nearest;
+}
+
+// Last Light, as its words lead: the guard nests stay burnt once taken, so
+// the whole squad goes together for the nearest one the arrows mark, clears
+// the towers and brood round its hive, shoots the hive down, then stands on
+// its point; once the guard is broken the arrow marks the queen, and every
+// marine turns on her with rifles and grenades, as the Commander says.
 class CMission9Plan : public CLevelPlan
 {
 public:
@@ -38,13 +56,14 @@ public:
         if (squad.empty())
             return;
         const vect2f centre = CentreOfMarines(squad);
-        CCapturePoint* nest = player.NearestNest();
-        CEntity* threat = nest ? NearestThreat(player, centre, kThreatReach) : nullptr;
-        if (threat)
-        {
-            player.OrderSquadInView(threat->GetPos());
-            return;
-        }
+        CEntity* target = m_lead.Target(player, squad);
+        CEntity* queen = target && dynamic_cast<CHiveBoss*>(target) ? target : nullptr;
+        if (!queen)
+            if (CEntity* threat = NearestThreat(player, centre, kThreatReach))
+            {
+                player.OrderSquadInView(threat->GetPos());
+                return;
+            }
         // The whole squad or nobody: the ones ahead fall back onto the
         // rest and the stragglers walk up, so a nest is never stormed by
         // half of it.
@@ -68,18 +87,14 @@ public:
             player.OrderSquadInView(rally);
             return;
         }
-        // Once the guard is broken the spines by the chamber are left
-        // standing: they regrow faster than rifles wear them down, and the
-        // queen's death ends it. The squad goes in through the burnt gate
-        // nest, clear of the spines, then grenades her.
-        CEntity* queen = player.Entity("Queen");
-        const CEntity* gate = player.Find("Guard_Gate");
-        if (!nest && queen)
+        if (queen)
         {
-            // Just past the point towards her: a click on the point itself
-            // would be read as an order to it.
+            // The spines by the chamber are left standing: they regrow
+            // faster than rifles wear them down, and the queen's death ends
+            // it. The squad goes in through the burnt gate nest (the held
+            // point nearest her), clear of the spines, then grenades her.
             vect2f front = queen->GetPos();
-            if (gate)
+            if (const CCapturePoint* gate = HeldPointNear(player, queen->GetPos()))
             {
                 const vect2f towards = queen->GetPos() - gate->GetPos();
                 front = gate->GetPos() + towards * (kPastTheGate / std::max(towards.Length(), 1.0f));
@@ -99,21 +114,32 @@ public:
             player.ThrowGrenade(player.Squad(), at);
             return;
         }
-        vect2f goal;
-        if (nest)
-        {
-            CEntity* hive = nest->GetHive();
-            goal = hive && !hive->GetIsDead() ? hive->GetPos() : nest->GetPos() + vect2f(1.0f, 1.0f);
-        }
-        else
+        CCapturePoint* nest = PointOf(player, target);
+        if (!nest || nest->IsLocked())
             return;
-        // A right click on the hive or the queen attacks it; beside the
-        // point, it walks the squad onto it.
+        CEntity* hive = nest->GetHive();
+        const vect2f goal = hive && !hive->GetIsDead() ? hive->GetPos() : nest->GetPos() + vect2f(1.0f, 1.0f);
+        // A right click on the hive attacks it; beside the point, it walks
+        // the squad onto it.
         const vect2f at = (goal - centre).Length() <= kLeg ? goal : player.AlongTheWay(centre, goal, kLeg);
         player.OrderSquadInView(at);
     }
+
+private:
+    CArrowLead m_lead;
 };
 
 const bool registered =
     RegisterLevelPlan("missions/mission9.lua", [] { return std::make_unique<CMission9Plan>(); });
+const bool checked = RegisterObjectiveChecks("missions/mission9.lua",
+                                             {
+                                                 {"guard",
+                                                  [](CScriptedPlayer& player) {
+                                                      return HeldNow(player, "Guard_West") &&
+                                                             HeldNow(player, "Guard_East") &&
+                                                             HeldNow(player, "Guard_Gate");
+                                                  }},
+                                                 {"queen", AllFallen({"Queen"})},
+                                                 {"descent", AllFallen({"Queen"})},
+                                             });
 } // namespace

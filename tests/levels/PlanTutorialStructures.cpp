@@ -7,6 +7,9 @@
 
 #include <SDL2/SDL_keycode.h>
 
+#include <algorithm>
+#include <vector>
+
 // Dig In, played as the Sergeant asks and from what the screen shows, and
 // nothing more: onto the point his arrow shows, a turret on the pad his next
 // arrow shows through the HUD's build menu, mines in the gap through the
@@ -94,18 +97,24 @@ private:
             return e.GetTeam() != TEAM_RED && !player.IsSquadMarine(&e) &&
                    !dynamic_cast<const CCapturePoint*>(&e);
         };
-        std::vector<vect2f> sites;
-        for (int look = 0; look < 2 && sites.size() < 2; ++look)
+        // An arrow beside a site near the view's edge counts too (one
+        // under the pointers' band there is no less beside its site), and a
+        // site once seen is kept, as a player remembers it, while the view
+        // goes looking for the other.
+        auto keep = [&]
         {
-            sites.clear();
-            for (CEntity* pointed : player.Pointed())
-                if (isSite(*pointed))
-                    sites.push_back(pointed->GetPos());
-            if (sites.size() < 2 && !player.FollowArrow())
-                break;
-        }
-        if (sites.size() < 2)
+            for (CEntity* pointed : player.PointedAmong(isSite))
+                if (std::none_of(m_sites.begin(), m_sites.end(),
+                                 [&](const vect2f& seen)
+                                 { return (seen - pointed->GetPos()).Length() < 1.0f; }))
+                    m_sites.push_back(pointed->GetPos());
+        };
+        keep();
+        for (int look = 0; look < 2 && m_sites.size() < 2 && player.FollowArrow(); ++look)
+            keep();
+        if (m_sites.size() < 2)
             return;
+        const std::vector<vect2f>& sites = m_sites;
         const bool firstHigher = player.OnScreen(sites[0]).y >= player.OnScreen(sites[1]).y;
         m_padAt = firstHigher ? sites[0] : sites[1];
         m_gapAt = firstHigher ? sites[1] : sites[0];
@@ -147,6 +156,7 @@ private:
     vect2f m_outpostAt;
     vect2f m_padAt;
     vect2f m_gapAt;
+    std::vector<vect2f> m_sites;
 };
 
 const bool registered = RegisterLevelPlan("tutorials/tutorial_structures.lua",

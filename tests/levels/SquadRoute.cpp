@@ -29,11 +29,15 @@ namespace
 // squad off the screen's edges only so far, and a place further off may
 // fall on the HUD along the edge, which takes the click.
 constexpr float kHop = 50.0f;
+} // namespace
 
 vect2f HopTowards(CScriptedPlayer& player, const vect2f& from, const vect2f& goal)
 {
     return (goal - from).Length() <= kHop ? goal : player.AlongTheWay(from, goal, kHop);
 }
+
+namespace
+{
 
 // A hive within the reach of the place: its aliens keep coming until it
 // falls, so it is shot before them.

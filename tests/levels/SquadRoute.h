@@ -45,6 +45,10 @@ constexpr float kFightReach = 45.0f;
 // size, health and place, to see by how much a plan wins.
 void TraceTurn(CScriptedPlayer& player);
 
+// The goal, or the place a hop of the map's way towards it from the place:
+// as far as one click sends the marines.
+vect2f HopTowards(CScriptedPlayer& player, const vect2f& from, const vect2f& goal);
+
 // One turn of a fight near the marines, when there is one: a hive, or
 // another alien a click can single out, within reach is attacked (the
 // marines shoot the common aliens unasked). False when nothing is near.

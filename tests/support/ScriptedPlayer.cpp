@@ -441,6 +441,19 @@ std::vector<CEntity*> CScriptedPlayer::Seen(const vect2f& near,
     return seen;
 }
 
+bool CScriptedPlayer::InArrowsReach(const vect2f& p) const
+{
+    CUIParent* root = HudLinkOf(m_world).GetRoot();
+    CUIElement* element = root ? root->GetChild("pointer_pane") : nullptr;
+    CUIPointerPane* pane = element && !root->IsPlaceholder(element) ? element->ToCUIPointerPane() : nullptr;
+    if (!pane)
+        return false;
+    const rectf& edge = pane->GetRect();
+    const vect2f s = OnScreen(p);
+    return s.x > edge.minX + kArrowEdgeBandPixels && s.x < edge.maxX - kArrowEdgeBandPixels &&
+           s.y > edge.minY + kArrowEdgeBandPixels && s.y < edge.maxY - kArrowEdgeBandPixels;
+}
+
 std::vector<CScriptedPlayer::Arrow> CScriptedPlayer::TrainingArrows() const
 {
     std::vector<Arrow> arrows;
@@ -506,6 +519,15 @@ std::vector<CEntity*> CScriptedPlayer::Pointed() const
     return pointed;
 }
 
+std::vector<CEntity*> CScriptedPlayer::PointedAmong(const std::function<bool(const CEntity&)>& keep) const
+{
+    std::vector<CEntity*> pointed;
+    for (const Arrow& arrow : TrainingArrows())
+        if (CEntity* entity = PointedBy(arrow.pos, keep))
+            pointed.push_back(entity);
+    return pointed;
+}
+
 bool CScriptedPlayer::ArrowOffScreen() const
 {
     for (const Arrow& arrow : TrainingArrows())
@@ -514,25 +536,56 @@ bool CScriptedPlayer::ArrowOffScreen() const
     return false;
 }
 
+int CScriptedPlayer::ArrowsOffScreen() const
+{
+    int count = 0;
+    for (const Arrow& arrow : TrainingArrows())
+        count += arrow.atEdge ? 1 : 0;
+    return count;
+}
+
 bool CScriptedPlayer::FollowArrow(int ms)
+{
+    return FollowArrowAt(0, ms);
+}
+
+bool CScriptedPlayer::FollowArrowAt(int which, int ms)
 {
     const CWorldCamera& camera = CameraOf(m_world);
     const float width = static_cast<float>(camera.GetScreenWidth());
     const float height = static_cast<float>(camera.GetScreenHeight());
     const vect2f centre(width * 0.5f, height * 0.5f);
-    auto offScreen = [&](vect2f& at)
-    {
-        for (const Arrow& arrow : TrainingArrows())
-            if (arrow.atEdge)
-            {
-                at = arrow.pos;
-                return true;
-            }
-        return false;
-    };
+    // The arrow is told from the others by its place once chosen: the
+    // nearest one at the edge to where it last stood.
     vect2f at;
-    if (!offScreen(at))
+    int seen = 0;
+    bool found = false;
+    for (const Arrow& arrow : TrainingArrows())
+        if (arrow.atEdge && seen++ == which)
+        {
+            at = arrow.pos;
+            found = true;
+            break;
+        }
+    if (!found)
         return false;
+    // An arrow at the edge glides along it as the view scrolls, a few
+    // pixels a step; one further from where the followed arrow stood is
+    // another arrow.
+    constexpr float kGlidePixels = 60.0f;
+    auto offScreen = [&](vect2f& last)
+    {
+        float best = kGlidePixels;
+        bool any = false;
+        for (const Arrow& arrow : TrainingArrows())
+            if (arrow.atEdge && (arrow.pos - last).Length() < best)
+            {
+                best = (arrow.pos - last).Length();
+                at = arrow.pos;
+                any = true;
+            }
+        return any;
+    };
     // The pointer on the edge the arrow stands at scrolls that way.
     return ScrollUntil(
         [&]
@@ -600,7 +653,8 @@ bool CScriptedPlayer::ObjectiveShown(const std::string& words) const
 {
     CUIParent* root = HudLinkOf(m_world).GetRoot();
     CUIElement* element = root ? root->GetChild("Objectives") : nullptr;
-    CUIObjectivesList* list = element && !root->IsPlaceholder(element) ? element->ToCUIObjectivesList() : nullptr;
+    CUIObjectivesList* list =
+        element && !root->IsPlaceholder(element) ? element->ToCUIObjectivesList() : nullptr;
     if (!list || !list->IsVisible())
         return false;
     for (CUIElement* child : list->GetChildren())
@@ -772,6 +826,12 @@ vect2f CScriptedPlayer::AlongTheWay(const vect2f& from, const vect2f& goal, floa
         at = next;
     }
     return at;
+}
+
+float CScriptedPlayer::WayLength(const vect2f& from, const vect2f& goal) const
+{
+    const CPath way = EntitiesOf(m_world).GetVectorMap().FindPathWithRadius(from, goal, kWayClearance);
+    return way.IsEmpty() ? FLT_MAX : way.GetLength();
 }
 
 CEntity* CScriptedPlayer::Find(const std::string& id) const

@@ -88,6 +88,9 @@ public:
     // The place the length along the way from one place to another, round
     // the walls (the goal itself when the way is shorter).
     vect2f AlongTheWay(const vect2f& from, const vect2f& goal, float length) const;
+    // How long the way from one place to another is round the walls, as a
+    // player who sees them reckons it; FLT_MAX when there is none.
+    float WayLength(const vect2f& from, const vect2f& goal) const;
 
     // --- what the screen shows --------------------------------------------------------
     // The lessons pick every click from these alone: what is drawn in the
@@ -105,13 +108,29 @@ public:
     // What the training arrows point at in the view: for each arrow that
     // stands beside its entity, the drawn entity at its tip.
     std::vector<CEntity*> Pointed() const;
+    // What every arrow points at among the kept things alone (see
+    // PointedAtAmong), those near the screen's edge too: a thing at the
+    // map's end stays near the edge however far the view scrolls, and its
+    // arrow beside it.
+    std::vector<CEntity*> PointedAmong(const std::function<bool(const CEntity&)>& keep) const;
     // Whether a training arrow stands at the screen's edge (what it points
     // at lies beyond the view).
     bool ArrowOffScreen() const;
+    // Whether an arrow for a thing at the place would stand beside it: the
+    // place lies inside the arrows' pane, clear of the band along its edge
+    // where the arrows for things beyond the view (or under a panel) stand.
+    bool InArrowsReach(const vect2f& p) const;
+    // How many training arrows the HUD shows, in the view or at its edge.
+    int ArrowCount() const { return static_cast<int>(TrainingArrows().size()); }
     // Holds the pointer at the screen's edge the way an arrow there points
     // until what it points at shows, for at most the ms; false when no arrow
     // points beyond the view.
     bool FollowArrow(int ms = 20000);
+    // The same for the which-th arrow at the edge (in the order the HUD
+    // lists them), to look where each leads in turn.
+    bool FollowArrowAt(int which, int ms = 20000);
+    // How many arrows stand at the screen's edge now.
+    int ArrowsOffScreen() const;
     // The first thing an arrow points at that the test keeps, the arrow
     // followed first when none shows in the view; null when no arrow leads
     // to one.

@@ -6,11 +6,25 @@ Include("DATA:levels/include/general_utils.lua")
 
 Mission = {}
 
+-- What the training lessons put in the squad's hands, for an operation's
+-- MarineUpgrades: the campaign locks every upgrade a level does not name, so
+-- an operation that names none leaves the build menus greyed out with build
+-- points to spend. Grenades (Fire in the Hole); turrets, mines and the
+-- bunker a taken point raises (Dig In); the sniper rifle and the flamethrower
+-- (Armoury), here for build points; life support and the chopper strike to
+-- research (Lab Work).
+Mission.TrainedKit = {
+    Default = "locked",
+    Active = { "MU_GRENADES", "MU_TURRET", "MU_MINES", "MU_BUNKERS", "MU_SNIPER", "MU_FLAMETHROWER" },
+    Inactive = { "MU_REGENERATION", "MU_CHOPPER" },
+}
+
 -- settings:
 --   svg          the drawing beside the script
 --   nests        the ids of its nest markers; a hive rises on each
 --   skin, marines, startBP, hiveLevel, spawnRate, mutations, rules
 --                the level's table, as for MakeDrawnLevel
+--   upgrades     the level's MarineUpgrades (Mission.TrainedKit), or nil
 function Mission.Drawn(settings)
     Level = {
         MapSkinFilename = settings.skin or "caves.lua",
@@ -22,6 +36,7 @@ function Mission.Drawn(settings)
         },
         Rules = settings.rules or {},
         Mutations = settings.mutations,
+        MarineUpgrades = settings.upgrades,
     }
 
     function Level.MapGenScript()
@@ -33,10 +48,13 @@ function Mission.Drawn(settings)
     -- The markers join the world with the first step.
     After(100, function()
         for _, id in ipairs(settings.nests or {}) do
-            Mission.RaiseHive(id)
+            Mission.hives[id] = Mission.RaiseHive(id)
         end
     end)
 end
+
+-- The hives Mission.Drawn raised, by the id of their nest marker.
+Mission.hives = {}
 
 -- A line of dialogue in the reader, taken down once it has been read: the
 -- reader sits mid-screen, where the player's clicks on the map must land.
@@ -87,6 +105,13 @@ end
 function Mission.Stands(id)
     local entity = GameWorld:GetEntityById(id)
     return entity ~= nil and entity:GetHPFraction() > 0
+end
+
+-- Whether the capture point of that id is the squad's.
+function Mission.Held(id)
+    local entity = GameWorld:GetEntityById(id)
+    local point = entity and entity:ToCCapturePoint()
+    return point ~= nil and point:IsLocked()
 end
 
 -- A party of infested marines rising at the marker of that id and sent to

@@ -1,27 +1,41 @@
 -- Perimeter, Day 7: the landing zone the Seventh took on Day 3 must hold
 -- through its first night on Veyra. Three nests beyond the rock ring raid
 -- it ever harder until dawn; a chopper brings supplies at midnight. The
--- point lost is the mission lost.
+-- point lost is the mission lost, and the briefing says so. The squad has
+-- what the lessons taught it, and the Commander asks it to dig in across
+-- the gaps the scout marks: the first operation after the lesson on
+-- building.
 
-Include("DATA:levels/include/level_utils.lua")
+Include("DATA:levels/include/mission_utils.lua")
 Include("DATA:levels/include/marine_checks.lua")
 
 -- The night's length, and the share of it each raid warning comes at.
 local kNight = Minutes(4)
 local kSupplyAt = Minutes(1.5)
 local kLastPushAt = Minutes(3)
+-- The raids start slow and grow each minute of the night.
+local kSpawnStart = 14
+local kSpawnRate = 30
+local kSpawnRamp = 4
+-- The scout's words come once the Commander's are read, the Commander's
+-- order to dig in once the scout's are.
+local kScoutAt = 8000
+local kDigInAt = 16000
+-- How long the gaps' arrows and the build menu's ring stay up.
+local kMarksMs = 20000
 
-MakeDrawnLevel({
+local kZone = "LZ_Point"
+local kGaps = { "Gap_North", "Gap_East", "Gap_Southwest" }
+
+Mission.Drawn({
     svg = "mission0_1.svg",
     skin = "jungle.lua",
     nests = { "Nest_North", "Nest_East", "Nest_Southwest" },
     marines = 4,
     startBP = 14,
     hiveLevel = 2,
-    spawnStart = 14,
-    spawnRate = 30,
-    spawnRamp = 4,
-    survive = kNight,
+    spawnRate = kSpawnRate,
+    upgrades = Mission.TrainedKit,
 })
 
 local elapsed = 0
@@ -34,47 +48,67 @@ end
 local Night = {}
 
 function Night:OnEvent(name, text, position, text2)
+    if GameWorld:GetIsGameOver() then
+        return
+    end
     if name == "NT_CHOPPER_DELIVERY" then
         GameWorld:CreateEntity("AmmoCrate", "Night_Ammo", position + vect2f(3, 0))
         GameWorld:CreateEntity("MediCrate", "Night_Medipod", position + vect2f(-3, 3))
-        Say("Supplies on the ground. Ammunition and a med pod, courtesy of the fleet.", "Commander")
-        GameWorld:AddObjective("Supplies", "Collect the midnight supplies")
+        Say("Supplies on the ground by the pad, courtesy of the fleet: ammunition for when your " ..
+            "grenades run low, and a med pod that mends whoever stands by it.", "Commander")
+        GameWorld:CreateTrainingArrow("Night_Ammo")
         GameWorld:AddNotice("Supplies on the ground", false)
-        Every(1000, function()
-            if GameWorld:GetIsGameOver() then return false end
-            if MarineNear(position, 15) then
-                GameWorld:ChangeObjectiveStatus("Supplies", "complete")
-                GameWorld:AddNotice("Supplies collected", false)
-                return false
-            end
-            return true
+        After(kMarksMs, function()
+            GameWorld:RemoveTrainingArrow("Night_Ammo")
         end)
-    elseif name == "NT_ALL_POINTS_LOST" then
-        GameWorld:ChangeObjectiveStatus("Hold", "failed")
-        Say("We've lost the zone. All units, fall back!", "Commander")
-    elseif name == "NT_ALL_POINTS_CAPTURED" then
-        GameWorld:ChangeObjectiveStatus("Hold", "complete")
     end
 end
 
 ScriptMgr:SubscribeToEvent("NT_CHOPPER_DELIVERY", Night)
-ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_LOST", Night)
-ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_CAPTURED", Night)
+
+WarnWhenLastPointIsRaided(kZone,
+    "They're on the zone! Lose it and we lose the night. Get back on it.", "The landing zone is under attack")
 
 After(200, function()
+    GameWorld:SetSpawnRate(kSpawnStart)
     GameWorld:MakeAnnouncement("Day 7 - Perimeter")
     GameWorld:AddObjective("Hold", TimeLeftText())
-    Say("Night is falling, Seventh. The hives wake in the dark. " ..
-        "Hold the zone until dawn and nothing gets through the gaps.", "Commander")
-    local zone = GameWorld:GetEntityById("LZ_Point")
-    if zone then
-        GameWorld:CreateTrainingArrow("LZ_Point")
+    Mission.Goals({ "Hold" }, function()
+        Say("Dawn. The zone held. Good work, Seventh.", "Commander")
+    end)
+    Say("Night is falling, Seventh. The hives wake in the dark. Hold the zone until dawn: if the " ..
+        "swarm takes it, the night is lost. Its bunker holds while it stands.", "Commander", kScoutAt)
+    GameWorld:CreateTrainingArrow(kZone)
+end)
+
+After(kScoutAt, function()
+    Say("Three gaps in the rock: north, east and south-west. That's where they'll come.", "Scout")
+    GameWorld:RemoveTrainingArrow(kZone)
+    for _, gap in ipairs(kGaps) do
+        GameWorld:CreateTrainingArrow(gap)
     end
 end)
 
-After(8000, function()
-    Say("Three gaps in the rock: north, east and south-west. That's where they'll come.", "Scout")
-    GameWorld:RemoveTrainingArrow("LZ_Point")
+After(kDigInAt, function()
+    Say("Dig in as you did on the range: a turret in the north gap, mines across the south-west one. " ..
+        "BUILD, bottom right, or B.", "Commander")
+    GameWorld:SetUIHighlight("constructionMenu", "Toggle:Armoury", true)
+end)
+
+After(kDigInAt + kMarksMs, function()
+    for _, gap in ipairs(kGaps) do
+        GameWorld:RemoveTrainingArrow(gap)
+    end
+    GameWorld:SetUIHighlight("constructionMenu", "Toggle:Armoury", false)
+end)
+
+-- The raids grow each minute until dawn.
+local rate = kSpawnStart
+Every(Minutes(1), function()
+    if GameWorld:GetIsGameOver() then return false end
+    rate = math.min(rate + kSpawnRamp, kSpawnRate)
+    GameWorld:SetSpawnRate(rate)
+    return rate < kSpawnRate
 end)
 
 -- The countdown on the objective, every ten seconds of the night.
@@ -103,7 +137,6 @@ After(kLastPushAt, function()
     end
 end)
 
-After(kNight - 1000, function()
-    GameWorld:ChangeObjectiveStatus("Hold", "complete")
-    Say("Dawn. The zone held. Good work, Seventh.", "Commander")
+After(kNight, function()
+    Mission.Done("Hold")
 end)

@@ -37,10 +37,13 @@ Mission.Drawn({
     startBP = 16,
     hiveLevel = 2,
     spawnRate = kTide[#kTide],
+    upgrades = Mission.TrainedKit,
 })
 
 local taken = {}
 local bedCount = 0
+-- Whether the squad has come within sight of the station's yard.
+local yardSeen = false
 
 -- The id of a tower raised on the marker of that id.
 local function TowerId(markerId)
@@ -88,11 +91,18 @@ local function BedPointTaken(point)
     bedCount = bedCount + 1
     GameWorld:SetSpawnRate(kTide[bedCount + 1])
     GameWorld:ChangeObjectiveText("riverbed", "Push up the riverbed (" .. bedCount .. "/" .. #kBed .. ")")
+    GameWorld:RemoveTrainingArrow(point.id)
     if point.id == "Ford" then
         Mission.Say("The ford is ours. Hold it, and keep moving up the bed: the weir is next. The hives will feel that one.", "Commander")
+        GameWorld:CreateTrainingArrow("Weir")
     else
         GameWorld:MakeAnnouncement("The weir is open.")
         After(4000, WakeThePool)
+        -- Up the last of the bed to the station; the yard's towers are
+        -- marked once the squad can see them.
+        if not yardSeen then
+            GameWorld:CreateTrainingArrow(kStation.id)
+        end
     end
     if bedCount == #kBed then
         Mission.Done("riverbed")
@@ -145,12 +155,21 @@ After(200, function()
     After(6000, function()
         Mission.Say("Two nests in the bed on my scope: the ford on the west bend, and one dug into the old weir. The weir has two gaps; use them.", "Scout")
     end)
+    After(12000, function()
+        Mission.Say("Our landing point is our foothold, and so is every point we take. If the swarm takes back every one of them, we are finished here.", "Commander")
+    end)
     GameWorld:CreatePathMarker(Mission.PosOf("Landing_Point"), Mission.PosOf("Nest_Ford"))
+    GameWorld:CreateTrainingArrow("Ford")
 
     Mission.OnReach(Mission.PosOf(kStation.marker), kYardReach, function()
+        yardSeen = true
         Mission.Say("The station's intake. Two towers either side of the yard, and the nest right in front of the pump house. Towers first, or they will chew us up in the open.", "Tech")
+        -- The towers before the nest: its arrow comes back once they fall.
+        GameWorld:RemoveTrainingArrow(kStation.id)
         for _, id in ipairs(kTowers) do
-            GameWorld:CreateTrainingArrow(TowerId(id))
+            if Mission.Stands(TowerId(id)) then
+                GameWorld:CreateTrainingArrow(TowerId(id))
+            end
         end
     end)
 
@@ -172,6 +191,10 @@ After(200, function()
         if down == #kTowers then
             GameWorld:MakeAnnouncement("The intake is quiet.")
             Mission.Done("towers")
+            if not Mission.Held(kStation.id) then
+                Mission.Say("Towers down. Now the nest in the yard: burn its hive and stand on the station's point.", "Commander")
+                GameWorld:CreateTrainingArrow(kStation.id)
+            end
             return false
         end
         return true

@@ -22,6 +22,7 @@ Mission.Drawn({
         Queue = { "ZU_SPAWN_SPITTERS", "ZU_WALK_SPEED" },
         MaxMutations = 1,
     },
+    upgrades = Mission.TrainedKit,
 })
 
 local cleared = 0
@@ -42,20 +43,39 @@ end
 
 -- The hall's secret: the colonists rise against the squad, and the Seventh
 -- must put them down.
+local hallOpen = false
+
+-- The hall is the last thing to do, and marked once the streets are clear.
+local function MarkHall()
+    if hallOpen then
+        return
+    end
+    if not GameWorld:GetObjectiveExists("hall") then
+        GameWorld:AddObjective("hall", "Search the colony hall", "incomplete")
+    end
+    GameWorld:CreateTrainingArrow("ColonyHall")
+end
+
 local function OpenHall()
+    hallOpen = true
     GameWorld:RemoveTrainingArrow("ColonyHall")
+    if not GameWorld:GetObjectiveExists("hall") then
+        GameWorld:AddObjective("hall", "Search the colony hall", "incomplete")
+    end
     GameWorld:ChangeObjectiveStatus("hall", "complete")
     local hall = Mission.PosOf("ColonyHall")
     local offsets = { vect2f(-8, 4), vect2f(8, 4), vect2f(0, 10) }
     for i, id in ipairs(kColonists) do
-        GameWorld:CreateEntity("InfestedMarine", id, hall + offsets[i])
+        local colonist = GameWorld:CreateEntity("InfestedMarine", id, hall + offsets[i])
+        if colonist then
+            GameWorld:CreateTrainingArrow(colonist)
+        end
     end
     Mission.Say("Contact in the hall! Those are colonists... what is left of them. They are wearing hive growth like armour.", "Scout")
     After(5000, function()
         Mission.Say("Nothing we can do for them now. Put them down, quickly and cleanly.", "Commander")
     end)
-    GameWorld:AddObjective("colonists", "Put the infested colonists to rest", "incomplete",
-        ColonistsLeft() .. " left")
+    GameWorld:AddObjective("colonists", "Put the infested colonists to rest (" .. #kColonists .. " left)")
     Every(1000, function()
         if GameWorld:GetIsGameOver() then
             return false
@@ -72,8 +92,7 @@ local function OpenHall()
 end
 
 After(200, function()
-    GameWorld:AddObjective("clear", "Clear the nests in Hollow Town", "incomplete", NestTracker())
-    GameWorld:AddObjective("hall", "Search the colony hall", "incomplete")
+    GameWorld:AddObjective("clear", "Clear the nests in Hollow Town (" .. NestTracker() .. ")")
     Mission.Goals({ "clear", "colonists" }, function()
         Mission.Say("Hollow Town is ours. Log what you found in that hall, Orra. The families at home will ask.", "Commander")
     end)
@@ -82,7 +101,14 @@ After(200, function()
     After(6000, function()
         Mission.Say("Three nests on my scope: the market, the terraces, the warehouses. And those pods in the road look wrong. Keep your distance from them.", "Scout")
     end)
-    GameWorld:CreateTrainingArrow("ColonyHall")
+    After(12000, function()
+        Mission.Say("Leave a marine on the landing point. It is our only foothold in this town: if the swarm takes it, we are finished.", "Commander")
+    end)
+    for _, id in ipairs(kNests) do
+        if Mission.hives[id] then
+            GameWorld:CreateTrainingArrow(Mission.hives[id])
+        end
+    end
     GameWorld:CreatePathMarker(Mission.PosOf("Landing_Point"), Mission.PosOf("Nest_Market"))
 
     Mission.OnReach(Mission.PosOf("ColonyHall"), kHallReach, OpenHall)
@@ -108,6 +134,7 @@ function Cleared:OnEvent(name, text, position, text2)
     Mission.Done("clear")
     if Mission.open and Mission.open["colonists"] and not GameWorld:GetEntityById(kColonists[1]) then
         Mission.Say("The streets are clear. The hall is all that is left. Get inside.", "Commander")
+        MarkHall()
     end
 end
 ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_CAPTURED", Cleared)

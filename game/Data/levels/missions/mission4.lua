@@ -41,6 +41,7 @@ Mission.Drawn({
         Queue = { "ZU_WALK_SPEED" },
         MaxMutations = 1,
     },
+    upgrades = Mission.TrainedKit,
 })
 
 local repaired = 0
@@ -57,6 +58,9 @@ local function StartRepair()
     GameWorld:AddObjective("repair", "Hold the relay while Sato repairs it (0%)", "incomplete")
     Mission.Say("Mast is cracked, power coupling's fried. Give me a minute and a half, and don't let anything chew on me while I work.", "Tech")
     GameWorld:MakeAnnouncement("Repair started: keep a marine at the relay.")
+    After(8000, function()
+        Mission.Say("Stay on the relay's point. If the swarm takes it, the relay goes with it.", "Commander")
+    end)
 
     for _, wave in ipairs(kSpawnerWaves) do
         After(wave.at, function()
@@ -135,6 +139,14 @@ After(200, function()
     Mission.Say("That relay carried Hollow Town's last call. Get Sato to it and keep the swarm off her until it is talking again.", "Commander")
     After(6000, function()
         Mission.Say("Eggs on the approaches, east and west. The road up the middle is clean.", "Scout")
+    end)
+    After(12000, function()
+        Mission.Say("The relay's point is ours, but raids are climbing for it: if they take it, the relay is lost. And the swarm's full tide is ten minutes out.", "Commander")
+    end)
+    After(kDeadlineMs - Minutes(2), function()
+        if not GameWorld:GetIsGameOver() then
+            Mission.Say("Two minutes to the full tide. Finish that relay!", "Commander")
+        end
     end)
     GameWorld:CreateTrainingArrow("Relay")
     GameWorld:CreatePathMarker(Mission.PosOf("Landing_Point"), Mission.PosOf("Relay"))

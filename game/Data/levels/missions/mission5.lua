@@ -35,6 +35,7 @@ Mission.Drawn({
         Queue = { "ZU_SPAWN_SPITTERS" },
         MaxMutations = 1,
     },
+    upgrades = Mission.TrainedKit,
 })
 
 local function BedsLeft()
@@ -48,18 +49,21 @@ local function BedsLeft()
 end
 
 After(200, function()
-    GameWorld:AddObjective("burn", "Burn the spore beds (" .. #kBeds .. " left)")
-    GameWorld:AddObjective("grove", "Optional: take the nest in the grove", "incomplete")
+    GameWorld:AddObjective("burn", "Burn the spore beds before they seed (" .. #kBeds .. " left)")
+    GameWorld:AddObjective("grove", "Optional: take the nest in the grove, north of the roots", "incomplete")
     Mission.Goals({ "burn" }, function()
         Mission.Say("Fields are clean. Whatever those beds were growing, it will not reach the wind now.", "Commander")
     end)
 
-    Mission.Say("Spore beds, six of them, and they are close to ripe. When they seed, this whole valley is a nest. Burn every one.", "Commander")
+    Mission.Say("Spore beds, six of them, and they seed in seven minutes. When they do, this whole valley is a nest. Burn every one before then.", "Commander")
     After(6000, function()
         Mission.Say("Thorn towers by the hollow, in the middle field and by the crown. They spit far; do not stand and trade with them.", "Scout")
     end)
     After(12000, function()
         Mission.Say("The beds are soft until they harden. Concentrated fire takes them down fast.", "Tech")
+    end)
+    After(18000, function()
+        Mission.Say("Leave a marine on the landing point. It is our only foothold in these fields: if the swarm takes it, we are finished.", "Commander")
     end)
     for _, id in ipairs(kBeds) do
         GameWorld:CreateTrainingArrow(id)
@@ -86,7 +90,7 @@ After(200, function()
                     GameWorld:RemoveTrainingArrow(id)
                 end
             end
-            GameWorld:ChangeObjectiveText("burn", "Burn the spore beds (" .. left .. " left)")
+            GameWorld:ChangeObjectiveText("burn", "Burn the spore beds before they seed (" .. left .. " left)")
             GameWorld:MakeAnnouncement(left > 0 and "A spore bed burns." or "The last spore bed burns.")
         end
         if left == 0 then

@@ -29,6 +29,7 @@ Mission.Drawn({
         Queue = { "ZU_DEF_BRUTES", "ZU_SHARPNESS" },
         MaxMutations = 1,
     },
+    upgrades = Mission.TrainedKit,
 })
 
 local taken = 0
@@ -50,9 +51,18 @@ After(200, function()
     After(6000, function()
         Mission.Say("Eggs in the lower gallery, at the bend and at the chamber's mouth. It is dark; watch each other's backs.", "Scout")
     end)
+    After(12000, function()
+        Mission.Say("The landing point is our only foothold down here. If the swarm takes it, we are finished.", "Commander")
+    end)
     GameWorld:CreatePathMarker(Mission.PosOf("Landing_Point"), Mission.PosOf("Nest_Bend"))
+    for _, id in ipairs(kNests) do
+        if Mission.hives[id] then
+            GameWorld:CreateTrainingArrow(Mission.hives[id])
+        end
+    end
 
     Mission.OnReach(Mission.PosOf("Chamber_Mouth"), kChamberReach, function()
+        GameWorld:RemoveTrainingArrow("Chamber_Mouth")
         GameWorld:ChangeObjectiveStatus("chamber", "complete")
         GameWorld:AddObjective("necronode", "Destroy the necronode")
         GameWorld:CreateTrainingArrow("Necronode")
@@ -92,9 +102,15 @@ function Captures:OnEvent(name, text, position, text2)
 end
 ScriptMgr:SubscribeToEvent("NT_ALIEN_HIVE_KILLED", Captures)
 
+-- With the galleries taken the way on is the chamber's mouth, marked
+-- unless the squad is in the chamber already.
 local Cleared = {}
 function Cleared:OnEvent(name, text, position, text2)
     Mission.Done("galleries")
+    if not GameWorld:GetObjectiveExists("necronode") then
+        Mission.Say("The galleries are ours. The chamber is ahead: find what feeds them.", "Commander")
+        GameWorld:CreateTrainingArrow("Chamber_Mouth")
+    end
 end
 ScriptMgr:SubscribeToEvent("NT_ALL_POINTS_CAPTURED", Cleared)
 

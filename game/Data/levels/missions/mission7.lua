@@ -5,6 +5,7 @@
 -- guns come when the firebase has held long enough.
 
 Include("DATA:levels/include/level_utils.lua")
+Include("DATA:levels/include/mission_utils.lua")
 
 -- How long the firebase must hold, and how the hive's answer grows: the
 -- raids quicken every minute until the dropships come.
@@ -29,6 +30,8 @@ MakeDrawnLevel({
         CapturesPerMutation = 1,
     },
 })
+-- What the lessons put in the squad's hands: the build points buy it.
+Level.MarineUpgrades = Mission.TrainedKit
 
 local function TimeLeftText(ms)
     local seconds = math.max(0, math.floor(ms / 1000))

@@ -5,6 +5,7 @@
 -- nest must fall, the heart last of all.
 
 Include("DATA:levels/include/level_utils.lua")
+Include("DATA:levels/include/mission_utils.lua")
 
 local kBroods = { "Brood_West", "Brood_East", "Spawn_Pit_West", "Spawn_Pit_East" }
 local kHeart = "Hatchery_Heart"
@@ -28,6 +29,8 @@ MakeDrawnLevel({
         CapturesPerMutation = 2,
     },
 })
+-- What the lessons put in the squad's hands: the build points buy it.
+Level.MarineUpgrades = Mission.TrainedKit
 
 
 -- The next brood hatches when this runs out: the mission fails.
@@ -35,6 +38,7 @@ local kHatchMs = Minutes(20)
 local kHatchWarningMs = Minutes(15)
 
 local broken = 0
+local heartDown = false
 
 local function BroodsLeftText()
     return string.format("Destroy the brood nests (%d of %d)", broken, #kBroods)
@@ -50,9 +54,18 @@ function Story.Start()
         .. "Burn every one; nothing hatches here again.", "Commander")
     GameWorld:MakeAnnouncement("THE HATCHERY\nDestroy every nest")
     GameWorld:CreateTrainingArrow(kHeart)
+    for _, id in ipairs(kBroods) do
+        GameWorld:CreateTrainingArrow(id)
+    end
     After(12000, function()
         GameWorld:ShowText("Careful in the caverns: some of those eggs are not eggs. "
             .. "They hatch when you walk past.", "Scout")
+    end)
+    After(24000, function()
+        if broken == 0 and not heartDown then
+            GameWorld:ShowText("Until a nest burns, the landing shelf is all the ground we have. "
+                .. "If the swarm takes it, we are finished.", "Commander")
+        end
     end)
 end
 
@@ -84,8 +97,6 @@ local function WatchForTheHeart()
     end)
 end
 
-local heartDown = false
-
 local function IsBrood(id)
     for _, brood in ipairs(kBroods) do
         if brood == id then
@@ -99,6 +110,7 @@ end
 -- left, whichever order the squad takes them in.
 local Captures = {}
 function Captures:OnEvent(name, text, position, text2)
+    GameWorld:RemoveTrainingArrow(text)
     if text == kHeart then
         heartDown = true
         GameWorld:ChangeObjectiveStatus("heart", "complete")

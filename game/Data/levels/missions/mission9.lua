@@ -5,6 +5,7 @@
 -- the guard, then bring her down and end the war.
 
 Include("DATA:levels/include/level_utils.lua")
+Include("DATA:levels/include/mission_utils.lua")
 
 local kGuards = { "Guard_West", "Guard_East", "Guard_Gate" }
 local kQueen = "Queen"
@@ -24,13 +25,10 @@ Level = {
         -- nest, not the full ten of a hive at strength.
         DefaultHiveTowerCount = 4,
     },
-    -- The last of the armoury's grenades came down with the squad: a
+    -- What the lessons put in the squad's hands, grenades among it: a
     -- queen in the open bleeds to rifles far slower than her brood pours
     -- out, and a grenade is what breaks her.
-    MarineUpgrades = {
-        Default = "locked",
-        Active = { "MU_GRENADES" },
-    },
+    MarineUpgrades = Mission.TrainedKit,
     -- A guard nest taken is dead ground: the hive cannot take it back.
     Rules = { NoPushback = true },
     Mutations = {
@@ -98,8 +96,8 @@ local function ExposeQueen()
     GameWorld:AddObjective("queen", "Kill the brood queen", "incomplete")
     GameWorld:CreateTrainingArrow(kQueen, "PNT_TRAINING")
     GameWorld:MakeAnnouncement("THE GUARD IS BROKEN\nKill the queen")
-    GameWorld:ShowText("Her gate is down and she is bleeding. All guns on the queen, Seventh. "
-        .. "Finish it.", "Commander")
+    GameWorld:ShowText("Her gate is down and she is bleeding. All guns on the queen, Seventh, "
+        .. "and every grenade you carry: rifles alone will not finish her. Finish it.", "Commander")
 end
 
 local Story = {}
@@ -110,7 +108,9 @@ function Story.Start()
     GameWorld:ShowText("Last push, Seventh. The queen is in that chamber. "
         .. "Three guard nests keep her whole: take them, and she is just meat.", "Commander")
     GameWorld:MakeAnnouncement("LAST LIGHT\nBreak the queen's guard")
-    GameWorld:CreateTrainingArrow("Guard_Gate")
+    for _, id in ipairs(kGuards) do
+        GameWorld:CreateTrainingArrow(id)
+    end
     After(10000, function()
         GameWorld:ShowText("Eggs on the cave floor and by the pillars. "
             .. "And the spines by the chamber wake when she calls.", "Scout")

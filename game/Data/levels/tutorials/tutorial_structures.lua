@@ -36,6 +36,12 @@ local kHoldMs = Minutes(1.5)
 local kQuietSpawnRate = 10
 local kWaveSpawnRate = 60
 local kBeat = 4000
+-- Where the view is put for the building: the gap this far right of and
+-- above its middle (world units; 94 and 90 pixels at the game's scale), and
+-- the glide's pace (about a second).
+local kGapRightOfMiddle = 25
+local kGapAboveMiddle = 24
+local kSiteGlideSpeed = 3
 
 local function PosOf(id)
     local entity = GameWorld:GetEntityById(id)
@@ -70,7 +76,8 @@ local function StartHold()
         Lesson.stage = "done"
         GameWorld:ChangeObjectiveStatus("hold", "complete")
         GameWorld:ShowText("Range is quiet and the outpost stands. You dug in and they broke on it. "
-            .. "That's a defence line.", "Sergeant")
+            .. "That's a defence line. Out in the field the turret and the mines are yours too: "
+            .. "BUILD, or B.", "Sergeant")
         After(kBeat, function()
             EndLevel(true)
         end)
@@ -99,6 +106,15 @@ function Lesson:OnEvent(name, text, position, text2)
         GameWorld:SetUIHighlight("constructionMenu", "Toggle:Armoury", true)
         GameWorld:CreateTrainingArrow("TurretPad")
         GameWorld:CreateTrainingArrow("MineGap")
+        -- The view glides to the build sites, the gap just right of and
+        -- above its middle, the pad above it: the armoury menu opens over
+        -- the right of the screen, the Sergeant's words stand below the
+        -- middle and the objectives on the left, and a gap further right or
+        -- lower lay under one of them when the player clicked it (the squad
+        -- on the outpost, level with the gap, stays above the objectives).
+        local gap = PosOf("MineGap")
+        GameWorld:MoveCameraTo(vect2f(gap.x - kGapRightOfMiddle, gap.y - kGapAboveMiddle),
+            GameWorld:GetCameraScale(), kSiteGlideSpeed, false)
         GameWorld:ShowText("Point's yours, and the bunker's digging itself in. Now spend your build points: "
             .. "open the build menu, down there, pick the turret and put it on the north pad. "
             .. "Then mines in the gap: B, R, click.", "Sergeant")
