@@ -208,7 +208,7 @@ TEST_F(GameHudTest, TheHudDrawsOverTheTestYard)
     BuildYard();
     m_world->Enter(0);
     ASSERT_TRUE(m_world->GetGameHud().IsBuilt());
-    ASSERT_EQ(&m_world->GetGameHud().GetRoot(), m_world->GetHudRoot());
+    ASSERT_EQ(&m_world->GetGameHud().GetRoot(), m_world->GetUIRoot());
     // A move order waiting for its point shows its prompt line.
     m_world->GetPlayerInput().DoAction("Command:Move", vect2f());
     auto drawFrame = [this](int resources)

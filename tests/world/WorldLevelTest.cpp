@@ -159,7 +159,7 @@ TEST_F(WorldLevelTest, TheTestYardBuildsWithoutAWindow)
     EXPECT_EQ(world->GetLevelParams().GetString("MarineCount", ""), "4");
     EXPECT_EQ(world->GetLevelRules().GetString("NoReinforcements", ""), "true");
 
-    EXPECT_EQ(world->GetMissionRecord().m_seedText, "00000007");
+    EXPECT_EQ(world->GetGameRecord().m_seedText, "00000007");
 }
 
 TEST_F(WorldLevelTest, TheLevelsDebugCallReceivesItsPosition)
@@ -507,7 +507,7 @@ TEST_F(WorldScriptTest, LeavingARunningMissionReportsItsEvents)
         ASSERT_EQ(world->GetGamePhase(), GS_RUNNING);
         world->UpdateSimulation(c.simulatedMs);
         world->SetGamePhase(c.phase);
-        const std::string gameId = world->GetMissionRecord().m_gameId;
+        const std::string gameId = world->GetGameRecord().m_gameId;
         world.reset();
         std::vector<int> types;
         for (const EventReport& e : log.events)

@@ -112,7 +112,7 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
         return marines;
     };
     m_drawing = std::make_unique<CWorldDrawing>(CWorldDrawing::Level{
-        *this, *this, *m_camera, *m_counters, m_entities, m_selection, [this] { return GetHudRoot(); },
+        *this, *this, *m_camera, *m_counters, m_entities, m_selection, [this] { return GetUIRoot(); },
         [this]() -> const IWorldInputHandler* { return m_inputHandler; }, std::move(squadMarines)});
     // In a hail of fire nearly every bullet glows: the lights follow their
     // entities on the worker threads, which only read the handle table and

@@ -31,6 +31,12 @@
 class IGameStateHost;
 class CUIElement;
 class CDamageListener;
+class FrameHashRecorder;
+class IDialogueManager;
+class IMarineUpgradeManager;
+class IMutationManager;
+class IStatManager;
+class ITriggerManager;
 class CDeathListener;
 class CEntity;
 class CEntityArranger;
@@ -154,10 +160,17 @@ public:
     // The camera, the screen it looks through and the pointer on it.
     CWorldCamera& GetCamera() { return *m_camera; }
     const CWorldCamera& GetCamera() const override { return *m_camera; }
-    // The camera's operations under the names the entities call them by
-    // (GameWorldForwards.cpp).
+    // The camera's operations under the names the entities and level
+    // scripts call them by (GameWorldForwards.cpp).
     float GetInvCameraScale() const override;
     void ShakeCamera(float strength, int steps, const vect2f& position) override;
+    // Centres on p with the whole map on screen around it; sets the target
+    // (the step glides there); a glide to the entity at scale 10; targets
+    // the rectangle's centre at a scale that fits it on screen.
+    void ResetCamera(const vect2f& p);
+    void MoveCameraTo(const vect2f& p, float scale, float speed, bool flag);
+    void FocusCameraOn(const CEntity* entity);
+    void FitCameraToRect(const rectf& rect);
     // The scale of every sprite drawn in the level ("BaseSpriteScale").
     float GetBaseSpriteScale() const override { return m_baseSpriteScale; }
 
@@ -309,6 +322,14 @@ public:
     void SetStat(int statistic, float value) override;
     // The marine upgrade manager's answer; false without one.
     bool GetIsUpgradeActive(int upgrade) const;
+    // The level's managers among the services; each null without one.
+    IDialogueManager* GetDialogueManager() const;
+    IMutationManager* GetMutationManager() const;
+    IMarineUpgradeManager* GetMarineUpgradeManager() const;
+    IStatManager* GetStatManager() const;
+    ITriggerManager* GetTriggerManager() const;
+    // The program-wide recorder of frame hashes, made on first use.
+    static FrameHashRecorder& GetFrameHashRecorder();
 
     // --- input, replays and frame hashes (WorldReplay.h) -----------------------------------
     // The input queue, its recording and playback, the level seed, the desync
@@ -417,7 +438,8 @@ public:
     std::vector<std::shared_ptr<LevelScriptManager>>& GetAdditionalScripts() { return m_additionalScripts; }
     LevelSkinManager& GetLevelSkinManager() { return *m_skinScript; }
     CControlGroups& GetControlGroups() { return *m_controlGroups; }
-    CMissionRunRecord& GetMissionRecord() { return *m_missionRecord; }
+    // This run's seed text, game id, start report and marine price.
+    CMissionRunRecord& GetGameRecord() { return *m_missionRecord; }
     // The option "debug", read when the level state is reset.
     bool GetDebugMode() const { return m_debugMode; }
     // Sends one mission event (MissionEventType) with this run's details to
@@ -437,7 +459,7 @@ public:
     const CWorldHudLink& GetHudLink() const { return *m_hudLink; }
     // The HUD root the draw shows and the input looks widgets up in; may be
     // null (the link's, under the name the other subsystems use).
-    CUIParent* GetHudRoot() const;
+    CUIParent* GetUIRoot() const;
     IWorldInputHandler* GetInputHandler() const { return m_inputHandler; }
     // The world's own player input and HUD, attached as its input handler and
     // HUD at construction (tests may attach fakes in their place). The HUD is
