@@ -503,7 +503,10 @@ TEST_F(WorldScriptTest, LeavingARunningMissionReportsItsEvents)
     for (const Case& c : cases)
     {
         CFakeEventReporter log;
-        auto world = Build(CampaignLevel(level), nullptr, {}, Attach<IEventReporter>(&log));
+        // A campaign mission's name too: the report names the level by its file.
+        CParamMap params = CampaignLevel(level);
+        params.SetParam("MissionName", "Dust Yard");
+        auto world = Build(params, nullptr, {}, Attach<IEventReporter>(&log));
         ASSERT_EQ(world->GetGamePhase(), GS_RUNNING);
         world->UpdateSimulation(c.simulatedMs);
         world->SetGamePhase(c.phase);

@@ -143,10 +143,7 @@ void CGameWorld::ReportMissionEvent(int type)
         report.maximumCaps = static_cast<float>(mutations->GetMaxPointsHeld());
         report.mutations = mutations->GetMutationIdList();
     }
-    // A campaign mission is known by its name; any other level by its file.
-    report.levelName = GetStateParam("MissionName");
-    if (report.levelName.empty())
-        report.levelName = m_levelFile;
+    report.levelName = m_levelFile;
     report.flags = GetReportFlags();
     report.gameDurationMs = m_simTime;
     report.levelSeed = m_missionRecord->m_seedText;
