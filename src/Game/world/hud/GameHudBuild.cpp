@@ -282,9 +282,9 @@ void CGameHud::OnUpgradeLost(int upgrade)
     switch (upgrade)
     {
     case MU_DEATHAMMO:
+        // Cut, not spent: the charge and its cooldown go on as they were.
+        m_parts.counters.CapResources(kNormalAmmo);
         m_parts.counters.SetMaxResources(kNormalAmmo);
-        if (m_parts.counters.GetResources() > kNormalAmmo)
-            m_parts.counters.ChangeResources(kNormalAmmo - m_parts.counters.GetResources());
         break;
     case MU_ENGINEERING:
         // Buildings going up by themselves need a builder again.
