@@ -284,6 +284,12 @@ TEST_F(ScriptApiTest, EntityMethodsReachTheEntity)
         expect(e:GetIsFriendly(Entity_TeamId.TEAM_BLUE), false, "GetIsFriendly blue")
         e:SetHPFraction(0.95)
         near(e:GetHPFraction(), 0.9, "0.95 of 10 hit points leaves 9")
+        -- The share is not held to [0, 1]: beyond the maximum, or below nothing.
+        e:SetHPFraction(1.55)
+        near(e:GetHPFraction(), 1.5, "1.55 of 10 hit points gives 15")
+        e:SetHPFraction(-0.25)
+        near(e:GetHPFraction(), -0.2, "-0.25 of 10 hit points gives -2")
+        e:SetHPFraction(0.95)
         e:SetVel(vect2f(1, 2))
         e:SetIsInvisible(true)
         e:ApplyInvulnerability(2000)
@@ -673,12 +679,13 @@ TEST_F(ScriptLevelTest, ADrawingWhoseFloorIsRefusedEndsTheLevel)
 {
     CTempDir levels;
     CAliasScope alias("DATA", levels.Path());
-    levels.Write("level.lua", "Level = {} function Level.MapGenScript() MapGeometry:LoadSVG('floor.svg') end");
+    levels.Write("level.lua",
+                 "Level = {} function Level.MapGenScript() MapGeometry:LoadSVG('floor.svg') end");
     for (const char* drawing : {"far-away", "zero-area", "not-a-number", "infinite"})
     {
         SCOPED_TRACE(drawing);
-        levels.Write("floor.svg", ReadFile(std::string(KRELVANE_TEST_DATA) + "/map/refused_floors/" + drawing +
-                                           ".svg"));
+        levels.Write("floor.svg",
+                     ReadFile(std::string(KRELVANE_TEST_DATA) + "/map/refused_floors/" + drawing + ".svg"));
         FileHashChecker::GetInstance().ClearCache();
         CLogCapture log;
         auto world = Build(Campaign("DATA:level.lua"));

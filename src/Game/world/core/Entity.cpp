@@ -34,6 +34,9 @@ std::atomic<bool> s_drawShadows{true};
 // A hit's impulse may never leave the entity faster than this (squared), so a
 // tiny push still gives a visible nudge.
 constexpr float kMinKnockBackCapSq = 22.0f;
+
+// The most hit points, either way, that a share of the maximum gives.
+constexpr int kHitPointsLimit = 1 << 30;
 } // namespace
 
 CEntity::CEntity(IEntityWorld* world)
@@ -312,9 +315,12 @@ float CEntity::GetHPFraction() const
 
 void CEntity::SetHPFraction(float fraction)
 {
-    // The product stays in float, as hit points were always reckoned, so that
-    // a fraction lands on the same point as before.
-    m_hitPoints.SetValue(CheckedTruncToInt(m_hitPoints.GetMaximum() * CheckedFraction(fraction)));
+    // Not held to [0, 1]: 1.5 gives half as much again as the maximum. The
+    // product stays in float, as hit points were always reckoned. A script
+    // may ask for any share, so the result saturates at kHitPointsLimit,
+    // within which every sum the damage model takes of hit points fits an int.
+    const int hitPoints = CheckedTruncToInt(m_hitPoints.GetMaximum() * fraction);
+    m_hitPoints.SetValue(ClampInt(hitPoints, -kHitPointsLimit, kHitPointsLimit));
 }
 
 void CEntity::DamageKill()
