@@ -240,8 +240,9 @@ void CEntity::ApplyInvulnerability(int ms)
     const IEffectSpawner* effects = m_world ? m_world->GetServices().Find<IEffectSpawner>() : nullptr;
     if (effects && effects->HasStaticSparks(this))
         return;
-    // A negative time would wrap the timer into one that never runs out.
-    m_invulnerability.Reset(std::max(ms, 0));
+    // A negative time counts as invulnerable until the next update, which
+    // brings the timer to 0.
+    m_invulnerability.Reset(ms);
 }
 
 void CEntity::RemoveInvulnerability()
