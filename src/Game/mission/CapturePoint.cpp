@@ -143,10 +143,7 @@ bool CCapturePoint::Damage(int, int, int, const vect2f&)
 void CCapturePoint::OnAddedToWorld(IEntityWorld* world)
 {
     CEntity::OnAddedToWorld(world);
-    CRoleIndex& roles = world->GetRoles();
-    roles.Register(ER_CAPTURE_POINT, this);
-    if (IsLocked())
-        roles.Register(ER_HELD_POINT, this);
+    world->RegisterCapturePoint(this);
     m_captureTimer.SetValue(m_captureTimer.GetMaximum());
 }
 

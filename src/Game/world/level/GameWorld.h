@@ -222,12 +222,31 @@ public:
     // ignored; duplicates stay.
     void RegisterRaidTarget(CEntity* entity);
     void RegisterRespawnSource(CEntity* entity);
-    // The entity of a key when it lives and is a T, else null. FindHuman,
-    // FindCapturePoint and FindGrenade are this for their classes.
+    // The capture points and the marines' grenades in flight, as they join
+    // the world (a point the marines hold is listed as held too);
+    // duplicates stay.
+    void RegisterCapturePoint(CEntity* point) override;
+    void RegisterGrenade(CEntity* grenade) override;
+    // The entity of a key when it exists and is a T, else null.
     template <class T> T* FindEntityOfClass(int key) const
     {
         return dynamic_cast<T*>(m_handleTable.Find(key));
     }
+    // The entity of a key when it exists and is a marine (IMarine), a
+    // capture point (ICapturePoint) or a grenade (IGrenade), else null.
+    CEntity* FindHuman(int key) const;
+    CEntity* FindCapturePoint(int key) const;
+    CEntity* FindGrenade(int key) const;
+    // The role queries of RoleQueries.h under the world's names: every heal
+    // bot of the owner killed; the nearest usable beacon (one that can serve
+    // the kind, unless 0) and complete bunker of the player's team.
+    void KillHealBotsOf(const CEntity* owner);
+    CEntity* FindNearestTeleBeacon(const vect2f& point, int kind) const;
+    CEntity* FindNearestBunker(const vect2f& point) const;
+    // Recycles every building of the player's side of one class, named by
+    // its building key ("Turret", "Mines", "ShieldProj" ...: one key per
+    // class), in list order.
+    void RecycleAllOfClass(const std::string& buildingKey);
 
     // --- listeners (GameWorldEntities.cpp) -------------------------------------------------
     void AddDeathListener(CDeathListener* listener) override;
@@ -463,7 +482,8 @@ public:
     IWorldInputHandler* GetInputHandler() const { return m_inputHandler; }
     // The world's own player input and HUD, attached as its input handler and
     // HUD at construction (tests may attach fakes in their place). The HUD is
-    // built from its screen file when the world is first entered.
+    // built from its screen file as the level is built (its widgets reach GL
+    // at their first draw).
     CGameWorldInput& GetPlayerInput() { return *m_playerInput; }
     CGameHud& GetGameHud() { return *m_gameHud; }
 
