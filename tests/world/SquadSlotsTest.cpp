@@ -334,8 +334,10 @@ TEST_F(SquadSlotsTest, AShortageSaysHowManyBPAreMissingAndPulsesTheCounter)
         ASSERT_EQ(after.size(), before.size() + 1) << "one more wave per failed purchase";
         CUIImageWave* wave = after.back();
         EXPECT_EQ(wave->GetName(), "");
-        // Counter 30 x 40 (diagonal 50) at the group's offset: centre (25, 40).
-        EXPECT_NEAR(wave->GetInnerRadius(), 60.0f, 0.1f);
+        // Counter 30 x 40 (diagonal 50) at the group's offset: centre (25,
+        // 40); the wave spreads from there by 1.2 x the diagonal.
+        EXPECT_NEAR(wave->GetScale(), 60.0f, 0.1f);
+        EXPECT_EQ(wave->GetInnerRadius(), 0.0f);
         EXPECT_EQ(wave->GetPosition(), vect2f(25.0f, 40.0f));
         EXPECT_TRUE(wave->IsTargetShown());
         // It shows only with the counter and its group.

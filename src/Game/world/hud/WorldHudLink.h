@@ -11,6 +11,7 @@
 class CEntity;
 class CGameState;
 class CUIElement;
+class CUIImageWave;
 class CUIParent;
 class CWorldCamera;
 class CWorldCounters;
@@ -155,7 +156,7 @@ private:
     // null without it.
     CUIElement* FindCounter(const std::string& widget, rectf& bounds) const;
     // A new wave in the colour, following the target, in the root's coordinates.
-    void AddWave(const std::string& colour, CUIElement* target, float radius, const vect2f& centre);
+    CUIImageWave* AddWave(const std::string& colour, CUIElement* target, float radius, const vect2f& centre);
     // What a highlight or guide arrow points at.
     struct HighlightTarget
     {
