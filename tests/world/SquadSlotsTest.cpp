@@ -303,6 +303,23 @@ TEST_F(SquadSlotsTest, ABuildingNeedsOpenFloorAndRoomFromLiveBuildings)
     EXPECT_FALSE(world->GetIsBuildSiteFree(vect2f(104.0f, 100.0f), 2.0f, nullptr));
 }
 
+// The grid is asked for the site's own square, which meets both buildings
+// first in the cell at its corner, in the order they entered the grid; a
+// wider square would meet the second one first, in a cell below.
+TEST_F(SquadSlotsTest, TheBlockerIsTheFirstBuildingTheSitesSquareMeets)
+{
+    auto* first = new CTestEntity(world.get(), vect2f(97.5f, 131.5f), 2.4f);
+    auto* second = new CTestEntity(world.get(), vect2f(102.5f, 127.5f), 2.8f);
+    for (CTestEntity* building : {first, second})
+    {
+        building->SetBuildingForTest(true);
+        world->AddEntity(building, true);
+    }
+    CEntity* blocker = nullptr;
+    EXPECT_FALSE(world->GetIsBuildSiteFree(vect2f(100.0f, 130.0f), 1.0f, &blocker));
+    EXPECT_EQ(blocker, first);
+}
+
 // --- build-point shortage -------------------------------------------------------------------------------
 
 TEST_F(SquadSlotsTest, AShortageSaysHowManyBPAreMissingAndPulsesTheCounter)
