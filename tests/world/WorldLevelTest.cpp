@@ -285,6 +285,31 @@ end
     }
 }
 
+// The world lands no squad of its own on a generated map: a level script
+// that lays out a landing area and puts no marines there starts without any.
+TEST_F(WorldLevelTest, TheWorldLandsNoSquadOnTheLandingAreaByItself)
+{
+    CTempDir dir;
+    const CAliasScope alias("CAVETEST", dir.Path());
+    dir.Write("bare.lua", R"lua(
+Level = { Parameters = { MarineCount = 2 } }
+function Level.MapGenScript()
+    MapGeometry:Randomize(4000, 1.0)
+    MapEntities:GenerateLocations()
+    MapEntities:PlaceLandingArea(30)
+    MapEntities:FinalizePlacement()
+    local landing = vect2f()
+    Landed = MapEntities:GetLandingArea(landing)
+    return true
+end
+)lua");
+    CLogCapture log;
+    auto world = Build(CampaignLevel("CAVETEST:bare.lua"));
+    ASSERT_FALSE(world->HasFailed()) << log.Text();
+    ASSERT_TRUE(LuaTable::GetBool(world->GetLevelScriptManager().GetGlobals(), "Landed"));
+    EXPECT_EQ(world->GetSquad().GetSize(), 0);
+}
+
 TEST_F(WorldScriptTest, LevelsThatCannotStartLeaveTheWorldFailed)
 {
     struct Case

@@ -179,21 +179,12 @@ void CGameWorld::LoadLevelScript(const std::string& path)
     m_gamePhase = GS_RUNNING;
     m_paused = false;
     MergePendingEntities();
-    // A generated map has no marine spawn object of its own: the squad lands
-    // on the landing area the arranger laid out, and the camera starts there.
-    vect2f landing;
-    const bool landed = m_squad->GetSize() == 0 && m_entityArranger->GetLandingArea(landing);
-    if (landed)
-    {
-        m_squad->AddMarines(landing, GetStartingTeamSize());
-        MergePendingEntities();
-    }
-    // A level without a camera object leaves the camera without a scale, and
-    // every screen conversion would divide by it.
+    // A level without a camera object (or a script's ResetCamera) leaves the
+    // camera without a scale, and every screen conversion would divide by it.
     if (!(m_camera->GetScale() > 0.0f))
     {
         const vect2f map = GetMapSize();
-        m_camera->Reset(landed ? landing : vect2f(map.x * 0.5f, map.y * 0.5f));
+        m_camera->Reset(vect2f(map.x * 0.5f, map.y * 0.5f));
     }
 }
 
