@@ -28,6 +28,7 @@
 #include "world/draw/WorldCamera.h"
 #include "world/core/WorldCounters.h"
 #include "world/draw/WorldDrawing.h"
+#include "world/hud/GameHud.h"
 #include "world/hud/WorldHudLink.h"
 #include "world/replay/WorldReplay.h"
 #include "world/core/WorldServices.h"
@@ -101,8 +102,7 @@ void CGameWorld::BuildLevel(const ServicesSetUp& setUp)
     }
 
     // The campaign's weapon and medical pod buffs come with the squad
-    // (AddMarines); the rest stand beside the marines' first point. The HUD
-    // needs the GL context: it is built when the world is entered.
+    // (AddMarines); the rest stand beside the marines' first point.
     if (ICampaignBuffs* buffs = m_services->Find<ICampaignBuffs>())
         buffs->ApplyCampaignBuffs();
     m_counters->SetLoadProgress(3);
@@ -111,6 +111,9 @@ void CGameWorld::BuildLevel(const ServicesSetUp& setUp)
     m_drawing->ApplyLevelSkin();
     m_counters->SetLoadProgress(9);
 
+    // Widgets only: their text and textures reach GL at their first draw,
+    // so the HUD is built here on the loading thread too.
+    m_gameHud->Build();
     m_controlGroups->AssignDefaultGroups(m_squad->GetSize());
     // A berserk signal makes every current BP count as in use.
     Subscribe(m_notificationCenter.get(), NT_ALIEN_BESERK_SIGNAL);
