@@ -96,6 +96,13 @@ void CWorldHudLink::RemovePointerNotice(CEntity* entity, int kind)
         m_pointerPane->RemoveEntityPointers(entity->GetHandleKey(), kind);
 }
 
+void CWorldHudLink::RemovePointerNoticeByHandle(const PointerHandle& handle)
+{
+    // Released through a copy: the caller's handle is left as it was.
+    PointerHandle notice = handle;
+    notice.Release();
+}
+
 bool CWorldHudLink::AddAnnouncement(const std::string& text)
 {
     // A line announced after the end would cover the result screen.

@@ -69,6 +69,9 @@ public:
     // training arrow); an empty handle without the pane or the entity.
     PointerHandle AddPointerNotice(CEntity* entity, int kind);
     void RemovePointerNotice(CEntity* entity, int kind);
+    // The one notice a handle from AddPointerNotice stands for fades out;
+    // nothing for an empty handle or one from a pane the HUD has replaced.
+    void RemovePointerNoticeByHandle(const PointerHandle& handle);
 
     // --- feedback -------------------------------------------------------------------------------
     // A new line of "AnnouncementList", unless the game is over; false when
