@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,19 @@ TEST(Bullet, FliesAlongItsAimAtTheSpeedTheFastNormalisationGives)
     EXPECT_EQ(bullet.GetVel(), vect2f(3.0f, 4.0f) * FastInvSqrt(25.0f) * 100.0f);
     EXPECT_NE(bullet.GetVel().Length(), 100.0f);
     EXPECT_NEAR(bullet.GetVel().Length(), 100.0f, 0.2f);
+}
+
+// The step enters every live entity of flag 64 in the grid, bullets too, so
+// an area query (a script's among them) finds one in flight.
+TEST(Bullet, ABulletInFlightIsInTheGridForAreaQueries)
+{
+    ProjectileRig rig;
+    EHandle<CBullet> bullet(Shoot(rig, vect2f(40.0f, 100.0f), 60.0f, 50.0f, 10));
+    rig.Step(2);
+    ASSERT_NE(bullet.GetPtr(), nullptr);
+    std::vector<CEntity*> found;
+    rig.Entities().GetSpatialGrid().QueryCircle(bullet.GetPtr()->GetPos(), 1.0f, found);
+    EXPECT_NE(std::find(found.begin(), found.end(), bullet.GetPtr()), found.end());
 }
 
 // A target whose death leaves another in the grid where it fell (a

@@ -30,9 +30,20 @@
 
 namespace
 {
-// The level with fakes for the services whose calls the procedures make, a
-// HUD root with an announcement list and a pointer pane.
-class ScriptProceduresTest : public TriggerWorldTest
+// The fakes for the services whose calls the procedures make. A base listed
+// before the level's, so that they exist while the level is built: its HUD
+// asks them already.
+struct ProcedureServices
+{
+    CFakeObjectiveManager m_objectives;
+    CFakeDialogueManager m_dialogue;
+    CFakeMarineUpgradeManager m_upgrades;
+    CFakeMutationManager m_mutations;
+};
+
+// The level with those fakes, a HUD root with an announcement list and a
+// pointer pane.
+class ScriptProceduresTest : protected ProcedureServices, public TriggerWorldTest
 {
 protected:
     ScriptProceduresTest()
@@ -76,10 +87,6 @@ protected:
         return entity;
     }
 
-    CFakeObjectiveManager m_objectives;
-    CFakeDialogueManager m_dialogue;
-    CFakeMarineUpgradeManager m_upgrades;
-    CFakeMutationManager m_mutations;
     CUIParent m_hud;
     CFakeAnnouncementList* m_announcements;
     CFakePointerPane m_pane{PPI_BY_KIND};

@@ -15,7 +15,10 @@ namespace
 class EntityTargetTest : public ::testing::Test
 {
 protected:
-    EntityTargetTest() : m_game(MakeHeadlessWorld()), m_world(&EntitiesOf(*m_game)) { m_shooter = Add(vect2f(100, 100), TEAM_BLUE, 0.0f); }
+    EntityTargetTest() : m_game(MakeHeadlessWorld()), m_world(&EntitiesOf(*m_game))
+    {
+        m_shooter = Add(vect2f(100, 100), TEAM_BLUE, 0.0f);
+    }
 
     CTestEntity* Add(const vect2f& pos, Entity_TeamId team, float threat)
     {
@@ -118,10 +121,9 @@ TEST_F(EntityTargetTest, TheFacingFormReachesFarAheadAndBarelyBehind)
     EXPECT_EQ(m_shooter->FindBestTarget(21.0f, m_all, false, false, vect2f(-1, 0)), behind);
 }
 
-// The plain search tests the filter's minimum weight against the full
-// threat, the facing search against the weight it ranks by: 12 units away,
-// beyond the close range, that is the base threat alone.
-TEST_F(EntityTargetTest, ThePlainFormOffersTheFullThreatAndTheFacingFormItsRankingWeight)
+// Both searches offer the filter the full threat, base plus scale, though
+// 12 units away, beyond the close range, they rank by the base threat alone.
+TEST_F(EntityTargetTest, BothFormsOfferTheFilterTheFullThreat)
 {
     CTestEntity* alien = Add(vect2f(112, 100), TEAM_RED, 2.0f);
     alien->SetThreatScale(3.0f);
@@ -129,5 +131,5 @@ TEST_F(EntityTargetTest, ThePlainFormOffersTheFullThreatAndTheFacingFormItsRanki
     m_shooter->FindBestTarget(20.0f, m_all, false, true, vect2f(1, 0));
     ASSERT_EQ(m_all.offers.size(), 2u);
     EXPECT_EQ(m_all.offers[0].value, 5.0f) << "the plain search";
-    EXPECT_EQ(m_all.offers[1].value, 2.0f) << "the facing search";
+    EXPECT_EQ(m_all.offers[1].value, 5.0f) << "the facing search";
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -426,6 +427,21 @@ TEST_F(EntityTest, InvulnerabilityIsRefusedToAnEntityCarryingSparks)
     EXPECT_TRUE(plain->GetIsInvulnerable());
 }
 
+// A negative time is stored as given, so the entity counts as invulnerable
+// until its next update, which brings the timer to 0 however far below it lies.
+TEST_F(EntityTest, ANegativeInvulnerabilityLastsUntilTheNextUpdate)
+{
+    for (int ms : {-300, INT_MIN})
+    {
+        SCOPED_TRACE(ms);
+        CTestEntity* entity = Make();
+        entity->ApplyInvulnerability(ms);
+        EXPECT_TRUE(entity->GetIsInvulnerable());
+        entity->Update(16);
+        EXPECT_FALSE(entity->GetIsInvulnerable());
+    }
+}
+
 TEST_F(EntityTest, ImpulsesNudgeByMassAndAreCapped)
 {
     CTestEntity* still = Make();
@@ -602,9 +618,9 @@ TEST_F(EntityTest, UpdateChangesNothingWhenItIsSaidToBeIdle)
                 CAnimationPlayer animationAlone = entity->m_animation;
                 animationAlone.Update(dt);
                 // Everything but the animation player, byte for byte.
-                const size_t animationAt = static_cast<size_t>(reinterpret_cast<const unsigned char*>(
-                                                                   &entity->m_animation) -
-                                                               reinterpret_cast<const unsigned char*>(entity));
+                const size_t animationAt =
+                    static_cast<size_t>(reinterpret_cast<const unsigned char*>(&entity->m_animation) -
+                                        reinterpret_cast<const unsigned char*>(entity));
                 const size_t animationEnd = animationAt + sizeof(CAnimationPlayer);
                 auto bytesBesideTheAnimation = [&]()
                 {

@@ -112,10 +112,15 @@ TEST_F(GameHudResearchTest, ResearchGainedAndLost)
     EXPECT_EQ(20, CountersOf(*world).GetMaxResources());
     EXPECT_EQ(10, CountersOf(*world).GetResources());
     CountersOf(*world).ChangeResources(5);
+    const int cooldown = CountersOf(*world).GetResourceCooldown();
+    const int chargeMaximum = CountersOf(*world).GetResourceCharge().GetMaximum();
     upgrades.active.erase(MU_DEATHAMMO);
     hud.OnUpgradeLost(MU_DEATHAMMO);
     EXPECT_EQ(10, CountersOf(*world).GetMaxResources());
     EXPECT_EQ(10, CountersOf(*world).GetResources());
+    // Cut, not spent: the cooldown does not restart and the charge keeps its pace.
+    EXPECT_EQ(cooldown, CountersOf(*world).GetResourceCooldown());
+    EXPECT_EQ(chargeMaximum, CountersOf(*world).GetResourceCharge().GetMaximum());
 
     upgrades.active.insert(MU_TURRET);
     hud.RefreshResearchButtons(MU_TURRET);

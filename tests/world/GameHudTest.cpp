@@ -208,7 +208,7 @@ TEST_F(GameHudTest, TheHudDrawsOverTheTestYard)
     BuildYard();
     m_world->Enter(0);
     ASSERT_TRUE(m_world->GetGameHud().IsBuilt());
-    ASSERT_EQ(&m_world->GetGameHud().GetRoot(), m_world->GetHudRoot());
+    ASSERT_EQ(&m_world->GetGameHud().GetRoot(), m_world->GetUIRoot());
     // A move order waiting for its point shows its prompt line.
     m_world->GetPlayerInput().DoAction("Command:Move", vect2f());
     auto drawFrame = [this](int resources)
@@ -248,6 +248,17 @@ TEST_F(GameHudTest, TheHudDrawsOverTheTestYard)
     EXPECT_EQ(0, litPips());
 }
 
+// The HUD is built with the level, on the loading thread where a level is
+// built, before the world is entered: the managers hold their widgets by then.
+TEST_F(GameHudTest, TheHudComesWithTheLevelBeforeTheWorldIsEntered)
+{
+    CFakeDialogueManager& dialogue = m_dialogue;
+    BuildYard({}, Attach<IDialogueManager>(&dialogue));
+    EXPECT_TRUE(m_world->GetGameHud().IsBuilt());
+    EXPECT_EQ(&m_world->GetGameHud().GetRoot(), m_world->GetUIRoot());
+    EXPECT_TRUE(dialogue.holdsReader);
+}
+
 // The dialogue manager lives as long as the level and kept pointing at the
 // HUD's reader after the HUD had gone first, so that a text shown while the
 // level was taken apart went into freed widgets.
@@ -265,8 +276,7 @@ TEST_F(GameHudTest, TheDialogueManagerLetsGoOfTheReaderWhenTheHudGoes)
 TEST_F(GameHudTest, TheScreenHoldsEveryWidgetTheGameLooksUp)
 {
     CCompositeStandIns composites;
-    BuildYard();
-    m_world->GetGameHud().Build();
+    BuildYard(); // the HUD comes with the world
     CUIParent& root = m_world->GetGameHud().GetRoot();
     for (const char* group :
          {"GameMenu", "ResourceGroup", "chopperGroup", "commandPromptGroup", "MarineTabGroup",

@@ -1165,7 +1165,8 @@ TEST_F(PlayerOrdersTest, TheWorldsCommandSideShowsThePromptResetsTheMenusAndClos
     promptGroup->AddChild(promptLine, "commandPrompt");
     root.AddChild(promptGroup, "commandPromptGroup");
 
-    // The text is kept even while the line is hidden.
+    // The text is kept even while the line is hidden; the group around it
+    // (which holds the event indicator too) is left as it is.
     const struct
     {
         CommandPrompt prompt;
@@ -1176,7 +1177,7 @@ TEST_F(PlayerOrdersTest, TheWorldsCommandSideShowsThePromptResetsTheMenusAndClos
         world->GetHudLink().ShowCommandPrompt(c.prompt);
         EXPECT_EQ(c.prompt.text, promptLine->GetText());
         EXPECT_EQ(c.shown, promptLine->IsVisible()) << c.prompt.text;
-        EXPECT_EQ(c.shown, promptGroup->IsVisible()) << c.prompt.text;
+        EXPECT_TRUE(promptGroup->IsVisible()) << c.prompt.text;
     }
 
     // An armed chopper strike with selections in the menus, then the reset.
@@ -1187,10 +1188,12 @@ TEST_F(PlayerOrdersTest, TheWorldsCommandSideShowsThePromptResetsTheMenusAndClos
         menus[name]->SetButtonSelected("Something", true, false);
     world->GetHudLink().ResetCommandMenus();
     EXPECT_TRUE(chopperButton->disabled);
-    EXPECT_FALSE(chopperButton->selected);
+    EXPECT_TRUE(chopperButton->selected) << "disabled, not unselected";
     for (const char* name : {"armouryMenu", "commandMenu", "researchMenu"})
         EXPECT_TRUE(menus[name]->selected.empty()) << name;
-    EXPECT_FALSE(promptGroup->IsVisible());
+    EXPECT_FALSE(promptLine->IsVisible());
+    EXPECT_EQ("Target Chopper Strike", promptLine->GetText());
+    EXPECT_TRUE(promptGroup->IsVisible());
 
     // Closing says whether a build menu was open; the command bar stays.
     // The left tip box's parts go back to their "normal" places; the box

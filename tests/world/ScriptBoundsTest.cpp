@@ -45,14 +45,15 @@ protected:
             SimulateWorld(*m_world, kStep);
     }
 
-    // Every entity stands somewhere and has a share of hit points in [0, 1].
+    // Every entity stands somewhere and has a share of hit points that is a
+    // number (a script may set it beyond the maximum, or below nothing).
     ::testing::AssertionResult EntitiesAreWhole()
     {
         for (const CEntity* entity : m_world->GetEntities())
         {
             const vect2f pos = entity->GetPos();
             const float share = entity->GetHPFraction();
-            if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !(share >= 0.0f && share <= 1.0f))
+            if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(share))
                 return ::testing::AssertionFailure() << entity->GetId() << " at (" << pos.x << ", " << pos.y
                                                      << ") with a share of " << share;
         }

@@ -166,6 +166,33 @@ TEST_F(ScriptEntityCallsTest, CreateEntityMakesEachTypeAndReturnsWhatTheTypeGive
     EXPECT_EQ(point->GetHive()->GetId(), "P1");
 }
 
+// The makers name what they make even with an empty name: it is then found
+// by "" and no longer by its "#N". An alien point's hive takes the name too.
+TEST_F(ScriptEntityCallsTest, AnEmptyNameStillNamesWhatIsMade)
+{
+    SetMaxHiveLevelOf(*world, 2);
+    auto unnamed = [this]
+    {
+        MergePendingEntitiesOf(*world);
+        const std::vector<CEntity*>& entities = EntityListOf(*world);
+        return std::count_if(entities.begin(), entities.end(),
+                             [](const CEntity* entity) { return entity->GetId().empty(); });
+    };
+    struct Case
+    {
+        const char* type;
+        long named;
+    };
+    const Case cases[] = {{"SpawnPoint", 2}, {"MarineSpawnPoint", 1}, {"DummyTarget", 1},
+                          {"Turret", 1},     {"Marker", 1},           {"Marine", 1}};
+    for (const Case& c : cases)
+    {
+        const long before = unnamed();
+        Run(std::string("GameWorld:CreateEntity('") + c.type + "', '', vect2f(100, 100))");
+        EXPECT_EQ(unnamed() - before, c.named) << c.type;
+    }
+}
+
 // A mission's siege gun is priced like the player's, yet the player may
 // neither recycle it for the points nor rebuild it from its ruin; the
 // player's own gun of the same price may be recycled.

@@ -88,10 +88,14 @@ TEST_F(SquadSlotsTest, ASlotFollowsItsMarineAndKeepsWhatItKnewWhenTheMarineIsGon
     EXPECT_EQ(slot.weaponType, WT_MINIGUN);
     EXPECT_TRUE(slot.crateWeapon);
 
+    // Killed, it is the slot's marine until the step removes the dead, though
+    // no longer its live one.
     marine->Kill();
-    marine->SetPos(vect2f(10.0f, 10.0f));
-    world->GetSquad().RefreshSquadSlots();
+    EXPECT_EQ(slot.GetMarine(*world), marine);
     EXPECT_EQ(world->GetSquad().GetSquadMarine(slot), nullptr);
+    SimulateWorld(*world, 16);
+    EXPECT_EQ(slot.GetMarine(*world), nullptr);
+    world->GetSquad().RefreshSquadSlots();
     EXPECT_EQ(slot.lastPos, vect2f(70.0f, 60.0f)) << "a gone marine's slot is left alone";
 
     // It comes back as it left, carrying its crate weapon.
@@ -114,12 +118,13 @@ TEST_F(SquadSlotsTest, RevokingAWeaponRefundsEverySlotThatRecordedIt)
     crateGunner->crateWeapon = true;
     AddSquadMarine(vect2f(70.0f, 50.0f), WT_SNIPERRIFLE);
     world->GetSquad().RefreshSquadSlots();
-    crateGunner->Kill(); // its slot still records the minigun
+    crateGunner->Kill(); // killed this step: still the slot's marine
     const int before = world->GetCounters().GetBuildPoints();
 
     world->GetSquad().RevokeWeaponType(WT_MINIGUN);
     EXPECT_EQ(world->GetCounters().GetBuildPoints() - before, 2 * (70 - 10));
     EXPECT_EQ(gunner->weapon, WT_AUTORIFLE);
+    EXPECT_EQ(crateGunner->weapon, WT_AUTORIFLE);
     std::vector<int> weapons;
     world->GetSquad().CollectSquadWeaponTypes(weapons);
     EXPECT_EQ(weapons, (std::vector<int>{WT_AUTORIFLE, WT_AUTORIFLE, WT_SNIPERRIFLE}));
@@ -131,10 +136,18 @@ TEST_F(SquadSlotsTest, SquadDamageIsSharedAmongTheLiving)
     for (int i = 0; i < 8; ++i)
         marines.push_back(AddSquadMarine(vect2f(40.0f + 5.0f * i, 50.0f)));
     marines[7]->Kill();
-    world->GetSquad().DamageSquadEvenly(20); // 20 / 7 live marines; it wears them down as poison
+    // Killed this step, the eighth still takes its share: 14 / 8.
+    world->GetSquad().DamageSquadEvenly(14);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(marines[i]->GetPoisonPool(), 1) << i;
+    // Once the step has removed it, 20 / 7 live marines; it wears them down as poison.
+    SimulateWorld(*world, 16);
+    marines.pop_back();
+    for (CFakeMarine* marine : marines)
+        marine->ReduceDamageTally(marine->GetPoisonPool());
+    world->GetSquad().DamageSquadEvenly(20);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(marines[i]->GetPoisonPool(), 2) << i;
-    EXPECT_EQ(marines[7]->GetPoisonPool(), 0);
 
     // With nobody alive nothing happens (and nothing divides by zero).
     for (CFakeMarine* marine : marines)
@@ -155,14 +168,14 @@ TEST_F(SquadSlotsTest, AmmunitionReachesMarinesInsideTheRadiusInPlainSight)
     CFakeMarine* onTheEdge = AddSquadMarine(centre + vect2f(12.0f, 16.0f)); // exactly 20 away
     CFakeMarine* behindWall = AddSquadMarine(vect2f(112.0f, 100.0f));       // 32 away, past the block
     CFakeMarine* outside = AddSquadMarine(vect2f(80.0f, 125.0f));
-    CFakeMarine* dead = AddSquadMarine(vect2f(80.0f, 105.0f));
-    dead->Kill();
+    CFakeMarine* killed = AddSquadMarine(vect2f(80.0f, 105.0f));
+    killed->Kill();
 
     world->GetSquad().RefillAmmoInRadius(centre, 20.0f);
     EXPECT_EQ(near->ammoRefills, 1);
     EXPECT_EQ(onTheEdge->ammoRefills, 0) << "only strictly inside the radius";
     EXPECT_EQ(outside->ammoRefills, 0);
-    EXPECT_EQ(dead->ammoRefills, 0);
+    EXPECT_EQ(killed->ammoRefills, 1) << "killed this step, still the slot's marine";
 
     world->GetSquad().RefillAmmoInRadius(centre, 40.0f);
     EXPECT_EQ(behindWall->ammoRefills, 0) << "the wall block stands between";
@@ -303,6 +316,23 @@ TEST_F(SquadSlotsTest, ABuildingNeedsOpenFloorAndRoomFromLiveBuildings)
     EXPECT_FALSE(world->GetIsBuildSiteFree(vect2f(104.0f, 100.0f), 2.0f, nullptr));
 }
 
+// The grid is asked for the site's own square, which meets both buildings
+// first in the cell at its corner, in the order they entered the grid; a
+// wider square would meet the second one first, in a cell below.
+TEST_F(SquadSlotsTest, TheBlockerIsTheFirstBuildingTheSitesSquareMeets)
+{
+    auto* first = new CTestEntity(world.get(), vect2f(97.5f, 131.5f), 2.4f);
+    auto* second = new CTestEntity(world.get(), vect2f(102.5f, 127.5f), 2.8f);
+    for (CTestEntity* building : {first, second})
+    {
+        building->SetBuildingForTest(true);
+        world->AddEntity(building, true);
+    }
+    CEntity* blocker = nullptr;
+    EXPECT_FALSE(world->GetIsBuildSiteFree(vect2f(100.0f, 130.0f), 1.0f, &blocker));
+    EXPECT_EQ(blocker, first);
+}
+
 // --- build-point shortage -------------------------------------------------------------------------------
 
 TEST_F(SquadSlotsTest, AShortageSaysHowManyBPAreMissingAndPulsesTheCounter)
@@ -334,8 +364,10 @@ TEST_F(SquadSlotsTest, AShortageSaysHowManyBPAreMissingAndPulsesTheCounter)
         ASSERT_EQ(after.size(), before.size() + 1) << "one more wave per failed purchase";
         CUIImageWave* wave = after.back();
         EXPECT_EQ(wave->GetName(), "");
-        // Counter 30 x 40 (diagonal 50) at the group's offset: centre (25, 40).
-        EXPECT_NEAR(wave->GetInnerRadius(), 60.0f, 0.1f);
+        // Counter 30 x 40 (diagonal 50) at the group's offset: centre (25,
+        // 40); the wave spreads from there by 1.2 x the diagonal.
+        EXPECT_NEAR(wave->GetScale(), 60.0f, 0.1f);
+        EXPECT_EQ(wave->GetInnerRadius(), 0.0f);
         EXPECT_EQ(wave->GetPosition(), vect2f(25.0f, 40.0f));
         EXPECT_TRUE(wave->IsTargetShown());
         // It shows with the counter, whatever the counter's group shows.

@@ -206,11 +206,9 @@ TEST_F(StatsOverlayDrawTest, DrawsNothingWithoutItsFontOrOutsideItsView)
     EXPECT_FALSE(TextBounds(0, kWidth, minY, maxY));
 }
 
-// The mutation scores read by the mutations' titles, as the player knows
-// them, not by their ids. Both score lines start at the column's left edge,
-// so how far the first reaches past the second is the difference of their
-// texts' widths: a long title against a short one here, where the ids
-// would differ by a few letters only.
+// The mutation scores read by the mutations' names (their ids), the way the
+// lines of statistics do. The score lines are the rightmost column, which
+// starts at x = 200: each band's right end is where its line ends.
 class StatsOverlayScreenTest : public StatsOverlayDrawTest,
                                public ::testing::WithParamInterface<std::pair<int, int>>
 {
@@ -218,30 +216,29 @@ protected:
     std::pair<int, int> WindowSize() const override { return GetParam(); }
 };
 
-TEST_P(StatsOverlayScreenTest, ScoresAreListedByTheMutationsTitles)
+TEST_P(StatsOverlayScreenTest, ScoresAreListedByTheMutationsNames)
 {
     LoadOverlayFont();
-    const std::string longTitle = "Swift As The Wind Over Bone";
-    m_tally.titles = {{ZU_WALK_SPEED, longTitle}, {ZU_RUST, "Rust"}};
     DrawFrame();
-    const std::string name = "KRELVANE_STATS_TITLES_SCREENSHOT_" + std::to_string(m_width);
+    const std::string name = "KRELVANE_STATS_NAMES_SCREENSHOT_" + std::to_string(m_width);
     m_gl.SaveScreenshotIfAsked(name.c_str());
 
     const int step = m_font->GetLineHeight() + 2;
     const int top = m_height - 130;
-    // The scores are the rightmost column: each band's right end is theirs.
-    int left = 0;
-    int firstRight = 0;
-    int secondRight = 0;
-    ASSERT_TRUE(TextSpan(top - step, top, 0, left, firstRight));
-    ASSERT_TRUE(TextSpan(top - 2 * step, top - step, 0, left, secondRight));
-    const int byTitles =
-        m_font->MeasureWidth(Line(longTitle, 2.5).c_str()) - m_font->MeasureWidth(Line("Rust", 0.75).c_str());
-    const int byIds = m_font->MeasureWidth(Line("ZU_WALK_SPEED", 2.5).c_str()) -
-                      m_font->MeasureWidth(Line("ZU_RUST", 0.75).c_str());
-    ASSERT_GT(std::abs(byTitles - byIds), 20) << "the test needs lines of telling widths";
-    EXPECT_NEAR(firstRight - secondRight, byTitles, 3);
-    EXPECT_LT(firstRight, m_width - 1) << "the first score line runs off the window";
+    const int columnX = 200;
+    const struct
+    {
+        const char* id;
+        double score;
+    } lines[] = {{"ZU_WALK_SPEED", 2.5}, {"ZU_RUST", 0.75}};
+    for (int i = 0; i < 2; ++i)
+    {
+        int left = 0;
+        int right = 0;
+        ASSERT_TRUE(TextSpan(top - (i + 1) * step, top - i * step, 0, left, right)) << lines[i].id;
+        EXPECT_NEAR(right - columnX, m_font->MeasureWidth(Line(lines[i].id, lines[i].score).c_str()), 4)
+            << lines[i].id;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StatsOverlayScreenTest,

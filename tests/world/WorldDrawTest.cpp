@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -231,10 +232,11 @@ bool Is(const CGLTestContext::Pixel& p, int r, int g, int b)
 // and up over the wall edges; the light falls on the ground, not on entities.
 TEST_F(WorldDrawTest, PassesDrawInTheirOrder)
 {
-    Add(vect2f(95, 100), 22, CColour(0.0f, 1.0f, 0.0f, 1.0f));  // on the wall, under the stencil
-    Add(vect2f(105, 100), 23, CColour(0.0f, 0.0f, 1.0f, 1.0f)); // on the wall, above it
-    Add(vect2f(70, 70), 3, CColour(0.0f, 1.0f, 0.0f, 1.0f));    // on the lit floor
-    Add(vect2f(130, 130), 8, CColour(0.0f, 0.0f, 1.0f, 0.2f));  // alpha test on: too faint to draw
+    Add(vect2f(95, 100), 22, CColour(0.0f, 1.0f, 0.0f, 1.0f));       // on the wall, under the stencil
+    Add(vect2f(105, 100), 23, CColour(0.0f, 0.0f, 1.0f, 1.0f));      // on the wall, above it
+    Add(vect2f(70, 70), 3, CColour(0.0f, 1.0f, 0.0f, 1.0f));         // on the lit floor
+    Add(vect2f(130, 130), 8, CColour(0.0f, 0.0f, 1.0f, 0.2f));       // alpha test on: too faint to draw
+    Add(vect2f(40, 70), INT32_MAX, CColour(1.0f, 0.0f, 1.0f, 1.0f)); // the last band takes every layer
     m_world->GetDrawing().GetLightMap().Init(kSize, kSize);
     m_world->GetDrawing().GetLightMap().AddLight(vect2f(70, 70), 12.0f, 0, 0,
                                                  CColour(0.3f, 0.3f, 0.3f, 0.3f));
@@ -247,6 +249,7 @@ TEST_F(WorldDrawTest, PassesDrawInTheirOrder)
     EXPECT_GT(At(74, 70).r, 115);                // the floor beside it is
     EXPECT_TRUE(Is(At(40, 130), 100, 100, 100)); // unlit floor keeps its colour
     EXPECT_TRUE(Is(At(130, 130), 100, 100, 100));
+    EXPECT_TRUE(Is(At(40, 70), 255, 0, 255));
 }
 
 // With every flag off neither the map, the entities nor the lights show.

@@ -117,6 +117,15 @@ TEST_F(WorldFeedbackTest, PointerNoticesGoToThePaneStyledByKind)
     m_world->GetHudLink().RemovePointerNotice(entity, PNT_TRAINING);
     ASSERT_EQ(pane->removed.size(), 1u);
     EXPECT_EQ(pane->removed[0].kind, PNT_TRAINING);
+
+    // By its handle one notice goes: its arrows fade out. A handle from a
+    // pane since replaced reaches nothing.
+    m_world->GetHudLink().RemovePointerNoticeByHandle(notice);
+    EXPECT_EQ(pane->Faded(), std::vector<int>{notice.GetId()});
+    m_world->GetHudLink().RemovePointerNoticeByHandle(PointerHandle());
+    m_world->GetHudLink().SetPointerPane(pane);
+    m_world->GetHudLink().RemovePointerNoticeByHandle(notice);
+    EXPECT_EQ(pane->Faded().size(), 1u);
     m_world->GetHudLink().SetPointerPane(nullptr);
 }
 

@@ -159,7 +159,7 @@ TEST_F(WorldLevelTest, TheTestYardBuildsWithoutAWindow)
     EXPECT_EQ(world->GetLevelParams().GetString("MarineCount", ""), "4");
     EXPECT_EQ(world->GetLevelRules().GetString("NoReinforcements", ""), "true");
 
-    EXPECT_EQ(world->GetMissionRecord().m_seedText, "00000007");
+    EXPECT_EQ(world->GetGameRecord().m_seedText, "00000007");
 }
 
 TEST_F(WorldLevelTest, TheLevelsDebugCallReceivesItsPosition)
@@ -283,6 +283,31 @@ end
         EXPECT_TRUE(world->HasFailed());
         EXPECT_TRUE(log.Contains("cavetest: no cave of 8 had room for a landing area")) << log.Text();
     }
+}
+
+// The world lands no squad of its own on a generated map: a level script
+// that lays out a landing area and puts no marines there starts without any.
+TEST_F(WorldLevelTest, TheWorldLandsNoSquadOnTheLandingAreaByItself)
+{
+    CTempDir dir;
+    const CAliasScope alias("CAVETEST", dir.Path());
+    dir.Write("bare.lua", R"lua(
+Level = { Parameters = { MarineCount = 2 } }
+function Level.MapGenScript()
+    MapGeometry:Randomize(4000, 1.0)
+    MapEntities:GenerateLocations()
+    MapEntities:PlaceLandingArea(30)
+    MapEntities:FinalizePlacement()
+    local landing = vect2f()
+    Landed = MapEntities:GetLandingArea(landing)
+    return true
+end
+)lua");
+    CLogCapture log;
+    auto world = Build(CampaignLevel("CAVETEST:bare.lua"));
+    ASSERT_FALSE(world->HasFailed()) << log.Text();
+    ASSERT_TRUE(LuaTable::GetBool(world->GetLevelScriptManager().GetGlobals(), "Landed"));
+    EXPECT_EQ(world->GetSquad().GetSize(), 0);
 }
 
 TEST_F(WorldScriptTest, LevelsThatCannotStartLeaveTheWorldFailed)
@@ -503,11 +528,14 @@ TEST_F(WorldScriptTest, LeavingARunningMissionReportsItsEvents)
     for (const Case& c : cases)
     {
         CFakeEventReporter log;
-        auto world = Build(CampaignLevel(level), nullptr, {}, Attach<IEventReporter>(&log));
+        // A campaign mission's name too: the report names the level by its file.
+        CParamMap params = CampaignLevel(level);
+        params.SetParam("MissionName", "Dust Yard");
+        auto world = Build(params, nullptr, {}, Attach<IEventReporter>(&log));
         ASSERT_EQ(world->GetGamePhase(), GS_RUNNING);
         world->UpdateSimulation(c.simulatedMs);
         world->SetGamePhase(c.phase);
-        const std::string gameId = world->GetMissionRecord().m_gameId;
+        const std::string gameId = world->GetGameRecord().m_gameId;
         world.reset();
         std::vector<int> types;
         for (const EventReport& e : log.events)

@@ -197,6 +197,19 @@ TEST_F(ScriptHudTest, EventIndicatorTextAndTheOpenMenus)
     EXPECT_EQ(m_dialogue.indicatorCalls, (std::vector<bool>{false, true}));
 }
 
+// The indicator shares its group with the command prompt; a step without an
+// order clears the prompt line, and the indicator stays on show.
+TEST_F(ScriptHudTest, TheEventIndicatorStaysWhileNoOrderIsGiven)
+{
+    auto* prompt = new CUITextRect(m_group, rectf(0, 200, 30, 50), "", "Select Target");
+    m_group->AddChild(prompt, "commandPrompt");
+    ASSERT_TRUE(Run("GameWorld:SetEventIndicator('Reinforcements ready')"));
+    StepWorld(*m_world, 16);
+    EXPECT_FALSE(prompt->IsVisible());
+    EXPECT_TRUE(m_group->IsVisible());
+    EXPECT_TRUE(m_indicator->IsVisible());
+}
+
 TEST_F(ScriptHudTest, MissingMenusDoNotCountAsOpen)
 {
     // Looked-up names the HUD lacks yield its placeholder, which is "visible".

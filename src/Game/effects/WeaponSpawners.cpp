@@ -13,7 +13,6 @@
 #include "world/core/Entity.h"
 #include "world/core/EntityFactory.h"
 #include "world/core/EntityWorld.h"
-#include "world/core/RoleIndex.h"
 #include "world/core/WorldServices.h"
 
 #include <algorithm>
@@ -191,8 +190,7 @@ CEntity* LaunchGrenade(const vect2f& target, const vect2f& start, int type, CEnt
         trail->SetFollowed(grenade->GetHandleKey())->SetLength((start - target).Length());
         world.AddEntity(trail, false);
     }
-    if (!world.GetRoles().Has(ER_GRENADE, grenade))
-        world.GetRoles().Register(ER_GRENADE, grenade);
+    world.RegisterGrenade(grenade);
     return grenade;
 }
 

@@ -27,17 +27,25 @@ public:
     // (going up); a step of 0 never does.
     bool Add(int step)
     {
-        int value = m_value + step;
+        // Summed wide: a script may leave the value at either end of an int
+        // (a negative invulnerability, a huge share of hit points), and the
+        // step then lands on its bound instead of wrapping.
+        const long long sum = static_cast<long long>(m_value) + step;
+        int value;
         bool reached = false;
-        if (value <= 0 && step < 0)
+        if (sum <= 0 && step < 0)
         {
             value = 0;
             reached = true;
         }
-        else if (value >= m_maximum && step > 0)
+        else if (sum >= m_maximum && step > 0)
         {
             value = m_maximum;
             reached = true;
+        }
+        else
+        {
+            value = static_cast<int>(sum);
         }
         // A countdown resting on 0 is the common case in a crowd: leaving its
         // memory unwritten spares the cache line that worker threads read

@@ -129,11 +129,6 @@ CBullet::CBullet(IEntityWorld* world)
     // fire is most of what the cells hold. TryHit skips any entity without
     // EF_SHOOTABLE, so leaving them out changes no hit.
     MakeNeverShootable();
-    // Nor does any neighbour query want to meet them: thousands of bullets
-    // stay out of the grid's cells, which the step then refills without
-    // them. Only a script's view of an area sees them
-    // (CSpatialGrid::QueryCircleWithApart).
-    SetFiledApart(true);
 }
 
 void CBullet::Launch(const BulletLaunch& launch)

@@ -143,11 +143,8 @@ bool CCapturePoint::Damage(int, int, int, const vect2f&)
 void CCapturePoint::OnAddedToWorld(IEntityWorld* world)
 {
     CEntity::OnAddedToWorld(world);
-    CRoleIndex& roles = world->GetRoles();
-    roles.Register(ER_CAPTURE_POINT, this);
-    roles.Register(ER_GUARDIAN_BASE, this);
-    if (IsLocked())
-        roles.Register(ER_HELD_POINT, this);
+    world->RegisterCapturePoint(this);
+    world->GetRoles().Register(ER_GUARDIAN_BASE, this);
     m_captureTimer.SetValue(m_captureTimer.GetMaximum());
 }
 

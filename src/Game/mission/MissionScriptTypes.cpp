@@ -24,14 +24,13 @@ CEntity* CreateCapturePoint(const ScriptEntityOrder& order)
 {
     IEntityWorld& world = *order.world;
     auto* point = new CCapturePoint(&world, order.position);
-    if (!order.name.empty())
-        point->SetName(order.name);
+    point->SetName(order.name);
     point->SetDestination(order.position);
     if (IEffectSpawner* effects = world.GetServices().Find<IEffectSpawner>())
         effects->Flash(FlashRequest::PhysicalExplosion(order.position, kNewPointBlastScale));
     world.AddEntity(point, false);
     point->UpgradeHiveTo(world.GetMaxHiveLevel());
-    if (CEntity* hive = point->GetHive(); hive && !order.name.empty())
+    if (CEntity* hive = point->GetHive())
         hive->SetName(order.name);
     return nullptr;
 }

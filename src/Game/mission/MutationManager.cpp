@@ -292,13 +292,6 @@ std::string CMutationManager::GetMutationIdList() const
     return list;
 }
 
-std::string CMutationManager::GetMutationTitle(int mutation) const
-{
-    if (mutation < 0 || mutation >= kMutationCount)
-        return "";
-    return GetMutationInfo(mutation).m_title;
-}
-
 std::vector<std::pair<std::string, std::string>> CMutationManager::GetMutationEntries() const
 {
     std::vector<std::pair<std::string, std::string>> entries;

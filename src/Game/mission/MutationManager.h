@@ -106,7 +106,6 @@ public:
     // then every one activated, in order of first activation.
     std::string GetMutationIdList() const override;
     std::vector<std::pair<std::string, std::string>> GetMutationEntries() const override;
-    std::string GetMutationTitle(int mutation) const override;
 
     // --- the random queue fill (MutationQueueFill.cpp) ------------------------------------------------
     // Appends picks drawn with the simulation's generator until

@@ -54,13 +54,6 @@ public:
     bool IsMutationActive(int mutation) const override { return active.count(mutation) != 0; }
     std::string GetMutationIdList() const override { return idList; }
     std::vector<std::pair<int, float>> GetMutationScores() const override { return scores; }
-    // The title the test gave, else a title of the fake's own that differs
-    // from the id.
-    std::string GetMutationTitle(int mutation) const override
-    {
-        const auto title = titles.find(mutation);
-        return title != titles.end() ? title->second : std::string("Title of ") + GetMutationName(mutation);
-    }
     std::vector<std::pair<std::string, std::string>> GetMutationEntries() const override { return entries; }
 
     int GetPointsHeld() const override { return pointsHeld; }
@@ -82,7 +75,6 @@ public:
     std::vector<std::string> calls; // activations, deactivations and steps, in order
     std::string idList = "3,7";
     std::vector<std::pair<int, float>> scores;
-    std::map<int, std::string> titles;
     std::vector<std::pair<std::string, std::string>> entries;
     std::vector<NoticeLine> notices;
     std::vector<int> steps;

@@ -109,23 +109,27 @@ local kStructureNames = {
     "Hardpoint_Guards", "Siege", "Hardpoint_Mimics",
 }
 
--- The squad lands on the landing area the arranger lays out, so a level
--- never starts without one: a cave with no room for it (no attempt of the
--- arranger found a place) is grown again from the generator's next draws
--- (the same seed still gives the same map), and after kMaxCaves such caves
--- the level fails to load, loudly, rather than start with no squad. A failed
--- arrangement creates nothing, so nothing of it is left behind.
+-- The squad lands on the landing area the arranger lays out, and the camera
+-- starts there, so a level never starts without one: a cave with no room
+-- for it (no attempt of the arranger found a place) is grown again from the
+-- generator's next draws (the same seed still gives the same map), and
+-- after kMaxCaves such caves the level fails to load, loudly, rather than
+-- start with no squad. A failed arrangement creates nothing, so nothing of
+-- it is left behind.
 local kMaxCaves = 8
 
 -- Grows a cave of the area (share grown at full size) and runs arrange(),
 -- which queues the placements and finalizes them; again with a new cave
--- until the arranger has a landing area, whose position it returns.
+-- until the arranger has a landing area, where the squad lands; returns its
+-- position.
 function GrowCaveWithLandingArea(name, area, fullShare, arrange)
     local landing = vect2f()
     for cave = 1, kMaxCaves do
         MapGeometry:Randomize(area, fullShare)
         arrange()
         if MapEntities:GetLandingArea(landing) then
+            GameWorld:AddMarines(landing, GameWorld:GetStartingTeamSize())
+            GameWorld:ResetCamera(landing)
             return landing
         end
         Log(name .. ": cave " .. cave .. " has no room for a landing area; growing another")

@@ -11,8 +11,6 @@
 namespace
 {
 const char kTechStationPrefix[] = "TechStation:";
-// The bunker's; no building is wider.
-constexpr float kWidestBuildingRadius = 5.0f;
 
 // What the placement knows of each building before its class registers its
 // own figures: a world without the human side (the world's own tests) still
@@ -91,10 +89,10 @@ bool IsBuildSiteFree(const CVectorMap& map, CSpatialGrid& grid, const vect2f& po
         return false;
     if (map.CircleHitsWall(position, radius) || map.IsInsideWall(position))
         return false;
-    // The grid answers by centres' cells: reach far enough to meet the
-    // centre of the widest building whose circle may touch this one.
+    // The grid files each building in every cell its circle covers, so the
+    // site's own square meets every building whose circle may touch it.
     std::vector<CEntity*> nearby;
-    grid.QueryCircle(position, radius + kWidestBuildingRadius, nearby);
+    grid.QueryCircle(position, radius, nearby);
     for (CEntity* entity : nearby)
     {
         if (!entity->GetBuilding() || entity->GetIsDead())

@@ -114,9 +114,6 @@ public:
     // (mutation index, score) of the smart choice's current list, highest
     // first (the statistics overlay); empty without a model.
     virtual std::vector<std::pair<int, float>> GetMutationScores() const = 0;
-    // The title a mutation is shown by ("Rust" where the id is "ZU_RUST");
-    // "" outside 0 to 34.
-    virtual std::string GetMutationTitle(int mutation) const = 0;
     // (title, id name) of every mutation but ZU_NONE, in table order (the
     // debug menu).
     virtual std::vector<std::pair<std::string, std::string>> GetMutationEntries() const = 0;

@@ -18,8 +18,10 @@ SquadSlot::SquadSlot(const CEntity* marine)
 
 CEntity* SquadSlot::GetMarine(IEntityWorld& world) const
 {
+    // A marine killed earlier in this step is still the slot's until the
+    // step removes the dead.
     CEntity* entity = world.GetEntityHandleTable().Find(marineKey);
-    return entity && !entity->GetIsDead() && AsMarine(entity) ? entity : nullptr;
+    return AsMarine(entity) ? entity : nullptr;
 }
 
 CEntity* SquadSlot::RespawnMarine(const vect2f& position, IEntityWorld& world)

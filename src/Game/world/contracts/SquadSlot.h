@@ -18,7 +18,8 @@ struct SquadSlot
     // A slot for the marine (an IMarine): its key, weapon and position.
     explicit SquadSlot(const CEntity* marine);
 
-    // The slot's live marine, or null while it is gone.
+    // The slot's marine while the world has it (a marine killed this step
+    // too, until the step removes the dead), or null.
     CEntity* GetMarine(IEntityWorld& world) const;
     // A new marine of the slot's weapon at the position (not yet in the
     // world: the caller adds it and gives its first order); the slot takes

@@ -19,12 +19,6 @@ public:
     // never be set on it): the grid notes it beside each entry, so a shot's
     // queries pass such entities over without reading them.
     bool GetNeverShootable() const { return m_neverShootable; }
-    // Filed apart from the grid's cells: no query hands it out but those
-    // that ask for such entities as well (CSpatialGrid::QueryCircleWithApart),
-    // so the crowds no neighbour query wants to meet (bullets) cost those
-    // queries and the step's refill nothing. Read as the grid places it.
-    bool GetFiledApart() const { return m_filedApart; }
-    void SetFiledApart(bool apart) { m_filedApart = apart; }
 
     // The grid's bookkeeping (CSpatialGrid); nothing else touches these.
     int GetQueryStamp(int slot) const { return m_queryStamps[slot]; }
@@ -44,7 +38,6 @@ protected:
     vect2f m_pos;
     float m_radius = 0.0f;
     bool m_neverShootable = false;
-    bool m_filedApart = false;
 
 private:
     int m_queryStamps[kQuerySlots] = {0, 0, 0, 0};

@@ -34,6 +34,9 @@ std::atomic<bool> s_drawShadows{true};
 // A hit's impulse may never leave the entity faster than this (squared), so a
 // tiny push still gives a visible nudge.
 constexpr float kMinKnockBackCapSq = 22.0f;
+
+// The most hit points, either way, that a share of the maximum gives.
+constexpr int kHitPointsLimit = 1 << 30;
 } // namespace
 
 CEntity::CEntity(IEntityWorld* world)
@@ -237,8 +240,9 @@ void CEntity::ApplyInvulnerability(int ms)
     const IEffectSpawner* effects = m_world ? m_world->GetServices().Find<IEffectSpawner>() : nullptr;
     if (effects && effects->HasStaticSparks(this))
         return;
-    // A negative time would wrap the timer into one that never runs out.
-    m_invulnerability.Reset(std::max(ms, 0));
+    // A negative time counts as invulnerable until the next update, which
+    // brings the timer to 0.
+    m_invulnerability.Reset(ms);
 }
 
 void CEntity::RemoveInvulnerability()
@@ -312,9 +316,12 @@ float CEntity::GetHPFraction() const
 
 void CEntity::SetHPFraction(float fraction)
 {
-    // The product stays in float, as hit points were always reckoned, so that
-    // a fraction lands on the same point as before.
-    m_hitPoints.SetValue(CheckedTruncToInt(m_hitPoints.GetMaximum() * CheckedFraction(fraction)));
+    // Not held to [0, 1]: 1.5 gives half as much again as the maximum. The
+    // product stays in float, as hit points were always reckoned. A script
+    // may ask for any share, so the result saturates at kHitPointsLimit,
+    // within which every sum the damage model takes of hit points fits an int.
+    const int hitPoints = CheckedTruncToInt(m_hitPoints.GetMaximum() * fraction);
+    m_hitPoints.SetValue(ClampInt(hitPoints, -kHitPointsLimit, kHitPointsLimit));
 }
 
 void CEntity::DamageKill()

@@ -2,11 +2,11 @@
 #include "engine/MathUtil.h"
 #include "render/GL.h"
 #include "render/GLDraw.h"
-#include "render/ShaderManager.h"
 #include "render/ShaderProgram.h"
 #include "render/Sprite.h"
 #include "world/core/Entity.h"
 #include "world/core/EntityWorld.h"
+#include "world/core/SilhouetteProgram.h"
 
 #include <cmath>
 
@@ -44,13 +44,6 @@ struct OverlayColours
         return colours;
     }
 };
-
-// Looked up on each use: the shader manager deletes and remakes its programs
-// when it reloads them, and a pointer kept from before then dangles.
-CShaderProgram* SilhouetteProgram()
-{
-    return CShaderManager::GetInstance().GetProgram("Silhouette");
-}
 
 // A slow pulse between 0 and 1 with the given period in seconds.
 float Pulse(float seconds, float period)
@@ -114,21 +107,22 @@ void CEntity::DrawStatusOverlays()
     const float t = (m_world ? m_world->GetGameTime() : 0) / 1000.0f;
 
     if (m_invisible)
-        DrawWithShader(SilhouetteProgram(), LerpColour(colours.invisible2, colours.invisible1, Pulse(t, 1.0f)));
+        DrawWithShader(GetSilhouetteProgram(),
+                       LerpColour(colours.invisible2, colours.invisible1, Pulse(t, 1.0f)));
 
     if (GetIsInvulnerable())
     {
         const float recovered = GetDamageRecoveryFraction();
-        DrawWithShader(SilhouetteProgram(),
-                       LerpColour(colours.invulnerableCore2, colours.invulnerableCore1, recovered * recovered));
+        DrawWithShader(GetSilhouetteProgram(), LerpColour(colours.invulnerableCore2,
+                                                          colours.invulnerableCore1, recovered * recovered));
         const int maximum = m_invulnerability.GetMaximum();
         const float q = maximum > 0 ? static_cast<float>(m_invulnerability.GetValue()) / maximum : 0.0f;
         const float w = Pulse(m_invulnerability.GetValue() / 1000.0f, 1.0f);
         const float f = GetInvulnerabilityFadeFactor();
         const float radius = GetSelectionRadius() + w + 1.5f * (1.0f - w);
         const float u = (1.0f - f) / 2.0f - 0.3f * f + 0.3f * (1.0f - w) + 0.7f * w;
-        const CColour disc =
-            Scaled(LerpColour(colours.invulnerable1, colours.invulnerable2, u), 1.0f - std::pow(1.0f - q, 7.0f));
+        const CColour disc = Scaled(LerpColour(colours.invulnerable1, colours.invulnerable2, u),
+                                    1.0f - std::pow(1.0f - q, 7.0f));
         CShaderProgram::UseNone();
         glDisable(GL_TEXTURE_2D);
         glPushMatrix();
@@ -143,11 +137,12 @@ void CEntity::DrawStatusOverlays()
     if (m_heat.GetValue() != 0)
     {
         const float heat = static_cast<float>(m_heat.GetValue()) / m_heat.GetMaximum();
-        DrawWithShader(SilhouetteProgram(),
+        DrawWithShader(GetSilhouetteProgram(),
                        Scaled(LerpColour(colours.onFire2, colours.onFire1, Pulse(t, 3.0f)), heat * heat));
     }
     else if (GetIsPoisoned() && m_team == GetPlayerTeam())
     {
-        DrawWithShader(SilhouetteProgram(), LerpColour(colours.poisoned2, colours.poisoned1, Pulse(t, 3.0f)));
+        DrawWithShader(GetSilhouetteProgram(),
+                       LerpColour(colours.poisoned2, colours.poisoned1, Pulse(t, 3.0f)));
     }
 }

@@ -15,8 +15,6 @@ constexpr float kCloseRangeSq = 64.0f;
 // candidate's radius.
 struct PlainReach
 {
-    // The filter's minimum weight is tested against the full threat.
-    static constexpr bool kOffersRankingWeight = false;
     float range;
     bool InReach(const CEntity& self, const CEntity& candidate, float distanceSq) const
     {
@@ -30,8 +28,6 @@ struct PlainReach
 // behind, plus both radii.
 struct FacingReach
 {
-    // The filter's minimum weight is tested against the weight it ranks by.
-    static constexpr bool kOffersRankingWeight = true;
     float range;
     vect2f facing;
     bool InReach(const CEntity& self, const CEntity& candidate, float distanceSq) const
@@ -68,8 +64,8 @@ CEntity* FindBest(CEntity& self, float range, IEntityFilter& filter, bool skipNe
         if (!(skipNearlyImmune && candidate->GetInvulnerabilityFadeFactor() < 0.5f))
             score = candidate->GetThreat(preferClose && distanceSq < kCloseRangeSq ? 1.0f : 0.0f);
         const bool better = !best || score > bestScore || (score == bestScore && distanceSq < bestDistanceSq);
-        const float offered = Reach::kOffersRankingWeight ? score : candidate->GetThreat(1.0f);
-        if (better && filter.Accept(candidate, distanceSq, offered))
+        // The filter weighs the full threat, whatever the search ranks by.
+        if (better && filter.Accept(candidate, distanceSq, candidate->GetThreat(1.0f)))
         {
             best = candidate;
             bestScore = score;

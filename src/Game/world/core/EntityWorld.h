@@ -54,6 +54,12 @@ public:
     // merge on; OnAddedToWorld is called at once; with insertIntoGrid it is
     // found by area queries at once too.
     virtual void AddEntity(CEntity* entity, bool insertIntoGrid) = 0;
+    // A capture point and a marine's grenade in flight enter the world's
+    // lists as they join the world (the role index's ER_CAPTURE_POINT, with
+    // ER_HELD_POINT while the marines hold it, and ER_GRENADE); registering
+    // twice lists twice.
+    virtual void RegisterCapturePoint(CEntity* point) = 0;
+    virtual void RegisterGrenade(CEntity* grenade) = 0;
     // The first entity with exactly that id (level "id" or "#N"), or null.
     virtual CEntity* GetEntityById(const std::string& id) const = 0;
     // Kills the entity of that id; nothing when there is none.

@@ -48,8 +48,7 @@ CEntity* AddScriptEntity(const ScriptEntityOrder& order, CEntity* entity)
 {
     if (!entity)
         return nullptr;
-    if (!order.name.empty())
-        entity->SetName(order.name);
+    entity->SetName(order.name);
     order.world->AddEntity(entity, false);
     return entity;
 }

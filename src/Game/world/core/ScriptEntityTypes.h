@@ -58,7 +58,7 @@ private:
     SpawnerAttackMaker m_spawnerAttack;
 };
 
-// The makers' common ending: names the entity when the name is not empty,
+// The makers' common ending: names the entity (an empty name too),
 // adds it to the world (outside the grid until the next step) and returns
 // it; null stays null.
 CEntity* AddScriptEntity(const ScriptEntityOrder& order, CEntity* entity);

@@ -77,12 +77,6 @@ void CSpatialGrid::Reset()
     m_looseCells.shrink_to_fit();
     m_looseInColumn.clear();
     m_looseCount = 0;
-    m_nextOrder = 0;
-    m_apartLists.clear();
-    m_apartLists.shrink_to_fit();
-    m_apartChunks = 0;
-    m_apartLoose.clear();
-    m_apartLoose.shrink_to_fit();
     m_columns = 0;
     m_rows = 0;
     m_cellSize = 0.0f;
@@ -107,9 +101,6 @@ void CSpatialGrid::ClearCells()
 void CSpatialGrid::EmptyCells()
 {
     std::fill(m_cellStart.begin(), m_cellStart.end(), 0u);
-    m_nextOrder = 0;
-    m_apartChunks = 0;
-    m_apartLoose.clear();
     if (m_looseCount != 0)
     {
         for (int column = 0; column < m_columns; ++column)
@@ -137,13 +128,13 @@ void CSpatialGrid::Insert(CEntity* entity)
         m_noted.push_back(entity);
         return;
     }
-    AddLoose(Place(entity, m_nextOrder++));
+    AddLoose(Place(entity));
 }
 
-CSpatialGrid::Placement CSpatialGrid::Place(CEntity* entity, unsigned order) const
+CSpatialGrid::Placement CSpatialGrid::Place(CEntity* entity) const
 {
     entity->ClearQueryStamps();
-    Placement placement{entity, -1, -1, -1, -1, order, entity->GetNeverShootable(), entity->GetFiledApart()};
+    Placement placement{entity, -1, -1, -1, -1, entity->GetNeverShootable()};
     if (m_cellStart.empty())
         return placement;
     const vect2f& p = entity->GetPos();
@@ -171,7 +162,7 @@ CSpatialGrid::CellEntry CSpatialGrid::MakeEntry(const Placement& placement, int 
         flags |= kSeveralCells;
     if (placement.neverShootable)
         flags |= kNeverShootable;
-    return CellEntry{placement.entity, flags, placement.order, {}};
+    return CellEntry{placement.entity, flags, {}};
 }
 
 namespace
@@ -210,11 +201,6 @@ void CSpatialGrid::AddLoose(const Placement& placement)
 {
     if (placement.firstColumn < 0)
         return;
-    if (placement.apart)
-    {
-        m_apartLoose.push_back(placement);
-        return;
-    }
     if (m_looseCells.empty())
         m_looseCells.resize(m_cellStart.size() - 1);
     for (int column = placement.firstColumn; column <= placement.lastColumn; ++column)
@@ -245,7 +231,7 @@ void CSpatialGrid::FillNoted()
         EmptyCells();
     m_emptyPending = false;
     for (; m_filled < m_noted.size(); ++m_filled)
-        AddLoose(Place(m_noted[m_filled], static_cast<unsigned>(m_filled)));
+        AddLoose(Place(m_noted[m_filled]));
 }
 
 void CSpatialGrid::FinishRefill(CWorkerPool* workers)
@@ -264,8 +250,6 @@ void CSpatialGrid::FinishRefill(CWorkerPool* workers)
         // wait for; thread t's own two are the columns [t * C / T, (t + 1) *
         // C / T), whose entities the parallel pass hands to it.
         Fill(workers, std::min(m_columns, 2 * threads));
-    // Inserts from here on follow the refill's.
-    m_nextOrder = static_cast<unsigned>(m_noted.size());
     m_noted.clear();
     m_filled = 0;
     m_emptyPending = false;
@@ -276,8 +260,6 @@ void CSpatialGrid::Fill(CWorkerPool* workers, int bands)
 {
     if (m_looseCount != 0)
         EmptyCells();
-    m_apartChunks = 0;
-    m_apartLoose.clear();
     if (m_cellStart.empty())
         return;
     m_bandOfColumn.resize(static_cast<size_t>(m_columns));
@@ -288,8 +270,6 @@ void CSpatialGrid::Fill(CWorkerPool* workers, int bands)
     const int chunks = static_cast<int>((count + kPlaceChunk - 1) / kPlaceChunk);
     if (m_bandLists.size() < static_cast<size_t>(chunks) * bands)
         m_bandLists.resize(static_cast<size_t>(chunks) * bands);
-    if (m_apartLists.size() < static_cast<size_t>(chunks))
-        m_apartLists.resize(static_cast<size_t>(chunks));
     m_bandEntries.resize(static_cast<size_t>(bands) + 1);
 
     // Each entity is placed by one thread, the only one that writes it.
@@ -316,7 +296,6 @@ void CSpatialGrid::Fill(CWorkerPool* workers, int bands)
         place(0, count, 0);
         countBands(0, static_cast<size_t>(bands), 0);
     }
-    m_apartChunks = static_cast<size_t>(chunks);
     // Each band's entries follow those of the bands before it.
     m_bandEntries[0] = 0;
     for (int band = 0; band < bands; ++band)
@@ -329,7 +308,6 @@ void CSpatialGrid::Fill(CWorkerPool* workers, int bands)
             "this step",
             total);
         std::fill(m_cellStart.begin(), m_cellStart.end(), 0u);
-        m_apartChunks = 0;
         return;
     }
     if (m_entries.size() < total)
@@ -353,7 +331,6 @@ void CSpatialGrid::PlaceChunk(size_t begin, size_t end, int bands)
         {
             for (int band = 0; band < bands; ++band)
                 lists[band].clear();
-            m_apartLists[chunk].clear();
         }
         // The moves just wrote these entities, many on other cores; placing
         // only reads them.
@@ -362,14 +339,9 @@ void CSpatialGrid::PlaceChunk(size_t begin, size_t end, int bands)
         CEntity* entity = m_noted[i];
         if (entity->GetIsDead())
             continue;
-        const Placement placement = Place(entity, static_cast<unsigned>(i));
+        const Placement placement = Place(entity);
         if (placement.firstColumn < 0)
             continue;
-        if (placement.apart)
-        {
-            m_apartLists[chunk].push_back(placement);
-            continue;
-        }
         const int lastBand = m_bandOfColumn[static_cast<size_t>(placement.lastColumn)];
         for (int band = m_bandOfColumn[static_cast<size_t>(placement.firstColumn)]; band <= lastBand; ++band)
             lists[band].push_back(placement);
@@ -435,7 +407,7 @@ void CSpatialGrid::ScatterBand(int band, int bands, int chunks)
             if (rows == 1 && placement.firstColumn == placement.lastColumn)
             {
                 entries[cursors[CellIndex(placement.firstColumn, placement.firstRow)]++] =
-                    CellEntry{placement.entity, flags | kFirstColumn | kFirstRow, placement.order, {}};
+                    CellEntry{placement.entity, flags | kFirstColumn | kFirstRow, {}};
                 continue;
             }
             flags |= kSeveralCells;
@@ -445,9 +417,9 @@ void CSpatialGrid::ScatterBand(int band, int bands, int chunks)
             {
                 const unsigned columnFlags = flags | (column == placement.firstColumn ? kFirstColumn : 0u);
                 unsigned* cursor = cursors + CellIndex(column, placement.firstRow);
-                entries[cursor[0]++] = CellEntry{placement.entity, columnFlags | kFirstRow, placement.order, {}};
+                entries[cursor[0]++] = CellEntry{placement.entity, columnFlags | kFirstRow, {}};
                 for (int row = 1; row < rows; ++row)
-                    entries[cursor[row]++] = CellEntry{placement.entity, columnFlags, placement.order, {}};
+                    entries[cursor[row]++] = CellEntry{placement.entity, columnFlags, {}};
             }
         }
     }
@@ -506,70 +478,6 @@ void CSpatialGrid::QueryRect(float x0, float x1, float y0, float y1, std::vector
 void CSpatialGrid::QueryCircle(const vect2f& centre, float radius, std::vector<CEntity*>& out)
 {
     QueryRect(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius, out);
-}
-
-void CSpatialGrid::QueryRectWithApart(float x0, float x1, float y0, float y1, std::vector<CEntity*>& out)
-{
-    CatchUp();
-    CellRange range;
-    if (!GetCellRange(x0, x1, y0, y1, range))
-        return;
-    // Each entity filed apart that the rectangle reaches, at the cell a
-    // plain grid would hand it out from: the corner of the overlap.
-    struct Met
-    {
-        int column, row;
-        unsigned order;
-        CEntity* entity;
-    };
-    std::vector<Met> apart;
-    auto meet = [&apart, &range](const Placement& placement)
-    {
-        if (placement.lastColumn < range.firstColumn || placement.firstColumn > range.lastColumn ||
-            placement.lastRow < range.firstRow || placement.firstRow > range.lastRow)
-            return;
-        apart.push_back(Met{std::max(placement.firstColumn, range.firstColumn),
-                            std::max(placement.firstRow, range.firstRow), placement.order, placement.entity});
-    };
-    for (size_t chunk = 0; chunk < m_apartChunks; ++chunk)
-        for (const Placement& placement : m_apartLists[chunk])
-            meet(placement);
-    for (const Placement& placement : m_apartLoose)
-        meet(placement);
-    // The walk's order: columns outside, rows inside, insertion order within a cell.
-    std::sort(apart.begin(), apart.end(),
-              [](const Met& a, const Met& b)
-              {
-                  if (a.column != b.column)
-                      return a.column < b.column;
-                  if (a.row != b.row)
-                      return a.row < b.row;
-                  return a.order < b.order;
-              });
-    size_t next = 0;
-    for (int column = range.firstColumn; column <= range.lastColumn; ++column)
-        for (int row = range.firstRow; row <= range.lastRow; ++row)
-        {
-            auto apartHere = [&]
-            { return next < apart.size() && apart[next].column == column && apart[next].row == row; };
-            auto take = [&](const CellEntry& entry)
-            {
-                while (apartHere() && apart[next].order < entry.order)
-                    out.push_back(apart[next++].entity);
-                out.push_back(entry.entity);
-                return true;
-            };
-            const unsigned need =
-                (column == range.firstColumn ? 0u : kFirstColumn) | (row == range.firstRow ? 0u : kFirstRow);
-            VisitCell(column, row, need, take);
-            while (apartHere())
-                out.push_back(apart[next++].entity);
-        }
-}
-
-void CSpatialGrid::QueryCircleWithApart(const vect2f& centre, float radius, std::vector<CEntity*>& out)
-{
-    QueryRectWithApart(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius, out);
 }
 
 void CSpatialGrid::QueryShootableCircle(const vect2f& centre, float radius, std::vector<CEntity*>& out)

@@ -40,13 +40,6 @@ class CWorkerPool;
 // when no thread is late. (Handing thread t the entities of those columns
 // in the entity pass as well was measured, and lost: the step's cost is the
 // entities' own memory moving between the main thread and the workers.)
-//
-// Entities filed apart (CircleProxy::GetFiledApart: bullets) go into no
-// cell: the refill only notes where each lies, in insertion order, and only
-// QueryRectWithApart and QueryCircleWithApart hand them out, merged into
-// the cells' order as if they had been filed like the rest. Every other
-// query passes them over without a look, and the refill does not lay them
-// out.
 class CSpatialGrid
 {
 public:
@@ -100,12 +93,6 @@ public:
     void QueryShootableCircleAndSegment(const vect2f& centre, float radius, const vect2f& a, const vect2f& b,
                                         std::vector<CEntity*>& touching, std::vector<CEntity*>& swept,
                                         int slot);
-    // QueryRect and QueryCircle with the entities filed apart as well, each
-    // where a plain grid would have handed it out. Main thread; costs a look
-    // at every entity filed apart, so only for the rare callers that must
-    // see them (a script's view of an area).
-    void QueryRectWithApart(float x0, float x1, float y0, float y1, std::vector<CEntity*>& out);
-    void QueryCircleWithApart(const vect2f& centre, float radius, std::vector<CEntity*>& out);
 
     // Changes whenever the cells may hand out something else (an Insert, an
     // emptying, a refill): a query's result depends only on its arguments
@@ -169,9 +156,6 @@ private:
     {
         CEntity* entity;
         unsigned flags; // kFirstColumn | kFirstRow | kSeveralCells | kNeverShootable
-        // Its place among the inserts since the cells were last emptied:
-        // the entities filed apart merge in by it.
-        unsigned order;
         // Valid only while m_factsFrozen.
         NeighbourFacts facts;
     };
@@ -189,9 +173,7 @@ private:
     {
         CEntity* entity;
         int firstColumn, lastColumn, firstRow, lastRow;
-        unsigned order;
         bool neverShootable;
-        bool apart;
     };
     // False when the grid has no cells or the rectangle is not a number.
     bool GetCellRange(float x0, float x1, float y0, float y1, CellRange& range) const;
@@ -215,12 +197,10 @@ private:
                              std::vector<CEntity*>* touching = nullptr);
     int NextStamp(int slot);
     void ResetStamps();
-    // Clears the entity's stamps and notes its cells; order: its place
-    // among the inserts since the cells were last emptied.
-    Placement Place(CEntity* entity, unsigned order) const;
+    // Clears the entity's stamps and notes its cells.
+    Placement Place(CEntity* entity) const;
     static CellEntry MakeEntry(const Placement& placement, int column, int row);
-    // Appends the entity to its cells, after everything they hold (or to
-    // those filed apart).
+    // Appends the entity to its cells, after everything they hold.
     void AddLoose(const Placement& placement);
     void EmptyCells();
     // A query during a refill: fill what was noted so far, here and now.
@@ -267,13 +247,6 @@ private:
     std::vector<std::vector<CellEntry>> m_looseCells;
     std::vector<unsigned> m_looseInColumn;
     size_t m_looseCount = 0;
-    // The order the next Insert outside a refill takes.
-    unsigned m_nextOrder = 0;
-    // The entities filed apart, in insertion order: the last fill's, chunk
-    // by chunk (the first m_apartChunks lists), then those added one by one.
-    std::vector<std::vector<Placement>> m_apartLists;
-    size_t m_apartChunks = 0;
-    std::vector<Placement> m_apartLoose;
     bool m_refilling = false;
     bool m_emptyPending = false;
     // Every entity inserted during the refill, in order; the first m_filled

@@ -2,6 +2,7 @@
 
 #include "engine/ClampedCounter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -36,6 +37,8 @@ public:
     int GetResources() const { return m_resources; }
     int GetMaxResources() const { return m_maxResources; }
     void SetMaxResources(int maximum) { m_maxResources = maximum; }
+    // At most limit AP from now on; nothing else changes (no spending).
+    void CapResources(int limit) { m_resources = std::min(m_resources, limit); }
     // Clamped to [0, maximum]; spending restarts the cooldown and slows the
     // next AP's charge.
     void ChangeResources(int delta);

@@ -171,7 +171,7 @@ void CWorldDrawing::Draw()
     if (m_drawFlags[DF_MASKS])
         map.DrawMasks();
     if (entities)
-        DrawEntityBand(view, index, INT32_MAX);
+        DrawEntityBand(view, index, kBandToTheEnd);
     // The wedges are orders being carried out or offered: above everything
     // in the level, and not switched off with the selection marks.
     DrawGrenadeTargetWedges();
@@ -202,7 +202,7 @@ void CWorldDrawing::Draw()
     DrawSoftwareCursor();
 }
 
-void CWorldDrawing::DrawEntityBand(const rectf& view, size_t& index, int layerBelow)
+void CWorldDrawing::DrawEntityBand(const rectf& view, size_t& index, int64_t layerBelow)
 {
     const std::vector<CEntity*>& entities = m_level.entities;
     for (; index < entities.size() && entities[index]->GetDrawLayer() < layerBelow; ++index)
@@ -358,8 +358,10 @@ void CWorldDrawing::DrawSoftwareCursor()
 {
     if (Preferences::GetInstance().GetCursor())
         return;
-    // Looked up per world: the texture manager may be rebuilt between levels.
-    const CSprite* cursor = CTextureManager::GetInstance().GetSprite("Cursor");
+    // Looked up once and kept: the atlases load before a level starts.
+    if (!m_cursor)
+        m_cursor = CTextureManager::GetInstance().GetSprite("Cursor");
+    const CSprite* cursor = m_cursor;
     glPushMatrix();
     glLoadIdentity();
     const vect2f& pointer = m_level.camera.GetMouseScreenPos();

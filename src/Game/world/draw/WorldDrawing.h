@@ -8,6 +8,7 @@
 #include "world/draw/PathMarkers.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ class CDecalLayer;
 class CEntity;
 class CGameState;
 class CLightMap;
+class CSprite;
 class CTexture;
 class CTextureCache;
 class CUIParent;
@@ -165,7 +167,10 @@ private:
     class CLevelTextureSource;
 
     // The passes of Draw, in their order.
-    void DrawEntityBand(const rectf& view, size_t& index, int layerBelow);
+    // The entities from index on whose draw layer is below layerBelow;
+    // kBandToTheEnd: every one left.
+    void DrawEntityBand(const rectf& view, size_t& index, int64_t layerBelow);
+    static constexpr int64_t kBandToTheEnd = INT64_MAX;
     void DrawLiveMap(const rectf& view);
     // The floor texture repeated over the area; nothing without one.
     void DrawFloor(const rectf& area) const;
@@ -201,6 +206,8 @@ private:
     std::unique_ptr<IDecalPlacementSite> m_decalSite;
     std::unique_ptr<CTextureCache> m_textureCache;
     CTexture* m_floorTexture = nullptr;
+    // The software cursor's sprite, looked up at the first draw.
+    const CSprite* m_cursor = nullptr;
     CPathMarkers m_pathMarkers;
     bool m_drawFlags[DF_COUNT] = {true, true, true, true, true, true, true, true, true, true, true};
     DebugView m_debugView = DV_NONE;

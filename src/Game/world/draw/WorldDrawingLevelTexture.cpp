@@ -144,7 +144,6 @@ void CWorldDrawing::DrawLevelToTexture(const rectf& r)
     if (stencilOn)
         glStencilFunc(GL_EQUAL, kWallStencil, kWallStencil);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     m_decalLayers[DL_WALL_NOISE]->Draw(r);
     glDisable(GL_STENCIL_TEST);
 

@@ -8,7 +8,6 @@
 #include "map/VectorMap.h"
 #include "render/GL.h"
 #include "render/GLDraw.h"
-#include "render/ShaderManager.h"
 #include "render/Sprite.h"
 #include "render/TextureManager.h"
 #include "world/contracts/Activatable.h"
@@ -20,6 +19,7 @@
 #include "world/contracts/WorldInputHandler.h"
 #include "world/core/EntityRings.h"
 #include "world/core/RangeRing.h"
+#include "world/core/SilhouetteProgram.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,10 +132,11 @@ void CWorldDrawing::DrawEntityRings()
     }
     if (picking)
     {
-        const CColourManager& colours = CColourManager::GetInstance();
-        const CColour& first = colours.GetColour("GrenadeTargets1");
-        const CColour& second = colours.GetColour("GrenadeTargets2");
-        CShaderProgram* silhouette = CShaderManager::GetInstance().GetProgram("Silhouette");
+        // Looked up once and kept, as copies: the table's references last
+        // only until it is cleared.
+        static const CColour first = CColourManager::GetInstance().GetColour("GrenadeTargets1");
+        static const CColour second = CColourManager::GetInstance().GetColour("GrenadeTargets2");
+        CShaderProgram* silhouette = GetSilhouetteProgram();
         const float f =
             (std::sin(TWO_PI * m_level.world.GetGameTime() / 1000.0f * kTargetPulseHz) + 1.0f) * 0.5f;
         const CColour colour = first * (1.0f - f) + second * f;

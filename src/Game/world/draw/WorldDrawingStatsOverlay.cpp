@@ -64,7 +64,7 @@ void CWorldDrawing::DrawStatsOverlay()
     std::vector<std::string> scores;
     if (const IMutationManager* mutations = m_level.world.GetServices().Find<IMutationManager>())
         for (const auto& score : mutations->GetMutationScores())
-            scores.push_back(FormatLine(mutations->GetMutationTitle(score.first).c_str(), score.second));
+            scores.push_back(FormatLine(GetMutationName(score.first), score.second));
     DrawColumn(*font, scores, kSecondColumnX, top);
     glPopMatrix();
 }

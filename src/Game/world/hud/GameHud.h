@@ -43,6 +43,8 @@ public:
         CWorldCounters& counters;
         // Takes the weapon kind from the squad's marines (a research undone).
         std::function<void(int weaponType)> revokeWeaponType;
+        // Recycles every building of the class its key names (the same).
+        std::function<void(const std::string& buildingKey)> recycleAllOfClass;
         // The level's entities, in the world's order.
         const std::vector<CEntity*>& entities;
         // Whether this is a debug run (read as the HUD is built).

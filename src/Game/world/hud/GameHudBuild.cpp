@@ -282,9 +282,9 @@ void CGameHud::OnUpgradeLost(int upgrade)
     switch (upgrade)
     {
     case MU_DEATHAMMO:
+        // Cut, not spent: the charge and its cooldown go on as they were.
+        m_parts.counters.CapResources(kNormalAmmo);
         m_parts.counters.SetMaxResources(kNormalAmmo);
-        if (m_parts.counters.GetResources() > kNormalAmmo)
-            m_parts.counters.ChangeResources(kNormalAmmo - m_parts.counters.GetResources());
         break;
     case MU_ENGINEERING:
         // Buildings going up by themselves need a builder again.
@@ -309,10 +309,7 @@ void CGameHud::OnUpgradeLost(int upgrade)
         {MU_SIEGEGUN, "SiegeGun"}, {MU_MORTAR, "Mortar"}, {MU_ROBOTPOD, "MediPod"}};
     for (const auto& entry : kRecycled)
         if (entry.first == upgrade)
-            for (CEntity* entity : m_parts.entities)
-                if (IHumanBuilding* building = dynamic_cast<IHumanBuilding*>(entity))
-                    if (building->GetBuildingKey() == entry.second)
-                        building->Recycle();
+            m_parts.recycleAllOfClass(entry.second);
     static const std::pair<int, int> kReverted[] = {
         {MU_SNIPER, WT_SNIPERRIFLE}, {MU_FLAMETHROWER, WT_FLAMETHROWER}, {MU_FUSIONRIFLES, WT_FUSIONRIFLE},
         {MU_SABOTEUR, WT_SABOTEUR},  {MU_OFFICER, WT_OFFICER},           {MU_MINIGUN, WT_MINIGUN}};

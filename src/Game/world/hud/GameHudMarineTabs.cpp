@@ -63,8 +63,9 @@ void CGameHud::RefreshMarineTabs(const std::vector<SquadSlot>& slots)
             break;
         previous = tab;
 
+        // A marine killed this step is no living one: its tab shows it dead.
         CEntity* marine = slot.GetMarine(m_parts.world);
-        if (marine)
+        if (marine && !marine->GetIsDead())
         {
             const bool selected = m_parts.isSelected && m_parts.isSelected(marine);
             tab->SetSelected(selected);

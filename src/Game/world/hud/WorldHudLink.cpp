@@ -30,6 +30,8 @@ constexpr int kShortageArrowMs = 5000;
 // The gain waves' radii, times their counter's diagonal.
 constexpr float kGainWaveFactor = 1.2f;
 constexpr float kAmmoWaveFactor = 0.6f;
+// The shortage wave's scale, times the BP counter's diagonal.
+constexpr float kShortageWaveFactor = 1.2f;
 const char* const kResourceGroup = "ResourceGroup";
 
 // The length of a widget's diagonal, its width taken as a size.
@@ -92,6 +94,13 @@ void CWorldHudLink::RemovePointerNotice(CEntity* entity, int kind)
 {
     if (entity && m_pointerPane)
         m_pointerPane->RemoveEntityPointers(entity->GetHandleKey(), kind);
+}
+
+void CWorldHudLink::RemovePointerNoticeByHandle(const PointerHandle& handle)
+{
+    // Released through a copy: the caller's handle is left as it was.
+    PointerHandle notice = handle;
+    notice.Release();
 }
 
 bool CWorldHudLink::AddAnnouncement(const std::string& text)
@@ -205,7 +214,8 @@ CUIElement* CWorldHudLink::FindCounter(const std::string& widget, rectf& bounds)
     return counter;
 }
 
-void CWorldHudLink::AddWave(const std::string& colour, CUIElement* target, float radius, const vect2f& centre)
+CUIImageWave* CWorldHudLink::AddWave(const std::string& colour, CUIElement* target, float radius,
+                                     const vect2f& centre)
 {
     auto* wave = new CUIImageWave(m_root);
     wave->SetColour(CColourManager::GetInstance().GetColour(colour));
@@ -213,6 +223,7 @@ void CWorldHudLink::AddWave(const std::string& colour, CUIElement* target, float
     wave->SetPosition(centre);
     wave->SetTarget(target);
     m_root->AddChild(wave, "");
+    return wave;
 }
 
 void CWorldHudLink::RefreshAmmoCounterStyle()
@@ -235,9 +246,11 @@ void CWorldHudLink::ShowInsufficientBuildPoints(bool showArrow, int missing)
     rectf bounds;
     if (CUIElement* counter = FindCounter("bp_counter", bounds))
     {
-        // This one measures the diagonal the fast way.
+        // This one measures the diagonal the fast way, and sizes the wave by
+        // it: it spreads from the counter's centre by that scale.
         const float diagonal = vect2f(bounds.maxX - bounds.minX, bounds.maxY - bounds.minY).FLength();
-        AddWave("BPProblemWave", counter, kGainWaveFactor * diagonal, bounds.GetCentre());
+        CUIImageWave* wave = AddWave("BPProblemWave", counter, 0.0f, bounds.GetCentre());
+        wave->SetScale(kShortageWaveFactor * diagonal);
     }
     if (showArrow)
         SetUIArrowGuide("ResourceGroup", "bp_counter", true, kShortageArrowMs);

@@ -11,6 +11,7 @@
 class CEntity;
 class CGameState;
 class CUIElement;
+class CUIImageWave;
 class CUIParent;
 class CWorldCamera;
 class CWorldCounters;
@@ -68,6 +69,9 @@ public:
     // training arrow); an empty handle without the pane or the entity.
     PointerHandle AddPointerNotice(CEntity* entity, int kind);
     void RemovePointerNotice(CEntity* entity, int kind);
+    // The one notice a handle from AddPointerNotice stands for fades out;
+    // nothing for an empty handle or one from a pane the HUD has replaced.
+    void RemovePointerNoticeByHandle(const PointerHandle& handle);
 
     // --- feedback -------------------------------------------------------------------------------
     // A new line of "AnnouncementList", unless the game is over; false when
@@ -155,7 +159,7 @@ private:
     // null without it.
     CUIElement* FindCounter(const std::string& widget, rectf& bounds) const;
     // A new wave in the colour, following the target, in the root's coordinates.
-    void AddWave(const std::string& colour, CUIElement* target, float radius, const vect2f& centre);
+    CUIImageWave* AddWave(const std::string& colour, CUIElement* target, float radius, const vect2f& centre);
     // What a highlight or guide arrow points at.
     struct HighlightTarget
     {

@@ -145,7 +145,8 @@ public:
     // --- the HUD's side ----------------------------------------------------------------
     bool CloseBuildMenus() override;
     void ResetCommandButtons();
-    // ResetCommandButtons, and the chopper strike button disabled.
+    // The three menus' selections cleared, the chopper strike button
+    // disabled and the prompt line hidden.
     void ResetCommandMenus() override;
     // An empty text hides the line.
     void SetCommandPrompt(const std::string& text) override;

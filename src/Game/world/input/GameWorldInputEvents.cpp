@@ -452,7 +452,7 @@ void CGameWorldInput::HandleDebugKey(int32_t key, uint16_t modifiers)
         const float reach = ctrl ? 0.5f : 10.0f;
         std::vector<CEntity*> candidates;
         // Whatever lies under the pointer, a bullet too: it may be the first to go.
-        m_parts.world.GetSpatialGrid().QueryCircleWithApart(pointer, reach, candidates);
+        m_parts.world.GetSpatialGrid().QueryCircle(pointer, reach, candidates);
         for (CEntity* entity : candidates)
         {
             const float within = entity->GetRadius() + reach;

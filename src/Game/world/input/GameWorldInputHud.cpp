@@ -138,9 +138,14 @@ void CGameWorldInput::ResetCommandButtons()
 
 void CGameWorldInput::ResetCommandMenus()
 {
-    ResetCommandButtons();
+    ClearMenuSelection("armouryMenu");
+    ClearMenuSelection("commandMenu");
+    ClearMenuSelection("researchMenu");
     if (IUIBuildButton* button = FindChopperButton())
         button->SetDisabled(true);
+    // Hidden with its text kept.
+    if (CUIGroup* group = FindGroup("commandPromptGroup"))
+        group->GetChild("commandPrompt")->SetVisible(false);
 }
 
 void CGameWorldInput::SetCommandPrompt(const std::string& text)
@@ -153,14 +158,14 @@ void CGameWorldInput::ShowCommandPrompt(const CommandPrompt& prompt)
     CUIGroup* group = FindGroup("commandPromptGroup");
     if (!group)
         return;
+    // The line alone: the group around it holds the event indicator too,
+    // which shows whatever the prompt does.
     CUIElement* element = group->GetChild("commandPrompt");
     if (CUITextRect* line = element->ToCUITextRect())
     {
         line->SetText(prompt.text);
         line->SetVisible(prompt.visible);
     }
-    // The group is the visible box around the line.
-    group->SetVisible(prompt.visible);
 }
 
 bool CGameWorldInput::CloseBuildMenus()

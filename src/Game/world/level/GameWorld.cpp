@@ -112,7 +112,7 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
         return marines;
     };
     m_drawing = std::make_unique<CWorldDrawing>(CWorldDrawing::Level{
-        *this, *this, *m_camera, *m_counters, m_entities, m_selection, [this] { return GetHudRoot(); },
+        *this, *this, *m_camera, *m_counters, m_entities, m_selection, [this] { return GetUIRoot(); },
         [this]() -> const IWorldInputHandler* { return m_inputHandler; }, std::move(squadMarines)});
     // In a hail of fire nearly every bullet glows: the lights follow their
     // entities on the worker threads, which only read the handle table and
@@ -129,13 +129,13 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     CWorldSquad::Hooks squadHooks;
     squadHooks.hud = [this] { return m_hud; };
     squadHooks.isBuffOn = [this](const char* buff) { return IsBuffOn(buff); };
-    squadHooks.nearestBunker = [this](const vect2f& p) { return FindNearestBunker(*m_roles, p); };
+    squadHooks.nearestBunker = [this](const vect2f& p) { return FindNearestBunker(p); };
     squadHooks.nearestRespawnSource = [this](const vect2f& p)
     { return GetNearestRespawnSource(*m_roles, p); };
     squadHooks.marinePointByProgress = [this](const vect2f& p)
     { return GetMarinePointByProgress(*m_roles, p); };
     squadHooks.nearestTeleBeacon = [this](const vect2f& p, int kind)
-    { return FindNearestTeleBeacon(*m_roles, p, kind); };
+    { return FindNearestTeleBeacon(p, kind); };
     m_squad = std::make_unique<CWorldSquad>(*this, *m_counters, *m_hudLink, *m_camera, std::move(squadHooks));
     m_levelObjects = std::make_unique<CLevelObjectLoader>(CLevelObjectLoader::Level{
         *this, *m_camera, [this]() -> const CEntityFactory& { return *m_entityFactory; },
@@ -146,8 +146,9 @@ CGameWorld::CGameWorld(IGameStateHost* host, const CParamMap& params, std::atomi
     m_hudLink->SetPlayerInput(m_playerInput.get());
     m_gameHud = std::make_unique<CGameHud>(
         CGameHud::WorldParts{*this, this, *m_hudLink, *m_camera, *m_counters,
-                             [this](int weaponType) { m_squad->RevokeWeaponType(weaponType); }, m_entities,
-                             [this] { return m_debugMode; },
+                             [this](int weaponType) { m_squad->RevokeWeaponType(weaponType); },
+                             [this](const std::string& buildingKey) { RecycleAllOfClass(buildingKey); },
+                             m_entities, [this] { return m_debugMode; },
                              [this](const CEntity* entity)
                              {
                                  for (const EHandle<>& handle : m_selection)

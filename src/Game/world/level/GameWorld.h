@@ -32,6 +32,12 @@
 class IGameStateHost;
 class CUIElement;
 class CDamageListener;
+class FrameHashRecorder;
+class IDialogueManager;
+class IMarineUpgradeManager;
+class IMutationManager;
+class IStatManager;
+class ITriggerManager;
 class CDeathListener;
 class CEntity;
 class CEntityArranger;
@@ -155,10 +161,17 @@ public:
     // The camera, the screen it looks through and the pointer on it.
     CWorldCamera& GetCamera() { return *m_camera; }
     const CWorldCamera& GetCamera() const override { return *m_camera; }
-    // The camera's operations under the names the entities call them by
-    // (GameWorldForwards.cpp).
+    // The camera's operations under the names the entities and level
+    // scripts call them by (GameWorldForwards.cpp).
     float GetInvCameraScale() const override;
     void ShakeCamera(float strength, int steps, const vect2f& position) override;
+    // Centres on p with the whole map on screen around it; sets the target
+    // (the step glides there); a glide to the entity at scale 10; targets
+    // the rectangle's centre at a scale that fits it on screen.
+    void ResetCamera(const vect2f& p);
+    void MoveCameraTo(const vect2f& p, float scale, float speed, bool flag);
+    void FocusCameraOn(const CEntity* entity);
+    void FitCameraToRect(const rectf& rect);
     // The scale of every sprite drawn in the level ("BaseSpriteScale").
     float GetBaseSpriteScale() const override { return m_baseSpriteScale; }
 
@@ -210,12 +223,31 @@ public:
     // ignored; duplicates stay.
     void RegisterRaidTarget(CEntity* entity);
     void RegisterRespawnSource(CEntity* entity);
-    // The entity of a key when it lives and is a T, else null. FindHuman,
-    // FindCapturePoint and FindGrenade are this for their classes.
+    // The capture points and the marines' grenades in flight, as they join
+    // the world (a point the marines hold is listed as held too);
+    // duplicates stay.
+    void RegisterCapturePoint(CEntity* point) override;
+    void RegisterGrenade(CEntity* grenade) override;
+    // The entity of a key when it exists and is a T, else null.
     template <class T> T* FindEntityOfClass(int key) const
     {
         return dynamic_cast<T*>(m_handleTable.Find(key));
     }
+    // The entity of a key when it exists and is a marine (IMarine), a
+    // capture point (ICapturePoint) or a grenade (IGrenade), else null.
+    CEntity* FindHuman(int key) const;
+    CEntity* FindCapturePoint(int key) const;
+    CEntity* FindGrenade(int key) const;
+    // The role queries of RoleQueries.h under the world's names: every heal
+    // bot of the owner killed; the nearest usable beacon (one that can serve
+    // the kind, unless 0) and complete bunker of the player's team.
+    void KillHealBotsOf(const CEntity* owner);
+    CEntity* FindNearestTeleBeacon(const vect2f& point, int kind) const;
+    CEntity* FindNearestBunker(const vect2f& point) const;
+    // Recycles every building of the player's side of one class, named by
+    // its building key ("Turret", "Mines", "ShieldProj" ...: one key per
+    // class), in list order.
+    void RecycleAllOfClass(const std::string& buildingKey);
 
     // --- listeners (GameWorldEntities.cpp) -------------------------------------------------
     void AddDeathListener(CDeathListener* listener) override;
@@ -312,6 +344,14 @@ public:
     void SetStat(int statistic, float value) override;
     // The marine upgrade manager's answer; false without one.
     bool GetIsUpgradeActive(int upgrade) const;
+    // The level's managers among the services; each null without one.
+    IDialogueManager* GetDialogueManager() const;
+    IMutationManager* GetMutationManager() const;
+    IMarineUpgradeManager* GetMarineUpgradeManager() const;
+    IStatManager* GetStatManager() const;
+    ITriggerManager* GetTriggerManager() const;
+    // The program-wide recorder of frame hashes, made on first use.
+    static FrameHashRecorder& GetFrameHashRecorder();
 
     // --- input, replays and frame hashes (WorldReplay.h) -----------------------------------
     // The input queue, its recording and playback, the level seed, the desync
@@ -423,7 +463,8 @@ public:
     std::vector<std::shared_ptr<LevelScriptManager>>& GetAdditionalScripts() { return m_additionalScripts; }
     LevelSkinManager& GetLevelSkinManager() { return *m_skinScript; }
     CControlGroups& GetControlGroups() { return *m_controlGroups; }
-    CMissionRunRecord& GetMissionRecord() { return *m_missionRecord; }
+    // This run's seed text, game id, start report and marine price.
+    CMissionRunRecord& GetGameRecord() { return *m_missionRecord; }
     // The option "debug", read when the level state is reset.
     bool GetDebugMode() const { return m_debugMode; }
     // Sends one mission event (MissionEventType) with this run's details to
@@ -443,11 +484,12 @@ public:
     const CWorldHudLink& GetHudLink() const { return *m_hudLink; }
     // The HUD root the draw shows and the input looks widgets up in; may be
     // null (the link's, under the name the other subsystems use).
-    CUIParent* GetHudRoot() const;
+    CUIParent* GetUIRoot() const;
     IWorldInputHandler* GetInputHandler() const { return m_inputHandler; }
     // The world's own player input and HUD, attached as its input handler and
     // HUD at construction (tests may attach fakes in their place). The HUD is
-    // built from its screen file when the world is first entered.
+    // built from its screen file as the level is built (its widgets reach GL
+    // at their first draw).
     CGameWorldInput& GetPlayerInput() { return *m_playerInput; }
     CGameHud& GetGameHud() { return *m_gameHud; }
 

@@ -13,7 +13,6 @@
 #include "world/core/WorkerPool.h"
 #include "world/draw/WorldCamera.h"
 #include "world/draw/WorldDrawing.h"
-#include "world/hud/GameHud.h"
 
 #include <algorithm>
 
@@ -39,9 +38,6 @@ void CGameWorld::Enter(int mode)
     m_drawing->Enter();
 
     glViewport(0, 0, camera.GetScreenWidth(), camera.GetScreenHeight());
-
-    if (!m_gameHud->IsBuilt())
-        m_gameHud->Build();
 
     CMusicPlayer::GetInstance().PlayPlayList("Battle", mode == ENTER_NEW);
 

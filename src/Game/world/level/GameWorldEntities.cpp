@@ -4,7 +4,12 @@
 #include "world/core/DamageListener.h"
 #include "world/core/DeathListener.h"
 #include "world/core/Entity.h"
+#include "world/contracts/CapturePoint.h"
+#include "world/contracts/Grenade.h"
+#include "world/contracts/HumanBuilding.h"
+#include "world/contracts/HumanForces.h"
 #include "world/core/RoleIndex.h"
+#include "world/queries/RoleQueries.h"
 #include "world/squad/WorldSquad.h"
 
 #include <algorithm>
@@ -141,6 +146,64 @@ void CGameWorld::RegisterRaidTarget(CEntity* entity)
 void CGameWorld::RegisterRespawnSource(CEntity* entity)
 {
     m_roles->Register(ER_RESPAWN_SOURCE, entity);
+}
+
+void CGameWorld::RegisterCapturePoint(CEntity* point)
+{
+    m_roles->Register(ER_CAPTURE_POINT, point);
+    const ICapturePoint* asPoint = AsCapturePoint(point);
+    if (asPoint && asPoint->IsLocked())
+        m_roles->Register(ER_HELD_POINT, point);
+}
+
+void CGameWorld::RegisterGrenade(CEntity* grenade)
+{
+    m_roles->Register(ER_GRENADE, grenade);
+}
+
+// --- typed lookups and the role queries under the world's names ---------------------------
+
+CEntity* CGameWorld::FindHuman(int key) const
+{
+    CEntity* entity = m_handleTable.Find(key);
+    return AsMarine(entity) ? entity : nullptr;
+}
+
+CEntity* CGameWorld::FindCapturePoint(int key) const
+{
+    CEntity* entity = m_handleTable.Find(key);
+    return AsCapturePoint(entity) ? entity : nullptr;
+}
+
+CEntity* CGameWorld::FindGrenade(int key) const
+{
+    CEntity* entity = m_handleTable.Find(key);
+    return dynamic_cast<const IGrenade*>(entity) ? entity : nullptr;
+}
+
+void CGameWorld::KillHealBotsOf(const CEntity* owner)
+{
+    ::KillHealBotsOf(*m_roles, owner);
+}
+
+CEntity* CGameWorld::FindNearestTeleBeacon(const vect2f& point, int kind) const
+{
+    return ::FindNearestTeleBeacon(*m_roles, point, kind);
+}
+
+CEntity* CGameWorld::FindNearestBunker(const vect2f& point) const
+{
+    return ::FindNearestBunker(*m_roles, point);
+}
+
+void CGameWorld::RecycleAllOfClass(const std::string& buildingKey)
+{
+    // A recycled building may add entities (its refund's feedback), which
+    // wait in the pending list: the main list is not changed meanwhile.
+    for (CEntity* entity : m_entities)
+        if (IHumanBuilding* building = dynamic_cast<IHumanBuilding*>(entity))
+            if (building->GetBuildingKey() == buildingKey)
+                building->Recycle();
 }
 
 // --- listeners ------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "world/draw/WorldCamera.h"
 #include "world/draw/WorldDrawing.h"
 #include "world/hud/WorldHudLink.h"
+#include "world/replay/FrameHashRecorder.h"
 #include "world/replay/WorldReplay.h"
 
 // --- level objects ---------------------------------------------------------------------------
@@ -30,6 +31,22 @@ float CGameWorld::GetInvCameraScale() const
 void CGameWorld::ShakeCamera(float strength, int steps, const vect2f& position)
 {
     m_camera->Shake(strength, steps, position);
+}
+void CGameWorld::ResetCamera(const vect2f& p)
+{
+    m_camera->Reset(p);
+}
+void CGameWorld::MoveCameraTo(const vect2f& p, float scale, float speed, bool flag)
+{
+    m_camera->MoveTo(p, scale, speed, flag);
+}
+void CGameWorld::FocusCameraOn(const CEntity* entity)
+{
+    m_camera->FocusOn(entity);
+}
+void CGameWorld::FitCameraToRect(const rectf& rect)
+{
+    m_camera->FitToRect(rect);
 }
 
 // --- the input slots: records for the replay's queue --------------------------------------------
@@ -72,13 +89,40 @@ bool CGameWorld::PrepareLevelTexture()
 
 // --- the HUD link ----------------------------------------------------------------------------
 
-CUIParent* CGameWorld::GetHudRoot() const
+CUIParent* CGameWorld::GetUIRoot() const
 {
     return m_hudLink->GetRoot();
 }
 PointerHandle CGameWorld::AddPointerNotice(CEntity* entity, int kind)
 {
     return m_hudLink->AddPointerNotice(entity, kind);
+}
+
+// --- the services ----------------------------------------------------------------------------
+
+IDialogueManager* CGameWorld::GetDialogueManager() const
+{
+    return m_services->Find<IDialogueManager>();
+}
+IMutationManager* CGameWorld::GetMutationManager() const
+{
+    return m_services->Find<IMutationManager>();
+}
+IMarineUpgradeManager* CGameWorld::GetMarineUpgradeManager() const
+{
+    return m_services->Find<IMarineUpgradeManager>();
+}
+IStatManager* CGameWorld::GetStatManager() const
+{
+    return m_services->Find<IStatManager>();
+}
+ITriggerManager* CGameWorld::GetTriggerManager() const
+{
+    return m_services->Find<ITriggerManager>();
+}
+FrameHashRecorder& CGameWorld::GetFrameHashRecorder()
+{
+    return FrameHashRecorder::GetInstance();
 }
 
 // --- the mission's end (IMissionEnd) ------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "world/draw/WorldCamera.h"
 #include "world/core/WorldCounters.h"
 #include "world/draw/WorldDrawing.h"
+#include "world/hud/GameHud.h"
 #include "world/hud/WorldHudLink.h"
 #include "world/replay/WorldReplay.h"
 #include "world/core/WorldServices.h"
@@ -101,8 +102,7 @@ void CGameWorld::BuildLevel(const ServicesSetUp& setUp)
     }
 
     // The campaign's weapon and medical pod buffs come with the squad
-    // (AddMarines); the rest stand beside the marines' first point. The HUD
-    // needs the GL context: it is built when the world is entered.
+    // (AddMarines); the rest stand beside the marines' first point.
     if (ICampaignBuffs* buffs = m_services->Find<ICampaignBuffs>())
         buffs->ApplyCampaignBuffs();
     m_counters->SetLoadProgress(3);
@@ -111,6 +111,9 @@ void CGameWorld::BuildLevel(const ServicesSetUp& setUp)
     m_drawing->ApplyLevelSkin();
     m_counters->SetLoadProgress(9);
 
+    // Widgets only: their text and textures reach GL at their first draw,
+    // so the HUD is built here on the loading thread too.
+    m_gameHud->Build();
     m_controlGroups->AssignDefaultGroups(m_squad->GetSize());
     // A berserk signal makes every current BP count as in use.
     Subscribe(m_notificationCenter.get(), NT_ALIEN_BESERK_SIGNAL);
@@ -179,21 +182,12 @@ void CGameWorld::LoadLevelScript(const std::string& path)
     m_gamePhase = GS_RUNNING;
     m_paused = false;
     MergePendingEntities();
-    // A generated map has no marine spawn object of its own: the squad lands
-    // on the landing area the arranger laid out, and the camera starts there.
-    vect2f landing;
-    const bool landed = m_squad->GetSize() == 0 && m_entityArranger->GetLandingArea(landing);
-    if (landed)
-    {
-        m_squad->AddMarines(landing, GetStartingTeamSize());
-        MergePendingEntities();
-    }
-    // A level without a camera object leaves the camera without a scale, and
-    // every screen conversion would divide by it.
+    // A level without a camera object (or a script's ResetCamera) leaves the
+    // camera without a scale, and every screen conversion would divide by it.
     if (!(m_camera->GetScale() > 0.0f))
     {
         const vect2f map = GetMapSize();
-        m_camera->Reset(landed ? landing : vect2f(map.x * 0.5f, map.y * 0.5f));
+        m_camera->Reset(vect2f(map.x * 0.5f, map.y * 0.5f));
     }
 }
 

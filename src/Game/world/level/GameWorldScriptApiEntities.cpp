@@ -80,7 +80,7 @@ float GetHPFraction(CEntity* entity)
 void SetHPFraction(CEntity* entity, double fraction)
 {
     if (entity)
-        entity->SetHPFraction(CheckedFraction(fraction));
+        entity->SetHPFraction(CheckedFloat(fraction));
 }
 
 void DamageKill(CEntity* entity)

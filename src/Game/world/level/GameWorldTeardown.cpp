@@ -41,9 +41,6 @@
 
 CGameWorld::~CGameWorld()
 {
-    // The HUD's widgets go first: nothing may draw or point into them later.
-    m_gameHud.reset();
-    m_playerInput.reset();
     ReportLeavingMission();
     Shutdown();
     m_replay->Close();
@@ -56,7 +53,12 @@ CGameWorld::~CGameWorld()
     m_levelScript.reset();
     m_scriptSubscribers.clear();
     m_missionRecord.reset();
-    // Last: the entities and scripts that used the services are gone.
+    // The HUD's widgets, and the input that drives them, go once nothing of
+    // the level can reach them any more; the HUD gives the managers that
+    // hold its widgets an empty tree as it goes.
+    m_gameHud.reset();
+    m_playerInput.reset();
+    // Last: the entities, scripts and HUD that used the services are gone.
     m_services.reset();
 }
 
@@ -143,10 +145,7 @@ void CGameWorld::ReportMissionEvent(int type)
         report.maximumCaps = static_cast<float>(mutations->GetMaxPointsHeld());
         report.mutations = mutations->GetMutationIdList();
     }
-    // A campaign mission is known by its name; any other level by its file.
-    report.levelName = GetStateParam("MissionName");
-    if (report.levelName.empty())
-        report.levelName = m_levelFile;
+    report.levelName = m_levelFile;
     report.flags = GetReportFlags();
     report.gameDurationMs = m_simTime;
     report.levelSeed = m_missionRecord->m_seedText;

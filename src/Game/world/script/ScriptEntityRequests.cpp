@@ -114,7 +114,7 @@ void CollectEntitiesInCircle(IEntityWorld& world, const vect2f& centre, float ra
     if (!(radius > 0.0f) || centre.GetIsNan())
         return;
     std::vector<CEntity*> near;
-    world.GetSpatialGrid().QueryCircleWithApart(centre, radius, near);
+    world.GetSpatialGrid().QueryCircle(centre, radius, near);
     const float radiusSq = radius * radius;
     for (CEntity* entity : near)
         if ((entity->GetPos() - centre).LengthSq() < radiusSq)

@@ -86,7 +86,8 @@ vect2f CWorldSquad::GetMapSize() const
 
 CEntity* CWorldSquad::GetSquadMarine(const SquadSlot& slot) const
 {
-    return slot.GetMarine(m_world);
+    CEntity* marine = slot.GetMarine(m_world);
+    return marine && !marine->GetIsDead() ? marine : nullptr;
 }
 
 void CWorldSquad::AddMarineToSquad(CEntity* marine)
@@ -434,7 +435,7 @@ void CWorldSquad::RefreshSquadSlots()
 {
     for (SquadSlot& slot : m_slots)
     {
-        CEntity* marine = GetSquadMarine(slot);
+        CEntity* marine = slot.GetMarine(m_world);
         if (!marine)
             continue;
         slot.lastPos = marine->GetPos();
@@ -453,7 +454,7 @@ void CWorldSquad::RevokeWeaponType(int weaponType)
 {
     for (SquadSlot& slot : m_slots)
     {
-        if (IMarine* marine = AsMarine(GetSquadMarine(slot)))
+        if (IMarine* marine = AsMarine(slot.GetMarine(m_world)))
             if (marine->GetWeaponType() == weaponType)
                 marine->SetWeaponType(WT_AUTORIFLE);
         if (slot.weaponType != weaponType)
@@ -471,7 +472,7 @@ void CWorldSquad::DamageSquadEvenly(int amount)
 {
     std::vector<CEntity*> marines;
     for (const SquadSlot& slot : m_slots)
-        if (CEntity* marine = GetSquadMarine(slot))
+        if (CEntity* marine = slot.GetMarine(m_world))
             marines.push_back(marine);
     if (marines.empty())
         return;
@@ -484,7 +485,7 @@ void CWorldSquad::RefillAmmoInRadius(const vect2f& centre, float radius)
 {
     for (const SquadSlot& slot : m_slots)
     {
-        CEntity* marine = GetSquadMarine(slot);
+        CEntity* marine = slot.GetMarine(m_world);
         if (!marine || !(marine->DistanceSqTo(centre) < radius * radius))
             continue;
         if (m_world.GetVectorMap().RaycastNoHitPoint(centre, marine->GetPos()))

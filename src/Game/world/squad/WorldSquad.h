@@ -61,7 +61,9 @@ public:
     const std::vector<SquadSlot>& GetSlots() const { return m_slots; }
     // Squad slots, live or not.
     int GetSize() const { return static_cast<int>(m_slots.size()); }
-    // The live marine of a slot, or null.
+    // The live marine of a slot, or null. The slot services (refresh,
+    // revoke, shared damage, refill) take the slot's marine as long as the
+    // world has it (SquadSlot::GetMarine), a marine killed this step too.
     CEntity* GetSquadMarine(const SquadSlot& slot) const;
     // Copies position, weapon and crate flag of every live squad marine into its slot.
     void RefreshSquadSlots();
