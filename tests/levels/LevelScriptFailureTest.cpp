@@ -189,7 +189,8 @@ TEST_F(LevelScriptFailureTest, WhatTheMapMakerReturnsDoesNotMatter)
 // with no way to win or lose).
 TEST_F(LevelScriptFailureTest, ADrawingRefusedWhileTheLevelPlaysEndsIt)
 {
-    m_levels.Write("flat.svg", ReadFile(std::string(KRELVANE_TEST_DATA) + "/map/refused_floors/zero-area.svg"));
+    m_levels.Write("flat.svg",
+                   ReadFile(std::string(KRELVANE_TEST_DATA) + "/map/refused_floors/zero-area.svg"));
     m_levels.Write("late_floor.lua", LevelWith("MapGeometry:LoadSVG('flat.svg')"));
     CGameState* state =
         m_host->PlaceState(ReleaseAsState(MakeLaunchedWorld(m_host.get(), Launch("late_floor.lua"))));
@@ -232,9 +233,8 @@ TEST_F(LevelScriptFailureTest, ATimerFallingDueInASpentStepStillFires)
         const char* name;
         const char* spender;
     } cases[] = {
-        {"the level's own callback",
-         "ScriptMgr:SetUpdateCallback(function(ms) elapsed = elapsed + ms\n"
-         "    if Busy() then while true do end end end)\n"},
+        {"the level's own callback", "ScriptMgr:SetUpdateCallback(function(ms) elapsed = elapsed + ms\n"
+                                     "    if Busy() then while true do end end end)\n"},
         {"another script's handler",
          "GameWorld:LoadAdditionalLUAFile('FAILTEST:timer/spender.lua')\n"
          "ScriptMgr:SetUpdateCallback(function(ms) elapsed = elapsed + ms\n"
