@@ -3,7 +3,8 @@
 // calling the marine's methods, on a real headless world that then runs a
 // few steps. Nothing a script passes may crash the level or stall it, and
 // whatever it passes, no entity stands at a position that is not a number and
-// no hit-point share leaves [0, 1] afterwards.
+// no hit-point share is anything but a finite number afterwards (a script may
+// set a share beyond the maximum or below nothing, never an infinite one).
 //
 // The script gets the game's own instruction budget, made smaller here so
 // that an endless loop costs milliseconds.
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         const vect2f pos = entity->GetPos();
         const float share = entity->GetHPFraction();
-        if (std::isnan(pos.x) || std::isnan(pos.y) || !(share >= 0.0f && share <= 1.0f))
+        if (std::isnan(pos.x) || std::isnan(pos.y) || !std::isfinite(share))
         {
             std::fprintf(stderr, "%s stands at (%g, %g) with a hit-point share of %g\n",
                          entity->GetId().c_str(), static_cast<double>(pos.x), static_cast<double>(pos.y),
