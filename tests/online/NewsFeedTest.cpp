@@ -134,3 +134,39 @@ TEST(NewsFeedTest, TheFirstStoryIsReadAsTheMenuShowsIt)
     }
     EXPECT_FALSE(CNewsFeed::ReadFirstStory(nullptr).found);
 }
+
+// The address is built as it stands, nothing escaped: the product id and
+// version are the program's own texts.
+TEST(NewsFeedTest, TheQueryIsSentUnescaped)
+{
+    CLocalHttpServer server;
+    server.Route("/news", {200, "<news/>", "", false});
+    CNewsFeed feed;
+    ASSERT_TRUE(feed.StartNewsFetch(server.URL("/news"), "krelvane~beta", "1.02.2,rc"));
+    for (int frame = 0; frame < 3000 && feed.IsFetching(); ++frame)
+        SDL_Delay(5);
+    EXPECT_EQ((std::vector<std::string>{"/news?productid=krelvane~beta&version=1.02.2,rc"}),
+              server.Targets());
+}
+
+// A second fetch leaves the document of the first readable while it runs;
+// the feed is not ready meanwhile, and the new document takes over after.
+TEST(NewsFeedTest, TheLastDocumentStaysReadableWhileTheNextFetchRuns)
+{
+    CLocalHttpServer server;
+    server.Route("/one", {200, "<first/>", "", false});
+    server.Route("/two", {200, "<second/>", "", false, false, 300});
+    CNewsFeed feed;
+    ASSERT_TRUE(feed.StartNewsFetch(server.URL("/one"), "krelvane", "1"));
+    for (int frame = 0; frame < 3000 && !feed.IsReady(); ++frame)
+        SDL_Delay(5);
+    ASSERT_TRUE(feed.IsReady());
+    ASSERT_TRUE(feed.StartNewsFetch(server.URL("/two"), "krelvane", "1"));
+    EXPECT_FALSE(feed.IsReady());
+    ASSERT_NE(nullptr, feed.GetRoot());
+    EXPECT_STREQ("first", feed.GetRoot()->Value());
+    for (int frame = 0; frame < 3000 && !feed.IsReady(); ++frame)
+        SDL_Delay(5);
+    ASSERT_TRUE(feed.IsReady());
+    EXPECT_STREQ("second", feed.GetRoot()->Value());
+}

@@ -70,10 +70,7 @@ CMenuGameState::CMenuGameState(IGameStateHost* host, const CParamMap& params)
     LoadSplash();
 }
 
-CMenuGameState::~CMenuGameState()
-{
-    m_request.Abort();
-}
+CMenuGameState::~CMenuGameState() = default;
 
 void CMenuGameState::LoadSplash()
 {
@@ -214,7 +211,7 @@ void CMenuGameState::CheckSignupResult(int stepMs)
     CUITextRect* heading = dialog->GetChild("EmailHeading")->ToCUITextRect();
     if (m_request.Succeeded())
     {
-        const std::string response = m_request.TakeResponse();
+        const std::string response = m_request.GetResponse();
         if (response.find("invalid email") != std::string::npos)
         {
             if (heading)
