@@ -249,6 +249,25 @@ TEST_F(MainMenuTest, LeavingDuringASignUpWaitsForTheTransfer)
     EXPECT_EQ((std::vector<std::string>{"/signup?YMLP0=a%40b.cd&YMLPID=vunoqixtrad"}), server.Targets());
 }
 
+// Sending again while a sign-up runs is not refused: the new request waits
+// for the old one's transfer and then goes out.
+TEST_F(MainMenuTest, ASecondSendDuringASignUpGoesOutAfterTheFirst)
+{
+    CLocalHttpServer server;
+    server.Route("/signup", {200, "Thank you", "", false, false, 200});
+    CConstantManager::GetInstance().SetString("EmailSignupURL", server.URL("/signup"));
+    Open();
+    m_menu->OnUIEvent("NotifyMe", nullptr);
+    Type("a@b.cd");
+    m_menu->OnUIEvent("SubscribeEmail", nullptr);
+    ASSERT_TRUE(m_menu->IsSignupInFlight());
+    m_menu->OnUIEvent("SubscribeEmail", nullptr);
+    WaitForSignup();
+    EXPECT_EQ((std::vector<std::string>{"/signup?YMLP0=a%40b.cd&YMLPID=vunoqixtrad",
+                                        "/signup?YMLP0=a%40b.cd&YMLPID=vunoqixtrad"}),
+              server.Targets());
+}
+
 TEST_F(MainMenuTest, EmailAddressRule)
 {
     for (const char* good :

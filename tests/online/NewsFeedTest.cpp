@@ -23,7 +23,8 @@ TEST(NewsFeedTest, LinksStayBelowTheBase)
         {base, "a b", ""},
         {base, "tab\there", ""},
         {base, "a\\b", ""},
-        {base, "", ""},
+        // A story without a link opens the base itself.
+        {base, "", base},
         // The base itself must end in "/" and be plain http.
         {"http://news.krelvane.example", "x.html", ""},
         {"https://news.krelvane.example/", "x.html", ""},

@@ -274,7 +274,7 @@ void CMenuGameState::SendSignup()
     std::map<std::string, std::string> query;
     CUIGroup* dialog = GetUI().GetChild(kEmailDialog)->ToCUIGroup();
     CUITextRect* field = dialog ? dialog->GetChild(kEmailField)->ToCUITextRect() : nullptr;
-    if (!field || m_inFlight)
+    if (!field)
         return;
     field->SetEditable(false);
     // Sent as typed: the blanks the check forgives are the server's to judge.

@@ -114,7 +114,7 @@ std::string CNewsFeed::NewsLinkURL(const std::string& base, const std::string& l
                                    base.c_str());
         return std::string();
     }
-    bool safe = !link.empty() && link[0] != '/' && link.find(':') == std::string::npos &&
+    bool safe = (link.empty() || link[0] != '/') && link.find(':') == std::string::npos &&
                 link.find('@') == std::string::npos && link.find("..") == std::string::npos &&
                 link.find('\\') == std::string::npos;
     for (char c : link)

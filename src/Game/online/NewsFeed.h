@@ -60,7 +60,8 @@ public:
     // "http://" address ending in "/") followed by the link, which must be a
     // plain relative path, with no scheme, "@", "..", backslash, blank or
     // control character and not starting with "/", so that a story can only
-    // open pages below the base. "" (logged) when either is refused.
+    // open pages below the base; an empty link opens the base itself. ""
+    // (logged) when either is refused.
     static std::string NewsLinkURL(const std::string& base, const std::string& link);
     // Parses a fetched body into document as the fetch does; false (logged)
     // when it is not XML, leaving a document without a root.
