@@ -4,7 +4,9 @@
 
 #include "AudioTestSupport.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 #include <tinyxml.h>
 
 namespace
@@ -16,13 +18,56 @@ protected:
     {
         Engine().SetCameraFrame(0.0f, 0.0f, 0.0f, 0.0f);
         Engine().Shutdown();
+        // Shutdown keeps the frame gain a section set: the next test starts
+        // from the defaults, as the game does.
+        ReadSection(
+            FrameGainSection(CAudioEngine::kDefaultFrameGainFloor, CAudioEngine::kDefaultFrameFalloff));
         CMusicPlayer::GetInstance().Shutdown();
         CSoundManager::GetInstance().Shutdown();
         CSoundManager::GetInstance().ShutdownAudio();
     }
     static CAudioEngine& Engine() { return CAudioEngine::GetInstance(); }
+    // A section that sets only the frame gain, each float written exactly.
+    static std::string FrameGainSection(float floor, float falloff)
+    {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "<SoundEvents camframegain_floor='%.9g' camframegain_falloff_k='%.9g'/>", floor,
+                      falloff);
+        return text;
+    }
+    static void ReadSection(const std::string& text)
+    {
+        TiXmlDocument doc;
+        doc.Parse(text.c_str());
+        Engine().Initialize(doc.RootElement());
+    }
+    // The gain far outside the frame: the floor.
+    static float FloorGain()
+    {
+        Engine().SetCameraFrame(0.0f, 10.0f, 0.0f, 10.0f);
+        return Engine().GetCameraFrameGain(vect2f(1e6f, 5.0f));
+    }
 };
 } // namespace
+
+// The frame gain's two numbers stay as a section set them, through a
+// shutdown too; TinyXML's typed query reads them, so a text it takes no
+// number from ("0x", "x1") leaves the value as it was.
+TEST_F(AudioEngineTest, TheFrameGainStaysAsASectionSetIt)
+{
+    ReadSection(FrameGainSection(0.5f, 0.1f));
+    EXPECT_FLOAT_EQ(FloorGain(), 0.5f);
+    Engine().Shutdown();
+    EXPECT_FLOAT_EQ(FloorGain(), 0.5f) << "kept through a shutdown";
+    for (const char* text : {"0x", "x1", ""})
+    {
+        ReadSection(std::string("<SoundEvents camframegain_floor='") + text + "'/>");
+        EXPECT_FLOAT_EQ(FloorGain(), 0.5f) << text;
+    }
+    ReadSection("<SoundEvents camframegain_floor='0x1p-2'/>");
+    EXPECT_FLOAT_EQ(FloorGain(), 0.25f) << "a number in C's own hexadecimal form";
+}
 
 TEST_F(AudioEngineTest, CameraFrameGainFallsFromOneTowardsTheFloorOutsideTheFrame)
 {

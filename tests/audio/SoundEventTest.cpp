@@ -189,6 +189,23 @@ TEST_F(SoundEventTest, BackgroundDecayQuietensALongBurstAndRecoversAfterSilence)
     EXPECT_FLOAT_EQ(flat.GetBackgroundGain(), 1.0f);
 }
 
+// Decimals are read by TinyXML's typed query: a text it takes no number from,
+// such as "0x", leaves the default (a play chance of 1, a floor of 1, a
+// volume of 1) where reading the leading "0" would have silenced the event.
+TEST_F(SoundEventTest, DecimalsWithoutANumberForTinyXmlKeepTheirDefaults)
+{
+    Read("<SoundEvents><SoundEvent id='e' playchance='0x' bg_decayK='1' bg_floor='0x' bg_recovery='500'>"
+         "<sound filepath='Data/v0.ogg' volume='0x'/></SoundEvent></SoundEvents>");
+    CSoundEvent& event = Event("e");
+    SoundHandle played = event.Trigger(10);
+    ASSERT_TRUE(played) << "a play chance of 1";
+    EXPECT_FLOAT_EQ(played->GetGain(), 1.0f) << "the volume";
+    event.Update(400);
+    EXPECT_FLOAT_EQ(event.GetBusyTime(), 400.0f);
+    // Decaying towards a floor of 1: no quieter at all.
+    EXPECT_FLOAT_EQ(event.GetBackgroundGain(), 1.0f);
+}
+
 TEST_F(SoundEventTest, RedirectsResolveAfterTheSectionAndIgnoreTheirOtherAttributes)
 {
     Read(

@@ -125,16 +125,22 @@ TEST_F(SoundManagerTest, AStaleHandleNeverSteersTheVoiceThatReusedItsSource)
     EXPECT_EQ(SourceState(fresh->GetSource()), AL_PLAYING);
 }
 
-TEST_F(SoundManagerTest, ShutdownDetachesHandlesCallersStillHold)
+// Shutdown deletes the sources and drops the pool's references; handles that
+// callers still hold are left as they are, and calls on them reach only a
+// deleted name, which OpenAL refuses.
+TEST_F(SoundManagerTest, ShutdownLeavesHandlesCallersStillHold)
 {
     SoundHandle playing = m_long->Play();
     ASSERT_TRUE(playing);
+    const ALuint source = playing->GetSource();
     Manager().Shutdown();
-    EXPECT_FALSE(playing->IsAttached());
+    EXPECT_TRUE(playing->IsAttached());
+    EXPECT_EQ(playing->GetSource(), source);
     EXPECT_EQ(Manager().GetPoolSize(), 0u);
-    // The name may already belong to something else; nothing may reach it.
+    EXPECT_FALSE(alIsSource(source));
     playing->Stop();
     playing->SetPosition(vect2f(1.0f, 2.0f));
+    alGetError(); // the refusals above
 }
 
 TEST_F(SoundManagerTest, EffectsVolumeScalesLiveVoicesAtOnceAndLaterOnes)

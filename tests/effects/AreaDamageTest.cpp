@@ -53,9 +53,17 @@ class AreaDamageTest : public ::testing::Test
 protected:
     AreaDamageTest() : game(MakeHeadlessWorld()), world(EntitiesOf(*game)) {}
 
-    // In the world and its grid at once. Targets within one 5-unit grid cell
-    // come back from area queries in the order they were placed.
+    // In the world's list and its grid at once. Targets within one 5-unit
+    // grid cell come back from area queries in the order they were placed.
     CTarget* Place(const vect2f& position, float radius = 0.4f)
+    {
+        CTarget* target = Arrive(position, radius);
+        MergePendingEntitiesOf(*game);
+        return target;
+    }
+    // In the grid, but waiting to join the list at the step's end, as an
+    // entity made in this step does.
+    CTarget* Arrive(const vect2f& position, float radius = 0.4f)
     {
         auto* target = new CTarget(&world, position, radius);
         world.AddEntity(target, true);
@@ -98,6 +106,30 @@ TEST_F(AreaDamageTest, TheTargetLimitCountsAcceptedHitsOnly)
     EXPECT_EQ(refusing->areaDamaged, 0);
     EXPECT_EQ(third->hits.size(), 1u);
     EXPECT_TRUE(fourth->hits.empty());
+}
+
+// Without a limit the world's entity count is the limit: entities that
+// joined in this step are in the grid but not yet in the list, and do not
+// count towards it.
+TEST_F(AreaDamageTest, NoLimitMeansAsManyAsTheWorldsListHolds)
+{
+    CTarget* first = Place(vect2f(101.5f, 101.5f));
+    CTarget* second = Place(vect2f(102.0f, 101.5f));
+    ASSERT_EQ(world.GetEntities().size(), 2u);
+    CTarget* newcomers[] = {Arrive(vect2f(102.5f, 101.5f)), Arrive(vect2f(103.0f, 101.5f))};
+    ApplyRadialDamage(world, 0, TEAM_BLUE, centre, 5.0f, 10, 0.0f, DT_NORMAL, false, 0);
+    EXPECT_EQ(first->hits.size(), 1u);
+    EXPECT_EQ(second->hits.size(), 1u);
+    for (CTarget* t : newcomers)
+        EXPECT_TRUE(t->hits.empty());
+
+    // Hits that Damage refused do not count: the next in reach is hit.
+    first->accepts = false;
+    ApplyRadialDamage(world, 0, TEAM_BLUE, centre, 5.0f, 10, 0.0f, DT_NORMAL, false, -1);
+    EXPECT_EQ(first->hits.size(), 2u);
+    EXPECT_EQ(second->hits.size(), 2u);
+    EXPECT_EQ(newcomers[0]->hits.size(), 1u);
+    EXPECT_TRUE(newcomers[1]->hits.empty());
 }
 
 TEST_F(AreaDamageTest, NoLimitHitsEveryCandidateInReach)
@@ -204,22 +236,61 @@ TEST_F(AreaDamageTest, SparesTheSparedTheDeadAndTheUnshootable)
     EXPECT_TRUE(log.Text().empty()) << "nothing logged per entity";
 }
 
-// A radius that is not positive has no circle to hurt in (and would divide by
-// zero in the fall-off): nobody is touched.
-TEST_F(AreaDamageTest, ARadiusThatIsNotPositiveHurtsNobody)
+// ApplyRadialDamage divides by the radius only for its push: without one, a
+// radius of 0 hurts what covers the centre and a negative one reaches
+// nobody. With a push, or a radius that is not a number, nobody is touched
+// and no value is drawn. The explosion's fall-off always divides by it.
+TEST_F(AreaDamageTest, ARadiusIsRefusedOnlyWhereItWouldBeDividedBy)
 {
     CTarget* onCentre = Place(centre);
     const uint32_t seed = 1234;
-    for (float radius :
-         {0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
     {
-        SCOPED_TRACE(radius);
+        float radius;
+        float impulse;
+        size_t hits;
+    } cases[] = {
+        {0.0f, 0.0f, 1},   {-2.0f, 0.0f, 0}, {0.0f, 50.0f, 0},
+        {-2.0f, 50.0f, 0}, {nan, 0.0f, 0},   {inf, 0.0f, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.radius << " with impulse " << c.impulse);
+        onCentre->hits.clear();
         CRandomGenerator::GetInstance().Seed(seed);
-        ApplyRadialDamage(world, 0, TEAM_BLUE, centre, radius, 10, 50.0f, DT_NORMAL, false, 0);
-        ApplyRadialImpulse(world, 0, TEAM_BLUE, centre, radius, 10, 50.0f, DT_NORMAL);
-        EXPECT_TRUE(onCentre->hits.empty());
-        CRandomGenerator fresh;
-        fresh.Seed(seed);
-        EXPECT_EQ(CRandomGenerator::GetInstance().NextUInt32(), fresh.NextUInt32()) << "no value drawn";
+        ApplyRadialDamage(world, 0, TEAM_BLUE, centre, c.radius, 10, c.impulse, DT_NORMAL, false, 0);
+        EXPECT_EQ(onCentre->hits.size(), c.hits);
+        ApplyRadialImpulse(world, 0, TEAM_BLUE, centre, c.radius, 10, c.impulse, DT_NORMAL);
+        EXPECT_EQ(onCentre->hits.size(), c.hits) << "no explosion without a positive radius";
+        EXPECT_EQ(onCentre->GetKnockBack(), vect2f());
+        if (c.hits == 0)
+        {
+            CRandomGenerator fresh;
+            fresh.Seed(seed);
+            EXPECT_EQ(CRandomGenerator::GetInstance().NextUInt32(), fresh.NextUInt32()) << "no value drawn";
+        }
     }
+}
+
+// The explosion's fall-off, worked left to right with the half damage
+// truncated first; the grouping decides the last point of a few hits.
+TEST(RadialImpulseDamage, FallsFromFullToHalfAcrossTheRadius)
+{
+    const struct
+    {
+        int damage;
+        float edge, radius;
+        int expected;
+    } cases[] = {
+        {35000, 0.0f, 3.0f, 35000},
+        {35000, 1.5f, 3.0f, 26250},
+        {35000, 3.0f, 3.0f, 17500},
+        {35000, 2.09417176f, 3.0f, 22783}, // (35000 / 2) x (edge / radius) would give 22784
+        {7, 2.0f, 2.0f, 3},                // half of an odd damage is truncated
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RadialImpulseDamage(c.damage, c.edge, c.radius), c.expected)
+            << c.damage << " at " << c.edge << " of " << c.radius;
 }

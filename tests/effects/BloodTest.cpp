@@ -5,6 +5,7 @@
 
 #include "EffectTestSupport.h"
 #include "engine/ColourManager.h"
+#include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
@@ -245,14 +246,18 @@ TEST_F(BloodTest, AJetStopsWhenItsOwnerLeavesTheLevel)
     EXPECT_LT(steps * kStep, 3000) << "well before its life would have ended";
 }
 
-// Globs fly the way the jet points, within its spread; a bioweapon jet takes
-// the bioweapon's colour.
+// Globs fly the way the jet points, within its spread; the jet keeps that
+// way, in radians (a whole turn more along or below the x axis), as its
+// angle. A bioweapon jet takes the bioweapon's colour.
 TEST_F(BloodTest, AJetSquirtsWhereItPoints)
 {
     TiXmlDocument colours;
     colours.Parse(R"(<colours><colour id="BioweaponPuff" color="#80ff40"/></colours>)");
     CColourManager::GetInstance().Initialize(colours.RootElement());
     CBloodJet jet(Entities(), vect2f(50, 50), vect2f(0, -3), 1.0f, 2000, 0);
+    EXPECT_FLOAT_EQ(jet.GetAngle(), 1.5f * PI);
+    EXPECT_FLOAT_EQ(CBloodJet(Entities(), vect2f(50, 50), vect2f(-1, 1), 1.0f, 2000, 0).GetAngle(),
+                    0.75f * PI);
     jet.SetBioweapon();
     EXPECT_EQ(jet.GetColour(), CColourManager::GetInstance().GetColour("BioweaponPuff"));
     for (int step = 0; step < 5; ++step)

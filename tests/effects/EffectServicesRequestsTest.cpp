@@ -49,7 +49,12 @@ TEST(EffectServicesRequests, GroundDecalsComeAsAskedAndFadeOutOnRequest)
     EXPECT_EQ(kept->GetFadeValue(), CGroundDecal::kFadeMs);
     EXPECT_EQ(faded->GetFadeValue(), 0);
 
+    // Killed, the owner is still there until the step ends; then it is gone.
     s.owner->Kill();
+    faded->Update(16);
+    EXPECT_FALSE(faded->GetIsFadingOut());
+    SimulateWorld(*s.world, 16);
+    ASSERT_FALSE(IsInWorld(*s.world, s.owner));
     kept->Update(16);
     faded->Update(16);
     EXPECT_FALSE(kept->GetIsFadingOut());
@@ -57,7 +62,8 @@ TEST(EffectServicesRequests, GroundDecalsComeAsAskedAndFadeOutOnRequest)
 
     s.services.Update(EffectUpdate::FadeOutDecal(kept));
     EXPECT_TRUE(kept->GetIsFadingOut());
-    s.services.Update(EffectUpdate::FadeOutDecal(s.owner)); // not a decal: left alone
+    CTestEntity other(&EntitiesOf(*s.world), vect2f(10, 10), 1.0f);
+    s.services.Update(EffectUpdate::FadeOutDecal(&other)); // not a decal: left alone
     s.services.Update(EffectUpdate::FadeOutDecal(nullptr));
     EXPECT_EQ(s.services.Make(LastingRequest::GroundDecal("DynamicInfestDecal", nullptr, true, true)),
               nullptr);

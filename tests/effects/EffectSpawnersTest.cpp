@@ -64,8 +64,11 @@ TEST_F(EffectSpawnersTest, AnExplosionsLookFollowsItsDamageType)
              Case{DT_POISON, 10.0f, 0, 1, 0, 0, 1, 1},
              Case{DT_BURN, 10.0f, 0, 0, 0, 0, 0, 0},
              Case{DT_NORMAL | DT_GRENADE, 10.0f, 0, 0, 0, 0, 0, 0},
-             Case{DT_NORMAL, 0.0f, 0, 0, 0, 0, 0, 0}, // no radius: nothing at all
-             Case{DT_NORMAL, -3.0f, 0, 0, 0, 0, 0, 0},
+             // The radius is not checked: no circle to hurt in, but the
+             // blast is still seen, as a small one.
+             Case{DT_NORMAL, 0.0f, 1, 1, 0, 1, 0, 0},
+             Case{DT_NORMAL, -3.0f, 1, 1, 0, 1, 0, 0},
+             Case{DT_POISON, 0.0f, 0, 1, 0, 0, 1, 1},
              Case{DT_POISON, std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, 0, 0, 0},
          })
     {
@@ -126,6 +129,35 @@ TEST_F(EffectSpawnersTest, AFireExplosionIgnitesAndPushesButDealsNoDamage)
     EXPECT_EQ(Splats(), 1);
     EXPECT_EQ(Lights(), 1);
     EXPECT_EQ(Count<CExplosionGraphic>(), 1);
+}
+
+// The fire burst's push divides by its radius: 0 or a radius that is not a
+// number make nothing. Any other radius is taken as given; a negative one
+// reaches nobody but still scorches and flashes.
+TEST_F(EffectSpawnersTest, AFireExplosionStopsOnlyWhereItsPushWouldDivideByNothing)
+{
+    const struct
+    {
+        float radius;
+        int made;
+    } cases[] = {
+        {0.0f, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {std::numeric_limits<float>::infinity(), 0},
+        {-2.0f, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.radius);
+        Fresh();
+        auto* near = new CHitRecorder(&Entities(), vect2f(100.5f, 100), TEAM_BLUE);
+        Entities().AddEntity(near, true);
+        SpawnFireExplosion(Entities(), 5, TEAM_RED, vect2f(100, 100), c.radius, 1.0f, 30.0f);
+        EXPECT_FALSE(near->GetIsBurning());
+        EXPECT_EQ(Splats(), c.made);
+        EXPECT_EQ(Lights(), c.made);
+        EXPECT_EQ(Count<CExplosionGraphic>(), c.made);
+    }
 }
 
 // A dying hive throws globs of blood (a fifth at detail 0, which leaves one),

@@ -66,7 +66,9 @@ TEST_F(FlameTest, OnlyAPiercingFlameReachesTheSecondEnemy)
         EXPECT_EQ(burnt, pierce ? 2 : 1) << "pierce " << pierce;
         EXPECT_EQ(lit, burnt) << "pierce " << pierce;
         EXPECT_EQ(flame->GetIsDead(), pierce == 0);
-        EXPECT_NEAR(flame->GetVel().Length(), 30.0f * std::pow(0.85f, float(burnt)), 1e-3f);
+        // Aimed with the fast inverse square root, good to 0.2 %.
+        const float speed = 30.0f * std::pow(0.85f, float(burnt));
+        EXPECT_NEAR(flame->GetVel().Length(), speed, speed * 0.002f);
         first->Kill();
         second->Kill();
         StepWorld(*world, kStep);

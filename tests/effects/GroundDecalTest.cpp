@@ -23,9 +23,10 @@ int StepsUntilDead(CGroundDecal& decal, int limitMs)
 }
 } // namespace
 
-// It fades in over two seconds under a live owner; once the owner dies it
+// It fades in over two seconds under its owner; once the owner is gone it
 // fades out from wherever it had got to: two seconds from full strength,
-// one from half.
+// one from half. An owner killed in a step is still there until the world
+// removes it at the step's end, and the decal goes on fading in meanwhile.
 TEST(GroundDecal, FadesOutFromWhereverItGotOnceItsOwnerIsGone)
 {
     struct Case
@@ -33,7 +34,7 @@ TEST(GroundDecal, FadesOutFromWhereverItGotOnceItsOwnerIsGone)
         int shownMs;
         int vanishMs;
     };
-    for (const Case& c : {Case{4000, 2000}, Case{1008, 1008}})
+    for (const Case& c : {Case{4000, 2000}, Case{992, 1008}})
     {
         HeadlessWorld world = MakeHeadlessWorld();
         IEntityWorld& entities = EntitiesOf(*world);
@@ -49,6 +50,11 @@ TEST(GroundDecal, FadesOutFromWhereverItGotOnceItsOwnerIsGone)
         EXPECT_FLOAT_EQ(decal.GetColour().r, strength) << c.shownMs;
 
         hive->Kill();
+        decal.Update(kStep);
+        const float stillThere = std::min(c.shownMs + kStep, 2000) / 2000.0f;
+        EXPECT_FLOAT_EQ(decal.GetColour().a, stillThere) << c.shownMs;
+        SimulateWorld(*world, kStep);
+        ASSERT_FALSE(IsInWorld(*world, hive));
         EXPECT_EQ(StepsUntilDead(decal, 5000), c.vanishMs) << c.shownMs;
         EXPECT_FLOAT_EQ(decal.GetColour().a, 0.0f);
     }

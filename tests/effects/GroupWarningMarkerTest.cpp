@@ -3,6 +3,7 @@
 #include "support/HeadlessWorld.h"
 #include "support/TestEntity.h"
 #include "support/fakes/FakePointerPane.h"
+#include "world/core/EntityHandleTable.h"
 #include "world/core/EntityWorld.h"
 #include "world/core/PointerTypes.h"
 #include "world/hud/WorldHudLink.h"
@@ -38,8 +39,8 @@ struct Reinforcements
 } // namespace
 
 // The marker points the HUD at itself, sits at the centre of the members that
-// are left and is as wide as the widest; with the last member gone it ends
-// and lets its arrows fade.
+// are left and is as wide as the widest; with the last member gone it ends,
+// leaving its arrows to the pane.
 TEST(GroupWarningMarker, FollowsTheCentreOfItsGroupUntilTheLastMemberIsGone)
 {
     Reinforcements r;
@@ -70,9 +71,12 @@ TEST(GroupWarningMarker, FollowsTheCentreOfItsGroupUntilTheLastMemberIsGone)
     b->Kill();
     StepWorld(*r.world, 16);
     ASSERT_TRUE(IsInWorld(*r.world, marker)) << "its members were still there as it looked";
+    const int key = marker->GetHandleKey();
     StepWorld(*r.world, 16);
     ASSERT_FALSE(IsInWorld(*r.world, marker)) << "gone in the update after its members";
-    EXPECT_EQ(r.pane.Faded(), std::vector<int>{1});
+    // Its pointer is the pane's to let go, now that the key finds nothing.
+    EXPECT_TRUE(r.pane.Faded().empty());
+    EXPECT_EQ(EntitiesOf(*r.world).GetEntityHandleTable().Find(key), nullptr);
 }
 
 // Without a HUD to point from there is no pointer, and the marker ends at

@@ -89,7 +89,8 @@ TEST(MedicTrail, GlowsStayWhereMadeInTheTrailsColourAndShrinkAway)
         EXPECT_FLOAT_EQ(p.GetKeyframe(1).scale, 0.0f);
         EXPECT_EQ(p.colour, CColour(0.2f, 1.0f, 0.6f, 0.5f));
     }
-    EXPECT_FLOAT_EQ(f.trail->GetVel().x, 80.0f) << "the bot's heading at 80 units/s";
+    // Normalised with the fast inverse square root, good to 0.2 %.
+    EXPECT_NEAR(f.trail->GetVel().x, 80.0f, 0.16f) << "the bot's heading at 80 units/s";
 }
 
 // A hovering bot keeps its trail; once the bot is gone the trail stops for

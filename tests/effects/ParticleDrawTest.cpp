@@ -98,9 +98,11 @@ TEST_F(ParticleDrawTest, ADeadParticleBehindALiveOneIsNotDrawn)
     EXPECT_EQ(m_gl.ReadPixel(96, 32).g, 0);
 }
 
-// The batch must give the picture of one matrix and one colour per sprite,
-// turned sprites and odd scales included, in one draw call per page.
-TEST_F(ParticleDrawTest, TheBatchDrawsWhatOneQuadPerParticleDraws)
+// One textured quad per particle, no batching: each under its own matrix
+// and colour, turned sprites and odd scales included, so the picture is the
+// one of the plain per-particle GL calls to the pixel, and the shared sprite
+// batch is not used.
+TEST_F(ParticleDrawTest, EachParticleIsOneQuadUnderItsOwnMatrixAndColour)
 {
     CParticleSystem burst(&EntitiesOf(*world), vect2f(64, 64), 1.0f);
     for (int i = 0; i < 24; ++i)
@@ -109,8 +111,8 @@ TEST_F(ParticleDrawTest, TheBatchDrawsWhatOneQuadPerParticleDraws)
                                 13.0f * i));
     CSpriteBatch::GetShared().ResetDrawCalls();
     burst.Draw();
-    EXPECT_EQ(CSpriteBatch::GetShared().GetDrawCalls(), 1);
-    const std::vector<uint32_t> batched = Picture();
+    EXPECT_EQ(CSpriteBatch::GetShared().GetDrawCalls(), 0);
+    const std::vector<uint32_t> drawn = Picture();
 
     m_gl.Clear();
     for (size_t i = 0; i < burst.GetParticles().GetSize(); ++i)
@@ -125,8 +127,7 @@ TEST_F(ParticleDrawTest, TheBatchDrawsWhatOneQuadPerParticleDraws)
     }
     const std::vector<uint32_t> perQuad = Picture();
     int differing = 0;
-    for (size_t i = 0; i < batched.size(); ++i)
-        differing += batched[i] != perQuad[i];
-    // Rasterising the same edges from two float paths may flip an edge pixel.
-    EXPECT_LE(differing, 24) << "of " << batched.size();
+    for (size_t i = 0; i < drawn.size(); ++i)
+        differing += drawn[i] != perQuad[i];
+    EXPECT_EQ(differing, 0) << "of " << drawn.size();
 }

@@ -12,6 +12,7 @@
 #include "support/TestEntity.h"
 #include "support/fakes/FakePointerPane.h"
 #include "world/core/EntityFactory.h"
+#include "world/core/EntityHandleTable.h"
 #include "world/core/EntityWorld.h"
 #include "world/core/PointerTypes.h"
 #include "world/hud/WorldHudLink.h"
@@ -159,15 +160,24 @@ TEST_F(PathLightsTest, LightsStopWhenTheirLastHolderDies)
     EXPECT_FALSE(IsInWorld(*game, lights));
 }
 
-// Lights that go while their pointer still shows take it down with them.
-TEST_F(PathLightsTest, KilledLightsTakeTheirPointerDown)
+// Lights that go while their pointer still shows leave it to the pane: it
+// lets a pointer go once the key it points at finds no entity, which is so
+// from the end of the step in which the lights were killed.
+TEST_F(PathLightsTest, KilledLightsLeaveTheirPointerToThePane)
 {
     CFakePointerPane pane;
     HudLinkOf(*game).SetPointerPane(&pane);
     CPathLights* lights = AddLights({vect2f(20, 50), vect2f(180, 50)});
     lights->ShowPointer();
+    ASSERT_EQ(pane.notices.size(), 1u);
+    const int key = pane.notices[0].entityKey;
+    EXPECT_EQ(key, lights->GetHandleKey());
+    Run(kStep);
     lights->Kill();
-    EXPECT_EQ(pane.Faded(), std::vector<int>{1});
+    EXPECT_TRUE(pane.Faded().empty());
+    Run(kStep);
+    EXPECT_EQ(world.GetEntityHandleTable().Find(key), nullptr);
+    EXPECT_TRUE(pane.Faded().empty());
 }
 
 // A marker without holders runs until something stops it.
@@ -218,7 +228,8 @@ TEST_F(PathLightsTest, AWarningWaveLastsThreeHundredMillisecondsAndAStep)
 }
 
 // A marker stands as long as its pointer: without a pane to show one it has
-// nothing to stand for.
+// nothing to stand for. Its update does nothing else: no entity countdown
+// runs on it.
 TEST_F(PathLightsTest, AWarningMarkerLivesAsLongAsItsPointer)
 {
     CWarningMarker lost(&world, 30, 30, PNT_DEAD_SOLDIER);
@@ -229,9 +240,11 @@ TEST_F(PathLightsTest, AWarningMarkerLivesAsLongAsItsPointer)
     HudLinkOf(*game).SetPointerPane(&pane);
     CWarningMarker shown(&world, 30, 30, PNT_DEAD_SOLDIER);
     EXPECT_EQ(pane.Kinds(), std::vector<int>{PNT_DEAD_SOLDIER});
+    shown.ApplyInvulnerability(kStep);
     for (int i = 0; i < 100; ++i)
         shown.Update(kStep);
     EXPECT_FALSE(shown.GetIsDead());
+    EXPECT_TRUE(shown.GetIsInvulnerable()) << "the entity's own update never ran";
 }
 
 // The world's order handling makes its target signs by class name.

@@ -113,21 +113,39 @@ TEST_F(PoisonTest, ABombThatMeetsAWallBurstsThereBeforeItsTime)
     EXPECT_EQ(Splats(), 1);
 }
 
-// Thrown at its own spot there is no way to go: no division by the zero
-// length (a velocity of not-a-number, which the world would write into the
-// position), no flight, no burst, and gone on the first update. A point so
-// close that its distance vanishes, or one that is not a number, the same.
-TEST_F(PoisonTest, ABombWithNoDistanceToFlyStaysPutAndNeverBursts)
+// A throw shorter than 0.05 units has a flight time of 0 ms: it never
+// counts down, emits nothing, never bursts and is gone on its first update.
+// It still gets the velocity (to - from) / L x 50 with the fast length L:
+// about 50 along a short throw, (0, 0) on its own spot (the fast length of no
+// distance is about 5e-20, not 0, so nothing divides by zero) and a speck of
+// speed for a distance that vanishes when squared. Only a point that is not
+// a number leaves it without one.
+TEST_F(PoisonTest, ABombWithNoFlightTimeStaysInItsStepAndNeverBursts)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const vect2f from(100, 100);
-    for (const vect2f& to : {from, from + vect2f(1e-30f, 0.0f), vect2f(nan, 100)})
+    const vect2f spot(100, 100);
+    const struct
     {
-        CHitRecorder* marine = Stand(from, TEAM_BLUE);
-        CPoisonBomb* bomb = Throw(from, to);
+        const char* name;
+        vect2f from, to;
+        float minSpeed, maxSpeed;
+    } cases[] = {
+        {"a short throw", spot, spot + vect2f(0.04f, 0.0f), 49.9f, 50.1f},
+        {"its own spot", spot, spot, 0.0f, 0.0f},
+        // Near the origin, where a float holds so small a step.
+        {"a vanishing distance", vect2f(), vect2f(1e-30f, 0.0f), 1e-12f, 1e-6f},
+        {"not a number", spot, vect2f(nan, 100), 0.0f, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CHitRecorder* marine = Stand(c.from, TEAM_BLUE);
+        CPoisonBomb* bomb = Throw(c.from, c.to);
         EXPECT_EQ(bomb->GetTotalLife(), 0);
-        EXPECT_EQ(bomb->GetVel(), vect2f());
-        EXPECT_EQ(StepsUntilGone(bomb, 2), 2) << "taken in, then gone on its first update: " << to.x;
+        EXPECT_GE(bomb->GetVel().x, c.minSpeed);
+        EXPECT_LE(bomb->GetVel().x, c.maxSpeed);
+        EXPECT_EQ(bomb->GetVel().y, 0.0f);
+        EXPECT_EQ(StepsUntilGone(bomb, 2), 2) << "taken in, then gone on its first update";
         EXPECT_EQ(Count<CPoisonSplat>(), 0);
         EXPECT_EQ(Splats(), 0);
         EXPECT_TRUE(marine->hits.empty());

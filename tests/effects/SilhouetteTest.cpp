@@ -64,14 +64,18 @@ TEST_F(SilhouetteTest, FadesByItsExponent)
     }
 }
 
-// Never given a colour, it adds white light (alpha 0) until it fades.
+// The tint comes from the base colour at each update; until the first one
+// the after-image wears the entity's own tint (its creators set a colour at
+// once). Never given a colour, it adds white light (alpha 0) until it fades.
 TEST_F(SilhouetteTest, WithoutAColourItGlowsWhite)
 {
     CSilhouette image(&world, source, 1000);
-    EXPECT_EQ(image.GetColour().r, 1.0f);
-    EXPECT_EQ(image.GetColour().a, 0.0f);
+    EXPECT_EQ(image.GetColour(), CColour(1.0f, 1.0f, 1.0f, 1.0f)) << "the entity's own tint";
+    EXPECT_EQ(image.GetBaseColour(), CColour(1.0f, 1.0f, 1.0f, 0.0f));
     image.Update(500);
+    EXPECT_FLOAT_EQ(image.GetColour().r, 0.5f);
     EXPECT_FLOAT_EQ(image.GetColour().g, 0.5f);
+    EXPECT_EQ(image.GetColour().a, 0.0f);
 }
 
 // A frozen copy: where the source stood, as it looked, however the source
@@ -80,11 +84,15 @@ TEST_F(SilhouetteTest, KeepsTheSourcesLookFrozen)
 {
     source->Update(kTestFrameMs + 1);
     ASSERT_EQ(source->GetAnimationPlayer().GetFrame(), 1);
+    source->SetCullRadius(6.0f);
     CSilhouette image(&world, source, 1000);
     EXPECT_EQ(image.GetPos().x, 30.0f);
     EXPECT_EQ(image.GetPos().y, 40.0f);
     EXPECT_EQ(image.GetAngle(), 35.0f);
     EXPECT_EQ(image.GetDrawLayer(), 12);
+    // The look, the place and the layer; not the culling circle, so it is
+    // drawn wherever the view is.
+    EXPECT_LE(image.GetCullRadius(), 0.0f);
     // The world frees the source once it is dead: take its animation first.
     CAnimation* animation = source->GetAnimationPlayer().GetAnimation();
     source->Kill();

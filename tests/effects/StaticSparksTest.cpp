@@ -1,6 +1,7 @@
 #include "effects/StaticSparks.h"
 #include "effects/TeleWeakness.h"
 
+#include "engine/MathUtil.h"
 #include "engine/RandomGenerator.h"
 #include "human/MarineRig.h"
 #include "support/HeadlessWorld.h"
@@ -169,6 +170,31 @@ TEST_F(StaticSparksTest, BiggerUnitsSparkMore)
     }
 }
 
+// A tiny unit waits as long as the formula says, past a second: at radius
+// 0.0025 that is 1400 ms, so the 50 ms in hand and 1334 more make no spark
+// and 16 more make the first. A unit of no size never sparks.
+TEST_F(StaticSparksTest, TinyUnitsWaitAsLongAsTheirSizeSays)
+{
+    CTestEntity* tiny = AddUnit(vect2f(50, 50), 0.0025f);
+    CStaticSparks* sparks = AddSparks(tiny, 100000);
+    sparks->Update(1334);
+    EXPECT_EQ(sparks->GetParticles().GetSize(), 0u);
+    sparks->Update(16);
+    EXPECT_EQ(sparks->GetParticles().GetSize(), 2u) << "one ring spark, one flying";
+    sparks->Kill();
+
+    for (float radius : {0.0f, 1e-30f})
+    {
+        SCOPED_TRACE(radius);
+        CTestEntity* point = AddUnit(vect2f(80, 50), radius);
+        CStaticSparks* none = AddSparks(point, 100000);
+        for (int i = 0; i < 100; ++i)
+            none->Update(1000);
+        EXPECT_EQ(none->GetParticles().GetSize(), 0u);
+        none->Kill();
+    }
+}
+
 // The sparks ride with their unit; when the unit dies they stop and end
 // once their last spark has gone.
 TEST_F(StaticSparksTest, FollowTheirUnitAndEndAfterIt)
@@ -179,8 +205,9 @@ TEST_F(StaticSparksTest, FollowTheirUnitAndEndAfterIt)
     unit->SetVelocity(vect2f(3, 4));
     sparks->Update(kStep);
     EXPECT_EQ(sparks->GetPos(), vect2f(60, 55));
-    EXPECT_NEAR(sparks->GetVel().x, 48.0f, 1e-3f);
-    EXPECT_NEAR(sparks->GetVel().y, 64.0f, 1e-3f);
+    // Normalised with the fast inverse square root, as every effect does.
+    EXPECT_FLOAT_EQ(sparks->GetVel().x, 3.0f * FastInvSqrt(25.0f) * 80.0f);
+    EXPECT_FLOAT_EQ(sparks->GetVel().y, 4.0f * FastInvSqrt(25.0f) * 80.0f);
 
     MergePendingEntitiesOf(*game);
     unit->Kill();

@@ -91,7 +91,8 @@ TEST_F(TrailTest, PlasmaPuffsFollowTheDistanceCovered)
         }
         EXPECT_NEAR(made, 10000 / c.perHundredths, 1) << "100 puffs' worth of credit";
         EXPECT_EQ(trail.GetPos().x, owner->GetPos().x) << "it rides on its grenade";
-        EXPECT_FLOAT_EQ(trail.GetVel().x, 80.0f);
+        // Normalised with the fast inverse square root, good to 0.2 %.
+        EXPECT_NEAR(trail.GetVel().x, 80.0f, 0.16f);
     }
 }
 
@@ -174,7 +175,19 @@ TEST_F(TrailTest, AFlameTrailPuffsByDistanceAndStopsWithItsGrenade)
     EXPECT_NEAR(static_cast<int>(trail->GetParticles().GetSize()), 20, 1);
     EXPECT_EQ(trail->GetPos().x, owner->GetPos().x);
 
-    RemoveOwner();
+    // Killed in this step, the grenade is still in the world until its end:
+    // the trail follows it there and puffs along the way.
+    const size_t before = trail->GetParticles().GetSize();
+    owner->SetPos(owner->GetPos() + vect2f(1.5f, 0));
+    owner->Kill();
+    trail->Update(1);
+    EXPECT_EQ(trail->GetPos().x, owner->GetPos().x);
+    EXPECT_GT(trail->GetParticles().GetSize(), before);
+    EXPECT_EQ(trail->GetFollowedKey(), owner->GetHandleKey());
+
+    SimulateWorld(*game, 1);
+    ASSERT_FALSE(IsInWorld(*game, owner));
+    trail->Update(1);
     EXPECT_EQ(trail->GetFollowedKey(), 0);
     const size_t left = trail->GetParticles().GetSize();
     SimulateWorld(*game, 1);
@@ -216,6 +229,24 @@ TEST_F(TrailTest, ARibbonKeepsItsCorners)
     owner->SetPos(vect2f(52, 52));
     ribbon.Update(kStep);
     EXPECT_EQ(ribbon.GetPoints().size(), 3u);
+}
+
+// A spike killed in this step is still in the world until the step ends:
+// the ribbon marks where it was. Once the world has removed it, it is gone.
+TEST_F(TrailTest, ARibbonMarksASpikeUntilTheWorldRemovesIt)
+{
+    CRibbonTrail ribbon(&world, owner);
+    MergePendingEntitiesOf(*game);
+    owner->SetPos(vect2f(60, 50));
+    owner->Kill();
+    ribbon.Update(kStep);
+    ASSERT_EQ(ribbon.GetPoints().size(), 2u);
+    EXPECT_NEAR(ribbon.GetPoints().back().position.x, 60.0f, 0.11f);
+
+    SimulateWorld(*game, kStep);
+    ASSERT_FALSE(IsInWorld(*game, owner));
+    ribbon.Update(kStep);
+    EXPECT_EQ(ribbon.GetPoints().size(), 2u);
 }
 
 // Width swells over half a second and narrows again; the ends are clear.

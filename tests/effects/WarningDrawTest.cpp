@@ -9,6 +9,7 @@
 #include "map/Path.h"
 #include "map/VectorMap.h"
 #include "render/GL.h"
+#include "render/TextureManager.h"
 #include "support/TestEntity.h"
 #include "world/core/EntityWorld.h"
 
@@ -153,4 +154,39 @@ TEST_F(WarningDrawTest, PathLightsFollowAPathOfTheTestYard)
     sparks->Draw();
     sign.Draw();
     m_gl.SaveScreenshotIfAsked("KRELVANE_WARNINGS_SCREENSHOT");
+}
+
+// Without the game's atlas every sprite name gives the empty sprite, which
+// has no texture. The lights and the wave still draw with it, as plain
+// squares of their tint: a sprite is set, and that is all they ask for.
+class WarningDrawWithoutAtlasTest : public CGLTest
+{
+protected:
+    void SetUp() override
+    {
+        CGLTest::SetUp();
+        world = MakeHeadlessWorld();
+        // One unit to the pixel.
+        m_gl.ResetState();
+    }
+    HeadlessWorld world;
+};
+
+TEST_F(WarningDrawWithoutAtlasTest, LightsAndWavesDrawTheEmptySprite)
+{
+    ASSERT_FALSE(CTextureManager::GetInstance().HasSprite("TremorWave"));
+    CPathLights lights(&EntitiesOf(*world), {vect2f(20, 64), vect2f(108, 64)});
+    lights.SetSpread(0.0f);
+    for (int t = 0; t < 800; t += kStep)
+        lights.Update(kStep);
+    ASSERT_FALSE(lights.GetLights().empty());
+    lights.Draw();
+    EXPECT_GT(m_gl.CountLit(0, 0, 128, 128, 3, 3), 0) << "the lights";
+
+    m_gl.Clear();
+    CWarningWave wave(&EntitiesOf(*world), 64, 64);
+    for (int t = 0; t < 150; t += 15)
+        wave.Update(15);
+    wave.Draw();
+    EXPECT_GT(m_gl.CountLit(60, 60, 68, 68, 3, 3), 0) << "the wave";
 }

@@ -226,26 +226,46 @@ TEST_F(MainMenuTest, ASignUpThatReachesNoServerSaysSo)
     }
 }
 
-TEST_F(MainMenuTest, LeavingDuringASignUpDoesNotWaitForTheServer)
+// The menu's end waits for a sign-up still running: by the time it is gone
+// the transfer has ended (here at its time-out) and said so.
+TEST_F(MainMenuTest, LeavingDuringASignUpWaitsForTheTransfer)
 {
     CLocalHttpServer server;
     server.Route("/signup", {200, "", "", true}); // never answers
     CConstantManager::GetInstance().SetString("EmailSignupURL", server.URL("/signup"));
     Open();
-    // Without the abort the menu's end would wait out these limits.
-    HttpTimeouts patient;
-    patient.connectMs = patient.totalMs = 3600 * 1000;
-    m_menu->GetSignupRequest().SetTimeouts(patient);
+    HttpTimeouts brief;
+    brief.totalMs = 400;
+    m_menu->GetSignupRequest().SetTimeouts(brief);
     m_menu->OnUIEvent("NotifyMe", nullptr);
     Type("a@b.cd");
+    CLogCapture log;
     m_menu->OnUIEvent("SubscribeEmail", nullptr);
     EXPECT_TRUE(m_menu->IsSignupInFlight());
-    for (int i = 0; i < 3000 && server.Targets().empty(); ++i)
-        SDL_Delay(2);
     EXPECT_FALSE(m_menu->GetSignupRequest().IsDone());
     m_host.m_stack.DeleteAllStates();
     m_menu = nullptr;
+    EXPECT_TRUE(log.Contains("HTTP: request failed: Timeout was reached")) << log.Text();
     EXPECT_EQ((std::vector<std::string>{"/signup?YMLP0=a%40b.cd&YMLPID=vunoqixtrad"}), server.Targets());
+}
+
+// Sending again while a sign-up runs is not refused: the new request waits
+// for the old one's transfer and then goes out.
+TEST_F(MainMenuTest, ASecondSendDuringASignUpGoesOutAfterTheFirst)
+{
+    CLocalHttpServer server;
+    server.Route("/signup", {200, "Thank you", "", false, false, 200});
+    CConstantManager::GetInstance().SetString("EmailSignupURL", server.URL("/signup"));
+    Open();
+    m_menu->OnUIEvent("NotifyMe", nullptr);
+    Type("a@b.cd");
+    m_menu->OnUIEvent("SubscribeEmail", nullptr);
+    ASSERT_TRUE(m_menu->IsSignupInFlight());
+    m_menu->OnUIEvent("SubscribeEmail", nullptr);
+    WaitForSignup();
+    EXPECT_EQ((std::vector<std::string>{"/signup?YMLP0=a%40b.cd&YMLPID=vunoqixtrad",
+                                        "/signup?YMLP0=a%40b.cd&YMLPID=vunoqixtrad"}),
+              server.Targets());
 }
 
 TEST_F(MainMenuTest, EmailAddressRule)

@@ -97,7 +97,10 @@ struct GunRange
         CTestEntity* target = new CTestEntity(&Entities(), pos, radius, 100000000);
         target->SetFlag(true, flags);
         target->SetTeam(TEAM_RED);
+        // In the world's list, as a target that has stood there a while: a
+        // blow without a limit reaches as many as the list holds.
         Entities().AddEntity(target, true);
+        MergePendingEntitiesOf(*world);
         return target;
     }
 

@@ -1,5 +1,6 @@
 #include "online/EventReporter.h"
 #include "support/LocalHttpServer.h"
+#include "support/LogCapture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -33,7 +34,6 @@ std::vector<std::string> WaitForTargets(const CLocalHttpServer& server, size_t c
 HttpTimeouts Short()
 {
     HttpTimeouts timeouts;
-    timeouts.connectMs = 300;
     timeouts.totalMs = 400;
     return timeouts;
 }
@@ -140,4 +140,42 @@ TEST(EventReporterTest, DeadServerLosesReportsWithoutHoldingTheGame)
     WaitForTargets(silent, 1);
     reporter.Stop();
     EXPECT_FALSE(reporter.IsStarted());
+}
+
+// A report already queued when the thread looks is sent, stop or not; once
+// stopped, the thread ends after the report in flight, and what is still
+// queued stays there unsent. Given a moment to reach its wait, the thread
+// sends the first report here either way (taken before the stop, or found
+// queued at it); the second stays.
+TEST(EventReporterTest, StopSendsTheReportAtTheHeadAndLeavesTheRestQueued)
+{
+    CLocalHttpServer server;
+    server.Route("/events/report", {200, "ok", "", false, false, 300});
+    CEventReporter reporter;
+    ASSERT_TRUE(reporter.Start(server.URL("/"), "v", "p"));
+    SDL_Delay(200);
+    EventReport first = SampleReport();
+    first.eventType = MET_START;
+    reporter.ReportEvent(first);
+    reporter.ReportEvent(SampleReport());
+    reporter.Stop();
+    EXPECT_EQ(reporter.GetQueuedCount() + server.Targets().size(), 2u) << "nothing dropped";
+    ASSERT_EQ(server.Targets().size(), 1u);
+    EXPECT_EQ(server.Targets()[0].rfind("/events/report?event_type=1&", 0), 0u) << server.Targets()[0];
+    EXPECT_EQ(reporter.GetQueuedCount(), 1u);
+}
+
+// The reply is discarded whatever its length: a long one is not refused.
+TEST(EventReporterTest, ALongReplyIsDiscardedWithoutComplaint)
+{
+    CLocalHttpServer server;
+    server.Route("/events/report", {200, std::string(size_t(1) << 20, 'x'), "", false, true});
+    CLogCapture log;
+    CEventReporter reporter;
+    ASSERT_TRUE(reporter.Start(server.URL("/"), "v", "p"));
+    reporter.ReportEvent(SampleReport());
+    reporter.ReportEvent(SampleReport());
+    ASSERT_EQ(WaitForTargets(server, 2).size(), 2u);
+    reporter.Stop();
+    EXPECT_FALSE(log.Contains("HTTP:")) << log.Text();
 }

@@ -23,7 +23,8 @@ TEST(NewsFeedTest, LinksStayBelowTheBase)
         {base, "a b", ""},
         {base, "tab\there", ""},
         {base, "a\\b", ""},
-        {base, "", ""},
+        // A story without a link opens the base itself.
+        {base, "", base},
         // The base itself must end in "/" and be plain http.
         {"http://news.krelvane.example", "x.html", ""},
         {"https://news.krelvane.example/", "x.html", ""},
@@ -133,4 +134,40 @@ TEST(NewsFeedTest, TheFirstStoryIsReadAsTheMenuShowsIt)
         EXPECT_EQ(c.link, story.link) << c.document;
     }
     EXPECT_FALSE(CNewsFeed::ReadFirstStory(nullptr).found);
+}
+
+// The address is built as it stands, nothing escaped: the product id and
+// version are the program's own texts.
+TEST(NewsFeedTest, TheQueryIsSentUnescaped)
+{
+    CLocalHttpServer server;
+    server.Route("/news", {200, "<news/>", "", false});
+    CNewsFeed feed;
+    ASSERT_TRUE(feed.StartNewsFetch(server.URL("/news"), "krelvane~beta", "1.02.2,rc"));
+    for (int frame = 0; frame < 3000 && feed.IsFetching(); ++frame)
+        SDL_Delay(5);
+    EXPECT_EQ((std::vector<std::string>{"/news?productid=krelvane~beta&version=1.02.2,rc"}),
+              server.Targets());
+}
+
+// A second fetch leaves the document of the first readable while it runs;
+// the feed is not ready meanwhile, and the new document takes over after.
+TEST(NewsFeedTest, TheLastDocumentStaysReadableWhileTheNextFetchRuns)
+{
+    CLocalHttpServer server;
+    server.Route("/one", {200, "<first/>", "", false});
+    server.Route("/two", {200, "<second/>", "", false, false, 300});
+    CNewsFeed feed;
+    ASSERT_TRUE(feed.StartNewsFetch(server.URL("/one"), "krelvane", "1"));
+    for (int frame = 0; frame < 3000 && !feed.IsReady(); ++frame)
+        SDL_Delay(5);
+    ASSERT_TRUE(feed.IsReady());
+    ASSERT_TRUE(feed.StartNewsFetch(server.URL("/two"), "krelvane", "1"));
+    EXPECT_FALSE(feed.IsReady());
+    ASSERT_NE(nullptr, feed.GetRoot());
+    EXPECT_STREQ("first", feed.GetRoot()->Value());
+    for (int frame = 0; frame < 3000 && !feed.IsReady(); ++frame)
+        SDL_Delay(5);
+    ASSERT_TRUE(feed.IsReady());
+    EXPECT_STREQ("second", feed.GetRoot()->Value());
 }

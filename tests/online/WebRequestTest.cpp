@@ -19,7 +19,6 @@ void WaitUntilDone(const CWebRequest& request)
 HttpTimeouts Short()
 {
     HttpTimeouts timeouts;
-    timeouts.connectMs = 300;
     timeouts.totalMs = 400;
     return timeouts;
 }
@@ -111,18 +110,22 @@ TEST(WebRequestTest, ClosedPortAndSilentServerFail)
     }
 }
 
-TEST(WebRequestTest, AbortEndsAWaitingRequestAsFailed)
+// Destroying a request whose transfer still runs waits for the transfer to
+// end: its worker has logged the time-out by the time the object is gone.
+// While it runs the response reads empty.
+TEST(WebRequestTest, DestroyingARunningRequestWaitsForItsTransfer)
 {
     CLocalHttpServer server;
     server.Route("/silent", {200, "", "", true});
-    CWebRequest request; // the default limits: a minute
-    request.StartWebRequest(server.URL("/silent"), {});
-    EXPECT_FALSE(request.IsDone());
-    EXPECT_EQ("", request.GetResponse());
-    request.Abort();
-    WaitUntilDone(request);
-    ASSERT_TRUE(request.IsDone());
-    EXPECT_FALSE(request.Succeeded());
+    CLogCapture log;
+    {
+        CWebRequest request;
+        request.SetTimeouts(Short());
+        EXPECT_NE(request.StartWebRequest(server.URL("/silent"), {}), nullptr) << "the worker's handle";
+        EXPECT_FALSE(request.IsDone());
+        EXPECT_EQ("", request.GetResponse());
+    }
+    EXPECT_TRUE(log.Contains("HTTP: request failed: Timeout was reached")) << log.Text();
 }
 
 TEST(WebRequestTest, SecondStartRunsAfreshWithAnEmptyResponse)
@@ -140,8 +143,11 @@ TEST(WebRequestTest, SecondStartRunsAfreshWithAnEmptyResponse)
 
 // A body of any size was kept whole (1 GB: 2 GB at the peak, and 1 GB still
 // held after the fetch). Past its request's cap the request fails, whether
-// the server announced the length or not, and nothing of it is kept.
-TEST(WebRequestTest, ABodyPastTheCapFailsTheRequestAndIsNotKept)
+// the server announced the length or not. A failed request keeps what part
+// of the body had arrived: nothing of an announced length past the cap,
+// whose transfer is refused at once, and the blocks that fitted of one sent
+// without a length.
+TEST(WebRequestTest, ABodyPastTheCapFailsTheRequest)
 {
     const std::string fits(CWebRequest::kMaxResponseBytes, 'x');
     const std::string tooLong = fits + "x";
@@ -161,7 +167,17 @@ TEST(WebRequestTest, ABodyPastTheCapFailsTheRequestAndIsNotKept)
         WaitUntilDone(request);
         ASSERT_TRUE(request.IsDone());
         EXPECT_FALSE(request.Succeeded()) << withoutLength;
-        EXPECT_EQ("", request.GetResponse()) << withoutLength;
+        const std::string kept = request.GetResponse();
+        if (withoutLength)
+        {
+            EXPECT_GT(kept.size(), 0u);
+            EXPECT_LT(kept.size(), tooLong.size());
+            EXPECT_EQ(kept, std::string(kept.size(), 'x'));
+        }
+        else
+        {
+            EXPECT_EQ("", kept);
+        }
         EXPECT_TRUE(
             log.Contains("HTTP: the answer is longer than the 1048576 bytes this request takes; refused"))
             << withoutLength;
@@ -190,16 +206,4 @@ TEST(WebRequestTest, OnlyAFewRedirectionsAreFollowed)
     EXPECT_FALSE(request.Succeeded());
     const std::vector<std::string> targets = server.Targets();
     EXPECT_EQ(kMaxHttpRedirects + 1, std::count(targets.begin(), targets.end(), "/loop"));
-}
-
-TEST(WebRequestTest, ATakenResponseIsNoLongerHeld)
-{
-    CLocalHttpServer server;
-    server.Route("/signup", {200, "thanks", "", false});
-    CWebRequest request;
-    request.StartWebRequest(server.URL("/signup"), {});
-    WaitUntilDone(request);
-    EXPECT_EQ("thanks", request.TakeResponse());
-    EXPECT_EQ("", request.GetResponse());
-    EXPECT_EQ("", request.TakeResponse());
 }

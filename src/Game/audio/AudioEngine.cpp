@@ -57,8 +57,8 @@ bool CAudioEngine::Initialize(const TiXmlElement* section)
             m_eventsByName[alias.first] = target->second;
     }
 
-    m_cameraFrameGainFloor = XmlFloatAttribute(section, "camframegain_floor", m_cameraFrameGainFloor);
-    m_cameraFrameFalloff = XmlFloatAttribute(section, "camframegain_falloff_k", m_cameraFrameFalloff);
+    m_cameraFrameGainFloor = XmlQueryFloatAttribute(section, "camframegain_floor", m_cameraFrameGainFloor);
+    m_cameraFrameFalloff = XmlQueryFloatAttribute(section, "camframegain_falloff_k", m_cameraFrameFalloff);
     return true;
 }
 
@@ -75,8 +75,6 @@ void CAudioEngine::Shutdown()
     m_events.clear();
     m_pitchProfilesByName.clear();
     m_pitchProfiles.clear();
-    m_cameraFrameGainFloor = kDefaultFrameGainFloor;
-    m_cameraFrameFalloff = kDefaultFrameFalloff;
 }
 
 CSoundEvent* CAudioEngine::FindEvent(const std::string& name) const

@@ -23,6 +23,10 @@ class TiXmlElement;
 class CAudioEngine
 {
 public:
+    // The camera-frame gain until a section sets its own.
+    static constexpr float kDefaultFrameGainFloor = 0.2f;
+    static constexpr float kDefaultFrameFalloff = 1.0f / 30.0f; // per world unit
+
     static CAudioEngine& GetInstance();
 
     // --- start-up and shutdown ---
@@ -32,9 +36,8 @@ public:
     bool Initialize(const TiXmlElement* section);
     // The profile of that name, or a shared empty one.
     const CPitchProfile& GetPitchProfile(const std::string& name) const;
-    // Forgets every event and profile (the buffers are the sound manager's);
-    // the frame gain goes back to its defaults, so a later start reads its
-    // manifest from them.
+    // Forgets every event and profile (the buffers are the sound manager's).
+    // The camera-frame floor and falloff stay as the sections set them.
     void Shutdown();
 
     // --- playing ---
@@ -79,8 +82,6 @@ private:
     std::map<std::string, CPitchProfile*> m_pitchProfilesByName;
     std::vector<std::unique_ptr<CPitchProfile>> m_pitchProfiles;
     float m_cameraFrame[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    static constexpr float kDefaultFrameGainFloor = 0.2f;
-    static constexpr float kDefaultFrameFalloff = 1.0f / 30.0f; // per world unit
     float m_cameraFrameGainFloor = kDefaultFrameGainFloor;
     float m_cameraFrameFalloff = kDefaultFrameFalloff;
 };

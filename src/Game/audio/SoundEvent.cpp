@@ -17,13 +17,14 @@ bool CSoundEvent::Parse(const TiXmlElement* element)
     if (m_id.empty())
         return false;
 
-    // An absent or non-numeric attribute keeps the default.
+    // An absent or non-numeric attribute keeps the default; decimals are read
+    // by TinyXML's own query, which finds no number in "0x".
     m_voiceRefresh = XmlIntAttribute(element, "voicerefresh", m_voiceRefresh);
     m_voiceTokens = XmlIntAttribute(element, "voicecount", m_voiceTokens);
     m_minPlayWait = XmlIntAttribute(element, "minplaywait", m_minPlayWait);
-    m_playChance = XmlFloatAttribute(element, "playchance", m_playChance);
-    m_bgFloor = XmlFloatAttribute(element, "bg_floor", m_bgFloor);
-    m_bgDecayK = XmlFloatAttribute(element, "bg_decayK", m_bgDecayK);
+    m_playChance = XmlQueryFloatAttribute(element, "playchance", m_playChance);
+    m_bgFloor = XmlQueryFloatAttribute(element, "bg_floor", m_bgFloor);
+    m_bgDecayK = XmlQueryFloatAttribute(element, "bg_decayK", m_bgDecayK);
     if (TextToIntIfNumber(element->Attribute("bg_recovery"), m_bgRecovery))
         m_recoveryCountdown = 0;
 
@@ -45,7 +46,7 @@ bool CSoundEvent::Parse(const TiXmlElement* element)
         CSoundBuffer* sound = m_sounds.LoadSound("", filePath);
         if (!sound)
             continue;
-        sound->SetVolume(XmlFloatAttribute(e, "volume", sound->GetVolume()));
+        sound->SetVolume(XmlQueryFloatAttribute(e, "volume", sound->GetVolume()));
         if (e->Attribute("loop"))
             sound->SetLoop(IsTrueText(e->Attribute("loop")));
         m_allVariants.push_back(sound);

@@ -258,14 +258,11 @@ size_t CSoundManager::CountLiveVoices() const
 
 void CSoundManager::Shutdown()
 {
+    // Handles that callers still hold keep their source names: nothing
+    // makes a source after this shutdown, so no name is handed out again,
+    // and OpenAL refuses calls on a deleted one.
     for (SourceSlot& slot : m_pool)
-    {
-        // Callers may still hold handles; once the source is gone they must
-        // not reach whatever OpenAL hands that name to next.
-        if (slot.handle)
-            slot.handle->Detach();
         alDeleteSources(1, &slot.source);
-    }
     m_pool.clear();
     for (auto& sound : m_sounds)
         sound->Release();

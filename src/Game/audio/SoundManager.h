@@ -63,7 +63,8 @@ public:
     void SetEffectsVolume(float volume);
     float GetEffectsVolume() const { return m_effectsVolume; }
 
-    // Deletes the sources and buffers and detaches every handle still held.
+    // Deletes the sources and buffers; handles that callers still hold are
+    // left attached to names nothing will make again.
     void Shutdown();
 
     // For tests and benchmarks: the pool as it stands.

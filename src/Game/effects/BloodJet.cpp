@@ -27,9 +27,11 @@ int CBloodJet::Interval(int remaining, int life, float detail)
 
 CBloodJet::CBloodJet(IEntityWorld* world, const vect2f& position, const vect2f& direction, float speed,
                      int lifeMs, int ownerKey)
-    : CParticleSystem(world, position, 1.0f), m_ownerKey(ownerKey),
-      m_direction(EffectLook::Heading(direction)), m_life(lifeMs), m_remaining(lifeMs)
+    : CParticleSystem(world, position, 1.0f), m_ownerKey(ownerKey), m_life(lifeMs), m_remaining(lifeMs)
 {
+    // The jet keeps its direction of emission, in radians, as its angle: the
+    // particle system is never drawn turned by it.
+    m_angle = EffectLook::Heading(direction);
     SetDrawLayer(kDrawLayer);
     SetCullRadius(30.0f * speed);
     CRandomGenerator& random = CRandomGenerator::GetInstance();
@@ -69,7 +71,7 @@ void CBloodJet::EmitGlob(const CSprite* const* sprites)
 {
     CRandomGenerator& random = CRandomGenerator::GetInstance();
     const float o = random.GetRangeBell(3, -1.0f, 1.0f);
-    const float a = m_spread * o + m_direction;
+    const float a = m_spread * o + m_angle;
     const float u = random.GetRange(0.0f, 1.0f);
     const float sc = random.GetRange(0.8f, 1.2f) * (1.0f - 0.5f * u) * 1.35f * m_jetSpeed;
     const CColour colour = m_colour * 0.5f;

@@ -13,8 +13,9 @@ public:
     // ms between two globs with remaining of life ms left, at the detail.
     static int Interval(int remaining, int life, float detail);
 
-    // direction: where the globs fly (its length is not used); ownerKey: the
-    // handle key of the wounded entity, 0 for none.
+    // direction: where the globs fly (its length is not used), kept as the
+    // entity's angle in radians; ownerKey: the handle key of the wounded
+    // entity, 0 for none.
     CBloodJet(IEntityWorld* world, const vect2f& position, const vect2f& direction, float speed, int lifeMs,
               int ownerKey);
 
@@ -32,7 +33,6 @@ private:
     int m_ownerKey;
     float m_spread; // radians either side
     float m_jetSpeed;
-    float m_direction; // radians
     int m_accumulator = 5;
     int m_life;
     int m_remaining;

@@ -24,8 +24,11 @@ float EffectLook::Heading(const vect2f& v)
 
 vect2f EffectLook::Direction(const vect2f& v)
 {
-    const float length = v.Length();
-    if (!(length > 0.0f) || std::isinf(length))
+    vect2f direction = v;
+    direction.Normalize();
+    // Not a number, or a square too large for a float: no direction to give,
+    // and a velocity of infinity or not-a-number would reach the positions.
+    if (!std::isfinite(direction.x) || !std::isfinite(direction.y))
         return vect2f();
-    return v * (1.0f / length);
+    return direction;
 }

@@ -17,7 +17,8 @@ const CColour& Colour(const std::string& name);
 // The direction of v in radians, in (0, 2 pi]: a heading along the x axis or
 // below it counts a whole turn more, as the effects have always measured it.
 float Heading(const vect2f& v);
-// v scaled to length 1; (0, 0) for a vector of no length or not a number,
-// which has no direction to give.
+// v times its fast inverse square root (vect2f::Normalize), as every effect
+// normalises: (0, 0) stays (0, 0), and a vector that is not a number or
+// whose square overflows gives (0, 0) as well.
 vect2f Direction(const vect2f& v);
 } // namespace EffectLook

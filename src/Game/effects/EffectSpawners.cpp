@@ -73,10 +73,6 @@ bool IsBlastType(int damageType)
            damageType == 128;
 }
 
-bool IsUsableRadius(float radius)
-{
-    return radius > 0.0f && std::isfinite(radius);
-}
 } // namespace
 
 void SpawnBloodPuff(IEntityWorld& world, const vect2f& position, float size, bool leaveDecal, bool alien)
@@ -182,7 +178,9 @@ void SpawnPhysicalExplosion(IEntityWorld& world, const vect2f& position, float s
 void SpawnExplosion(IEntityWorld& world, int attackerKey, Entity_TeamId sparedTeam, const vect2f& centre,
                     float radius, int damage, float impulse, int damageType)
 {
-    if (!IsUsableRadius(radius))
+    // The area damage guards its own division; a radius that is not a
+    // number has no circle to draw a flash or a scorch of either.
+    if (!std::isfinite(radius))
         return;
     ApplyRadialImpulse(world, attackerKey, sparedTeam, centre, radius, damage, impulse, damageType);
     if (IsBlastType(damageType))
@@ -211,7 +209,8 @@ void SpawnExplosion(IEntityWorld& world, int attackerKey, Entity_TeamId sparedTe
 void SpawnFireExplosion(IEntityWorld& world, int attackerKey, Entity_TeamId sparedTeam, const vect2f& centre,
                         float radius, float burnFactor, float impulse)
 {
-    if (!IsUsableRadius(radius))
+    // The push divides by the radius.
+    if (radius == 0.0f || !std::isfinite(radius))
         return;
     SplatDecal(world, centre, radius, Random().GetRange(0.0f, TWO_PI), kScorchColour);
     LightFlash(world, centre, radius * 2.5f, kFlashColour);

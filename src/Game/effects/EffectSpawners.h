@@ -37,11 +37,13 @@ void SpawnPhysicalExplosion(IEntityWorld& world, const vect2f& position, float s
 // shootable entity in the radius but the spared team's, then by the damage
 // type (the whole value): 1, 4, 32 or 128 a light flash, a scorch mark and a
 // fireball (a small flame puff up to radius 2.5); 8 a poison puff, splat
-// and stain; anything else nothing more. A radius that is not positive makes
-// nothing at all.
+// and stain; anything else nothing more. The radius is not checked: one of 0
+// or below hurts nobody but still shows its visuals; one that is not a
+// number makes nothing at all.
 void SpawnExplosion(IEntityWorld& world, int attackerKey, Entity_TeamId sparedTeam, const vect2f& centre,
                     float radius, int damage, float impulse, int damageType);
 // A scorch, a flash, and every shootable entity in the radius that fire can
-// hurt set burning (burnFactor) and pushed; no direct damage.
+// hurt set burning (burnFactor) and pushed; no direct damage. A radius of 0
+// or not a number, which the push would divide by, makes nothing.
 void SpawnFireExplosion(IEntityWorld& world, int attackerKey, Entity_TeamId sparedTeam, const vect2f& centre,
                         float radius, float burnFactor, float impulse);

@@ -6,7 +6,6 @@
 #include "world/core/EntityWorld.h"
 #include "world/core/SpatialGrid.h"
 
-#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -65,11 +64,14 @@ void ApplyRadialDamage(IEntityWorld& world, int attackerKey, Entity_TeamId spare
                        float radius, int damage, float impulse, int damageType, bool spareBuildings,
                        int maxTargets)
 {
-    if (!IsUsableRadius(radius))
+    // Only the push divides by the radius; a radius that is not a number
+    // (or infinite) has no circle to look in.
+    if (!std::isfinite(radius) || (impulse > 0.0f && radius <= 0.0f))
         return;
-    // No limit: the candidates never outnumber the world's entities.
+    // No limit given: as many as the world's list holds (entities that
+    // joined in this step wait outside it).
     if (maxTargets <= 0)
-        maxTargets = INT_MAX;
+        maxTargets = static_cast<int>(world.GetEntities().size());
     for (CEntity* entity : Candidates(world, centre, radius))
     {
         if (maxTargets <= 0)
@@ -88,6 +90,13 @@ void ApplyRadialDamage(IEntityWorld& world, int attackerKey, Entity_TeamId spare
     }
 }
 
+int RadialImpulseDamage(int damage, float edge, float radius)
+{
+    // Left to right, the half-damage term's product before its division: the
+    // grouping decides the last point of a few hits.
+    return static_cast<int>(damage * (1.0f - edge / radius) + (damage / 2) * edge / radius);
+}
+
 void ApplyRadialImpulse(IEntityWorld& world, int attackerKey, Entity_TeamId sparedTeam, const vect2f& centre,
                         float radius, int damage, float impulse, int damageType)
 {
@@ -101,8 +110,7 @@ void ApplyRadialImpulse(IEntityWorld& world, int attackerKey, Entity_TeamId spar
         const float distance = 1.0f / FastInvSqrt(offset.LengthSq());
         const vect2f direction = PushDirection(offset, distance);
         const float edge = Clamp(distance - entity->GetRadius(), 0.0f, radius);
-        const float share = edge / radius;
-        const int amount = static_cast<int>(damage * (1.0f - share) + (damage / 2) * share);
+        const int amount = RadialImpulseDamage(damage, edge, radius);
         Push(*entity, direction, distance, radius, impulse);
         if (entity->Damage(amount, damageType, attackerKey, centre - entity->GetPos()) && amount != 0)
             entity->OnAreaDamaged();

@@ -55,9 +55,10 @@ void CFlameTrail::Update(int dt)
     m_remainingLength -= m_vel.Length() * dt / 1000.0f;
     if (m_followedKey != 0)
     {
-        // A grenade that burst this step is gone already: no puff after the blast.
+        // A grenade killed in this step is still in the world until its end,
+        // and the trail still follows it there.
         const CEntity* followed = GetEntityByHandleKey(m_followedKey);
-        if (followed && !followed->GetIsDead())
+        if (followed)
         {
             m_pos = followed->GetPos();
             m_vel = EffectLook::Direction(followed->GetVel()) * kFollowSpeed;

@@ -43,12 +43,9 @@ void CGroundDecal::SetUp(const std::string& animation)
 void CGroundDecal::Update(int dt)
 {
     CEntity::Update(dt);
-    if (!m_detached && !m_fadingOut)
-    {
-        const CEntity* owner = m_owner.GetPtr();
-        if (!owner || owner->GetIsDead())
-            m_fadingOut = true;
-    }
+    // An owner killed in this step still exists until the step ends.
+    if (!m_detached && !m_fadingOut && !m_owner.GetIsValid())
+        m_fadingOut = true;
     if (m_fadingOut)
     {
         m_fadeValue = ClampInt(m_fadeValue - dt, 0, m_fadeTime);

@@ -42,11 +42,7 @@ void CGroupWarningMarker::Update(int)
             sum += member.GetPtr()->GetPos();
         m_pos = sum / static_cast<float>(m_members.size());
     }
+    // The pane lets the pointer go once the marker's key finds no entity.
     if (!m_pointer.IsValid() || m_members.empty())
-    {
-        // The HUD must not go on pointing at a marker the world deletes.
-        if (m_pointer.IsValid())
-            m_pointer.Release();
         Kill();
-    }
 }

@@ -1,6 +1,7 @@
 #include "effects/ParticleSystem.h"
 
-#include "render/SpriteBatch.h"
+#include "render/GL.h"
+#include "render/Sprite.h"
 
 namespace
 {
@@ -47,15 +48,19 @@ void CParticleSystem::OnParticlesGone()
 
 void CParticleSystem::Draw()
 {
-    // One quad per particle, gathered into as few draw calls as there are
-    // texture pages; flushed here, since other entities draw in between.
-    CSpriteBatch& batch = CSpriteBatch::GetShared();
+    // One textured quad per particle, each under its own matrix and colour.
+    glPushMatrix();
     m_particles.ForEach(
-        [&batch](CParticle& particle)
+        [](CParticle& particle)
         {
-            if (!particle.IsDead())
-                batch.Add(particle.sprite, particle.position, particle.angle, particle.scale / kScaleUnit,
-                          particle.colour);
+            if (particle.IsDead())
+                return;
+            glPushMatrix();
+            glTranslatef(particle.position.x, particle.position.y, 0.0f);
+            glRotatef(particle.angle, 0.0f, 0.0f, 1.0f);
+            particle.colour.ApplyGL();
+            particle.sprite->DrawScaled(particle.scale / kScaleUnit);
+            glPopMatrix();
         });
-    batch.Flush();
+    glPopMatrix();
 }

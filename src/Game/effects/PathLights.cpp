@@ -159,7 +159,7 @@ void CPathLights::EmitLight()
 
 void CPathLights::Draw()
 {
-    if (!m_sprite || !m_sprite->HasTexture())
+    if (!m_sprite)
         return;
     CShaderProgram::UseNone();
     for (const Light& light : m_lights)
@@ -174,10 +174,4 @@ void CPathLights::Draw()
         m_sprite->DrawQuad(-h, h, -h, h);
         glPopMatrix();
     }
-}
-
-void CPathLights::Kill()
-{
-    m_pointer.Release();
-    CEntity::Kill();
 }

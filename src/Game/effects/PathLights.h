@@ -55,10 +55,10 @@ public:
     void Stop() { m_emitting = false; }
 
     void Update(int dt) override;
+    // Drawn whenever a sprite is set, the empty sprite of a missing name too.
+    // Killed lights leave their edge pointer to the pane, which lets a
+    // pointer go once its entity is no longer found.
     void Draw() override;
-    // Takes the edge pointer down with the lights: the pane must not point
-    // at an entity that is about to go.
-    void Kill() override;
 
     bool IsEmitting() const { return m_emitting; }
     const std::deque<Light>& GetLights() const { return m_lights; }

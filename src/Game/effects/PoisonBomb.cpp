@@ -34,12 +34,13 @@ CPoisonBomb::CPoisonBomb(IEntityWorld* world, const vect2f& from, const vect2f& 
 {
     SetDrawLayer(kDrawLayer);
     const vect2f d = to - from;
-    const float length = d.FLength();
-    // Aimed at its own spot the glob has no way to go: dividing by the zero
-    // length would give it a velocity of not-a-number, which the world would
-    // write into its position.
-    if (m_flight.GetTotal() > 0)
-        m_vel = d / length * kSpeed;
+    // The fast length of no distance is about 5e-20, not 0: a glob aimed at
+    // its own spot gets (0, 0) from the division. Only a distance that is
+    // not a number, or whose square overflows, would carry infinity or
+    // not-a-number into the position.
+    const vect2f velocity = d / d.FLength() * kSpeed;
+    if (std::isfinite(velocity.x) && std::isfinite(velocity.y))
+        m_vel = velocity;
     SetFlag(true, EF_WALL_COLLIDE | EF_WALL_COLLIDE_ALT);
 }
 

@@ -57,12 +57,10 @@ void CRibbonTrail::Update(int dt)
         point.fadeLeft = std::max(point.fadeLeft - dt, 0);
     }
     m_scroll -= dt / 1000.0f * kScrollPerSecond;
-    // A dead spike adds no point: it may still sit in the world until the
-    // end of the step, but it no longer flies.
-    const CEntity* owner = m_owner.GetPtr();
-    if (!owner || owner->GetIsDead())
+    // A spike killed in this step is still in the world until its end, and
+    // still marks where it was.
+    if (!m_owner.GetIsValid())
     {
-        m_owner.Clear();
         if (GetIsFaded())
             Kill();
         return;

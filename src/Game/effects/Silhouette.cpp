@@ -17,9 +17,7 @@ CSilhouette::CSilhouette(IEntityWorld* world, CEntity* source, int lifetimeMs)
         m_animation.Freeze();
         m_pos = source->GetPos();
         m_angle = source->GetAngle();
-        SetCullRadius(source->GetCullRadius());
     }
-    CEntity::SetColour(m_base);
     // Looked up per after-image, not kept: the program is reloaded with the
     // shaders (a detail change), and an old pointer would dangle.
     SetShaderProgram(CShaderManager::GetInstance().GetProgram("Silhouette"));

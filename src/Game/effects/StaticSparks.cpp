@@ -8,6 +8,7 @@
 #include "world/core/HitTimers.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -22,8 +23,17 @@ constexpr float kOverheatShare = 0.9f;
 constexpr int kOverheatTextKind = 3;
 // A unit this wide or wider gets a spark a millisecond; smaller ones fewer.
 constexpr float kFullRateRadius = 3.5f;
-// A unit of no size would ask for a spark every forever: cap the wait.
-constexpr float kLongestPeriodMs = 1000.0f;
+
+// ms between two sparks round a unit of the radius: int(max(1, 3.5 / radius)).
+// A radius of no size (or not a number), or one so small that the wait is
+// past an int, never sparks.
+int SparkPeriodMs(float radius)
+{
+    const float wait = kFullRateRadius / radius;
+    if (!(radius > 0.0f) || !(wait < static_cast<float>(INT_MAX)))
+        return INT_MAX;
+    return static_cast<int>(std::max(1.0f, wait));
+}
 
 CCarrierRegistry& Carriers()
 {
@@ -110,12 +120,11 @@ void CStaticSparks::Update(int dt)
             m_world->AddFloatingText(m_pos, "OVERHEAT", kOverheatTextKind);
     }
 
-    m_accumulator += dt;
-    const float radius = GetRadius();
-    const float wait = radius > 0.0f ? kFullRateRadius / radius : kLongestPeriodMs;
-    const int per = static_cast<int>(std::min(kLongestPeriodMs, std::max(1.0f, wait)));
-    const int n = m_accumulator / per;
-    m_accumulator %= per;
+    const int per = SparkPeriodMs(GetRadius());
+    // Wide enough for the longest wait plus a step.
+    const long long accumulated = static_cast<long long>(m_accumulator) + dt;
+    const int n = static_cast<int>(accumulated / per);
+    m_accumulator = static_cast<int>(accumulated % per);
     if (target && n > 0)
     {
         for (int i = 0; i < n; ++i)

@@ -17,11 +17,10 @@ CWarningMarker::CWarningMarker(IEntityWorld* world, float x, float y, int kind) 
         m_pointer = m_world->AddPointerNotice(this, kind);
 }
 
-void CWarningMarker::Update(int dt)
+void CWarningMarker::Update(int)
 {
     // Without a pointer (no HUD pane, or the notice went) nothing is left to
-    // stand for.
+    // stand for. A stand has nothing of its own to count down or animate.
     if (!m_pointer.IsValid())
         Kill();
-    CEntity::Update(dt);
 }

@@ -39,8 +39,6 @@ void CWarningWave::Update(int dt)
 void CWarningWave::Draw()
 {
     const CSprite* sprite = EffectLook::Sprite("TremorWave");
-    if (!sprite->HasTexture())
-        return;
     CShaderProgram::UseNone();
     glPushMatrix();
     glTranslatef(m_pos.x, m_pos.y, 0.0f);

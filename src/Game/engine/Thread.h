@@ -26,6 +26,9 @@ public:
     // or this object already runs one.
     bool Start(const std::string& name, std::function<void()> work, size_t stackBytes = 0);
     bool IsStarted() const { return m_thread != nullptr; }
+    // The running thread's SDL handle, null when none runs; this object
+    // still owns it and waits for it.
+    SDL_Thread* GetHandle() const { return m_thread; }
     // Waits for the work to finish; returns at once when nothing was started.
     void Join();
 

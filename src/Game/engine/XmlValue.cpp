@@ -90,6 +90,17 @@ float XmlFloatAttribute(const TiXmlElement* element, const char* name, float fal
     return TextToFloat(element ? element->Attribute(name) : nullptr, fallback);
 }
 
+float XmlQueryFloatAttribute(const TiXmlElement* element, const char* name, float fallback)
+{
+    double value = 0.0;
+    if (!element || element->QueryDoubleAttribute(name, &value) != TIXML_SUCCESS)
+        return fallback;
+    // Converting a double beyond a float would be undefined.
+    if (std::fabs(value) > FLT_MAX && std::isfinite(value))
+        return value > 0.0 ? HUGE_VALF : -HUGE_VALF;
+    return static_cast<float>(value);
+}
+
 bool XmlBoolAttribute(const TiXmlElement* element, const char* name, bool fallback)
 {
     const char* text = element ? element->Attribute(name) : nullptr;

@@ -41,6 +41,11 @@ bool TextToWholeInt(const char* text, long& value);
 bool XmlFlagAttribute(const TiXmlElement* element, const char* name, bool fallback);
 int XmlIntAttribute(const TiXmlElement* element, const char* name, int fallback);
 float XmlFloatAttribute(const TiXmlElement* element, const char* name, float fallback);
+// TinyXML's own typed query of a decimal attribute, where a format asks for
+// it: the C library's scanf reading, which takes no number from a text such
+// as "0x" (the reading above takes 0 from it). A missing or non-numeric value
+// keeps the fallback; one past the float range is an infinity of its sign.
+float XmlQueryFloatAttribute(const TiXmlElement* element, const char* name, float fallback);
 // TinyXML's boolean attribute: text beginning with true/yes/1 or false/no/0
 // in any letter case; other text, the empty text included, keeps the
 // fallback.

@@ -70,10 +70,7 @@ CMenuGameState::CMenuGameState(IGameStateHost* host, const CParamMap& params)
     LoadSplash();
 }
 
-CMenuGameState::~CMenuGameState()
-{
-    m_request.Abort();
-}
+CMenuGameState::~CMenuGameState() = default;
 
 void CMenuGameState::LoadSplash()
 {
@@ -214,7 +211,7 @@ void CMenuGameState::CheckSignupResult(int stepMs)
     CUITextRect* heading = dialog->GetChild("EmailHeading")->ToCUITextRect();
     if (m_request.Succeeded())
     {
-        const std::string response = m_request.TakeResponse();
+        const std::string response = m_request.GetResponse();
         if (response.find("invalid email") != std::string::npos)
         {
             if (heading)
@@ -277,7 +274,7 @@ void CMenuGameState::SendSignup()
     std::map<std::string, std::string> query;
     CUIGroup* dialog = GetUI().GetChild(kEmailDialog)->ToCUIGroup();
     CUITextRect* field = dialog ? dialog->GetChild(kEmailField)->ToCUITextRect() : nullptr;
-    if (!field || m_inFlight)
+    if (!field)
         return;
     field->SetEditable(false);
     // Sent as typed: the blanks the check forgives are the server's to judge.

@@ -24,7 +24,7 @@ public:
     static constexpr int kMaxSplashLayers = 10;
 
     CMenuGameState(IGameStateHost* host, const CParamMap& params);
-    // A sign-up still under way is aborted; its thread ends at once.
+    // A sign-up still under way is waited for (at most its transfer's minute).
     ~CMenuGameState() override;
 
     void Enter(int mode) override;

@@ -102,7 +102,6 @@ void CEventReporter::Stop()
     }
     m_condition->Signal();
     m_thread.Join();
-    m_queue.clear();
     m_condition.reset();
     m_mutex.reset();
     m_stop = false;
@@ -118,16 +117,20 @@ size_t CEventReporter::GetQueuedCount()
 
 void CEventReporter::SendEventReports()
 {
-    // Never set: Stop waits for the report in flight rather than cutting it.
-    const std::atomic<bool> keepGoing{false};
-    for (;;)
+    // One handle for the thread's whole life; without one nothing can be
+    // sent, and the queue only grows.
+    CHttpSession session;
+    if (!session.IsValid())
+        return;
+    while (!m_stop)
     {
         EventReport report;
         {
             m_mutex->Lock();
             while (m_queue.empty() && !m_stop)
                 m_condition->Wait(*m_mutex);
-            if (m_stop)
+            // A report already queued when the stop came is still sent.
+            if (m_stop && m_queue.empty())
             {
                 m_mutex->Unlock();
                 break;
@@ -136,10 +139,8 @@ void CEventReporter::SendEventReports()
             m_queue.pop_front();
             m_mutex->Unlock();
         }
-        // The reply is not read and a failed report is lost: the game has no
+        // The reply is discarded and a failed report is lost: the game has no
         // use for either, and a retry would only pile up behind a dead server.
-        std::string reply;
-        PerformHttpGet(BuildEventReportURL(report, m_baseURL, m_version, m_platform), reply, keepGoing,
-                       m_timeouts, kMaxReplyBytes);
+        session.Get(BuildEventReportURL(report, m_baseURL, m_version, m_platform), nullptr, m_timeouts, 0);
     }
 }

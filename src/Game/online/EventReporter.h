@@ -61,10 +61,6 @@ std::string BuildEventReportURL(const EventReport& report, const std::string& ba
 class CEventReporter : public IEventReporter
 {
 public:
-    // A report's reply is never read; anything longer than this is not the
-    // server's answer and is given up on.
-    static constexpr size_t kMaxReplyBytes = size_t(64) << 10;
-
     static CEventReporter& GetInstance();
     CEventReporter() = default;
     // Stops a running thread (see Stop).
@@ -78,13 +74,15 @@ public:
     bool Start(const std::string& baseURL, const std::string& version, const std::string& platform);
     // Main thread. Queues a copy while started, drops it otherwise.
     void ReportEvent(const EventReport& report) override;
-    // Lets the report in flight finish (at most its time-out), drops the ones
-    // still queued and ends SHARE. Back to not started; the texts are kept.
-    // Does nothing when not started.
+    // Lets the report in flight finish (at most its time-out; a report
+    // already queued when the thread looks is sent first) and ends SHARE.
+    // Reports still queued stay, unsent. Back to not started; the texts are
+    // kept. Does nothing when not started.
     void Stop();
 
     bool IsStarted() const { return m_thread.IsStarted(); }
-    // Reports waiting to be sent (not the one in flight).
+    // Reports waiting to be sent (not the one in flight), or left behind by
+    // Stop.
     size_t GetQueuedCount();
     // Tests: shorter limits than the production minute.
     void SetTimeouts(const HttpTimeouts& timeouts) { m_timeouts = timeouts; }

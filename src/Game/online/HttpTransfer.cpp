@@ -10,7 +10,6 @@ namespace
 struct TransferTarget
 {
     std::string* response;
-    const std::atomic<bool>* abort;
     size_t maxBodyBytes;
     bool tooLong;
 };
@@ -21,6 +20,8 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target)
         return 0;
     auto* transfer = static_cast<TransferTarget*>(target);
     const size_t bytes = size * count;
+    if (!transfer->response)
+        return bytes;
     if (bytes > transfer->maxBodyBytes - transfer->response->size())
     {
         // Anything but the count taken makes libcurl give up the transfer.
@@ -29,17 +30,6 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target)
     }
     transfer->response->append(data, bytes);
     return bytes;
-}
-
-void FreeText(std::string& text)
-{
-    std::string().swap(text);
-}
-
-// A non-zero answer makes libcurl give up the transfer at once.
-int CheckAbort(void* target, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return static_cast<TransferTarget*>(target)->abort->load() ? 1 : 0;
 }
 } // namespace
 
@@ -71,55 +61,65 @@ std::string BuildQueryURL(const std::string& url, const std::map<std::string, st
     return full;
 }
 
-bool PerformHttpGet(const std::string& fullURL, std::string& response, const std::atomic<bool>& abort,
-                    const HttpTimeouts& timeouts, size_t maxBodyBytes)
+CHttpSession::CHttpSession() : m_curl(curl_easy_init())
 {
-    CURL* curl = curl_easy_init();
-    if (!curl)
-    {
+    if (!m_curl)
         CLog::GetInstance().Write("HTTP: cannot start a transfer (curl_easy_init failed)");
+}
+
+CHttpSession::~CHttpSession()
+{
+    if (m_curl)
+        curl_easy_cleanup(static_cast<CURL*>(m_curl));
+}
+
+bool CHttpSession::Get(const std::string& fullURL, std::string* response, const HttpTimeouts& timeouts,
+                       size_t maxBodyBytes)
+{
+    CURL* curl = static_cast<CURL*>(m_curl);
+    if (!curl)
         return false;
-    }
-    TransferTarget target{&response, &abort, maxBodyBytes, false};
+    TransferTarget target{response, maxBodyBytes, false};
     curl_easy_setopt(curl, CURLOPT_URL, fullURL.c_str());
     curl_easy_setopt(curl, CURLOPT_HEADER, 0L);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxHttpRedirects);
-    // A body announced as too long is refused before any of it arrives.
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
-    // A thread must not take signals for its time-outs.
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbort);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &target);
-    // A redirection to another scheme (file:, ftp:) is not followed.
+    // Guards against a hostile server, not settings of the transfer: a
+    // bounded redirection chain, a body announced as too long refused before
+    // any of it arrives, no redirection to another scheme (file:, ftp:), and
+    // no signal taken by a thread for its time-out.
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxHttpRedirects);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(response ? maxBodyBytes : 0));
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
 
     if (target.tooLong || result == CURLE_FILESIZE_EXCEEDED)
     {
         CLog::GetInstance().Printf(
             "HTTP: the answer is longer than the %zu bytes this request takes; refused", maxBodyBytes);
-        FreeText(response);
         return false;
     }
     if (result != CURLE_OK)
     {
         CLog::GetInstance().Printf("HTTP: request failed: %s", curl_easy_strerror(result));
-        FreeText(response);
         return false;
     }
     // An error page is still the server's answer: the callers read its text.
     if (status < 200 || status > 299)
         CLog::GetInstance().Printf("HTTP: the server answered with status %ld", status);
     return true;
+}
+
+bool PerformHttpGet(const std::string& fullURL, std::string& response, const HttpTimeouts& timeouts,
+                    size_t maxBodyBytes)
+{
+    CHttpSession session;
+    return session.Get(fullURL, &response, timeouts, maxBodyBytes);
 }

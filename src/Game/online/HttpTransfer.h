@@ -1,16 +1,14 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <map>
 #include <string>
 
-// How long a transfer may take. The connect limit is short, so that a server
-// that does not answer is given up on quickly; the whole transfer is limited
-// too, so a server that answers and then stalls cannot hold a thread for long.
+// How long a whole transfer may take: a minute for every request of the game.
+// Tests shorten it; nothing else is limited, so a server that does not answer
+// holds its thread for that long.
 struct HttpTimeouts
 {
-    long connectMs = 10000;
     long totalMs = 60000;
 };
 
@@ -23,17 +21,39 @@ std::string BuildQueryURL(const std::string& url, const std::map<std::string, st
 // the game reaches its page in one or two.
 constexpr long kMaxHttpRedirects = 5;
 
-// One plain GET, run on the caller's thread (the request and news threads).
-// Up to kMaxHttpRedirects redirections are followed and the body, without
-// headers, is appended to response. A body longer than maxBodyBytes (each kind
-// of request knows how long its answer can be) fails the request as soon as
-// it is known to be; what had arrived is freed. True when the transfer
-// completed, whatever the status: an error page is the answer, and its body
-// the response. abort, when set by another thread, ends the transfer within a
-// moment. Every failure is logged with its cause, and a failed request leaves
-// response empty.
-bool PerformHttpGet(const std::string& fullURL, std::string& response, const std::atomic<bool>& abort,
-                    const HttpTimeouts& timeouts, size_t maxBodyBytes);
+// One libcurl easy handle, for one plain GET after another on the thread that
+// owns it (the request, news and report threads). Every GET sets the same
+// options on it: the URL, no headers in the body, redirections followed (up
+// to kMaxHttpRedirects, http and https only), the body's destination and the
+// time-out; the handle keeps its connections between them.
+class CHttpSession
+{
+public:
+    CHttpSession();
+    ~CHttpSession();
+    CHttpSession(const CHttpSession&) = delete;
+    CHttpSession& operator=(const CHttpSession&) = delete;
+
+    // False (logged) when libcurl could not make the handle.
+    bool IsValid() const { return m_curl != nullptr; }
+    // Runs one GET. The body, without headers, is appended to response; a
+    // null response discards every block. A body longer than maxBodyBytes
+    // (each kind of request knows how long its answer can be) fails the
+    // request as soon as it is known to be. True when the transfer completed,
+    // whatever the status: an error page is the answer, and its body the
+    // response. A failed transfer leaves in response whatever part of the
+    // body had arrived, and is logged with its cause.
+    bool Get(const std::string& fullURL, std::string* response, const HttpTimeouts& timeouts,
+             size_t maxBodyBytes);
+
+private:
+    void* m_curl;
+};
+
+// One GET on an easy handle of its own, released at the end (see
+// CHttpSession::Get); false, without a transfer, when no handle can be made.
+bool PerformHttpGet(const std::string& fullURL, std::string& response, const HttpTimeouts& timeouts,
+                    size_t maxBodyBytes);
 
 // libcurl's one-time set-up; on the main thread before the first transfer thread starts.
 void InitHttpOnce();

@@ -14,7 +14,6 @@ CNewsFeed& CNewsFeed::GetInstance()
 
 CNewsFeed::~CNewsFeed()
 {
-    m_abort = true;
     m_thread.Join();
 }
 
@@ -25,10 +24,10 @@ bool CNewsFeed::StartNewsFetch(const std::string& baseURL, const std::string& pr
         return false;
     m_thread.Join();
     InitHttpOnce();
-    IsReady(); // adopts a document fetched earlier before the next fetch starts
+    AdoptFetched(); // a document fetched earlier, before the next fetch starts
     m_response.clear();
-    m_url = BuildQueryURL(baseURL, {{"productid", productId}, {"version", version}});
-    m_abort = false;
+    // The program's own texts, sent as they stand.
+    m_url = baseURL + "?productid=" + productId + "&version=" + version;
     m_fetching = true;
     if (!m_thread.Start("NEWS", [this]() { FetchNews(); }))
     {
@@ -40,7 +39,7 @@ bool CNewsFeed::StartNewsFetch(const std::string& baseURL, const std::string& pr
 
 void CNewsFeed::FetchNews()
 {
-    if (PerformHttpGet(m_url, m_response, m_abort, m_timeouts, kMaxNewsBytes))
+    if (PerformHttpGet(m_url, m_response, m_timeouts, kMaxNewsBytes))
     {
         auto document = std::make_unique<TiXmlDocument>();
         ParseNews(m_response, *document);
@@ -60,23 +59,29 @@ bool CNewsFeed::ParseNews(const std::string& body, TiXmlDocument& document)
     return false;
 }
 
-bool CNewsFeed::IsReady()
+void CNewsFeed::AdoptFetched()
 {
     if (m_fetching.load())
-        return false;
+        return;
     // The worker's last act was to lower the flag; join it now rather than
     // at the next fetch, which may never come before the game exits.
     m_thread.Join();
     if (m_fetched)
         m_document = std::move(m_fetched);
-    return m_document != nullptr;
+}
+
+bool CNewsFeed::IsReady()
+{
+    AdoptFetched();
+    return !m_fetching.load() && m_document != nullptr;
 }
 
 TiXmlElement* CNewsFeed::GetRoot()
 {
-    if (!IsReady())
-        return nullptr;
-    return m_document->RootElement();
+    // While a fetch runs, the document held so far stays as it is: the
+    // worker parses into one of its own.
+    AdoptFetched();
+    return m_document ? m_document->RootElement() : nullptr;
 }
 
 NewsStory CNewsFeed::ReadFirstStory(const TiXmlElement* root)
@@ -109,7 +114,7 @@ std::string CNewsFeed::NewsLinkURL(const std::string& base, const std::string& l
                                    base.c_str());
         return std::string();
     }
-    bool safe = !link.empty() && link[0] != '/' && link.find(':') == std::string::npos &&
+    bool safe = (link.empty() || link[0] != '/') && link.find(':') == std::string::npos &&
                 link.find('@') == std::string::npos && link.find("..") == std::string::npos &&
                 link.find('\\') == std::string::npos;
     for (char c : link)

@@ -39,18 +39,20 @@ public:
 
     static CNewsFeed& GetInstance();
     CNewsFeed() = default;
-    // Aborts and waits for a fetch still running.
+    // Waits for a fetch still running (the game's feed is never destroyed).
     ~CNewsFeed();
     CNewsFeed(const CNewsFeed&) = delete;
     CNewsFeed& operator=(const CNewsFeed&) = delete;
 
-    // Fetches baseURL?productid=...&version=... unless a fetch is running.
-    // False when one was running or the thread could not start.
+    // Fetches baseURL?productid=...&version=... unless a fetch is running;
+    // the three texts are sent as they stand, nothing escaped. False when
+    // one was running or the thread could not start.
     bool StartNewsFetch(const std::string& baseURL, const std::string& productId, const std::string& version);
     // A document is held and no fetch runs. Main thread.
     bool IsReady();
     bool IsFetching() const { return m_fetching.load(); }
-    // The document's root element; null without a document.
+    // The document's root element; null without a document. While a fetch
+    // runs this is the document of the last one. Main thread.
     TiXmlElement* GetRoot();
     void SetTimeouts(const HttpTimeouts& timeouts) { m_timeouts = timeouts; }
 
@@ -58,7 +60,8 @@ public:
     // "http://" address ending in "/") followed by the link, which must be a
     // plain relative path, with no scheme, "@", "..", backslash, blank or
     // control character and not starting with "/", so that a story can only
-    // open pages below the base. "" (logged) when either is refused.
+    // open pages below the base; an empty link opens the base itself. ""
+    // (logged) when either is refused.
     static std::string NewsLinkURL(const std::string& base, const std::string& link);
     // Parses a fetched body into document as the fetch does; false (logged)
     // when it is not XML, leaving a document without a root.
@@ -68,13 +71,14 @@ public:
 
 private:
     void FetchNews();
+    // Takes over the document of a finished fetch. Main thread.
+    void AdoptFetched();
 
     std::string m_url;
     std::string m_response;
     CThread m_thread;
     HttpTimeouts m_timeouts;
     std::atomic<bool> m_fetching{false};
-    std::atomic<bool> m_abort{false};
     // Written by the worker while fetching; adopted by the main thread after.
     std::unique_ptr<TiXmlDocument> m_fetched;
     std::unique_ptr<TiXmlDocument> m_document;

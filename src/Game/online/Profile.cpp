@@ -146,9 +146,11 @@ bool CProfile::Upgrade()
     bool changed = false;
     TiXmlElement* version = root->FirstChildElement(kVersionElement);
     const std::string stored = version ? ElementText(version) : "0.00";
-    m_oldVersion = CompareVersionTexts(stored, kFirstReleaseVersion) < 0;
+    // Byte by byte, a prefix before the longer text: the program writes its
+    // versions zero-padded ("1.02.2"), so this orders its own releases.
+    m_oldVersion = stored < kFirstReleaseVersion;
     const std::string current = GetVersionString();
-    if (CompareVersionTexts(stored, current) < 0)
+    if (stored < current)
     {
         changed = true;
         if (!version)

@@ -92,16 +92,26 @@ std::vector<std::pair<std::string, std::string>> LocalProfiles()
     return found;
 }
 
-// The profile file names of one listing of the cloud.
-std::set<std::string> CloudProfileNames(const std::vector<std::pair<std::string, int64_t>>& listing)
+// The profile file names in the cloud, index by index, the count asked again
+// after every file; count is the last one asked.
+std::set<std::string> CloudProfileNames(int32_t& count)
 {
+    CSteamRemoteStorage& cloud = SteamRemoteStorage();
     std::set<std::string> names;
-    for (const auto& file : listing)
+    for (int32_t i = 0; i < (count = cloud.GetFileCount()); ++i)
     {
-        if (IsProfileFileName(file.first))
-            names.insert(file.first);
+        int64_t size = 0;
+        const std::string name = cloud.GetFileNameAndSize(i, size);
+        if (IsProfileFileName(name))
+            names.insert(name);
     }
     return names;
+}
+
+std::set<std::string> CloudProfileNames()
+{
+    int32_t count = 0;
+    return CloudProfileNames(count);
 }
 
 // The profiles a listing shows: the store's own names first, then any other
@@ -185,17 +195,16 @@ int ListProfiles(std::map<std::string, std::string>& files)
 {
     files.clear();
     CSteamRemoteStorage& cloud = SteamRemoteStorage();
-    auto listing = cloud.ListFiles();
-    if (listing.empty())
+    if (cloud.GetFileCount() == 0)
     {
         for (const auto& local : LocalProfiles())
             cloud.FileWrite(local.first, local.second.data(), static_cast<int32_t>(local.second.size()));
         WriteMarker();
-        listing = cloud.ListFiles();
     }
-    for (const std::string& name : ListedProfileNames(CloudProfileNames(listing)))
+    int32_t count = 0;
+    for (const std::string& name : ListedProfileNames(CloudProfileNames(count)))
         files[name] = ReadCloudProfileName(name);
-    return static_cast<int>(listing.size());
+    return static_cast<int>(count);
 }
 
 std::string PrintProfileDocument(const TiXmlDocument& document)
@@ -219,7 +228,7 @@ std::string CreateProfile(const std::string& playerName)
     std::map<std::string, std::string> listed;
     ListProfiles(listed);
     // Every profile name counts as taken, listed or not.
-    const std::string fileName = LowestFreeName(CloudProfileNames(SteamRemoteStorage().ListFiles()));
+    const std::string fileName = LowestFreeName(CloudProfileNames());
     if (fileName.empty())
     {
         CLog::GetInstance().Printf("CreateProfile: all %d profile names are taken", kMaxProfileNumber);
@@ -249,7 +258,7 @@ bool DeleteProfile(const std::string& fileName)
 int ImportLocalProfiles()
 {
     CSteamRemoteStorage& cloud = SteamRemoteStorage();
-    std::set<std::string> taken = CloudProfileNames(cloud.ListFiles());
+    std::set<std::string> taken = CloudProfileNames();
     int count = static_cast<int>(taken.size());
     if (count >= kMaxImportedProfiles)
         return 0;
