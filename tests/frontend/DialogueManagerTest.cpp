@@ -10,7 +10,7 @@
 #include "ui/UITextReader.h"
 #include "ui/UITextRect.h"
 #include "script/LevelScriptManager.h"
-#include "world/hud/DisplayedTextHandle.h"
+#include "world/contracts/DisplayedTextHandle.h"
 #include "world/core/EntityWorld.h"
 #include "world/level/MissionHost.h"
 #include "world/core/WorldServices.h"

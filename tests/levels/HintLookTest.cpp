@@ -16,7 +16,7 @@
 #include "world/core/EntityWorld.h"
 #include "world/core/WorldServices.h"
 #include "world/draw/WorldCamera.h"
-#include "world/hud/DisplayedTextHandle.h"
+#include "world/contracts/DisplayedTextHandle.h"
 #include "world/hud/WorldHudLink.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "engine/RandomGenerator.h"
 #include "human/Human.h"
 #include "human/HumanBuilding.h"
-#include "world/hud/DisplayedTextHandle.h"
+#include "world/contracts/DisplayedTextHandle.h"
 #include "world/contracts/DisplayedTextOwner.h"
 #include "map/VectorMap.h"
 #include "platform/SteamAchievements.h"

@@ -2,7 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "ui/HudText.h"
-#include "world/hud/DisplayedTextHandle.h"
+#include "world/contracts/DisplayedTextHandle.h"
 #include "ui/UIGroup.h"
 #include "ui/UIParent.h"
 #include "ui/UITextReader.h"

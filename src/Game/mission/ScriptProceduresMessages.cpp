@@ -8,7 +8,7 @@
 #include "world/core/EntityWorld.h"
 #include "world/core/PointerTypes.h"
 #include "world/core/WorldServices.h"
-#include "world/hud/DisplayedTextHandle.h"
+#include "world/contracts/DisplayedTextHandle.h"
 #include "world/hud/WorldHudLink.h"
 #include "world/level/MissionHost.h"
 

@@ -2,7 +2,7 @@
 
 #include "ui/UIParent.h"
 #include "world/contracts/DialogueManager.h"
-#include "world/hud/DisplayedTextHandle.h"
+#include "world/contracts/DisplayedTextHandle.h"
 
 #include <string>
 #include <vector>

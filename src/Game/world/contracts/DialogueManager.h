@@ -1,11 +1,11 @@
 #pragma once
 
+#include "world/contracts/DisplayedTextHandle.h"
 #include "world/contracts/DisplayedTextOwner.h"
 
 #include <string>
 
 class CUIParent;
-class DisplayedTextHandle;
 
 // The dialogue manager of the in-level HUD as the world and its level scripts
 // reach it: the tutorial text reader (whose texts DisplayedTextHandles clear)

@@ -7,7 +7,7 @@
 #include "world/level/GameWorldScriptClasses.h"
 
 #include "engine/CheckedNumber.h"
-#include "world/hud/DisplayedTextHandle.h"
+#include "world/contracts/DisplayedTextHandle.h"
 #include "script/ScriptNumbers.h"
 #include "world/contracts/Commandable.h"
 #include "world/core/EHandle.h"

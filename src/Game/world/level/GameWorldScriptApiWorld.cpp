@@ -36,7 +36,7 @@
 #include "world/core/PointerTypes.h"
 #include "world/core/WorldServices.h"
 #include "world/draw/WorldCamera.h"
-#include "world/hud/DisplayedTextHandle.h"
+#include "world/contracts/DisplayedTextHandle.h"
 #include "world/hud/WorldHudLink.h"
 #include "world/script/ScriptEntityRequests.h"
 #include "world/squad/WorldSquad.h"

@@ -1,4 +1,4 @@
-#include "world/hud/DisplayedTextHandle.h"
+#include "world/contracts/DisplayedTextHandle.h"
 
 #include "world/contracts/DisplayedTextOwner.h"
 
