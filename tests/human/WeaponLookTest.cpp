@@ -18,7 +18,7 @@
 namespace
 {
 constexpr int kWidth = 256;
-constexpr int kHeight = 160;
+constexpr int kHeight = 192;
 
 class WeaponLookTest : public CGameLookTest
 {
@@ -67,7 +67,7 @@ TEST_F(WeaponLookTest, EachGunsFlashLightsAheadOfItsMuzzleInItsOwnColours)
         Hue hue;
     } cases[] = {
         {"MuzzleFlashRifle", 30, WARM},    {"MuzzleFlashTurret", 30, WARM}, {"MuzzleFlashFusion", 30, COLD},
-        {"MuzzleFlashSaboteur", 8, GREEN}, {"MuzzleFlashSniper", 45, COLD},
+        {"MuzzleFlashSaboteur", 8, GREEN}, {"MuzzleFlashSniper", 45, COLD}, {"MuzzleFlashSiege", 36, WARM},
     };
     IEffectSpawner* effects = EntitiesOf(*game).GetServices().Find<IEffectSpawner>();
     ASSERT_NE(effects, nullptr);
