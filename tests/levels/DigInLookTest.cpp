@@ -6,6 +6,7 @@
 #include "online/Profile.h"
 #include "support/AliasScope.h"
 #include "support/GameLookTest.h"
+#include "support/WindowSize.h"
 #include "support/HeadlessWorld.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TempDir.h"
@@ -43,22 +44,6 @@ constexpr int kReadMs = 6000;
 constexpr int kArrowBox = 24;
 constexpr int kArrowInk = 20;
 
-struct WindowSize
-{
-    int width;
-    int height;
-};
-
-void PrintTo(const WindowSize& size, std::ostream* out)
-{
-    *out << size.width << " x " << size.height;
-}
-
-std::string SizeName(const ::testing::TestParamInfo<WindowSize>& info)
-{
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
-
 class DigInLookTest : public CGameLookTest, public ::testing::WithParamInterface<WindowSize>
 {
 protected:
@@ -68,13 +53,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(CGameLookTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(UseGameFonts());
-        // The keys a new profile starts with: B is read through them.
-        CProfile& profile = CProfile::GetInstance();
-        if (!profile.RootElement())
-            profile.LinkEndChild(new TiXmlElement("Profile"));
-        TiXmlDocument keys;
-        ASSERT_TRUE(keys.LoadFile(KRELVANE_GAME_DIR "/Data/def_keybinds.xml") && keys.RootElement());
-        profile.SetSection(static_cast<TiXmlElement*>(keys.RootElement()->Clone()));
+        // The keys a new profile starts with, which the plans and B are read through.
+        ASSERT_NO_FATAL_FAILURE(UseDefaultKeyBindings());
     }
     void TearDown() override
     {
@@ -129,7 +109,7 @@ TEST_P(DigInLookTest, TheArmouryOpensWithTheBuildSitesClearOfIt)
     DrawWorld(*world, kStep);
     if (const char* dir = std::getenv("KRELVANE_DIG_IN_DIR"))
     {
-        const std::string file = std::string(dir) + "/dig_in_" + SizeName({GetParam(), 0}) + ".ppm";
+        const std::string file = std::string(dir) + "/dig_in_" + WindowSizeName({GetParam(), 0}) + ".ppm";
         setenv("KRELVANE_DIG_IN_FILE", file.c_str(), 1);
         m_gl.SaveScreenshotIfAsked("KRELVANE_DIG_IN_FILE");
     }
@@ -161,4 +141,4 @@ TEST_P(DigInLookTest, TheArmouryOpensWithTheBuildSitesClearOfIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DigInLookTest,
-                         ::testing::Values(WindowSize{1280, 720}, WindowSize{1920, 1080}), SizeName);
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{1920, 1080}), WindowSizeName);

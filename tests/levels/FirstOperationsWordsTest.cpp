@@ -8,6 +8,7 @@
 #include "online/Profile.h"
 #include "support/AliasScope.h"
 #include "support/GameLookTest.h"
+#include "support/WindowSize.h"
 #include "support/HeadlessWorld.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TempDir.h"
@@ -56,22 +57,6 @@ constexpr int kSettleSteps = 60;
 // Half a second into a point's capture.
 constexpr int kCaptureSettleSteps = 30;
 
-struct WindowSize
-{
-    int width;
-    int height;
-};
-
-void PrintTo(const WindowSize& size, std::ostream* out)
-{
-    *out << size.width << " x " << size.height;
-}
-
-std::string SizeName(const ::testing::TestParamInfo<WindowSize>& info)
-{
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
-
 class FirstOperationsWordsTest : public CGameLookTest, public ::testing::WithParamInterface<WindowSize>
 {
 protected:
@@ -81,13 +66,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(CGameLookTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(UseGameFonts());
-        // The keys a new profile starts with, which the plans press.
-        CProfile& profile = CProfile::GetInstance();
-        if (!profile.RootElement())
-            profile.LinkEndChild(new TiXmlElement("Profile"));
-        TiXmlDocument keys;
-        ASSERT_TRUE(keys.LoadFile(KRELVANE_GAME_DIR "/Data/def_keybinds.xml") && keys.RootElement());
-        profile.SetSection(static_cast<TiXmlElement*>(keys.RootElement()->Clone()));
+        // The keys a new profile starts with, which the plans and B are read through.
+        ASSERT_NO_FATAL_FAILURE(UseDefaultKeyBindings());
     }
     void TearDown() override
     {
@@ -283,4 +263,4 @@ TEST_P(FirstOperationsWordsTest, RidgeLineSaysWhatToDoOnOnePageAndPointsAtIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstOperationsWordsTest,
-                         ::testing::Values(WindowSize{1280, 720}, WindowSize{1920, 1080}), SizeName);
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{1920, 1080}), WindowSizeName);

@@ -6,6 +6,7 @@
 #include "script/NotificationType.h"
 #include "support/AliasScope.h"
 #include "support/GameLookTest.h"
+#include "support/WindowSize.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
 #include "ui/UIHintButton.h"
@@ -35,22 +36,6 @@
 
 namespace
 {
-struct WindowSize
-{
-    int width;
-    int height;
-};
-
-void PrintTo(const WindowSize& size, std::ostream* out)
-{
-    *out << size.width << " x " << size.height;
-}
-
-std::string WindowSizeName(const ::testing::TestParamInfo<WindowSize>& info)
-{
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
-
 constexpr int kFrameMs = 16;
 // Past the lesson's first words, the page's flash and the tabs' slide.
 constexpr int kSettleFrames = 60;

@@ -2,6 +2,7 @@
 #include "engine/ParamMap.h"
 #include "support/AliasScope.h"
 #include "support/GameLookTest.h"
+#include "support/WindowSize.h"
 #include "support/ReadBackFile.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
@@ -43,22 +44,6 @@
 
 namespace
 {
-struct WindowSize
-{
-    int width;
-    int height;
-};
-
-void PrintTo(const WindowSize& size, std::ostream* out)
-{
-    *out << size.width << " x " << size.height;
-}
-
-std::string WindowSizeName(const ::testing::TestParamInfo<WindowSize>& info)
-{
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
-
 constexpr int kFrameMs = 16;
 // The lessons speak a tenth of a second in; this is well past it, and past
 // the page's flash and the tabs' slide.

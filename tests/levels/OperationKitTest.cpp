@@ -75,13 +75,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(CGameLookTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(UseGameFonts());
-        // The keys a new profile starts with: B is read through them.
-        CProfile& profile = CProfile::GetInstance();
-        if (!profile.RootElement())
-            profile.LinkEndChild(new TiXmlElement("Profile"));
-        TiXmlDocument keys;
-        ASSERT_TRUE(keys.LoadFile(KRELVANE_GAME_DIR "/Data/def_keybinds.xml") && keys.RootElement());
-        profile.SetSection(static_cast<TiXmlElement*>(keys.RootElement()->Clone()));
+        // The keys a new profile starts with, which the plans and B are read through.
+        ASSERT_NO_FATAL_FAILURE(UseDefaultKeyBindings());
     }
     void TearDown() override
     {

@@ -3,6 +3,7 @@
 #include "engine/ParamMap.h"
 #include "support/AliasScope.h"
 #include "support/GameLookTest.h"
+#include "support/WindowSize.h"
 #include "support/HeadlessWorld.h"
 #include "support/ReadBackFile.h"
 #include "support/ScriptedPlayer.h"
@@ -43,12 +44,6 @@
 
 namespace
 {
-struct WindowSize
-{
-    int width;
-    int height;
-};
-
 struct Operation
 {
     const char* mission;

@@ -6,6 +6,7 @@
 #include "render/FontManager.h"
 #include "support/AliasScope.h"
 #include "support/GameLookTest.h"
+#include "support/WindowSize.h"
 #include "support/HeadlessWorld.h"
 #include "support/ReadBackFile.h"
 #include "support/TempDir.h"
@@ -45,22 +46,6 @@
 
 namespace
 {
-struct WindowSize
-{
-    int width;
-    int height;
-};
-
-void PrintTo(const WindowSize& size, std::ostream* out)
-{
-    *out << size.width << " x " << size.height;
-}
-
-std::string WindowSizeName(const ::testing::TestParamInfo<WindowSize>& info)
-{
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
-
 constexpr int kFrameMs = 16;
 // Past the lesson's first words and the panels' slide.
 constexpr int kSettleFrames = 60;

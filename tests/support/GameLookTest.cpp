@@ -4,6 +4,7 @@
 #include "engine/ConstantManager.h"
 #include "engine/FileHashChecker.h"
 #include "engine/Preferences.h"
+#include "online/Profile.h"
 #include "render/FlatTexGenerator.h"
 #include "render/FontManager.h"
 #include "render/ShaderManager.h"
@@ -82,4 +83,14 @@ int CGameLookTest::CountColour(int x0, int y0, int x1, int y1, int r, int g, int
                 ++count;
         }
     return count;
+}
+
+void CGameLookTest::UseDefaultKeyBindings()
+{
+    CProfile& profile = CProfile::GetInstance();
+    if (!profile.RootElement())
+        profile.LinkEndChild(new TiXmlElement("Profile"));
+    TiXmlDocument keys;
+    ASSERT_TRUE(keys.LoadFile(KRELVANE_GAME_DIR "/Data/def_keybinds.xml") && keys.RootElement());
+    profile.SetSection(static_cast<TiXmlElement*>(keys.RootElement()->Clone()));
 }

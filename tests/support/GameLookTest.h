@@ -23,6 +23,10 @@ protected:
     // The screens' window size in the preferences (screens scale themselves
     // by it) and the game's fonts, both undone by TearDown.
     void UseGameFonts();
+    // The key bindings a new profile starts with, in the profile the input
+    // reads them from; TearDown leaves the profile to the derived fixture.
+    // Call through ASSERT_NO_FATAL_FAILURE.
+    void UseDefaultKeyBindings();
     // Pixels of roughly this colour (every channel within the tolerance)
     // inside the window rectangle [x0, x1) x [y0, y1), y up.
     int CountColour(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance = 40);
